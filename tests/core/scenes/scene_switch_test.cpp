@@ -11,6 +11,7 @@
 #include "core/records/progress_data.h"
 #include "core/records/save_blocks.h"
 #include "core/scenes/scene.h"
+#include "core/scenes/scene_creators.h"
 #include "core/session/session_service.h"
 #include "core/system/system_dialogs.h"
 #include "core/timing/state_latch.h"
@@ -104,7 +105,7 @@ TEST_F(SceneSwitchTest, BootRunsZeroThenOneAndTheNextRunCreatesTheLogo) {
 
   EXPECT_EQ(SceneSwitch(g()), 1u);
   ASSERT_EQ(created_.size(), 1u);
-  EXPECT_EQ(created_[0].creator, kCreateScene2);
+  EXPECT_EQ(created_[0].creator, Scene2::CreateAddress);
   GuestAddr logo = GetCurrentScene(g());
   EXPECT_NE(logo, 0u);
   UpdateCurrentScene(g());
@@ -198,11 +199,11 @@ TEST_F(SceneSwitchTest, CreatorsGetTheirArgument) {
     uint32_t argument;
   };
   const Row rows[] = {
-      {3, 12, kCreateScene3, 12},     {5, 3, kCreateScene5Or6, 0},
-      {6, 3, kCreateScene5Or6, 1},    {12, 13, kCreateScene12, 1},
-      {12, 8, kCreateScene12, 0},     {15, 3, kCreateScene15Or16, 0},
-      {16, 3, kCreateScene15Or16, 1}, {18, 3, kCreateScene18Or19, 0},
-      {19, 3, kCreateScene18Or19, 1},
+      {3, 12, Scene3::CreateAddress, 12},     {5, 3, Scene5Or6::CreateAddress, 0},
+      {6, 3, Scene5Or6::CreateAddress, 1},    {12, 13, Scene12::CreateAddress, 1},
+      {12, 8, Scene12::CreateAddress, 0},     {15, 3, Scene15Or16::CreateAddress, 0},
+      {16, 3, Scene15Or16::CreateAddress, 1}, {18, 3, Scene18Or19::CreateAddress, 0},
+      {19, 3, Scene18Or19::CreateAddress, 1},
   };
   for (const Row& row : rows) {
     Enter(row.id, row.previous);

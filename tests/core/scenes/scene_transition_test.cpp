@@ -7,6 +7,7 @@
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/scenes/scene.h"
+#include "core/scenes/scene_creators.h"
 #include "core/session/session_layer.h"
 #include "core/session/session_service.h"
 #include "core/system/system_dialogs.h"
@@ -125,16 +126,16 @@ TEST_F(SceneTransitionTest, BootRunsZeroThenOneAndTheNextRunCreatesTheLogo) {
   SceneTransition(g());
   EXPECT_EQ(Latch().current, 1);
   EXPECT_EQ(Latch().pending, 2);
-  EXPECT_EQ(CallCount(kCreateScene2), 0u);
+  EXPECT_EQ(CallCount(Scene2::CreateAddress), 0u);
   EXPECT_EQ(CallCount(hook_), 0u) << "no scene yet";
 
   SceneTransition(g());
   EXPECT_EQ(Latch().current, 2);
-  ASSERT_EQ(CallCount(kCreateScene2), 1u);
+  ASSERT_EQ(CallCount(Scene2::CreateAddress), 1u);
   ASSERT_EQ(CallCount(hook_), 1u) << "the hook also runs in the run that created the scene";
   EXPECT_EQ(calls().back().r3, GetCurrentScene(g()));
   SceneTransition(g());
-  EXPECT_EQ(CallCount(kCreateScene2), 1u);
+  EXPECT_EQ(CallCount(Scene2::CreateAddress), 1u);
   EXPECT_EQ(CallCount(hook_), 2u);
 }
 
@@ -191,7 +192,7 @@ TEST_F(SceneTransitionTest, UserEventReturnsToTheMainMenuOnceTheBoxIsShown) {
 
   SceneTransition(g());
   EXPECT_EQ(Latch().current, 3);
-  EXPECT_EQ(CallCount(kCreateScene3), 1u);
+  EXPECT_EQ(CallCount(Scene3::CreateAddress), 1u);
   EXPECT_EQ(CallCount(hook_), 1u);
 }
 

@@ -64,12 +64,12 @@ class Scene11ObjectTest : public ArenaTest {
 };
 
 TEST_F(Scene11ObjectTest, TheSwitchsCreatorMakesTheSceneAndAnswersZeroWithoutMemory) {
-  const GuestAddr scene = rex::CallGuest<GuestAddr>(g(), kCreateScene11);
+  const GuestAddr scene = rex::CallGuest<GuestAddr>(g(), Scene11::CreateAddress);
   ASSERT_NE(scene, 0u);
   EXPECT_EQ(heap().BlockSize(scene), sizeof(Scene11));
   EXPECT_EQ(g().u32(scene), kScene11Table);
   heap().FailAll(true);
-  EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), kCreateScene11), 0u);
+  EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), Scene11::CreateAddress), 0u);
 }
 
 TEST_F(Scene11ObjectTest, ConstructionSetsEveryMemberOverJunk) {

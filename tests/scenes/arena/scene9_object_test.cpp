@@ -20,7 +20,7 @@ TEST_F(Scene9ObjectTest, CreationWithoutMemoryAnswersZero) {
   ASSERT_NE(scene, 0u);
   EXPECT_EQ(g().u32(scene), kScene9Table);
   // The scene switch's creator address lands here.
-  EXPECT_EQ(g().u32(rex::CallGuest<GuestAddr>(g(), kCreateScene9)), kScene9Table);
+  EXPECT_EQ(g().u32(rex::CallGuest<GuestAddr>(g(), Scene9::CreateAddress)), kScene9Table);
 }
 
 TEST_F(Scene9ObjectTest, TheDeletingDestructorFreesOnlyWithBit0) {

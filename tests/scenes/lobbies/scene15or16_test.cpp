@@ -501,7 +501,7 @@ TEST_F(Scene15Or16Test, TheUpdateRunsTheSystemFlowSoItsDialogsCanEnd) {
 }
 
 TEST_F(Scene15Or16Test, CreateIsRegisteredAtTheSwitch) {
-  const GuestAddr scene = rex::CallGuest<GuestAddr>(g(), kCreateScene15Or16, 1u);
+  const GuestAddr scene = rex::CallGuest<GuestAddr>(g(), Scene15Or16::CreateAddress, 1u);
   ASSERT_NE(scene, 0u);
   scenes_.push_back(scene);
   EXPECT_EQ(g().ref<S16>(scene).stateAfterFadeIn, S16::kTopMenu);

@@ -9,6 +9,7 @@
 #include "core/records/save_blocks.h"
 #include "core/records/settings.h"
 #include "core/scenes/scene.h"
+#include "core/scenes/scene_creators.h"
 #include "core/session/session_service.h"
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
@@ -205,7 +206,7 @@ uint32_t EnterScene1(Guest g) {
 }
 
 uint32_t EnterScene2(Guest g) {
-  return EnterShape(g, Creator(g, kCreateScene2), [](uint32_t) -> int16_t { return 3; });
+  return EnterShape(g, Creator(g, Scene2::CreateAddress), [](uint32_t) -> int16_t { return 3; });
 }
 
 uint32_t EnterScene3(Guest g) {
@@ -248,7 +249,7 @@ uint32_t EnterScene3(Guest g) {
         return 2;
     }
   };
-  return EnterShape(g, Creator(g, kCreateScene3, int32_t(PreviousId(g))), leave);
+  return EnterShape(g, Creator(g, Scene3::CreateAddress, int32_t(PreviousId(g))), leave);
 }
 
 uint32_t EnterScene4(Guest g) {
@@ -261,7 +262,7 @@ uint32_t EnterScene4(Guest g) {
     if (g.ref<SystemSwitches>(switches).stageOverride != 0) {
       gs.stageType = StageTypeOfRecord(g, g.ref<SystemSwitches>(switches).stageIndex);
     }
-    return rex::CallGuest<GuestAddr>(g, kCreateScene4);
+    return rex::CallGuest<GuestAddr>(g, Scene4::CreateAddress);
   };
   auto leave = [g](uint32_t code) -> int16_t {
     if (code == 1) {
@@ -278,7 +279,7 @@ uint32_t EnterScene4(Guest g) {
 uint32_t EnterScene5Or6(Guest g) {
   auto create = [g] {
     GameStateView(g).randomSelect = 0;
-    return rex::CallGuest<GuestAddr>(g, kCreateScene5Or6, uint32_t(CurrentId(g) == 6));
+    return rex::CallGuest<GuestAddr>(g, Scene5Or6::CreateAddress, uint32_t(CurrentId(g) == 6));
   };
   auto leave = [g](uint32_t code) -> int16_t {
     switch (code) {
@@ -301,7 +302,7 @@ uint32_t EnterScene7(Guest g) {
     for (auto& entry : GameStateView(g).slotEntries) entry = int8_t(GameState::kNoEntry);
     GameStateView(g).randomSelect = 0;
     if (PreviousId(g) != 9) PlayerSetupView(g).byte1077 = 1;
-    return rex::CallGuest<GuestAddr>(g, kCreateScene7);
+    return rex::CallGuest<GuestAddr>(g, Scene7::CreateAddress);
   };
   auto leave = [g](uint32_t code) -> int16_t {
     uint8_t mode = GameStateView(g).gameMode;
@@ -328,7 +329,7 @@ uint32_t EnterScene9(Guest g) {
     } else {
       SetSourceBytes(g, SettingsView(g).arenaOption, SettingsView(g).matchOption);
     }
-    return rex::CallGuest<GuestAddr>(g, kCreateScene9);
+    return rex::CallGuest<GuestAddr>(g, Scene9::CreateAddress);
   };
   auto leave = [g](uint32_t code) -> int16_t {
     if (code != 1 && code != 2 && code != 5) return 3;
@@ -343,7 +344,7 @@ uint32_t EnterScene10(Guest g) {
   auto create = [g] {
     StartRunScene(g, 2);
     SetSourceBytes(g, SettingsView(g).arenaOption, SettingsView(g).matchOption);
-    return rex::CallGuest<GuestAddr>(g, kCreateScene10);
+    return rex::CallGuest<GuestAddr>(g, Scene10::CreateAddress);
   };
   return EnterShape(g, create, [](uint32_t code) -> int16_t { return code == 2 ? 7 : 3; });
 }
@@ -356,29 +357,29 @@ uint32_t EnterScene11(Guest g) {
     GameStateView(g).arenaNumber = kScene11Byte1144;
     GameStateView(g).matchOption = SettingsView(g).matchOption;
     MarkProfileStarted(g, ProfileInPlay(g));
-    return rex::CallGuest<GuestAddr>(g, kCreateScene11);
+    return rex::CallGuest<GuestAddr>(g, Scene11::CreateAddress);
   };
   return EnterShape(g, create, [](uint32_t code) -> int16_t { return code == 1 ? 20 : 3; });
 }
 
 uint32_t EnterScene12(Guest g) {
   auto leave = [g](uint32_t) -> int16_t { return PreviousId(g) == 13 ? 13 : 3; };
-  return EnterShape(g, Creator(g, kCreateScene12, uint32_t(PreviousId(g) == 13)), leave);
+  return EnterShape(g, Creator(g, Scene12::CreateAddress, uint32_t(PreviousId(g) == 13)), leave);
 }
 
 uint32_t EnterScene13(Guest g) {
-  return EnterShape(g, Creator(g, kCreateScene13),
+  return EnterShape(g, Creator(g, Scene13::CreateAddress),
                     [](uint32_t code) -> int16_t { return code == 2 ? 12 : 3; });
 }
 
 uint32_t EnterScene14(Guest g) {
-  return EnterShape(g, Creator(g, kCreateScene14), [](uint32_t) -> int16_t { return 15; });
+  return EnterShape(g, Creator(g, Scene14::CreateAddress), [](uint32_t) -> int16_t { return 15; });
 }
 
 uint32_t EnterScene15Or16(Guest g) {
   auto create = [g] {
     GameStateView(g).gameMode = 1;
-    return rex::CallGuest<GuestAddr>(g, kCreateScene15Or16, uint32_t(CurrentId(g) == 16));
+    return rex::CallGuest<GuestAddr>(g, Scene15Or16::CreateAddress, uint32_t(CurrentId(g) == 16));
   };
   auto leave = [](uint32_t code) -> int16_t { return code == 2 ? 7 : code == 3 ? 14 : 3; };
   return EnterShape(g, create, leave);
@@ -397,13 +398,13 @@ uint32_t EnterScene17(Guest g) {
         return 3;
     }
   };
-  return EnterShape(g, Creator(g, kCreateScene17), leave);
+  return EnterShape(g, Creator(g, Scene17::CreateAddress), leave);
 }
 
 uint32_t EnterScene18Or19(Guest g) {
   auto create = [g] {
     GameStateView(g).gameMode = 1;
-    return rex::CallGuest<GuestAddr>(g, kCreateScene18Or19, uint32_t(CurrentId(g) == 19));
+    return rex::CallGuest<GuestAddr>(g, Scene18Or19::CreateAddress, uint32_t(CurrentId(g) == 19));
   };
   auto leave = [g](uint32_t code) -> int16_t {
     switch (code) {
@@ -424,7 +425,7 @@ uint32_t EnterScene18Or19(Guest g) {
 }
 
 uint32_t EnterScene20(Guest g) {
-  return EnterShape(g, Creator(g, kCreateScene20), [](uint32_t) -> int16_t { return 3; });
+  return EnterShape(g, Creator(g, Scene20::CreateAddress), [](uint32_t) -> int16_t { return 3; });
 }
 
 }  // namespace qf

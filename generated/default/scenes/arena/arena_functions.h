@@ -14,7 +14,7 @@
 namespace qf {
 
 inline constexpr auto kArenaFunctions = std::to_array<rex::GuestFunctionRecord>({
-    QF_ENTRY(kCreateScene9, Scene9::Create),
+    QF_ROUTINE_ENTRY(Scene9::Create),
     QF_ROUTINE_ENTRY(Scene9::Construct),
     QF_ENTRY(0x824EB108, Scene9::DeletingDestructor),
     QF_ROUTINE_ENTRY(Scene9::Draw),
@@ -30,7 +30,7 @@ inline constexpr auto kArenaFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(Scene9::IsTeamListed),
     QF_ROUTINE_ENTRY(Scene9::RunFadeOutPhase),
     QF_ROUTINE_ENTRY(ResultEntryScoreGreater),
-    QF_ENTRY(kCreateScene10, Scene10::Create),
+    QF_ROUTINE_ENTRY(Scene10::Create),
     QF_ROUTINE_ENTRY(Scene10::Construct),
     QF_ROUTINE_ENTRY(Scene10::Destruct),
     QF_ENTRY(0x824E90E8, Scene10::DeletingDestructor),
@@ -80,7 +80,7 @@ inline constexpr auto kArenaFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(Scene9::Destruct),
     QF_ROUTINE_ENTRY(BuildDisplayModePath),
     // Scene 11's object.
-    QF_ENTRY(kCreateScene11, Scene11::Create),
+    QF_ROUTINE_ENTRY(Scene11::Create),
     QF_ROUTINE_ENTRY(Scene11::Construct),
     QF_ENTRY(0x8243E8E0, Scene11::DeletingDestructor),
 });

@@ -135,8 +135,8 @@ struct Scene9 {
   InputListener sceneListeners[kParticipantSlots];  // +91704: listener k reads pad k
 
   // `CreateScene9`: operator new of the scene, then the constructor; 0 when there is no memory.
-  // Registered at the scene switch's kCreateScene9, through which the switch calls it.
-  static GuestAddr Create(Guest g);
+  // The scene switch calls it through its creators' table.
+  QF_STATIC_ROUTINE(0x824EB0C0, GuestAddr, Create);
   QF_STATIC_ROUTINE(0x824EAD38, GuestAddr, Construct, GuestAddr scene);
   // From phase 5 on the world and the message window, the overlay while it is visible, then
   // slot 10.
@@ -300,8 +300,8 @@ struct Scene10 {
   Scene10PlayerWatch watches[2];     // +94200, +94244: slots 0 and 1
   DisplayObject54 extensionDisplay;  // +94288
 
-  // `CreateScene10`, registered at the scene switch's kCreateScene10.
-  static GuestAddr Create(Guest g);
+  // `CreateScene10`, called through the scene switch's creators' table.
+  QF_STATIC_ROUTINE(0x824E9138, GuestAddr, Create);
   QF_STATIC_ROUTINE(0x824E8F98, GuestAddr, Construct, GuestAddr scene);
   // Writes the level of each watched fighter that still exists back into the game-mode-2
   // character records, then Scene9's share.
@@ -464,8 +464,8 @@ struct Scene11 {
   QF_STATIC_ROUTINE(0x8243E2E8, void, Destruct, GuestAddr scene);
 
   // `CreateScene11`: operator new of the scene, then the constructor; 0 when there is no memory.
-  // Registered at the scene switch's kCreateScene11.
-  static GuestAddr Create(Guest g);
+  // The scene switch calls it through its creators' table.
+  QF_STATIC_ROUTINE(0x8243E810, GuestAddr, Create);
   // Scene 9's constructor, the class table, the cover fader (opaque black at once), the two timers,
   // the game-over picture (main pack block 88, hidden), the playlist empty and the nine groups.
   QF_STATIC_ROUTINE(0x8243E088, GuestAddr, Construct, GuestAddr scene);

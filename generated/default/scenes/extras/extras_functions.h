@@ -12,7 +12,7 @@
 namespace qf {
 
 inline constexpr auto kExtrasFunctions = std::to_array<rex::GuestFunctionRecord>({
-    QF_ENTRY(kCreateScene13, Scene13::Create),
+    QF_ROUTINE_ENTRY(Scene13::Create),
 });
 
 inline constexpr auto kExtrasClassTables = std::to_array<const rex::ClassTable*>({

@@ -100,7 +100,7 @@ struct Scene13 {
   MovieRecord movie;                      // +19632
 
   // `CreateScene13`: operator new of the scene, then the constructor; 0 without memory.
-  static GuestAddr Create(Guest g);
+  QF_STATIC_ROUTINE(0x82508CD8, GuestAddr, Create);
   static GuestAddr Construct(Guest g, GuestAddr scene);
   static void Destruct(Guest g, GuestAddr scene);
   static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;

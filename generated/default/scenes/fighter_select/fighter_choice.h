@@ -146,8 +146,8 @@ struct Scene4 {
   GraphicsObjectQuad background;  // +109792: block 99 of the main pack
 
   // `CreateScene4`: operator new of the scene, then the constructor; 0 without memory.
-  // Registered at the scene switch's kCreateScene4.
-  static GuestAddr Create(Guest g);
+  // The scene switch calls it through its creators' table.
+  QF_STATIC_ROUTINE(0x824F4B90, GuestAddr, Create);
   static GuestAddr Construct(Guest g, GuestAddr scene);
   static void Destruct(Guest g, GuestAddr scene);
   static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;

@@ -14,8 +14,8 @@
 namespace qf {
 
 inline constexpr auto kFighterSelectFunctions = std::to_array<rex::GuestFunctionRecord>({
-    QF_ENTRY(kCreateScene4, Scene4::Create),
-    QF_ENTRY(kCreateScene7, Scene7::Create),
+    QF_ROUTINE_ENTRY(Scene4::Create),
+    QF_ROUTINE_ENTRY(Scene7::Create),
 });
 
 inline constexpr auto kFighterSelectClassTables = std::to_array<const rex::ClassTable*>({

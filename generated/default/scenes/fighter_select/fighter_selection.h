@@ -422,8 +422,8 @@ struct Scene7 {
   be<uint32_t> phase;                          // +96524: 1 state 7, 2 state 8, 3 all ready
 
   // `CreateScene7`: operator new of the scene, then the constructor; 0 without memory.
-  // Registered at the scene switch's kCreateScene7.
-  static GuestAddr Create(Guest g);
+  // The scene switch calls it through its creators' table.
+  QF_STATIC_ROUTINE(0x825001E0, GuestAddr, Create);
   static GuestAddr Construct(Guest g, GuestAddr scene);
   static void Destruct(Guest g, GuestAddr scene);
   static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;

@@ -13,7 +13,7 @@
 namespace qf {
 
 inline constexpr auto kFighterSetupFunctions = std::to_array<rex::GuestFunctionRecord>({
-    QF_ENTRY(kCreateScene5Or6, Scene5Or6::Create),
+    QF_ROUTINE_ENTRY(Scene5Or6::Create),
 });
 
 inline constexpr auto kFighterSetupClassTables = std::to_array<const rex::ClassTable*>({

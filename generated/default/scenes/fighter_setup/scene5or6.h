@@ -68,8 +68,8 @@ struct Scene5Or6 {
   be<uint32_t> panels[kPanels];   // +108080: player 1's, player 2's; 0 without one
 
   // `CreateScene5Or6`: operator new of the scene, then the constructor with the flag; 0 without
-  // memory. Registered at the scene switch's kCreateScene5Or6.
-  static GuestAddr Create(Guest g, uint32_t is6);
+  // memory. The scene switch calls it through its creators' table.
+  QF_STATIC_ROUTINE(0x82502D08, GuestAddr, Create, uint32_t is6);
   static GuestAddr Construct(Guest g, GuestAddr scene, uint32_t is6);
   static void Destruct(Guest g, GuestAddr scene);
   static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;

@@ -12,7 +12,7 @@
 namespace qf {
 
 inline constexpr auto kLeaderboardResultFunctions = std::to_array<rex::GuestFunctionRecord>({
-    QF_ENTRY(kCreateScene20, Scene20::Create),
+    QF_ROUTINE_ENTRY(Scene20::Create),
 });
 
 inline constexpr auto kLeaderboardResultClassTables = std::to_array<const rex::ClassTable*>({

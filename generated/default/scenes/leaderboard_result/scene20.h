@@ -79,7 +79,7 @@ struct Scene20 {
   uint8_t pad6140[4];
 
   // `CreateScene20`: operator new of the scene, then the constructor; 0 without memory.
-  static GuestAddr Create(Guest g);
+  QF_STATIC_ROUTINE(0x8250D7B0, GuestAddr, Create);
   static GuestAddr Construct(Guest g, GuestAddr scene);
   static void Destruct(Guest g, GuestAddr scene);
   static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;

@@ -15,9 +15,9 @@
 namespace qf {
 
 inline constexpr auto kLobbiesFunctions = std::to_array<rex::GuestFunctionRecord>({
-    QF_ENTRY(kCreateScene15Or16, Scene15Or16::Create),
-    QF_ENTRY(kCreateScene17, Scene17::Create),
-    QF_ENTRY(kCreateScene18Or19, Scene18Or19::Create),
+    QF_ROUTINE_ENTRY(Scene15Or16::Create),
+    QF_ROUTINE_ENTRY(Scene17::Create),
+    QF_ROUTINE_ENTRY(Scene18Or19::Create),
 });
 
 inline constexpr auto kLobbiesClassTables = std::to_array<const rex::ClassTable*>({

@@ -94,8 +94,8 @@ struct Scene15Or16 {
   uint8_t pad220670[2];
 
   // `CreateScene15Or16`: operator new of the scene, then the constructor with the flag; 0 without
-  // memory. Registered at the scene switch's kCreateScene15Or16.
-  static GuestAddr Create(Guest g, uint32_t is16);
+  // memory. The scene switch calls it through its creators' table.
+  QF_STATIC_ROUTINE(0x8250C7D8, GuestAddr, Create, uint32_t is16);
   static GuestAddr Construct(Guest g, GuestAddr scene, uint32_t is16);
   static void Destruct(Guest g, GuestAddr scene);
   static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;

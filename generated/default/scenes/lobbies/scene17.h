@@ -87,7 +87,7 @@ struct Scene17 {
   uint8_t pad135333[3];
 
   // `CreateScene17`: operator new of the scene, then the constructor; 0 without memory.
-  static GuestAddr Create(Guest g);
+  QF_STATIC_ROUTINE(0x8250F790, GuestAddr, Create);
   static GuestAddr Construct(Guest g, GuestAddr scene);
   static void Destruct(Guest g, GuestAddr scene);
   static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;

@@ -110,8 +110,8 @@ struct Scene18Or19 {
   uint8_t pad229370[6];
 
   // `CreateScene18Or19`: operator new of the scene, then the constructor with the flag; 0 without
-  // memory. Registered at the scene switch's kCreateScene18Or19.
-  static GuestAddr Create(Guest g, uint32_t is19);
+  // memory. The scene switch calls it through its creators' table.
+  QF_STATIC_ROUTINE(0x82512BC0, GuestAddr, Create, uint32_t is19);
   static GuestAddr Construct(Guest g, GuestAddr scene, uint32_t is19);
   static void Destruct(Guest g, GuestAddr scene);
   static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;

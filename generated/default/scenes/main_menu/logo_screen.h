@@ -63,8 +63,8 @@ struct Scene2 {
   TextObject caption;        // +968
 
   // `CreateScene2`: operator new of the scene, then the constructor; 0 without memory.
-  // Registered at the scene switch's kCreateScene2.
-  static GuestAddr Create(Guest g);
+  // The scene switch calls it through its creators' table.
+  QF_STATIC_ROUTINE(0x824EE038, GuestAddr, Create);
   static GuestAddr Construct(Guest g, GuestAddr scene);
   static void Destruct(Guest g, GuestAddr scene);
   // The pages' pictures from the logo file of `size` bytes at `file`: each page's block (by the

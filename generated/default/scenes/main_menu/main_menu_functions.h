@@ -14,8 +14,8 @@
 namespace qf {
 
 inline constexpr auto kMainMenuFunctions = std::to_array<rex::GuestFunctionRecord>({
-    QF_ENTRY(kCreateScene2, Scene2::Create),
-    QF_ENTRY(kCreateScene3, Scene3::Create),
+    QF_ROUTINE_ENTRY(Scene2::Create),
+    QF_ROUTINE_ENTRY(Scene3::Create),
     QF_ROUTINE_ENTRY(AdvanceSceneStateWhenWorkersIdle),
 });
 

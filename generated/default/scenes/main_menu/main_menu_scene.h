@@ -122,8 +122,8 @@ struct Scene3 {
   be<float> quadOffsets[kTitleQuads];          // +240576
 
   // `CreateScene3`: operator new of the scene, then the constructor with the previous scene id;
-  // 0 without memory. Registered at the scene switch's kCreateScene3.
-  static GuestAddr Create(Guest g, int32_t previous);
+  // 0 without memory. The scene switch calls it through its creators' table.
+  QF_STATIC_ROUTINE(0x824F3458, GuestAddr, Create, int32_t previous);
   static GuestAddr Construct(Guest g, GuestAddr scene, int32_t previous);
   static void Destruct(Guest g, GuestAddr scene);
   static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;

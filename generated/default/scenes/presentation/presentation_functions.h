@@ -13,7 +13,7 @@
 namespace qf {
 
 inline constexpr auto kPresentationFunctions = std::to_array<rex::GuestFunctionRecord>({
-    QF_ENTRY(kCreateScene12, Scene12::Create),
+    QF_ROUTINE_ENTRY(Scene12::Create),
 });
 
 inline constexpr auto kPresentationClassTables = std::to_array<const rex::ClassTable*>({

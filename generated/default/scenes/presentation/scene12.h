@@ -42,7 +42,7 @@ struct Scene12 {
   uint8_t pad257[3];
 
   // `CreateScene12`: operator new of the scene, then the constructor; 0 without memory.
-  static GuestAddr Create(Guest g, uint32_t from_scene13);
+  QF_STATIC_ROUTINE(0x82505460, GuestAddr, Create, uint32_t from_scene13);
   static GuestAddr Construct(Guest g, GuestAddr scene, uint32_t from_scene13);
   static GuestAddr DeletingDestructor(Guest g, GuestAddr scene, uint32_t flags);
   static void Update(Guest g, GuestAddr scene);

@@ -12,7 +12,7 @@
 namespace qf {
 
 inline constexpr auto kProfileNamesFunctions = std::to_array<rex::GuestFunctionRecord>({
-    QF_ENTRY(kCreateScene14, Scene14::Create),
+    QF_ROUTINE_ENTRY(Scene14::Create),
 });
 
 inline constexpr auto kProfileNamesClassTables = std::to_array<const rex::ClassTable*>({

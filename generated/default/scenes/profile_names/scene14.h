@@ -86,7 +86,7 @@ struct Scene14 {
   TextObject text;                // +94088
 
   // `CreateScene14`: operator new of the scene, then the constructor; 0 without memory.
-  static GuestAddr Create(Guest g);
+  QF_STATIC_ROUTINE(0x8250A170, GuestAddr, Create);
   static GuestAddr Construct(Guest g, GuestAddr scene);
   static void Destruct(Guest g, GuestAddr scene);
   static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
