@@ -958,14 +958,19 @@ const PlayRun kPlayRuns[] = {
      .presses = EndThroughTheHud(kPauseFrame, kMode1Question27), .player1Pad = true,
      .through = {kScene9MatchPhase, kScene9FadeOutPhase},
      .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}, .fight = Fight::kHitsOnBothSides},
-    // The question of state 28 answered yes: result 3, exit code 2, the fighter selection.
+    // The question of state 28 answered yes: result 3, exit code 2, the fighter selection. Kind
+    // 13 walks up to its partner, kind 2, and lands its first blows; the partner (slot 1) plays
+    // under the scene's option-driven controller, which answers by the Settings' options and never
+    // strikes, so the hits are on one side only.
     {.name = "Scene10Pair13And02", .scene = 10, .fighters = {k13, k02}, .frames = kHudRunFrames,
      .next_scene = kAfterQuestion28, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2,
      .presses = EndThroughTheHud(kPauseFrame, kMode2Question28), .player1Pad = true,
      .hudPath = {kHudTopMenu, kHudQuestion28, kHudResult3}},
     // Kind 15's walk-in (action 65 under the neutral command) carries it on along its facing and
-    // out of the match: one side is left, and the match ends before its clock.
+    // out of the match: its controller (kind 8, the walk across) turns it away from kind 49 as it
+    // passes close by, during the intro, and it walks off past the view's edge before the match
+    // starts. One side is left, and the match ends before its clock with no blow landed.
     {.name = "Scene9Pair15And49", .scene = 9, .fighters = {k15, k49}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kShortestTime},
@@ -1079,7 +1084,8 @@ const PlayRun kPlayRuns[] = {
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
     // No to the question of state 28 goes back to the top menu, its cursor where it was; one
-    // entry further down, yes to the question of state 27.
+    // entry further down, yes to the question of state 27. Kind 0 lands its first blows on its
+    // partner, kind 24, whose option-driven controller never strikes: hits on one side only.
     {.name = "Scene10Pair00And24", .scene = 10, .fighters = {k00, k24}, .frames = kHudRunFrames,
      .next_scene = kAfterQuestion27, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1114,7 +1120,11 @@ const PlayRun kPlayRuns[] = {
      .optionDrivenSlot = 1, .presses = EndThroughTheHud(kPauseFrame, kMode2Question28),
      .player1Pad = true, .hudPath = {kHudQuestion28, kHudResult3}},
     // Survival ends on the player's defeat or the question of state 27, answered yes in the
-    // play: no opponent was destroyed, exit code 2, the title.
+    // play: no opponent was destroyed, exit code 2, the title. The spawn groups bring their
+    // enemies in beyond the view's edges (kind 0: the image's kind lists read 0 on the play image),
+    // and no blow lands: the kind records' controller word reads 0 on the play image, so the
+    // enemies have no computer player and stand where they came in, and the player's keeps no view
+    // target outside the view.
     {.name = "Scene11Player03", .scene = 11, .fighters = {k03}, .frames = kHudRunFrames,
      .next_scene = kAfterQuestion27, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
