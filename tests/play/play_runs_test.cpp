@@ -925,7 +925,7 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair30And47", .scene = 9, .fighters = {k30, k47}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
-    // The four trade blows (hits on three sides) and one is knocked out; when the clock runs out
+    // The four trade blows (hits on all four sides) and one is knocked out; when the clock runs out
     // the best gauge A wins and the victory is shown for ten seconds.
     {.name = "Scene9Four06To17", .scene = 9, .fighters = {k06, k07, k16, k17},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
