@@ -701,11 +701,14 @@ constexpr int kType46Frames = 1500;
 // which a press closes; the stage then ends and names stage type 31.
 constexpr int kType30Frames = 900;
 // Stage type 31's first event walks the party in (action 2) and hands play over; the second event
-// then waits for slots 0 to 5 to stand idle, and slot 0's fighter stays in action 1 under command
-// 1.
-constexpr const char* kType31WaitsForSlot0 =
-    "stage type 31's first event hands play over; its second event waits for the fighters of "
-    "slots 0 to 5 to stand idle, and slot 0's fighter stays in action 1 under command 1";
+// then waits for slots 0 to 5 to stand idle: slot 0's kind-0 fighter leaves its action 1 for the
+// attacks its computer player chooses against the nearest opponent, and stands idle between them.
+// The group comes on, the banner (kind 8, which has no choices) is shown, and in state 4 the event
+// takes the next stage type, 32, which is none of the three it ends toward (38, 41, 46).
+constexpr const char* kType31WaitsForItsEnding =
+    "stage type 31's first event hands play over; its second event brings its group on and shows "
+    "its banner, and in state 4 finds that the next stage type (32) is none of those it ends "
+    "toward (38, 41, 46): it keeps waiting";
 // Stage type 64's ceremony brings its fighters of slots 0 to 5 on and shows messages 1 and 2, each
 // closed by a press; the kind-55 fighter grows in, message 3 (closed by a press) follows, and slot
 // 0's fighter is sent walking to it (action 22 at 1.0 a tick): the ceremony waits for it to get
@@ -922,24 +925,30 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair30And47", .scene = 9, .fighters = {k30, k47}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
-    // The four trade blows (hits on three sides) and one is knocked out; when the clock runs out
+    // The four trade blows (hits on all four sides) and one is knocked out; when the clock runs out
     // the best gauge A wins and the victory is shown for ten seconds.
     {.name = "Scene9Four06To17", .scene = 9, .fighters = {k06, k07, k16, k17},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime,
      .fight = Fight::kBothSidesAndKnockOut},
-    // Kinds 18 and 3 (slots 0 and 3) trade blows; kinds 30 and 47 stand (their controllers'
-    // decisions find no opponent) and are not struck.
+    // Kinds 18 and 3 (slots 0 and 3) trade blows, and kind 30 walks up to kind 47 and strikes it;
+    // kind 47 stands (its controller's decisions find no opponent).
     {.name = "Scene9Four18To03", .scene = 9, .fighters = {k18, k30, k47, k03},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
+    // The two kind-1 fighters (slots 0 and 1) walk up to one another and trade blows; kind 2
+    // stands on the second lane (z 96.0), and no fighter changes lanes.
     {.name = "Scene9Three01And15And02", .scene = 9, .fighters = {k01, k01As15, k02},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kShortestTime},
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
+    // Kinds 13 and 1 walk up to one another and trade blows (some 90 hits); neither is worn down
+    // before the clock runs out.
     {.name = "Scene9Pair13And01", .scene = 9, .fighters = {k13, k01}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
     // The question of state 27 answered yes in the match: result 2, exit code 3, the title
     // instead of the selection that a judged match leads to. Kinds 2 and 3 trade their first
     // blows before the pause.
@@ -949,14 +958,19 @@ const PlayRun kPlayRuns[] = {
      .presses = EndThroughTheHud(kPauseFrame, kMode1Question27), .player1Pad = true,
      .through = {kScene9MatchPhase, kScene9FadeOutPhase},
      .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}, .fight = Fight::kHitsOnBothSides},
-    // The question of state 28 answered yes: result 3, exit code 2, the fighter selection.
+    // The question of state 28 answered yes: result 3, exit code 2, the fighter selection. Kind
+    // 13 walks up to its partner, kind 2, and lands its first blows; the partner (slot 1) plays
+    // under the scene's option-driven controller, which answers by the Settings' options and never
+    // strikes, so the hits are on one side only.
     {.name = "Scene10Pair13And02", .scene = 10, .fighters = {k13, k02}, .frames = kHudRunFrames,
      .next_scene = kAfterQuestion28, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2,
      .presses = EndThroughTheHud(kPauseFrame, kMode2Question28), .player1Pad = true,
      .hudPath = {kHudTopMenu, kHudQuestion28, kHudResult3}},
     // Kind 15's walk-in (action 65 under the neutral command) carries it on along its facing and
-    // out of the match: one side is left, and the match ends before its clock.
+    // out of the match: its controller (kind 8, the walk across) turns it away from kind 49 as it
+    // passes close by, during the intro, and it walks off past the view's edge before the match
+    // starts. One side is left, and the match ends before its clock with no blow landed.
     {.name = "Scene9Pair15And49", .scene = 9, .fighters = {k15, k49}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kShortestTime},
@@ -1041,28 +1055,37 @@ const PlayRun kPlayRuns[] = {
                        EndThroughTheHud(kSecondPause, kMode2Question28)}),
      .player1Pad = true,
      .hudPath = {kHudTopMenu, kHudClosing, kHudPlay, kHudTopMenu, kHudQuestion28, kHudResult3}},
-    // Kind 4 stands (its controller's decisions find no opponent): kind 3 alone strikes, and
-    // knocks it out; one side is left and the match ends before its clock.
+    // Kinds 4 and 3 walk up to one another and trade blows (hits on both sides, some 90), and
+    // neither is worn down before the clock runs out.
     {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kKnockOut},
+     .fight = Fight::kHitsOnBothSides},
+    // Kinds 30 and 6 (slots 0 and 1) trade blows; kind 3 stands on the second lane (z 96.0), and
+    // no fighter changes lanes.
     {.name = "Scene9Three30As13And06And03", .scene = 9, .fighters = {k30As13, k06, k03},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kShortestTime},
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
     // Kind 2 strikes kind 47, which stands (its controller's decisions find no opponent): hits on
     // one side only.
     {.name = "Scene9Pair02As45And47As44", .scene = 9, .fighters = {k02As45, k47As44},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    // Kind 4 walks up to kind 5 and they trade blows (some 110 hits).
     {.name = "Scene9Pair05And04", .scene = 9, .fighters = {k05, k04}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
+    // Kinds 0 and 24 (slots 0 and 1) trade blows; slot 2's kind 0 stands on the second lane
+    // (z 96.0), and no fighter changes lanes.
     {.name = "Scene9Three00And24And00As22", .scene = 9, .fighters = {k00, k24, k00As22},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kShortestTime},
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
     // No to the question of state 28 goes back to the top menu, its cursor where it was; one
-    // entry further down, yes to the question of state 27.
+    // entry further down, yes to the question of state 27. Kind 0 lands its first blows on its
+    // partner, kind 24, whose option-driven controller never strikes: hits on one side only.
     {.name = "Scene10Pair00And24", .scene = 10, .fighters = {k00, k24}, .frames = kHudRunFrames,
      .next_scene = kAfterQuestion27, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1097,7 +1120,11 @@ const PlayRun kPlayRuns[] = {
      .optionDrivenSlot = 1, .presses = EndThroughTheHud(kPauseFrame, kMode2Question28),
      .player1Pad = true, .hudPath = {kHudQuestion28, kHudResult3}},
     // Survival ends on the player's defeat or the question of state 27, answered yes in the
-    // play: no opponent was destroyed, exit code 2, the title.
+    // play: no opponent was destroyed, exit code 2, the title. The spawn groups bring their
+    // enemies in beyond the view's edges (kind 0: the image's kind lists read 0 on the play image),
+    // and no blow lands: the kind records' controller word reads 0 on the play image, so the
+    // enemies have no computer player and stand where they came in, and the player's keeps no view
+    // target outside the view.
     {.name = "Scene11Player03", .scene = 11, .fighters = {k03}, .frames = kHudRunFrames,
      .next_scene = kAfterQuestion27, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
@@ -1641,10 +1668,10 @@ const PlayRun kPlayRuns[] = {
      .presses = {PressA(509)}, .player1Pad = true,
      .endStageType = 31},
     {.name = "Scene8StageType31", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType31WaitsForSlot0,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType31WaitsForItsEnding,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 31, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
-     .stopEventState = 0},
+     .stopEventState = 4},
 };
 // clang-format on
 

@@ -355,5 +355,21 @@ TEST_F(ChooseAttackTest, TheAirRulesByHeightAndColumn) {
   }
 }
 
+// The class's table: in the free state (19) the controller walks toward an opponent in view and
+// takes it as the nearest; close by, with every draw 0, its first attack choice presses (at dx 40
+// on the coin's 0: 2 and 0x100) over the approach's word.
+TEST_F(Controller01Test, TheClassTableWalksTowardTheOpponentInViewAndChoosesItsAttack) {
+  GuestAddr c = NewClassController(kControllerKind01Class, C::Construct, own_);
+  View(c).parameter = 19;
+  ExpectThinkApproaches(c, own_, opponent_);
+  EXPECT_EQ(View(c).parameter, 19);
+  Place(opponent_, int32_t(Body(own_).position[0]) + 40 * U, Body(own_).position[1],
+        Body(own_).position[2]);
+  ScriptDraws(std::vector<uint32_t>(16, 0));
+  RunThink(c);
+  EXPECT_EQ(Word(), 2u);
+  EXPECT_EQ(Word2(), 0x100u);
+}
+
 }  // namespace
 }  // namespace qf::test

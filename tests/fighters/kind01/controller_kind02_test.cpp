@@ -249,5 +249,22 @@ TEST_F(Controller02ThinkTest, TheTargetInTheAirAndBothInTheAir) {
   }
 }
 
+// The class's table: a running controller's decision slot walks toward an opponent in view and
+// takes it as the nearest; close by, with every draw 0, its first decision presses (list B's 2 and
+// 0x100 at dx 40) over the approach's word.
+TEST_F(ControllerKind02Test, TheClassTableWalksTowardTheOpponentInViewAndDecidesAgainstIt) {
+  GuestAddr own = NewKind(sizeof(FighterKind01));
+  GuestAddr opponent = NewKind(sizeof(FighterKind01));
+  GuestAddr c = NewClassController(kControllerKind02Class, C::Construct, own);
+  View(c).parameter = 16;
+  ExpectThinkApproaches(c, own, opponent);
+  Place(opponent, int32_t(Body(own).position[0]) + Fixed16(40), Body(own).position[1],
+        Body(own).position[2]);
+  ScriptDraws(std::vector<uint32_t>(16, 0));
+  RunThink(c);
+  EXPECT_EQ(F(own).input.pad.held, 2u);
+  EXPECT_EQ(F(own).input.pad.pressed, 0x100u);
+}
+
 }  // namespace
 }  // namespace qf::test

@@ -269,5 +269,12 @@ TEST_F(Controller33Test, TheConstructorBuildsTheBaseAndStoresTheClassTable) {
   EXPECT_EQ(HandleGet(g(), rex::AddrOf(c, &FighterController::fighter)), 0u);
 }
 
+// The class's table: the base's view-target step walks toward an opponent in view, and the think
+// entry decides against it as the nearest.
+TEST_F(Controller33Test, TheClassTableWalksTowardTheOpponentInView) {
+  GuestAddr c = NewClassController(kControllerKind33Class, ControllerKind33::Construct, own_);
+  ExpectThinkApproaches(c, own_, target_);
+}
+
 }  // namespace
 }  // namespace qf::test

@@ -190,5 +190,16 @@ TEST_F(Controller40Test, TheTargetInTheAirBelowAndAbove) {
   }
 }
 
+// The class's table: the base's step takes the nearest opponent, then the first think (slot 6)
+// and its twin (slot 5) decide in turn; at dx 90, on the coin's 0, they press down with 0x200 and
+// 0x400.
+TEST_F(Controller40Test, TheClassTableRunsTheThinkThenItsTwinAgainstTheNearestOpponent) {
+  GuestAddr c = NewClassController(kControllerKind40Class, ControllerKind40::Construct, own_);
+  Target(90);
+  ExpectThinkDecides(c, own_, target_,
+                     {{"the first presses, the twin's roll fails", {0, 0, kNo}, 2, 0x200, 3},
+                      {"the first's roll fails, the twin presses", {kNo, 0, 0}, 2, 0x400, 3}});
+}
+
 }  // namespace
 }  // namespace qf::test

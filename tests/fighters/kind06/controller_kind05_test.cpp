@@ -219,5 +219,17 @@ TEST_F(Controller05Test, MimicCopiesBothWordsThenClearsTheFirstInTheSourcesBlock
   EXPECT_TRUE(controller_calls_.empty());
 }
 
+// The class's table: a running free companion takes the nearest opponent into +44 and its melee
+// think decides against it (close by, the coin's 0: down and 0x100).
+TEST_F(Controller05Test, TheClassTableDecidesAgainstTheNearestOpponent) {
+  GuestAddr c = NewClassController(kControllerKind05Class, C::Construct, own_);
+  g().ref<FighterController>(c).parameter = int16_t(ControllerState::kRunning);
+  Place(target_, 120 * U, 200 * U, 50 * U);
+  ExpectThinkDecides(c, own_, target_,
+                     {{"the coin's 0", {0, 0}, Fighter::kInputDown, 0x100, 2},
+                      {"the coin's 1", {0, kNo}, 0, 0x100, 2},
+                      {"a failed roll", {kNo}, 0x5A, 0xA5, 1}});
+}
+
 }  // namespace
 }  // namespace qf::test

@@ -216,5 +216,12 @@ TEST_F(Controller12Test, WithoutAnOpponentNothingIsWrittenOrDrawn) {
   EXPECT_EQ(DrawsMade(), 0u);
 }
 
+// The class's table (controller kinds 12 and 13): the base's view-target step walks toward an
+// opponent in view, and the think entry decides against it as the nearest.
+TEST_F(Controller12Test, TheClassTableWalksTowardTheOpponentInView) {
+  GuestAddr c = NewClassController(kControllerKind12Class, ControllerKind12::Construct, own_);
+  ExpectThinkApproaches(c, own_, opponent_);
+}
+
 }  // namespace
 }  // namespace qf::test

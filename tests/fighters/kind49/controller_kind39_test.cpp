@@ -236,5 +236,15 @@ TEST_F(Controller39Test, TheHeightSteps) {
   }
 }
 
+// The class's table: the base's step takes the nearest opponent, then A (slot 6) and B (slot 5)
+// decide in turn; at dx 70 in the attack band they press down with 0x200 and 0x400.
+TEST_F(Controller39Test, TheClassTableRunsAThenBAgainstTheNearestOpponent) {
+  GuestAddr c = NewClassController(kControllerKind39Class, C::Construct, own_);
+  Target(70);
+  ExpectThinkDecides(c, own_, target_,
+                     {{"A presses, B's roll fails", {0, 0, kNo}, 2, 0x200, 3},
+                      {"A's roll fails, B presses", {kNo, 0, 0}, 2, 0x400, 3}});
+}
+
 }  // namespace
 }  // namespace qf::test

@@ -2,11 +2,14 @@
 // on to its next kind, the variant search, and the enemy spawn's side, depth, growth and strength.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
 #include "platform/crt/std_string.h"
 #include "rex/ppc/guest_ptr.h"
 #include "tests/scenes/support/arena_fixture.h"
+#include "tests/support/class_table_words.h"
 #include "world/fighters/fighter_broadcast.h"
 #include "world/fighters/fighter_factory.h"
 
@@ -260,6 +263,20 @@ TEST_F(EnemySpawnTest, TheEnemyComesFromBeyondAnEdgeAtADrawnDepth) {
   F(player_).object.body.spawnValue = 4;
   PlaceInSlot(7, 0);
   EXPECT_EQ(F(Spawn(7, 4)).object.body.spawnValue, 5);
+}
+
+// The groups' spawn is the scene's slot 11: the class's table, as the image holds it, answers it
+// with the enemy spawn (a table without it spawned nobody, and the groups counted spawns all the
+// same).
+TEST_F(EnemySpawnTest, TheScenesTableAnswersTheGroupsSpawn) {
+  std::map<GuestAddr, GuestAddr> words;
+  const rex::ClassTable* tables[] = {&kScene11Class};
+  PlantClassTableWords(image(), tables, words);
+  g().set_u32(scene_, kScene11Table);
+  rex::CallVirtual(g(), scene_, Scene11::kSlotSpawnEnemyFighter, int32_t(kEnemyKind), 4, 0);
+  const GuestAddr f = SlotFighter(g(), 4);
+  ASSERT_NE(f, 0u);
+  EXPECT_EQ(F(f).object.body.kind, kEnemyKind);
 }
 
 TEST_F(EnemySpawnTest, GrowthMovesAThirdOfTwoBytesToTheOtherFourCappedAt32) {

@@ -220,9 +220,17 @@ static_assert(kControllerKinds[0].bytes == sizeof(ControllerKind01) &&
               kControllerKinds[21].vtable == ControllerKind01::kKind22VTable);
 
 // Both tables name the state machine at its address in the think slot (chosen: no table gives
-// it); which slots hold the decisions is image data.
+// it); which slots hold the decisions is image data. Chosen for them: the first attack decision in
+// the slot the state machine runs once it has found the nearest opponent (6); in the free state's
+// slot (8) the base's view-target step A, as kind 2's computer player's think, which keeps a
+// random opponent in view and walks toward it (slot 2, the approach, which is also the slot the
+// state machine runs with its first watched fighter), then takes the nearest opponent into +44 and
+// runs slots 6 and 5 against it (slot 5 stays empty, so one decision runs a frame).
 inline constexpr rex::SlotRow kControllerKind01Slots[] = {
     QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind01::ThinkAddress),
+    QF_SLOT_ADDRESS(ControllerKind01::kSlotStateA, FighterController::ThinkApproachAddress),
+    QF_SLOT_ADDRESS(ControllerKind01::kSlotOpponent, ControllerKind01::ChooseAttackAAddress),
+    QF_SLOT_ADDRESS(ControllerKind01::kSlotFree, FighterController::TargetThinkAAddress),
 };
 inline constexpr rex::ClassTable kControllerKind01Class{
     .name = "ControllerKind01", .image = ControllerKind01::kVTable, .rows = kControllerKind01Slots};

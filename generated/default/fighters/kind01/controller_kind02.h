@@ -42,14 +42,19 @@ struct ControllerKind02 {
 static_assert(offsetof(ControllerKind02, base) == 0);
 static_assert(sizeof(ControllerKind02) == 80);
 
-// The image's table names the routines at their own addresses: the think entry in slot 1, the
-// state step in slot 7 (chosen: the slot the think entry runs; no table gives it) and the first
-// decision routine in slot 11 (chosen: the slot the state step runs; which of the two the table
-// holds there is image data).
+// The image's table names the routines at their own addresses: the think entry in slot 1 and the
+// state step in slot 7 (chosen: the slot the think entry runs; no table gives it). No routine of
+// the class looks up the opponent its decisions read, so the state step's slot 11 holds the base's
+// view-target step A, as kind 2's computer player's think: it keeps a random opponent in view and
+// walks toward it (slot 2, the approach), then takes the nearest opponent into +44 and runs slots
+// 6 and 5 against it; slot 6 holds the first decision routine (chosen: which routines the table
+// holds there is image data; slot 5 stays empty, so one decision runs a frame).
 inline constexpr rex::SlotRow kControllerKind02Slots[] = {
     QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind02::ThinkAddress),
     QF_SLOT_ADDRESS(ControllerKind02::kSlotStepState, ControllerKind02::StepStateAddress),
-    QF_SLOT_ADDRESS(ControllerKind02::kSlotDecide, ControllerKind02::ThinkAAddress),
+    QF_SLOT_ADDRESS(ControllerKind02::kSlotDecide, FighterController::TargetThinkAAddress),
+    QF_SLOT_ADDRESS(FighterController::kSlotViewTargetA, FighterController::ThinkApproachAddress),
+    QF_SLOT_ADDRESS(FighterController::kSlotNearestFirst, ControllerKind02::ThinkAAddress),
 };
 inline constexpr rex::ClassTable kControllerKind02Class{
     .name = "ControllerKind02", .image = ControllerKind02::kVTable, .rows = kControllerKind02Slots};

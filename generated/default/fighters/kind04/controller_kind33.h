@@ -32,12 +32,12 @@ struct ControllerKind33 {
 static_assert(offsetof(ControllerKind33, base) == 0);
 static_assert(sizeof(ControllerKind33) == 80);
 
-// Both thinks answer at their own addresses; the think entry has none, so the image table's
-// slot 1 takes it (chosen as kind 3's controller: no table gives which slot holds which think).
-inline constexpr rex::SlotRow kControllerKind33Slots[] = {
-    QF_SLOT(FighterController::kSlotThink, ControllerKind33::Think),
-};
+// Both thinks answer at their own addresses and the think entry has none. The base's view-target
+// step walks toward an opponent in view, then the think entry and the reaction button decide
+// against the nearest (chosen as kind 3's controller: no table gives which slot holds which think).
 inline constexpr rex::ClassTable kControllerKind33Class{
-    .name = "ControllerKind33", .image = ControllerKind33::kVTable, .rows = kControllerKind33Slots};
+    .name = "ControllerKind33",
+    .image = ControllerKind33::kVTable,
+    .rows = kApproachThinkSlots<&ControllerKind33::Think>};
 
 }  // namespace qf

@@ -30,8 +30,13 @@ static_assert(offsetof(ControllerKind40, base) == 0);
 static_assert(sizeof(ControllerKind40) == 80);
 
 // Both thinks answer at their own addresses; which slots of the image's table hold them is image
-// data.
-inline constexpr rex::ClassTable kControllerKind40Class{.name = "ControllerKind40",
-                                                        .image = ControllerKind40::kVTable};
+// data. The class keeps the base's think, the common step that takes the nearest opponent and
+// runs slots 6 and 5 against it: the first think in slot 6, its twin in slot 5 (chosen: no table
+// gives them).
+inline constexpr rex::ClassTable kControllerKind40Class{
+    .name = "ControllerKind40",
+    .image = ControllerKind40::kVTable,
+    .rows = kNearestStepSlots<ControllerKind40::ThinkButton200Address,
+                              ControllerKind40::ThinkButton400Address>};
 
 }  // namespace qf

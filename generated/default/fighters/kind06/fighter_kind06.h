@@ -84,7 +84,9 @@ inline constexpr rex::ClassTable kFighterKind06Class{
 struct ControllerKind05 {
   static constexpr GuestAddr kVTable = 0x820C756C;
   // The class's own slots (which routine fills each is the image table's; the rows below choose
-  // where nothing answers yet).
+  // where nothing answers yet). A free companion's decision (slot 7) is the base's common step,
+  // which takes the nearest opponent into +44 and runs the melee think of slot 6 against it, as
+  // the mimic does when it seeks one (slot 5 stays empty).
   static constexpr uint32_t kSlotNearestFound = FighterController::kSlotNearestFirst;  // 6
   static constexpr uint32_t kSlotDecide = 7;       // state 16, no stage event running
   static constexpr uint32_t kSlotStepScript = 10;  // repeated by RunStateHandlers
@@ -110,7 +112,8 @@ struct ControllerKind05 {
 inline constexpr rex::SlotRow kControllerKind05Slots[] = {
     QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind05::RunStateHandlersAddress),
     QF_SLOT_ADDRESS(ControllerKind05::kSlotNearestFound, ControllerKind05::ThinkMeleeAddress),
-    QF_SLOT_ADDRESS(ControllerKind05::kSlotDecide, ControllerKind05::ThinkMeleeAddress),
+    QF_SLOT_ADDRESS(ControllerKind05::kSlotDecide,
+                    FighterController::RefreshNearestOpponentAddress),
     QF_SLOT_ADDRESS(ControllerKind05::kSlotStepScript, ControllerKind05::StepScriptAddress),
     QF_SLOT_ADDRESS(ControllerKind05::kSlotFollow, ControllerKind05::ThinkFollowAddress),
     QF_SLOT_ADDRESS(ControllerKind05::kSlotMimic, ControllerKind05::ThinkMimicAddress),

@@ -179,11 +179,13 @@ struct ControllerKind12 {
   // The think entry (slot 1): DecideB under the rule option, else Decide.
   static void Think(Guest g, GuestAddr controller);
 };
-inline constexpr rex::SlotRow kControllerKind12Slots[] = {
-    QF_SLOT(FighterController::kSlotThink, ControllerKind12::Think),
-};
+// The base's view-target step walks toward an opponent in view, then the think entry and the
+// reaction button decide against the nearest (chosen as kind 3's controller: no table gives the
+// think's slot, and no routine of the class looks the nearest opponent up).
 inline constexpr rex::ClassTable kControllerKind12Class{
-    .name = "ControllerKind12", .image = ControllerKind12::kVTable, .rows = kControllerKind12Slots};
+    .name = "ControllerKind12",
+    .image = ControllerKind12::kVTable,
+    .rows = kApproachThinkSlots<&ControllerKind12::Think>};
 
 // The kind's data record and constant table: image data at no known address, zeroed stand-ins
 // laid out once per run.

@@ -174,12 +174,12 @@ struct ControllerKind39 {
 static_assert(offsetof(ControllerKind39, base) == 0);
 static_assert(sizeof(ControllerKind39) == 80);
 
-// The think slot no table gives is chosen: ThinkA answers the per-frame think (slot 1); ThinkB
-// answers at its own address only.
-inline constexpr rex::SlotRow kControllerKind39Slots[] = {
-    QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind39::ThinkAAddress),
-};
+// The slots no table gives are chosen: no routine of the class looks up the opponent its thinks
+// read, so the class keeps the base's think, the common step that takes the nearest opponent and
+// runs slots 6 and 5 against it: ThinkA in slot 6, ThinkB in slot 5.
 inline constexpr rex::ClassTable kControllerKind39Class{
-    .name = "ControllerKind39", .image = ControllerKind39::kVTable, .rows = kControllerKind39Slots};
+    .name = "ControllerKind39",
+    .image = ControllerKind39::kVTable,
+    .rows = kNearestStepSlots<ControllerKind39::ThinkAAddress, ControllerKind39::ThinkBAddress>};
 
 }  // namespace qf

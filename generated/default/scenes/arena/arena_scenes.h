@@ -532,6 +532,7 @@ inline constexpr rex::SlotRow kScene11Slots[] = {
     QF_SLOT_ADDRESS(Scene::kSlotUpdate, Scene11::UpdateAddress),
     QF_SLOT(GamePlayScene::kSlotPrepareStart, Scene11::PrepareStart),
     QF_SLOT_ADDRESS(Scene11::kSlotSpawnPlayerFighter, Scene11::SpawnPlayerFighterAddress),
+    QF_SLOT_ADDRESS(Scene11::kSlotSpawnEnemyFighter, Scene11::SpawnEnemyFighterAddress),
 };
 inline constexpr rex::ClassTable kScene11Class{
     .name = "Scene11", .image = kScene11Table, .rows = kScene11Slots};
