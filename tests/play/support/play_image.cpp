@@ -1107,13 +1107,14 @@ void WriteKindRecord(rex::Guest g, rex::Runtime& runtime, ImageBuilder& image, r
 }
 
 // The kinds' spawn defaults (image data): the team a stage's fighter of the kind takes. The party's
-// kinds (the principal kinds 1 to 5 and kind 7, kind 2's other form) take team 0, every other kind
-// the opponents' team 1, so that the party and the opponents can strike each other.
+// kinds (the principal kinds 1 to 5, kind 7, kind 2's other form, and kind 0, the stage's own
+// fighter in the party's slot 0) take team 0, every other kind the opponents' team 1, so that the
+// party and the opponents can strike each other and the party's blows never fall on slot 0.
 constexpr uint8_t kPartyTeam = 0;
 constexpr uint8_t kOpponentTeam = 1;
 void PlantKindSpawnTeams(ImageBuilder& image) {
   for (uint32_t kind = 0; kind < kFighterKinds; ++kind) {
-    const bool party = (kind >= 1 && kind <= 5) || kind == 7;
+    const bool party = kind <= 5 || kind == 7;
     image.U16(
         kKindSpawnDefaults + sizeof(KindSpawnDefaults) * kind + offsetof(KindSpawnDefaults, team),
         party ? kPartyTeam : kOpponentTeam);
