@@ -566,8 +566,9 @@ constexpr const char* kType06WaitsForTheHerd =
     "routine of the image gives); state 2 waits for slot 10 to be empty, and the herd stands";
 constexpr const char* kType10WaitsForItsGuards =
     "stage type 10's event 8 brings its kind-19 fighter and three kind-15 guards (slots 8 to 10) "
-    "on and ends; phase 0 then waits for slots 8 to 12 to be clear, and the guards stay: no one "
-    "fights them";
+    "on and ends; phase 0 then waits for slots 8 to 12 to be clear: player 1 walks up to the "
+    "guards and strikes them, a few points a blow (23 of their gauge A in 12 hits), and they do "
+    "not strike back";
 constexpr const char* kType14WaitsForSlot7 =
     "stage type 14's first event waits in state 1 for its kind-14 fighter (slot 7) to walk in to "
     "768.0; the script walks it by its input word, which the reset of the control state before "
@@ -673,8 +674,8 @@ constexpr int kType61Frames = 1200;
 // worn down to a quarter of its gauge A.
 constexpr const char* kType56WaitsForTheOpponent =
     "stage type 56's opening closes message 1 on a press and hands its kind-14 fighter (slot 7) "
-    "to play; phase 0 then waits for it to be worn down to a quarter of its gauge A, and no one "
-    "fights it";
+    "to play; phase 0 then waits for it to be worn down to a quarter of its gauge A: player 1 "
+    "strikes it, a few points a blow (10 of its gauge A in 9 hits), and it does not strike back";
 // Stage type 20's first event brings the duellists on and shows messages 1, then 2 and 4, each
 // closed by a press; then it releases slot 8's duellist into its action 3, hands it back once it
 // stands idle and ends. The duel then runs until one duellist is down to an eighth of its gauge A.
@@ -752,8 +753,6 @@ constexpr const char* kNewProfileSheetHolds =
 constexpr int16_t kRenamePageState = Scene14::kRenameListPage;
 // Long enough for the intro's panel (135 frames) to have run its course several times over.
 constexpr int kStopFrames = 600;
-// Stage type 63's first event takes about 770 frames to reach its hand-over.
-constexpr int kType63Frames = 1200;
 
 // The stage rows that wait for the players' fighters. The stage's entry gives slot 0 its own kind-0
 // fighter (under controller kind 1) and the stage spawns players 1 and 2 in slots 1 and 2 on their
@@ -798,8 +797,9 @@ constexpr const char* kType12WaitsForItsWave =
 // (state 0).
 constexpr const char* kType15WaitsForItsCompanions =
     "stage type 15's first event places the players beside its three kind-44 companions and ends; "
-    "phase 0 then waits for slots 8 to 31 to be empty, and the companions (slots 9 to 11, under "
-    "controller kind 30's normal play) stay: no one fights them";
+    "phase 0 then waits for slots 8 to 31 to be empty: player 1 strikes the companions (slots 9 "
+    "to 11, under controller kind 30's normal play), a few points a blow (64 of their gauge A in "
+    "39 hits), and they do not strike back";
 constexpr const char* kType16WaitsForItsFighter =
     "stage type 16's second event brings its group on once the players stand, closes its messages "
     "on presses and ends; phase 1 then waits for its kind-26 fighter (slot 7) to be gone, and no "
@@ -832,7 +832,8 @@ constexpr const char* kType26WaitsForItsLeader =
     "down to an eighth of its gauge A, and no one fights it";
 constexpr const char* kType27WaitsForItsFighters =
     "stage type 27's opening places the players and ends once they stand; the stage then waits "
-    "for its three kind-44 fighters (slots 8 to 10) to be gone, and no one fights them";
+    "for its three kind-44 fighters (slots 8 to 10) to be gone: player 1 strikes them, a few "
+    "points a blow (103 of their gauge A in 37 hits), and they do not strike back";
 // Slot 8's kind-10 fighter is given pose 104 through its slot 119 (an order number to the class),
 // which the play image leaves 0; slot 7's kind-8 fighter (no controller) stands idle at 768.0.
 constexpr const char* kType36WaitsForItsWalker =
@@ -845,12 +846,13 @@ constexpr const char* kType60WaitsForSlot9 =
     "its kind-10 fighter (slot 9) to leave its stand for pose 104, and the pose slot (119) of its "
     "table reads 0 on the play image (what an order makes a class do no routine of the image "
     "gives)";
-// The kind-51 opponent ends the first event once its action 3 has played through, which it does
-// with its kind's file, the one fighter file the stage loads beside the party's.
+// The kind-51 opponent ends the first event (about 770 frames) once its action 3 has played
+// through, which it does with its kind's file, the one fighter file the stage loads beside the
+// party's.
 constexpr const char* kType63WaitsForTheOpponent =
     "stage type 63's first event closes its messages on presses and ends; phase 0 then waits for "
-    "its kind-51 fighter (slot 7) to be worn down to an eighth of its gauge A, and no one fights "
-    "it";
+    "its kind-51 fighter (slot 7) to be worn down to an eighth of its gauge A: player 1 strikes "
+    "it, a few points a blow (23 of its gauge A in 14 hits), and it does not strike back";
 constexpr const char* kType65WaitsForItsFighter =
     "stage type 65's opening closes its message on a press and ends once the party stands; phase "
     "0 then waits for its kind-56 fighter (slot 7) to be gone, and no one fights it";
@@ -1178,11 +1180,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 9, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
      .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType10", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
+    {.name = "Scene8StageType10", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType10WaitsForItsGuards,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 10, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .stageType = 10, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight),
+     .player1Pad = true, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType12", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType12WaitsForItsWave,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1196,10 +1198,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 14, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
      .stopEventState = 1},
-    {.name = "Scene8StageType15", .scene = 8, .fighters = {k00, kPad02}, .frames = kStopFrames,
+    {.name = "Scene8StageType15", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType15WaitsForItsCompanions,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 15, .stopEventState = kNoEventTask},
+     .stageType = 15, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight),
+     .player1Pad = true, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType16", .scene = 8, .fighters = {k00, kPad03}, .frames = kType16Frames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType16WaitsForItsFighter,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1230,10 +1233,11 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 33, .endStageType = 34},
-    {.name = "Scene8StageType27", .scene = 8, .fighters = {k00, kPad03, kPad04}, .frames = kStopFrames,
+    {.name = "Scene8StageType27", .scene = 8, .fighters = {k00, kPad03, kPad04}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType27WaitsForItsFighters,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
-     .stageType = 27, .stopEventState = kNoEventTask},
+     .stageType = 27, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight),
+     .player1Pad = true, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType28", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1284,11 +1288,11 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentEventWaitsForItsMessage,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 58, .stopEventState = 5},
-    {.name = "Scene8StageType56", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
+    {.name = "Scene8StageType56", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType56WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 56,
-     .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight), .player1Pad = true,
      .stopEventState = kNoEventTask},
     {.name = "Scene8StageType18", .scene = 8, .fighters = {k00, kPad02}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType18WaitsForTheOpponent,
@@ -1401,10 +1405,11 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType60WaitsForSlot9,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 60, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = 5},
-    {.name = "Scene8StageType63", .scene = 8, .fighters = {k00, kPad01}, .frames = kType63Frames,
+    {.name = "Scene8StageType63", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType63WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 63, .presses = PressAEveryHalfSecond(kType63Frames), .player1Pad = true, .stopEventState = kNoEventTask},
+     .stageType = 63, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight),
+     .player1Pad = true, .stopEventState = kNoEventTask},
     {.name = "Scene2LogoToMainMenu", .scene = 2, .fighters = {}, .frames = kLogoFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
