@@ -6,11 +6,14 @@
 
 #include "core/files/resource_set.h"
 #include "core/handles/handle.h"
+#include "core/input/input.h"
+#include "core/input/input_listener.h"
 #include "core/packs/resource_pack.h"
 #include "core/packs/text_lookup.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
+#include "core/records/settings.h"
 #include "core/scenes/scene.h"
 #include "core/sound/sound_globals.h"
 #include "core/sprites/sprite_object_a.h"
@@ -29,6 +32,7 @@
 #include "platform/crt/crt.h"
 #include "platform/crt/std_string.h"
 #include "platform/guest_string.h"
+#include "rex/input/input_types.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/message_window.h"
@@ -68,6 +72,7 @@
 #include "world/attacks/attack_construction.h"
 #include "world/attacks/attack_object.h"
 #include "world/collision/box_records.h"
+#include "world/fighter_input/fighter_input.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_animation.h"
 #include "world/fighters/fighter_broadcast.h"
@@ -298,6 +303,49 @@ TEST(PlayData, TheRunsSceneSwitchDeletesTheSceneTheStartUpLeft) {
   game.Frame();
   EXPECT_EQ(game.SceneId(), 13);
   EXPECT_NE(GetCurrentScene(game.g()), 0u);
+}
+
+// A fighter under a pad reads its input word through the player's button configuration, as the
+// game-play scene applies it from the saved options: the directions from the cross, the buttons
+// by the default choices of either group (the plain scheme's, or the rule option's).
+TEST(PlayImage, APadsButtonsReachAFightersInputWordThroughTheButtonConfiguration) {
+  namespace in = fighter_input;
+  namespace pad = rex::input;
+  struct Case {
+    uint32_t buttons;
+    bool ruleOption;
+    uint32_t input;
+  };
+  constexpr Case kCases[] = {
+      {pad::kButtonA, false, in::kButton1},
+      {pad::kButtonX, false, in::kButton2},
+      {pad::kButtonY, false, Fighter::kInputAct},
+      {pad::kButtonB, false, in::kReactionButton},
+      {pad::kDpadRight | pad::kButtonA, false, Fighter::kInputRight | in::kButton1},
+      {pad::kDpadLeft | pad::kDpadDown, false, Fighter::kInputLeft | Fighter::kInputDown},
+      {pad::kButtonA, true, in::kButton1},
+      {pad::kButtonX, true, in::kButton2},
+  };
+  for (const Case& c : kCases) {
+    PlayGame game;
+    game.Start();
+    game.BindPlayer1Pad();
+    const rex::GuestAddr config = rex::AddrOf(GetSettings(game.g()), &Settings::controllers);
+    if (c.ruleOption) {
+      ApplyButtonConfig(game.g(), config);
+    } else {
+      ApplyButtonConfigGroupA(game.g(), config);
+    }
+    const rex::GuestAddr listener = game.heap().Alloc(sizeof(InputListener));
+    InputListener::Construct(game.g(), listener);
+    game.g().ref<InputListener>(listener).mapped = 1;
+    InputListener::FetchPadState(game.g(), listener);
+    game.HoldPad(uint16_t(c.buttons));
+    InputUpdate(game.g());
+    InputListener::Update(game.g(), listener);
+    EXPECT_EQ(game.g().ref<InputListener>(listener).pad.held, c.input)
+        << "pad buttons 0x" << std::hex << c.buttons << (c.ruleOption ? " (rule option)" : "");
+  }
 }
 
 TEST(PlayData, TheStartUpRunsTheInitialisersAndTheSoundGetsReadyUnlessItsDataIsLeftOut) {

@@ -531,11 +531,12 @@ constexpr int16_t kScene11PlayPhase = 7, kScene11ExitFadePhase = 10;
 // stage (scene 8) follows.
 constexpr int kChoiceOpen = 60;
 // The stage (scene 8) loads its files, fades in, shows its title and plays its first event; most
-// events wait until the opponents they bring on are gone, and the fighters do not fight them. "No
-// one fights it" in the reasons below means so: every fighter chooses its moves from its input
-// words under the neutral command (1, the fighters' slot 18, the play image's own), but the
-// computer players write none (their decisions find no opponent, above), and the rows' presses
-// (player 1's A, the attack button) only close the stages' messages.
+// events wait until the opponents they bring on are gone or worn down. Every fighter chooses its
+// moves from its input words under the neutral command (1, the fighters' slot 18, the play image's
+// own), but the computer players write none (their decisions find no opponent, above). Player 1's
+// A, its first attack, closes the stages' messages (its fighter reads no pad while an event runs);
+// "no one fights it" in the reasons below means that the row's presses do no more, and a row that
+// fights (FightFrom) walks player 1 up to its opponents and strikes them.
 constexpr int16_t kStagePlayPhase = 5;
 // The stages of types 0 to 19 that hold before their result, each seating player 1 as a real stage
 // does (slot 0 is the stage's own kind-0 fighter), with player 1's A every half second for their
@@ -565,8 +566,9 @@ constexpr const char* kType06WaitsForTheHerd =
     "routine of the image gives); state 2 waits for slot 10 to be empty, and the herd stands";
 constexpr const char* kType10WaitsForItsGuards =
     "stage type 10's event 8 brings its kind-19 fighter and three kind-15 guards (slots 8 to 10) "
-    "on and ends; phase 0 then waits for slots 8 to 12 to be clear, and the guards stay: no one "
-    "fights them";
+    "on and ends; phase 0 then waits for slots 8 to 12 to be clear: player 1 walks up to the "
+    "guards and strikes them, a few points a blow (23 of their gauge A in 12 hits), and they do "
+    "not strike back";
 constexpr const char* kType14WaitsForSlot7 =
     "stage type 14's first event waits in state 1 for its kind-14 fighter (slot 7) to walk in to "
     "768.0; the script walks it by its input word, which the reset of the control state before "
@@ -672,16 +674,23 @@ constexpr int kType61Frames = 1200;
 // worn down to a quarter of its gauge A.
 constexpr const char* kType56WaitsForTheOpponent =
     "stage type 56's opening closes message 1 on a press and hands its kind-14 fighter (slot 7) "
-    "to play; phase 0 then waits for it to be worn down to a quarter of its gauge A, and no one "
-    "fights it";
+    "to play; phase 0 then waits for it to be worn down to a quarter of its gauge A: player 1 "
+    "strikes it, a few points a blow (10 of its gauge A in 9 hits), and it does not strike back";
 // Stage type 20's first event brings the duellists on and shows messages 1, then 2 and 4, each
 // closed by a press; then it releases slot 8's duellist into its action 3, hands it back once it
-// stands idle and ends. The duel then runs until one duellist is down to an eighth of its gauge A,
-// and neither attacks: the computer players write no input (3,000 frames tried).
-constexpr const char* kType20DuelHolds =
-    "stage type 20's first event closes messages 1, 2 and 4 on presses and ends; the duel then "
-    "runs until one duellist is worn down to an eighth of its gauge A, and the duellists stand: "
-    "no one fights";
+// stands idle and ends. The duel then runs until one duellist is down to an eighth of its gauge A.
+// Player 1 walks into it and fights: slot 8's kind-10 duellist and the kind-27 and kind-29 fighters
+// beside it strike back, and both sides lose gauge A until slot 8's is worn down (about 5,500
+// frames). The next event closes its messages on presses and gives slot 8 its press (command 12:
+// the attack bit 0x200 written into its second input word, held until it leaves its stand), and
+// waits in its state 9 for slot 8 to be done with it and stand idle.
+constexpr int kType20Frames = 6000;
+constexpr const char* kType20WaitsForThePress =
+    "stage type 20's duel is fought on both sides until slot 8's kind-10 duellist is worn down to "
+    "an eighth of its gauge A; the next event then waits in state 9 for slot 8 to answer its press "
+    "(the attack bit its command writes into the second input word), which the reset of the "
+    "control state before the fighter's step (its slot 189, the play image's reset) clears before "
+    "any choice reads it";
 // Stage type 37's scene walks its kind-8 fighter in (command byte 0 and 1.0 per tick), brings the
 // party in and the kind-11 fighter into slot 7, and shows messages 1 to 4, which presses close
 // (player 1's A every half second while they show); then slot 7 strikes (its action 66), and the
@@ -747,8 +756,6 @@ constexpr const char* kNewProfileSheetHolds =
 constexpr int16_t kRenamePageState = Scene14::kRenameListPage;
 // Long enough for the intro's panel (135 frames) to have run its course several times over.
 constexpr int kStopFrames = 600;
-// Stage type 63's first event takes about 770 frames to reach its hand-over.
-constexpr int kType63Frames = 1200;
 
 // The stage rows that wait for the players' fighters. The stage's entry gives slot 0 its own kind-0
 // fighter (under controller kind 1) and the stage spawns players 1 and 2 in slots 1 and 2 on their
@@ -761,6 +768,18 @@ std::vector<PadHold> PressAEveryHalfSecond(int until) {
   for (int frame = 90; frame < until; frame += 30) presses.push_back(PressA(frame));
   return presses;
 }
+// Player 1 fights as a player does once the stage hands it play: from frame `from` on it holds the
+// direction towards its opponents on the pad's cross and presses the first attack (A) every 20
+// frames, beside the half-second presses of A that close the stage's messages.
+constexpr uint16_t kPadLeft = 0x4;
+// The frame by which the stages below have handed play to the players.
+constexpr int kStagePlayFrom = 250;
+std::vector<PadHold> FightFrom(int from, int until, uint16_t towards) {
+  constexpr int kAttackEvery = 20;
+  return Holds({PressAEveryHalfSecond(until),
+                {{.from = from, .frames = until - from, .buttons = towards}},
+                TapsEvery(from, (until - from) / kAttackEvery, kAttackEvery, kPadA)});
+}
 // The fighters' walks that the stage commands at a speed (actions 2, 22 and 23) go on under the
 // neutral command (1) until the script stops them; those that it asks for through the input word
 // find it cleared while the event runs (the play image's reset of the control state, slot 189,
@@ -769,28 +788,34 @@ std::vector<PadHold> PressAEveryHalfSecond(int until) {
 // which strike with the hit box of the image's frame data of pack block 2 (0x8213E668) as they
 // come down on their targets: slot 8 flinches, and the kind-23 guards they are aimed at (slots 13
 // to 15, gauge A 0) are knocked out by the first hit, launched, and land knocked down in action
-// 114 under command 17, whose step goes once it has played through; the guard the shots miss
-// stands.
+// 114 under command 17, whose step goes once it has played through; a guard the shots miss
+// stands. The event runs all the while, so the players' fighters read no pad (their input step
+// resets their control state instead) and cannot strike the guards themselves.
 constexpr const char* kType12WaitsForItsWave =
     "stage type 12's first event throws its volleys once the players stand, then waits for its "
-    "three kind-23 guards (slots 13 to 15) to be gone; the shots knock two of them out, who go "
-    "once their knock-down has played through, and the third stands with its gauge A at 0";
+    "three kind-23 guards (slots 13 to 15) to be gone; the shots knock slot 15's out, which goes "
+    "once its knock-down has played through, and slots 13 and 14 are not struck and stand with "
+    "their gauge A at 0, while the event keeps the players' pads still";
 // Its three kind-44 companions (slots 9 to 11) play under controller kind 30 in its normal play
 // (state 0).
 constexpr const char* kType15WaitsForItsCompanions =
     "stage type 15's first event places the players beside its three kind-44 companions and ends; "
-    "phase 0 then waits for slots 8 to 31 to be empty, and the companions (slots 9 to 11, under "
-    "controller kind 30's normal play) stay: no one fights them";
+    "phase 0 then waits for slots 8 to 31 to be empty: player 1 strikes the companions (slots 9 "
+    "to 11, under controller kind 30's normal play), a few points a blow (64 of their gauge A in "
+    "39 hits), and they do not strike back";
 constexpr const char* kType16WaitsForItsFighter =
     "stage type 16's second event brings its group on once the players stand, closes its messages "
     "on presses and ends; phase 1 then waits for its kind-26 fighter (slot 7) to be gone, and no "
     "one fights it";
-// The kind-10 opponent ends the first event once its action 3 has played through, which it does
-// with its kind's file, the one fighter file the stage loads beside the party's.
-constexpr const char* kType23WaitsForTheOpponent =
-    "stage type 23's first event waits for the players to stand, closes its message on a press "
-    "and ends; the stage then waits for its kind-10 opponent (slot 7) to be worn down to a "
-    "quarter of its gauge A, and no one fights it";
+// Stage type 23's first event waits for the players to stand, closes its message on a press and
+// ends once its kind-10 opponent (slot 7) has played its action 3 through (the stage loads its
+// kind's file beside the party's). Phase 0 then waits for the opponent to be worn down to a quarter
+// of its gauge A, or for the players to run past 832.0, where the stage sends them off to the exit.
+// Player 1 walks up to the opponent and strikes it (a few points a blow: 63 of its 440 in 44 hits),
+// driving it back to the right; the opponent stands and strikes nothing (its controller's decisions
+// find no opponent). Past 832.0 player 1 is sent off, slot 0's fighter walks off after it, and the
+// stage ends (about 2,000 frames) naming stage type 24.
+constexpr int kType23Frames = 2500;
 // Stage type 25's first event sends its three kind-15 fighters off once the players stand: slot
 // 10's runs off to the right and is reaped, and the event ends. Slots 8 and 9's burst (action 3,
 // which plays through now that the stage loads their kind's file) and rush the players (action
@@ -810,7 +835,8 @@ constexpr const char* kType26WaitsForItsLeader =
     "down to an eighth of its gauge A, and no one fights it";
 constexpr const char* kType27WaitsForItsFighters =
     "stage type 27's opening places the players and ends once they stand; the stage then waits "
-    "for its three kind-44 fighters (slots 8 to 10) to be gone, and no one fights them";
+    "for its three kind-44 fighters (slots 8 to 10) to be gone: player 1 strikes them, a few "
+    "points a blow (103 of their gauge A in 37 hits), and they do not strike back";
 // Slot 8's kind-10 fighter is given pose 104 through its slot 119 (an order number to the class),
 // which the play image leaves 0; slot 7's kind-8 fighter (no controller) stands idle at 768.0.
 constexpr const char* kType36WaitsForItsWalker =
@@ -823,12 +849,13 @@ constexpr const char* kType60WaitsForSlot9 =
     "its kind-10 fighter (slot 9) to leave its stand for pose 104, and the pose slot (119) of its "
     "table reads 0 on the play image (what an order makes a class do no routine of the image "
     "gives)";
-// The kind-51 opponent ends the first event once its action 3 has played through, which it does
-// with its kind's file, the one fighter file the stage loads beside the party's.
+// The kind-51 opponent ends the first event (about 770 frames) once its action 3 has played
+// through, which it does with its kind's file, the one fighter file the stage loads beside the
+// party's.
 constexpr const char* kType63WaitsForTheOpponent =
     "stage type 63's first event closes its messages on presses and ends; phase 0 then waits for "
-    "its kind-51 fighter (slot 7) to be worn down to an eighth of its gauge A, and no one fights "
-    "it";
+    "its kind-51 fighter (slot 7) to be worn down to an eighth of its gauge A: player 1 strikes "
+    "it, a few points a blow (23 of its gauge A in 14 hits), and it does not strike back";
 constexpr const char* kType65WaitsForItsFighter =
     "stage type 65's opening closes its message on a press and ends once the party stands; phase "
     "0 then waits for its kind-56 fighter (slot 7) to be gone, and no one fights it";
@@ -1180,11 +1207,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 9, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
      .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType10", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
+    {.name = "Scene8StageType10", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType10WaitsForItsGuards,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 10, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .stageType = 10, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight),
+     .player1Pad = true, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType12", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType12WaitsForItsWave,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1198,10 +1225,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 14, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
      .stopEventState = 1},
-    {.name = "Scene8StageType15", .scene = 8, .fighters = {k00, kPad02}, .frames = kStopFrames,
+    {.name = "Scene8StageType15", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType15WaitsForItsCompanions,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 15, .stopEventState = kNoEventTask},
+     .stageType = 15, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight),
+     .player1Pad = true, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType16", .scene = 8, .fighters = {k00, kPad03}, .frames = kType16Frames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType16WaitsForItsFighter,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1232,20 +1260,21 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 33, .endStageType = 34},
-    {.name = "Scene8StageType27", .scene = 8, .fighters = {k00, kPad03, kPad04}, .frames = kStopFrames,
+    {.name = "Scene8StageType27", .scene = 8, .fighters = {k00, kPad03, kPad04}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType27WaitsForItsFighters,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
-     .stageType = 27, .stopEventState = kNoEventTask},
+     .stageType = 27, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight),
+     .player1Pad = true, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType28", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 28, .endStageType = 29},
-    {.name = "Scene8StageType20", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType20DuelHolds,
+    {.name = "Scene8StageType20", .scene = 8, .fighters = {k00, kPad03}, .frames = kType20Frames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType20WaitsForThePress,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 20,
-     .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .presses = FightFrom(kStagePlayFrom, kType20Frames, kPadRight), .player1Pad = true,
+     .stopEventState = 9, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType25", .scene = 8, .fighters = {k00, kPad01, kPad02}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType25WaitsForSlots8And9,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
@@ -1286,21 +1315,22 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentEventWaitsForItsMessage,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 58, .stopEventState = 5},
-    {.name = "Scene8StageType56", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
+    {.name = "Scene8StageType56", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType56WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 56,
-     .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight), .player1Pad = true,
      .stopEventState = kNoEventTask},
     {.name = "Scene8StageType18", .scene = 8, .fighters = {k00, kPad02}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType18WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 18, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType23", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType23WaitsForTheOpponent,
+    {.name = "Scene8StageType23", .scene = 8, .fighters = {k00, kPad05}, .frames = kType23Frames,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 23, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = kNoEventTask},
+     .stageType = 23, .presses = FightFrom(kStagePlayFrom, kType23Frames, kPadRight), .player1Pad = true,
+     .endStageType = 24},
     {.name = "Scene8StageType24", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType24WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1402,10 +1432,11 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType60WaitsForSlot9,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 60, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = 5},
-    {.name = "Scene8StageType63", .scene = 8, .fighters = {k00, kPad01}, .frames = kType63Frames,
+    {.name = "Scene8StageType63", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType63WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 63, .presses = PressAEveryHalfSecond(kType63Frames), .player1Pad = true, .stopEventState = kNoEventTask},
+     .stageType = 63, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight),
+     .player1Pad = true, .stopEventState = kNoEventTask},
     {.name = "Scene2LogoToMainMenu", .scene = 2, .fighters = {}, .frames = kLogoFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
