@@ -269,5 +269,12 @@ TEST_F(Controller33Test, TheConstructorBuildsTheBaseAndStoresTheClassTable) {
   EXPECT_EQ(HandleGet(g(), rex::AddrOf(c, &FighterController::fighter)), 0u);
 }
 
+// The class's table: the view-target step walks toward an opponent in view, the nearest is the
+// opponent of the think entry.
+TEST_F(Controller33Test, TheClassTableWalksTowardTheOpponentInView) {
+  GuestAddr c = NewClassController(kControllerKind33Class, ControllerKind33::Construct, own_);
+  ExpectThinkApproaches(c, own_, target_);
+}
+
 }  // namespace
 }  // namespace qf::test

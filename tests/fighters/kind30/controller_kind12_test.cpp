@@ -216,5 +216,12 @@ TEST_F(Controller12Test, WithoutAnOpponentNothingIsWrittenOrDrawn) {
   EXPECT_EQ(DrawsMade(), 0u);
 }
 
+// The class's table: the view-target step walks toward an opponent in view, the nearest is the
+// opponent of the think entry.
+TEST_F(Controller12Test, TheClassTableWalksTowardTheOpponentInView) {
+  GuestAddr c = NewClassController(kControllerKind12Class, ControllerKind12::Construct, own_);
+  ExpectThinkApproaches(c, own_, opponent_);
+}
+
 }  // namespace
 }  // namespace qf::test

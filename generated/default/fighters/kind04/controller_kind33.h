@@ -26,18 +26,19 @@ struct ControllerKind33 {
   // of the kind's. Nothing without both fighters or when the difficulty roll fails.
   QF_STATIC_ROUTINE(0x82527DE0, void, ThinkA, GuestAddr controller);
   QF_STATIC_ROUTINE(0x82528780, void, ThinkB, GuestAddr controller);
-  // The think entry (slot 1): ThinkB under the rule option, else ThinkA.
+  // The think entry: ThinkB under the rule option, else ThinkA.
   static void Think(Guest g, GuestAddr controller);
 };
 static_assert(offsetof(ControllerKind33, base) == 0);
 static_assert(sizeof(ControllerKind33) == 80);
 
-// Both thinks answer at their own addresses; the think entry has none, so the image table's
-// slot 1 takes it (chosen as kind 3's controller: no table gives which slot holds which think).
-inline constexpr rex::SlotRow kControllerKind33Slots[] = {
-    QF_SLOT(FighterController::kSlotThink, ControllerKind33::Think),
-};
+// Both thinks answer at their own addresses; the think entry has none. As kind 3's controller:
+// the base's view-target step walks toward an opponent in view, then the think entry (slot 6) and
+// the reaction button (slot 5) act against the nearest (chosen: no table of the image gives which
+// slot holds which think).
 inline constexpr rex::ClassTable kControllerKind33Class{
-    .name = "ControllerKind33", .image = ControllerKind33::kVTable, .rows = kControllerKind33Slots};
+    .name = "ControllerKind33",
+    .image = ControllerKind33::kVTable,
+    .rows = kApproachThinkSlots<&ControllerKind33::Think>};
 
 }  // namespace qf

@@ -176,14 +176,15 @@ struct ControllerKind12 {
   // The twin decision routine (also called ThinkAttack): Decide's rows with the twin's buttons,
   // its down press toward an airborne target and the play work's second view range.
   QF_STATIC_ROUTINE(0x8251D1D0, void, DecideB, GuestAddr controller);
-  // The think entry (slot 1): DecideB under the rule option, else Decide.
+  // The think entry: DecideB under the rule option, else Decide.
   static void Think(Guest g, GuestAddr controller);
 };
-inline constexpr rex::SlotRow kControllerKind12Slots[] = {
-    QF_SLOT(FighterController::kSlotThink, ControllerKind12::Think),
-};
+// The base's view-target step walks toward an opponent in view, then the think entry and the
+// reaction button decide against the nearest (chosen: no table of the image gives these slots).
 inline constexpr rex::ClassTable kControllerKind12Class{
-    .name = "ControllerKind12", .image = ControllerKind12::kVTable, .rows = kControllerKind12Slots};
+    .name = "ControllerKind12",
+    .image = ControllerKind12::kVTable,
+    .rows = kApproachThinkSlots<&ControllerKind12::Think>};
 
 // The kind's data record and constant table: image data at no known address, zeroed stand-ins
 // laid out once per run.
