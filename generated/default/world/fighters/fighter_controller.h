@@ -168,8 +168,8 @@ inline constexpr rex::SlotRow kApproachThinkSlots[4] = {
     QF_SLOT_ADDRESS(FighterController::kSlotNearestSecond,
                     FighterController::StepReactionButtonAddress),
 };
-// The same rows for a class whose think entry is a routine of the image at `Think` (its first
-// decision, which the image's table would run once a frame).
+// The same rows for a class whose think entry is a routine at the image address `Think` (its
+// first decision).
 template <GuestAddr Think>
 inline constexpr rex::SlotRow kApproachThinkSlotsAt[4] = {
     QF_SLOT_ADDRESS(FighterController::kSlotThink, FighterController::TargetThinkAAddress),
