@@ -949,17 +949,18 @@ const PlayRun kPlayRuns[] = {
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
+    // Kinds 30 and 47 walk toward each other and trade blows until the judging.
     {.name = "Scene9Pair30And47", .scene = 9, .fighters = {k30, k47}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
     // The four trade blows (hits on all four sides) and one is knocked out; when the clock runs out
     // the best gauge A wins and the victory is shown for ten seconds.
     {.name = "Scene9Four06To17", .scene = 9, .fighters = {k06, k07, k16, k17},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime,
      .fight = Fight::kBothSidesAndKnockOut},
-    // Kinds 18 and 3 (slots 0 and 3) trade blows, and kind 30 walks up to kind 47 and strikes it;
-    // kind 47 stands (its controller's decisions find no opponent).
+    // The four trade blows (hits on every side) until the judging.
     {.name = "Scene9Four18To03", .scene = 9, .fighters = {k18, k30, k47, k03},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime,
@@ -1022,9 +1023,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .presses = EndThroughTheHud(kPauseFrame, kMode2Question27), .player1Pad = true,
      .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}},
+    // Each walks toward the other from 160.0 apart, and they trade blows until the judging.
     {.name = "Scene9Pair27And27As46", .scene = 9, .fighters = {k27, k27As46},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
     {.name = "Scene9Pair23And25", .scene = 9, .fighters = {k23, k25}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
@@ -1036,25 +1039,32 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
     {.name = "Scene9Pair31And28", .scene = 9, .fighters = {k31, k28}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
-    // Kind 8 stands (its controller's decisions find no opponent): kind 3 alone strikes, and
-    // knocks it out; one side is left and the match ends before its clock.
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
+    // Kinds 8 and 3 trade blows; neither is worn down before the clock, and the judging follows.
     {.name = "Scene9Pair08And03", .scene = 9, .fighters = {k08, k03}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kKnockOut},
+     .fight = Fight::kHitsOnBothSides},
+    // Kind 53 jumps toward kind 51 before the match starts and takes its opening pose in the air;
+    // it falls once the pose is over, and the two trade blows until the judging.
     {.name = "Scene9Pair51And53", .scene = 9, .fighters = {k51, k53}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
     {.name = "Scene9Pair48And53As44", .scene = 9, .fighters = {k48, k53As44},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
+    // Kind 52 strikes the egg of kind 11, which has no controller and never strikes back: hits on
+    // one side only, and the egg is not worn down before the judging.
     {.name = "Scene9Pair52And11", .scene = 9, .fighters = {k52, k11}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
     {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
     // Kind 38 strikes kind 37, which stands (its controller's decisions find no opponent), so
     // only one side is hit; a blow before the match starts throws kind 37, which lands through
     // command 15 (the play image's step) and stands for the ready wait; the judging follows.
@@ -1067,14 +1077,14 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Four34To50", .scene = 9, .fighters = {k34, k32, k12, k50},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
-    // Kind 29 stands (its controller's decisions find no opponent): kind 3 alone strikes, and
-    // knocks it out; one side is left and the match ends before its clock.
+    // Kinds 29 and 3 trade blows; neither is worn down before the clock, and the judging follows.
     {.name = "Scene9Pair29And03", .scene = 9, .fighters = {k29, k03}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kKnockOut},
+     .fight = Fight::kHitsOnBothSides},
     // The resume entry closes the menu and the match plays on; the second pause ends it through
-    // the question of state 28.
+    // the question of state 28. Kind 9 strikes; the partner in slot 1 plays by the Settings'
+    // options, which leave it standing, and never strikes back: hits on one side only.
     {.name = "Scene10Pair09And02", .scene = 10, .fighters = {k09, k02}, .frames = kHudRunFrames,
      .next_scene = kAfterQuestion28, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2,
@@ -1094,11 +1104,11 @@ const PlayRun kPlayRuns[] = {
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
-    // Kind 2 strikes kind 47, which stands (its controller's decisions find no opponent): hits on
-    // one side only.
+    // Kinds 2 and 47 walk up to one another and trade blows until the judging.
     {.name = "Scene9Pair02As45And47As44", .scene = 9, .fighters = {k02As45, k47As44},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
     // Kind 4 walks up to kind 5 and they trade blows (some 110 hits).
     {.name = "Scene9Pair05And04", .scene = 9, .fighters = {k05, k04}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
@@ -1125,7 +1135,8 @@ const PlayRun kPlayRuns[] = {
     // START is a back press on a question: the first moves its cursor to no, the second goes
     // back to the top menu, where START closes the menu and the match plays on. The second pause
     // opens the top menu again with its cursor where it was, and one entry further down is the
-    // question of state 27.
+    // question of state 27. Kind 2 strikes; the partner in slot 1 plays by the Settings' options,
+    // which leave it standing, and never strikes back: hits on one side only.
     {.name = "Scene10Pair02And47", .scene = 10, .fighters = {k02, k47}, .frames = kHudRunFrames,
      .next_scene = kAfterQuestion27, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,

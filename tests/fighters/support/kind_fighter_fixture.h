@@ -136,6 +136,8 @@ class KindFighterTest : public SlotFighterTest {
   // 0x5A and 0xA5: with nobody in the fighter slots it takes no opponent and decides nothing (no
   // draw, both words kept); with `opponent` (of another team) in slot 1 it takes it as the
   // nearest opponent, and each case's draws leave the case's words after `drawn` draws in all.
+  // With `nearestStep`, the step that ends the class's view-target think runs in its place (the
+  // nearest opponent, then slots 6 and 5 of the class's table).
   struct ThinkCase {
     const char* name;
     std::vector<uint32_t> draws;
@@ -143,13 +145,17 @@ class KindFighterTest : public SlotFighterTest {
     size_t drawn;
   };
   void ExpectThinkDecides(GuestAddr c, GuestAddr own, GuestAddr opponent,
-                          std::initializer_list<ThinkCase> cases) {
+                          std::initializer_list<ThinkCase> cases, bool nearestStep = false) {
     const GuestAddr nearest = rex::AddrOf(c, &FighterController::third);
     auto run = [&](const std::vector<uint32_t>& draws) {
       F(own).input.pad.held = 0x5A;
       F(own).input.pad.pressed = 0xA5;
       ScriptDraws(draws);
-      RunThink(c);
+      if (nearestStep) {
+        FighterController::RefreshNearestOpponent(g(), c);
+      } else {
+        RunThink(c);
+      }
     };
     F(opponent).object.actor.team = F(opponent).object.actor.teamB = 1;
     for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) PlaceInSlot(slot, 0);

@@ -69,6 +69,11 @@ Choice MoveChoice(const ChoiceOverride* o) {
   return o && o->move ? o->move : &Fighter::ChooseMoveFromInput;
 }
 
+// The flying creatures (kinds 22 and 37), which stay in the air under the neutral command.
+bool Flies(uint8_t kind) {
+  return kind == 22 || kind == 37;
+}
+
 int32_t CurrentAction(Guest g, GuestAddr fighter) {
   return rex::CallVirtual<int32_t>(g, fighter, Fighter::kSlotActionNumber);
 }
@@ -93,7 +98,11 @@ uint32_t PlayImageNeutralCommand(Guest g, GuestAddr fighter) {
   const int32_t action = CurrentAction(g, fighter);
   bool chose = false;
   if (airborne) {
-    chose = uint8_t(AirChoice(o)(g, fighter)) != 0;
+    // A fighter left in the air by an action that ended there (a match's opening pose taken in
+    // mid-jump) and choosing nothing falls, its motion kept, and lands through the fall's step;
+    // the flying creatures hold their height.
+    chose = uint8_t(AirChoice(o)(g, fighter)) != 0 ||
+            (!Flies(f.object.body.kind) && uint8_t(Fighter::StartFallKeepMotion(g, fighter)) != 0);
   } else {
     chose = uint8_t(Fighter::ChooseChainAttackFromInput(g, fighter)) != 0 ||
             uint8_t(Fighter::ChooseUpActionInWindow(g, fighter)) != 0 ||

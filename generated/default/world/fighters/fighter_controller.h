@@ -168,6 +168,29 @@ inline constexpr rex::SlotRow kApproachThinkSlots[4] = {
     QF_SLOT_ADDRESS(FighterController::kSlotNearestSecond,
                     FighterController::StepReactionButtonAddress),
 };
+// The same rows for a class whose think entry is a routine at the image address `Think` (its
+// first decision).
+template <GuestAddr Think>
+inline constexpr rex::SlotRow kApproachThinkSlotsAt[4] = {
+    QF_SLOT_ADDRESS(FighterController::kSlotThink, FighterController::TargetThinkAAddress),
+    QF_SLOT_ADDRESS(FighterController::kSlotViewTargetA, FighterController::ThinkApproachAddress),
+    QF_SLOT_ADDRESS(FighterController::kSlotNearestFirst, Think),
+    QF_SLOT_ADDRESS(FighterController::kSlotNearestSecond,
+                    FighterController::StepReactionButtonAddress),
+};
+
+// The table rows of the classes that add two decision routines and walk toward an opponent in
+// view: the per-frame think is the view-target step A, which keeps a random opponent in view and
+// walks toward it (slot 2, the approach), then takes the nearest opponent into `third` and runs
+// the first decision (slot 6) and the second (slot 5) against it. Chosen: no table of the image
+// gives the base's slot 1 or these three.
+template <GuestAddr First, GuestAddr Second>
+inline constexpr rex::SlotRow kApproachNearestSlots[4] = {
+    QF_SLOT_ADDRESS(FighterController::kSlotThink, FighterController::TargetThinkAAddress),
+    QF_SLOT_ADDRESS(FighterController::kSlotViewTargetA, FighterController::ThinkApproachAddress),
+    QF_SLOT_ADDRESS(FighterController::kSlotNearestFirst, First),
+    QF_SLOT_ADDRESS(FighterController::kSlotNearestSecond, Second),
+};
 
 // The class of controller kinds 25 to 29 (the kind-40 character's): 84 bytes. Its state is the
 // base's `parameter` (+24); `viewTargetTimer` (+60) is the re-pick countdown in state 16 and the
