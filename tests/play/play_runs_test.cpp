@@ -545,10 +545,11 @@ constexpr const char* kType01WaitsForTheHop =
     "principals of kinds 2 and 5 turn (action 17) and never end the turn: the play data gives "
     "stage type 1 no fighter file list, so their files are not loaded";
 constexpr const char* kType02WaitsForTheMeeting =
-    "stage type 2's first event waits in state 1 for the party's leader to walk within 192.0 of "
-    "its kind-10 guide (slot 8); the script walks it by its input word, which the play image's "
-    "reset of the control state (slot 189) clears while the event runs, so it keeps its place at "
-    "320.0";
+    "stage type 2's first event waits in state 1 for the party's leader (slot 2, the kind-1 "
+    "partner under its controller) to walk within 192.0 of its kind-10 guide (slot 8); the script "
+    "walks it by its input word, which the reset of the control state before each think of its "
+    "controller clears, and the controller's own decisions write none, so it keeps its place at "
+    "672.0 (player 1's fighter walks on past the guide)";
 constexpr const char* kType03WaitsForTheFieldOrTheView =
     "stage type 3's first two events end; phase 1 then waits for slots 8 to 31 to be empty or, "
     "with three or more left, for the view to near the right limit: the kind-20 three (slots 16 "
@@ -567,11 +568,11 @@ constexpr const char* kType10WaitsForItsGuards =
     "stage type 10's event 8 brings its kind-19 fighter and three kind-15 guards (slots 8 to 10) "
     "on and ends; phase 0 then waits for slots 8 to 12 to be clear, and the guards stay: no one "
     "fights them";
-constexpr const char* kType14WaitsForSlot7 =
-    "stage type 14's first event waits in state 1 for its kind-14 fighter (slot 7) to walk in to "
-    "768.0; the script walks it by its input word, which the reset of the control state before "
-    "the fighter's step (its slot 189, the play image's reset) clears while the event runs, so it "
-    "stands in its walk (action 22) at 1280.0";
+constexpr const char* kType14WaitsForSlot7ToTurn =
+    "stage type 14's first event walks its kind-14 fighter (slot 7) in by its input word (left) "
+    "and sends it off to the right past the view's edge with its move to a place (slot 116, the "
+    "play image's hop); state 4 waits for it to stand idle and turn, but once the hop has landed "
+    "the input word the walk-in left still reads left, so it walks on to the left for good";
 // The rows that hold later into their stage than the others' first 600 frames.
 constexpr int kLongHoldFrames = 1500;
 constexpr const char* kType00WaitsForThePrincipals =
@@ -598,9 +599,9 @@ constexpr const char* kOpponentEventWaitsForItsMessage =
     "run's presses";
 constexpr const char* kType48WaitsForTheWalk =
     "stage type 48's event waits in state 1 for slot 0's fighter to take the view to 960.0; the "
-    "party walks by its input word, which the reset of the control state before the fighters' "
-    "step (their slot 189, the play image's reset) clears while the event runs, so slot 0's "
-    "fighter stands in its walk (action 22) at 576.0";
+    "party walks by its input word, and player 1's fighter (slot 1) walks on, but slot 0's is "
+    "linked to its controller, whose reset of the control state before each think clears the "
+    "word, so it stands in its walk (action 22) at 576.0";
 constexpr const char* kType62WaitsForItsMessage =
     "stage type 62's first event walks the party in to the centre and shows its message; state 2 "
     "waits for the message window to be done, and the window keeps its page through the run's "
@@ -1167,10 +1168,10 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 13, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType14WaitsForSlot7,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType14WaitsForSlot7ToTurn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 14, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
-     .stopEventState = 1},
+     .stopEventState = 4},
     {.name = "Scene8StageType15", .scene = 8, .fighters = {k00, kPad02}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType15WaitsForItsCompanions,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,

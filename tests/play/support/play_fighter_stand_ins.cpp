@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "core/handles/handle.h"
 #include "core/records/game_state.h"
 #include "fighters/kind08/fighter_kind08.h"
 #include "fighters/kind09/fighter_kind09.h"
@@ -167,6 +168,22 @@ int32_t PlayImageAnimationNumber(Guest g, GuestAddr fighter) {
   return Fighter::GetCurrentAnimation(g, fighter);
 }
 
+// --- The stage scripts' walks -------------------------------------------------------------------
+
+// What the input step calls before each think of a linked controller, and in place of the
+// listener while a stage event runs (slot 189 of every fighter class whose table does not answer
+// it): with a controller linked, the reset of the control state (Fighter::ResetLinkedControlState),
+// so that the think writes each frame's input words afresh; without one nothing, so that the
+// words a stage script writes to walk a fighter during its event keep their values into the
+// fighter's step (the input step reads no pad then, and the words stay as they were until
+// something else writes them). The kinds whose own reset calls the base's first (8, 9, 29) keep
+// theirs.
+void PlayImageBeforeThink(Guest g, GuestAddr fighter) {
+  if (HandleGet(g, rex::AddrOf(fighter, &GameObject::controlLink))) {
+    Fighter::ResetLinkedControlState(g, fighter);
+  }
+}
+
 template <auto Fn>
 GuestAddr Host() {
   return rex::HostRoutineAddress(&rex::GuestEntry<Fn>);
@@ -186,6 +203,8 @@ std::vector<FighterStandIn> PlayImageFighterStandIns() {
        {input_slot::kCrouchAllowed, input_slot::kForwardAllowed, input_slot::kUpAllowed}) {
     out.push_back({nullptr, slot, Host<&PlayImageMovementAllowed>(), "a movement gate"});
   }
+  out.push_back({nullptr, Fighter::kSlotBeforeThink, Host<&PlayImageBeforeThink>(),
+                 "the reset before each think"});
   const GuestAddr attack = Host<&PlayImageGroundAttack>();
   for (uint32_t slot = Fighter::kSlotCommonHandlerA; slot < Fighter::kSlotCommonHandlerA + 8;
        ++slot) {

@@ -221,11 +221,6 @@ constexpr BaseSlot kFighterBaseSlots[] = {
     {kGameObjectSlotDraw, Fighter::PrepareSpriteDrawAddress},
     // The input step: the linked controller's think, or the fighter's own listener and members.
     {Fighter::kSlotStepFirst, Fighter::UpdateTimersOrLinkedAddress},
-    // What the input step calls before each think of a linked controller, and instead of the
-    // listener while a stage event runs: the reset of the control state, which clears the input
-    // words (a think writes each frame's afresh; a player's pad stays still during the event)
-    // and the input members. The kinds whose own reset calls it first have theirs (below).
-    {Fighter::kSlotBeforeThink, Fighter::ResetLinkedControlStateAddress},
     // The state code: the run loop with no end-of-frame work of its own (slot 256 until a
     // handler answers the frame done), the one built that does only that.
     {Fighter::kSlotStep, FighterKind00::RunStepUntilDoneAddress},
