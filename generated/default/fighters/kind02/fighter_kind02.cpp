@@ -23,8 +23,9 @@ namespace {
 
 constexpr uint8_t kAlternateKind = 7;
 constexpr uint8_t kDerivedKind = 54;
-constexpr uint16_t kOptionAlternate = 0x0002;  // kind 7 replaces kind 2 in the principal slots
-constexpr uint16_t kOptionPage18 = 0x0004;
+// The principal-slot option word (GameState +964), as the stage's file loading reads it.
+constexpr uint32_t kOptionAlternate = 0x0002;  // kind 7 replaces kind 2 in the principal slots
+constexpr uint32_t kOptionPage18 = 0x0004;
 constexpr int32_t kPage18 = 18;
 constexpr int32_t kUnitScale = 256;
 
@@ -62,7 +63,7 @@ void FighterKind02::Init(Guest g, GuestAddr fighter) {
     alternate = f.object.body.kind == kAlternateKind;
     page18 = false;
   } else {
-    uint16_t options = gs.profile.flagWord;
+    const uint32_t options = gs.words[3];
     alternate = (options & kOptionAlternate) != 0;
     page18 = alternate && (options & kOptionPage18) != 0;
   }
