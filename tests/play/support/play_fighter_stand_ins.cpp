@@ -12,6 +12,7 @@
 #include "fighters/kind51/fighter_kind51.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/routine.h"
+#include "stages/shape/stage_type_shape.h"
 #include "tests/play/support/play_animations.h"
 #include "world/actions/command_dispatch.h"
 #include "world/actions/fixed_starts.h"
@@ -184,6 +185,24 @@ void PlayImageBeforeThink(Guest g, GuestAddr fighter) {
   }
 }
 
+// The stage scripts' orders (slot 119 of every fighter class, an order number, no answer read).
+// The scripts give the two walking orders afresh every frame until the fighter is where they
+// want it: 3 while it leaves beyond the view's left bound, 2 while it is short of a place to its
+// right. Each holds the walk's direction in the fighter's input word for that frame, so the
+// neutral command walks it (an unlinked fighter's words stay through the event; a linked one's
+// controller gives the order after the reset of the think). What the other orders (the poses 1,
+// 4, 13, 101 to 105, 300, 500) make a class do the image alone holds: the fighter stays as it is.
+constexpr int32_t kOrderWalkRight = 2, kOrderWalkLeft = 3;
+constexpr uint32_t kDirections = Fighter::kInputLeft | Fighter::kInputRight;
+void PlayImageOrder(Guest g, GuestAddr fighter, int32_t order) {
+  uint32_t bit = 0;
+  if (order == kOrderWalkLeft) bit = Fighter::kInputLeft;
+  if (order == kOrderWalkRight) bit = Fighter::kInputRight;
+  if (!bit) return;
+  auto& word = g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, fighter));
+  word = (word & ~kDirections) | bit;
+}
+
 template <auto Fn>
 GuestAddr Host() {
   return rex::HostRoutineAddress(&rex::GuestEntry<Fn>);
@@ -205,6 +224,8 @@ std::vector<FighterStandIn> PlayImageFighterStandIns() {
   }
   out.push_back({nullptr, Fighter::kSlotBeforeThink, Host<&PlayImageBeforeThink>(),
                  "the reset before each think"});
+  out.push_back(
+      {nullptr, stage_fighter::kSlotPose, Host<&PlayImageOrder>(), "the scripts' orders"});
   const GuestAddr attack = Host<&PlayImageGroundAttack>();
   for (uint32_t slot = Fighter::kSlotCommonHandlerA; slot < Fighter::kSlotCommonHandlerA + 8;
        ++slot) {
