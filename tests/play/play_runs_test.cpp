@@ -541,9 +541,9 @@ constexpr int16_t kStagePlayPhase = 5;
 // does (slot 0 is the stage's own kind-0 fighter), with player 1's A every half second for their
 // messages.
 constexpr const char* kType01WaitsForTheHop =
-    "stage type 1's first event waits in state 2 for the party to be done and stand idle; the "
-    "principals of kinds 2 and 5 turn (action 17) and never end the turn: the play data gives "
-    "stage type 1 no fighter file list, so their files are not loaded";
+    "stage type 1's first event brings the party on, plays its one-shot actions through and "
+    "ends; phase 1 then waits for slots 8 to 31 to be empty, and its kind-49 leader (slot 8) "
+    "stays: no one fights it";
 constexpr const char* kType02WaitsForTheMeeting =
     "stage type 2's first event waits in state 1 for the party's leader (slot 2, the kind-1 "
     "partner under its controller) to walk within 192.0 of its kind-10 guide (slot 8); the script "
@@ -561,9 +561,10 @@ constexpr const char* kType04WaitsForTheView =
     "players' fighters, and they walk only where their input words point, which the run's presses "
     "do not";
 constexpr const char* kType06WaitsForTheHerd =
-    "stage type 6's first event sends its kind-36 herd (slots 10 to 16) off to the left through "
-    "their slot 119 (order 3), which reads 0 on the play image (what an order makes a class do no "
-    "routine of the image gives); state 2 waits for slot 10 to be empty, and the herd stands";
+    "stage type 6's first event walks its kind-36 herd off to the left and drops its kind-33 "
+    "fighter into slot 7, which lands and is handed to its controller, and the event ends; the "
+    "phase then waits for that controller to see its fighter worn down to a quarter of its gauge "
+    "A, and no one fights it";
 constexpr const char* kType10WaitsForItsGuards =
     "stage type 10's event 8 brings its kind-19 fighter and three kind-15 guards (slots 8 to 10) "
     "on and ends; phase 0 then waits for slots 8 to 12 to be clear, and the guards stay: no one "
@@ -576,20 +577,20 @@ constexpr const char* kType14WaitsForSlot7ToTurn =
 // The rows that hold later into their stage than the others' first 600 frames.
 constexpr int kLongHoldFrames = 1500;
 constexpr const char* kType00WaitsForThePrincipals =
-    "stage type 0's opening closes its messages on presses and walks the party to the centre; "
-    "state 12 then waits for the fighters of slots 0 to 5 to stand idle, and the principals of "
-    "kinds 2 to 5 stay in their opening action (3) or their turn (17): the play data gives stage "
-    "type 0 no fighter file list, so their files are not loaded and those actions never play "
-    "through";
+    "stage type 0's opening closes its messages on presses, walks the party to the centre and "
+    "sends the principals off; state 12 then waits for the fighters of slots 0 to 5 to stand "
+    "idle, and player 1's fighter (slot 1) keeps the attack press (its second input word 0x200) "
+    "that the opening's script gave it for the kind-15 newcomer: nothing writes its input words "
+    "again while the event runs, so it attacks on (action 46) and never stands";
 constexpr const char* kType09WaitsForItsKnockedOut =
     "stage type 9's first event drops its kind-15 three in (slots 9 to 11) and ends; they are "
     "struck and knocked out (gauge A below 0) during their walk-in (action 65, the kind's own, "
     "under command 1) and stay in it, and the phase waits for them to be gone";
 constexpr const char* kType21WaitsForItsPartner =
-    "stage type 21's event closes its first messages on presses; state 2 then waits for the "
-    "fighters of slots 0 to 5 to stand idle, and slot 2's kind-1 partner has turned (action 17) "
-    "and never ends the turn: the play data gives stage type 21 no fighter file list, so the "
-    "partner's file is not loaded";
+    "stage type 21's opening brings its kind-8 newcomer on and hands over to event 8; its state "
+    "4 waits for slot 0's fighter to finish its command 38, which presses it on by its input "
+    "words and starts its action 97 once it stands idle; pressed so, it runs (action 23) and "
+    "never stands";
 constexpr const char* kType52WaitsForItsMessage =
     "stage type 52's event walks the party in to the centre and shows its message; state 5 waits "
     "for the message window to be done, and the window keeps its page through the run's presses";
@@ -1110,11 +1111,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 0, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
      .stopEventState = 12},
-    {.name = "Scene8StageType01", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
+    {.name = "Scene8StageType01", .scene = 8, .fighters = {k00, kPad03}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType01WaitsForTheHop,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
-     .stageType = 1, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
-     .stopEventState = 2},
+     .stageType = 1, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType02", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType02WaitsForTheMeeting,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
@@ -1134,11 +1135,11 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
      .inPlay = 0, .stageType = 5, .endStageType = 6},
-    {.name = "Scene8StageType06", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
+    {.name = "Scene8StageType06", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType06WaitsForTheHerd,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 6, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
-     .stopEventState = 2},
+     .stageType = 6, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType07", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1193,7 +1194,7 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType21WaitsForItsPartner,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 21, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true, .stopEventState = 2},
+     .stageType = 21, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true, .stopEventState = 4},
     {.name = "Scene8StageType22", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,

@@ -247,6 +247,10 @@ constexpr BaseSlot kFighterBaseSlots[] = {
     {Fighter::kSlotJumpOver, Fighter::StartJumpKeepMotionAddress},
     {Fighter::kSlotAirAction, Fighter::StartJumpAddress},
     {Fighter::kSlotLanded, Fighter::StartAction16WithResetsAddress},
+    // A fighter found above its floor (slot 63: a walk off an edge, a flight out of gauge B, a
+    // stage script's drop that gives it its speed first) falls with the motion it has (action 27
+    // under command 5, which lands it through slot 64).
+    {Fighter::kSlotLeftFloor, Fighter::StartFallKeepMotionAddress},
     // The stage scripts' move to a place (slot 116 with x, z, frames and a flag, answering a frame
     // count, after which they read the target depth in +44), which the approach also hands its
     // depth moves to with (x, z, 0, 1): the hop to a point, whose arguments, answer and +44 are
