@@ -591,13 +591,12 @@ constexpr const char* kType21WaitsForItsPartner =
     "4 waits for slot 0's fighter to finish its command 38, which presses it on by its input "
     "words and starts its action 97 once it stands idle; pressed so, it runs (action 23) and "
     "never stands";
-constexpr const char* kType52WaitsForItsMessage =
-    "stage type 52's event walks the party in to the centre and shows its message; state 5 waits "
-    "for the message window to be done, and the window keeps its page through the run's presses";
+// Stage type 52's event walks the party in to the centre and shows its message, whose pages
+// player 1's presses close; the stage then ends (about 930 frames) naming stage type 53.
 constexpr const char* kOpponentEventWaitsForItsMessage =
-    "the kind-52 opponent's first event walks the party in to the centre and shows its message; "
-    "state 5 waits for the message window to be done, and the window keeps its page through the "
-    "run's presses";
+    "the kind-52 opponent's first event walks the party in to the centre, closes its message on "
+    "presses and hands the opponent (slot 7) to play; the stage then waits for it to be worn "
+    "down (type 54: to an eighth of its gauge A; type 58: until it is gone), and no one fights it";
 constexpr const char* kType48WaitsForTheWalk =
     "stage type 48's event waits in state 1 for slot 0's fighter to take the view to 960.0; the "
     "party walks by its input word, and player 1's fighter (slot 1) walks on, but slot 0's is "
@@ -605,8 +604,10 @@ constexpr const char* kType48WaitsForTheWalk =
     "word, so it stands in its walk (action 22) at 576.0";
 constexpr const char* kType62WaitsForItsMessage =
     "stage type 62's first event walks the party in to the centre and shows its message; state 2 "
-    "waits for the message window to be done, and the window keeps its page through the run's "
-    "presses";
+    "waits for the message window to be done, and the row presses nothing: with player 1's "
+    "presses the event goes on, and slot 7's attack object raises dust and debris on the floor "
+    "every frame (EffectB20, EffectB03), whose step the play image does not hold, so they pile up "
+    "past the run's limit of listed objects";
 constexpr const char* kType29WaitsForSlot8 =
     "stage type 29 reaches area 3 and its event closes its messages on presses; slot 7's kind-10 "
     "fighter runs up to slot 14's and takes it along, and state 9 waits for slot 8's kind-8 "
@@ -1250,17 +1251,20 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 59, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType52", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType52WaitsForItsMessage,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 52, .stopEventState = 5},
+     .stageType = 52, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
+     .endStageType = 53},
     {.name = "Scene8StageType54", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentEventWaitsForItsMessage,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 54, .stopEventState = 5},
+     .stageType = 54, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType58", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentEventWaitsForItsMessage,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 58, .stopEventState = 5},
+     .stageType = 58, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType56", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType56WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,

@@ -62,7 +62,10 @@
 #include "stages/types_21_33/stage_type_23.h"
 #include "stages/types_21_33/stage_type_25.h"
 #include "stages/types_34_50/stage_type_37.h"
+#include "stages/types_51_65/stage_type_54.h"
+#include "stages/types_51_65/stage_type_58.h"
 #include "stages/types_51_65/stage_type_61.h"
+#include "stages/types_51_65/stage_type_62.h"
 #include "stages/types_51_65/stage_type_63.h"
 #include "world/attacks/attack_construction.h"
 #include "world/collision/box_records.h"
@@ -416,6 +419,12 @@ const StageFighterFiles kStageFighterFiles[] = {
     {&kStageType01Class, 1, kStageType01Getters[4], {49, 15}},
     {&kStageType06Class, 6, kStageType06Getters[5], {36, 33, 34}},
     {&kStageType21Class, 21, kStageType21Getters[3], {10, 8}},
+    // Types 54 and 58's kind-52 opponent of slot 7, type 62's kind-10 sleeper and kind-55 giant
+    // (slots 7 and 8). Each list is the read-only record after the class's tables that one getter
+    // answers, as type 63's is.
+    {&kStageType54Class, 54, kStageType54Getters[1], {52}},
+    {&kStageType58Class, 58, kStageType58Getters[4], {52}},
+    {&kStageType62Class, 62, kStageType62Getters[2], {10, 55}},
 };
 static_assert(kStageType00Getters[6].value - kStageType00Getters[5].value == sizeof(StageFileList));
 static_assert(kStageType01Getters[5].value - kStageType01Getters[4].value == sizeof(StageFileList));
