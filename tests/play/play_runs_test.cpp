@@ -611,8 +611,9 @@ constexpr const char* kType62WaitsForItsMessage =
 constexpr const char* kType29WaitsForSlot8 =
     "stage type 29 reaches area 3 and its event closes its messages on presses; slot 7's kind-10 "
     "fighter runs up to slot 14's and takes it along, and state 9 waits for slot 8's kind-8 "
-    "newcomer to finish its command and stand idle: it stays in its own action 160 under command "
-    "2, which never plays through";
+    "newcomer to finish its command 34, which presses it in depth by its input word until it "
+    "leaves its stand; the newcomer is linked to its controller, whose reset of the control state "
+    "before each think clears the word, so it stands";
 constexpr const char* kType17WaitsForTheField =
     "stage type 17's first event ends; phase 0 then waits, past the area task's second area, for "
     "slots 8 to 31 to be empty, and its kind-15 five (slots 8 to 12) and kind-20 three (slots 13 "

@@ -61,6 +61,7 @@
 #include "stages/types_21_33/stage_type_21.h"
 #include "stages/types_21_33/stage_type_23.h"
 #include "stages/types_21_33/stage_type_25.h"
+#include "stages/types_21_33/stage_type_29.h"
 #include "stages/types_34_50/stage_type_37.h"
 #include "stages/types_51_65/stage_type_54.h"
 #include "stages/types_51_65/stage_type_58.h"
@@ -419,6 +420,9 @@ const StageFighterFiles kStageFighterFiles[] = {
     {&kStageType01Class, 1, kStageType01Getters[4], {49, 15}},
     {&kStageType06Class, 6, kStageType06Getters[5], {36, 33, 34}},
     {&kStageType21Class, 21, kStageType21Getters[3], {10, 8}},
+    // Type 29's kind-10 guide, kind-8 newcomer and kind-12 escort, in its row of 8, 16 and 24-byte
+    // records as types 0, 1, 3 and 6 keep theirs.
+    {&kStageType29Class, 29, kStageType29Getters[5], {10, 8, 12}},
     // Types 54 and 58's kind-52 opponent of slot 7, type 62's kind-10 sleeper and kind-55 giant
     // (slots 7 and 8). Each list is the read-only record after the class's tables that one getter
     // answers, as type 63's is.
@@ -429,6 +433,7 @@ const StageFighterFiles kStageFighterFiles[] = {
 static_assert(kStageType00Getters[6].value - kStageType00Getters[5].value == sizeof(StageFileList));
 static_assert(kStageType01Getters[5].value - kStageType01Getters[4].value == sizeof(StageFileList));
 static_assert(kStageType06Getters[6].value - kStageType06Getters[5].value == sizeof(StageFileList));
+static_assert(kStageType29Getters[6].value - kStageType29Getters[5].value == sizeof(StageFileList));
 static_assert(kStageType20Getters[3].value - kStageType20Getters[2].value == sizeof(StageFileList));
 static_assert(kStageType23Getters[4].value - kStageType23Getters[3].value == sizeof(StageFileList));
 static_assert(kStageType25Getters[4].value - kStageType25Getters[3].value == sizeof(StageFileList));
