@@ -583,9 +583,12 @@ constexpr const char* kType00WaitsForThePrincipals =
     "that the opening's script gave it for the kind-15 newcomer: nothing writes its input words "
     "again while the event runs, so it attacks on (action 46) and never stands";
 constexpr const char* kType09WaitsForItsKnockedOut =
-    "stage type 9's first event drops its kind-15 three in (slots 9 to 11) and ends; they are "
-    "struck and knocked out (gauge A below 0) during their walk-in (action 65, the kind's own, "
-    "under command 1) and stay in it, and the phase waits for them to be gone";
+    "stage type 9's first event runs its kind-15 three (slots 9 to 11) out in their own action "
+    "65 under command 1, parks them downed beyond the right edge (gauge A -1, reaction code 14 "
+    "with the script's strength) and ends; the phase waits for them to be gone, and they run on "
+    "in action 65: code 14 calls the reaction slot 155, a launch that turns the fighter to its "
+    "striker's team, and which launch that slot holds the image alone says (the play image leaves "
+    "it empty)";
 constexpr const char* kType21WaitsForItsPartner =
     "stage type 21's opening brings its kind-8 newcomer on and hands over to event 8; its state "
     "4 waits for slot 0's fighter to finish its command 38, which presses it on by its input "

@@ -57,6 +57,7 @@
 #include "stages/types_00_06/stage_type01.h"
 #include "stages/types_00_06/stage_type03.h"
 #include "stages/types_00_06/stage_type06.h"
+#include "stages/types_07_13/stage_type_09.h"
 #include "stages/types_14_20/stage_type_20.h"
 #include "stages/types_21_33/stage_type_21.h"
 #include "stages/types_21_33/stage_type_23.h"
@@ -423,6 +424,10 @@ const StageFighterFiles kStageFighterFiles[] = {
     // Type 29's kind-10 guide, kind-8 newcomer and kind-12 escort, in its row of 8, 16 and 24-byte
     // records as types 0, 1, 3 and 6 keep theirs.
     {&kStageType29Class, 29, kStageType29Getters[5], {10, 8, 12}},
+    // Type 9's kind-15 three, its kind-8 guide, its kind-9 foe and the kind-44 fighters it drops.
+    // Of its two constant tables after the class's tables the second is taken for the list, as
+    // type 63's last getter answers its list.
+    {&kStageType09Class, 9, kStageType09Getters[4], {15, 8, 9, 44}},
     // Types 54 and 58's kind-52 opponent of slot 7, type 62's kind-10 sleeper and kind-55 giant
     // (slots 7 and 8). Each list is the read-only record after the class's tables that one getter
     // answers, as type 63's is.
