@@ -419,9 +419,7 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
 // late update (slot 5 of 0x8201E100), the Hud panels' and the leaderboard panel's update (slot 1),
 // the UI elements' state step, the portrait's vertex update (GraphicsObject slot 9), the sprite's
 // attach hook (slot 3), the world objects' second step, the fighters' command handlers below,
-// and the steps and updates of the effect classes whose own no table places. The stage scripts'
-// fighter slot 119 (an order number: what an order makes a class do no routine of the image
-// gives) reads 0 too.
+// and the steps and updates of the effect classes whose own no table places.
 // The menu screens reach the plain menu's hooks that its base and its subclasses answer and no
 // table gives the plain menu itself: its activation hook, its other input, its cursor wrap,
 // its row colour, value columns and draw hooks (slots 10, 17, 18 and 20 to 26 of 0x82018BF0).
@@ -816,17 +814,18 @@ constexpr const char* kType27WaitsForItsFighters =
     "stage type 27's opening places the players and ends once they stand; the stage then waits "
     "for its three kind-44 fighters (slots 8 to 10) to be gone, and no one fights them";
 // Slot 8's kind-10 fighter is given pose 104 through its slot 119 (an order number to the class),
-// which the play image leaves 0; slot 7's kind-8 fighter (no controller) stands idle at 768.0.
+// which the play image's orders leave as it is; slot 7's kind-8 fighter (no controller) stands
+// idle at 768.0.
 constexpr const char* kType36WaitsForItsWalker =
     "stage type 36's scene walks its party in and closes its messages on presses, then waits for "
     "its kind-8 fighter (slot 7) to pass slot 8's at 1040.0; slot 8's pose 104 (its slot 119) "
-    "reads 0 on the play image (what an order makes a class do no routine of the image gives), "
-    "and slot 7 stands at 768.0";
+    "changes nothing on the play image, whose orders only walk (what a pose makes a class do the "
+    "image alone holds), and slot 7 stands at 768.0";
 constexpr const char* kType60WaitsForSlot9 =
     "stage type 60's event walks the party in and closes its messages on presses, then waits for "
     "its kind-10 fighter (slot 9) to leave its stand for pose 104, and the pose slot (119) of its "
-    "table reads 0 on the play image (what an order makes a class do no routine of the image "
-    "gives)";
+    "table changes nothing on the play image, whose orders only walk (what a pose makes a class "
+    "do the image alone holds)";
 // The kind-51 opponent ends the first event once its action 3 has played through, which it does
 // with its kind's file, the one fighter file the stage loads beside the party's.
 constexpr const char* kType63WaitsForTheOpponent =
@@ -855,8 +854,8 @@ constexpr const char* kType50WaitsForSlot9 =
     "stage type 50's opening walks the party in until slot 0's fighter takes the view to 1152.0, "
     "closes its messages on presses and takes route 57 at its banner; state 7 then waits for its "
     "kind-10 fighter (slot 9) to leave its stand for pose 104, and the pose slot (119) of its "
-    "table reads 0 on the play image (what an order makes a class do no routine of the image "
-    "gives)";
+    "table changes nothing on the play image, whose orders only walk (what a pose makes a class "
+    "do the image alone holds)";
 constexpr int kType50Frames = 900;
 constexpr int kType16Frames = 1200;
 constexpr int kType40Frames = 1500;
