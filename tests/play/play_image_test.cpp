@@ -34,6 +34,7 @@
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/message_window.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
 #include "stages/types_00_06/stage_type00.h"
 #include "stages/types_00_06/stage_type01.h"
 #include "stages/types_00_06/stage_type02.h"
@@ -270,6 +271,21 @@ TEST(PlayImage, TheFighterTablesHoldTheUpdateTheStepsAndTheBaseClassesRoutines) 
   EXPECT_EQ(g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, f)), 0x8u);
   EXPECT_EQ(slot(FighterKind08::kVTable, Fighter::kSlotBeforeThink),
             FighterKind08::ResetControlAndSequencesAddress);
+  // The scripts' orders: 3 walks left and 2 right by the input word's direction, the other bits
+  // kept; a pose changes nothing.
+  const rex::GuestAddr order = slot(FighterKind15::kVTable, stage_fighter::kSlotPose);
+  ASSERT_TRUE(rex::Answered(order));
+  auto& word = g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, f));
+  struct OrderCase {
+    int32_t order;
+    uint32_t before, after;
+  };
+  for (const OrderCase& c :
+       {OrderCase{3, 0x48u, 0x44u}, OrderCase{2, 0x04u, 0x08u}, OrderCase{104, 0x08u, 0x08u}}) {
+    word = c.before;
+    rex::CallGuest<void>(g, order, f, c.order);
+    EXPECT_EQ(word, c.after) << "order " << c.order;
+  }
   // A class's own command step stays its own (kind 55's command 17), the others take the play
   // image's knock-down.
   EXPECT_EQ(slot(FighterKind55::kVTable, kCommandSlots[17]),
