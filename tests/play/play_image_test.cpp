@@ -25,6 +25,7 @@
 #include "fighters/kind02/fighter_kind54.h"
 #include "fighters/kind04/fighter_kind04.h"
 #include "fighters/kind05/fighter_kind05.h"
+#include "fighters/kind08/fighter_kind08.h"
 #include "fighters/kind11/fighter_kind11.h"
 #include "fighters/kind15/fighter_kind15.h"
 #include "fighters/kind55/fighter_kind55.h"
@@ -37,6 +38,7 @@
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/message_window.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
 #include "stages/types_00_06/stage_type00.h"
 #include "stages/types_00_06/stage_type01.h"
 #include "stages/types_00_06/stage_type02.h"
@@ -261,11 +263,34 @@ TEST(PlayImage, TheFighterTablesHoldTheUpdateTheStepsAndTheBaseClassesRoutines) 
   g.ref<Fighter>(f).object.actor.command = 3;
   EXPECT_EQ(rex::CallGuest<uint32_t>(g, unplaced, f), 1u);
   // The hop to a point answers the scripts' move to a place, and its command 18 has the step that
-  // lands it; the reset of the control state runs before each think.
+  // lands it.
   EXPECT_EQ(slot(FighterKind15::kVTable, Fighter::kSlotDepthMove), Fighter::StartHopToPointAddress);
   EXPECT_EQ(slot(FighterKind15::kVTable, kCommandSlots[18]), Fighter::StepJumpToDepthAddress);
-  EXPECT_EQ(slot(FighterKind15::kVTable, Fighter::kSlotBeforeThink),
-            Fighter::ResetLinkedControlStateAddress);
+  // What runs before each think leaves an unlinked fighter's input words as a stage script wrote
+  // them (the reset of the control state clears them: the walk would stop); the kinds with a reset
+  // of their own keep it.
+  const rex::GuestAddr before_think = slot(FighterKind15::kVTable, Fighter::kSlotBeforeThink);
+  ASSERT_TRUE(rex::Answered(before_think));
+  g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, f)) = 0x8u;
+  rex::CallGuest<void>(g, before_think, f);
+  EXPECT_EQ(g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, f)), 0x8u);
+  EXPECT_EQ(slot(FighterKind08::kVTable, Fighter::kSlotBeforeThink),
+            FighterKind08::ResetControlAndSequencesAddress);
+  // The scripts' orders: 3 walks left and 2 right by the input word's direction, the other bits
+  // kept; a pose changes nothing.
+  const rex::GuestAddr order = slot(FighterKind15::kVTable, stage_fighter::kSlotPose);
+  ASSERT_TRUE(rex::Answered(order));
+  auto& word = g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, f));
+  struct OrderCase {
+    int32_t order;
+    uint32_t before, after;
+  };
+  for (const OrderCase& c :
+       {OrderCase{3, 0x48u, 0x44u}, OrderCase{2, 0x04u, 0x08u}, OrderCase{104, 0x08u, 0x08u}}) {
+    word = c.before;
+    rex::CallGuest<void>(g, order, f, c.order);
+    EXPECT_EQ(word, c.after) << "order " << c.order;
+  }
   // A class's own command step stays its own (kind 55's command 17), the others take the play
   // image's knock-down.
   EXPECT_EQ(slot(FighterKind55::kVTable, kCommandSlots[17]),

@@ -419,9 +419,7 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
 // late update (slot 5 of 0x8201E100), the Hud panels' and the leaderboard panel's update (slot 1),
 // the UI elements' state step, the portrait's vertex update (GraphicsObject slot 9), the sprite's
 // attach hook (slot 3), the world objects' second step, the fighters' command handlers below,
-// and the steps and updates of the effect classes whose own no table places. The stage scripts'
-// fighter slot 119 (an order number: what an order makes a class do no routine of the image
-// gives) reads 0 too.
+// and the steps and updates of the effect classes whose own no table places.
 // The menu screens reach the plain menu's hooks that its base and its subclasses answer and no
 // table gives the plain menu itself: its activation hook, its other input, its cursor wrap,
 // its row colour, value columns and draw hooks (slots 10, 17, 18 and 20 to 26 of 0x82018BF0).
@@ -542,14 +540,15 @@ constexpr int16_t kStagePlayPhase = 5;
 // does (slot 0 is the stage's own kind-0 fighter), with player 1's A every half second for their
 // messages.
 constexpr const char* kType01WaitsForTheHop =
-    "stage type 1's first event waits in state 2 for the party to be done and stand idle; the "
-    "principals of kinds 2 and 5 turn (action 17) and never end the turn: the play data gives "
-    "stage type 1 no fighter file list, so their files are not loaded";
+    "stage type 1's first event brings the party on, plays its one-shot actions through and "
+    "ends; phase 1 then waits for slots 8 to 31 to be empty, and its kind-49 leader (slot 8) "
+    "stays: no one fights it";
 constexpr const char* kType02WaitsForTheMeeting =
-    "stage type 2's first event waits in state 1 for the party's leader to walk within 192.0 of "
-    "its kind-10 guide (slot 8); the script walks it by its input word, which the play image's "
-    "reset of the control state (slot 189) clears while the event runs, so it keeps its place at "
-    "320.0";
+    "stage type 2's first event waits in state 1 for the party's leader (slot 2, the kind-1 "
+    "partner under its controller) to walk within 192.0 of its kind-10 guide (slot 8); the script "
+    "walks it by its input word, which the reset of the control state before each think of its "
+    "controller clears, and the controller's own decisions write none, so it keeps its place at "
+    "672.0 (player 1's fighter walks on past the guide)";
 constexpr const char* kType03WaitsForTheFieldOrTheView =
     "stage type 3's first two events end; phase 1 then waits for slots 8 to 31 to be empty or, "
     "with three or more left, for the view to near the right limit: the kind-20 three (slots 16 "
@@ -561,57 +560,63 @@ constexpr const char* kType04WaitsForTheView =
     "players' fighters, and they walk only where their input words point, which the run's presses "
     "do not";
 constexpr const char* kType06WaitsForTheHerd =
-    "stage type 6's first event sends its kind-36 herd (slots 10 to 16) off to the left through "
-    "their slot 119 (order 3), which reads 0 on the play image (what an order makes a class do no "
-    "routine of the image gives); state 2 waits for slot 10 to be empty, and the herd stands";
+    "stage type 6's first event walks its kind-36 herd off to the left and drops its kind-33 "
+    "fighter into slot 7, which lands and is handed to its controller, and the event ends; the "
+    "phase then waits for that controller to see its fighter worn down to a quarter of its gauge "
+    "A, and no one fights it";
 constexpr const char* kType10WaitsForItsGuards =
     "stage type 10's event 8 brings its kind-19 fighter and three kind-15 guards (slots 8 to 10) "
     "on and ends; phase 0 then waits for slots 8 to 12 to be clear: player 1 walks up to the "
     "guards and strikes them, a few points a blow (23 of their gauge A in 12 hits), and they do "
     "not strike back";
-constexpr const char* kType14WaitsForSlot7 =
-    "stage type 14's first event waits in state 1 for its kind-14 fighter (slot 7) to walk in to "
-    "768.0; the script walks it by its input word, which the reset of the control state before "
-    "the fighter's step (its slot 189, the play image's reset) clears while the event runs, so it "
-    "stands in its walk (action 22) at 1280.0";
+constexpr const char* kType14WaitsForSlot7ToTurn =
+    "stage type 14's first event walks its kind-14 fighter (slot 7) in by its input word (left) "
+    "and sends it off to the right past the view's edge with its move to a place (slot 116, the "
+    "play image's hop); state 4 waits for it to stand idle and turn, but once the hop has landed "
+    "the input word the walk-in left still reads left, so it walks on to the left for good";
 // The rows that hold later into their stage than the others' first 600 frames.
 constexpr int kLongHoldFrames = 1500;
 constexpr const char* kType00WaitsForThePrincipals =
-    "stage type 0's opening closes its messages on presses and walks the party to the centre; "
-    "state 12 then waits for the fighters of slots 0 to 5 to stand idle, and the principals of "
-    "kinds 2 to 5 stay in their opening action (3) or their turn (17): the play data gives stage "
-    "type 0 no fighter file list, so their files are not loaded and those actions never play "
-    "through";
+    "stage type 0's opening closes its messages on presses, walks the party to the centre and "
+    "sends the principals off; state 12 then waits for the fighters of slots 0 to 5 to stand "
+    "idle, and player 1's fighter (slot 1) keeps the attack press (its second input word 0x200) "
+    "that the opening's script gave it for the kind-15 newcomer: nothing writes its input words "
+    "again while the event runs, so it attacks on (action 46) and never stands";
 constexpr const char* kType09WaitsForItsKnockedOut =
-    "stage type 9's first event drops its kind-15 three in (slots 9 to 11) and ends; they are "
-    "struck and knocked out (gauge A below 0) during their walk-in (action 65, the kind's own, "
-    "under command 1) and stay in it, and the phase waits for them to be gone";
+    "stage type 9's first event runs its kind-15 three (slots 9 to 11) out in their own action "
+    "65 under command 1, parks them downed beyond the right edge (gauge A -1, reaction code 14 "
+    "with the script's strength) and ends; the phase waits for them to be gone, and they run on "
+    "in action 65: code 14 calls the reaction slot 155, a launch that turns the fighter to its "
+    "striker's team, and which launch that slot holds the image alone says (the play image leaves "
+    "it empty)";
 constexpr const char* kType21WaitsForItsPartner =
-    "stage type 21's event closes its first messages on presses; state 2 then waits for the "
-    "fighters of slots 0 to 5 to stand idle, and slot 2's kind-1 partner has turned (action 17) "
-    "and never ends the turn: the play data gives stage type 21 no fighter file list, so the "
-    "partner's file is not loaded";
-constexpr const char* kType52WaitsForItsMessage =
-    "stage type 52's event walks the party in to the centre and shows its message; state 5 waits "
-    "for the message window to be done, and the window keeps its page through the run's presses";
+    "stage type 21's opening brings its kind-8 newcomer on and hands over to event 8; its state "
+    "4 waits for slot 0's fighter to finish its command 38, which presses it on by its input "
+    "words and starts its action 97 once it stands idle; pressed so, it runs (action 23) and "
+    "never stands";
+// Stage type 52's event walks the party in to the centre and shows its message, whose pages
+// player 1's presses close; the stage then ends (about 930 frames) naming stage type 53.
 constexpr const char* kOpponentEventWaitsForItsMessage =
-    "the kind-52 opponent's first event walks the party in to the centre and shows its message; "
-    "state 5 waits for the message window to be done, and the window keeps its page through the "
-    "run's presses";
+    "the kind-52 opponent's first event walks the party in to the centre, closes its message on "
+    "presses and hands the opponent (slot 7) to play; the stage then waits for it to be worn "
+    "down (type 54: to an eighth of its gauge A; type 58: until it is gone), and no one fights it";
 constexpr const char* kType48WaitsForTheWalk =
     "stage type 48's event waits in state 1 for slot 0's fighter to take the view to 960.0; the "
-    "party walks by its input word, which the reset of the control state before the fighters' "
-    "step (their slot 189, the play image's reset) clears while the event runs, so slot 0's "
-    "fighter stands in its walk (action 22) at 576.0";
+    "party walks by its input word, and player 1's fighter (slot 1) walks on, but slot 0's is "
+    "linked to its controller, whose reset of the control state before each think clears the "
+    "word, so it stands in its walk (action 22) at 576.0";
 constexpr const char* kType62WaitsForItsMessage =
     "stage type 62's first event walks the party in to the centre and shows its message; state 2 "
-    "waits for the message window to be done, and the window keeps its page through the run's "
-    "presses";
+    "waits for the message window to be done, and the row presses nothing: with player 1's "
+    "presses the event goes on, and slot 7's attack object raises dust and debris on the floor "
+    "every frame (EffectB20, EffectB03), whose step the play image does not hold, so they pile up "
+    "past the run's limit of listed objects";
 constexpr const char* kType29WaitsForSlot8 =
     "stage type 29 reaches area 3 and its event closes its messages on presses; slot 7's kind-10 "
     "fighter runs up to slot 14's and takes it along, and state 9 waits for slot 8's kind-8 "
-    "newcomer to finish its command and stand idle: it stays in its own action 160 under command "
-    "2, which never plays through";
+    "newcomer to finish its command 34, which presses it in depth by its input word until it "
+    "leaves its stand; the newcomer is linked to its controller, whose reset of the control state "
+    "before each think clears the word, so it stands";
 constexpr const char* kType17WaitsForTheField =
     "stage type 17's first event ends; phase 0 then waits, past the area task's second area, for "
     "slots 8 to 31 to be empty, and its kind-15 five (slots 8 to 12) and kind-20 three (slots 13 "
@@ -838,17 +843,18 @@ constexpr const char* kType27WaitsForItsFighters =
     "for its three kind-44 fighters (slots 8 to 10) to be gone: player 1 strikes them, a few "
     "points a blow (103 of their gauge A in 37 hits), and they do not strike back";
 // Slot 8's kind-10 fighter is given pose 104 through its slot 119 (an order number to the class),
-// which the play image leaves 0; slot 7's kind-8 fighter (no controller) stands idle at 768.0.
+// which the play image's orders leave as it is; slot 7's kind-8 fighter (no controller) stands
+// idle at 768.0.
 constexpr const char* kType36WaitsForItsWalker =
     "stage type 36's scene walks its party in and closes its messages on presses, then waits for "
     "its kind-8 fighter (slot 7) to pass slot 8's at 1040.0; slot 8's pose 104 (its slot 119) "
-    "reads 0 on the play image (what an order makes a class do no routine of the image gives), "
-    "and slot 7 stands at 768.0";
+    "changes nothing on the play image, whose orders only walk (what a pose makes a class do the "
+    "image alone holds), and slot 7 stands at 768.0";
 constexpr const char* kType60WaitsForSlot9 =
     "stage type 60's event walks the party in and closes its messages on presses, then waits for "
     "its kind-10 fighter (slot 9) to leave its stand for pose 104, and the pose slot (119) of its "
-    "table reads 0 on the play image (what an order makes a class do no routine of the image "
-    "gives)";
+    "table changes nothing on the play image, whose orders only walk (what a pose makes a class "
+    "do the image alone holds)";
 // The kind-51 opponent ends the first event (about 770 frames) once its action 3 has played
 // through, which it does with its kind's file, the one fighter file the stage loads beside the
 // party's.
@@ -878,8 +884,8 @@ constexpr const char* kType50WaitsForSlot9 =
     "stage type 50's opening walks the party in until slot 0's fighter takes the view to 1152.0, "
     "closes its messages on presses and takes route 57 at its banner; state 7 then waits for its "
     "kind-10 fighter (slot 9) to leave its stand for pose 104, and the pose slot (119) of its "
-    "table reads 0 on the play image (what an order makes a class do no routine of the image "
-    "gives)";
+    "table changes nothing on the play image, whose orders only walk (what a pose makes a class "
+    "do the image alone holds)";
 constexpr int kType50Frames = 900;
 constexpr int kType16Frames = 1200;
 constexpr int kType40Frames = 1500;
@@ -1174,11 +1180,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 0, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
      .stopEventState = 12},
-    {.name = "Scene8StageType01", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
+    {.name = "Scene8StageType01", .scene = 8, .fighters = {k00, kPad03}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType01WaitsForTheHop,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
-     .stageType = 1, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
-     .stopEventState = 2},
+     .stageType = 1, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType02", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType02WaitsForTheMeeting,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
@@ -1198,11 +1204,11 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
      .inPlay = 0, .stageType = 5, .endStageType = 6},
-    {.name = "Scene8StageType06", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
+    {.name = "Scene8StageType06", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType06WaitsForTheHerd,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 6, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
-     .stopEventState = 2},
+     .stageType = 6, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType07", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1232,10 +1238,10 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 13, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType14WaitsForSlot7,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType14WaitsForSlot7ToTurn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 14, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
-     .stopEventState = 1},
+     .stopEventState = 4},
     {.name = "Scene8StageType15", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType15WaitsForItsCompanions,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1258,7 +1264,7 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType21WaitsForItsPartner,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 21, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true, .stopEventState = 2},
+     .stageType = 21, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true, .stopEventState = 4},
     {.name = "Scene8StageType22", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1315,17 +1321,20 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 59, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType52", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType52WaitsForItsMessage,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 52, .stopEventState = 5},
+     .stageType = 52, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
+     .endStageType = 53},
     {.name = "Scene8StageType54", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentEventWaitsForItsMessage,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 54, .stopEventState = 5},
+     .stageType = 54, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType58", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentEventWaitsForItsMessage,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 58, .stopEventState = 5},
+     .stageType = 58, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType56", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType56WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,

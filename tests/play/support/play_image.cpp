@@ -225,11 +225,6 @@ constexpr BaseSlot kFighterBaseSlots[] = {
     {kGameObjectSlotDraw, Fighter::PrepareSpriteDrawAddress},
     // The input step: the linked controller's think, or the fighter's own listener and members.
     {Fighter::kSlotStepFirst, Fighter::UpdateTimersOrLinkedAddress},
-    // What the input step calls before each think of a linked controller, and instead of the
-    // listener while a stage event runs: the reset of the control state, which clears the input
-    // words (a think writes each frame's afresh; a player's pad stays still during the event)
-    // and the input members. The kinds whose own reset calls it first have theirs (below).
-    {Fighter::kSlotBeforeThink, Fighter::ResetLinkedControlStateAddress},
     // The state code: the run loop with no end-of-frame work of its own (slot 256 until a
     // handler answers the frame done), the one built that does only that.
     {Fighter::kSlotStep, FighterKind00::RunStepUntilDoneAddress},
@@ -256,6 +251,10 @@ constexpr BaseSlot kFighterBaseSlots[] = {
     {Fighter::kSlotJumpOver, Fighter::StartJumpKeepMotionAddress},
     {Fighter::kSlotAirAction, Fighter::StartJumpAddress},
     {Fighter::kSlotLanded, Fighter::StartAction16WithResetsAddress},
+    // A fighter found above its floor (slot 63: a walk off an edge, a flight out of gauge B, a
+    // stage script's drop that gives it its speed first) falls with the motion it has (action 27
+    // under command 5, which lands it through slot 64).
+    {Fighter::kSlotLeftFloor, Fighter::StartFallKeepMotionAddress},
     // The stage scripts' move to a place (slot 116 with x, z, frames and a flag, answering a frame
     // count, after which they read the target depth in +44), which the approach also hands its
     // depth moves to with (x, z, 0, 1): the hop to a point, whose arguments, answer and +44 are
