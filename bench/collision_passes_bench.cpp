@@ -10,8 +10,8 @@
 // C27) are called by name and are built in full, as in the game: about a hundred a step, some
 // quarter of the passes' instructions. They register with the world's objects as in the game, and
 // between steps, untimed, they are destroyed and their blocks given back, as the game's objects are
-// once they finish: kept, each step's 390 KB of new objects would land on pages never touched
-// before, and a third of the passes' time would be the kernel's first touch of them.
+// once they finish: kept, each step's 390 KB of new objects landed on pages never touched before,
+// and close to half of the passes' time was the kernel's first touch of them.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -26,8 +26,8 @@
 #include "world/collision/box_passes.h"
 #include "world/collision/box_records.h"
 #include "world/effects/effect_creators.h"
-#include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects/family_b_spawners.h"
+#include "world/effects_c/hit_and_stage_effects.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_kind_record.h"
 #include "world/objects/object_registry.h"

@@ -32,13 +32,13 @@ inline bool RuleOption(Guest g) {
 // The guard actions' ranges, in the order they are tested.
 inline constexpr int16_t kGuardActionRanges[][2] = {{40, 45}, {108, 110}, {60, 60}, {117, 117}};
 
-// Actions 40 .. 45, 108 .. 110, 60 and 117; never for kind code 85. Inline: the passes ask it for
-// most pairs, and out of line each test costs a call and the saves of its own frame.
+// Actions 40 .. 45, 108 .. 110, 60 and 117; never for kind code 85. The action is asked again for
+// each of the four tests: the query is a virtual slot, answered by each class as it likes, so how
+// often it is asked is part of the behaviour. Inline, with the four ranges unrolled into constants
+// of the code: the passes ask it for most pairs, and out of line each test cost a call, the saves
+// of its own frame and a counter between the queries.
 [[gnu::always_inline]] inline bool IsInGuardAction(Guest g, GuestAddr object) {
   if (IsKind(g, object, kKindCodeUnhittable)) return false;
-  // The action is asked again for each of the four tests: the query is a virtual slot, answered by
-  // each class as it likes, so how often it is asked is part of the behaviour. Unrolled, the four
-  // ranges are constants of the code and no counter runs between the calls.
 #pragma GCC unroll 4
   for (const auto& range : kGuardActionRanges) {
     const int32_t a = CurrentAction(g, object);
