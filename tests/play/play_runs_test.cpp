@@ -972,9 +972,12 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair10And44", .scene = 9, .fighters = {k10, k44}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    // Kinds 14 and 46 walk toward each other and trade blows (hits on both sides); neither is
+    // worn down before the clock runs out, and the judging follows.
     {.name = "Scene9Pair14And46", .scene = 9, .fighters = {k14, k46}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
     // The question of state 27 answered yes: result 2, exit code 3, the title.
     {.name = "Scene10Pair54And14", .scene = 10, .fighters = {k54, k14}, .frames = kHudRunFrames,
      .next_scene = kAfterQuestion27, .stop_phase = 0, .stops = "",

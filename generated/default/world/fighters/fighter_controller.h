@@ -154,6 +154,20 @@ inline constexpr rex::SlotRow kNearestStepSlots[3] = {
     QF_SLOT_ADDRESS(FighterController::kSlotNearestSecond, Second),
 };
 
+// The table rows of the classes that add two decision routines and walk toward their opponent
+// between them: the per-frame think is the view-target step A, which keeps a random opponent in
+// view and walks toward it (slot 2, the approach), then takes the nearest opponent into `third`
+// and runs the first decision (slot 6) and the second (slot 5) against it; a decision that
+// presses writes whole input words over the walk. Chosen: no table of the image gives the base's
+// slot 1 or these three.
+template <GuestAddr First, GuestAddr Second>
+inline constexpr rex::SlotRow kApproachNearestStepSlots[4] = {
+    QF_SLOT_ADDRESS(FighterController::kSlotThink, FighterController::TargetThinkAAddress),
+    QF_SLOT_ADDRESS(FighterController::kSlotViewTargetA, FighterController::ThinkApproachAddress),
+    QF_SLOT_ADDRESS(FighterController::kSlotNearestFirst, First),
+    QF_SLOT_ADDRESS(FighterController::kSlotNearestSecond, Second),
+};
+
 // The table rows of the classes whose one think entry chooses between their two decisions (by the
 // rule option) and reads the opponent that no routine of their own looks up: the per-frame think
 // is the view-target step A, which keeps a random opponent in view and walks toward it (slot 2,
