@@ -679,9 +679,9 @@ constexpr const char* kType56WaitsForTheOpponent =
 // stands idle and ends. The duel then runs until one duellist is down to an eighth of its gauge A,
 // and neither attacks: the computer players write no input (3,000 frames tried).
 constexpr const char* kType20DuelHolds =
-    "stage type 20's first event closes messages 1, 2 and 4 on presses and ends; the duel then "
-    "runs until one duellist is worn down to an eighth of its gauge A, and the duellists stand: "
-    "no one fights";
+    "stage type 20's first event closes messages 1, 2 and 4 on presses and hands slot 8's kind-10 "
+    "fighter back in its state 7, which waits for that fighter to stand idle; its controller "
+    "(kind 14) walks it toward the party and strikes, so it seldom stands, and the event holds";
 // Stage type 37's scene walks its kind-8 fighter in (command byte 0 and 1.0 per tick), brings the
 // party in and the kind-11 fighter into slot 7, and shows messages 1 to 4, which presses close
 // (player 1's A every half second while they show); then slot 7 strikes (its action 66), and the
@@ -969,9 +969,12 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair42And43", .scene = 9, .fighters = {k42, k43}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    // Kinds 10 and 44 walk toward each other and trade blows (hits on both sides); neither is
+    // worn down before the clock runs out, and the judging follows.
     {.name = "Scene9Pair10And44", .scene = 9, .fighters = {k10, k44}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
     // Kinds 14 and 46 walk toward each other and trade blows (hits on both sides); neither is
     // worn down before the clock runs out, and the judging follows.
     {.name = "Scene9Pair14And46", .scene = 9, .fighters = {k14, k46}, .frames = kMatchFrames,
@@ -1221,7 +1224,7 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 20,
      .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .stopEventState = 7},
     {.name = "Scene8StageType25", .scene = 8, .fighters = {k00, kPad01, kPad02}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType25WaitsForSlots8And9,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,

@@ -168,6 +168,31 @@ inline constexpr rex::SlotRow kApproachNearestStepSlots[4] = {
     QF_SLOT_ADDRESS(FighterController::kSlotNearestSecond, Second),
 };
 
+// The same with the view-target step B, whose walk toward the opponent in view is slot 3: the
+// rows of the classes whose slots 3 and 6 the image's code built on them calls in that order.
+// Chosen: no table of the image gives the base's slot 1 or these three.
+template <GuestAddr First, GuestAddr Second>
+inline constexpr rex::SlotRow kApproachBNearestStepSlots[4] = {
+    QF_SLOT_ADDRESS(FighterController::kSlotThink, FighterController::TargetThinkBAddress),
+    QF_SLOT_ADDRESS(FighterController::kSlotViewTargetB, FighterController::ThinkApproachAddress),
+    QF_SLOT_ADDRESS(FighterController::kSlotNearestFirst, First),
+    QF_SLOT_ADDRESS(FighterController::kSlotNearestSecond, Second),
+};
+
+// The rows a state machine's decision slot takes in the classes whose think runs that slot each
+// frame without looking up an opponent (their decisions read the nearest, +44, which nothing else
+// fills): the slot holds the base's view-target step A, which walks toward the opponent in view
+// (slot 2, the approach), takes the nearest opponent into `third` and runs the class's first
+// decision (slot 6) and its second (slot 5) against it. Chosen: no table of the image gives
+// these four; they follow the class's own rows (its think in slot 1).
+template <uint32_t DecideSlot, GuestAddr First, GuestAddr Second>
+inline constexpr std::array<rex::SlotRow, 4> kDecideSlotApproachRows = {
+    QF_SLOT_ADDRESS(DecideSlot, FighterController::TargetThinkAAddress),
+    QF_SLOT_ADDRESS(FighterController::kSlotViewTargetA, FighterController::ThinkApproachAddress),
+    QF_SLOT_ADDRESS(FighterController::kSlotNearestFirst, First),
+    QF_SLOT_ADDRESS(FighterController::kSlotNearestSecond, Second),
+};
+
 // The table rows of the classes whose one think entry chooses between their two decisions (by the
 // rule option) and reads the opponent that no routine of their own looks up: the per-frame think
 // is the view-target step A, which keeps a random opponent in view and walks toward it (slot 2,
