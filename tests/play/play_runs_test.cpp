@@ -990,15 +990,24 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair27And27As46", .scene = 9, .fighters = {k27, k27As46},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    // Kinds 23 and 25 walk toward each other and trade blows (hits on both sides); neither
+    // is worn down before the clock runs out, and the judging follows.
     {.name = "Scene9Pair23And25", .scene = 9, .fighters = {k23, k25}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
+    // Kinds 26 and 46 walk toward each other and trade blows (hits on both sides); neither
+    // is worn down before the clock runs out, and the judging follows.
     {.name = "Scene9Pair26And46", .scene = 9, .fighters = {k26, k46}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
+    // Kinds 33 and 45 walk toward each other and trade blows (hits on both sides); neither
+    // is worn down before the clock runs out, and the judging follows.
     {.name = "Scene9Pair33And45", .scene = 9, .fighters = {k33, k45}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
     {.name = "Scene9Pair31And28", .scene = 9, .fighters = {k31, k28}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
