@@ -960,12 +960,20 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair15And49", .scene = 9, .fighters = {k15, k49}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kShortestTime},
+    // Kind 35 walks toward the opponent in view and knocks kind 19 out; kinds 19 to 21 stand: the
+    // tables their controllers (kinds 9, 19 and 20, built on kind 8's class) store over its own
+    // answer none of their slots, so nothing thinks for them and only one side is struck.
     {.name = "Scene9Four19To21And35", .scene = 9, .fighters = {k19, k20, k21, k35},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime,
+     .fight = Fight::kKnockOut},
+    // Kinds 36 and 40 walk toward the opponents nearest them and strike kind 39, a plain class
+    // without a controller (as kind 41), which never strikes back: hits on one side only.
     {.name = "Scene9Four36To41", .scene = 9, .fighters = {k36, k39, k40, k41},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
+    // Kinds 42 and 43 are plain classes without a controller: nothing writes their input words,
+    // so neither moves nor strikes, and the judging follows the clock.
     {.name = "Scene9Pair42And43", .scene = 9, .fighters = {k42, k43}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
@@ -1038,6 +1046,8 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair22And55", .scene = 9, .fighters = {k22, k55}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    // Kinds 34, 32, 12 and 50 are plain classes without a controller: nothing writes their input
+    // words, so none moves or strikes, and the judging follows the clock.
     {.name = "Scene9Four34To50", .scene = 9, .fighters = {k34, k32, k12, k50},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},

@@ -317,11 +317,26 @@ static_assert([] {
 }());
 static_assert(kControllerKinds[25 - 1].bytes == sizeof(ControllerKind25) &&
               kControllerKinds[29 - 1].bytes == sizeof(ControllerKind25));
+// The tables of controller kinds 25 to 29, which share the kind-40 character's code: its state
+// step is their per-frame think (slot 1), and the routine state 16 runs while it holds an
+// opponent in view (slot 2) is the base's walk toward it. Chosen: no table of the image gives
+// them; what the five tables answer differently (slots 11 to 13) is image data.
+inline constexpr rex::SlotRow kControllerKind25FamilySlots[] = {
+    QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind25::StepStateAddress),
+    QF_SLOT_ADDRESS(ControllerKind25::kSlotWithViewTarget, FighterController::ThinkApproachAddress),
+};
+inline constexpr ImageClassRows kControllerKindClassRows[] = {
+    {kControllerKinds[25 - kFirstBuiltControllerKind].vtable, kControllerKind25FamilySlots},
+    {kControllerKinds[26 - kFirstBuiltControllerKind].vtable, kControllerKind25FamilySlots},
+    {kControllerKinds[27 - kFirstBuiltControllerKind].vtable, kControllerKind25FamilySlots},
+    {kControllerKinds[28 - kFirstBuiltControllerKind].vtable, kControllerKind25FamilySlots},
+    {kControllerKinds[29 - kFirstBuiltControllerKind].vtable, kControllerKind25FamilySlots},
+};
 // The tables of the kinds that share a constructor (ControllerKind09, ...).
 inline constexpr char kControllerKindPrefix[] = "ControllerKind";
 using ControllerKindClasses =
     ImageClassFamily<kControllerKinds, &ControllerKindEntry::vtable, nullptr, kControllerKindPrefix,
-                     kFirstBuiltControllerKind>;
+                     kFirstBuiltControllerKind, kControllerKindClassRows>;
 static_assert(ControllerKindClasses::kCount == 14);
 
 // Controller kinds from 47 come from the current game-play scene, through its slot 12 in game
