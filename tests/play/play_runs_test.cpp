@@ -989,7 +989,9 @@ const PlayRun kPlayRuns[] = {
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
-    // The question of state 27 answered yes: result 2, exit code 3, the title.
+    // The question of state 27 answered yes: result 2, exit code 3, the title. Kind 54 strikes
+    // the partner in slot 1 (kind 14), which scene 10 drives by the Settings' options, not by its
+    // kind's controller: a fresh save's stance presses nothing, so it never strikes back.
     {.name = "Scene10Pair54And14", .scene = 10, .fighters = {k54, k14}, .frames = kHudRunFrames,
      .next_scene = kAfterQuestion27, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1037,12 +1039,17 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
-    // Kind 38 strikes kind 37, which stands (its controller's decisions find no opponent), so
-    // only one side is hit; a blow before the match starts throws kind 37, which lands through
-    // command 15 (the play image's step) and stands for the ready wait; the judging follows.
+    // Kind 38 strikes kind 37, which never strikes back: its controller hunts an opponent inside
+    // the view (0 to 640.0 on the play image, which does not follow the fighters) and leaps at it,
+    // and once kind 38 stands beyond it the hunt finds no one and kind 37 stands; only one side is
+    // hit. A blow before the match starts throws kind 37, which lands through command 15 (the
+    // play image's step) and stands for the ready wait; the judging follows.
     {.name = "Scene9Pair37And38", .scene = 9, .fighters = {k37, k38}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    // Kind 55 is a fixture without a controller, which never strikes; kind 22 hovers 208.0 above
+    // the floor pressing down and toward it, and under the neutral command a fighter in the air
+    // only takes the air button choice, so it neither sinks nor closes in: no blow lands.
     {.name = "Scene9Pair22And55", .scene = 9, .fighters = {k22, k55}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
@@ -1115,7 +1122,8 @@ const PlayRun kPlayRuns[] = {
      .hudPath = {kHudQuestion28, kHudTopMenu, kHudClosing, kHudPlay, kHudTopMenu,
                  kHudQuestion27, kHudResult2}},
     // Game mode 2: the partner in slot 1 asks the scene for its controller (controller kinds from
-    // 47 on), and scene 10 gives it the option-driven one, which plays by the Settings' options.
+    // 47 on), and scene 10 gives it the option-driven one, which plays by the Settings' options: a
+    // fresh save's stance presses nothing, so kind 2 alone strikes.
     {.name = "Scene10OptionDrivenPartner", .scene = 10, .fighters = {k02, kPartner03},
      .frames = kHudRunFrames, .next_scene = kAfterQuestion28, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .gameMode = 2,

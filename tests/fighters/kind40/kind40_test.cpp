@@ -332,11 +332,14 @@ TEST_F(Controller25Test, TheKindsTablesRunTheStateStepAndWalkTowardTheOpponentIn
       if (t.image == table) cls = &t;
     }
     ASSERT_NE(cls, nullptr);
-    GuestAddr c = NewClassController(*cls, [&](Guest g, GuestAddr) {
-      GuestAddr made = ControllerKind25::Construct(g, Alloc(sizeof(ControllerKind25)));
-      g.set_u32(made, table);
-      return made;
-    }, own_);
+    GuestAddr c = NewClassController(
+        *cls,
+        [&](Guest g, GuestAddr) {
+          GuestAddr made = ControllerKind25::Construct(g, Alloc(sizeof(ControllerKind25)));
+          g.set_u32(made, table);
+          return made;
+        },
+        own_);
     F(own_).object.actor.team = F(own_).object.actor.teamB = 0;
     RunThink(c);  // state 0: the stand, then state 16
     EXPECT_EQ(g().ref<FighterController>(c).parameter, ControllerKind25::kStateFight);

@@ -199,8 +199,8 @@ class KindFighterTest : public SlotFighterTest {
   // walk toward `opponent` 200.0 away (ExpectThinkApproaches); then, with the opponent `dx` whole
   // units to the right, each case's draws, after the walk's two (no depth step), leave the
   // case's words: a decision's press is written over the walk.
-  void ExpectThinkApproachesThenDecides(GuestAddr c, GuestAddr own, GuestAddr opponent,
-                                        int32_t dx, std::initializer_list<ThinkCase> cases) {
+  void ExpectThinkApproachesThenDecides(GuestAddr c, GuestAddr own, GuestAddr opponent, int32_t dx,
+                                        std::initializer_list<ThinkCase> cases) {
     ExpectThinkApproaches(c, own, opponent);
     Place(opponent, int32_t(Body(own).position[0]) + rex::ppc::Fixed16(dx), Body(own).position[1],
           Body(own).position[2]);

@@ -216,15 +216,15 @@ struct ControllerKind23 {
 };
 static_assert(sizeof(ControllerKind23) == 80);
 static_assert(kControllerKinds[22].constructor == ControllerKind23::ConstructAddress);
-inline constexpr auto kControllerKind23Slots = JoinSlotRows(
-    std::to_array<rex::SlotRow>({
-        QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind23::ThinkAddress),
-        QF_SLOT_ADDRESS(ControllerKind23::kSlotChooseTargeted,
-                        ControllerKind23::KeepRangeAndAttackAddress),
-    }),
-    kDecideSlotApproachRows<ControllerKind23::kSlotChooseWaiting,
-                            ControllerKind23::ChooseMoveAddress,
-                            FighterController::StepReactionButtonAddress>);
+inline constexpr auto kControllerKind23Slots =
+    JoinSlotRows(std::to_array<rex::SlotRow>({
+                     QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind23::ThinkAddress),
+                     QF_SLOT_ADDRESS(ControllerKind23::kSlotChooseTargeted,
+                                     ControllerKind23::KeepRangeAndAttackAddress),
+                 }),
+                 kDecideSlotApproachRows<ControllerKind23::kSlotChooseWaiting,
+                                         ControllerKind23::ChooseMoveAddress,
+                                         FighterController::StepReactionButtonAddress>);
 inline constexpr rex::ClassTable kControllerKind23Class{
     .name = "ControllerKind23", .image = ControllerKind23::kVTable, .rows = kControllerKind23Slots};
 

@@ -222,15 +222,15 @@ struct ControllerKind31 {
 };
 static_assert(sizeof(ControllerKind31) == 80);
 static_assert(kControllerKinds[30].constructor == ControllerKind31::ConstructAddress);
-inline constexpr auto kControllerKind31Slots = JoinSlotRows(
-    std::to_array<rex::SlotRow>({
-        QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind31::ThinkAddress),
-        QF_SLOT_ADDRESS(ControllerKind31::kSlotChooseAirborne,
-                        ControllerKind31::HoverAndChooseMoveAddress),
-    }),
-    kDecideSlotApproachRows<ControllerKind31::kSlotChooseGround,
-                            ControllerKind31::ChooseGroundMoveAddress,
-                            ControllerKind31::ChooseMoveAddress>);
+inline constexpr auto kControllerKind31Slots =
+    JoinSlotRows(std::to_array<rex::SlotRow>({
+                     QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind31::ThinkAddress),
+                     QF_SLOT_ADDRESS(ControllerKind31::kSlotChooseAirborne,
+                                     ControllerKind31::HoverAndChooseMoveAddress),
+                 }),
+                 kDecideSlotApproachRows<ControllerKind31::kSlotChooseGround,
+                                         ControllerKind31::ChooseGroundMoveAddress,
+                                         ControllerKind31::ChooseMoveAddress>);
 inline constexpr rex::ClassTable kControllerKind31Class{
     .name = "ControllerKind31", .image = ControllerKind31::kVTable, .rows = kControllerKind31Slots};
 
