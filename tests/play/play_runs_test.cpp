@@ -1008,22 +1008,38 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair15And49", .scene = 9, .fighters = {k15, k49}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kShortestTime},
+    // Kind 35 walks toward the opponent in view and knocks kind 19 out; kinds 19 to 21 stand: the
+    // tables their controllers (kinds 9, 19 and 20, built on kind 8's class) store over its own
+    // answer none of their slots, so nothing thinks for them and only one side is struck.
     {.name = "Scene9Four19To21And35", .scene = 9, .fighters = {k19, k20, k21, k35},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime,
+     .fight = Fight::kKnockOut},
+    // Kinds 36 and 40 walk toward the opponents nearest them and strike kind 39, a plain class
+    // without a controller (as kind 41), which never strikes back: hits on one side only.
     {.name = "Scene9Four36To41", .scene = 9, .fighters = {k36, k39, k40, k41},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
+    // Kinds 42 and 43 are plain classes without a controller: nothing writes their input words,
+    // so neither moves nor strikes, and the judging follows the clock.
     {.name = "Scene9Pair42And43", .scene = 9, .fighters = {k42, k43}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    // Kinds 10 and 44 walk toward each other and trade blows (hits on both sides); neither is
+    // worn down before the clock runs out, and the judging follows.
     {.name = "Scene9Pair10And44", .scene = 9, .fighters = {k10, k44}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
+    // Kinds 14 and 46 walk toward each other and trade blows (hits on both sides); neither is
+    // worn down before the clock runs out, and the judging follows.
     {.name = "Scene9Pair14And46", .scene = 9, .fighters = {k14, k46}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
-    // The question of state 27 answered yes: result 2, exit code 3, the title.
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
+    // The question of state 27 answered yes: result 2, exit code 3, the title. Kind 54 strikes
+    // the partner in slot 1 (kind 14), which scene 10 drives by the Settings' options, not by its
+    // kind's controller: a fresh save's stance presses nothing, so it never strikes back.
     {.name = "Scene10Pair54And14", .scene = 10, .fighters = {k54, k14}, .frames = kHudRunFrames,
      .next_scene = kAfterQuestion27, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1034,15 +1050,24 @@ const PlayRun kPlayRuns[] = {
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
+    // Kinds 23 and 25 walk toward each other and trade blows (hits on both sides); neither
+    // is worn down before the clock runs out, and the judging follows.
     {.name = "Scene9Pair23And25", .scene = 9, .fighters = {k23, k25}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
+    // Kinds 26 and 46 walk toward each other and trade blows (hits on both sides); neither
+    // is worn down before the clock runs out, and the judging follows.
     {.name = "Scene9Pair26And46", .scene = 9, .fighters = {k26, k46}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
+    // Kinds 33 and 45 walk toward each other and trade blows (hits on both sides); neither
+    // is worn down before the clock runs out, and the judging follows.
     {.name = "Scene9Pair33And45", .scene = 9, .fighters = {k33, k45}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
     {.name = "Scene9Pair31And28", .scene = 9, .fighters = {k31, k28}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
@@ -1071,15 +1096,22 @@ const PlayRun kPlayRuns[] = {
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
-    // Kind 38 strikes kind 37, which stands (its controller's decisions find no opponent), so
-    // only one side is hit; a blow before the match starts throws kind 37, which lands through
-    // command 15 (the play image's step) and stands for the ready wait; the judging follows.
+    // Kind 38 strikes kind 37, which never strikes back: its controller hunts an opponent inside
+    // the view (0 to 640.0 on the play image, which does not follow the fighters) and leaps at it,
+    // and once kind 38 stands beyond it the hunt finds no one and kind 37 stands; only one side is
+    // hit. A blow before the match starts throws kind 37, which lands through command 15 (the
+    // play image's step) and stands for the ready wait; the judging follows.
     {.name = "Scene9Pair37And38", .scene = 9, .fighters = {k37, k38}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    // Kind 55 is a fixture without a controller, which never strikes; kind 22 hovers 208.0 above
+    // the floor pressing down and toward it, and under the neutral command a fighter in the air
+    // only takes the air button choice, so it neither sinks nor closes in: no blow lands.
     {.name = "Scene9Pair22And55", .scene = 9, .fighters = {k22, k55}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    // Kinds 34, 32, 12 and 50 are plain classes without a controller: nothing writes their input
+    // words, so none moves or strikes, and the judging follows the clock.
     {.name = "Scene9Four34To50", .scene = 9, .fighters = {k34, k32, k12, k50},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
@@ -1157,7 +1189,8 @@ const PlayRun kPlayRuns[] = {
      .hudPath = {kHudQuestion28, kHudTopMenu, kHudClosing, kHudPlay, kHudTopMenu,
                  kHudQuestion27, kHudResult2}},
     // Game mode 2: the partner in slot 1 asks the scene for its controller (controller kinds from
-    // 47 on), and scene 10 gives it the option-driven one, which plays by the Settings' options.
+    // 47 on), and scene 10 gives it the option-driven one, which plays by the Settings' options: a
+    // fresh save's stance presses nothing, so kind 2 alone strikes.
     {.name = "Scene10OptionDrivenPartner", .scene = 10, .fighters = {k02, kPartner03},
      .frames = kHudRunFrames, .next_scene = kAfterQuestion28, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .gameMode = 2,
