@@ -11,9 +11,9 @@
 #include "core/records/progress_data.h"
 #include "core/records/save_blocks.h"
 #include "fighters/kind01/controller_kind02.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/types_00_06/stage_type01.h"
 #include "stages/types_00_06/stage_type01_controller.h"
-#include "stages/types_07_13/task_finished_tests.h"
 #include "tests/stages/support/stage_type_fixture.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_kind_record.h"
@@ -36,7 +36,7 @@ class Type01Test : public StageTypeTest {
                {Stage::kSlotSetSlotValue, StageType01::RunSlotCommandAddress}},
               {{kStageType01Task1Table,
                 {{StageTask::kSlotRun, StageType01Task1::RunAddress},
-                 {StageTask::kSlotIsFinished, StageType11Task2::IsFinishedAddress}}}});
+                 {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[1].address}}}});
     for (int32_t k = 0; k < 5; ++k) S().principalSlots[k] = k + 1;
     Window().targetCentre = kT;
     // No players chose a character (their bytes are the slots' player bytes too).

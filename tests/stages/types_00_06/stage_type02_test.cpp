@@ -11,8 +11,8 @@
 #include "core/records/play_work.h"
 #include "core/sound/cue_slot.h"
 #include "platform/audio/xact3.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/types_00_06/stage_type02.h"
-#include "stages/types_07_13/task_finished_tests.h"
 #include "tests/stages/support/stage_type_fixture.h"
 #include "world/attacks/attack_classes.h"
 #include "world/fighters/fighter_controller.h"
@@ -34,7 +34,7 @@ class Type02Test : public StageTypeTest {
                {Stage::kSlotSetSlotValue, StageType02::RunSlotCommandAddress}},
               {{kStageType02Task1Table,
                 {{StageTask::kSlotRun, StageType02Task1::RunAddress},
-                 {StageTask::kSlotIsFinished, StageType10Task1::IsFinishedAddress}}},
+                 {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[0].address}}},
                {kStageType02Task2Table,
                 {{StageTask::kSlotRun, StageType02Task2::RunAddress},
                  {StageTask::kSlotIsFinished, StageType02Task2::IsFinishedAddress}}}});
@@ -428,7 +428,7 @@ TEST_F(Type02ClosingTest, TheHeraldsAlphaIsRoundedAtEachStep) {
   // Operands on which one fused rounding and three separate roundings differ.
   image().F32(stage02_constants::kFadeStart, 1.0f);
   image().F32(addr::kKernelFactor, 1.0000001f);
-  image().F32(stage02_constants::kAlphaPerFrame, 0.0052083335f);
+  image().F32(kStageAlphaPerFrame, 0.0052083335f);
   const GuestAddr herald = Put(0);
   GoTo(10);
   Block().tickCountdown = 150;

@@ -49,17 +49,17 @@ class Type03StageTest : public StageTypeTest {
               {{kStageType03Task1Table,
                 TaskSlots(StageType03Task1::RunAddress, StageType03Task1::IsFinishedAddress)},
                {kStageType03Task2Table,
-                TaskSlots(StageType03Task2::RunAddress, StageType11Task2::IsFinishedAddress)},
+                TaskSlots(StageType03Task2::RunAddress, kTypes07To13FinishedTests[1].address)},
                {kStageType03Task3Table,
-                TaskSlots(StageType03Task3::RunAddress, StageType56Task3::IsFinishedAddress)},
+                TaskSlots(StageType03Task3::RunAddress, kTypes51To65FinishedTests[1].address)},
                {kStageType03Task4Table,
-                TaskSlots(StageType03Task4::RunAddress, StageType12Task2::IsFinishedAddress)},
+                TaskSlots(StageType03Task4::RunAddress, kTypes07To13FinishedTests[3].address)},
                {kStageType03Task5Table,
-                TaskSlots(StageType03Task5::RunAddress, StageType10Task1::IsFinishedAddress)},
+                TaskSlots(StageType03Task5::RunAddress, kTypes07To13FinishedTests[0].address)},
                {kStageType03Task6Table,
-                TaskSlots(StageType03Task6::RunAddress, StageType10Task1::IsFinishedAddress)},
+                TaskSlots(StageType03Task6::RunAddress, kTypes07To13FinishedTests[0].address)},
                {kStageType03Task7Table,
-                TaskSlots(StageType03Task7::RunAddress, StageType11Task2::IsFinishedAddress)}},
+                TaskSlots(StageType03Task7::RunAddress, kTypes07To13FinishedTests[1].address)}},
               sizeof(StageType03));
     for (int32_t k = 0; k < 5; ++k) S().principalSlots[k] = k + 1;
     for (auto& e : State().slotEntries) e = -1;

@@ -9,7 +9,6 @@
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
 #include "stages/types_00_06/stage_type05.h"
-#include "stages/types_21_33/stage_type_28.h"
 #include "tests/stages/support/wave_stage_fixture.h"
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/fighters/fighter_factory.h"
@@ -26,10 +25,10 @@ class Type05Test : public WaveStageTest {
                {Stage::kSlotSetSlotValue, StageType11::InterpretSlotCommandsAddress}},
               {{kStageType05Task1Table,
                 {{StageTask::kSlotRun, StageType05Task1::RunAddress},
-                 {StageTask::kSlotIsFinished, StageType56Task3::IsFinishedAddress}}},
+                 {StageTask::kSlotIsFinished, kTypes51To65FinishedTests[1].address}}},
                {kStageType05Task2Table,
                 {{StageTask::kSlotRun, StageType05Task2::RunAddress},
-                 {StageTask::kSlotIsFinished, StageType11Task2::IsFinishedAddress}}}},
+                 {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[1].address}}}},
               sizeof(StageType05));
     // Type 11's interpreter: records (slot, role) and answers the slot's scripted result (1).
     Fake(StageType11::InterpretSlotCommandsAddress, [this](Guest t) {

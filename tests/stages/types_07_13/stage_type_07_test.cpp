@@ -44,7 +44,7 @@ class Type07Test : public FieldTest {
                {Stage::kSlotSetSlotValue, StageType07::InterpretSlotCommandsAddress}},
               {{kStageType07Task1Table,
                 {{StageTask::kSlotRun, StageType07Task1::RunAddress},
-                 {StageTask::kSlotIsFinished, StageType61Task2::IsFinishedAddress}}}});
+                 {StageTask::kSlotIsFinished, kTypes51To65FinishedTests[2].address}}}});
     for (auto& e : State().slotEntries) e = -1;
     State().slotEntries[1] = 0;  // player 1 plays: the busy query answers 0 when nobody is busy
     AnswerActions();

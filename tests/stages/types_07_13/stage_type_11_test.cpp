@@ -11,7 +11,6 @@
 #include "platform/crt/crt.h"
 #include "scenes/stage/create_stage.h"
 #include "stages/types_07_13/stage_type11.h"
-#include "stages/types_21_33/stage_type_28.h"
 #include "tests/stages/support/wave_stage_fixture.h"
 #include "world/fighters/fighter_factory.h"
 
@@ -27,7 +26,7 @@ class Type11Test : public WaveStageTest {
                {Stage::kSlotSetSlotValue, StageType11::InterpretSlotCommandsAddress}},
               {{kStageType11Task1Table,
                 {{StageTask::kSlotRun, StageType11Task1::RunAddress},
-                 {StageTask::kSlotIsFinished, StageType56Task3::IsFinishedAddress}}},
+                 {StageTask::kSlotIsFinished, kTypes51To65FinishedTests[1].address}}},
                {kStageType11Task2Table,
                 {{StageTask::kSlotRun, StageType11Task2::RunAddress},
                  {StageTask::kSlotIsFinished, StageType11Task2::IsFinishedAddress}}}},

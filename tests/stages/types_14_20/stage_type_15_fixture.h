@@ -20,11 +20,11 @@ class Type15Test : public EventStageTest {
              {GamePlayScene::kSlotCreateController, StageType15::CreateControllerAddress},
              {Stage::kSlotSetSlotValue, StageType15::RunSlotCommandsAddress}},
             {{kStageType15Task1Table,
-              TaskSlots(StageType15Task1::RunAddress, StageType56Task1::IsFinishedAddress)},
+              TaskSlots(StageType15Task1::RunAddress, kTypes51To65FinishedTests[0].address)},
              {kStageType15Task2Table,
-              TaskSlots(StageType15Task2::RunAddress, StageType12Task2::IsFinishedAddress)},
+              TaskSlots(StageType15Task2::RunAddress, kTypes07To13FinishedTests[3].address)},
              {kStageType15Task3Table,
-              TaskSlots(StageType15Task3::RunAddress, StageType56Task3::IsFinishedAddress)}},
+              TaskSlots(StageType15Task3::RunAddress, kTypes51To65FinishedTests[1].address)}},
             {10, 15, 39, 40, 41, 42, 43, 44, 46}) {
     image().U32(kStageType15ControllerKind49Table + 4 * FighterController::kSlotThink,
                 StageType15::UpdateControllerAddress);

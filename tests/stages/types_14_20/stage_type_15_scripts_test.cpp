@@ -7,7 +7,6 @@
 
 #include "core/sound/sound_globals.h"
 #include "platform/guest_addresses.h"
-#include "stages/types_00_06/stage_type02.h"
 #include "tests/stages/types_14_20/stage_type_15_fixture.h"
 
 namespace qf::test {
@@ -134,7 +133,7 @@ TEST_F(Type15Test, Event2CountsDownToZeroOrBelowAndTurnsTheLine) {
 
 TEST_F(Type15Test, Event2FadesOutWithItsOwnLevelAndSkipsTheFadeAtZero) {
   HearMusicLevels(kStep);
-  image().F32(stage02_constants::kAlphaPerFrame, kType15FadeOutStep);
+  image().F32(kStageAlphaPerFrame, kType15FadeOutStep);
   WithTask<StageType15Task2>(3);
   Block().tickCountdown = 192;
   EXPECT_EQ(StepsIn<StageType15Task2>(3), 192);

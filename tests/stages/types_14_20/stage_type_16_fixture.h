@@ -17,7 +17,7 @@ class Type16Test : public EventStageTest {
                        {{kStageType16Task1Table, TaskSlots(StageType16Task1::RunAddress,
                                                            StageType16::TaskDoneAtState1Address)},
                         {kStageType16Task2Table, TaskSlots(StageType16Task2::RunAddress,
-                                                           StageType12Task2::IsFinishedAddress)},
+                                                           kTypes07To13FinishedTests[3].address)},
                         {kStageType16Task3Table,
                          TaskSlots(StageType16Task3::RunAddress,
                                    kTypes00To06FinishedTests[kType03State9Finished].address)}},

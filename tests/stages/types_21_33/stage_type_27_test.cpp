@@ -9,7 +9,6 @@
 
 #include "platform/crt/crt.h"
 #include "scenes/stage/create_stage.h"
-#include "stages/types_07_13/stage_type_10.h"
 #include "stages/types_21_33/stage_type_27.h"
 #include "tests/stages/support/listed_stage_types.h"
 #include "tests/stages/types_14_20/event_stage_fixture.h"
@@ -27,7 +26,7 @@ class Type27Test : public EventStageTest {
                         {Stage::kSlotRunSteps, StageType27::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType27::RunSlotCommandsAddress}},
                        {{kStageType27Task1Table, TaskSlots(StageType27Task1::RunAddress,
-                                                           StageType10Task1::IsFinishedAddress)}},
+                                                           kTypes07To13FinishedTests[0].address)}},
                        {44}) {}
   int32_t Run(uint32_t slot) {
     return StageType27::RunSlotCommands(g(), stage_, int32_t(slot), 255);

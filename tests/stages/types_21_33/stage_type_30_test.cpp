@@ -14,7 +14,6 @@
 #include "core/records/global_startup.h"
 #include "core/records/progress_data.h"
 #include "platform/guest_addresses.h"
-#include "stages/types_14_20/stage_type_16.h"
 #include "stages/types_21_33/stage_type_30.h"
 #include "tests/stages/support/listed_stage_types.h"
 #include "tests/stages/types_14_20/event_stage_fixture.h"

@@ -11,7 +11,7 @@
 #include "core/records/progress_data.h"
 #include "core/sprites/sprite_object_a.h"
 #include "platform/guest_addresses.h"
-#include "stages/types_07_13/task_finished_tests.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/types_34_50/stage_type_34.h"
 #include "tests/stages/types_14_20/event_stage_fixture.h"
 
@@ -35,7 +35,7 @@ class Type34Test : public EventStageTest {
                        {{kStageType34Task1Table, TaskSlots(StageType34Task1::RunAddress,
                                                            StageType34Task1::IsFinishedAddress)},
                         {kStageType34Task2Table, TaskSlots(StageType34Task2::RunAddress,
-                                                           StageType12Task2::IsFinishedAddress)}},
+                                                           kTypes07To13FinishedTests[3].address)}},
                        {10, 11, 19, 25}) {
     image().F32(addr::kCoordHigh, kFull);
     image().F32(addr::kCoordLow, kStart);

@@ -22,8 +22,8 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_00_06/finished_tests.h"
 
 namespace qf {
 

@@ -15,9 +15,9 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
 #include "stages/types_07_13/stage_type11.h"
-#include "stages/types_07_13/task_finished_tests.h"
 #include "world/fighters/fighter.h"
 
 namespace qf {

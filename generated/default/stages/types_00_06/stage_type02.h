@@ -19,10 +19,8 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_00_06/finished_tests.h"
-#include "stages/types_07_13/stage_type_10.h"
-#include "stages/types_07_13/task_finished_tests.h"
 #include "world/fighters/fighter.h"
 
 namespace qf {
@@ -34,12 +32,12 @@ inline constexpr GuestAddr kStageType02Task2Table = 0x82328968;
 // Floats of the image the scripts read (their values come with the image). The closing event also
 // reads the pooled kSpriteSizeFactor's float (K4, its fade factor per countdown frame) and
 // addr::kKernelFactor's (K12, the factor of the kind-0 fighter's alpha); command 17 puts the
-// pooled 0.0 (addr::kCoordLow) in its attack record's +68.
+// pooled 0.0 (addr::kCoordLow) in its attack record's +68. State 10 steps its alpha by
+// kStageAlphaPerFrame (K13).
 namespace stage02_constants {
 inline constexpr GuestAddr kFadeStart = 0x82328894;  // C1: colour fades' start, state 10's base
 inline constexpr GuestAddr kFadeEnd = 0x823288B8;    // C2: colour fades' end
 inline constexpr GuestAddr kFadePerDepthStep = 0x82328974;  // K3: fade factor per PlayWork +800
-inline constexpr GuestAddr kAlphaPerFrame = 0x8201407C;     // K13: state 10's step per frame
 }  // namespace stage02_constants
 
 // Fighter slots the stage's commands call besides the named ones (the fighter classes decide what
@@ -166,7 +164,7 @@ static_assert(kTypes00To06FinishedTests[kType02Event2Finished].step == StageType
 static_assert(kTypes07To13FinishedTests[0].step == StageType02Task1::kFinished);
 inline constexpr auto kStageType02Task1Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType02Task1::RunAddress),
-    QF_SLOT(StageTask::kSlotIsFinished, StageType10Task1::IsFinished),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kTypes07To13FinishedTests[0].address),
 });
 inline constexpr rex::ClassTable kStageType02Task1Class{
     .name = "StageType02Task1", .image = kStageType02Task1Table, .rows = kStageType02Task1Slots};

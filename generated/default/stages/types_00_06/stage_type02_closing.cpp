@@ -274,7 +274,7 @@ uint32_t StageType02Task2::Step(Guest g, GuestAddr task) {
     }
     case 10: {
       const float base = ImageFloat(g, k::kFadeStart);
-      const float step = MulS(float(int32_t(countdown)), ImageFloat(g, k::kAlphaPerFrame));
+      const float step = MulS(float(int32_t(countdown)), ImageFloat(g, kStageAlphaPerFrame));
       const float scaled = MulS(ImageFloat(g, addr::kKernelFactor), SubS(base, step));
       const float alpha = scaled < base ? scaled : base;
       const GuestAddr herald = SlotFighter(g, kHeraldSlot);

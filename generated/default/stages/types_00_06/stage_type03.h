@@ -20,12 +20,8 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_00_06/finished_tests.h"
-#include "stages/types_07_13/stage_type11.h"
-#include "stages/types_07_13/stage_type_10.h"
-#include "stages/types_07_13/task_finished_tests.h"
-#include "stages/types_51_65/type56_finished_tests.h"
 #include "world/fighters/fighter_controller.h"
 
 namespace qf {
@@ -359,12 +355,12 @@ static_assert(kTypes07To13FinishedTests[0].step == StageType03Task6::kFinished);
 static_assert(kTypes07To13FinishedTests[1].step == StageType03Task7::kFinished);
 
 QF_STAGE_TASK_CLASS(03, 1, StageType03Task1::IsFinishedAddress);
-QF_STAGE_TASK_CLASS(03, 2, StageType11Task2::IsFinishedAddress);
-QF_STAGE_TASK_CLASS(03, 3, StageType56Task3::IsFinishedAddress);
-QF_STAGE_TASK_CLASS(03, 4, StageType12Task2::IsFinishedAddress);
-QF_STAGE_TASK_CLASS(03, 5, StageType10Task1::IsFinishedAddress);
-QF_STAGE_TASK_CLASS(03, 6, StageType10Task1::IsFinishedAddress);
-QF_STAGE_TASK_CLASS(03, 7, StageType11Task2::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(03, 2, kTypes07To13FinishedTests[1].address);
+QF_STAGE_TASK_CLASS(03, 3, kTypes51To65FinishedTests[1].address);
+QF_STAGE_TASK_CLASS(03, 4, kTypes07To13FinishedTests[3].address);
+QF_STAGE_TASK_CLASS(03, 5, kTypes07To13FinishedTests[0].address);
+QF_STAGE_TASK_CLASS(03, 6, kTypes07To13FinishedTests[0].address);
+QF_STAGE_TASK_CLASS(03, 7, kTypes07To13FinishedTests[1].address);
 
 // Controller kind 49 of stage type 3 (84 bytes): keeps its fighter off the nearest watched
 // fighter on its depth line, holding left or right, and switches it from action 65 to 66 once it

@@ -16,11 +16,10 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
 #include "stages/shape/wave_stage.h"
 #include "stages/types_07_13/stage_type11.h"
-#include "stages/types_07_13/task_finished_tests.h"
-#include "stages/types_51_65/type56_finished_tests.h"
 
 namespace qf {
 
@@ -125,13 +124,13 @@ static_assert(kTypes51To65FinishedTests[1].step == StageType05Task1::kFinished);
 static_assert(kTypes07To13FinishedTests[1].step == StageType05Task2::kFinished);
 inline constexpr auto kStageType05Task1Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType05Task1::RunAddress),
-    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, StageType56Task3::IsFinishedAddress),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kTypes51To65FinishedTests[1].address),
 });
 inline constexpr rex::ClassTable kStageType05Task1Class{
     .name = "StageType05Task1", .image = kStageType05Task1Table, .rows = kStageType05Task1Slots};
 inline constexpr auto kStageType05Task2Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType05Task2::RunAddress),
-    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, StageType11Task2::IsFinishedAddress),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kTypes07To13FinishedTests[1].address),
 });
 inline constexpr rex::ClassTable kStageType05Task2Class{
     .name = "StageType05Task2", .image = kStageType05Task2Table, .rows = kStageType05Task2Slots};

@@ -13,11 +13,11 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_00_06/finished_tests.h"
 #include "stages/types_07_13/stage_type_10.h"
-#include "stages/types_07_13/task_finished_tests.h"
-#include "stages/types_51_65/type56_finished_tests.h"
+#include "stages/types_07_13/stage_type_12_tasks.h"
+#include "stages/types_51_65/stage_type_56.h"
 
 namespace qf {
 

@@ -13,8 +13,8 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_51_65/type56_finished_tests.h"
 
 namespace qf {
 
@@ -108,7 +108,7 @@ static_assert(sizeof(StageType07Task1) == 72);
 static_assert(kTypes51To65FinishedTests[2].step == StageType07Task1::kFinished);
 inline constexpr auto kStageType07Task1Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType07Task1::RunAddress),
-    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, StageType61Task2::IsFinishedAddress),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kTypes51To65FinishedTests[2].address),
 });
 inline constexpr rex::ClassTable kStageType07Task1Class{
     .name = "StageType07Task1", .image = kStageType07Task1Table, .rows = kStageType07Task1Slots};

@@ -19,9 +19,8 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/task_finished_tests.h"
-#include "stages/types_51_65/type56_finished_tests.h"
 
 namespace qf {
 
@@ -258,8 +257,8 @@ static_assert(sizeof(StageType09Task3) == 72);
 static_assert(kTypes51To65FinishedTests[1].step == StageType09Task1::kFinished);
 static_assert(kTypes07To13FinishedTests[4].step == StageType09Task2::kFinished);
 static_assert(kTypes51To65FinishedTests[0].step == StageType09Task3::kFinished);
-QF_STAGE_TASK_CLASS(09, 1, StageType56Task3::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(09, 1, kTypes51To65FinishedTests[1].address);
 QF_STAGE_TASK_CLASS(09, 2, StageType09Task2::IsFinishedAddress);
-QF_STAGE_TASK_CLASS(09, 3, StageType56Task1::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(09, 3, kTypes51To65FinishedTests[0].address);
 
 }  // namespace qf

@@ -9,7 +9,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/stage.h"
-#include "stages/types_07_13/task_finished_tests.h"
+#include "stages/shape/finished_tests.h"
 
 namespace qf {
 

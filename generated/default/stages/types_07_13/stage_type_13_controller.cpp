@@ -1,7 +1,7 @@
 // Stage type 13's own controller of kind 49: the retreat step of the kind-29 fighters.
 #include <cstdint>
 
-#include "stages/types_07_13/stage_controller.h"
+#include "stages/shape/stage_controller.h"
 #include "stages/types_07_13/stage_type_13.h"
 
 namespace qf {

@@ -6,6 +6,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/types_07_13/stage_type11.h"
 #include "stages/types_07_13/stage_type_07.h"
 #include "stages/types_07_13/stage_type_08.h"
@@ -13,7 +14,6 @@
 #include "stages/types_07_13/stage_type_10.h"
 #include "stages/types_07_13/stage_type_12.h"
 #include "stages/types_07_13/stage_type_13.h"
-#include "stages/types_07_13/task_finished_tests.h"
 
 namespace qf {
 

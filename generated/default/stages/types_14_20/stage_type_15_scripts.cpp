@@ -16,7 +16,6 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
-#include "stages/types_00_06/stage_type02.h"
 #include "stages/types_14_20/stage_type_15.h"
 #include "world/attached_displays/attached_display.h"
 #include "world/fighter_services/sound_trigger.h"
@@ -174,8 +173,8 @@ uint32_t StageType15Task2::Step(Guest g, GuestAddr task) {
       s.Next();
       break;
     case 3:
-      // The fade-out's level per pass is the image float by which type 2's closing steps its alpha.
-      if (!FadeStageMusic(g, s.n, stage02_constants::kAlphaPerFrame)) break;
+      // The fade-out's level per pass is the closing fades' alpha step per frame.
+      if (!FadeStageMusic(g, s.n, kStageAlphaPerFrame)) break;
       Param(g, stage, {12, 11, 10, 9, 7}, 0);
       Give(g, stage, {12, 11, 10, 9, 7}, cmd::kRunOff);
       s.n = 32;

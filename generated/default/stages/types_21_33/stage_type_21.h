@@ -19,9 +19,9 @@
 #include "scenes/stage/stage.h"
 #include "stages/intermediate_stage/intermediate_stage.h"
 #include "stages/shape/closing_phases.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
 #include "stages/types_07_13/stage_type_08.h"
-#include "stages/types_07_13/task_finished_tests.h"
 
 namespace qf {
 
@@ -109,6 +109,6 @@ inline constexpr rex::ClassTable kStageType21Class{
 
 // The task's finished test: the routine of state 6 that the image holds among type 12's.
 static_assert(kTypes07To13FinishedTests[3].step == StageType21Task1::kFinished);
-QF_STAGE_TASK_CLASS(21, 1, StageType12Task2::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(21, 1, kTypes07To13FinishedTests[3].address);
 
 }  // namespace qf

@@ -21,8 +21,8 @@
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/stage_controller.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/stage_controller.h"
 
 namespace qf {
 

@@ -20,9 +20,8 @@
 #include "scenes/stage/stage.h"
 #include "stages/intermediate_stage/intermediate_stage.h"
 #include "stages/shape/closing_phases.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/stage_type_10.h"
-#include "stages/types_07_13/task_finished_tests.h"
 
 namespace qf {
 
@@ -156,7 +155,7 @@ inline constexpr rex::ClassTable kStageType26Class{
 // The tasks' finished tests: the image's routines of states 5 and 13, among type 10's and 12's.
 static_assert(kTypes07To13FinishedTests[0].step == StageType26Task1::kFinished);
 static_assert(kTypes07To13FinishedTests[2].step == StageType26Task2::kFinished);
-QF_STAGE_TASK_CLASS(26, 1, StageType10Task1::IsFinishedAddress);
-QF_STAGE_TASK_CLASS(26, 2, StageType12Task1::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(26, 1, kTypes07To13FinishedTests[0].address);
+QF_STAGE_TASK_CLASS(26, 2, kTypes07To13FinishedTests[2].address);
 
 }  // namespace qf

@@ -18,9 +18,8 @@
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/stage_type_10.h"
-#include "stages/types_07_13/task_finished_tests.h"
 
 namespace qf {
 
@@ -150,6 +149,6 @@ static_assert(sizeof(StageType27Task1) == 76);
 
 // The task's finished test: the routine of state 5 that the image holds among type 10's.
 static_assert(kTypes07To13FinishedTests[0].step == StageType27Task1::kFinished);
-QF_STAGE_TASK_CLASS(27, 1, StageType10Task1::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(27, 1, kTypes07To13FinishedTests[0].address);
 
 }  // namespace qf

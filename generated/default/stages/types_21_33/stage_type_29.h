@@ -19,8 +19,8 @@
 #include "scenes/stage/stage.h"
 #include "stages/intermediate_stage/intermediate_stage.h"
 #include "stages/shape/closing_phases.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_14_20/stage_type_16.h"
 
 namespace qf {
 
@@ -122,6 +122,6 @@ inline constexpr rex::ClassTable kStageType29Class{
 
 // The task's finished test: the image's routine of state 10, among type 16's.
 static_assert(kTypes14To20FinishedTests[1].step == StageType29Task1::kFinished);
-QF_STAGE_TASK_CLASS(29, 1, StageType16::TaskDoneAtState10Address);
+QF_STAGE_TASK_CLASS(29, 1, kTypes14To20FinishedTests[1].address);
 
 }  // namespace qf

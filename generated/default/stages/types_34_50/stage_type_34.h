@@ -20,8 +20,8 @@
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/task_finished_tests.h"
 
 namespace qf {
 
@@ -141,6 +141,6 @@ static_assert(sizeof(StageType34Task2) == 72);
 QF_STAGE_TASK_CLASS(34, 1, StageType34Task1::IsFinishedAddress);
 // Event 2's finished test: the image's routine of state 6, held among type 12's.
 static_assert(kTypes07To13FinishedTests[3].step == StageType34Task2::kFinished);
-QF_STAGE_TASK_CLASS(34, 2, StageType12Task2::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(34, 2, kTypes07To13FinishedTests[3].address);
 
 }  // namespace qf

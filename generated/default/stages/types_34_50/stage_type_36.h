@@ -16,8 +16,8 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/task_finished_tests.h"
 
 namespace qf {
 
@@ -89,6 +89,6 @@ static_assert(sizeof(StageType36Task1) == 80);
 
 // The task's finished test: the image's routine of state 13, held among type 12's.
 static_assert(kTypes07To13FinishedTests[2].step == StageType36Task1::kFinished);
-QF_STAGE_TASK_CLASS(36, 1, StageType12Task1::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(36, 1, kTypes07To13FinishedTests[2].address);
 
 }  // namespace qf

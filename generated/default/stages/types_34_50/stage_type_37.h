@@ -17,8 +17,8 @@
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_00_06/stage_type02.h"
 
 namespace qf {
 
@@ -99,6 +99,6 @@ static_assert(sizeof(StageType37Task1) == 80);
 
 // The task's finished test: the image's routine of state 17, held among type 2's.
 static_assert(kTypes00To06FinishedTests[kType02Event2Finished].step == StageType37Task1::kFinished);
-QF_STAGE_TASK_CLASS(37, 1, StageType02Task2::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(37, 1, kTypes00To06FinishedTests[kType02Event2Finished].address);
 
 }  // namespace qf

@@ -23,8 +23,8 @@
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_51_65/type56_finished_tests.h"
 
 namespace qf {
 

@@ -25,8 +25,8 @@
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/falling_effect.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/task_finished_tests.h"
 
 namespace qf {
 

@@ -6,6 +6,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/types_51_65/stage_type_51.h"
 #include "stages/types_51_65/stage_type_52.h"
 #include "stages/types_51_65/stage_type_53.h"
@@ -21,7 +22,6 @@
 #include "stages/types_51_65/stage_type_63.h"
 #include "stages/types_51_65/stage_type_64.h"
 #include "stages/types_51_65/stage_type_65.h"
-#include "stages/types_51_65/type56_finished_tests.h"
 
 namespace qf {
 

@@ -1,5 +1,5 @@
 // The stage controllers' shared targeting.
-#include "stages/types_07_13/stage_controller.h"
+#include "stages/shape/stage_controller.h"
 
 #include "core/handles/handle.h"
 #include "core/records/game_state.h"
