@@ -53,7 +53,7 @@
 #include "platform/d3d/graphics_support.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_00_06/stage_type03.h"
+#include "stages/types_00_06/stage_type_03.h"
 #include "stages/types_14_20/stage_type_20.h"
 #include "stages/types_21_33/stage_type_23.h"
 #include "stages/types_21_33/stage_type_25.h"

@@ -9,8 +9,8 @@
 #include "core/shared/shared_bodies.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_00_06/stage_type01.h"
-#include "stages/types_00_06/stage_type04.h"
+#include "stages/types_00_06/stage_type_01.h"
+#include "stages/types_00_06/stage_type_04.h"
 #include "tests/stages/support/stage_type_fixture.h"
 
 namespace qf::test {

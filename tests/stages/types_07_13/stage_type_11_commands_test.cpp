@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/records/game_state.h"
-#include "stages/types_07_13/stage_type11.h"
+#include "stages/types_07_13/stage_type_11.h"
 #include "tests/stages/support/stage_type_fixture.h"
 
 namespace qf::test {

@@ -10,7 +10,7 @@
 #include "core/records/play_work.h"
 #include "platform/crt/crt.h"
 #include "scenes/stage/create_stage.h"
-#include "stages/types_07_13/stage_type11.h"
+#include "stages/types_07_13/stage_type_11.h"
 #include "tests/stages/support/wave_stage_fixture.h"
 #include "world/fighters/fighter_factory.h"
 

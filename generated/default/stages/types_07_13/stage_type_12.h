@@ -21,7 +21,7 @@
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_controller.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/stage_type_12_tasks.h"
+#include "stages/types_07_13/stage_type_12_events.h"
 
 namespace qf {
 

@@ -7,11 +7,11 @@
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "stages/shape/finished_tests.h"
-#include "stages/types_07_13/stage_type11.h"
 #include "stages/types_07_13/stage_type_07.h"
 #include "stages/types_07_13/stage_type_08.h"
 #include "stages/types_07_13/stage_type_09.h"
 #include "stages/types_07_13/stage_type_10.h"
+#include "stages/types_07_13/stage_type_11.h"
 #include "stages/types_07_13/stage_type_12.h"
 #include "stages/types_07_13/stage_type_13.h"
 

@@ -15,7 +15,7 @@
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_00_06/stage_type02.h"
+#include "stages/types_00_06/stage_type_02.h"
 
 namespace qf {
 
