@@ -31,7 +31,7 @@ class Type00Test : public StageTypeTest {
  protected:
   Type00Test() {
     MakeStage(kStageType00Table,
-              {{0, StageType00::DeletingDestructorAddress},
+              {{Stage::kSlotDeletingDestructor, StageType00::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType00::AdvanceEventsAddress},
                {GamePlayScene::kSlotCreateController, StageType00::CreateStageControllerAddress},
                {Stage::kSlotSetSlotValue, StageType00::RunSlotCommandAddress}},

@@ -30,7 +30,7 @@ class Type01Test : public StageTypeTest {
  protected:
   Type01Test() {
     MakeStage(kStageType01Table,
-              {{0, StageType01::DeletingDestructorAddress},
+              {{Stage::kSlotDeletingDestructor, StageType01::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType01::AdvanceEventsAddress},
                {GamePlayScene::kSlotCreateController, StageType01::CreateStageControllerAddress},
                {Stage::kSlotSetSlotValue, StageType01::RunSlotCommandAddress}},

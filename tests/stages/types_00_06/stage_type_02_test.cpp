@@ -29,7 +29,7 @@ class Type02Test : public StageTypeTest {
  protected:
   Type02Test() {
     MakeStage(kStageType02Table,
-              {{0, StageType02::DeletingDestructorAddress},
+              {{Stage::kSlotDeletingDestructor, StageType02::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType02::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, StageType02::RunSlotCommandAddress}},
               {{kStageType02Task1Table,

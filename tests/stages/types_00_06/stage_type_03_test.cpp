@@ -42,7 +42,7 @@ class Type03StageTest : public StageTypeTest {
 
   Type03StageTest() {
     MakeStage(kStageType03Table,
-              {{0, StageType03::DeletingDestructorAddress},
+              {{Stage::kSlotDeletingDestructor, StageType03::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType03::AdvanceEventsAddress},
                {GamePlayScene::kSlotCreateController, StageType03::CreateStageControllerAddress},
                {Stage::kSlotSetSlotValue, StageType03::RunSlotCommandAddress}},

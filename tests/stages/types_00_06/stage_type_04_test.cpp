@@ -17,8 +17,9 @@ constexpr int32_t kPast = 0x18000000;  // 6144.0
 class Type04Test : public StageTypeTest {
  protected:
   Type04Test() {
-    MakeStage(kStageType04Table, {{0, StageType04::DeletingDestructorAddress},
-                                  {Stage::kSlotRunSteps, StageType04::AdvanceEventsAddress}});
+    MakeStage(kStageType04Table,
+              {{Stage::kSlotDeletingDestructor, StageType04::DeletingDestructorAddress},
+               {Stage::kSlotRunSteps, StageType04::AdvanceEventsAddress}});
     State().difficulty = 1;
     image().U16(kKindProgressCodes + 2 * 36, 4);
     image().U16(kKindProgressCodes + 2 * 35, 5);

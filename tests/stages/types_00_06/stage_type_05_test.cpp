@@ -20,7 +20,7 @@ class Type05Test : public WaveStageTest {
  protected:
   Type05Test() {
     MakeStage(kStageType05Table,
-              {{0, StageType05::DeletingDestructorAddress},
+              {{Stage::kSlotDeletingDestructor, StageType05::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType05::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, StageType11::InterpretSlotCommandsAddress}},
               {{kStageType05Task1Table,

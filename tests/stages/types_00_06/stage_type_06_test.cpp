@@ -42,7 +42,7 @@ class Type06StageTest : public StageTypeTest {
 
   Type06StageTest() {
     MakeStage(kStageType06Table,
-              {{0, StageType06::DeletingDestructorAddress},
+              {{Stage::kSlotDeletingDestructor, StageType06::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType06::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, StageType06::RunSlotCommandAddress}},
               {{kStageType06Task1Table, Slots(StageType06Task1::RunAddress)},

@@ -32,7 +32,7 @@ class Type09Test : public StageTypeTest {
  protected:
   Type09Test() {
     MakeStage(kStageType09Table,
-              {{0, StageType09::DeletingDestructorAddress},
+              {{Stage::kSlotDeletingDestructor, StageType09::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType09::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, StageType09::InterpretSlotCommandsAddress}},
               {{kStageType09Task1Table,

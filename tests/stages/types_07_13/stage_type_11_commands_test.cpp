@@ -21,7 +21,7 @@ class Type11CommandsTest : public StageTypeTest {
  protected:
   Type11CommandsTest() {
     MakeStage(kStageType11Table,
-              {{0, StageType11::DeletingDestructorAddress},
+              {{Stage::kSlotDeletingDestructor, StageType11::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType11::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, StageType11::InterpretSlotCommandsAddress}},
               {}, sizeof(StageType11));

@@ -21,7 +21,7 @@ class Type11Test : public WaveStageTest {
  protected:
   Type11Test() {
     MakeStage(kStageType11Table,
-              {{0, StageType11::DeletingDestructorAddress},
+              {{Stage::kSlotDeletingDestructor, StageType11::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType11::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, StageType11::InterpretSlotCommandsAddress}},
               {{kStageType11Task1Table,

@@ -18,7 +18,7 @@ class Type14Test : public EventStageTest {
   Type14Test()
       : EventStageTest(
             kStageType14Table,
-            {{0, StageType14::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType14::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, StageType14::GetStageTypeAddress},
              {Stage::kSlotRunSteps, StageType14::AdvanceEventsAddress},
              {GamePlayScene::kSlotCreateController, StageType14::CreateControllerAddress},

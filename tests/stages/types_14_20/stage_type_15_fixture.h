@@ -14,7 +14,7 @@ class Type15Test : public EventStageTest {
   Type15Test()
       : EventStageTest(
             kStageType15Table,
-            {{0, StageType15::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType15::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, StageType15::GetStageTypeAddress},
              {Stage::kSlotRunSteps, StageType15::AdvanceEventsAddress},
              {GamePlayScene::kSlotCreateController, StageType15::CreateControllerAddress},

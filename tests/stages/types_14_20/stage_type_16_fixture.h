@@ -11,7 +11,7 @@ class Type16Test : public EventStageTest {
  protected:
   Type16Test()
       : EventStageTest(kStageType16Table,
-                       {{0, StageType16::DeletingDestructorAddress},
+                       {{Stage::kSlotDeletingDestructor, StageType16::DeletingDestructorAddress},
                         {Stage::kSlotRunSteps, StageType16::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType16::RunSlotCommandsAddress}},
                        {{kStageType16Task1Table, TaskSlots(StageType16Task1::RunAddress,

@@ -19,7 +19,7 @@ class Type17Test : public EventStageTest {
  protected:
   Type17Test()
       : EventStageTest(kStageType17Table,
-                       {{0, StageType17::DeletingDestructorAddress},
+                       {{Stage::kSlotDeletingDestructor, StageType17::DeletingDestructorAddress},
                         {GamePlayScene::kSlotGetStageType, StageType17::GetStageTypeAddress},
                         {Stage::kSlotRunSteps, StageType17::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType17::RunSlotCommandsAddress}},

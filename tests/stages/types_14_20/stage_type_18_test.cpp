@@ -26,7 +26,7 @@ class Type18Test : public EventStageTest {
   Type18Test()
       : EventStageTest(
             kStageType18Table,
-            {{0, StageType18::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType18::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, StageType18::GetStageTypeAddress},
              {Stage::kSlotRunSteps, StageType18::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress}},

@@ -14,7 +14,7 @@ class Type19Test : public EventStageTest {
  protected:
   Type19Test()
       : EventStageTest(kStageType19Table,
-                       {{0, StageType19::DeletingDestructorAddress},
+                       {{Stage::kSlotDeletingDestructor, StageType19::DeletingDestructorAddress},
                         {GamePlayScene::kSlotGetStageType, StageType19::GetStageTypeAddress},
                         {Stage::kSlotRunSteps, StageType19::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType19::RunSlotCommandsAddress}},

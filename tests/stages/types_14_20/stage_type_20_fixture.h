@@ -19,7 +19,7 @@ class Type20Test : public EventStageTest {
   Type20Test()
       : EventStageTest(
             kStageType20Table,
-            {{0, StageType20::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType20::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, kTrivialOverrides[1].address},
              {Stage::kSlotRunSteps, StageType20::AdvanceEventsAddress},
              {GamePlayScene::kSlotCreateController, StageType20::CreateControllerAddress},

@@ -31,7 +31,7 @@ class Type21Test : public EventStageTest {
   Type21Test()
       : EventStageTest(
             kStageType21Table,
-            {{0, StageType21::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType21::DeletingDestructorAddress},
              {Stage::kSlotRunSteps, StageType21::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress}},
             {{kStageType21Task1Table,

@@ -21,7 +21,7 @@ class Type23Test : public EventStageTest {
   Type23Test()
       : EventStageTest(
             kStageType23Table,
-            {{0, StageType23::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType23::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, StageType23::GetStageTypeAddress},
              {Stage::kSlotRunSteps, StageType23::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, StageType23::RunSlotCommandsAddress}},

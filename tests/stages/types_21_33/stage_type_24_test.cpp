@@ -26,7 +26,7 @@ class Type24Test : public EventStageTest {
   Type24Test()
       : EventStageTest(
             kStageType24Table,
-            {{0, StageType24::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType24::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, FighterKind49::GetValue24Address},
              {Stage::kSlotRunSteps, StageType24::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress}},

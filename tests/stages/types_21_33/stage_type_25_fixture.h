@@ -19,7 +19,7 @@ class Type25Test : public EventStageTest {
   Type25Test()
       : EventStageTest(
             kStageType25Table,
-            {{0, StageType25::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType25::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, StageType25::GetTypeIdAddress},
              {Stage::kSlotRunSteps, StageType25::AdvanceEventsAddress},
              {GamePlayScene::kSlotCreateController, StageType25::CreateControllerAddress},

@@ -28,7 +28,7 @@ class Type26Test : public EventStageTest {
   Type26Test()
       : EventStageTest(
             kStageType26Table,
-            {{0, StageType26::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType26::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, 0x82513F48},
              {Stage::kSlotRunSteps, StageType26::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress}},

@@ -22,7 +22,7 @@ class Type27Test : public EventStageTest {
  protected:
   Type27Test()
       : EventStageTest(kStageType27Table,
-                       {{0, StageType27::DeletingDestructorAddress},
+                       {{Stage::kSlotDeletingDestructor, StageType27::DeletingDestructorAddress},
                         {Stage::kSlotRunSteps, StageType27::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType27::RunSlotCommandsAddress}},
                        {{kStageType27Task1Table, TaskSlots(StageType27Task1::RunAddress,

@@ -37,7 +37,7 @@ class Type28Test : public WaveStageTest {
       t.ctx.r3.u64 = uint32_t(it == results_.end() ? 1 : it->second);
     });
     MakeStage(kStageType28Table,
-              {{0, StageType28::DeletingDestructorAddress},
+              {{Stage::kSlotDeletingDestructor, StageType28::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType28::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, interpreter}},
               {{kStageType28Task1Table,

@@ -23,7 +23,7 @@ class Type29Test : public EventStageTest {
   Type29Test()
       : EventStageTest(
             kStageType29Table,
-            {{0, StageType29::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType29::DeletingDestructorAddress},
              {Stage::kSlotRunSteps, StageType29::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress}},
             {{kStageType29Task1Table,

@@ -38,7 +38,7 @@ class Type30Test : public EventStageTest {
   Type30Test()
       : EventStageTest(
             kStageType30Table,
-            {{0, StageType30::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType30::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, StageType30::GetStageTypeAddress},
              {Stage::kSlotRunSteps, StageType30::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, StageType30::RunSlotCommandsAddress}},

@@ -24,7 +24,7 @@ class Type31Test : public EventStageTest {
   Type31Test()
       : EventStageTest(
             kStageType31Table,
-            {{0, StageType31::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType31::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, StageType31::GetStageTypeAddress},
              {Stage::kSlotRunSteps, StageType31::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, StageType31::RunSlotCommandsAddress}},

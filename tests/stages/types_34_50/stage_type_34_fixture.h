@@ -28,7 +28,7 @@ class Type34Test : public EventStageTest {
 
   Type34Test()
       : EventStageTest(kStageType34Table,
-                       {{0, StageType34::DeletingDestructorAddress},
+                       {{Stage::kSlotDeletingDestructor, StageType34::DeletingDestructorAddress},
                         {GamePlayScene::kSlotGetStageType, StageType34::GetTypeIdAddress},
                         {Stage::kSlotRunSteps, StageType34::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType34::RunSlotCommandsAddress}},

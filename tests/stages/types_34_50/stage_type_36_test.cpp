@@ -23,7 +23,7 @@ class Type36Test : public SceneStageTest {
  protected:
   Type36Test()
       : SceneStageTest(kStageType36Table,
-                       {{0, StageType36::DeletingDestructorAddress},
+                       {{Stage::kSlotDeletingDestructor, StageType36::DeletingDestructorAddress},
                         {Stage::kSlotRunSteps, StageType36::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType36::RunSlotCommandsAddress}},
                        kStageType36Task1Table, StageType36Task1::RunAddress,

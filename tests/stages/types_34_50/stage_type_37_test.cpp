@@ -24,7 +24,7 @@ class Type37Test : public SceneStageTest {
  protected:
   Type37Test()
       : SceneStageTest(kStageType37Table,
-                       {{0, StageType37::DeletingDestructorAddress},
+                       {{Stage::kSlotDeletingDestructor, StageType37::DeletingDestructorAddress},
                         {GamePlayScene::kSlotGetStageType, StageType37::GetTypeIdAddress},
                         {Stage::kSlotRunSteps, StageType37::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType37::RunSlotCommandsAddress}},

@@ -18,7 +18,7 @@ class Type50Test : public EventStageTest {
 
   Type50Test()
       : EventStageTest(kStageType50Table,
-                       {{0, StageType50::DeletingDestructorAddress},
+                       {{Stage::kSlotDeletingDestructor, StageType50::DeletingDestructorAddress},
                         {GamePlayScene::kSlotGetStageType, StageType50::GetTypeIdAddress},
                         {Stage::kSlotRunSteps, StageType50::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType50::RunSlotCommandsAddress}},

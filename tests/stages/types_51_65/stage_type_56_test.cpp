@@ -31,7 +31,7 @@ class Type56Test : public EventStageTest {
   Type56Test()
       : EventStageTest(
             kStageType56Table,
-            {{0, StageType56::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType56::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, StageType56::GetStageTypeAddress},
              {GamePlayScene::kSlotEarlyUpdate, StageType56::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, StageType56::RunSlotCommandsAddress}},

@@ -23,7 +23,7 @@ class Type60Test : public EventStageTest {
  protected:
   Type60Test()
       : EventStageTest(kStageType60Table,
-                       {{0, StageType60::DeletingDestructorAddress},
+                       {{Stage::kSlotDeletingDestructor, StageType60::DeletingDestructorAddress},
                         {GamePlayScene::kSlotGetStageType, StageType60::GetStageTypeAddress},
                         {GamePlayScene::kSlotEarlyUpdate, StageType60::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType60::RunSlotCommandsAddress}},

@@ -32,7 +32,7 @@ class Type62Test : public EventStageTest {
  protected:
   Type62Test()
       : EventStageTest(kStageType62Table,
-                       {{0, StageType62::DeletingDestructorAddress},
+                       {{Stage::kSlotDeletingDestructor, StageType62::DeletingDestructorAddress},
                         {GamePlayScene::kSlotGetStageType, StageType62::GetStageTypeAddress},
                         {GamePlayScene::kSlotEarlyUpdate, StageType62::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType62::RunSlotCommandsAddress}},

@@ -54,7 +54,7 @@ class Type63Test : public EventStageTest {
   Type63Test()
       : EventStageTest(
             kStageType63Table,
-            {{0, StageType63::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType63::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, StageType63::GetStageTypeAddress},
              {GamePlayScene::kSlotEarlyUpdate, StageType63::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, StageType63::RunSlotCommandsAddress}},

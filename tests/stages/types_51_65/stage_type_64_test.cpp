@@ -27,7 +27,7 @@ class Type64Test : public EventStageTest {
  protected:
   Type64Test()
       : EventStageTest(kStageType64Table,
-                       {{0, StageType64::DeletingDestructorAddress},
+                       {{Stage::kSlotDeletingDestructor, StageType64::DeletingDestructorAddress},
                         {GamePlayScene::kSlotGetStageType, StageType64::GetStageTypeAddress},
                         {GamePlayScene::kSlotEarlyUpdate, StageType64::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType64::RunSlotCommandsAddress}},

@@ -116,7 +116,7 @@ static_assert(sizeof(StageType00) == kStageSize);
 // Every slot is answered by a routine at its own address; the rows say which (the data getters'
 // slots are the image's business).
 inline constexpr auto kStageType00Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType00::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType00::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType00::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotCreateController,
                     StageType00::CreateStageControllerAddress),

@@ -90,7 +90,7 @@ static_assert(sizeof(StageType01) == kStageSize);
 // Every slot is answered by a routine at its own address; the rows say which (the data getters'
 // slots are the image's business).
 inline constexpr auto kStageType01Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType01::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType01::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType01::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotCreateController,
                     StageType01::CreateStageControllerAddress),

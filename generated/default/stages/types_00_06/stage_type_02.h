@@ -98,7 +98,7 @@ struct StageType02 {
 static_assert(sizeof(StageType02) == kStageSize);
 
 inline constexpr auto kStageType02Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType02::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType02::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType02::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType02::RunSlotCommandAddress),
 });

@@ -226,7 +226,7 @@ static_assert(kType03FrontEffects.size() == 3);
 // The destructor, the event method, the controller maker and the interpreter; the data getters'
 // words are the image's business.
 inline constexpr auto kStageType03Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType03::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType03::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType03::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotCreateController,
                     StageType03::CreateStageControllerAddress),

@@ -70,7 +70,7 @@ static_assert(sizeof(StageType04) == kStageSize);
 // Every slot is answered by a routine at its own address; the rows say which (the data getters'
 // slots are the image's business).
 inline constexpr auto kStageType04Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType04::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType04::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType04::AdvanceEventsAddress),
 });
 inline constexpr rex::ClassTable kStageType04Class{

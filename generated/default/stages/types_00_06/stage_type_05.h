@@ -85,7 +85,7 @@ static_assert(sizeof(StageType05) == 203968);
 // Slots 0 and 11 are answered by this type's routines, slot 13 by type 11's interpreter; the data
 // getters' and slot 12's words are the image's business.
 inline constexpr auto kStageType05Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType05::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType05::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType05::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType11::InterpretSlotCommandsAddress),
 });

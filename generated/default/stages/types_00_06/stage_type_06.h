@@ -210,7 +210,7 @@ static_assert(kType06Herd.size() == 7);
 // The destructor, the event method, the controller maker and the interpreter; the data getters'
 // words are the image's business.
 inline constexpr auto kStageType06Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType06::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType06::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType06::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotCreateController,
                     StageType06::CreateStageControllerAddress),

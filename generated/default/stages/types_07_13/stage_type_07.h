@@ -78,7 +78,7 @@ struct StageType07 {
 static_assert(sizeof(StageType07) == kStageSize);
 
 inline constexpr auto kStageType07Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType07::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType07::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType07::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType07::InterpretSlotCommandsAddress),
 });

@@ -63,7 +63,7 @@ struct StageType08 {
 static_assert(sizeof(StageType08) == kStageSize);
 
 inline constexpr auto kStageType08Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType08::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType08::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType08::AdvanceEventsAddress),
 });
 inline constexpr rex::ClassTable kStageType08Class{

@@ -103,7 +103,7 @@ static_assert(offsetof(StageType09, cueCountdown) == 203968);
 static_assert(sizeof(StageType09) == 203976);
 
 inline constexpr auto kStageType09Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType09::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType09::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType09::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType09::InterpretSlotCommandsAddress),
 });

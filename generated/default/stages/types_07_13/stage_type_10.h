@@ -92,7 +92,7 @@ struct StageType10 {
 static_assert(sizeof(StageType10) == kStageSize);
 
 inline constexpr auto kStageType10Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType10::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType10::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType10::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotCreateController,
                     StageType10::CreateStageControllerAddress),

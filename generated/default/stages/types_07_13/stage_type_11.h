@@ -79,7 +79,7 @@ static_assert(sizeof(StageType11) == 203968);
 QF_ROUTINE(0x825851E8, void, StageType11SpawnWave, uint32_t wave);
 
 inline constexpr auto kStageType11Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType11::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType11::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType11::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType11::InterpretSlotCommandsAddress),
 });

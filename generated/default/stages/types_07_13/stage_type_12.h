@@ -87,7 +87,7 @@ struct StageType12 {
 static_assert(sizeof(StageType12) == kStageSize);
 
 inline constexpr auto kStageType12Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType12::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType12::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType12::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotCreateController,
                     StageType12::CreateStageControllerAddress),

@@ -93,7 +93,7 @@ struct StageType13 {
 static_assert(sizeof(StageType13) == kStageSize);
 
 inline constexpr auto kStageType13Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType13::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType13::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType13::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotCreateController,
                     StageType13::CreateStageControllerAddress),

@@ -109,7 +109,7 @@ inline be<int32_t>& Type15GaugeAlert(Stage& s) {
 }
 
 inline constexpr auto kStageType15Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType15::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType15::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType15::GetStageTypeAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType15::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotCreateController, StageType15::CreateControllerAddress),

@@ -93,7 +93,7 @@ static_assert(sizeof(StageType16) == kStageSize);
 // The destructor, the event method and the interpreter; the stage type and the data getters'
 // slots are the image's business.
 inline constexpr auto kStageType16Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType16::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType16::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType16::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType16::RunSlotCommandsAddress),
 });

@@ -97,7 +97,7 @@ struct StageType17 {
 static_assert(sizeof(StageType17) == kStageSize);
 
 inline constexpr auto kStageType17Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType17::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType17::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType17::GetStageTypeAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType17::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType17::RunSlotCommandsAddress),

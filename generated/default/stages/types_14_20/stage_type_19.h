@@ -84,7 +84,7 @@ struct StageType19 {
 static_assert(sizeof(StageType19) == kStageSize);
 
 inline constexpr auto kStageType19Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType19::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType19::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType19::GetStageTypeAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType19::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType19::RunSlotCommandsAddress),

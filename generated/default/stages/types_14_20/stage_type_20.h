@@ -104,7 +104,7 @@ static_assert(sizeof(StageType20) == kStageSize);
 // controller maker and the interpreter; the data getters' slots are the image's business.
 static_assert(kTrivialOverrides[1].address == 0x824849F0 && kTrivialOverrides[1].value == 20);
 inline constexpr auto kStageType20Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType20::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType20::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, kTrivialOverrides[1].address),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType20::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotCreateController, StageType20::CreateControllerAddress),

@@ -99,7 +99,7 @@ static_assert(sizeof(StageType21Task1) == 80);
 static_assert(kStageType08Getters[0].answer == GetterAnswer::kConstant &&
               kStageType08Getters[0].value == 21);
 inline constexpr auto kStageType21Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType21::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType21::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, kStageType08Getters[0].address),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType21::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress),

@@ -81,7 +81,7 @@ inline constexpr auto kStageType22ClearedKinds = std::to_array<int32_t>({30, 39,
 static_assert(kStageType02Getters[0].answer == GetterAnswer::kConstant &&
               kStageType02Getters[0].value == 22);
 inline constexpr auto kStageType22Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType22::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType22::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, kStageType02Getters[0].address),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType22::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType22::GetTable1Address),

@@ -87,7 +87,7 @@ struct StageType23 {
 static_assert(sizeof(StageType23) == kStageSize);
 
 inline constexpr auto kStageType23Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType23::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType23::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType23::GetStageTypeAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType23::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType23::RunSlotCommandsAddress),

@@ -152,7 +152,7 @@ static_assert(sizeof(StageType24Task3) == 88);
 // event method and the base's slot command interpreter; the getters' slots are the image's
 // business.
 inline constexpr auto kStageType24Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType24::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType24::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, FighterKind49::GetValue24Address),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType24::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress),

@@ -95,7 +95,7 @@ struct StageType25 {
 static_assert(sizeof(StageType25) == kStageSize);
 
 inline constexpr auto kStageType25Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType25::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType25::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType25::GetTypeIdAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType25::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotCreateController, StageType25::CreateControllerAddress),

@@ -144,7 +144,7 @@ static_assert(sizeof(StageType26Task2) == 100);
 // The destructor, the stage type, the event method and the base's slot command interpreter; the
 // getters' slots are the image's business.
 inline constexpr auto kStageType26Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType26::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType26::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType26::GetStageTypeAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType26::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress),

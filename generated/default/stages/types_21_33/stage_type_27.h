@@ -89,7 +89,7 @@ struct StageType27 {
 static_assert(sizeof(StageType27) == kStageSize);
 
 inline constexpr auto kStageType27Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType27::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType27::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType27::GetTypeIdAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType27::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType27::RunSlotCommandsAddress),

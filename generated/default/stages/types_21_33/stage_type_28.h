@@ -90,7 +90,7 @@ static_assert(sizeof(StageType28) == 203968);
 // Slots 0 and 11 are this type's routines, slot 8 the image's constant 28; slot 13 and the data
 // getters' slots are the image's business.
 inline constexpr auto kStageType28Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType28::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType28::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, kStageType28TypeId),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType28::AdvanceEventsAddress),
 });

@@ -112,7 +112,7 @@ static_assert(sizeof(StageType29Task1) == 84);
 // The destructor, the stage type, the event method and the base's slot command interpreter; the
 // getters' slots are the image's business.
 inline constexpr auto kStageType29Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType29::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType29::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType29::GetTypeIdAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType29::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress),

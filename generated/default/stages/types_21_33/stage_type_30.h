@@ -86,7 +86,7 @@ static_assert(sizeof(StageType30) == kStageSize);
 // The event method's hook is chosen here as in the other types of 21 to 33 (slot 11; unverified
 // against the image's table).
 inline constexpr auto kStageType30Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType30::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType30::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType30::GetStageTypeAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType30::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType30::RunSlotCommandsAddress),

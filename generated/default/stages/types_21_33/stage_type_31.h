@@ -105,7 +105,7 @@ static_assert(sizeof(StageType31) == kStageSize);
 // The event method's hook is chosen here as in the other types of 21 to 33 (slot 11; unverified
 // against the image's table).
 inline constexpr auto kStageType31Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType31::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType31::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType31::GetStageTypeAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType31::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType31::RunSlotCommandsAddress),

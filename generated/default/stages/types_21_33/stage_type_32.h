@@ -63,7 +63,7 @@ inline constexpr WaveEndRow kStageType32AreaEnd{
 // other getters' slots are the image's business.
 static_assert(kKind35Leaves[4].value == 32);
 inline constexpr auto kStageType32Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType32::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType32::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, kKind35Leaves[4].address),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType32::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType32::GetTable1Address),

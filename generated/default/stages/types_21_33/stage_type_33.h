@@ -69,7 +69,7 @@ inline constexpr WaveEndRow kStageType33AreaEnd{
 // The destructor, the stage type, the event method, and the area list with its entry count for
 // the script task; the other getters' slots are the image's business.
 inline constexpr auto kStageType33Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType33::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType33::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType33::GetTypeIdAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType33::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType33::GetTable1Address),

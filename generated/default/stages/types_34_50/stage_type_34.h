@@ -89,7 +89,7 @@ struct StageType34 {
 static_assert(sizeof(StageType34) == kStageSize);
 
 inline constexpr auto kStageType34Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType34::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType34::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType34::GetTypeIdAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType34::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType34::RunSlotCommandsAddress),

@@ -62,7 +62,7 @@ static_assert(sizeof(StageType35) == kStageSize);
 // The destructor, the stage type, the event method, and the area list with its entry count for
 // the area task; the other getters' slots are the image's business.
 inline constexpr auto kStageType35Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType35::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType35::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType35::GetTypeIdAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType35::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType35::GetTable1Address),

@@ -59,7 +59,7 @@ struct StageType36 {
 static_assert(sizeof(StageType36) == kStageSize);
 
 inline constexpr auto kStageType36Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType36::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType36::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType36::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType36::RunSlotCommandsAddress),
 });

@@ -68,7 +68,7 @@ struct StageType37 {
 static_assert(sizeof(StageType37) == kStageSize);
 
 inline constexpr auto kStageType37Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType37::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType37::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType37::GetTypeIdAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType37::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType37::RunSlotCommandsAddress),

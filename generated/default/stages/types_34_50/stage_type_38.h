@@ -56,7 +56,7 @@ static_assert(sizeof(StageType38) == kStageSize);
 // The destructor, the stage type, and the area list with its entry count for the area task; the
 // event hook and the other getters' slots are the image's business.
 inline constexpr auto kStageType38Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType38::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType38::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType38::GetTypeIdAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType38::GetTable1Address),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType38::GetTable2Address),

@@ -54,7 +54,7 @@ static_assert(sizeof(StageType39) == kStageSize);
 // The destructor, the stage type, the event method, and the area list with its entry count for
 // the area task; the other getters' slots are the image's business.
 inline constexpr auto kStageType39Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType39::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType39::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType39::GetTypeIdAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType39::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType39::GetTable1Address),

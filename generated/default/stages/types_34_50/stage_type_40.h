@@ -60,7 +60,7 @@ static_assert(sizeof(StageType40) == kStageSize);
 // Slot 8 (the stage type) is the image's shared constant routine, which no table of the image
 // names.
 inline constexpr auto kStageType40Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType40::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType40::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType40::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType40::RunSlotCommandsAddress),
 });

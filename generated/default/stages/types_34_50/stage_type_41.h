@@ -54,7 +54,7 @@ static_assert(sizeof(StageType41) == kStageSize);
 // The destructor, the stage type, and the area list with its entry count for the area task; the
 // event hook and the other getters' slots are the image's business.
 inline constexpr auto kStageType41Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType41::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType41::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType41::GetTypeIdAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType41::GetTable1Address),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType41::GetTable2Address),

@@ -50,7 +50,7 @@ static_assert(sizeof(StageType42And44) == kStageSize);
 // The destructor, the stage type, and the area list with its entry count for the area task; the
 // event hook and the other getters' slots are the image's business.
 inline constexpr auto kStageType42And44Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType42And44::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType42And44::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType42And44::GetTypeIdAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType42And44::GetTable1Address),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType42And44::GetTable2Address),

@@ -80,7 +80,7 @@ static_assert(sizeof(StageType43And45) == kStageSize);
 static_assert(kStageType43And45Getters[0].value == StageType43And45::kTypeId);
 
 inline constexpr auto kStageType43And45Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType43And45::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType43And45::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType43And45::GetTypeIdAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType43And45::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType43And45::RunSlotCommandsAddress),

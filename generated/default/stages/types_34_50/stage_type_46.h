@@ -58,7 +58,7 @@ static_assert(sizeof(StageType46) == kStageSize);
 // Slot 8 (the stage type) is the image's shared constant routine, which no table of the image
 // names.
 inline constexpr auto kStageType46Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType46::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType46::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType46::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType46::RunSlotCommandsAddress),
 });

@@ -56,7 +56,7 @@ static_assert(sizeof(StageType47) == kStageSize);
 // The destructor, the stage type, the event method, and the area list with its entry count for
 // the area task; the other getters' slots are the image's business.
 inline constexpr auto kStageType47Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType47::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType47::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType47::GetTypeIdAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType47::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType47::GetTable1Address),

@@ -62,7 +62,7 @@ static_assert(sizeof(StageType48) == kStageSize);
 // Slot 8 (the stage type) is the image's shared constant routine, which no table of the image
 // names.
 inline constexpr auto kStageType48Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType48::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType48::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType48::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType48::RunSlotCommandsAddress),
 });

@@ -47,7 +47,7 @@ static_assert(sizeof(StageType49) == kStageSize);
 // The destructor, the stage type, and the area list with its entry count for the area task; the
 // event hook and the other getters' slots are the image's business.
 inline constexpr auto kStageType49Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType49::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType49::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType49::GetTypeIdAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType49::GetTable1Address),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType49::GetTable2Address),

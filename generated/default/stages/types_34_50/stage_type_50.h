@@ -77,7 +77,7 @@ struct StageType50 {
 static_assert(sizeof(StageType50) == kStageSize);
 
 inline constexpr auto kStageType50Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType50::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType50::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType50::GetTypeIdAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType50::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType50::RunSlotCommandsAddress),

@@ -49,7 +49,7 @@ static_assert(sizeof(StageType51) == kStageSize);
 // The destructor, the stage type, the event method and the wave table with its entry count (the
 // getters the default task is handed); the other getters' slots are the image's business.
 inline constexpr auto kStageType51Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType51::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType51::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType51::GetStageTypeAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType51::GetTable1Address),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType51::GetTable2Address),

@@ -56,7 +56,7 @@ inline constexpr WaveEndRow kStageType53WaveEnd{
 // The destructor, the stage type, the event method and the wave table with its entry count (the
 // getters the default task is handed); the other getters' slots are the image's business.
 inline constexpr auto kStageType53Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType53::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType53::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType53::GetStageTypeAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType53::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType53::GetTable1Address),

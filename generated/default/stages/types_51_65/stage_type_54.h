@@ -75,7 +75,7 @@ struct StageType54 {
 static_assert(sizeof(StageType54) == kStageSize);
 
 inline constexpr auto kStageType54Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType54::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType54::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType54::GetStageTypeAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType54::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType54::RunSlotCommandsAddress),

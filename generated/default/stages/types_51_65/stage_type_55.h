@@ -64,7 +64,7 @@ inline constexpr WaveEndRow kStageType55WaveEnd{
 // The destructor, the stage type, the event method and the wave table with its entry count (the
 // getters the default task is handed); the other getters' slots are the image's business.
 inline constexpr auto kStageType55Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType55::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType55::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType55::GetStageTypeAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType55::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType55::GetTable1Address),

@@ -78,7 +78,7 @@ struct StageType56 {
 static_assert(sizeof(StageType56) == kStageSize);
 
 inline constexpr auto kStageType56Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType56::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType56::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType56::GetStageTypeAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType56::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType56::RunSlotCommandsAddress),

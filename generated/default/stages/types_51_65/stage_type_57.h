@@ -70,7 +70,7 @@ inline constexpr WaveEndRow kStageType57WaveEnd{
 // The destructor, the stage type, the event method and the wave table with its entry count (the
 // getters the default task is handed); the other getters' slots are the image's business.
 inline constexpr auto kStageType57Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType57::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType57::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType57::GetStageTypeAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType57::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType57::GetTable1Address),

@@ -75,7 +75,7 @@ struct StageType58 {
 static_assert(sizeof(StageType58) == kStageSize);
 
 inline constexpr auto kStageType58Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType58::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType58::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, GetPrimitiveCount58Address),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType58::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType58::RunSlotCommandsAddress),

@@ -71,7 +71,7 @@ inline constexpr WaveEndRow kStageType59WaveEnd{
 // The destructor, the stage type, the event method and the wave table with its entry count (the
 // getters the default task is handed); the other getters' slots are the image's business.
 inline constexpr auto kStageType59Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType59::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType59::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType59::GetStageTypeAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType59::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType59::GetTable1Address),

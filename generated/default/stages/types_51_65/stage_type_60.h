@@ -75,7 +75,7 @@ struct StageType60 {
 static_assert(sizeof(StageType60) == kStageSize);
 
 inline constexpr auto kStageType60Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType60::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType60::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType60::GetStageTypeAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType60::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType60::RunSlotCommandsAddress),

@@ -88,7 +88,7 @@ struct StageType61 {
 static_assert(sizeof(StageType61) == kStageSize);
 
 inline constexpr auto kStageType61Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType61::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType61::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType61::GetStageTypeAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType61::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType61::RunSlotCommandsAddress),

@@ -68,7 +68,7 @@ struct StageType62 {
 static_assert(sizeof(StageType62) == kStageSize);
 
 inline constexpr auto kStageType62Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType62::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType62::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType62::GetStageTypeAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType62::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType62::RunSlotCommandsAddress),

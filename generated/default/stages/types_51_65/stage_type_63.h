@@ -130,7 +130,7 @@ static_assert(offsetof(StageType63, spare203960) == 203960);
 static_assert(sizeof(StageType63) == 203968);
 
 inline constexpr auto kStageType63Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType63::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType63::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType63::GetStageTypeAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType63::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType63::RunSlotCommandsAddress),

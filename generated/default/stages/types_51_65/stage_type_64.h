@@ -67,7 +67,7 @@ struct StageType64 {
 static_assert(sizeof(StageType64) == kStageSize);
 
 inline constexpr auto kStageType64Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType64::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType64::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType64::GetStageTypeAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType64::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType64::RunSlotCommandsAddress),

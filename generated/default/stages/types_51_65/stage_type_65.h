@@ -87,7 +87,7 @@ static_assert(offsetof(StageType65, rainInterval) == 203964);
 static_assert(sizeof(StageType65) == 203968);
 
 inline constexpr auto kStageType65Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType65::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType65::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType65::GetStageTypeAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType65::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType65::RunSlotCommandsAddress),
