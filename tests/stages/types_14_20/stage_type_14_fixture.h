@@ -5,7 +5,7 @@
 
 #include "stages/shape/finished_tests.h"
 #include "stages/types_14_20/stage_type_14.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
+#include "tests/stages/support/event_stage_fixture.h"
 
 namespace qf::test {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "stages/types_14_20/stage_type_15.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
+#include "tests/stages/support/event_stage_fixture.h"
 
 namespace qf::test {
 

@@ -8,7 +8,7 @@
 
 #include "core/records/global_startup.h"
 #include "stages/types_14_20/stage_type_17.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
+#include "tests/stages/support/event_stage_fixture.h"
 
 namespace qf::test {
 

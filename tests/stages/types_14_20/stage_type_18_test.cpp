@@ -9,8 +9,8 @@
 
 #include "platform/guest_addresses.h"
 #include "stages/types_14_20/stage_type_18.h"
+#include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
 
 namespace qf::test {
 namespace {

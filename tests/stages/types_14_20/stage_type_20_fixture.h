@@ -4,7 +4,7 @@
 #pragma once
 
 #include "stages/types_14_20/stage_type_20.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
+#include "tests/stages/support/event_stage_fixture.h"
 #include "world/fighters/fighter_controller.h"
 
 namespace qf::test {

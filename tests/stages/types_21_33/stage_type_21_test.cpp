@@ -16,8 +16,8 @@
 #include "stages/intermediate_stage/intermediate_stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/types_21_33/stage_type_21.h"
+#include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
 
 namespace qf::test {
 namespace {

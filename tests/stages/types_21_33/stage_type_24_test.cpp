@@ -10,8 +10,8 @@
 
 #include "platform/guest_addresses.h"
 #include "stages/types_21_33/stage_type_24.h"
+#include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
 
 namespace qf::test {
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "stages/types_21_33/stage_type_25.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
+#include "tests/stages/support/event_stage_fixture.h"
 #include "world/fighters/fighter_controller.h"
 
 namespace qf::test {

@@ -15,8 +15,8 @@
 #include "core/records/progress_data.h"
 #include "platform/guest_addresses.h"
 #include "stages/types_21_33/stage_type_30.h"
+#include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
 #include "world/effects_c/lightning_bolts.h"
 #include "world/fighters/fighter_kind_record.h"
 

@@ -9,7 +9,7 @@
 
 #include "stages/types_34_50/stage_type_40.h"
 #include "stages/types_34_50/stage_type_48.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
+#include "tests/stages/support/event_stage_fixture.h"
 #include "world/objects/object_registry.h"
 
 namespace qf::test {

@@ -13,7 +13,7 @@
 #include "platform/guest_addresses.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/types_34_50/stage_type_34.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
+#include "tests/stages/support/event_stage_fixture.h"
 
 namespace qf::test {
 

@@ -14,7 +14,7 @@
 #include "platform/guest_addresses.h"
 #include "stages/types_34_50/stage_type_43_45.h"
 #include "stages/types_34_50/stage_type_46.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
+#include "tests/stages/support/event_stage_fixture.h"
 #include "world/objects/object_registry.h"
 
 namespace qf::test {

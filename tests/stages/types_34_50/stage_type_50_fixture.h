@@ -8,7 +8,7 @@
 
 #include "platform/guest_addresses.h"
 #include "stages/types_34_50/stage_type_50.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
+#include "tests/stages/support/event_stage_fixture.h"
 
 namespace qf::test {
 

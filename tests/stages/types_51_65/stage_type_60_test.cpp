@@ -9,8 +9,8 @@
 #include "core/records/game_state.h"
 #include "platform/crt/crt.h"
 #include "stages/types_51_65/stage_type_60.h"
+#include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
 #include "world/effects/family_b_spawners.h"
 #include "world/fighters/transform_record.h"
 

@@ -15,8 +15,8 @@
 #include "core/system/user_signin.h"
 #include "platform/crt/crt.h"
 #include "stages/types_51_65/stage_type_63.h"
+#include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
 #include "tests/stages/types_51_65/award_probe.h"
 #include "world/effects_c/lightning_bolts.h"
 

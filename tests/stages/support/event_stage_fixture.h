@@ -1,8 +1,8 @@
-// The fixture of the event stages of types 15 and 16: a stage of the type with its class and task
-// tables planted at the image's addresses, principal slots 1 to 5, a player on slot 1, the
-// registry and the display system up, the spawned kinds made as bare blocks of the fixture's
-// table (noted in order with their spawn records), per-fighter action answers, and the stage's
-// file list (ready unless `preload_waits_`).
+// The fixture of the stage types that run event tasks (types 14 to 65): a stage of the type with
+// its class and task tables planted at the image's addresses, principal slots 1 to 5, a player on
+// slot 1, the registry and the display system up, the spawned kinds made as bare blocks of the
+// fixture's table (noted in order with their spawn records), per-fighter action answers, and the
+// stage's file list (ready unless `preload_waits_`).
 #pragma once
 
 #include <cstdint>
