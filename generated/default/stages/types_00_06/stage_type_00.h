@@ -21,6 +21,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
@@ -112,6 +113,8 @@ struct StageType00 {
   static constexpr uint32_t kRunOffController = 51;
 };
 static_assert(sizeof(StageType00) == kStageSize);
+static_assert(kStageClassRows[0].size == sizeof(StageType00) &&
+              kStageClassRows[0].constructor == StageType00::ConstructAddress);
 
 // Every slot is answered by a routine at its own address; the rows say which (the data getters'
 // slots are the image's business).

@@ -18,6 +18,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
@@ -96,6 +97,8 @@ struct StageType02 {
   QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType02Getters, 8);
 };
 static_assert(sizeof(StageType02) == kStageSize);
+static_assert(kStageClassRows[2].size == sizeof(StageType02) &&
+              kStageClassRows[2].constructor == StageType02::ConstructAddress);
 
 inline constexpr auto kStageType02Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType02::DeletingDestructorAddress),

@@ -19,6 +19,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
@@ -122,6 +123,8 @@ struct StageType03 {
 static_assert(offsetof(StageType03, effects) == kStageSize);
 static_assert(offsetof(StageType03, effectCount) == 204008);
 static_assert(sizeof(StageType03) == 204016);
+static_assert(kStageClassRows[3].size == sizeof(StageType03) &&
+              kStageClassRows[3].constructor == StageType03::ConstructAddress);
 
 // Command 4's set-up places by role (0 .. 5; x, z 16.16). Role 0 also faces left and takes team 1;
 // roles 0 and 1 get the stage byte 232; role 3 puts the fighter of slot 6 on its own place too.

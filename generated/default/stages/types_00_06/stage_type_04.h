@@ -11,6 +11,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 
@@ -66,6 +67,8 @@ struct StageType04 {
   QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType04Getters, 9);
 };
 static_assert(sizeof(StageType04) == kStageSize);
+static_assert(kStageClassRows[4].size == sizeof(StageType04) &&
+              kStageClassRows[4].constructor == StageType04::ConstructAddress);
 
 // Every slot is answered by a routine at its own address; the rows say which (the data getters'
 // slots are the image's business).

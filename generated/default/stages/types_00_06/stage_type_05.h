@@ -15,6 +15,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
@@ -81,6 +82,8 @@ struct StageType05 : WaveStage {
 };
 static_assert(offsetof(StageType05, waveCounter) == 203960);
 static_assert(sizeof(StageType05) == 203968);
+static_assert(kStageClassRows[5].size == sizeof(StageType05) &&
+              kStageClassRows[5].constructor == StageType05::ConstructAddress);
 
 // Slots 0 and 11 are answered by this type's routines, slot 13 by type 11's interpreter; the data
 // getters' and slot 12's words are the image's business.

@@ -6,6 +6,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/create_stage.h"
 #include "stages/types_00_06/stage_type_00.h"
 #include "stages/types_00_06/stage_type_00_controllers.h"
 #include "stages/types_00_06/stage_type_01.h"
@@ -18,6 +19,12 @@
 #include "stages/types_00_06/stage_type_06_controllers.h"
 
 namespace qf {
+
+// The constructors of stage types 1 and 6 against their CreateStage rows.
+static_assert(kStageClassRows[1].size == sizeof(StageType01) &&
+              kStageClassRows[1].constructor == StageType01::ConstructAddress);
+static_assert(kStageClassRows[6].size == sizeof(StageType06) &&
+              kStageClassRows[6].constructor == StageType06::ConstructAddress);
 
 inline constexpr auto kTypes00To06Routines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(StageType00::Construct),

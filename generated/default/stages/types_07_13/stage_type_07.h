@@ -12,6 +12,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
@@ -76,6 +77,8 @@ struct StageType07 {
   QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType07Getters, 9);
 };
 static_assert(sizeof(StageType07) == kStageSize);
+static_assert(kStageClassRows[7].size == sizeof(StageType07) &&
+              kStageClassRows[7].constructor == StageType07::ConstructAddress);
 
 inline constexpr auto kStageType07Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType07::DeletingDestructorAddress),

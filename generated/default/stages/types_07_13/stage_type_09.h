@@ -18,6 +18,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
@@ -101,6 +102,8 @@ static_assert(offsetof(StageType09, effectCounter) == 203960);
 static_assert(offsetof(StageType09, effectPeriod) == 203964);
 static_assert(offsetof(StageType09, cueCountdown) == 203968);
 static_assert(sizeof(StageType09) == 203976);
+static_assert(kStageClassRows[9].size == sizeof(StageType09) &&
+              kStageClassRows[9].constructor == StageType09::ConstructAddress);
 
 inline constexpr auto kStageType09Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType09::DeletingDestructorAddress),

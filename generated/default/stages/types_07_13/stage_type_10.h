@@ -17,6 +17,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_controller.h"
@@ -90,6 +91,8 @@ struct StageType10 {
   QF_STATIC_ROW_ROUTINE(GetConstantTable6, StageDataGetter, kStageType10Getters, 10);
 };
 static_assert(sizeof(StageType10) == kStageSize);
+static_assert(kStageClassRows[10].size == sizeof(StageType10) &&
+              kStageClassRows[10].constructor == StageType10::ConstructAddress);
 
 inline constexpr auto kStageType10Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType10::DeletingDestructorAddress),

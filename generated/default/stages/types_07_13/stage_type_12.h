@@ -17,6 +17,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_controller.h"
@@ -85,6 +86,8 @@ struct StageType12 {
   QF_STATIC_ROW_ROUTINE(GetConstantTable6, StageDataGetter, kStageType12Getters, 8);
 };
 static_assert(sizeof(StageType12) == kStageSize);
+static_assert(kStageClassRows[12].size == sizeof(StageType12) &&
+              kStageClassRows[12].constructor == StageType12::ConstructAddress);
 
 inline constexpr auto kStageType12Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType12::DeletingDestructorAddress),

@@ -17,6 +17,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_controller.h"
@@ -91,6 +92,8 @@ struct StageType13 {
   QF_STATIC_ROW_ROUTINE(GetConstantTable6, StageDataGetter, kStageType13Getters, 7);
 };
 static_assert(sizeof(StageType13) == kStageSize);
+static_assert(kStageClassRows[13].size == sizeof(StageType13) &&
+              kStageClassRows[13].constructor == StageType13::ConstructAddress);
 
 inline constexpr auto kStageType13Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType13::DeletingDestructorAddress),

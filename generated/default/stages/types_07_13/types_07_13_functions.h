@@ -6,6 +6,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/create_stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/types_07_13/stage_type_07.h"
 #include "stages/types_07_13/stage_type_08.h"
@@ -16,6 +17,10 @@
 #include "stages/types_07_13/stage_type_13.h"
 
 namespace qf {
+
+// The constructors of stage type 11 against their CreateStage rows.
+static_assert(kStageClassRows[11].size == sizeof(StageType11) &&
+              kStageClassRows[11].constructor == StageType11::ConstructAddress);
 
 inline constexpr auto kTypes07To13Routines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(StageType07::Construct),

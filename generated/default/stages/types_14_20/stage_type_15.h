@@ -20,6 +20,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
@@ -102,6 +103,8 @@ struct StageType15 {
   QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType15Getters, 10);
 };
 static_assert(sizeof(StageType15) == kStageSize);
+static_assert(kStageClassRows[15].size == sizeof(StageType15) &&
+              kStageClassRows[15].constructor == StageType15::ConstructAddress);
 
 // The slot-7 fighter's gauge alert between events 2 and 3: 1 once message 8 was shown.
 inline be<int32_t>& Type15GaugeAlert(Stage& s) {

@@ -16,6 +16,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
@@ -89,6 +90,8 @@ struct StageType16 {
   QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType16Getters, 9);
 };
 static_assert(sizeof(StageType16) == kStageSize);
+static_assert(kStageClassRows[16].size == sizeof(StageType16) &&
+              kStageClassRows[16].constructor == StageType16::ConstructAddress);
 
 // The destructor, the event method and the interpreter; the stage type and the data getters'
 // slots are the image's business.

@@ -18,6 +18,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/intermediate_stage/intermediate_stage.h"
 #include "stages/shape/closing_phases.h"
@@ -89,6 +90,8 @@ struct StageType18 {
   QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType18Getters, 8);
 };
 static_assert(sizeof(StageType18) == 203968);
+static_assert(kStageClassRows[18].size == sizeof(StageType18) &&
+              kStageClassRows[18].constructor == StageType18::ConstructAddress);
 
 // Event 1's task (76 bytes): the result words of slot 0 (role 0) and the five principal slots,
 // then +72 slot 7's (role 255). Its script rests in state 5.

@@ -19,6 +19,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_controller.h"
 #include "stages/shape/stage_type_shape.h"
@@ -99,6 +100,8 @@ struct StageType20 {
   QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType20Getters, 7);
 };
 static_assert(sizeof(StageType20) == kStageSize);
+static_assert(kStageClassRows[20].size == sizeof(StageType20) &&
+              kStageClassRows[20].constructor == StageType20::ConstructAddress);
 
 // The destructor, the stage type (the image's shared routine answering 20), the event method, the
 // controller maker and the interpreter; the data getters' slots are the image's business.

@@ -16,6 +16,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/intermediate_stage/intermediate_stage.h"
 #include "stages/shape/closing_phases.h"
@@ -71,6 +72,8 @@ struct StageType21 {
   QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType21Getters, 4);
 };
 static_assert(sizeof(StageType21) == 203968);
+static_assert(kStageClassRows[21].size == sizeof(StageType21) &&
+              kStageClassRows[21].constructor == StageType21::ConstructAddress);
 
 // Event 1's task (80 bytes): the result words of slot 0 (role 0) and the five principal slots,
 // then +72 slot 7's and +76 slot 8's (role 255). Its script rests in state 6.

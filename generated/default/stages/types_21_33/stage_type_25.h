@@ -20,6 +20,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_controller.h"
 #include "stages/shape/stage_type_shape.h"
@@ -93,6 +94,8 @@ struct StageType25 {
   QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType25Getters, 8);
 };
 static_assert(sizeof(StageType25) == kStageSize);
+static_assert(kStageClassRows[25].size == sizeof(StageType25) &&
+              kStageClassRows[25].constructor == StageType25::ConstructAddress);
 
 inline constexpr auto kStageType25Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType25::DeletingDestructorAddress),

@@ -17,6 +17,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/intermediate_stage/intermediate_stage.h"
 #include "stages/shape/closing_phases.h"
@@ -91,6 +92,8 @@ struct StageType26 {
   QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType26TypeId, 0);
 };
 static_assert(sizeof(StageType26) == 203968);
+static_assert(kStageClassRows[26].size == sizeof(StageType26) &&
+              kStageClassRows[26].constructor == StageType26::ConstructAddress);
 
 // Event 1's task (92 bytes): the result words of slot 0 (role 0) and the five principal slots,
 // then slots 14, 12, 11, 10 and 9 (role 255). Its script rests in state 5.

@@ -17,6 +17,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
@@ -87,6 +88,8 @@ struct StageType27 {
   QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType27Getters, 10);
 };
 static_assert(sizeof(StageType27) == kStageSize);
+static_assert(kStageClassRows[27].size == sizeof(StageType27) &&
+              kStageClassRows[27].constructor == StageType27::ConstructAddress);
 
 inline constexpr auto kStageType27Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType27::DeletingDestructorAddress),

@@ -16,6 +16,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
@@ -86,6 +87,8 @@ struct StageType28 : WaveStage {
 };
 static_assert(offsetof(StageType28, waveCounter) == 203960);
 static_assert(sizeof(StageType28) == 203968);
+static_assert(kStageClassRows[28].size == sizeof(StageType28) &&
+              kStageClassRows[28].constructor == StageType28::ConstructAddress);
 
 // Slots 0 and 11 are this type's routines, slot 8 the image's constant 28; slot 13 and the data
 // getters' slots are the image's business.

@@ -16,6 +16,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/intermediate_stage/intermediate_stage.h"
 #include "stages/shape/closing_phases.h"
@@ -87,6 +88,8 @@ struct StageType29 {
   QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType29Getters, 10);
 };
 static_assert(sizeof(StageType29) == 203968);
+static_assert(kStageClassRows[29].size == sizeof(StageType29) &&
+              kStageClassRows[29].constructor == StageType29::ConstructAddress);
 
 // Event 1's task (84 bytes): the result words of slot 0 (role 0) and the five principal slots,
 // then slots 7, 8 and 14 (role 255). Its script rests in state 10.

@@ -17,6 +17,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
@@ -82,6 +83,8 @@ struct StageType30 {
   QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType30Getters, 3);
 };
 static_assert(sizeof(StageType30) == kStageSize);
+static_assert(kStageClassRows[30].size == sizeof(StageType30) &&
+              kStageClassRows[30].constructor == StageType30::ConstructAddress);
 
 // The event method's hook is chosen here as in the other types of 21 to 33 (slot 11; unverified
 // against the image's table).

@@ -19,6 +19,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
@@ -101,6 +102,8 @@ struct StageType31 {
   QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType31Getters, 11);
 };
 static_assert(sizeof(StageType31) == kStageSize);
+static_assert(kStageClassRows[31].size == sizeof(StageType31) &&
+              kStageClassRows[31].constructor == StageType31::ConstructAddress);
 
 // The event method's hook is chosen here as in the other types of 21 to 33 (slot 11; unverified
 // against the image's table).

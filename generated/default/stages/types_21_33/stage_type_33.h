@@ -11,6 +11,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 
@@ -62,6 +63,8 @@ struct StageType33 {
   QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType33Getters, 9);
 };
 static_assert(sizeof(StageType33) == kStageSize);
+static_assert(kStageClassRows[33].size == sizeof(StageType33) &&
+              kStageClassRows[33].constructor == StageType33::ConstructAddress);
 
 inline constexpr WaveEndRow kStageType33AreaEnd{
     .wavesNeeded = 3, .kinds = {23, 46}, .kindCount = 2, .moreFrom = 0, .more = {}};

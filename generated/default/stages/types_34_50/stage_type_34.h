@@ -19,6 +19,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
@@ -87,6 +88,8 @@ struct StageType34 {
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType34Getters, 2);
 };
 static_assert(sizeof(StageType34) == kStageSize);
+static_assert(kStageClassRows[34].size == sizeof(StageType34) &&
+              kStageClassRows[34].constructor == StageType34::ConstructAddress);
 
 inline constexpr auto kStageType34Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType34::DeletingDestructorAddress),

@@ -15,6 +15,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
@@ -57,6 +58,8 @@ struct StageType36 {
   QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType36Getters, 2);
 };
 static_assert(sizeof(StageType36) == kStageSize);
+static_assert(kStageClassRows[36].size == sizeof(StageType36) &&
+              kStageClassRows[36].constructor == StageType36::ConstructAddress);
 
 inline constexpr auto kStageType36Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType36::DeletingDestructorAddress),

@@ -16,6 +16,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
@@ -66,6 +67,8 @@ struct StageType37 {
   QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType37Getters, 4);
 };
 static_assert(sizeof(StageType37) == kStageSize);
+static_assert(kStageClassRows[37].size == sizeof(StageType37) &&
+              kStageClassRows[37].constructor == StageType37::ConstructAddress);
 
 inline constexpr auto kStageType37Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType37::DeletingDestructorAddress),

@@ -21,6 +21,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
@@ -73,6 +74,8 @@ struct StageType58 {
   QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType58Getters, 5);
 };
 static_assert(sizeof(StageType58) == kStageSize);
+static_assert(kStageClassRows[58].size == sizeof(StageType58) &&
+              kStageClassRows[58].constructor == StageType58::ConstructAddress);
 
 inline constexpr auto kStageType58Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType58::DeletingDestructorAddress),

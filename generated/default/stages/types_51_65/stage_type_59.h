@@ -12,6 +12,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 
@@ -64,6 +65,8 @@ struct StageType59 {
   QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType59Getters, 9);
 };
 static_assert(sizeof(StageType59) == kStageSize);
+static_assert(kStageClassRows[59].size == sizeof(StageType59) &&
+              kStageClassRows[59].constructor == StageType59::ConstructAddress);
 
 inline constexpr WaveEndRow kStageType59WaveEnd{
     .wavesNeeded = 0, .kinds = {23, 44}, .kindCount = 2, .moreFrom = 3, .more = {26, 9}};

@@ -22,6 +22,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
@@ -66,6 +67,8 @@ struct StageType62 {
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType62Getters, 2);
 };
 static_assert(sizeof(StageType62) == kStageSize);
+static_assert(kStageClassRows[62].size == sizeof(StageType62) &&
+              kStageClassRows[62].constructor == StageType62::ConstructAddress);
 
 inline constexpr auto kStageType62Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType62::DeletingDestructorAddress),

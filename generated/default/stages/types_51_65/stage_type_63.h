@@ -23,6 +23,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
@@ -128,6 +129,8 @@ struct StageType63 {
 };
 static_assert(offsetof(StageType63, spare203960) == 203960);
 static_assert(sizeof(StageType63) == 203968);
+static_assert(kStageClassRows[63].size == sizeof(StageType63) &&
+              kStageClassRows[63].constructor == StageType63::ConstructAddress);
 
 inline constexpr auto kStageType63Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType63::DeletingDestructorAddress),

@@ -18,6 +18,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
@@ -65,6 +66,8 @@ struct StageType64 {
   QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType64Getters, 5);
 };
 static_assert(sizeof(StageType64) == kStageSize);
+static_assert(kStageClassRows[64].size == sizeof(StageType64) &&
+              kStageClassRows[64].constructor == StageType64::ConstructAddress);
 
 inline constexpr auto kStageType64Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType64::DeletingDestructorAddress),

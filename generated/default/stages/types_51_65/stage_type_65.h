@@ -23,6 +23,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/falling_effect.h"
 #include "stages/shape/finished_tests.h"
@@ -85,6 +86,8 @@ struct StageType65 {
 static_assert(offsetof(StageType65, rainCounter) == 203960);
 static_assert(offsetof(StageType65, rainInterval) == 203964);
 static_assert(sizeof(StageType65) == 203968);
+static_assert(kStageClassRows[65].size == sizeof(StageType65) &&
+              kStageClassRows[65].constructor == StageType65::ConstructAddress);
 
 inline constexpr auto kStageType65Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType65::DeletingDestructorAddress),
