@@ -14,6 +14,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
@@ -86,6 +87,8 @@ struct StageType01 {
   static constexpr uint32_t kLastSlot = 31;
 };
 static_assert(sizeof(StageType01) == kStageSize);
+static_assert(kStageClassRows[1].size == sizeof(StageType01) &&
+              kStageClassRows[1].constructor == StageType01::ConstructAddress);
 
 // Every slot is answered by a routine at its own address; the rows say which (the data getters'
 // slots are the image's business).

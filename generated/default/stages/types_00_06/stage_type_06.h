@@ -12,6 +12,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
@@ -94,6 +95,8 @@ struct StageType06 {
   QF_STATIC_ROUTINE(0x8257FD10, GuestAddr, CreateStageController, GuestAddr stage, int16_t kind);
 };
 static_assert(sizeof(StageType06) == kStageSize);
+static_assert(kStageClassRows[6].size == sizeof(StageType06) &&
+              kStageClassRows[6].constructor == StageType06::ConstructAddress);
 
 // A point by fighter slot (0 .. 2): x from a base (another slot's fighter, or B) plus dx, z.
 struct Type06Point {

@@ -20,12 +20,6 @@
 
 namespace qf {
 
-// The constructors of stage types 1 and 6 against their CreateStage rows.
-static_assert(kStageClassRows[1].size == sizeof(StageType01) &&
-              kStageClassRows[1].constructor == StageType01::ConstructAddress);
-static_assert(kStageClassRows[6].size == sizeof(StageType06) &&
-              kStageClassRows[6].constructor == StageType06::ConstructAddress);
-
 inline constexpr auto kTypes00To06Routines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(StageType00::Construct),
     QF_ROUTINE_ENTRY(StageType00::DeletingDestructor),

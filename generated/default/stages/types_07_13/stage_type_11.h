@@ -14,6 +14,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
@@ -74,6 +75,8 @@ struct StageType11 : WaveStage {
 };
 static_assert(offsetof(StageType11, waveCounter) == 203960);
 static_assert(sizeof(StageType11) == 203968);
+static_assert(kStageClassRows[11].size == sizeof(StageType11) &&
+              kStageClassRows[11].constructor == StageType11::ConstructAddress);
 
 // One wave from type 11's table into slots 8, 9, ... (the event tasks' wave routine).
 QF_ROUTINE(0x825851E8, void, StageType11SpawnWave, uint32_t wave);

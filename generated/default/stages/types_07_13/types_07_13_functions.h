@@ -18,10 +18,6 @@
 
 namespace qf {
 
-// The constructors of stage type 11 against their CreateStage rows.
-static_assert(kStageClassRows[11].size == sizeof(StageType11) &&
-              kStageClassRows[11].constructor == StageType11::ConstructAddress);
-
 inline constexpr auto kTypes07To13Routines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(StageType07::Construct),
     QF_ROUTINE_ENTRY(StageType07Task1::Construct),

@@ -20,6 +20,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
@@ -104,6 +105,8 @@ struct StageType14 {
   QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType14Getters, 10);
 };
 static_assert(sizeof(StageType14) == kStageSize);
+static_assert(kStageClassRows[14].size == sizeof(StageType14) &&
+              kStageClassRows[14].constructor == StageType14::ConstructAddress);
 
 // The destructor, the stage type, the event method, the controller maker and the interpreter; the
 // data getters' slots are the image's business.

@@ -17,10 +17,6 @@
 
 namespace qf {
 
-// The constructors of stage type 14 against their CreateStage rows.
-static_assert(kStageClassRows[14].size == sizeof(StageType14) &&
-              kStageClassRows[14].constructor == StageType14::ConstructAddress);
-
 inline constexpr auto kTypes14To20Routines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(StageType14::Construct),
     QF_ROUTINE_ENTRY(StageType14Task1::Construct),

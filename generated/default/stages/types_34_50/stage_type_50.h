@@ -21,6 +21,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
@@ -75,6 +76,8 @@ struct StageType50 {
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType50Getters, 1);
 };
 static_assert(sizeof(StageType50) == kStageSize);
+static_assert(kStageClassRows[50].size == sizeof(StageType50) &&
+              kStageClassRows[50].constructor == StageType50::ConstructAddress);
 
 inline constexpr auto kStageType50Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType50::DeletingDestructorAddress),

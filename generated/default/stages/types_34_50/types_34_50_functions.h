@@ -25,10 +25,6 @@
 
 namespace qf {
 
-// The constructors of stage type 50 against their CreateStage rows.
-static_assert(kStageClassRows[50].size == sizeof(StageType50) &&
-              kStageClassRows[50].constructor == StageType50::ConstructAddress);
-
 inline constexpr auto kTypes34To50Routines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(StageType34::Construct),
     QF_ROUTINE_ENTRY(StageType34Task1::Construct),

@@ -16,6 +16,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 
@@ -64,6 +65,8 @@ struct StageType52 {
   QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType52Getters, 4);
 };
 static_assert(sizeof(StageType52) == kStageSize);
+static_assert(kStageClassRows[52].size == sizeof(StageType52) &&
+              kStageClassRows[52].constructor == StageType52::ConstructAddress);
 
 inline constexpr auto kStageType52Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType52::DeletingDestructorAddress),

@@ -26,10 +26,6 @@
 
 namespace qf {
 
-// The constructors of stage type 52 against their CreateStage rows.
-static_assert(kStageClassRows[52].size == sizeof(StageType52) &&
-              kStageClassRows[52].constructor == StageType52::ConstructAddress);
-
 inline constexpr auto kTypes51To65Routines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(StageType51::Construct),
     QF_ROUTINE_ENTRY(StageType51::DeletingDestructor),
