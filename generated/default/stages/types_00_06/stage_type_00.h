@@ -19,12 +19,14 @@
 
 #include "platform/guest_addresses.h"
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
+#include "stages/types_00_06/stage_type_00_controllers.h"
 
 namespace qf {
 
@@ -291,5 +293,41 @@ inline constexpr auto kStageType00Task3Slots = std::to_array<rex::SlotRow>({
 });
 inline constexpr rex::ClassTable kStageType00Task3Class{
     .name = "StageType00Task3", .image = kStageType00Task3Table, .rows = kStageType00Task3Slots};
+
+// The function-table entries and class tables of stage type 0.
+inline constexpr auto kStageType00Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType00::Construct),
+                               QF_ROUTINE_ENTRY(StageType00::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType00::AdvanceEvents),
+                               QF_ROUTINE_ENTRY(StageType00::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType00::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType00::UpdateBattlePhase),
+                               QF_ROUTINE_ENTRY(StageType00::CreateStageController),
+                               QF_ROUTINE_ENTRY(StageType00::RunSlotCommand),
+                               QF_ROUTINE_ENTRY(StageType00Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType00Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType00Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType00Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType00Task2::Step),
+                               QF_ROUTINE_ENTRY(StageType00Task3::Construct),
+                               QF_ROUTINE_ENTRY(StageType00Task3::Run),
+                               QF_ROUTINE_ENTRY(StageType00Task3::Step),
+                               QF_ROUTINE_ENTRY(StageType00Controller49::Update),
+                               QF_ROUTINE_ENTRY(StageType00Controller50::Construct),
+                               QF_ROUTINE_ENTRY(StageType00Controller50::Update),
+                               QF_ROUTINE_ENTRY(StageType00Controller51::Construct),
+                               QF_ROUTINE_ENTRY(StageType00Controller51::Update),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType00Getters>());
+inline constexpr auto kStageType00ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType00Class,
+    &kStageType00Task1Class,
+    &kStageType00Task2Class,
+    &kStageType00Task3Class,
+    &kStageType00Controller49Class,
+    &kStageType00Controller50Class,
+    &kStageType00Controller51Class,
+});
 
 }  // namespace qf

@@ -12,12 +12,14 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
+#include "stages/types_00_06/stage_type_01_controllers.h"
 #include "stages/types_07_13/stage_type_11.h"
 #include "world/fighters/fighter.h"
 
@@ -186,5 +188,27 @@ inline constexpr auto kStageType01Task1Slots = std::to_array<rex::SlotRow>({
 });
 inline constexpr rex::ClassTable kStageType01Task1Class{
     .name = "StageType01Task1", .image = kStageType01Task1Table, .rows = kStageType01Task1Slots};
+
+// The function-table entries and class tables of stage type 1.
+inline constexpr auto kStageType01Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType01::Construct),
+                               QF_ROUTINE_ENTRY(StageType01Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType01::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType01::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType01::RunPhase1),
+                               QF_ROUTINE_ENTRY(StageType01::CreateStageController),
+                               QF_ROUTINE_ENTRY(StageType01::RunSlotCommand),
+                               QF_ROUTINE_ENTRY(StageType01Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType01Controller49::Update),
+                               QF_ROUTINE_ENTRY(StageType01Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType01::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType01Getters>());
+inline constexpr auto kStageType01ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType01Class,
+    &kStageType01Task1Class,
+    &kStageType01Controller49Class,
+});
 
 }  // namespace qf

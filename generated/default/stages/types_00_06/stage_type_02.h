@@ -16,6 +16,7 @@
 
 #include "core/sound/cue_slot.h"
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/create_stage.h"
@@ -178,5 +179,27 @@ inline constexpr auto kStageType02Task2Slots = std::to_array<rex::SlotRow>({
 });
 inline constexpr rex::ClassTable kStageType02Task2Class{
     .name = "StageType02Task2", .image = kStageType02Task2Table, .rows = kStageType02Task2Slots};
+
+// The function-table entries and class tables of stage type 2.
+inline constexpr auto kStageType02Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType02::Construct),
+                               QF_ROUTINE_ENTRY(StageType02Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType02::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType02::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType02::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType02::RunSlotCommand),
+                               QF_ROUTINE_ENTRY(StageType02Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType02Task2::Step),
+                               QF_ROUTINE_ENTRY(StageType02Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType02Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType02::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType02Getters>());
+inline constexpr auto kStageType02ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType02Class,
+    &kStageType02Task1Class,
+    &kStageType02Task2Class,
+});
 
 }  // namespace qf

@@ -17,6 +17,7 @@
 
 #include "core/handles/handle.h"
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/create_stage.h"
@@ -391,5 +392,59 @@ inline constexpr rex::ClassTable kStageType03Controller49Class{
     .name = "StageType03Controller49",
     .image = kStageType03Controller49Table,
     .rows = kStageType03Controller49Slots};
+
+// The function-table entries and class tables of stage type 3.
+inline constexpr auto kStageType03Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType03::Construct),
+                               QF_ROUTINE_ENTRY(StageType03::Destruct),
+                               QF_ROUTINE_ENTRY(StageType03::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType03::AdvanceEvents),
+                               QF_ROUTINE_ENTRY(StageType03::DispatchState),
+                               QF_ROUTINE_ENTRY(StageType03::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType03::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType03::SpawnEventTask3),
+                               QF_ROUTINE_ENTRY(StageType03::SpawnEventTask4),
+                               QF_ROUTINE_ENTRY(StageType03::RunPhase4),
+                               QF_ROUTINE_ENTRY(StageType03::SpawnEventTask5),
+                               QF_ROUTINE_ENTRY(StageType03::SpawnEventTask6),
+                               QF_ROUTINE_ENTRY(StageType03::SpawnEventTask7),
+                               QF_ROUTINE_ENTRY(StageType03Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType03Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType03Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType03Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType03Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType03Task2::Step),
+                               QF_ROUTINE_ENTRY(StageType03Task3::Construct),
+                               QF_ROUTINE_ENTRY(StageType03Task3::Run),
+                               QF_ROUTINE_ENTRY(StageType03Task3::Step),
+                               QF_ROUTINE_ENTRY(StageType03Task4::Construct),
+                               QF_ROUTINE_ENTRY(StageType03Task4::Run),
+                               QF_ROUTINE_ENTRY(StageType03Task4::Step),
+                               QF_ROUTINE_ENTRY(StageType03Task5::Construct),
+                               QF_ROUTINE_ENTRY(StageType03Task5::Run),
+                               QF_ROUTINE_ENTRY(StageType03Task5::Step),
+                               QF_ROUTINE_ENTRY(StageType03Task6::Construct),
+                               QF_ROUTINE_ENTRY(StageType03Task6::Run),
+                               QF_ROUTINE_ENTRY(StageType03Task6::Step),
+                               QF_ROUTINE_ENTRY(StageType03Task7::Construct),
+                               QF_ROUTINE_ENTRY(StageType03Task7::Run),
+                               QF_ROUTINE_ENTRY(StageType03Task7::Step),
+                               QF_ROUTINE_ENTRY(StageType03::CreateStageController),
+                               QF_ROUTINE_ENTRY(StageType03::RunSlotCommand),
+                               QF_ROUTINE_ENTRY(StageType03Controller49::Update),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType03Getters>());
+inline constexpr auto kStageType03ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType03Class,
+    &kStageType03Task1Class,
+    &kStageType03Task2Class,
+    &kStageType03Task3Class,
+    &kStageType03Task4Class,
+    &kStageType03Task5Class,
+    &kStageType03Task6Class,
+    &kStageType03Task7Class,
+    &kStageType03Controller49Class,
+});
 
 }  // namespace qf

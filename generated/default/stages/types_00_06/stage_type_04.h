@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/create_stage.h"
@@ -78,5 +79,18 @@ inline constexpr auto kStageType04Slots = std::to_array<rex::SlotRow>({
 });
 inline constexpr rex::ClassTable kStageType04Class{
     .name = "StageType04", .image = kStageType04Table, .rows = kStageType04Slots};
+
+// The function-table entries and class tables of stage type 4.
+inline constexpr auto kStageType04Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType04::Construct),
+                               QF_ROUTINE_ENTRY(StageType04::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType04::RunPhase0),
+                               QF_ROUTINE_ENTRY(StageType04::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType04Getters>());
+inline constexpr auto kStageType04ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType04Class,
+});
 
 }  // namespace qf

@@ -13,6 +13,7 @@
 
 #include "core/handles/handle.h"
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/create_stage.h"
@@ -137,5 +138,28 @@ inline constexpr auto kStageType05Task2Slots = std::to_array<rex::SlotRow>({
 });
 inline constexpr rex::ClassTable kStageType05Task2Class{
     .name = "StageType05Task2", .image = kStageType05Task2Table, .rows = kStageType05Task2Slots};
+
+// The function-table entries and class tables of stage type 5.
+inline constexpr auto kStageType05Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType05::Construct),
+                               QF_ROUTINE_ENTRY(StageType05::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType05::AdvanceEvents),
+                               QF_ROUTINE_ENTRY(StageType05::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType05::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType05::SpawnWave),
+                               QF_ROUTINE_ENTRY(StageType05Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType05Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType05Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType05Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType05Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType05Task2::Step),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType05Getters>());
+inline constexpr auto kStageType05ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType05Class,
+    &kStageType05Task1Class,
+    &kStageType05Task2Class,
+});
 
 }  // namespace qf

@@ -10,12 +10,14 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
+#include "stages/types_00_06/stage_type_06_controllers.h"
 #include "stages/types_07_13/stage_type_10.h"
 #include "stages/types_07_13/stage_type_12_events.h"
 #include "stages/types_51_65/stage_type_56.h"
@@ -306,5 +308,48 @@ QF_STAGE_TASK_CLASS(06, 1, StageType10Task1::IsFinishedAddress);
 QF_STAGE_TASK_CLASS(06, 2, StageType06Task2::IsFinishedAddress);
 QF_STAGE_TASK_CLASS(06, 3, StageType56Task1::IsFinishedAddress);
 QF_STAGE_TASK_CLASS(06, 4, StageType12Task1::IsFinishedAddress);
+
+// The function-table entries and class tables of stage type 6.
+inline constexpr auto kStageType06Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType06::Construct),
+                               QF_ROUTINE_ENTRY(StageType06::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType06::AdvanceEvents),
+                               QF_ROUTINE_ENTRY(StageType06::DispatchState),
+                               QF_ROUTINE_ENTRY(StageType06::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType06::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType06::SpawnEventTask3),
+                               QF_ROUTINE_ENTRY(StageType06::SpawnEventTask4),
+                               QF_ROUTINE_ENTRY(StageType06Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType06Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType06Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType06Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType06Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType06Task2::Step),
+                               QF_ROUTINE_ENTRY(StageType06Task3::Construct),
+                               QF_ROUTINE_ENTRY(StageType06Task3::Run),
+                               QF_ROUTINE_ENTRY(StageType06Task3::Step),
+                               QF_ROUTINE_ENTRY(StageType06Task4::Construct),
+                               QF_ROUTINE_ENTRY(StageType06Task4::Run),
+                               QF_ROUTINE_ENTRY(StageType06Task4::Step),
+                               QF_ROUTINE_ENTRY(StageType06::RunSlotCommand),
+                               QF_ROUTINE_ENTRY(StageType06Controller49::Construct),
+                               QF_ROUTINE_ENTRY(StageType06Controller49::Update),
+                               QF_ROUTINE_ENTRY(StageType06Controller49::RunState),
+                               QF_ROUTINE_ENTRY(StageType06Controller50::Construct),
+                               QF_ROUTINE_ENTRY(StageType06Controller50::Update),
+                               QF_ROUTINE_ENTRY(StageType06Controller50::RunState),
+                               QF_ROUTINE_ENTRY(StageType06::CreateStageController),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType06Getters>());
+inline constexpr auto kStageType06ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType06Class,
+    &kStageType06Task1Class,
+    &kStageType06Task2Class,
+    &kStageType06Task3Class,
+    &kStageType06Task4Class,
+    &kStageType06Controller49Class,
+    &kStageType06Controller50Class,
+});
 
 }  // namespace qf

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/create_stage.h"
@@ -115,5 +116,24 @@ inline constexpr auto kStageType07Task1Slots = std::to_array<rex::SlotRow>({
 });
 inline constexpr rex::ClassTable kStageType07Task1Class{
     .name = "StageType07Task1", .image = kStageType07Task1Table, .rows = kStageType07Task1Slots};
+
+// The function-table entries and class tables of stage type 7.
+inline constexpr auto kStageType07Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType07::Construct),
+                               QF_ROUTINE_ENTRY(StageType07Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType07::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType07::WaitForFieldClear),
+                               QF_ROUTINE_ENTRY(StageType07::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType07::InterpretSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType07Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType07::AdvanceEvents),
+                               QF_ROUTINE_ENTRY(StageType07Task1::Run),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType07Getters>());
+inline constexpr auto kStageType07ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType07Class,
+    &kStageType07Task1Class,
+});
 
 }  // namespace qf

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/create_stage.h"
@@ -71,5 +72,18 @@ inline constexpr auto kStageType08Slots = std::to_array<rex::SlotRow>({
 });
 inline constexpr rex::ClassTable kStageType08Class{
     .name = "StageType08", .image = kStageType08Table, .rows = kStageType08Slots};
+
+// The function-table entries and class tables of stage type 8.
+inline constexpr auto kStageType08Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType08::Construct),
+                               QF_ROUTINE_ENTRY(StageType08::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType08::WaitForFieldClear),
+                               QF_ROUTINE_ENTRY(StageType08::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType08Getters>());
+inline constexpr auto kStageType08ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType08Class,
+});
 
 }  // namespace qf

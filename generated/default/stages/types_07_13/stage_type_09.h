@@ -16,6 +16,7 @@
 
 #include "platform/guest_addresses.h"
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/create_stage.h"
@@ -263,5 +264,33 @@ static_assert(kTypes51To65FinishedTests[0].step == StageType09Task3::kFinished);
 QF_STAGE_TASK_CLASS(09, 1, kTypes51To65FinishedTests[1].address);
 QF_STAGE_TASK_CLASS(09, 2, StageType09Task2::IsFinishedAddress);
 QF_STAGE_TASK_CLASS(09, 3, kTypes51To65FinishedTests[0].address);
+
+// The function-table entries and class tables of stage type 9.
+inline constexpr auto kStageType09Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType09::Construct),
+                               QF_ROUTINE_ENTRY(StageType09Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType09Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType09Task3::Construct),
+                               QF_ROUTINE_ENTRY(StageType09::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType09::SpawnEventTask3),
+                               QF_ROUTINE_ENTRY(StageType09Task3::Step),
+                               QF_ROUTINE_ENTRY(StageType09::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType09::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType09::InterpretSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType09Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType09Task2::Step),
+                               QF_ROUTINE_ENTRY(StageType09Task3::Run),
+                               QF_ROUTINE_ENTRY(StageType09Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType09Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType09::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType09Getters>());
+inline constexpr auto kStageType09ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType09Class,
+    &kStageType09Task1Class,
+    &kStageType09Task2Class,
+    &kStageType09Task3Class,
+});
 
 }  // namespace qf

@@ -14,6 +14,7 @@
 
 #include "core/sound/cue_slot.h"
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -180,5 +181,32 @@ inline constexpr rex::ClassTable kStageType10ControllerKind49Class{
     .name = "StageType10ControllerKind49",
     .image = kStageType10ControllerKind49Table,
     .rows = kStageType10ControllerKind49Slots};
+
+// The function-table entries and class tables of stage type 10.
+inline constexpr auto kStageType10Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType10::Construct),
+                               QF_ROUTINE_ENTRY(StageType10Task8::Construct),
+                               QF_ROUTINE_ENTRY(StageType10Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType10::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType10::SpawnEventTask8),
+                               QF_ROUTINE_ENTRY(StageType10Task8::Step),
+                               QF_ROUTINE_ENTRY(StageType10::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType10::InterpretSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType10Task8::Run),
+                               QF_ROUTINE_ENTRY(StageType10Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType10ControllerKind49::Think),
+                               QF_ROUTINE_ENTRY(StageType10ControllerKind49::Step),
+                               QF_ROUTINE_ENTRY(StageType10::CreateStageController),
+                               QF_ROUTINE_ENTRY(StageType10Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType10::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType10Getters>());
+inline constexpr auto kStageType10ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType10Class,
+    &kStageType10Task8Class,
+    &kStageType10Task1Class,
+    &kStageType10ControllerKind49Class,
+});
 
 }  // namespace qf

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/create_stage.h"
@@ -133,5 +134,29 @@ inline constexpr auto kStageType11Task2Slots = std::to_array<rex::SlotRow>({
 });
 inline constexpr rex::ClassTable kStageType11Task2Class{
     .name = "StageType11Task2", .image = kStageType11Task2Table, .rows = kStageType11Task2Slots};
+
+// The function-table entries and class tables of stage type 11.
+inline constexpr auto kStageType11Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType11::Construct),
+                               QF_ROUTINE_ENTRY(StageType11::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType11SpawnWave),
+                               QF_ROUTINE_ENTRY(StageType11::InterpretSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType11Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType11Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType11Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType11Task2::Step),
+                               QF_ROUTINE_ENTRY(StageType11::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType11::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType11Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType11Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType11::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType11Getters>());
+inline constexpr auto kStageType11ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType11Class,
+    &kStageType11Task1Class,
+    &kStageType11Task2Class,
+});
 
 }  // namespace qf

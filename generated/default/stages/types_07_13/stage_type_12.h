@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -142,5 +143,40 @@ inline constexpr rex::ClassTable kStageType12ControllerKind50Class{
     .name = "StageType12ControllerKind50",
     .image = kStageType12ControllerKind50Table,
     .rows = kStageType12ControllerSlots};
+
+// The function-table entries and class tables of stage type 12.
+inline constexpr auto kStageType12Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType12::Construct),
+                               QF_ROUTINE_ENTRY(StageType12Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType12Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType12Task3::Construct),
+                               QF_ROUTINE_ENTRY(StageType12::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType12::SpawnEventTask3),
+                               QF_ROUTINE_ENTRY(StageType12ControllerKind50::Construct),
+                               QF_ROUTINE_ENTRY(StageType12::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType12::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType12::InterpretSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType12Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType12Task2::Step),
+                               QF_ROUTINE_ENTRY(StageType12Task3::Step),
+                               QF_ROUTINE_ENTRY(StageType12Controller::StepRetreat),
+                               QF_ROUTINE_ENTRY(StageType12Controller::Think),
+                               QF_ROUTINE_ENTRY(StageType12Controller::StepGaugeFloor),
+                               QF_ROUTINE_ENTRY(StageType12::CreateStageController),
+                               QF_ROUTINE_ENTRY(StageType12Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType12Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType12Task3::Run),
+                               QF_ROUTINE_ENTRY(StageType12::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType12Getters>());
+inline constexpr auto kStageType12ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType12Class,
+    &kStageType12Task1Class,
+    &kStageType12Task2Class,
+    &kStageType12Task3Class,
+    &kStageType12ControllerKind49Class,
+    &kStageType12ControllerKind50Class,
+});
 
 }  // namespace qf

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -172,5 +173,32 @@ static_assert(sizeof(StageType13ControllerKind49) == sizeof(StageController));
 // is bound here.
 inline constexpr rex::ClassTable kStageType13ControllerKind49Class{
     .name = "StageType13ControllerKind49", .image = kStageType13ControllerKind49Table};
+
+// The function-table entries and class tables of stage type 13.
+inline constexpr auto kStageType13Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType13::Construct),
+                               QF_ROUTINE_ENTRY(StageType13Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType13Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType13::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType13::WaitForFieldClear),
+                               QF_ROUTINE_ENTRY(StageType13::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType13::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType13::CreateStageController),
+                               QF_ROUTINE_ENTRY(StageType13::InterpretSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType13Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType13Task2::Step),
+                               QF_ROUTINE_ENTRY(StageType13ControllerKind49::StepRetreat),
+                               QF_ROUTINE_ENTRY(StageType13Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType13Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType13::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType13Getters>());
+inline constexpr auto kStageType13ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType13Class,
+    &kStageType13Task1Class,
+    &kStageType13Task2Class,
+    &kStageType13ControllerKind49Class,
+});
 
 }  // namespace qf

@@ -17,6 +17,7 @@
 
 #include "fighters/kind14/fighter_kind14.h"
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -221,5 +222,37 @@ inline constexpr rex::ClassTable kStageType14ControllerKind49Class{
     .name = "StageType14ControllerKind49",
     .image = kStageType14ControllerKind49Table,
     .rows = kStageType14ControllerKind49Slots};
+
+// The function-table entries and class tables of stage type 14.
+inline constexpr auto kStageType14Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType14::Construct),
+                               QF_ROUTINE_ENTRY(StageType14Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType14Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType14Task3::Construct),
+                               QF_ROUTINE_ENTRY(StageType14::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType14::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType14::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType14::SpawnEventTask3),
+                               QF_ROUTINE_ENTRY(StageType14::CreateController),
+                               QF_ROUTINE_ENTRY(StageType14::RunSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType14Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType14Task2::Step),
+                               QF_ROUTINE_ENTRY(StageType14Task3::Step),
+                               QF_ROUTINE_ENTRY(StageType14::UpdateController),
+                               QF_ROUTINE_ENTRY(StageType14::ControllerStep),
+                               QF_ROUTINE_ENTRY(StageType14Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType14Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType14Task3::Run),
+                               QF_ROUTINE_ENTRY(StageType14::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType14Getters>());
+inline constexpr auto kStageType14ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType14Class,
+    &kStageType14Task1Class,
+    &kStageType14Task2Class,
+    &kStageType14Task3Class,
+    &kStageType14ControllerKind49Class,
+});
 
 }  // namespace qf

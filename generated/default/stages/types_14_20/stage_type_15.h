@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -199,5 +200,36 @@ inline constexpr rex::ClassTable kStageType15ControllerKind49Class{
     .name = "StageType15ControllerKind49",
     .image = kStageType15ControllerKind49Table,
     .rows = kStageType15ControllerKind49Slots};
+
+// The function-table entries and class tables of stage type 15.
+inline constexpr auto kStageType15Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType15::Construct),
+                               QF_ROUTINE_ENTRY(StageType15Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType15Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType15Task3::Construct),
+                               QF_ROUTINE_ENTRY(StageType15::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType15::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType15::SpawnEventTask3),
+                               QF_ROUTINE_ENTRY(StageType15::CreateController),
+                               QF_ROUTINE_ENTRY(StageType15Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType15Task2::Step),
+                               QF_ROUTINE_ENTRY(StageType15::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType15::RunSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType15Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType15Task3::Step),
+                               QF_ROUTINE_ENTRY(StageType15Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType15Task3::Run),
+                               QF_ROUTINE_ENTRY(StageType15::UpdateController),
+                               QF_ROUTINE_ENTRY(StageType15::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType15Getters>());
+inline constexpr auto kStageType15ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType15Class,
+    &kStageType15Task1Class,
+    &kStageType15Task2Class,
+    &kStageType15Task3Class,
+    &kStageType15ControllerKind49Class,
+});
 
 }  // namespace qf

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/create_stage.h"
@@ -176,5 +177,32 @@ static_assert(kTypes00To06FinishedTests[kType03State9Finished].step == StageType
 QF_STAGE_TASK_CLASS(16, 1, StageType16::TaskDoneAtState1Address);
 QF_STAGE_TASK_CLASS(16, 2, kTypes07To13FinishedTests[3].address);
 QF_STAGE_TASK_CLASS(16, 3, kTypes00To06FinishedTests[kType03State9Finished].address);
+
+// The function-table entries and class tables of stage type 16.
+inline constexpr auto kStageType16Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType16::Construct),
+                               QF_ROUTINE_ENTRY(StageType16Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType16Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType16Task3::Construct),
+                               QF_ROUTINE_ENTRY(StageType16::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType16::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType16::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType16::SpawnEventTask3),
+                               QF_ROUTINE_ENTRY(StageType16::RunSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType16Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType16Task2::Step),
+                               QF_ROUTINE_ENTRY(StageType16Task3::Step),
+                               QF_ROUTINE_ENTRY(StageType16::AdvanceEvents),
+                               QF_ROUTINE_ENTRY(StageType16Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType16Task3::Run),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType16Getters>());
+inline constexpr auto kStageType16ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType16Class,
+    &kStageType16Task1Class,
+    &kStageType16Task2Class,
+    &kStageType16Task3Class,
+});
 
 }  // namespace qf

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -189,5 +190,33 @@ static_assert(sizeof(StageType17Task3) == 76);
 QF_STAGE_TASK_CLASS_IN_STATE(17, 1, StageType17Task1::kFinished);
 QF_STAGE_TASK_CLASS_IN_STATE(17, 2, StageType17Task2::kFinished);
 QF_STAGE_TASK_CLASS_IN_STATE(17, 3, StageType17Task3::kFinished);
+
+// The function-table entries and class tables of stage type 17.
+inline constexpr auto kStageType17Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType17::Construct),
+                               QF_ROUTINE_ENTRY(StageType17Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType17Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType17Task3::Construct),
+                               QF_ROUTINE_ENTRY(StageType17::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType17::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType17::SpawnEventTask3),
+                               QF_ROUTINE_ENTRY(StageType17Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType17::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType17::RunSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType17Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType17Task2::Step),
+                               QF_ROUTINE_ENTRY(StageType17Task3::Step),
+                               QF_ROUTINE_ENTRY(StageType17Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType17Task3::Run),
+                               QF_ROUTINE_ENTRY(StageType17::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType17Getters>());
+inline constexpr auto kStageType17ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType17Class,
+    &kStageType17Task1Class,
+    &kStageType17Task2Class,
+    &kStageType17Task3Class,
+});
 
 }  // namespace qf

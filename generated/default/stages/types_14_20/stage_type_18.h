@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -145,5 +146,28 @@ inline constexpr rex::ClassTable kStageType18Class{
 // state.
 QF_STAGE_TASK_CLASS_IN_STATE(18, 1, StageType18Task1::kFinished);
 QF_STAGE_TASK_CLASS_IN_STATE(18, 2, StageType18Task2::kFinished);
+
+// The function-table entries and class tables of stage type 18.
+inline constexpr auto kStageType18Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType18::Construct),
+                               QF_ROUTINE_ENTRY(StageType18Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType18Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType18::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType18::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType18::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType18Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType18Task2::Step),
+                               QF_ROUTINE_ENTRY(StageType18::DispatchState),
+                               QF_ROUTINE_ENTRY(StageType18Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType18Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType18::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType18Getters>());
+inline constexpr auto kStageType18ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType18Class,
+    &kStageType18Task1Class,
+    &kStageType18Task2Class,
+});
 
 }  // namespace qf

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -190,5 +191,33 @@ static_assert(sizeof(StageType19Task3) == 80);
 QF_STAGE_TASK_CLASS_IN_STATE(19, 1, StageType19Task1::kFinished);
 QF_STAGE_TASK_CLASS_IN_STATE(19, 2, StageType19Task2::kFinished);
 QF_STAGE_TASK_CLASS_IN_STATE(19, 3, StageType19Task3::kFinished);
+
+// The function-table entries and class tables of stage type 19.
+inline constexpr auto kStageType19Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType19::Construct),
+                               QF_ROUTINE_ENTRY(StageType19Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType19Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType19Task3::Construct),
+                               QF_ROUTINE_ENTRY(StageType19::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType19::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType19::SpawnEventTask3),
+                               QF_ROUTINE_ENTRY(StageType19::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType19::RunSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType19Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType19Task2::Step),
+                               QF_ROUTINE_ENTRY(StageType19Task3::Step),
+                               QF_ROUTINE_ENTRY(StageType19Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType19Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType19Task3::Run),
+                               QF_ROUTINE_ENTRY(StageType19::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType19Getters>());
+inline constexpr auto kStageType19ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType19Class,
+    &kStageType19Task1Class,
+    &kStageType19Task2Class,
+    &kStageType19Task3Class,
+});
 
 }  // namespace qf

@@ -16,6 +16,7 @@
 #include "fighters/kind27/fighter_kind27.h"
 #include "fighters/kind29/fighter_kind29.h"
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -247,6 +248,36 @@ struct Type20WalkCode {
 inline constexpr auto kType20WalkCodes = std::to_array<Type20WalkCode>({
     {-1, 0x80000},    // +8.0
     {-2, -0x400000},  // -64.0
+});
+
+// The function-table entries and class tables of stage type 20.
+inline constexpr auto kStageType20Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType20::Construct),
+                               QF_ROUTINE_ENTRY(StageType20Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType20Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType20::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType20::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType20ControllerKind50::Construct),
+                               QF_ROUTINE_ENTRY(StageType20::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType20::RunSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType20Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType20Task2::Step),
+                               QF_ROUTINE_ENTRY(StageType20::UpdateController),
+                               QF_ROUTINE_ENTRY(StageType20::ControllerStep49),
+                               QF_ROUTINE_ENTRY(StageType20::ControllerStep50),
+                               QF_ROUTINE_ENTRY(StageType20::CreateController),
+                               QF_ROUTINE_ENTRY(StageType20Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType20Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType20::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType20Getters>());
+inline constexpr auto kStageType20ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType20Class,
+    &kStageType20Task1Class,
+    &kStageType20Task2Class,
+    &kStageType20ControllerKind49Class,
+    &kStageType20ControllerKind50Class,
 });
 
 }  // namespace qf

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -113,5 +114,23 @@ inline constexpr rex::ClassTable kStageType21Class{
 // The task's finished test: the routine of state 6 that the image holds among type 12's.
 static_assert(kTypes07To13FinishedTests[3].step == StageType21Task1::kFinished);
 QF_STAGE_TASK_CLASS(21, 1, kTypes07To13FinishedTests[3].address);
+
+// The function-table entries and class tables of stage type 21.
+inline constexpr auto kStageType21Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType21::Construct),
+                               QF_ROUTINE_ENTRY(StageType21Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType21::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType21::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType21::DispatchState),
+                               QF_ROUTINE_ENTRY(StageType21Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType21::AdvanceEvents),
+                               QF_ROUTINE_ENTRY(StageType21Task1::Run),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType21Getters>());
+inline constexpr auto kStageType21ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType21Class,
+    &kStageType21Task1Class,
+});
 
 }  // namespace qf

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -92,5 +93,18 @@ inline constexpr auto kStageType22Slots = std::to_array<rex::SlotRow>({
 });
 inline constexpr rex::ClassTable kStageType22Class{
     .name = "StageType22", .image = kStageType22Table, .rows = kStageType22Slots};
+
+// The function-table entries and class tables of stage type 22.
+inline constexpr auto kStageType22Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType22::Construct),
+                               QF_ROUTINE_ENTRY(StageType22::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType22::CheckStageClear),
+                               QF_ROUTINE_ENTRY(StageType22::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType22Getters>());
+inline constexpr auto kStageType22ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType22Class,
+});
 
 }  // namespace qf

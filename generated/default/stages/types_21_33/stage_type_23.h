@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -133,5 +134,28 @@ static_assert(sizeof(StageType23Task2) == 76);
 // state.
 QF_STAGE_TASK_CLASS_IN_STATE(23, 1, StageType23Task1::kFinished);
 QF_STAGE_TASK_CLASS_IN_STATE(23, 2, StageType23Task2::kFinished);
+
+// The function-table entries and class tables of stage type 23.
+inline constexpr auto kStageType23Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType23::Construct),
+                               QF_ROUTINE_ENTRY(StageType23Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType23Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType23::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType23::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType23::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType23::RunSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType23Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType23Task2::Step),
+                               QF_ROUTINE_ENTRY(StageType23Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType23Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType23::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType23Getters>());
+inline constexpr auto kStageType23ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType23Class,
+    &kStageType23Task1Class,
+    &kStageType23Task2Class,
+});
 
 }  // namespace qf

@@ -17,6 +17,7 @@
 
 #include "fighters/kind49/fighter_kind49.h"
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -168,5 +169,33 @@ inline constexpr rex::ClassTable kStageType24Class{
 QF_STAGE_TASK_CLASS_IN_STATE(24, 1, StageType24Task1::kFinished);
 QF_STAGE_TASK_CLASS_IN_STATE(24, 2, StageType24Task2::kFinished);
 QF_STAGE_TASK_CLASS_IN_STATE(24, 3, StageType24Task3::kFinished);
+
+// The function-table entries and class tables of stage type 24.
+inline constexpr auto kStageType24Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType24::Construct),
+                               QF_ROUTINE_ENTRY(StageType24Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType24Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType24Task3::Construct),
+                               QF_ROUTINE_ENTRY(StageType24::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType24::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType24::SpawnEventTask3),
+                               QF_ROUTINE_ENTRY(StageType24::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType24Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType24Task2::Step),
+                               QF_ROUTINE_ENTRY(StageType24Task3::Step),
+                               QF_ROUTINE_ENTRY(StageType24::DispatchState),
+                               QF_ROUTINE_ENTRY(StageType24Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType24Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType24Task3::Run),
+                               QF_ROUTINE_ENTRY(StageType24::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType24Getters>());
+inline constexpr auto kStageType24ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType24Class,
+    &kStageType24Task1Class,
+    &kStageType24Task2Class,
+    &kStageType24Task3Class,
+});
 
 }  // namespace qf

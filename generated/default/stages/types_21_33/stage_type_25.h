@@ -17,6 +17,7 @@
 
 #include "fighters/kind02/fighter_kind02.h"
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -266,6 +267,37 @@ inline constexpr auto kType25PartingLines = std::to_array<Type25RoleLines>({
     {3, true, false, {13, 0, 0, 0}, 1},
     {4, true, false, {13, 0, 0, 0}, 1},
     {5, true, false, {13, 0, 0, 0}, 1},
+});
+
+// The function-table entries and class tables of stage type 25.
+inline constexpr auto kStageType25Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType25::Construct),
+                               QF_ROUTINE_ENTRY(StageType25Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType25Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType25Task3::Construct),
+                               QF_ROUTINE_ENTRY(StageType25::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType25::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType25::SpawnEventTask3),
+                               QF_ROUTINE_ENTRY(StageType25Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType25::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType25::RunSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType25Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType25Task2::Step),
+                               QF_ROUTINE_ENTRY(StageType25Task3::Step),
+                               QF_ROUTINE_ENTRY(StageType25Controller::Update),
+                               QF_ROUTINE_ENTRY(StageType25::CreateController),
+                               QF_ROUTINE_ENTRY(StageType25Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType25Task3::Run),
+                               QF_ROUTINE_ENTRY(StageType25::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType25Getters>());
+inline constexpr auto kStageType25ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType25Class,
+    &kStageType25Task1Class,
+    &kStageType25Task2Class,
+    &kStageType25Task3Class,
+    &kStageType25ControllerClass,
 });
 
 }  // namespace qf

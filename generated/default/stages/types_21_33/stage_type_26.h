@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -160,5 +161,29 @@ static_assert(kTypes07To13FinishedTests[0].step == StageType26Task1::kFinished);
 static_assert(kTypes07To13FinishedTests[2].step == StageType26Task2::kFinished);
 QF_STAGE_TASK_CLASS(26, 1, kTypes07To13FinishedTests[0].address);
 QF_STAGE_TASK_CLASS(26, 2, kTypes07To13FinishedTests[2].address);
+
+// The function-table entries and class tables of stage type 26.
+inline constexpr auto kStageType26Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType26::Construct),
+                               QF_ROUTINE_ENTRY(StageType26::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType26::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType26::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType26::DispatchState),
+                               QF_ROUTINE_ENTRY(StageType26::AdvanceEvents),
+                               QF_ROUTINE_ENTRY(StageType26Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType26Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType26Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType26Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType26Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType26Task2::Step),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType26Getters>(),
+                           rex::RowEntries<StageDataGetter, kStageType26TypeId>());
+inline constexpr auto kStageType26ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType26Class,
+    &kStageType26Task1Class,
+    &kStageType26Task2Class,
+});
 
 }  // namespace qf

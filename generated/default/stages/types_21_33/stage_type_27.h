@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -153,5 +154,24 @@ static_assert(sizeof(StageType27Task1) == 76);
 // The task's finished test: the routine of state 5 that the image holds among type 10's.
 static_assert(kTypes07To13FinishedTests[0].step == StageType27Task1::kFinished);
 QF_STAGE_TASK_CLASS(27, 1, kTypes07To13FinishedTests[0].address);
+
+// The function-table entries and class tables of stage type 27.
+inline constexpr auto kStageType27Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType27::Construct),
+                               QF_ROUTINE_ENTRY(StageType27::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType27::AdvanceEvents),
+                               QF_ROUTINE_ENTRY(StageType27::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType27::FinishStage),
+                               QF_ROUTINE_ENTRY(StageType27::RunSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType27Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType27Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType27Task1::Step),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType27Getters>());
+inline constexpr auto kStageType27ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType27Class,
+    &kStageType27Task1Class,
+});
 
 }  // namespace qf

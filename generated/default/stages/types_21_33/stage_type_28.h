@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -142,5 +143,28 @@ inline constexpr auto kStageType28Task2Slots = std::to_array<rex::SlotRow>({
 });
 inline constexpr rex::ClassTable kStageType28Task2Class{
     .name = "StageType28Task2", .image = kStageType28Task2Table, .rows = kStageType28Task2Slots};
+
+// The function-table entries and class tables of stage type 28.
+inline constexpr auto kStageType28Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType28::Construct),
+                               QF_ROUTINE_ENTRY(StageType28::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType28::AdvanceEvents),
+                               QF_ROUTINE_ENTRY(StageType28::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType28::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType28::SpawnWaveFighters),
+                               QF_ROUTINE_ENTRY(StageType28Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType28Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType28Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType28Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType28Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType28Task2::Step),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType28Getters>());
+inline constexpr auto kStageType28ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType28Class,
+    &kStageType28Task1Class,
+    &kStageType28Task2Class,
+});
 
 }  // namespace qf

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -126,5 +127,24 @@ inline constexpr rex::ClassTable kStageType29Class{
 // The task's finished test: the image's routine of state 10, among type 16's.
 static_assert(kTypes14To20FinishedTests[1].step == StageType29Task1::kFinished);
 QF_STAGE_TASK_CLASS(29, 1, kTypes14To20FinishedTests[1].address);
+
+// The function-table entries and class tables of stage type 29.
+inline constexpr auto kStageType29Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType29::Construct),
+                               QF_ROUTINE_ENTRY(StageType29::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType29::AwaitArea3Clear),
+                               QF_ROUTINE_ENTRY(StageType29::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType29::DispatchState),
+                               QF_ROUTINE_ENTRY(StageType29::AdvanceEvents),
+                               QF_ROUTINE_ENTRY(StageType29Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType29Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType29Task1::Step),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType29Getters>());
+inline constexpr auto kStageType29ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType29Class,
+    &kStageType29Task1Class,
+});
 
 }  // namespace qf

@@ -14,6 +14,7 @@
 
 #include "core/shared/deleting_destructor.h"
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -145,5 +146,28 @@ QF_STAGE_TASK_CLASS(30, 2, kTypes07To13FinishedTests[4].address);
 // The commands 30's interpreter shares with type 31's: command 1 at once, and a fighter in action
 // 1 begins action 3 with its command byte 2. Answers 1.
 int32_t StandIntoAction3(Guest g, const SlotCommandCall& c);
+
+// The function-table entries and class tables of stage type 30.
+inline constexpr auto kStageType30Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType30::Construct),
+                               QF_ROUTINE_ENTRY(StageType30Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType30::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType30::RunSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType30Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType30Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType30Task2::Step),
+                               QF_ROUTINE_ENTRY(StageType30::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType30Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType30Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType30::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType30Getters>(),
+                           rex::RowEntries<DeletingDestructorRow, kStageType30Destructor>());
+inline constexpr auto kStageType30ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType30Class,
+    &kStageType30Task1Class,
+    &kStageType30Task2Class,
+});
 
 }  // namespace qf

@@ -16,6 +16,7 @@
 
 #include "core/shared/deleting_destructor.h"
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -151,5 +152,28 @@ static_assert(sizeof(StageType31Task2) == 84);
 static_assert(kTypes51To65FinishedTests[0].step == StageType31Task1::kFinished);
 QF_STAGE_TASK_CLASS(31, 1, kTypes51To65FinishedTests[0].address);
 QF_STAGE_TASK_CLASS_IN_STATE(31, 2, StageType31Task2::kFinished);
+
+// The function-table entries and class tables of stage type 31.
+inline constexpr auto kStageType31Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType31::Construct),
+                               QF_ROUTINE_ENTRY(StageType31Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType31Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType31::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType31::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType31Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType31Task2::Step),
+                               QF_ROUTINE_ENTRY(StageType31::RunSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType31Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType31Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType31::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType31Getters>(),
+                           rex::RowEntries<DeletingDestructorRow, kStageType31Destructor>());
+inline constexpr auto kStageType31ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType31Class,
+    &kStageType31Task1Class,
+    &kStageType31Task2Class,
+});
 
 }  // namespace qf

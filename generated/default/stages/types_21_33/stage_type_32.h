@@ -10,6 +10,7 @@
 
 #include "fighters/kind35/fighter_kind35.h"
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -74,5 +75,18 @@ inline constexpr auto kStageType32Slots = std::to_array<rex::SlotRow>({
 });
 inline constexpr rex::ClassTable kStageType32Class{
     .name = "StageType32", .image = kStageType32Table, .rows = kStageType32Slots};
+
+// The function-table entries and class tables of stage type 32.
+inline constexpr auto kStageType32Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType32::Construct),
+                               QF_ROUTINE_ENTRY(StageType32::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType32::CheckStageClear),
+                               QF_ROUTINE_ENTRY(StageType32::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType32Getters>());
+inline constexpr auto kStageType32ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType32Class,
+});
 
 }  // namespace qf

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -80,5 +81,18 @@ inline constexpr auto kStageType33Slots = std::to_array<rex::SlotRow>({
 });
 inline constexpr rex::ClassTable kStageType33Class{
     .name = "StageType33", .image = kStageType33Table, .rows = kStageType33Slots};
+
+// The function-table entries and class tables of stage type 33.
+inline constexpr auto kStageType33Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType33::Construct),
+                               QF_ROUTINE_ENTRY(StageType33::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType33::CheckStageClear),
+                               QF_ROUTINE_ENTRY(StageType33::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType33Getters>());
+inline constexpr auto kStageType33ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType33Class,
+});
 
 }  // namespace qf

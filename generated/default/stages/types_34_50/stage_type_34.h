@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -145,5 +146,28 @@ QF_STAGE_TASK_CLASS(34, 1, StageType34Task1::IsFinishedAddress);
 // Event 2's finished test: the image's routine of state 6, held among type 12's.
 static_assert(kTypes07To13FinishedTests[3].step == StageType34Task2::kFinished);
 QF_STAGE_TASK_CLASS(34, 2, kTypes07To13FinishedTests[3].address);
+
+// The function-table entries and class tables of stage type 34.
+inline constexpr auto kStageType34Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType34::Construct),
+                               QF_ROUTINE_ENTRY(StageType34Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType34Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType34::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType34::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType34::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType34Task2::Step),
+                               QF_ROUTINE_ENTRY(StageType34::RunSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType34Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType34Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType34::AdvanceEvents),
+                               QF_ROUTINE_ENTRY(StageType34Task1::Run),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType34Getters>());
+inline constexpr auto kStageType34ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType34Class,
+    &kStageType34Task1Class,
+    &kStageType34Task2Class,
+});
 
 }  // namespace qf

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -83,5 +84,18 @@ inline constexpr ThinStageRow kStageType35Row{
     .endsOnLeaving = false,
     .clearedKinds = {45, 35, 30},
     .clearedCount = 3};
+
+// The function-table entries and class tables of stage type 35.
+inline constexpr auto kStageType35Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType35::Construct),
+                               QF_ROUTINE_ENTRY(StageType35::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType35::CheckStageClear),
+                               QF_ROUTINE_ENTRY(StageType35::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType35Getters>());
+inline constexpr auto kStageType35ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType35Class,
+});
 
 }  // namespace qf

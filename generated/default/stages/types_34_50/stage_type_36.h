@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/create_stage.h"
@@ -93,5 +94,23 @@ static_assert(sizeof(StageType36Task1) == 80);
 // The task's finished test: the image's routine of state 13, held among type 12's.
 static_assert(kTypes07To13FinishedTests[2].step == StageType36Task1::kFinished);
 QF_STAGE_TASK_CLASS(36, 1, kTypes07To13FinishedTests[2].address);
+
+// The function-table entries and class tables of stage type 36.
+inline constexpr auto kStageType36Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType36::Construct),
+                               QF_ROUTINE_ENTRY(StageType36Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType36::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType36::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType36Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType36::RunSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType36Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType36::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType36Getters>());
+inline constexpr auto kStageType36ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType36Class,
+    &kStageType36Task1Class,
+});
 
 }  // namespace qf

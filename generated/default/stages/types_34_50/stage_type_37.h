@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -103,5 +104,23 @@ static_assert(sizeof(StageType37Task1) == 80);
 // The task's finished test: the image's routine of state 17, held among type 2's.
 static_assert(kTypes00To06FinishedTests[kType02Event2Finished].step == StageType37Task1::kFinished);
 QF_STAGE_TASK_CLASS(37, 1, kTypes00To06FinishedTests[kType02Event2Finished].address);
+
+// The function-table entries and class tables of stage type 37.
+inline constexpr auto kStageType37Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType37::Construct),
+                               QF_ROUTINE_ENTRY(StageType37::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType37::RunSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType37Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType37Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType37::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType37Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType37::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType37Getters>());
+inline constexpr auto kStageType37ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType37Class,
+    &kStageType37Task1Class,
+});
 
 }  // namespace qf

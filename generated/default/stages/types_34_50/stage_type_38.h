@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -75,5 +76,16 @@ inline constexpr ThinStageRow kStageType38Row{.type = 38,
                                               .endsOnLeaving = false,
                                               .clearedKinds = {},
                                               .clearedCount = 0};
+
+// The function-table entries and class tables of stage type 38.
+inline constexpr auto kStageType38Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType38::Construct),
+                               QF_ROUTINE_ENTRY(StageType38::DeletingDestructor),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType38Getters>());
+inline constexpr auto kStageType38ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType38Class,
+});
 
 }  // namespace qf

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -75,5 +76,18 @@ inline constexpr ThinStageRow kStageType39Row{
     .endsOnLeaving = true,
     .clearedKinds = {},
     .clearedCount = 0};
+
+// The function-table entries and class tables of stage type 39.
+inline constexpr auto kStageType39Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType39::Construct),
+                               QF_ROUTINE_ENTRY(StageType39::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType39::CheckStageClear),
+                               QF_ROUTINE_ENTRY(StageType39::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType39Getters>());
+inline constexpr auto kStageType39ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType39Class,
+});
 
 }  // namespace qf

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/create_stage.h"
@@ -100,5 +101,22 @@ inline constexpr auto kStageType40Task1Slots = std::to_array<rex::SlotRow>({
 });
 inline constexpr rex::ClassTable kStageType40Task1Class{
     .name = "StageType40Task1", .image = kStageType40Task1Table, .rows = kStageType40Task1Slots};
+
+// The function-table entries and class tables of stage type 40.
+inline constexpr auto kStageType40Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType40::Construct),
+                               QF_ROUTINE_ENTRY(StageType40Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType40::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType40::RunSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType40Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType40::AdvanceEvents),
+                               QF_ROUTINE_ENTRY(StageType40Task1::Run),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType40Getters>());
+inline constexpr auto kStageType40ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType40Class,
+    &kStageType40Task1Class,
+});
 
 }  // namespace qf

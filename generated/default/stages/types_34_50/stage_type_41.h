@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -73,5 +74,16 @@ inline constexpr ThinStageRow kStageType41Row{.type = 41,
                                               .endsOnLeaving = false,
                                               .clearedKinds = {},
                                               .clearedCount = 0};
+
+// The function-table entries and class tables of stage type 41.
+inline constexpr auto kStageType41Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType41::Construct),
+                               QF_ROUTINE_ENTRY(StageType41::DeletingDestructor),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType41Getters>());
+inline constexpr auto kStageType41ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType41Class,
+});
 
 }  // namespace qf

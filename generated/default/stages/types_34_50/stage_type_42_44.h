@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -71,5 +72,16 @@ inline constexpr ThinStageRow kStageType42And44Row{.type = 42,
                                                    .endsOnLeaving = false,
                                                    .clearedKinds = {},
                                                    .clearedCount = 0};
+
+// The function-table entries and class tables of stage types 42 and 44.
+inline constexpr auto kStageType42And44Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType42And44::Construct),
+                               QF_ROUTINE_ENTRY(StageType42And44::DeletingDestructor),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType42And44Getters>());
+inline constexpr auto kStageType42And44ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType42And44Class,
+});
 
 }  // namespace qf

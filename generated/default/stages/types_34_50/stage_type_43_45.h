@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -129,5 +130,24 @@ inline constexpr auto kStageType43And45Task1Slots = std::to_array<rex::SlotRow>(
 inline constexpr rex::ClassTable kStageType43And45Task1Class{.name = "StageType43And45Task1",
                                                              .image = kStageType43And45Task1Table,
                                                              .rows = kStageType43And45Task1Slots};
+
+// The function-table entries and class tables of stage types 43 and 45.
+inline constexpr auto kStageType43And45Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType43And45::Construct),
+                               QF_ROUTINE_ENTRY(StageType43And45Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType43And45::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType43And45::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType43And45::RunSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType43And45Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType43And45::AdvanceEvents),
+                               QF_ROUTINE_ENTRY(StageType43And45Task1::Run),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType43And45Getters>(),
+                           rex::RowEntries<TaskFinishedTest, kStageType43And45FinishedTests>());
+inline constexpr auto kStageType43And45ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType43And45Class,
+    &kStageType43And45Task1Class,
+});
 
 }  // namespace qf

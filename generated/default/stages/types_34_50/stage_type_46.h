@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/create_stage.h"
@@ -97,5 +98,22 @@ inline constexpr auto kStageType46Task1Slots = std::to_array<rex::SlotRow>({
 });
 inline constexpr rex::ClassTable kStageType46Task1Class{
     .name = "StageType46Task1", .image = kStageType46Task1Table, .rows = kStageType46Task1Slots};
+
+// The function-table entries and class tables of stage type 46.
+inline constexpr auto kStageType46Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType46::Construct),
+                               QF_ROUTINE_ENTRY(StageType46::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType46::RunSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType46Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType46Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType46Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType46::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType46Getters>());
+inline constexpr auto kStageType46ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType46Class,
+    &kStageType46Task1Class,
+});
 
 }  // namespace qf

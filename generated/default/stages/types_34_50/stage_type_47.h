@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -77,5 +78,18 @@ inline constexpr ThinStageRow kStageType47Row{
     .endsOnLeaving = true,
     .clearedKinds = {},
     .clearedCount = 0};
+
+// The function-table entries and class tables of stage type 47.
+inline constexpr auto kStageType47Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType47::Construct),
+                               QF_ROUTINE_ENTRY(StageType47::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType47::CheckStageClear),
+                               QF_ROUTINE_ENTRY(StageType47::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType47Getters>());
+inline constexpr auto kStageType47ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType47Class,
+});
 
 }  // namespace qf

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/create_stage.h"
@@ -95,5 +96,23 @@ static_assert(sizeof(StageType48Task1) == 84);
 static_assert(kStageType48FinishedTests[0].step == StageType48Task1::kResting + 1);
 
 QF_STAGE_TASK_CLASS(48, 1, StageType48Task1::IsFinishedAddress);
+
+// The function-table entries and class tables of stage type 48.
+inline constexpr auto kStageType48Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType48::Construct),
+                               QF_ROUTINE_ENTRY(StageType48Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType48::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType48::RunSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType48Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType48::AdvanceEvents),
+                               QF_ROUTINE_ENTRY(StageType48Task1::Run),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType48Getters>(),
+                           rex::RowEntries<TaskFinishedTest, kStageType48FinishedTests>());
+inline constexpr auto kStageType48ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType48Class,
+    &kStageType48Task1Class,
+});
 
 }  // namespace qf

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -66,5 +67,16 @@ inline constexpr ThinStageRow kStageType49Row{.type = 49,
                                               .endsOnLeaving = false,
                                               .clearedKinds = {},
                                               .clearedCount = 0};
+
+// The function-table entries and class tables of stage type 49.
+inline constexpr auto kStageType49Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType49::Construct),
+                               QF_ROUTINE_ENTRY(StageType49::DeletingDestructor),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType49Getters>());
+inline constexpr auto kStageType49ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType49Class,
+});
 
 }  // namespace qf

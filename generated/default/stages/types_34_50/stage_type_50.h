@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -137,5 +138,28 @@ QF_STAGE_TASK_CLASS(50, 1, StageType50Task1::IsFinishedAddress);
 // Event 2's finished test: the image's routine of state 7, held among type 56's.
 static_assert(kTypes51To65FinishedTests[1].step == StageType50Task2::kFinished);
 QF_STAGE_TASK_CLASS(50, 2, kTypes51To65FinishedTests[1].address);
+
+// The function-table entries and class tables of stage type 50.
+inline constexpr auto kStageType50Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType50::Construct),
+                               QF_ROUTINE_ENTRY(StageType50Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType50Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType50::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType50::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType50::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType50Task2::Step),
+                               QF_ROUTINE_ENTRY(StageType50::RunSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType50Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType50Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType50::AdvanceEvents),
+                               QF_ROUTINE_ENTRY(StageType50Task1::Run),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType50Getters>());
+inline constexpr auto kStageType50ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType50Class,
+    &kStageType50Task1Class,
+    &kStageType50Task2Class,
+});
 
 }  // namespace qf

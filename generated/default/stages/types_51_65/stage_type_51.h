@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -59,5 +60,16 @@ inline constexpr auto kStageType51Slots = std::to_array<rex::SlotRow>({
 });
 inline constexpr rex::ClassTable kStageType51Class{
     .name = "StageType51", .image = kStageType51Table, .rows = kStageType51Slots};
+
+// The function-table entries and class tables of stage type 51.
+inline constexpr auto kStageType51Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType51::Construct),
+                               QF_ROUTINE_ENTRY(StageType51::DeletingDestructor),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType51Getters>());
+inline constexpr auto kStageType51ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType51Class,
+});
 
 }  // namespace qf

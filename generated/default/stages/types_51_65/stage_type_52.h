@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -100,5 +101,23 @@ static_assert(sizeof(StageType52Task1) == 76);
 // No routine of the image is known to test for step 10: the task's slot 1 answers only where the
 // image word has nothing else.
 QF_STAGE_TASK_CLASS_IN_STATE(52, 1, StageType52Task1::kFinished);
+
+// The function-table entries and class tables of stage type 52.
+inline constexpr auto kStageType52Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType52::Construct),
+                               QF_ROUTINE_ENTRY(StageType52Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType52::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType52::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType52::RunSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType52Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType52::AdvanceEvents),
+                               QF_ROUTINE_ENTRY(StageType52Task1::Run),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType52Getters>());
+inline constexpr auto kStageType52ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType52Class,
+    &kStageType52Task1Class,
+});
 
 }  // namespace qf

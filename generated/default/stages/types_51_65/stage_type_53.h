@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -67,5 +68,18 @@ inline constexpr auto kStageType53Slots = std::to_array<rex::SlotRow>({
 });
 inline constexpr rex::ClassTable kStageType53Class{
     .name = "StageType53", .image = kStageType53Table, .rows = kStageType53Slots};
+
+// The function-table entries and class tables of stage type 53.
+inline constexpr auto kStageType53Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType53::Construct),
+                               QF_ROUTINE_ENTRY(StageType53::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType53::FinishWaves),
+                               QF_ROUTINE_ENTRY(StageType53::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType53Getters>());
+inline constexpr auto kStageType53ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType53Class,
+});
 
 }  // namespace qf

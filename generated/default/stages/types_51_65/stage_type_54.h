@@ -21,6 +21,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -158,5 +159,33 @@ static_assert(kTypes07To13FinishedTests[6].step == StageType54Task3::kFinished);
 QF_STAGE_TASK_CLASS(54, 1, kTypes51To65FinishedTests[1].address);
 QF_STAGE_TASK_CLASS(54, 2, kTypes07To13FinishedTests[0].address);
 QF_STAGE_TASK_CLASS(54, 3, kTypes07To13FinishedTests[6].address);
+
+// The function-table entries and class tables of stage type 54.
+inline constexpr auto kStageType54Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType54::Construct),
+                               QF_ROUTINE_ENTRY(StageType54Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType54Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType54Task3::Construct),
+                               QF_ROUTINE_ENTRY(StageType54::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType54::SpawnEventTask3),
+                               QF_ROUTINE_ENTRY(StageType54::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType54::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType54::RunSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType54Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType54Task2::Step),
+                               QF_ROUTINE_ENTRY(StageType54Task3::Step),
+                               QF_ROUTINE_ENTRY(StageType54Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType54Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType54Task3::Run),
+                               QF_ROUTINE_ENTRY(StageType54::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType54Getters>());
+inline constexpr auto kStageType54ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType54Class,
+    &kStageType54Task1Class,
+    &kStageType54Task2Class,
+    &kStageType54Task3Class,
+});
 
 }  // namespace qf

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -75,5 +76,18 @@ inline constexpr auto kStageType55Slots = std::to_array<rex::SlotRow>({
 });
 inline constexpr rex::ClassTable kStageType55Class{
     .name = "StageType55", .image = kStageType55Table, .rows = kStageType55Slots};
+
+// The function-table entries and class tables of stage type 55.
+inline constexpr auto kStageType55Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType55::Construct),
+                               QF_ROUTINE_ENTRY(StageType55::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType55::FinishWaves),
+                               QF_ROUTINE_ENTRY(StageType55::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType55Getters>());
+inline constexpr auto kStageType55ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType55Class,
+});
 
 }  // namespace qf

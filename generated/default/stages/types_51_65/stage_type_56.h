@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -158,5 +159,33 @@ static_assert(kTypes51To65FinishedTests[1].step == StageType56Task3::kFinished);
 QF_STAGE_TASK_CLASS(56, 1, StageType56Task1::IsFinishedAddress);
 QF_STAGE_TASK_CLASS(56, 2, StageType56Task2::IsFinishedAddress);
 QF_STAGE_TASK_CLASS(56, 3, StageType56Task3::IsFinishedAddress);
+
+// The function-table entries and class tables of stage type 56.
+inline constexpr auto kStageType56Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType56::Construct),
+                               QF_ROUTINE_ENTRY(StageType56Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType56Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType56Task3::Construct),
+                               QF_ROUTINE_ENTRY(StageType56::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType56::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType56::SpawnEventTask3),
+                               QF_ROUTINE_ENTRY(StageType56::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType56::RunSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType56Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType56Task2::Step),
+                               QF_ROUTINE_ENTRY(StageType56Task3::Step),
+                               QF_ROUTINE_ENTRY(StageType56Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType56Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType56Task3::Run),
+                               QF_ROUTINE_ENTRY(StageType56::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType56Getters>());
+inline constexpr auto kStageType56ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType56Class,
+    &kStageType56Task1Class,
+    &kStageType56Task2Class,
+    &kStageType56Task3Class,
+});
 
 }  // namespace qf

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -81,5 +82,18 @@ inline constexpr auto kStageType57Slots = std::to_array<rex::SlotRow>({
 });
 inline constexpr rex::ClassTable kStageType57Class{
     .name = "StageType57", .image = kStageType57Table, .rows = kStageType57Slots};
+
+// The function-table entries and class tables of stage type 57.
+inline constexpr auto kStageType57Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType57::Construct),
+                               QF_ROUTINE_ENTRY(StageType57::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType57::FinishWaves),
+                               QF_ROUTINE_ENTRY(StageType57::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType57Getters>());
+inline constexpr auto kStageType57ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType57Class,
+});
 
 }  // namespace qf

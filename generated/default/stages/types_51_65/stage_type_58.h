@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -126,5 +127,28 @@ static_assert(kTypes51To65FinishedTests[1].step == StageType58Task1::kFinished);
 static_assert(kTypes07To13FinishedTests[0].step == StageType58Task2::kFinished);
 QF_STAGE_TASK_CLASS(58, 1, kTypes51To65FinishedTests[1].address);
 QF_STAGE_TASK_CLASS(58, 2, kTypes07To13FinishedTests[0].address);
+
+// The function-table entries and class tables of stage type 58.
+inline constexpr auto kStageType58Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType58::Construct),
+                               QF_ROUTINE_ENTRY(StageType58Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType58Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType58::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType58::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType58Task2::Step),
+                               QF_ROUTINE_ENTRY(StageType58::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType58::RunSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType58Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType58Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType58Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType58::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType58Getters>());
+inline constexpr auto kStageType58ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType58Class,
+    &kStageType58Task1Class,
+    &kStageType58Task2Class,
+});
 
 }  // namespace qf

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -82,5 +83,18 @@ inline constexpr auto kStageType59Slots = std::to_array<rex::SlotRow>({
 });
 inline constexpr rex::ClassTable kStageType59Class{
     .name = "StageType59", .image = kStageType59Table, .rows = kStageType59Slots};
+
+// The function-table entries and class tables of stage type 59.
+inline constexpr auto kStageType59Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType59::Construct),
+                               QF_ROUTINE_ENTRY(StageType59::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType59::FinishWaves),
+                               QF_ROUTINE_ENTRY(StageType59::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType59Getters>());
+inline constexpr auto kStageType59ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType59Class,
+});
 
 }  // namespace qf

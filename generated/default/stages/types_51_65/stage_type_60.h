@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -111,5 +112,23 @@ static_assert(sizeof(StageType60Task1) == 100);
 static_assert(kTypes07To13FinishedTests[6].step == StageType60Task1::kFinished);
 static_assert(kTypes07To13FinishedTests[6].address == 0x8258A0D8);
 QF_STAGE_TASK_CLASS(60, 1, kTypes07To13FinishedTests[6].address);
+
+// The function-table entries and class tables of stage type 60.
+inline constexpr auto kStageType60Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType60::Construct),
+                               QF_ROUTINE_ENTRY(StageType60Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType60::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType60::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType60::RunSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType60Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType60::AdvanceEvents),
+                               QF_ROUTINE_ENTRY(StageType60Task1::Run),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType60Getters>());
+inline constexpr auto kStageType60ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType60Class,
+    &kStageType60Task1Class,
+});
 
 }  // namespace qf

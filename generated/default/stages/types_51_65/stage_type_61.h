@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -142,5 +143,29 @@ static_assert(kTypes07To13FinishedTests[0].step == StageType61Task1::kFinished);
 static_assert(kTypes07To13FinishedTests[0].address == 0x82583D80);
 QF_STAGE_TASK_CLASS(61, 1, kTypes07To13FinishedTests[0].address);
 QF_STAGE_TASK_CLASS(61, 2, StageType61Task2::IsFinishedAddress);
+
+// The function-table entries and class tables of stage type 61.
+inline constexpr auto kStageType61Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType61::Construct),
+                               QF_ROUTINE_ENTRY(StageType61Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType61Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType61::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType61::FinishWaves),
+                               QF_ROUTINE_ENTRY(StageType61::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType61Task2::Step),
+                               QF_ROUTINE_ENTRY(StageType61::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType61::RunSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType61Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType61Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType61Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType61::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType61Getters>());
+inline constexpr auto kStageType61ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType61Class,
+    &kStageType61Task1Class,
+    &kStageType61Task2Class,
+});
 
 }  // namespace qf

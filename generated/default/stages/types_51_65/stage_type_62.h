@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -123,5 +124,28 @@ static_assert(kTypes51To65FinishedTests[1].step == StageType62Task1::kFinished);
 static_assert(kTypes07To13FinishedTests[4].step == StageType62Task2::kFinished);
 QF_STAGE_TASK_CLASS(62, 1, kTypes51To65FinishedTests[1].address);
 QF_STAGE_TASK_CLASS(62, 2, kTypes07To13FinishedTests[4].address);
+
+// The function-table entries and class tables of stage type 62.
+inline constexpr auto kStageType62Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType62::Construct),
+                               QF_ROUTINE_ENTRY(StageType62Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType62Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType62::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType62::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType62::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType62::RunSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType62Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType62Task2::Step),
+                               QF_ROUTINE_ENTRY(StageType62Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType62Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType62::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType62Getters>());
+inline constexpr auto kStageType62ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType62Class,
+    &kStageType62Task1Class,
+    &kStageType62Task2Class,
+});
 
 }  // namespace qf

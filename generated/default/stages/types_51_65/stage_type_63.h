@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -206,5 +207,33 @@ static_assert(kTypes07To13FinishedTests[3].address == 0x82586DB0);
 QF_STAGE_TASK_CLASS(63, 1, kTypes51To65FinishedTests[1].address);
 QF_STAGE_TASK_CLASS(63, 2, kTypes07To13FinishedTests[3].address);
 QF_STAGE_TASK_CLASS(63, 3, kTypes07To13FinishedTests[3].address);
+
+// The function-table entries and class tables of stage type 63.
+inline constexpr auto kStageType63Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType63::Construct),
+                               QF_ROUTINE_ENTRY(StageType63Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType63Task3::Construct),
+                               QF_ROUTINE_ENTRY(StageType63::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType63::SpawnEventTask3),
+                               QF_ROUTINE_ENTRY(StageType63Task3::Step),
+                               QF_ROUTINE_ENTRY(StageType63::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType63::RunSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType63Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType63Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType63Task2::Step),
+                               QF_ROUTINE_ENTRY(StageType63Task3::Run),
+                               QF_ROUTINE_ENTRY(StageType63::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType63Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType63Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType63::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType63Getters>());
+inline constexpr auto kStageType63ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType63Class,
+    &kStageType63Task1Class,
+    &kStageType63Task2Class,
+    &kStageType63Task3Class,
+});
 
 }  // namespace qf

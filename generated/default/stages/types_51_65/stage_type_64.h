@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -104,5 +105,23 @@ static_assert(sizeof(StageType64Task1) == 80);
 static_assert(kTypes51To65FinishedTests[4].step == StageType64Task1::kFinished);
 
 QF_STAGE_TASK_CLASS(64, 1, StageType64Task1::IsFinishedAddress);
+
+// The function-table entries and class tables of stage type 64.
+inline constexpr auto kStageType64Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType64::Construct),
+                               QF_ROUTINE_ENTRY(StageType64::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType64::RunSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType64Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType64Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType64::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType64Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType64::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType64Getters>());
+inline constexpr auto kStageType64ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType64Class,
+    &kStageType64Task1Class,
+});
 
 }  // namespace qf

@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -141,5 +142,28 @@ static_assert(kTypes07To13FinishedTests[3].step == StageType65Task2::kFinished);
 static_assert(kTypes07To13FinishedTests[3].address == 0x82586DB0);
 QF_STAGE_TASK_CLASS(65, 1, kTypes07To13FinishedTests[0].address);
 QF_STAGE_TASK_CLASS(65, 2, kTypes07To13FinishedTests[3].address);
+
+// The function-table entries and class tables of stage type 65.
+inline constexpr auto kStageType65Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType65::Construct),
+                               QF_ROUTINE_ENTRY(StageType65Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType65Task2::Construct),
+                               QF_ROUTINE_ENTRY(StageType65::DeletingDestructor),
+                               QF_ROUTINE_ENTRY(StageType65::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType65::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType65::RunSlotCommands),
+                               QF_ROUTINE_ENTRY(StageType65Task1::Step),
+                               QF_ROUTINE_ENTRY(StageType65Task2::Step),
+                               QF_ROUTINE_ENTRY(StageType65Task1::Run),
+                               QF_ROUTINE_ENTRY(StageType65Task2::Run),
+                               QF_ROUTINE_ENTRY(StageType65::AdvanceEvents),
+                           }),
+                           rex::RowEntries<StageDataGetter, kStageType65Getters>());
+inline constexpr auto kStageType65ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType65Class,
+    &kStageType65Task1Class,
+    &kStageType65Task2Class,
+});
 
 }  // namespace qf
