@@ -3,6 +3,7 @@
 // and walk fighters around, by slot. Guest main thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -64,5 +65,19 @@ inline int32_t EnterMovingRight(Guest g, const SlotCommandCall& c,
   }
   return FinishCommand(g, c, next);
 }
+
+// The landing sound the slot commands play by fighter kind (kinds without a row land silently).
+struct KindSoundRow {
+  uint8_t kind;
+  int32_t sound;
+};
+inline constexpr auto kLandingSoundsByKind = std::to_array<KindSoundRow>({
+    {1, 697},
+    {2, 946},
+    {3, 108},
+    {4, 133},
+    {5, 353},
+    {7, 946},
+});
 
 }  // namespace qf

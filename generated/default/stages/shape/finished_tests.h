@@ -38,6 +38,9 @@ inline constexpr auto kTypes07To13FinishedTests = std::to_array<FinishedTestRow>
     {0x82583D68, 2},   // StageType10Task8 (StageType10EventTask8)
     {0x8258A0D8, 12},  // StageType13TaskStateIs12 (no task of type 13 ends in it)
 });
+inline constexpr size_t kType10Event1Finished = 0;
+inline constexpr size_t kType11Event2Finished = 1;
+inline constexpr size_t kType12Event1Finished = 2;
 
 // In the code of stage type 16: 1 when the task's step state is 1 (the first) or 10.
 inline constexpr auto kTypes14To20FinishedTests = std::to_array<FinishedTestRow>({
@@ -53,5 +56,7 @@ inline constexpr auto kTypes51To65FinishedTests = std::to_array<FinishedTestRow>
     {0x825C0BE8, 18},  // StageType56Task2
     {0x825CBDF8, 31},  // StageType64Task1
 });
+inline constexpr size_t kType56Event1Finished = 0;
+inline constexpr size_t kType56Event3Finished = 1;
 
 }  // namespace qf

@@ -635,6 +635,11 @@ struct DataGetterRow {
   GetterAnswer answer;
   uint32_t value;
 };
+
+// The type-id getters that two stage types share: the code of type 8 holds the one answering
+// 21, the code of type 2 the one answering 22, and types 21 and 22 enter them in their tables.
+inline constexpr DataGetterRow kTypeId21Getter{0x82580C80, GetterAnswer::kConstant, 21};
+inline constexpr DataGetterRow kTypeId22Getter{0x82572250, GetterAnswer::kConstant, 22};
 template <const auto& Rows, size_t I>
 struct StageDataGetter {
   static constexpr GuestAddr kAddress = Rows[I].address;

@@ -20,7 +20,6 @@
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
 #include "stages/types_00_06/stage_type_01_controllers.h"
-#include "stages/types_07_13/stage_type_11.h"
 #include "world/fighters/fighter.h"
 
 namespace qf {
@@ -166,25 +165,12 @@ inline constexpr auto kStageType01Places = std::to_array<PlaceRow>({
     {11, -0x800000, 0x600000},
 });
 
-// Command 5's landing sound by fighter kind (kinds without a row land silently).
-struct KindSoundRow {
-  uint8_t kind;
-  int32_t sound;
-};
-inline constexpr auto kStageType01LandingSounds = std::to_array<KindSoundRow>({
-    {1, 697},
-    {2, 946},
-    {3, 108},
-    {4, 133},
-    {5, 353},
-    {7, 946},
-});
-
 // Event 1's run is at its own address, its finished test the shared one of final state 8.
-static_assert(kTypes07To13FinishedTests[1].step == StageType01Task1::kFinished);
+static_assert(kTypes07To13FinishedTests[kType11Event2Finished].step == StageType01Task1::kFinished);
 inline constexpr auto kStageType01Task1Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType01Task1::RunAddress),
-    QF_SLOT(StageTask::kSlotIsFinished, StageType11Task2::IsFinished),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished,
+                    kTypes07To13FinishedTests[kType11Event2Finished].address),
 });
 inline constexpr rex::ClassTable kStageType01Task1Class{
     .name = "StageType01Task1", .image = kStageType01Task1Table, .rows = kStageType01Task1Slots};

@@ -6,6 +6,7 @@
 #include "core/records/play_work.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
+#include "stages/shape/command_terms.h"
 #include "stages/types_00_06/stage_type_01.h"
 #include "world/actions/command_dispatch.h"
 #include "world/fighter_services/sound_trigger.h"
@@ -113,7 +114,7 @@ int32_t Launch(Guest g, const SlotCommandCall& c) {
   rex::CallVirtual<void>(g, f, Fighter::kSlotFallStarted, 1);
   if (c.role == 3) MoveCompanion(g, f);
   const uint8_t kind = g.ref<GameObject>(f).body.kind;
-  for (const KindSoundRow& s : kStageType01LandingSounds) {
+  for (const KindSoundRow& s : kLandingSoundsByKind) {
     if (s.kind == kind) TriggerSoundEffect(g, s.sound, 0);
   }
   return 6;

@@ -50,7 +50,7 @@ inline constexpr uint32_t kSlotAfterLaunch = 254;  // () after command 17's atta
 
 // The stage's data getters, in guest address order: the constant 22, then the image records.
 inline constexpr auto kStageType02Getters = std::to_array<DataGetterRow>({
-    {0x82572250, GetterAnswer::kConstant, 22},
+    kTypeId22Getter,
     {0x82572258, GetterAnswer::kAddress, 0x823289C8},
     {0x82572268, GetterAnswer::kAddress, 0x823289D0},
     {0x82572278, GetterAnswer::kAddress, 0x823289E0},

@@ -18,9 +18,6 @@
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
 #include "stages/types_00_06/stage_type_06_controllers.h"
-#include "stages/types_07_13/stage_type_10.h"
-#include "stages/types_07_13/stage_type_12_events.h"
-#include "stages/types_51_65/stage_type_56.h"
 
 namespace qf {
 
@@ -300,14 +297,14 @@ struct StageType06Task4 {
 static_assert(sizeof(StageType06Task4) == 80);
 
 // The finished tests of events 1, 3 and 4: those of the same final state elsewhere.
-static_assert(kTypes07To13FinishedTests[0].step == StageType06Task1::kFinished);
-static_assert(kTypes51To65FinishedTests[0].step == StageType06Task3::kFinished);
-static_assert(kTypes07To13FinishedTests[2].step == StageType06Task4::kFinished);
+static_assert(kTypes07To13FinishedTests[kType10Event1Finished].step == StageType06Task1::kFinished);
+static_assert(kTypes51To65FinishedTests[kType56Event1Finished].step == StageType06Task3::kFinished);
+static_assert(kTypes07To13FinishedTests[kType12Event1Finished].step == StageType06Task4::kFinished);
 
-QF_STAGE_TASK_CLASS(06, 1, StageType10Task1::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(06, 1, kTypes07To13FinishedTests[kType10Event1Finished].address);
 QF_STAGE_TASK_CLASS(06, 2, StageType06Task2::IsFinishedAddress);
-QF_STAGE_TASK_CLASS(06, 3, StageType56Task1::IsFinishedAddress);
-QF_STAGE_TASK_CLASS(06, 4, StageType12Task1::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(06, 3, kTypes51To65FinishedTests[kType56Event1Finished].address);
+QF_STAGE_TASK_CLASS(06, 4, kTypes07To13FinishedTests[kType12Event1Finished].address);
 
 // The function-table entries and class tables of stage type 6.
 inline constexpr auto kStageType06Functions =

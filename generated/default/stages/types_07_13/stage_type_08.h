@@ -20,7 +20,7 @@ inline constexpr GuestAddr kStageType08Table = 0x8232CC10;
 
 // The stage's data getters, in guest address order; the first answers the type id 21 (not 8).
 inline constexpr auto kStageType08Getters = std::to_array<DataGetterRow>({
-    {0x82580C80, GetterAnswer::kConstant, 21},         // GetTypeId
+    kTypeId21Getter,                                   // GetTypeId
     {0x82580C88, GetterAnswer::kAddress, 0x82921CB0},  // GetDataRecord1
     {0x82580C98, GetterAnswer::kWordAt, 0x8232CDAC},   // GetConstantWord
     {0x82580CA8, GetterAnswer::kAddress, 0x8232D02C},  // GetConstantTable1

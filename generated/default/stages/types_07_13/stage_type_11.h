@@ -20,7 +20,6 @@
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
 #include "stages/shape/wave_stage.h"
-#include "stages/types_51_65/stage_type_56.h"
 
 namespace qf {
 
@@ -120,11 +119,12 @@ static_assert(sizeof(StageType11Task2) == 104);
 
 // The runs are at their own addresses; event 1 takes the shared finished test of state 7 (in
 // type 56's class file), event 2 its own of state 8.
-static_assert(kTypes51To65FinishedTests[1].step == StageType11Task1::kFinished);
-static_assert(kTypes07To13FinishedTests[1].step == StageType11Task2::kFinished);
+static_assert(kTypes51To65FinishedTests[kType56Event3Finished].step == StageType11Task1::kFinished);
+static_assert(kTypes07To13FinishedTests[kType11Event2Finished].step == StageType11Task2::kFinished);
 inline constexpr auto kStageType11Task1Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType11Task1::RunAddress),
-    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, StageType56Task3::IsFinishedAddress),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished,
+                    kTypes51To65FinishedTests[kType56Event3Finished].address),
 });
 inline constexpr rex::ClassTable kStageType11Task1Class{
     .name = "StageType11Task1", .image = kStageType11Task1Table, .rows = kStageType11Task1Slots};

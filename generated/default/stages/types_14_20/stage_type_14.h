@@ -25,8 +25,6 @@
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/stage_type_10.h"
-#include "stages/types_51_65/stage_type_56.h"
 
 namespace qf {
 
@@ -193,11 +191,11 @@ static_assert(sizeof(StageType14Task3) == 76);
 
 // The finished tests: events 1 and 3 take those of the same final state elsewhere; no routine of
 // state 2 is known, so event 2's answers only where the image word has nothing else.
-static_assert(kTypes07To13FinishedTests[0].step == StageType14Task1::kFinished);
-static_assert(kTypes51To65FinishedTests[1].step == StageType14Task3::kFinished);
-QF_STAGE_TASK_CLASS(14, 1, StageType10Task1::IsFinishedAddress);
+static_assert(kTypes07To13FinishedTests[kType10Event1Finished].step == StageType14Task1::kFinished);
+static_assert(kTypes51To65FinishedTests[kType56Event3Finished].step == StageType14Task3::kFinished);
+QF_STAGE_TASK_CLASS(14, 1, kTypes07To13FinishedTests[kType10Event1Finished].address);
 QF_STAGE_TASK_CLASS_IN_STATE(14, 2, StageType14Task2::kFinished);
-QF_STAGE_TASK_CLASS(14, 3, StageType56Task3::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(14, 3, kTypes51To65FinishedTests[kType56Event3Finished].address);
 
 // The stage's controller of kind 49 (84 bytes, on ControllerKind37): its state in the base's
 // `parameter` (+24: 0 start, 1 running; 2, set from outside, stops it), whether its walk is under

@@ -23,7 +23,6 @@
 #include "stages/shape/closing_phases.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/stage_type_08.h"
 
 namespace qf {
 
@@ -97,14 +96,12 @@ static_assert(offsetof(StageType21Task1, results) + 4 * StageType21Task1::kSlot7
 static_assert(offsetof(StageType21Task1, results) + 4 * StageType21Task1::kSlot8 == 76);
 static_assert(sizeof(StageType21Task1) == 80);
 
-// The destructor, the stage type (the image's routine answering 21, among type 8's getters), the
+// The destructor, the stage type (the image's routine answering 21, in type 8's code), the
 // event method and the base's slot command interpreter; the getters' slots are the image's
 // business.
-static_assert(kStageType08Getters[0].answer == GetterAnswer::kConstant &&
-              kStageType08Getters[0].value == 21);
 inline constexpr auto kStageType21Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType21::DeletingDestructorAddress),
-    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, kStageType08Getters[0].address),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, kTypeId21Getter.address),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType21::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress),
 });

@@ -17,7 +17,6 @@
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_00_06/stage_type_02.h"
 
 namespace qf {
 
@@ -79,14 +78,12 @@ static_assert(kStageClassRows[22].size == sizeof(StageType22) &&
 // The kinds marked on every tick of phase 1, in order.
 inline constexpr auto kStageType22ClearedKinds = std::to_array<int32_t>({30, 39, 40, 41, 42, 43});
 
-// The destructor, the stage type (the image's routine answering 22, among type 2's getters), the
+// The destructor, the stage type (the image's routine answering 22, in type 2's code), the
 // event method, and the area list with its entry count for the script task; the other getters'
 // slots are the image's business.
-static_assert(kStageType02Getters[0].answer == GetterAnswer::kConstant &&
-              kStageType02Getters[0].value == 22);
 inline constexpr auto kStageType22Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType22::DeletingDestructorAddress),
-    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, kStageType02Getters[0].address),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, kTypeId22Getter.address),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType22::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType22::GetTable1Address),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType22::GetTable2Address),

@@ -16,7 +16,6 @@
 #include "scenes/stage/message_window.h"
 #include "stages/shape/command_terms.h"
 #include "stages/shape/timed_finish.h"
-#include "stages/types_00_06/stage_type_01.h"
 #include "stages/types_34_50/stage_type_34.h"
 #include "world/actions/command_dispatch.h"
 #include "world/effects/effect_creators.h"
@@ -178,7 +177,7 @@ int32_t WalkOffLeft(Guest g, const SlotCommandCall& c) {
   WalkOff(g, c, -0x1800000);  // -384.0
   if (GetObjectRegistryWord(g) <= 0) {
     const uint8_t kind = FighterBody(g, c.fighter).kind;
-    for (const KindSoundRow& r : kStageType01LandingSounds) {
+    for (const KindSoundRow& r : kLandingSoundsByKind) {
       if (r.kind != kind) continue;
       TriggerSoundEffect(g, r.sound, 0);
       SetObjectRegistryWord(g, kVoiceHold);
