@@ -155,21 +155,33 @@ inline constexpr auto kKind52Inits = std::to_array<KindInitRow>({
 // slot 111), the jump, and the two powered moves paid by gauge B or its portion.
 // clang-format off
 inline constexpr auto kKind52Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind52::StartFloatJump", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 161, .command = 21, .stores = {{{KindStartRow::kVelX, 0x28000}, {KindStartRow::kVelY, int32_t(0xFFFE0000)}, {KindStartRow::kAccY, 0x1400}, {KindStartRow::kJumpAllowance, 0}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255B6C0, .ruled_command = 43, .ruled_store = {KindStartRow::kAccY, 0x2000}, .ruled_store2 = {KindStartRow::kVelX, 0x32000}},
-    {.name = "FighterKind52::StartJump", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 216, .command = 36, .stores = {{{KindStartRow::kVelX, 0x50000}, {KindStartRow::kVelY, int32_t(0xFFFA0000)}, {KindStartRow::kAccX, int32_t(0xFFFFC000)}, {KindStartRow::kAccY, 0x4000}, {KindStartRow::kActionTimer, 0}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255B950},
-    {.name = "FighterKind52::StartPoweredMoveA", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 222, .command = 41, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 32, .ratio = FighterKind52::kPoweredRatio, .address = 0x8255BBB0},
-    {.name = "FighterKind52::StartPoweredMoveB", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 223, .command = 42, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kAccZ, 0x900000}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 64, .ratio = FighterKind52::kPoweredRatio, .address = 0x8255BCA8},
+    {.name = "FighterKind52::StartFloatJump", .hooks = start::kBeforeAndAfter, .action = 161, .command = 21,
+     .stores = {{{start::kVelX, 0x28000}, {start::kVelY, -0x20000}, {start::kAccY, 0x1400}, {start::kJumpAllowance, 0}}}, .address = 0x8255B6C0,
+     .ruledCommand = 43, .ruledStore = {start::kAccY, 0x2000}, .ruledStore2 = {start::kVelX, 0x32000}},
+    {.name = "FighterKind52::StartJump", .hooks = start::kBeforeStart, .action = 216, .command = 36,
+     .stores = {{{start::kVelX, 0x50000}, {start::kVelY, -0x60000}, {start::kAccX, -0x4000}, {start::kAccY, 0x4000}, {start::kActionTimer, 0}}},
+     .address = 0x8255B950},
+    {.name = "FighterKind52::StartPoweredMoveA", .action = 222, .command = 41,
+     .stores = {{{start::kActionParam, 0}}}, .cost = 32, .ratio = FighterKind52::kPoweredRatio, .address = 0x8255BBB0},
+    {.name = "FighterKind52::StartPoweredMoveB", .action = 223, .command = 42,
+     .stores = {{{start::kActionParam, 0}, {start::kAccZ, 0x900000}}}, .cost = 64, .ratio = FighterKind52::kPoweredRatio, .address = 0x8255BCA8},
 });
 // The seven action starts of the class's moves at their own addresses: 217 with slot 110 after
 // the draw order, 64 keeping the draw order, 225 clearing +172 before the action begins.
 inline constexpr auto kKind52ActionStarts = std::to_array<KindStartRow>({
-    {.name = "FighterKind52::StartAction218", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 218, .command = 37, .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kAccZ, 10}, {KindStartRow::kActionParam, 0}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255B7B0},
-    {.name = "FighterKind52::StartAction219", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 219, .command = 37, .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kAccZ, 18}, {KindStartRow::kActionParam, 0}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255B838},
-    {.name = "FighterKind52::StartAction221", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 221, .command = 39, .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kActionParam, 0}, {KindStartRow::kActionTimer, 0}, {}, {}}}, .sound = 887, .cost = 0, .ratio = 0, .address = 0x8255B8C0},
-    {.name = "FighterKind52::StartAction217", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 217, .command = 36, .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kVelY, int32_t(0xFFF60000)}, {KindStartRow::kAccX, int32_t(0xFFFFC000)}, {KindStartRow::kAccY, 0x3800}, {KindStartRow::kActionTimer, 0}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255B9F8},
-    {.name = "FighterKind52::StartAction225", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 225, .command = 40, .stores = {{{KindStartRow::kVelX, 0x10000}, {KindStartRow::kVelY, int32_t(0xFFFA0000)}, {KindStartRow::kAccY, 0x4000}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255BAA0, .param_first = true},
-    {.name = "FighterKind52::StartAction220", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 220, .command = 2, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255BB38},
-    {.name = "FighterKind52::StartAction64", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 64, .command = 35, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255BDA8, .keep_layer = true},
+    {.name = "FighterKind52::StartAction218", .action = 218, .command = 37,
+     .stores = {{{start::kVelX, 0x80000}, {start::kAccZ, 10}, {start::kActionParam, 0}}}, .address = 0x8255B7B0},
+    {.name = "FighterKind52::StartAction219", .action = 219, .command = 37,
+     .stores = {{{start::kVelX, 0x80000}, {start::kAccZ, 18}, {start::kActionParam, 0}}}, .address = 0x8255B838},
+    {.name = "FighterKind52::StartAction221", .action = 221, .command = 39,
+     .stores = {{{start::kVelX, 0x80000}, {start::kActionParam, 0}, {start::kActionTimer, 0}}}, .sound = 887, .address = 0x8255B8C0},
+    {.name = "FighterKind52::StartAction217", .hooks = start::kBeforeStart, .action = 217, .command = 36,
+     .stores = {{{start::kVelX, 0x80000}, {start::kVelY, -0xA0000}, {start::kAccX, -0x4000}, {start::kAccY, 0x3800}, {start::kActionTimer, 0}}},
+     .address = 0x8255B9F8},
+    {.name = "FighterKind52::StartAction225", .action = 225, .command = 40,
+     .stores = {{{start::kVelX, 0x10000}, {start::kVelY, -0x60000}, {start::kAccY, 0x4000}}}, .address = 0x8255BAA0, .paramFirst = true},
+    {.name = "FighterKind52::StartAction220", .action = 220, .command = 2,  .stores = {{{start::kActionParam, 0}}}, .address = 0x8255BB38},
+    {.name = "FighterKind52::StartAction64",  .action = 64,  .command = 35, .stores = {{{start::kActionParam, 0}}}, .address = 0x8255BDA8, .keepLayer = true},
 });
 // The members by event: 102 primes 4L for a value byte other than 0, else 4R; 105 arms member 3
 // with the value inverted.
@@ -221,10 +233,10 @@ static_assert([] {
   // Every action start opens at 16 with its motion words cleared and pays nothing; only 217 calls
   // slot 110 and only 64 keeps the draw order; every start but 217 clears +172.
   for (const KindStartRow& r : kKind52ActionStarts) {
-    if (r.layer_base != 16 || !r.clear || r.cost != 0) return false;
+    if (r.layerBase != 16 || !r.clear || r.cost != 0) return false;
     if ((r.hooks == KindStartRow::kBeforeStart) != (r.action == 217)) return false;
-    if (r.keep_layer != (r.action == 64)) return false;
-    bool param = r.param_first;
+    if (r.keepLayer != (r.action == 64)) return false;
+    bool param = r.paramFirst;
     for (const KindStartRow::Store& st : r.stores) param |= st.field == KindStartRow::kActionParam;
     if (param == (r.action == 217)) return false;
   }

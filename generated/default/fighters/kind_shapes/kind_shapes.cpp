@@ -134,14 +134,14 @@ namespace {
 // Gauge B paid for a cost-gated start: 0 to go ahead.
 uint32_t PayStart(Guest g, GuestAddr f, const KindStartRow& row) {
   if (GameRuleFlagActive(g)) {
-    float ratio = row.ratio ? g.f32(row.ratio) : row.ratio_value;
-    if (row.ratio_check) return FighterCanAffordGaugeBPortion(g, f, ratio) != 0 ? 0 : 1;
+    float ratio = row.ratio ? g.f32(row.ratio) : row.ratioValue;
+    if (row.ratioCheck) return FighterCanAffordGaugeBPortion(g, f, ratio) != 0 ? 0 : 1;
     return FighterSpendGaugeBPortion(g, f, ratio, 0);
   }
-  if (row.ratio_only) return 0;
+  if (row.ratioOnly) return 0;
   uint32_t cost = row.cost == KindStartRow::kCostGaugeMax
                       ? uint32_t(rex::ppc::DivS32(int32_t(g.ref<Fighter>(f).object.actor.gaugeBMax),
-                                                  row.max_divisor))
+                                                  row.maxDivisor))
                       : row.cost;
   return FighterSpendGaugeB(g, f, cost, row.exact ? 1 : 0);
 }
@@ -225,48 +225,48 @@ void StoreField(Guest g, GuestAddr f, KindStartRow::Store s) {
 }  // namespace
 
 uint32_t RunKindStart(Guest g, GuestAddr f, const KindStartRow& row) {
-  if (row.before_cost) Slot(g, f, kind_slot::kBeforeStart);
-  if ((row.cost != 0 || row.ratio_only) && PayStart(g, f, row) != 0) return 0;
-  if (row.fixed_layer) {
-    g.ref<Fighter>(f).object.body.drawLayer = int16_t(row.layer_base);
-  } else if (!row.keep_layer) {
-    SetDrawBias(g, f, row.layer_base);
+  if (row.beforeCost) Slot(g, f, kind_slot::kBeforeStart);
+  if ((row.cost != 0 || row.ratioOnly) && PayStart(g, f, row) != 0) return 0;
+  if (row.fixedLayer) {
+    g.ref<Fighter>(f).object.body.drawLayer = int16_t(row.layerBase);
+  } else if (!row.keepLayer) {
+    SetDrawBias(g, f, row.layerBase);
   }
-  if (row.divert_slot != 0 && int32_t(Slot(g, f, kind_slot::kCurrentAction)) == row.divert_action) {
-    return Slot(g, f, row.divert_slot);
+  if (row.divertSlot != 0 && int32_t(Slot(g, f, kind_slot::kCurrentAction)) == row.divertAction) {
+    return Slot(g, f, row.divertSlot);
   }
-  if (row.param_first) g.ref<Fighter>(f).object.actor.pushVelocityX = 0;
+  if (row.paramFirst) g.ref<Fighter>(f).object.actor.pushVelocityX = 0;
   if (row.hooks == KindStartRow::kBeforeStart || row.hooks == KindStartRow::kBeforeAndAfter) {
     Slot(g, f, kind_slot::kBeforeStart);
   }
   ResetForAction(g, f, row.clear);
-  if (row.through_request) {
+  if (row.throughRequest) {
     Slot(g, f, kind_slot::kRequestAction, uint32_t(row.action));
   } else {
     StartActionSlot(g, f, row.action);
   }
   ActorRecord& a = g.ref<Fighter>(f).object.actor;
   a.command = row.command;
-  if (!row.keep_action_flag) a.actionStarted = 0;
+  if (!row.keepActionFlag) a.actionStarted = 0;
   for (const KindStartRow::Store& s : row.stores) StoreField(g, f, s);
   if (row.hooks == KindStartRow::kBeforeAndAfter || row.hooks == KindStartRow::kAfterOnly) {
-    if (row.after_with_args) {
-      rex::CallVirtual<uint32_t>(g, f, kind_slot::kAfterStart, uint32_t(row.after_args[0]),
-                                 uint32_t(row.after_args[1]), uint32_t(row.after_args[2]));
+    if (row.afterWithArgs) {
+      rex::CallVirtual<uint32_t>(g, f, kind_slot::kAfterStart, uint32_t(row.afterArgs[0]),
+                                 uint32_t(row.afterArgs[1]), uint32_t(row.afterArgs[2]));
     } else {
       Slot(g, f, kind_slot::kAfterStart);
     }
   }
-  bool ruled = row.ruled_command != 0 || row.ruled_store.field != KindStartRow::kNoField;
+  bool ruled = row.ruledCommand != 0 || row.ruledStore.field != KindStartRow::kNoField;
   if (ruled && GameRuleFlagActive(g)) {
-    StoreField(g, f, row.ruled_store);
-    StoreField(g, f, row.ruled_store2);
-    if (row.ruled_command != 0) g.ref<Fighter>(f).object.actor.command = row.ruled_command;
+    StoreField(g, f, row.ruledStore);
+    StoreField(g, f, row.ruledStore2);
+    if (row.ruledCommand != 0) g.ref<Fighter>(f).object.actor.command = row.ruledCommand;
   }
   int32_t sound = row.sound;
-  if (row.sound_else != KindStartRow::kNoSound &&
-      g.ref<Fighter>(f).object.body.kind != row.sound_kind) {
-    sound = row.sound_else;
+  if (row.soundElse != KindStartRow::kNoSound &&
+      g.ref<Fighter>(f).object.body.kind != row.soundKind) {
+    sound = row.soundElse;
   }
   if (sound != KindStartRow::kNoSound) TriggerSoundEffect(g, sound, 0);
   if (row.sound2 != KindStartRow::kNoSound) TriggerSoundEffect(g, row.sound2, 0);
