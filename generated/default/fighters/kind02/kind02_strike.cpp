@@ -60,8 +60,10 @@ uint32_t Start(Guest g, GuestAddr fighter, size_t row) {
 // B only with no direction held unless the profile option holds, once until flag 2 is cleared.
 // clang-format off
 constexpr auto kArmedWindows = std::to_array<WindowRow>({
-    {.gate = 3, .member = offsetof(K, seqTimer3), .start_bit1 = K::kSlotStartDive, .start_bit0 = K::kSlotStartAction185, .start_none = WindowRow::kNoStart, .restore_facing = false, .flag_bit1 = 1, .flag_bit0 = 0, .pass_unstarted = true},
-    {.gate = 4, .member = offsetof(K, seqRecord3), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = K::kSlotStartFastDive, .restore_facing = false, .record = WindowRow::kPressRecord, .flag_none = 2, .pass_unstarted = true, .still_unless_ruled = true},
+    {.gate = 3, .member = offsetof(K, seqTimer3), .startBit1 = K::kSlotStartDive, .startBit0 = K::kSlotStartAction185, .flagBit1 = 1, .flagBit0 = 0,
+     .passUnstarted = true},
+    {.gate = 4, .member = offsetof(K, seqRecord3), .startNone = K::kSlotStartFastDive, .record = WindowRow::kPressRecord, .flagNone = 2,
+     .passUnstarted = true, .stillUnlessRuled = true},
 });
 // clang-format on
 static_assert(K::kSlotStartAction185 == 271 && K::kSlotStartDive == 272 &&

@@ -151,8 +151,10 @@ inline constexpr auto kKind23Arming = std::to_array<ArmingRow>({
 });
 // The record's move, then the member's.
 inline constexpr auto kKind23Windows = std::to_array<WindowRow>({
-    {.gate = 1, .member = offsetof(FighterKind23, inputRecord), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind23::kSlotRecordMove, .restore_facing = false, .record = WindowRow::kPressRecord, .still_unless_ruled = true},
-    {.gate = 2, .member = offsetof(FighterKind23, member), .start_bit1 = FighterKind23::kSlotMemberBit1, .start_bit0 = FighterKind23::kSlotMemberBit0, .start_none = WindowRow::kNoStart, .restore_facing = false, .start_bit2 = FighterKind23::kSlotMemberBit2},
+    {.gate = 1, .member = offsetof(FighterKind23, inputRecord), .startNone = FighterKind23::kSlotRecordMove, .record = WindowRow::kPressRecord,
+     .stillUnlessRuled = true},
+    {.gate = 2, .member = offsetof(FighterKind23, member), .startBit1 = FighterKind23::kSlotMemberBit1, .startBit0 = FighterKind23::kSlotMemberBit0,
+     .startBit2 = FighterKind23::kSlotMemberBit2},
 });
 // clang-format on
 static_assert(kKind23Starts[0].cost * 2 == kKind23Starts[1].cost);

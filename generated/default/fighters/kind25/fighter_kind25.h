@@ -163,10 +163,17 @@ inline constexpr auto kKind25Arming = std::to_array<ArmingRow>({
 });
 // The special-move checks' windows: record 1 only while the profile's option bit 0x80 is set.
 inline constexpr uint16_t kKind25Record1Option = 0x80;
-inline constexpr WindowRow kKind25Record1Window{.gate = 1, .member = offsetof(FighterKind25, record1), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind25::kSlotRecord1Move, .restore_facing = false, .record = WindowRow::kPressRecord, .options = kKind25Record1Option};
-inline constexpr WindowRow kKind25Record2Window{.gate = 2, .member = offsetof(FighterKind25, record2), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind25::kSlotRecord2Move, .restore_facing = false, .record = WindowRow::kPressRecord};
-inline constexpr WindowRow kKind25Member1Window{.gate = 3, .member = offsetof(FighterKind25, member1), .start_bit1 = FighterKind25::kSlotMember1Bit1, .start_bit0 = FighterKind25::kSlotMember1Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true};
-inline constexpr WindowRow kKind25Member2Window{.gate = 0, .member = offsetof(FighterKind25, member2), .start_bit1 = FighterKind25::kSlotMember2Bit1, .start_bit0 = FighterKind25::kSlotMember2Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true};
+inline constexpr WindowRow kKind25Record1Window{
+    .gate = 1, .member = offsetof(FighterKind25, record1), .startNone = FighterKind25::kSlotRecord1Move, .record = WindowRow::kPressRecord,
+    .options = kKind25Record1Option};
+inline constexpr WindowRow kKind25Record2Window{
+    .gate = 2, .member = offsetof(FighterKind25, record2), .startNone = FighterKind25::kSlotRecord2Move, .record = WindowRow::kPressRecord};
+inline constexpr WindowRow kKind25Member1Window{
+    .gate = 3, .member = offsetof(FighterKind25, member1), .startBit1 = FighterKind25::kSlotMember1Bit1, .startBit0 = FighterKind25::kSlotMember1Bit0,
+    .restoreFacing = true};
+inline constexpr WindowRow kKind25Member2Window{
+    .gate = 0, .member = offsetof(FighterKind25, member2), .startBit1 = FighterKind25::kSlotMember2Bit1, .startBit0 = FighterKind25::kSlotMember2Bit0,
+    .restoreFacing = true};
 // clang-format on
 static_assert([] {
   // The three paid starts share the ratio; the two flights share action, command and sound.

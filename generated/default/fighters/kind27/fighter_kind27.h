@@ -312,12 +312,16 @@ inline constexpr auto kKind28Arming = std::to_array<ArmingRow>({
 // value 1, with its facing), K1 (consumed with or without its bits) and K2 (bit value 2, with its
 // facing).
 inline constexpr auto kKind28MoveK3 = std::to_array<WindowRow>({
-    {.gate = 4, .member = offsetof(FighterKind28, timersK) + 3 * sizeof(SequenceTimer), .start_bit1 = FighterKind28::kSlotMoveK3Bit1, .start_bit0 = FighterKind28::kSlotMoveK3Bit0, .start_none = WindowRow::kNoStart, .restore_facing = false},
+    {.gate = 4, .member = offsetof(FighterKind28, timersK) + 3 * sizeof(SequenceTimer), .startBit1 = FighterKind28::kSlotMoveK3Bit1,
+     .startBit0 = FighterKind28::kSlotMoveK3Bit0},
 });
 inline constexpr auto kKind28MovesK0ToK2 = std::to_array<WindowRow>({
-    {.gate = 0, .member = offsetof(FighterKind28, timersK) + 0 * sizeof(SequenceTimer), .start_bit1 = FighterKind28::kSlotMoveK0, .start_bit0 = FighterKind28::kSlotMoveK0, .start_none = WindowRow::kNoStart, .restore_facing = true, .needs = 1},
-    {.gate = 3, .member = offsetof(FighterKind28, timersK) + 1 * sizeof(SequenceTimer), .start_bit1 = FighterKind28::kSlotMoveK1Bit1, .start_bit0 = FighterKind28::kSlotMoveK1Bit0, .start_none = WindowRow::kNoStart, .restore_facing = false},
-    {.gate = 1, .member = offsetof(FighterKind28, timersK) + 2 * sizeof(SequenceTimer), .start_bit1 = FighterKind28::kSlotMoveK2, .start_bit0 = WindowRow::kNoStart, .start_none = WindowRow::kNoStart, .restore_facing = true, .needs = 2},
+    {.gate = 0, .member = offsetof(FighterKind28, timersK) + 0 * sizeof(SequenceTimer), .startBit1 = FighterKind28::kSlotMoveK0,
+     .startBit0 = FighterKind28::kSlotMoveK0, .restoreFacing = true, .needs = 1},
+    {.gate = 3, .member = offsetof(FighterKind28, timersK) + 1 * sizeof(SequenceTimer), .startBit1 = FighterKind28::kSlotMoveK1Bit1,
+     .startBit0 = FighterKind28::kSlotMoveK1Bit0},
+    {.gate = 1, .member = offsetof(FighterKind28, timersK) + 2 * sizeof(SequenceTimer), .startBit1 = FighterKind28::kSlotMoveK2, .restoreFacing = true,
+     .needs = 2},
 });
 // clang-format on
 

@@ -127,17 +127,19 @@ inline constexpr auto kKind29Arming = std::to_array<ArmingRow>({
 // Moves 1, 0, 3 and 2 from timers 0 to 3, each only with its bit value; timers 0 and 1 give back
 // the facing they stored.
 inline constexpr auto kKind29Specials = std::to_array<WindowRow>({
-    {.gate = 1, .member = 1884, .start_bit1 = FighterKind29::kSlotTimer0Move, .start_bit0 = WindowRow::kNoStart, .start_none = WindowRow::kNoStart, .restore_facing = true, .needs = 2},
-    {.gate = 0, .member = 2020, .start_bit1 = FighterKind29::kSlotTimer1Move, .start_bit0 = FighterKind29::kSlotTimer1Move, .start_none = WindowRow::kNoStart, .restore_facing = true, .needs = 1},
-    {.gate = 3, .member = 2156, .start_bit1 = FighterKind29::kSlotTimer2Move, .start_bit0 = WindowRow::kNoStart, .start_none = WindowRow::kNoStart, .restore_facing = false, .needs = 2},
-    {.gate = 2, .member = 2292, .start_bit1 = FighterKind29::kSlotTimer3Move, .start_bit0 = FighterKind29::kSlotTimer3Move, .start_none = WindowRow::kNoStart, .restore_facing = false, .needs = 1},
+    {.gate = 1, .member = 1884, .startBit1 = FighterKind29::kSlotTimer0Move,                                              .restoreFacing = true, .needs = 2},
+    {.gate = 0, .member = 2020, .startBit1 = FighterKind29::kSlotTimer1Move, .startBit0 = FighterKind29::kSlotTimer1Move, .restoreFacing = true, .needs = 1},
+    {.gate = 3, .member = 2156, .startBit1 = FighterKind29::kSlotTimer2Move,                                                                     .needs = 2},
+    {.gate = 2, .member = 2292, .startBit1 = FighterKind29::kSlotTimer3Move, .startBit0 = FighterKind29::kSlotTimer3Move,                        .needs = 1},
 });
 inline constexpr std::array<WindowRow, 1> kKind29Timer4{{
-    {.gate = 4, .member = offsetof(FighterKind29, timers) + 4 * sizeof(SequenceTimer), .start_bit1 = FighterKind29::kSlotTimer4Bit1, .start_bit0 = FighterKind29::kSlotTimer4Bit0, .start_none = WindowRow::kNoStart, .restore_facing = false,
-     .flag_bit1 = FighterKind29::kFlagTimer4Bit1, .flag_bit0 = FighterKind29::kFlagTimer4Bit0, .fail_unstarted = true},
+    {.gate = 4, .member = offsetof(FighterKind29, timers) + 4 * sizeof(SequenceTimer), .startBit1 = FighterKind29::kSlotTimer4Bit1,
+     .startBit0 = FighterKind29::kSlotTimer4Bit0, .flagBit1 = FighterKind29::kFlagTimer4Bit1, .flagBit0 = FighterKind29::kFlagTimer4Bit0,
+     .failUnstarted = true},
 }};
 inline constexpr std::array<WindowRow, 1> kKind29Timer5{{
-    {.gate = 5, .member = offsetof(FighterKind29, timers) + 5 * sizeof(SequenceTimer), .start_bit1 = FighterKind29::kSlotTimer5, .start_bit0 = FighterKind29::kSlotTimer5, .start_none = FighterKind29::kSlotTimer5, .restore_facing = true},
+    {.gate = 5, .member = offsetof(FighterKind29, timers) + 5 * sizeof(SequenceTimer), .startBit1 = FighterKind29::kSlotTimer5,
+     .startBit0 = FighterKind29::kSlotTimer5, .startNone = FighterKind29::kSlotTimer5, .restoreFacing = true},
 }};
 // clang-format on
 static_assert(kKind29Commands.size() == 6 && kKind29Commands[2].slot == 260 &&

@@ -164,8 +164,9 @@ inline constexpr auto kKind33Arming = std::to_array<ArmingRow>({
 // then member B, which needs bit 0x02.
 // clang-format off
 inline constexpr auto kKind33Windows = std::to_array<WindowRow>({
-    {.gate = 0, .member = offsetof(FighterKind33, memberA), .start_bit1 = FighterKind33::kSlotMemberABit1, .start_bit0 = FighterKind33::kSlotMemberABit0, .start_none = WindowRow::kNoStart, .restore_facing = true},
-    {.gate = 1, .member = offsetof(FighterKind33, memberB), .start_bit1 = FighterKind33::kSlotMemberB, .start_bit0 = WindowRow::kNoStart, .start_none = WindowRow::kNoStart, .restore_facing = false, .needs = 0x02},
+    {.gate = 0, .member = offsetof(FighterKind33, memberA), .startBit1 = FighterKind33::kSlotMemberABit1, .startBit0 = FighterKind33::kSlotMemberABit0,
+     .restoreFacing = true},
+    {.gate = 1, .member = offsetof(FighterKind33, memberB), .startBit1 = FighterKind33::kSlotMemberB, .needs = 0x02},
 });
 // clang-format on
 

@@ -175,13 +175,17 @@ inline constexpr auto kKind45Arming = std::to_array<ArmingRow>({
 });
 // Timer 1, timer 0, then timer 2 (bit 0 before bit 2, its facing kept).
 inline constexpr auto kKind45Windows = std::to_array<WindowRow>({
-    {.gate = 0, .member = offsetof(FighterKind45, specialTimer1), .start_bit1 = FighterKind45::kSlotTimer1Bit1, .start_bit0 = FighterKind45::kSlotTimer1Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true},
-    {.gate = 2, .member = offsetof(FighterKind45, specialTimer0), .start_bit1 = FighterKind45::kSlotTimer0Bit1, .start_bit0 = FighterKind45::kSlotTimer0Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true},
-    {.gate = 1, .member = offsetof(FighterKind45, specialTimer2), .start_bit1 = FighterKind45::kSlotTimer2Bit1, .start_bit0 = FighterKind45::kSlotTimer2Bit0, .start_none = WindowRow::kNoStart, .restore_facing = false, .start_bit2 = FighterKind45::kSlotTimer2Bit2},
+    {.gate = 0, .member = offsetof(FighterKind45, specialTimer1), .startBit1 = FighterKind45::kSlotTimer1Bit1, .startBit0 = FighterKind45::kSlotTimer1Bit0,
+     .restoreFacing = true},
+    {.gate = 2, .member = offsetof(FighterKind45, specialTimer0), .startBit1 = FighterKind45::kSlotTimer0Bit1, .startBit0 = FighterKind45::kSlotTimer0Bit0,
+     .restoreFacing = true},
+    {.gate = 1, .member = offsetof(FighterKind45, specialTimer2), .startBit1 = FighterKind45::kSlotTimer2Bit1, .startBit0 = FighterKind45::kSlotTimer2Bit0,
+     .startBit2 = FighterKind45::kSlotTimer2Bit2},
 });
 // Timer 0 alone, each move once: flag bit 1 guards bit 1's move, flag bit 0 bit 0's.
 inline constexpr auto kKind45FlaggedWindow = std::to_array<WindowRow>({
-    {.gate = 2, .member = offsetof(FighterKind45, specialTimer0), .start_bit1 = FighterKind45::kSlotTimer0Bit1, .start_bit0 = FighterKind45::kSlotTimer0Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true, .flag_bit1 = 1, .flag_bit0 = 0, .fail_unstarted = true},
+    {.gate = 2, .member = offsetof(FighterKind45, specialTimer0), .startBit1 = FighterKind45::kSlotTimer0Bit1, .startBit0 = FighterKind45::kSlotTimer0Bit0,
+     .restoreFacing = true, .flagBit1 = 1, .flagBit0 = 0, .failUnstarted = true},
 });
 // clang-format on
 

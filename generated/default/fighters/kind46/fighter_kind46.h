@@ -135,10 +135,14 @@ static_assert([] {
 // The two checks' windows: window 1 (gate 0) by its bits with its facing, window 2 (gate 2)
 // before window 3 (gate 1), each one move whatever its bits.
 // clang-format off
-inline constexpr WindowRow kKind46Window1{.gate = 0, .member = offsetof(FighterKind46, window1), .start_bit1 = FighterKind46::kSlotWindow1Bit1, .start_bit0 = FighterKind46::kSlotWindow1Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true};
+inline constexpr WindowRow kKind46Window1{
+    .gate = 0, .member = offsetof(FighterKind46, window1), .startBit1 = FighterKind46::kSlotWindow1Bit1, .startBit0 = FighterKind46::kSlotWindow1Bit0,
+    .restoreFacing = true};
 inline constexpr WindowRow kKind46Windows2And3[] = {
-    {.gate = 2, .member = offsetof(FighterKind46, window2), .start_bit1 = FighterKind46::kSlotWindow2Move, .start_bit0 = FighterKind46::kSlotWindow2Move, .start_none = FighterKind46::kSlotWindow2Move, .restore_facing = false},
-    {.gate = 1, .member = offsetof(FighterKind46, window3), .start_bit1 = FighterKind46::kSlotWindow3Move, .start_bit0 = FighterKind46::kSlotWindow3Move, .start_none = FighterKind46::kSlotWindow3Move, .restore_facing = false},
+    {.gate = 2, .member = offsetof(FighterKind46, window2), .startBit1 = FighterKind46::kSlotWindow2Move, .startBit0 = FighterKind46::kSlotWindow2Move,
+     .startNone = FighterKind46::kSlotWindow2Move},
+    {.gate = 1, .member = offsetof(FighterKind46, window3), .startBit1 = FighterKind46::kSlotWindow3Move, .startBit0 = FighterKind46::kSlotWindow3Move,
+     .startNone = FighterKind46::kSlotWindow3Move},
 };
 // clang-format on
 

@@ -61,10 +61,11 @@ uint32_t Start(Guest g, GuestAddr fighter, size_t row) {
 // chord record; C and D by button bit, their facing restored even when no bit starts one.
 // clang-format off
 constexpr auto kArmedRecords = std::to_array<WindowRow>({
-    {.gate = 0, .member = offsetof(K, sequenceB), .start_bit1 = K::kSlotFollowUpRecordA, .start_bit0 = WindowRow::kNoStart, .start_none = WindowRow::kNoStart, .restore_facing = false, .needs = 0x02, .options = 0x80},
-    {.gate = 1, .member = offsetof(K, counterRecord), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = K::kSlotFollowUpRecordB, .restore_facing = false, .record = WindowRow::kChordRecord},
-    {.gate = 2, .member = offsetof(K, sequenceC), .start_bit1 = K::kSlotFollowUpC1, .start_bit0 = K::kSlotFollowUpC0, .start_none = WindowRow::kNoStart, .restore_facing = true, .start_bit2 = K::kSlotFollowUpC2},
-    {.gate = 4, .member = offsetof(K, followUpWindowA), .start_bit1 = K::kSlotFollowUpA2, .start_bit0 = K::kSlotFollowUpA1, .start_none = WindowRow::kNoStart, .restore_facing = true},
+    {.gate = 0, .member = offsetof(K, sequenceB),       .startBit1 = K::kSlotFollowUpRecordA, .needs = 0x02, .options = 0x80},
+    {.gate = 1, .member = offsetof(K, counterRecord),   .startNone = K::kSlotFollowUpRecordB, .record = WindowRow::kChordRecord},
+    {.gate = 2, .member = offsetof(K, sequenceC), .startBit1 = K::kSlotFollowUpC1, .startBit0 = K::kSlotFollowUpC0, .restoreFacing = true,
+     .startBit2 = K::kSlotFollowUpC2},
+    {.gate = 4, .member = offsetof(K, followUpWindowA), .startBit1 = K::kSlotFollowUpA2, .startBit0 = K::kSlotFollowUpA1, .restoreFacing = true},
 });
 // clang-format on
 static_assert(K::kSlotFollowUpA1 == 277 && K::kSlotFollowUpA2 == 278);

@@ -139,7 +139,8 @@ inline constexpr auto kKind48Starts = std::to_array<KindStartRow>({
 });
 // The dash of command 37, run by StartCommand37 before it clears the action tick counter.
 inline constexpr KindStartRow kKind48Dash{
-    .name = "FighterKind48::StartCommand37", .hooks = start::kAfterOnly, .action = 219, .command = 37, .stores = {{{start::kVelX, 0x40000}, {start::kVelY, 0x8000}, {start::kActionParam, 0}}}, .sound = 788, .sound2 = 687};
+    .name = "FighterKind48::StartCommand37", .hooks = start::kAfterOnly, .action = 219, .command = 37,
+    .stores = {{{start::kVelX, 0x40000}, {start::kVelY, 0x8000}, {start::kActionParam, 0}}}, .sound = 788, .sound2 = 687};
 inline constexpr auto kKind48Leaves = std::to_array<KindLeafRow>({
     {.name = "FighterKind48::GetKindValueB", .address = 0x8255F678, .value = -48},
 });
@@ -147,13 +148,17 @@ inline constexpr auto kKind48Leaves = std::to_array<KindLeafRow>({
 // Moves 1, 0, 2 and 3: bit value 2 before bit value 1 (and member 3's bit value 4 after both); an
 // armed member is consumed whether or not its bits name a move.
 inline constexpr auto kKind48TimerMoves = std::to_array<WindowRow>({
-    {.gate = 1, .member = offsetof(FighterKind48, timerB), .start_bit1 = FighterKind48::kSlotMove1Bit1, .start_bit0 = FighterKind48::kSlotMove1Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true},
-    {.gate = 0, .member = offsetof(FighterKind48, timerA), .start_bit1 = FighterKind48::kSlotMove0Bit1, .start_bit0 = FighterKind48::kSlotMove0Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true},
-    {.gate = 2, .member = offsetof(FighterKind48, record), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind48::kSlotMove2, .restore_facing = false, .record = WindowRow::kChordRecord},
-    {.gate = 3, .member = offsetof(FighterKind48, timerC), .start_bit1 = FighterKind48::kSlotMove3Bit1, .start_bit0 = FighterKind48::kSlotMove3Bit0, .start_none = WindowRow::kNoStart, .restore_facing = false, .start_bit2 = FighterKind48::kSlotMove3Bit2},
+    {.gate = 1, .member = offsetof(FighterKind48, timerB), .startBit1 = FighterKind48::kSlotMove1Bit1, .startBit0 = FighterKind48::kSlotMove1Bit0,
+     .restoreFacing = true},
+    {.gate = 0, .member = offsetof(FighterKind48, timerA), .startBit1 = FighterKind48::kSlotMove0Bit1, .startBit0 = FighterKind48::kSlotMove0Bit0,
+     .restoreFacing = true},
+    {.gate = 2, .member = offsetof(FighterKind48, record), .startNone = FighterKind48::kSlotMove2, .record = WindowRow::kChordRecord},
+    {.gate = 3, .member = offsetof(FighterKind48, timerC), .startBit1 = FighterKind48::kSlotMove3Bit1, .startBit0 = FighterKind48::kSlotMove3Bit0,
+     .startBit2 = FighterKind48::kSlotMove3Bit2},
 });
 inline constexpr auto kKind48TimerMove5 = std::to_array<WindowRow>({
-    {.gate = 5, .member = offsetof(FighterKind48, timerD), .start_bit1 = FighterKind48::kSlotMove5, .start_bit0 = FighterKind48::kSlotMove5, .start_none = FighterKind48::kSlotMove5, .restore_facing = true, .start_bit2 = FighterKind48::kSlotMove5},
+    {.gate = 5, .member = offsetof(FighterKind48, timerD), .startBit1 = FighterKind48::kSlotMove5, .startBit0 = FighterKind48::kSlotMove5,
+     .startNone = FighterKind48::kSlotMove5, .restoreFacing = true, .startBit2 = FighterKind48::kSlotMove5},
 });
 // clang-format on
 

@@ -142,11 +142,12 @@ inline constexpr auto kKind51Arming = std::to_array<ArmingRow>({
 // The special-move check, member by member: A (group 0, facing restored), B (1), C (3, bit 1
 // needed), D (4), E (2).
 inline constexpr auto kKind51Windows = std::to_array<WindowRow>({
-    {.gate = 0, .member = offsetof(FighterKind51, timerA), .start_bit1 = FighterKind51::kSlotMoveA1, .start_bit0 = FighterKind51::kSlotMoveA0, .start_none = WindowRow::kNoStart, .restore_facing = true},
-    {.gate = 1, .member = offsetof(FighterKind51, recordB), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind51::kSlotMoveB, .restore_facing = false, .record = WindowRow::kChordRecord},
-    {.gate = 3, .member = offsetof(FighterKind51, timerC), .start_bit1 = FighterKind51::kSlotMoveC, .start_bit0 = WindowRow::kNoStart, .start_none = WindowRow::kNoStart, .restore_facing = false, .needs = 2},
-    {.gate = 4, .member = offsetof(FighterKind51, recordD), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind51::kSlotMoveD, .restore_facing = false, .record = WindowRow::kPressRecord},
-    {.gate = 2, .member = offsetof(FighterKind51, timerE), .start_bit1 = FighterKind51::kSlotMoveE1, .start_bit0 = FighterKind51::kSlotMoveE0, .start_none = WindowRow::kNoStart, .restore_facing = false},
+    {.gate = 0, .member = offsetof(FighterKind51, timerA), .startBit1 = FighterKind51::kSlotMoveA1, .startBit0 = FighterKind51::kSlotMoveA0,
+     .restoreFacing = true},
+    {.gate = 1, .member = offsetof(FighterKind51, recordB), .startNone = FighterKind51::kSlotMoveB, .record = WindowRow::kChordRecord},
+    {.gate = 3, .member = offsetof(FighterKind51, timerC),  .startBit1 = FighterKind51::kSlotMoveC, .needs = 2},
+    {.gate = 4, .member = offsetof(FighterKind51, recordD), .startNone = FighterKind51::kSlotMoveD, .record = WindowRow::kPressRecord},
+    {.gate = 2, .member = offsetof(FighterKind51, timerE),  .startBit1 = FighterKind51::kSlotMoveE1, .startBit0 = FighterKind51::kSlotMoveE0},
 });
 // The four plain starts at their own addresses.
 inline constexpr auto kKind51Starts = std::to_array<KindStartRow>({
@@ -182,10 +183,13 @@ inline constexpr KindStartRow kKind51Start40{.name = "FighterKind51::StartComman
 // window stored restored), the second, the third (bit 1 only) and the fourth; each special once
 // while its flag is set, a ready member consumed whether or not its special starts.
 inline constexpr auto kKind51SpecialChecks = std::to_array<WindowRow>({
-    {.gate = 0, .member = offsetof(FighterKind51, timerA), .start_bit1 = FighterKind51::kSlotMoveA1, .start_bit0 = FighterKind51::kSlotMoveA0, .start_none = WindowRow::kNoStart, .restore_facing = true, .flag_bit1 = 1, .flag_bit0 = 0, .pass_unstarted = true},
-    {.gate = 1, .member = offsetof(FighterKind51, recordB), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind51::kSlotMoveB, .restore_facing = false, .record = WindowRow::kChordRecord, .flag_none = 2, .pass_unstarted = true},
-    {.gate = 3, .member = offsetof(FighterKind51, timerC), .start_bit1 = FighterKind51::kSlotMoveC, .start_bit0 = WindowRow::kNoStart, .start_none = WindowRow::kNoStart, .restore_facing = false, .flag_bit1 = 3, .pass_unstarted = true},
-    {.gate = 4, .member = offsetof(FighterKind51, recordD), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind51::kSlotMoveD, .restore_facing = false, .record = WindowRow::kPressRecord, .flag_none = 4, .pass_unstarted = true},
+    {.gate = 0, .member = offsetof(FighterKind51, timerA), .startBit1 = FighterKind51::kSlotMoveA1, .startBit0 = FighterKind51::kSlotMoveA0,
+     .restoreFacing = true, .flagBit1 = 1, .flagBit0 = 0, .passUnstarted = true},
+    {.gate = 1, .member = offsetof(FighterKind51, recordB), .startNone = FighterKind51::kSlotMoveB, .record = WindowRow::kChordRecord, .flagNone = 2,
+     .passUnstarted = true},
+    {.gate = 3, .member = offsetof(FighterKind51, timerC), .startBit1 = FighterKind51::kSlotMoveC, .flagBit1 = 3, .passUnstarted = true},
+    {.gate = 4, .member = offsetof(FighterKind51, recordD), .startNone = FighterKind51::kSlotMoveD, .record = WindowRow::kPressRecord, .flagNone = 4,
+     .passUnstarted = true},
 });
 // clang-format on
 static_assert(kKind51CommandStarts.size() == 4 && kKind51SpecialChecks.size() == 4);

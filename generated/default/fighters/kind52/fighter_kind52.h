@@ -200,20 +200,24 @@ inline constexpr auto kKind52Arming = std::to_array<ArmingRow>({
 // a move when neither bit is set), member 1 (the facing kept, consumed alike), member 3 (bit 1
 // only, its facing inverted) and member 2 (bit 1 only, its facing back).
 inline constexpr auto kKind52GroundSpecials = std::to_array<WindowRow>({
-    {.gate = 4, .member = offsetof(FighterKind52, member4L), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind52::kSlotMove4, .restore_facing = false, .record = WindowRow::kPressRecord, .set_facing = 0},
-    {.gate = 4, .member = offsetof(FighterKind52, member4R), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind52::kSlotMove4, .restore_facing = false, .record = WindowRow::kPressRecord, .set_facing = 1},
-    {.gate = 0, .member = offsetof(FighterKind52, member0), .start_bit1 = FighterKind52::kSlotMove0Bit1, .start_bit0 = FighterKind52::kSlotMove0Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true},
-    {.gate = 1, .member = offsetof(FighterKind52, member1), .start_bit1 = FighterKind52::kSlotMove1Bit1, .start_bit0 = FighterKind52::kSlotMove1Bit0, .start_none = WindowRow::kNoStart, .restore_facing = false},
-    {.gate = 3, .member = offsetof(FighterKind52, member3), .start_bit1 = FighterKind52::kSlotMove3, .start_bit0 = WindowRow::kNoStart, .start_none = WindowRow::kNoStart, .restore_facing = true, .needs = 2, .invert_facing = true},
-    {.gate = 2, .member = offsetof(FighterKind52, member2), .start_bit1 = FighterKind52::kSlotMove2, .start_bit0 = WindowRow::kNoStart, .start_none = WindowRow::kNoStart, .restore_facing = true, .needs = 2},
+    {.gate = 4, .member = offsetof(FighterKind52, member4L), .startNone = FighterKind52::kSlotMove4, .record = WindowRow::kPressRecord, .setFacing = 0},
+    {.gate = 4, .member = offsetof(FighterKind52, member4R), .startNone = FighterKind52::kSlotMove4, .record = WindowRow::kPressRecord, .setFacing = 1},
+    {.gate = 0, .member = offsetof(FighterKind52, member0), .startBit1 = FighterKind52::kSlotMove0Bit1, .startBit0 = FighterKind52::kSlotMove0Bit0,
+     .restoreFacing = true},
+    {.gate = 1, .member = offsetof(FighterKind52, member1),  .startBit1 = FighterKind52::kSlotMove1Bit1, .startBit0 = FighterKind52::kSlotMove1Bit0},
+    {.gate = 3, .member = offsetof(FighterKind52, member3),  .startBit1 = FighterKind52::kSlotMove3, .restoreFacing = true, .needs = 2, .invertFacing = true},
+    {.gate = 2, .member = offsetof(FighterKind52, member2),  .startBit1 = FighterKind52::kSlotMove2, .restoreFacing = true, .needs = 2},
 });
 // In the air: 4L before 4R (the move of slot 267 once, a used one's input discarded), then member
 // 0 (bit 1's move before bit 0's, each once; an input that starts nothing is discarded and the
 // check ends).
 inline constexpr auto kKind52AirSpecials = std::to_array<WindowRow>({
-    {.gate = 5, .member = offsetof(FighterKind52, member4L), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind52::kSlotMove4, .restore_facing = false, .record = WindowRow::kPressRecord, .flag_none = FighterKind52::kAirFlag4, .pass_unstarted = true, .set_facing = 0},
-    {.gate = 5, .member = offsetof(FighterKind52, member4R), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind52::kSlotMove4, .restore_facing = false, .record = WindowRow::kPressRecord, .flag_none = FighterKind52::kAirFlag4, .pass_unstarted = true, .set_facing = 1},
-    {.gate = 0, .member = offsetof(FighterKind52, member0), .start_bit1 = FighterKind52::kSlotMove0Bit1, .start_bit0 = FighterKind52::kSlotMove0Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true, .flag_bit1 = FighterKind52::kAirFlag1, .flag_bit0 = FighterKind52::kAirFlag0, .fail_unstarted = true},
+    {.gate = 5, .member = offsetof(FighterKind52, member4L), .startNone = FighterKind52::kSlotMove4, .record = WindowRow::kPressRecord,
+     .flagNone = FighterKind52::kAirFlag4, .passUnstarted = true, .setFacing = 0},
+    {.gate = 5, .member = offsetof(FighterKind52, member4R), .startNone = FighterKind52::kSlotMove4, .record = WindowRow::kPressRecord,
+     .flagNone = FighterKind52::kAirFlag4, .passUnstarted = true, .setFacing = 1},
+    {.gate = 0, .member = offsetof(FighterKind52, member0), .startBit1 = FighterKind52::kSlotMove0Bit1, .startBit0 = FighterKind52::kSlotMove0Bit0,
+     .restoreFacing = true, .flagBit1 = FighterKind52::kAirFlag1, .flagBit0 = FighterKind52::kAirFlag0, .failUnstarted = true},
 });
 inline constexpr auto kKind52Leaves = std::to_array<KindLeafRow>({
     {.name = "FighterKind52::GetConstantMinus5", .address = 0x8255CF00, .value = int32_t(0xFFFB0000)},
@@ -221,8 +225,10 @@ inline constexpr auto kKind52Leaves = std::to_array<KindLeafRow>({
 // The special-move start: group 7's timer first, then group 6's; nothing of the window is
 // restored and the timer of the move that started is reset.
 inline constexpr auto kKind52SpecialMoves = std::to_array<WindowRow>({
-    {.gate = 7, .member = offsetof(FighterKind52, member300), .start_bit1 = FighterKind52::kSlotMoveGroup7, .start_bit0 = FighterKind52::kSlotMoveGroup7, .start_none = FighterKind52::kSlotMoveGroup7, .restore_facing = false, .start_bit2 = FighterKind52::kSlotMoveGroup7},
-    {.gate = 6, .member = offsetof(FighterKind52, member301), .start_bit1 = FighterKind52::kSlotMoveGroup6, .start_bit0 = FighterKind52::kSlotMoveGroup6, .start_none = FighterKind52::kSlotMoveGroup6, .restore_facing = false, .start_bit2 = FighterKind52::kSlotMoveGroup6},
+    {.gate = 7, .member = offsetof(FighterKind52, member300), .startBit1 = FighterKind52::kSlotMoveGroup7, .startBit0 = FighterKind52::kSlotMoveGroup7,
+     .startNone = FighterKind52::kSlotMoveGroup7, .startBit2 = FighterKind52::kSlotMoveGroup7},
+    {.gate = 6, .member = offsetof(FighterKind52, member301), .startBit1 = FighterKind52::kSlotMoveGroup6, .startBit0 = FighterKind52::kSlotMoveGroup6,
+     .startNone = FighterKind52::kSlotMoveGroup6, .startBit2 = FighterKind52::kSlotMoveGroup6},
 });
 // clang-format on
 static_assert(kKind52Starts.size() == 4 && kKind52Starts[2].cost == 32 &&

@@ -496,27 +496,27 @@ bool TryWindowRows(Guest g, GuestAddr f, std::span<const WindowRow> rows) {
   };
   for (const WindowRow& w : rows) {
     GuestAddr member = f + w.member;
-    if (w.per_bit_gates) {
+    if (w.perBitGates) {
       if (WindowCount(g, member, w.record) <= 0) continue;
       uint8_t bits = g.ref<SequenceTimer>(member).buttonFlags;
       uint32_t start = WindowRow::kNoStart;
-      if ((bits & 2) && allowed(w.gate_bit1[0], w.gate_bit1[1])) {
-        start = w.start_bit1;
-      } else if ((bits & 3) == 1 && allowed(w.gate_bit0[0], w.gate_bit0[1])) {
-        start = w.start_bit0;
+      if ((bits & 2) && allowed(w.gateBit1[0], w.gateBit1[1])) {
+        start = w.startBit1;
+      } else if ((bits & 3) == 1 && allowed(w.gateBit0[0], w.gateBit0[1])) {
+        start = w.startBit0;
       }
       if (start == WindowRow::kNoStart) continue;
       Slot(g, f, start);
-      if (w.restore_facing) {
+      if (w.restoreFacing) {
         g.ref<Fighter>(f).object.body.facing = g.ref<SequenceTimer>(member).outputSide;
       }
       ResetWindow(g, member, w.record);
       return true;
     }
-    if (w.pair_gate ? !allowed(w.gate, w.gate2) : !GateOpen(g, f, w.gate)) continue;
+    if (w.pairGate ? !allowed(w.gate, w.gate2) : !GateOpen(g, f, w.gate)) continue;
     if (w.options != 0 && (GameStateView(g).profile.flagWord & w.options) != w.options) continue;
     if (WindowCount(g, member, w.record) <= 0) continue;
-    if (w.still_unless_ruled && !GameRuleFlagActive(g) &&
+    if (w.stillUnlessRuled && !GameRuleFlagActive(g) &&
         (g.ref<Fighter>(f).input.pad.held & kDirectionBits) != 0) {
       continue;
     }
@@ -525,34 +525,34 @@ bool TryWindowRows(Guest g, GuestAddr f, std::span<const WindowRow> rows) {
     if ((bits & w.needs) != w.needs) continue;
     uint32_t start = WindowRow::kNoStart;
     uint8_t flag = WindowRow::kNoFlag;
-    auto free = [&](uint8_t bit) { return w.flags_untested || FlagFree(g, f, bit); };
-    if ((bits & 2) && free(w.flag_bit1)) {
-      start = w.start_bit1, flag = w.flag_bit1;
-    } else if ((bits & 1) && free(w.flag_bit0)) {
-      start = w.start_bit0, flag = w.flag_bit0;
+    auto free = [&](uint8_t bit) { return w.flagsUntested || FlagFree(g, f, bit); };
+    if ((bits & 2) && free(w.flagBit1)) {
+      start = w.startBit1, flag = w.flagBit1;
+    } else if ((bits & 1) && free(w.flagBit0)) {
+      start = w.startBit0, flag = w.flagBit0;
     } else if ((bits & 3) == 0) {
-      if ((bits & 4) && w.start_bit2 != WindowRow::kNoStart) {
-        start = w.start_bit2;
-      } else if (free(w.flag_none)) {
-        start = w.start_none, flag = w.flag_none;
+      if ((bits & 4) && w.startBit2 != WindowRow::kNoStart) {
+        start = w.startBit2;
+      } else if (free(w.flagNone)) {
+        start = w.startNone, flag = w.flagNone;
       }
     }
-    if (start == WindowRow::kNoStart && (w.pass_unstarted || w.fail_unstarted)) {
+    if (start == WindowRow::kNoStart && (w.passUnstarted || w.failUnstarted)) {
       ResetWindow(g, member, w.record);
-      if (w.fail_unstarted) return false;
+      if (w.failUnstarted) return false;
       continue;
     }
     if (start != WindowRow::kNoStart) {
       Slot(g, f, start);
       if (flag != WindowRow::kNoFlag) Fighter::SetFlag1860(g, f, flag, 1);
     }
-    if (w.restore_facing && timer) {
+    if (w.restoreFacing && timer) {
       uint8_t stored = g.ref<SequenceTimer>(member).outputSide;
-      g.ref<Fighter>(f).object.body.facing = w.invert_facing ? (stored == 0 ? 1 : 0) : stored;
+      g.ref<Fighter>(f).object.body.facing = w.invertFacing ? (stored == 0 ? 1 : 0) : stored;
     }
-    if (w.set_facing != WindowRow::kNoFlag) g.ref<Fighter>(f).object.body.facing = w.set_facing;
+    if (w.setFacing != WindowRow::kNoFlag) g.ref<Fighter>(f).object.body.facing = w.setFacing;
     ResetWindow(g, member, w.record);
-    if (w.go_on_command != 0 && g.ref<Fighter>(f).object.actor.command == w.go_on_command) {
+    if (w.goOnCommand != 0 && g.ref<Fighter>(f).object.actor.command == w.goOnCommand) {
       continue;
     }
     return true;

@@ -247,7 +247,8 @@ struct KindStartRow {
   // The action flag (+232) left as it is.
   bool keepActionFlag = false;
 };
-// The start rows' fields, hooks and constants as the kinds' tables spell them: `{start::kVelX, 0x30000}`.
+// The start rows' fields, hooks and constants as the kinds' tables spell them:
+// `{start::kVelX, 0x30000}`.
 namespace start {
 using enum KindStartRow::Hooks;
 using enum KindStartRow::Field;
@@ -374,7 +375,7 @@ uint32_t RunKindJump(Guest g, GuestAddr fighter, int32_t still_frames);
 
 // One follow-up window of a class: while its gate is open and its timer's window is open (and the
 // window saw the `needs` variant bits), the start of its variant bits (bit 1 first, then bit 0,
-// else `start_none`; 0: no start) runs through the table, the facing the window stored comes back
+// else `startNone`; 0: no start) runs through the table, the facing the window stored comes back
 // where the row says, and the window is consumed.
 //
 // The further columns, defaulted for the plain rows: the member may be a press record or a chord
@@ -391,40 +392,40 @@ struct WindowRow {
 
   uint32_t gate;
   uint32_t member;  // a SequenceTimer unless `record` says otherwise
-  uint32_t start_bit1;
-  uint32_t start_bit0;
-  uint32_t start_none;
-  bool restore_facing;
+  uint32_t startBit1;
+  uint32_t startBit0;
+  uint32_t startNone;
+  bool restoreFacing;
   uint8_t needs = 0;
   Record record = kTimer;
-  uint32_t start_bit2 = kNoStart;
-  uint8_t flag_bit1 = kNoFlag;
-  uint8_t flag_bit0 = kNoFlag;
-  uint8_t flag_none = kNoFlag;
-  bool pass_unstarted = false;
+  uint32_t startBit2 = kNoStart;
+  uint8_t flagBit1 = kNoFlag;
+  uint8_t flagBit0 = kNoFlag;
+  uint8_t flagNone = kNoFlag;
+  bool passUnstarted = false;
   uint16_t options = 0;
-  bool still_unless_ruled = false;
+  bool stillUnlessRuled = false;
   // A window that starts nothing (every start used or none for its bits) is consumed, and the rows
   // answer false.
-  bool fail_unstarted = false;
+  bool failUnstarted = false;
   // The facing restored inverted: 1 when the window stored 0, else 0.
-  bool invert_facing = false;
+  bool invertFacing = false;
   // The permission asked of slot 230 with (gate, gate2) in place of slot 231's gate.
-  bool pair_gate = false;
+  bool pairGate = false;
   uint32_t gate2 = 0;
   // A member whose two moves are permitted apart (slot 230 with each bit's pair, asked only when
   // the member is open and has the bit): bit 1's move, else bit 0's when bit 1 is clear; when
   // neither starts the member stays open and the next row is tried.
-  bool per_bit_gates = false;
-  std::array<uint32_t, 2> gate_bit1 = {};
-  std::array<uint32_t, 2> gate_bit0 = {};
+  bool perBitGates = false;
+  std::array<uint32_t, 2> gateBit1 = {};
+  std::array<uint32_t, 2> gateBit0 = {};
   // The one-shot flags set after their start without being tested first.
-  bool flags_untested = false;
+  bool flagsUntested = false;
   // When the start leaves the command byte at this value (0: never), the window is consumed but
   // the next row is tried.
-  uint8_t go_on_command = 0;
+  uint8_t goOnCommand = 0;
   // The facing written after the start, whatever the window stored (kNoFlag: not written).
-  uint8_t set_facing = kNoFlag;
+  uint8_t setFacing = kNoFlag;
 };
 // The rows in order: true when one consumed its window.
 bool TryWindowRows(Guest g, GuestAddr fighter, std::span<const WindowRow> rows);
