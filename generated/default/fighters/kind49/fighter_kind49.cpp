@@ -29,39 +29,16 @@ static_assert([] {
 }());
 
 // The request codes that arm the timers; 104 arms T2 with the side inverted.
+// clang-format off
 constexpr ArmingRow kKind49Arming[] = {
-    {.code = 100,
-     .member = ArmingRow::kTimer,
-     .offset = offsetof(K, timerT0),
-     .mask = 256,
-     .ruled_offset = 0},
-    {.code = 101,
-     .member = ArmingRow::kTimer,
-     .offset = offsetof(K, timerT0),
-     .mask = 512,
-     .ruled_offset = 0},
-    {.code = 102,
-     .member = ArmingRow::kTimer,
-     .offset = offsetof(K, timerT1),
-     .mask = 256,
-     .ruled_offset = 0},
-    {.code = 103,
-     .member = ArmingRow::kTimer,
-     .offset = offsetof(K, timerT1),
-     .mask = 512,
-     .ruled_offset = 0},
-    {.code = 104,
-     .member = ArmingRow::kTimer,
-     .offset = offsetof(K, timerT2),
-     .mask = 512,
-     .ruled_offset = 0,
-     .value = ArmingRow::kInverted},
-    {.code = 300,
-     .member = ArmingRow::kTimer,
-     .offset = offsetof(K, timerT3),
-     .mask = 1024,
-     .ruled_offset = 0},
+    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(K, timerT0), .mask = 256,  .ruled_offset = 0},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(K, timerT0), .mask = 512,  .ruled_offset = 0},
+    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(K, timerT1), .mask = 256,  .ruled_offset = 0},
+    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(K, timerT1), .mask = 512,  .ruled_offset = 0},
+    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(K, timerT2), .mask = 512,  .ruled_offset = 0, .value = ArmingRow::kInverted},
+    {.code = 300, .member = ArmingRow::kTimer, .offset = offsetof(K, timerT3), .mask = 1024, .ruled_offset = 0},
 };
+// clang-format on
 
 // The follow-up triggers: T1 before T0, then T2 on bit 1 only with the facing inverted; T3 alone.
 // clang-format off
