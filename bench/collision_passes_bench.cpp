@@ -8,7 +8,10 @@
 // step, as the objects' updates do; the boxes move from step to step. The spawns the passes make
 // through a creator's address answer at once; the number effects of a full hit (EffectC25, C26,
 // C27) are called by name and are built in full, as in the game: about a hundred a step, some
-// quarter of the passes' instructions (the objects stay allocated, as nothing updates them here).
+// quarter of the passes' instructions. They register with the world's objects as in the game, and
+// between steps, untimed, they are destroyed and their blocks given back, as the game's objects are
+// once they finish: kept, each step's 390 KB of new objects landed on pages never touched before,
+// and close to half of the passes' time was the kernel's first touch of them.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -24,8 +27,10 @@
 #include "world/collision/box_records.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects/family_b_spawners.h"
+#include "world/effects_c/hit_and_stage_effects.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_kind_record.h"
+#include "world/objects/object_registry.h"
 
 namespace {
 
@@ -109,6 +114,16 @@ struct GuestWorld : qf::bench::BenchGuest {
     }
     g.ref<qf::HitBoxRecord>(records[0]).power = 4;
     g.ref<qf::HitBoxRecord>(records[0]).hitReaction = 1;
+    qf::ObjectRegistry::Init(g, 2);
+    // The deleting destructors of the objects the hits make, in slot 0 of their image tables, as
+    // the image has them: the number rows', and the level-up mark's and the knock-out marker's.
+    for (size_t r = 0; r < std::size(qf::number_rows::kNumberRows); ++r) {
+      g.set_u32(qf::number_rows::kNumberRows[r].table, qf::number_rows::kDeletingDestructors[r]);
+    }
+    for (uint8_t number : {24, 27}) {
+      g.set_u32(qf::effect_c::kClasses[qf::effect_c::RowOf(number)].table,
+                qf::kDeleteSpriteDisplayEffect);
+    }
   }
 
   void Register() {
@@ -136,6 +151,9 @@ void BM_CollisionPasses400(benchmark::State& state) {
     qf::BoxPassList4(w.g);
     qf::BoxPassList3List5(w.g);
     qf::ClearAllBoxLists(w.g);
+    state.PauseTiming();
+    qf::ObjectRegistry::DestroyAll(w.g);
+    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kBoxes);
 }

@@ -6,11 +6,14 @@
 
 #include "core/files/resource_set.h"
 #include "core/handles/handle.h"
+#include "core/input/input.h"
+#include "core/input/input_listener.h"
 #include "core/packs/resource_pack.h"
 #include "core/packs/text_lookup.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
+#include "core/records/settings.h"
 #include "core/scenes/scene.h"
 #include "core/sound/sound_globals.h"
 #include "core/sprites/sprite_object_a.h"
@@ -22,6 +25,7 @@
 #include "fighters/kind02/fighter_kind54.h"
 #include "fighters/kind04/fighter_kind04.h"
 #include "fighters/kind05/fighter_kind05.h"
+#include "fighters/kind08/fighter_kind08.h"
 #include "fighters/kind11/fighter_kind11.h"
 #include "fighters/kind15/fighter_kind15.h"
 #include "fighters/kind55/fighter_kind55.h"
@@ -29,10 +33,12 @@
 #include "platform/crt/crt.h"
 #include "platform/crt/std_string.h"
 #include "platform/guest_string.h"
+#include "rex/input/input_types.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/message_window.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
 #include "stages/types_00_06/stage_type00.h"
 #include "stages/types_00_06/stage_type01.h"
 #include "stages/types_00_06/stage_type02.h"
@@ -68,6 +74,7 @@
 #include "world/attacks/attack_construction.h"
 #include "world/attacks/attack_object.h"
 #include "world/collision/box_records.h"
+#include "world/fighter_input/fighter_input.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_animation.h"
 #include "world/fighters/fighter_broadcast.h"
@@ -256,11 +263,34 @@ TEST(PlayImage, TheFighterTablesHoldTheUpdateTheStepsAndTheBaseClassesRoutines) 
   g.ref<Fighter>(f).object.actor.command = 3;
   EXPECT_EQ(rex::CallGuest<uint32_t>(g, unplaced, f), 1u);
   // The hop to a point answers the scripts' move to a place, and its command 18 has the step that
-  // lands it; the reset of the control state runs before each think.
+  // lands it.
   EXPECT_EQ(slot(FighterKind15::kVTable, Fighter::kSlotDepthMove), Fighter::StartHopToPointAddress);
   EXPECT_EQ(slot(FighterKind15::kVTable, kCommandSlots[18]), Fighter::StepJumpToDepthAddress);
-  EXPECT_EQ(slot(FighterKind15::kVTable, Fighter::kSlotBeforeThink),
-            Fighter::ResetLinkedControlStateAddress);
+  // What runs before each think leaves an unlinked fighter's input words as a stage script wrote
+  // them (the reset of the control state clears them: the walk would stop); the kinds with a reset
+  // of their own keep it.
+  const rex::GuestAddr before_think = slot(FighterKind15::kVTable, Fighter::kSlotBeforeThink);
+  ASSERT_TRUE(rex::Answered(before_think));
+  g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, f)) = 0x8u;
+  rex::CallGuest<void>(g, before_think, f);
+  EXPECT_EQ(g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, f)), 0x8u);
+  EXPECT_EQ(slot(FighterKind08::kVTable, Fighter::kSlotBeforeThink),
+            FighterKind08::ResetControlAndSequencesAddress);
+  // The scripts' orders: 3 walks left and 2 right by the input word's direction, the other bits
+  // kept; a pose changes nothing.
+  const rex::GuestAddr order = slot(FighterKind15::kVTable, stage_fighter::kSlotPose);
+  ASSERT_TRUE(rex::Answered(order));
+  auto& word = g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, f));
+  struct OrderCase {
+    int32_t order;
+    uint32_t before, after;
+  };
+  for (const OrderCase& c :
+       {OrderCase{3, 0x48u, 0x44u}, OrderCase{2, 0x04u, 0x08u}, OrderCase{104, 0x08u, 0x08u}}) {
+    word = c.before;
+    rex::CallGuest<void>(g, order, f, c.order);
+    EXPECT_EQ(word, c.after) << "order " << c.order;
+  }
   // A class's own command step stays its own (kind 55's command 17), the others take the play
   // image's knock-down.
   EXPECT_EQ(slot(FighterKind55::kVTable, kCommandSlots[17]),
@@ -298,6 +328,49 @@ TEST(PlayData, TheRunsSceneSwitchDeletesTheSceneTheStartUpLeft) {
   game.Frame();
   EXPECT_EQ(game.SceneId(), 13);
   EXPECT_NE(GetCurrentScene(game.g()), 0u);
+}
+
+// A fighter under a pad reads its input word through the player's button configuration, as the
+// game-play scene applies it from the saved options: the directions from the cross, the buttons
+// by the default choices of either group (the plain scheme's, or the rule option's).
+TEST(PlayImage, APadsButtonsReachAFightersInputWordThroughTheButtonConfiguration) {
+  namespace in = fighter_input;
+  namespace pad = rex::input;
+  struct Case {
+    uint32_t buttons;
+    bool ruleOption;
+    uint32_t input;
+  };
+  constexpr Case kCases[] = {
+      {pad::kButtonA, false, in::kButton1},
+      {pad::kButtonX, false, in::kButton2},
+      {pad::kButtonY, false, Fighter::kInputAct},
+      {pad::kButtonB, false, in::kReactionButton},
+      {pad::kDpadRight | pad::kButtonA, false, Fighter::kInputRight | in::kButton1},
+      {pad::kDpadLeft | pad::kDpadDown, false, Fighter::kInputLeft | Fighter::kInputDown},
+      {pad::kButtonA, true, in::kButton1},
+      {pad::kButtonX, true, in::kButton2},
+  };
+  for (const Case& c : kCases) {
+    PlayGame game;
+    game.Start();
+    game.BindPlayer1Pad();
+    const rex::GuestAddr config = rex::AddrOf(GetSettings(game.g()), &Settings::controllers);
+    if (c.ruleOption) {
+      ApplyButtonConfig(game.g(), config);
+    } else {
+      ApplyButtonConfigGroupA(game.g(), config);
+    }
+    const rex::GuestAddr listener = game.heap().Alloc(sizeof(InputListener));
+    InputListener::Construct(game.g(), listener);
+    game.g().ref<InputListener>(listener).mapped = 1;
+    InputListener::FetchPadState(game.g(), listener);
+    game.HoldPad(uint16_t(c.buttons));
+    InputUpdate(game.g());
+    InputListener::Update(game.g(), listener);
+    EXPECT_EQ(game.g().ref<InputListener>(listener).pad.held, c.input)
+        << "pad buttons 0x" << std::hex << c.buttons << (c.ruleOption ? " (rule option)" : "");
+  }
 }
 
 TEST(PlayData, TheStartUpRunsTheInitialisersAndTheSoundGetsReadyUnlessItsDataIsLeftOut) {

@@ -419,9 +419,7 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
 // late update (slot 5 of 0x8201E100), the Hud panels' and the leaderboard panel's update (slot 1),
 // the UI elements' state step, the portrait's vertex update (GraphicsObject slot 9), the sprite's
 // attach hook (slot 3), the world objects' second step, the fighters' command handlers below,
-// and the steps and updates of the effect classes whose own no table places. The stage scripts'
-// fighter slot 119 (an order number: what an order makes a class do no routine of the image
-// gives) reads 0 too.
+// and the steps and updates of the effect classes whose own no table places.
 // The menu screens reach the plain menu's hooks that its base and its subclasses answer and no
 // table gives the plain menu itself: its activation hook, its other input, its cursor wrap,
 // its row colour, value columns and draw hooks (slots 10, 17, 18 and 20 to 26 of 0x82018BF0).
@@ -531,24 +529,26 @@ constexpr int16_t kScene11PlayPhase = 7, kScene11ExitFadePhase = 10;
 // stage (scene 8) follows.
 constexpr int kChoiceOpen = 60;
 // The stage (scene 8) loads its files, fades in, shows its title and plays its first event; most
-// events wait until the opponents they bring on are gone, and the fighters do not fight them. "No
-// one fights it" in the reasons below means so: every fighter chooses its moves from its input
-// words under the neutral command (1, the fighters' slot 18, the play image's own), but the
-// computer players write none (their decisions find no opponent, above), and the rows' presses
-// (player 1's A, the attack button) only close the stages' messages.
+// events wait until the opponents they bring on are gone or worn down. Every fighter chooses its
+// moves from its input words under the neutral command (1, the fighters' slot 18, the play image's
+// own), but the computer players write none (their decisions find no opponent, above). Player 1's
+// A, its first attack, closes the stages' messages (its fighter reads no pad while an event runs);
+// "no one fights it" in the reasons below means that the row's presses do no more, and a row that
+// fights (FightFrom) walks player 1 up to its opponents and strikes them.
 constexpr int16_t kStagePlayPhase = 5;
 // The stages of types 0 to 19 that hold before their result, each seating player 1 as a real stage
 // does (slot 0 is the stage's own kind-0 fighter), with player 1's A every half second for their
 // messages.
 constexpr const char* kType01WaitsForTheHop =
-    "stage type 1's first event waits in state 2 for the party to be done and stand idle; the "
-    "principals of kinds 2 and 5 turn (action 17) and never end the turn: the play data gives "
-    "stage type 1 no fighter file list, so their files are not loaded";
+    "stage type 1's first event brings the party on, plays its one-shot actions through and "
+    "ends; phase 1 then waits for slots 8 to 31 to be empty, and its kind-49 leader (slot 8) "
+    "stays: no one fights it";
 constexpr const char* kType02WaitsForTheMeeting =
-    "stage type 2's first event waits in state 1 for the party's leader to walk within 192.0 of "
-    "its kind-10 guide (slot 8); the script walks it by its input word, which the play image's "
-    "reset of the control state (slot 189) clears while the event runs, so it keeps its place at "
-    "320.0";
+    "stage type 2's first event waits in state 1 for the party's leader (slot 2, the kind-1 "
+    "partner under its controller) to walk within 192.0 of its kind-10 guide (slot 8); the script "
+    "walks it by its input word, which the reset of the control state before each think of its "
+    "controller clears, and the controller's own decisions write none, so it keeps its place at "
+    "672.0 (player 1's fighter walks on past the guide)";
 constexpr const char* kType03WaitsForTheFieldOrTheView =
     "stage type 3's first two events end; phase 1 then waits for slots 8 to 31 to be empty or, "
     "with three or more left, for the view to near the right limit: the kind-20 three (slots 16 "
@@ -560,56 +560,63 @@ constexpr const char* kType04WaitsForTheView =
     "players' fighters, and they walk only where their input words point, which the run's presses "
     "do not";
 constexpr const char* kType06WaitsForTheHerd =
-    "stage type 6's first event sends its kind-36 herd (slots 10 to 16) off to the left through "
-    "their slot 119 (order 3), which reads 0 on the play image (what an order makes a class do no "
-    "routine of the image gives); state 2 waits for slot 10 to be empty, and the herd stands";
+    "stage type 6's first event walks its kind-36 herd off to the left and drops its kind-33 "
+    "fighter into slot 7, which lands and is handed to its controller, and the event ends; the "
+    "phase then waits for that controller to see its fighter worn down to a quarter of its gauge "
+    "A, and no one fights it";
 constexpr const char* kType10WaitsForItsGuards =
     "stage type 10's event 8 brings its kind-19 fighter and three kind-15 guards (slots 8 to 10) "
-    "on and ends; phase 0 then waits for slots 8 to 12 to be clear, and the guards stay: no one "
-    "fights them";
-constexpr const char* kType14WaitsForSlot7 =
-    "stage type 14's first event waits in state 1 for its kind-14 fighter (slot 7) to walk in to "
-    "768.0; the script walks it by its input word, which the reset of the control state before "
-    "the fighter's step (its slot 189, the play image's reset) clears while the event runs, so it "
-    "stands in its walk (action 22) at 1280.0";
+    "on and ends; phase 0 then waits for slots 8 to 12 to be clear: player 1 walks up to the "
+    "guards and strikes them, a few points a blow (23 of their gauge A in 12 hits), and they do "
+    "not strike back";
+constexpr const char* kType14WaitsForSlot7ToTurn =
+    "stage type 14's first event walks its kind-14 fighter (slot 7) in by its input word (left) "
+    "and sends it off to the right past the view's edge with its move to a place (slot 116, the "
+    "play image's hop); state 4 waits for it to stand idle and turn, but once the hop has landed "
+    "the input word the walk-in left still reads left, so it walks on to the left for good";
 // The rows that hold later into their stage than the others' first 600 frames.
 constexpr int kLongHoldFrames = 1500;
 constexpr const char* kType00WaitsForThePrincipals =
-    "stage type 0's opening closes its messages on presses and walks the party to the centre; "
-    "state 12 then waits for the fighters of slots 0 to 5 to stand idle, and the principals of "
-    "kinds 2 to 5 stay in their opening action (3) or their turn (17): the play data gives stage "
-    "type 0 no fighter file list, so their files are not loaded and those actions never play "
-    "through";
+    "stage type 0's opening closes its messages on presses, walks the party to the centre and "
+    "sends the principals off; state 12 then waits for the fighters of slots 0 to 5 to stand "
+    "idle, and player 1's fighter (slot 1) keeps the attack press (its second input word 0x200) "
+    "that the opening's script gave it for the kind-15 newcomer: nothing writes its input words "
+    "again while the event runs, so it attacks on (action 46) and never stands";
 constexpr const char* kType09WaitsForItsKnockedOut =
-    "stage type 9's first event drops its kind-15 three in (slots 9 to 11) and ends; they are "
-    "struck and knocked out (gauge A below 0) during their walk-in (action 65, the kind's own, "
-    "under command 1) and stay in it, and the phase waits for them to be gone";
+    "stage type 9's first event runs its kind-15 three (slots 9 to 11) out in their own action "
+    "65 under command 1, parks them downed beyond the right edge (gauge A -1, reaction code 14 "
+    "with the script's strength) and ends; the phase waits for them to be gone, and they run on "
+    "in action 65: code 14 calls the reaction slot 155, a launch that turns the fighter to its "
+    "striker's team, and which launch that slot holds the image alone says (the play image leaves "
+    "it empty)";
 constexpr const char* kType21WaitsForItsPartner =
-    "stage type 21's event closes its first messages on presses; state 2 then waits for the "
-    "fighters of slots 0 to 5 to stand idle, and slot 2's kind-1 partner has turned (action 17) "
-    "and never ends the turn: the play data gives stage type 21 no fighter file list, so the "
-    "partner's file is not loaded";
-constexpr const char* kType52WaitsForItsMessage =
-    "stage type 52's event walks the party in to the centre and shows its message; state 5 waits "
-    "for the message window to be done, and the window keeps its page through the run's presses";
+    "stage type 21's opening brings its kind-8 newcomer on and hands over to event 8; its state "
+    "4 waits for slot 0's fighter to finish its command 38, which presses it on by its input "
+    "words and starts its action 97 once it stands idle; pressed so, it runs (action 23) and "
+    "never stands";
+// Stage type 52's event walks the party in to the centre and shows its message, whose pages
+// player 1's presses close; the stage then ends (about 930 frames) naming stage type 53.
 constexpr const char* kOpponentEventWaitsForItsMessage =
-    "the kind-52 opponent's first event walks the party in to the centre and shows its message; "
-    "state 5 waits for the message window to be done, and the window keeps its page through the "
-    "run's presses";
+    "the kind-52 opponent's first event walks the party in to the centre, closes its message on "
+    "presses and hands the opponent (slot 7) to play; the stage then waits for it to be worn "
+    "down (type 54: to an eighth of its gauge A; type 58: until it is gone), and no one fights it";
 constexpr const char* kType48WaitsForTheWalk =
     "stage type 48's event waits in state 1 for slot 0's fighter to take the view to 960.0; the "
-    "party walks by its input word, which the reset of the control state before the fighters' "
-    "step (their slot 189, the play image's reset) clears while the event runs, so slot 0's "
-    "fighter stands in its walk (action 22) at 576.0";
+    "party walks by its input word, and player 1's fighter (slot 1) walks on, but slot 0's is "
+    "linked to its controller, whose reset of the control state before each think clears the "
+    "word, so it stands in its walk (action 22) at 576.0";
 constexpr const char* kType62WaitsForItsMessage =
     "stage type 62's first event walks the party in to the centre and shows its message; state 2 "
-    "waits for the message window to be done, and the window keeps its page through the run's "
-    "presses";
+    "waits for the message window to be done, and the row presses nothing: with player 1's "
+    "presses the event goes on, and slot 7's attack object raises dust and debris on the floor "
+    "every frame (EffectB20, EffectB03), whose step the play image does not hold, so they pile up "
+    "past the run's limit of listed objects";
 constexpr const char* kType29WaitsForSlot8 =
     "stage type 29 reaches area 3 and its event closes its messages on presses; slot 7's kind-10 "
     "fighter runs up to slot 14's and takes it along, and state 9 waits for slot 8's kind-8 "
-    "newcomer to finish its command and stand idle: it stays in its own action 160 under command "
-    "2, which never plays through";
+    "newcomer to finish its command 34, which presses it in depth by its input word until it "
+    "leaves its stand; the newcomer is linked to its controller, whose reset of the control state "
+    "before each think clears the word, so it stands";
 constexpr const char* kType17WaitsForTheField =
     "stage type 17's first event ends; phase 0 then waits, past the area task's second area, for "
     "slots 8 to 31 to be empty, and its kind-15 five (slots 8 to 12) and kind-20 three (slots 13 "
@@ -672,16 +679,23 @@ constexpr int kType61Frames = 1200;
 // worn down to a quarter of its gauge A.
 constexpr const char* kType56WaitsForTheOpponent =
     "stage type 56's opening closes message 1 on a press and hands its kind-14 fighter (slot 7) "
-    "to play; phase 0 then waits for it to be worn down to a quarter of its gauge A, and no one "
-    "fights it";
+    "to play; phase 0 then waits for it to be worn down to a quarter of its gauge A: player 1 "
+    "strikes it, a few points a blow (10 of its gauge A in 9 hits), and it does not strike back";
 // Stage type 20's first event brings the duellists on and shows messages 1, then 2 and 4, each
 // closed by a press; then it releases slot 8's duellist into its action 3, hands it back once it
-// stands idle and ends. The duel then runs until one duellist is down to an eighth of its gauge A,
-// and neither attacks: the computer players write no input (3,000 frames tried).
-constexpr const char* kType20DuelHolds =
-    "stage type 20's first event closes messages 1, 2 and 4 on presses and ends; the duel then "
-    "runs until one duellist is worn down to an eighth of its gauge A, and the duellists stand: "
-    "no one fights";
+// stands idle and ends. The duel then runs until one duellist is down to an eighth of its gauge A.
+// Player 1 walks into it and fights: slot 8's kind-10 duellist and the kind-27 and kind-29 fighters
+// beside it strike back, and both sides lose gauge A until slot 8's is worn down (about 5,500
+// frames). The next event closes its messages on presses and gives slot 8 its press (command 12:
+// the attack bit 0x200 written into its second input word, held until it leaves its stand), and
+// waits in its state 9 for slot 8 to be done with it and stand idle.
+constexpr int kType20Frames = 6000;
+constexpr const char* kType20WaitsForThePress =
+    "stage type 20's duel is fought on both sides until slot 8's kind-10 duellist is worn down to "
+    "an eighth of its gauge A; the next event then waits in state 9 for slot 8 to answer its press "
+    "(the attack bit its command writes into the second input word), which the reset of the "
+    "control state before the fighter's step (its slot 189, the play image's reset) clears before "
+    "any choice reads it";
 // Stage type 37's scene walks its kind-8 fighter in (command byte 0 and 1.0 per tick), brings the
 // party in and the kind-11 fighter into slot 7, and shows messages 1 to 4, which presses close
 // (player 1's A every half second while they show); then slot 7 strikes (its action 66), and the
@@ -747,8 +761,6 @@ constexpr const char* kNewProfileSheetHolds =
 constexpr int16_t kRenamePageState = Scene14::kRenameListPage;
 // Long enough for the intro's panel (135 frames) to have run its course several times over.
 constexpr int kStopFrames = 600;
-// Stage type 63's first event takes about 770 frames to reach its hand-over.
-constexpr int kType63Frames = 1200;
 
 // The stage rows that wait for the players' fighters. The stage's entry gives slot 0 its own kind-0
 // fighter (under controller kind 1) and the stage spawns players 1 and 2 in slots 1 and 2 on their
@@ -761,6 +773,18 @@ std::vector<PadHold> PressAEveryHalfSecond(int until) {
   for (int frame = 90; frame < until; frame += 30) presses.push_back(PressA(frame));
   return presses;
 }
+// Player 1 fights as a player does once the stage hands it play: from frame `from` on it holds the
+// direction towards its opponents on the pad's cross and presses the first attack (A) every 20
+// frames, beside the half-second presses of A that close the stage's messages.
+constexpr uint16_t kPadLeft = 0x4;
+// The frame by which the stages below have handed play to the players.
+constexpr int kStagePlayFrom = 250;
+std::vector<PadHold> FightFrom(int from, int until, uint16_t towards) {
+  constexpr int kAttackEvery = 20;
+  return Holds({PressAEveryHalfSecond(until),
+                {{.from = from, .frames = until - from, .buttons = towards}},
+                TapsEvery(from, (until - from) / kAttackEvery, kAttackEvery, kPadA)});
+}
 // The fighters' walks that the stage commands at a speed (actions 2, 22 and 23) go on under the
 // neutral command (1) until the script stops them; those that it asks for through the input word
 // find it cleared while the event runs (the play image's reset of the control state, slot 189,
@@ -769,28 +793,34 @@ std::vector<PadHold> PressAEveryHalfSecond(int until) {
 // which strike with the hit box of the image's frame data of pack block 2 (0x8213E668) as they
 // come down on their targets: slot 8 flinches, and the kind-23 guards they are aimed at (slots 13
 // to 15, gauge A 0) are knocked out by the first hit, launched, and land knocked down in action
-// 114 under command 17, whose step goes once it has played through; the guard the shots miss
-// stands.
+// 114 under command 17, whose step goes once it has played through; a guard the shots miss
+// stands. The event runs all the while, so the players' fighters read no pad (their input step
+// resets their control state instead) and cannot strike the guards themselves.
 constexpr const char* kType12WaitsForItsWave =
     "stage type 12's first event throws its volleys once the players stand, then waits for its "
-    "three kind-23 guards (slots 13 to 15) to be gone; the shots knock two of them out, who go "
-    "once their knock-down has played through, and the third stands with its gauge A at 0";
+    "three kind-23 guards (slots 13 to 15) to be gone; the shots knock slot 15's out, which goes "
+    "once its knock-down has played through, and slots 13 and 14 are not struck and stand with "
+    "their gauge A at 0, while the event keeps the players' pads still";
 // Its three kind-44 companions (slots 9 to 11) play under controller kind 30 in its normal play
 // (state 0).
 constexpr const char* kType15WaitsForItsCompanions =
     "stage type 15's first event places the players beside its three kind-44 companions and ends; "
-    "phase 0 then waits for slots 8 to 31 to be empty, and the companions (slots 9 to 11, under "
-    "controller kind 30's normal play) stay: no one fights them";
+    "phase 0 then waits for slots 8 to 31 to be empty: player 1 strikes the companions (slots 9 "
+    "to 11, under controller kind 30's normal play), a few points a blow (64 of their gauge A in "
+    "39 hits), and they do not strike back";
 constexpr const char* kType16WaitsForItsFighter =
     "stage type 16's second event brings its group on once the players stand, closes its messages "
     "on presses and ends; phase 1 then waits for its kind-26 fighter (slot 7) to be gone, and no "
     "one fights it";
-// The kind-10 opponent ends the first event once its action 3 has played through, which it does
-// with its kind's file, the one fighter file the stage loads beside the party's.
-constexpr const char* kType23WaitsForTheOpponent =
-    "stage type 23's first event waits for the players to stand, closes its message on a press "
-    "and ends; the stage then waits for its kind-10 opponent (slot 7) to be worn down to a "
-    "quarter of its gauge A, and no one fights it";
+// Stage type 23's first event waits for the players to stand, closes its message on a press and
+// ends once its kind-10 opponent (slot 7) has played its action 3 through (the stage loads its
+// kind's file beside the party's). Phase 0 then waits for the opponent to be worn down to a quarter
+// of its gauge A, or for the players to run past 832.0, where the stage sends them off to the exit.
+// Player 1 walks up to the opponent and strikes it (a few points a blow: 63 of its 440 in 44 hits),
+// driving it back to the right; the opponent stands and strikes nothing (its controller's decisions
+// find no opponent). Past 832.0 player 1 is sent off, slot 0's fighter walks off after it, and the
+// stage ends (about 2,000 frames) naming stage type 24.
+constexpr int kType23Frames = 2500;
 // Stage type 25's first event sends its three kind-15 fighters off once the players stand: slot
 // 10's runs off to the right and is reaped, and the event ends. Slots 8 and 9's burst (action 3,
 // which plays through now that the stage loads their kind's file) and rush the players (action
@@ -810,25 +840,28 @@ constexpr const char* kType26WaitsForItsLeader =
     "down to an eighth of its gauge A, and no one fights it";
 constexpr const char* kType27WaitsForItsFighters =
     "stage type 27's opening places the players and ends once they stand; the stage then waits "
-    "for its three kind-44 fighters (slots 8 to 10) to be gone, and no one fights them";
+    "for its three kind-44 fighters (slots 8 to 10) to be gone: player 1 strikes them, a few "
+    "points a blow (103 of their gauge A in 37 hits), and they do not strike back";
 // Slot 8's kind-10 fighter is given pose 104 through its slot 119 (an order number to the class),
-// which the play image leaves 0; slot 7's kind-8 fighter (no controller) stands idle at 768.0.
+// which the play image's orders leave as it is; slot 7's kind-8 fighter (no controller) stands
+// idle at 768.0.
 constexpr const char* kType36WaitsForItsWalker =
     "stage type 36's scene walks its party in and closes its messages on presses, then waits for "
     "its kind-8 fighter (slot 7) to pass slot 8's at 1040.0; slot 8's pose 104 (its slot 119) "
-    "reads 0 on the play image (what an order makes a class do no routine of the image gives), "
-    "and slot 7 stands at 768.0";
+    "changes nothing on the play image, whose orders only walk (what a pose makes a class do the "
+    "image alone holds), and slot 7 stands at 768.0";
 constexpr const char* kType60WaitsForSlot9 =
     "stage type 60's event walks the party in and closes its messages on presses, then waits for "
     "its kind-10 fighter (slot 9) to leave its stand for pose 104, and the pose slot (119) of its "
-    "table reads 0 on the play image (what an order makes a class do no routine of the image "
-    "gives)";
-// The kind-51 opponent ends the first event once its action 3 has played through, which it does
-// with its kind's file, the one fighter file the stage loads beside the party's.
+    "table changes nothing on the play image, whose orders only walk (what a pose makes a class "
+    "do the image alone holds)";
+// The kind-51 opponent ends the first event (about 770 frames) once its action 3 has played
+// through, which it does with its kind's file, the one fighter file the stage loads beside the
+// party's.
 constexpr const char* kType63WaitsForTheOpponent =
     "stage type 63's first event closes its messages on presses and ends; phase 0 then waits for "
-    "its kind-51 fighter (slot 7) to be worn down to an eighth of its gauge A, and no one fights "
-    "it";
+    "its kind-51 fighter (slot 7) to be worn down to an eighth of its gauge A: player 1 strikes "
+    "it, a few points a blow (23 of its gauge A in 14 hits), and it does not strike back";
 constexpr const char* kType65WaitsForItsFighter =
     "stage type 65's opening closes its message on a press and ends once the party stands; phase "
     "0 then waits for its kind-56 fighter (slot 7) to be gone, and no one fights it";
@@ -851,8 +884,8 @@ constexpr const char* kType50WaitsForSlot9 =
     "stage type 50's opening walks the party in until slot 0's fighter takes the view to 1152.0, "
     "closes its messages on presses and takes route 57 at its banner; state 7 then waits for its "
     "kind-10 fighter (slot 9) to leave its stand for pose 104, and the pose slot (119) of its "
-    "table reads 0 on the play image (what an order makes a class do no routine of the image "
-    "gives)";
+    "table changes nothing on the play image, whose orders only walk (what a pose makes a class "
+    "do the image alone holds)";
 constexpr int kType50Frames = 900;
 constexpr int kType16Frames = 1200;
 constexpr int kType40Frames = 1500;
@@ -922,17 +955,18 @@ const PlayRun kPlayRuns[] = {
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
+    // Kinds 30 and 47 walk toward each other and trade blows until the judging.
     {.name = "Scene9Pair30And47", .scene = 9, .fighters = {k30, k47}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
     // The four trade blows (hits on all four sides) and one is knocked out; when the clock runs out
     // the best gauge A wins and the victory is shown for ten seconds.
     {.name = "Scene9Four06To17", .scene = 9, .fighters = {k06, k07, k16, k17},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime,
      .fight = Fight::kBothSidesAndKnockOut},
-    // Kinds 18 and 3 (slots 0 and 3) trade blows, and kind 30 walks up to kind 47 and strikes it;
-    // kind 47 stands (its controller's decisions find no opponent).
+    // The four trade blows (hits on every side) until the judging.
     {.name = "Scene9Four18To03", .scene = 9, .fighters = {k18, k30, k47, k03},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime,
@@ -974,80 +1008,121 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair15And49", .scene = 9, .fighters = {k15, k49}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kShortestTime},
+    // Kind 35 walks toward the opponent in view and knocks kind 19 out; kinds 19 to 21 stand: the
+    // tables their controllers (kinds 9, 19 and 20, built on kind 8's class) store over its own
+    // answer none of their slots, so nothing thinks for them and only one side is struck.
     {.name = "Scene9Four19To21And35", .scene = 9, .fighters = {k19, k20, k21, k35},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime,
+     .fight = Fight::kKnockOut},
+    // Kinds 36 and 40 walk toward the opponents nearest them and strike kind 39, a plain class
+    // without a controller (as kind 41), which never strikes back: hits on one side only.
     {.name = "Scene9Four36To41", .scene = 9, .fighters = {k36, k39, k40, k41},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
+    // Kinds 42 and 43 are plain classes without a controller: nothing writes their input words,
+    // so neither moves nor strikes, and the judging follows the clock.
     {.name = "Scene9Pair42And43", .scene = 9, .fighters = {k42, k43}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    // Kinds 10 and 44 walk toward each other and trade blows (hits on both sides); neither is
+    // worn down before the clock runs out, and the judging follows.
     {.name = "Scene9Pair10And44", .scene = 9, .fighters = {k10, k44}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
+    // Kinds 14 and 46 walk toward each other and trade blows (hits on both sides); neither is
+    // worn down before the clock runs out, and the judging follows.
     {.name = "Scene9Pair14And46", .scene = 9, .fighters = {k14, k46}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
-    // The question of state 27 answered yes: result 2, exit code 3, the title.
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
+    // The question of state 27 answered yes: result 2, exit code 3, the title. Kind 54 strikes
+    // the partner in slot 1 (kind 14), which scene 10 drives by the Settings' options, not by its
+    // kind's controller: a fresh save's stance presses nothing, so it never strikes back.
     {.name = "Scene10Pair54And14", .scene = 10, .fighters = {k54, k14}, .frames = kHudRunFrames,
      .next_scene = kAfterQuestion27, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .presses = EndThroughTheHud(kPauseFrame, kMode2Question27), .player1Pad = true,
      .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}},
+    // Each walks toward the other from 160.0 apart, and they trade blows until the judging.
     {.name = "Scene9Pair27And27As46", .scene = 9, .fighters = {k27, k27As46},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
+    // Kinds 23 and 25 walk toward each other and trade blows (hits on both sides); neither
+    // is worn down before the clock runs out, and the judging follows.
     {.name = "Scene9Pair23And25", .scene = 9, .fighters = {k23, k25}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
+    // Kinds 26 and 46 walk toward each other and trade blows (hits on both sides); neither
+    // is worn down before the clock runs out, and the judging follows.
     {.name = "Scene9Pair26And46", .scene = 9, .fighters = {k26, k46}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
+    // Kinds 33 and 45 walk toward each other and trade blows (hits on both sides); neither
+    // is worn down before the clock runs out, and the judging follows.
     {.name = "Scene9Pair33And45", .scene = 9, .fighters = {k33, k45}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
     {.name = "Scene9Pair31And28", .scene = 9, .fighters = {k31, k28}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
-    // Kind 8 stands (its controller's decisions find no opponent): kind 3 alone strikes, and
-    // knocks it out; one side is left and the match ends before its clock.
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
+    // Kinds 8 and 3 trade blows; neither is worn down before the clock, and the judging follows.
     {.name = "Scene9Pair08And03", .scene = 9, .fighters = {k08, k03}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kKnockOut},
+     .fight = Fight::kHitsOnBothSides},
+    // Kind 53 jumps toward kind 51 before the match starts and takes its opening pose in the air;
+    // it falls once the pose is over, and the two trade blows until the judging.
     {.name = "Scene9Pair51And53", .scene = 9, .fighters = {k51, k53}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
     {.name = "Scene9Pair48And53As44", .scene = 9, .fighters = {k48, k53As44},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
+    // Kind 52 strikes the egg of kind 11, which has no controller and never strikes back: hits on
+    // one side only, and the egg is not worn down before the judging.
     {.name = "Scene9Pair52And11", .scene = 9, .fighters = {k52, k11}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
     {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
-    // Kind 38 strikes kind 37, which stands (its controller's decisions find no opponent), so
-    // only one side is hit; a blow before the match starts throws kind 37, which lands through
-    // command 15 (the play image's step) and stands for the ready wait; the judging follows.
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
+    // Kind 38 strikes kind 37, which never strikes back: its controller hunts an opponent inside
+    // the view (0 to 640.0 on the play image, which does not follow the fighters) and leaps at it,
+    // and once kind 38 stands beyond it the hunt finds no one and kind 37 stands; only one side is
+    // hit. A blow before the match starts throws kind 37, which lands through command 15 (the
+    // play image's step) and stands for the ready wait; the judging follows.
     {.name = "Scene9Pair37And38", .scene = 9, .fighters = {k37, k38}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    // Kind 55 is a fixture without a controller, which never strikes; kind 22 hovers 208.0 above
+    // the floor pressing down and toward it, and under the neutral command a fighter in the air
+    // only takes the air button choice, so it neither sinks nor closes in: no blow lands.
     {.name = "Scene9Pair22And55", .scene = 9, .fighters = {k22, k55}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    // Kinds 34, 32, 12 and 50 are plain classes without a controller: nothing writes their input
+    // words, so none moves or strikes, and the judging follows the clock.
     {.name = "Scene9Four34To50", .scene = 9, .fighters = {k34, k32, k12, k50},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
-    // Kind 29 stands (its controller's decisions find no opponent): kind 3 alone strikes, and
-    // knocks it out; one side is left and the match ends before its clock.
+    // Kinds 29 and 3 trade blows; neither is worn down before the clock, and the judging follows.
     {.name = "Scene9Pair29And03", .scene = 9, .fighters = {k29, k03}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kKnockOut},
+     .fight = Fight::kHitsOnBothSides},
     // The resume entry closes the menu and the match plays on; the second pause ends it through
-    // the question of state 28.
+    // the question of state 28. Kind 9 strikes; the partner in slot 1 plays by the Settings'
+    // options, which leave it standing, and never strikes back: hits on one side only.
     {.name = "Scene10Pair09And02", .scene = 10, .fighters = {k09, k02}, .frames = kHudRunFrames,
      .next_scene = kAfterQuestion28, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2,
@@ -1067,11 +1142,11 @@ const PlayRun kPlayRuns[] = {
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
-    // Kind 2 strikes kind 47, which stands (its controller's decisions find no opponent): hits on
-    // one side only.
+    // Kinds 2 and 47 walk up to one another and trade blows until the judging.
     {.name = "Scene9Pair02As45And47As44", .scene = 9, .fighters = {k02As45, k47As44},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
     // Kind 4 walks up to kind 5 and they trade blows (some 110 hits).
     {.name = "Scene9Pair05And04", .scene = 9, .fighters = {k05, k04}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
@@ -1098,7 +1173,8 @@ const PlayRun kPlayRuns[] = {
     // START is a back press on a question: the first moves its cursor to no, the second goes
     // back to the top menu, where START closes the menu and the match plays on. The second pause
     // opens the top menu again with its cursor where it was, and one entry further down is the
-    // question of state 27.
+    // question of state 27. Kind 2 strikes; the partner in slot 1 plays by the Settings' options,
+    // which leave it standing, and never strikes back: hits on one side only.
     {.name = "Scene10Pair02And47", .scene = 10, .fighters = {k02, k47}, .frames = kHudRunFrames,
      .next_scene = kAfterQuestion27, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1113,7 +1189,8 @@ const PlayRun kPlayRuns[] = {
      .hudPath = {kHudQuestion28, kHudTopMenu, kHudClosing, kHudPlay, kHudTopMenu,
                  kHudQuestion27, kHudResult2}},
     // Game mode 2: the partner in slot 1 asks the scene for its controller (controller kinds from
-    // 47 on), and scene 10 gives it the option-driven one, which plays by the Settings' options.
+    // 47 on), and scene 10 gives it the option-driven one, which plays by the Settings' options: a
+    // fresh save's stance presses nothing, so kind 2 alone strikes.
     {.name = "Scene10OptionDrivenPartner", .scene = 10, .fighters = {k02, kPartner03},
      .frames = kHudRunFrames, .next_scene = kAfterQuestion28, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .gameMode = 2,
@@ -1136,11 +1213,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 0, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
      .stopEventState = 12},
-    {.name = "Scene8StageType01", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
+    {.name = "Scene8StageType01", .scene = 8, .fighters = {k00, kPad03}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType01WaitsForTheHop,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
-     .stageType = 1, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
-     .stopEventState = 2},
+     .stageType = 1, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType02", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType02WaitsForTheMeeting,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
@@ -1160,11 +1237,11 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
      .inPlay = 0, .stageType = 5, .endStageType = 6},
-    {.name = "Scene8StageType06", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
+    {.name = "Scene8StageType06", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType06WaitsForTheHerd,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 6, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
-     .stopEventState = 2},
+     .stageType = 6, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType07", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1180,11 +1257,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 9, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
      .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType10", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
+    {.name = "Scene8StageType10", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType10WaitsForItsGuards,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 10, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .stageType = 10, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight),
+     .player1Pad = true, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType12", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType12WaitsForItsWave,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1194,14 +1271,15 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 13, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType14WaitsForSlot7,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType14WaitsForSlot7ToTurn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 14, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
-     .stopEventState = 1},
-    {.name = "Scene8StageType15", .scene = 8, .fighters = {k00, kPad02}, .frames = kStopFrames,
+     .stopEventState = 4},
+    {.name = "Scene8StageType15", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType15WaitsForItsCompanions,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 15, .stopEventState = kNoEventTask},
+     .stageType = 15, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight),
+     .player1Pad = true, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType16", .scene = 8, .fighters = {k00, kPad03}, .frames = kType16Frames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType16WaitsForItsFighter,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1219,7 +1297,7 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType21WaitsForItsPartner,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 21, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true, .stopEventState = 2},
+     .stageType = 21, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true, .stopEventState = 4},
     {.name = "Scene8StageType22", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1232,20 +1310,21 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 33, .endStageType = 34},
-    {.name = "Scene8StageType27", .scene = 8, .fighters = {k00, kPad03, kPad04}, .frames = kStopFrames,
+    {.name = "Scene8StageType27", .scene = 8, .fighters = {k00, kPad03, kPad04}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType27WaitsForItsFighters,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
-     .stageType = 27, .stopEventState = kNoEventTask},
+     .stageType = 27, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight),
+     .player1Pad = true, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType28", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 28, .endStageType = 29},
-    {.name = "Scene8StageType20", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType20DuelHolds,
+    {.name = "Scene8StageType20", .scene = 8, .fighters = {k00, kPad03}, .frames = kType20Frames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType20WaitsForThePress,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 20,
-     .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .presses = FightFrom(kStagePlayFrom, kType20Frames, kPadRight), .player1Pad = true,
+     .stopEventState = 9, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType25", .scene = 8, .fighters = {k00, kPad01, kPad02}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType25WaitsForSlots8And9,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
@@ -1275,32 +1354,36 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 59, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType52", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType52WaitsForItsMessage,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 52, .stopEventState = 5},
+     .stageType = 52, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
+     .endStageType = 53},
     {.name = "Scene8StageType54", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentEventWaitsForItsMessage,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 54, .stopEventState = 5},
+     .stageType = 54, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType58", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentEventWaitsForItsMessage,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 58, .stopEventState = 5},
-    {.name = "Scene8StageType56", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
+     .stageType = 58, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
+     .stopEventState = kNoEventTask},
+    {.name = "Scene8StageType56", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType56WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 56,
-     .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight), .player1Pad = true,
      .stopEventState = kNoEventTask},
     {.name = "Scene8StageType18", .scene = 8, .fighters = {k00, kPad02}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType18WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 18, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType23", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType23WaitsForTheOpponent,
+    {.name = "Scene8StageType23", .scene = 8, .fighters = {k00, kPad05}, .frames = kType23Frames,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 23, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = kNoEventTask},
+     .stageType = 23, .presses = FightFrom(kStagePlayFrom, kType23Frames, kPadRight), .player1Pad = true,
+     .endStageType = 24},
     {.name = "Scene8StageType24", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType24WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1402,10 +1485,11 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType60WaitsForSlot9,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 60, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = 5},
-    {.name = "Scene8StageType63", .scene = 8, .fighters = {k00, kPad01}, .frames = kType63Frames,
+    {.name = "Scene8StageType63", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType63WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 63, .presses = PressAEveryHalfSecond(kType63Frames), .player1Pad = true, .stopEventState = kNoEventTask},
+     .stageType = 63, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight),
+     .player1Pad = true, .stopEventState = kNoEventTask},
     {.name = "Scene2LogoToMainMenu", .scene = 2, .fighters = {}, .frames = kLogoFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},

@@ -375,6 +375,35 @@ TEST_F(FullSpriteVertices, AFreshSpriteDrawsItsUnitCornersTintedAndPlacesItselfO
   EXPECT_TRUE(Deferred(gfx::kDeferredReleaseList).empty());
 }
 
+// Over junk, every float of the vector members gets a start value: the image's default float
+// (0.25 here), its 1 (2 here) or the corners' -1; none keeps the junk.
+TEST_F(FullSprites, ConstructionWritesEveryFloatOfTheVectorMembers) {
+  GuestAddr s = Alloc(sizeof(SpriteObjectA));
+  std::memset(g().host(s), 0x7F, sizeof(SpriteObjectA));
+  image().F32(addr::kCoordLow, 0.25f);
+  image().F32(addr::kCoordHigh, 2.0f);
+  SpriteObject::Construct(g(), s);
+  const struct {
+    const char* name;
+    size_t offset, floats;
+  } members[] = {
+      {"position", offsetof(SpriteObjectA, position), 2},
+      {"scale", offsetof(SpriteObjectA, scale), 2},
+      {"spriteRect", offsetof(SpriteObjectA, spriteRect), 12},
+      {"tintConstant1", offsetof(SpriteObjectA, tintConstant1), 4},
+      {"tintConstant2", offsetof(SpriteObjectA, tintConstant2), 4},
+      {"jitter", offsetof(SpriteObjectA, jitter), 2},
+      {"glowRect", offsetof(SpriteObjectA, glowRect), 12},
+      {"shadowRect", offsetof(SpriteObjectA, shadowRect), 12},
+  };
+  for (const auto& m : members) {
+    for (uint32_t k = 0; k < m.floats; ++k) {
+      const float v = g().f32(s + uint32_t(m.offset) + 4 * k);
+      EXPECT_TRUE(v == 0.25f || v == 2.0f || v == -1.0f) << m.name << " float " << k << ": " << v;
+    }
+  }
+}
+
 TEST_F(FullSpriteVertices, SpriteRectFromPositionScaleOriginAndFlips) {
   GuestAddr s = Attached(0, 0, 0);
   auto& a = A(s);

@@ -67,7 +67,9 @@ TEST_F(Kind02Test, InitPicksTheRecordPairByModeAndOptions) {
     SCOPED_TRACE(testing::Message()
                  << "mode " << int(c.mode) << " kind " << int(c.kind) << " options " << c.options);
     Mode(c.mode);
-    Options(c.options);
+    // The principal-slot option word decides; the profile's flag word holds the other bits.
+    State().words[3] = c.options;
+    Options(uint16_t(~c.options));
     GuestAddr f = Kind02();
     Body(f).kind = c.kind;
     SlotRecord& rec = State().slotRecords[1];

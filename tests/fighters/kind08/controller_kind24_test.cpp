@@ -238,5 +238,12 @@ TEST_F(Kind24DuelTest, SpacingKeepsTheBandsAndPresses) {
   open_gates_ = {};
 }
 
+// The class's table: the view-target step walks toward an opponent in view, the nearest is the
+// opponent of A and B.
+TEST_F(Kind24DuelTest, TheClassTableWalksTowardTheOpponentInView) {
+  GuestAddr c = NewClassController(kControllerKind24Class, C::Construct, own_);
+  ExpectThinkApproaches(c, own_, target_);
+}
+
 }  // namespace
 }  // namespace qf::test

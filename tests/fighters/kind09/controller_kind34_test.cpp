@@ -214,15 +214,23 @@ TEST_F(Controller34Test, TheAirRules) {
   }
 }
 
-// The class's table: the base's step takes the nearest opponent, then A (slot 6) and B (slot 5)
-// decide in turn; at 80.0 with draw 0 they press 0x200 and 0x400.
+// The class's table: the step its think ends with takes the nearest opponent, then A (slot 6) and
+// B (slot 5) decide in turn; at 80.0 with draw 0 they press 0x200 and 0x400.
 TEST_F(Controller34Test, TheClassTableRunsAThenBAgainstTheNearestOpponent) {
   GuestAddr c = NewClassController(kControllerKind34Class, C::Construct, own_);
   Apart(80 * U);
   const uint32_t down = Fighter::kInputRight | 2;
   ExpectThinkDecides(c, own_, opponent_,
                      {{"A presses, B's roll fails", {0, 0}, down, 0x200, 3},
-                      {"A's roll fails, B presses", {kNo, 0, 0}, down, 0x400, 3}});
+                      {"A's roll fails, B presses", {kNo, 0, 0}, down, 0x400, 3}},
+                     true);
+}
+
+// The class's table: the view-target step walks toward an opponent in view, the nearest is the
+// opponent of A and B.
+TEST_F(Controller34Test, TheClassTableWalksTowardTheOpponentInView) {
+  GuestAddr c = NewClassController(kControllerKind34Class, C::Construct, own_);
+  ExpectThinkApproaches(c, own_, opponent_);
 }
 
 }  // namespace

@@ -184,5 +184,13 @@ TEST_F(Controller14Test, TheAirTiersDifferInB) {
   }
 }
 
+// The class's table: the decision slot that the running think calls is the view-target step,
+// which walks toward the opponent in view and takes the nearest for the decisions.
+TEST_F(Controller14Test, TheClassTablesDecisionSlotWalksTowardTheOpponentInView) {
+  GuestAddr c = NewClassController(kControllerKind14Class, ControllerKind14::Construct, own_);
+  g().ref<FighterController>(c).parameter = ControllerState::kRunning;
+  ExpectThinkApproaches(c, own_, target_);
+}
+
 }  // namespace
 }  // namespace qf::test

@@ -127,13 +127,13 @@ TEST_F(Controller37Test, FromAboveAndInTheAir) {
   }
 }
 
-// The class's table: the base's step takes the nearest opponent, then A (slot 6) and B (slot 5)
-// decide in turn; close by with draw 1 they press 0x200 and 0x400.
-TEST_F(Controller37Test, TheClassTableRunsAThenBAgainstTheNearestOpponent) {
+// The class's table: the base's view-target step walks toward the opponent in view, then A
+// (slot 6) and B (slot 5) decide in turn against the nearest; close by with draw 1 they press
+// 0x200 and 0x400 over the walk.
+TEST_F(Controller37Test, TheClassTableWalksTowardTheOpponentThenRunsAThenB) {
   GuestAddr c = NewClassController(kControllerKind37Class, ControllerKind37::Construct, own_);
-  Target(40);
-  ExpectThinkDecides(
-      c, own_, target_,
+  ExpectThinkApproachesThenDecides(
+      c, own_, target_, 40,
       {{"A presses, B's roll fails", {0, kHalf}, Fighter::kInputRight, 0x200, 3},
        {"A's roll fails, B presses", {kNo, 0, kHalf}, Fighter::kInputRight, 0x400, 3}});
 }

@@ -234,13 +234,13 @@ TEST_F(LaneDuelTest, TheAirRulesWithTheColumnsX) {
   }
 }
 
-// The class's table: the base's step takes the nearest opponent, then ChooseAction (slot 6) and
-// ThinkB (slot 5) decide in turn; at 100.0 with the non-zero half they press 512 and 1024.
-TEST_F(LaneDuelTest, TheClassTableRunsChooseActionThenThinkBAgainstTheNearestOpponent) {
+// The class's table: the base's view-target step walks toward the opponent in view, then
+// ChooseAction (slot 6) and ThinkB (slot 5) decide in turn against the nearest; at 100.0 with the
+// non-zero half they press 512 and 1024 over the walk.
+TEST_F(LaneDuelTest, TheClassTableWalksTowardTheOpponentThenRunsChooseActionThenThinkB) {
   GuestAddr c = NewClassController(kControllerKind16Class, ControllerKind16::Construct, own_);
-  Target(100);
-  ExpectThinkDecides(
-      c, own_, target_,
+  ExpectThinkApproachesThenDecides(
+      c, own_, target_, 100,
       {{"ChooseAction presses, ThinkB's roll fails", {0, kHalf}, Fighter::kInputRight, 512, 3},
        {"ChooseAction's roll fails, ThinkB presses",
         {kNo, 0, kHalf},

@@ -185,23 +185,19 @@ TEST_F(Controller31Test, TheHoverKeepsItsRangeBeforeTheRollAndTreats6AsFar) {
   Run(&C::HoverAndChooseMove, {"charging, far", 200, kFloor, 0, {0}, kKeep | kRight | 1, kKeep2});
 }
 
-// The class's table: the fight's slot 7 is the ground choice (close by: 2 and 0x100, where the
-// other choice would press 0 and 0x200), the air's slot 11 the hover (the range bit before its
-// roll, where the other choice would write nothing).
-TEST_F(Controller31Test, TheClassTableRunsTheGroundChoiceOnTheFloorAndTheHoverInTheAir) {
+// The class's table: the fight's slot 7 is the view-target step, which walks toward the opponent
+// in view and then runs the ground choice against the nearest (close by: 2 and 0x100, over the
+// walk); the air's slot 11 the hover (the range bit before its roll, where the other choice would
+// write nothing).
+TEST_F(Controller31Test, TheClassTableWalksAndRunsTheGroundChoiceOnTheFloorAndTheHoverInTheAir) {
   GuestAddr c = NewClassController(kControllerKind31Class, C::Construct, own_);
   auto& ctl = g().ref<FighterController>(c);
   ctl.parameter = C::kFighting;
-  HandleRelease(g(), rex::AddrOf(c, &FighterController::third), target_);
-  Target(50);
-  ScriptDraws({0, kNo});
-  RunThink(c);
-  EXPECT_EQ(Word(), 2u);
-  EXPECT_EQ(Word2(), 0x100u);
+  ExpectThinkApproachesThenDecides(c, own_, target_, 50,
+                                   {{"the ground choice presses", {0, kNo}, 2, 0x100, 3}});
   // In the air, 100.0 above the target: the nearest opponent, then the hover's step away.
-  F(target_).object.actor.team = F(target_).object.actor.teamB = 1;
-  PlaceInSlot(1, target_);
   ctl.parameter = C::kAirborne;
+  Target(50);
   Place(own_, 100 * U, (kFloor - 100) * U, 0);
   Reset();
   ScriptDraws({kNo});

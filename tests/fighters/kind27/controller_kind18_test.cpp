@@ -199,8 +199,9 @@ TEST_F(Controller18Test, ChooseMoveAIsThinkBWithItsOwnButtons) {
   }
 }
 
-// The class's table: the base's step takes the nearest opponent, then ChooseMoveA (slot 6) and
-// ThinkB (slot 5) decide in turn; close by with the non-zero half they press 512 and 0x400.
+// The class's table: the step its think ends with takes the nearest opponent, then ChooseMoveA
+// (slot 6) and ThinkB (slot 5) decide in turn; close by with the non-zero half they press 512 and
+// 0x400.
 TEST_F(Controller18Test, TheClassTableRunsChooseMoveAThenThinkBAgainstTheNearestOpponent) {
   GuestAddr c = NewClassController(kControllerKind18Class, ControllerKind18::Construct, own_);
   Target(20);
@@ -211,7 +212,15 @@ TEST_F(Controller18Test, TheClassTableRunsChooseMoveAThenThinkBAgainstTheNearest
         {kNo, 0, kHalf, kNo},
         Fighter::kInputRight,
         0x400,
-        4}});
+        4}},
+      true);
+}
+
+// The class's table: the view-target step walks toward an opponent in view, the nearest is the
+// opponent of ChooseMoveA and ThinkB.
+TEST_F(Controller18Test, TheClassTableWalksTowardTheOpponentInView) {
+  GuestAddr c = NewClassController(kControllerKind18Class, ControllerKind18::Construct, own_);
+  ExpectThinkApproaches(c, own_, target_);
 }
 
 }  // namespace

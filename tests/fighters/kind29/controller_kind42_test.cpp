@@ -178,5 +178,12 @@ TEST_F(Kind42DuelTest, AnEmptyTargetOrAFailedRollWritesNothing) {
   EXPECT_EQ(Word(), kKeep);
 }
 
+// The class's table: the view-target step walks toward an opponent in view, the nearest is the
+// opponent of ChooseMoveA.
+TEST_F(Kind42DuelTest, TheClassTableWalksTowardTheOpponentInView) {
+  GuestAddr c = NewClassController(kControllerKind42Class, C::Construct, own_);
+  ExpectThinkApproaches(c, own_, target_);
+}
+
 }  // namespace
 }  // namespace qf::test

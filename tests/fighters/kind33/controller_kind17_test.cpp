@@ -89,5 +89,12 @@ TEST_F(Kind17ControllerTest, TheChoicesByDistanceWithTheirColumns) {
   EXPECT_EQ(Word(), kKeep);
 }
 
+// The class's table: the base's view-target step B walks toward the opponent in view (slot 3)
+// and takes the nearest for the decisions.
+TEST_F(Kind17ControllerTest, TheClassTableWalksTowardTheOpponentInView) {
+  GuestAddr c = NewClassController(kControllerKind17Class, ControllerKind17::Construct, own_);
+  ExpectThinkApproaches(c, own_, target_);
+}
+
 }  // namespace
 }  // namespace qf::test

@@ -124,5 +124,13 @@ TEST_F(Controller07Test, TheDecisionsByList) {
   EXPECT_EQ(F(own_).input.pad.pressed, 0xA5u);
 }
 
+// The class's table: slot 7, which state 16 runs, is the view-target step, which walks toward
+// the opponent in view and takes the nearest for the decisions.
+TEST_F(Controller07Test, TheClassTablesSlot7WalksTowardTheOpponentInView) {
+  GuestAddr c = NewClassController(kControllerKind07Class, ControllerKind07::Construct, own_);
+  g().ref<FighterController>(c).parameter = ControllerState::kRunning;
+  ExpectThinkApproaches(c, own_, target_);
+}
+
 }  // namespace
 }  // namespace qf::test

@@ -200,5 +200,12 @@ TEST_F(Controller06Test, TheConstructorStoresItsTable) {
   EXPECT_EQ(g().u32(c), 0x821C7280u);
 }
 
+// The class's table: the base's view-target step walks toward the opponent in view and takes the
+// nearest for the decisions.
+TEST_F(Controller06Test, TheClassTableWalksTowardTheOpponentInView) {
+  GuestAddr c = NewClassController(kControllerKind06Class, ControllerKind06::Construct, own_);
+  ExpectThinkApproaches(c, own_, target_);
+}
+
 }  // namespace
 }  // namespace qf::test

@@ -321,5 +321,31 @@ TEST_F(Controller25Test, TheFlightPicksItsSideAndAwardsTheContactOnLeaving) {
   EXPECT_EQ(F(contact).object.actor.carriedCounter, 7);
 }
 
+// The tables of controller kinds 25 to 29: the state step is the think, and state 16 walks toward
+// the opponent in view (slot 2) and takes the nearest.
+TEST_F(Controller25Test, TheKindsTablesRunTheStateStepAndWalkTowardTheOpponentInView) {
+  for (uint32_t kind = 25; kind <= 29; ++kind) {
+    SCOPED_TRACE(kind);
+    const GuestAddr table = kControllerKinds[kind - kFirstBuiltControllerKind].vtable;
+    const rex::ClassTable* cls = nullptr;
+    for (const rex::ClassTable& t : ControllerKindClasses::kTables) {
+      if (t.image == table) cls = &t;
+    }
+    ASSERT_NE(cls, nullptr);
+    GuestAddr c = NewClassController(
+        *cls,
+        [&](Guest g, GuestAddr) {
+          GuestAddr made = ControllerKind25::Construct(g, Alloc(sizeof(ControllerKind25)));
+          g.set_u32(made, table);
+          return made;
+        },
+        own_);
+    F(own_).object.actor.team = F(own_).object.actor.teamB = 0;
+    RunThink(c);  // state 0: the stand, then state 16
+    EXPECT_EQ(g().ref<FighterController>(c).parameter, ControllerKind25::kStateFight);
+    ExpectThinkApproaches(c, own_, Opponent(0, 0));
+  }
+}
+
 }  // namespace
 }  // namespace qf::test

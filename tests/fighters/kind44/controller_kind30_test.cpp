@@ -184,5 +184,13 @@ TEST_F(Controller30Test, TheGeneralRulesActInOrder) {
   }
 }
 
+// The class's table: the decision slot that normal play runs is the view-target step, which
+// walks toward the opponent in view and takes the nearest for the decisions.
+TEST_F(Controller30Test, TheClassTablesDecisionSlotWalksTowardTheOpponentInView) {
+  GuestAddr c = NewClassController(kControllerKind30Class, ControllerKind30::Construct, own_);
+  g().ref<FighterController>(c).parameter = ControllerState::kRunning;
+  ExpectThinkApproaches(c, own_, target_);
+}
+
 }  // namespace
 }  // namespace qf::test

@@ -188,5 +188,13 @@ TEST_F(Kind32ControllerTest, SteeringOnlyTheFirstWordAndSpecialsWithTheOwnFacing
   EXPECT_EQ(Word(), kKeep);
 }
 
+// The class's table: slot 7, which state 16 runs, is the view-target step, which walks toward
+// the opponent in view and takes the nearest for the move choices.
+TEST_F(Kind32ControllerTest, TheClassTablesSlot7WalksTowardTheOpponentInView) {
+  GuestAddr c = NewClassController(kControllerKind32Class, ControllerKind32::Construct, own_);
+  g().ref<FighterController>(c).parameter = ControllerState::kRunning;
+  ExpectThinkApproaches(c, own_, target_);
+}
+
 }  // namespace
 }  // namespace qf::test

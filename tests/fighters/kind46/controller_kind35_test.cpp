@@ -125,14 +125,14 @@ TEST_F(Controller35Test, TheTargetInTheAir) {
   }
 }
 
-// The class's table: the base's step takes the nearest opponent, then A (slot 6) and B (slot 5)
-// decide in turn; close by with draw 1 they press 0x200 and 0x400.
-TEST_F(Controller35Test, TheClassTableRunsAThenBAgainstTheNearestOpponent) {
+// The class's table: the base's view-target step walks toward the opponent in view, then A
+// (slot 6) and B (slot 5) decide in turn against the nearest; close by with draw 1 they press
+// 0x200 and 0x400 over the walk.
+TEST_F(Controller35Test, TheClassTableWalksTowardTheOpponentThenRunsAThenB) {
   GuestAddr c = NewClassController(kControllerKind35Class, ControllerKind35::Construct, own_);
-  Target(40);
-  ExpectThinkDecides(c, own_, target_,
-                     {{"A presses, B's roll fails", {0, kHalf}, 0, 0x200, 3},
-                      {"A's roll fails, B presses", {kNo, 0, kHalf}, 0, 0x400, 3}});
+  ExpectThinkApproachesThenDecides(c, own_, target_, 40,
+                                   {{"A presses, B's roll fails", {0, kHalf}, 0, 0x200, 3},
+                                    {"A's roll fails, B presses", {kNo, 0, kHalf}, 0, 0x400, 3}});
 }
 
 }  // namespace

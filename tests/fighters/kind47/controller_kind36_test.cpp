@@ -165,5 +165,12 @@ TEST_F(Controller36Test, ThinkPicksTheSecondDecisionUnderTheOption) {
                                            ControllerKind36::kSlotDecideSecond}));
 }
 
+// The class's table: the view-target step walks toward an opponent in view, the nearest is the
+// opponent of the think entry (its first decision, slot 7).
+TEST_F(Controller36Test, TheClassTableWalksTowardTheOpponentInView) {
+  GuestAddr c = NewClassController(kControllerKind36Class, ControllerKind36::Construct, own_);
+  ExpectThinkApproaches(c, own_, opponent_);
+}
+
 }  // namespace
 }  // namespace qf::test

@@ -189,5 +189,12 @@ TEST_F(Controller41Test, Request4ComesOnlyFromAHigherFighter) {
   EXPECT_EQ(Word2(), kKeep2);
 }
 
+// The class's table: the view-target step walks toward an opponent in view, the nearest is the
+// opponent of DecideMoveA.
+TEST_F(Controller41Test, TheClassTableWalksTowardTheOpponentInView) {
+  GuestAddr c = NewClassController(kControllerKind41Class, C::Construct, own_);
+  ExpectThinkApproaches(c, own_, target_);
+}
+
 }  // namespace
 }  // namespace qf::test

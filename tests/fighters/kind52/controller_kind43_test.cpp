@@ -219,5 +219,12 @@ TEST_F(Controller43Test, RulesThatFindNothingEndTheTickWithoutOutput) {
   EXPECT_EQ(DrawsMade(), 1u);
 }
 
+// The class's table: the view-target step walks toward an opponent in view, the nearest is the
+// opponent of DecideMoveA.
+TEST_F(Controller43Test, TheClassTableWalksTowardTheOpponentInView) {
+  GuestAddr c = NewClassController(kControllerKind43Class, C::Construct, own_);
+  ExpectThinkApproaches(c, own_, target_);
+}
+
 }  // namespace
 }  // namespace qf::test

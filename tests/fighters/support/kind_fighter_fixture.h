@@ -136,6 +136,8 @@ class KindFighterTest : public SlotFighterTest {
   // 0x5A and 0xA5: with nobody in the fighter slots it takes no opponent and decides nothing (no
   // draw, both words kept); with `opponent` (of another team) in slot 1 it takes it as the
   // nearest opponent, and each case's draws leave the case's words after `drawn` draws in all.
+  // With `nearestStep`, the step that ends the class's view-target think runs in its place (the
+  // nearest opponent, then slots 6 and 5 of the class's table).
   struct ThinkCase {
     const char* name;
     std::vector<uint32_t> draws;
@@ -143,13 +145,17 @@ class KindFighterTest : public SlotFighterTest {
     size_t drawn;
   };
   void ExpectThinkDecides(GuestAddr c, GuestAddr own, GuestAddr opponent,
-                          std::initializer_list<ThinkCase> cases) {
+                          std::initializer_list<ThinkCase> cases, bool nearestStep = false) {
     const GuestAddr nearest = rex::AddrOf(c, &FighterController::third);
     auto run = [&](const std::vector<uint32_t>& draws) {
       F(own).input.pad.held = 0x5A;
       F(own).input.pad.pressed = 0xA5;
       ScriptDraws(draws);
-      RunThink(c);
+      if (nearestStep) {
+        FighterController::RefreshNearestOpponent(g(), c);
+      } else {
+        RunThink(c);
+      }
     };
     F(opponent).object.actor.team = F(opponent).object.actor.teamB = 1;
     for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) PlaceInSlot(slot, 0);
@@ -192,6 +198,32 @@ class KindFighterTest : public SlotFighterTest {
     EXPECT_EQ(HandleGet(g(), rex::AddrOf(c, &FighterController::third)), opponent);
     EXPECT_EQ(F(own).input.pad.held, Fighter::kInputRight);
     EXPECT_EQ(F(own).input.pad.pressed, 0xA5u);
+  }
+
+  // The think of controller `c` of `own` through its class's table when the class walks toward a
+  // view target and runs its two decisions against the nearest after the walk's step: first the
+  // walk toward `opponent` 200.0 away (ExpectThinkApproaches); then, with the opponent `dx` whole
+  // units to the right, each case's draws, after the walk's two (no depth step), leave the
+  // case's words: a decision's press is written over the walk.
+  void ExpectThinkApproachesThenDecides(GuestAddr c, GuestAddr own, GuestAddr opponent, int32_t dx,
+                                        std::initializer_list<ThinkCase> cases) {
+    ExpectThinkApproaches(c, own, opponent);
+    Place(opponent, int32_t(Body(own).position[0]) + rex::ppc::Fixed16(dx), Body(own).position[1],
+          Body(own).position[2]);
+    constexpr uint32_t kNoDepthStep = 0x80000000u;
+    for (const ThinkCase& k : cases) {
+      SCOPED_TRACE(k.name);
+      std::vector<uint32_t> draws = {kNoDepthStep, kNoDepthStep};
+      draws.insert(draws.end(), k.draws.begin(), k.draws.end());
+      F(own).input.pad.held = 0x5A;
+      F(own).input.pad.pressed = 0xA5;
+      ScriptDraws(draws);
+      RunThink(c);
+      EXPECT_EQ(HandleGet(g(), rex::AddrOf(c, &FighterController::third)), opponent);
+      EXPECT_EQ(DrawsMade(), 2 + k.drawn);
+      EXPECT_EQ(F(own).input.pad.held, k.word);
+      EXPECT_EQ(F(own).input.pad.pressed, k.word2);
+    }
   }
 
   // The controller slots called, in order.

@@ -53,12 +53,21 @@
 #include "platform/d3d/graphics_support.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
+#include "stages/types_00_06/stage_type00.h"
+#include "stages/types_00_06/stage_type01.h"
 #include "stages/types_00_06/stage_type03.h"
+#include "stages/types_00_06/stage_type06.h"
+#include "stages/types_07_13/stage_type_09.h"
 #include "stages/types_14_20/stage_type_20.h"
+#include "stages/types_21_33/stage_type_21.h"
 #include "stages/types_21_33/stage_type_23.h"
 #include "stages/types_21_33/stage_type_25.h"
+#include "stages/types_21_33/stage_type_29.h"
 #include "stages/types_34_50/stage_type_37.h"
+#include "stages/types_51_65/stage_type_54.h"
+#include "stages/types_51_65/stage_type_58.h"
 #include "stages/types_51_65/stage_type_61.h"
+#include "stages/types_51_65/stage_type_62.h"
 #include "stages/types_51_65/stage_type_63.h"
 #include "world/attacks/attack_construction.h"
 #include "world/collision/box_records.h"
@@ -401,7 +410,35 @@ const StageFighterFiles kStageFighterFiles[] = {
     // Type 3's kind-14 fighter of slot 7 and the kind-20 three of slots 16 to 18. Its getters
     // answer records of 8, 16 and 24 bytes in a row from its third on: the fifth's is the list.
     {&kStageType03Class, 3, kStageType03Getters[4], {14, 20}},
+    // Types 0, 1, 6 and 21 load the principals (the party of types 0, 1 and 21 and type 21's
+    // partner are principal kinds) and the kinds their first events bring on: type 0's kind-15
+    // enemies, type 1's kind-49 leader and kind-15 three, type 6's kind-36 herd, its kind-33 drop
+    // and the drop's kind-34 successor, type 21's kind-10 guide and kind-8 newcomer. Types 0,
+    // 1 and 6 keep the 8, 16 and 24-byte records in a row as type 3 does: the list is the third
+    // of them. Type 21's getters answer no such row; its third table, the one record of the class
+    // that no code of the stage reads, is taken for the list.
+    {&kStageType00Class, 0, kStageType00Getters[5], {int16_t(StageType00::kEnemyKind)}},
+    {&kStageType01Class, 1, kStageType01Getters[4], {49, 15}},
+    {&kStageType06Class, 6, kStageType06Getters[5], {36, 33, 34}},
+    {&kStageType21Class, 21, kStageType21Getters[3], {10, 8}},
+    // Type 29's kind-10 guide, kind-8 newcomer and kind-12 escort, in its row of 8, 16 and 24-byte
+    // records as types 0, 1, 3 and 6 keep theirs.
+    {&kStageType29Class, 29, kStageType29Getters[5], {10, 8, 12}},
+    // Type 9's kind-15 three, its kind-8 guide, its kind-9 foe and the kind-44 fighters it drops.
+    // Of its two constant tables after the class's tables the second is taken for the list, as
+    // type 63's last getter answers its list.
+    {&kStageType09Class, 9, kStageType09Getters[4], {15, 8, 9, 44}},
+    // Types 54 and 58's kind-52 opponent of slot 7, type 62's kind-10 sleeper and kind-55 giant
+    // (slots 7 and 8). Each list is the read-only record after the class's tables that one getter
+    // answers, as type 63's is.
+    {&kStageType54Class, 54, kStageType54Getters[1], {52}},
+    {&kStageType58Class, 58, kStageType58Getters[4], {52}},
+    {&kStageType62Class, 62, kStageType62Getters[2], {10, 55}},
 };
+static_assert(kStageType00Getters[6].value - kStageType00Getters[5].value == sizeof(StageFileList));
+static_assert(kStageType01Getters[5].value - kStageType01Getters[4].value == sizeof(StageFileList));
+static_assert(kStageType06Getters[6].value - kStageType06Getters[5].value == sizeof(StageFileList));
+static_assert(kStageType29Getters[6].value - kStageType29Getters[5].value == sizeof(StageFileList));
 static_assert(kStageType20Getters[3].value - kStageType20Getters[2].value == sizeof(StageFileList));
 static_assert(kStageType23Getters[4].value - kStageType23Getters[3].value == sizeof(StageFileList));
 static_assert(kStageType25Getters[4].value - kStageType25Getters[3].value == sizeof(StageFileList));

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "core/handles/handle.h"
 #include "core/records/game_state.h"
 #include "fighters/kind08/fighter_kind08.h"
 #include "fighters/kind09/fighter_kind09.h"
@@ -11,6 +12,7 @@
 #include "fighters/kind51/fighter_kind51.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/routine.h"
+#include "stages/shape/stage_type_shape.h"
 #include "tests/play/support/play_animations.h"
 #include "world/actions/command_dispatch.h"
 #include "world/actions/fixed_starts.h"
@@ -69,6 +71,11 @@ Choice MoveChoice(const ChoiceOverride* o) {
   return o && o->move ? o->move : &Fighter::ChooseMoveFromInput;
 }
 
+// The flying creatures (kinds 22 and 37), which stay in the air under the neutral command.
+bool Flies(uint8_t kind) {
+  return kind == 22 || kind == 37;
+}
+
 int32_t CurrentAction(Guest g, GuestAddr fighter) {
   return rex::CallVirtual<int32_t>(g, fighter, Fighter::kSlotActionNumber);
 }
@@ -93,7 +100,11 @@ uint32_t PlayImageNeutralCommand(Guest g, GuestAddr fighter) {
   const int32_t action = CurrentAction(g, fighter);
   bool chose = false;
   if (airborne) {
-    chose = uint8_t(AirChoice(o)(g, fighter)) != 0;
+    // A fighter left in the air by an action that ended there (a match's opening pose taken in
+    // mid-jump) and choosing nothing falls, its motion kept, and lands through the fall's step;
+    // the flying creatures hold their height.
+    chose = uint8_t(AirChoice(o)(g, fighter)) != 0 ||
+            (!Flies(f.object.body.kind) && uint8_t(Fighter::StartFallKeepMotion(g, fighter)) != 0);
   } else {
     chose = uint8_t(Fighter::ChooseChainAttackFromInput(g, fighter)) != 0 ||
             uint8_t(Fighter::ChooseUpActionInWindow(g, fighter)) != 0 ||
@@ -167,6 +178,40 @@ int32_t PlayImageAnimationNumber(Guest g, GuestAddr fighter) {
   return Fighter::GetCurrentAnimation(g, fighter);
 }
 
+// --- The stage scripts' walks -------------------------------------------------------------------
+
+// What the input step calls before each think of a linked controller, and in place of the
+// listener while a stage event runs (slot 189 of every fighter class whose table does not answer
+// it): with a controller linked, the reset of the control state (Fighter::ResetLinkedControlState),
+// so that the think writes each frame's input words afresh; without one nothing, so that the
+// words a stage script writes to walk a fighter during its event keep their values into the
+// fighter's step (the input step reads no pad then, and the words stay as they were until
+// something else writes them). The kinds whose own reset calls the base's first (8, 9, 29) keep
+// theirs.
+void PlayImageBeforeThink(Guest g, GuestAddr fighter) {
+  if (HandleGet(g, rex::AddrOf(fighter, &GameObject::controlLink))) {
+    Fighter::ResetLinkedControlState(g, fighter);
+  }
+}
+
+// The stage scripts' orders (slot 119 of every fighter class, an order number, no answer read).
+// The scripts give the two walking orders afresh every frame until the fighter is where they
+// want it: 3 while it leaves beyond the view's left bound, 2 while it is short of a place to its
+// right. Each holds the walk's direction in the fighter's input word for that frame, so the
+// neutral command walks it (an unlinked fighter's words stay through the event; a linked one's
+// controller gives the order after the reset of the think). What the other orders (the poses 1,
+// 4, 13, 101 to 105, 300, 500) make a class do the image alone holds: the fighter stays as it is.
+constexpr int32_t kOrderWalkRight = 2, kOrderWalkLeft = 3;
+constexpr uint32_t kDirections = Fighter::kInputLeft | Fighter::kInputRight;
+void PlayImageOrder(Guest g, GuestAddr fighter, int32_t order) {
+  uint32_t bit = 0;
+  if (order == kOrderWalkLeft) bit = Fighter::kInputLeft;
+  if (order == kOrderWalkRight) bit = Fighter::kInputRight;
+  if (!bit) return;
+  auto& word = g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, fighter));
+  word = (word & ~kDirections) | bit;
+}
+
 template <auto Fn>
 GuestAddr Host() {
   return rex::HostRoutineAddress(&rex::GuestEntry<Fn>);
@@ -186,6 +231,10 @@ std::vector<FighterStandIn> PlayImageFighterStandIns() {
        {input_slot::kCrouchAllowed, input_slot::kForwardAllowed, input_slot::kUpAllowed}) {
     out.push_back({nullptr, slot, Host<&PlayImageMovementAllowed>(), "a movement gate"});
   }
+  out.push_back({nullptr, Fighter::kSlotBeforeThink, Host<&PlayImageBeforeThink>(),
+                 "the reset before each think"});
+  out.push_back(
+      {nullptr, stage_fighter::kSlotPose, Host<&PlayImageOrder>(), "the scripts' orders"});
   const GuestAddr attack = Host<&PlayImageGroundAttack>();
   for (uint32_t slot = Fighter::kSlotCommonHandlerA; slot < Fighter::kSlotCommonHandlerA + 8;
        ++slot) {

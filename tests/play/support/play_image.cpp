@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cstddef>
 #include <optional>
@@ -13,11 +14,13 @@
 #include <vector>
 
 #include "core/flow/system_flow.h"
+#include "core/input/input_globals.h"
 #include "core/packs/text_lookup.h"
 #include "core/random/random_generator.h"
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
 #include "core/records/profile_records.h"
+#include "core/records/settings.h"
 #include "core/shared/deleting_destructor.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/sprites/sprite_object_a.h"
@@ -109,6 +112,7 @@
 #include "world/effects_c/effect_c_frame.h"
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects_c/owner_sprite_copies.h"
+#include "world/fighter_input/fighter_input.h"
 #include "world/fighter_input/fighter_input_slots.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_broadcast.h"
@@ -221,11 +225,6 @@ constexpr BaseSlot kFighterBaseSlots[] = {
     {kGameObjectSlotDraw, Fighter::PrepareSpriteDrawAddress},
     // The input step: the linked controller's think, or the fighter's own listener and members.
     {Fighter::kSlotStepFirst, Fighter::UpdateTimersOrLinkedAddress},
-    // What the input step calls before each think of a linked controller, and instead of the
-    // listener while a stage event runs: the reset of the control state, which clears the input
-    // words (a think writes each frame's afresh; a player's pad stays still during the event)
-    // and the input members. The kinds whose own reset calls it first have theirs (below).
-    {Fighter::kSlotBeforeThink, Fighter::ResetLinkedControlStateAddress},
     // The state code: the run loop with no end-of-frame work of its own (slot 256 until a
     // handler answers the frame done), the one built that does only that.
     {Fighter::kSlotStep, FighterKind00::RunStepUntilDoneAddress},
@@ -252,6 +251,10 @@ constexpr BaseSlot kFighterBaseSlots[] = {
     {Fighter::kSlotJumpOver, Fighter::StartJumpKeepMotionAddress},
     {Fighter::kSlotAirAction, Fighter::StartJumpAddress},
     {Fighter::kSlotLanded, Fighter::StartAction16WithResetsAddress},
+    // A fighter found above its floor (slot 63: a walk off an edge, a flight out of gauge B, a
+    // stage script's drop that gives it its speed first) falls with the motion it has (action 27
+    // under command 5, which lands it through slot 64).
+    {Fighter::kSlotLeftFloor, Fighter::StartFallKeepMotionAddress},
     // The stage scripts' move to a place (slot 116 with x, z, frames and a flag, answering a frame
     // count, after which they read the target depth in +44), which the approach also hands its
     // depth moves to with (x, z, 0, 1): the hop to a point, whose arguments, answer and +44 are
@@ -1103,16 +1106,73 @@ void WriteKindRecord(rex::Guest g, rex::Runtime& runtime, ImageBuilder& image, r
 }
 
 // The kinds' spawn defaults (image data): the team a stage's fighter of the kind takes. The party's
-// kinds (the principal kinds 1 to 5 and kind 7, kind 2's other form) take team 0, every other kind
-// the opponents' team 1, so that the party and the opponents can strike each other.
+// kinds (the principal kinds 1 to 5, kind 7, kind 2's other form, and kind 0, the stage's own
+// fighter in the party's slot 0) take team 0, every other kind the opponents' team 1, so that the
+// party and the opponents can strike each other and the party's blows never fall on slot 0.
 constexpr uint8_t kPartyTeam = 0;
 constexpr uint8_t kOpponentTeam = 1;
 void PlantKindSpawnTeams(ImageBuilder& image) {
   for (uint32_t kind = 0; kind < kFighterKinds; ++kind) {
-    const bool party = (kind >= 1 && kind <= 5) || kind == 7;
+    const bool party = kind <= 5 || kind == 7;
     image.U16(
         kKindSpawnDefaults + sizeof(KindSpawnDefaults) * kind + offsetof(KindSpawnDefaults, team),
         party ? kPartyTeam : kOpponentTeam);
+  }
+}
+
+// The players' button configuration (image data): the default words every controller's
+// configuration starts from (word k: the pad's buttons that set bit k of a fighter's input word),
+// the binding word of each choice (choice i is the pad's button bit 12 + i, the bit the options'
+// button test turns back into it) and the two groups' action codes (the configuration's word
+// each choice of the saved options fills, the plain scheme's eight and the rule option's ten).
+// The directions come from the pad's cross and left stick, the depth from the right stick; the
+// default choices give A the first attack, X the second, Y the jump (the fighter's up, which the
+// binding takes over from the cross) and B the reaction button, the shoulders and triggers the
+// lanes, the effect and the special. Without them every fighter under a pad reads nothing.
+constexpr std::array<uint32_t, kButtonConfigWords> kPlayDefaultButtonConfig = {
+    kButtonUp | kLeftStickUp,
+    kButtonDown | kLeftStickDown,
+    kButtonLeft | kLeftStickLeft,
+    kButtonRight | kLeftStickRight,
+    kRightStickUp,
+    kRightStickDown,
+};
+// An action code: the bit of the fighter's input word it sets.
+constexpr uint16_t ActionCode(uint32_t input_bit) {
+  return uint16_t(std::countr_zero(input_bit));
+}
+// The input word's bit that no choice of the fighters reads.
+constexpr uint32_t kUnreadInputBit = 0x800;
+// The actions in the order of the default choices: group A's X, Y, B, right shoulder, right
+// trigger, left shoulder, left trigger and A; group B's X, Y, B, A, right stick press, right
+// shoulder, right trigger, left shoulder, left trigger and left stick press (the bit no
+// choice reads).
+constexpr std::array<uint16_t, 8> kPlayGroupAActions = {
+    ActionCode(fighter_input::kButton2),        ActionCode(Fighter::kInputAct),
+    ActionCode(fighter_input::kReactionButton), ActionCode(Fighter::kInputButtonA),
+    ActionCode(fighter_input::kEffectButton),   ActionCode(Fighter::kInputButtonB),
+    ActionCode(fighter_input::kSpecialButton),  ActionCode(fighter_input::kButton1),
+};
+constexpr std::array<uint16_t, 10> kPlayGroupBActions = {
+    ActionCode(fighter_input::kButton2),        ActionCode(Fighter::kInputAct),
+    ActionCode(fighter_input::kReactionButton), ActionCode(fighter_input::kButton1),
+    ActionCode(fighter_input::kButton3),        ActionCode(Fighter::kInputButtonA),
+    ActionCode(fighter_input::kEffectButton),   ActionCode(Fighter::kInputButtonB),
+    ActionCode(fighter_input::kSpecialButton),  ActionCode(kUnreadInputBit),
+};
+constexpr uint32_t kChoiceButtonBits = 12;
+void PlantButtonConfiguration(ImageBuilder& image) {
+  for (uint32_t k = 0; k < kPlayDefaultButtonConfig.size(); ++k) {
+    image.U32(kDefaultButtonConfig + 4 * k, kPlayDefaultButtonConfig[k]);
+  }
+  for (uint32_t c = 0; c < ControllerConfig::kChoices; ++c) {
+    image.U32(kBindingWords + 4 * c, 1u << (kChoiceButtonBits + c));
+  }
+  for (uint32_t i = 0; i < kPlayGroupAActions.size(); ++i) {
+    image.U16(kGroupAActions + 2 * i, kPlayGroupAActions[i]);
+  }
+  for (uint32_t i = 0; i < kPlayGroupBActions.size(); ++i) {
+    image.U16(kGroupBActions + 2 * i, kPlayGroupBActions[i]);
   }
 }
 
@@ -1223,6 +1283,7 @@ PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& imag
   PlantKindRecords(g, runtime, image);
   PlantKindSoundList(runtime, image);
   PlantKindSpawnTeams(image);
+  PlantButtonConfiguration(image);
   PlantBannerChoices(runtime, image);
   out.initialisers = PlantStartupTables(runtime, image);
   PlantClassTableWords(image, GameClassTables(), out.classWords);

@@ -51,17 +51,12 @@ void SetXY(SpriteVertex& v, float x, float y) {
 GuestAddr SpriteObject::Construct(Guest g, GuestAddr sprite) {
   ConstructBase(g, sprite);
   g.ref<SpriteObjectA>(sprite).base.vtable = kSpriteObjectATable;
-  auto vec2 = [&](size_t offset) { SetVec2Default(g, sprite + offset); };
-  vec2(offsetof(SpriteObjectA, position));
-  vec2(offsetof(SpriteObjectA, scale));
-  for (uint32_t i = 0; i < 6; ++i) vec2(offsetof(SpriteObjectA, spriteRect) + 8 * i);
+  // The image's constructor first gives each vector member (position, scale, jitter, the three
+  // rectangles and both tint constants) the default float, through one call per pair of floats,
+  // and InitFields then writes every one of those floats again; nothing reads them in between, so
+  // only InitFields' writes are made.
   ResourceNodeInit(g, AddrOf(sprite, &SpriteObjectA::tintPalette));
-  SetVec4Default(g, AddrOf(sprite, &SpriteObjectA::tintConstant1));
-  SetVec4Default(g, AddrOf(sprite, &SpriteObjectA::tintConstant2));
-  vec2(offsetof(SpriteObjectA, jitter));
   ResourceNodeInit(g, AddrOf(sprite, &SpriteObjectA::effectTexture));
-  for (uint32_t i = 0; i < 6; ++i) vec2(offsetof(SpriteObjectA, glowRect) + 8 * i);
-  for (uint32_t i = 0; i < 6; ++i) vec2(offsetof(SpriteObjectA, shadowRect) + 8 * i);
   for (uint32_t i = 0; i < 3; ++i) {
     ResourceNodeInit(g, AddrOf(sprite, &SpriteObjectA::altPalette) + 12 * i);
   }

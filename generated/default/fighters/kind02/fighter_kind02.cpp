@@ -62,7 +62,9 @@ void FighterKind02::Init(Guest g, GuestAddr fighter) {
     alternate = f.object.body.kind == kAlternateKind;
     page18 = false;
   } else {
-    uint16_t options = gs.profile.flagWord;
+    // The principal-slot option word (+964), the one the stage's loading and spawning read for
+    // kind 7 standing in for kind 2; not the profile's flag word.
+    const uint32_t options = gs.words[3];
     alternate = (options & kOptionAlternate) != 0;
     page18 = alternate && (options & kOptionPage18) != 0;
   }

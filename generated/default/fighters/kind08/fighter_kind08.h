@@ -255,9 +255,15 @@ struct ControllerKind24 {
   QF_STATIC_ROUTINE(0x82566600, void, DecideSpacing, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind24) == 80);
-// Which slots hold the think routines is image data: the class declares its table with no rows.
-inline constexpr rex::ClassTable kControllerKind24Class{.name = "ControllerKind24",
-                                                        .image = ControllerKind24::kVTable};
+// Which slots hold the think routines is image data (chosen): the per-frame think is the base's
+// view-target step, the approach toward an opponent in view (slot 2), then A (slot 6) and B
+// (slot 5) against the nearest opponent. The state routine, which calls slot 7 only once the
+// fighter runs and looks up no opponent before, stays in none.
+inline constexpr rex::ClassTable kControllerKind24Class{
+    .name = "ControllerKind24",
+    .image = ControllerKind24::kVTable,
+    .rows = kApproachNearestSlots<ControllerKind24::DecideMoveAAddress,
+                                  ControllerKind24::DecideMoveBAddress>};
 static_assert(kControllerKinds[23].constructor == ControllerKind24::ConstructAddress);
 
 }  // namespace qf

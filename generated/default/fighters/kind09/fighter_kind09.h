@@ -252,12 +252,13 @@ struct ControllerKind34 {
 static_assert(sizeof(ControllerKind34) == 80);
 static_assert(kControllerKinds[33].bytes == sizeof(ControllerKind34) &&
               kControllerKinds[33].constructor == ControllerKind34::ConstructAddress);
-// The per-frame think is the base's: its common step runs A (slot 6), then B (slot 5), against
-// the nearest opponent (chosen: no table of the image gives these slots).
+// The per-frame think is the base's view-target step: the approach toward an opponent in view
+// (slot 2), then A (slot 6) and B (slot 5) against the nearest opponent (chosen: no table of the
+// image gives these slots).
 inline constexpr rex::ClassTable kControllerKind34Class{
     .name = "ControllerKind34",
     .image = ControllerKind34::kVTable,
-    .rows = kNearestStepSlots<ControllerKind34::DecideMoveAAddress,
-                              ControllerKind34::DecideMoveBAddress>};
+    .rows = kApproachNearestSlots<ControllerKind34::DecideMoveAAddress,
+                                  ControllerKind34::DecideMoveBAddress>};
 
 }  // namespace qf

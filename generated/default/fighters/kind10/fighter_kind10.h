@@ -198,12 +198,16 @@ struct ControllerKind14 {
 static_assert(offsetof(ControllerKind14, base) == 0);
 static_assert(sizeof(ControllerKind14) == 80);
 
-// The slots no table gives are chosen: Think answers the per-frame think (slot 1), ChooseAttackA
-// the decision (slot 7); ChooseAttackB answers at its own address only.
-inline constexpr rex::SlotRow kControllerKind14Slots[] = {
-    QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind14::ThinkAddress),
-    QF_SLOT_ADDRESS(ControllerKind14::kSlotDecide, ControllerKind14::ChooseAttackAAddress),
-};
+// The slots no table gives are chosen: Think answers the per-frame think (slot 1); the decision
+// slot (7), which the think runs with no opponent looked up, is the view-target step that walks
+// toward the opponent in view and runs ChooseAttackA (slot 6) and ChooseAttackB (slot 5) against
+// the nearest.
+inline constexpr auto kControllerKind14Slots = JoinSlotRows(
+    std::to_array<rex::SlotRow>({
+        QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind14::ThinkAddress),
+    }),
+    kDecideSlotApproachRows<ControllerKind14::kSlotDecide, ControllerKind14::ChooseAttackAAddress,
+                            ControllerKind14::ChooseAttackBAddress>);
 inline constexpr rex::ClassTable kControllerKind14Class{
     .name = "ControllerKind14", .image = ControllerKind14::kVTable, .rows = kControllerKind14Slots};
 

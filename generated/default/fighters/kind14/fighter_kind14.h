@@ -116,12 +116,13 @@ struct ControllerKind37 {
 static_assert(offsetof(ControllerKind37, base) == 0);
 static_assert(sizeof(ControllerKind37) == 80);
 
-// The per-frame think is the base's: its common step runs A (slot 6), then B (slot 5), against
-// the nearest opponent (chosen: no table of the image gives these slots).
+// The per-frame think is the base's view-target step: the walk toward the opponent in view (slot
+// 2), then A (slot 6) and B (slot 5) against the nearest opponent; the decisions themselves walk
+// the fighter only by a rare press (chosen: no table of the image gives these slots).
 inline constexpr rex::ClassTable kControllerKind37Class{
     .name = "ControllerKind37",
     .image = ControllerKind37::kVTable,
-    .rows = kNearestStepSlots<ControllerKind37::ChooseAttackAAddress,
-                              ControllerKind37::ChooseAttackBAddress>};
+    .rows = kApproachNearestStepSlots<ControllerKind37::ChooseAttackAAddress,
+                                      ControllerKind37::ChooseAttackBAddress>};
 
 }  // namespace qf

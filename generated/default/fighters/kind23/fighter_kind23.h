@@ -186,14 +186,15 @@ struct ControllerKind16 {
 };
 static_assert(sizeof(ControllerKind16) == 80);
 static_assert(kControllerKinds[15].constructor == ControllerKind16::ConstructAddress);
-// The per-frame think is the base's: its common step runs ChooseAction, the first of the pair in
-// the file (slot 6), then ThinkB (slot 5), against the nearest opponent (chosen: no table of the
-// image gives these slots).
+// The per-frame think is the base's view-target step: the walk toward the opponent in view (slot
+// 2), then ChooseAction, the first of the pair in the file (slot 6), and ThinkB (slot 5) against
+// the nearest opponent; the decisions themselves walk the fighter only by a rare press
+// (chosen: no table of the image gives these slots).
 inline constexpr rex::ClassTable kControllerKind16Class{
     .name = "ControllerKind16",
     .image = ControllerKind16::kVTable,
-    .rows =
-        kNearestStepSlots<ControllerKind16::ChooseActionAddress, ControllerKind16::ThinkBAddress>};
+    .rows = kApproachNearestStepSlots<ControllerKind16::ChooseActionAddress,
+                                      ControllerKind16::ThinkBAddress>};
 
 // The think that ControllerKind16::ThinkB (column 0), ControllerKind23::ThinkA (column 1),
 // ControllerKind16::ChooseAction (column 2) and ControllerKind23::ChooseMove (column 3) share: the

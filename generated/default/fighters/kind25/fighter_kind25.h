@@ -212,7 +212,9 @@ struct ControllerKind23 {
   static constexpr GuestAddr kVTable = kKind25Constructors[1].table;
   // The move choices the think calls: slot 7 while it waits for the movement sequences (state
   // 16), slot 11 with a target (state 17). Which routine stands in which is image data: chosen
-  // here as ChooseMove in 7 and KeepRangeAndAttack in 11.
+  // here as KeepRangeAndAttack in 11, and in 7, which the think runs with no opponent looked up,
+  // the base's view-target step, which walks toward the opponent in view and runs ChooseMove
+  // (slot 6) and the reaction button's step (slot 5) against the nearest.
   static constexpr uint32_t kSlotChooseWaiting = 7;
   static constexpr uint32_t kSlotChooseTargeted = 11;
   // The think's own states: the placed start (1) and the targeting state (17).
@@ -234,12 +236,15 @@ struct ControllerKind23 {
 };
 static_assert(sizeof(ControllerKind23) == 80);
 static_assert(kControllerKinds[22].constructor == ControllerKind23::ConstructAddress);
-inline constexpr rex::SlotRow kControllerKind23Slots[] = {
-    QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind23::ThinkAddress),
-    QF_SLOT_ADDRESS(ControllerKind23::kSlotChooseWaiting, ControllerKind23::ChooseMoveAddress),
-    QF_SLOT_ADDRESS(ControllerKind23::kSlotChooseTargeted,
-                    ControllerKind23::KeepRangeAndAttackAddress),
-};
+inline constexpr auto kControllerKind23Slots =
+    JoinSlotRows(std::to_array<rex::SlotRow>({
+                     QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind23::ThinkAddress),
+                     QF_SLOT_ADDRESS(ControllerKind23::kSlotChooseTargeted,
+                                     ControllerKind23::KeepRangeAndAttackAddress),
+                 }),
+                 kDecideSlotApproachRows<ControllerKind23::kSlotChooseWaiting,
+                                         ControllerKind23::ChooseMoveAddress,
+                                         FighterController::StepReactionButtonAddress>);
 inline constexpr rex::ClassTable kControllerKind23Class{
     .name = "ControllerKind23", .image = ControllerKind23::kVTable, .rows = kControllerKind23Slots};
 

@@ -204,10 +204,12 @@ struct ControllerKind31 {
   static constexpr GuestAddr kVTable = kKind26Constructors[1].table;
   // The decision routines the think calls: slot 7 each frame of the fight on the ground (state
   // 16), slot 11 in the air with a target (state 17). Which routine stands in which is image data
-  // (chosen: no table of the image gives it): ChooseGroundMove, which acts only for a fighter on
-  // its floor, in 7; HoverAndChooseMove, whose positioning steers up and down and which serves the
-  // charge (command 48) that starts and runs in the air, in 11. ChooseMove, whose standing rules
-  // can run only in 16 and which 7 already serves, has no slot the think calls.
+  // (chosen: no table of the image gives it): HoverAndChooseMove, whose positioning steers up and
+  // down and which serves the charge (command 48) that starts and runs in the air, in 11; in 7,
+  // which the think runs with no opponent looked up, the base's view-target step, which walks
+  // toward the opponent in view and runs ChooseGroundMove, which acts only for a fighter on its
+  // floor (slot 6), and ChooseMove, whose standing rules can run only there (slot 5), against the
+  // nearest.
   static constexpr uint32_t kSlotChooseGround = 7;
   static constexpr uint32_t kSlotChooseAirborne = 11;
   // The script's states (+24): the three entries, the fight, the air, the exit walk.
@@ -229,12 +231,15 @@ struct ControllerKind31 {
 };
 static_assert(sizeof(ControllerKind31) == 80);
 static_assert(kControllerKinds[30].constructor == ControllerKind31::ConstructAddress);
-inline constexpr rex::SlotRow kControllerKind31Slots[] = {
-    QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind31::ThinkAddress),
-    QF_SLOT_ADDRESS(ControllerKind31::kSlotChooseGround, ControllerKind31::ChooseGroundMoveAddress),
-    QF_SLOT_ADDRESS(ControllerKind31::kSlotChooseAirborne,
-                    ControllerKind31::HoverAndChooseMoveAddress),
-};
+inline constexpr auto kControllerKind31Slots =
+    JoinSlotRows(std::to_array<rex::SlotRow>({
+                     QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind31::ThinkAddress),
+                     QF_SLOT_ADDRESS(ControllerKind31::kSlotChooseAirborne,
+                                     ControllerKind31::HoverAndChooseMoveAddress),
+                 }),
+                 kDecideSlotApproachRows<ControllerKind31::kSlotChooseGround,
+                                         ControllerKind31::ChooseGroundMoveAddress,
+                                         ControllerKind31::ChooseMoveAddress>);
 inline constexpr rex::ClassTable kControllerKind31Class{
     .name = "ControllerKind31", .image = ControllerKind31::kVTable, .rows = kControllerKind31Slots};
 

@@ -353,14 +353,15 @@ static_assert(kControllerKinds[17].bytes == sizeof(ControllerKind18) &&
               kControllerKinds[17].constructor == ControllerKind18::ConstructAddress &&
               kControllerKinds[45].constructor == ControllerKind18::ConstructAddress &&
               kControllerKinds[45].vtable == ControllerKind18::kVTable);
-// The class's behaviour routines are its slots 2, 5 and 6; its per-frame think is the base's,
-// whose common step runs ChooseMoveA, the first of the pair in the file (slot 6), then ThinkB
-// (slot 5), against the nearest opponent (chosen: no table of the image gives these slots).
-// Slot 2 holds no routine known here.
+// The class's behaviour routines are its slots 2, 5 and 6, which a step calls as the base's
+// view-target step does: slot 2 while a view target is held, slots 6 then 5 against the nearest
+// opponent. So its per-frame think is that step: the base's approach toward the view target
+// (slot 2), then ChooseMoveA, the first of the pair in the file (slot 6), and ThinkB (slot 5)
+// (chosen: no table of the image gives these slots).
 inline constexpr rex::ClassTable kControllerKind18Class{
     .name = "ControllerKind18",
     .image = ControllerKind18::kVTable,
-    .rows =
-        kNearestStepSlots<ControllerKind18::ChooseMoveAAddress, ControllerKind18::ThinkBAddress>};
+    .rows = kApproachNearestSlots<ControllerKind18::ChooseMoveAAddress,
+                                  ControllerKind18::ThinkBAddress>};
 
 }  // namespace qf

@@ -175,12 +175,12 @@ struct ControllerKind42 {
 static_assert(sizeof(ControllerKind42) == 80);
 static_assert(kControllerKinds[42 - 1].bytes == sizeof(ControllerKind42) &&
               kControllerKinds[42 - 1].constructor == ControllerKind42::ConstructAddress);
-// No table gives the decision routines' slots: ChooseMoveA answers the per-frame think (slot 1),
-// chosen as kind 41's; ChooseMoveB answers at its own address only.
-inline constexpr rex::SlotRow kControllerKind42Slots[] = {
-    QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind42::ChooseMoveAAddress),
-};
+// No table gives the decision routines' slots (chosen): the base's view-target step walks toward
+// an opponent in view, then ChooseMoveA (slot 6) and the reaction button (slot 5) act against the
+// nearest; ChooseMoveB answers at its own address only.
 inline constexpr rex::ClassTable kControllerKind42Class{
-    .name = "ControllerKind42", .image = ControllerKind42::kVTable, .rows = kControllerKind42Slots};
+    .name = "ControllerKind42",
+    .image = ControllerKind42::kVTable,
+    .rows = kApproachThinkSlotsAt<ControllerKind42::ChooseMoveAAddress>};
 
 }  // namespace qf

@@ -38,7 +38,14 @@ static_assert(offsetof(ControllerKind17, base) == 0);
 static_assert(sizeof(ControllerKind17) == 80);
 static_assert(kControllerKinds[16].constructor == ControllerKind17::ConstructAddress);
 
-inline constexpr rex::ClassTable kControllerKind17Class{.name = "ControllerKind17",
-                                                        .image = ControllerKind17::kVTable};
+// The per-frame think is the base's view-target step B: the walk toward the opponent in view
+// (slot 3), then A (slot 6) and B (slot 5) against the nearest opponent, as stage type 6's
+// kind-49 controller, built on this class, calls its slots 3 and 6 (chosen: no table of the image
+// gives these slots).
+inline constexpr rex::ClassTable kControllerKind17Class{
+    .name = "ControllerKind17",
+    .image = ControllerKind17::kVTable,
+    .rows = kApproachBNearestStepSlots<ControllerKind17::ChooseMoveAAddress,
+                                       ControllerKind17::ChooseMoveBAddress>};
 
 }  // namespace qf

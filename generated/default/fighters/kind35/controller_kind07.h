@@ -3,9 +3,11 @@
 // frame, and two attack decisions by distance. Main thread only; no locks.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
+#include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
@@ -35,9 +37,15 @@ static_assert(kControllerKinds[7 - kFirstBuiltControllerKind].constructor ==
                   ControllerKind07::ConstructAddress &&
               kControllerKinds[7 - kFirstBuiltControllerKind].bytes == sizeof(ControllerKind07));
 
-inline constexpr rex::SlotRow kControllerKind07Slots[] = {
-    QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind07::ThinkAddress),
-};
+// The decision slot (7), which the think runs in state 16 with no opponent looked up, is the
+// view-target step that walks toward the opponent in view and runs ChooseAttackA (slot 6) and
+// ChooseAttackB (slot 5) against the nearest (chosen: no table of the image gives these slots).
+inline constexpr auto kControllerKind07Slots = JoinSlotRows(
+    std::to_array<rex::SlotRow>({
+        QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind07::ThinkAddress),
+    }),
+    kDecideSlotApproachRows<ControllerKind07::kSlotDecide, ControllerKind07::ChooseAttackAAddress,
+                            ControllerKind07::ChooseAttackBAddress>);
 inline constexpr rex::ClassTable kControllerKind07Class{
     .name = "ControllerKind07", .image = ControllerKind07::kVTable, .rows = kControllerKind07Slots};
 

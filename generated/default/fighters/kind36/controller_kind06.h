@@ -29,8 +29,13 @@ static_assert(kControllerKinds[6 - kFirstBuiltControllerKind].constructor ==
                   ControllerKind06::ConstructAddress &&
               kControllerKinds[6 - kFirstBuiltControllerKind].bytes == sizeof(ControllerKind06));
 
-// Every routine is answered at its own address.
-inline constexpr rex::ClassTable kControllerKind06Class{.name = "ControllerKind06",
-                                                        .image = ControllerKind06::kVTable};
+// The per-frame think is the base's view-target step: the walk toward the opponent in view (slot
+// 2), then A (slot 6) and B (slot 5) against the nearest opponent; the decisions press only close
+// by (chosen: no table of the image gives these slots).
+inline constexpr rex::ClassTable kControllerKind06Class{
+    .name = "ControllerKind06",
+    .image = ControllerKind06::kVTable,
+    .rows = kApproachNearestStepSlots<ControllerKind06::ChooseAttackAAddress,
+                                      ControllerKind06::ChooseAttackBAddress>};
 
 }  // namespace qf

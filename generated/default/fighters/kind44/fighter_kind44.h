@@ -143,13 +143,17 @@ struct ControllerKind30 {
 static_assert(offsetof(ControllerKind30, base) == 0);
 static_assert(sizeof(ControllerKind30) == 80);
 
-// Think answers the per-frame think (slot 1, chosen); the state step and the decision the slots
-// the think relies on; ChooseAttackB answers at its own address only.
-inline constexpr rex::SlotRow kControllerKind30Slots[] = {
-    QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind30::ThinkAddress),
-    QF_SLOT_ADDRESS(ControllerKind30::kSlotStepState, ControllerKind30::StepStateAddress),
-    QF_SLOT_ADDRESS(ControllerKind30::kSlotDecide, ControllerKind30::ChooseAttackAAddress),
-};
+// Think answers the per-frame think (slot 1, chosen) and the state step the slot the think relies
+// on; the decision slot (7), which the state step runs with no opponent looked up, is the
+// view-target step that walks toward the opponent in view and runs ChooseAttackA (slot 6) and
+// ChooseAttackB (slot 5) against the nearest (chosen).
+inline constexpr auto kControllerKind30Slots = JoinSlotRows(
+    std::to_array<rex::SlotRow>({
+        QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind30::ThinkAddress),
+        QF_SLOT_ADDRESS(ControllerKind30::kSlotStepState, ControllerKind30::StepStateAddress),
+    }),
+    kDecideSlotApproachRows<ControllerKind30::kSlotDecide, ControllerKind30::ChooseAttackAAddress,
+                            ControllerKind30::ChooseAttackBAddress>);
 inline constexpr rex::ClassTable kControllerKind30Class{
     .name = "ControllerKind30", .image = ControllerKind30::kVTable, .rows = kControllerKind30Slots};
 

@@ -220,10 +220,16 @@ static_assert(sizeof(ControllerKind32) == 80);
 static_assert(kControllerKinds[31].constructor == ControllerKind32::ConstructAddress);
 
 // The think slot names the state machine (chosen: no table gives it); which slots hold the
-// choices is image data.
-inline constexpr rex::SlotRow kControllerKind32Slots[] = {
-    QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind32::ThinkAddress),
-};
+// choices is image data, chosen here: the choice of state 16 (slot 7), which the think
+// runs with no opponent looked up, is the base's view-target step, which walks toward the
+// opponent in view and runs ChooseMoveA (slot 6, also the choice while a target is held) and
+// ChooseMoveB (slot 5) against the nearest.
+inline constexpr auto kControllerKind32Slots = JoinSlotRows(
+    std::to_array<rex::SlotRow>({
+        QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind32::ThinkAddress),
+    }),
+    kDecideSlotApproachRows<ControllerKind32::kSlotChoiceFree, ControllerKind32::ChooseMoveAAddress,
+                            ControllerKind32::ChooseMoveBAddress>);
 inline constexpr rex::ClassTable kControllerKind32Class{
     .name = "ControllerKind32", .image = ControllerKind32::kVTable, .rows = kControllerKind32Slots};
 

@@ -174,12 +174,13 @@ struct ControllerKind35 {
 static_assert(offsetof(ControllerKind35, base) == 0);
 static_assert(sizeof(ControllerKind35) == 80);
 
-// The per-frame think is the base's: its common step runs A (slot 6), then B (slot 5), against
-// the nearest opponent (chosen: no table of the image gives these slots).
+// The per-frame think is the base's view-target step: the walk toward the opponent in view (slot
+// 2), then A (slot 6) and B (slot 5) against the nearest opponent; the decisions themselves walk
+// the fighter only by a rare press (chosen: no table of the image gives these slots).
 inline constexpr rex::ClassTable kControllerKind35Class{
     .name = "ControllerKind35",
     .image = ControllerKind35::kVTable,
-    .rows = kNearestStepSlots<ControllerKind35::ChooseAttackAAddress,
-                              ControllerKind35::ChooseAttackBAddress>};
+    .rows = kApproachNearestStepSlots<ControllerKind35::ChooseAttackAAddress,
+                                      ControllerKind35::ChooseAttackBAddress>};
 
 }  // namespace qf

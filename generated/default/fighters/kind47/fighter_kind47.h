@@ -198,8 +198,7 @@ struct ControllerKind36 {
   static constexpr uint32_t kSlotDecideSecond = 8;
 
   QF_STATIC_ROUTINE(0x825176D0, GuestAddr, Construct, GuestAddr controller);
-  // The think entry (slot 1): the second decision operation under the rule option, else the
-  // first.
+  // The think entry: the second decision operation under the rule option, else the first.
   static uint32_t Think(Guest g, GuestAddr controller);
   // One frame's move choice from the distances to the opponent: the input words, or a special
   // move. B is A with other codes and buttons in some branches.
@@ -217,8 +216,18 @@ struct ControllerKind36 {
   static constexpr uint32_t kSlotThinkNearest = 11;
 };
 static_assert(ControllerKind36::kSlotThinkNormal == ControllerKind36::kSlotDecideFirst);
+// The base's view-target step walks toward an opponent in view, then the think entry (slot 6)
+// and the reaction button (slot 5) act against the nearest; the think entry's two decisions stand
+// in their slots 7 and 8 (chosen: no table of the image gives these slots; the state step, which
+// calls slot 7 only once the fighter runs and looks up no opponent before, stays in none).
 inline constexpr rex::SlotRow kControllerKind36Slots[] = {
-    QF_SLOT(FighterController::kSlotThink, ControllerKind36::Think),
+    QF_SLOT_ADDRESS(FighterController::kSlotThink, FighterController::TargetThinkAAddress),
+    QF_SLOT_ADDRESS(FighterController::kSlotViewTargetA, FighterController::ThinkApproachAddress),
+    QF_SLOT(FighterController::kSlotNearestFirst, ControllerKind36::Think),
+    QF_SLOT_ADDRESS(FighterController::kSlotNearestSecond,
+                    FighterController::StepReactionButtonAddress),
+    QF_SLOT(ControllerKind36::kSlotDecideFirst, ControllerKind36::ChooseMoveA),
+    QF_SLOT(ControllerKind36::kSlotDecideSecond, ControllerKind36::ChooseMoveB),
 };
 inline constexpr rex::ClassTable kControllerKind36Class{
     .name = "ControllerKind36", .image = ControllerKind36::kVTable, .rows = kControllerKind36Slots};

@@ -234,12 +234,12 @@ struct ControllerKind41 {
 };
 static_assert(offsetof(ControllerKind41, base) == 0);
 static_assert(sizeof(ControllerKind41) == 80);
-// No table gives the decision routines' slots: DecideMoveA answers the per-frame think (slot 1),
-// chosen as kind 39's; DecideMoveB answers at its own address only.
-inline constexpr rex::SlotRow kControllerKind41Slots[] = {
-    QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind41::DecideMoveAAddress),
-};
+// No table gives the decision routines' slots (chosen): the base's view-target step walks toward
+// an opponent in view, then DecideMoveA (slot 6) and the reaction button (slot 5) act against the
+// nearest; DecideMoveB answers at its own address only.
 inline constexpr rex::ClassTable kControllerKind41Class{
-    .name = "ControllerKind41", .image = ControllerKind41::kVTable, .rows = kControllerKind41Slots};
+    .name = "ControllerKind41",
+    .image = ControllerKind41::kVTable,
+    .rows = kApproachThinkSlotsAt<ControllerKind41::DecideMoveAAddress>};
 
 }  // namespace qf

@@ -277,12 +277,12 @@ struct ControllerKind43 {
 static_assert(sizeof(ControllerKind43) == 80);
 static_assert(kControllerKinds[43 - 1].bytes == sizeof(ControllerKind43) &&
               kControllerKinds[43 - 1].constructor == ControllerKind43::ConstructAddress);
-// No table gives the decision routines' slots: DecideMoveA answers the per-frame think (slot 1),
-// chosen as kind 41's; DecideMoveB answers at its own address only.
-inline constexpr rex::SlotRow kControllerKind43Slots[] = {
-    QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind43::DecideMoveAAddress),
-};
+// No table gives the decision routines' slots (chosen): the base's view-target step walks toward
+// an opponent in view, then DecideMoveA (slot 6) and the reaction button (slot 5) act against the
+// nearest; DecideMoveB answers at its own address only.
 inline constexpr rex::ClassTable kControllerKind43Class{
-    .name = "ControllerKind43", .image = ControllerKind43::kVTable, .rows = kControllerKind43Slots};
+    .name = "ControllerKind43",
+    .image = ControllerKind43::kVTable,
+    .rows = kApproachThinkSlotsAt<ControllerKind43::DecideMoveAAddress>};
 
 }  // namespace qf

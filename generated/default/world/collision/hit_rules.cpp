@@ -18,8 +18,6 @@ namespace {
 using rex::ppc::DivS32;
 using rex::ppc::MulW;
 
-constexpr int16_t kGuardActions[][2] = {{40, 45}, {108, 110}, {60, 60}, {117, 117}};
-
 uint16_t RulesWord(Guest g) {
   return GameStateView(g).profile.flagWord;
 }
@@ -61,17 +59,6 @@ int32_t ClampScore(int64_t v) {
 }
 
 }  // namespace
-
-bool IsInGuardAction(Guest g, GuestAddr object) {
-  if (IsKind(g, object, kKindCodeUnhittable)) return false;
-  // The action is asked again for each of the four tests: the query is a virtual slot, answered by
-  // each class as it likes, so how often it is asked is part of the behaviour.
-  for (const auto& range : kGuardActions) {
-    const int32_t a = CurrentAction(g, object);
-    if (a >= range[0] && a <= range[1]) return true;
-  }
-  return false;
-}
 
 uint8_t ComputeHitStrength(Guest g, GuestAddr dealer, GuestAddr receiver, const HitBoxRecord& rec) {
   int32_t v;

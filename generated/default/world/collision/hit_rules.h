@@ -9,6 +9,7 @@
 
 #include "core/records/game_state.h"
 #include "rex/ppc/guest.h"
+#include "world/collision/box_owner.h"
 #include "world/collision/box_records.h"
 
 namespace qf {
@@ -28,8 +29,23 @@ inline bool RuleOption(Guest g) {
   return gs.stageEvent == 0 && (gs.profile.flags & ProfileRecord::kCollidable) != 0;
 }
 
-// Actions 40 .. 45, 108 .. 110, 60 and 117; never for kind code 85.
-bool IsInGuardAction(Guest g, GuestAddr object);
+// The guard actions' ranges, in the order they are tested.
+inline constexpr int16_t kGuardActionRanges[][2] = {{40, 45}, {108, 110}, {60, 60}, {117, 117}};
+
+// Actions 40 .. 45, 108 .. 110, 60 and 117; never for kind code 85. The action is asked again for
+// each of the four tests: the query is a virtual slot, answered by each class as it likes, so how
+// often it is asked is part of the behaviour. Inline, with the four ranges unrolled into constants
+// of the code: the passes ask it for most pairs, and out of line each test cost a call, the saves
+// of its own frame and a counter between the queries.
+[[gnu::always_inline]] inline bool IsInGuardAction(Guest g, GuestAddr object) {
+  if (IsKind(g, object, kKindCodeUnhittable)) return false;
+#pragma GCC unroll 4
+  for (const auto& range : kGuardActionRanges) {
+    const int32_t a = CurrentAction(g, object);
+    if (a >= range[0] && a <= range[1]) return true;
+  }
+  return false;
+}
 // The strength the dealer's box gives the receiver, 0 .. 32.
 uint8_t ComputeHitStrength(Guest g, GuestAddr dealer, GuestAddr receiver, const HitBoxRecord& rec);
 // The dealer's push away from the receiver, by the receiver's strength and push bits.

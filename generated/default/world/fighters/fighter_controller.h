@@ -154,6 +154,45 @@ inline constexpr rex::SlotRow kNearestStepSlots[3] = {
     QF_SLOT_ADDRESS(FighterController::kSlotNearestSecond, Second),
 };
 
+// The table rows of the classes that add two decision routines and walk toward their opponent
+// between them: the per-frame think is the view-target step A, which keeps a random opponent in
+// view and walks toward it (slot 2, the approach), then takes the nearest opponent into `third`
+// and runs the first decision (slot 6) and the second (slot 5) against it; a decision that
+// presses writes whole input words over the walk. Chosen: no table of the image gives the base's
+// slot 1 or these three.
+template <GuestAddr First, GuestAddr Second>
+inline constexpr rex::SlotRow kApproachNearestStepSlots[4] = {
+    QF_SLOT_ADDRESS(FighterController::kSlotThink, FighterController::TargetThinkAAddress),
+    QF_SLOT_ADDRESS(FighterController::kSlotViewTargetA, FighterController::ThinkApproachAddress),
+    QF_SLOT_ADDRESS(FighterController::kSlotNearestFirst, First),
+    QF_SLOT_ADDRESS(FighterController::kSlotNearestSecond, Second),
+};
+
+// The same with the view-target step B, whose walk toward the opponent in view is slot 3: the
+// rows of the classes whose slots 3 and 6 the image's code built on them calls in that order.
+// Chosen: no table of the image gives the base's slot 1 or these three.
+template <GuestAddr First, GuestAddr Second>
+inline constexpr rex::SlotRow kApproachBNearestStepSlots[4] = {
+    QF_SLOT_ADDRESS(FighterController::kSlotThink, FighterController::TargetThinkBAddress),
+    QF_SLOT_ADDRESS(FighterController::kSlotViewTargetB, FighterController::ThinkApproachAddress),
+    QF_SLOT_ADDRESS(FighterController::kSlotNearestFirst, First),
+    QF_SLOT_ADDRESS(FighterController::kSlotNearestSecond, Second),
+};
+
+// The rows a state machine's decision slot takes in the classes whose think runs that slot each
+// frame without looking up an opponent (their decisions read the nearest, +44, which nothing else
+// fills): the slot holds the base's view-target step A, which walks toward the opponent in view
+// (slot 2, the approach), takes the nearest opponent into `third` and runs the class's first
+// decision (slot 6) and its second (slot 5) against it. Chosen: no table of the image gives
+// these four; they follow the class's own rows (its think in slot 1).
+template <uint32_t DecideSlot, GuestAddr First, GuestAddr Second>
+inline constexpr std::array<rex::SlotRow, 4> kDecideSlotApproachRows = {
+    QF_SLOT_ADDRESS(DecideSlot, FighterController::TargetThinkAAddress),
+    QF_SLOT_ADDRESS(FighterController::kSlotViewTargetA, FighterController::ThinkApproachAddress),
+    QF_SLOT_ADDRESS(FighterController::kSlotNearestFirst, First),
+    QF_SLOT_ADDRESS(FighterController::kSlotNearestSecond, Second),
+};
+
 // The table rows of the classes whose one think entry chooses between their two decisions (by the
 // rule option) and reads the opponent that no routine of their own looks up: the per-frame think
 // is the view-target step A, which keeps a random opponent in view and walks toward it (slot 2,
@@ -167,6 +206,29 @@ inline constexpr rex::SlotRow kApproachThinkSlots[4] = {
     ::rex::SlotRow{FighterController::kSlotNearestFirst, &::rex::GuestEntry<Think>, 0},
     QF_SLOT_ADDRESS(FighterController::kSlotNearestSecond,
                     FighterController::StepReactionButtonAddress),
+};
+// The same rows for a class whose think entry is a routine at the image address `Think` (its
+// first decision).
+template <GuestAddr Think>
+inline constexpr rex::SlotRow kApproachThinkSlotsAt[4] = {
+    QF_SLOT_ADDRESS(FighterController::kSlotThink, FighterController::TargetThinkAAddress),
+    QF_SLOT_ADDRESS(FighterController::kSlotViewTargetA, FighterController::ThinkApproachAddress),
+    QF_SLOT_ADDRESS(FighterController::kSlotNearestFirst, Think),
+    QF_SLOT_ADDRESS(FighterController::kSlotNearestSecond,
+                    FighterController::StepReactionButtonAddress),
+};
+
+// The table rows of the classes that add two decision routines and walk toward an opponent in
+// view: the per-frame think is the view-target step A, which keeps a random opponent in view and
+// walks toward it (slot 2, the approach), then takes the nearest opponent into `third` and runs
+// the first decision (slot 6) and the second (slot 5) against it. Chosen: no table of the image
+// gives the base's slot 1 or these three.
+template <GuestAddr First, GuestAddr Second>
+inline constexpr rex::SlotRow kApproachNearestSlots[4] = {
+    QF_SLOT_ADDRESS(FighterController::kSlotThink, FighterController::TargetThinkAAddress),
+    QF_SLOT_ADDRESS(FighterController::kSlotViewTargetA, FighterController::ThinkApproachAddress),
+    QF_SLOT_ADDRESS(FighterController::kSlotNearestFirst, First),
+    QF_SLOT_ADDRESS(FighterController::kSlotNearestSecond, Second),
 };
 
 // The class of controller kinds 25 to 29 (the kind-40 character's): 84 bytes. Its state is the
@@ -278,11 +340,26 @@ static_assert([] {
 }());
 static_assert(kControllerKinds[25 - 1].bytes == sizeof(ControllerKind25) &&
               kControllerKinds[29 - 1].bytes == sizeof(ControllerKind25));
+// The tables of controller kinds 25 to 29, which share the kind-40 character's code: its state
+// step is their per-frame think (slot 1), and the routine state 16 runs while it holds an
+// opponent in view (slot 2) is the base's walk toward it. Chosen: no table of the image gives
+// them; what the five tables answer differently (slots 11 to 13) is image data.
+inline constexpr rex::SlotRow kControllerKind25FamilySlots[] = {
+    QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind25::StepStateAddress),
+    QF_SLOT_ADDRESS(ControllerKind25::kSlotWithViewTarget, FighterController::ThinkApproachAddress),
+};
+inline constexpr ImageClassRows kControllerKindClassRows[] = {
+    {kControllerKinds[25 - kFirstBuiltControllerKind].vtable, kControllerKind25FamilySlots},
+    {kControllerKinds[26 - kFirstBuiltControllerKind].vtable, kControllerKind25FamilySlots},
+    {kControllerKinds[27 - kFirstBuiltControllerKind].vtable, kControllerKind25FamilySlots},
+    {kControllerKinds[28 - kFirstBuiltControllerKind].vtable, kControllerKind25FamilySlots},
+    {kControllerKinds[29 - kFirstBuiltControllerKind].vtable, kControllerKind25FamilySlots},
+};
 // The tables of the kinds that share a constructor (ControllerKind09, ...).
 inline constexpr char kControllerKindPrefix[] = "ControllerKind";
 using ControllerKindClasses =
     ImageClassFamily<kControllerKinds, &ControllerKindEntry::vtable, nullptr, kControllerKindPrefix,
-                     kFirstBuiltControllerKind>;
+                     kFirstBuiltControllerKind, kControllerKindClassRows>;
 static_assert(ControllerKindClasses::kCount == 14);
 
 // Controller kinds from 47 come from the current game-play scene, through its slot 12 in game
