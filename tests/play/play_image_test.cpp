@@ -18,6 +18,7 @@
 #include "core/sound/sound_globals.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/text/font_table.h"
+#include "core/timing/state_latch.h"
 #include "fighters/kind00/fighter_kind00.h"
 #include "fighters/kind01/controller_kind02.h"
 #include "fighters/kind01/fighter_kind01.h"
@@ -267,13 +268,26 @@ TEST(PlayImage, TheFighterTablesHoldTheUpdateTheStepsAndTheBaseClassesRoutines) 
   EXPECT_EQ(slot(FighterKind15::kVTable, Fighter::kSlotDepthMove), Fighter::StartHopToPointAddress);
   EXPECT_EQ(slot(FighterKind15::kVTable, kCommandSlots[18]), Fighter::StepJumpToDepthAddress);
   // What runs before each think leaves an unlinked fighter's input words as a stage script wrote
-  // them (the reset of the control state clears them: the walk would stop); the kinds with a reset
-  // of their own keep it.
+  // them while a stage runs its event (the reset of the control state would clear them: the walk
+  // would stop), and clears them otherwise (scene 9's ending runs an event too); the kinds with a
+  // reset of their own keep it.
   const rex::GuestAddr before_think = slot(FighterKind15::kVTable, Fighter::kSlotBeforeThink);
   ASSERT_TRUE(rex::Answered(before_think));
-  g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, f)) = 0x8u;
-  rex::CallGuest<void>(g, before_think, f);
-  EXPECT_EQ(g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, f)), 0x8u);
+  struct BeforeThinkCase {
+    int16_t scene;
+    uint8_t event;
+    uint32_t kept;
+  };
+  for (const BeforeThinkCase c :
+       {BeforeThinkCase{8, 1, 0x8u}, BeforeThinkCase{8, 0, 0u}, BeforeThinkCase{9, 1, 0u}}) {
+    SCOPED_TRACE(testing::Message() << "scene " << c.scene << " event " << int(c.event));
+    g.ref<StateLatch>(kSceneSwitchLatch).current = c.scene;
+    GameStateView(g).stageEvent = c.event;
+    g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, f)) = 0x8u;
+    rex::CallGuest<void>(g, before_think, f);
+    EXPECT_EQ(g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, f)), c.kept);
+  }
+  GameStateView(g).stageEvent = 0;
   EXPECT_EQ(slot(FighterKind08::kVTable, Fighter::kSlotBeforeThink),
             FighterKind08::ResetControlAndSequencesAddress);
   // The scripts' orders: 3 walks left and 2 right by the input word's direction, the other bits

@@ -590,10 +590,9 @@ constexpr const char* kType09WaitsForItsKnockedOut =
     "striker's team, and which launch that slot holds the image alone says (the play image leaves "
     "it empty)";
 constexpr const char* kType21WaitsForItsPartner =
-    "stage type 21's opening brings its kind-8 newcomer on and hands over to event 8; its state "
-    "4 waits for slot 0's fighter to finish its command 38, which presses it on by its input "
-    "words and starts its action 97 once it stands idle; pressed so, it runs (action 23) and "
-    "never stands";
+    "stage type 21's opening brings its kind-8 newcomer on, and once slot 0's fighter has finished "
+    "its command 38 hands play over (event 8) and rests in its state 6; the stage's closing then "
+    "waits, and nothing the run reaches ends it";
 // Stage type 52's event walks the party in to the centre and shows its message, whose pages
 // player 1's presses close; the stage then ends (about 930 frames) naming stage type 53.
 constexpr const char* kOpponentEventWaitsForItsMessage =
@@ -612,11 +611,8 @@ constexpr const char* kType62WaitsForItsMessage =
     "every frame (EffectB20, EffectB03), whose step the play image does not hold, so they pile up "
     "past the run's limit of listed objects";
 constexpr const char* kType29WaitsForSlot8 =
-    "stage type 29 reaches area 3 and its event closes its messages on presses; slot 7's kind-10 "
-    "fighter runs up to slot 14's and takes it along, and state 9 waits for slot 8's kind-8 "
-    "newcomer to finish its command 34, which presses it in depth by its input word until it "
-    "leaves its stand; the newcomer is linked to its controller, whose reset of the control state "
-    "before each think clears the word, so it stands";
+    "stage type 29 reaches area 3 and its event closes its first messages on presses; state 4 "
+    "then waits for its message window to be idle, and the half-second presses do not close it";
 constexpr const char* kType17WaitsForTheField =
     "stage type 17's first event ends; phase 0 then waits, past the area task's second area, for "
     "slots 8 to 31 to be empty, and its kind-15 five (slots 8 to 12) and kind-20 three (slots 13 "
@@ -685,17 +681,11 @@ constexpr const char* kType56WaitsForTheOpponent =
 // closed by a press; then it releases slot 8's duellist into its action 3, hands it back once it
 // stands idle and ends. The duel then runs until one duellist is down to an eighth of its gauge A.
 // Player 1 walks into it and fights: slot 8's kind-10 duellist and the kind-27 and kind-29 fighters
-// beside it strike back, and both sides lose gauge A until slot 8's is worn down (about 5,500
-// frames). The next event closes its messages on presses and gives slot 8 its press (command 12:
-// the attack bit 0x200 written into its second input word, held until it leaves its stand), and
-// waits in its state 9 for slot 8 to be done with it and stand idle.
+// beside it strike back, and both sides lose gauge A until player 1's fighter is knocked out
+// (about 2,300 frames): the stage is lost, and the game goes back to the main menu.
 constexpr int kType20Frames = 6000;
-constexpr const char* kType20WaitsForThePress =
-    "stage type 20's duel is fought on both sides until slot 8's kind-10 duellist is worn down to "
-    "an eighth of its gauge A; the next event then waits in state 9 for slot 8 to answer its press "
-    "(the attack bit its command writes into the second input word), which the reset of the "
-    "control state before the fighter's step (its slot 189, the play image's reset) clears before "
-    "any choice reads it";
+// The scene the game goes on to once the players have lost a stage.
+constexpr int16_t kAfterLostStage = 3;
 // Stage type 37's scene walks its kind-8 fighter in (command byte 0 and 1.0 per tick), brings the
 // party in and the kind-11 fighter into slot 7, and shows messages 1 to 4, which presses close
 // (player 1's A every half second while they show); then slot 7 strikes (its action 66), and the
@@ -720,9 +710,9 @@ constexpr int kType30Frames = 900;
 // The group comes on, the banner (kind 8, which has no choices) is shown, and in state 4 the event
 // takes the next stage type, 32, which is none of the three it ends toward (38, 41, 46).
 constexpr const char* kType31WaitsForItsEnding =
-    "stage type 31's first event hands play over; its second event brings its group on and shows "
-    "its banner, and in state 4 finds that the next stage type (32) is none of those it ends "
-    "toward (38, 41, 46): it keeps waiting";
+    "stage type 31's first event hands play over; its second event waits in its state 0 for the "
+    "fighters of slots 0 to 5 to stand idle, and slots 0 and 1 stay under the neutral command "
+    "(command 1)";
 // Stage type 64's ceremony brings its fighters of slots 0 to 5 on and shows messages 1 and 2, each
 // closed by a press; the kind-55 fighter grows in, message 3 (closed by a press) follows, and slot
 // 0's fighter is sent walking to it (action 22 at 1.0 a tick): the ceremony waits for it to get
@@ -816,10 +806,13 @@ constexpr const char* kType16WaitsForItsFighter =
 // ends once its kind-10 opponent (slot 7) has played its action 3 through (the stage loads its
 // kind's file beside the party's). Phase 0 then waits for the opponent to be worn down to a quarter
 // of its gauge A, or for the players to run past 832.0, where the stage sends them off to the exit.
-// Player 1 walks up to the opponent and strikes it (a few points a blow: 63 of its 440 in 44 hits),
-// driving it back to the right; the opponent stands and strikes nothing (its controller's decisions
-// find no opponent). Past 832.0 player 1 is sent off, slot 0's fighter walks off after it, and the
-// stage ends (about 2,000 frames) naming stage type 24.
+// Player 1 walks up to the opponent and strikes it, and it strikes back under its controller
+// (kind 14): both lose gauge A a few points a blow, and neither is worn down nor gets past the
+// line in the run's frames.
+constexpr const char* kType23HoldsTheLine =
+    "stage type 23's phase 0 waits for its kind-10 opponent (slot 7) to be worn down to a quarter "
+    "of its gauge A or for the players to run past 832.0; player 1 and the opponent trade blows of "
+    "a few points each, and neither happens within the run";
 constexpr int kType23Frames = 2500;
 // Stage type 25's first event sends its three kind-15 fighters off once the players stand: slot
 // 10's runs off to the right and is reaped, and the event ends. Slots 8 and 9's burst (action 3,
@@ -1297,7 +1290,7 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType21WaitsForItsPartner,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 21, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true, .stopEventState = 4},
+     .stageType = 21, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true, .stopEventState = 6},
     {.name = "Scene8StageType22", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1320,11 +1313,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 28, .endStageType = 29},
     {.name = "Scene8StageType20", .scene = 8, .fighters = {k00, kPad03}, .frames = kType20Frames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType20WaitsForThePress,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .next_scene = kAfterLostStage, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 20,
      .presses = FightFrom(kStagePlayFrom, kType20Frames, kPadRight), .player1Pad = true,
-     .stopEventState = 9, .fight = Fight::kHitsOnBothSides},
+     .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType25", .scene = 8, .fighters = {k00, kPad01, kPad02}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType25WaitsForSlots8And9,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
@@ -1380,10 +1373,10 @@ const PlayRun kPlayRuns[] = {
      .stageType = 18, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .stopEventState = kNoEventTask},
     {.name = "Scene8StageType23", .scene = 8, .fighters = {k00, kPad05}, .frames = kType23Frames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType23HoldsTheLine,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 23, .presses = FightFrom(kStagePlayFrom, kType23Frames, kPadRight), .player1Pad = true,
-     .endStageType = 24},
+     .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType24", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType24WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1744,7 +1737,7 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType29WaitsForSlot8,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 29, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
-     .stopEventState = 9},
+     .stopEventState = 4},
     {.name = "Scene8StageType30", .scene = 8, .fighters = {}, .frames = kType30Frames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1755,7 +1748,7 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType31WaitsForItsEnding,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 31, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
-     .stopEventState = 4},
+     .stopEventState = 0},
 };
 // clang-format on
 

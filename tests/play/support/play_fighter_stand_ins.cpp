@@ -4,6 +4,8 @@
 
 #include "core/handles/handle.h"
 #include "core/records/game_state.h"
+#include "core/scenes/scene.h"
+#include "core/timing/state_latch.h"
 #include "fighters/kind08/fighter_kind08.h"
 #include "fighters/kind09/fighter_kind09.h"
 #include "fighters/kind25/fighter_kind25.h"
@@ -181,17 +183,20 @@ int32_t PlayImageAnimationNumber(Guest g, GuestAddr fighter) {
 // --- The stage scripts' walks -------------------------------------------------------------------
 
 // What the input step calls before each think of a linked controller, and in place of the
-// listener while a stage event runs (slot 189 of every fighter class whose table does not answer
-// it): with a controller linked, the reset of the control state (Fighter::ResetLinkedControlState),
-// so that the think writes each frame's input words afresh; without one nothing, so that the
-// words a stage script writes to walk a fighter during its event keep their values into the
-// fighter's step (the input step reads no pad then, and the words stay as they were until
-// something else writes them). The kinds whose own reset calls the base's first (8, 9, 29) keep
-// theirs.
+// listener while an event runs (GameState's event byte: a stage's scripted event, or scene 9's
+// ending) or fighters are chosen at random (slot 189 of every fighter class whose table does not
+// answer it): the reset of the control state (Fighter::ResetLinkedControlState), so that each
+// think writes the frame's input words afresh, except for a fighter without a controller while a
+// stage (scene 8) runs an event, whose words keep their values into its step: the words a stage
+// script writes to walk or press a fighter during its event stay as they were until something
+// else writes them (the input step reads no pad then). The kinds whose own reset calls the base's
+// first (8, 9, 29) keep theirs.
+constexpr int16_t kStageScene = 8;
 void PlayImageBeforeThink(Guest g, GuestAddr fighter) {
-  if (HandleGet(g, rex::AddrOf(fighter, &GameObject::controlLink))) {
-    Fighter::ResetLinkedControlState(g, fighter);
-  }
+  const bool linked = HandleGet(g, rex::AddrOf(fighter, &GameObject::controlLink)) != 0;
+  const bool stageEvent = GameStateView(g).stageEvent != 0 &&
+                          g.ref<StateLatch>(kSceneSwitchLatch).current == kStageScene;
+  if (linked || !stageEvent) Fighter::ResetLinkedControlState(g, fighter);
 }
 
 // The stage scripts' orders (slot 119 of every fighter class, an order number, no answer read).

@@ -71,6 +71,7 @@
 #include "scenes/profile_names/scene14.h"
 #include "scenes/stage/stage.h"
 #include "scenes/stage/stage_banner.h"
+#include "stages/types_07_13/stage_controller.h"
 #include "stages/types_07_13/stage_type_07.h"
 #include "stages/types_07_13/stage_type_08.h"
 #include "stages/types_07_13/stage_type_10.h"
@@ -845,6 +846,13 @@ void PlantDeletingDestructors(ImageBuilder& image, std::span<const rex::ClassTab
       const std::optional<uint32_t> kind = NumberedClassKind(name, f.prefix);
       if (!kind) continue;
       if (const rex::GuestAddr routine = f.destructor(*kind)) image.U32(t->image, routine);
+    }
+    // The stages' own controllers ("StageType20ControllerKind50") are the base controller's
+    // layout and plain words (the stage's among them), which need no teardown: the base's
+    // destructor is theirs.
+    static_assert(sizeof(StageController) == sizeof(FighterController) + 4);
+    if (name.starts_with("StageType") && name.find("Controller") != std::string_view::npos) {
+      image.U32(t->image, FighterController::kDeletingDestructorAddress);
     }
   }
 }

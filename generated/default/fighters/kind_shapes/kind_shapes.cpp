@@ -718,11 +718,11 @@ void Press(Guest g, GuestAddr controller, const Duel& d, uint32_t word, uint32_t
   Fighter& f = g.ref<Fighter>(d.own);
   f.input.pad.held = word;
   f.input.pad.pressed = word2;
-  FighterController::TurnTowardTarget(g, controller, d.opponent);
+  TurnOwnTowardTarget(g, d.own, d.opponent);
 }
 
 void Special(Guest g, GuestAddr controller, const Duel& d, int32_t code) {
-  FighterController::TurnTowardTarget(g, controller, d.opponent);
+  TurnOwnTowardTarget(g, d.own, d.opponent);
   // The controllers pass no value of their own: the fighter's facing is the window's value byte.
   uint32_t facing = g.ref<Fighter>(d.own).object.body.facing;
   rex::CallVirtual<void>(g, d.own, kind_slot::kRequestInputSequence, uint32_t(code), facing);

@@ -31,14 +31,15 @@ bool Holds(Guest g, GuestAddr c, const Duel& d, const ThinkTest& t, int column) 
       return d.dy > t.value;
     case T::kDzAbove:
       return d.dz > t.value;
-    case T::kAvailable:
-      return Available(g, c, uint32_t(t.value));
+    case T::kAvailable:  // ForwardSlot231's call, on the fighter the frame holds
+      return uint8_t(rex::CallVirtual<uint32_t>(g, d.own, Fighter::kSlot231, uint32_t(t.value))) !=
+             0;
     case T::kChance:
       return Chance(g, t.value);
     case T::kDraw:
       return RandomBelow(g, t.value) != 0;
     case T::kGauge:
-      return FighterController::HasGaugeBFor(g, c, t.value, t.ratio ? g.f32(t.ratio) : 0.0f) != 0;
+      return OwnHasGaugeBFor(g, d.own, t.value, t.ratio ? g.f32(t.ratio) : 0.0f) != 0;
     case T::kOwnStanding:
       return d.own_standing;
     case T::kOwnAirborne:
@@ -52,8 +53,7 @@ bool Holds(Guest g, GuestAddr c, const Duel& d, const ThinkTest& t, int column) 
     case T::kTargetAbove:
       return d.own_below;
     case T::kInView:
-      return (twin ? FighterController::IsFighterOutsideViewB(g, c)
-                   : FighterController::IsFighterOutsideView(g, c)) == 0;
+      return IsOwnOutsideView(g, d.own, twin) == 0;
     case T::kDifficultyChance:
       return DifficultyChanceOneIn(g, c, t.value) != 0;
     case T::kCommandIn: {
@@ -86,9 +86,9 @@ bool Holds(Guest g, GuestAddr c, const Duel& d, const ThinkTest& t, int column) 
       return g.ref<Fighter>(d.own).object.body.facing != 0;
     case T::kDzBelow:
       return d.dz < t.value;
-    case T::kMay:
-      return uint8_t(OwnFighterSlot(g, c, Fighter::kSlot230, uint32_t(t.value),
-                                    uint32_t(t.value2))) != 0;
+    case T::kMay:  // ForwardSlot230's call, on the fighter the frame holds
+      return uint8_t(rex::CallVirtual<uint32_t>(g, d.own, Fighter::kSlot230, uint32_t(t.value),
+                                                uint32_t(t.value2))) != 0;
     case T::kOwnLeftOfTarget:
       return d.toward == Fighter::kInputRight;
     case T::kOwnFalling:
@@ -144,7 +144,7 @@ bool Run(Guest g, GuestAddr c, const Duel& d, std::span<const ThinkRow> rows, in
         g.ref<Fighter>(d.own).input.pad.pressed = word2;
         return true;
       case ThinkRow::kSpecialByDraw: {
-        FighterController::TurnTowardTarget(g, c, d.opponent);
+        TurnOwnTowardTarget(g, d.own, d.opponent);
         int32_t code = RandomBelow(g, 2) == 0 ? row.code : row.code_else;
         uint32_t facing = g.ref<Fighter>(d.own).object.body.facing;
         rex::CallVirtual<void>(g, d.own, kind_slot::kRequestInputSequence, uint32_t(code), facing);
@@ -174,7 +174,8 @@ bool Run(Guest g, GuestAddr c, const Duel& d, std::span<const ThinkRow> rows, in
 void RunThinkColumn(Guest g, GuestAddr controller, std::span<const ThinkRow> rows, int column) {
   Duel d;
   if (!ResolveDuel(g, controller, d)) return;
-  if (FighterController::RollDifficultyChance(g, controller) == 0) return;
+  // The fighters are taken once: the roll, the tests and the outcome use them as they stand.
+  if (RollDifficultyChanceOf(g, d.own) == 0) return;
   Run(g, controller, d, rows, column);
 }
 

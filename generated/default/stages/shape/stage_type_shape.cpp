@@ -191,18 +191,15 @@ GuestAddr NewEventTask(Guest g, GuestAddr stage, uint8_t event, uint32_t size,
   return 0;
 }
 
-int32_t CallSlotCommand(Guest g, GuestAddr task, int32_t slot, uint32_t role) {
-  // What StageTask::SetStageSlotValue forwards, made in place.
-  return rex::CallVirtual<int32_t>(g, StageOfTask(g, task), Stage::kSlotSetSlotValue, slot, role);
-}
-
 void RunEventTask(Guest g, GuestAddr task, std::span<const WatchedSlot> watched, TaskStep step,
                   TaskUpkeep upkeep) {
+  // What StageTask::SetStageSlotValue forwards, made in place for each watched slot.
+  const StageSlotCommand command(g, task);
   for (const WatchedSlot& w : watched) {
     const int32_t slot = w.principal == WatchedSlot::kFixedSlot
                              ? int32_t(w.slot)
-                             : PrincipalSlotOfTask(g, task, uint32_t(w.principal));
-    const int32_t result = CallSlotCommand(g, task, slot, w.role);
+                             : int32_t(StageView(g, command.stage()).principalSlots[w.principal]);
+    const int32_t result = command(slot, w.role);
     if (w.result != WatchedSlot::kDropped) {
       g.ref<be<int32_t>>(task + kTaskResults + 4 * uint32_t(w.result)) = result;
     }
@@ -577,14 +574,17 @@ void RunStageControllerSteps(Guest g, GuestAddr controller, int16_t end) {
 }
 
 void RunPrincipalUpkeep(Guest g, GuestAddr stage, const PrincipalUpkeepRow& row) {
-  const GuestAddr f = PrincipalFighter(g, stage, 0);
+  // The first principal's slot, read once: nothing before its player byte's test writes it.
+  const int32_t slot = StageView(g, stage).principalSlots[0];
+  if (slot < 0 || uint32_t(slot) >= kStageFighterSlots) return;
+  const GuestAddr f = SlotFighter(g, uint32_t(slot));
   if (!f) return;
   GameObject& o = g.ref<GameObject>(f);
   if (HandleGet(g, AddrOf(f, &GameObject::controlLink))) {
     o.actor.gaugeA = o.actor.gaugeAMax;
     return;
   }
-  if (PlayerByte(g, StageView(g, stage).principalSlots[0]) >= 0) return;
+  if (PlayerByte(g, slot) >= 0) return;
   o.body.spritePage = o.body.spawnValue;
   o.actor.gaugeA = o.actor.gaugeAMax;
   o.actor.gaugeB = o.actor.gaugeBMax;

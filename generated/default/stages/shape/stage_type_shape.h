@@ -260,9 +260,26 @@ GuestAddr ConstructEventTask(Guest g, GuestAddr task, GuestAddr stage, const rex
   return task;
 }
 
-// The stage's slot command for `slot`, asked through the task (the stage's slot 13 with r4 and r5
-// as given).
-int32_t CallSlotCommand(Guest g, GuestAddr task, int32_t slot, uint32_t role);
+// The stage's slot command (its slot 13, with r4 and r5 as given) as a task's run asks it for each
+// slot it watches: the task's stage and the routine in slot 13 of the stage's table are read once
+// for the run (neither changes while the task lives), then each slot is one table call.
+class StageSlotCommand {
+ public:
+  StageSlotCommand(Guest g, GuestAddr task)
+      : g_(g),
+        stage_(StageOfTask(g, task)),
+        routine_(rex::LoadU32(
+            g.base, StageView(g, stage_).scene.base.base.vtable + 4 * Stage::kSlotSetSlotValue)) {}
+  GuestAddr stage() const { return stage_; }
+  int32_t operator()(int32_t slot, uint32_t role) const {
+    return rex::CallGuest<int32_t>(g_, routine_, stage_, slot, role);
+  }
+
+ private:
+  Guest g_;
+  GuestAddr stage_;
+  GuestAddr routine_;
+};
 
 // The run of an event task: the watched slots in order, the step until it answers non-zero, the
 // task's timer, its counter, the task's own upkeep where it has one (`upkeep`), the scroll window

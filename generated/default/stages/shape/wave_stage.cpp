@@ -277,9 +277,10 @@ GuestAddr ConstructWaveTask(Guest g, GuestAddr task, GuestAddr stage, uint32_t w
 void RunWaveTask(Guest g, GuestAddr task, TaskStep step) {
   WaveStageTask& t = g.ref<WaveStageTask>(task);
   const GameState& gs = GameStateView(g);
+  const StageSlotCommand command(g, task);
   for (uint32_t k = 0; k < 2; ++k) {
     const int32_t role = gs.slotEntries[1 + k];
-    t.playerResults[k] = CallSlotCommand(g, task, int32_t(1 + k), uint32_t(role));
+    t.playerResults[k] = command(int32_t(1 + k), uint32_t(role));
   }
   RunEventTask(g, task, kEnemyWatches, step);
 }

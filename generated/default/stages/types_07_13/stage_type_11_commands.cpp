@@ -50,6 +50,14 @@ constexpr auto kFormation = std::to_array<FormationRow>({
     {16, 0xC00000, 0xC00000},
 });
 constexpr FormationRow kFormationElsewhere{0, -0x400000, 0};
+// The rows by fighter slot (a later row for the same slot wins), so that a call finds its place
+// without walking the rows.
+constexpr auto kFormationBySlot = [] {
+  std::array<FormationRow, kSlotCommandSlots> bySlot{};
+  for (FormationRow& r : bySlot) r = kFormationElsewhere;
+  for (const FormationRow& r : kFormation) bySlot[r.slot] = r;
+  return bySlot;
+}();
 
 // Command 7's places by gathering order: the first at the target, the second beside it, every
 // later one behind.
@@ -123,10 +131,7 @@ int32_t DropIn(Guest g, const SlotCommandCall& c) {
 }
 
 int32_t Formation(Guest g, const SlotCommandCall& c) {
-  FormationRow place = kFormationElsewhere;
-  for (const FormationRow& r : kFormation) {
-    if (r.slot == c.slot) place = r;
-  }
+  const FormationRow& place = kFormationBySlot[c.slot];
   const int32_t centre = TargetCentre(g, c.stage);
   int32_t x = AddW(centre, place.dx);
   const int32_t fx = g.ref<GameObject>(c.fighter).body.position[0];

@@ -136,7 +136,12 @@ void TargetThinkWith(Guest g, GuestAddr controller, uint32_t slot) {
 
 void FighterController::TurnTowardTarget(Guest g, GuestAddr controller, GuestAddr target) {
   GuestAddr own = OwnFighter(g, controller);
-  if (!own || !target) return;
+  if (!own) return;
+  TurnOwnTowardTarget(g, own, target);
+}
+
+void TurnOwnTowardTarget(Guest g, GuestAddr own, GuestAddr target) {
+  if (!target) return;
   Fighter& f = g.ref<Fighter>(own);
   auto& held = f.input.pad.held;
   uint32_t kept = held & (Fighter::kInputAct | Fighter::kInputDown);
@@ -152,6 +157,10 @@ void FighterController::TurnTowardTarget(Guest g, GuestAddr controller, GuestAdd
 uint32_t FighterController::RollDifficultyChance(Guest g, GuestAddr controller) {
   GuestAddr own = OwnFighter(g, controller);
   if (!own) return 0;
+  return RollDifficultyChanceOf(g, own);
+}
+
+uint32_t RollDifficultyChanceOf(Guest g, GuestAddr own) {
   int8_t difficulty = GameStateView(g).difficulty;
   int32_t limit = difficulty == 0 ? 1792 : difficulty == 2 ? 512 : 1024;
   const auto& actor = g.ref<Fighter>(own).object.actor;
@@ -165,6 +174,10 @@ uint32_t FighterController::HasGaugeBFor(Guest g, GuestAddr controller, int32_t 
                                          float factor) {
   GuestAddr own = OwnFighter(g, controller);
   if (!own) return 0;
+  return OwnHasGaugeBFor(g, own, cost, factor);
+}
+
+uint32_t OwnHasGaugeBFor(Guest g, GuestAddr own, int32_t cost, float factor) {
   if (GameRuleFlagActive(g)) return FighterCanAffordGaugeBPortion(g, own, factor);
   const auto& actor = g.ref<Fighter>(own).object.actor;
   int32_t max = actor.gaugeBMax;
@@ -183,15 +196,21 @@ void FighterController::ForwardSlot230(PPCContext& ctx, uint8_t* base) {
 uint32_t FighterController::IsFighterOutsideView(Guest g, GuestAddr controller) {
   GuestAddr own = OwnFighter(g, controller);
   if (!own) return 0;
-  const PlayWork& w = Work(g);
-  return Outside(XOf(g, own), w.scrollLeft, w.scrollRight) ? 1 : 0;
+  return IsOwnOutsideView(g, own, false);
 }
 
 uint32_t FighterController::IsFighterOutsideViewB(Guest g, GuestAddr controller) {
   GuestAddr own = OwnFighter(g, controller);
   if (!own) return 0;
+  return IsOwnOutsideView(g, own, true);
+}
+
+uint32_t IsOwnOutsideView(Guest g, GuestAddr own, bool second) {
   const PlayWork& w = Work(g);
-  return Outside(XOf(g, own), w.edgeLeft, w.edgeRight) ? 1 : 0;
+  return (second ? Outside(XOf(g, own), w.edgeLeft, w.edgeRight)
+                 : Outside(XOf(g, own), w.scrollLeft, w.scrollRight))
+             ? 1
+             : 0;
 }
 
 void FighterController::StepReactionButton(Guest g, GuestAddr controller) {

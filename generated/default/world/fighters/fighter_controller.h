@@ -133,6 +133,15 @@ static_assert(offsetof(FighterController, words68) == 68);
 static_assert(offsetof(FighterController, dropped) == 76);
 static_assert(sizeof(FighterController) == 80);
 
+// What RollDifficultyChance, HasGaugeBFor, TurnTowardTarget and IsFighterOutsideView (`second`:
+// IsFighterOutsideViewB) do once they hold the own fighter, for callers that have already taken it
+// from the controller's handle (`own` non-zero): the decision rows take both fighters once a frame
+// and ask these with them.
+uint32_t RollDifficultyChanceOf(Guest g, GuestAddr own);
+uint32_t OwnHasGaugeBFor(Guest g, GuestAddr own, int32_t cost, float factor);
+void TurnOwnTowardTarget(Guest g, GuestAddr own, GuestAddr target);
+uint32_t IsOwnOutsideView(Guest g, GuestAddr own, bool second);
+
 // The base class (the kinds' tables are declared with their kinds).
 inline constexpr rex::SlotRow kFighterControllerSlots[] = {
     QF_SLOT_ADDRESS(FighterController::kSlotDeletingDestructor,
