@@ -550,10 +550,9 @@ constexpr const char* kType02WaitsForTheMeeting =
     "controller clears, and the controller's own decisions write none, so it keeps its place at "
     "672.0 (player 1's fighter walks on past the guide)";
 constexpr const char* kType03WaitsForTheFieldOrTheView =
-    "stage type 3's first two events end; phase 1 then waits for slots 8 to 31 to be empty or, "
-    "with three or more left, for the view to near the right limit: the kind-20 three (slots 16 "
-    "to 18) stand, no one fights them, and the players walk only where their input words point, "
-    "which the run's presses do not";
+    "stage type 3's event 2 holds in state 3, which waits for fighter 16 to be idle: the kind-20 "
+    "three its state 1 spawns (slots 16 to 18, controller kind 9 in state 16, the walk) walk "
+    "across the view and leave it, so slot 16 is empty by then and no idle fighter is there";
 constexpr int kType03Frames = 1200;
 constexpr const char* kType04WaitsForTheView =
     "stage type 4's phase 0 waits for the view's centre to pass 6144.0; the view follows the "
@@ -903,7 +902,7 @@ constexpr Participant k13{13, 2};
 constexpr Participant k14{14, 37}, k46{46, 35}, k54{54, 3};
 // The supporting cast: kinds 19 to 21 under controller kinds of the kind-8 family, 35 and 36 under
 // controller kinds 7 and 6, 40 under controller kind 25, and 39, 41, 42 and 43 without one.
-constexpr Participant k19{19, 9}, k20{20, 20}, k21{21, 19}, k35{35, 7}, k36{36, 6}, k39{39, 0},
+constexpr Participant k19{19, 20}, k20{20, 9}, k21{21, 19}, k35{35, 7}, k36{36, 6}, k39{39, 0},
     k40{40, 25}, k41{41, 0}, k42{42, 0}, k43{43, 0};
 // Kind 10 under controller 14, kind 44 under controller 30 (state 0: normal play).
 constexpr Participant k10{10, 14}, k44{44, 30};
@@ -1001,13 +1000,13 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair15And49", .scene = 9, .fighters = {k15, k49}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kShortestTime},
-    // Kind 35 walks toward the opponent in view and knocks kind 19 out; kinds 19 to 21 stand: the
-    // tables their controllers (kinds 9, 19 and 20, built on kind 8's class) store over its own
-    // answer none of their slots, so nothing thinks for them and only one side is struck.
+    // Kinds 19 to 21 are stage characters: their controllers (kinds 20, 9 and 19, on kind 8's
+    // state step) start in state 0, the walk-in, and walk across the view (3.0 a frame) and leave
+    // it before kind 35 reaches them, so kind 35 is left alone in play, nobody lands a blow, and
+    // the match ends with the three gone.
     {.name = "Scene9Four19To21And35", .scene = 9, .fighters = {k19, k20, k21, k35},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime,
-     .fight = Fight::kKnockOut},
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kShortestTime},
     // Kinds 36 and 40 walk toward the opponents nearest them and strike kind 39, a plain class
     // without a controller (as kind 41), which never strikes back: hits on one side only.
     {.name = "Scene9Four36To41", .scene = 9, .fighters = {k36, k39, k40, k41},
@@ -1220,7 +1219,7 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType03WaitsForTheFieldOrTheView,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 3, .presses = PressAEveryHalfSecond(kType03Frames), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .stopEventState = 3},
     {.name = "Scene8StageType04", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType04WaitsForTheView,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
