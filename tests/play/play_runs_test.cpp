@@ -588,10 +588,14 @@ constexpr const char* kType09WaitsForItsKnockedOut =
     "in action 65: code 14 calls the reaction slot 155, a launch that turns the fighter to its "
     "striker's team, and which launch that slot holds the image alone says (the play image leaves "
     "it empty)";
+constexpr int kType21Frames = 3000;
+constexpr int kType29Frames = 3000;
 constexpr const char* kType21WaitsForItsPartner =
-    "stage type 21's opening brings its kind-8 newcomer on, and once slot 0's fighter has finished "
-    "its command 38 hands play over (event 8) and rests in its state 6; the stage's closing then "
-    "waits, and nothing the run reaches ends it";
+    "stage type 21's opening brings its kind-8 newcomer on and hands play over to event 8, whose "
+    "script runs (slot 0's command 38 ends, the presses close messages 9 to 12) to its state 9; "
+    "there it waits for the fighters of slots 1 and 2 to stand in action 16, and both hold action "
+    "27, where state 7's command 4 left them on arrival (command byte 0): nothing the run reaches "
+    "ends it";
 // Stage type 52's event walks the party in to the centre and shows its message, whose pages
 // player 1's presses close; the stage then ends (about 930 frames) naming stage type 53.
 constexpr const char* kOpponentEventWaitsForItsMessage =
@@ -609,9 +613,12 @@ constexpr const char* kType62WaitsForItsMessage =
     "presses the event goes on, and slot 7's attack object raises dust and debris on the floor "
     "every frame (EffectB20, EffectB03), whose step the play image does not hold, so they pile up "
     "past the run's limit of listed objects";
-constexpr const char* kType29WaitsForSlot8 =
-    "stage type 29 reaches area 3 and its event closes its first messages on presses; state 4 "
-    "then waits for its message window to be idle, and the half-second presses do not close it";
+constexpr const char* kType29WaitsForSlots1And2 =
+    "stage type 29 reaches area 3 and hands play over to event 8, whose script runs (slot 0's "
+    "command 38 counts its 272 ticks and ends, the presses close messages 9 to 12) to its state "
+    "9; there it waits for the fighters of slots 1 and 2 to stand in action 16, and both hold "
+    "action 27, where state 7's command 4 left them on arrival (command byte 0): nothing the run "
+    "reaches ends it";
 constexpr const char* kType17WaitsForTheField =
     "stage type 17's first event ends; phase 0 then waits, past the area task's second area, for "
     "slots 8 to 31 to be empty, and its kind-15 five (slots 8 to 12) and kind-20 three (slots 13 "
@@ -709,9 +716,11 @@ constexpr int kType30Frames = 900;
 // The group comes on, the banner (kind 8, which has no choices) is shown, and in state 4 the event
 // takes the next stage type, 32, which is none of the three it ends toward (38, 41, 46).
 constexpr const char* kType31WaitsForItsEnding =
-    "stage type 31's first event hands play over; its second event waits in its state 0 for the "
-    "fighters of slots 0 to 5 to stand idle, and slots 0 and 1 stay under the neutral command "
-    "(command 1)";
+    "stage type 31's first event walks slots 0 and 1 in (command 6) and leaves both in action 1; "
+    "it sends only slot 1 the hop (command 3), which lands in action 16, and hands play over; the "
+    "second event then waits in its state 0 for the fighters of slots 0 to 5 to stand in action "
+    "16, and slot 0's stays in action 1 under the neutral command (command 1), which nothing the "
+    "run reaches ends";
 // Stage type 64's ceremony brings its fighters of slots 0 to 5 on and shows messages 1 and 2, each
 // closed by a press; the kind-55 fighter grows in, message 3 (closed by a press) follows, and slot
 // 0's fighter is sent walking to it (action 22 at 1.0 a tick): the ceremony waits for it to get
@@ -1248,7 +1257,7 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType09WaitsForItsKnockedOut,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 9, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .stopEventState = kNoEventTask, .fight = Fight::kKnockOut},
     {.name = "Scene8StageType10", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType10WaitsForItsGuards,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1257,7 +1266,7 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene8StageType12", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType12WaitsForItsWave,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 12, .stopEventState = 3},
+     .stageType = 12, .stopEventState = 3, .fight = Fight::kKnockOut},
     {.name = "Scene8StageType13", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageWaitsForTheScroll,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1286,10 +1295,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 19, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
+    {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kType21Frames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType21WaitsForItsPartner,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 21, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true, .stopEventState = 6},
+     .stageType = 21, .presses = PressAEveryHalfSecond(kType21Frames), .player1Pad = true,
+     .stopEventState = 9},
     {.name = "Scene8StageType22", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1359,7 +1369,7 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentEventWaitsForItsMessage,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 58, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType56", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType56WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1468,7 +1478,7 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType61WaitsForSlot8,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
      .stageType = 61, .presses = PressAEveryHalfSecond(kType61Frames), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType65", .scene = 8, .fighters = {k00, kPad02, kPad05}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType65WaitsForItsFighter,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
@@ -1481,7 +1491,7 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType63WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 63, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight),
-     .player1Pad = true, .stopEventState = kNoEventTask},
+     .player1Pad = true, .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene2LogoToMainMenu", .scene = 2, .fighters = {}, .frames = kLogoFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
@@ -1731,12 +1741,12 @@ const PlayRun kPlayRuns[] = {
     // stand, closes its messages on presses. In state 5 slot 7's kind-10 fighter runs (action 23 at
     // 4.0 under command 0, command 30 of the script) up to slot 14's kind-12 fighter and takes it
     // along, which then waits for slot 7's command to be done; slot 7 hops on to its place (slot 116)
-    // and stands, and the newcomer of slot 8 comes on (kType29WaitsForSlot8).
-    {.name = "Scene8StageType29", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType29WaitsForSlot8,
+    // and stands, and the newcomer of slot 8 comes on (kType29WaitsForSlots1And2).
+    {.name = "Scene8StageType29", .scene = 8, .fighters = {k00, kPad04}, .frames = kType29Frames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType29WaitsForSlots1And2,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 29, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
-     .stopEventState = 4},
+     .stageType = 29, .presses = PressAEveryHalfSecond(kType29Frames), .player1Pad = true,
+     .stopEventState = 9},
     {.name = "Scene8StageType30", .scene = 8, .fighters = {}, .frames = kType30Frames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
