@@ -71,7 +71,7 @@
 #include "scenes/profile_names/scene14.h"
 #include "scenes/stage/stage.h"
 #include "scenes/stage/stage_banner.h"
-#include "stages/types_07_13/stage_controller.h"
+#include "stages/shape/stage_controller.h"
 #include "stages/types_07_13/stage_type_07.h"
 #include "stages/types_07_13/stage_type_08.h"
 #include "stages/types_07_13/stage_type_10.h"

@@ -7,11 +7,10 @@
 
 #include "core/records/game_state.h"
 #include "core/shared/shared_bodies.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_00_06/stage_type01.h"
-#include "stages/types_00_06/stage_type04.h"
-#include "stages/types_07_13/task_finished_tests.h"
-#include "stages/types_51_65/type56_finished_tests.h"
+#include "stages/types_00_06/stage_type_01.h"
+#include "stages/types_00_06/stage_type_04.h"
 #include "tests/stages/support/stage_type_fixture.h"
 
 namespace qf::test {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "stages/shape/wave_stage.h"
-#include "stages/types_21_33/stage_type_28.h"
 #include "tests/stages/support/stage_type_fixture.h"
 #include "world/fighters/fighter_factory.h"
 

@@ -9,10 +9,10 @@
 #include "platform/crt/crt.h"
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
-#include "stages/types_00_06/stage_type00.h"
-#include "stages/types_00_06/stage_type01.h"
-#include "stages/types_00_06/stage_type04.h"
-#include "stages/types_00_06/stage_type05.h"
+#include "stages/types_00_06/stage_type_00.h"
+#include "stages/types_00_06/stage_type_01.h"
+#include "stages/types_00_06/stage_type_04.h"
+#include "stages/types_00_06/stage_type_05.h"
 #include "tests/scenes/support/stage_fixture.h"
 
 namespace qf::test {

@@ -39,12 +39,12 @@ class Type07Test : public FieldTest {
  protected:
   Type07Test() {
     MakeStage(kStageType07Table,
-              {{0, StageType07::DeletingDestructorAddress},
+              {{Stage::kSlotDeletingDestructor, StageType07::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType07::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, StageType07::InterpretSlotCommandsAddress}},
               {{kStageType07Task1Table,
                 {{StageTask::kSlotRun, StageType07Task1::RunAddress},
-                 {StageTask::kSlotIsFinished, StageType61Task2::IsFinishedAddress}}}});
+                 {StageTask::kSlotIsFinished, kTypes51To65FinishedTests[2].address}}}});
     for (auto& e : State().slotEntries) e = -1;
     State().slotEntries[1] = 0;  // player 1 plays: the busy query answers 0 when nobody is busy
     AnswerActions();
@@ -208,8 +208,9 @@ TEST_F(Type07Test, Command3PressesRightAndStartsARunnerOnAction2) {
 class Type08Test : public FieldTest {
  protected:
   Type08Test() {
-    MakeStage(kStageType08Table, {{0, StageType08::DeletingDestructorAddress},
-                                  {Stage::kSlotRunSteps, StageType08::AdvanceEventsAddress}});
+    MakeStage(kStageType08Table,
+              {{Stage::kSlotDeletingDestructor, StageType08::DeletingDestructorAddress},
+               {Stage::kSlotRunSteps, StageType08::AdvanceEventsAddress}});
     State().difficulty = 1;
     image().U16(kKindProgressCodes + 2 * 23, 3);
     image().U16(kKindProgressCodes + 2 * 44, 6);

@@ -32,18 +32,18 @@ class Type09Test : public StageTypeTest {
  protected:
   Type09Test() {
     MakeStage(kStageType09Table,
-              {{0, StageType09::DeletingDestructorAddress},
+              {{Stage::kSlotDeletingDestructor, StageType09::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType09::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, StageType09::InterpretSlotCommandsAddress}},
               {{kStageType09Task1Table,
                 {{StageTask::kSlotRun, StageType09Task1::RunAddress},
-                 {StageTask::kSlotIsFinished, StageType56Task3::IsFinishedAddress}}},
+                 {StageTask::kSlotIsFinished, kTypes51To65FinishedTests[1].address}}},
                {kStageType09Task2Table,
                 {{StageTask::kSlotRun, StageType09Task2::RunAddress},
                  {StageTask::kSlotIsFinished, StageType09Task2::IsFinishedAddress}}},
                {kStageType09Task3Table,
                 {{StageTask::kSlotRun, StageType09Task3::RunAddress},
-                 {StageTask::kSlotIsFinished, StageType56Task1::IsFinishedAddress}}}},
+                 {StageTask::kSlotIsFinished, kTypes51To65FinishedTests[0].address}}}},
               sizeof(StageType09));
     T9().effectPeriod = StageType09::kFirstPeriod;
     for (int32_t k = 0; k < 5; ++k) S().principalSlots[k] = k + 1;
@@ -587,7 +587,7 @@ TEST_F(Type09Test, Event3WalksThePartyOutAndEndsTheStage32PassesLater) {
   Step();
   EXPECT_EQ(T().step.current, 4);
   EXPECT_EQ(A(1), 18);
-  EXPECT_EQ(StageType56Task1::IsFinished(g(), Task()), 1u);
+  EXPECT_EQ((TaskFinishedTest<kTypes51To65FinishedTests, 0>::Run(g(), Task())), 1u);
 }
 
 // --- Slot commands ------------------------------------------------------------------------------

@@ -33,7 +33,7 @@ class Type10Test : public StageTypeTest {
     image().U32(kStageType10ControllerKind49Table + 4 * StageController::kSlotStep,
                 StageType10ControllerKind49::StepAddress);
     MakeStage(kStageType10Table,
-              {{0, StageType10::DeletingDestructorAddress},
+              {{Stage::kSlotDeletingDestructor, StageType10::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType10::AdvanceEventsAddress},
                {GamePlayScene::kSlotCreateController, StageType10::CreateStageControllerAddress},
                {Stage::kSlotSetSlotValue, StageType10::InterpretSlotCommandsAddress}},

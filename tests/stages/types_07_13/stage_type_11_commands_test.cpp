@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/records/game_state.h"
-#include "stages/types_07_13/stage_type11.h"
+#include "stages/types_07_13/stage_type_11.h"
 #include "tests/stages/support/stage_type_fixture.h"
 
 namespace qf::test {
@@ -21,7 +21,7 @@ class Type11CommandsTest : public StageTypeTest {
  protected:
   Type11CommandsTest() {
     MakeStage(kStageType11Table,
-              {{0, StageType11::DeletingDestructorAddress},
+              {{Stage::kSlotDeletingDestructor, StageType11::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType11::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, StageType11::InterpretSlotCommandsAddress}},
               {}, sizeof(StageType11));

@@ -10,8 +10,7 @@
 #include "core/records/play_work.h"
 #include "platform/crt/crt.h"
 #include "scenes/stage/create_stage.h"
-#include "stages/types_07_13/stage_type11.h"
-#include "stages/types_21_33/stage_type_28.h"
+#include "stages/types_07_13/stage_type_11.h"
 #include "tests/stages/support/wave_stage_fixture.h"
 #include "world/fighters/fighter_factory.h"
 
@@ -22,12 +21,12 @@ class Type11Test : public WaveStageTest {
  protected:
   Type11Test() {
     MakeStage(kStageType11Table,
-              {{0, StageType11::DeletingDestructorAddress},
+              {{Stage::kSlotDeletingDestructor, StageType11::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType11::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, StageType11::InterpretSlotCommandsAddress}},
               {{kStageType11Task1Table,
                 {{StageTask::kSlotRun, StageType11Task1::RunAddress},
-                 {StageTask::kSlotIsFinished, StageType56Task3::IsFinishedAddress}}},
+                 {StageTask::kSlotIsFinished, kTypes51To65FinishedTests[1].address}}},
                {kStageType11Task2Table,
                 {{StageTask::kSlotRun, StageType11Task2::RunAddress},
                  {StageTask::kSlotIsFinished, StageType11Task2::IsFinishedAddress}}}},

@@ -29,7 +29,7 @@ class Type12Test : public StageTypeTest {
  protected:
   Type12Test() {
     MakeStage(kStageType12Table,
-              {{0, StageType12::DeletingDestructorAddress},
+              {{Stage::kSlotDeletingDestructor, StageType12::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType12::AdvanceEventsAddress},
                {GamePlayScene::kSlotCreateController, StageType12::CreateStageControllerAddress},
                {Stage::kSlotSetSlotValue, StageType12::InterpretSlotCommandsAddress}},

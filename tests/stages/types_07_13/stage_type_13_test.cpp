@@ -31,7 +31,7 @@ class Type13Test : public StageTypeTest {
  protected:
   Type13Test() {
     MakeStage(kStageType13Table,
-              {{0, StageType13::DeletingDestructorAddress},
+              {{Stage::kSlotDeletingDestructor, StageType13::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType13::AdvanceEventsAddress},
                {GamePlayScene::kSlotCreateController, StageType13::CreateStageControllerAddress},
                {Stage::kSlotSetSlotValue, StageType13::InterpretSlotCommandsAddress}},

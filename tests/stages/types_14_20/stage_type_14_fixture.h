@@ -3,10 +3,9 @@
 // and 15).
 #pragma once
 
-#include "stages/types_07_13/task_finished_tests.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/types_14_20/stage_type_14.h"
-#include "stages/types_51_65/type56_finished_tests.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
+#include "tests/stages/support/event_stage_fixture.h"
 
 namespace qf::test {
 
@@ -19,16 +18,16 @@ class Type14Test : public EventStageTest {
   Type14Test()
       : EventStageTest(
             kStageType14Table,
-            {{0, StageType14::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType14::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, StageType14::GetStageTypeAddress},
              {Stage::kSlotRunSteps, StageType14::AdvanceEventsAddress},
              {GamePlayScene::kSlotCreateController, StageType14::CreateControllerAddress},
              {Stage::kSlotSetSlotValue, StageType14::RunSlotCommandsAddress}},
             {{kStageType14Task1Table,
-              TaskSlots(StageType14Task1::RunAddress, StageType10Task1::IsFinishedAddress)},
+              TaskSlots(StageType14Task1::RunAddress, kTypes07To13FinishedTests[0].address)},
              {kStageType14Task2Table, TaskSlots(StageType14Task2::RunAddress, kTask2FinishedWord)},
              {kStageType14Task3Table,
-              TaskSlots(StageType14Task3::RunAddress, StageType56Task3::IsFinishedAddress)}},
+              TaskSlots(StageType14Task3::RunAddress, kTypes51To65FinishedTests[1].address)}},
             {1, 14, 15}) {
     image().U32(kStageType14ControllerKind49Table + 4 * FighterController::kSlotThink,
                 StageType14::UpdateControllerAddress);

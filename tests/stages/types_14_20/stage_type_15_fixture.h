@@ -3,7 +3,7 @@
 #pragma once
 
 #include "stages/types_14_20/stage_type_15.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
+#include "tests/stages/support/event_stage_fixture.h"
 
 namespace qf::test {
 
@@ -14,17 +14,17 @@ class Type15Test : public EventStageTest {
   Type15Test()
       : EventStageTest(
             kStageType15Table,
-            {{0, StageType15::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType15::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, StageType15::GetStageTypeAddress},
              {Stage::kSlotRunSteps, StageType15::AdvanceEventsAddress},
              {GamePlayScene::kSlotCreateController, StageType15::CreateControllerAddress},
              {Stage::kSlotSetSlotValue, StageType15::RunSlotCommandsAddress}},
             {{kStageType15Task1Table,
-              TaskSlots(StageType15Task1::RunAddress, StageType56Task1::IsFinishedAddress)},
+              TaskSlots(StageType15Task1::RunAddress, kTypes51To65FinishedTests[0].address)},
              {kStageType15Task2Table,
-              TaskSlots(StageType15Task2::RunAddress, StageType12Task2::IsFinishedAddress)},
+              TaskSlots(StageType15Task2::RunAddress, kTypes07To13FinishedTests[3].address)},
              {kStageType15Task3Table,
-              TaskSlots(StageType15Task3::RunAddress, StageType56Task3::IsFinishedAddress)}},
+              TaskSlots(StageType15Task3::RunAddress, kTypes51To65FinishedTests[1].address)}},
             {10, 15, 39, 40, 41, 42, 43, 44, 46}) {
     image().U32(kStageType15ControllerKind49Table + 4 * FighterController::kSlotThink,
                 StageType15::UpdateControllerAddress);

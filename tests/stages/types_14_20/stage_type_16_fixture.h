@@ -3,7 +3,7 @@
 #pragma once
 
 #include "stages/types_14_20/stage_type_16.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
+#include "tests/stages/support/event_stage_fixture.h"
 
 namespace qf::test {
 
@@ -11,13 +11,13 @@ class Type16Test : public EventStageTest {
  protected:
   Type16Test()
       : EventStageTest(kStageType16Table,
-                       {{0, StageType16::DeletingDestructorAddress},
+                       {{Stage::kSlotDeletingDestructor, StageType16::DeletingDestructorAddress},
                         {Stage::kSlotRunSteps, StageType16::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType16::RunSlotCommandsAddress}},
                        {{kStageType16Task1Table, TaskSlots(StageType16Task1::RunAddress,
                                                            StageType16::TaskDoneAtState1Address)},
                         {kStageType16Task2Table, TaskSlots(StageType16Task2::RunAddress,
-                                                           StageType12Task2::IsFinishedAddress)},
+                                                           kTypes07To13FinishedTests[3].address)},
                         {kStageType16Task3Table,
                          TaskSlots(StageType16Task3::RunAddress,
                                    kTypes00To06FinishedTests[kType03State9Finished].address)}},

@@ -8,7 +8,7 @@
 
 #include "core/records/global_startup.h"
 #include "stages/types_14_20/stage_type_17.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
+#include "tests/stages/support/event_stage_fixture.h"
 
 namespace qf::test {
 
@@ -19,7 +19,7 @@ class Type17Test : public EventStageTest {
  protected:
   Type17Test()
       : EventStageTest(kStageType17Table,
-                       {{0, StageType17::DeletingDestructorAddress},
+                       {{Stage::kSlotDeletingDestructor, StageType17::DeletingDestructorAddress},
                         {GamePlayScene::kSlotGetStageType, StageType17::GetStageTypeAddress},
                         {Stage::kSlotRunSteps, StageType17::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType17::RunSlotCommandsAddress}},

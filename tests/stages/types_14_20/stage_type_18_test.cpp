@@ -9,8 +9,8 @@
 
 #include "platform/guest_addresses.h"
 #include "stages/types_14_20/stage_type_18.h"
+#include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
 
 namespace qf::test {
 namespace {
@@ -26,7 +26,7 @@ class Type18Test : public EventStageTest {
   Type18Test()
       : EventStageTest(
             kStageType18Table,
-            {{0, StageType18::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType18::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, StageType18::GetStageTypeAddress},
              {Stage::kSlotRunSteps, StageType18::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress}},

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "stages/types_14_20/stage_type_19.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
+#include "tests/stages/support/event_stage_fixture.h"
 
 namespace qf::test {
 
@@ -14,7 +14,7 @@ class Type19Test : public EventStageTest {
  protected:
   Type19Test()
       : EventStageTest(kStageType19Table,
-                       {{0, StageType19::DeletingDestructorAddress},
+                       {{Stage::kSlotDeletingDestructor, StageType19::DeletingDestructorAddress},
                         {GamePlayScene::kSlotGetStageType, StageType19::GetStageTypeAddress},
                         {Stage::kSlotRunSteps, StageType19::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType19::RunSlotCommandsAddress}},

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "stages/types_14_20/stage_type_20.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
+#include "tests/stages/support/event_stage_fixture.h"
 #include "world/fighters/fighter_controller.h"
 
 namespace qf::test {
@@ -19,7 +19,7 @@ class Type20Test : public EventStageTest {
   Type20Test()
       : EventStageTest(
             kStageType20Table,
-            {{0, StageType20::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType20::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, kTrivialOverrides[1].address},
              {Stage::kSlotRunSteps, StageType20::AdvanceEventsAddress},
              {GamePlayScene::kSlotCreateController, StageType20::CreateControllerAddress},

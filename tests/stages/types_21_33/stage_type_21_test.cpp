@@ -14,10 +14,10 @@
 #include "platform/guest_addresses.h"
 #include "scenes/stage/create_stage.h"
 #include "stages/intermediate_stage/intermediate_stage.h"
-#include "stages/types_07_13/task_finished_tests.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/types_21_33/stage_type_21.h"
+#include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
 
 namespace qf::test {
 namespace {
@@ -31,11 +31,11 @@ class Type21Test : public EventStageTest {
   Type21Test()
       : EventStageTest(
             kStageType21Table,
-            {{0, StageType21::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType21::DeletingDestructorAddress},
              {Stage::kSlotRunSteps, StageType21::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress}},
             {{kStageType21Task1Table,
-              TaskSlots(StageType21Task1::RunAddress, StageType12Task2::IsFinishedAddress)}},
+              TaskSlots(StageType21Task1::RunAddress, kTypes07To13FinishedTests[3].address)}},
             {1, 8, 10}) {
     image().F32(addr::kCoordHigh, 1.0f);
     image().F32(addr::kCoordLow, 0.0f);

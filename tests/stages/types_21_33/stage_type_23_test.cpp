@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "stages/types_21_33/stage_type_23.h"
+#include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
 
 namespace qf::test {
 namespace {
@@ -21,7 +21,7 @@ class Type23Test : public EventStageTest {
   Type23Test()
       : EventStageTest(
             kStageType23Table,
-            {{0, StageType23::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType23::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, StageType23::GetStageTypeAddress},
              {Stage::kSlotRunSteps, StageType23::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, StageType23::RunSlotCommandsAddress}},

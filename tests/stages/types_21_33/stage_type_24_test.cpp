@@ -10,8 +10,8 @@
 
 #include "platform/guest_addresses.h"
 #include "stages/types_21_33/stage_type_24.h"
+#include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
 
 namespace qf::test {
 namespace {
@@ -26,7 +26,7 @@ class Type24Test : public EventStageTest {
   Type24Test()
       : EventStageTest(
             kStageType24Table,
-            {{0, StageType24::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType24::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, FighterKind49::GetValue24Address},
              {Stage::kSlotRunSteps, StageType24::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress}},

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "stages/types_21_33/stage_type_25.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
+#include "tests/stages/support/event_stage_fixture.h"
 #include "world/fighters/fighter_controller.h"
 
 namespace qf::test {
@@ -19,7 +19,7 @@ class Type25Test : public EventStageTest {
   Type25Test()
       : EventStageTest(
             kStageType25Table,
-            {{0, StageType25::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType25::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, StageType25::GetTypeIdAddress},
              {Stage::kSlotRunSteps, StageType25::AdvanceEventsAddress},
              {GamePlayScene::kSlotCreateController, StageType25::CreateControllerAddress},

@@ -13,8 +13,8 @@
 #include "platform/guest_addresses.h"
 #include "stages/intermediate_stage/intermediate_stage.h"
 #include "stages/types_21_33/stage_type_26.h"
+#include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
 
 namespace qf::test {
 namespace {
@@ -28,7 +28,7 @@ class Type26Test : public EventStageTest {
   Type26Test()
       : EventStageTest(
             kStageType26Table,
-            {{0, StageType26::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType26::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, 0x82513F48},
              {Stage::kSlotRunSteps, StageType26::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress}},

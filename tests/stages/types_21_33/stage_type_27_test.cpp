@@ -9,10 +9,9 @@
 
 #include "platform/crt/crt.h"
 #include "scenes/stage/create_stage.h"
-#include "stages/types_07_13/stage_type_10.h"
 #include "stages/types_21_33/stage_type_27.h"
+#include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
 
 namespace qf::test {
 namespace {
@@ -23,11 +22,11 @@ class Type27Test : public EventStageTest {
  protected:
   Type27Test()
       : EventStageTest(kStageType27Table,
-                       {{0, StageType27::DeletingDestructorAddress},
+                       {{Stage::kSlotDeletingDestructor, StageType27::DeletingDestructorAddress},
                         {Stage::kSlotRunSteps, StageType27::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType27::RunSlotCommandsAddress}},
                        {{kStageType27Task1Table, TaskSlots(StageType27Task1::RunAddress,
-                                                           StageType10Task1::IsFinishedAddress)}},
+                                                           kTypes07To13FinishedTests[0].address)}},
                        {44}) {}
   int32_t Run(uint32_t slot) {
     return StageType27::RunSlotCommands(g(), stage_, int32_t(slot), 255);

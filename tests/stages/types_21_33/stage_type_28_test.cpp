@@ -37,15 +37,15 @@ class Type28Test : public WaveStageTest {
       t.ctx.r3.u64 = uint32_t(it == results_.end() ? 1 : it->second);
     });
     MakeStage(kStageType28Table,
-              {{0, StageType28::DeletingDestructorAddress},
+              {{Stage::kSlotDeletingDestructor, StageType28::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType28::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, interpreter}},
               {{kStageType28Task1Table,
                 {{StageTask::kSlotRun, StageType28Task1::RunAddress},
-                 {StageTask::kSlotIsFinished, StageType56Task3::IsFinishedAddress}}},
+                 {StageTask::kSlotIsFinished, kTypes51To65FinishedTests[1].address}}},
                {kStageType28Task2Table,
                 {{StageTask::kSlotRun, StageType28Task2::RunAddress},
-                 {StageTask::kSlotIsFinished, StageType11Task2::IsFinishedAddress}}}},
+                 {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[1].address}}}},
               sizeof(StageType28));
     SetUpWaves(kStageType28Waves, kStageType28WaveEntries, {250, 4, 10, 7, 0, 31});
     Fake(kFighterKindClasses[StageType28::kOnceKind].constructor,

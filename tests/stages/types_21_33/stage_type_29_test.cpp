@@ -10,8 +10,8 @@
 #include "scenes/stage/stage.h"
 #include "stages/intermediate_stage/intermediate_stage.h"
 #include "stages/types_21_33/stage_type_29.h"
+#include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
 
 namespace qf::test {
 namespace {
@@ -23,7 +23,7 @@ class Type29Test : public EventStageTest {
   Type29Test()
       : EventStageTest(
             kStageType29Table,
-            {{0, StageType29::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType29::DeletingDestructorAddress},
              {Stage::kSlotRunSteps, StageType29::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress}},
             {{kStageType29Task1Table,

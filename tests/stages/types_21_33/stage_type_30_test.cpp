@@ -14,10 +14,9 @@
 #include "core/records/global_startup.h"
 #include "core/records/progress_data.h"
 #include "platform/guest_addresses.h"
-#include "stages/types_14_20/stage_type_16.h"
 #include "stages/types_21_33/stage_type_30.h"
+#include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
 #include "world/effects_c/lightning_bolts.h"
 #include "world/fighters/fighter_kind_record.h"
 
@@ -39,7 +38,7 @@ class Type30Test : public EventStageTest {
   Type30Test()
       : EventStageTest(
             kStageType30Table,
-            {{0, StageType30::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType30::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, StageType30::GetStageTypeAddress},
              {Stage::kSlotRunSteps, StageType30::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, StageType30::RunSlotCommandsAddress}},

@@ -9,8 +9,8 @@
 #include "core/records/global_startup.h"
 #include "core/records/progress_data.h"
 #include "stages/types_21_33/stage_type_31.h"
+#include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
 
 namespace qf::test {
 namespace {
@@ -24,7 +24,7 @@ class Type31Test : public EventStageTest {
   Type31Test()
       : EventStageTest(
             kStageType31Table,
-            {{0, StageType31::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType31::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, StageType31::GetStageTypeAddress},
              {Stage::kSlotRunSteps, StageType31::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, StageType31::RunSlotCommandsAddress}},

@@ -9,7 +9,7 @@
 
 #include "stages/types_34_50/stage_type_40.h"
 #include "stages/types_34_50/stage_type_48.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
+#include "tests/stages/support/event_stage_fixture.h"
 #include "world/objects/object_registry.h"
 
 namespace qf::test {
@@ -21,7 +21,7 @@ class Type40Test : public EventStageTest {
   Type40Test()
       : EventStageTest(
             kStageType40Table,
-            {{0, StageType40::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType40::DeletingDestructorAddress},
              {Stage::kSlotRunSteps, StageType40::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, StageType40::RunSlotCommandsAddress}},
             {{kStageType40Task1Table, {{StageTask::kSlotRun, StageType40Task1::RunAddress}}}},
@@ -48,7 +48,7 @@ class Type48Test : public EventStageTest {
  protected:
   Type48Test()
       : EventStageTest(kStageType48Table,
-                       {{0, StageType48::DeletingDestructorAddress},
+                       {{Stage::kSlotDeletingDestructor, StageType48::DeletingDestructorAddress},
                         {Stage::kSlotRunSteps, StageType48::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType48::RunSlotCommandsAddress}},
                        {{kStageType48Task1Table, TaskSlots(StageType48Task1::RunAddress,

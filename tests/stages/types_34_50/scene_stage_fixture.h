@@ -18,7 +18,7 @@
 #include "core/sprites/sprite_object_a.h"
 #include "platform/guest_addresses.h"
 #include "scenes/stage/stage.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
+#include "tests/stages/support/event_stage_fixture.h"
 #include "world/objects/object_registry.h"
 
 namespace qf::test {

@@ -11,9 +11,9 @@
 #include "core/records/progress_data.h"
 #include "core/sprites/sprite_object_a.h"
 #include "platform/guest_addresses.h"
-#include "stages/types_07_13/task_finished_tests.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/types_34_50/stage_type_34.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
+#include "tests/stages/support/event_stage_fixture.h"
 
 namespace qf::test {
 
@@ -28,14 +28,14 @@ class Type34Test : public EventStageTest {
 
   Type34Test()
       : EventStageTest(kStageType34Table,
-                       {{0, StageType34::DeletingDestructorAddress},
+                       {{Stage::kSlotDeletingDestructor, StageType34::DeletingDestructorAddress},
                         {GamePlayScene::kSlotGetStageType, StageType34::GetTypeIdAddress},
                         {Stage::kSlotRunSteps, StageType34::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType34::RunSlotCommandsAddress}},
                        {{kStageType34Task1Table, TaskSlots(StageType34Task1::RunAddress,
                                                            StageType34Task1::IsFinishedAddress)},
                         {kStageType34Task2Table, TaskSlots(StageType34Task2::RunAddress,
-                                                           StageType12Task2::IsFinishedAddress)}},
+                                                           kTypes07To13FinishedTests[3].address)}},
                        {10, 11, 19, 25}) {
     image().F32(addr::kCoordHigh, kFull);
     image().F32(addr::kCoordLow, kStart);

@@ -23,11 +23,11 @@ class Type36Test : public SceneStageTest {
  protected:
   Type36Test()
       : SceneStageTest(kStageType36Table,
-                       {{0, StageType36::DeletingDestructorAddress},
+                       {{Stage::kSlotDeletingDestructor, StageType36::DeletingDestructorAddress},
                         {Stage::kSlotRunSteps, StageType36::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType36::RunSlotCommandsAddress}},
                        kStageType36Task1Table, StageType36Task1::RunAddress,
-                       StageType12Task1::IsFinishedAddress, {8, 10}) {}
+                       kTypes07To13FinishedTests[2].address, {8, 10}) {}
   StageType36Task1& T1() { return TaskAs<StageType36Task1>(); }
   void Step1() { StepOnly<StageType36Task1>(); }
   int32_t Run(uint32_t slot, uint32_t role = 255) {

@@ -24,12 +24,12 @@ class Type37Test : public SceneStageTest {
  protected:
   Type37Test()
       : SceneStageTest(kStageType37Table,
-                       {{0, StageType37::DeletingDestructorAddress},
+                       {{Stage::kSlotDeletingDestructor, StageType37::DeletingDestructorAddress},
                         {GamePlayScene::kSlotGetStageType, StageType37::GetTypeIdAddress},
                         {Stage::kSlotRunSteps, StageType37::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType37::RunSlotCommandsAddress}},
                        kStageType37Task1Table, StageType37Task1::RunAddress,
-                       StageType02Task2::IsFinishedAddress, {8, 11}) {}
+                       kTypes00To06FinishedTests[kType02Event2Finished].address, {8, 11}) {}
   StageType37Task1& T1() { return TaskAs<StageType37Task1>(); }
   void Step1() { StepOnly<StageType37Task1>(); }
   int32_t Run(uint32_t slot, uint32_t role = 255) {

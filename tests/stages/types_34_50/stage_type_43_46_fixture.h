@@ -14,7 +14,7 @@
 #include "platform/guest_addresses.h"
 #include "stages/types_34_50/stage_type_43_45.h"
 #include "stages/types_34_50/stage_type_46.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
+#include "tests/stages/support/event_stage_fixture.h"
 #include "world/objects/object_registry.h"
 
 namespace qf::test {
@@ -37,7 +37,7 @@ class Type43Test : public EventStageTest {
   Type43Test()
       : EventStageTest(
             kStageType43And45Table,
-            {{0, StageType43And45::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType43And45::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, StageType43And45::GetTypeIdAddress},
              {Stage::kSlotRunSteps, StageType43And45::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, StageType43And45::RunSlotCommandsAddress}},
@@ -77,7 +77,7 @@ class Type46Test : public EventStageTest {
   Type46Test()
       : EventStageTest(
             kStageType46Table,
-            {{0, StageType46::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType46::DeletingDestructorAddress},
              {Stage::kSlotRunSteps, StageType46::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, StageType46::RunSlotCommandsAddress}},
             {{kStageType46Task1Table, {{StageTask::kSlotRun, StageType46Task1::RunAddress}}}},

@@ -8,7 +8,7 @@
 
 #include "platform/guest_addresses.h"
 #include "stages/types_34_50/stage_type_50.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
+#include "tests/stages/support/event_stage_fixture.h"
 
 namespace qf::test {
 
@@ -18,7 +18,7 @@ class Type50Test : public EventStageTest {
 
   Type50Test()
       : EventStageTest(kStageType50Table,
-                       {{0, StageType50::DeletingDestructorAddress},
+                       {{Stage::kSlotDeletingDestructor, StageType50::DeletingDestructorAddress},
                         {GamePlayScene::kSlotGetStageType, StageType50::GetTypeIdAddress},
                         {Stage::kSlotRunSteps, StageType50::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType50::RunSlotCommandsAddress}},

@@ -32,7 +32,7 @@ class Type52Test : public StageTypeTest {
  protected:
   Type52Test() {
     MakeStage(kStageType52Table,
-              {{0, StageType52::DeletingDestructorAddress},
+              {{Stage::kSlotDeletingDestructor, StageType52::DeletingDestructorAddress},
                {GamePlayScene::kSlotGetStageType, StageType52::GetStageTypeAddress},
                {GamePlayScene::kSlotEarlyUpdate, StageType52::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, StageType52::RunSlotCommandsAddress}},

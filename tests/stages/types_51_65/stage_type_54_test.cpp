@@ -39,7 +39,7 @@ class Type54Test : public StageTypeTest {
       : StageTypeTest(
             {Fighter::kSlotActionDone, Fighter::kSlotStepHook, Fighter::kSlotMotionGate}) {
     MakeStage(kStageType54Table,
-              {{0, StageType54::DeletingDestructorAddress},
+              {{Stage::kSlotDeletingDestructor, StageType54::DeletingDestructorAddress},
                {GamePlayScene::kSlotGetStageType, StageType54::GetStageTypeAddress},
                {GamePlayScene::kSlotEarlyUpdate, StageType54::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, StageType54::RunSlotCommandsAddress}},

@@ -16,7 +16,7 @@
 #include "platform/guest_addresses.h"
 #include "scenes/stage/stage_banner.h"
 #include "stages/types_51_65/stage_type_56.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
+#include "tests/stages/support/event_stage_fixture.h"
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects_c/lightning_bolts.h"
 #include "world/objects/object_registry.h"
@@ -31,7 +31,7 @@ class Type56Test : public EventStageTest {
   Type56Test()
       : EventStageTest(
             kStageType56Table,
-            {{0, StageType56::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType56::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, StageType56::GetStageTypeAddress},
              {GamePlayScene::kSlotEarlyUpdate, StageType56::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, StageType56::RunSlotCommandsAddress}},

@@ -30,7 +30,7 @@ class Type58Test : public StageTypeTest {
  protected:
   Type58Test() : StageTypeTest({Fighter::kSlotActionDone, Fighter::kSlotStepHook}) {
     MakeStage(kStageType58Table,
-              {{0, StageType58::DeletingDestructorAddress},
+              {{Stage::kSlotDeletingDestructor, StageType58::DeletingDestructorAddress},
                {GamePlayScene::kSlotGetStageType, GetPrimitiveCount58Address},
                {GamePlayScene::kSlotEarlyUpdate, StageType58::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, StageType58::RunSlotCommandsAddress}},

@@ -9,8 +9,8 @@
 #include "core/records/game_state.h"
 #include "platform/crt/crt.h"
 #include "stages/types_51_65/stage_type_60.h"
+#include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
 #include "world/effects/family_b_spawners.h"
 #include "world/fighters/transform_record.h"
 
@@ -23,7 +23,7 @@ class Type60Test : public EventStageTest {
  protected:
   Type60Test()
       : EventStageTest(kStageType60Table,
-                       {{0, StageType60::DeletingDestructorAddress},
+                       {{Stage::kSlotDeletingDestructor, StageType60::DeletingDestructorAddress},
                         {GamePlayScene::kSlotGetStageType, StageType60::GetStageTypeAddress},
                         {GamePlayScene::kSlotEarlyUpdate, StageType60::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType60::RunSlotCommandsAddress}},

@@ -32,7 +32,7 @@ class Type61Test : public StageTypeTest {
  protected:
   Type61Test() {
     MakeStage(kStageType61Table,
-              {{0, StageType61::DeletingDestructorAddress},
+              {{Stage::kSlotDeletingDestructor, StageType61::DeletingDestructorAddress},
                {GamePlayScene::kSlotGetStageType, StageType61::GetStageTypeAddress},
                {GamePlayScene::kSlotEarlyUpdate, StageType61::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, StageType61::RunSlotCommandsAddress}},

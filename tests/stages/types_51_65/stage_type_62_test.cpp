@@ -16,8 +16,8 @@
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "stages/types_51_65/stage_type_62.h"
+#include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
 #include "tests/stages/types_51_65/award_probe.h"
 #include "world/collision/box_owner.h"
 #include "world/effects_c/lightning_bolts.h"
@@ -32,7 +32,7 @@ class Type62Test : public EventStageTest {
  protected:
   Type62Test()
       : EventStageTest(kStageType62Table,
-                       {{0, StageType62::DeletingDestructorAddress},
+                       {{Stage::kSlotDeletingDestructor, StageType62::DeletingDestructorAddress},
                         {GamePlayScene::kSlotGetStageType, StageType62::GetStageTypeAddress},
                         {GamePlayScene::kSlotEarlyUpdate, StageType62::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType62::RunSlotCommandsAddress}},

@@ -15,8 +15,8 @@
 #include "core/system/user_signin.h"
 #include "platform/crt/crt.h"
 #include "stages/types_51_65/stage_type_63.h"
+#include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
 #include "tests/stages/types_51_65/award_probe.h"
 #include "world/effects_c/lightning_bolts.h"
 
@@ -54,7 +54,7 @@ class Type63Test : public EventStageTest {
   Type63Test()
       : EventStageTest(
             kStageType63Table,
-            {{0, StageType63::DeletingDestructorAddress},
+            {{Stage::kSlotDeletingDestructor, StageType63::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, StageType63::GetStageTypeAddress},
              {GamePlayScene::kSlotEarlyUpdate, StageType63::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, StageType63::RunSlotCommandsAddress}},

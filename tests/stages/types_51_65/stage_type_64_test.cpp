@@ -12,8 +12,8 @@
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "stages/types_51_65/stage_type_64.h"
+#include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
-#include "tests/stages/types_14_20/event_stage_fixture.h"
 #include "world/effects_c/lightning_bolts.h"
 
 namespace qf::test {
@@ -27,7 +27,7 @@ class Type64Test : public EventStageTest {
  protected:
   Type64Test()
       : EventStageTest(kStageType64Table,
-                       {{0, StageType64::DeletingDestructorAddress},
+                       {{Stage::kSlotDeletingDestructor, StageType64::DeletingDestructorAddress},
                         {GamePlayScene::kSlotGetStageType, StageType64::GetStageTypeAddress},
                         {GamePlayScene::kSlotEarlyUpdate, StageType64::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType64::RunSlotCommandsAddress}},

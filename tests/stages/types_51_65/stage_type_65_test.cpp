@@ -34,7 +34,7 @@ class Type65Test : public StageTypeTest {
  protected:
   Type65Test() : StageTypeTest({Fighter::kSlotActionDone, Fighter::kSlotStepHook}) {
     MakeStage(kStageType65Table,
-              {{0, StageType65::DeletingDestructorAddress},
+              {{Stage::kSlotDeletingDestructor, StageType65::DeletingDestructorAddress},
                {GamePlayScene::kSlotGetStageType, StageType65::GetStageTypeAddress},
                {GamePlayScene::kSlotEarlyUpdate, StageType65::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, StageType65::RunSlotCommandsAddress}},

@@ -15,9 +15,8 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/task_finished_tests.h"
-#include "stages/types_51_65/type56_finished_tests.h"
 
 namespace qf {
 
@@ -109,11 +108,11 @@ static_assert(kTypes07To13FinishedTests[3].step == IntermediateStageEventTask17:
     .name = "IntermediateStageEventTask" #N, .image = kIntermediateStageEventTask##N##Table,  \
     .rows = kIntermediateStageEventTask##N##Slots                                             \
   }
-QF_CLOSING_EVENT_CLASS(13, StageType56Task3::IsFinishedAddress);
-QF_CLOSING_EVENT_CLASS(14, StageType56Task3::IsFinishedAddress);
-QF_CLOSING_EVENT_CLASS(15, StageType56Task1::IsFinishedAddress);
-QF_CLOSING_EVENT_CLASS(16, StageType61Task2::IsFinishedAddress);
-QF_CLOSING_EVENT_CLASS(17, StageType12Task2::IsFinishedAddress);
+QF_CLOSING_EVENT_CLASS(13, kTypes51To65FinishedTests[1].address);
+QF_CLOSING_EVENT_CLASS(14, kTypes51To65FinishedTests[1].address);
+QF_CLOSING_EVENT_CLASS(15, kTypes51To65FinishedTests[0].address);
+QF_CLOSING_EVENT_CLASS(16, kTypes51To65FinishedTests[2].address);
+QF_CLOSING_EVENT_CLASS(17, kTypes07To13FinishedTests[3].address);
 #undef QF_CLOSING_EVENT_CLASS
 
 }  // namespace qf

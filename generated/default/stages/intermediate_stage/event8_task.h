@@ -18,8 +18,8 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_51_65/type56_finished_tests.h"
 
 namespace qf {
 
@@ -76,7 +76,7 @@ static_assert(sizeof(IntermediateStageSpecialEventTask) == 776);
 static_assert(kTypes51To65FinishedTests[4].step == IntermediateStageSpecialEventTask::kFinished);
 inline constexpr auto kIntermediateStageSpecialEventTaskSlots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotRun, IntermediateStageSpecialEventTask::RunAddress),
-    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, StageType64Task1::IsFinishedAddress),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kTypes51To65FinishedTests[4].address),
     QF_SLOT_ADDRESS(StageTask::kSlotDraw,
                     IntermediateStageSpecialEventTask::DrawSelectedMemberAddress),
 });

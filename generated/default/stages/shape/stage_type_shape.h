@@ -54,6 +54,9 @@ inline constexpr int32_t kIdleAction = 16;     // slot 7's answer while the figh
 
 // The music level per pass of the scripts' fades (an image float).
 inline constexpr GuestAddr kStageMusicLevelPerPass = 0x82328978;
+// The closing fades' alpha step per countdown frame (an image float; type 2's closing steps its
+// alpha by it, type 15's closing fades the music by it).
+inline constexpr GuestAddr kStageAlphaPerFrame = 0x8201407C;
 
 // The scripts' music fade, one pass per tick: while the countdown n is above 0, the music level
 // n times the level per pass (the image float at `per_pass`), then n - 1 stored. True once it has

@@ -1,6 +1,6 @@
 // The wave fight's shapes: the class's construction, the event method and its two spawners, the
-// waves, the event tasks' construction and runs, and both event scripts on their normal and end
-// routes.
+// waves and their level roll, the event tasks' construction and runs, and both event scripts on
+// their normal and end routes.
 #include "stages/shape/wave_stage.h"
 
 #include <algorithm>
@@ -17,7 +17,6 @@
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
 #include "scenes/stage/stage_banner.h"
-#include "stages/types_21_33/stage_type_28.h"
 #include "world/attached_displays/attached_display.h"
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/fighter_services/world_random.h"
@@ -177,7 +176,30 @@ GuestAddr NewWaveTask(Guest g, GuestAddr stage, uint8_t event, WaveTaskConstruct
   return 0;
 }
 
+// The roll: its floor, the spread under the rule option, its cap.
+constexpr uint32_t kRollFloor = 40, kStrongSpread = 10, kRollCap = 200;
+// The players' fighter slots, each taking part while its player byte is not negative.
+constexpr std::array<uint32_t, 2> kRollSlots = {1, 2};
+
 }  // namespace
+
+uint8_t RollFromPlayerFighterSum(Guest g) {
+  const GameState& gs = GameStateView(g);
+  uint32_t s = 0;
+  for (uint32_t slot : kRollSlots) {
+    if (gs.slotEntries[slot] < 0) continue;
+    if (const GuestAddr f = SlotFighter(g, slot)) s += g.ref<GameObject>(f).actor.level;
+  }
+  uint32_t v;
+  if (GameRuleFlagBit(g)) {
+    if (s < kRollFloor) s = kRollFloor;
+    v = s + uint32_t(RandomBelow(g, int32_t(kStrongSpread)));
+  } else {
+    v = s == 0 ? kRollFloor : kRollFloor + uint32_t(RandomBelow(g, int32_t(s)));
+  }
+  if (v > kRollCap) v = kRollCap;
+  return uint8_t(v);
+}
 
 GuestAddr ConstructWaveStage(Guest g, GuestAddr stage, const rex::ClassTable& cls) {
   ConstructStageType(g, stage, cls);

@@ -104,4 +104,9 @@ void RunWaveTask(Guest g, GuestAddr task, TaskStep step);
 uint32_t RunWaveEvent1Step(Guest g, GuestAddr task, const WaveStageRow& row);
 uint32_t RunWaveEvent2Step(Guest g, GuestAddr task, const WaveStageRow& row);
 
+// The per-spawn byte of a wave's fighter: 40 .. 200, rolled from the levels of the players'
+// fighters of slots 1 and 2 (a negative player byte takes no part): 40 + RandomBelow(sum) (40 for
+// a sum of 0), or under the rule option the sum raised to 40 plus RandomBelow(10); at most 200.
+QF_ROUTINE(0x825AA828, uint8_t, RollFromPlayerFighterSum);
+
 }  // namespace qf

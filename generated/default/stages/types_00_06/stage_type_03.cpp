@@ -19,7 +19,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/gameplay/gameplay_scene.h"
-#include "stages/types_00_06/stage_type03.h"
+#include "stages/types_00_06/stage_type_03.h"
 #include "world/attached_displays/attached_display.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/objects/game_object.h"

@@ -13,7 +13,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
-#include "stages/types_00_06/stage_type03.h"
+#include "stages/types_00_06/stage_type_03.h"
 #include "world/actions/command_dispatch.h"
 #include "world/attached_displays/attached_display.h"
 #include "world/effects_c/effect_c_frame.h"

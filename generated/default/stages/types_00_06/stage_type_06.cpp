@@ -11,7 +11,7 @@
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
-#include "stages/types_00_06/stage_type06.h"
+#include "stages/types_00_06/stage_type_06.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/objects/game_object.h"
 

@@ -13,7 +13,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
-#include "stages/types_00_06/stage_type06.h"
+#include "stages/types_00_06/stage_type_06.h"
 #include "world/actions/command_dispatch.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighters/fighter.h"

@@ -1,5 +1,5 @@
 // Stage type 6's controllers: their creation by the stage, their thinks and their state steps.
-#include "stages/types_00_06/stage_type06_controllers.h"
+#include "stages/types_00_06/stage_type_06_controllers.h"
 
 #include <span>
 
@@ -12,7 +12,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_00_06/stage_type06.h"
+#include "stages/types_00_06/stage_type_06.h"
 #include "world/actions/command_dispatch.h"
 #include "world/fighter_services/opponent_search.h"
 #include "world/fighter_services/sound_trigger.h"

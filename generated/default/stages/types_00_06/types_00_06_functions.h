@@ -6,18 +6,25 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
-#include "stages/types_00_06/stage_type00.h"
-#include "stages/types_00_06/stage_type00_controllers.h"
-#include "stages/types_00_06/stage_type01.h"
-#include "stages/types_00_06/stage_type01_controller.h"
-#include "stages/types_00_06/stage_type02.h"
-#include "stages/types_00_06/stage_type03.h"
-#include "stages/types_00_06/stage_type04.h"
-#include "stages/types_00_06/stage_type05.h"
-#include "stages/types_00_06/stage_type06.h"
-#include "stages/types_00_06/stage_type06_controllers.h"
+#include "scenes/stage/create_stage.h"
+#include "stages/types_00_06/stage_type_00.h"
+#include "stages/types_00_06/stage_type_00_controllers.h"
+#include "stages/types_00_06/stage_type_01.h"
+#include "stages/types_00_06/stage_type_01_controllers.h"
+#include "stages/types_00_06/stage_type_02.h"
+#include "stages/types_00_06/stage_type_03.h"
+#include "stages/types_00_06/stage_type_04.h"
+#include "stages/types_00_06/stage_type_05.h"
+#include "stages/types_00_06/stage_type_06.h"
+#include "stages/types_00_06/stage_type_06_controllers.h"
 
 namespace qf {
+
+// The constructors of stage types 1 and 6 against their CreateStage rows.
+static_assert(kStageClassRows[1].size == sizeof(StageType01) &&
+              kStageClassRows[1].constructor == StageType01::ConstructAddress);
+static_assert(kStageClassRows[6].size == sizeof(StageType06) &&
+              kStageClassRows[6].constructor == StageType06::ConstructAddress);
 
 inline constexpr auto kTypes00To06Routines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(StageType00::Construct),

@@ -12,9 +12,10 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_51_65/type56_finished_tests.h"
 
 namespace qf {
 
@@ -76,9 +77,11 @@ struct StageType07 {
   QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType07Getters, 9);
 };
 static_assert(sizeof(StageType07) == kStageSize);
+static_assert(kStageClassRows[7].size == sizeof(StageType07) &&
+              kStageClassRows[7].constructor == StageType07::ConstructAddress);
 
 inline constexpr auto kStageType07Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType07::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType07::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType07::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType07::InterpretSlotCommandsAddress),
 });
@@ -108,7 +111,7 @@ static_assert(sizeof(StageType07Task1) == 72);
 static_assert(kTypes51To65FinishedTests[2].step == StageType07Task1::kFinished);
 inline constexpr auto kStageType07Task1Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType07Task1::RunAddress),
-    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, StageType61Task2::IsFinishedAddress),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kTypes51To65FinishedTests[2].address),
 });
 inline constexpr rex::ClassTable kStageType07Task1Class{
     .name = "StageType07Task1", .image = kStageType07Task1Table, .rows = kStageType07Task1Slots};

@@ -9,6 +9,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 
@@ -61,9 +62,11 @@ struct StageType08 {
   QF_STATIC_ROW_ROUTINE(GetTable11, StageDataGetter, kStageType08Getters, 10);
 };
 static_assert(sizeof(StageType08) == kStageSize);
+static_assert(kStageClassRows[8].size == sizeof(StageType08) &&
+              kStageClassRows[8].constructor == StageType08::ConstructAddress);
 
 inline constexpr auto kStageType08Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType08::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType08::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType08::AdvanceEventsAddress),
 });
 inline constexpr rex::ClassTable kStageType08Class{

@@ -18,10 +18,10 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/task_finished_tests.h"
-#include "stages/types_51_65/type56_finished_tests.h"
 
 namespace qf {
 
@@ -102,9 +102,11 @@ static_assert(offsetof(StageType09, effectCounter) == 203960);
 static_assert(offsetof(StageType09, effectPeriod) == 203964);
 static_assert(offsetof(StageType09, cueCountdown) == 203968);
 static_assert(sizeof(StageType09) == 203976);
+static_assert(kStageClassRows[9].size == sizeof(StageType09) &&
+              kStageClassRows[9].constructor == StageType09::ConstructAddress);
 
 inline constexpr auto kStageType09Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType09::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType09::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType09::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType09::InterpretSlotCommandsAddress),
 });
@@ -258,8 +260,8 @@ static_assert(sizeof(StageType09Task3) == 72);
 static_assert(kTypes51To65FinishedTests[1].step == StageType09Task1::kFinished);
 static_assert(kTypes07To13FinishedTests[4].step == StageType09Task2::kFinished);
 static_assert(kTypes51To65FinishedTests[0].step == StageType09Task3::kFinished);
-QF_STAGE_TASK_CLASS(09, 1, StageType56Task3::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(09, 1, kTypes51To65FinishedTests[1].address);
 QF_STAGE_TASK_CLASS(09, 2, StageType09Task2::IsFinishedAddress);
-QF_STAGE_TASK_CLASS(09, 3, StageType56Task1::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(09, 3, kTypes51To65FinishedTests[0].address);
 
 }  // namespace qf

@@ -17,10 +17,11 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
+#include "stages/shape/stage_controller.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/stage_controller.h"
-#include "stages/types_07_13/task_finished_tests.h"
 
 namespace qf {
 
@@ -90,9 +91,11 @@ struct StageType10 {
   QF_STATIC_ROW_ROUTINE(GetConstantTable6, StageDataGetter, kStageType10Getters, 10);
 };
 static_assert(sizeof(StageType10) == kStageSize);
+static_assert(kStageClassRows[10].size == sizeof(StageType10) &&
+              kStageClassRows[10].constructor == StageType10::ConstructAddress);
 
 inline constexpr auto kStageType10Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType10::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType10::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType10::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotCreateController,
                     StageType10::CreateStageControllerAddress),

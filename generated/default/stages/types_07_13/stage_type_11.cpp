@@ -4,8 +4,8 @@
 
 #include "core/shared/deleting_destructor.h"
 #include "stages/shape/wave_stage.h"
-#include "stages/types_07_13/stage_type11.h"
-#include "stages/types_07_13/stage_type11_waves.h"
+#include "stages/types_07_13/stage_type_11.h"
+#include "stages/types_07_13/stage_type_11_waves.h"
 
 namespace qf {
 

@@ -8,7 +8,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
-#include "stages/types_07_13/stage_type11.h"
+#include "stages/types_07_13/stage_type_11.h"
 #include "world/actions/command_dispatch.h"
 #include "world/fighters/fighter.h"
 #include "world/objects/game_object.h"

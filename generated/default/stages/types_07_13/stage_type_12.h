@@ -17,11 +17,12 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
+#include "stages/shape/stage_controller.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/stage_controller.h"
-#include "stages/types_07_13/stage_type_12_tasks.h"
-#include "stages/types_07_13/task_finished_tests.h"
+#include "stages/types_07_13/stage_type_12_events.h"
 
 namespace qf {
 
@@ -85,9 +86,11 @@ struct StageType12 {
   QF_STATIC_ROW_ROUTINE(GetConstantTable6, StageDataGetter, kStageType12Getters, 8);
 };
 static_assert(sizeof(StageType12) == kStageSize);
+static_assert(kStageClassRows[12].size == sizeof(StageType12) &&
+              kStageClassRows[12].constructor == StageType12::ConstructAddress);
 
 inline constexpr auto kStageType12Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType12::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType12::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType12::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotCreateController,
                     StageType12::CreateStageControllerAddress),

@@ -17,10 +17,11 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
+#include "stages/shape/stage_controller.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/stage_controller.h"
-#include "stages/types_07_13/task_finished_tests.h"
 
 namespace qf {
 
@@ -91,9 +92,11 @@ struct StageType13 {
   QF_STATIC_ROW_ROUTINE(GetConstantTable6, StageDataGetter, kStageType13Getters, 7);
 };
 static_assert(sizeof(StageType13) == kStageSize);
+static_assert(kStageClassRows[13].size == sizeof(StageType13) &&
+              kStageClassRows[13].constructor == StageType13::ConstructAddress);
 
 inline constexpr auto kStageType13Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType13::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType13::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType13::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotCreateController,
                     StageType13::CreateStageControllerAddress),

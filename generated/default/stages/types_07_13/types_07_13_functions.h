@@ -6,16 +6,21 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
-#include "stages/types_07_13/stage_type11.h"
+#include "scenes/stage/create_stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/types_07_13/stage_type_07.h"
 #include "stages/types_07_13/stage_type_08.h"
 #include "stages/types_07_13/stage_type_09.h"
 #include "stages/types_07_13/stage_type_10.h"
+#include "stages/types_07_13/stage_type_11.h"
 #include "stages/types_07_13/stage_type_12.h"
 #include "stages/types_07_13/stage_type_13.h"
-#include "stages/types_07_13/task_finished_tests.h"
 
 namespace qf {
+
+// The constructors of stage type 11 against their CreateStage rows.
+static_assert(kStageClassRows[11].size == sizeof(StageType11) &&
+              kStageClassRows[11].constructor == StageType11::ConstructAddress);
 
 inline constexpr auto kTypes07To13Routines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(StageType07::Construct),

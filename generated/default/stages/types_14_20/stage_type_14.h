@@ -21,10 +21,10 @@
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
 #include "stages/types_07_13/stage_type_10.h"
-#include "stages/types_07_13/task_finished_tests.h"
-#include "stages/types_51_65/type56_finished_tests.h"
+#include "stages/types_51_65/stage_type_56.h"
 
 namespace qf {
 
@@ -108,7 +108,7 @@ static_assert(sizeof(StageType14) == kStageSize);
 // The destructor, the stage type, the event method, the controller maker and the interpreter; the
 // data getters' slots are the image's business.
 inline constexpr auto kStageType14Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType14::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType14::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType14::GetStageTypeAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType14::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotCreateController, StageType14::CreateControllerAddress),

@@ -20,10 +20,10 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/task_finished_tests.h"
-#include "stages/types_51_65/type56_finished_tests.h"
 #include "world/fighters/fighter_controller.h"
 
 namespace qf {
@@ -103,6 +103,8 @@ struct StageType15 {
   QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType15Getters, 10);
 };
 static_assert(sizeof(StageType15) == kStageSize);
+static_assert(kStageClassRows[15].size == sizeof(StageType15) &&
+              kStageClassRows[15].constructor == StageType15::ConstructAddress);
 
 // The slot-7 fighter's gauge alert between events 2 and 3: 1 once message 8 was shown.
 inline be<int32_t>& Type15GaugeAlert(Stage& s) {
@@ -110,7 +112,7 @@ inline be<int32_t>& Type15GaugeAlert(Stage& s) {
 }
 
 inline constexpr auto kStageType15Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType15::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType15::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType15::GetStageTypeAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType15::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotCreateController, StageType15::CreateControllerAddress),
@@ -172,9 +174,9 @@ static_assert(sizeof(StageType15Task3) == 76);
 static_assert(kTypes51To65FinishedTests[0].step == StageType15Task1::kFinished);
 static_assert(kTypes07To13FinishedTests[3].step == StageType15Task2::kFinished);
 static_assert(kTypes51To65FinishedTests[1].step == StageType15Task3::kFinished);
-QF_STAGE_TASK_CLASS(15, 1, StageType56Task1::IsFinishedAddress);
-QF_STAGE_TASK_CLASS(15, 2, StageType12Task2::IsFinishedAddress);
-QF_STAGE_TASK_CLASS(15, 3, StageType56Task3::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(15, 1, kTypes51To65FinishedTests[0].address);
+QF_STAGE_TASK_CLASS(15, 2, kTypes07To13FinishedTests[3].address);
+QF_STAGE_TASK_CLASS(15, 3, kTypes51To65FinishedTests[1].address);
 
 // The stage's controller of kind 49 (84 bytes, on FighterController): its state in the base's
 // `parameter` (+24: 0 start, 1 running; 2, set from outside, stops it), `viewTargetTimer` (+60)

@@ -16,10 +16,10 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_00_06/finished_tests.h"
-#include "stages/types_07_13/task_finished_tests.h"
 
 namespace qf {
 
@@ -48,12 +48,6 @@ static_assert(kStageType16Getters[3].value - kStageType16Getters[2].value == 8);
 static_assert(kStageType16Getters[4].value - kStageType16Getters[3].value == 16);
 static_assert(kStageType16Getters[5].value - kStageType16Getters[4].value == 24);
 static_assert(kStageType16Getters[7].value - kStageType16Getters[6].value == 12);
-
-// The finished tests this type holds: 1 when the task's step state is 1 (the first) or 10.
-inline constexpr auto kTypes14To20FinishedTests = std::to_array<FinishedTestRow>({
-    {0x82590D70, 1},   // StageType16::TaskDoneAtState1
-    {0x82590D88, 10},  // StageType16::TaskDoneAtState10
-});
 
 struct StageType16 {
   // The event phases: events 1 to 3, then nothing.
@@ -96,11 +90,13 @@ struct StageType16 {
   QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType16Getters, 9);
 };
 static_assert(sizeof(StageType16) == kStageSize);
+static_assert(kStageClassRows[16].size == sizeof(StageType16) &&
+              kStageClassRows[16].constructor == StageType16::ConstructAddress);
 
 // The destructor, the event method and the interpreter; the stage type and the data getters'
 // slots are the image's business.
 inline constexpr auto kStageType16Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType16::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType16::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType16::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType16::RunSlotCommandsAddress),
 });
@@ -178,7 +174,7 @@ static_assert(kTypes14To20FinishedTests[0].step == StageType16Task1::kFinished);
 static_assert(kTypes07To13FinishedTests[3].step == StageType16Task2::kFinished);
 static_assert(kTypes00To06FinishedTests[kType03State9Finished].step == StageType16Task3::kFinished);
 QF_STAGE_TASK_CLASS(16, 1, StageType16::TaskDoneAtState1Address);
-QF_STAGE_TASK_CLASS(16, 2, StageType12Task2::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(16, 2, kTypes07To13FinishedTests[3].address);
 QF_STAGE_TASK_CLASS(16, 3, kTypes00To06FinishedTests[kType03State9Finished].address);
 
 }  // namespace qf

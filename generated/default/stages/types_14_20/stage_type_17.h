@@ -18,6 +18,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 
@@ -95,9 +96,11 @@ struct StageType17 {
   QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType17Getters, 10);
 };
 static_assert(sizeof(StageType17) == kStageSize);
+static_assert(kStageClassRows[17].size == sizeof(StageType17) &&
+              kStageClassRows[17].constructor == StageType17::ConstructAddress);
 
 inline constexpr auto kStageType17Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType17::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType17::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType17::GetStageTypeAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType17::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType17::RunSlotCommandsAddress),

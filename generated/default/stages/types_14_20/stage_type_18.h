@@ -18,6 +18,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/intermediate_stage/intermediate_stage.h"
 #include "stages/shape/closing_phases.h"
@@ -89,6 +90,8 @@ struct StageType18 {
   QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType18Getters, 8);
 };
 static_assert(sizeof(StageType18) == 203968);
+static_assert(kStageClassRows[18].size == sizeof(StageType18) &&
+              kStageClassRows[18].constructor == StageType18::ConstructAddress);
 
 // Event 1's task (76 bytes): the result words of slot 0 (role 0) and the five principal slots,
 // then +72 slot 7's (role 255). Its script rests in state 5.
@@ -130,7 +133,7 @@ static_assert(sizeof(StageType18Task2) == 80);
 // The destructor, the stage type, the event method and the base's slot command interpreter; the
 // getters' slots are the image's business.
 inline constexpr auto kStageType18Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType18::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType18::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType18::GetStageTypeAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType18::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress),

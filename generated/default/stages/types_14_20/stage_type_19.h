@@ -18,6 +18,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 
@@ -82,9 +83,11 @@ struct StageType19 {
   QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType19Getters, 6);
 };
 static_assert(sizeof(StageType19) == kStageSize);
+static_assert(kStageClassRows[19].size == sizeof(StageType19) &&
+              kStageClassRows[19].constructor == StageType19::ConstructAddress);
 
 inline constexpr auto kStageType19Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType19::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType19::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType19::GetStageTypeAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType19::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType19::RunSlotCommandsAddress),

@@ -19,9 +19,10 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/stage_controller.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/stage_controller.h"
 #include "world/display/display_object.h"
 
 namespace qf {
@@ -99,12 +100,14 @@ struct StageType20 {
   QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType20Getters, 7);
 };
 static_assert(sizeof(StageType20) == kStageSize);
+static_assert(kStageClassRows[20].size == sizeof(StageType20) &&
+              kStageClassRows[20].constructor == StageType20::ConstructAddress);
 
 // The destructor, the stage type (the image's shared routine answering 20), the event method, the
 // controller maker and the interpreter; the data getters' slots are the image's business.
 static_assert(kTrivialOverrides[1].address == 0x824849F0 && kTrivialOverrides[1].value == 20);
 inline constexpr auto kStageType20Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType20::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType20::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, kTrivialOverrides[1].address),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType20::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotCreateController, StageType20::CreateControllerAddress),

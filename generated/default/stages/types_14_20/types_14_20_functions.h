@@ -6,6 +6,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/create_stage.h"
 #include "stages/types_14_20/stage_type_14.h"
 #include "stages/types_14_20/stage_type_15.h"
 #include "stages/types_14_20/stage_type_16.h"
@@ -15,6 +16,10 @@
 #include "stages/types_14_20/stage_type_20.h"
 
 namespace qf {
+
+// The constructors of stage type 14 against their CreateStage rows.
+static_assert(kStageClassRows[14].size == sizeof(StageType14) &&
+              kStageClassRows[14].constructor == StageType14::ConstructAddress);
 
 inline constexpr auto kTypes14To20Routines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(StageType14::Construct),

@@ -16,12 +16,13 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/intermediate_stage/intermediate_stage.h"
 #include "stages/shape/closing_phases.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
 #include "stages/types_07_13/stage_type_08.h"
-#include "stages/types_07_13/task_finished_tests.h"
 
 namespace qf {
 
@@ -71,6 +72,8 @@ struct StageType21 {
   QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType21Getters, 4);
 };
 static_assert(sizeof(StageType21) == 203968);
+static_assert(kStageClassRows[21].size == sizeof(StageType21) &&
+              kStageClassRows[21].constructor == StageType21::ConstructAddress);
 
 // Event 1's task (80 bytes): the result words of slot 0 (role 0) and the five principal slots,
 // then +72 slot 7's and +76 slot 8's (role 255). Its script rests in state 6.
@@ -99,7 +102,7 @@ static_assert(sizeof(StageType21Task1) == 80);
 static_assert(kStageType08Getters[0].answer == GetterAnswer::kConstant &&
               kStageType08Getters[0].value == 21);
 inline constexpr auto kStageType21Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType21::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType21::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, kStageType08Getters[0].address),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType21::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress),
@@ -109,6 +112,6 @@ inline constexpr rex::ClassTable kStageType21Class{
 
 // The task's finished test: the routine of state 6 that the image holds among type 12's.
 static_assert(kTypes07To13FinishedTests[3].step == StageType21Task1::kFinished);
-QF_STAGE_TASK_CLASS(21, 1, StageType12Task2::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(21, 1, kTypes07To13FinishedTests[3].address);
 
 }  // namespace qf

@@ -13,9 +13,10 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_00_06/stage_type02.h"
+#include "stages/types_00_06/stage_type_02.h"
 
 namespace qf {
 
@@ -71,6 +72,8 @@ struct StageType22 {
   QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType22Getters, 9);
 };
 static_assert(sizeof(StageType22) == kStageSize);
+static_assert(kStageClassRows[22].size == sizeof(StageType22) &&
+              kStageClassRows[22].constructor == StageType22::ConstructAddress);
 
 // The kinds marked on every tick of phase 1, in order.
 inline constexpr auto kStageType22ClearedKinds = std::to_array<int32_t>({30, 39, 40, 41, 42, 43});
@@ -81,7 +84,7 @@ inline constexpr auto kStageType22ClearedKinds = std::to_array<int32_t>({30, 39,
 static_assert(kStageType02Getters[0].answer == GetterAnswer::kConstant &&
               kStageType02Getters[0].value == 22);
 inline constexpr auto kStageType22Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType22::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType22::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, kStageType02Getters[0].address),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType22::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType22::GetTable1Address),

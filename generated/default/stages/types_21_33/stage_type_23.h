@@ -17,6 +17,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 
@@ -85,9 +86,11 @@ struct StageType23 {
   QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType23Getters, 8);
 };
 static_assert(sizeof(StageType23) == kStageSize);
+static_assert(kStageClassRows[23].size == sizeof(StageType23) &&
+              kStageClassRows[23].constructor == StageType23::ConstructAddress);
 
 inline constexpr auto kStageType23Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType23::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType23::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType23::GetStageTypeAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType23::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType23::RunSlotCommandsAddress),

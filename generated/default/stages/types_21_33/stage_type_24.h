@@ -20,6 +20,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/intermediate_stage/intermediate_stage.h"
 #include "stages/shape/closing_phases.h"
@@ -95,6 +96,8 @@ struct StageType24 {
   QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType24Getters, 7);
 };
 static_assert(sizeof(StageType24) == 203968);
+static_assert(kStageClassRows[24].size == sizeof(StageType24) &&
+              kStageClassRows[24].constructor == StageType24::ConstructAddress);
 
 // Event 1's task (76 bytes; finished in state 4): the result words of slot 0 (role 0) and the
 // five principal slots, then +72 slot 7's (role 255). The constructor snaps the window to 640.0
@@ -152,7 +155,7 @@ static_assert(sizeof(StageType24Task3) == 88);
 // event method and the base's slot command interpreter; the getters' slots are the image's
 // business.
 inline constexpr auto kStageType24Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType24::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType24::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, FighterKind49::GetValue24Address),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType24::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress),

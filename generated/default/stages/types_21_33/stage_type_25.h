@@ -20,9 +20,10 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/stage_controller.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/stage_controller.h"
 
 namespace qf {
 
@@ -93,9 +94,11 @@ struct StageType25 {
   QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType25Getters, 8);
 };
 static_assert(sizeof(StageType25) == kStageSize);
+static_assert(kStageClassRows[25].size == sizeof(StageType25) &&
+              kStageClassRows[25].constructor == StageType25::ConstructAddress);
 
 inline constexpr auto kStageType25Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType25::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType25::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType25::GetTypeIdAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType25::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotCreateController, StageType25::CreateControllerAddress),

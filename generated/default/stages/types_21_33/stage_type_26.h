@@ -17,12 +17,12 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/intermediate_stage/intermediate_stage.h"
 #include "stages/shape/closing_phases.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/stage_type_10.h"
-#include "stages/types_07_13/task_finished_tests.h"
 
 namespace qf {
 
@@ -92,6 +92,8 @@ struct StageType26 {
   QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType26TypeId, 0);
 };
 static_assert(sizeof(StageType26) == 203968);
+static_assert(kStageClassRows[26].size == sizeof(StageType26) &&
+              kStageClassRows[26].constructor == StageType26::ConstructAddress);
 
 // Event 1's task (92 bytes): the result words of slot 0 (role 0) and the five principal slots,
 // then slots 14, 12, 11, 10 and 9 (role 255). Its script rests in state 5.
@@ -145,7 +147,7 @@ static_assert(sizeof(StageType26Task2) == 100);
 // The destructor, the stage type, the event method and the base's slot command interpreter; the
 // getters' slots are the image's business.
 inline constexpr auto kStageType26Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType26::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType26::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType26::GetStageTypeAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType26::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress),
@@ -156,7 +158,7 @@ inline constexpr rex::ClassTable kStageType26Class{
 // The tasks' finished tests: the image's routines of states 5 and 13, among type 10's and 12's.
 static_assert(kTypes07To13FinishedTests[0].step == StageType26Task1::kFinished);
 static_assert(kTypes07To13FinishedTests[2].step == StageType26Task2::kFinished);
-QF_STAGE_TASK_CLASS(26, 1, StageType10Task1::IsFinishedAddress);
-QF_STAGE_TASK_CLASS(26, 2, StageType12Task1::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(26, 1, kTypes07To13FinishedTests[0].address);
+QF_STAGE_TASK_CLASS(26, 2, kTypes07To13FinishedTests[2].address);
 
 }  // namespace qf

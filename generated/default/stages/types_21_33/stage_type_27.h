@@ -17,10 +17,10 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/stage_type_10.h"
-#include "stages/types_07_13/task_finished_tests.h"
 
 namespace qf {
 
@@ -88,9 +88,11 @@ struct StageType27 {
   QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType27Getters, 10);
 };
 static_assert(sizeof(StageType27) == kStageSize);
+static_assert(kStageClassRows[27].size == sizeof(StageType27) &&
+              kStageClassRows[27].constructor == StageType27::ConstructAddress);
 
 inline constexpr auto kStageType27Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType27::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType27::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType27::GetTypeIdAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType27::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType27::RunSlotCommandsAddress),
@@ -150,6 +152,6 @@ static_assert(sizeof(StageType27Task1) == 76);
 
 // The task's finished test: the routine of state 5 that the image holds among type 10's.
 static_assert(kTypes07To13FinishedTests[0].step == StageType27Task1::kFinished);
-QF_STAGE_TASK_CLASS(27, 1, StageType10Task1::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(27, 1, kTypes07To13FinishedTests[0].address);
 
 }  // namespace qf

@@ -1,6 +1,5 @@
 // Stage type 28's class: construction and destruction, the event method and its two spawners, the
-// waves and their level roll, and the two event tasks' construction, runs and scripts, on the wave
-// fight's shapes.
+// waves, and the two event tasks' construction, runs and scripts, on the wave fight's shapes.
 #include "stages/types_21_33/stage_type_28.h"
 
 #include <array>
@@ -31,30 +30,7 @@ constexpr WaveStageRow kWaves{.waves = kStageType28Waves,
                               .event2 = StageType28Task2::Construct,
                               .spawnWave = StageType28::SpawnWaveFighters};
 
-// The roll: its floor, the spread under the rule option, its cap.
-constexpr uint32_t kRollFloor = 40, kStrongSpread = 10, kRollCap = 200;
-// The players' fighter slots, each taking part while its player byte is not negative.
-constexpr std::array<uint32_t, 2> kRollSlots = {1, 2};
-
 }  // namespace
-
-uint8_t RollFromPlayerFighterSum(Guest g) {
-  const GameState& gs = GameStateView(g);
-  uint32_t s = 0;
-  for (uint32_t slot : kRollSlots) {
-    if (gs.slotEntries[slot] < 0) continue;
-    if (const GuestAddr f = SlotFighter(g, slot)) s += g.ref<GameObject>(f).actor.level;
-  }
-  uint32_t v;
-  if (GameRuleFlagBit(g)) {
-    if (s < kRollFloor) s = kRollFloor;
-    v = s + uint32_t(RandomBelow(g, int32_t(kStrongSpread)));
-  } else {
-    v = s == 0 ? kRollFloor : kRollFloor + uint32_t(RandomBelow(g, int32_t(s)));
-  }
-  if (v > kRollCap) v = kRollCap;
-  return uint8_t(v);
-}
 
 GuestAddr StageType28::Construct(Guest g, GuestAddr stage) {
   return ConstructWaveStage(g, stage, kStageType28Class);

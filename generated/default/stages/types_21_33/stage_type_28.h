@@ -16,19 +16,13 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
 #include "stages/shape/wave_stage.h"
-#include "stages/types_07_13/stage_type11.h"
-#include "stages/types_07_13/task_finished_tests.h"
-#include "stages/types_51_65/type56_finished_tests.h"
 
 namespace qf {
-
-// The per-spawn byte of a wave's fighter: 40 .. 200, rolled from the levels of the players'
-// fighters of slots 1 and 2 (a negative player byte takes no part): 40 + RandomBelow(sum) (40 for
-// a sum of 0), or under the rule option the sum raised to 40 plus RandomBelow(10); at most 200.
-QF_ROUTINE(0x825AA828, uint8_t, RollFromPlayerFighterSum);
 
 inline constexpr GuestAddr kStageType28Table = 0x82337150;
 inline constexpr GuestAddr kStageType28Task1Table = 0x823371EC;
@@ -93,11 +87,13 @@ struct StageType28 : WaveStage {
 };
 static_assert(offsetof(StageType28, waveCounter) == 203960);
 static_assert(sizeof(StageType28) == 203968);
+static_assert(kStageClassRows[28].size == sizeof(StageType28) &&
+              kStageClassRows[28].constructor == StageType28::ConstructAddress);
 
 // Slots 0 and 11 are this type's routines, slot 8 the image's constant 28; slot 13 and the data
 // getters' slots are the image's business.
 inline constexpr auto kStageType28Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType28::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType28::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, kStageType28TypeId),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType28::AdvanceEventsAddress),
 });
@@ -136,13 +132,13 @@ static_assert(kTypes51To65FinishedTests[1].step == StageType28Task1::kFinished);
 static_assert(kTypes07To13FinishedTests[1].step == StageType28Task2::kFinished);
 inline constexpr auto kStageType28Task1Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType28Task1::RunAddress),
-    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, StageType56Task3::IsFinishedAddress),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kTypes51To65FinishedTests[1].address),
 });
 inline constexpr rex::ClassTable kStageType28Task1Class{
     .name = "StageType28Task1", .image = kStageType28Task1Table, .rows = kStageType28Task1Slots};
 inline constexpr auto kStageType28Task2Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType28Task2::RunAddress),
-    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, StageType11Task2::IsFinishedAddress),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kTypes07To13FinishedTests[1].address),
 });
 inline constexpr rex::ClassTable kStageType28Task2Class{
     .name = "StageType28Task2", .image = kStageType28Task2Table, .rows = kStageType28Task2Slots};

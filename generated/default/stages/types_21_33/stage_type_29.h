@@ -16,11 +16,12 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/intermediate_stage/intermediate_stage.h"
 #include "stages/shape/closing_phases.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_14_20/stage_type_16.h"
 
 namespace qf {
 
@@ -87,6 +88,8 @@ struct StageType29 {
   QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType29Getters, 10);
 };
 static_assert(sizeof(StageType29) == 203968);
+static_assert(kStageClassRows[29].size == sizeof(StageType29) &&
+              kStageClassRows[29].constructor == StageType29::ConstructAddress);
 
 // Event 1's task (84 bytes): the result words of slot 0 (role 0) and the five principal slots,
 // then slots 7, 8 and 14 (role 255). Its script rests in state 10.
@@ -112,7 +115,7 @@ static_assert(sizeof(StageType29Task1) == 84);
 // The destructor, the stage type, the event method and the base's slot command interpreter; the
 // getters' slots are the image's business.
 inline constexpr auto kStageType29Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType29::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType29::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType29::GetTypeIdAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType29::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress),
@@ -122,6 +125,6 @@ inline constexpr rex::ClassTable kStageType29Class{
 
 // The task's finished test: the image's routine of state 10, among type 16's.
 static_assert(kTypes14To20FinishedTests[1].step == StageType29Task1::kFinished);
-QF_STAGE_TASK_CLASS(29, 1, StageType16::TaskDoneAtState10Address);
+QF_STAGE_TASK_CLASS(29, 1, kTypes14To20FinishedTests[1].address);
 
 }  // namespace qf

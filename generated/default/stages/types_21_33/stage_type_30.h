@@ -17,9 +17,10 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/task_finished_tests.h"
 
 namespace qf {
 
@@ -82,11 +83,13 @@ struct StageType30 {
   QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType30Getters, 3);
 };
 static_assert(sizeof(StageType30) == kStageSize);
+static_assert(kStageClassRows[30].size == sizeof(StageType30) &&
+              kStageClassRows[30].constructor == StageType30::ConstructAddress);
 
 // The event method's hook is chosen here as in the other types of 21 to 33 (slot 11; unverified
 // against the image's table).
 inline constexpr auto kStageType30Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType30::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType30::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType30::GetStageTypeAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType30::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType30::RunSlotCommandsAddress),

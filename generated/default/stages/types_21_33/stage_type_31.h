@@ -19,9 +19,10 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_51_65/type56_finished_tests.h"
 
 namespace qf {
 
@@ -101,11 +102,13 @@ struct StageType31 {
   QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType31Getters, 11);
 };
 static_assert(sizeof(StageType31) == kStageSize);
+static_assert(kStageClassRows[31].size == sizeof(StageType31) &&
+              kStageClassRows[31].constructor == StageType31::ConstructAddress);
 
 // The event method's hook is chosen here as in the other types of 21 to 33 (slot 11; unverified
 // against the image's table).
 inline constexpr auto kStageType31Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType31::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType31::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType31::GetStageTypeAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType31::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType31::RunSlotCommandsAddress),

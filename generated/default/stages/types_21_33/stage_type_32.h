@@ -13,6 +13,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 
@@ -54,6 +55,8 @@ struct StageType32 {
   QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType32Getters, 4);
 };
 static_assert(sizeof(StageType32) == kStageSize);
+static_assert(kStageClassRows[32].size == sizeof(StageType32) &&
+              kStageClassRows[32].constructor == StageType32::ConstructAddress);
 
 inline constexpr WaveEndRow kStageType32AreaEnd{
     .wavesNeeded = 3, .kinds = {31}, .kindCount = 1, .moreFrom = 0, .more = {}};
@@ -63,7 +66,7 @@ inline constexpr WaveEndRow kStageType32AreaEnd{
 // other getters' slots are the image's business.
 static_assert(kKind35Leaves[4].value == 32);
 inline constexpr auto kStageType32Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType32::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType32::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, kKind35Leaves[4].address),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType32::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType32::GetTable1Address),

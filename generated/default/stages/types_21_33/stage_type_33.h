@@ -11,6 +11,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 
@@ -62,6 +63,8 @@ struct StageType33 {
   QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType33Getters, 9);
 };
 static_assert(sizeof(StageType33) == kStageSize);
+static_assert(kStageClassRows[33].size == sizeof(StageType33) &&
+              kStageClassRows[33].constructor == StageType33::ConstructAddress);
 
 inline constexpr WaveEndRow kStageType33AreaEnd{
     .wavesNeeded = 3, .kinds = {23, 46}, .kindCount = 2, .moreFrom = 0, .more = {}};
@@ -69,7 +72,7 @@ inline constexpr WaveEndRow kStageType33AreaEnd{
 // The destructor, the stage type, the event method, and the area list with its entry count for
 // the script task; the other getters' slots are the image's business.
 inline constexpr auto kStageType33Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType33::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType33::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType33::GetTypeIdAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType33::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType33::GetTable1Address),

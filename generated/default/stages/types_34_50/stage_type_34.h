@@ -19,9 +19,10 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/task_finished_tests.h"
 
 namespace qf {
 
@@ -87,9 +88,11 @@ struct StageType34 {
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType34Getters, 2);
 };
 static_assert(sizeof(StageType34) == kStageSize);
+static_assert(kStageClassRows[34].size == sizeof(StageType34) &&
+              kStageClassRows[34].constructor == StageType34::ConstructAddress);
 
 inline constexpr auto kStageType34Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType34::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType34::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType34::GetTypeIdAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType34::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType34::RunSlotCommandsAddress),
@@ -141,6 +144,6 @@ static_assert(sizeof(StageType34Task2) == 72);
 QF_STAGE_TASK_CLASS(34, 1, StageType34Task1::IsFinishedAddress);
 // Event 2's finished test: the image's routine of state 6, held among type 12's.
 static_assert(kTypes07To13FinishedTests[3].step == StageType34Task2::kFinished);
-QF_STAGE_TASK_CLASS(34, 2, StageType12Task2::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(34, 2, kTypes07To13FinishedTests[3].address);
 
 }  // namespace qf

@@ -16,7 +16,7 @@
 #include "scenes/stage/message_window.h"
 #include "stages/shape/command_terms.h"
 #include "stages/shape/timed_finish.h"
-#include "stages/types_00_06/stage_type01.h"
+#include "stages/types_00_06/stage_type_01.h"
 #include "stages/types_34_50/stage_type_34.h"
 #include "world/actions/command_dispatch.h"
 #include "world/effects/effect_creators.h"

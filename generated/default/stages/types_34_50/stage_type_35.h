@@ -12,6 +12,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 #include "stages/types_34_50/thin_stage.h"
@@ -58,11 +59,13 @@ struct StageType35 {
   QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType35Getters, 6);
 };
 static_assert(sizeof(StageType35) == kStageSize);
+static_assert(kStageClassRows[35].size == sizeof(StageType35) &&
+              kStageClassRows[35].constructor == StageType35::ConstructAddress);
 
 // The destructor, the stage type, the event method, and the area list with its entry count for
 // the area task; the other getters' slots are the image's business.
 inline constexpr auto kStageType35Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType35::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType35::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType35::GetTypeIdAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType35::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType35::GetTable1Address),

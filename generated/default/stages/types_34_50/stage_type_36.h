@@ -15,9 +15,10 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/task_finished_tests.h"
 
 namespace qf {
 
@@ -57,9 +58,11 @@ struct StageType36 {
   QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType36Getters, 2);
 };
 static_assert(sizeof(StageType36) == kStageSize);
+static_assert(kStageClassRows[36].size == sizeof(StageType36) &&
+              kStageClassRows[36].constructor == StageType36::ConstructAddress);
 
 inline constexpr auto kStageType36Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType36::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType36::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType36::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType36::RunSlotCommandsAddress),
 });
@@ -89,6 +92,6 @@ static_assert(sizeof(StageType36Task1) == 80);
 
 // The task's finished test: the image's routine of state 13, held among type 12's.
 static_assert(kTypes07To13FinishedTests[2].step == StageType36Task1::kFinished);
-QF_STAGE_TASK_CLASS(36, 1, StageType12Task1::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(36, 1, kTypes07To13FinishedTests[2].address);
 
 }  // namespace qf

@@ -16,9 +16,10 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_00_06/stage_type02.h"
 
 namespace qf {
 
@@ -66,9 +67,11 @@ struct StageType37 {
   QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType37Getters, 4);
 };
 static_assert(sizeof(StageType37) == kStageSize);
+static_assert(kStageClassRows[37].size == sizeof(StageType37) &&
+              kStageClassRows[37].constructor == StageType37::ConstructAddress);
 
 inline constexpr auto kStageType37Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType37::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType37::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType37::GetTypeIdAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType37::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType37::RunSlotCommandsAddress),
@@ -99,6 +102,6 @@ static_assert(sizeof(StageType37Task1) == 80);
 
 // The task's finished test: the image's routine of state 17, held among type 2's.
 static_assert(kTypes00To06FinishedTests[kType02Event2Finished].step == StageType37Task1::kFinished);
-QF_STAGE_TASK_CLASS(37, 1, StageType02Task2::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(37, 1, kTypes00To06FinishedTests[kType02Event2Finished].address);
 
 }  // namespace qf

@@ -11,6 +11,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 #include "stages/types_34_50/thin_stage.h"
@@ -52,11 +53,13 @@ struct StageType38 {
   QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType38Getters, 6);
 };
 static_assert(sizeof(StageType38) == kStageSize);
+static_assert(kStageClassRows[38].size == sizeof(StageType38) &&
+              kStageClassRows[38].constructor == StageType38::ConstructAddress);
 
 // The destructor, the stage type, and the area list with its entry count for the area task; the
 // event hook and the other getters' slots are the image's business.
 inline constexpr auto kStageType38Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType38::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType38::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType38::GetTypeIdAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType38::GetTable1Address),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType38::GetTable2Address),

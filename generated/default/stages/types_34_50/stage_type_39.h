@@ -11,6 +11,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 #include "stages/types_34_50/thin_stage.h"
@@ -50,11 +51,13 @@ struct StageType39 {
   QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType39Getters, 3);
 };
 static_assert(sizeof(StageType39) == kStageSize);
+static_assert(kStageClassRows[39].size == sizeof(StageType39) &&
+              kStageClassRows[39].constructor == StageType39::ConstructAddress);
 
 // The destructor, the stage type, the event method, and the area list with its entry count for
 // the area task; the other getters' slots are the image's business.
 inline constexpr auto kStageType39Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType39::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType39::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType39::GetTypeIdAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType39::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType39::GetTable1Address),

@@ -16,6 +16,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 #include "stages/types_34_50/event_method_task.h"
@@ -56,11 +57,13 @@ struct StageType40 {
   QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType40Getters, 2);
 };
 static_assert(sizeof(StageType40) == kStageSize);
+static_assert(kStageClassRows[40].size == sizeof(StageType40) &&
+              kStageClassRows[40].constructor == StageType40::ConstructAddress);
 
 // Slot 8 (the stage type) is the image's shared constant routine, which no table of the image
 // names.
 inline constexpr auto kStageType40Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType40::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType40::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType40::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType40::RunSlotCommandsAddress),
 });

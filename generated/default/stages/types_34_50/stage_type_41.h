@@ -11,6 +11,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 #include "stages/types_34_50/thin_stage.h"
@@ -50,11 +51,13 @@ struct StageType41 {
   QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType41Getters, 5);
 };
 static_assert(sizeof(StageType41) == kStageSize);
+static_assert(kStageClassRows[41].size == sizeof(StageType41) &&
+              kStageClassRows[41].constructor == StageType41::ConstructAddress);
 
 // The destructor, the stage type, and the area list with its entry count for the area task; the
 // event hook and the other getters' slots are the image's business.
 inline constexpr auto kStageType41Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType41::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType41::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType41::GetTypeIdAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType41::GetTable1Address),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType41::GetTable2Address),

@@ -11,6 +11,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 #include "stages/types_34_50/thin_stage.h"
@@ -46,11 +47,15 @@ struct StageType42And44 {
   QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType42And44Getters, 4);
 };
 static_assert(sizeof(StageType42And44) == kStageSize);
+static_assert(kStageClassRows[42].size == sizeof(StageType42And44) &&
+              kStageClassRows[42].constructor == StageType42And44::ConstructAddress);
+static_assert(kStageClassRows[44].size == sizeof(StageType42And44) &&
+              kStageClassRows[44].constructor == StageType42And44::ConstructAddress);
 
 // The destructor, the stage type, and the area list with its entry count for the area task; the
 // event hook and the other getters' slots are the image's business.
 inline constexpr auto kStageType42And44Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType42And44::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType42And44::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType42And44::GetTypeIdAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType42And44::GetTable1Address),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType42And44::GetTable2Address),

@@ -19,6 +19,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 
@@ -77,10 +78,14 @@ struct StageType43And45 {
   QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType43And45Getters, 5);
 };
 static_assert(sizeof(StageType43And45) == kStageSize);
+static_assert(kStageClassRows[43].size == sizeof(StageType43And45) &&
+              kStageClassRows[43].constructor == StageType43And45::ConstructAddress);
+static_assert(kStageClassRows[45].size == sizeof(StageType43And45) &&
+              kStageClassRows[45].constructor == StageType43And45::ConstructAddress);
 static_assert(kStageType43And45Getters[0].value == StageType43And45::kTypeId);
 
 inline constexpr auto kStageType43And45Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType43And45::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType43And45::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType43And45::GetTypeIdAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType43And45::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType43And45::RunSlotCommandsAddress),

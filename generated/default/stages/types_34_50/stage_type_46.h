@@ -14,6 +14,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 #include "stages/types_34_50/event_method_task.h"
@@ -54,11 +55,13 @@ struct StageType46 {
   QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType46Getters, 2);
 };
 static_assert(sizeof(StageType46) == kStageSize);
+static_assert(kStageClassRows[46].size == sizeof(StageType46) &&
+              kStageClassRows[46].constructor == StageType46::ConstructAddress);
 
 // Slot 8 (the stage type) is the image's shared constant routine, which no table of the image
 // names.
 inline constexpr auto kStageType46Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType46::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType46::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType46::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType46::RunSlotCommandsAddress),
 });

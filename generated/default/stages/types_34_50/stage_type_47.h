@@ -11,6 +11,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 #include "stages/types_34_50/thin_stage.h"
@@ -52,11 +53,13 @@ struct StageType47 {
   QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType47Getters, 4);
 };
 static_assert(sizeof(StageType47) == kStageSize);
+static_assert(kStageClassRows[47].size == sizeof(StageType47) &&
+              kStageClassRows[47].constructor == StageType47::ConstructAddress);
 
 // The destructor, the stage type, the event method, and the area list with its entry count for
 // the area task; the other getters' slots are the image's business.
 inline constexpr auto kStageType47Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType47::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType47::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType47::GetTypeIdAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType47::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType47::GetTable1Address),

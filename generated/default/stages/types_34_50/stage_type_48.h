@@ -15,6 +15,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 #include "stages/types_34_50/event_method_task.h"
@@ -58,11 +59,13 @@ struct StageType48 {
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType48Getters, 0);
 };
 static_assert(sizeof(StageType48) == kStageSize);
+static_assert(kStageClassRows[48].size == sizeof(StageType48) &&
+              kStageClassRows[48].constructor == StageType48::ConstructAddress);
 
 // Slot 8 (the stage type) is the image's shared constant routine, which no table of the image
 // names.
 inline constexpr auto kStageType48Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType48::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType48::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType48::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType48::RunSlotCommandsAddress),
 });

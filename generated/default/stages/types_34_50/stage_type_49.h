@@ -10,6 +10,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 #include "stages/types_34_50/thin_stage.h"
@@ -43,11 +44,13 @@ struct StageType49 {
   QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType49Getters, 3);
 };
 static_assert(sizeof(StageType49) == kStageSize);
+static_assert(kStageClassRows[49].size == sizeof(StageType49) &&
+              kStageClassRows[49].constructor == StageType49::ConstructAddress);
 
 // The destructor, the stage type, and the area list with its entry count for the area task; the
 // event hook and the other getters' slots are the image's business.
 inline constexpr auto kStageType49Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType49::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType49::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType49::GetTypeIdAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType49::GetTable1Address),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType49::GetTable2Address),

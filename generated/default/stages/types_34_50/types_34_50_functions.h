@@ -6,6 +6,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/create_stage.h"
 #include "stages/types_34_50/stage_type_34.h"
 #include "stages/types_34_50/stage_type_35.h"
 #include "stages/types_34_50/stage_type_36.h"
@@ -23,6 +24,10 @@
 #include "stages/types_34_50/stage_type_50.h"
 
 namespace qf {
+
+// The constructors of stage type 50 against their CreateStage rows.
+static_assert(kStageClassRows[50].size == sizeof(StageType50) &&
+              kStageClassRows[50].constructor == StageType50::ConstructAddress);
 
 inline constexpr auto kTypes34To50Routines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(StageType34::Construct),

@@ -10,6 +10,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 
@@ -45,11 +46,13 @@ struct StageType51 {
   QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType51Getters, 4);
 };
 static_assert(sizeof(StageType51) == kStageSize);
+static_assert(kStageClassRows[51].size == sizeof(StageType51) &&
+              kStageClassRows[51].constructor == StageType51::ConstructAddress);
 
 // The destructor, the stage type, the event method and the wave table with its entry count (the
 // getters the default task is handed); the other getters' slots are the image's business.
 inline constexpr auto kStageType51Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType51::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType51::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType51::GetStageTypeAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType51::GetTable1Address),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType51::GetTable2Address),

@@ -66,7 +66,7 @@ struct StageType52 {
 static_assert(sizeof(StageType52) == kStageSize);
 
 inline constexpr auto kStageType52Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType52::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType52::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType52::GetStageTypeAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType52::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType52::RunSlotCommandsAddress),

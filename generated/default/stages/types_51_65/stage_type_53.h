@@ -11,6 +11,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 
@@ -49,6 +50,8 @@ struct StageType53 {
   QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType53Getters, 3);
 };
 static_assert(sizeof(StageType53) == kStageSize);
+static_assert(kStageClassRows[53].size == sizeof(StageType53) &&
+              kStageClassRows[53].constructor == StageType53::ConstructAddress);
 
 inline constexpr WaveEndRow kStageType53WaveEnd{
     .wavesNeeded = 3, .kinds = {35, 30, 25, 45}, .kindCount = 4, .moreFrom = 0, .more = {}};
@@ -56,7 +59,7 @@ inline constexpr WaveEndRow kStageType53WaveEnd{
 // The destructor, the stage type, the event method and the wave table with its entry count (the
 // getters the default task is handed); the other getters' slots are the image's business.
 inline constexpr auto kStageType53Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType53::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType53::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType53::GetStageTypeAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType53::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType53::GetTable1Address),

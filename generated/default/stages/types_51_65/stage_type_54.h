@@ -24,10 +24,10 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/task_finished_tests.h"
-#include "stages/types_51_65/type56_finished_tests.h"
 
 namespace qf {
 
@@ -74,9 +74,11 @@ struct StageType54 {
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType54Getters, 1);
 };
 static_assert(sizeof(StageType54) == kStageSize);
+static_assert(kStageClassRows[54].size == sizeof(StageType54) &&
+              kStageClassRows[54].constructor == StageType54::ConstructAddress);
 
 inline constexpr auto kStageType54Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType54::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType54::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType54::GetStageTypeAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType54::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType54::RunSlotCommandsAddress),

@@ -11,6 +11,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 
@@ -57,6 +58,8 @@ struct StageType55 {
   QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType55Getters, 7);
 };
 static_assert(sizeof(StageType55) == kStageSize);
+static_assert(kStageClassRows[55].size == sizeof(StageType55) &&
+              kStageClassRows[55].constructor == StageType55::ConstructAddress);
 
 inline constexpr WaveEndRow kStageType55WaveEnd{
     .wavesNeeded = 3, .kinds = {21, 23, 44, 26}, .kindCount = 4, .moreFrom = 0, .more = {}};
@@ -64,7 +67,7 @@ inline constexpr WaveEndRow kStageType55WaveEnd{
 // The destructor, the stage type, the event method and the wave table with its entry count (the
 // getters the default task is handed); the other getters' slots are the image's business.
 inline constexpr auto kStageType55Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType55::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType55::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType55::GetStageTypeAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType55::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType55::GetTable1Address),

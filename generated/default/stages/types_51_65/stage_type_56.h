@@ -22,9 +22,10 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_51_65/type56_finished_tests.h"
 
 namespace qf {
 
@@ -76,9 +77,11 @@ struct StageType56 {
   QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType56Getters, 3);
 };
 static_assert(sizeof(StageType56) == kStageSize);
+static_assert(kStageClassRows[56].size == sizeof(StageType56) &&
+              kStageClassRows[56].constructor == StageType56::ConstructAddress);
 
 inline constexpr auto kStageType56Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType56::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType56::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType56::GetStageTypeAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType56::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType56::RunSlotCommandsAddress),

@@ -11,6 +11,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 
@@ -63,6 +64,8 @@ struct StageType57 {
   QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType57Getters, 10);
 };
 static_assert(sizeof(StageType57) == kStageSize);
+static_assert(kStageClassRows[57].size == sizeof(StageType57) &&
+              kStageClassRows[57].constructor == StageType57::ConstructAddress);
 
 inline constexpr WaveEndRow kStageType57WaveEnd{
     .wavesNeeded = 4, .kinds = {35, 30, 25, 45}, .kindCount = 4, .moreFrom = 0, .more = {}};
@@ -70,7 +73,7 @@ inline constexpr WaveEndRow kStageType57WaveEnd{
 // The destructor, the stage type, the event method and the wave table with its entry count (the
 // getters the default task is handed); the other getters' slots are the image's business.
 inline constexpr auto kStageType57Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType57::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType57::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType57::GetStageTypeAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType57::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType57::GetTable1Address),

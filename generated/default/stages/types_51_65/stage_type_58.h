@@ -21,10 +21,10 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/task_finished_tests.h"
-#include "stages/types_51_65/type56_finished_tests.h"
 #include "world/display/display_object.h"
 
 namespace qf {
@@ -74,9 +74,11 @@ struct StageType58 {
   QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType58Getters, 5);
 };
 static_assert(sizeof(StageType58) == kStageSize);
+static_assert(kStageClassRows[58].size == sizeof(StageType58) &&
+              kStageClassRows[58].constructor == StageType58::ConstructAddress);
 
 inline constexpr auto kStageType58Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType58::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType58::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, GetPrimitiveCount58Address),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType58::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType58::RunSlotCommandsAddress),

@@ -12,6 +12,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 
@@ -64,6 +65,8 @@ struct StageType59 {
   QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType59Getters, 9);
 };
 static_assert(sizeof(StageType59) == kStageSize);
+static_assert(kStageClassRows[59].size == sizeof(StageType59) &&
+              kStageClassRows[59].constructor == StageType59::ConstructAddress);
 
 inline constexpr WaveEndRow kStageType59WaveEnd{
     .wavesNeeded = 0, .kinds = {23, 44}, .kindCount = 2, .moreFrom = 3, .more = {26, 9}};
@@ -71,7 +74,7 @@ inline constexpr WaveEndRow kStageType59WaveEnd{
 // The destructor, the stage type, the event method and the wave table with its entry count (the
 // getters the default task is handed); the other getters' slots are the image's business.
 inline constexpr auto kStageType59Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType59::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType59::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType59::GetStageTypeAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType59::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType59::GetTable1Address),

@@ -17,9 +17,10 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/task_finished_tests.h"
 
 namespace qf {
 
@@ -73,9 +74,11 @@ struct StageType60 {
   QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType60Getters, 8);
 };
 static_assert(sizeof(StageType60) == kStageSize);
+static_assert(kStageClassRows[60].size == sizeof(StageType60) &&
+              kStageClassRows[60].constructor == StageType60::ConstructAddress);
 
 inline constexpr auto kStageType60Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType60::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType60::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType60::GetStageTypeAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType60::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType60::RunSlotCommandsAddress),

@@ -21,10 +21,10 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/task_finished_tests.h"
-#include "stages/types_51_65/type56_finished_tests.h"
 
 namespace qf {
 
@@ -87,9 +87,11 @@ struct StageType61 {
   QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType61Getters, 9);
 };
 static_assert(sizeof(StageType61) == kStageSize);
+static_assert(kStageClassRows[61].size == sizeof(StageType61) &&
+              kStageClassRows[61].constructor == StageType61::ConstructAddress);
 
 inline constexpr auto kStageType61Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType61::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType61::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType61::GetStageTypeAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType61::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType61::RunSlotCommandsAddress),

@@ -22,10 +22,10 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/task_finished_tests.h"
-#include "stages/types_51_65/type56_finished_tests.h"
 
 namespace qf {
 
@@ -67,9 +67,11 @@ struct StageType62 {
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType62Getters, 2);
 };
 static_assert(sizeof(StageType62) == kStageSize);
+static_assert(kStageClassRows[62].size == sizeof(StageType62) &&
+              kStageClassRows[62].constructor == StageType62::ConstructAddress);
 
 inline constexpr auto kStageType62Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType62::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType62::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType62::GetStageTypeAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType62::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType62::RunSlotCommandsAddress),

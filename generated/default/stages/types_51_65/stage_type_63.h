@@ -23,10 +23,10 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/task_finished_tests.h"
-#include "stages/types_51_65/type56_finished_tests.h"
 
 namespace qf {
 
@@ -129,9 +129,11 @@ struct StageType63 {
 };
 static_assert(offsetof(StageType63, spare203960) == 203960);
 static_assert(sizeof(StageType63) == 203968);
+static_assert(kStageClassRows[63].size == sizeof(StageType63) &&
+              kStageClassRows[63].constructor == StageType63::ConstructAddress);
 
 inline constexpr auto kStageType63Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType63::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType63::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType63::GetStageTypeAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType63::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType63::RunSlotCommandsAddress),

@@ -18,9 +18,10 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_51_65/type56_finished_tests.h"
 
 namespace qf {
 
@@ -65,9 +66,11 @@ struct StageType64 {
   QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType64Getters, 5);
 };
 static_assert(sizeof(StageType64) == kStageSize);
+static_assert(kStageClassRows[64].size == sizeof(StageType64) &&
+              kStageClassRows[64].constructor == StageType64::ConstructAddress);
 
 inline constexpr auto kStageType64Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType64::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType64::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType64::GetStageTypeAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType64::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType64::RunSlotCommandsAddress),

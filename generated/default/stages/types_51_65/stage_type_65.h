@@ -23,10 +23,11 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/falling_effect.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_07_13/task_finished_tests.h"
 
 namespace qf {
 
@@ -85,9 +86,11 @@ struct StageType65 {
 static_assert(offsetof(StageType65, rainCounter) == 203960);
 static_assert(offsetof(StageType65, rainInterval) == 203964);
 static_assert(sizeof(StageType65) == 203968);
+static_assert(kStageClassRows[65].size == sizeof(StageType65) &&
+              kStageClassRows[65].constructor == StageType65::ConstructAddress);
 
 inline constexpr auto kStageType65Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, StageType65::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType65::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType65::GetStageTypeAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType65::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType65::RunSlotCommandsAddress),

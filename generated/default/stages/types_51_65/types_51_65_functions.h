@@ -6,6 +6,8 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/create_stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/types_51_65/stage_type_51.h"
 #include "stages/types_51_65/stage_type_52.h"
 #include "stages/types_51_65/stage_type_53.h"
@@ -21,9 +23,12 @@
 #include "stages/types_51_65/stage_type_63.h"
 #include "stages/types_51_65/stage_type_64.h"
 #include "stages/types_51_65/stage_type_65.h"
-#include "stages/types_51_65/type56_finished_tests.h"
 
 namespace qf {
+
+// The constructors of stage type 52 against their CreateStage rows.
+static_assert(kStageClassRows[52].size == sizeof(StageType52) &&
+              kStageClassRows[52].constructor == StageType52::ConstructAddress);
 
 inline constexpr auto kTypes51To65Routines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(StageType51::Construct),

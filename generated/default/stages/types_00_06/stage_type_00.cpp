@@ -1,0 +1,67 @@
+// Stage type 0's class: construction and destruction, the event method with its phases, and the
+// spawners of events 1 and 2.
+#include "stages/types_00_06/stage_type_00.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/play_work.h"
+#include "core/shared/deleting_destructor.h"
+
+namespace qf {
+
+namespace {
+
+constexpr auto kPhases = std::to_array<EventPhaseRow>({
+    {0, StageType00::SpawnEventTask1},
+    {StageType00::kBattlePhase, StageType00::UpdateBattlePhase},
+    {StageType00::kEndPhase, StageType00::SpawnEventTask2},
+});
+
+}  // namespace
+
+GuestAddr StageType00::Construct(Guest g, GuestAddr stage) {
+  ConstructStageType(g, stage, kStageType00Class);
+  g.ref<PlayWork>(GetPlayWork(g)).depthMax = 0;
+  return stage;
+}
+
+void StageType00::Destruct(Guest g, GuestAddr stage) {
+  DestructStageType(g, stage, kStageType00Class);
+}
+
+GuestAddr StageType00::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
+  return DeleteThrough<&StageType00::Destruct>(g, stage, flags);
+}
+
+void StageType00::AdvanceEvents(Guest g, GuestAddr stage) {
+  RunEventPhases(g, stage, kPhases);
+}
+
+GuestAddr StageType00Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  StageTask::Construct(g, task, stage, 1);
+  StageType00Task1& t = g.ref<StageType00Task1>(task);
+  t.task.vtable = rex::ClassTableAddress(g, kStageType00Task1Class);
+  for (auto& r : t.results) r = 0;
+  t.newcomerResult = 0;
+  t.soundCountdown = 0;
+  return task;
+}
+
+uint32_t StageType00::SpawnEventTask1(Guest g, GuestAddr stage) {
+  // Without memory the opening is skipped and the battle starts at once.
+  NewEventTask(g, stage, 1, sizeof(StageType00Task1), StageType00Task1::Construct, false);
+  Stage& s = StageView(g, stage);
+  s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
+  return 0;
+}
+
+uint32_t StageType00::SpawnEventTask2(Guest g, GuestAddr stage) {
+  if (StageView(g, stage).eventTask) return 1;
+  // Event 2 alone writes the stage's result: without memory the phase stays, and the task is
+  // tried again next tick.
+  if (NewEventTask(g, stage, 2, sizeof(StageType00Task2), StageType00Task2::Construct, true)) {
+    StageView(g, stage).stepLatch.pending = kFinalPhase;
+  }
+  return 1;
+}
+
+}  // namespace qf

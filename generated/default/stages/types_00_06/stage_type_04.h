@@ -1,0 +1,82 @@
+// Stage type 4: a thin stage type with no event task, no slot commands and no controller of its
+// own. Its one event phase watches the view: once the view centre is past 6144.0 it marks fighter
+// kinds 36 and 35 in the progress set and ends the stage, choosing the next stage by the depth of
+// the first three fighters (5 while every present one stands at 192.0, else 6), again every tick
+// until the stage is left. Guest main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/stage/create_stage.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType04Table = 0x82329918;
+
+// The stage's data getters, in guest address order; the first getter of the table, at 0x8257A118,
+// is the shared body ReturnConstant7.
+inline constexpr auto kStageType04Getters = std::to_array<DataGetterRow>({
+    {0x8257A120, GetterAnswer::kAddress, 0x82921A10},
+    {0x8257A130, GetterAnswer::kWordAt, 0x82329DF4},
+    {0x8257A140, GetterAnswer::kAddress, 0x82329F14},
+    {0x8257A150, GetterAnswer::kAddress, 0x82329F1C},
+    {0x8257A160, GetterAnswer::kAddress, 0x82329F2C},
+    {0x8257A170, GetterAnswer::kAddress, 0x82329F44},
+    {0x8257A180, GetterAnswer::kAddress, 0x82921A04},
+    {0x8257A190, GetterAnswer::kAddress, 0x82921A70},
+    {0x8257A1A0, GetterAnswer::kAddress, 0x82329F58},
+    {0x8257A1B0, GetterAnswer::kAddress, 0x8232B068},
+});
+static_assert(kStageType04Getters.size() == 10);
+
+// No fields of its own: the Stage.
+struct StageType04 {
+  static constexpr int32_t kExitCentre = 0x18000000;  // 6144.0
+  static constexpr int32_t kFrontDepth = 0x00C00000;  // 192.0
+  static constexpr uint8_t kNextAllInFront = 5;
+  static constexpr uint8_t kNextOtherwise = 6;
+
+  Stage stage;
+
+  // Stage::Construct, then this class's table. Answers the stage.
+  QF_STATIC_ROUTINE(0x8257A0D8, GuestAddr, Construct, GuestAddr stage);
+  static void Destruct(Guest g, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x8257A1C0, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // The event method (stage slot 11; also named UpdateEventPhase): phase 0, then the stage's
+  // timer.
+  QF_STATIC_ROUTINE(0x8257A320, void, AdvanceEvents, GuestAddr stage);
+  // Phase 0, every tick: layer 2's sampler address word cleared on entry; past 6144.0 the marks
+  // and the exit bytes. Always 1.
+  QF_STATIC_ROUTINE(0x8257A220, uint32_t, RunPhase0, GuestAddr stage);
+
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType04Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType04Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType04Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType04Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType04Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType04Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType04Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType04Getters, 7);
+  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType04Getters, 8);
+  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType04Getters, 9);
+};
+static_assert(sizeof(StageType04) == kStageSize);
+static_assert(kStageClassRows[4].size == sizeof(StageType04) &&
+              kStageClassRows[4].constructor == StageType04::ConstructAddress);
+
+// Every slot is answered by a routine at its own address; the rows say which (the data getters'
+// slots are the image's business).
+inline constexpr auto kStageType04Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType04::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType04::AdvanceEventsAddress),
+});
+inline constexpr rex::ClassTable kStageType04Class{
+    .name = "StageType04", .image = kStageType04Table, .rows = kStageType04Slots};
+
+}  // namespace qf

@@ -1,0 +1,141 @@
+// Stage type 5, the wave stage: event 1 brings one enemy group in; event 2 is repeated, one group
+// per repetition, until GameState +945 turns negative, each repetition raising the wave counter
+// that makes the groups bigger under the game rule option. Both events can take an end route
+// instead (GameState +944 set by the banner's choice): they wait for the message window and end
+// the stage. The scripts drive the player slots 1 and 2, the enemy slots 8 to 16 and slot 20; the
+// stage has no interpreter of its own (its slot 13 is type 11's) and no controller. Guest main
+// thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/handles/handle.h"
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/stage/create_stage.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/shape/wave_stage.h"
+#include "stages/types_07_13/stage_type_11.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType05Table = 0x8232B080;
+inline constexpr GuestAddr kStageType05Task1Table = 0x8232B11C;
+inline constexpr GuestAddr kStageType05Task2Table = 0x8232B128;
+// The five enemy groups' first fighters (StageType05WaveEntry), image data.
+inline constexpr GuestAddr kStageType05Waves = 0x8232B0FC;
+inline constexpr uint32_t kStageType05WaveEntries = kWaveEntries;
+
+// The stage's data getters, in guest address order; the first answers a constant.
+inline constexpr auto kStageType05Getters = std::to_array<DataGetterRow>({
+    {0x8257A440, GetterAnswer::kConstant, 5},
+    {0x8257A448, GetterAnswer::kAddress, 0x82921AE0},
+    {0x8257A458, GetterAnswer::kWordAt, 0x8232B1A8},
+    {0x8257A468, GetterAnswer::kAddress, 0x8232B1AC},
+    {0x8257A478, GetterAnswer::kAddress, 0x8232B1B4},
+    {0x8257A488, GetterAnswer::kAddress, 0x8232B1C4},
+    {0x8257A498, GetterAnswer::kAddress, 0x8232B1DC},
+    {0x8257A4A8, GetterAnswer::kAddress, 0x82921AF0},
+    {0x8257A4B8, GetterAnswer::kAddress, 0x82921AFC},
+    {0x8257A4C8, GetterAnswer::kAddress, 0x8232B1F0},
+});
+static_assert(kStageType05Getters.size() == 10);
+
+// The wave table's entries and the tasks' layout are the wave fight's (shared with type 11).
+using StageType05WaveEntry = WaveEntry;
+using StageType05Task = WaveStageTask;
+
+// The wave fight's class (WaveStage: the Stage and the wave counter).
+struct StageType05 : WaveStage {
+  // Stage::Construct, this class's table, the wave counter cleared, PlayWork's first x range and
+  // depth word set. Answers the stage. The stage's slot 13 is type 11's interpreter.
+  QF_STATIC_ROUTINE(0x8257A3D0, GuestAddr, Construct, GuestAddr stage);
+  static void Destruct(Guest g, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x8257A4D8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+
+  // The event method (stage slot 11; also named UpdateEventPhase): phases 0 (event 1) and 1
+  // (event 2, repeated), the stage's timer, slot 20's command cleared.
+  QF_STATIC_ROUTINE(0x8257B790, void, AdvanceEvents, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x8257B220, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // On entry the wave counter raised; once the repetition and its enemies are gone, the next
+  // repetition at once, or phase 2 when GameState +945 is negative.
+  QF_STATIC_ROUTINE(0x8257B340, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // One enemy group into slots 8, 9, ...: 1 to 3 fighters, or wave + 3 (at most 9) under the
+  // rule option, whose stats are then levelled.
+  QF_STATIC_ROUTINE(0x8257A538, void, SpawnWave, uint32_t wave);
+
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType05Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType05Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType05Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType05Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType05Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType05Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType05Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType05Getters, 7);
+  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType05Getters, 8);
+  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType05Getters, 9);
+};
+static_assert(offsetof(StageType05, waveCounter) == 203960);
+static_assert(sizeof(StageType05) == 203968);
+static_assert(kStageClassRows[5].size == sizeof(StageType05) &&
+              kStageClassRows[5].constructor == StageType05::ConstructAddress);
+
+// Slots 0 and 11 are answered by this type's routines, slot 13 by type 11's interpreter; the data
+// getters' and slot 12's words are the image's business.
+inline constexpr auto kStageType05Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType05::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType05::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType11::InterpretSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType05Class{
+    .name = "StageType05", .image = kStageType05Table, .rows = kStageType05Slots};
+
+// Event 1: the opening group (finished in state 7).
+struct StageType05Task1 {
+  static constexpr int16_t kFinished = WaveStageTask::kEvent1Finished;
+  StageType05Task t;
+
+  // StageTask::Construct with the slot command block cleared, this class's table, the effect
+  // handle empty, the results cleared, the wave stored. Answers the task.
+  QF_STATIC_ROUTINE(0x8257A728, GuestAddr, Construct, GuestAddr task, GuestAddr stage,
+                    uint32_t wave);
+  QF_STATIC_ROUTINE(0x8257B490, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x8257A7A0, uint32_t, Step, GuestAddr task);
+};
+static_assert(sizeof(StageType05Task1) == 104);
+
+// Event 2: one repetition of the wave loop (finished in state 8).
+struct StageType05Task2 {
+  static constexpr int16_t kFinished = WaveStageTask::kEvent2Finished;
+  StageType05Task t;
+
+  // As event 1's, then the view's participants captured.
+  QF_STATIC_ROUTINE(0x8257AC20, GuestAddr, Construct, GuestAddr task, GuestAddr stage,
+                    uint32_t wave);
+  QF_STATIC_ROUTINE(0x8257B610, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x8257ACA0, uint32_t, Step, GuestAddr task);
+};
+static_assert(sizeof(StageType05Task2) == 104);
+
+// The runs are at their own addresses, the finished tests the shared ones of final states 7 and 8.
+static_assert(kTypes51To65FinishedTests[1].step == StageType05Task1::kFinished);
+static_assert(kTypes07To13FinishedTests[1].step == StageType05Task2::kFinished);
+inline constexpr auto kStageType05Task1Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType05Task1::RunAddress),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kTypes51To65FinishedTests[1].address),
+});
+inline constexpr rex::ClassTable kStageType05Task1Class{
+    .name = "StageType05Task1", .image = kStageType05Task1Table, .rows = kStageType05Task1Slots};
+inline constexpr auto kStageType05Task2Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType05Task2::RunAddress),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kTypes07To13FinishedTests[1].address),
+});
+inline constexpr rex::ClassTable kStageType05Task2Class{
+    .name = "StageType05Task2", .image = kStageType05Task2Table, .rows = kStageType05Task2Slots};
+
+}  // namespace qf

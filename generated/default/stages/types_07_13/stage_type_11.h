@@ -1,0 +1,134 @@
+// Stage type 11, the wave fight: event 1 brings the first wave of opponents in; event 2 is
+// repeated, one wave per repetition, until GameState +945 turns negative, each repetition raising
+// the wave counter that makes the waves bigger under the game rule option. Both events take an end
+// route instead when the banner's choice has set GameState +944 (the stage then ends with +944 =
+// 12). The scripts are the wave fight's shapes (shared with type 5); the class's own slot command
+// interpreter (stage slot 13, which type 5's table also names) carries out commands 2 to 11 for the
+// player slots 1 and 2 and the wave slots 8 to 16. Guest main thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/finished_tests.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/shape/wave_stage.h"
+#include "stages/types_51_65/stage_type_56.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType11Table = 0x8232F148;
+inline constexpr GuestAddr kStageType11Task1Table = 0x8232F1E4;
+inline constexpr GuestAddr kStageType11Task2Table = 0x8232F1F0;
+// The five wave entries (WaveEntry), image data.
+inline constexpr GuestAddr kStageType11Waves = 0x8232F1C4;
+
+// The stage's data getters, in guest address order.
+inline constexpr auto kStageType11Getters = std::to_array<DataGetterRow>({
+    {0x825850F0, GetterAnswer::kConstant, 11},         // GetTypeId
+    {0x825850F8, GetterAnswer::kAddress, 0x82921E78},  // GetDataRecord1
+    {0x82585108, GetterAnswer::kWordAt, 0x8232F270},   // GetConstantWord
+    {0x82585118, GetterAnswer::kAddress, 0x8232F274},  // GetConstantTable1
+    {0x82585128, GetterAnswer::kAddress, 0x8232F27C},  // GetConstantTable2
+    {0x82585138, GetterAnswer::kAddress, 0x8232F28C},  // GetConstantTable3
+    {0x82585148, GetterAnswer::kAddress, 0x8232F2A4},  // GetConstantTable4
+    {0x82585158, GetterAnswer::kAddress, 0x82921E88},  // GetDataRecord2
+    {0x82585168, GetterAnswer::kAddress, 0x82921E94},  // GetDataRecord3
+    {0x82585178, GetterAnswer::kAddress, 0x8232F2B8},  // GetConstantTable5
+});
+static_assert(kStageType11Getters.size() == 10);
+
+// The wave fight's class (WaveStage: the Stage and the wave counter at +203960).
+struct StageType11 : WaveStage {
+  // Stage::Construct, this class's table, the wave counter cleared, PlayWork's first x range and
+  // depth word set. Answers the stage.
+  QF_STATIC_ROUTINE(0x82585080, GuestAddr, Construct, GuestAddr stage);
+  static void Destruct(Guest g, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82585188, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+
+  // The event method (stage slot 11; also named SpawnEventTasks): phases 0 (event 1) and 1 (event
+  // 2, repeated), the stage's timer, slot 20's command cleared.
+  QF_STATIC_ROUTINE(0x82586A78, void, AdvanceEvents, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82586508, uint32_t, SpawnEventTask1, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82586628, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // Stage slot 13 of types 11 and 5 (also named RunSlotCommand): commands 2 to 11 for the slot's
+  // fighter; -1 for an empty slot; the role is not read.
+  QF_STATIC_ROUTINE(0x825853D8, int32_t, InterpretSlotCommands, GuestAddr stage, int32_t slot,
+                    uint32_t role);
+
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType11Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType11Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType11Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType11Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType11Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType11Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType11Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType11Getters, 7);
+  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType11Getters, 8);
+  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType11Getters, 9);
+};
+static_assert(offsetof(StageType11, waveCounter) == 203960);
+static_assert(sizeof(StageType11) == 203968);
+
+// One wave from type 11's table into slots 8, 9, ... (the event tasks' wave routine).
+QF_ROUTINE(0x825851E8, void, StageType11SpawnWave, uint32_t wave);
+
+inline constexpr auto kStageType11Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType11::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType11::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType11::InterpretSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType11Class{
+    .name = "StageType11", .image = kStageType11Table, .rows = kStageType11Slots};
+
+// Event 1: the first wave (104 bytes, WaveStageTask; finished in state 7).
+struct StageType11Task1 {
+  static constexpr int16_t kFinished = WaveStageTask::kEvent1Finished;
+  WaveStageTask t;
+
+  // StageTask::Construct with the slot command block cleared, this class's table, the effect
+  // handle empty, the results cleared, the wave stored. Answers the task.
+  QF_STATIC_ROUTINE(0x825859F8, GuestAddr, Construct, GuestAddr task, GuestAddr stage,
+                    uint32_t wave);
+  QF_STATIC_ROUTINE(0x82586778, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x82585A70, uint32_t, Step, GuestAddr task);
+};
+static_assert(sizeof(StageType11Task1) == 104);
+
+// Event 2: one repetition of the wave loop (finished in state 8).
+struct StageType11Task2 {
+  static constexpr int16_t kFinished = WaveStageTask::kEvent2Finished;
+  WaveStageTask t;
+
+  // As event 1's, then the view's participants captured.
+  QF_STATIC_ROUTINE(0x82585EF0, GuestAddr, Construct, GuestAddr task, GuestAddr stage,
+                    uint32_t wave);
+  QF_STATIC_ROUTINE(0x825868F8, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x82585F88, uint32_t, Step, GuestAddr task);
+  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes07To13FinishedTests, 1);
+};
+static_assert(sizeof(StageType11Task2) == 104);
+
+// The runs are at their own addresses; event 1 takes the shared finished test of state 7 (in
+// type 56's class file), event 2 its own of state 8.
+static_assert(kTypes51To65FinishedTests[1].step == StageType11Task1::kFinished);
+static_assert(kTypes07To13FinishedTests[1].step == StageType11Task2::kFinished);
+inline constexpr auto kStageType11Task1Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType11Task1::RunAddress),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, StageType56Task3::IsFinishedAddress),
+});
+inline constexpr rex::ClassTable kStageType11Task1Class{
+    .name = "StageType11Task1", .image = kStageType11Task1Table, .rows = kStageType11Task1Slots};
+inline constexpr auto kStageType11Task2Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType11Task2::RunAddress),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, StageType11Task2::IsFinishedAddress),
+});
+inline constexpr rex::ClassTable kStageType11Task2Class{
+    .name = "StageType11Task2", .image = kStageType11Task2Table, .rows = kStageType11Task2Slots};
+
+}  // namespace qf

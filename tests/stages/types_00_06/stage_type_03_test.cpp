@@ -1,0 +1,610 @@
+// Stage type 3: the class and its getters, the event phases with their branch, hold, music fades
+// and timed fight, the making of the seven tasks, and the event scripts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "core/image_constants.h"
+#include "core/records/game_state.h"
+#include "core/records/global_startup.h"
+#include "core/records/play_work.h"
+#include "core/records/progress_data.h"
+#include "core/sound/cue_slot.h"
+#include "core/sound/sound_globals.h"
+#include "platform/audio/xact3.h"
+#include "stages/types_00_06/stage_type_03.h"
+#include "tests/stages/support/stage_type_fixture.h"
+#include "world/attached_displays/attached_display_system.h"
+#include "world/attacks/attack_classes.h"
+#include "world/fighters/fighter_factory.h"
+#include "world/objects/object_registry.h"
+
+namespace qf::test {
+namespace {
+
+constexpr int32_t U(int32_t whole) {
+  return whole * 0x10000;
+}
+constexpr float kLevelStep = 1.0f / 128;  // the image's music level per pass, as planted
+constexpr float kFadeInStep = 1.0f / 256;
+
+class Type03StageTest : public StageTypeTest {
+ protected:
+  struct Spawn {
+    uint32_t kind;
+    GuestAddr fighter;
+    size_t messagesQueued;
+    bool operator==(const Spawn&) const = default;
+  };
+
+  Type03StageTest() {
+    MakeStage(kStageType03Table,
+              {{Stage::kSlotDeletingDestructor, StageType03::DeletingDestructorAddress},
+               {Stage::kSlotRunSteps, StageType03::AdvanceEventsAddress},
+               {GamePlayScene::kSlotCreateController, StageType03::CreateStageControllerAddress},
+               {Stage::kSlotSetSlotValue, StageType03::RunSlotCommandAddress}},
+              {{kStageType03Task1Table,
+                TaskSlots(StageType03Task1::RunAddress, StageType03Task1::IsFinishedAddress)},
+               {kStageType03Task2Table,
+                TaskSlots(StageType03Task2::RunAddress, kTypes07To13FinishedTests[1].address)},
+               {kStageType03Task3Table,
+                TaskSlots(StageType03Task3::RunAddress, kTypes51To65FinishedTests[1].address)},
+               {kStageType03Task4Table,
+                TaskSlots(StageType03Task4::RunAddress, kTypes07To13FinishedTests[3].address)},
+               {kStageType03Task5Table,
+                TaskSlots(StageType03Task5::RunAddress, kTypes07To13FinishedTests[0].address)},
+               {kStageType03Task6Table,
+                TaskSlots(StageType03Task6::RunAddress, kTypes07To13FinishedTests[0].address)},
+               {kStageType03Task7Table,
+                TaskSlots(StageType03Task7::RunAddress, kTypes07To13FinishedTests[1].address)}},
+              sizeof(StageType03));
+    for (int32_t k = 0; k < 5; ++k) S().principalSlots[k] = k + 1;
+    for (auto& e : State().slotEntries) e = -1;
+    State().slotEntries[1] = 0;  // a player: with nobody busy the busy check answers 0
+    TakeMessages();
+    ObjectRegistry::Init(g(), 2);
+    AttachedDisplaySystemInit(g());
+    // Kinds 20, 23 and 30 mark the progress bits of their own numbers.
+    State().difficulty = 1;
+    for (uint16_t kind : {20, 23, 30}) image().U16(kKindProgressCodes + 2 * kind, kind);
+    View().edgeRight = U(1000);
+    // The spawned kinds' fighters are bare blocks of the fixture's table, noted in order.
+    for (uint32_t kind : {10u, 14u, 15u, 20u, 23u, 30u}) {
+      Fake(kFighterKindClasses[kind].constructor, [this, kind](Guest t) {
+        t.set_u32(t.ctx.r3.u32, vtable_);
+        const MessageWindow& w = S().messageWindow;
+        spawned_.push_back(
+            {kind, t.ctx.r3.u32, size_t(w.messageIds.last - w.messageIds.first) / 4});
+      });
+    }
+    AnswerWith(Fighter::kSlotActionNumber, [this](GuestAddr f) {
+      const auto it = actions_.find(f);
+      return uint32_t(it == actions_.end() ? stage_fighter::kIdleAction : it->second);
+    });
+    // The stage's file list: one kind whose file has not arrived while `preloadWaits_`.
+    const GuestAddr kinds = Alloc(4);
+    g().set_u16(kinds, 14);
+    file_list_ = Alloc(sizeof(StageFileList));
+    g().ref<StageFileList>(file_list_).preloadKinds = kinds;
+    g().ref<StageFileList>(file_list_).preloadCount = 1;
+    const GuestAddr list = NextFakeAddress();
+    Fake(list, [this](Guest t) { t.ctx.r3.u64 = preload_waits_ ? file_list_ : 0; });
+    g().set_u32(kStageType03Table + 4 * Stage::kSlotGetFileList, list);
+  }
+  ~Type03StageTest() override { AttachedDisplaySystemShutdown(g()); }
+
+  static std::vector<PlantedSlot> TaskSlots(GuestAddr run, GuestAddr finished) {
+    return {{StageTask::kSlotRun, run}, {StageTask::kSlotIsFinished, finished}};
+  }
+
+  // The music heard at a stand-in cue: every level applied, in order (the pass constants planted).
+  void HearMusic() {
+    StoreSoundMode(g(), kSoundModeReady);
+    image().F32(addr::kCoordHigh, 1.0f);
+    image().F32(addr::kCoordLow, 0.0f);
+    image().F32(kStageMusicLevelPerPass, kLevelStep);
+    image().F32(addr::kSpanFullFactor, kFadeInStep);
+    const GuestAddr slot = Alloc(sizeof(CueSlot));
+    const GuestAddr cue = Alloc(16), table = Alloc(4 * (xact3::kCueSetVariable + 1));
+    const GuestAddr set = NextFakeAddress();
+    Fake(set, [this, slot](Guest t) {
+      levels_.push_back(t.ref<CueSlot>(slot).level);
+      t.ctx.r3.u64 = 0;
+    });
+    g().set_u32(table + 4 * xact3::kCueSetVariable, set);
+    g().set_u32(cue, table);
+    g().ref<CueSlot>(slot).cue = cue;
+    g().ref<CueSlot>(slot).variableIndex = 0;
+    g().set_u32(kActiveMusicSlot, 0);
+    g().set_u32(kMusicCueSlots, slot);
+    g().set_u32(kCurrentMusicTrack, uint32_t(-1));
+  }
+  int32_t Track() { return g().s32(kCurrentMusicTrack); }
+  static std::vector<float> Levels(int from, int to, float step) {
+    std::vector<float> out;
+    for (int n = from; from <= to ? n <= to : n >= to; n += from <= to ? 1 : -1) {
+      out.push_back(float(n) * step);
+    }
+    return out;
+  }
+
+  StageType03& T3() { return g().ref<StageType03>(stage_); }
+  int32_t X(GuestAddr f) { return O(f).body.position[0]; }
+  void SetX(GuestAddr f, int32_t x) { O(f).body.position[0] = x; }
+  std::vector<uint32_t> Kinds() {
+    std::vector<uint32_t> out;
+    for (const Spawn& s : spawned_) out.push_back(s.kind);
+    return out;
+  }
+  std::vector<int32_t> Sounds() {
+    std::vector<int32_t> ids;
+    for (const auto& p : Played()) ids.push_back(p.id);
+    return ids;
+  }
+  bool Marked(uint32_t kind) { return (uint32_t(ProgressDataView(g()).kindBits[0]) >> kind) & 1; }
+
+  std::vector<Spawn> spawned_;
+  std::map<GuestAddr, int32_t> actions_;
+  std::vector<float> levels_;
+  GuestAddr file_list_ = 0;
+  bool preload_waits_ = false;
+};
+
+// --- The class ----------------------------------------------------------------------------------
+
+TEST_F(Type03StageTest, TheConstructorEmptiesSixHandlesOverJunkAndTheDestructorReleasesThem) {
+  const GuestAddr stage = crt::OperatorNew(g(), sizeof(StageType03));
+  std::memset(g().host(stage), 0xA5, sizeof(StageType03));
+  ASSERT_EQ(StageType03::Construct(g(), stage), stage);
+  StageType03& s = g().ref<StageType03>(stage);
+  EXPECT_EQ(g().u32(stage), kStageType03Table);
+  for (const Handle& h : s.effects) {
+    EXPECT_EQ((std::tuple{uint32_t(h.vtable), uint32_t(h.holder)}),
+              (std::tuple{kHandleVTable, 0u}));
+  }
+  EXPECT_EQ(int32_t(s.effectCount), 0);
+  // Two effects held: the destructor lets go of both holders.
+  const GuestAddr a = Alloc(16), b = Alloc(16);
+  HandleRelease(g(), rex::AddrOf(stage, &StageType03::effects), a);
+  HandleRelease(g(), rex::AddrOf(stage, &StageType03::effects) + 5 * sizeof(Handle), b);
+  ASSERT_NE(uint32_t(s.effects[5].holder), 0u);
+  StageType03::Destruct(g(), stage);
+  for (const Handle& h : s.effects) EXPECT_EQ(uint32_t(h.holder), 0u);
+  StageType03::Construct(g(), stage);
+  EXPECT_EQ(StageType03::DeletingDestructor(g(), stage, 1), stage);
+  EXPECT_EQ(crt::OperatorNew(g(), sizeof(StageType03)), stage);  // the block was freed
+  EXPECT_EQ(StageType03::GetTable1(g()), 3u);
+  EXPECT_EQ(StageType03::GetTable2(g()), 4u);
+  EXPECT_EQ(StageType03::GetTable3(g()), 0x82328EC8u);
+  EXPECT_EQ(StageType03::GetTable7(g()), 0x82921984u);
+  EXPECT_EQ(StageType03::GetTable10(g()), 0x82329900u);
+}
+
+// --- The event phases
+// -----------------------------------------------------------------------------
+
+TEST_F(Type03StageTest, TheOpeningMakesEvent1WithItsCueAndWaitsForTheSlotsAndTheFiles) {
+  HearSoundEffects();
+  Tick();
+  ASSERT_NE(Task(), 0u);
+  EXPECT_EQ(uint32_t(T().vtable), kStageType03Task1Table);
+  EXPECT_EQ(State().stageEvent, 1);
+  EXPECT_EQ(Sounds(), std::vector<int32_t>{339});
+  DropTask();
+  const GuestAddr foe = Put(31);
+  preload_waits_ = true;
+  Advance();
+  EXPECT_EQ(Phase(), 0);
+  PlaceInSlot(31, 0);
+  Advance();
+  EXPECT_EQ(Phase(), 0);  // the files are not in yet
+  EXPECT_NE(foe, 0u);
+  preload_waits_ = false;
+  Advance();
+  EXPECT_EQ(Phase(), 1);  // and event 2 made in the same tick
+  ASSERT_NE(Task(), 0u);
+  EXPECT_EQ(uint32_t(T().vtable), kStageType03Task2Table);
+  EXPECT_EQ(State().stageEvent, 2);
+}
+
+TEST_F(Type03StageTest, AfterEvent2TheStageBranchesByTheFightersLeftAndTheView) {
+  struct Case {
+    uint32_t left;
+    int32_t edge;  // the view's right bound against the right limit - 64.0
+    int16_t phase;
+    GuestAddr table;
+  };
+  View().scrollRight = U(2000);
+  for (const Case& c :
+       {Case{0, -U(500), 3, kStageType03Task4Table}, Case{1, 0, 1, 0}, Case{2, U(100), 1, 0},
+        Case{3, -1, 1, 0}, Case{3, 0, 2, kStageType03Task3Table}}) {
+    SCOPED_TRACE(testing::Message() << c.left << " " << c.edge);
+    for (uint32_t slot = 8; slot < 32; ++slot) PlaceInSlot(slot, 0);
+    for (uint32_t k = 0; k < c.left; ++k) Put(10 + 7 * k);
+    View().edgeRight = U(2000) - U(64) + c.edge;
+    InPhase(StageType03::kSecondStretch);
+    DropTask();
+    Advance();
+    EXPECT_EQ(Phase(), c.phase);
+    EXPECT_EQ(Task() ? uint32_t(T().vtable) : 0u, c.table);
+  }
+}
+
+TEST_F(Type03StageTest, AFailedTaskSkipsItsEventUnderItsNumberButEvent7IsTriedAgain) {
+  heap().FailAll(true);
+  InPhase(StageType03::kSecondStretch);
+  S().stepLatch.first = 1;  // entered
+  Advance();
+  EXPECT_EQ(Task(), 0u);
+  EXPECT_EQ(State().stageEvent, 2);
+  Advance();  // the event counts as over: slots 8 to 31 empty leads on at once
+  EXPECT_EQ(Phase(), StageType03::kArrival);
+  InPhase(StageType03::kClosing);
+  S().stepLatch.first = 1;
+  State().stageEvent = 6;
+  Advance();
+  EXPECT_EQ(Task(), 0u);
+  EXPECT_EQ(State().stageEvent, 6);  // no number while it waits
+  heap().FailAll(false);
+  Advance();
+  ASSERT_NE(Task(), 0u);
+  EXPECT_EQ(uint32_t(T().vtable), kStageType03Task7Table);
+  EXPECT_EQ(State().stageEvent, 7);
+  EXPECT_EQ(Phase(), StageType03::kClosing);
+}
+
+TEST_F(Type03StageTest, AfterEvent4TheFightersAreHeldNearTheCentreWhileTheMusicFades) {
+  HearMusic();
+  InPhase(StageType03::kArrival);
+  Window().targetCentre = U(1000);
+  Block().tickCountdown = 112;
+  const GuestAddr right = Put(3), left = Put(11), far = Put(12), chief = Put(7);
+  SetX(right, U(1300));
+  SetX(left, U(700));
+  SetX(far, U(1300));
+  Advance();
+  EXPECT_EQ((std::tuple{X(right), X(left), X(far)}), (std::tuple{U(1256), U(744), U(1300)}));
+  EXPECT_TRUE(levels_.empty());  // slot 7 still there
+  EXPECT_NE(chief, 0u);
+  PlaceInSlot(7, 0);
+  int ticks = 0;
+  while (Phase() == StageType03::kArrival && ticks < 500) {
+    Advance();
+    ++ticks;
+  }
+  EXPECT_EQ(ticks, 112);
+  std::vector<float> expected = Levels(112, 1, kLevelStep);
+  expected.push_back(0.0f);  // the timed fight's start level in the same tick
+  EXPECT_EQ(levels_, expected);
+  EXPECT_EQ(Phase(), StageType03::kTimedFight);
+}
+
+TEST_F(Type03StageTest, TheTimedFightSetsUpOnEntryAndEndsAfter1800TicksOrOnceItsSlotsAreEmpty) {
+  HearMusic();
+  const GuestAddr effect = Alloc(sizeof(GameObject));
+  HandleRelease(g(), rex::AddrOf(stage_, &StageType03::effects) + 2 * sizeof(Handle), effect);
+  const GuestAddr guard = Put(12), enemy = Put(9), foe = Put(15);
+  O(enemy).actor.bytes249[0] = 7;
+  InPhase(StageType03::kArrival);
+  Block().tickCountdown = 0;
+  Advance();  // phase 3 passes at once; phase 4 is entered in the same tick
+  ASSERT_EQ(Phase(), StageType03::kTimedFight);
+  EXPECT_TRUE(Marked(30));
+  EXPECT_EQ(int16_t(O(effect).body.actionTimer), 60);
+  EXPECT_EQ((std::tuple{O(guard).actor.team, O(guard).actor.teamB}), (std::tuple{16, 16}));
+  EXPECT_EQ(O(enemy).actor.bytes249[0], 0);
+  EXPECT_EQ(Track(), 3);
+  EXPECT_EQ(int32_t(Block().tickCountdown), 1800);
+  EXPECT_EQ(levels_, std::vector<float>{0.0f});
+  levels_.clear();
+  int ticks = 0;
+  while (Phase() == StageType03::kTimedFight && ticks < 3000) {
+    Advance();
+    ++ticks;
+  }
+  EXPECT_EQ(ticks, 1800);
+  EXPECT_EQ(levels_, Levels(0, 100, kFadeInStep));  // the fade-in over 101 ticks
+  EXPECT_EQ(Phase(), StageType03::kFightOver);
+  EXPECT_EQ(State().stageEvent, 6);
+  // With slots 8 to 15 empty the fight ends on the next tick.
+  DropTask();
+  InPhase(StageType03::kTimedFight);
+  S().stepLatch.first = 1;
+  Advance();
+  EXPECT_NE(foe, 0u);
+  for (uint32_t slot : {9u, 12u, 15u}) PlaceInSlot(slot, 0);
+  Advance();
+  EXPECT_EQ(Phase(), StageType03::kFightOver);
+}
+
+TEST_F(Type03StageTest, Phase8AndAboveDoNothing) {
+  for (int16_t phase : {int16_t(8), int16_t(9), int16_t(-1)}) {
+    InPhase(phase);
+    Advance();
+    EXPECT_EQ(Phase(), phase);
+    EXPECT_EQ(Task(), 0u);
+  }
+}
+
+// --- Event 1 ------------------------------------------------------------------------------------
+
+TEST_F(Type03StageTest, TheOpeningSetsUpAndCounts64TicksOfTheFinishedFade) {
+  WithTask<StageType03Task1>(0);
+  Step();
+  EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), int32_t(View().scrollLeft),
+                        int32_t(View().scrollRight)}),
+            (std::tuple{U(640), 0, U(4096)}));
+  for (uint32_t slot = 0; slot <= 5; ++slot) EXPECT_EQ(A(slot), 4) << slot;
+  S().stageFader.idle = 0;
+  for (int i = 0; i < 10; ++i) Step();
+  EXPECT_EQ(int32_t(Block().tickCountdown), 64);
+  S().stageFader.idle = 1;
+  EXPECT_EQ(RunsIn(1), 64);
+  EXPECT_EQ(A(1), 9);
+  // Set to 48; the run's timer has already taken one tick off.
+  EXPECT_EQ((std::tuple{int32_t(T().timer.count), int32_t(T().timer.total)}), (std::tuple{47, 48}));
+}
+
+TEST_F(Type03StageTest, TheOpeningWaitsOnSlot0AndPassesOverAbsentFightersItOnlyReads) {
+  WithTask<StageType03Task1>(3);
+  Block().commands[0] = 1;
+  for (int i = 0; i < 3; ++i) Step();
+  EXPECT_EQ(Requested(), 3);  // slot 0 empty: the wait does not hold
+  WithTask<StageType03Task1>(5);
+  Step();
+  EXPECT_EQ(Requested(), 5);
+  // State 7 with slot 9 empty moves on and leaves the centre.
+  WithTask<StageType03Task1>(7);
+  Window().targetCentre = U(123);
+  Step();
+  EXPECT_EQ(Requested(), 8);
+  EXPECT_EQ(int32_t(Window().targetCentre), U(123));
+}
+
+TEST_F(Type03StageTest, TheOpeningWaitsForTheFilesThenQueuesThreeMessagesBeforeItsSpawns) {
+  WithTask<StageType03Task1>(6);
+  preload_waits_ = true;
+  Step();
+  EXPECT_EQ(Requested(), 6);
+  EXPECT_TRUE(spawned_.empty());
+  preload_waits_ = false;
+  Step();
+  EXPECT_EQ(Requested(), 7);
+  EXPECT_EQ(TakeMessages(), (std::vector<uint32_t>{3, 4, 5}));
+  EXPECT_EQ(Kinds(), (std::vector<uint32_t>{14, 15, 15, 15}));
+  for (const Spawn& s : spawned_) EXPECT_EQ(s.messagesQueued, 3u);
+  EXPECT_EQ(SlotFighter(g(), 7), spawned_[0].fighter);
+  EXPECT_EQ(SlotFighter(g(), 11), spawned_[3].fighter);
+  for (uint32_t slot : {7u, 9u, 10u, 11u}) EXPECT_EQ(A(slot), 4) << slot;
+}
+
+TEST_F(Type03StageTest, TheOpeningFadesTheMusicOver112TicksAndEndsWithTheFightsLimits) {
+  HearMusic();
+  WithTask<StageType03Task1>(11);
+  Step();
+  EXPECT_EQ((std::tuple{A(7), B(7), int32_t(Block().tickCountdown)}), (std::tuple{32, 1, 112}));
+  EXPECT_EQ(RunsIn(12), 112);
+  EXPECT_EQ(levels_, Levels(112, 1, kLevelStep));
+  Step();
+  EXPECT_EQ(Track(), 3);
+  Event(1);
+  Step();
+  EXPECT_EQ(Requested(), StageType03Task1::kFinished);
+  EXPECT_EQ((std::tuple{int32_t(View().scrollLeft), int32_t(View().scrollRight)}),
+            (std::tuple{U(384), U(1536)}));
+  EXPECT_EQ(State().stageEvent, 0);
+  // A countdown already run out goes straight to the busy test.
+  WithTask<StageType03Task1>(12);
+  Block().tickCountdown = -3;
+  Step();
+  EXPECT_EQ(Requested(), 13);
+}
+
+// --- Events 2 and 3 -----------------------------------------------------------------------------
+
+TEST_F(Type03StageTest, Event2HalvesItsNewCentreTowardZero) {
+  View().edgeRight = -U(1000);
+  WithTask<StageType03Task2>(0);  // (its construction clears the slot command block)
+  Window().targetCentre = 1;
+  Step();
+  ASSERT_EQ(Kinds(), std::vector<uint32_t>{14});
+  const GuestAddr herald = spawned_[0].fighter;
+  ASSERT_EQ(X(herald), -U(744));
+  EXPECT_EQ(O(herald).body.facing, 1);
+  // (-744.0 + 1 raw + 128.0) / 2: -20185087, not the floor -20185088.
+  EXPECT_EQ(int32_t(Window().targetCentre), -20185087);
+  EXPECT_EQ(int32_t(View().scrollRight), -U(1000) + U(896));
+  for (uint32_t slot : {0u, 1u, 2u}) {
+    EXPECT_EQ((std::tuple{A(slot), B(slot)}), (std::tuple{8, 1})) << slot;
+  }
+  EXPECT_EQ(B(19), 1);
+}
+
+TEST_F(Type03StageTest, Event2WatchesWhichMessageIsShown) {
+  WithTask<StageType03Task2>(2);
+  S().messageWindow.currentId = 8;
+  Step();
+  EXPECT_EQ(Requested(), 2);
+  S().messageWindow.currentId = 5;  // any other id lets it on
+  Step();
+  EXPECT_EQ((std::tuple{Requested(), A(16), B(16), A(7)}), (std::tuple{int16_t(3), 14, 1, 16}));
+  S().messageWindow.currentId = 9;
+  Step();
+  S().messageWindow.currentId = 10;
+  Step();
+  EXPECT_EQ(Requested(), 3);  // slot 16 empty: its idle test does not hold
+  Put(16);
+  Step();
+  EXPECT_EQ((std::tuple{Requested(), B(17), B(18), int32_t(Block().tickCountdown)}),
+            (std::tuple{int16_t(4), 8, 64, 128}));
+}
+
+TEST_F(Type03StageTest, Event3PlacesPastTheOldLimitRestoresTheCentreAndEmptySlotsLetItOn) {
+  View().scrollRight = U(2000);
+  WithTask<StageType03Task3>(0);
+  Window().targetCentre = U(1500);
+  Step();
+  EXPECT_EQ(Kinds(), (std::vector<uint32_t>{14, 10, 15, 15, 15}));
+  EXPECT_EQ(int32_t(Window().targetCentre), U(2512));
+  EXPECT_EQ(int32_t(View().scrollRight), U(2768));
+  EXPECT_EQ(X(spawned_[0].fighter), U(2480));
+  EXPECT_EQ(X(spawned_[1].fighter), U(2640));
+  EXPECT_EQ(X(spawned_[4].fighter), U(2416));
+  EXPECT_EQ(B(19), U(1500));
+  // The kind-10 fighter is gone (its slot's answer -1): state 3 passes at once.
+  PlaceInSlot(8, 0);
+  GoTo(3);
+  Step();
+  EXPECT_EQ(Requested(), 4);
+  TakeMessages();
+  Step();
+  EXPECT_EQ(int32_t(Window().targetCentre), U(1500));
+  for (uint32_t slot : {12u, 13u, 14u}) EXPECT_EQ(A(slot), 2) << slot;
+  PlaceInSlot(7, 0);
+  Event(3);
+  GoTo(6);
+  Step();
+  EXPECT_EQ(Requested(), StageType03Task3::kFinished);
+  EXPECT_EQ(State().stageEvent, 0);
+}
+
+// --- Events 4 and 6 -----------------------------------------------------------------------------
+
+TEST_F(Type03StageTest, Event4SpawnsAfter112LevelsOnceIdleAndRaisesALowCentreAfterPlacing) {
+  HearMusic();
+  const GuestAddr busy = Put(2);
+  actions_[busy] = 5;
+  WithTask<StageType03Task4>(0);
+  Window().targetCentre = U(300);
+  EXPECT_EQ(int32_t(Block().tickCountdown), 112);
+  for (int i = 0; i < 120; ++i) Step();
+  EXPECT_EQ(levels_, Levels(112, 1, kLevelStep));
+  EXPECT_TRUE(spawned_.empty());
+  actions_.clear();
+  Step();
+  EXPECT_EQ(Requested(), 1);
+  ASSERT_EQ(Kinds(), (std::vector<uint32_t>{30, 15, 15, 15, 23, 23}));
+  EXPECT_EQ(X(spawned_[0].fighter), U(812));
+  EXPECT_EQ(X(spawned_[4].fighter), U(-36));
+  EXPECT_EQ(X(spawned_[5].fighter), U(636));
+  EXPECT_EQ(O(spawned_[5].fighter).body.facing, 1);
+  EXPECT_EQ((std::tuple{O(spawned_[4].fighter).actor.team, O(spawned_[4].fighter).actor.teamB}),
+            (std::tuple{255, 255}));
+  EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), B(19), int32_t(View().scrollLeft),
+                        int32_t(View().scrollRight)}),
+            (std::tuple{U(384), U(384), 0, U(768)}));
+  EXPECT_EQ(Track(), 2);
+}
+
+TEST_F(Type03StageTest, Event4EndsWithSoundsOnFrames36And96AndEightIdleFrames) {
+  HearSoundEffects();
+  const GuestAddr chief = Put(7);
+  WithTask<StageType03Task4>(5);
+  Block().tickCountdown = 8;
+  Event(4);
+  for (int i = 0; i < 35; ++i) Step();
+  EXPECT_TRUE(Sounds().empty());
+  Step();
+  EXPECT_EQ(Sounds(), std::vector<int32_t>{428});
+  actions_[chief] = 3;  // the slot-7 fighter busy: no frame counted
+  for (int i = 0; i < 70; ++i) Step();
+  EXPECT_EQ(Sounds(), (std::vector<int32_t>{428, 427}));
+  EXPECT_EQ(int32_t(Block().tickCountdown), 8);
+  actions_.clear();
+  EXPECT_EQ(RunsIn(5), 8);
+  EXPECT_EQ(Requested(), StageType03Task4::kFinished);
+  EXPECT_EQ(
+      (std::tuple{State().stageEvent, O(chief).actor.secondRange, int32_t(Block().tickCountdown)}),
+      (std::tuple{uint8_t(0), uint8_t(1), 112}));
+}
+
+TEST_F(Type03StageTest, Event6WaitsSixteenFramesOrNinetySixOnceAFarewellIsMade) {
+  struct Case {
+    std::vector<uint32_t> slots;
+    int32_t countdown;
+    bool kind23;
+  };
+  for (const Case& c : {Case{{}, 16, true}, Case{{11}, 96, true}, Case{{12}, 96, false}}) {
+    SCOPED_TRACE(c.slots.size());
+    for (uint32_t slot = 9; slot <= 13; ++slot) PlaceInSlot(slot, 0);
+    ProgressDataView(g()).kindBits[0] = 0;
+    std::vector<GuestAddr> left;
+    for (uint32_t slot : c.slots) left.push_back(Put(slot));
+    const std::vector<GuestAddr> before = Objects();
+    WithTask<StageType03Task6>(0);
+    Step();
+    EXPECT_EQ(Requested(), 1);
+    EXPECT_EQ(int32_t(Block().tickCountdown), c.countdown);
+    EXPECT_EQ(Marked(23), c.kind23);
+    EXPECT_EQ(MadeOf(before, kAttackObject08VTable).size(), c.slots.size());
+    for (GuestAddr f : left) EXPECT_EQ(int16_t(O(f).actor.gaugeA), -1);
+    spawned_.clear();
+    EXPECT_EQ(RunsIn(1), c.countdown);
+    EXPECT_EQ(Kinds(), std::vector<uint32_t>{10});
+  }
+}
+
+// --- Events 5 and 7 -----------------------------------------------------------------------------
+
+TEST_F(Type03StageTest, Event5Counts64TicksOnlyOnceSlot7IsEmpty) {
+  const GuestAddr herald = Put(7);
+  WithTask<StageType03Task5>(3);
+  Block().tickCountdown = 64;
+  Block().parameters[19] = U(777);
+  for (int i = 0; i < 10; ++i) Step();
+  EXPECT_EQ(int32_t(Block().tickCountdown), 64);
+  EXPECT_NE(herald, 0u);
+  PlaceInSlot(7, 0);
+  EXPECT_EQ(RunsIn(3), 64);
+  EXPECT_EQ(int32_t(Window().targetCentre), U(777));
+}
+
+TEST_F(Type03StageTest, Event7NeedsPrincipal0sWalkFinishedAndBranchesOnTheNextStageType) {
+  WithTask<StageType03Task7>(2);
+  for (int i = 0; i < 3; ++i) Step();
+  EXPECT_EQ(Requested(), 2);  // principal 0 empty: its answer -1
+  Put(1);
+  Block().commands[1] = 1;  // its walk answered 1
+  Step();
+  EXPECT_EQ(Requested(), 3);
+  struct Case {
+    uint8_t next;
+    std::vector<uint32_t> messages;
+    int32_t a1;
+  };
+  for (const Case& c : {Case{4, {27}, 0}, Case{7, {28}, 31}, Case{10, {29}, 0}, Case{3, {}, 0},
+                        Case{0x80, {}, 0}}) {
+    SCOPED_TRACE(int(c.next));
+    WithTask<StageType03Task7>(5);
+    Block().commands[2] = 0;
+    Block().commands[1] = 0;
+    State().nextStageType = c.next;
+    S().banner.state.current = 3;
+    Step();
+    EXPECT_EQ(Requested(), 5);  // the banner is still showing
+    S().banner.state.current = StageBanner::kIdle;
+    Step();
+    EXPECT_EQ(Requested(), 6);
+    EXPECT_EQ(TakeMessages(), c.messages);
+    EXPECT_EQ((std::tuple{A(1), A(2)}), (std::tuple{c.a1, c.a1}));
+  }
+}
+
+TEST_F(Type03StageTest, Event7Counts160TicksThenMarksKind20AndWritesTheResult) {
+  WithTask<StageType03Task7>(6);
+  Event(7);
+  Step();
+  EXPECT_EQ(A(0), 23);
+  for (uint32_t slot = 1; slot <= 5; ++slot) EXPECT_EQ(A(slot), 9) << slot;
+  EXPECT_EQ(RunsIn(7), 160);
+  EXPECT_EQ(Requested(), StageType03Task7::kFinished);
+  EXPECT_TRUE(Marked(20));
+  EXPECT_EQ(uint8_t(State().scriptByte945), 0xFF);
+  EXPECT_EQ(State().stageEvent, 7);  // left standing
+}
+
+}  // namespace
+}  // namespace qf::test

@@ -1,0 +1,93 @@
+// Stage type 4: the exit past 6144.0, the next stage by the first three fighters' depth, and the
+// layer word cleared on entry only.
+#include <gtest/gtest.h>
+
+#include "core/drawing/render_states.h"
+#include "core/records/game_state.h"
+#include "core/records/global_startup.h"
+#include "core/records/progress_data.h"
+#include "stages/types_00_06/stage_type_04.h"
+#include "tests/stages/support/stage_type_fixture.h"
+
+namespace qf::test {
+namespace {
+
+constexpr int32_t kPast = 0x18000000;  // 6144.0
+
+class Type04Test : public StageTypeTest {
+ protected:
+  Type04Test() {
+    MakeStage(kStageType04Table,
+              {{Stage::kSlotDeletingDestructor, StageType04::DeletingDestructorAddress},
+               {Stage::kSlotRunSteps, StageType04::AdvanceEventsAddress}});
+    State().difficulty = 1;
+    image().U16(kKindProgressCodes + 2 * 36, 4);
+    image().U16(kKindProgressCodes + 2 * 35, 5);
+  }
+  be<uint32_t>& LayerWord() { return S().scene.layerGraphics[1].base.material.address.u; }
+  uint32_t Marks() { return uint32_t(ProgressDataView(g()).kindBits[0]) & 0x30; }
+};
+
+TEST_F(Type04Test, PastTheCentreTheKindsAreMarkedAndTheStageEnds) {
+  View().centreX = kPast;
+  Tick();
+  EXPECT_EQ(Marks(), 0u);
+  EXPECT_EQ(State().scriptByte945, 0);
+  EXPECT_EQ(State().nextStageType, 0);
+  View().centreX = kPast + 1;
+  Tick();
+  EXPECT_EQ(Marks(), 0x30u);
+  EXPECT_EQ(State().scriptByte945, -1);
+  EXPECT_EQ(State().nextStageType, 5);  // slots 0 to 2 empty
+  EXPECT_EQ(Phase(), 0);
+  EXPECT_EQ(S().eventTask, 0u);
+  EXPECT_EQ(State().stageEvent, 0);
+}
+
+TEST_F(Type04Test, TheNextStageFollowsTheDepthOfTheFirstThreeFighters) {
+  View().centreX = kPast + 1;
+  struct Case {
+    const char* what;
+    int32_t z0, z1, z2;  // 0: no fighter
+    uint8_t next;
+  };
+  constexpr int32_t kFront = 0xC00000, kOff = 0xC00000 + 1;
+  const Case cases[] = {
+      {"all at 192.0", kFront, kFront, kFront, 5},
+      {"slot 2 off 192.0", kFront, kFront, kOff, 6},
+      {"slot 1 at 192.0 and slot 2 elsewhere", 0, kFront, 0x100000, 6},
+      {"only slot 1, at 192.0", 0, kFront, 0, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int32_t zs[] = {c.z0, c.z1, c.z2};
+    for (uint32_t slot = 0; slot < 3; ++slot) {
+      GuestAddr f = 0;
+      if (zs[slot]) {
+        f = NewFighter();
+        O(f).body.position[2] = zs[slot];
+      }
+      PlaceInSlot(slot, f);
+    }
+    Tick();
+    EXPECT_EQ(State().nextStageType, c.next);
+  }
+}
+
+TEST_F(Type04Test, TheLayerWordIsClearedOnEntryOnly) {
+  static_assert(offsetof(StageType04, stage) + offsetof(Stage, scene) +
+                    offsetof(GamePlayScene, layerGraphics) + sizeof(GraphicsObjectFixedRect) +
+                    offsetof(GraphicsObject, material) + offsetof(MaterialBlock, address) ==
+                86096);
+  LayerWord() = 7;
+  S().stepTimer.count = 3;
+  Tick();
+  EXPECT_EQ(uint32_t(LayerWord()), 0u);
+  EXPECT_EQ(int32_t(S().stepTimer.count), 2);
+  LayerWord() = 7;
+  Tick();
+  EXPECT_EQ(uint32_t(LayerWord()), 7u);
+}
+
+}  // namespace
+}  // namespace qf::test
