@@ -550,10 +550,9 @@ constexpr const char* kType02WaitsForTheMeeting =
     "controller clears, and the controller's own decisions write none, so it keeps its place at "
     "672.0 (player 1's fighter walks on past the guide)";
 constexpr const char* kType03WaitsForTheFieldOrTheView =
-    "stage type 3's first two events end; phase 1 then waits for slots 8 to 31 to be empty or, "
-    "with three or more left, for the view to near the right limit: the kind-20 three (slots 16 "
-    "to 18) stand, no one fights them, and the players walk only where their input words point, "
-    "which the run's presses do not";
+    "stage type 3's event 2 holds in state 3, which waits for fighter 16 to be idle: the kind-20 "
+    "three its state 1 spawns (slots 16 to 18, controller kind 9 in state 16, the walk) walk "
+    "across the view and leave it, so slot 16 is empty by then and no idle fighter is there";
 constexpr int kType03Frames = 1200;
 constexpr const char* kType04WaitsForTheView =
     "stage type 4's phase 0 waits for the view's centre to pass 6144.0; the view follows the "
@@ -589,10 +588,14 @@ constexpr const char* kType09WaitsForItsKnockedOut =
     "in action 65: code 14 calls the reaction slot 155, a launch that turns the fighter to its "
     "striker's team, and which launch that slot holds the image alone says (the play image leaves "
     "it empty)";
+constexpr int kType21Frames = 3000;
+constexpr int kType29Frames = 3000;
 constexpr const char* kType21WaitsForItsPartner =
-    "stage type 21's opening brings its kind-8 newcomer on, and once slot 0's fighter has finished "
-    "its command 38 hands play over (event 8) and rests in its state 6; the stage's closing then "
-    "waits, and nothing the run reaches ends it";
+    "stage type 21's opening brings its kind-8 newcomer on and hands play over to event 8, whose "
+    "script runs (slot 0's command 38 ends, the presses close messages 9 to 12) to its state 9; "
+    "there it waits for the fighters of slots 1 and 2 to stand in action 16, and both hold action "
+    "27, where state 7's command 4 left them on arrival (command byte 0): nothing the run reaches "
+    "ends it";
 // Stage type 52's event walks the party in to the centre and shows its message, whose pages
 // player 1's presses close; the stage then ends (about 930 frames) naming stage type 53.
 constexpr const char* kOpponentEventWaitsForItsMessage =
@@ -610,9 +613,12 @@ constexpr const char* kType62WaitsForItsMessage =
     "presses the event goes on, and slot 7's attack object raises dust and debris on the floor "
     "every frame (EffectB20, EffectB03), whose step the play image does not hold, so they pile up "
     "past the run's limit of listed objects";
-constexpr const char* kType29WaitsForSlot8 =
-    "stage type 29 reaches area 3 and its event closes its first messages on presses; state 4 "
-    "then waits for its message window to be idle, and the half-second presses do not close it";
+constexpr const char* kType29WaitsForSlots1And2 =
+    "stage type 29 reaches area 3 and hands play over to event 8, whose script runs (slot 0's "
+    "command 38 counts its 272 ticks and ends, the presses close messages 9 to 12) to its state "
+    "9; there it waits for the fighters of slots 1 and 2 to stand in action 16, and both hold "
+    "action 27, where state 7's command 4 left them on arrival (command byte 0): nothing the run "
+    "reaches ends it";
 constexpr const char* kType17WaitsForTheField =
     "stage type 17's first event ends; phase 0 then waits, past the area task's second area, for "
     "slots 8 to 31 to be empty, and its kind-15 five (slots 8 to 12) and kind-20 three (slots 13 "
@@ -710,9 +716,11 @@ constexpr int kType30Frames = 900;
 // The group comes on, the banner (kind 8, which has no choices) is shown, and in state 4 the event
 // takes the next stage type, 32, which is none of the three it ends toward (38, 41, 46).
 constexpr const char* kType31WaitsForItsEnding =
-    "stage type 31's first event hands play over; its second event waits in its state 0 for the "
-    "fighters of slots 0 to 5 to stand idle, and slots 0 and 1 stay under the neutral command "
-    "(command 1)";
+    "stage type 31's first event walks slots 0 and 1 in (command 6) and leaves both in action 1; "
+    "it sends only slot 1 the hop (command 3), which lands in action 16, and hands play over; the "
+    "second event then waits in its state 0 for the fighters of slots 0 to 5 to stand in action "
+    "16, and slot 0's stays in action 1 under the neutral command (command 1), which nothing the "
+    "run reaches ends";
 // Stage type 64's ceremony brings its fighters of slots 0 to 5 on and shows messages 1 and 2, each
 // closed by a press; the kind-55 fighter grows in, message 3 (closed by a press) follows, and slot
 // 0's fighter is sent walking to it (action 22 at 1.0 a tick): the ceremony waits for it to get
@@ -903,7 +911,7 @@ constexpr Participant k13{13, 2};
 constexpr Participant k14{14, 37}, k46{46, 35}, k54{54, 3};
 // The supporting cast: kinds 19 to 21 under controller kinds of the kind-8 family, 35 and 36 under
 // controller kinds 7 and 6, 40 under controller kind 25, and 39, 41, 42 and 43 without one.
-constexpr Participant k19{19, 9}, k20{20, 20}, k21{21, 19}, k35{35, 7}, k36{36, 6}, k39{39, 0},
+constexpr Participant k19{19, 20}, k20{20, 9}, k21{21, 19}, k35{35, 7}, k36{36, 6}, k39{39, 0},
     k40{40, 25}, k41{41, 0}, k42{42, 0}, k43{43, 0};
 // Kind 10 under controller 14, kind 44 under controller 30 (state 0: normal play).
 constexpr Participant k10{10, 14}, k44{44, 30};
@@ -1001,13 +1009,13 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair15And49", .scene = 9, .fighters = {k15, k49}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kShortestTime},
-    // Kind 35 walks toward the opponent in view and knocks kind 19 out; kinds 19 to 21 stand: the
-    // tables their controllers (kinds 9, 19 and 20, built on kind 8's class) store over its own
-    // answer none of their slots, so nothing thinks for them and only one side is struck.
+    // Kinds 19 to 21 are stage characters: their controllers (kinds 20, 9 and 19, on kind 8's
+    // state step) start in state 0, the walk-in, and walk across the view (3.0 a frame) and leave
+    // it before kind 35 reaches them, so kind 35 is left alone in play, nobody lands a blow, and
+    // the match ends with the three gone.
     {.name = "Scene9Four19To21And35", .scene = 9, .fighters = {k19, k20, k21, k35},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime,
-     .fight = Fight::kKnockOut},
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kShortestTime},
     // Kinds 36 and 40 walk toward the opponents nearest them and strike kind 39, a plain class
     // without a controller (as kind 41), which never strikes back: hits on one side only.
     {.name = "Scene9Four36To41", .scene = 9, .fighters = {k36, k39, k40, k41},
@@ -1220,7 +1228,7 @@ const PlayRun kPlayRuns[] = {
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType03WaitsForTheFieldOrTheView,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 3, .presses = PressAEveryHalfSecond(kType03Frames), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .stopEventState = 3},
     {.name = "Scene8StageType04", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType04WaitsForTheView,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1249,7 +1257,7 @@ const PlayRun kPlayRuns[] = {
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType09WaitsForItsKnockedOut,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 9, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .stopEventState = kNoEventTask, .fight = Fight::kKnockOut},
     {.name = "Scene8StageType10", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongHoldFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType10WaitsForItsGuards,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1258,7 +1266,7 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene8StageType12", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType12WaitsForItsWave,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 12, .stopEventState = 3},
+     .stageType = 12, .stopEventState = 3, .fight = Fight::kKnockOut},
     {.name = "Scene8StageType13", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kStageWaitsForTheScroll,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1287,10 +1295,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 19, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
+    {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kType21Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType21WaitsForItsPartner,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 21, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true, .stopEventState = 6},
+     .stageType = 21, .presses = PressAEveryHalfSecond(kType21Frames), .player1Pad = true,
+     .stopEventState = 9},
     {.name = "Scene8StageType22", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1360,7 +1369,7 @@ const PlayRun kPlayRuns[] = {
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kOpponentEventWaitsForItsMessage,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 58, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType56", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongHoldFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType56WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1469,7 +1478,7 @@ const PlayRun kPlayRuns[] = {
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType61WaitsForSlot8,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
      .stageType = 61, .presses = PressAEveryHalfSecond(kType61Frames), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType65", .scene = 8, .fighters = {k00, kPad02, kPad05}, .frames = kStopFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType65WaitsForItsFighter,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
@@ -1482,7 +1491,7 @@ const PlayRun kPlayRuns[] = {
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType63WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 63, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight),
-     .player1Pad = true, .stopEventState = kNoEventTask},
+     .player1Pad = true, .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene2LogoToMainMenu", .scene = 2, .fighters = {}, .frames = kLogoFrames,
      .nextScene = 3, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
@@ -1732,12 +1741,12 @@ const PlayRun kPlayRuns[] = {
     // stand, closes its messages on presses. In state 5 slot 7's kind-10 fighter runs (action 23 at
     // 4.0 under command 0, command 30 of the script) up to slot 14's kind-12 fighter and takes it
     // along, which then waits for slot 7's command to be done; slot 7 hops on to its place (slot 116)
-    // and stands, and the newcomer of slot 8 comes on (kType29WaitsForSlot8).
-    {.name = "Scene8StageType29", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType29WaitsForSlot8,
+    // and stands, and the newcomer of slot 8 comes on (kType29WaitsForSlots1And2).
+    {.name = "Scene8StageType29", .scene = 8, .fighters = {k00, kPad04}, .frames = kType29Frames,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType29WaitsForSlots1And2,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 29, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
-     .stopEventState = 4},
+     .stageType = 29, .presses = PressAEveryHalfSecond(kType29Frames), .player1Pad = true,
+     .stopEventState = 9},
     {.name = "Scene8StageType30", .scene = 8, .fighters = {}, .frames = kType30Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
