@@ -645,8 +645,6 @@ uint32_t Hud::UpdateState27(Guest g, GuestAddr hud) {
 
 namespace {
 
-using StateHandler = uint32_t (*)(Guest, GuestAddr);
-
 constexpr uint32_t kHandledStates = 30;  // 1 to 29 by handler
 constexpr std::array<StateHandler, kHandledStates> MakeHandlers() {
   std::array<StateHandler, kHandledStates> h{};
