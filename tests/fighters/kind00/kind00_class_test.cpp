@@ -194,15 +194,7 @@ TEST_F(Kind00Test, TheDispatchTailCallsCommands35To38AndTheBaseForTheRest) {
     SCOPED_TRACE(int(command));
     uint32_t answer = dispatch(command);
     std::vector<SlotCall> calls = slot_calls_;
-    slot_calls_.clear();
-    g().ctx.r3.u64 = f;
-    g().ctx.r4.u64 = 0x1111;
-    g().ctx.r5.u64 = 0x2222;
-    g().ctx.r6.u64 = 0x3333;
-    g().ctx.f[1].f64 = 0;
-    g().ctx.f[2].f64 = 0;
-    Fighter::DispatchCommand(g().ctx, g().base);
-    EXPECT_EQ(answer, g().ctx.r3.u32);
+    EXPECT_EQ(answer, RunDispatch(&Fighter::DispatchCommand, f, command));
     EXPECT_EQ(calls, slot_calls_);
     for (const SlotCall& c : calls) EXPECT_TRUE(c.slot < 257 || c.slot > 260);
   }

@@ -122,7 +122,7 @@ static_assert(sizeof(ControllerKind37) == 80);
 inline constexpr rex::ClassTable kControllerKind37Class{
     .name = "ControllerKind37",
     .image = ControllerKind37::kVTable,
-    .rows = kApproachNearestStepSlots<ControllerKind37::ChooseAttackAAddress,
+    .rows = kApproachNearestSlots<ControllerKind37::ChooseAttackAAddress,
                                       ControllerKind37::ChooseAttackBAddress>};
 
 }  // namespace qf

@@ -193,7 +193,7 @@ static_assert(kControllerKinds[15].constructor == ControllerKind16::ConstructAdd
 inline constexpr rex::ClassTable kControllerKind16Class{
     .name = "ControllerKind16",
     .image = ControllerKind16::kVTable,
-    .rows = kApproachNearestStepSlots<ControllerKind16::ChooseActionAddress,
+    .rows = kApproachNearestSlots<ControllerKind16::ChooseActionAddress,
                                       ControllerKind16::ThinkBAddress>};
 
 // The think that ControllerKind16::ThinkB (column 0), ControllerKind23::ThinkA (column 1),

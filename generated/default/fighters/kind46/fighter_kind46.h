@@ -180,7 +180,7 @@ static_assert(sizeof(ControllerKind35) == 80);
 inline constexpr rex::ClassTable kControllerKind35Class{
     .name = "ControllerKind35",
     .image = ControllerKind35::kVTable,
-    .rows = kApproachNearestStepSlots<ControllerKind35::ChooseAttackAAddress,
+    .rows = kApproachNearestSlots<ControllerKind35::ChooseAttackAAddress,
                                       ControllerKind35::ChooseAttackBAddress>};
 
 }  // namespace qf
