@@ -106,9 +106,9 @@ struct PlayRun {
   int frames;
   // The scene the game switches on to once the run's scene ends; 0 when the run is listed as
   // stopping before its end (`stops` says where and why).
-  int16_t next_scene;
+  int16_t nextScene;
   // Where a listed stop holds the scene: its phase, and why.
-  int16_t stop_phase;
+  int16_t stopPhase;
   const char* stops;
   std::vector<Unanswered> unanswered;
   // The participants whose fighters are in play in the scene's last frame.
@@ -126,7 +126,7 @@ struct PlayRun {
   bool player1Pad = false;
   // For a stage row: the stage type scene 8 plays at the end, and the state its event task's
   // script holds in at a listed stop (kNoEventTask: no event runs); -1: not checked. A row whose
-  // stage ends ends with its scene asking for scene 8 again (next_scene 8): its end stage type is
+  // stage ends ends with its scene asking for scene 8 again (nextScene 8): its end stage type is
   // then the route's next one, which that scene will play.
   int16_t endStageType = -1;
   int16_t stopEventState = -1;
@@ -358,15 +358,15 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
       EXPECT_TRUE(reached) << run.name << ": lists 0x" << std::hex << u.address << " (" << u.reason
                            << "), which the run no longer reaches";
     }
-    if (run.next_scene != 0) {
-      EXPECT_EQ(first.scene, run.next_scene) << run.name << " after " << first.frames << " frames";
+    if (run.nextScene != 0) {
+      EXPECT_EQ(first.scene, run.nextScene) << run.name << " after " << first.frames << " frames";
       EXPECT_EQ(first.leftOver, 0u) << run.name << ": registry entries after the teardown";
       EXPECT_EQ(first.slotsLeft, 0u) << run.name << ": fighters that outlive the teardown";
       EXPECT_EQ(first.boxesLeft, 0u) << run.name << ": collision boxes after the teardown";
     } else {
       EXPECT_EQ(first.scene, run.scene) << run.name << ": listed as stopping: " << run.stops;
       EXPECT_EQ(first.frames, run.frames) << run.name;
-      EXPECT_EQ(first.phase, run.stop_phase) << run.name << ": " << run.stops;
+      EXPECT_EQ(first.phase, run.stopPhase) << run.name << ": " << run.stops;
       if (run.stopEventState != -1) {
         EXPECT_EQ(first.eventState, run.stopEventState) << run.name << ": " << run.stops;
       }
@@ -550,10 +550,9 @@ constexpr const char* kType02WaitsForTheMeeting =
     "controller clears, and the controller's own decisions write none, so it keeps its place at "
     "672.0 (player 1's fighter walks on past the guide)";
 constexpr const char* kType03WaitsForTheFieldOrTheView =
-    "stage type 3's first two events end; phase 1 then waits for slots 8 to 31 to be empty or, "
-    "with three or more left, for the view to near the right limit: the kind-20 three (slots 16 "
-    "to 18) stand, no one fights them, and the players walk only where their input words point, "
-    "which the run's presses do not";
+    "stage type 3's event 2 holds in state 3, which waits for fighter 16 to be idle: the kind-20 "
+    "three its state 1 spawns (slots 16 to 18, controller kind 9 in state 16, the walk) walk "
+    "across the view and leave it, so slot 16 is empty by then and no idle fighter is there";
 constexpr int kType03Frames = 1200;
 constexpr const char* kType04WaitsForTheView =
     "stage type 4's phase 0 waits for the view's centre to pass 6144.0; the view follows the "
@@ -589,10 +588,14 @@ constexpr const char* kType09WaitsForItsKnockedOut =
     "in action 65: code 14 calls the reaction slot 155, a launch that turns the fighter to its "
     "striker's team, and which launch that slot holds the image alone says (the play image leaves "
     "it empty)";
+constexpr int kType21Frames = 3000;
+constexpr int kType29Frames = 3000;
 constexpr const char* kType21WaitsForItsPartner =
-    "stage type 21's opening brings its kind-8 newcomer on, and once slot 0's fighter has finished "
-    "its command 38 hands play over (event 8) and rests in its state 6; the stage's closing then "
-    "waits, and nothing the run reaches ends it";
+    "stage type 21's opening brings its kind-8 newcomer on and hands play over to event 8, whose "
+    "script runs (slot 0's command 38 ends, the presses close messages 9 to 12) to its state 9; "
+    "there it waits for the fighters of slots 1 and 2 to stand in action 16, and both hold action "
+    "27, where state 7's command 4 left them on arrival (command byte 0): nothing the run reaches "
+    "ends it";
 // Stage type 52's event walks the party in to the centre and shows its message, whose pages
 // player 1's presses close; the stage then ends (about 930 frames) naming stage type 53.
 constexpr const char* kOpponentEventWaitsForItsMessage =
@@ -610,9 +613,12 @@ constexpr const char* kType62WaitsForItsMessage =
     "presses the event goes on, and slot 7's attack object raises dust and debris on the floor "
     "every frame (EffectB20, EffectB03), whose step the play image does not hold, so they pile up "
     "past the run's limit of listed objects";
-constexpr const char* kType29WaitsForSlot8 =
-    "stage type 29 reaches area 3 and its event closes its first messages on presses; state 4 "
-    "then waits for its message window to be idle, and the half-second presses do not close it";
+constexpr const char* kType29WaitsForSlots1And2 =
+    "stage type 29 reaches area 3 and hands play over to event 8, whose script runs (slot 0's "
+    "command 38 counts its 272 ticks and ends, the presses close messages 9 to 12) to its state "
+    "9; there it waits for the fighters of slots 1 and 2 to stand in action 16, and both hold "
+    "action 27, where state 7's command 4 left them on arrival (command byte 0): nothing the run "
+    "reaches ends it";
 constexpr const char* kType17WaitsForTheField =
     "stage type 17's first event ends; phase 0 then waits, past the area task's second area, for "
     "slots 8 to 31 to be empty, and its kind-15 five (slots 8 to 12) and kind-20 three (slots 13 "
@@ -710,9 +716,11 @@ constexpr int kType30Frames = 900;
 // The group comes on, the banner (kind 8, which has no choices) is shown, and in state 4 the event
 // takes the next stage type, 32, which is none of the three it ends toward (38, 41, 46).
 constexpr const char* kType31WaitsForItsEnding =
-    "stage type 31's first event hands play over; its second event waits in its state 0 for the "
-    "fighters of slots 0 to 5 to stand idle, and slots 0 and 1 stay under the neutral command "
-    "(command 1)";
+    "stage type 31's first event walks slots 0 and 1 in (command 6) and leaves both in action 1; "
+    "it sends only slot 1 the hop (command 3), which lands in action 16, and hands play over; the "
+    "second event then waits in its state 0 for the fighters of slots 0 to 5 to stand in action "
+    "16, and slot 0's stays in action 1 under the neutral command (command 1), which nothing the "
+    "run reaches ends";
 // Stage type 64's ceremony brings its fighters of slots 0 to 5 on and shows messages 1 and 2, each
 // closed by a press; the kind-55 fighter grows in, message 3 (closed by a press) follows, and slot
 // 0's fighter is sent walking to it (action 22 at 1.0 a tick): the ceremony waits for it to get
@@ -903,7 +911,7 @@ constexpr Participant k13{13, 2};
 constexpr Participant k14{14, 37}, k46{46, 35}, k54{54, 3};
 // The supporting cast: kinds 19 to 21 under controller kinds of the kind-8 family, 35 and 36 under
 // controller kinds 7 and 6, 40 under controller kind 25, and 39, 41, 42 and 43 without one.
-constexpr Participant k19{19, 9}, k20{20, 20}, k21{21, 19}, k35{35, 7}, k36{36, 6}, k39{39, 0},
+constexpr Participant k19{19, 20}, k20{20, 9}, k21{21, 19}, k35{35, 7}, k36{36, 6}, k39{39, 0},
     k40{40, 25}, k41{41, 0}, k42{42, 0}, k43{43, 0};
 // Kind 10 under controller 14, kind 44 under controller 30 (state 0: normal play).
 constexpr Participant k10{10, 14}, k44{44, 30};
@@ -945,42 +953,42 @@ const PlayRun kPlayRuns[] = {
     // 95) and neither is worn down before the clock runs out; the judging follows, and the scene
     // fades out to the selection.
     {.name = "Scene9Pair02And03", .scene = 9, .fighters = {k02, k03}, .frames = kMatchFrames,
-     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
     // Kinds 30 and 47 walk toward each other and trade blows until the judging.
     {.name = "Scene9Pair30And47", .scene = 9, .fighters = {k30, k47}, .frames = kMatchFrames,
-     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
     // The four trade blows (hits on all four sides) and one is knocked out; when the clock runs out
     // the best gauge A wins and the victory is shown for ten seconds.
     {.name = "Scene9Four06To17", .scene = 9, .fighters = {k06, k07, k16, k17},
-     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime,
      .fight = Fight::kBothSidesAndKnockOut},
     // The four trade blows (hits on every side) until the judging.
     {.name = "Scene9Four18To03", .scene = 9, .fighters = {k18, k30, k47, k03},
-     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
     // The two kind-1 fighters (slots 0 and 1) walk up to one another and trade blows; kind 2
     // stands on the second lane (z 96.0), and no fighter changes lanes.
     {.name = "Scene9Three01And15And02", .scene = 9, .fighters = {k01, k01As15, k02},
-     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
+     .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
     // Kinds 13 and 1 walk up to one another and trade blows (some 90 hits); neither is worn down
     // before the clock runs out.
     {.name = "Scene9Pair13And01", .scene = 9, .fighters = {k13, k01}, .frames = kMatchFrames,
-     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
     // The question of state 27 answered yes in the match: result 2, exit code 3, the title
     // instead of the selection that a judged match leads to. Kinds 2 and 3 trade their first
     // blows before the pause.
     {.name = "Scene9QuitThroughTheHud", .scene = 9, .fighters = {k02, k03},
-     .frames = kHudRunFrames, .next_scene = kAfterQuestion27, .stop_phase = 0, .stops = "",
+     .frames = kHudRunFrames, .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .presses = EndThroughTheHud(kPauseFrame, kMode1Question27), .player1Pad = true,
      .through = {kScene9MatchPhase, kScene9FadeOutPhase},
@@ -990,7 +998,7 @@ const PlayRun kPlayRuns[] = {
     // under the scene's option-driven controller, which answers by the Settings' options and never
     // strikes, so the hits are on one side only.
     {.name = "Scene10Pair13And02", .scene = 10, .fighters = {k13, k02}, .frames = kHudRunFrames,
-     .next_scene = kAfterQuestion28, .stop_phase = 0, .stops = "",
+     .nextScene = kAfterQuestion28, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2,
      .presses = EndThroughTheHud(kPauseFrame, kMode2Question28), .player1Pad = true,
      .hudPath = {kHudTopMenu, kHudQuestion28, kHudResult3}},
@@ -999,94 +1007,94 @@ const PlayRun kPlayRuns[] = {
     // passes close by, during the intro, and it walks off past the view's edge before the match
     // starts. One side is left, and the match ends before its clock with no blow landed.
     {.name = "Scene9Pair15And49", .scene = 9, .fighters = {k15, k49}, .frames = kMatchFrames,
-     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kShortestTime},
-    // Kind 35 walks toward the opponent in view and knocks kind 19 out; kinds 19 to 21 stand: the
-    // tables their controllers (kinds 9, 19 and 20, built on kind 8's class) store over its own
-    // answer none of their slots, so nothing thinks for them and only one side is struck.
+    // Kinds 19 to 21 are stage characters: their controllers (kinds 20, 9 and 19, on kind 8's
+    // state step) start in state 0, the walk-in, and walk across the view (3.0 a frame) and leave
+    // it before kind 35 reaches them, so kind 35 is left alone in play, nobody lands a blow, and
+    // the match ends with the three gone.
     {.name = "Scene9Four19To21And35", .scene = 9, .fighters = {k19, k20, k21, k35},
-     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime,
-     .fight = Fight::kKnockOut},
+     .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kShortestTime},
     // Kinds 36 and 40 walk toward the opponents nearest them and strike kind 39, a plain class
     // without a controller (as kind 41), which never strikes back: hits on one side only.
     {.name = "Scene9Four36To41", .scene = 9, .fighters = {k36, k39, k40, k41},
-     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
+     .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
     // Kinds 42 and 43 are plain classes without a controller: nothing writes their input words,
     // so neither moves nor strikes, and the judging follows the clock.
     {.name = "Scene9Pair42And43", .scene = 9, .fighters = {k42, k43}, .frames = kMatchFrames,
-     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
     // Kinds 10 and 44 walk toward each other and trade blows (hits on both sides); neither is
     // worn down before the clock runs out, and the judging follows.
     {.name = "Scene9Pair10And44", .scene = 9, .fighters = {k10, k44}, .frames = kMatchFrames,
-     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
     // Kinds 14 and 46 walk toward each other and trade blows (hits on both sides); neither is
     // worn down before the clock runs out, and the judging follows.
     {.name = "Scene9Pair14And46", .scene = 9, .fighters = {k14, k46}, .frames = kMatchFrames,
-     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
     // The question of state 27 answered yes: result 2, exit code 3, the title. Kind 54 strikes
     // the partner in slot 1 (kind 14), which scene 10 drives by the Settings' options, not by its
     // kind's controller: a fresh save's stance presses nothing, so it never strikes back.
     {.name = "Scene10Pair54And14", .scene = 10, .fighters = {k54, k14}, .frames = kHudRunFrames,
-     .next_scene = kAfterQuestion27, .stop_phase = 0, .stops = "",
+     .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .presses = EndThroughTheHud(kPauseFrame, kMode2Question27), .player1Pad = true,
      .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}},
     // Each walks toward the other from 160.0 apart, and they trade blows until the judging.
     {.name = "Scene9Pair27And27As46", .scene = 9, .fighters = {k27, k27As46},
-     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
+     .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
     // Kinds 23 and 25 walk toward each other and trade blows (hits on both sides); neither
     // is worn down before the clock runs out, and the judging follows.
     {.name = "Scene9Pair23And25", .scene = 9, .fighters = {k23, k25}, .frames = kMatchFrames,
-     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
     // Kinds 26 and 46 walk toward each other and trade blows (hits on both sides); neither
     // is worn down before the clock runs out, and the judging follows.
     {.name = "Scene9Pair26And46", .scene = 9, .fighters = {k26, k46}, .frames = kMatchFrames,
-     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
     // Kinds 33 and 45 walk toward each other and trade blows (hits on both sides); neither
     // is worn down before the clock runs out, and the judging follows.
     {.name = "Scene9Pair33And45", .scene = 9, .fighters = {k33, k45}, .frames = kMatchFrames,
-     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
     {.name = "Scene9Pair31And28", .scene = 9, .fighters = {k31, k28}, .frames = kMatchFrames,
-     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
     // Kinds 8 and 3 trade blows; neither is worn down before the clock, and the judging follows.
     {.name = "Scene9Pair08And03", .scene = 9, .fighters = {k08, k03}, .frames = kMatchFrames,
-     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
     // Kind 53 jumps toward kind 51 before the match starts and takes its opening pose in the air;
     // it falls once the pose is over, and the two trade blows until the judging.
     {.name = "Scene9Pair51And53", .scene = 9, .fighters = {k51, k53}, .frames = kMatchFrames,
-     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
     {.name = "Scene9Pair48And53As44", .scene = 9, .fighters = {k48, k53As44},
-     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
+     .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
     // Kind 52 strikes the egg of kind 11, which has no controller and never strikes back: hits on
     // one side only, and the egg is not worn down before the judging.
     {.name = "Scene9Pair52And11", .scene = 9, .fighters = {k52, k11}, .frames = kMatchFrames,
-     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
     {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kMatchFrames,
-     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
     // Kind 38 strikes kind 37, which never strikes back: its controller hunts an opponent inside
@@ -1095,29 +1103,29 @@ const PlayRun kPlayRuns[] = {
     // hit. A blow before the match starts throws kind 37, which lands through command 15 (the
     // play image's step) and stands for the ready wait; the judging follows.
     {.name = "Scene9Pair37And38", .scene = 9, .fighters = {k37, k38}, .frames = kMatchFrames,
-     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
     // Kind 55 is a fixture without a controller, which never strikes; kind 22 hovers 208.0 above
     // the floor pressing down and toward it, and under the neutral command a fighter in the air
     // only takes the air button choice, so it neither sinks nor closes in: no blow lands.
     {.name = "Scene9Pair22And55", .scene = 9, .fighters = {k22, k55}, .frames = kMatchFrames,
-     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
     // Kinds 34, 32, 12 and 50 are plain classes without a controller: nothing writes their input
     // words, so none moves or strikes, and the judging follows the clock.
     {.name = "Scene9Four34To50", .scene = 9, .fighters = {k34, k32, k12, k50},
-     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
+     .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
     // Kinds 29 and 3 trade blows; neither is worn down before the clock, and the judging follows.
     {.name = "Scene9Pair29And03", .scene = 9, .fighters = {k29, k03}, .frames = kMatchFrames,
-     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
     // The resume entry closes the menu and the match plays on; the second pause ends it through
     // the question of state 28. Kind 9 strikes; the partner in slot 1 plays by the Settings'
     // options, which leave it standing, and never strikes back: hits on one side only.
     {.name = "Scene10Pair09And02", .scene = 10, .fighters = {k09, k02}, .frames = kHudRunFrames,
-     .next_scene = kAfterQuestion28, .stop_phase = 0, .stops = "",
+     .nextScene = kAfterQuestion28, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2,
      .presses = Holds({TakeMenuEntry(kPauseFrame, kResumeEntry),
                        EndThroughTheHud(kSecondPause, kMode2Question28)}),
@@ -1126,36 +1134,36 @@ const PlayRun kPlayRuns[] = {
     // Kinds 4 and 3 walk up to one another and trade blows (hits on both sides, some 90), and
     // neither is worn down before the clock runs out.
     {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kMatchFrames,
-     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
     // Kinds 30 and 6 (slots 0 and 1) trade blows; kind 3 stands on the second lane (z 96.0), and
     // no fighter changes lanes.
     {.name = "Scene9Three30As13And06And03", .scene = 9, .fighters = {k30As13, k06, k03},
-     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
+     .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
     // Kinds 2 and 47 walk up to one another and trade blows until the judging.
     {.name = "Scene9Pair02As45And47As44", .scene = 9, .fighters = {k02As45, k47As44},
-     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
+     .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
     // Kind 4 walks up to kind 5 and they trade blows (some 110 hits).
     {.name = "Scene9Pair05And04", .scene = 9, .fighters = {k05, k04}, .frames = kMatchFrames,
-     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
     // Kinds 0 and 24 (slots 0 and 1) trade blows; slot 2's kind 0 stands on the second lane
     // (z 96.0), and no fighter changes lanes.
     {.name = "Scene9Three00And24And00As22", .scene = 9, .fighters = {k00, k24, k00As22},
-     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
+     .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kShortestTime,
      .fight = Fight::kHitsOnBothSides},
     // No to the question of state 28 goes back to the top menu, its cursor where it was; one
     // entry further down, yes to the question of state 27. Kind 0 lands its first blows on its
     // partner, kind 24, whose option-driven controller never strikes: hits on one side only.
     {.name = "Scene10Pair00And24", .scene = 10, .fighters = {k00, k24}, .frames = kHudRunFrames,
-     .next_scene = kAfterQuestion27, .stop_phase = 0, .stops = "",
+     .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .presses = Holds({TakeMenuEntry(kPauseFrame, kMode2Question28),
                        Answer(kPauseFrame + MenuFrames(kMode2Question28), 1),
@@ -1169,7 +1177,7 @@ const PlayRun kPlayRuns[] = {
     // question of state 27. Kind 2 strikes; the partner in slot 1 plays by the Settings' options,
     // which leave it standing, and never strikes back: hits on one side only.
     {.name = "Scene10Pair02And47", .scene = 10, .fighters = {k02, k47}, .frames = kHudRunFrames,
-     .next_scene = kAfterQuestion27, .stop_phase = 0, .stops = "",
+     .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .presses = Holds({TakeMenuEntry(kPauseFrame, kMode2Question28),
                        Taps({{kPauseFrame + 130, kPadStart}, {kPauseFrame + 150, kPadStart},
@@ -1185,7 +1193,7 @@ const PlayRun kPlayRuns[] = {
     // 47 on), and scene 10 gives it the option-driven one, which plays by the Settings' options: a
     // fresh save's stance presses nothing, so kind 2 alone strikes.
     {.name = "Scene10OptionDrivenPartner", .scene = 10, .fighters = {k02, kPartner03},
-     .frames = kHudRunFrames, .next_scene = kAfterQuestion28, .stop_phase = 0, .stops = "",
+     .frames = kHudRunFrames, .nextScene = kAfterQuestion28, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .gameMode = 2,
      .optionDrivenSlot = 1, .presses = EndThroughTheHud(kPauseFrame, kMode2Question28),
      .player1Pad = true, .hudPath = {kHudQuestion28, kHudResult3}},
@@ -1196,306 +1204,307 @@ const PlayRun kPlayRuns[] = {
     // enemies have no computer player and stand where they came in, and the player's keeps no view
     // target outside the view.
     {.name = "Scene11Player03", .scene = 11, .fighters = {k03}, .frames = kHudRunFrames,
-     .next_scene = kAfterQuestion27, .stop_phase = 0, .stops = "",
+     .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .presses = EndThroughTheHud(kPauseFrame, kMode3Question27), .player1Pad = true,
      .through = {kScene11PlayPhase, kScene11ExitFadePhase},
      .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}},
     {.name = "Scene8StageType00", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType00WaitsForThePrincipals,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType00WaitsForThePrincipals,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 0, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
      .stopEventState = 12},
     {.name = "Scene8StageType01", .scene = 8, .fighters = {k00, kPad03}, .frames = kLongHoldFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType01WaitsForTheHop,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType01WaitsForTheHop,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 1, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
      .stopEventState = kNoEventTask},
     {.name = "Scene8StageType02", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType02WaitsForTheMeeting,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType02WaitsForTheMeeting,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 2, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .stopEventState = 1},
     {.name = "Scene8StageType03", .scene = 8, .fighters = {k00, kPad04}, .frames = kType03Frames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType03WaitsForTheFieldOrTheView,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType03WaitsForTheFieldOrTheView,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 3, .presses = PressAEveryHalfSecond(kType03Frames), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .stopEventState = 3},
     {.name = "Scene8StageType04", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType04WaitsForTheView,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType04WaitsForTheView,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 4, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .stopEventState = kNoEventTask},
     {.name = "Scene8StageType05", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
      .inPlay = 0, .stageType = 5, .endStageType = 6},
     {.name = "Scene8StageType06", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType06WaitsForTheHerd,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType06WaitsForTheHerd,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 6, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
      .stopEventState = kNoEventTask},
     {.name = "Scene8StageType07", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 7, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .endStageType = 8},
     {.name = "Scene8StageType08", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 8, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .endStageType = 9},
     {.name = "Scene8StageType09", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType09WaitsForItsKnockedOut,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType09WaitsForItsKnockedOut,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 9, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .stopEventState = kNoEventTask, .fight = Fight::kKnockOut},
     {.name = "Scene8StageType10", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongHoldFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType10WaitsForItsGuards,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType10WaitsForItsGuards,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 10, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight),
      .player1Pad = true, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType12", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType12WaitsForItsWave,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType12WaitsForItsWave,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 12, .stopEventState = 3},
+     .stageType = 12, .stopEventState = 3, .fight = Fight::kKnockOut},
     {.name = "Scene8StageType13", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageWaitsForTheScroll,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kStageWaitsForTheScroll,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 13, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType14WaitsForSlot7ToTurn,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType14WaitsForSlot7ToTurn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 14, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
      .stopEventState = 4},
     {.name = "Scene8StageType15", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongHoldFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType15WaitsForItsCompanions,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType15WaitsForItsCompanions,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 15, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight),
      .player1Pad = true, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType16", .scene = 8, .fighters = {k00, kPad03}, .frames = kType16Frames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType16WaitsForItsFighter,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType16WaitsForItsFighter,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 16, .presses = PressAEveryHalfSecond(kType16Frames), .player1Pad = true, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType17", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType17WaitsForTheField,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType17WaitsForTheField,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 17, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .stopEventState = kNoEventTask},
     {.name = "Scene8StageType19", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType19WaitsForTheField,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType19WaitsForTheField,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 19, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType21WaitsForItsPartner,
+    {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kType21Frames,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType21WaitsForItsPartner,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 21, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true, .stopEventState = 6},
+     .stageType = 21, .presses = PressAEveryHalfSecond(kType21Frames), .player1Pad = true,
+     .stopEventState = 9},
     {.name = "Scene8StageType22", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 22, .endStageType = 23},
     {.name = "Scene8StageType32", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 32, .endStageType = 33},
     {.name = "Scene8StageType33", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 33, .endStageType = 34},
     {.name = "Scene8StageType27", .scene = 8, .fighters = {k00, kPad03, kPad04}, .frames = kLongHoldFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType27WaitsForItsFighters,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType27WaitsForItsFighters,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
      .stageType = 27, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight),
      .player1Pad = true, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType28", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 28, .endStageType = 29},
     {.name = "Scene8StageType20", .scene = 8, .fighters = {k00, kPad03}, .frames = kType20Frames,
-     .next_scene = kAfterLostStage, .stop_phase = 0, .stops = "",
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 20,
      .presses = FightFrom(kStagePlayFrom, kType20Frames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType25", .scene = 8, .fighters = {k00, kPad01, kPad02}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType25WaitsForSlots8And9,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType25WaitsForSlots8And9,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
      .stageType = 25, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType11", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
      .inPlay = 0, .stageType = 11, .endStageType = 12},
     {.name = "Scene8StageType51", .scene = 8, .fighters = {k00, kPad02}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType51HasNoDriver,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType51HasNoDriver,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 51, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType53", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 53, .endStageType = 54},
     {.name = "Scene8StageType55", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 55, .endStageType = 56},
     {.name = "Scene8StageType57", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 57, .endStageType = 58},
     {.name = "Scene8StageType59", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType59WaitsForTheView,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType59WaitsForTheView,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 59, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType52", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 52, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
      .endStageType = 53},
     {.name = "Scene8StageType54", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongHoldFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentEventWaitsForItsMessage,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kOpponentEventWaitsForItsMessage,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 54, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
      .stopEventState = kNoEventTask},
     {.name = "Scene8StageType58", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentEventWaitsForItsMessage,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kOpponentEventWaitsForItsMessage,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 58, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType56", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongHoldFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType56WaitsForTheOpponent,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType56WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 56,
      .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight), .player1Pad = true,
      .stopEventState = kNoEventTask},
     {.name = "Scene8StageType18", .scene = 8, .fighters = {k00, kPad02}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType18WaitsForTheOpponent,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType18WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 18, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .stopEventState = kNoEventTask},
     {.name = "Scene8StageType23", .scene = 8, .fighters = {k00, kPad05}, .frames = kType23Frames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType23HoldsTheLine,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType23HoldsTheLine,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 23, .presses = FightFrom(kStagePlayFrom, kType23Frames, kPadRight), .player1Pad = true,
      .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType24", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType24WaitsForTheOpponent,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType24WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 24,
      .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .stopEventState = kNoEventTask},
     {.name = "Scene8StageType34", .scene = 8, .fighters = {k00, kPad03}, .frames = kType34Frames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 34, .presses = PressAEveryHalfSecond(kType34Frames), .player1Pad = true,
      .endStageType = 44},
     {.name = "Scene8StageType36", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType36WaitsForItsWalker,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType36WaitsForItsWalker,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 36, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = 4},
     {.name = "Scene8StageType37", .scene = 8, .fighters = {k00, kPad03}, .frames = kType37Frames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 37, .presses = PressAEveryHalfSecond(kType37Frames), .player1Pad = true,
      .endStageType = 47, .fight = Fight::kKnockOut},
     {.name = "Scene8StageType40", .scene = 8, .fighters = {k00, kPad04}, .frames = kType40Frames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 40, .presses = PressAEveryHalfSecond(kType40Frames), .player1Pad = true, .endStageType = 53},
     {.name = "Scene8StageType48", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongHoldFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType48WaitsForTheWalk,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType48WaitsForTheWalk,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 48, .stopEventState = 1},
     {.name = "Scene8StageType35", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 35, .endStageType = 36},
     {.name = "Scene8StageType39", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 39, .endStageType = 40},
     {.name = "Scene8StageType47", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 47, .endStageType = 48},
     {.name = "Scene8StageType38", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 38, .endStageType = 39},
     {.name = "Scene8StageType41", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 41, .endStageType = 42},
     {.name = "Scene8StageType42", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 42, .endStageType = 43},
     {.name = "Scene8StageType44", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 44, .endStageType = 45},
     {.name = "Scene8StageType49", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 49, .endStageType = 50},
     {.name = "Scene8StageType50", .scene = 8, .fighters = {k00, kPad03}, .frames = kType50Frames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType50WaitsForSlot9,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType50WaitsForSlot9,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 50, .presses = PressAEveryHalfSecond(kType50Frames), .player1Pad = true, .stopEventState = 7},
     {.name = "Scene8StageType43", .scene = 8, .fighters = {k00, kPad05}, .frames = kType43Frames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 43, .presses = PressAEveryHalfSecond(kType43Frames), .player1Pad = true, .endStageType = 53},
     {.name = "Scene8StageType45", .scene = 8, .fighters = {k00, kPad01}, .frames = kType43Frames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 45, .presses = PressAEveryHalfSecond(kType43Frames), .player1Pad = true, .endStageType = 53},
     {.name = "Scene8StageType46", .scene = 8, .fighters = {}, .frames = kType46Frames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 46,
      .presses = {PressA(509), PressA(1349)}, .player1Pad = true,
      .endStageType = 47},
     {.name = "Scene8StageType62", .scene = 8, .fighters = {k00, kPad02, kPad03}, .frames = kLongHoldFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType62WaitsForItsMessage,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType62WaitsForItsMessage,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
      .stageType = 62, .stopEventState = 2},
     {.name = "Scene8StageType64", .scene = 8, .fighters = {k00, kPad03}, .frames = kType64Frames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType64WaitsForSlot0,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType64WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 64,
      .presses = PressAEveryHalfSecond(kType64Frames), .player1Pad = true,
      .stopEventState = 15},
     {.name = "Scene8StageType61", .scene = 8, .fighters = {k00, kPad01, kPad03}, .frames = kType61Frames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType61WaitsForSlot8,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType61WaitsForSlot8,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
      .stageType = 61, .presses = PressAEveryHalfSecond(kType61Frames), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType65", .scene = 8, .fighters = {k00, kPad02, kPad05}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType65WaitsForItsFighter,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType65WaitsForItsFighter,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
      .stageType = 65, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType60", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType60WaitsForSlot9,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType60WaitsForSlot9,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 60, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = 5},
     {.name = "Scene8StageType63", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType63WaitsForTheOpponent,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType63WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 63, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight),
-     .player1Pad = true, .stopEventState = kNoEventTask},
+     .player1Pad = true, .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene2LogoToMainMenu", .scene = 2, .fighters = {}, .frames = kLogoFrames,
-     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .nextScene = 3, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     {.name = "Scene3MainMenu", .scene = 3, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kMainMenuTitleState, .stops = kTitleWaitsForAPress,
+     .nextScene = 0, .stopPhase = kMainMenuTitleState, .stops = kTitleWaitsForAPress,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     {.name = "Scene3TitleTakesAPress", .scene = 3, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 17, .stop_phase = 0, .stops = "",
+     .nextScene = 17, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = {kTakeTheTitle, {.from = kMainMenuOpen, .frames = 2, .buttons = kPadA}}},
     // Down twice to the third entry, whose match of two (game mode 2) opens the fighter selection.
     {.name = "Scene3MainMenuToTheSelection", .scene = 3, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 7, .stop_phase = 0, .stops = "",
+     .nextScene = 7, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = {kTakeTheTitle, {.from = kMainMenuOpen, .frames = 2, .buttons = kPadDown},
                  {.from = kMainMenuOpen + 10, .frames = 2, .buttons = kPadDown},
@@ -1504,7 +1513,7 @@ const PlayRun kPlayRuns[] = {
     // go on without one; the box (no system dialog is shown here) answers its first button, yes:
     // the game goes on without saving, and the main menu's third entry opens the selection.
     {.name = "Scene3WithoutAStorageDevice", .scene = 3, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 7, .stop_phase = 0, .stops = "",
+     .nextScene = 7, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Holds({{kTakeTheTitle}, TapsEvery(kMainMenuOpen, 2, 10, kPadDown),
                        TapsEvery(kMainMenuOpen + 20, 1, 0, kPadA)}),
@@ -1512,42 +1521,42 @@ const PlayRun kPlayRuns[] = {
     // Down to the tenth entry, the settings menu, opened with A and left with B; B on the main menu
     // and on the title then leave for the logo screen.
     {.name = "Scene3SettingsMenuAndBack", .scene = 3, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 2, .stop_phase = 0, .stops = "",
+     .nextScene = 2, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Holds({{kTakeTheTitle}, TapsEvery(kMainMenuOpen, 9, 4, kPadDown),
                        TapsEvery(kMainMenuOpen + 40, 1, 0, kPadA), TapsEvery(kMainMenuOpen + 80, 3, 40, kPadB)})},
     // B on the main menu goes back to the title, and B on the title leaves for the logo screen.
     {.name = "Scene3MainMenuBackToTheLogo", .scene = 3, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 2, .stop_phase = 0, .stops = "",
+     .nextScene = 2, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = {kTakeTheTitle, {.from = kMainMenuOpen, .frames = 2, .buttons = kPadB},
                  {.from = kMainMenuOpen + 30, .frames = 2, .buttons = kPadB}}},
     {.name = "Scene3TitleGivesUpToLogo", .scene = 3, .fighters = {}, .frames = kTitleGivesUpFrames,
-     .next_scene = 2, .stop_phase = 0, .stops = "",
+     .nextScene = 2, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     {.name = "Scene4FighterChoice", .scene = 4, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = {{.from = kChoiceOpen, .frames = 2, .buttons = kPadRight},
                  {.from = kChoiceOpen + 40, .frames = 2, .buttons = kPadA}},
      .player1Pad = true},
     // B backs player 1 out of the choice, and the screen goes back to the lobby of scene 17.
     {.name = "Scene4BackToTheLobby", .scene = 4, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 17, .stop_phase = 0, .stops = "",
+     .nextScene = 17, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = {{.from = kChoiceOpen, .frames = 2, .buttons = kPadB}},
      .player1Pad = true},
     {.name = "Scene5FighterSetupToStage", .scene = 5, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     {.name = "Scene6FighterSetup", .scene = 6, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = {{.from = kSetupOpen, .frames = 2, .buttons = kPadA},
                  {.from = kSetupOpen + 40, .frames = 2, .buttons = kPadA}},
      .player1Pad = true},
     {.name = "Scene7FighterSelection", .scene = 7, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 9, .stop_phase = 0, .stops = "",
+     .nextScene = 9, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0,
      .presses = {kAcceptTheRules, {.from = kSelectionOpen, .frames = 2, .buttons = kPadRight},
                  {.from = kSelectionOpen + 20, .frames = 2, .buttons = kPadStart},
@@ -1557,42 +1566,42 @@ const PlayRun kPlayRuns[] = {
     // In game mode 2 the rules page is the match's option list; after the fighters, the banner
     // takes START and the match of scene 10 follows.
     {.name = "Scene7SelectionMode2", .scene = 7, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 10, .stop_phase = 0, .stops = "",
+     .nextScene = 10, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0, .gameMode = 2,
      .presses = {kAcceptTheRules, {.from = kSelectionOpen, .frames = 2, .buttons = kPadStart},
                  {.from = kSelectionOpen + 20, .frames = 2, .buttons = kPadStart}},
      .player1Pad = true},
     // B on the rules page leaves the screen, back to the title.
     {.name = "Scene7RulesPageBackToTheTitle", .scene = 7, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .nextScene = 3, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = {{.from = kAcceptTheRules.from, .frames = 2, .buttons = kPadB}},
      .player1Pad = true},
     // The presentation of selector 0 plays its 3,000 frames after the fade-in (no picture file in
     // the play data: its pictures stay empty) and the screen goes back to the title.
     {.name = "Scene12Presentation", .scene = 12, .fighters = {}, .frames = 3600,
-     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .nextScene = 3, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     // Offline the result screen skips the boards; the play's last result is in no table and not
     // in the local top ten, so both panels fall through to the fade and the title follows.
     {.name = "Scene20LeaderboardResult", .scene = 20, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .nextScene = 3, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     // In game mode 3 the screen fades in straight to the players' choosing (one panel); the run
     // seats no pad, so every present pad is done at once: the panel's choices are resolved, the
     // match starts (result 1) and the game switches on to scene 11.
     {.name = "Scene7SelectFightersMode3", .scene = 7, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 11, .stop_phase = 0, .stops = "",
+     .nextScene = 11, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0, .gameMode = 3},
     // The extras screen fades in to its top menu; B backs out to the title (whose system flow
     // builds the online panels).
     {.name = "Scene13Extras", .scene = 13, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .nextScene = 3, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadB}}), .player1Pad = true},
     // The sound test: A opens it, A plays the track, B goes back to the top menu.
     {.name = "Scene13SoundTest", .scene = 13, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .nextScene = 3, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadA}, {80, kPadA}, {120, kPadB}, {160, kPadB}}), .player1Pad = true,
      .through = {Scene13::kSoundTest}},
@@ -1600,7 +1609,7 @@ const PlayRun kPlayRuns[] = {
     // movie, whose file the play data does not hold: the movie closes at once and the top menu
     // opens again.
     {.name = "Scene13Movie", .scene = 13, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .nextScene = 3, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadDown}, {50, kPadDown}, {60, kPadDown}, {70, kPadDown},
                       {100, kPadA}, {160, kPadB}}), .player1Pad = true,
@@ -1609,7 +1618,7 @@ const PlayRun kPlayRuns[] = {
     // loader has brought in, turns a page and goes back; the gallery shows its pictures (its
     // archive is not in the play data) and goes back.
     {.name = "Scene13KindViewer", .scene = 13, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .nextScene = 3, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadDown}, {80, kPadA}, {120, kPadA}, {150, kPadRight}, {190, kPadB},
                       {230, kPadB}, {270, kPadB}}), .player1Pad = true,
@@ -1617,14 +1626,14 @@ const PlayRun kPlayRuns[] = {
     // Kind 0's sound list (two effects in the play image): X opens it from the viewer, A plays
     // the chosen sound and keeps the list open, B goes back to the viewer and out.
     {.name = "Scene13KindSoundList", .scene = 13, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .nextScene = 3, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadDown}, {80, kPadA}, {120, kPadA}, {160, kPadX}, {200, kPadA},
                       {240, kPadB}, {280, kPadB}, {320, kPadB}, {360, kPadB}}),
      .player1Pad = true, .unlocked = true,
      .through = {Scene13::kKindViewer, Scene13::kKindSoundList}},
     {.name = "Scene13Gallery", .scene = 13, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .nextScene = 3, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadDown}, {50, kPadDown}, {80, kPadA}, {120, kPadA}, {160, kPadB},
                       {200, kPadB}, {240, kPadB}}), .player1Pad = true,
@@ -1632,25 +1641,25 @@ const PlayRun kPlayRuns[] = {
      .through = {Scene13::kGalleryMenu, Scene13::kGallery}},
     // A presentation chosen from the list: exit code 2, and scene 12 plays it.
     {.name = "Scene13PresentationToScene12", .scene = 13, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 12, .stop_phase = 0, .stops = "",
+     .nextScene = 12, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0,
      .presses = Taps({{40, kPadDown}, {50, kPadDown}, {60, kPadDown}, {80, kPadA}, {120, kPadA}}), .player1Pad = true,
      .unlocked = true,
      .through = {Scene13::kPresentationMenu}},
     // The profile name screen's menu: B leaves, and the lobby of scene 15 follows.
     {.name = "Scene14ProfileNames", .scene = 14, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 15, .stop_phase = 0, .stops = "",
+     .nextScene = 15, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadB}}), .player1Pad = true},
     {.name = "Scene14NewProfileSheetHolds", .scene = 14, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kRenamePageState, .stops = kNewProfileSheetHolds,
+     .nextScene = 0, .stopPhase = kRenamePageState, .stops = kNewProfileSheetHolds,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0,
      .presses = Taps({{40, kPadA}, {80, kPadA}, {140, kPadB}, {200, kPadB}, {260, kPadB}}), .player1Pad = true,
      .through = {Scene14::kNewProfilePage, Scene14::kNewNameKeyboard, Scene14::kStoreName}},
     // With everything unlocked, up on the sheet wraps to the last character, X enables it, and
     // back leaves the sheet, the rename page and the screen.
     {.name = "Scene14NewProfile", .scene = 14, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 15, .stop_phase = 0, .stops = "",
+     .nextScene = 15, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadA}, {80, kPadA}, {130, kPadUp}, {150, kPadX}, {170, kPadB},
                       {230, kPadB}, {290, kPadB}}), .player1Pad = true,
@@ -1658,17 +1667,17 @@ const PlayRun kPlayRuns[] = {
      .through = {Scene14::kNewProfilePage, Scene14::kStoreName, Scene14::kRenameListPage}},
     // The lobby of scenes 15 and 16: B on its first menu goes back to the main menu.
     {.name = "Scene15Lobby", .scene = 15, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .nextScene = 3, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadB}}), .player1Pad = true},
     {.name = "Scene16Lobby", .scene = 16, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .nextScene = 3, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadB}}), .player1Pad = true},
     // The session item: the join panels take START, the session menu opens, and its search
     // needs a user signed in online: the notice, A back to the session menu, B back twice.
     {.name = "Scene15LobbyOfflineNotice", .scene = 15, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .nextScene = 3, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadDown}, {60, kPadA}, {100, kPadStart}, {140, kPadA}, {200, kPadA},
                       {260, kPadB}, {320, kPadB}}), .player1Pad = true,
@@ -1676,7 +1685,7 @@ const PlayRun kPlayRuns[] = {
     // The session menu's settings: their profile item opens the profile pages, and B goes back
     // from the pages, the settings, the session menu and the first menu.
     {.name = "Scene15LobbyProfilePicker", .scene = 15, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .nextScene = 3, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadDown}, {60, kPadA}, {100, kPadStart}, {140, kPadDown},
                       {150, kPadDown}, {160, kPadDown}, {180, kPadA}, {220, kPadDown},
@@ -1684,29 +1693,29 @@ const PlayRun kPlayRuns[] = {
      .through = {Scene15Or16::kSettingsMenu, Scene15Or16::kProfilePicker}},
     // The first item: START on the join panels goes on to the player list (scene 7).
     {.name = "Scene15LobbyToPlayerList", .scene = 15, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 7, .stop_phase = 0, .stops = "",
+     .nextScene = 7, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{60, kPadA}, {100, kPadStart}}), .player1Pad = true,
      .through = {Scene15Or16::kJoinPanels}},
     // The third item leaves for the profile name screen (scene 14).
     {.name = "Scene15LobbyToTextEntry", .scene = 15, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 14, .stop_phase = 0, .stops = "",
+     .nextScene = 14, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadDown}, {50, kPadDown}, {70, kPadA}}), .player1Pad = true},
     // The lobby of scene 17: B on its lobby menu goes back to the main menu.
     {.name = "Scene17Lobby", .scene = 17, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .nextScene = 3, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadB}}), .player1Pad = true},
     // The lobby menu opens on its second item, a game: with no run saved, the way out to the
     // fighter choice (scene 4).
     {.name = "Scene17LobbyToFighterChoice", .scene = 17, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 4, .stop_phase = 0, .stops = "",
+     .nextScene = 4, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadA}}), .player1Pad = true},
     // Its connect item needs a user signed in online: the sign-in notice, A back, B out.
     {.name = "Scene17LobbyOfflineNotice", .scene = 17, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .nextScene = 3, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadDown}, {50, kPadDown}, {60, kPadDown}, {70, kPadDown}, {80, kPadDown},
                       {90, kPadDown}, {120, kPadA}, {180, kPadA}, {240, kPadB}}), .player1Pad = true,
@@ -1714,17 +1723,17 @@ const PlayRun kPlayRuns[] = {
     // The lobby of scenes 18 and 19: every item of its top menu needs a user signed in online,
     // so A brings the notice; A goes back to the top menu and B out to the main menu.
     {.name = "Scene18Lobby", .scene = 18, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .nextScene = 3, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadA}, {100, kPadA}, {160, kPadB}}), .player1Pad = true,
      .through = {Scene18Or19::kNotSignedIn}},
     {.name = "Scene19Lobby", .scene = 19, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .nextScene = 3, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadA}, {100, kPadA}, {160, kPadB}}), .player1Pad = true,
      .through = {Scene18Or19::kNotSignedIn}},
     {.name = "Scene8StageType26", .scene = 8, .fighters = {k00, kPad02}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType26WaitsForItsLeader,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType26WaitsForItsLeader,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 26, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .stopEventState = kNoEventTask},
@@ -1732,20 +1741,20 @@ const PlayRun kPlayRuns[] = {
     // stand, closes its messages on presses. In state 5 slot 7's kind-10 fighter runs (action 23 at
     // 4.0 under command 0, command 30 of the script) up to slot 14's kind-12 fighter and takes it
     // along, which then waits for slot 7's command to be done; slot 7 hops on to its place (slot 116)
-    // and stands, and the newcomer of slot 8 comes on (kType29WaitsForSlot8).
-    {.name = "Scene8StageType29", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType29WaitsForSlot8,
+    // and stands, and the newcomer of slot 8 comes on (kType29WaitsForSlots1And2).
+    {.name = "Scene8StageType29", .scene = 8, .fighters = {k00, kPad04}, .frames = kType29Frames,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType29WaitsForSlots1And2,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 29, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
-     .stopEventState = 4},
+     .stageType = 29, .presses = PressAEveryHalfSecond(kType29Frames), .player1Pad = true,
+     .stopEventState = 9},
     {.name = "Scene8StageType30", .scene = 8, .fighters = {}, .frames = kType30Frames,
-     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 30,
      .presses = {PressA(509)}, .player1Pad = true,
      .endStageType = 31},
     {.name = "Scene8StageType31", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType31WaitsForItsEnding,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType31WaitsForItsEnding,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 31, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .stopEventState = 0},

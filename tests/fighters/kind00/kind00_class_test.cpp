@@ -182,18 +182,7 @@ TEST_F(Kind00Test, TheResetClosesEveryWindowAndTheFrameStepsThem) {
 TEST_F(Kind00Test, TheDispatchTailCallsCommands35To38AndTheBaseForTheRest) {
   const std::pair<uint8_t, uint32_t> own[] = {{35, 259}, {36, 258}, {37, 257}, {38, 260}};
   GuestAddr f = Kind00();
-  auto dispatch = [&](uint8_t command) {
-    F(f).object.actor.command = command;
-    slot_calls_.clear();
-    g().ctx.r3.u64 = f;
-    g().ctx.r4.u64 = 0x1111;
-    g().ctx.r5.u64 = 0x2222;
-    g().ctx.r6.u64 = 0x3333;
-    g().ctx.f[1].f64 = 0;
-    g().ctx.f[2].f64 = 0;
-    K::DispatchCommand(g().ctx, g().base);
-    return g().ctx.r3.u32;
-  };
+  auto dispatch = [&](uint8_t command) { return RunDispatch(K::DispatchCommand, f, command); };
   for (auto [command, slot] : own) {
     AnswerConst(slot, 0x10002);
     EXPECT_EQ(dispatch(command), 0x10002u) << int(command);
@@ -205,15 +194,7 @@ TEST_F(Kind00Test, TheDispatchTailCallsCommands35To38AndTheBaseForTheRest) {
     SCOPED_TRACE(int(command));
     uint32_t answer = dispatch(command);
     std::vector<SlotCall> calls = slot_calls_;
-    slot_calls_.clear();
-    g().ctx.r3.u64 = f;
-    g().ctx.r4.u64 = 0x1111;
-    g().ctx.r5.u64 = 0x2222;
-    g().ctx.r6.u64 = 0x3333;
-    g().ctx.f[1].f64 = 0;
-    g().ctx.f[2].f64 = 0;
-    Fighter::DispatchCommand(g().ctx, g().base);
-    EXPECT_EQ(answer, g().ctx.r3.u32);
+    EXPECT_EQ(answer, RunDispatch(&Fighter::DispatchCommand, f, command));
     EXPECT_EQ(calls, slot_calls_);
     for (const SlotCall& c : calls) EXPECT_TRUE(c.slot < 257 || c.slot > 260);
   }

@@ -103,18 +103,7 @@ TEST_F(Kind04Test, TheDispatchTailCallsTheClassHandlersAndTheBase) {
       {43, 264}, {44, 265}, {45, 266}, {46, 267}, {47, 269}, {48, 270}, {49, 268},
   };
   GuestAddr f = Kind04();
-  auto dispatch = [&](uint8_t command) {
-    F(f).object.actor.command = command;
-    slot_calls_.clear();
-    g().ctx.r3.u64 = f;
-    g().ctx.r4.u64 = 0x1111;
-    g().ctx.r5.u64 = 0x2222;
-    g().ctx.r6.u64 = 0x3333;
-    g().ctx.f[1].f64 = 0;
-    g().ctx.f[2].f64 = 0;
-    K::DispatchCommand(g().ctx, g().base);
-    return g().ctx.r3.u32;
-  };
+  auto dispatch = [&](uint8_t command) { return RunDispatch(K::DispatchCommand, f, command); };
   for (auto [command, slot] : own) {
     SCOPED_TRACE(int(command));
     AnswerConst(slot, 0x10002);

@@ -135,14 +135,7 @@ TEST_F(Kind05Test, TheDispatchSendsTheOwnCommandsToTheirSlotsAnd40_52_53ToTheBas
       {48, 266}, {49, 270}, {50, 271}, {51, 272}, {54, 273},
   };
   GuestAddr f = Kind05();
-  auto dispatch = [&](uint8_t command) {
-    F(f).object.actor.command = command;
-    slot_calls_.clear();
-    g().ctx.r3.u64 = f;
-    g().ctx.r4.u64 = 0x1111;
-    K::DispatchCommand(g().ctx, g().base);
-    return g().ctx.r3.u32;
-  };
+  auto dispatch = [&](uint8_t command) { return RunDispatch(K::DispatchCommand, f, command); };
   for (auto [command, slot] : own) {
     SCOPED_TRACE(int(command));
     AnswerConst(slot, 0x10002);

@@ -3,6 +3,7 @@
 // specials.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 #include "core/handles/handle.h"
@@ -12,6 +13,7 @@
 #include "fighters/kind15/fighter_kind15.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/support/class_table_words.h"
 #include "world/effects/effect_creators.h"
 
 namespace qf::test {
@@ -335,6 +337,63 @@ TEST_F(Thinks19To21Test, Kind19AgainstAnAirborneTarget) {
   FighterKind19Controller::ThinkA(g(), controller_);
   EXPECT_EQ(Word(), 2u);
   EXPECT_EQ(Word2(), 0x200u);
+}
+
+// The tables the factory stores for controller kinds 20, 9 and 19: kind 8's state step (slot 1)
+// hands the engaged (17) and hurt (32) states to each class's own thinks, kind 20's walk (16) to
+// its walk, which leaves only past 256.0, and kind 21's second opening (1) to its start of
+// action 12.
+TEST_F(Thinks19To21Test, TheFamilysTablesRunTheirClassesRoutinesThroughKind8sStep) {
+  const rex::ClassTable* tables[] = {&kFighterKind19ControllerClass, &kFighterKind20ControllerClass,
+                                     &kFighterKind21ControllerClass};
+  std::map<GuestAddr, GuestAddr> words;
+  PlantClassTableWords(image(), tables, words);
+  struct Case {
+    const rex::ClassTable& cls;
+    int16_t state;
+    int32_t dx;
+    uint32_t r;
+    uint32_t word, word2;
+  };
+  const uint32_t T = 8;  // toward the target on the right
+  const Case cases[] = {
+      {kFighterKind19ControllerClass, 17, 70, 0, 0, 0x200},
+      {kFighterKind20ControllerClass, 17, 70, 0, T | 2, 0x400},
+      {kFighterKind21ControllerClass, 17, 70, 0, T | 2, 0x200},
+      {kFighterKind19ControllerClass, 32, 140, kOne, T, 0x400},  // ThinkA presses 0x200
+      {kFighterKind20ControllerClass, 32, 70, 0, T | 2, 0x400},
+      {kFighterKind21ControllerClass, 32, 70, 0, T | 2, 0x400},  // ThinkA presses 0x200
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.cls.name << " state " << c.state);
+    Reset();
+    g().set_u32(controller_, c.cls.image);
+    Mode(c.state);
+    Target(c.dx * U);
+    ScriptDraws({0, c.r, kNo});
+    RunThink(controller_);
+    EXPECT_EQ(Word(), c.word);
+    EXPECT_EQ(Word2(), c.word2);
+  }
+  // Kind 20 walking 200.0 past the view's right edge keeps walking (kind 8's walk leaves there).
+  PlayWork& view = g().ref<PlayWork>(GetPlayWork(g()));
+  view.edgeLeft = 0;
+  view.edgeRight = Fixed16(640);
+  g().set_u32(controller_, kFighterKind20ControllerClass.image);
+  Place(own_, Fixed16(840), kFloor * U, 0);
+  Mode(16);
+  action_ = 16;
+  Reset();
+  RunThink(controller_);
+  EXPECT_EQ(CallsOf(kind_slot::kRequestAction).at(0).r4, 65u);
+  EXPECT_EQ(g().ref<FighterController>(controller_).parameter, 16);
+  // Kind 21's second opening starts action 12 (kind 8's starts the wait, action 64).
+  g().set_u32(controller_, kFighterKind21ControllerClass.image);
+  Mode(1);
+  Reset();
+  RunThink(controller_);
+  EXPECT_EQ(CallsOf(kind_slot::kRequestAction).at(0).r4, 12u);
+  EXPECT_EQ(g().ref<FighterController>(controller_).parameter, 16);
 }
 
 }  // namespace

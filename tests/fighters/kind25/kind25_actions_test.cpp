@@ -90,7 +90,7 @@ TEST_F(Kind25ActionsTest, TheStartsRunTheirRowsAndThePaidOnesAreFreeWithoutTheOp
     GuestAddr address;
     int32_t action;
     uint8_t command;
-    int32_t layer_base;
+    int32_t layerBase;
     int32_t vx, vy, ax, ay;
     int32_t sound;
   };
@@ -114,7 +114,7 @@ TEST_F(Kind25ActionsTest, TheStartsRunTheirRowsAndThePaidOnesAreFreeWithoutTheOp
     EXPECT_EQ(RunAt(c.address, f), 1u);
     ExpectStartSlots(false, c.action, false);
     EXPECT_EQ(F(f).object.actor.command, c.command);
-    EXPECT_EQ(Body(f).drawLayer, AdjustDrawBias(g(), f, c.layer_base));
+    EXPECT_EQ(Body(f).drawLayer, AdjustDrawBias(g(), f, c.layerBase));
     EXPECT_EQ(Body(f).velocity[0], c.vx);
     EXPECT_EQ(Body(f).velocity[1], c.vy);
     EXPECT_EQ(Body(f).velocity[2], 0);

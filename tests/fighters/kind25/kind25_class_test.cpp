@@ -28,13 +28,7 @@ TEST_F(Kind25Test, TheDispatchCrosses39And40AndLeaves34And41ToTheBase) {
   const std::pair<uint8_t, uint32_t> own[] = {{35, 257}, {36, 258}, {37, 259},
                                               {38, 260}, {39, 262}, {40, 261}};
   GuestAddr f = Kind25();
-  auto dispatch = [&](uint8_t command) {
-    F(f).object.actor.command = command;
-    slot_calls_.clear();
-    g().ctx.r3.u64 = f;
-    K::DispatchCommand(g().ctx, g().base);
-    return g().ctx.r3.u32;
-  };
+  auto dispatch = [&](uint8_t command) { return RunDispatch(K::DispatchCommand, f, command); };
   for (auto [command, slot] : own) {
     AnswerConst(slot, 0x20001);
     EXPECT_EQ(dispatch(command), 0x20001u) << int(command);

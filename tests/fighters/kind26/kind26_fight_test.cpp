@@ -42,13 +42,7 @@ TEST_F(Kind26FightTest, TheDispatchSends41And45ToOneSlotAndTheGapsToTheBase) {
   const std::pair<uint8_t, uint32_t> own[] = {{37, 257}, {41, 258}, {43, 259},
                                               {44, 260}, {45, 258}, {48, 261}};
   GuestAddr f = Kind26();
-  auto dispatch = [&](uint8_t command) {
-    F(f).object.actor.command = command;
-    slot_calls_.clear();
-    g().ctx.r3.u64 = f;
-    K::DispatchCommand(g().ctx, g().base);
-    return g().ctx.r3.u32;
-  };
+  auto dispatch = [&](uint8_t command) { return RunDispatch(K::DispatchCommand, f, command); };
   for (auto [command, slot] : own) {
     AnswerConst(slot, 0x30001);
     EXPECT_EQ(dispatch(command), 0x30001u) << int(command);

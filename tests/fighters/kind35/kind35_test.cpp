@@ -7,16 +7,12 @@
 #include "fighters/kind35/controller_kind07.h"
 #include "fighters/kind35/fighter_kind35.h"
 #include "rex/ppc/numeric.h"
-#include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/fighters/support/kind_duel_fixture.h"
 
 namespace qf::test {
 namespace {
 
 using rex::ppc::Fixed16;
-constexpr int32_t U = Fixed16(1);
-constexpr uint32_t kNo = 0xFFFFFFFF;
-constexpr uint32_t kOne = 0x80000000;  // RandomBelow(2) answers 1
-constexpr int32_t kFloor = 200;
 
 class Kind35Test : public KindFighterTest {};
 
@@ -42,20 +38,9 @@ TEST_F(Kind35Test, TheStartsContinueIntoTheCommonStarts) {
 
 // --- Controller kind 7 ---------------------------------------------------------------------------
 
-class Controller07Test : public KindFighterTest {
+class Controller07Test : public KindDuelTest {
  protected:
-  Controller07Test() {
-    own_ = NewKind(sizeof(FighterKind35));
-    target_ = NewKind(sizeof(FighterKind35));
-    controller_ = NewDuel(own_, target_);
-    for (GuestAddr f : {own_, target_}) Body(f).familyWord = kFloor * U;
-    Difficulty(2);
-  }
-  void Reset() {
-    F(own_).input.pad.held = 0x5A;
-    F(own_).input.pad.pressed = 0xA5;
-  }
-  GuestAddr own_ = 0, target_ = 0, controller_ = 0;
+  Controller07Test() : KindDuelTest(sizeof(FighterKind35)) { Difficulty(2); }
 };
 
 TEST_F(Controller07Test, TheStateStepOpensOnceThenRunsSlot7AndFinishes) {
@@ -89,8 +74,8 @@ TEST_F(Controller07Test, TheDecisionsByList) {
   };
   const uint32_t T = 8;
   const Case cases[] = {
-      {40, kFloor, kFloor, kOne, 0, 0x100, T, 0x400},
-      {60, kFloor, kFloor, kOne, 0, 0x200, 0, 0x100},
+      {40, kFloor, kFloor, kHalf, 0, 0x100, T, 0x400},
+      {60, kFloor, kFloor, kHalf, 0, 0x200, 0, 0x100},
       {48, kFloor, kFloor, 0, 2, 0x200, 2, 0x200},  // 48.0 with draw 0: the second row
       {100, kFloor, kFloor, 0, 0x5A, 0xA5, 2, 0x400},
       {50, kFloor, kFloor - 50, 0, 0, 0x100, T | 2, 0x400},    // the target in the air

@@ -11,7 +11,7 @@
 #include "fighters/kind36/controller_kind06.h"
 #include "fighters/kind36/fighter_kind36.h"
 #include "rex/ppc/numeric.h"
-#include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/fighters/support/kind_duel_fixture.h"
 
 namespace qf::test {
 namespace {
@@ -19,7 +19,6 @@ namespace {
 using rex::ppc::Fixed16;
 using K = FighterKind36;
 constexpr int32_t U = Fixed16(1);
-constexpr uint32_t kNo = 0xFFFFFFFF;
 constexpr uint32_t kFloor = 200;
 
 class Kind36Test : public KindFighterTest {
@@ -140,20 +139,9 @@ TEST_F(Kind36Test, TheDestructorStopsTheCueThenTearsDownTheBase) {
 
 // --- Controller kind 6 ---------------------------------------------------------------------------
 
-class Controller06Test : public KindFighterTest {
+class Controller06Test : public KindDuelTest {
  protected:
-  Controller06Test() {
-    own_ = NewKind(sizeof(FighterKind36));
-    target_ = NewKind(sizeof(FighterKind36));
-    controller_ = NewDuel(own_, target_);
-    for (GuestAddr f : {own_, target_}) Body(f).familyWord = kFloor * U;
-    Difficulty(2);
-  }
-  void Reset() {
-    F(own_).input.pad.held = 0x5A;
-    F(own_).input.pad.pressed = 0xA5;
-  }
-  GuestAddr own_ = 0, target_ = 0, controller_ = 0;
+  Controller06Test() : KindDuelTest(sizeof(FighterKind36)) { Difficulty(2); }
 };
 
 TEST_F(Controller06Test, TheTwinsDifferOnlyInTheFarLeaves) {

@@ -11,7 +11,7 @@
 #include "core/records/play_work.h"
 #include "fighters/kind49/fighter_kind49.h"
 #include "rex/ppc/numeric.h"
-#include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/fighters/support/kind_duel_fixture.h"
 
 namespace qf::test {
 namespace {
@@ -19,34 +19,10 @@ namespace {
 using rex::ppc::Fixed16;
 
 using C = ControllerKind39;
-constexpr int32_t U = Fixed16(1);
-constexpr uint32_t kNo = 0xFFFFFFFF;    // a draw that answers n - 1
-constexpr uint32_t kHalf = 0x80000000;  // RandomBelow(2) answers 1
-constexpr int32_t kFloor = 200;
-constexpr uint32_t kKeep = 0x5A, kKeep2 = 0xA5;
 
-class Controller39Test : public KindFighterTest {
+class Controller39Test : public KindDuelTest {
  protected:
-  Controller39Test() {
-    own_ = NewKind(sizeof(FighterKind49));
-    target_ = NewKind(sizeof(FighterKind49));
-    controller_ = NewDuel(own_, target_);
-    for (GuestAddr f : {own_, target_}) Body(f).familyWord = kFloor * U;
-    Place(own_, 100 * U, kFloor * U, 0);
-    F(own_).object.actor.gaugeB = 1000;
-    Reset();
-    // Both view ranges hold the own fighter.
-    PlayWork& w = g().ref<PlayWork>(GetPlayWork(g()));
-    w.scrollLeft = w.edgeLeft = Fixed16(-1000);
-    w.scrollRight = w.edgeRight = Fixed16(1000);
-  }
-  void Reset() {
-    F(own_).input.pad.held = kKeep;
-    F(own_).input.pad.pressed = kKeep2;
-    slot_calls_.clear();
-  }
-  uint32_t Word() { return F(own_).input.pad.held; }
-  uint32_t Word2() { return F(own_).input.pad.pressed; }
+  Controller39Test() : KindDuelTest(sizeof(FighterKind49)) {}
   void Think(bool b) {
     if (b) {
       C::ThinkB(g(), controller_);
@@ -54,11 +30,6 @@ class Controller39Test : public KindFighterTest {
       C::ThinkA(g(), controller_);
     }
   }
-  void Target(int32_t dx, int32_t y = kFloor, int32_t z = 0, int32_t floor = kFloor) {
-    Place(target_, (100 + dx) * U, y * U, z);
-    Body(target_).familyWord = uint32_t(floor * U);
-  }
-  GuestAddr own_ = 0, target_ = 0, controller_ = 0;
 };
 
 TEST_F(Controller39Test, NothingWithoutBothFightersAFailedRollOrTooMuchDepth) {

@@ -7,7 +7,7 @@
 #include "core/handles/handle.h"
 #include "fighters/kind51/fighter_kind51.h"
 #include "rex/ppc/numeric.h"
-#include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/fighters/support/kind_duel_fixture.h"
 
 namespace qf::test {
 namespace {
@@ -15,31 +15,17 @@ namespace {
 using rex::ppc::Fixed16;
 
 using C = ControllerKind41;
-constexpr int32_t U = Fixed16(1);
-constexpr uint32_t kNo = 0xFFFFFFFF;    // a draw that answers n - 1
-constexpr uint32_t kHalf = 0x80000000;  // RandomBelow(2) answers 1
-constexpr int32_t kFloor = 200;
-constexpr uint32_t kKeep = 0x5A, kKeep2 = 0xA5;
 
-class Controller41Test : public KindFighterTest {
+class Controller41Test : public KindDuelTest {
  protected:
-  Controller41Test() {
-    own_ = NewKind(sizeof(FighterKind51));
-    target_ = NewKind(sizeof(FighterKind51));
-    controller_ = NewDuel(own_, target_);
-    Body(own_).familyWord = uint32_t(kFloor * U);
-    Own(kFloor);
+  Controller41Test() : KindDuelTest(sizeof(FighterKind51)) {
     Target(0);
     Reset();
   }
   void Reset() {
-    F(own_).input.pad.held = kKeep;
-    F(own_).input.pad.pressed = kKeep2;
+    KindDuelTest::Reset();
     Body(own_).facing = 0;  // toward a target on the right: the turn keeps the words
-    slot_calls_.clear();
   }
-  uint32_t Word() { return F(own_).input.pad.held; }
-  uint32_t Word2() { return F(own_).input.pad.pressed; }
   void Decide(bool b, GuestAddr c = 0) {
     if (b) {
       C::DecideMoveB(g(), c ? c : controller_);
@@ -47,12 +33,6 @@ class Controller41Test : public KindFighterTest {
       C::DecideMoveA(g(), c ? c : controller_);
     }
   }
-  void Own(int32_t y) { Place(own_, 100 * U, y * U, 0); }
-  void Target(int32_t dx, int32_t y = kFloor, int32_t z = 0) {
-    Place(target_, (100 + dx) * U, y * U, z);
-    Body(target_).familyWord = uint32_t(kFloor * U);
-  }
-  GuestAddr own_ = 0, target_ = 0, controller_ = 0;
 };
 
 TEST_F(Controller41Test, NothingWithoutBothFightersAFailedRollOrBeyondTheDepthLane) {

@@ -8,7 +8,7 @@
 #include "core/handles/handle.h"
 #include "fighters/kind52/fighter_kind52.h"
 #include "rex/ppc/numeric.h"
-#include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/fighters/support/kind_duel_fixture.h"
 
 namespace qf::test {
 namespace {
@@ -16,33 +16,19 @@ namespace {
 using rex::ppc::Fixed16;
 
 using C = ControllerKind43;
-constexpr int32_t U = Fixed16(1);
-constexpr uint32_t kNo = 0xFFFFFFFF;    // a draw that answers n - 1
-constexpr uint32_t kHalf = 0x80000000;  // RandomBelow(2) answers 1
-constexpr int32_t kFloor = 200;
-constexpr uint32_t kKeep = 0x5A, kKeep2 = 0xA5;
 constexpr uint32_t kRight = Fighter::kInputRight;
 
-class Controller43Test : public KindFighterTest {
+class Controller43Test : public KindDuelTest {
  protected:
-  Controller43Test() {
-    own_ = NewKind(sizeof(FighterKind52));
-    target_ = NewKind(sizeof(FighterKind52));
-    controller_ = NewDuel(own_, target_);
-    Body(own_).familyWord = uint32_t(kFloor * U);
+  Controller43Test() : KindDuelTest(sizeof(FighterKind52)) {
     F(own_).object.actor.gaugeB = 100;  // pays for either gauge cost
-    Own(kFloor);
     Target(0);
     Reset();
   }
   void Reset() {
-    F(own_).input.pad.held = kKeep;
-    F(own_).input.pad.pressed = kKeep2;
+    KindDuelTest::Reset();
     Body(own_).facing = 0;  // toward a target on the right: the turn keeps the words
-    slot_calls_.clear();
   }
-  uint32_t Word() { return F(own_).input.pad.held; }
-  uint32_t Word2() { return F(own_).input.pad.pressed; }
   void Decide(bool b, GuestAddr c = 0) {
     if (b) {
       C::DecideMoveB(g(), c ? c : controller_);
@@ -50,17 +36,11 @@ class Controller43Test : public KindFighterTest {
       C::DecideMoveA(g(), c ? c : controller_);
     }
   }
-  void Own(int32_t y) { Place(own_, 100 * U, y * U, 0); }
-  void Target(int32_t dx, int32_t y = kFloor, int32_t z = 0) {
-    Place(target_, (100 + dx) * U, y * U, z);
-    Body(target_).familyWord = uint32_t(kFloor * U);
-  }
   void ExpectNothingWritten() {
     EXPECT_EQ(Word(), kKeep);
     EXPECT_EQ(Word2(), kKeep2);
     EXPECT_TRUE(Specials().empty());
   }
-  GuestAddr own_ = 0, target_ = 0, controller_ = 0;
 };
 
 TEST_F(Controller43Test, NothingWithoutBothFightersOrWithAFailedRoll) {

@@ -25,22 +25,37 @@ using rex::ppc::Fixed16;
 
 class KindClassesTest : public KindFighterTest {};
 
+// The kinds whose class is a Fighter or a kind's class with only its own records: the class table
+// word, the init routine and the records it installs, as the image gives them, written out apart
+// from the code's rows. The size and constructor are the factory's.
+struct PlainKind {
+  uint32_t kind;
+  GuestAddr table, init, record, frames;
+};
+const PlainKind kPlainKinds[] = {
+    {12, 0x82317760, 0x8256D350, 0x82016C20, 0x8231CFF8},
+    {19, 0x821A2358, 0x8253EC08, 0x820162C0, 0x821AE7B8},
+    {20, 0x821AE7C8, 0x8253F550, 0x82016320, 0x821BAAC0},
+    {21, 0x821BAAD0, 0x8253FEF8, 0x82016380, 0x821C6E68},
+    {32, 0x8230BD98, 0x8256CE20, 0x82016C80, 0x82310438},
+    {34, 0x822E49D0, 0x8256CD78, 0x82016860, 0x8230BD88},
+    {35, 0x821CD7E8, 0x82540A20, 0x820166E0, 0x821D6930},
+    {36, 0x821C6E78, 0x82540110, 0x820167A0, 0x821CD7D8},
+    {39, 0x821D6940, 0x82541150, 0x820168C0, 0x821DB968},
+    {40, 0x821DB9B0, 0x82542110, 0x82016920, 0x821E06C0},
+    {41, 0x821E06D0, 0x825423D0, 0x82016980, 0x821E5948},
+    {42, 0x821E5958, 0x82542438, 0x820169E0, 0x821EA838},
+    {43, 0x821EA848, 0x82542628, 0x82016A40, 0x821EF928},
+    {50, 0x8231D008, 0x8256D3C0, 0x82016E00, 0x82322C08},
+};
+
 TEST_F(KindClassesTest, EveryConstructorClearsItsBlockAndStoresItsTable) {
-  // Kind by kind, from the factory's table: its size and constructor; the class table word.
-  struct Case {
-    uint32_t kind;
-    GuestAddr table;
-  };
-  const Case cases[] = {
-      {19, 0x821A2358}, {20, 0x821AE7C8}, {21, 0x821BAAD0}, {35, 0x821CD7E8}, {36, 0x821C6E78},
-      {39, 0x821D6940}, {40, 0x821DB9B0}, {41, 0x821E06D0}, {42, 0x821E5958}, {43, 0x821EA848},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.kind);
-    const FighterKindEntry& e = kFighterKindClasses[c.kind];
+  for (const PlainKind& k : kPlainKinds) {
+    SCOPED_TRACE(k.kind);
+    const FighterKindEntry& e = kFighterKindClasses[k.kind];
     GuestAddr block = JunkBlock(e.bytes);
     EXPECT_EQ(RunAt(e.constructor, block), block);
-    EXPECT_EQ(g().u32(block), c.table);
+    EXPECT_EQ(g().u32(block), k.table);
     ExpectJunkTailUntouched(block, e.bytes);
     EXPECT_EQ(F(block).object.body.position[0], 0);  // read as zero
   }
@@ -68,25 +83,16 @@ TEST_F(KindClassesTest, AConstructorOverABaseThatAnswers0WritesNothing) {
 }
 
 TEST_F(KindClassesTest, EveryInitStoresItsRecordsAndScaleThenTheBase) {
-  struct Case {
-    GuestAddr init, record, data;
-  };
-  const Case cases[] = {
-      {0x8253EC08, 0x820162C0, 0x821AE7B8}, {0x8253F550, 0x82016320, 0x821BAAC0},
-      {0x8253FEF8, 0x82016380, 0x821C6E68}, {0x82540110, 0x820167A0, 0x821CD7D8},
-      {0x825423D0, 0x82016980, 0x821E5948}, {0x82542438, 0x820169E0, 0x821EA838},
-      {0x82542628, 0x82016A40, 0x821EF928}, {0x82541150, 0x820168C0, 0x821DB968},
-      {0x82540A20, 0x820166E0, 0x821D6930}, {0x82542110, 0x82016920, 0x821E06C0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.init);
-    GuestAddr f = NewKind(2020);
-    F(f).object.actor.slot = 3;
-    RunAt(c.init, f);
-    EXPECT_EQ(F(f).object.actor.descriptor, c.record);
-    EXPECT_EQ(F(f).animations, c.data);
+  for (const PlainKind& k : kPlainKinds) {
+    SCOPED_TRACE(k.kind);
+    GuestAddr f = NewKind(kFighterKindClasses[k.kind].bytes);
+    F(f).object.actor.slot = 4;
+    Body(f).scale = 99;
+    RunAt(k.init, f);
+    EXPECT_EQ(F(f).object.actor.descriptor, k.record);
+    EXPECT_EQ(F(f).animations, k.frames);
     EXPECT_EQ(Body(f).scale, 256);
-    EXPECT_EQ(F(f).object.actor.slotCopy, 3);  // InitFighterBase ran
+    EXPECT_EQ(F(f).object.actor.slotCopy, 4);  // InitFighterBase ran
   }
 }
 

@@ -43,6 +43,8 @@ class KindDuelTest : public KindFighterTest {
   }
   uint32_t Word() { return F(own_).input.pad.held; }
   uint32_t Word2() { return F(own_).input.pad.pressed; }
+  // The own fighter at x 100.0 and at y `y` whole units.
+  void Own(int32_t y) { Place(own_, 100 * U, y * U, 0); }
   // The target `dx` whole units right of the own fighter, at y and z, on its own floor `floor`.
   void Target(int32_t dx, int32_t y = kFloor, int32_t z = 0, int32_t floor = kFloor) {
     Place(target_, (100 + dx) * U, y * U, z);

@@ -272,6 +272,21 @@ class KindFighterTest : public SlotFighterTest {
   void ExpectJunkTailUntouched(GuestAddr block, uint32_t bytes) {
     for (uint32_t i = bytes; i < bytes + kJunkTail; i += 4) EXPECT_EQ(g().u32(block + i), kJunk);
   }
+  // A kind's command dispatch `dispatch` run for `f` on command `command` (its command byte), the
+  // slot calls cleared first: the handler a command reaches sees the fighter, 0x1111, 0x2222 and
+  // 0x3333 in its next words and 0.0 in its two floats. Answers what the dispatch answered.
+  uint32_t RunDispatch(void (*dispatch)(rex::PPCContext&, uint8_t*), GuestAddr f, uint8_t command) {
+    F(f).object.actor.command = command;
+    slot_calls_.clear();
+    g().ctx.r3.u64 = f;
+    g().ctx.r4.u64 = 0x1111;
+    g().ctx.r5.u64 = 0x2222;
+    g().ctx.r6.u64 = 0x3333;
+    g().ctx.f[1].f64 = 0;
+    g().ctx.f[2].f64 = 0;
+    dispatch(g().ctx, g().base);
+    return g().ctx.r3.u32;
+  }
   // A guest routine called at its address with the fighter.
   uint32_t RunAt(GuestAddr address, GuestAddr f) {
     return rex::CallGuest<uint32_t>(g(), address, f);

@@ -510,12 +510,16 @@ uint32_t CommandStandIn(rex::Guest g, rex::GuestAddr fighter) {
   return 1;
 }
 
-// The fighter classes' tables: the base class's and each kind's (by their declared names).
+std::optional<uint32_t> NumberedClassKind(std::string_view name, std::string_view prefix);
+
+// The fighter classes' tables: the base class's and each kind's (by their declared names,
+// "FighterKind" and two digits: a kind's controller, "FighterKind19Controller", is no fighter).
 void PlantFighterBaseSlots(ImageBuilder& image, std::span<const rex::ClassTable* const> tables,
                            const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
   for (const rex::ClassTable* t : tables) {
     const std::string_view name = t->name;
-    if (t->laid_out_at_run_time() || (name != "Fighter" && !name.starts_with("FighterKind"))) {
+    if (t->laid_out_at_run_time() ||
+        (name != "Fighter" && !NumberedClassKind(name, "FighterKind"))) {
       continue;
     }
     std::map<uint32_t, rex::GuestAddr> slots;
@@ -726,7 +730,8 @@ void PlantFighterFileNameSlot(ImageBuilder& image, std::span<const rex::ClassTab
                               const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
   for (const rex::ClassTable* t : tables) {
     const std::string_view name = t->name;
-    if (t->laid_out_at_run_time() || (name != "Fighter" && !name.starts_with("FighterKind"))) {
+    if (t->laid_out_at_run_time() ||
+        (name != "Fighter" && !NumberedClassKind(name, "FighterKind"))) {
       continue;
     }
     const rex::GuestAddr at = t->image + 4 * Fighter::kSlotGraphicsFileName;

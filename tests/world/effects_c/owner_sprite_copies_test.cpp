@@ -26,7 +26,7 @@ struct Expected {
   GuestAddr table;
   uint32_t handle;
   int32_t layer;
-  bool at_owner;
+  bool atOwner;
 };
 const std::vector<Expected> kExpected = {
     {39, 0x82454E80, 944, 0x8200FED8, 916, 99, true},
@@ -103,8 +103,8 @@ TEST_F(OwnerSpriteTest, EachConstructorBuildsItsClassOnJunk) {
     }
     EXPECT_EQ(e.body.scale, 300) << int(c.number);
     EXPECT_EQ(e.body.drawLayer, c.layer == 99 ? 0 : 7 + c.layer) << int(c.number);
-    EXPECT_EQ(e.body.position[0], c.at_owner ? 0x100000 : 0) << int(c.number);
-    EXPECT_EQ(e.body.position[1], c.at_owner ? -0x200000 : 0) << int(c.number);
+    EXPECT_EQ(e.body.position[0], c.atOwner ? 0x100000 : 0) << int(c.number);
+    EXPECT_EQ(e.body.position[1], c.atOwner ? -0x200000 : 0) << int(c.number);
     EXPECT_EQ(e.body.acceleration[1], c.number == 40 ? 0x4000 : 0) << int(c.number);
     EXPECT_EQ(EffectBody::Of(e.body).life(), c.number == 43 ? 1 : 0) << int(c.number);
     // The sprite-and-handle classes after C39 take the owner's speed stat and accumulator.

@@ -2,6 +2,11 @@
 // StateLatchCommit once per update and runs a state's entry code when `changed` is set.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <type_traits>
+
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -33,5 +38,38 @@ static_assert(sizeof(StateLatch) == 10);
 QF_ROUTINE(0x82436078, void, StateLatchInit, GuestAddr latch, int32_t value);
 // Enters the pending state when it differs from the current one or when the latch is armed.
 QF_ROUTINE(0x824360A0, void, StateLatchCommit, GuestAddr latch);
+
+// A state's handler in a state machine kept as a table: 0 runs the machine again at once, 1 ends
+// the frame's work.
+using StateHandler = uint32_t (*)(Guest, GuestAddr);
+
+// One pass of a state machine kept as a table, row k state k's handler (a `StateHandler`, or a row
+// whose `handler` is one): the latch at `latch` inside `object` committed, then the current state's
+// handler on `object`, whose answer is the pass's. A state outside the table answers 1; in the
+// state just past the last row `past` runs first (a machine whose last state publishes its
+// result), when one is given.
+template <class Row, class Past = std::nullptr_t>
+uint32_t RunStateTable(Guest g, GuestAddr object, GuestAddr latch, std::span<const Row> rows,
+                       Past past = nullptr) {
+  StateLatchCommit(g, latch);
+  const int16_t state = g.ref<StateLatch>(latch).current;
+  if (state >= 0 && size_t(state) < rows.size()) {
+    if constexpr (std::is_convertible_v<Row, StateHandler>) {
+      return rows[size_t(state)](g, object);
+    } else {
+      return rows[size_t(state)].handler(g, object);
+    }
+  }
+  if constexpr (!std::is_null_pointer_v<Past>) {
+    if (size_t(state) == rows.size()) past();
+  }
+  return 1;
+}
+template <class Table, class Past = std::nullptr_t>
+uint32_t RunStateTable(Guest g, GuestAddr object, GuestAddr latch, const Table& rows,
+                       Past past = nullptr) {
+  using Row = std::remove_cvref_t<decltype(rows[0])>;
+  return RunStateTable(g, object, latch, std::span<const Row>(rows), past);
+}
 
 }  // namespace qf

@@ -43,33 +43,16 @@ static_assert([] {
 // The windows in the order they are tried: 4 (facing turned to the opposite of its side), 1
 // (facing from its side), 2 (facing from its side), 3 (facing kept). Windows 1 and 3 without a
 // flag start nothing but still close and answer 1.
+// clang-format off
 constexpr auto kKind00Releases = std::to_array<WindowRow>({
-    {.gate = 3,
-     .member = offsetof(K, window4),
-     .start_bit1 = K::kSlotSpecial4,
-     .start_bit0 = K::kSlotSpecial4,
-     .start_none = K::kSlotSpecial4,
-     .restore_facing = true,
-     .invert_facing = true},
-    {.gate = 0,
-     .member = offsetof(K, window1),
-     .start_bit1 = K::kSlotSpecial1B,
-     .start_bit0 = K::kSlotSpecial1A,
-     .start_none = W::kNoStart,
-     .restore_facing = true},
-    {.gate = 1,
-     .member = offsetof(K, window2),
-     .start_bit1 = K::kSlotSpecial2,
-     .start_bit0 = K::kSlotSpecial2,
-     .start_none = K::kSlotSpecial2,
-     .restore_facing = true},
-    {.gate = 2,
-     .member = offsetof(K, window3),
-     .start_bit1 = K::kSlotSpecial3B,
-     .start_bit0 = K::kSlotSpecial3A,
-     .start_none = W::kNoStart,
-     .restore_facing = false},
+    {.gate = 3, .member = offsetof(K, window4), .startBit1 = K::kSlotSpecial4, .startBit0 = K::kSlotSpecial4, .startNone = K::kSlotSpecial4,
+     .restoreFacing = true, .invertFacing = true},
+    {.gate = 0, .member = offsetof(K, window1), .startBit1 = K::kSlotSpecial1B, .startBit0 = K::kSlotSpecial1A, .restoreFacing = true},
+    {.gate = 1, .member = offsetof(K, window2), .startBit1 = K::kSlotSpecial2, .startBit0 = K::kSlotSpecial2, .startNone = K::kSlotSpecial2,
+     .restoreFacing = true},
+    {.gate = 2, .member = offsetof(K, window3), .startBit1 = K::kSlotSpecial3B, .startBit0 = K::kSlotSpecial3A},
 });
+// clang-format on
 
 }  // namespace
 

@@ -135,12 +135,19 @@ static_assert([] {
 // The six starts at their own addresses; kind 24 (its kind byte not 0) plays the second sound.
 // clang-format off
 inline constexpr auto kKind00Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind00::StartJump", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 218, .command = 36, .stores = {{{KindStartRow::kAccY, 0x3000}, {KindStartRow::kVelX, 0x60000}, {KindStartRow::kVelY, -0x60000}, {KindStartRow::kAccX, -0x2000}, {}}}, .sound = 1106, .cost = 0, .ratio = 0, .sound_else = 1148, .address = 0x82538010},
-    {.name = "FighterKind00::StartSequence216", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 216, .command = 35, .stores = {{{KindStartRow::kVelX, 0}, {KindStartRow::kVelY, 0}, {}, {}, {}}}, .sound = 1107, .cost = 0, .ratio = 0, .sound_else = 1149, .address = 0x825380C0},
-    {.name = "FighterKind00::StartSequence217", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 217, .command = 35, .stores = {{{KindStartRow::kVelX, 0}, {KindStartRow::kVelY, 0}, {}, {}, {}}}, .sound = 1109, .cost = 0, .ratio = 0, .sound_else = 1146, .address = 0x82538168},
-    {.name = "FighterKind00::StartShot", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 219, .command = 37, .stores = {{{KindStartRow::kVelX, 0}, {KindStartRow::kVelY, 0}, {KindStartRow::kAccX, 0}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 32, .ratio = FighterKind00::kShotRatio, .address = 0x82537DE8},
-    {.name = "FighterKind00::StartShotFast", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 219, .command = 37, .stores = {{{KindStartRow::kVelX, 0}, {KindStartRow::kVelY, 0}, {KindStartRow::kAccX, 1}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 32, .ratio = FighterKind00::kShotRatio, .address = 0x82537EF8},
-    {.name = "FighterKind00::StartFullGaugeMove", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 220, .command = 38, .stores = {{{KindStartRow::kActionTick, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = KindStartRow::kCostGaugeMax, .ratio = FighterKind00::kFullGaugeRatio, .exact = true, .address = 0x82538210},
+    {.name = "FighterKind00::StartJump", .action = 218, .command = 36,
+     .stores = {{{start::kAccY, 0x3000}, {start::kVelX, 0x60000}, {start::kVelY, -0x60000}, {start::kAccX, -0x2000}}}, .sound = 1106, .soundElse = 1148,
+     .address = 0x82538010},
+    {.name = "FighterKind00::StartSequence216", .hooks = start::kBeforeStart, .action = 216, .command = 35,
+     .stores = {{{start::kVelX, 0}, {start::kVelY, 0}}}, .sound = 1107, .soundElse = 1149, .address = 0x825380C0},
+    {.name = "FighterKind00::StartSequence217", .hooks = start::kBeforeStart, .action = 217, .command = 35,
+     .stores = {{{start::kVelX, 0}, {start::kVelY, 0}}}, .sound = 1109, .soundElse = 1146, .address = 0x82538168},
+    {.name = "FighterKind00::StartShot", .hooks = start::kBeforeStart, .action = 219, .command = 37,
+     .stores = {{{start::kVelX, 0}, {start::kVelY, 0}, {start::kAccX, 0}}}, .cost = 32, .ratio = FighterKind00::kShotRatio, .address = 0x82537DE8},
+    {.name = "FighterKind00::StartShotFast", .hooks = start::kBeforeStart, .action = 219, .command = 37,
+     .stores = {{{start::kVelX, 0}, {start::kVelY, 0}, {start::kAccX, 1}}}, .cost = 32, .ratio = FighterKind00::kShotRatio, .address = 0x82537EF8},
+    {.name = "FighterKind00::StartFullGaugeMove", .action = 220, .command = 38,
+     .stores = {{{start::kActionTick, 0}}}, .cost = start::kCostGaugeMax, .ratio = FighterKind00::kFullGaugeRatio, .exact = true, .address = 0x82538210},
 });
 // clang-format on
 static_assert(kKind00Starts.size() == 6);
@@ -148,9 +155,9 @@ static_assert([] {
   for (const KindStartRow& r : kKind00Starts) {
     // Every start opens at 16 and clears the counters; the paid ones play nothing, the others
     // have a sound for each kind byte; the full gauge is paid unscaled.
-    if (r.layer_base != 16 || !r.clear || r.address == 0) return false;
+    if (r.layerBase != 16 || !r.clear || r.address == 0) return false;
     if ((r.cost != 0) != (r.sound == KindStartRow::kNoSound)) return false;
-    if ((r.cost != 0) == (r.sound_else != KindStartRow::kNoSound)) return false;
+    if ((r.cost != 0) == (r.soundElse != KindStartRow::kNoSound)) return false;
     if (r.exact != (r.cost == KindStartRow::kCostGaugeMax)) return false;
   }
   return true;

@@ -210,25 +210,42 @@ static_assert([] {
 // The nineteen starts at their own addresses, in address order.
 // clang-format off
 inline constexpr auto kKind01Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind01::StartSequence161", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 161, .command = 21, .stores = {{{KindStartRow::kJumpAllowance, 0}, {KindStartRow::kVelX, 0x28000}, {KindStartRow::kAccY, 0x1400}, {KindStartRow::kVelY, -0x20000}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82533008, .ruled_command = 48, .ruled_store = {KindStartRow::kAccY, 0x1800}},
-    {.name = "FighterKind01::StartSequence169", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 169, .command = 20, .stores = {{{KindStartRow::kActionFlag, 1}, {KindStartRow::kVelX, 0x40000}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825330F0},
-    {.name = "FighterKind01::StartSequence234A", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 234, .command = 39, .stores = {{{KindStartRow::kVelX, 0x28000}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825331B8, .param_first = true},
-    {.name = "FighterKind01::StartSequence234B", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 234, .command = 39, .stores = {{{KindStartRow::kVelX, 0x48000}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82533240, .param_first = true},
-    {.name = "FighterKind01::StartSequence216", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 216, .command = 2, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825332C8},
-    {.name = "FighterKind01::StartSequence217", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 217, .command = 35, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82533360},
-    {.name = "FighterKind01::StartSequence226", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 226, .command = 37, .stores = {{{KindStartRow::kAccX, -0x4000}, {KindStartRow::kVelX, 0x50000}, {KindStartRow::kVelY, -0x50000}, {KindStartRow::kAccY, 0x4000}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825333F8},
-    {.name = "FighterKind01::StartSequence227", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 227, .command = 37, .stores = {{{KindStartRow::kAccX, -0x4000}, {KindStartRow::kVelX, 0x80000}, {KindStartRow::kVelY, -0x80000}, {KindStartRow::kAccY, 0x3800}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825334A0},
-    {.name = "FighterKind01::StartSequence237", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 237, .command = 40, .stores = {{{KindStartRow::kVelX, 0x10000}, {KindStartRow::kVelY, -0x60000}, {KindStartRow::kAccY, 0x4000}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82533548, .param_first = true},
-    {.name = "FighterKind01::StartSequence218", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 218, .command = 36, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825335E0},
-    {.name = "FighterKind01::StartSequence220", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 220, .command = 38, .stores = {{{KindStartRow::kVelX, 0x30000}, {KindStartRow::kVelY, 0x60000}, {KindStartRow::kActionParam, 0}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82533668},
-    {.name = "FighterKind01::StartSequence222", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 222, .command = 38, .stores = {{{KindStartRow::kVelX, 0x60000}, {KindStartRow::kVelY, 0x60000}, {KindStartRow::kAccX, 1}, {KindStartRow::kActionParam, 0}, {KindStartRow::kAccYAtY, 0}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825336F0},
-    {.name = "FighterKind01::StartSequence225", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 225, .command = 5, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82533780},
-    {.name = "FighterKind01::StartSequence224", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 224, .command = 5, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825337E8},
-    {.name = "FighterKind01::StartSequence228A", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 228, .command = 43, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = 908, .cost = 32, .ratio = FighterKind01::kRatio228A, .sound_kind = FighterKind01::kKind, .sound_else = 924, .address = 0x82533850},
-    {.name = "FighterKind01::StartSequence229", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 229, .command = 44, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 64, .ratio = FighterKind01::kRatio229And228B, .address = 0x82533960},
-    {.name = "FighterKind01::StartSequence228B", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 228, .command = 42, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = 909, .cost = 96, .ratio = FighterKind01::kRatio229And228B, .sound_kind = FighterKind01::kKind, .sound_else = 925, .address = 0x82533A58},
-    {.name = "FighterKind01::StartSequence230", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 230, .command = 45, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = 907, .cost = 192, .ratio = FighterKind01::kRatio230, .sound_kind = FighterKind01::kKind, .sound_else = 927, .address = 0x82533B68},
-    {.name = "FighterKind01::StartSequence54", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 54, .command = 47, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82533C78},
+    {.name = "FighterKind01::StartSequence161", .hooks = start::kBeforeAndAfter, .action = 161, .command = 21,
+     .stores = {{{start::kJumpAllowance, 0}, {start::kVelX, 0x28000}, {start::kAccY, 0x1400}, {start::kVelY, -0x20000}}}, .address = 0x82533008,
+     .ruledCommand = 48, .ruledStore = {start::kAccY, 0x1800}},
+    {.name = "FighterKind01::StartSequence169", .hooks = start::kBeforeAndAfter, .action = 169, .command = 20,
+     .stores = {{{start::kActionFlag, 1}, {start::kVelX, 0x40000}}}, .address = 0x825330F0},
+    {.name = "FighterKind01::StartSequence234A", .action = 234, .command = 39,
+     .stores = {{{start::kVelX, 0x28000}}}, .address = 0x825331B8, .paramFirst = true},
+    {.name = "FighterKind01::StartSequence234B", .action = 234, .command = 39,
+     .stores = {{{start::kVelX, 0x48000}}}, .address = 0x82533240, .paramFirst = true},
+    {.name = "FighterKind01::StartSequence216",  .hooks = start::kBeforeAndAfter, .action = 216, .command = 2, .address = 0x825332C8},
+    {.name = "FighterKind01::StartSequence217",  .hooks = start::kBeforeAndAfter, .action = 217, .command = 35, .address = 0x82533360},
+    {.name = "FighterKind01::StartSequence226", .hooks = start::kBeforeStart, .action = 226, .command = 37,
+     .stores = {{{start::kAccX, -0x4000}, {start::kVelX, 0x50000}, {start::kVelY, -0x50000}, {start::kAccY, 0x4000}}}, .address = 0x825333F8},
+    {.name = "FighterKind01::StartSequence227", .hooks = start::kBeforeStart, .action = 227, .command = 37,
+     .stores = {{{start::kAccX, -0x4000}, {start::kVelX, 0x80000}, {start::kVelY, -0x80000}, {start::kAccY, 0x3800}}}, .address = 0x825334A0},
+    {.name = "FighterKind01::StartSequence237", .action = 237, .command = 40,
+     .stores = {{{start::kVelX, 0x10000}, {start::kVelY, -0x60000}, {start::kAccY, 0x4000}}}, .address = 0x82533548, .paramFirst = true},
+    {.name = "FighterKind01::StartSequence218",  .hooks = start::kBeforeStart, .action = 218, .command = 36, .address = 0x825335E0},
+    {.name = "FighterKind01::StartSequence220", .action = 220, .command = 38,
+     .stores = {{{start::kVelX, 0x30000}, {start::kVelY, 0x60000}, {start::kActionParam, 0}}}, .address = 0x82533668},
+    {.name = "FighterKind01::StartSequence222", .action = 222, .command = 38,
+     .stores = {{{start::kVelX, 0x60000}, {start::kVelY, 0x60000}, {start::kAccX, 1}, {start::kActionParam, 0}, {start::kAccYAtY, 0}}}, .address = 0x825336F0},
+    {.name = "FighterKind01::StartSequence225",  .clear = false, .action = 225, .command = 5, .address = 0x82533780},
+    {.name = "FighterKind01::StartSequence224",  .clear = false, .action = 224, .command = 5, .address = 0x825337E8},
+    {.name = "FighterKind01::StartSequence228A", .action = 228, .command = 43,
+     .stores = {{{start::kActionParam, 0}}}, .sound = 908, .cost = 32, .ratio = FighterKind01::kRatio228A, .soundKind = FighterKind01::kKind,
+     .soundElse = 924, .address = 0x82533850},
+    {.name = "FighterKind01::StartSequence229", .action = 229, .command = 44,
+     .stores = {{{start::kActionParam, 0}}}, .cost = 64, .ratio = FighterKind01::kRatio229And228B, .address = 0x82533960},
+    {.name = "FighterKind01::StartSequence228B", .action = 228, .command = 42,
+     .stores = {{{start::kActionParam, 0}}}, .sound = 909, .cost = 96, .ratio = FighterKind01::kRatio229And228B, .soundKind = FighterKind01::kKind,
+     .soundElse = 925, .address = 0x82533A58},
+    {.name = "FighterKind01::StartSequence230", .action = 230, .command = 45,
+     .stores = {{{start::kActionParam, 0}}}, .sound = 907, .cost = 192, .ratio = FighterKind01::kRatio230, .soundKind = FighterKind01::kKind,
+     .soundElse = 927, .address = 0x82533B68},
+    {.name = "FighterKind01::StartSequence54",   .action = 54, .command = 47, .stores = {{{start::kActionParam, 0}}}, .address = 0x82533C78},
 });
 // clang-format on
 static_assert(kKind01Starts.size() == 19);
@@ -239,7 +256,7 @@ static_assert([] {
     // keep the motion words; a cost has its ratio float and the four gauge starts clear +172.
     if (r.address <= last || r.address < 0x82533008 || r.address > 0x82533C78) return false;
     last = r.address;
-    if (r.layer_base != 16 || r.clear != (r.action != 224 && r.action != 225)) return false;
+    if (r.layerBase != 16 || r.clear != (r.action != 224 && r.action != 225)) return false;
     if ((r.cost != 0) != (r.ratio != 0)) return false;
   }
   return true;
@@ -249,7 +266,9 @@ static_assert([] {
 // kind-13 fighter plays 929.
 // clang-format off
 inline constexpr auto kKind01GaugeStarts = std::to_array<KindStartRow>({
-    {.name = "FighterKind01::StartCommand41", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 232, .command = 41, .stores = {{{KindStartRow::kAccZ, 0x800000}, {KindStartRow::kActionParam, 0}, {KindStartRow::kClearUpdateCounter, 0}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 256, .ratio = FighterKind01::kRatio232, .sound_kind = FighterKind01::kKind, .sound_else = 929, .address = 0x82534858},
+    {.name = "FighterKind01::StartCommand41", .action = 232, .command = 41,
+     .stores = {{{start::kAccZ, 0x800000}, {start::kActionParam, 0}, {start::kClearUpdateCounter, 0}}}, .cost = 256, .ratio = FighterKind01::kRatio232,
+     .soundKind = FighterKind01::kKind, .soundElse = 929, .address = 0x82534858},
 });
 // clang-format on
 

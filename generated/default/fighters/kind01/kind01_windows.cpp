@@ -54,55 +54,24 @@ static_assert([] {
 
 // The first release: W1 (facing from its direction), W2, W3, W4 (only with flag 0x02, facing
 // inverted) and record E. W1 .. W3 without a flag start nothing but are consumed all the same.
+// clang-format off
 constexpr auto kReleasesA = std::to_array<WindowRow>({
-    {.gate = 0,
-     .member = offsetof(K, windowW1),
-     .start_bit1 = K::kSlotSpecialW1B,
-     .start_bit0 = K::kSlotSpecialW1A,
-     .start_none = W::kNoStart,
-     .restore_facing = true},
-    {.gate = 1,
-     .member = offsetof(K, windowW2),
-     .start_bit1 = K::kSlotSpecialW2B,
-     .start_bit0 = K::kSlotSpecialW2A,
-     .start_none = W::kNoStart,
-     .restore_facing = false},
-    {.gate = 2,
-     .member = offsetof(K, windowW3),
-     .start_bit1 = K::kSlotSpecialW3B,
-     .start_bit0 = K::kSlotSpecialW3A,
-     .start_none = W::kNoStart,
-     .restore_facing = false},
-    {.gate = 3,
-     .member = offsetof(K, windowW4),
-     .start_bit1 = K::kSlotSpecialW4,
-     .start_bit0 = W::kNoStart,
-     .start_none = W::kNoStart,
-     .restore_facing = true,
-     .needs = 0x02,
-     .invert_facing = true},
-    {.gate = 4,
-     .member = offsetof(K, recordE),
-     .start_bit1 = W::kNoStart,
-     .start_bit0 = W::kNoStart,
-     .start_none = K::kSlotSpecialE,
-     .restore_facing = false,
-     .record = W::kChordRecord},
+    {.gate = 0, .member = offsetof(K, windowW1), .startBit1 = K::kSlotSpecialW1B, .startBit0 = K::kSlotSpecialW1A, .restoreFacing = true},
+    {.gate = 1, .member = offsetof(K, windowW2), .startBit1 = K::kSlotSpecialW2B, .startBit0 = K::kSlotSpecialW2A},
+    {.gate = 2, .member = offsetof(K, windowW3), .startBit1 = K::kSlotSpecialW3B, .startBit0 = K::kSlotSpecialW3A},
+    {.gate = 3, .member = offsetof(K, windowW4), .startBit1 = K::kSlotSpecialW4, .restoreFacing = true, .needs = 0x02, .invertFacing = true},
+    {.gate = 4, .member = offsetof(K, recordE),  .startNone = K::kSlotSpecialE, .record = W::kChordRecord},
 });
+// clang-format on
 
 // W5 of the second release: each flag's move once (once-flags 3 and 2); a window whose moves are
 // used is consumed and the release goes on.
+// clang-format off
 constexpr auto kReleaseW5 = std::to_array<WindowRow>({
-    {.gate = 6,
-     .member = offsetof(K, windowW5),
-     .start_bit1 = K::kSlotSpecialW5B,
-     .start_bit0 = K::kSlotSpecialW5A,
-     .start_none = W::kNoStart,
-     .restore_facing = false,
-     .flag_bit1 = K::kOnceW5B,
-     .flag_bit0 = K::kOnceW5A,
-     .pass_unstarted = true},
+    {.gate = 6, .member = offsetof(K, windowW5), .startBit1 = K::kSlotSpecialW5B, .startBit0 = K::kSlotSpecialW5A, .flagBit1 = K::kOnceW5B,
+     .flagBit0 = K::kOnceW5A, .passUnstarted = true},
 });
+// clang-format on
 constexpr uint32_t kPressRecordGate = 5;
 
 // The third release: the last five windows in the order W9, W10, W7, W6, W8, whatever their flags;
@@ -110,11 +79,12 @@ constexpr uint32_t kPressRecordGate = 5;
 constexpr WindowRow LastFive(uint32_t gate, uint32_t member, uint32_t slot, bool facing) {
   return {.gate = gate,
           .member = member,
-          .start_bit1 = slot,
-          .start_bit0 = slot,
-          .start_none = slot,
-          .restore_facing = facing};
+          .startBit1 = slot,
+          .startBit0 = slot,
+          .startNone = slot,
+          .restoreFacing = facing};
 }
+// clang-format off
 constexpr auto kReleasesC = std::to_array<WindowRow>({
     LastFive(10, offsetof(K, windowW9), K::kSlotSpecialW6 + 3, false),
     LastFive(11, offsetof(K, windowW10), K::kSlotSpecialW6 + 4, true),
@@ -122,11 +92,12 @@ constexpr auto kReleasesC = std::to_array<WindowRow>({
     LastFive(7, offsetof(K, windowW6), K::kSlotSpecialW6, true),
     LastFive(9, offsetof(K, windowW8), K::kSlotSpecialW6 + 2, false),
 });
+// clang-format on
 static_assert([] {
   // Window Wn (n = 6 .. 10) opens at gate n + 1 and starts slot 276 + n.
   for (const WindowRow& r : kReleasesC) {
     uint32_t n = (r.member - offsetof(K, windowW6)) / sizeof(SequenceTimer) + 6;
-    if (r.gate != n + 1 || r.start_none != 276 + n) return false;
+    if (r.gate != n + 1 || r.startNone != 276 + n) return false;
   }
   return true;
 }());

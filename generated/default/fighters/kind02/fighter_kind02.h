@@ -131,20 +131,26 @@ static_assert(sizeof(FighterKind02) == 2632);
 // addresses are rows of kind02_strike.cpp).
 // clang-format off
 inline constexpr auto kKind02Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind02::StartDashB", .slot = FighterKind02::kSlotStartDashB, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 219, .command = 36, .stores = {{{KindStartRow::kVelX, 327680}, {KindStartRow::kActionParam, 0}, {}}}, .sound = KindStartRow::kNoSound},
-    {.name = "FighterKind02::StartLowJump", .slot = FighterKind02::kSlotStartLowJump, .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 216, .command = 35, .stores = {{{KindStartRow::kVelY, -393216}, {KindStartRow::kAccY, 16384}, {}}}, .sound = KindStartRow::kNoSound},
-    {.name = "FighterKind02::StartHighJump", .slot = FighterKind02::kSlotStartHighJump, .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 217, .command = 35, .stores = {{{KindStartRow::kVelY, -655360}, {KindStartRow::kAccY, 14336}, {}}}, .sound = KindStartRow::kNoSound},
-    {.name = "FighterKind02::StartDive", .slot = FighterKind02::kSlotStartDive, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 222, .command = 38, .stores = {{{KindStartRow::kVelX, 196608}, {KindStartRow::kVelY, 393216}, {KindStartRow::kActionParam, 0}}}, .sound = KindStartRow::kNoSound},
-    {.name = "FighterKind02::StartFastDive", .slot = FighterKind02::kSlotStartFastDive, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 223, .command = 39, .stores = {{{KindStartRow::kVelX, 524288}, {KindStartRow::kVelY, 524288}, {KindStartRow::kActionParam, 0}}}, .sound = KindStartRow::kNoSound},
-    {.name = "FighterKind02::StartGaugeSpecial", .slot = FighterKind02::kSlotStartGaugeSpecial, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 226, .command = 42, .sound = KindStartRow::kNoSound, .cost = 32, .ratio = FighterKind02::kGaugeRatio},
-    {.name = "FighterKind02::StartAction54", .slot = FighterKind02::kSlotStartAction54, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 54, .command = 48, .sound = KindStartRow::kNoSound},
+    {.name = "FighterKind02::StartDashB", .slot = FighterKind02::kSlotStartDashB, .action = 219, .command = 36,
+     .stores = {{{start::kVelX, 327680}, {start::kActionParam, 0}}}},
+    {.name = "FighterKind02::StartLowJump", .slot = FighterKind02::kSlotStartLowJump, .hooks = start::kBeforeStart, .action = 216, .command = 35,
+     .stores = {{{start::kVelY, -393216}, {start::kAccY, 16384}}}},
+    {.name = "FighterKind02::StartHighJump", .slot = FighterKind02::kSlotStartHighJump, .hooks = start::kBeforeStart, .action = 217, .command = 35,
+     .stores = {{{start::kVelY, -655360}, {start::kAccY, 14336}}}},
+    {.name = "FighterKind02::StartDive", .slot = FighterKind02::kSlotStartDive, .action = 222, .command = 38,
+     .stores = {{{start::kVelX, 196608}, {start::kVelY, 393216}, {start::kActionParam, 0}}}},
+    {.name = "FighterKind02::StartFastDive", .slot = FighterKind02::kSlotStartFastDive, .action = 223, .command = 39,
+     .stores = {{{start::kVelX, 524288}, {start::kVelY, 524288}, {start::kActionParam, 0}}}},
+    {.name = "FighterKind02::StartGaugeSpecial",
+     .slot = FighterKind02::kSlotStartGaugeSpecial, .action = 226, .command = 42, .cost = 32, .ratio = FighterKind02::kGaugeRatio},
+    {.name = "FighterKind02::StartAction54", .slot = FighterKind02::kSlotStartAction54, .action = 54, .command = 48},
 });
 // clang-format on
 static_assert(kKind02Starts.size() == 7);
 static_assert([] {
   for (const KindStartRow& r : kKind02Starts) {
     // Every start clears the motion and opens at 16; only the gauge special pays.
-    if (!r.clear || r.layer_base != 16 || (r.cost != 0) != (r.action == 226)) return false;
+    if (!r.clear || r.layerBase != 16 || (r.cost != 0) != (r.action == 226)) return false;
   }
   return true;
 }());

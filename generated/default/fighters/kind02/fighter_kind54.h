@@ -35,7 +35,8 @@ static_assert(sizeof(FighterKind54) == sizeof(FighterKind02));
 
 // clang-format off
 inline constexpr auto kKind54Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind54::StartGaugeAction", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 226, .command = 42, .sound = KindStartRow::kNoSound, .cost = FighterKind54::kGaugeCost, .ratio = FighterKind54::kGaugeRatio, .address = 0x8253DF30},
+    {.name = "FighterKind54::StartGaugeAction",
+     .action = 226, .command = 42, .cost = FighterKind54::kGaugeCost, .ratio = FighterKind54::kGaugeRatio, .address = 0x8253DF30},
 });
 // clang-format on
 static_assert(kKind54Starts.size() == 1 && kKind54Starts[0].address == 0x8253DF30);

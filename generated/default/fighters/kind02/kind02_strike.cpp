@@ -26,13 +26,18 @@ constexpr uint8_t kAlternateKind = 7;
 // The six starts at their own addresses, in address order.
 // clang-format off
 constexpr auto kKind02AddressedStarts = std::to_array<KindStartRow>({
-    {.name = "FighterKind02::StartCommand36", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 218, .command = 36, .stores = {{{Row::kVelX, 0x50000}, {Row::kActionParam, 0}}}, .sound = Row::kNoSound, .address = K::StartCommand36Address},
-    {.name = "FighterKind02::StartCommand2Seq220", .layer_base = 16, .hooks = Row::kBeforeStart, .clear = true, .action = 220, .command = 2, .sound = 329, .address = K::StartCommand2Seq220Address},
-    {.name = "FighterKind02::StartCommand2Seq164", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 164, .command = 2, .sound = Row::kNoSound, .address = K::StartCommand2Seq164Address},
-    {.name = "FighterKind02::StartCommand49", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 184, .command = 49, .stores = {{{Row::kActionParam, 0}, {Row::kYAtGround, 0}}}, .sound = Row::kNoSound, .address = K::StartCommand49Address},
-    {.name = "FighterKind02::StartCommand2Seq185", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 185, .command = 2, .stores = {{{Row::kActionParam, 0}, {Row::kYAtGround, 0}}}, .sound = Row::kNoSound, .address = K::StartCommand2Seq185Address},
+    {.name = "FighterKind02::StartCommand36", .action = 218, .command = 36,
+     .stores = {{{start::kVelX, 0x50000}, {start::kActionParam, 0}}}, .address = K::StartCommand36Address},
+    {.name = "FighterKind02::StartCommand2Seq220",
+     .hooks = start::kBeforeStart, .action = 220, .command = 2, .sound = 329, .address = K::StartCommand2Seq220Address},
+    {.name = "FighterKind02::StartCommand2Seq164", .action = 164, .command = 2, .address = K::StartCommand2Seq164Address},
+    {.name = "FighterKind02::StartCommand49", .action = 184, .command = 49,
+     .stores = {{{start::kActionParam, 0}, {start::kYAtGround, 0}}}, .address = K::StartCommand49Address},
+    {.name = "FighterKind02::StartCommand2Seq185", .action = 185, .command = 2,
+     .stores = {{{start::kActionParam, 0}, {start::kYAtGround, 0}}}, .address = K::StartCommand2Seq185Address},
     // The velocity words keep their values; under the profile option the rise is -3.0.
-    {.name = "FighterKind02::StartCommand5", .layer_base = 16, .hooks = Row::kNoHooks, .clear = false, .action = 225, .command = 5, .sound = Row::kNoSound, .address = K::StartCommand5Address, .ruled_store = {Row::kVelY, -0x30000}},
+    {.name = "FighterKind02::StartCommand5",
+     .clear = false, .action = 225, .command = 5, .address = K::StartCommand5Address, .ruledStore = {start::kVelY, -0x30000}},
 });
 // clang-format on
 static_assert(kKind02AddressedStarts.size() == 6);
@@ -40,7 +45,7 @@ static_assert([] {
   GuestAddr last = 0;
   for (const KindStartRow& r : kKind02AddressedStarts) {
     // Address order; all open at 16 without a cost; only the last keeps the motion words.
-    if (r.address <= last || r.layer_base != 16 || r.cost != 0) return false;
+    if (r.address <= last || r.layerBase != 16 || r.cost != 0) return false;
     if (r.clear != (r.action != 225)) return false;
     last = r.address;
   }
@@ -55,8 +60,10 @@ uint32_t Start(Guest g, GuestAddr fighter, size_t row) {
 // B only with no direction held unless the profile option holds, once until flag 2 is cleared.
 // clang-format off
 constexpr auto kArmedWindows = std::to_array<WindowRow>({
-    {.gate = 3, .member = offsetof(K, seqTimer3), .start_bit1 = K::kSlotStartDive, .start_bit0 = K::kSlotStartAction185, .start_none = WindowRow::kNoStart, .restore_facing = false, .flag_bit1 = 1, .flag_bit0 = 0, .pass_unstarted = true},
-    {.gate = 4, .member = offsetof(K, seqRecord3), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = K::kSlotStartFastDive, .restore_facing = false, .record = WindowRow::kPressRecord, .flag_none = 2, .pass_unstarted = true, .still_unless_ruled = true},
+    {.gate = 3, .member = offsetof(K, seqTimer3), .startBit1 = K::kSlotStartDive, .startBit0 = K::kSlotStartAction185, .flagBit1 = 1, .flagBit0 = 0,
+     .passUnstarted = true},
+    {.gate = 4, .member = offsetof(K, seqRecord3), .startNone = K::kSlotStartFastDive, .record = WindowRow::kPressRecord, .flagNone = 2,
+     .passUnstarted = true, .stillUnlessRuled = true},
 });
 // clang-format on
 static_assert(K::kSlotStartAction185 == 271 && K::kSlotStartDive == 272 &&

@@ -143,29 +143,39 @@ static_assert(sizeof(FighterKind03) == 3320);
 // class's other part).
 // clang-format off
 inline constexpr auto kKind03Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind03::StartFlareA", .slot = FighterKind03::kSlotStartFlareA, .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 160, .command = 38, .sound = KindStartRow::kNoSound},
-    {.name = "FighterKind03::StartAction161", .slot = FighterKind03::kSlotStartAction161, .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 161, .command = 39, .sound = KindStartRow::kNoSound},
-    {.name = "FighterKind03::StartSweep", .slot = FighterKind03::kSlotStartSweep, .layer_base = 16, .hooks = KindStartRow::kAfterOnly, .clear = true, .action = 169, .command = 40, .stores = {{{KindStartRow::kActionFlag, 1}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = KindStartRow::kNoSound},
-    {.name = "FighterKind03::StartAirMove", .slot = FighterKind03::kSlotStartAirMove, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 178, .command = 41, .sound = KindStartRow::kNoSound},
-    {.name = "FighterKind03::StartBounceLow", .slot = FighterKind03::kSlotStartBounceLow, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 227, .command = 43, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kActionTick, 0}, {KindStartRow::kVelX, 262144}, {KindStartRow::kVelY, -262144}, {KindStartRow::kAccY, 8192}}}, .sound = 295},
-    {.name = "FighterKind03::StartSpecial32", .slot = FighterKind03::kSlotStartSpecial32, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 219, .command = 46, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 32, .ratio_value = FighterKind03::SpecialRatio(32)},
-    {.name = "FighterKind03::StartSpecial96", .slot = FighterKind03::kSlotStartSpecial96, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 222, .command = 50, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 96, .ratio_value = FighterKind03::SpecialRatio(96)},
-    {.name = "FighterKind03::StartSpecial128", .slot = FighterKind03::kSlotStartSpecial128, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 221, .command = 48, .stores = {{{KindStartRow::kAccZ, 6291456}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 128, .ratio_value = FighterKind03::SpecialRatio(128)},
-    {.name = "FighterKind03::StartSpecial192", .slot = FighterKind03::kSlotStartSpecial192, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 222, .command = 49, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 192, .ratio_value = FighterKind03::SpecialRatio(192)},
-    {.name = "FighterKind03::StartSpecial256", .slot = FighterKind03::kSlotStartSpecial256, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 220, .command = 45, .stores = {{{KindStartRow::kAccZ, 8388608}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 256, .ratio_value = FighterKind03::SpecialRatio(256)},
-    {.name = "FighterKind03::StartBounceHigh", .slot = FighterKind03::kSlotStartBounceHigh, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 227, .command = 43, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kActionTick, 0}, {KindStartRow::kVelX, 131072}, {KindStartRow::kVelY, -524288}, {KindStartRow::kAccY, 12288}}}, .sound = 294},
-    {.name = "FighterKind03::StartAction218", .slot = FighterKind03::kSlotStartAction218, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 218, .command = 2, .sound = KindStartRow::kNoSound},
-    {.name = "FighterKind03::StartLowJump", .slot = FighterKind03::kSlotStartLowJump, .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 216, .command = 42, .stores = {{{KindStartRow::kAccX, -16384}, {KindStartRow::kVelX, 262144}, {KindStartRow::kVelY, -327680}, {KindStartRow::kAccY, 16384}, {}}}, .sound = KindStartRow::kNoSound},
-    {.name = "FighterKind03::StartHighJump", .slot = FighterKind03::kSlotStartHighJump, .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 217, .command = 42, .stores = {{{KindStartRow::kAccX, -16384}, {KindStartRow::kVelX, 524288}, {KindStartRow::kVelY, -524288}, {KindStartRow::kAccY, 14336}, {}}}, .sound = KindStartRow::kNoSound},
-    {.name = "FighterKind03::StartAction54", .slot = FighterKind03::kSlotStartAction54, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 54, .command = 35, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound},
+    {.name = "FighterKind03::StartFlareA",     .slot = FighterKind03::kSlotStartFlareA, .hooks = start::kBeforeAndAfter, .action = 160, .command = 38},
+    {.name = "FighterKind03::StartAction161",  .slot = FighterKind03::kSlotStartAction161, .hooks = start::kBeforeAndAfter, .action = 161, .command = 39},
+    {.name = "FighterKind03::StartSweep", .slot = FighterKind03::kSlotStartSweep, .hooks = start::kAfterOnly, .action = 169, .command = 40,
+     .stores = {{{start::kActionFlag, 1}, {start::kActionParam, 0}}}},
+    {.name = "FighterKind03::StartAirMove",    .slot = FighterKind03::kSlotStartAirMove, .clear = false, .action = 178, .command = 41},
+    {.name = "FighterKind03::StartBounceLow", .slot = FighterKind03::kSlotStartBounceLow, .action = 227, .command = 43,
+     .stores = {{{start::kActionParam, 0}, {start::kActionTick, 0}, {start::kVelX, 262144}, {start::kVelY, -262144}, {start::kAccY, 8192}}}, .sound = 295},
+    {.name = "FighterKind03::StartSpecial32", .slot = FighterKind03::kSlotStartSpecial32, .action = 219, .command = 46,
+     .stores = {{{start::kActionParam, 0}}}, .cost = 32, .ratioValue = FighterKind03::SpecialRatio(32)},
+    {.name = "FighterKind03::StartSpecial96", .slot = FighterKind03::kSlotStartSpecial96, .action = 222, .command = 50,
+     .stores = {{{start::kActionParam, 0}}}, .cost = 96, .ratioValue = FighterKind03::SpecialRatio(96)},
+    {.name = "FighterKind03::StartSpecial128", .slot = FighterKind03::kSlotStartSpecial128, .action = 221, .command = 48,
+     .stores = {{{start::kAccZ, 6291456}, {start::kActionParam, 0}}}, .cost = 128, .ratioValue = FighterKind03::SpecialRatio(128)},
+    {.name = "FighterKind03::StartSpecial192", .slot = FighterKind03::kSlotStartSpecial192, .action = 222, .command = 49,
+     .stores = {{{start::kActionParam, 0}}}, .cost = 192, .ratioValue = FighterKind03::SpecialRatio(192)},
+    {.name = "FighterKind03::StartSpecial256", .slot = FighterKind03::kSlotStartSpecial256, .action = 220, .command = 45,
+     .stores = {{{start::kAccZ, 8388608}, {start::kActionParam, 0}}}, .cost = 256, .ratioValue = FighterKind03::SpecialRatio(256)},
+    {.name = "FighterKind03::StartBounceHigh", .slot = FighterKind03::kSlotStartBounceHigh, .action = 227, .command = 43,
+     .stores = {{{start::kActionParam, 0}, {start::kActionTick, 0}, {start::kVelX, 131072}, {start::kVelY, -524288}, {start::kAccY, 12288}}}, .sound = 294},
+    {.name = "FighterKind03::StartAction218",  .slot = FighterKind03::kSlotStartAction218, .action = 218, .command = 2},
+    {.name = "FighterKind03::StartLowJump", .slot = FighterKind03::kSlotStartLowJump, .hooks = start::kBeforeStart, .action = 216, .command = 42,
+     .stores = {{{start::kAccX, -16384}, {start::kVelX, 262144}, {start::kVelY, -327680}, {start::kAccY, 16384}}}},
+    {.name = "FighterKind03::StartHighJump", .slot = FighterKind03::kSlotStartHighJump, .hooks = start::kBeforeStart, .action = 217, .command = 42,
+     .stores = {{{start::kAccX, -16384}, {start::kVelX, 524288}, {start::kVelY, -524288}, {start::kAccY, 14336}}}},
+    {.name = "FighterKind03::StartAction54",   .slot = FighterKind03::kSlotStartAction54, .action = 54, .command = 35, .stores = {{{start::kActionParam, 0}}}},
 });
 // clang-format on
 static_assert(kKind03Starts.size() == 15);
 static_assert([] {
   for (const KindStartRow& r : kKind03Starts) {
     // Every start opens at 16; only the air move keeps the motion; a cost has its ratio.
-    if (r.layer_base != 16 || r.clear != (r.action != 178)) return false;
-    if ((r.cost != 0) != (r.ratio_value != 0.0f)) return false;
+    if (r.layerBase != 16 || r.clear != (r.action != 178)) return false;
+    if ((r.cost != 0) != (r.ratioValue != 0.0f)) return false;
   }
   return true;
 }());
@@ -173,8 +183,10 @@ static_assert([] {
 // The two starts at their own addresses (the image's table reaches them there).
 // clang-format off
 inline constexpr auto kKind03AddressStarts = std::to_array<KindStartRow>({
-    {.name = "FighterKind03::StartFlareB", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 163, .command = 37, .sound = KindStartRow::kNoSound, .address = FighterKind03::StartFlareBAddress},
-    {.name = "FighterKind03::StartSpecial64", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 221, .command = 47, .stores = {{{KindStartRow::kAccZ, 0x600000}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 64, .ratio = FighterKind03::kSpecial64Ratio, .address = FighterKind03::StartSpecial64Address},
+    {.name = "FighterKind03::StartFlareB", .hooks = start::kBeforeAndAfter, .action = 163, .command = 37, .address = FighterKind03::StartFlareBAddress},
+    {.name = "FighterKind03::StartSpecial64", .action = 221, .command = 47,
+     .stores = {{{start::kAccZ, 0x600000}, {start::kActionParam, 0}}}, .cost = 64, .ratio = FighterKind03::kSpecial64Ratio,
+     .address = FighterKind03::StartSpecial64Address},
 });
 // clang-format on
 

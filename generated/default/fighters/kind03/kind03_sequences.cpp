@@ -54,44 +54,31 @@ static_assert([] {
 // The windows of codes 103 to 106 in the order tried (those of 100 and 101 follow, through
 // TriggerTimer0FollowUp): the sweep only from a window that saw button bit 0; the other consumed
 // even without a variant bit. No facing comes back.
+// clang-format off
 constexpr auto kWindows = std::to_array<WindowRow>({
-    {.gate = 1,
-     .member = Timer(2),
-     .start_bit1 = K::kSlotStartSweep,
-     .start_bit0 = K::kSlotStartSweep,
-     .start_none = W::kNoStart,
-     .restore_facing = false,
-     .needs = 1},
-    {.gate = 0,
-     .member = Timer(3),
-     .start_bit1 = K::kSlotStartBounceLow,
-     .start_bit0 = K::kSlotStartAirMove,
-     .start_none = W::kNoStart,
-     .restore_facing = false},
+    {.gate = 1, .member = Timer(2), .startBit1 = K::kSlotStartSweep,     .startBit0 = K::kSlotStartSweep, .needs = 1},
+    {.gate = 0, .member = Timer(3), .startBit1 = K::kSlotStartBounceLow, .startBit0 = K::kSlotStartAirMove},
 });
+// clang-format on
 // The first timer's window: each flare once while its flag bit is set.
+// clang-format off
 constexpr WindowRow kTimer0Window[] = {
-    {.gate = 3,
-     .member = offsetof(K, k3Timer1),
-     .start_bit1 = K::kSlotStartFlareB,
-     .start_bit0 = K::kSlotStartFlareA,
-     .start_none = W::kNoStart,
-     .restore_facing = false,
-     .flag_bit1 = 1,
-     .flag_bit0 = 0,
-     .fail_unstarted = true},
+    {.gate = 3, .member = offsetof(K, k3Timer1), .startBit1 = K::kSlotStartFlareB, .startBit0 = K::kSlotStartFlareA, .flagBit1 = 1, .flagBit0 = 0,
+     .failUnstarted = true},
 };
+// clang-format on
 
 // The special windows in the order tried (by code 304, 305, 302, 300, 303, 301): gate, window,
 // start, facing restored.
 constexpr WindowRow Special(uint32_t gate, uint32_t timer, uint32_t start, bool facing) {
   return {.gate = gate,
           .member = Timer(timer),
-          .start_bit1 = start,
-          .start_bit0 = start,
-          .start_none = start,
-          .restore_facing = facing};
+          .startBit1 = start,
+          .startBit0 = start,
+          .startNone = start,
+          .restoreFacing = facing};
 }
+// clang-format off
 constexpr auto kSpecialWindows = std::to_array<WindowRow>({
     Special(9, 8, K::kSlotStartSpecial192, true),
     Special(10, 9, K::kSlotStartSpecial256, true),
@@ -100,10 +87,11 @@ constexpr auto kSpecialWindows = std::to_array<WindowRow>({
     Special(8, 7, K::kSlotStartSpecial128, false),
     Special(6, 5, K::kSlotStartSpecial64, false),
 });
+// clang-format on
 static_assert([] {
   for (const WindowRow& w : kSpecialWindows) {
     // Gate 5 + i opens timer 4 + i, the special of slot 278 + i.
-    if (w.member != Timer(w.gate - 1) || w.start_none != K::kSlotStartSpecial32 + w.gate - 5) {
+    if (w.member != Timer(w.gate - 1) || w.startNone != K::kSlotStartSpecial32 + w.gate - 5) {
       return false;
     }
   }

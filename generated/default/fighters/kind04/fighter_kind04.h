@@ -184,28 +184,49 @@ static_assert([] {
 // The twenty-two starts at their own addresses, in address order.
 // clang-format off
 inline constexpr auto kKind04Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind04::StartSequence160", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 160, .command = 36, .stores = {{{KindStartRow::kVelY, -0x50000}, {KindStartRow::kAccY, 0x4000}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82524DB8},
-    {.name = "FighterKind04::StartSequence161", .layer_base = 16, .hooks = KindStartRow::kAfterOnly, .clear = true, .action = 161, .command = 37, .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kVelY, -0x20000}, {KindStartRow::kAccY, 0x1400}, {KindStartRow::kActionParam, 0}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82524E58, .ruled_store = {KindStartRow::kVelX, 0x40000}, .ruled_store2 = {KindStartRow::kVelY, -0x1A000}},
-    {.name = "FighterKind04::StartSequence171", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 171, .command = 25, .stores = {{{KindStartRow::kActionFlag, 1}, {KindStartRow::kActionTick, 4}, {KindStartRow::kVelX, 0x60000}, {KindStartRow::kAccX, -0x3000}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82524F28},
-    {.name = "FighterKind04::StartSequence169", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 169, .command = 25, .stores = {{{KindStartRow::kActionFlag, 1}, {KindStartRow::kActionTick, 0}, {KindStartRow::kVelX, 0x80000}, {KindStartRow::kAccX, -0x3000}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82524FD8},
-    {.name = "FighterKind04::StartSequence178", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 178, .command = 39, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82525088},
-    {.name = "FighterKind04::StartSequence176", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 176, .command = 38, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825250F0},
-    {.name = "FighterKind04::StartSequence220", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 220, .command = 42, .stores = {{{KindStartRow::kVelX, 0x60000}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = 912, .cost = 0, .ratio = 0, .sound2 = 913, .address = 0x82525158},
-    {.name = "FighterKind04::StartSequence222", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 222, .command = 5, .stores = {{{KindStartRow::kJumpAllowance, 3}, {KindStartRow::kVelX, 0x60000}, {KindStartRow::kVelY, -0x50000}, {KindStartRow::kAccY, 0x3000}, {KindStartRow::kActionParam, 0}}}, .sound = 911, .cost = 0, .ratio = 0, .address = 0x825251F0},
-    {.name = "FighterKind04::StartSequence223", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 223, .command = 5, .stores = {{{KindStartRow::kJumpAllowance, 3}, {KindStartRow::kVelX, 0x40000}, {KindStartRow::kVelY, -0xA0000}, {KindStartRow::kAccY, 0x4000}, {KindStartRow::kActionParam, 0}}}, .sound = 910, .cost = 0, .ratio = 0, .address = 0x82525290},
-    {.name = "FighterKind04::StartSequence216", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 216, .command = 36, .stores = {{{KindStartRow::kVelX, 0x40000}, {KindStartRow::kVelY, -0x50000}, {KindStartRow::kAccY, 0x4000}, {KindStartRow::kActionParam, 0}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82525330},
-    {.name = "FighterKind04::StartSequence217", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 217, .command = 36, .stores = {{{KindStartRow::kVelX, 0x40000}, {KindStartRow::kVelY, -0x80000}, {KindStartRow::kAccY, 0x3800}, {KindStartRow::kActionParam, 0}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825253C0},
-    {.name = "FighterKind04::StartSequence218", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 218, .command = 40, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82525450},
-    {.name = "FighterKind04::StartSequence219", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 219, .command = 41, .stores = {{{KindStartRow::kVelX, 0x60000}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825254C8},
-    {.name = "FighterKind04::StartSequence224", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 224, .command = 43, .stores = {{{KindStartRow::kVelX, 0x40000}, {KindStartRow::kVelY, 0x60000}, {KindStartRow::kActionParam, 0}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82525548},
-    {.name = "FighterKind04::StartSequence225", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 225, .command = 44, .stores = {{{KindStartRow::kVelX, 0x20000}, {KindStartRow::kVelY, 0xA0000}, {KindStartRow::kActionParam, 0}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825255D0},
-    {.name = "FighterKind04::StartSequence226A", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 226, .command = 45, .stores = {{{KindStartRow::kVelX, 0x60000}, {KindStartRow::kVelY, 0x60000}, {KindStartRow::kActionTick, 0}, {KindStartRow::kActionParam, 0}, {}}}, .sound = 136, .cost = 0, .ratio = 0, .address = 0x82525658},
-    {.name = "FighterKind04::StartSequence226B", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 226, .command = 45, .stores = {{{KindStartRow::kVelX, 0xA0000}, {KindStartRow::kVelY, 0x40000}, {KindStartRow::kActionTick, 0}, {KindStartRow::kActionParam, 0}, {}}}, .sound = 375, .cost = 0, .ratio = 0, .address = 0x825256E8},
-    {.name = "FighterKind04::StartSequence228", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 228, .command = 46, .sound = 917, .cost = 32, .ratio = FighterKind04::kRatio32, .address = 0x82525780},
-    {.name = "FighterKind04::StartSequence231", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 231, .command = 49, .sound = 367, .cost = 64, .ratio = FighterKind04::kRatio64, .address = 0x82525880},
-    {.name = "FighterKind04::StartSequence229", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 229, .command = 47, .sound = 384, .cost = 128, .ratio = FighterKind04::kRatio128, .address = 0x82525980},
-    {.name = "FighterKind04::StartSequence230", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 230, .command = 48, .sound = 383, .cost = 192, .ratio = FighterKind04::kRatio192, .address = 0x82525A80},
-    {.name = "FighterKind04::StartSequence54", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 54, .command = 35, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82525B80},
+    {.name = "FighterKind04::StartSequence160", .hooks = start::kBeforeStart, .action = 160, .command = 36,
+     .stores = {{{start::kVelY, -0x50000}, {start::kAccY, 0x4000}}}, .address = 0x82524DB8},
+    {.name = "FighterKind04::StartSequence161", .hooks = start::kAfterOnly, .action = 161, .command = 37,
+     .stores = {{{start::kVelX, 0x80000}, {start::kVelY, -0x20000}, {start::kAccY, 0x1400}, {start::kActionParam, 0}}}, .address = 0x82524E58,
+     .ruledStore = {start::kVelX, 0x40000}, .ruledStore2 = {start::kVelY, -0x1A000}},
+    {.name = "FighterKind04::StartSequence171", .hooks = start::kBeforeAndAfter, .action = 171, .command = 25,
+     .stores = {{{start::kActionFlag, 1}, {start::kActionTick, 4}, {start::kVelX, 0x60000}, {start::kAccX, -0x3000}}}, .address = 0x82524F28},
+    {.name = "FighterKind04::StartSequence169", .hooks = start::kBeforeAndAfter, .action = 169, .command = 25,
+     .stores = {{{start::kActionFlag, 1}, {start::kActionTick, 0}, {start::kVelX, 0x80000}, {start::kAccX, -0x3000}}}, .address = 0x82524FD8},
+    {.name = "FighterKind04::StartSequence178", .clear = false, .action = 178, .command = 39,                                         .address = 0x82525088},
+    {.name = "FighterKind04::StartSequence176", .clear = false, .action = 176, .command = 38,                                         .address = 0x825250F0},
+    {.name = "FighterKind04::StartSequence220", .action = 220, .command = 42,
+     .stores = {{{start::kVelX, 0x60000}, {start::kActionParam, 0}}}, .sound = 912, .sound2 = 913, .address = 0x82525158},
+    {.name = "FighterKind04::StartSequence222", .action = 222, .command = 5,
+     .stores = {{{start::kJumpAllowance, 3}, {start::kVelX, 0x60000}, {start::kVelY, -0x50000}, {start::kAccY, 0x3000}, {start::kActionParam, 0}}},
+     .sound = 911, .address = 0x825251F0},
+    {.name = "FighterKind04::StartSequence223", .action = 223, .command = 5,
+     .stores = {{{start::kJumpAllowance, 3}, {start::kVelX, 0x40000}, {start::kVelY, -0xA0000}, {start::kAccY, 0x4000}, {start::kActionParam, 0}}},
+     .sound = 910, .address = 0x82525290},
+    {.name = "FighterKind04::StartSequence216", .action = 216, .command = 36,
+     .stores = {{{start::kVelX, 0x40000}, {start::kVelY, -0x50000}, {start::kAccY, 0x4000}, {start::kActionParam, 0}}}, .address = 0x82525330},
+    {.name = "FighterKind04::StartSequence217", .action = 217, .command = 36,
+     .stores = {{{start::kVelX, 0x40000}, {start::kVelY, -0x80000}, {start::kAccY, 0x3800}, {start::kActionParam, 0}}}, .address = 0x825253C0},
+    {.name = "FighterKind04::StartSequence218",                 .action = 218, .command = 40, .stores = {{{start::kActionParam, 0}}}, .address = 0x82525450},
+    {.name = "FighterKind04::StartSequence219", .action = 219, .command = 41,
+     .stores = {{{start::kVelX, 0x60000}, {start::kActionParam, 0}}}, .address = 0x825254C8},
+    {.name = "FighterKind04::StartSequence224", .action = 224, .command = 43,
+     .stores = {{{start::kVelX, 0x40000}, {start::kVelY, 0x60000}, {start::kActionParam, 0}}}, .address = 0x82525548},
+    {.name = "FighterKind04::StartSequence225", .action = 225, .command = 44,
+     .stores = {{{start::kVelX, 0x20000}, {start::kVelY, 0xA0000}, {start::kActionParam, 0}}}, .address = 0x825255D0},
+    {.name = "FighterKind04::StartSequence226A", .action = 226, .command = 45,
+     .stores = {{{start::kVelX, 0x60000}, {start::kVelY, 0x60000}, {start::kActionTick, 0}, {start::kActionParam, 0}}}, .sound = 136, .address = 0x82525658},
+    {.name = "FighterKind04::StartSequence226B", .action = 226, .command = 45,
+     .stores = {{{start::kVelX, 0xA0000}, {start::kVelY, 0x40000}, {start::kActionTick, 0}, {start::kActionParam, 0}}}, .sound = 375, .address = 0x825256E8},
+    {.name = "FighterKind04::StartSequence228",
+     .action = 228, .command = 46, .sound = 917, .cost = 32, .ratio = FighterKind04::kRatio32, .address = 0x82525780},
+    {.name = "FighterKind04::StartSequence231",
+     .action = 231, .command = 49, .sound = 367, .cost = 64, .ratio = FighterKind04::kRatio64, .address = 0x82525880},
+    {.name = "FighterKind04::StartSequence229",
+     .action = 229, .command = 47, .sound = 384, .cost = 128, .ratio = FighterKind04::kRatio128, .address = 0x82525980},
+    {.name = "FighterKind04::StartSequence230",
+     .action = 230, .command = 48, .sound = 383, .cost = 192, .ratio = FighterKind04::kRatio192, .address = 0x82525A80},
+    {.name = "FighterKind04::StartSequence54",                  .action = 54,  .command = 35,                                         .address = 0x82525B80},
 });
 // clang-format on
 static_assert(kKind04Starts.size() == 22);
@@ -216,7 +237,7 @@ static_assert([] {
     // keep the motion words; a cost has its ratio float.
     if (r.address <= last || r.address < 0x82524DB8 || r.address > 0x82525B80) return false;
     last = r.address;
-    if (r.layer_base != 16 || r.clear != (r.action != 176 && r.action != 178)) return false;
+    if (r.layerBase != 16 || r.clear != (r.action != 176 && r.action != 178)) return false;
     if ((r.cost != 0) != (r.ratio != 0)) return false;
   }
   return true;

@@ -60,44 +60,33 @@ static_assert([] {
 
 // T0, T1 and T2 in the order tried, each by its gate, its variant bits and whether the facing
 // the window stored comes back; a window without a variant bit is consumed all the same.
+// clang-format off
 constexpr auto kEarlyWindows = std::to_array<WindowRow>({
-    {.gate = 3,
-     .member = Kind04Timer(0),
-     .start_bit1 = K::kSlotT0Bit1,
-     .start_bit0 = K::kSlotT0Bit0,
-     .start_none = W::kNoStart,
-     .restore_facing = false},
-    {.gate = 0,
-     .member = Kind04Timer(1),
-     .start_bit1 = K::kSlotT1Bit1,
-     .start_bit0 = K::kSlotT1Bit0,
-     .start_none = W::kNoStart,
-     .restore_facing = false},
-    {.gate = 1,
-     .member = Kind04Timer(2),
-     .start_bit1 = K::kSlotT2Bit1,
-     .start_bit0 = K::kSlotT2Bit0,
-     .start_none = W::kNoStart,
-     .restore_facing = true},
+    {.gate = 3, .member = Kind04Timer(0), .startBit1 = K::kSlotT0Bit1, .startBit0 = K::kSlotT0Bit0},
+    {.gate = 0, .member = Kind04Timer(1), .startBit1 = K::kSlotT1Bit1, .startBit0 = K::kSlotT1Bit0},
+    {.gate = 1, .member = Kind04Timer(2), .startBit1 = K::kSlotT2Bit1, .startBit0 = K::kSlotT2Bit0, .restoreFacing = true},
 });
+// clang-format on
 // T7, T6, T8 and T9 in the order tried: one follow-up each, whatever bits the window saw.
 constexpr WindowRow Late(uint32_t timer, bool facing) {
   uint32_t start = K::kSlotLateT6 + timer - 6;
   return {.gate = K::kFirstLateGate + timer - 6,
           .member = Kind04Timer(timer),
-          .start_bit1 = start,
-          .start_bit0 = start,
-          .start_none = start,
-          .restore_facing = facing};
+          .startBit1 = start,
+          .startBit0 = start,
+          .startNone = start,
+          .restoreFacing = facing};
 }
+// clang-format off
 constexpr auto kLateWindows = std::to_array<WindowRow>({
     Late(7, true),
     Late(6, true),
     Late(8, false),
     Late(9, false),
 });
+// clang-format on
 static_assert(kLateWindows[0].gate == 8 && kLateWindows[1].gate == 7 &&
-              kLateWindows[3].start_none == K::kSlotLateT9);
+              kLateWindows[3].startNone == K::kSlotLateT9);
 
 // The variants of T3 and of T4/T5: the button bit the window saw, the gate that lets it fire, its
 // follow-up and the one-shot flag of +1860 it sets. Bit 0x02 is tried first.

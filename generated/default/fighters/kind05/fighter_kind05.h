@@ -199,23 +199,31 @@ static_assert([] {
 // others follow (no address: the class's routines run them).
 // clang-format off
 inline constexpr auto kKind05Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind05::StartCommand35", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 160, .command = 35, .stores = {{{KindStartRow::kActionTick, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8252D170},
-    {.name = "FighterKind05::StartCommand36", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 161, .command = 36, .stores = {{{KindStartRow::kActionTick, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8252D210},
-    {.name = "FighterKind05::StartCommand38", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 177, .command = 38, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8252D3B0},
-    {.name = "FighterKind05::StartCommand42A", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 224, .command = 42, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kActionTick, 0}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8252D418},
-    {.name = "FighterKind05::StartCommand42B", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 225, .command = 42, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kActionTick, 0}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8252D490},
-    {.name = "FighterKind05::StartCommand2", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 218, .command = 2, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8252D508},
-    {.name = "FighterKind05::StartCommand39Short", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 216, .command = 39, .stores = {{{KindStartRow::kVelX, 0x50000}, {KindStartRow::kVelY, -0x50000}, {KindStartRow::kAccX, -0x4000}, {KindStartRow::kAccY, 0x4000}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8252D580},
-    {.name = "FighterKind05::StartCommand39Long", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 217, .command = 39, .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kVelY, -0x80000}, {KindStartRow::kAccX, -0x4000}, {KindStartRow::kAccY, 0x3800}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8252D628},
-    {.name = "FighterKind05::StartCommand44", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 222, .command = 44, .sound = 357, .cost = 32, .ratio = FighterKind05::kRatio32, .address = 0x8252D788},
-    {.name = "FighterKind05::StartCommand54", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 54, .command = 54, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8252DB08},
+    {.name = "FighterKind05::StartCommand35", .hooks = start::kBeforeAndAfter, .action = 160, .command = 35,
+     .stores = {{{start::kActionTick, 0}}}, .address = 0x8252D170},
+    {.name = "FighterKind05::StartCommand36", .hooks = start::kBeforeAndAfter, .action = 161, .command = 36,
+     .stores = {{{start::kActionTick, 0}}}, .address = 0x8252D210},
+    {.name = "FighterKind05::StartCommand38", .clear = false, .action = 177, .command = 38, .address = 0x8252D3B0},
+    {.name = "FighterKind05::StartCommand42A", .action = 224, .command = 42,
+     .stores = {{{start::kActionParam, 0}, {start::kActionTick, 0}}}, .address = 0x8252D418},
+    {.name = "FighterKind05::StartCommand42B", .action = 225, .command = 42,
+     .stores = {{{start::kActionParam, 0}, {start::kActionTick, 0}}}, .address = 0x8252D490},
+    {.name = "FighterKind05::StartCommand2", .action = 218, .command = 2, .stores = {{{start::kActionParam, 0}}}, .address = 0x8252D508},
+    {.name = "FighterKind05::StartCommand39Short", .hooks = start::kBeforeStart, .action = 216, .command = 39,
+     .stores = {{{start::kVelX, 0x50000}, {start::kVelY, -0x50000}, {start::kAccX, -0x4000}, {start::kAccY, 0x4000}}}, .address = 0x8252D580},
+    {.name = "FighterKind05::StartCommand39Long", .hooks = start::kBeforeStart, .action = 217, .command = 39,
+     .stores = {{{start::kVelX, 0x80000}, {start::kVelY, -0x80000}, {start::kAccX, -0x4000}, {start::kAccY, 0x3800}}}, .address = 0x8252D628},
+    {.name = "FighterKind05::StartCommand44", .action = 222, .command = 44, .sound = 357, .cost = 32, .ratio = FighterKind05::kRatio32, .address = 0x8252D788},
+    {.name = "FighterKind05::StartCommand54", .action = 54, .command = 54, .address = 0x8252DB08},
     // The row parts of StartCommand37, 41, 45To47 (command 45 until the draw), 49To51 (command 49
     // until the draw) and 48.
-    {.name = "FighterKind05::StartCommand37", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 176, .command = 37, .stores = {{{KindStartRow::kVelX, -0x20000}, {KindStartRow::kVelY, -0x20000}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0},
-    {.name = "FighterKind05::StartCommand41", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 219, .command = 41, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0},
-    {.name = "FighterKind05::StartCommand45To47", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 221, .command = 45, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0},
-    {.name = "FighterKind05::StartCommand49To51", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 221, .command = 49, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kActionTick, 0}, {}, {}, {}}}, .sound = 126, .cost = 64, .ratio = FighterKind05::kRatio64B},
-    {.name = "FighterKind05::StartCommand48", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 223, .command = 48, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = 129, .cost = 64, .ratio = FighterKind05::kRatio64A},
+    {.name = "FighterKind05::StartCommand37", .action = 176, .command = 37, .stores = {{{start::kVelX, -0x20000}, {start::kVelY, -0x20000}}}},
+    {.name = "FighterKind05::StartCommand41", .action = 219, .command = 41, .stores = {{{start::kActionParam, 0}}}},
+    {.name = "FighterKind05::StartCommand45To47", .action = 221, .command = 45, .stores = {{{start::kActionParam, 0}}}},
+    {.name = "FighterKind05::StartCommand49To51", .action = 221, .command = 49,
+     .stores = {{{start::kActionParam, 0}, {start::kActionTick, 0}}}, .sound = 126, .cost = 64, .ratio = FighterKind05::kRatio64B},
+    {.name = "FighterKind05::StartCommand48", .action = 223, .command = 48,
+     .stores = {{{start::kActionParam, 0}}}, .sound = 129, .cost = 64, .ratio = FighterKind05::kRatio64A},
 });
 // clang-format on
 inline constexpr size_t kKind05RowStarts = 10;  // the rows at their own addresses
@@ -242,7 +250,7 @@ static_assert([] {
     } else if (r.address != 0) {
       return false;
     }
-    if (r.layer_base != 16 || r.clear != (r.action != 177)) return false;
+    if (r.layerBase != 16 || r.clear != (r.action != 177)) return false;
     if ((r.cost != 0) != (r.ratio != 0)) return false;
   }
   return true;

@@ -59,44 +59,32 @@ static_assert([] {
 }());
 
 // B (its bit-1 variant only, its facing back), C and A, in the order tried after the chord.
+// clang-format off
 constexpr auto kEarlyWindows = std::to_array<WindowRow>({
-    {.gate = K::kGateB,
-     .member = kB,
-     .start_bit1 = K::kSlotB,
-     .start_bit0 = W::kNoStart,
-     .start_none = W::kNoStart,
-     .restore_facing = true,
-     .needs = 0x02},
-    {.gate = K::kGateC,
-     .member = kC,
-     .start_bit1 = K::kSlotCBit1,
-     .start_bit0 = K::kSlotCBit0,
-     .start_none = W::kNoStart,
-     .restore_facing = false},
-    {.gate = K::kGateA,
-     .member = kA,
-     .start_bit1 = K::kSlotABit1,
-     .start_bit0 = K::kSlotABit0,
-     .start_none = W::kNoStart,
-     .restore_facing = false},
+    {.gate = K::kGateB, .member = kB, .startBit1 = K::kSlotB,                               .restoreFacing = true, .needs = 0x02},
+    {.gate = K::kGateC, .member = kC, .startBit1 = K::kSlotCBit1, .startBit0 = K::kSlotCBit0},
+    {.gate = K::kGateA, .member = kA, .startBit1 = K::kSlotABit1, .startBit0 = K::kSlotABit0},
 });
+// clang-format on
 // G, D, F and E in the order tried: one follow-up each, whatever bits the timer saw.
 constexpr WindowRow Late(uint32_t member, uint32_t index, bool facing) {
   return {.gate = K::kGateD + index,
           .member = member,
-          .start_bit1 = K::kSlotD + index,
-          .start_bit0 = K::kSlotD + index,
-          .start_none = K::kSlotD + index,
-          .restore_facing = facing};
+          .startBit1 = K::kSlotD + index,
+          .startBit0 = K::kSlotD + index,
+          .startNone = K::kSlotD + index,
+          .restoreFacing = facing};
 }
+// clang-format off
 constexpr auto kLateWindows = std::to_array<WindowRow>({
     Late(kG, 3, true),
     Late(kD, 0, true),
     Late(kF, 2, false),
     Late(kE, 1, false),
 });
-static_assert(kLateWindows[0].gate == 9 && kLateWindows[0].start_none == K::kSlotG &&
-              kLateWindows[3].gate == 7 && kLateWindows[3].start_none == K::kSlotE);
+// clang-format on
+static_assert(kLateWindows[0].gate == 9 && kLateWindows[0].startNone == K::kSlotG &&
+              kLateWindows[3].gate == 7 && kLateWindows[3].startNone == K::kSlotE);
 
 bool Fired(Guest g, GuestAddr member) {
   return g.ref<SequenceTimer>(member).output.count > 0;

@@ -40,8 +40,10 @@ constexpr int32_t kLeapHeight = 1048576;  // 16.0
 // clang-format off
 constexpr auto kKind06Starts = std::to_array<KindStartRow>({
     // accZ counts the charge's frames down from 64.
-    {.name = "FighterKind06::StartCharge", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 216, .command = 35, .stores = {{{Row::kAccZ, 64}, {}, {}, {}, {}}}, .sound = 117},
-    {.name = "FighterKind06::StartHomingFlight", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 217, .command = 36, .stores = {{{Row::kActionTick, 64}, {Row::kVelY, -393216}, {Row::kAccX, kSteer}, {Row::kAccY, kSteer}, {Row::kAccZ, kSteer}}}, .sound = 119, .sound2 = 880},
+    {.name = "FighterKind06::StartCharge", .action = 216, .command = 35, .stores = {{{start::kAccZ, 64}}}, .sound = 117},
+    {.name = "FighterKind06::StartHomingFlight", .action = 217, .command = 36,
+     .stores = {{{start::kActionTick, 64}, {start::kVelY, -393216}, {start::kAccX, kSteer}, {start::kAccY, kSteer}, {start::kAccZ, kSteer}}}, .sound = 119,
+     .sound2 = 880},
 });
 // clang-format on
 

@@ -161,39 +161,54 @@ static_assert(kFighterKindClasses[8].bytes == sizeof(FighterKind08) &&
 
 // clang-format off
 inline constexpr auto kKind08Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind08::StartMove53", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 221, .command = 53, .sound = KindStartRow::kNoSound, .cost = 32, .ratio = FighterKind08::kRatio53, .address = 0x825635F8},
-    {.name = "FighterKind08::StartMove54", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 221, .command = 54, .sound = KindStartRow::kNoSound, .cost = 32, .ratio = FighterKind08::kRatio54, .address = 0x825636E8},
-    {.name = "FighterKind08::StartMove42", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 162, .command = 42, .sound = 498, .cost = 4, .ratio = FighterKind08::kRatioCost4, .address = 0x82562978},
-    {.name = "FighterKind08::StartMove49", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 225, .command = 49, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = 498, .cost = 4, .ratio = FighterKind08::kRatioCost4, .address = 0x825632A0},
-    {.name = "FighterKind08::StartMove51", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 219, .command = 51, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82563498},
-    {.name = "FighterKind08::StartMove39", .layer_base = 0, .hooks = KindStartRow::kNoHooks, .clear = true, .action = FighterKind08::kCueAction, .command = 39, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825631B8},
+    {.name = "FighterKind08::StartMove53", .action = 221, .command = 53, .cost = 32, .ratio = FighterKind08::kRatio53, .address = 0x825635F8},
+    {.name = "FighterKind08::StartMove54", .action = 221, .command = 54, .cost = 32, .ratio = FighterKind08::kRatio54, .address = 0x825636E8},
+    {.name = "FighterKind08::StartMove42",
+     .clear = false, .action = 162, .command = 42, .sound = 498, .cost = 4, .ratio = FighterKind08::kRatioCost4, .address = 0x82562978},
+    {.name = "FighterKind08::StartMove49", .action = 225, .command = 49,
+     .stores = {{{start::kActionParam, 0}}}, .sound = 498, .cost = 4, .ratio = FighterKind08::kRatioCost4, .address = 0x825632A0},
+    {.name = "FighterKind08::StartMove51", .action = 219, .command = 51,                                               .address = 0x82563498},
+    {.name = "FighterKind08::StartMove39", .layerBase = 0, .action = FighterKind08::kCueAction, .command = 39,
+     .stores = {{{start::kActionParam, 0}}}, .address = 0x825631B8},
 });
 // The command starts: the table's rows in its order, 38's and the lane start's beside their
 // routines (their address 0), the charge's last.
 inline constexpr auto kKind08CommandStarts = std::to_array<KindStartRow>({
-    {.name = "FighterKind08::StartLaneChange", .layer_base = 0, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 31, .command = 35, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0},
-    {.name = "FighterKind08::StartCommand36", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 184, .command = 36, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kYAtGround, 0}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825628F8},
-    {.name = "FighterKind08::StartCommand37", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 192, .command = 37, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82562880},
-    {.name = "FighterKind08::StartCommand38", .layer_base = -16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 64, .command = 38, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .fixed_layer = true},
-    {.name = "FighterKind08::TryStartCommand40", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 160, .command = 40, .sound = KindStartRow::kNoSound, .cost = 16, .ratio = FighterKind08::kRatioRelease, .ratio_check = true, .address = 0x82562A70},
-    {.name = "FighterKind08::TryStartCommand41", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 161, .command = 41, .sound = KindStartRow::kNoSound, .cost = 16, .ratio = FighterKind08::kRatioRelease, .ratio_check = true, .address = 0x82562C38},
-    {.name = "FighterKind08::TryStartCommand43", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 163, .command = 43, .sound = 499, .cost = 8, .ratio = FighterKind08::kRatio43, .address = 0x82562B40},
-    {.name = "FighterKind08::TryStartCommand44", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 168, .command = 44, .sound = KindStartRow::kNoSound, .cost = 16, .ratio = FighterKind08::kRatio53, .address = 0x82562D08},
-    {.name = "FighterKind08::TryStartCommand45", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 169, .command = 45, .sound = KindStartRow::kNoSound, .cost = 16, .ratio = FighterKind08::kRatio45, .address = 0x82562DF0},
-    {.name = "FighterKind08::TryStartCommand46", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 176, .command = 46, .sound = KindStartRow::kNoSound, .cost = 16, .ratio = FighterKind08::kRatioRelease, .address = 0x82563010, .divert_action = FighterKind08::kMove49Action, .divert_slot = FighterKind08::kSlotSpecialBit200},
-    {.name = "FighterKind08::TryStartCommand47", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 178, .command = 47, .sound = 498, .cost = 4, .ratio = FighterKind08::kRatioCost4, .address = 0x82562ED8, .divert_action = FighterKind08::kMove49Action, .divert_slot = FighterKind08::kSlotSpecialBit100},
-    {.name = "FighterKind08::TryStartCommand48", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 224, .command = 48, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 16, .ratio = FighterKind08::kRatioRelease, .address = 0x825633A0},
-    {.name = "FighterKind08::StartCommand50", .layer_base = 0, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 216, .command = 50, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82563230},
-    {.name = "FighterKind08::TryStartCommand52", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 220, .command = 52, .sound = KindStartRow::kNoSound, .cost = 32, .ratio = FighterKind08::kRatio53, .address = 0x82563508},
-    {.name = "FighterKind08::TryStartCommand55", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 226, .command = FighterKind08::kChargeCommand, .stores = {{{KindStartRow::kAccZ, 0x300000}, {KindStartRow::kClearUpdateCounter, 0}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 64, .ratio = FighterKind08::kRatio45, .address = 0x82564B98},
+    {.name = "FighterKind08::StartLaneChange",   .layerBase = 0, .action = 31, .command = 35},
+    {.name = "FighterKind08::StartCommand36", .action = 184, .command = 36,
+     .stores = {{{start::kActionParam, 0}, {start::kYAtGround, 0}}}, .address = 0x825628F8},
+    {.name = "FighterKind08::StartCommand37",    .action = 192, .command = 37, .stores = {{{start::kActionParam, 0}}}, .address = 0x82562880},
+    {.name = "FighterKind08::StartCommand38",    .layerBase = -16, .action = 64, .command = 38, .stores = {{{start::kActionParam, 0}}}, .fixedLayer = true},
+    {.name = "FighterKind08::TryStartCommand40",
+     .clear = false, .action = 160, .command = 40, .cost = 16, .ratio = FighterKind08::kRatioRelease, .ratioCheck = true, .address = 0x82562A70},
+    {.name = "FighterKind08::TryStartCommand41",
+     .clear = false, .action = 161, .command = 41, .cost = 16, .ratio = FighterKind08::kRatioRelease, .ratioCheck = true, .address = 0x82562C38},
+    {.name = "FighterKind08::TryStartCommand43",
+     .clear = false, .action = 163, .command = 43, .sound = 499, .cost = 8, .ratio = FighterKind08::kRatio43, .address = 0x82562B40},
+    {.name = "FighterKind08::TryStartCommand44",
+     .clear = false, .action = 168, .command = 44, .cost = 16, .ratio = FighterKind08::kRatio53, .address = 0x82562D08},
+    {.name = "FighterKind08::TryStartCommand45",
+     .clear = false, .action = 169, .command = 45, .cost = 16, .ratio = FighterKind08::kRatio45, .address = 0x82562DF0},
+    {.name = "FighterKind08::TryStartCommand46",
+     .clear = false, .action = 176, .command = 46, .cost = 16, .ratio = FighterKind08::kRatioRelease, .address = 0x82563010,
+     .divertAction = FighterKind08::kMove49Action, .divertSlot = FighterKind08::kSlotSpecialBit200},
+    {.name = "FighterKind08::TryStartCommand47",
+     .clear = false, .action = 178, .command = 47, .sound = 498, .cost = 4, .ratio = FighterKind08::kRatioCost4, .address = 0x82562ED8,
+     .divertAction = FighterKind08::kMove49Action, .divertSlot = FighterKind08::kSlotSpecialBit100},
+    {.name = "FighterKind08::TryStartCommand48", .action = 224, .command = 48,
+     .stores = {{{start::kActionParam, 0}}}, .cost = 16, .ratio = FighterKind08::kRatioRelease, .address = 0x825633A0},
+    {.name = "FighterKind08::StartCommand50",    .layerBase = 0, .action = 216, .command = 50, .address = 0x82563230},
+    {.name = "FighterKind08::TryStartCommand52", .action = 220, .command = 52, .cost = 32, .ratio = FighterKind08::kRatio53, .address = 0x82563508},
+    {.name = "FighterKind08::TryStartCommand55", .action = 226, .command = FighterKind08::kChargeCommand,
+     .stores = {{{start::kAccZ, 0x300000}, {start::kClearUpdateCounter, 0}}}, .cost = 64, .ratio = FighterKind08::kRatio45, .address = 0x82564B98},
 });
 // clang-format on
 // Fourteen starts and the charge's; nine of the fourteen pay, 40 and 41 only test under the
 // option; the two that divert in action 225 run slots 282 (47) and 283 (46).
 static_assert(kKind08CommandStarts.size() == 15);
-static_assert(kKind08CommandStarts[4].ratio_check && kKind08CommandStarts[5].ratio_check);
-static_assert(kKind08CommandStarts[10].divert_slot == 282 &&
-              kKind08CommandStarts[9].divert_slot == 283);
+static_assert(kKind08CommandStarts[4].ratioCheck && kKind08CommandStarts[5].ratioCheck);
+static_assert(kKind08CommandStarts[10].divertSlot == 282 &&
+              kKind08CommandStarts[9].divertSlot == 283);
 constexpr size_t kKind08LaneStart = 0, kKind08Start38 = 3;
 // The starts at their own addresses (the lane start and 38 run theirs in their routines).
 inline constexpr auto kKind08AddressedStarts = [] {

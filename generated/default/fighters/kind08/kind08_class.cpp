@@ -31,18 +31,21 @@ constexpr ArmingRow kKind08Arming[] = {
 };
 // Trigger 1 (the profile's bit 0x80 and the member's fired bit 0x02), then trigger 0.
 constexpr WindowRow kTriggers01[] = {
-    {.gate = 1, .member = Timer(0), .start_bit1 = K::kSlotSpecialT1, .start_bit0 = K::kSlotSpecialT1, .start_none = K::kSlotSpecialT1, .restore_facing = false, .needs = 0x02, .options = 0x80},
-    {.gate = 0, .member = kChord, .start_bit1 = K::kSlotSpecialT0, .start_bit0 = K::kSlotSpecialT0, .start_none = K::kSlotSpecialT0, .restore_facing = false, .record = WindowRow::kChordRecord},
+    {.gate = 1, .member = Timer(0), .startBit1 = K::kSlotSpecialT1, .startBit0 = K::kSlotSpecialT1, .startNone = K::kSlotSpecialT1, .needs = 0x02,
+     .options = 0x80},
+    {.gate = 0, .member = kChord, .startBit1 = K::kSlotSpecialT0, .startBit0 = K::kSlotSpecialT0, .startNone = K::kSlotSpecialT0,
+     .record = WindowRow::kChordRecord},
 };
 constexpr WindowRow kTriggers345[] = {
-    {.gate = 5, .member = Timer(3), .start_bit1 = K::kSlotSpecialT5, .start_bit0 = K::kSlotSpecialT5, .start_none = K::kSlotSpecialT5, .restore_facing = true},
-    {.gate = 4, .member = Timer(2), .start_bit1 = K::kSlotSpecialT4, .start_bit0 = K::kSlotSpecialT4, .start_none = K::kSlotSpecialT4, .restore_facing = true},
-    {.gate = 3, .member = Timer(1), .start_bit1 = K::kSlotSpecialT3, .start_bit0 = K::kSlotSpecialT3, .start_none = K::kSlotSpecialT3, .restore_facing = false},
+    {.gate = 5, .member = Timer(3), .startBit1 = K::kSlotSpecialT5, .startBit0 = K::kSlotSpecialT5, .startNone = K::kSlotSpecialT5, .restoreFacing = true},
+    {.gate = 4, .member = Timer(2), .startBit1 = K::kSlotSpecialT4, .startBit0 = K::kSlotSpecialT4, .startNone = K::kSlotSpecialT4, .restoreFacing = true},
+    {.gate = 3, .member = Timer(1), .startBit1 = K::kSlotSpecialT3, .startBit0 = K::kSlotSpecialT3, .startNone = K::kSlotSpecialT3},
 };
 // A special that leaves the command byte at 26 lets the input bits try.
 constexpr uint8_t kGoOnCommand = 26;
 constexpr WindowRow kTrigger6[] = {
-    {.gate = 6, .member = Timer(4), .start_bit1 = K::kSlotSpecialT6, .start_bit0 = K::kSlotSpecialT6, .start_none = K::kSlotSpecialT6, .restore_facing = true, .go_on_command = kGoOnCommand},
+    {.gate = 6, .member = Timer(4), .startBit1 = K::kSlotSpecialT6, .startBit0 = K::kSlotSpecialT6, .startNone = K::kSlotSpecialT6, .restoreFacing = true,
+     .goOnCommand = kGoOnCommand},
 };
 // clang-format on
 static_assert(Timer(4) == 2520 && kChord == 2036 && Timer(1) == 2112);

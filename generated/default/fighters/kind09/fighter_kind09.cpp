@@ -46,69 +46,29 @@ static_assert(kKind09Arming.size() == 10);
 
 // The triggers' windows. Timers 0, 2, 1, 3 in that order (the first ready one wins); timer 2's two
 // moves are permitted apart and it stays armed when neither may start; timer 3 keeps the facing.
+// clang-format off
 constexpr auto kReadyTimers = std::to_array<WindowRow>({
-    {.gate = 4,
-     .member = Timer(0),
-     .start_bit1 = K::kSlotAir0B,
-     .start_bit0 = K::kSlotAir0A,
-     .start_none = W::kNoStart,
-     .restore_facing = true,
-     .pair_gate = true,
-     .gate2 = 4},
-    {.gate = 0,
-     .member = Timer(2),
-     .start_bit1 = K::kSlotMove2B,
-     .start_bit0 = K::kSlotMove2A,
-     .start_none = W::kNoStart,
-     .restore_facing = true,
-     .per_bit_gates = true,
-     .gate_bit1 = {2, 2},
-     .gate_bit0 = {1, 1}},
-    {.gate = 0,
-     .member = Timer(1),
-     .start_bit1 = K::kSlotMove1B,
-     .start_bit0 = K::kSlotMove1A,
-     .start_none = W::kNoStart,
-     .restore_facing = true,
-     .pair_gate = true,
-     .gate2 = 0},
-    {.gate = 3,
-     .member = Timer(3),
-     .start_bit1 = K::kSlotMove3B,
-     .start_bit0 = K::kSlotMove3A,
-     .start_none = W::kNoStart,
-     .restore_facing = false,
-     .start_bit2 = K::kSlotMove3C,
-     .pair_gate = true,
-     .gate2 = 3},
+    {.gate = 4, .member = Timer(0), .startBit1 = K::kSlotAir0B,  .startBit0 = K::kSlotAir0A,  .restoreFacing = true, .pairGate = true, .gate2 = 4},
+    {.gate = 0, .member = Timer(2), .startBit1 = K::kSlotMove2B, .startBit0 = K::kSlotMove2A, .restoreFacing = true, .perBitGates = true, .gateBit1 = {2, 2},
+     .gateBit0 = {1, 1}},
+    {.gate = 0, .member = Timer(1), .startBit1 = K::kSlotMove1B, .startBit0 = K::kSlotMove1A, .restoreFacing = true, .pairGate = true, .gate2 = 0},
+    {.gate = 3, .member = Timer(3), .startBit1 = K::kSlotMove3B, .startBit0 = K::kSlotMove3A, .startBit2 = K::kSlotMove3C, .pairGate = true, .gate2 = 3},
 });
+// clang-format on
 // Timer 0 in the air: each move sets its once-flag (bit 1 for 0x02, bit 0 for 0x01) untested; a
 // timer without a move is consumed and answers 0.
+// clang-format off
 constexpr WindowRow kAirTimer0[] = {
-    {.gate = 4,
-     .member = Timer(0),
-     .start_bit1 = K::kSlotAir0B,
-     .start_bit0 = K::kSlotAir0A,
-     .start_none = W::kNoStart,
-     .restore_facing = true,
-     .flag_bit1 = 1,
-     .flag_bit0 = 0,
-     .fail_unstarted = true,
-     .pair_gate = true,
-     .gate2 = 4,
-     .flags_untested = true},
+    {.gate = 4, .member = Timer(0), .startBit1 = K::kSlotAir0B, .startBit0 = K::kSlotAir0A, .restoreFacing = true, .flagBit1 = 1, .flagBit0 = 0,
+     .failUnstarted = true, .pairGate = true, .gate2 = 4, .flagsUntested = true},
 };
+// clang-format on
+// clang-format off
 constexpr WindowRow kTimer4[] = {
-    {.gate = 6,
-     .member = Timer(4),
-     .start_bit1 = K::kSlotMove4,
-     .start_bit0 = K::kSlotMove4,
-     .start_none = K::kSlotMove4,
-     .restore_facing = false,
-     .start_bit2 = K::kSlotMove4,
-     .pair_gate = true,
-     .gate2 = 5},
+    {.gate = 6, .member = Timer(4), .startBit1 = K::kSlotMove4, .startBit0 = K::kSlotMove4, .startNone = K::kSlotMove4, .startBit2 = K::kSlotMove4,
+     .pairGate = true, .gate2 = 5},
 };
+// clang-format on
 
 }  // namespace
 

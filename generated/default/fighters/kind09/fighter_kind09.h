@@ -169,25 +169,39 @@ inline constexpr KindInitRow kFighterKind09Init = {
 // StartCommand36, the option-switched one, runs after its own steps.
 // clang-format off
 inline constexpr auto kKind09Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind09::StartCommand39", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 162, .command = 39, .stores = {}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82568170},
-    {.name = "FighterKind09::StartCommand37", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 160, .command = 37, .stores = {{{KindStartRow::kActionTimer, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82568208},
-    {.name = "FighterKind09::StartCommand38", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 161, .command = 38, .stores = {}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825682A8},
-    {.name = "FighterKind09::StartCommand42", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 170, .command = 42, .stores = {{{KindStartRow::kActionFlag, 1}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82568340},
-    {.name = "FighterKind09::StartCommand40", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 168, .command = 40, .stores = {{{KindStartRow::kActionFlag, 1}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825683D8},
-    {.name = "FighterKind09::StartCommand41", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 169, .command = 41, .stores = {{{KindStartRow::kActionFlag, 1}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82568470},
-    {.name = "FighterKind09::StartCommand43", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 178, .command = 43, .stores = {}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82568508},
-    {.name = "FighterKind09::StartCommand48Slow", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 221, .command = 48, .stores = {{{KindStartRow::kVelX, 0x60000}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82568570},
-    {.name = "FighterKind09::StartCommand48Fast", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 221, .command = 48, .stores = {{{KindStartRow::kVelX, 0xC0000}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825685F0},
-    {.name = "FighterKind09::StartCommand44", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 216, .command = 44, .stores = {{{KindStartRow::kActionTimer, 0}, {KindStartRow::kVelX, 0x80000}, {KindStartRow::kAccX, -0x4000}, {KindStartRow::kActionParam, 0}, {}}}, .sound = 746, .cost = 0, .ratio = 0, .address = 0x82568670},
-    {.name = "FighterKind09::StartCommand45", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 217, .command = 45, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = 750, .cost = 0, .ratio = 0, .address = 0x82568708},
-    {.name = "FighterKind09::StartCommand46", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 218, .command = 46, .stores = {{{KindStartRow::kActionTimer, 0}, {KindStartRow::kVelX, 0x20000}, {KindStartRow::kVelY, -0x80000}, {KindStartRow::kAccY, 0x4000}, {}}}, .sound = 747, .cost = 0, .ratio = 0, .address = 0x82568788},
-    {.name = "FighterKind09::StartCommand47", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 219, .command = 47, .stores = {{{KindStartRow::kVelX, 0xC0000}, {KindStartRow::kVelY, -0x30000}, {KindStartRow::kAccY, 0x3000}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82568820},
-    {.name = "FighterKind09::StartCommand49Mode0", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 222, .command = 49, .stores = {{{KindStartRow::kAccX, 0}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825688A8},
-    {.name = "FighterKind09::StartCommand49Mode1", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 222, .command = 49, .stores = {{{KindStartRow::kAccX, 1}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82568920},
-    {.name = "FighterKind09::StartCommand49Mode2", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 222, .command = 49, .stores = {{{KindStartRow::kAccX, 2}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825689A0},
-    {.name = "FighterKind09::TryStartCommand50", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 223, .command = 50, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 64, .ratio = FighterKind09::kGaugeRatio, .address = 0x82568A20},
+    {.name = "FighterKind09::StartCommand39",      .hooks = start::kBeforeAndAfter, .action = 162, .command = 39, .address = 0x82568170},
+    {.name = "FighterKind09::StartCommand37", .hooks = start::kBeforeAndAfter, .action = 160, .command = 37,
+     .stores = {{{start::kActionTimer, 0}}}, .address = 0x82568208},
+    {.name = "FighterKind09::StartCommand38",      .hooks = start::kBeforeAndAfter, .action = 161, .command = 38, .address = 0x825682A8},
+    {.name = "FighterKind09::StartCommand42", .hooks = start::kBeforeAndAfter, .action = 170, .command = 42,
+     .stores = {{{start::kActionFlag, 1}}}, .address = 0x82568340},
+    {.name = "FighterKind09::StartCommand40", .hooks = start::kBeforeAndAfter, .action = 168, .command = 40,
+     .stores = {{{start::kActionFlag, 1}}}, .address = 0x825683D8},
+    {.name = "FighterKind09::StartCommand41", .hooks = start::kBeforeAndAfter, .action = 169, .command = 41,
+     .stores = {{{start::kActionFlag, 1}}}, .address = 0x82568470},
+    {.name = "FighterKind09::StartCommand43",      .clear = false, .action = 178, .command = 43, .address = 0x82568508},
+    {.name = "FighterKind09::StartCommand48Slow", .action = 221, .command = 48,
+     .stores = {{{start::kVelX, 0x60000}, {start::kActionParam, 0}}}, .address = 0x82568570},
+    {.name = "FighterKind09::StartCommand48Fast", .action = 221, .command = 48,
+     .stores = {{{start::kVelX, 0xC0000}, {start::kActionParam, 0}}}, .address = 0x825685F0},
+    {.name = "FighterKind09::StartCommand44", .action = 216, .command = 44,
+     .stores = {{{start::kActionTimer, 0}, {start::kVelX, 0x80000}, {start::kAccX, -0x4000}, {start::kActionParam, 0}}}, .sound = 746, .address = 0x82568670},
+    {.name = "FighterKind09::StartCommand45",      .action = 217, .command = 45, .stores = {{{start::kActionParam, 0}}}, .sound = 750, .address = 0x82568708},
+    {.name = "FighterKind09::StartCommand46", .action = 218, .command = 46,
+     .stores = {{{start::kActionTimer, 0}, {start::kVelX, 0x20000}, {start::kVelY, -0x80000}, {start::kAccY, 0x4000}}}, .sound = 747, .address = 0x82568788},
+    {.name = "FighterKind09::StartCommand47", .action = 219, .command = 47,
+     .stores = {{{start::kVelX, 0xC0000}, {start::kVelY, -0x30000}, {start::kAccY, 0x3000}}}, .address = 0x82568820},
+    {.name = "FighterKind09::StartCommand49Mode0", .action = 222, .command = 49,
+     .stores = {{{start::kAccX, 0}, {start::kActionParam, 0}}}, .address = 0x825688A8},
+    {.name = "FighterKind09::StartCommand49Mode1", .action = 222, .command = 49,
+     .stores = {{{start::kAccX, 1}, {start::kActionParam, 0}}}, .address = 0x82568920},
+    {.name = "FighterKind09::StartCommand49Mode2", .action = 222, .command = 49,
+     .stores = {{{start::kAccX, 2}, {start::kActionParam, 0}}}, .address = 0x825689A0},
+    {.name = "FighterKind09::TryStartCommand50", .action = 223, .command = 50,
+     .stores = {{{start::kActionParam, 0}}}, .cost = 64, .ratio = FighterKind09::kGaugeRatio, .address = 0x82568A20},
 });
-inline constexpr KindStartRow kKind09Start36Short = {.name = "FighterKind09::StartCommand36", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 220, .command = 36, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kVelX, 0x80000}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0};
+inline constexpr KindStartRow kKind09Start36Short = {
+    .name = "FighterKind09::StartCommand36", .action = 220, .command = 36, .stores = {{{start::kActionParam, 0}, {start::kVelX, 0x80000}}}};
 // clang-format on
 static_assert(kKind09Starts.size() == 17);
 static_assert([] {
@@ -195,7 +209,7 @@ static_assert([] {
     // Every start opens at 16; only the six of commands 37 to 42 call the hooks, only 43 keeps
     // the motion words, only 50 pays.
     bool hooked = r.command >= 37 && r.command <= 42;
-    if (r.layer_base != 16 || r.clear != (r.command != 43)) return false;
+    if (r.layerBase != 16 || r.clear != (r.command != 43)) return false;
     if ((r.hooks == KindStartRow::kBeforeAndAfter) != hooked) return false;
     if ((r.cost != 0) != (r.command == 50)) return false;
     if (r.address == 0) return false;

@@ -37,43 +37,17 @@ static_assert([] {
 }());
 
 // The request codes that arm the windows, each for 9 frames with the request's value byte.
+// clang-format off
 constexpr ArmingRow kKind10Arming[] = {
-    {.code = 100,
-     .member = ArmingRow::kTimer,
-     .offset = offsetof(K, window0),
-     .mask = 0x100,
-     .ruled_offset = 0},
-    {.code = 101,
-     .member = ArmingRow::kTimer,
-     .offset = offsetof(K, window0),
-     .mask = 0x200,
-     .ruled_offset = 0},
-    {.code = 102,
-     .member = ArmingRow::kTimer,
-     .offset = offsetof(K, window1),
-     .mask = 0x100,
-     .ruled_offset = 0},
-    {.code = 103,
-     .member = ArmingRow::kTimer,
-     .offset = offsetof(K, window1),
-     .mask = 0x200,
-     .ruled_offset = 0},
-    {.code = 104,
-     .member = ArmingRow::kTimer,
-     .offset = offsetof(K, window2),
-     .mask = 0x100,
-     .ruled_offset = 0},
-    {.code = 105,
-     .member = ArmingRow::kTimer,
-     .offset = offsetof(K, window2),
-     .mask = 0x200,
-     .ruled_offset = 0},
-    {.code = 300,
-     .member = ArmingRow::kTimer,
-     .offset = offsetof(K, window3),
-     .mask = 0x400,
-     .ruled_offset = 0},
+    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(K, window0), .mask = 0x100, .ruled_offset = 0},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(K, window0), .mask = 0x200, .ruled_offset = 0},
+    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(K, window1), .mask = 0x100, .ruled_offset = 0},
+    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(K, window1), .mask = 0x200, .ruled_offset = 0},
+    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(K, window2), .mask = 0x100, .ruled_offset = 0},
+    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(K, window2), .mask = 0x200, .ruled_offset = 0},
+    {.code = 300, .member = ArmingRow::kTimer, .offset = offsetof(K, window3), .mask = 0x400, .ruled_offset = 0},
 };
+// clang-format on
 static_assert(std::size(kKind10Arming) == 7);
 
 // The two emissions of RunEmitMove: the frame whose first tick emits, the attack's size word and
@@ -83,10 +57,12 @@ struct EmissionRow {
   int32_t size;
   int32_t ahead;
 };
+// clang-format off
 constexpr EmissionRow kEmissions[] = {
     {.frame = 4, .size = 128, .ahead = 12288},  // 48.0
     {.frame = 6, .size = 896, .ahead = 16384},  // 64.0
 };
+// clang-format on
 constexpr int32_t kEmissionUp = 14336;  // 56.0
 constexpr int32_t kEmissionSound = 906;
 

@@ -119,14 +119,21 @@ inline constexpr int32_t kKind10RuledDashSpeed = kKind10DashSpeed * 2 / 3;
 static_assert(kKind10RuledDashSpeed == 0x80000);
 // clang-format off
 inline constexpr auto kKind10Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind10::StartHop", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 161, .command = 39, .stores = {{{KindStartRow::kJumpAllowance, 0}, {KindStartRow::kVelX, 0x30000}, {KindStartRow::kVelY, -0x20000}, {KindStartRow::kAccY, 0x1400}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8253A0F8, .ruled_store = {KindStartRow::kAccY, 0x2000}},
-    {.name = "FighterKind10::StartSlideSlow", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 222, .command = 37, .stores = {{{KindStartRow::kVelX, 0x30000}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8253A1D0},
-    {.name = "FighterKind10::StartSlideFast", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 222, .command = 37, .stores = {{{KindStartRow::kVelX, 0x60000}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8253A248},
-    {.name = "FighterKind10::StartLeapShort", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 216, .command = 35, .stores = {{{KindStartRow::kVelX, 0x40000}, {KindStartRow::kVelY, -0x50000}, {KindStartRow::kAccX, -0x4000}, {KindStartRow::kAccY, 0x4000}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8253A2C0},
-    {.name = "FighterKind10::StartLeapLong", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 217, .command = 35, .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kVelY, -0x80000}, {KindStartRow::kAccX, -0x4000}, {KindStartRow::kAccY, 0x3800}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8253A378},
-    {.name = "FighterKind10::StartDashA", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 218, .command = 36, .stores = {{{KindStartRow::kVelX, kKind10DashSpeed}, {KindStartRow::kAccX, -0x4000}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8253A430, .ruled_store = {KindStartRow::kVelX, kKind10RuledDashSpeed}},
-    {.name = "FighterKind10::StartDashB", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 219, .command = 36, .stores = {{{KindStartRow::kVelX, kKind10DashSpeed}, {KindStartRow::kAccX, -0x4000}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8253A4E0, .ruled_store = {KindStartRow::kVelX, kKind10RuledDashSpeed}},
-    {.name = "FighterKind10::StartGaugeAction221", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = FighterKind10::kBeamAction, .command = 38, .stores = {{{KindStartRow::kAccZ, 64}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = FighterKind10::kBeamCost, .ratio = FighterKind10::kBeamRatio},
+    {.name = "FighterKind10::StartHop", .hooks = start::kBeforeAndAfter, .action = 161, .command = 39,
+     .stores = {{{start::kJumpAllowance, 0}, {start::kVelX, 0x30000}, {start::kVelY, -0x20000}, {start::kAccY, 0x1400}}}, .address = 0x8253A0F8,
+     .ruledStore = {start::kAccY, 0x2000}},
+    {.name = "FighterKind10::StartSlideSlow", .action = 222, .command = 37, .stores = {{{start::kVelX, 0x30000}}}, .address = 0x8253A1D0},
+    {.name = "FighterKind10::StartSlideFast", .action = 222, .command = 37, .stores = {{{start::kVelX, 0x60000}}}, .address = 0x8253A248},
+    {.name = "FighterKind10::StartLeapShort", .hooks = start::kBeforeAndAfter, .action = 216, .command = 35,
+     .stores = {{{start::kVelX, 0x40000}, {start::kVelY, -0x50000}, {start::kAccX, -0x4000}, {start::kAccY, 0x4000}}}, .address = 0x8253A2C0},
+    {.name = "FighterKind10::StartLeapLong", .hooks = start::kBeforeAndAfter, .action = 217, .command = 35,
+     .stores = {{{start::kVelX, 0x80000}, {start::kVelY, -0x80000}, {start::kAccX, -0x4000}, {start::kAccY, 0x3800}}}, .address = 0x8253A378},
+    {.name = "FighterKind10::StartDashA", .action = 218, .command = 36,
+     .stores = {{{start::kVelX, kKind10DashSpeed}, {start::kAccX, -0x4000}}}, .address = 0x8253A430, .ruledStore = {start::kVelX, kKind10RuledDashSpeed}},
+    {.name = "FighterKind10::StartDashB", .action = 219, .command = 36,
+     .stores = {{{start::kVelX, kKind10DashSpeed}, {start::kAccX, -0x4000}}}, .address = 0x8253A4E0, .ruledStore = {start::kVelX, kKind10RuledDashSpeed}},
+    {.name = "FighterKind10::StartGaugeAction221", .action = FighterKind10::kBeamAction, .command = 38,
+     .stores = {{{start::kAccZ, 64}}}, .cost = FighterKind10::kBeamCost, .ratio = FighterKind10::kBeamRatio},
 });
 // clang-format on
 inline constexpr size_t kKind10RowStarts = 7;
@@ -145,7 +152,7 @@ static_assert([] {
     } else if (r.address != 0) {
       return false;
     }
-    if (r.layer_base != 16 || !r.clear || r.sound != KindStartRow::kNoSound) return false;
+    if (r.layerBase != 16 || !r.clear || r.sound != KindStartRow::kNoSound) return false;
     bool bracketed = r.command == 39 || r.command == 35;
     if ((r.hooks == KindStartRow::kBeforeAndAfter) != bracketed) return false;
     if ((r.cost != 0) != (r.command == 38)) return false;

@@ -30,34 +30,18 @@ using K = FighterKind10;
 
 // The releases of windows 0 to 2 (bit 1's move first, then bit 0's; window 0 restores the facing
 // it stored), and of window 3 whatever its flags.
+// clang-format off
 constexpr WindowRow kReleases[] = {
-    {.gate = 0,
-     .member = offsetof(K, window0),
-     .start_bit1 = K::kSlotRelease0Bit1,
-     .start_bit0 = K::kSlotRelease0Bit0,
-     .start_none = WindowRow::kNoStart,
-     .restore_facing = true},
-    {.gate = 1,
-     .member = offsetof(K, window1),
-     .start_bit1 = K::kSlotRelease1Bit1,
-     .start_bit0 = K::kSlotRelease1Bit0,
-     .start_none = WindowRow::kNoStart,
-     .restore_facing = false},
-    {.gate = 2,
-     .member = offsetof(K, window2),
-     .start_bit1 = K::kSlotRelease2Bit1,
-     .start_bit0 = K::kSlotRelease2Bit0,
-     .start_none = WindowRow::kNoStart,
-     .restore_facing = false},
+    {.gate = 0, .member = offsetof(K, window0), .startBit1 = K::kSlotRelease0Bit1, .startBit0 = K::kSlotRelease0Bit0, .restoreFacing = true},
+    {.gate = 1, .member = offsetof(K, window1), .startBit1 = K::kSlotRelease1Bit1, .startBit0 = K::kSlotRelease1Bit0},
+    {.gate = 2, .member = offsetof(K, window2), .startBit1 = K::kSlotRelease2Bit1, .startBit0 = K::kSlotRelease2Bit0},
 };
+// clang-format on
+// clang-format off
 constexpr WindowRow kRelease3[] = {
-    {.gate = 3,
-     .member = offsetof(K, window3),
-     .start_bit1 = K::kSlotRelease3,
-     .start_bit0 = K::kSlotRelease3,
-     .start_none = K::kSlotRelease3,
-     .restore_facing = false},
+    {.gate = 3, .member = offsetof(K, window3), .startBit1 = K::kSlotRelease3, .startBit0 = K::kSlotRelease3, .startNone = K::kSlotRelease3},
 };
+// clang-format on
 
 // The jump's landing.
 constexpr int32_t kLandingSound = 28;

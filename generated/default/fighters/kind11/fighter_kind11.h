@@ -53,7 +53,8 @@ inline constexpr auto kKind11Inits = std::to_array<KindInitRow>({
 // The rest: sequence 68, command 35, the draw order kept.
 // clang-format off
 inline constexpr auto kKind11Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind11::StartRest", .layer_base = 0, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 68, .command = 35, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8256CE70, .keep_layer = true},
+    {.name = "FighterKind11::StartRest", .layerBase = 0, .action = 68, .command = 35,
+     .stores = {{{start::kActionParam, 0}}}, .address = 0x8256CE70, .keepLayer = true},
 });
 // clang-format on
 

@@ -75,14 +75,15 @@ static_assert(sizeof(FighterKind14) == 1892);
 // The two starts at their own addresses, in address order.
 // clang-format off
 inline constexpr auto kKind14Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind14::StartAction163", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 163, .command = 36, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82542868},
-    {.name = "FighterKind14::StartAction71", .layer_base = 0, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 71, .command = 35, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82542900, .keep_layer = true},
+    {.name = "FighterKind14::StartAction163", .hooks = start::kBeforeAndAfter, .action = 163, .command = 36, .address = 0x82542868},
+    {.name = "FighterKind14::StartAction71", .layerBase = 0, .action = 71, .command = 35,
+     .stores = {{{start::kActionParam, 0}}}, .address = 0x82542900, .keepLayer = true},
 });
 // clang-format on
 static_assert(kKind14Starts.size() == 2);
 static_assert(kKind14Starts[0].address < kKind14Starts[1].address);
 // Only the start of 71 keeps the draw order; neither pays.
-static_assert(!kKind14Starts[0].keep_layer && kKind14Starts[1].keep_layer);
+static_assert(!kKind14Starts[0].keepLayer && kKind14Starts[1].keepLayer);
 static_assert(kKind14Starts[0].cost == 0 && kKind14Starts[1].cost == 0);
 
 // The image's table names every routine at its own address; the slots known: the set-up after
@@ -121,7 +122,7 @@ static_assert(sizeof(ControllerKind37) == 80);
 inline constexpr rex::ClassTable kControllerKind37Class{
     .name = "ControllerKind37",
     .image = ControllerKind37::kVTable,
-    .rows = kApproachNearestStepSlots<ControllerKind37::ChooseAttackAAddress,
+    .rows = kApproachNearestSlots<ControllerKind37::ChooseAttackAAddress,
                                       ControllerKind37::ChooseAttackBAddress>};
 
 }  // namespace qf

@@ -164,16 +164,12 @@ constexpr ThinkRow kGroundDrawOther[] = {
     Leaf2({DxBelow(64)}, 0, true, 256, 0, false, 512),
     Leaf2({DxBelow(80)}, 0, true, 512, 0, false, 512),
 };
+// clang-format off
 constexpr ThinkRow kBothOnGround[] = {
-    {.when = {DxAbove(128), DxBelow(160), Is(T::kChance, 15)},
-     .outcome = R::kHeld,
-     .word = Fighter::kInputAct,
-     .toward = true},
-    {.when = {Is(T::kDraw, 2)},
-     .outcome = R::kBlock,
-     .then = kGroundDrawOther,
-     .otherwise = kGroundDrawZero},
+    {.when = {DxAbove(128), DxBelow(160), Is(T::kChance, 15)}, .outcome = R::kHeld,  .word = Fighter::kInputAct, .toward = true},
+    {.when = {Is(T::kDraw, 2)},                                .outcome = R::kBlock, .then = kGroundDrawOther, .otherwise = kGroundDrawZero},
 };
+// clang-format on
 // The target in the air, the own fighter on the ground.
 constexpr ThinkRow kTargetInAir[] = {
     Move({DxBelow(32), DyBelow(96)}, kDown, true, 256, 512),
@@ -190,20 +186,15 @@ constexpr ThinkRow kOwnBelowInAir[] = {
     Move({DxBelow(48), DyBelow(80)}, 0, false, 256),
     Move({DxBelow(96), DyBelow(96)}, 0, false, 512, 1024),
 };
+// clang-format off
 constexpr ThinkRow kEngage[] = {
-    {.when = {Is(T::kDzAbove, Fixed16(16))}, .outcome = R::kEnd},
-    {.when = {Is(T::kOwnStanding), Is(T::kTargetStanding)},
-     .outcome = R::kBlock,
-     .then = kBothOnGround},
-    {.when = {Is(T::kOwnStanding), Is(T::kTargetAirborne)},
-     .outcome = R::kBlock,
-     .then = kTargetInAir},
-    {.when = {Is(T::kTargetBelow)}, .outcome = R::kBlock, .then = kOwnAbove},
-    {.when = {Is(T::kOwnAirborne), Is(T::kTargetAirborne), Is(T::kTargetAbove)},
-     .outcome = R::kBlock,
-     .then = kOwnBelowInAir,
-     .ends = true},
+    {.when = {Is(T::kDzAbove, Fixed16(16))},                                     .outcome = R::kEnd},
+    {.when = {Is(T::kOwnStanding), Is(T::kTargetStanding)},                      .outcome = R::kBlock, .then = kBothOnGround},
+    {.when = {Is(T::kOwnStanding), Is(T::kTargetAirborne)},                      .outcome = R::kBlock, .then = kTargetInAir},
+    {.when = {Is(T::kTargetBelow)},                                              .outcome = R::kBlock, .then = kOwnAbove},
+    {.when = {Is(T::kOwnAirborne), Is(T::kTargetAirborne), Is(T::kTargetAbove)}, .outcome = R::kBlock, .then = kOwnBelowInAir, .ends = true},
 };
+// clang-format on
 
 }  // namespace
 

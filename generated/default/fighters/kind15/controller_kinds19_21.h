@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "fighters/kind15/controller_kind08.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 
@@ -77,5 +78,46 @@ struct FighterKind21Controller {
 };
 static_assert(sizeof(FighterKind19Controller) == 80 && sizeof(FighterKind20Controller) == 80 &&
               sizeof(FighterKind21Controller) == 80);
+
+// The tables the factory stores over kind 8's for controller kinds 9 (kind 20, as the stages spawn
+// it), 19 (kind 21, likewise) and 20 (kind 19, the one left). Each keeps kind 8's state step as its
+// think and the handlers it does not replace; chosen, as no table of the image gives them: kind
+// 20's walk takes the walking slot and its jump at the nearest opponent the waiting slot, kind 21's
+// starts the two openings, and each class's thinks the engaged and hurt slots, where kind 8 runs
+// its own twins.
+template <GuestAddr Engaged, GuestAddr Hurt,
+          GuestAddr Walking = ControllerKind08::WalkAcrossAddress,
+          GuestAddr Waiting = ControllerKind08::WaitForTargetAddress,
+          GuestAddr OpeningWalk = ControllerKind08::StartWalkInAddress,
+          GuestAddr OpeningWait = ControllerKind08::StartWaitingAddress>
+inline constexpr rex::SlotRow kControllerKind08FamilySlots[] = {
+    QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind08::StepStateAddress),
+    QF_SLOT_ADDRESS(ControllerKind08::kSlotWalking, Walking),
+    QF_SLOT_ADDRESS(ControllerKind08::kSlotEngaged, Engaged),
+    QF_SLOT_ADDRESS(ControllerKind08::kSlotOpeningWalk, OpeningWalk),
+    QF_SLOT_ADDRESS(ControllerKind08::kSlotOpeningWait, OpeningWait),
+    QF_SLOT_ADDRESS(ControllerKind08::kSlotWaiting, Waiting),
+    QF_SLOT_ADDRESS(ControllerKind08::kSlotHurt, Hurt),
+};
+inline constexpr rex::ClassTable kFighterKind19ControllerClass{
+    .name = "FighterKind19Controller",
+    .image = kControllerKinds[20 - kFirstBuiltControllerKind].vtable,
+    .rows = kControllerKind08FamilySlots<FighterKind19Controller::ThinkAAddress,
+                                         FighterKind19Controller::ThinkBAddress>};
+inline constexpr rex::ClassTable kFighterKind20ControllerClass{
+    .name = "FighterKind20Controller",
+    .image = kControllerKinds[9 - kFirstBuiltControllerKind].vtable,
+    .rows = kControllerKind08FamilySlots<FighterKind20Controller::ThinkAddress,
+                                         FighterKind20Controller::ThinkAddress,
+                                         FighterKind20Controller::TrackAction65Address,
+                                         FighterKind20Controller::EngageNearestAddress>};
+inline constexpr rex::ClassTable kFighterKind21ControllerClass{
+    .name = "FighterKind21Controller",
+    .image = kControllerKinds[19 - kFirstBuiltControllerKind].vtable,
+    .rows = kControllerKind08FamilySlots<
+        FighterKind21Controller::ThinkAAddress, FighterKind21Controller::ThinkBAddress,
+        ControllerKind08::WalkAcrossAddress, ControllerKind08::WaitForTargetAddress,
+        FighterKind21Controller::StartAction16Address,
+        FighterKind21Controller::StartAction12Address>};
 
 }  // namespace qf

@@ -77,13 +77,20 @@ static_assert(sizeof(FighterKind15) == 2020);
 // The seven starts at their own addresses, in address order; each hands its sequence to slot 8.
 // clang-format off
 inline constexpr auto kKind15Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind15::StartSequence168", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 168, .command = 36, .stores = {{{KindStartRow::kActionFlag, 1}, {KindStartRow::kVelX, 0x38000}}}, .sound = 396, .address = 0x825296B8, .through_request = true},
-    {.name = "FighterKind15::StartSequence171", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 171, .command = 36, .stores = {{{KindStartRow::kActionFlag, 1}, {KindStartRow::kVelX, 0x30000}}}, .sound = 397, .address = 0x82529768, .through_request = true},
-    {.name = "FighterKind15::StartSequence169", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 169, .command = 37, .stores = {{{KindStartRow::kVelX, 0x40000}, {KindStartRow::kAccX, -0x4000}}}, .sound = KindStartRow::kNoSound, .address = 0x82529818, .through_request = true},
-    {.name = "FighterKind15::StartSequence32", .layer_base = 0, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 32, .command = 35, .stores = {{{KindStartRow::kVelX, 0x28000}, {KindStartRow::kActionParam, 0}}}, .sound = KindStartRow::kNoSound, .address = 0x825298C0, .through_request = true},
-    {.name = "FighterKind15::StartSequence11", .layer_base = 0, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 11, .command = 2, .stores = {{{KindStartRow::kActionParam, 0}}}, .sound = KindStartRow::kNoSound, .address = 0x82529940, .through_request = true},
-    {.name = "FighterKind15::StartSequence64", .layer_base = 0, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 64, .command = 2, .stores = {{{KindStartRow::kActionParam, 0}}}, .sound = KindStartRow::kNoSound, .address = 0x825299B8, .through_request = true},
-    {.name = "FighterKind15::StartSequence216", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 216, .command = 38, .stores = {{{KindStartRow::kVelX, 0x80000}}}, .sound = KindStartRow::kNoSound, .address = 0x82529A30, .param_first = true, .through_request = true},
+    {.name = "FighterKind15::StartSequence168", .hooks = start::kBeforeAndAfter, .action = 168, .command = 36,
+     .stores = {{{start::kActionFlag, 1}, {start::kVelX, 0x38000}}}, .sound = 396, .address = 0x825296B8, .throughRequest = true},
+    {.name = "FighterKind15::StartSequence171", .hooks = start::kBeforeAndAfter, .action = 171, .command = 36,
+     .stores = {{{start::kActionFlag, 1}, {start::kVelX, 0x30000}}}, .sound = 397, .address = 0x82529768, .throughRequest = true},
+    {.name = "FighterKind15::StartSequence169", .hooks = start::kBeforeAndAfter, .action = 169, .command = 37,
+     .stores = {{{start::kVelX, 0x40000}, {start::kAccX, -0x4000}}}, .address = 0x82529818, .throughRequest = true},
+    {.name = "FighterKind15::StartSequence32", .layerBase = 0, .action = 32, .command = 35,
+     .stores = {{{start::kVelX, 0x28000}, {start::kActionParam, 0}}}, .address = 0x825298C0, .throughRequest = true},
+    {.name = "FighterKind15::StartSequence11", .layerBase = 0, .action = 11, .command = 2,
+     .stores = {{{start::kActionParam, 0}}}, .address = 0x82529940, .throughRequest = true},
+    {.name = "FighterKind15::StartSequence64", .layerBase = 0, .action = 64, .command = 2,
+     .stores = {{{start::kActionParam, 0}}}, .address = 0x825299B8, .throughRequest = true},
+    {.name = "FighterKind15::StartSequence216", .action = 216, .command = 38,
+     .stores = {{{start::kVelX, 0x80000}}}, .address = 0x82529A30, .paramFirst = true, .throughRequest = true},
 });
 // clang-format on
 static_assert(kKind15Starts.size() == 7);
@@ -95,14 +102,14 @@ static_assert([] {
     // slot 111, on the three with base 16 that are not 216.
     if (r.address <= last || r.address < 0x825296B8 || r.address > 0x82529A30) return false;
     last = r.address;
-    if (!r.through_request || !r.clear || r.cost != 0) return false;
+    if (!r.throughRequest || !r.clear || r.cost != 0) return false;
     bool base0 = r.action == 32 || r.action == 11 || r.action == 64;
-    if (r.layer_base != (base0 ? 0 : 16)) return false;
+    if (r.layerBase != (base0 ? 0 : 16)) return false;
     bool bracketed = !base0 && r.action != 216;
     if ((r.hooks == KindStartRow::kBeforeAndAfter) != bracketed) return false;
     if (!bracketed && r.hooks != KindStartRow::kNoHooks) return false;
     // Only 216 clears +172 before the per-action reset.
-    if (r.param_first != (r.action == 216)) return false;
+    if (r.paramFirst != (r.action == 216)) return false;
   }
   return true;
 }());

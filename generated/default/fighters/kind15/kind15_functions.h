@@ -66,6 +66,9 @@ inline constexpr auto kKind15ClassTables = std::to_array<const rex::ClassTable*>
     &kFighterKind19Class,
     &kFighterKind20Class,
     &kFighterKind21Class,
+    &kFighterKind19ControllerClass,
+    &kFighterKind20ControllerClass,
+    &kFighterKind21ControllerClass,
 });
 
 }  // namespace qf

@@ -43,9 +43,11 @@ inline constexpr auto kKind22Inits = std::to_array<KindInitRow>({
 // The flight's start keeps accelerations x and z and velocity z; the homing's sets the steering
 // step 0.5 on every axis.
 inline constexpr auto kKind22Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind22::StartFlight", .slot = kind22_slot::kStartFlight, .layer_base = 0, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 16, .command = kKind22FlightCommand, .stores = {{{KindStartRow::kVelX, 0}, {KindStartRow::kVelY, 0}, {KindStartRow::kAccY, 0}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8256C460},
-    {.name = "FighterKind22::StartHoming", .slot = kind22_slot::kStartHoming, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 160, .command = kKind22HomingCommand, .stores = {{{KindStartRow::kAccX, 0x8000}, {KindStartRow::kAccY, 0x8000}, {KindStartRow::kAccZ, 0x8000}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8256C4D8},
-    {.name = "FighterKind22::StartRiding", .slot = kind22_slot::kStartRiding, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 0, .command = kKind22RidingCommand, .stores = {}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8256C560},
+    {.name = "FighterKind22::StartFlight", .slot = kind22_slot::kStartFlight, .layerBase = 0, .clear = false, .action = 16, .command = kKind22FlightCommand,
+     .stores = {{{start::kVelX, 0}, {start::kVelY, 0}, {start::kAccY, 0}}}, .address = 0x8256C460},
+    {.name = "FighterKind22::StartHoming", .slot = kind22_slot::kStartHoming, .action = 160, .command = kKind22HomingCommand,
+     .stores = {{{start::kAccX, 0x8000}, {start::kAccY, 0x8000}, {start::kAccZ, 0x8000}}}, .address = 0x8256C4D8},
+    {.name = "FighterKind22::StartRiding", .slot = kind22_slot::kStartRiding, .action = 0, .command = kKind22RidingCommand, .address = 0x8256C560},
 });
 // clang-format on
 

@@ -128,12 +128,15 @@ static_assert(kFighterKindClasses[23].bytes == sizeof(FighterKind23) &&
 // The two starts paid from gauge B, at their own addresses.
 // clang-format off
 inline constexpr auto kKind23Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind23::StartAction218", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 218, .command = 41, .sound = KindStartRow::kNoSound, .cost = 16, .ratio = FighterKind23::kRatioCost16, .address = 0x825499D8},
-    {.name = "FighterKind23::StartAction217Mode2", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 217, .command = 42, .stores = {{{KindStartRow::kAccX, 2}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 32, .ratio = FighterKind23::kRatioCost32, .address = 0x82549CB8},
-    {.name = "FighterKind23::StartMove216", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 216, .command = 37, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82549968},
-    {.name = "FighterKind23::StartMove168", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 168, .command = 40, .stores = {{{KindStartRow::kAccX, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82549888},
-    {.name = "FighterKind23::StartMove217NearIfAffordable", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 217, .command = 42, .stores = {{{KindStartRow::kAccX, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 32, .ratio = FighterKind23::kRatioCost32, .address = 0x82549AC8},
-    {.name = "FighterKind23::StartMove217MidIfAffordable", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 217, .command = 42, .stores = {{{KindStartRow::kAccX, 1}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 32, .ratio = FighterKind23::kRatioCost32, .address = 0x82549BC0},
+    {.name = "FighterKind23::StartAction218", .action = 218, .command = 41, .cost = 16, .ratio = FighterKind23::kRatioCost16, .address = 0x825499D8},
+    {.name = "FighterKind23::StartAction217Mode2", .action = 217, .command = 42,
+     .stores = {{{start::kAccX, 2}}}, .cost = 32, .ratio = FighterKind23::kRatioCost32, .address = 0x82549CB8},
+    {.name = "FighterKind23::StartMove216", .action = 216, .command = 37, .address = 0x82549968},
+    {.name = "FighterKind23::StartMove168", .action = 168, .command = 40, .stores = {{{start::kAccX, 0}}}, .address = 0x82549888},
+    {.name = "FighterKind23::StartMove217NearIfAffordable", .action = 217, .command = 42,
+     .stores = {{{start::kAccX, 0}}}, .cost = 32, .ratio = FighterKind23::kRatioCost32, .address = 0x82549AC8},
+    {.name = "FighterKind23::StartMove217MidIfAffordable", .action = 217, .command = 42,
+     .stores = {{{start::kAccX, 1}}}, .cost = 32, .ratio = FighterKind23::kRatioCost32, .address = 0x82549BC0},
 });
 inline constexpr auto kKind23Leaves = std::to_array<KindLeafRow>({
     {.name = "FighterKind23::ConstantValue", .address = 0x82549ED0, .value = -0x600000},
@@ -148,8 +151,10 @@ inline constexpr auto kKind23Arming = std::to_array<ArmingRow>({
 });
 // The record's move, then the member's.
 inline constexpr auto kKind23Windows = std::to_array<WindowRow>({
-    {.gate = 1, .member = offsetof(FighterKind23, inputRecord), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind23::kSlotRecordMove, .restore_facing = false, .record = WindowRow::kPressRecord, .still_unless_ruled = true},
-    {.gate = 2, .member = offsetof(FighterKind23, member), .start_bit1 = FighterKind23::kSlotMemberBit1, .start_bit0 = FighterKind23::kSlotMemberBit0, .start_none = WindowRow::kNoStart, .restore_facing = false, .start_bit2 = FighterKind23::kSlotMemberBit2},
+    {.gate = 1, .member = offsetof(FighterKind23, inputRecord), .startNone = FighterKind23::kSlotRecordMove, .record = WindowRow::kPressRecord,
+     .stillUnlessRuled = true},
+    {.gate = 2, .member = offsetof(FighterKind23, member), .startBit1 = FighterKind23::kSlotMemberBit1, .startBit0 = FighterKind23::kSlotMemberBit0,
+     .startBit2 = FighterKind23::kSlotMemberBit2},
 });
 // clang-format on
 static_assert(kKind23Starts[0].cost * 2 == kKind23Starts[1].cost);
@@ -188,7 +193,7 @@ static_assert(kControllerKinds[15].constructor == ControllerKind16::ConstructAdd
 inline constexpr rex::ClassTable kControllerKind16Class{
     .name = "ControllerKind16",
     .image = ControllerKind16::kVTable,
-    .rows = kApproachNearestStepSlots<ControllerKind16::ChooseActionAddress,
+    .rows = kApproachNearestSlots<ControllerKind16::ChooseActionAddress,
                                       ControllerKind16::ThinkBAddress>};
 
 // The think that ControllerKind16::ThinkB (column 0), ControllerKind23::ThinkA (column 1),

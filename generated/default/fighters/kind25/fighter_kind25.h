@@ -124,20 +124,33 @@ static_assert(kFighterKindClasses[25].bytes == sizeof(FighterKind25) &&
 // The four starts at their own addresses.
 // clang-format off
 inline constexpr auto kKind25Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind25::StartSequence49", .layer_base = 0, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 49, .command = 1, .stores = {{{KindStartRow::kActionFlag, 1}, {KindStartRow::kVelX, 0x18000}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825453A8},
-    {.name = "FighterKind25::StartRise220", .layer_base = 0, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 220, .command = 35, .stores = {{{KindStartRow::kVelY, -0x80000}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = 647, .cost = 0, .ratio = 0, .address = 0x82545420},
-    {.name = "FighterKind25::StartDrop221", .layer_base = 0, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 221, .command = 36, .stores = {{{KindStartRow::kVelY, 0x80000}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = 647, .cost = 0, .ratio = 0, .address = 0x825454A8},
-    {.name = "FighterKind25::StartRatioMove216", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 216, .command = 37, .stores = {{{KindStartRow::kActionTick, 0}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = FighterKind25::kRatioMoveFactor, .ratio_only = true, .address = 0x825455A8},
+    {.name = "FighterKind25::StartSequence49", .layerBase = 0, .action = 49, .command = 1,
+     .stores = {{{start::kActionFlag, 1}, {start::kVelX, 0x18000}}}, .address = 0x825453A8},
+    {.name = "FighterKind25::StartRise220", .layerBase = 0, .action = 220, .command = 35,
+     .stores = {{{start::kVelY, -0x80000}, {start::kActionParam, 0}}}, .sound = 647, .address = 0x82545420},
+    {.name = "FighterKind25::StartDrop221", .layerBase = 0, .action = 221, .command = 36,
+     .stores = {{{start::kVelY, 0x80000}, {start::kActionParam, 0}}}, .sound = 647, .address = 0x825454A8},
+    {.name = "FighterKind25::StartRatioMove216", .action = 216, .command = 37,
+     .stores = {{{start::kActionTick, 0}, {start::kActionParam, 0}}}, .ratio = FighterKind25::kRatioMoveFactor, .ratioOnly = true, .address = 0x825455A8},
 });
 // The neutral start, the two straight moves and the three paid starts (priced by the ratio only
 // under the rule option), at their own addresses.
 inline constexpr auto kKind25Moves = std::to_array<KindStartRow>({
-    {.name = "FighterKind25::StartNeutral", .layer_base = 0, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 33, .command = FighterKind25::kNeutralCommand, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82545530},
-    {.name = "FighterKind25::StartMove222", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 222, .command = 39, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kVelX, 0x28000}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82545928},
-    {.name = "FighterKind25::StartMove223", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 223, .command = 39, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kVelX, 0x48000}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825459B0},
-    {.name = "FighterKind25::StartMove217IfAffordable", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 217, .command = 38, .stores = {{{KindStartRow::kActionTick, 0}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = 658, .cost = 0, .ratio = FighterKind25::kRatioPaidStarts, .ratio_only = true, .address = 0x82545678},
-    {.name = "FighterKind25::StartMove224SteepIfAffordable", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 224, .command = 40, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kVelX, 0x20000}, {KindStartRow::kVelY, 0x60000}, {KindStartRow::kAccX, 0x2000}, {KindStartRow::kAccY, -0x4000}}}, .sound = 657, .cost = 0, .ratio = FighterKind25::kRatioPaidStarts, .ratio_only = true, .address = 0x82545750},
-    {.name = "FighterKind25::StartMove224ShallowIfAffordable", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 224, .command = 40, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kVelX, 0x40000}, {KindStartRow::kVelY, 0x40000}, {KindStartRow::kAccX, 0x2000}, {KindStartRow::kAccY, -0x2000}}}, .sound = 657, .cost = 0, .ratio = FighterKind25::kRatioPaidStarts, .ratio_only = true, .address = 0x82545840},
+    {.name = "FighterKind25::StartNeutral", .layerBase = 0, .action = 33, .command = FighterKind25::kNeutralCommand,
+     .stores = {{{start::kActionParam, 0}}}, .address = 0x82545530},
+    {.name = "FighterKind25::StartMove222", .action = 222, .command = 39,
+     .stores = {{{start::kActionParam, 0}, {start::kVelX, 0x28000}}}, .address = 0x82545928},
+    {.name = "FighterKind25::StartMove223", .action = 223, .command = 39,
+     .stores = {{{start::kActionParam, 0}, {start::kVelX, 0x48000}}}, .address = 0x825459B0},
+    {.name = "FighterKind25::StartMove217IfAffordable", .action = 217, .command = 38,
+     .stores = {{{start::kActionTick, 0}, {start::kActionParam, 0}}}, .sound = 658, .ratio = FighterKind25::kRatioPaidStarts, .ratioOnly = true,
+     .address = 0x82545678},
+    {.name = "FighterKind25::StartMove224SteepIfAffordable", .action = 224, .command = 40,
+     .stores = {{{start::kActionParam, 0}, {start::kVelX, 0x20000}, {start::kVelY, 0x60000}, {start::kAccX, 0x2000}, {start::kAccY, -0x4000}}}, .sound = 657,
+     .ratio = FighterKind25::kRatioPaidStarts, .ratioOnly = true, .address = 0x82545750},
+    {.name = "FighterKind25::StartMove224ShallowIfAffordable", .action = 224, .command = 40,
+     .stores = {{{start::kActionParam, 0}, {start::kVelX, 0x40000}, {start::kVelY, 0x40000}, {start::kAccX, 0x2000}, {start::kAccY, -0x2000}}}, .sound = 657,
+     .ratio = FighterKind25::kRatioPaidStarts, .ratioOnly = true, .address = 0x82545840},
 });
 // The move request: a record restarted, or a member armed with its mask.
 inline constexpr auto kKind25Arming = std::to_array<ArmingRow>({
@@ -150,21 +163,28 @@ inline constexpr auto kKind25Arming = std::to_array<ArmingRow>({
 });
 // The special-move checks' windows: record 1 only while the profile's option bit 0x80 is set.
 inline constexpr uint16_t kKind25Record1Option = 0x80;
-inline constexpr WindowRow kKind25Record1Window{.gate = 1, .member = offsetof(FighterKind25, record1), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind25::kSlotRecord1Move, .restore_facing = false, .record = WindowRow::kPressRecord, .options = kKind25Record1Option};
-inline constexpr WindowRow kKind25Record2Window{.gate = 2, .member = offsetof(FighterKind25, record2), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind25::kSlotRecord2Move, .restore_facing = false, .record = WindowRow::kPressRecord};
-inline constexpr WindowRow kKind25Member1Window{.gate = 3, .member = offsetof(FighterKind25, member1), .start_bit1 = FighterKind25::kSlotMember1Bit1, .start_bit0 = FighterKind25::kSlotMember1Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true};
-inline constexpr WindowRow kKind25Member2Window{.gate = 0, .member = offsetof(FighterKind25, member2), .start_bit1 = FighterKind25::kSlotMember2Bit1, .start_bit0 = FighterKind25::kSlotMember2Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true};
+inline constexpr WindowRow kKind25Record1Window{
+    .gate = 1, .member = offsetof(FighterKind25, record1), .startNone = FighterKind25::kSlotRecord1Move, .record = WindowRow::kPressRecord,
+    .options = kKind25Record1Option};
+inline constexpr WindowRow kKind25Record2Window{
+    .gate = 2, .member = offsetof(FighterKind25, record2), .startNone = FighterKind25::kSlotRecord2Move, .record = WindowRow::kPressRecord};
+inline constexpr WindowRow kKind25Member1Window{
+    .gate = 3, .member = offsetof(FighterKind25, member1), .startBit1 = FighterKind25::kSlotMember1Bit1, .startBit0 = FighterKind25::kSlotMember1Bit0,
+    .restoreFacing = true};
+inline constexpr WindowRow kKind25Member2Window{
+    .gate = 0, .member = offsetof(FighterKind25, member2), .startBit1 = FighterKind25::kSlotMember2Bit1, .startBit0 = FighterKind25::kSlotMember2Bit0,
+    .restoreFacing = true};
 // clang-format on
 static_assert([] {
   // The three paid starts share the ratio; the two flights share action, command and sound.
   for (size_t i = 3; i < kKind25Moves.size(); ++i) {
-    if (!kKind25Moves[i].ratio_only || kKind25Moves[i].ratio != FighterKind25::kRatioPaidStarts) {
+    if (!kKind25Moves[i].ratioOnly || kKind25Moves[i].ratio != FighterKind25::kRatioPaidStarts) {
       return false;
     }
   }
   const KindStartRow &steep = kKind25Moves[4], &shallow = kKind25Moves[5];
   return steep.action == shallow.action && steep.command == shallow.command &&
-         steep.sound == shallow.sound && !kKind25Moves[0].ratio_only;
+         steep.sound == shallow.sound && !kKind25Moves[0].ratioOnly;
 }());
 static_assert([] {
   // The rise and the drop are one pair: opposite speeds, the same sound; only the ratio move
@@ -172,7 +192,7 @@ static_assert([] {
   const KindStartRow &rise = kKind25Starts[1], &drop = kKind25Starts[2];
   if (rise.stores[0].value != -drop.stores[0].value || rise.sound != drop.sound) return false;
   for (const KindStartRow& r : kKind25Starts) {
-    if (r.ratio_only != (r.layer_base == 16) || r.cost != 0) return false;
+    if (r.ratioOnly != (r.layerBase == 16) || r.cost != 0) return false;
   }
   return true;
 }());

@@ -135,24 +135,33 @@ static_assert(kFighterKindClasses[26].bytes == sizeof(FighterKind26) &&
 // gauge B without it.
 // clang-format off
 inline constexpr auto kKind26Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind26::StartDash162", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 162, .command = 41, .stores = {{{KindStartRow::kVelXAhead, 0x1000000}, {KindStartRow::kVelYAtGround, 0}, {KindStartRow::kVelZBeyondZ, 0xC00000}, {}, {}}}, .sound = 1179, .cost = 0, .ratio = 0, .address = 0x8254BCA0},
-    {.name = "FighterKind26::StartMove162", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 162, .command = 41, .stores = {{{KindStartRow::kVelXAhead, 0x800000}, {KindStartRow::kVelYAtGround, 0}, {KindStartRow::kVelZBeyondZ, 0xC00000}, {}, {}}}, .sound = 1178, .cost = 0, .ratio = 0, .address = 0x8254BBE0},
-    {.name = "FighterKind26::StartMove170", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 170, .command = 43, .stores = {}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8254BD60},
-    {.name = "FighterKind26::StartMove162MidIfAffordable", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 162, .command = 45, .stores = {{{KindStartRow::kVelXAhead, 0xA00000}, {KindStartRow::kVelYAtGround, 0}, {KindStartRow::kVelZBeyondZ, 0xC00000}, {}, {}}}, .sound = 1178, .cost = 0, .ratio = FighterKind26::kRatioStream, .ratio_only = true, .address = 0x8254BDC8},
-    {.name = "FighterKind26::StartMove162FarIfAffordable", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 162, .command = 45, .stores = {{{KindStartRow::kVelXAhead, 0x1800000}, {KindStartRow::kVelYAtGround, 0}, {KindStartRow::kVelZBeyondZ, 0xC00000}, {}, {}}}, .sound = 1179, .cost = 0, .ratio = FighterKind26::kRatioStream, .ratio_only = true, .address = 0x8254BEC8},
-    {.name = "FighterKind26::StartMove176IfAffordable", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 176, .command = 44, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = 1180, .cost = 0, .ratio = FighterKind26::kRatioLaunch, .ratio_only = true, .address = 0x8254BFC8},
-    {.name = "FighterKind26::StartMove217IfAffordable", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 217, .command = 48, .stores = {{{KindStartRow::kAccZ, 0x800000}, {}, {}, {}, {}}}, .sound = 969, .cost = FighterKind26::kChargeCost, .ratio = FighterKind26::kRatioCharge, .sound2 = 1181, .address = 0x8254C0A0},
+    {.name = "FighterKind26::StartDash162", .clear = false, .action = 162, .command = 41,
+     .stores = {{{start::kVelXAhead, 0x1000000}, {start::kVelYAtGround, 0}, {start::kVelZBeyondZ, 0xC00000}}}, .sound = 1179, .address = 0x8254BCA0},
+    {.name = "FighterKind26::StartMove162", .clear = false, .action = 162, .command = 41,
+     .stores = {{{start::kVelXAhead, 0x800000}, {start::kVelYAtGround, 0}, {start::kVelZBeyondZ, 0xC00000}}}, .sound = 1178, .address = 0x8254BBE0},
+    {.name = "FighterKind26::StartMove170", .clear = false, .action = 170, .command = 43, .address = 0x8254BD60},
+    {.name = "FighterKind26::StartMove162MidIfAffordable", .clear = false, .action = 162, .command = 45,
+     .stores = {{{start::kVelXAhead, 0xA00000}, {start::kVelYAtGround, 0}, {start::kVelZBeyondZ, 0xC00000}}}, .sound = 1178,
+     .ratio = FighterKind26::kRatioStream, .ratioOnly = true, .address = 0x8254BDC8},
+    {.name = "FighterKind26::StartMove162FarIfAffordable", .clear = false, .action = 162, .command = 45,
+     .stores = {{{start::kVelXAhead, 0x1800000}, {start::kVelYAtGround, 0}, {start::kVelZBeyondZ, 0xC00000}}}, .sound = 1179,
+     .ratio = FighterKind26::kRatioStream, .ratioOnly = true, .address = 0x8254BEC8},
+    {.name = "FighterKind26::StartMove176IfAffordable", .action = 176, .command = 44,
+     .stores = {{{start::kActionParam, 0}}}, .sound = 1180, .ratio = FighterKind26::kRatioLaunch, .ratioOnly = true, .address = 0x8254BFC8},
+    {.name = "FighterKind26::StartMove217IfAffordable", .action = 217, .command = 48,
+     .stores = {{{start::kAccZ, 0x800000}}}, .sound = 969, .cost = FighterKind26::kChargeCost, .ratio = FighterKind26::kRatioCharge, .sound2 = 1181,
+     .address = 0x8254C0A0},
 });
 // clang-format on
 static_assert([] {
   // Every start opens at 16; the stream's starts keep the action words and aim their target
   // point, the twins one ratio and command 45; only the charge pays without the rule option.
   for (const KindStartRow& r : kKind26Starts) {
-    if (r.layer_base != 16) return false;
+    if (r.layerBase != 16) return false;
     bool stream = r.action == 162;
     if (stream && (r.clear || r.stores[2].field != KindStartRow::kVelZBeyondZ)) return false;
     if ((r.command == 45) != (stream && r.ratio == FighterKind26::kRatioStream)) return false;
-    if ((r.cost != 0) != (r.action == 217) || (r.cost != 0 && r.ratio_only)) return false;
+    if ((r.cost != 0) != (r.action == 217) || (r.cost != 0 && r.ratioOnly)) return false;
   }
   return kKind26Starts[3].sound != kKind26Starts[4].sound;
 }());

@@ -171,19 +171,33 @@ inline constexpr auto kKind27Arming = std::to_array<ArmingRow>({
 });
 // The two jumps at their own addresses.
 inline constexpr auto kKind27Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind27::StartAction216", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 216, .command = 36, .stores = {{{KindStartRow::kVelX, 0x40000}, {KindStartRow::kVelY, -0x50000}, {KindStartRow::kAccX, -0x4000}, {KindStartRow::kAccY, 0x4000}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82551310},
-    {.name = "FighterKind27::StartAction217", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 217, .command = 36, .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kVelY, -0x80000}, {KindStartRow::kAccX, -0x4000}, {KindStartRow::kAccY, 0x3800}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825513B8},
-    {.name = "FighterKind27::StartMove161", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 161, .command = 21, .stores = {{{KindStartRow::kVelX, 0x30000}, {KindStartRow::kVelY, -0x20000}, {KindStartRow::kAccY, 0x1400}, {KindStartRow::kJumpAllowance, 0}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82550ED8, .ruled_command = 43, .ruled_store = {KindStartRow::kAccY, 0x1600}},
-    {.name = "FighterKind27::StartMove169", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 169, .command = 20, .stores = {{{KindStartRow::kVelX, 0x60000}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82550FB8},
-    {.name = "FighterKind27::StartMove186", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 186, .command = 35, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kYAtGround, 0}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82551058},
-    {.name = "FighterKind27::StartMove226", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 226, .command = 38, .stores = {{{KindStartRow::kVelX, 0xE0000}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825510D8},
-    {.name = "FighterKind27::StartMove222", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 222, .command = 40, .stores = {{{KindStartRow::kVelX, 0x60000}, {KindStartRow::kVelY, -0x30000}, {KindStartRow::kAccY, 0x3000}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82551168},
-    {.name = "FighterKind27::StartMove223", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 223, .command = 40, .stores = {{{KindStartRow::kVelX, 0xC0000}, {KindStartRow::kVelY, -0x30000}, {KindStartRow::kAccY, 0x3000}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825511F0},
+    {.name = "FighterKind27::StartAction216", .hooks = start::kBeforeStart, .action = 216, .command = 36,
+     .stores = {{{start::kVelX, 0x40000}, {start::kVelY, -0x50000}, {start::kAccX, -0x4000}, {start::kAccY, 0x4000}}}, .address = 0x82551310},
+    {.name = "FighterKind27::StartAction217", .hooks = start::kBeforeStart, .action = 217, .command = 36,
+     .stores = {{{start::kVelX, 0x80000}, {start::kVelY, -0x80000}, {start::kAccX, -0x4000}, {start::kAccY, 0x3800}}}, .address = 0x825513B8},
+    {.name = "FighterKind27::StartMove161", .hooks = start::kBeforeAndAfter, .action = 161, .command = 21,
+     .stores = {{{start::kVelX, 0x30000}, {start::kVelY, -0x20000}, {start::kAccY, 0x1400}, {start::kJumpAllowance, 0}}}, .address = 0x82550ED8,
+     .ruledCommand = 43, .ruledStore = {start::kAccY, 0x1600}},
+    {.name = "FighterKind27::StartMove169", .hooks = start::kBeforeAndAfter, .action = 169, .command = 20,
+     .stores = {{{start::kVelX, 0x60000}}}, .address = 0x82550FB8},
+    {.name = "FighterKind27::StartMove186", .action = 186, .command = 35,
+     .stores = {{{start::kActionParam, 0}, {start::kYAtGround, 0}}}, .address = 0x82551058},
+    {.name = "FighterKind27::StartMove226", .hooks = start::kBeforeStart, .action = 226, .command = 38,
+     .stores = {{{start::kVelX, 0xE0000}}}, .address = 0x825510D8},
+    {.name = "FighterKind27::StartMove222", .action = 222, .command = 40,
+     .stores = {{{start::kVelX, 0x60000}, {start::kVelY, -0x30000}, {start::kAccY, 0x3000}}}, .address = 0x82551168},
+    {.name = "FighterKind27::StartMove223", .action = 223, .command = 40,
+     .stores = {{{start::kVelX, 0xC0000}, {start::kVelY, -0x30000}, {start::kAccY, 0x3000}}}, .address = 0x825511F0},
     // +172 is cleared before the reset: the reset and the sequence start leave it alone.
-    {.name = "FighterKind27::StartMove218", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 218, .command = 37, .stores = {{{KindStartRow::kVelX, 0x40000}, {KindStartRow::kVelY, -0x40000}, {KindStartRow::kAccY, 0x4000}, {KindStartRow::kAccX, -0x1000}, {KindStartRow::kActionTimer, 0}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82551278, .param_first = true},
-    {.name = "FighterKind27::StartMove227", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 227, .command = 39, .stores = {{{KindStartRow::kVelX, 0xA0000}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82551460},
-    {.name = "FighterKind27::StartMove225IfAffordable", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 225, .command = 42, .stores = {{{KindStartRow::kAccZ, 0x400000}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 256, .ratio = FighterKind27::kLongRangeRatio, .address = 0x825514F0},
-    {.name = "FighterKind27::StartMove224IfAffordable", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 224, .command = 41, .stores = {{{KindStartRow::kAccZ, 0x800000}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 256, .ratio = FighterKind27::kLongRangeRatio, .address = 0x825515E8},
+    {.name = "FighterKind27::StartMove218", .action = 218, .command = 37,
+     .stores = {{{start::kVelX, 0x40000}, {start::kVelY, -0x40000}, {start::kAccY, 0x4000}, {start::kAccX, -0x1000}, {start::kActionTimer, 0}}},
+     .address = 0x82551278, .paramFirst = true},
+    {.name = "FighterKind27::StartMove227", .hooks = start::kBeforeStart, .action = 227, .command = 39,
+     .stores = {{{start::kVelX, 0xA0000}}}, .address = 0x82551460},
+    {.name = "FighterKind27::StartMove225IfAffordable", .action = 225, .command = 42,
+     .stores = {{{start::kAccZ, 0x400000}}}, .cost = 256, .ratio = FighterKind27::kLongRangeRatio, .address = 0x825514F0},
+    {.name = "FighterKind27::StartMove224IfAffordable", .action = 224, .command = 41,
+     .stores = {{{start::kAccZ, 0x800000}}}, .cost = 256, .ratio = FighterKind27::kLongRangeRatio, .address = 0x825515E8},
 });
 // clang-format on
 static_assert(kKind27Arming.size() == 10);
@@ -197,7 +211,7 @@ static_assert(kKind27Members[6].kind == 3 && kKind27Members[7].kind == 3 &&
 static_assert(kKind27Starts[0].action + 1 == kKind27Starts[1].action);
 // The ten action starts after the jumps; only 161 switches by the option, and only the charged
 // attacks (224, 225) pay.
-static_assert(kKind27Starts.size() == 12 && kKind27Starts[2].ruled_command == 43 &&
+static_assert(kKind27Starts.size() == 12 && kKind27Starts[2].ruledCommand == 43 &&
               kKind27Starts[10].cost == 256 && kKind27Starts[11].cost == 256);
 
 // The image's table names every routine at its own address; the slots its words are known at:
@@ -298,12 +312,16 @@ inline constexpr auto kKind28Arming = std::to_array<ArmingRow>({
 // value 1, with its facing), K1 (consumed with or without its bits) and K2 (bit value 2, with its
 // facing).
 inline constexpr auto kKind28MoveK3 = std::to_array<WindowRow>({
-    {.gate = 4, .member = offsetof(FighterKind28, timersK) + 3 * sizeof(SequenceTimer), .start_bit1 = FighterKind28::kSlotMoveK3Bit1, .start_bit0 = FighterKind28::kSlotMoveK3Bit0, .start_none = WindowRow::kNoStart, .restore_facing = false},
+    {.gate = 4, .member = offsetof(FighterKind28, timersK) + 3 * sizeof(SequenceTimer), .startBit1 = FighterKind28::kSlotMoveK3Bit1,
+     .startBit0 = FighterKind28::kSlotMoveK3Bit0},
 });
 inline constexpr auto kKind28MovesK0ToK2 = std::to_array<WindowRow>({
-    {.gate = 0, .member = offsetof(FighterKind28, timersK) + 0 * sizeof(SequenceTimer), .start_bit1 = FighterKind28::kSlotMoveK0, .start_bit0 = FighterKind28::kSlotMoveK0, .start_none = WindowRow::kNoStart, .restore_facing = true, .needs = 1},
-    {.gate = 3, .member = offsetof(FighterKind28, timersK) + 1 * sizeof(SequenceTimer), .start_bit1 = FighterKind28::kSlotMoveK1Bit1, .start_bit0 = FighterKind28::kSlotMoveK1Bit0, .start_none = WindowRow::kNoStart, .restore_facing = false},
-    {.gate = 1, .member = offsetof(FighterKind28, timersK) + 2 * sizeof(SequenceTimer), .start_bit1 = FighterKind28::kSlotMoveK2, .start_bit0 = WindowRow::kNoStart, .start_none = WindowRow::kNoStart, .restore_facing = true, .needs = 2},
+    {.gate = 0, .member = offsetof(FighterKind28, timersK) + 0 * sizeof(SequenceTimer), .startBit1 = FighterKind28::kSlotMoveK0,
+     .startBit0 = FighterKind28::kSlotMoveK0, .restoreFacing = true, .needs = 1},
+    {.gate = 3, .member = offsetof(FighterKind28, timersK) + 1 * sizeof(SequenceTimer), .startBit1 = FighterKind28::kSlotMoveK1Bit1,
+     .startBit0 = FighterKind28::kSlotMoveK1Bit0},
+    {.gate = 1, .member = offsetof(FighterKind28, timersK) + 2 * sizeof(SequenceTimer), .startBit1 = FighterKind28::kSlotMoveK2, .restoreFacing = true,
+     .needs = 2},
 });
 // clang-format on
 

@@ -34,20 +34,14 @@ constexpr OwnMember kOwnMembers[] = {
 };
 static_assert(std::size(kOwnMembers) == 8);
 
+// clang-format off
 constexpr WindowRow kKind28ReleasesB[] = {
-    {.gate = FighterKind27::kGateLongRangeA,
-     .member = offsetof(K, k4),
-     .start_bit1 = FighterKind27::kSlotStartLongRangeA,
-     .start_bit0 = FighterKind27::kSlotStartLongRangeA,
-     .start_none = FighterKind27::kSlotStartLongRangeA,
-     .restore_facing = true},
-    {.gate = FighterKind27::kGateLongRangeB,
-     .member = offsetof(K, k5),
-     .start_bit1 = FighterKind27::kSlotStartLongRangeB,
-     .start_bit0 = FighterKind27::kSlotStartLongRangeB,
-     .start_none = FighterKind27::kSlotStartLongRangeB,
-     .restore_facing = false},
+    {.gate = FighterKind27::kGateLongRangeA, .member = offsetof(K, k4), .startBit1 = FighterKind27::kSlotStartLongRangeA,
+     .startBit0 = FighterKind27::kSlotStartLongRangeA, .startNone = FighterKind27::kSlotStartLongRangeA, .restoreFacing = true},
+    {.gate = FighterKind27::kGateLongRangeB, .member = offsetof(K, k5), .startBit1 = FighterKind27::kSlotStartLongRangeB,
+     .startBit0 = FighterKind27::kSlotStartLongRangeB, .startNone = FighterKind27::kSlotStartLongRangeB},
 };
+// clang-format on
 
 }  // namespace
 

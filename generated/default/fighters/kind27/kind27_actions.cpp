@@ -57,40 +57,18 @@ bool EndTest(Guest g, GuestAddr f) {
 
 // The check after member 0: members 4, 5, 1, 2 and 3 by their move groups. Member 1 needs bit 0
 // (skipped without it); member 3 needs bit 1 and, being last, leaves the check with 0 without it.
+// clang-format off
 constexpr WindowRow kKind27Releases[] = {
-    {.gate = 4,
-     .member = Kind27Member(4),
-     .start_bit1 = K::kSlotSpecialT4Bit1,
-     .start_bit0 = K::kSlotSpecialT4Bit0,
-     .start_none = WindowRow::kNoStart,
-     .restore_facing = false},
-    {.gate = 5,
-     .member = Kind27Member(5),
-     .start_bit1 = K::kSlotSpecialT5,
-     .start_bit0 = K::kSlotSpecialT5,
-     .start_none = K::kSlotSpecialT5,
-     .restore_facing = true},
-    {.gate = 0,
-     .member = Kind27Member(1),
-     .start_bit1 = K::kSlotSpecialT1,
-     .start_bit0 = K::kSlotSpecialT1,
-     .start_none = K::kSlotSpecialT1,
-     .restore_facing = true,
-     .needs = 1},
-    {.gate = 3,
-     .member = Kind27Member(2),
-     .start_bit1 = K::kSlotSpecialT2Bit1,
-     .start_bit0 = K::kSlotSpecialT2Bit0,
-     .start_none = WindowRow::kNoStart,
-     .restore_facing = false},
-    {.gate = 1,
-     .member = Kind27Member(3),
-     .start_bit1 = K::kSlotSpecialT3,
-     .start_bit0 = K::kSlotSpecialT3,
-     .start_none = K::kSlotSpecialT3,
-     .restore_facing = true,
-     .needs = 2},
+    {.gate = 4, .member = Kind27Member(4), .startBit1 = K::kSlotSpecialT4Bit1, .startBit0 = K::kSlotSpecialT4Bit0},
+    {.gate = 5, .member = Kind27Member(5), .startBit1 = K::kSlotSpecialT5, .startBit0 = K::kSlotSpecialT5, .startNone = K::kSlotSpecialT5,
+     .restoreFacing = true},
+    {.gate = 0, .member = Kind27Member(1), .startBit1 = K::kSlotSpecialT1, .startBit0 = K::kSlotSpecialT1, .startNone = K::kSlotSpecialT1,
+     .restoreFacing = true, .needs = 1},
+    {.gate = 3, .member = Kind27Member(2), .startBit1 = K::kSlotSpecialT2Bit1, .startBit0 = K::kSlotSpecialT2Bit0},
+    {.gate = 1, .member = Kind27Member(3), .startBit1 = K::kSlotSpecialT3, .startBit0 = K::kSlotSpecialT3, .startNone = K::kSlotSpecialT3,
+     .restoreFacing = true, .needs = 2},
 };
+// clang-format on
 
 // Member 0's move: the facing it recorded, then its grab box in list 5 (taller under the option).
 bool ReleaseMember0(Guest g, GuestAddr f) {

@@ -98,21 +98,20 @@ inline constexpr auto kKind29Commands = std::to_array<CommandRoute>({
     {35, 257}, {36, 258}, {37, 260}, {38, 259}, {39, 261}, {43, 262},
 });
 inline constexpr auto kKind29Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind29::StartAction161", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 161, .command = 36, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825551C0},
-    {.name = "FighterKind29::StartAction217", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 217, .command = 2, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825553C8},
-    {.name = "FighterKind29::StartAction163", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 163, .command = 35,
-     .stores = {{{KindStartRow::kVelX, 0x30000}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82555120},
-    {.name = "FighterKind29::TryStartAction219", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 219, .command = 38,
-     .stores = {{{KindStartRow::kActionTimer, 0}, {KindStartRow::kActionParam, 0}}}, .sound = KindStartRow::kNoSound, .cost = 32, .ratio = 0x822641DC, .address = 0x82555258},
-    {.name = "FighterKind29::StartAction218", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 218, .command = 37,
-     .stores = {{{KindStartRow::kActionParam, 0}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82555350},
-    {.name = "FighterKind29::StartAction216", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 216, .command = 2, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82555450},
-    {.name = "FighterKind29::StartAction220Slow", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 220, .command = 39,
-     .stores = {{{KindStartRow::kVelX, 0x40000}, {KindStartRow::kVelY, 0x40000}, {KindStartRow::kActionParam, 0}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825554D8},
-    {.name = "FighterKind29::StartAction220Fast", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 220, .command = 39,
-     .stores = {{{KindStartRow::kVelX, 0x60000}, {KindStartRow::kVelY, 0x30000}, {KindStartRow::kActionParam, 0}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82555558},
-    {.name = "FighterKind29::TryStartAction222", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 222, .command = 43,
-     .stores = {{{KindStartRow::kActionParam, 0}}}, .sound = KindStartRow::kNoSound, .cost = 64, .ratio = 0x822641E0, .address = 0x825555E0},
+    {.name = "FighterKind29::StartAction161",     .hooks = start::kBeforeAndAfter, .action = 161, .command = 36, .address = 0x825551C0},
+    {.name = "FighterKind29::StartAction217",     .hooks = start::kBeforeStart, .action = 217, .command = 2, .address = 0x825553C8},
+    {.name = "FighterKind29::StartAction163", .hooks = start::kBeforeAndAfter, .action = 163, .command = 35,
+     .stores = {{{start::kVelX, 0x30000}}}, .address = 0x82555120},
+    {.name = "FighterKind29::TryStartAction219", .action = 219, .command = 38,
+     .stores = {{{start::kActionTimer, 0}, {start::kActionParam, 0}}}, .cost = 32, .ratio = 0x822641DC, .address = 0x82555258},
+    {.name = "FighterKind29::StartAction218",     .action = 218, .command = 37, .stores = {{{start::kActionParam, 0}}}, .address = 0x82555350},
+    {.name = "FighterKind29::StartAction216",     .hooks = start::kBeforeStart, .action = 216, .command = 2, .address = 0x82555450},
+    {.name = "FighterKind29::StartAction220Slow", .action = 220, .command = 39,
+     .stores = {{{start::kVelX, 0x40000}, {start::kVelY, 0x40000}, {start::kActionParam, 0}}}, .address = 0x825554D8},
+    {.name = "FighterKind29::StartAction220Fast", .action = 220, .command = 39,
+     .stores = {{{start::kVelX, 0x60000}, {start::kVelY, 0x30000}, {start::kActionParam, 0}}}, .address = 0x82555558},
+    {.name = "FighterKind29::TryStartAction222", .action = 222, .command = 43,
+     .stores = {{{start::kActionParam, 0}}}, .cost = 64, .ratio = 0x822641E0, .address = 0x825555E0},
 });
 // The timers the sequence events arm: events 100 to 103 timers 0 to 3, 200 and 201 timer 4 with
 // either bit, 300 timer 5.
@@ -128,17 +127,19 @@ inline constexpr auto kKind29Arming = std::to_array<ArmingRow>({
 // Moves 1, 0, 3 and 2 from timers 0 to 3, each only with its bit value; timers 0 and 1 give back
 // the facing they stored.
 inline constexpr auto kKind29Specials = std::to_array<WindowRow>({
-    {.gate = 1, .member = 1884, .start_bit1 = FighterKind29::kSlotTimer0Move, .start_bit0 = WindowRow::kNoStart, .start_none = WindowRow::kNoStart, .restore_facing = true, .needs = 2},
-    {.gate = 0, .member = 2020, .start_bit1 = FighterKind29::kSlotTimer1Move, .start_bit0 = FighterKind29::kSlotTimer1Move, .start_none = WindowRow::kNoStart, .restore_facing = true, .needs = 1},
-    {.gate = 3, .member = 2156, .start_bit1 = FighterKind29::kSlotTimer2Move, .start_bit0 = WindowRow::kNoStart, .start_none = WindowRow::kNoStart, .restore_facing = false, .needs = 2},
-    {.gate = 2, .member = 2292, .start_bit1 = FighterKind29::kSlotTimer3Move, .start_bit0 = FighterKind29::kSlotTimer3Move, .start_none = WindowRow::kNoStart, .restore_facing = false, .needs = 1},
+    {.gate = 1, .member = 1884, .startBit1 = FighterKind29::kSlotTimer0Move,                                              .restoreFacing = true, .needs = 2},
+    {.gate = 0, .member = 2020, .startBit1 = FighterKind29::kSlotTimer1Move, .startBit0 = FighterKind29::kSlotTimer1Move, .restoreFacing = true, .needs = 1},
+    {.gate = 3, .member = 2156, .startBit1 = FighterKind29::kSlotTimer2Move,                                                                     .needs = 2},
+    {.gate = 2, .member = 2292, .startBit1 = FighterKind29::kSlotTimer3Move, .startBit0 = FighterKind29::kSlotTimer3Move,                        .needs = 1},
 });
 inline constexpr std::array<WindowRow, 1> kKind29Timer4{{
-    {.gate = 4, .member = offsetof(FighterKind29, timers) + 4 * sizeof(SequenceTimer), .start_bit1 = FighterKind29::kSlotTimer4Bit1, .start_bit0 = FighterKind29::kSlotTimer4Bit0, .start_none = WindowRow::kNoStart, .restore_facing = false,
-     .flag_bit1 = FighterKind29::kFlagTimer4Bit1, .flag_bit0 = FighterKind29::kFlagTimer4Bit0, .fail_unstarted = true},
+    {.gate = 4, .member = offsetof(FighterKind29, timers) + 4 * sizeof(SequenceTimer), .startBit1 = FighterKind29::kSlotTimer4Bit1,
+     .startBit0 = FighterKind29::kSlotTimer4Bit0, .flagBit1 = FighterKind29::kFlagTimer4Bit1, .flagBit0 = FighterKind29::kFlagTimer4Bit0,
+     .failUnstarted = true},
 }};
 inline constexpr std::array<WindowRow, 1> kKind29Timer5{{
-    {.gate = 5, .member = offsetof(FighterKind29, timers) + 5 * sizeof(SequenceTimer), .start_bit1 = FighterKind29::kSlotTimer5, .start_bit0 = FighterKind29::kSlotTimer5, .start_none = FighterKind29::kSlotTimer5, .restore_facing = true},
+    {.gate = 5, .member = offsetof(FighterKind29, timers) + 5 * sizeof(SequenceTimer), .startBit1 = FighterKind29::kSlotTimer5,
+     .startBit0 = FighterKind29::kSlotTimer5, .startNone = FighterKind29::kSlotTimer5, .restoreFacing = true},
 }};
 // clang-format on
 static_assert(kKind29Commands.size() == 6 && kKind29Commands[2].slot == 260 &&

@@ -99,14 +99,20 @@ static_assert(sizeof(FighterKind30) == 2368);
 
 // clang-format off
 inline constexpr auto kKind30Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind30::StartSlide", .slot = FighterKind30::kSlotStartSlide, .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 168, .command = 35, .stores = {{{KindStartRow::kVelX, 0x40000}, {}, {}}}, .sound = KindStartRow::kNoSound},
-    {.name = "FighterKind30::StartStrikeA", .slot = FighterKind30::kSlotStartStrikeA, .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 216, .command = 37, .sound = KindStartRow::kNoSound},
-    {.name = "FighterKind30::StartStrikeB", .slot = FighterKind30::kSlotStartStrikeB, .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 217, .command = 36, .sound = KindStartRow::kNoSound},
-    {.name = "FighterKind30::StartRushA", .slot = FighterKind30::kSlotStartRushA, .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 218, .command = 38, .stores = {{{KindStartRow::kVelX, FighterKind30::kRushSpeed}, {}, {}}}, .sound = 409},
-    {.name = "FighterKind30::StartRushB", .slot = FighterKind30::kSlotStartRushB, .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 219, .command = 38, .stores = {{{KindStartRow::kVelX, FighterKind30::kRushSpeed}, {}, {}}}, .sound = 408},
-    {.name = "FighterKind30::StartRushC", .slot = FighterKind30::kSlotStartRushC, .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 220, .command = 38, .stores = {{{KindStartRow::kVelX, FighterKind30::kRushSpeed}, {}, {}}}, .sound = 409},
-    {.name = "FighterKind30::StartRushD", .slot = FighterKind30::kSlotStartRushD, .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 221, .command = 38, .stores = {{{KindStartRow::kVelX, FighterKind30::kRushSpeed}, {}, {}}}, .sound = 408},
-    {.name = "FighterKind30::StartGaugeMove", .slot = FighterKind30::kSlotStartGaugeMove, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 222, .command = 39, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 64, .ratio = FighterKind30::kGaugeRatio},
+    {.name = "FighterKind30::StartSlide", .slot = FighterKind30::kSlotStartSlide, .hooks = start::kBeforeAndAfter, .action = 168, .command = 35,
+     .stores = {{{start::kVelX, 0x40000}}}},
+    {.name = "FighterKind30::StartStrikeA", .slot = FighterKind30::kSlotStartStrikeA, .hooks = start::kBeforeAndAfter, .action = 216, .command = 37},
+    {.name = "FighterKind30::StartStrikeB", .slot = FighterKind30::kSlotStartStrikeB, .hooks = start::kBeforeAndAfter, .action = 217, .command = 36},
+    {.name = "FighterKind30::StartRushA", .slot = FighterKind30::kSlotStartRushA, .hooks = start::kBeforeAndAfter, .action = 218, .command = 38,
+     .stores = {{{start::kVelX, FighterKind30::kRushSpeed}}}, .sound = 409},
+    {.name = "FighterKind30::StartRushB", .slot = FighterKind30::kSlotStartRushB, .hooks = start::kBeforeAndAfter, .action = 219, .command = 38,
+     .stores = {{{start::kVelX, FighterKind30::kRushSpeed}}}, .sound = 408},
+    {.name = "FighterKind30::StartRushC", .slot = FighterKind30::kSlotStartRushC, .hooks = start::kBeforeAndAfter, .action = 220, .command = 38,
+     .stores = {{{start::kVelX, FighterKind30::kRushSpeed}}}, .sound = 409},
+    {.name = "FighterKind30::StartRushD", .slot = FighterKind30::kSlotStartRushD, .hooks = start::kBeforeAndAfter, .action = 221, .command = 38,
+     .stores = {{{start::kVelX, FighterKind30::kRushSpeed}}}, .sound = 408},
+    {.name = "FighterKind30::StartGaugeMove", .slot = FighterKind30::kSlotStartGaugeMove, .action = 222, .command = 39,
+     .stores = {{{start::kActionParam, 0}}}, .cost = 64, .ratio = FighterKind30::kGaugeRatio},
 });
 // clang-format on
 static_assert(kKind30Starts.size() == 8);

@@ -41,26 +41,13 @@ static_assert([] {
 // The timer windows in the order they are tried: gate, member, the starts of button bit 1 and 0;
 // the facing the window stored comes back.
 using W = WindowRow;
+// clang-format off
 constexpr auto kWindows = std::to_array<WindowRow>({
-    {.gate = 2,
-     .member = offsetof(K, k30Timer3),
-     .start_bit1 = K::kSlotStartRushC,
-     .start_bit0 = K::kSlotStartRushB,
-     .start_none = W::kNoStart,
-     .restore_facing = true},
-    {.gate = 1,
-     .member = offsetof(K, k30Timer2),
-     .start_bit1 = K::kSlotStartRushA,
-     .start_bit0 = K::kSlotStartStrikeB,
-     .start_none = W::kNoStart,
-     .restore_facing = true},
-    {.gate = 0,
-     .member = offsetof(K, k30Timer1),
-     .start_bit1 = K::kSlotStartStrikeA,
-     .start_bit0 = K::kSlotStartSlide,
-     .start_none = W::kNoStart,
-     .restore_facing = true},
+    {.gate = 2, .member = offsetof(K, k30Timer3), .startBit1 = K::kSlotStartRushC,   .startBit0 = K::kSlotStartRushB,   .restoreFacing = true},
+    {.gate = 1, .member = offsetof(K, k30Timer2), .startBit1 = K::kSlotStartRushA,   .startBit0 = K::kSlotStartStrikeB, .restoreFacing = true},
+    {.gate = 0, .member = offsetof(K, k30Timer1), .startBit1 = K::kSlotStartStrikeA, .startBit0 = K::kSlotStartSlide,   .restoreFacing = true},
 });
+// clang-format on
 constexpr uint32_t kTripleGate = 3;
 
 }  // namespace

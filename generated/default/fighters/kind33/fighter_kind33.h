@@ -137,11 +137,16 @@ static_assert(kKind33Constructors[0].members[0].offset == offsetof(FighterKind33
 // pull (the countdown +78).
 // clang-format off
 inline constexpr auto kKind33Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind33::StartMove160", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 160, .command = 35, .stores = {{{KindStartRow::kClearStepCounter, 0}, {}, {}, {}, {}}}, .sound = 327, .cost = 0, .ratio = 0, .address = 0x825483A0},
-    {.name = "FighterKind33::StartMove161", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 161, .command = 36, .stores = {{{KindStartRow::kClearStepCounter, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82548458},
-    {.name = "FighterKind33::StartMove216Short", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 216, .command = 37, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kActionTimer, 64}, {KindStartRow::kClearStepCounter, 0}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82548508},
-    {.name = "FighterKind33::StartMove216Long", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 216, .command = 37, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kActionTimer, 192}, {KindStartRow::kClearStepCounter, 0}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82548590},
-    {.name = "FighterKind33::StartMove220", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = FighterKind33::kPullWindUp, .command = 38, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kActionTimer, 192}, {KindStartRow::kClearStepCounter, 0}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82548618},
+    {.name = "FighterKind33::StartMove160", .hooks = start::kBeforeAndAfter, .action = 160, .command = 35,
+     .stores = {{{start::kClearStepCounter, 0}}}, .sound = 327, .address = 0x825483A0},
+    {.name = "FighterKind33::StartMove161", .hooks = start::kBeforeAndAfter, .action = 161, .command = 36,
+     .stores = {{{start::kClearStepCounter, 0}}}, .address = 0x82548458},
+    {.name = "FighterKind33::StartMove216Short", .action = 216, .command = 37,
+     .stores = {{{start::kActionParam, 0}, {start::kActionTimer, 64}, {start::kClearStepCounter, 0}}}, .address = 0x82548508},
+    {.name = "FighterKind33::StartMove216Long", .action = 216, .command = 37,
+     .stores = {{{start::kActionParam, 0}, {start::kActionTimer, 192}, {start::kClearStepCounter, 0}}}, .address = 0x82548590},
+    {.name = "FighterKind33::StartMove220", .action = FighterKind33::kPullWindUp, .command = 38,
+     .stores = {{{start::kActionParam, 0}, {start::kActionTimer, 192}, {start::kClearStepCounter, 0}}}, .address = 0x82548618},
 });
 // The tuning float the class answers (image data, pooled with the dialog's highlight red).
 inline constexpr auto kKind33Leaves = std::to_array<KindLeafRow>({
@@ -159,8 +164,9 @@ inline constexpr auto kKind33Arming = std::to_array<ArmingRow>({
 // then member B, which needs bit 0x02.
 // clang-format off
 inline constexpr auto kKind33Windows = std::to_array<WindowRow>({
-    {.gate = 0, .member = offsetof(FighterKind33, memberA), .start_bit1 = FighterKind33::kSlotMemberABit1, .start_bit0 = FighterKind33::kSlotMemberABit0, .start_none = WindowRow::kNoStart, .restore_facing = true},
-    {.gate = 1, .member = offsetof(FighterKind33, memberB), .start_bit1 = FighterKind33::kSlotMemberB, .start_bit0 = WindowRow::kNoStart, .start_none = WindowRow::kNoStart, .restore_facing = false, .needs = 0x02},
+    {.gate = 0, .member = offsetof(FighterKind33, memberA), .startBit1 = FighterKind33::kSlotMemberABit1, .startBit0 = FighterKind33::kSlotMemberABit0,
+     .restoreFacing = true},
+    {.gate = 1, .member = offsetof(FighterKind33, memberB), .startBit1 = FighterKind33::kSlotMemberB, .needs = 0x02},
 });
 // clang-format on
 

@@ -35,7 +35,7 @@ static_assert(kControllerKinds[6 - kFirstBuiltControllerKind].constructor ==
 inline constexpr rex::ClassTable kControllerKind06Class{
     .name = "ControllerKind06",
     .image = ControllerKind06::kVTable,
-    .rows = kApproachNearestStepSlots<ControllerKind06::ChooseAttackAAddress,
+    .rows = kApproachNearestSlots<ControllerKind06::ChooseAttackAAddress,
                                       ControllerKind06::ChooseAttackBAddress>};
 
 }  // namespace qf

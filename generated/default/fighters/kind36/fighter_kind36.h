@@ -58,14 +58,18 @@ inline constexpr auto kKind36Leaves = std::to_array<KindLeafRow>({
 });
 // The jumps: no motion clear before the arc, command 35, slot 111 given the arc.
 inline constexpr auto kKind36Jumps = std::to_array<KindStartRow>({
-    {.name = "FighterKind36::StartJumpLow", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = false, .action = 163, .command = FighterKind36::kJumpCommand, .stores = {{{KindStartRow::kVelX, 0x30000}, {KindStartRow::kVelY, -0x30000}, {KindStartRow::kAccY, 0x4000}}}, .sound = KindStartRow::kNoSound, .address = 0x825402E8, .after_with_args = true, .after_args = {-0x30000, 0x30000, 0}},
-    {.name = "FighterKind36::StartJumpHigh", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = false, .action = 161, .command = FighterKind36::kJumpCommand, .stores = {{{KindStartRow::kVelX, 0x40000}, {KindStartRow::kVelY, -0x40000}, {KindStartRow::kAccY, 0x4000}}}, .sound = KindStartRow::kNoSound, .address = 0x82540390, .after_with_args = true, .after_args = {-0x40000, 0x40000, 0}},
+    {.name = "FighterKind36::StartJumpLow", .hooks = start::kBeforeAndAfter, .clear = false, .action = 163, .command = FighterKind36::kJumpCommand,
+     .stores = {{{start::kVelX, 0x30000}, {start::kVelY, -0x30000}, {start::kAccY, 0x4000}}}, .address = 0x825402E8, .afterWithArgs = true,
+     .afterArgs = {-0x30000, 0x30000, 0}},
+    {.name = "FighterKind36::StartJumpHigh", .hooks = start::kBeforeAndAfter, .clear = false, .action = 161, .command = FighterKind36::kJumpCommand,
+     .stores = {{{start::kVelX, 0x40000}, {start::kVelY, -0x40000}, {start::kAccY, 0x4000}}}, .address = 0x82540390, .afterWithArgs = true,
+     .afterArgs = {-0x40000, 0x40000, 0}},
 });
 // clang-format on
 static_assert([] {
   // slot 111 takes the y speed, then the x speed.
   for (const KindStartRow& r : kKind36Jumps) {
-    if (r.after_args[0] != r.stores[1].value || r.after_args[1] != r.stores[0].value) return false;
+    if (r.afterArgs[0] != r.stores[1].value || r.afterArgs[1] != r.stores[0].value) return false;
   }
   return true;
 }());

@@ -37,8 +37,10 @@ inline constexpr auto kKind37Constructors = std::to_array<KindConstructRow>({
 });
 // The flight's start keeps velocity z; command 2's start ends in the after-start hook.
 inline constexpr auto kKind37Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind37::StartFlight", .layer_base = 0, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 16, .command = kKind37FlightCommand, .stores = {{{KindStartRow::kVelX, 0}, {KindStartRow::kVelY, 0}, {KindStartRow::kAccY, 0}, {KindStartRow::kActionTimer, 0}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8256B498},
-    {.name = "FighterKind37::StartCommand2", .layer_base = 16, .hooks = KindStartRow::kAfterOnly, .clear = false, .action = 160, .command = 2, .stores = {{{KindStartRow::kVelX, 0}, {KindStartRow::kVelY, 0}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8256B510},
+    {.name = "FighterKind37::StartFlight", .layerBase = 0, .clear = false, .action = 16, .command = kKind37FlightCommand,
+     .stores = {{{start::kVelX, 0}, {start::kVelY, 0}, {start::kAccY, 0}, {start::kActionTimer, 0}}}, .address = 0x8256B498},
+    {.name = "FighterKind37::StartCommand2", .hooks = start::kAfterOnly, .clear = false, .action = 160, .command = 2,
+     .stores = {{{start::kVelX, 0}, {start::kVelY, 0}}}, .address = 0x8256B510},
 });
 // clang-format on
 

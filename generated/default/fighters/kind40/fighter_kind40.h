@@ -33,15 +33,19 @@ inline constexpr auto kKind40Leaves = std::to_array<KindLeafRow>({
 });
 // The hops: command 35 (the hop's tick), slot 111 given the arc, then the sound.
 inline constexpr auto kKind40Hops = std::to_array<KindStartRow>({
-    {.name = "FighterKind40::StartHopLow", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 162, .command = kKind40HopCommand, .stores = {{{KindStartRow::kVelX, 0x20000}, {KindStartRow::kVelY, -0x20000}, {KindStartRow::kAccY, 0x1400}}}, .sound = 1091, .address = 0x825421F8, .after_with_args = true, .after_args = {-0x20000, 0x20000, 0}},
-    {.name = "FighterKind40::StartHopFar", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 160, .command = kKind40HopCommand, .stores = {{{KindStartRow::kVelX, 0x30000}, {KindStartRow::kVelY, -0x20000}, {KindStartRow::kAccY, 0x1400}}}, .sound = 1090, .address = 0x825422B8, .after_with_args = true, .after_args = {-0x20000, 0x30000, 0}},
+    {.name = "FighterKind40::StartHopLow", .hooks = start::kBeforeAndAfter, .action = 162, .command = kKind40HopCommand,
+     .stores = {{{start::kVelX, 0x20000}, {start::kVelY, -0x20000}, {start::kAccY, 0x1400}}}, .sound = 1091, .address = 0x825421F8, .afterWithArgs = true,
+     .afterArgs = {-0x20000, 0x20000, 0}},
+    {.name = "FighterKind40::StartHopFar", .hooks = start::kBeforeAndAfter, .action = 160, .command = kKind40HopCommand,
+     .stores = {{{start::kVelX, 0x30000}, {start::kVelY, -0x20000}, {start::kAccY, 0x1400}}}, .sound = 1090, .address = 0x825422B8, .afterWithArgs = true,
+     .afterArgs = {-0x20000, 0x30000, 0}},
 });
 // The walk's start: the draw order from 0, the per-action reset, action 22, command 0.
-inline constexpr KindStartRow kKind40WalkStart = {.name = "FighterKind40::Walk", .layer_base = 0, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 22, .command = 0, .stores = {}, .sound = KindStartRow::kNoSound};
+inline constexpr KindStartRow kKind40WalkStart = {.name = "FighterKind40::Walk", .layerBase = 0, .action = 22, .command = 0};
 // clang-format on
 static_assert([] {
   for (const KindStartRow& r : kKind40Hops) {
-    if (r.after_args[0] != r.stores[1].value || r.after_args[1] != r.stores[0].value) return false;
+    if (r.afterArgs[0] != r.stores[1].value || r.afterArgs[1] != r.stores[0].value) return false;
   }
   return true;
 }());

@@ -27,11 +27,13 @@ inline constexpr auto kKind42Inits = std::to_array<KindInitRow>({
     {.name = "FighterKind42::Init", .address = 0x82542438, .record = 0x820169E0, .data = 0x821EA838},
 });
 inline constexpr auto kKind42Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind42::StartHop", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 160, .command = kKind42HopCommand, .stores = {{{KindStartRow::kVelX, 0x40000}, {KindStartRow::kVelY, -0x28000}, {KindStartRow::kAccY, 0x2000}}}, .sound = KindStartRow::kNoSound, .address = 0x82542530, .after_with_args = true, .after_args = {-0x28000, 0x40000, 0}},
+    {.name = "FighterKind42::StartHop", .hooks = start::kBeforeAndAfter, .action = 160, .command = kKind42HopCommand,
+     .stores = {{{start::kVelX, 0x40000}, {start::kVelY, -0x28000}, {start::kAccY, 0x2000}}}, .address = 0x82542530, .afterWithArgs = true,
+     .afterArgs = {-0x28000, 0x40000, 0}},
 });
 // clang-format on
-static_assert(kKind42Starts[0].after_args[0] == kKind42Starts[0].stores[1].value &&
-              kKind42Starts[0].after_args[1] == kKind42Starts[0].stores[0].value);
+static_assert(kKind42Starts[0].afterArgs[0] == kKind42Starts[0].stores[1].value &&
+              kKind42Starts[0].afterArgs[1] == kKind42Starts[0].stores[0].value);
 
 // 1,884 bytes: the Fighter.
 struct FighterKind42 {

@@ -30,14 +30,12 @@ constexpr ArmingRow kKind44Arming[] = {
 };
 
 // The window's move, whatever the window's flags, with the facing it stored.
+// clang-format off
 constexpr WindowRow kWindowMove[] = {
-    {.gate = 0,
-     .member = offsetof(K, window),
-     .start_bit1 = K::kSlotWindowMove,
-     .start_bit0 = K::kSlotWindowMove,
-     .start_none = K::kSlotWindowMove,
-     .restore_facing = true},
+    {.gate = 0, .member = offsetof(K, window), .startBit1 = K::kSlotWindowMove, .startBit0 = K::kSlotWindowMove, .startNone = K::kSlotWindowMove,
+     .restoreFacing = true},
 };
+// clang-format on
 
 }  // namespace
 

@@ -81,9 +81,11 @@ static_assert(sizeof(FighterKind44) == 2020);
 // the ratio under the rule option; refused, it answers 0 with nothing changed).
 // clang-format off
 inline constexpr auto kKind44Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind44::StartAction161", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 161, .command = 35, .sound = 1190, .cost = 0, .ratio = 0, .address = 0x8253C970},
-    {.name = "FighterKind44::StartAction176", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 176, .command = 36, .sound = 1191, .cost = 0, .ratio = 0, .address = 0x8253CA18},
-    {.name = "FighterKind44::StartGaugeAction216", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 216, .command = 37, .stores = {{{KindStartRow::kActionFlag, 1}, {KindStartRow::kAccZ, 0x800000}, {KindStartRow::kActionParam, 0}, {}, {}}}, .sound = 1192, .cost = FighterKind44::kGaugeCost, .ratio = FighterKind44::kGaugeRatio, .address = 0x8253CA90},
+    {.name = "FighterKind44::StartAction161",      .hooks = start::kBeforeAndAfter, .action = 161, .command = 35, .sound = 1190, .address = 0x8253C970},
+    {.name = "FighterKind44::StartAction176",      .clear = false, .action = 176, .command = 36, .sound = 1191, .address = 0x8253CA18},
+    {.name = "FighterKind44::StartGaugeAction216", .action = 216, .command = 37,
+     .stores = {{{start::kActionFlag, 1}, {start::kAccZ, 0x800000}, {start::kActionParam, 0}}}, .sound = 1192, .cost = FighterKind44::kGaugeCost,
+     .ratio = FighterKind44::kGaugeRatio, .address = 0x8253CA90},
 });
 // clang-format on
 static_assert(kKind44Starts.size() == 3);
@@ -94,7 +96,7 @@ static_assert([] {
     // counters; only the gauge start pays.
     if (r.address <= last || r.address < 0x8253C970 || r.address > 0x8253CA90) return false;
     last = r.address;
-    if (r.layer_base != 16 || r.sound == KindStartRow::kNoSound) return false;
+    if (r.layerBase != 16 || r.sound == KindStartRow::kNoSound) return false;
     if (r.clear != (r.action != 176)) return false;
     if ((r.cost != 0) != (r.command == 37)) return false;
   }

@@ -131,15 +131,22 @@ static_assert(kKind45Constructors[0].members[0].offset == offsetof(FighterKind45
 // of the slowing and of the returns run by their routines (no address).
 // clang-format off
 inline constexpr auto kKind45Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind45::StartAction161", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 161, .command = 25, .stores = {{{KindStartRow::kActionTick, 14}, {KindStartRow::kVelX, 0x60000}, {KindStartRow::kAccX, -0x4000}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8254EBA8},
-    {.name = "FighterKind45::StartAction216", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 216, .command = 36, .stores = {{{KindStartRow::kVelX, 0x40000}, {KindStartRow::kVelY, -0x50000}, {KindStartRow::kAccX, -0x4000}, {KindStartRow::kAccY, 0x4000}, {}}}, .sound = 1162, .cost = 0, .ratio = 0, .address = 0x8254EF30},
-    {.name = "FighterKind45::StartAction216Long", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 216, .command = 36, .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kVelY, -0x80000}, {KindStartRow::kAccX, -0x4000}, {KindStartRow::kAccY, 0x3800}, {}}}, .sound = 1162, .cost = 0, .ratio = 0, .address = 0x8254EFE0},
-    {.name = "FighterKind45::StartAction178", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = FighterKind45::kSlowAction, .command = 5, .stores = {{{KindStartRow::kAccY, 0x400}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0},
-    {.name = "FighterKind45::StartAction219", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 219, .command = 2, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0},
-    {.name = "FighterKind45::StartMove176", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 176, .command = 35, .stores = {{{KindStartRow::kVelX, 0x40000}, {KindStartRow::kVelY, 0x40000}, {KindStartRow::kActionParam, 0}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8254ED20},
-    {.name = "FighterKind45::StartMove177", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 177, .command = 35, .stores = {{{KindStartRow::kVelY, 0x60000}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8254EDA0},
-    {.name = "FighterKind45::StartMove223", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 223, .command = 37, .stores = {{{KindStartRow::kVelX, 0x40000}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = 1163, .cost = 0, .ratio = 0, .address = 0x8254EE20},
-    {.name = "FighterKind45::StartMove224", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 224, .command = 37, .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = 1163, .cost = 0, .ratio = 0, .address = 0x8254EEA8},
+    {.name = "FighterKind45::StartAction161", .hooks = start::kBeforeAndAfter, .action = 161, .command = 25,
+     .stores = {{{start::kActionTick, 14}, {start::kVelX, 0x60000}, {start::kAccX, -0x4000}}}, .address = 0x8254EBA8},
+    {.name = "FighterKind45::StartAction216", .hooks = start::kBeforeStart, .action = 216, .command = 36,
+     .stores = {{{start::kVelX, 0x40000}, {start::kVelY, -0x50000}, {start::kAccX, -0x4000}, {start::kAccY, 0x4000}}}, .sound = 1162, .address = 0x8254EF30},
+    {.name = "FighterKind45::StartAction216Long", .hooks = start::kBeforeStart, .action = 216, .command = 36,
+     .stores = {{{start::kVelX, 0x80000}, {start::kVelY, -0x80000}, {start::kAccX, -0x4000}, {start::kAccY, 0x3800}}}, .sound = 1162, .address = 0x8254EFE0},
+    {.name = "FighterKind45::StartAction178", .clear = false, .action = FighterKind45::kSlowAction, .command = 5, .stores = {{{start::kAccY, 0x400}}}},
+    {.name = "FighterKind45::StartAction219",                 .action = 219,                        .command = 2, .stores = {{{start::kActionParam, 0}}}},
+    {.name = "FighterKind45::StartMove176", .action = 176, .command = 35,
+     .stores = {{{start::kVelX, 0x40000}, {start::kVelY, 0x40000}, {start::kActionParam, 0}}}, .address = 0x8254ED20},
+    {.name = "FighterKind45::StartMove177", .action = 177, .command = 35,
+     .stores = {{{start::kVelY, 0x60000}, {start::kActionParam, 0}}}, .address = 0x8254EDA0},
+    {.name = "FighterKind45::StartMove223", .action = 223, .command = 37,
+     .stores = {{{start::kVelX, 0x40000}, {start::kActionParam, 0}}}, .sound = 1163, .address = 0x8254EE20},
+    {.name = "FighterKind45::StartMove224", .action = 224, .command = 37,
+     .stores = {{{start::kVelX, 0x80000}, {start::kActionParam, 0}}}, .sound = 1163, .address = 0x8254EEA8},
 });
 // clang-format on
 inline constexpr const KindStartRow& kKind45Slowing = kKind45Starts[3];
@@ -168,13 +175,17 @@ inline constexpr auto kKind45Arming = std::to_array<ArmingRow>({
 });
 // Timer 1, timer 0, then timer 2 (bit 0 before bit 2, its facing kept).
 inline constexpr auto kKind45Windows = std::to_array<WindowRow>({
-    {.gate = 0, .member = offsetof(FighterKind45, specialTimer1), .start_bit1 = FighterKind45::kSlotTimer1Bit1, .start_bit0 = FighterKind45::kSlotTimer1Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true},
-    {.gate = 2, .member = offsetof(FighterKind45, specialTimer0), .start_bit1 = FighterKind45::kSlotTimer0Bit1, .start_bit0 = FighterKind45::kSlotTimer0Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true},
-    {.gate = 1, .member = offsetof(FighterKind45, specialTimer2), .start_bit1 = FighterKind45::kSlotTimer2Bit1, .start_bit0 = FighterKind45::kSlotTimer2Bit0, .start_none = WindowRow::kNoStart, .restore_facing = false, .start_bit2 = FighterKind45::kSlotTimer2Bit2},
+    {.gate = 0, .member = offsetof(FighterKind45, specialTimer1), .startBit1 = FighterKind45::kSlotTimer1Bit1, .startBit0 = FighterKind45::kSlotTimer1Bit0,
+     .restoreFacing = true},
+    {.gate = 2, .member = offsetof(FighterKind45, specialTimer0), .startBit1 = FighterKind45::kSlotTimer0Bit1, .startBit0 = FighterKind45::kSlotTimer0Bit0,
+     .restoreFacing = true},
+    {.gate = 1, .member = offsetof(FighterKind45, specialTimer2), .startBit1 = FighterKind45::kSlotTimer2Bit1, .startBit0 = FighterKind45::kSlotTimer2Bit0,
+     .startBit2 = FighterKind45::kSlotTimer2Bit2},
 });
 // Timer 0 alone, each move once: flag bit 1 guards bit 1's move, flag bit 0 bit 0's.
 inline constexpr auto kKind45FlaggedWindow = std::to_array<WindowRow>({
-    {.gate = 2, .member = offsetof(FighterKind45, specialTimer0), .start_bit1 = FighterKind45::kSlotTimer0Bit1, .start_bit0 = FighterKind45::kSlotTimer0Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true, .flag_bit1 = 1, .flag_bit0 = 0, .fail_unstarted = true},
+    {.gate = 2, .member = offsetof(FighterKind45, specialTimer0), .startBit1 = FighterKind45::kSlotTimer0Bit1, .startBit0 = FighterKind45::kSlotTimer0Bit0,
+     .restoreFacing = true, .flagBit1 = 1, .flagBit0 = 0, .failUnstarted = true},
 });
 // clang-format on
 

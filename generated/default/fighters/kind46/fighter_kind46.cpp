@@ -21,28 +21,14 @@ constexpr CommandRoute kKind46Routes[] = {
     {38, K::kSlotCommand38},
 };
 
+// clang-format off
 constexpr ArmingRow kKind46Arming[] = {
-    {.code = 100,
-     .member = ArmingRow::kTimer,
-     .offset = offsetof(K, window1),
-     .mask = 0x100,
-     .ruled_offset = 0},
-    {.code = 101,
-     .member = ArmingRow::kTimer,
-     .offset = offsetof(K, window1),
-     .mask = 0x200,
-     .ruled_offset = 0},
-    {.code = 300,
-     .member = ArmingRow::kTimer,
-     .offset = offsetof(K, window2),
-     .mask = 0x400,
-     .ruled_offset = 0},
-    {.code = 301,
-     .member = ArmingRow::kTimer,
-     .offset = offsetof(K, window3),
-     .mask = 0x400,
-     .ruled_offset = 0},
+    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(K, window1), .mask = 0x100, .ruled_offset = 0},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(K, window1), .mask = 0x200, .ruled_offset = 0},
+    {.code = 300, .member = ArmingRow::kTimer, .offset = offsetof(K, window2), .mask = 0x400, .ruled_offset = 0},
+    {.code = 301, .member = ArmingRow::kTimer, .offset = offsetof(K, window3), .mask = 0x400, .ruled_offset = 0},
 };
+// clang-format on
 
 }  // namespace
 

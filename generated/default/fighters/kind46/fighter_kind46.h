@@ -101,11 +101,18 @@ static_assert(sizeof(FighterKind46) == 2292);
 // nothing changed).
 // clang-format off
 inline constexpr auto kKind46Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind46::StartAction168", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 168, .command = 35, .stores = {{{KindStartRow::kActionFlag, 1}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82543800},
-    {.name = "FighterKind46::StartDash216", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 216, .command = 36, .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = 1077, .cost = 0, .ratio = 0, .address = 0x82543898},
-    {.name = "FighterKind46::StartDash217", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 217, .command = 36, .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = 1078, .cost = 0, .ratio = 0, .address = 0x82543920},
-    {.name = "FighterKind46::StartGaugeMove219", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 219, .command = 38, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kActionTimer, 0}, {}, {}, {}}}, .sound = 1080, .cost = FighterKind46::kCostB, .ratio = FighterKind46::kPriceB, .address = 0x825439A8},
-    {.name = "FighterKind46::StartGaugeMove220", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 220, .command = 37, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = 1079, .cost = KindStartRow::kCostGaugeMax, .ratio = FighterKind46::kPriceA, .address = 0x82543AB0, .max_divisor = FighterKind46::kCostADivisor},
+    {.name = "FighterKind46::StartAction168", .hooks = start::kBeforeAndAfter, .action = 168, .command = 35,
+     .stores = {{{start::kActionFlag, 1}}}, .address = 0x82543800},
+    {.name = "FighterKind46::StartDash216", .action = 216, .command = 36,
+     .stores = {{{start::kVelX, 0x80000}, {start::kActionParam, 0}}}, .sound = 1077, .address = 0x82543898},
+    {.name = "FighterKind46::StartDash217", .action = 217, .command = 36,
+     .stores = {{{start::kVelX, 0x80000}, {start::kActionParam, 0}}}, .sound = 1078, .address = 0x82543920},
+    {.name = "FighterKind46::StartGaugeMove219", .action = 219, .command = 38,
+     .stores = {{{start::kActionParam, 0}, {start::kActionTimer, 0}}}, .sound = 1080, .cost = FighterKind46::kCostB, .ratio = FighterKind46::kPriceB,
+     .address = 0x825439A8},
+    {.name = "FighterKind46::StartGaugeMove220", .action = 220, .command = 37,
+     .stores = {{{start::kActionParam, 0}}}, .sound = 1079, .cost = start::kCostGaugeMax, .ratio = FighterKind46::kPriceA, .address = 0x82543AB0,
+     .maxDivisor = FighterKind46::kCostADivisor},
 });
 // clang-format on
 static_assert(kKind46Starts.size() == 5);
@@ -116,7 +123,7 @@ static_assert([] {
     // the hooks, and only 168 is silent; the two gauge moves pay.
     if (r.address <= last) return false;
     last = r.address;
-    if (r.layer_base != 16 || !r.clear) return false;
+    if (r.layerBase != 16 || !r.clear) return false;
     bool first = r.action == 168;
     if ((r.hooks == KindStartRow::kBeforeAndAfter) != first) return false;
     if ((r.sound == KindStartRow::kNoSound) != first) return false;
@@ -128,10 +135,14 @@ static_assert([] {
 // The two checks' windows: window 1 (gate 0) by its bits with its facing, window 2 (gate 2)
 // before window 3 (gate 1), each one move whatever its bits.
 // clang-format off
-inline constexpr WindowRow kKind46Window1{.gate = 0, .member = offsetof(FighterKind46, window1), .start_bit1 = FighterKind46::kSlotWindow1Bit1, .start_bit0 = FighterKind46::kSlotWindow1Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true};
+inline constexpr WindowRow kKind46Window1{
+    .gate = 0, .member = offsetof(FighterKind46, window1), .startBit1 = FighterKind46::kSlotWindow1Bit1, .startBit0 = FighterKind46::kSlotWindow1Bit0,
+    .restoreFacing = true};
 inline constexpr WindowRow kKind46Windows2And3[] = {
-    {.gate = 2, .member = offsetof(FighterKind46, window2), .start_bit1 = FighterKind46::kSlotWindow2Move, .start_bit0 = FighterKind46::kSlotWindow2Move, .start_none = FighterKind46::kSlotWindow2Move, .restore_facing = false},
-    {.gate = 1, .member = offsetof(FighterKind46, window3), .start_bit1 = FighterKind46::kSlotWindow3Move, .start_bit0 = FighterKind46::kSlotWindow3Move, .start_none = FighterKind46::kSlotWindow3Move, .restore_facing = false},
+    {.gate = 2, .member = offsetof(FighterKind46, window2), .startBit1 = FighterKind46::kSlotWindow2Move, .startBit0 = FighterKind46::kSlotWindow2Move,
+     .startNone = FighterKind46::kSlotWindow2Move},
+    {.gate = 1, .member = offsetof(FighterKind46, window3), .startBit1 = FighterKind46::kSlotWindow3Move, .startBit0 = FighterKind46::kSlotWindow3Move,
+     .startNone = FighterKind46::kSlotWindow3Move},
 };
 // clang-format on
 
@@ -169,7 +180,7 @@ static_assert(sizeof(ControllerKind35) == 80);
 inline constexpr rex::ClassTable kControllerKind35Class{
     .name = "ControllerKind35",
     .image = ControllerKind35::kVTable,
-    .rows = kApproachNearestStepSlots<ControllerKind35::ChooseAttackAAddress,
+    .rows = kApproachNearestSlots<ControllerKind35::ChooseAttackAAddress,
                                       ControllerKind35::ChooseAttackBAddress>};
 
 }  // namespace qf

@@ -37,18 +37,25 @@ constexpr int32_t kRefillAction = 226;
 // with their own motion; no address or slot of the image is known for them, so they stay unbound.
 // clang-format off
 constexpr auto kKind47Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind47::StartAction168", .layer_base = 16, .hooks = Row::kBeforeAndAfter, .clear = true, .action = 168, .command = 41, .sound = Row::kNoSound},
-    {.name = "FighterKind47::StartAction226", .layer_base = 0, .hooks = Row::kNoHooks, .clear = true, .action = 226, .command = 36, .stores = {{{Row::kActionParam, 0}}}, .sound = Row::kNoSound},
-    {.name = "FighterKind47::StartAction225", .layer_base = 0, .hooks = Row::kNoHooks, .clear = true, .action = 225, .command = 46, .stores = {{{Row::kActionParam, 0}}}, .sound = 674},
-    {.name = "FighterKind47::StartAction218", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 218, .command = 48, .stores = {{{Row::kVelX, 1048576}, {Row::kActionParam, 0}}}, .sound = 1122, .sound_kind = K::kKind, .sound_else = 1142},
-    {.name = "FighterKind47::StartAction216", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 216, .command = 47, .stores = {{{Row::kAccX, 0}, {Row::kActionParam, 0}}}, .sound = 1118, .sound_kind = K::kKind, .sound_else = 1137},
-    {.name = "FighterKind47::StartAction224", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 224, .command = 50, .stores = {{{Row::kVelX, 524288}, {Row::kVelY, 524288}, {Row::kActionParam, 0}}}, .sound = 1120, .sound_kind = K::kKind, .sound_else = 1138},
-    {.name = "FighterKind47::TryStartAction162", .layer_base = 16, .hooks = Row::kAfterOnly, .clear = true, .action = 162, .command = 39, .stores = {{{Row::kActionTick, 0}}}, .sound = Row::kNoSound, .cost = 16, .ratio_value = K::kRatio162, .before_cost = true},
-    {.name = "FighterKind47::TryStartAction161", .layer_base = 16, .hooks = Row::kAfterOnly, .clear = true, .action = 161, .command = 38, .stores = {{{Row::kActionParam, 0}}}, .sound = Row::kNoSound, .cost = 32, .ratio_value = K::kRatio161, .ratio_check = true},
-    {.name = "FighterKind47::TryStartAction178", .layer_base = 16, .hooks = Row::kNoHooks, .clear = false, .action = 178, .command = 43, .sound = Row::kNoSound, .cost = 4, .ratio_value = K::kRatio178},
-    {.name = "FighterKind47::TryStartAction177", .layer_base = 16, .hooks = Row::kNoHooks, .clear = false, .action = 177, .command = 42, .sound = Row::kNoSound, .cost = 16, .ratio_value = K::kRatio177And222},
-    {.name = "FighterKind47::TryStartAction222", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 222, .command = 44, .stores = {{{Row::kAccZ, 8388608}, {Row::kActionParam, 0}}}, .sound = Row::kNoSound, .cost = 16, .ratio_value = K::kRatio177And222},
-    {.name = "FighterKind47::TryStartAction220", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 220, .command = 49, .stores = {{{Row::kActionTick, 0}}}, .sound = Row::kNoSound, .cost = Row::kCostGaugeMax, .ratio_value = K::kRatio220, .exact = true},
+    {.name = "FighterKind47::StartAction168",    .hooks = start::kBeforeAndAfter, .action = 168, .command = 41},
+    {.name = "FighterKind47::StartAction226",    .layerBase = 0, .action = 226, .command = 36, .stores = {{{start::kActionParam, 0}}}},
+    {.name = "FighterKind47::StartAction225",    .layerBase = 0, .action = 225, .command = 46, .stores = {{{start::kActionParam, 0}}}, .sound = 674},
+    {.name = "FighterKind47::StartAction218", .action = 218, .command = 48,
+     .stores = {{{start::kVelX, 1048576}, {start::kActionParam, 0}}}, .sound = 1122, .soundKind = K::kKind, .soundElse = 1142},
+    {.name = "FighterKind47::StartAction216", .action = 216, .command = 47,
+     .stores = {{{start::kAccX, 0}, {start::kActionParam, 0}}}, .sound = 1118, .soundKind = K::kKind, .soundElse = 1137},
+    {.name = "FighterKind47::StartAction224", .action = 224, .command = 50,
+     .stores = {{{start::kVelX, 524288}, {start::kVelY, 524288}, {start::kActionParam, 0}}}, .sound = 1120, .soundKind = K::kKind, .soundElse = 1138},
+    {.name = "FighterKind47::TryStartAction162", .hooks = start::kAfterOnly, .action = 162, .command = 39,
+     .stores = {{{start::kActionTick, 0}}}, .cost = 16, .ratioValue = K::kRatio162, .beforeCost = true},
+    {.name = "FighterKind47::TryStartAction161", .hooks = start::kAfterOnly, .action = 161, .command = 38,
+     .stores = {{{start::kActionParam, 0}}}, .cost = 32, .ratioValue = K::kRatio161, .ratioCheck = true},
+    {.name = "FighterKind47::TryStartAction178", .clear = false, .action = 178, .command = 43, .cost = 4, .ratioValue = K::kRatio178},
+    {.name = "FighterKind47::TryStartAction177", .clear = false, .action = 177, .command = 42, .cost = 16, .ratioValue = K::kRatio177And222},
+    {.name = "FighterKind47::TryStartAction222", .action = 222, .command = 44,
+     .stores = {{{start::kAccZ, 8388608}, {start::kActionParam, 0}}}, .cost = 16, .ratioValue = K::kRatio177And222},
+    {.name = "FighterKind47::TryStartAction220", .action = 220, .command = 49,
+     .stores = {{{start::kActionTick, 0}}}, .cost = start::kCostGaugeMax, .ratioValue = K::kRatio220, .exact = true},
 });
 // clang-format on
 static_assert(kKind47Starts.size() == kKind47StartRows);
@@ -57,7 +64,7 @@ static_assert([] {
     const KindStartRow& r = kKind47Starts[i];
     // The first six cost nothing; every cost-gated start opens at 16 and has its ratio.
     if ((r.cost != 0) != (i >= 6)) return false;
-    if (r.cost != 0 && (r.layer_base != 16 || r.ratio_value == 0.0f)) return false;
+    if (r.cost != 0 && (r.layerBase != 16 || r.ratioValue == 0.0f)) return false;
     // Only actions 177 and 178 keep the motion words.
     if (r.clear == (r.action == 177 || r.action == 178)) return false;
   }

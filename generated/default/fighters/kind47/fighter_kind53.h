@@ -57,8 +57,10 @@ static_assert(kFighterKindClasses[53].bytes == sizeof(FighterKind53) &&
 // The starts of sequences 162 (command 39, never refused) and 220 (command 49, gauge B first).
 // clang-format off
 inline constexpr auto kKind53Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind53::StartCommand39", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 162, .command = 39, .stores = {{{KindStartRow::kActionTimer, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82556B58},
-    {.name = "FighterKind53::TryStartCommand49", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 220, .command = 49, .stores = {{{KindStartRow::kActionTimer, 0}, {}, {}, {}, {}}}, .sound = 1133, .cost = 64, .ratio = FighterKind53::kRatio220, .address = 0x82556BF8},
+    {.name = "FighterKind53::StartCommand39", .hooks = start::kBeforeAndAfter, .action = 162, .command = 39,
+     .stores = {{{start::kActionTimer, 0}}}, .address = 0x82556B58},
+    {.name = "FighterKind53::TryStartCommand49", .action = 220, .command = 49,
+     .stores = {{{start::kActionTimer, 0}}}, .sound = 1133, .cost = 64, .ratio = FighterKind53::kRatio220, .address = 0x82556BF8},
 });
 // clang-format on
 static_assert(kKind53Starts.size() == 2);

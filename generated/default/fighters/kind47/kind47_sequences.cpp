@@ -33,8 +33,10 @@ static_assert(kKind47Arming.size() == 9);
 // next tried.
 // clang-format off
 constexpr auto kWindows = std::to_array<WindowRow>({
-    {.gate = 4, .member = offsetof(K, followUpWindowA), .start_bit1 = K::kSlotFollowUpA2, .start_bit0 = K::kSlotFollowUpA1, .start_none = WindowRow::kNoStart, .restore_facing = true, .flag_bit1 = 1, .flag_bit0 = 0, .pass_unstarted = true},
-    {.gate = 5, .member = offsetof(K, followUpWindowB), .start_bit1 = K::kSlotFollowUpB2, .start_bit0 = K::kSlotFollowUpB1, .start_none = WindowRow::kNoStart, .restore_facing = false, .flag_bit1 = 3, .flag_bit0 = 2, .pass_unstarted = true},
+    {.gate = 4, .member = offsetof(K, followUpWindowA), .startBit1 = K::kSlotFollowUpA2, .startBit0 = K::kSlotFollowUpA1, .restoreFacing = true,
+     .flagBit1 = 1, .flagBit0 = 0, .passUnstarted = true},
+    {.gate = 5, .member = offsetof(K, followUpWindowB), .startBit1 = K::kSlotFollowUpB2, .startBit0 = K::kSlotFollowUpB1, .flagBit1 = 3, .flagBit0 = 2,
+     .passUnstarted = true},
 });
 // clang-format on
 

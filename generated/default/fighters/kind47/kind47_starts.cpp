@@ -20,13 +20,23 @@ using Row = KindStartRow;
 // second half play their second sound for every kind byte but 47.
 // clang-format off
 constexpr auto kKind47AddressedStarts = std::to_array<KindStartRow>({
-    {.name = "FighterKind47::StartCommand37", .layer_base = 16, .hooks = Row::kAfterOnly, .clear = true, .action = 160, .command = 37, .stores = {{{Row::kActionParam, 0}}}, .sound = Row::kNoSound, .cost = 32, .ratio = K::kRatioA, .address = K::StartCommand37Address},
-    {.name = "FighterKind47::StartCommand40", .layer_base = 16, .hooks = Row::kAfterOnly, .clear = true, .action = 163, .command = 40, .stores = {{{Row::kActionParam, 0}, {Row::kVelXAhead, 0x200000}, {Row::kVelYAtGround, 0}, {Row::kVelZAtZ, 0}}}, .sound = Row::kNoSound, .cost = 16, .ratio = K::kRatioB, .ratio_check = true, .address = K::StartCommand40Address},
-    {.name = "FighterKind47::StartCommand45", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 223, .command = 45, .stores = {{{Row::kActionParam, 0}, {Row::kActionTick, 0}}}, .sound = Row::kNoSound, .cost = 16, .ratio = K::kRatioA, .address = K::StartCommand45Address},
-    {.name = "FighterKind47::StartCommand48", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 218, .command = 48, .stores = {{{Row::kVelX, 0x80000}, {Row::kActionParam, 0}}}, .sound = 1122, .sound_kind = K::kKind, .sound_else = 1142, .address = K::StartCommand48Address},
-    {.name = "FighterKind47::StartCommand47A", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 216, .command = 47, .stores = {{{Row::kAccX, 1}, {Row::kActionParam, 0}}}, .sound = 1118, .sound_kind = K::kKind, .sound_else = 1137, .address = K::StartCommand47AAddress},
-    {.name = "FighterKind47::StartCommand47B", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 216, .command = 47, .stores = {{{Row::kAccX, 2}, {Row::kActionParam, 0}}}, .sound = 1118, .sound_kind = K::kKind, .sound_else = 1137, .address = K::StartCommand47BAddress},
-    {.name = "FighterKind47::StartCommand50", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 224, .command = 50, .stores = {{{Row::kVelX, 0x20000}, {Row::kVelY, 0xC0000}, {Row::kActionParam, 0}}}, .sound = 1120, .sound_kind = K::kKind, .sound_else = 1138, .address = K::StartCommand50Address},
+    {.name = "FighterKind47::StartCommand37", .hooks = start::kAfterOnly, .action = 160, .command = 37,
+     .stores = {{{start::kActionParam, 0}}}, .cost = 32, .ratio = K::kRatioA, .address = K::StartCommand37Address},
+    {.name = "FighterKind47::StartCommand40", .hooks = start::kAfterOnly, .action = 163, .command = 40,
+     .stores = {{{start::kActionParam, 0}, {start::kVelXAhead, 0x200000}, {start::kVelYAtGround, 0}, {start::kVelZAtZ, 0}}}, .cost = 16, .ratio = K::kRatioB,
+     .ratioCheck = true, .address = K::StartCommand40Address},
+    {.name = "FighterKind47::StartCommand45", .action = 223, .command = 45,
+     .stores = {{{start::kActionParam, 0}, {start::kActionTick, 0}}}, .cost = 16, .ratio = K::kRatioA, .address = K::StartCommand45Address},
+    {.name = "FighterKind47::StartCommand48", .action = 218, .command = 48,
+     .stores = {{{start::kVelX, 0x80000}, {start::kActionParam, 0}}}, .sound = 1122, .soundKind = K::kKind, .soundElse = 1142,
+     .address = K::StartCommand48Address},
+    {.name = "FighterKind47::StartCommand47A", .action = 216, .command = 47,
+     .stores = {{{start::kAccX, 1}, {start::kActionParam, 0}}}, .sound = 1118, .soundKind = K::kKind, .soundElse = 1137, .address = K::StartCommand47AAddress},
+    {.name = "FighterKind47::StartCommand47B", .action = 216, .command = 47,
+     .stores = {{{start::kAccX, 2}, {start::kActionParam, 0}}}, .sound = 1118, .soundKind = K::kKind, .soundElse = 1137, .address = K::StartCommand47BAddress},
+    {.name = "FighterKind47::StartCommand50", .action = 224, .command = 50,
+     .stores = {{{start::kVelX, 0x20000}, {start::kVelY, 0xC0000}, {start::kActionParam, 0}}}, .sound = 1120, .soundKind = K::kKind, .soundElse = 1138,
+     .address = K::StartCommand50Address},
 });
 // clang-format on
 static_assert(kKind47AddressedStarts.size() == 7);
@@ -36,8 +46,8 @@ static_assert([] {
     const KindStartRow& r = kKind47AddressedStarts[i];
     // Address order; all open at 16 and clear the motion words; the first three are gated and
     // silent, the last four free with a sound by kind.
-    if (r.address <= last || r.layer_base != 16 || !r.clear) return false;
-    if ((r.cost != 0) != (i < 3) || (r.sound_kind != 0) != (i >= 3)) return false;
+    if (r.address <= last || r.layerBase != 16 || !r.clear) return false;
+    if ((r.cost != 0) != (i < 3) || (r.soundKind != 0) != (i >= 3)) return false;
     last = r.address;
   }
   return true;
@@ -51,10 +61,11 @@ uint32_t Start(Guest g, GuestAddr fighter, size_t row) {
 // chord record; C and D by button bit, their facing restored even when no bit starts one.
 // clang-format off
 constexpr auto kArmedRecords = std::to_array<WindowRow>({
-    {.gate = 0, .member = offsetof(K, sequenceB), .start_bit1 = K::kSlotFollowUpRecordA, .start_bit0 = WindowRow::kNoStart, .start_none = WindowRow::kNoStart, .restore_facing = false, .needs = 0x02, .options = 0x80},
-    {.gate = 1, .member = offsetof(K, counterRecord), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = K::kSlotFollowUpRecordB, .restore_facing = false, .record = WindowRow::kChordRecord},
-    {.gate = 2, .member = offsetof(K, sequenceC), .start_bit1 = K::kSlotFollowUpC1, .start_bit0 = K::kSlotFollowUpC0, .start_none = WindowRow::kNoStart, .restore_facing = true, .start_bit2 = K::kSlotFollowUpC2},
-    {.gate = 4, .member = offsetof(K, followUpWindowA), .start_bit1 = K::kSlotFollowUpA2, .start_bit0 = K::kSlotFollowUpA1, .start_none = WindowRow::kNoStart, .restore_facing = true},
+    {.gate = 0, .member = offsetof(K, sequenceB),       .startBit1 = K::kSlotFollowUpRecordA, .needs = 0x02, .options = 0x80},
+    {.gate = 1, .member = offsetof(K, counterRecord),   .startNone = K::kSlotFollowUpRecordB, .record = WindowRow::kChordRecord},
+    {.gate = 2, .member = offsetof(K, sequenceC), .startBit1 = K::kSlotFollowUpC1, .startBit0 = K::kSlotFollowUpC0, .restoreFacing = true,
+     .startBit2 = K::kSlotFollowUpC2},
+    {.gate = 4, .member = offsetof(K, followUpWindowA), .startBit1 = K::kSlotFollowUpA2, .startBit0 = K::kSlotFollowUpA1, .restoreFacing = true},
 });
 // clang-format on
 static_assert(K::kSlotFollowUpA1 == 277 && K::kSlotFollowUpA2 == 278);

@@ -126,26 +126,21 @@ static_assert(kKind48Commands.size() == 7 && kKind48Commands[3].slot == 261 &&
 
 inline constexpr int32_t kKind48WarpReach = rex::ppc::Fixed16(128);
 inline constexpr auto kKind48Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind48::StartCommand35", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 163, .command = 35, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255EC88},
-    {.name = "FighterKind48::StartCommand36", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 161, .command = 36,
-     .stores = {{{KindStartRow::kVelX, 0x28000}, {KindStartRow::kVelY, int32_t(0xFFFE0000)}, {KindStartRow::kAccY, 0x1400}}},
-     .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255ED20, .ruled_store = {KindStartRow::kAccY, 0x1A00}},
-    {.name = "FighterKind48::StartCommand38", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 217, .command = 38,
-     .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kVelY, int32_t(0xFFF80000)}, {KindStartRow::kAccX, int32_t(0xFFFFC000)}, {KindStartRow::kAccY, 0x3800}}},
-     .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255F058},
-    {.name = "FighterKind48::StartCommand2", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 224, .command = 2, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255F100},
-    {.name = "FighterKind48::StartCommand40Left", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 220, .command = 40,
-     .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kVelXAtViewCentre, -kKind48WarpReach}, {KindStartRow::kVelYAtY, 0}, {KindStartRow::kVelZAtZ, 0}}},
-     .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255F188},
-    {.name = "FighterKind48::StartCommand40Right", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 220, .command = 40,
-     .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kVelXAtViewCentre, kKind48WarpReach}, {KindStartRow::kVelYAtY, 0}, {KindStartRow::kVelZAtZ, 0}}},
-     .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255F2C0},
+    {.name = "FighterKind48::StartCommand35", .hooks = start::kBeforeAndAfter, .action = 163, .command = 35, .address = 0x8255EC88},
+    {.name = "FighterKind48::StartCommand36", .hooks = start::kBeforeAndAfter, .action = 161, .command = 36,
+     .stores = {{{start::kVelX, 0x28000}, {start::kVelY, -0x20000}, {start::kAccY, 0x1400}}}, .address = 0x8255ED20, .ruledStore = {start::kAccY, 0x1A00}},
+    {.name = "FighterKind48::StartCommand38", .hooks = start::kBeforeStart, .action = 217, .command = 38,
+     .stores = {{{start::kVelX, 0x80000}, {start::kVelY, -0x80000}, {start::kAccX, -0x4000}, {start::kAccY, 0x3800}}}, .address = 0x8255F058},
+    {.name = "FighterKind48::StartCommand2",  .hooks = start::kBeforeStart,    .action = 224, .command = 2,  .address = 0x8255F100},
+    {.name = "FighterKind48::StartCommand40Left", .action = 220, .command = 40,
+     .stores = {{{start::kActionParam, 0}, {start::kVelXAtViewCentre, -kKind48WarpReach}, {start::kVelYAtY, 0}, {start::kVelZAtZ, 0}}}, .address = 0x8255F188},
+    {.name = "FighterKind48::StartCommand40Right", .action = 220, .command = 40,
+     .stores = {{{start::kActionParam, 0}, {start::kVelXAtViewCentre, kKind48WarpReach}, {start::kVelYAtY, 0}, {start::kVelZAtZ, 0}}}, .address = 0x8255F2C0},
 });
 // The dash of command 37, run by StartCommand37 before it clears the action tick counter.
 inline constexpr KindStartRow kKind48Dash{
-    .name = "FighterKind48::StartCommand37", .layer_base = 16, .hooks = KindStartRow::kAfterOnly, .clear = true, .action = 219, .command = 37,
-    .stores = {{{KindStartRow::kVelX, 0x40000}, {KindStartRow::kVelY, 0x8000}, {KindStartRow::kActionParam, 0}}},
-    .sound = 788, .cost = 0, .ratio = 0, .sound2 = 687};
+    .name = "FighterKind48::StartCommand37", .hooks = start::kAfterOnly, .action = 219, .command = 37,
+    .stores = {{{start::kVelX, 0x40000}, {start::kVelY, 0x8000}, {start::kActionParam, 0}}}, .sound = 788, .sound2 = 687};
 inline constexpr auto kKind48Leaves = std::to_array<KindLeafRow>({
     {.name = "FighterKind48::GetKindValueB", .address = 0x8255F678, .value = -48},
 });
@@ -153,13 +148,17 @@ inline constexpr auto kKind48Leaves = std::to_array<KindLeafRow>({
 // Moves 1, 0, 2 and 3: bit value 2 before bit value 1 (and member 3's bit value 4 after both); an
 // armed member is consumed whether or not its bits name a move.
 inline constexpr auto kKind48TimerMoves = std::to_array<WindowRow>({
-    {.gate = 1, .member = offsetof(FighterKind48, timerB), .start_bit1 = FighterKind48::kSlotMove1Bit1, .start_bit0 = FighterKind48::kSlotMove1Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true},
-    {.gate = 0, .member = offsetof(FighterKind48, timerA), .start_bit1 = FighterKind48::kSlotMove0Bit1, .start_bit0 = FighterKind48::kSlotMove0Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true},
-    {.gate = 2, .member = offsetof(FighterKind48, record), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind48::kSlotMove2, .restore_facing = false, .record = WindowRow::kChordRecord},
-    {.gate = 3, .member = offsetof(FighterKind48, timerC), .start_bit1 = FighterKind48::kSlotMove3Bit1, .start_bit0 = FighterKind48::kSlotMove3Bit0, .start_none = WindowRow::kNoStart, .restore_facing = false, .start_bit2 = FighterKind48::kSlotMove3Bit2},
+    {.gate = 1, .member = offsetof(FighterKind48, timerB), .startBit1 = FighterKind48::kSlotMove1Bit1, .startBit0 = FighterKind48::kSlotMove1Bit0,
+     .restoreFacing = true},
+    {.gate = 0, .member = offsetof(FighterKind48, timerA), .startBit1 = FighterKind48::kSlotMove0Bit1, .startBit0 = FighterKind48::kSlotMove0Bit0,
+     .restoreFacing = true},
+    {.gate = 2, .member = offsetof(FighterKind48, record), .startNone = FighterKind48::kSlotMove2, .record = WindowRow::kChordRecord},
+    {.gate = 3, .member = offsetof(FighterKind48, timerC), .startBit1 = FighterKind48::kSlotMove3Bit1, .startBit0 = FighterKind48::kSlotMove3Bit0,
+     .startBit2 = FighterKind48::kSlotMove3Bit2},
 });
 inline constexpr auto kKind48TimerMove5 = std::to_array<WindowRow>({
-    {.gate = 5, .member = offsetof(FighterKind48, timerD), .start_bit1 = FighterKind48::kSlotMove5, .start_bit0 = FighterKind48::kSlotMove5, .start_none = FighterKind48::kSlotMove5, .restore_facing = true, .start_bit2 = FighterKind48::kSlotMove5},
+    {.gate = 5, .member = offsetof(FighterKind48, timerD), .startBit1 = FighterKind48::kSlotMove5, .startBit0 = FighterKind48::kSlotMove5,
+     .startNone = FighterKind48::kSlotMove5, .restoreFacing = true, .startBit2 = FighterKind48::kSlotMove5},
 });
 // clang-format on
 
@@ -167,11 +166,18 @@ inline constexpr auto kKind48TimerMove5 = std::to_array<WindowRow>({
 // addresses.
 // clang-format off
 inline constexpr auto kKind48ActionStarts = std::to_array<KindStartRow>({
-    {.name = "FighterKind48::StartLeapLong", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 218, .command = 39, .stores = {{{KindStartRow::kVelX, 0xA0000}, {KindStartRow::kVelY, int32_t(0xFFFB0000)}, {KindStartRow::kAccX, int32_t(0xFFFFE000)}, {KindStartRow::kAccY, 0x4000}, {KindStartRow::kActionParam, 0}}}, .sound = 778, .cost = 0, .ratio = 0, .address = 0x8255EE70},
-    {.name = "FighterKind48::StartLeapHigh", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 218, .command = 39, .stores = {{{KindStartRow::kVelX, 0x60000}, {KindStartRow::kVelY, int32_t(0xFFF80000)}, {KindStartRow::kAccX, int32_t(0xFFFFE000)}, {KindStartRow::kAccY, 0x3800}, {KindStartRow::kActionParam, 0}}}, .sound = 778, .cost = 0, .ratio = 0, .address = 0x8255EF10},
-    {.name = "FighterKind48::StartHop", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 216, .command = 38, .stores = {{{KindStartRow::kVelX, 0x50000}, {KindStartRow::kVelY, int32_t(0xFFFB0000)}, {KindStartRow::kAccX, int32_t(0xFFFFC000)}, {KindStartRow::kAccY, 0x4000}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255EFB0},
-    {.name = "FighterKind48::StartMoveToViewCentre", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 220, .command = 40, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kVelXAtViewCentre, 0}, {KindStartRow::kVelYAtY, 0}, {KindStartRow::kVelZAtZ, 0}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255F228},
-    {.name = "FighterKind48::StartPoweredMove", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 225, .command = 41, .stores = {{{KindStartRow::kAccZ, 0x800000}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 64, .ratio = FighterKind48::kPoweredRatio, .address = 0x8255F360, .keep_action_flag = true},
+    {.name = "FighterKind48::StartLeapLong", .action = 218, .command = 39,
+     .stores = {{{start::kVelX, 0xA0000}, {start::kVelY, -0x50000}, {start::kAccX, -0x2000}, {start::kAccY, 0x4000}, {start::kActionParam, 0}}}, .sound = 778,
+     .address = 0x8255EE70},
+    {.name = "FighterKind48::StartLeapHigh", .action = 218, .command = 39,
+     .stores = {{{start::kVelX, 0x60000}, {start::kVelY, -0x80000}, {start::kAccX, -0x2000}, {start::kAccY, 0x3800}, {start::kActionParam, 0}}}, .sound = 778,
+     .address = 0x8255EF10},
+    {.name = "FighterKind48::StartHop", .hooks = start::kBeforeStart, .action = 216, .command = 38,
+     .stores = {{{start::kVelX, 0x50000}, {start::kVelY, -0x50000}, {start::kAccX, -0x4000}, {start::kAccY, 0x4000}}}, .address = 0x8255EFB0},
+    {.name = "FighterKind48::StartMoveToViewCentre", .action = 220, .command = 40,
+     .stores = {{{start::kActionParam, 0}, {start::kVelXAtViewCentre, 0}, {start::kVelYAtY, 0}, {start::kVelZAtZ, 0}}}, .address = 0x8255F228},
+    {.name = "FighterKind48::StartPoweredMove", .action = 225, .command = 41,
+     .stores = {{{start::kAccZ, 0x800000}}}, .cost = 64, .ratio = FighterKind48::kPoweredRatio, .address = 0x8255F360, .keepActionFlag = true},
 });
 // clang-format on
 static_assert(kKind48ActionStarts.size() == 5 && kKind48ActionStarts[2].action == 216 &&

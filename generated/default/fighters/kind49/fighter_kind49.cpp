@@ -29,71 +29,30 @@ static_assert([] {
 }());
 
 // The request codes that arm the timers; 104 arms T2 with the side inverted.
+// clang-format off
 constexpr ArmingRow kKind49Arming[] = {
-    {.code = 100,
-     .member = ArmingRow::kTimer,
-     .offset = offsetof(K, timerT0),
-     .mask = 256,
-     .ruled_offset = 0},
-    {.code = 101,
-     .member = ArmingRow::kTimer,
-     .offset = offsetof(K, timerT0),
-     .mask = 512,
-     .ruled_offset = 0},
-    {.code = 102,
-     .member = ArmingRow::kTimer,
-     .offset = offsetof(K, timerT1),
-     .mask = 256,
-     .ruled_offset = 0},
-    {.code = 103,
-     .member = ArmingRow::kTimer,
-     .offset = offsetof(K, timerT1),
-     .mask = 512,
-     .ruled_offset = 0},
-    {.code = 104,
-     .member = ArmingRow::kTimer,
-     .offset = offsetof(K, timerT2),
-     .mask = 512,
-     .ruled_offset = 0,
-     .value = ArmingRow::kInverted},
-    {.code = 300,
-     .member = ArmingRow::kTimer,
-     .offset = offsetof(K, timerT3),
-     .mask = 1024,
-     .ruled_offset = 0},
+    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(K, timerT0), .mask = 256,  .ruled_offset = 0},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(K, timerT0), .mask = 512,  .ruled_offset = 0},
+    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(K, timerT1), .mask = 256,  .ruled_offset = 0},
+    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(K, timerT1), .mask = 512,  .ruled_offset = 0},
+    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(K, timerT2), .mask = 512,  .ruled_offset = 0, .value = ArmingRow::kInverted},
+    {.code = 300, .member = ArmingRow::kTimer, .offset = offsetof(K, timerT3), .mask = 1024, .ruled_offset = 0},
 };
+// clang-format on
 
 // The follow-up triggers: T1 before T0, then T2 on bit 1 only with the facing inverted; T3 alone.
+// clang-format off
 constexpr WindowRow kTimedFollowUps[] = {
-    {.gate = 1,
-     .member = offsetof(K, timerT1),
-     .start_bit1 = K::kSlotFollowUpT1Bit1,
-     .start_bit0 = K::kSlotFollowUpT1Bit0,
-     .start_none = WindowRow::kNoStart,
-     .restore_facing = true},
-    {.gate = 0,
-     .member = offsetof(K, timerT0),
-     .start_bit1 = K::kSlotFollowUpT0Bit1,
-     .start_bit0 = K::kSlotFollowUpT0Bit0,
-     .start_none = WindowRow::kNoStart,
-     .restore_facing = true},
-    {.gate = 2,
-     .member = offsetof(K, timerT2),
-     .start_bit1 = K::kSlotFollowUpT2,
-     .start_bit0 = WindowRow::kNoStart,
-     .start_none = WindowRow::kNoStart,
-     .restore_facing = true,
-     .needs = 2,
-     .invert_facing = true},
+    {.gate = 1, .member = offsetof(K, timerT1), .startBit1 = K::kSlotFollowUpT1Bit1, .startBit0 = K::kSlotFollowUpT1Bit0, .restoreFacing = true},
+    {.gate = 0, .member = offsetof(K, timerT0), .startBit1 = K::kSlotFollowUpT0Bit1, .startBit0 = K::kSlotFollowUpT0Bit0, .restoreFacing = true},
+    {.gate = 2, .member = offsetof(K, timerT2), .startBit1 = K::kSlotFollowUpT2,     .restoreFacing = true, .needs = 2, .invertFacing = true},
 };
+// clang-format on
+// clang-format off
 constexpr WindowRow kTimer4FollowUp[] = {
-    {.gate = 3,
-     .member = offsetof(K, timerT3),
-     .start_bit1 = K::kSlotFollowUpT3,
-     .start_bit0 = K::kSlotFollowUpT3,
-     .start_none = K::kSlotFollowUpT3,
-     .restore_facing = false},
+    {.gate = 3, .member = offsetof(K, timerT3), .startBit1 = K::kSlotFollowUpT3, .startBit0 = K::kSlotFollowUpT3, .startNone = K::kSlotFollowUpT3},
 };
+// clang-format on
 
 }  // namespace
 

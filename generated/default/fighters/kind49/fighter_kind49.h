@@ -119,11 +119,16 @@ static_assert([] {
 // The five starts at their own addresses, in address order.
 // clang-format off
 inline constexpr auto kKind49Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind49::StartDashShort", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 218, .command = 36, .stores = {{{KindStartRow::kVelX, 0x40000}, {KindStartRow::kActionParam, 0}}}, .sound = KindStartRow::kNoSound, .address = 0x8252B310},
-    {.name = "FighterKind49::StartDashLong", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 219, .command = 37, .stores = {{{KindStartRow::kVelX, 0x40000}, {KindStartRow::kActionParam, 0}}}, .sound = KindStartRow::kNoSound, .address = 0x8252B390},
-    {.name = "FighterKind49::StartLeapLow", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 216, .command = 35, .stores = {{{KindStartRow::kVelX, 0x50000}, {KindStartRow::kVelY, -0x50000}, {KindStartRow::kAccX, -0x4000}, {KindStartRow::kAccY, 0x4000}}}, .sound = KindStartRow::kNoSound, .address = 0x8252B410},
-    {.name = "FighterKind49::StartLeapHigh", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 217, .command = 35, .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kVelY, -0x80000}, {KindStartRow::kAccX, -0x4000}, {KindStartRow::kAccY, 0x3800}}}, .sound = KindStartRow::kNoSound, .address = 0x8252B4B8},
-    {.name = "FighterKind49::StartSpecial", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 221, .command = 38, .sound = KindStartRow::kNoSound, .cost = FighterKind49::kSpecialCost, .ratio = FighterKind49::kSpecialRatio, .address = 0x8252B560},
+    {.name = "FighterKind49::StartDashShort", .action = 218, .command = 36,
+     .stores = {{{start::kVelX, 0x40000}, {start::kActionParam, 0}}}, .address = 0x8252B310},
+    {.name = "FighterKind49::StartDashLong", .action = 219, .command = 37,
+     .stores = {{{start::kVelX, 0x40000}, {start::kActionParam, 0}}}, .address = 0x8252B390},
+    {.name = "FighterKind49::StartLeapLow", .hooks = start::kBeforeStart, .action = 216, .command = 35,
+     .stores = {{{start::kVelX, 0x50000}, {start::kVelY, -0x50000}, {start::kAccX, -0x4000}, {start::kAccY, 0x4000}}}, .address = 0x8252B410},
+    {.name = "FighterKind49::StartLeapHigh", .hooks = start::kBeforeStart, .action = 217, .command = 35,
+     .stores = {{{start::kVelX, 0x80000}, {start::kVelY, -0x80000}, {start::kAccX, -0x4000}, {start::kAccY, 0x3800}}}, .address = 0x8252B4B8},
+    {.name = "FighterKind49::StartSpecial",
+     .action = 221, .command = 38, .cost = FighterKind49::kSpecialCost, .ratio = FighterKind49::kSpecialRatio, .address = 0x8252B560},
 });
 // clang-format on
 static_assert(kKind49Starts.size() == 5);
@@ -134,7 +139,7 @@ static_assert([] {
     // (command 35) call slot 110, and only the special pays.
     if (r.address <= last || r.address < 0x8252B310 || r.address > 0x8252B560) return false;
     last = r.address;
-    if (r.layer_base != 16 || r.through_request || r.sound != KindStartRow::kNoSound) return false;
+    if (r.layerBase != 16 || r.throughRequest || r.sound != KindStartRow::kNoSound) return false;
     if ((r.hooks == KindStartRow::kBeforeStart) != (r.command == 35)) return false;
     if ((r.cost != 0) != (r.command == 38)) return false;
   }

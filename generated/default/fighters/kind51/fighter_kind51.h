@@ -142,50 +142,61 @@ inline constexpr auto kKind51Arming = std::to_array<ArmingRow>({
 // The special-move check, member by member: A (group 0, facing restored), B (1), C (3, bit 1
 // needed), D (4), E (2).
 inline constexpr auto kKind51Windows = std::to_array<WindowRow>({
-    {.gate = 0, .member = offsetof(FighterKind51, timerA), .start_bit1 = FighterKind51::kSlotMoveA1, .start_bit0 = FighterKind51::kSlotMoveA0, .start_none = WindowRow::kNoStart, .restore_facing = true},
-    {.gate = 1, .member = offsetof(FighterKind51, recordB), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind51::kSlotMoveB, .restore_facing = false, .record = WindowRow::kChordRecord},
-    {.gate = 3, .member = offsetof(FighterKind51, timerC), .start_bit1 = FighterKind51::kSlotMoveC, .start_bit0 = WindowRow::kNoStart, .start_none = WindowRow::kNoStart, .restore_facing = false, .needs = 2},
-    {.gate = 4, .member = offsetof(FighterKind51, recordD), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind51::kSlotMoveD, .restore_facing = false, .record = WindowRow::kPressRecord},
-    {.gate = 2, .member = offsetof(FighterKind51, timerE), .start_bit1 = FighterKind51::kSlotMoveE1, .start_bit0 = FighterKind51::kSlotMoveE0, .start_none = WindowRow::kNoStart, .restore_facing = false},
+    {.gate = 0, .member = offsetof(FighterKind51, timerA), .startBit1 = FighterKind51::kSlotMoveA1, .startBit0 = FighterKind51::kSlotMoveA0,
+     .restoreFacing = true},
+    {.gate = 1, .member = offsetof(FighterKind51, recordB), .startNone = FighterKind51::kSlotMoveB, .record = WindowRow::kChordRecord},
+    {.gate = 3, .member = offsetof(FighterKind51, timerC),  .startBit1 = FighterKind51::kSlotMoveC, .needs = 2},
+    {.gate = 4, .member = offsetof(FighterKind51, recordD), .startNone = FighterKind51::kSlotMoveD, .record = WindowRow::kPressRecord},
+    {.gate = 2, .member = offsetof(FighterKind51, timerE),  .startBit1 = FighterKind51::kSlotMoveE1, .startBit0 = FighterKind51::kSlotMoveE0},
 });
 // The four plain starts at their own addresses.
 inline constexpr auto kKind51Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind51::StartMove216", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 216, .command = 38, .stores = {{{KindStartRow::kActionTimer, 0}, {KindStartRow::kVelY, -0x60000}, {KindStartRow::kAccY, 0x4000}, {KindStartRow::kAccZ, 0x180}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82558BC8},
-    {.name = "FighterKind51::StartMove219", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 219, .command = 39, .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kAccZ, 17}, {KindStartRow::kActionParam, 0}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825588C8},
-    {.name = "FighterKind51::StartMove224", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 224, .command = 42, .stores = {{{KindStartRow::kVelX, 0}, {KindStartRow::kVelY, -0x80000}, {KindStartRow::kAccY, 0x3000}, {KindStartRow::kActionParam, 0}, {}}}, .sound = 885, .cost = 0, .ratio = 0, .address = 0x82558A18},
-    {.name = "FighterKind51::StartMove225", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 225, .command = 43, .stores = {{{KindStartRow::kVelX, 0x40000}, {KindStartRow::kVelY, 0x80000}, {KindStartRow::kActionParam, 0}, {}, {}}}, .sound = 845, .cost = 0, .ratio = 0, .address = 0x82558AB0},
+    {.name = "FighterKind51::StartMove216", .action = 216, .command = 38,
+     .stores = {{{start::kActionTimer, 0}, {start::kVelY, -0x60000}, {start::kAccY, 0x4000}, {start::kAccZ, 0x180}}}, .address = 0x82558BC8},
+    {.name = "FighterKind51::StartMove219", .action = 219, .command = 39,
+     .stores = {{{start::kVelX, 0x80000}, {start::kAccZ, 17}, {start::kActionParam, 0}}}, .address = 0x825588C8},
+    {.name = "FighterKind51::StartMove224", .action = 224, .command = 42,
+     .stores = {{{start::kVelX, 0}, {start::kVelY, -0x80000}, {start::kAccY, 0x3000}, {start::kActionParam, 0}}}, .sound = 885, .address = 0x82558A18},
+    {.name = "FighterKind51::StartMove225", .action = 225, .command = 43,
+     .stores = {{{start::kVelX, 0x40000}, {start::kVelY, 0x80000}, {start::kActionParam, 0}}}, .sound = 845, .address = 0x82558AB0},
 });
 // Move 226's own start, after its counter and sound (FighterKind51::StartMove226).
 inline constexpr KindStartRow kKind51Start226{
-    .name = "FighterKind51::StartMove226", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 226, .command = 36, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kVelX, 0x60000}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0};
+    .name = "FighterKind51::StartMove226", .action = 226, .command = 36, .stores = {{{start::kActionParam, 0}, {start::kVelX, 0x60000}}}};
 // clang-format on
 static_assert(kKind51Arming.size() == 7 && kKind51Windows.size() == 5 && kKind51Starts.size() == 4);
 // clang-format off
 // The starts of commands 37, 38, 39 and 41 at their own addresses, and the row that command 40's
 // start runs before its circle.
 inline constexpr auto kKind51CommandStarts = std::to_array<KindStartRow>({
-    {.name = "FighterKind51::StartCommand37", .layer_base = 16, .hooks = KindStartRow::kAfterOnly, .clear = true, .action = 161, .command = 37, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825587B8},
-    {.name = "FighterKind51::StartCommand38", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 217, .command = 38, .stores = {{{KindStartRow::kActionTimer, 0}, {KindStartRow::kVelY, -0xA0000}, {KindStartRow::kAccY, 0x3800}, {KindStartRow::kAccZ, 512}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82558C68},
-    {.name = "FighterKind51::StartCommand39", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 218, .command = 39, .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kAccZ, 9}, {KindStartRow::kActionParam, 0}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82558840},
-    {.name = "FighterKind51::StartCommand41", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 221, .command = 41, .stores = {{{KindStartRow::kVelX, 0x10000}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = 961, .cost = 0, .ratio = 0, .address = 0x82558B40},
+    {.name = "FighterKind51::StartCommand37", .hooks = start::kAfterOnly, .action = 161, .command = 37,
+     .stores = {{{start::kActionParam, 0}}}, .address = 0x825587B8},
+    {.name = "FighterKind51::StartCommand38", .hooks = start::kBeforeStart, .action = 217, .command = 38,
+     .stores = {{{start::kActionTimer, 0}, {start::kVelY, -0xA0000}, {start::kAccY, 0x3800}, {start::kAccZ, 512}}}, .address = 0x82558C68},
+    {.name = "FighterKind51::StartCommand39", .action = 218, .command = 39,
+     .stores = {{{start::kVelX, 0x80000}, {start::kAccZ, 9}, {start::kActionParam, 0}}}, .address = 0x82558840},
+    {.name = "FighterKind51::StartCommand41", .action = 221, .command = 41,
+     .stores = {{{start::kVelX, 0x10000}, {start::kActionParam, 0}}}, .sound = 961, .address = 0x82558B40},
 });
-inline constexpr KindStartRow kKind51Start40{
-    .name = "FighterKind51::StartCommand40", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 220, .command = 40, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0};
+inline constexpr KindStartRow kKind51Start40{.name = "FighterKind51::StartCommand40", .action = 220, .command = 40, .stores = {{{start::kActionParam, 0}}}};
 // The special check, member by member: the first (bit 1's special before bit 0's, the facing the
 // window stored restored), the second, the third (bit 1 only) and the fourth; each special once
 // while its flag is set, a ready member consumed whether or not its special starts.
 inline constexpr auto kKind51SpecialChecks = std::to_array<WindowRow>({
-    {.gate = 0, .member = offsetof(FighterKind51, timerA), .start_bit1 = FighterKind51::kSlotMoveA1, .start_bit0 = FighterKind51::kSlotMoveA0, .start_none = WindowRow::kNoStart, .restore_facing = true, .flag_bit1 = 1, .flag_bit0 = 0, .pass_unstarted = true},
-    {.gate = 1, .member = offsetof(FighterKind51, recordB), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind51::kSlotMoveB, .restore_facing = false, .record = WindowRow::kChordRecord, .flag_none = 2, .pass_unstarted = true},
-    {.gate = 3, .member = offsetof(FighterKind51, timerC), .start_bit1 = FighterKind51::kSlotMoveC, .start_bit0 = WindowRow::kNoStart, .start_none = WindowRow::kNoStart, .restore_facing = false, .flag_bit1 = 3, .pass_unstarted = true},
-    {.gate = 4, .member = offsetof(FighterKind51, recordD), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind51::kSlotMoveD, .restore_facing = false, .record = WindowRow::kPressRecord, .flag_none = 4, .pass_unstarted = true},
+    {.gate = 0, .member = offsetof(FighterKind51, timerA), .startBit1 = FighterKind51::kSlotMoveA1, .startBit0 = FighterKind51::kSlotMoveA0,
+     .restoreFacing = true, .flagBit1 = 1, .flagBit0 = 0, .passUnstarted = true},
+    {.gate = 1, .member = offsetof(FighterKind51, recordB), .startNone = FighterKind51::kSlotMoveB, .record = WindowRow::kChordRecord, .flagNone = 2,
+     .passUnstarted = true},
+    {.gate = 3, .member = offsetof(FighterKind51, timerC), .startBit1 = FighterKind51::kSlotMoveC, .flagBit1 = 3, .passUnstarted = true},
+    {.gate = 4, .member = offsetof(FighterKind51, recordD), .startNone = FighterKind51::kSlotMoveD, .record = WindowRow::kPressRecord, .flagNone = 4,
+     .passUnstarted = true},
 });
 // clang-format on
 static_assert(kKind51CommandStarts.size() == 4 && kKind51SpecialChecks.size() == 4);
 static_assert([] {
   // Every start opens at 16 and clears the motion words; 37, 39, 40 and 41 clear +172.
   for (const KindStartRow& r : kKind51CommandStarts) {
-    if (r.layer_base != 16 || !r.clear || r.cost != 0) return false;
+    if (r.layerBase != 16 || !r.clear || r.cost != 0) return false;
     bool param = false;
     for (const KindStartRow::Store& s : r.stores) param |= s.field == KindStartRow::kActionParam;
     if (param == (r.command == 38)) return false;

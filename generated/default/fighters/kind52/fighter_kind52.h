@@ -155,21 +155,33 @@ inline constexpr auto kKind52Inits = std::to_array<KindInitRow>({
 // slot 111), the jump, and the two powered moves paid by gauge B or its portion.
 // clang-format off
 inline constexpr auto kKind52Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind52::StartFloatJump", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 161, .command = 21, .stores = {{{KindStartRow::kVelX, 0x28000}, {KindStartRow::kVelY, int32_t(0xFFFE0000)}, {KindStartRow::kAccY, 0x1400}, {KindStartRow::kJumpAllowance, 0}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255B6C0, .ruled_command = 43, .ruled_store = {KindStartRow::kAccY, 0x2000}, .ruled_store2 = {KindStartRow::kVelX, 0x32000}},
-    {.name = "FighterKind52::StartJump", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 216, .command = 36, .stores = {{{KindStartRow::kVelX, 0x50000}, {KindStartRow::kVelY, int32_t(0xFFFA0000)}, {KindStartRow::kAccX, int32_t(0xFFFFC000)}, {KindStartRow::kAccY, 0x4000}, {KindStartRow::kActionTimer, 0}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255B950},
-    {.name = "FighterKind52::StartPoweredMoveA", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 222, .command = 41, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 32, .ratio = FighterKind52::kPoweredRatio, .address = 0x8255BBB0},
-    {.name = "FighterKind52::StartPoweredMoveB", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 223, .command = 42, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kAccZ, 0x900000}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 64, .ratio = FighterKind52::kPoweredRatio, .address = 0x8255BCA8},
+    {.name = "FighterKind52::StartFloatJump", .hooks = start::kBeforeAndAfter, .action = 161, .command = 21,
+     .stores = {{{start::kVelX, 0x28000}, {start::kVelY, -0x20000}, {start::kAccY, 0x1400}, {start::kJumpAllowance, 0}}}, .address = 0x8255B6C0,
+     .ruledCommand = 43, .ruledStore = {start::kAccY, 0x2000}, .ruledStore2 = {start::kVelX, 0x32000}},
+    {.name = "FighterKind52::StartJump", .hooks = start::kBeforeStart, .action = 216, .command = 36,
+     .stores = {{{start::kVelX, 0x50000}, {start::kVelY, -0x60000}, {start::kAccX, -0x4000}, {start::kAccY, 0x4000}, {start::kActionTimer, 0}}},
+     .address = 0x8255B950},
+    {.name = "FighterKind52::StartPoweredMoveA", .action = 222, .command = 41,
+     .stores = {{{start::kActionParam, 0}}}, .cost = 32, .ratio = FighterKind52::kPoweredRatio, .address = 0x8255BBB0},
+    {.name = "FighterKind52::StartPoweredMoveB", .action = 223, .command = 42,
+     .stores = {{{start::kActionParam, 0}, {start::kAccZ, 0x900000}}}, .cost = 64, .ratio = FighterKind52::kPoweredRatio, .address = 0x8255BCA8},
 });
 // The seven action starts of the class's moves at their own addresses: 217 with slot 110 after
 // the draw order, 64 keeping the draw order, 225 clearing +172 before the action begins.
 inline constexpr auto kKind52ActionStarts = std::to_array<KindStartRow>({
-    {.name = "FighterKind52::StartAction218", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 218, .command = 37, .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kAccZ, 10}, {KindStartRow::kActionParam, 0}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255B7B0},
-    {.name = "FighterKind52::StartAction219", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 219, .command = 37, .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kAccZ, 18}, {KindStartRow::kActionParam, 0}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255B838},
-    {.name = "FighterKind52::StartAction221", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 221, .command = 39, .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kActionParam, 0}, {KindStartRow::kActionTimer, 0}, {}, {}}}, .sound = 887, .cost = 0, .ratio = 0, .address = 0x8255B8C0},
-    {.name = "FighterKind52::StartAction217", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 217, .command = 36, .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kVelY, int32_t(0xFFF60000)}, {KindStartRow::kAccX, int32_t(0xFFFFC000)}, {KindStartRow::kAccY, 0x3800}, {KindStartRow::kActionTimer, 0}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255B9F8},
-    {.name = "FighterKind52::StartAction225", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 225, .command = 40, .stores = {{{KindStartRow::kVelX, 0x10000}, {KindStartRow::kVelY, int32_t(0xFFFA0000)}, {KindStartRow::kAccY, 0x4000}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255BAA0, .param_first = true},
-    {.name = "FighterKind52::StartAction220", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 220, .command = 2, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255BB38},
-    {.name = "FighterKind52::StartAction64", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 64, .command = 35, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255BDA8, .keep_layer = true},
+    {.name = "FighterKind52::StartAction218", .action = 218, .command = 37,
+     .stores = {{{start::kVelX, 0x80000}, {start::kAccZ, 10}, {start::kActionParam, 0}}}, .address = 0x8255B7B0},
+    {.name = "FighterKind52::StartAction219", .action = 219, .command = 37,
+     .stores = {{{start::kVelX, 0x80000}, {start::kAccZ, 18}, {start::kActionParam, 0}}}, .address = 0x8255B838},
+    {.name = "FighterKind52::StartAction221", .action = 221, .command = 39,
+     .stores = {{{start::kVelX, 0x80000}, {start::kActionParam, 0}, {start::kActionTimer, 0}}}, .sound = 887, .address = 0x8255B8C0},
+    {.name = "FighterKind52::StartAction217", .hooks = start::kBeforeStart, .action = 217, .command = 36,
+     .stores = {{{start::kVelX, 0x80000}, {start::kVelY, -0xA0000}, {start::kAccX, -0x4000}, {start::kAccY, 0x3800}, {start::kActionTimer, 0}}},
+     .address = 0x8255B9F8},
+    {.name = "FighterKind52::StartAction225", .action = 225, .command = 40,
+     .stores = {{{start::kVelX, 0x10000}, {start::kVelY, -0x60000}, {start::kAccY, 0x4000}}}, .address = 0x8255BAA0, .paramFirst = true},
+    {.name = "FighterKind52::StartAction220", .action = 220, .command = 2,  .stores = {{{start::kActionParam, 0}}}, .address = 0x8255BB38},
+    {.name = "FighterKind52::StartAction64",  .action = 64,  .command = 35, .stores = {{{start::kActionParam, 0}}}, .address = 0x8255BDA8, .keepLayer = true},
 });
 // The members by event: 102 primes 4L for a value byte other than 0, else 4R; 105 arms member 3
 // with the value inverted.
@@ -188,20 +200,24 @@ inline constexpr auto kKind52Arming = std::to_array<ArmingRow>({
 // a move when neither bit is set), member 1 (the facing kept, consumed alike), member 3 (bit 1
 // only, its facing inverted) and member 2 (bit 1 only, its facing back).
 inline constexpr auto kKind52GroundSpecials = std::to_array<WindowRow>({
-    {.gate = 4, .member = offsetof(FighterKind52, member4L), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind52::kSlotMove4, .restore_facing = false, .record = WindowRow::kPressRecord, .set_facing = 0},
-    {.gate = 4, .member = offsetof(FighterKind52, member4R), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind52::kSlotMove4, .restore_facing = false, .record = WindowRow::kPressRecord, .set_facing = 1},
-    {.gate = 0, .member = offsetof(FighterKind52, member0), .start_bit1 = FighterKind52::kSlotMove0Bit1, .start_bit0 = FighterKind52::kSlotMove0Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true},
-    {.gate = 1, .member = offsetof(FighterKind52, member1), .start_bit1 = FighterKind52::kSlotMove1Bit1, .start_bit0 = FighterKind52::kSlotMove1Bit0, .start_none = WindowRow::kNoStart, .restore_facing = false},
-    {.gate = 3, .member = offsetof(FighterKind52, member3), .start_bit1 = FighterKind52::kSlotMove3, .start_bit0 = WindowRow::kNoStart, .start_none = WindowRow::kNoStart, .restore_facing = true, .needs = 2, .invert_facing = true},
-    {.gate = 2, .member = offsetof(FighterKind52, member2), .start_bit1 = FighterKind52::kSlotMove2, .start_bit0 = WindowRow::kNoStart, .start_none = WindowRow::kNoStart, .restore_facing = true, .needs = 2},
+    {.gate = 4, .member = offsetof(FighterKind52, member4L), .startNone = FighterKind52::kSlotMove4, .record = WindowRow::kPressRecord, .setFacing = 0},
+    {.gate = 4, .member = offsetof(FighterKind52, member4R), .startNone = FighterKind52::kSlotMove4, .record = WindowRow::kPressRecord, .setFacing = 1},
+    {.gate = 0, .member = offsetof(FighterKind52, member0), .startBit1 = FighterKind52::kSlotMove0Bit1, .startBit0 = FighterKind52::kSlotMove0Bit0,
+     .restoreFacing = true},
+    {.gate = 1, .member = offsetof(FighterKind52, member1),  .startBit1 = FighterKind52::kSlotMove1Bit1, .startBit0 = FighterKind52::kSlotMove1Bit0},
+    {.gate = 3, .member = offsetof(FighterKind52, member3),  .startBit1 = FighterKind52::kSlotMove3, .restoreFacing = true, .needs = 2, .invertFacing = true},
+    {.gate = 2, .member = offsetof(FighterKind52, member2),  .startBit1 = FighterKind52::kSlotMove2, .restoreFacing = true, .needs = 2},
 });
 // In the air: 4L before 4R (the move of slot 267 once, a used one's input discarded), then member
 // 0 (bit 1's move before bit 0's, each once; an input that starts nothing is discarded and the
 // check ends).
 inline constexpr auto kKind52AirSpecials = std::to_array<WindowRow>({
-    {.gate = 5, .member = offsetof(FighterKind52, member4L), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind52::kSlotMove4, .restore_facing = false, .record = WindowRow::kPressRecord, .flag_none = FighterKind52::kAirFlag4, .pass_unstarted = true, .set_facing = 0},
-    {.gate = 5, .member = offsetof(FighterKind52, member4R), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind52::kSlotMove4, .restore_facing = false, .record = WindowRow::kPressRecord, .flag_none = FighterKind52::kAirFlag4, .pass_unstarted = true, .set_facing = 1},
-    {.gate = 0, .member = offsetof(FighterKind52, member0), .start_bit1 = FighterKind52::kSlotMove0Bit1, .start_bit0 = FighterKind52::kSlotMove0Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true, .flag_bit1 = FighterKind52::kAirFlag1, .flag_bit0 = FighterKind52::kAirFlag0, .fail_unstarted = true},
+    {.gate = 5, .member = offsetof(FighterKind52, member4L), .startNone = FighterKind52::kSlotMove4, .record = WindowRow::kPressRecord,
+     .flagNone = FighterKind52::kAirFlag4, .passUnstarted = true, .setFacing = 0},
+    {.gate = 5, .member = offsetof(FighterKind52, member4R), .startNone = FighterKind52::kSlotMove4, .record = WindowRow::kPressRecord,
+     .flagNone = FighterKind52::kAirFlag4, .passUnstarted = true, .setFacing = 1},
+    {.gate = 0, .member = offsetof(FighterKind52, member0), .startBit1 = FighterKind52::kSlotMove0Bit1, .startBit0 = FighterKind52::kSlotMove0Bit0,
+     .restoreFacing = true, .flagBit1 = FighterKind52::kAirFlag1, .flagBit0 = FighterKind52::kAirFlag0, .failUnstarted = true},
 });
 inline constexpr auto kKind52Leaves = std::to_array<KindLeafRow>({
     {.name = "FighterKind52::GetConstantMinus5", .address = 0x8255CF00, .value = int32_t(0xFFFB0000)},
@@ -209,8 +225,10 @@ inline constexpr auto kKind52Leaves = std::to_array<KindLeafRow>({
 // The special-move start: group 7's timer first, then group 6's; nothing of the window is
 // restored and the timer of the move that started is reset.
 inline constexpr auto kKind52SpecialMoves = std::to_array<WindowRow>({
-    {.gate = 7, .member = offsetof(FighterKind52, member300), .start_bit1 = FighterKind52::kSlotMoveGroup7, .start_bit0 = FighterKind52::kSlotMoveGroup7, .start_none = FighterKind52::kSlotMoveGroup7, .restore_facing = false, .start_bit2 = FighterKind52::kSlotMoveGroup7},
-    {.gate = 6, .member = offsetof(FighterKind52, member301), .start_bit1 = FighterKind52::kSlotMoveGroup6, .start_bit0 = FighterKind52::kSlotMoveGroup6, .start_none = FighterKind52::kSlotMoveGroup6, .restore_facing = false, .start_bit2 = FighterKind52::kSlotMoveGroup6},
+    {.gate = 7, .member = offsetof(FighterKind52, member300), .startBit1 = FighterKind52::kSlotMoveGroup7, .startBit0 = FighterKind52::kSlotMoveGroup7,
+     .startNone = FighterKind52::kSlotMoveGroup7, .startBit2 = FighterKind52::kSlotMoveGroup7},
+    {.gate = 6, .member = offsetof(FighterKind52, member301), .startBit1 = FighterKind52::kSlotMoveGroup6, .startBit0 = FighterKind52::kSlotMoveGroup6,
+     .startNone = FighterKind52::kSlotMoveGroup6, .startBit2 = FighterKind52::kSlotMoveGroup6},
 });
 // clang-format on
 static_assert(kKind52Starts.size() == 4 && kKind52Starts[2].cost == 32 &&
@@ -221,10 +239,10 @@ static_assert([] {
   // Every action start opens at 16 with its motion words cleared and pays nothing; only 217 calls
   // slot 110 and only 64 keeps the draw order; every start but 217 clears +172.
   for (const KindStartRow& r : kKind52ActionStarts) {
-    if (r.layer_base != 16 || !r.clear || r.cost != 0) return false;
+    if (r.layerBase != 16 || !r.clear || r.cost != 0) return false;
     if ((r.hooks == KindStartRow::kBeforeStart) != (r.action == 217)) return false;
-    if (r.keep_layer != (r.action == 64)) return false;
-    bool param = r.param_first;
+    if (r.keepLayer != (r.action == 64)) return false;
+    bool param = r.paramFirst;
     for (const KindStartRow::Store& st : r.stores) param |= st.field == KindStartRow::kActionParam;
     if (param == (r.action == 217)) return false;
   }

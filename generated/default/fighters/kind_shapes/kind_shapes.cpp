@@ -134,14 +134,14 @@ namespace {
 // Gauge B paid for a cost-gated start: 0 to go ahead.
 uint32_t PayStart(Guest g, GuestAddr f, const KindStartRow& row) {
   if (GameRuleFlagActive(g)) {
-    float ratio = row.ratio ? g.f32(row.ratio) : row.ratio_value;
-    if (row.ratio_check) return FighterCanAffordGaugeBPortion(g, f, ratio) != 0 ? 0 : 1;
+    float ratio = row.ratio ? g.f32(row.ratio) : row.ratioValue;
+    if (row.ratioCheck) return FighterCanAffordGaugeBPortion(g, f, ratio) != 0 ? 0 : 1;
     return FighterSpendGaugeBPortion(g, f, ratio, 0);
   }
-  if (row.ratio_only) return 0;
+  if (row.ratioOnly) return 0;
   uint32_t cost = row.cost == KindStartRow::kCostGaugeMax
                       ? uint32_t(rex::ppc::DivS32(int32_t(g.ref<Fighter>(f).object.actor.gaugeBMax),
-                                                  row.max_divisor))
+                                                  row.maxDivisor))
                       : row.cost;
   return FighterSpendGaugeB(g, f, cost, row.exact ? 1 : 0);
 }
@@ -225,48 +225,48 @@ void StoreField(Guest g, GuestAddr f, KindStartRow::Store s) {
 }  // namespace
 
 uint32_t RunKindStart(Guest g, GuestAddr f, const KindStartRow& row) {
-  if (row.before_cost) Slot(g, f, kind_slot::kBeforeStart);
-  if ((row.cost != 0 || row.ratio_only) && PayStart(g, f, row) != 0) return 0;
-  if (row.fixed_layer) {
-    g.ref<Fighter>(f).object.body.drawLayer = int16_t(row.layer_base);
-  } else if (!row.keep_layer) {
-    SetDrawBias(g, f, row.layer_base);
+  if (row.beforeCost) Slot(g, f, kind_slot::kBeforeStart);
+  if ((row.cost != 0 || row.ratioOnly) && PayStart(g, f, row) != 0) return 0;
+  if (row.fixedLayer) {
+    g.ref<Fighter>(f).object.body.drawLayer = int16_t(row.layerBase);
+  } else if (!row.keepLayer) {
+    SetDrawBias(g, f, row.layerBase);
   }
-  if (row.divert_slot != 0 && int32_t(Slot(g, f, kind_slot::kCurrentAction)) == row.divert_action) {
-    return Slot(g, f, row.divert_slot);
+  if (row.divertSlot != 0 && int32_t(Slot(g, f, kind_slot::kCurrentAction)) == row.divertAction) {
+    return Slot(g, f, row.divertSlot);
   }
-  if (row.param_first) g.ref<Fighter>(f).object.actor.pushVelocityX = 0;
+  if (row.paramFirst) g.ref<Fighter>(f).object.actor.pushVelocityX = 0;
   if (row.hooks == KindStartRow::kBeforeStart || row.hooks == KindStartRow::kBeforeAndAfter) {
     Slot(g, f, kind_slot::kBeforeStart);
   }
   ResetForAction(g, f, row.clear);
-  if (row.through_request) {
+  if (row.throughRequest) {
     Slot(g, f, kind_slot::kRequestAction, uint32_t(row.action));
   } else {
     StartActionSlot(g, f, row.action);
   }
   ActorRecord& a = g.ref<Fighter>(f).object.actor;
   a.command = row.command;
-  if (!row.keep_action_flag) a.actionStarted = 0;
+  if (!row.keepActionFlag) a.actionStarted = 0;
   for (const KindStartRow::Store& s : row.stores) StoreField(g, f, s);
   if (row.hooks == KindStartRow::kBeforeAndAfter || row.hooks == KindStartRow::kAfterOnly) {
-    if (row.after_with_args) {
-      rex::CallVirtual<uint32_t>(g, f, kind_slot::kAfterStart, uint32_t(row.after_args[0]),
-                                 uint32_t(row.after_args[1]), uint32_t(row.after_args[2]));
+    if (row.afterWithArgs) {
+      rex::CallVirtual<uint32_t>(g, f, kind_slot::kAfterStart, uint32_t(row.afterArgs[0]),
+                                 uint32_t(row.afterArgs[1]), uint32_t(row.afterArgs[2]));
     } else {
       Slot(g, f, kind_slot::kAfterStart);
     }
   }
-  bool ruled = row.ruled_command != 0 || row.ruled_store.field != KindStartRow::kNoField;
+  bool ruled = row.ruledCommand != 0 || row.ruledStore.field != KindStartRow::kNoField;
   if (ruled && GameRuleFlagActive(g)) {
-    StoreField(g, f, row.ruled_store);
-    StoreField(g, f, row.ruled_store2);
-    if (row.ruled_command != 0) g.ref<Fighter>(f).object.actor.command = row.ruled_command;
+    StoreField(g, f, row.ruledStore);
+    StoreField(g, f, row.ruledStore2);
+    if (row.ruledCommand != 0) g.ref<Fighter>(f).object.actor.command = row.ruledCommand;
   }
   int32_t sound = row.sound;
-  if (row.sound_else != KindStartRow::kNoSound &&
-      g.ref<Fighter>(f).object.body.kind != row.sound_kind) {
-    sound = row.sound_else;
+  if (row.soundElse != KindStartRow::kNoSound &&
+      g.ref<Fighter>(f).object.body.kind != row.soundKind) {
+    sound = row.soundElse;
   }
   if (sound != KindStartRow::kNoSound) TriggerSoundEffect(g, sound, 0);
   if (row.sound2 != KindStartRow::kNoSound) TriggerSoundEffect(g, row.sound2, 0);
@@ -496,27 +496,27 @@ bool TryWindowRows(Guest g, GuestAddr f, std::span<const WindowRow> rows) {
   };
   for (const WindowRow& w : rows) {
     GuestAddr member = f + w.member;
-    if (w.per_bit_gates) {
+    if (w.perBitGates) {
       if (WindowCount(g, member, w.record) <= 0) continue;
       uint8_t bits = g.ref<SequenceTimer>(member).buttonFlags;
       uint32_t start = WindowRow::kNoStart;
-      if ((bits & 2) && allowed(w.gate_bit1[0], w.gate_bit1[1])) {
-        start = w.start_bit1;
-      } else if ((bits & 3) == 1 && allowed(w.gate_bit0[0], w.gate_bit0[1])) {
-        start = w.start_bit0;
+      if ((bits & 2) && allowed(w.gateBit1[0], w.gateBit1[1])) {
+        start = w.startBit1;
+      } else if ((bits & 3) == 1 && allowed(w.gateBit0[0], w.gateBit0[1])) {
+        start = w.startBit0;
       }
       if (start == WindowRow::kNoStart) continue;
       Slot(g, f, start);
-      if (w.restore_facing) {
+      if (w.restoreFacing) {
         g.ref<Fighter>(f).object.body.facing = g.ref<SequenceTimer>(member).outputSide;
       }
       ResetWindow(g, member, w.record);
       return true;
     }
-    if (w.pair_gate ? !allowed(w.gate, w.gate2) : !GateOpen(g, f, w.gate)) continue;
+    if (w.pairGate ? !allowed(w.gate, w.gate2) : !GateOpen(g, f, w.gate)) continue;
     if (w.options != 0 && (GameStateView(g).profile.flagWord & w.options) != w.options) continue;
     if (WindowCount(g, member, w.record) <= 0) continue;
-    if (w.still_unless_ruled && !GameRuleFlagActive(g) &&
+    if (w.stillUnlessRuled && !GameRuleFlagActive(g) &&
         (g.ref<Fighter>(f).input.pad.held & kDirectionBits) != 0) {
       continue;
     }
@@ -525,34 +525,34 @@ bool TryWindowRows(Guest g, GuestAddr f, std::span<const WindowRow> rows) {
     if ((bits & w.needs) != w.needs) continue;
     uint32_t start = WindowRow::kNoStart;
     uint8_t flag = WindowRow::kNoFlag;
-    auto free = [&](uint8_t bit) { return w.flags_untested || FlagFree(g, f, bit); };
-    if ((bits & 2) && free(w.flag_bit1)) {
-      start = w.start_bit1, flag = w.flag_bit1;
-    } else if ((bits & 1) && free(w.flag_bit0)) {
-      start = w.start_bit0, flag = w.flag_bit0;
+    auto free = [&](uint8_t bit) { return w.flagsUntested || FlagFree(g, f, bit); };
+    if ((bits & 2) && free(w.flagBit1)) {
+      start = w.startBit1, flag = w.flagBit1;
+    } else if ((bits & 1) && free(w.flagBit0)) {
+      start = w.startBit0, flag = w.flagBit0;
     } else if ((bits & 3) == 0) {
-      if ((bits & 4) && w.start_bit2 != WindowRow::kNoStart) {
-        start = w.start_bit2;
-      } else if (free(w.flag_none)) {
-        start = w.start_none, flag = w.flag_none;
+      if ((bits & 4) && w.startBit2 != WindowRow::kNoStart) {
+        start = w.startBit2;
+      } else if (free(w.flagNone)) {
+        start = w.startNone, flag = w.flagNone;
       }
     }
-    if (start == WindowRow::kNoStart && (w.pass_unstarted || w.fail_unstarted)) {
+    if (start == WindowRow::kNoStart && (w.passUnstarted || w.failUnstarted)) {
       ResetWindow(g, member, w.record);
-      if (w.fail_unstarted) return false;
+      if (w.failUnstarted) return false;
       continue;
     }
     if (start != WindowRow::kNoStart) {
       Slot(g, f, start);
       if (flag != WindowRow::kNoFlag) Fighter::SetFlag1860(g, f, flag, 1);
     }
-    if (w.restore_facing && timer) {
+    if (w.restoreFacing && timer) {
       uint8_t stored = g.ref<SequenceTimer>(member).outputSide;
-      g.ref<Fighter>(f).object.body.facing = w.invert_facing ? (stored == 0 ? 1 : 0) : stored;
+      g.ref<Fighter>(f).object.body.facing = w.invertFacing ? (stored == 0 ? 1 : 0) : stored;
     }
-    if (w.set_facing != WindowRow::kNoFlag) g.ref<Fighter>(f).object.body.facing = w.set_facing;
+    if (w.setFacing != WindowRow::kNoFlag) g.ref<Fighter>(f).object.body.facing = w.setFacing;
     ResetWindow(g, member, w.record);
-    if (w.go_on_command != 0 && g.ref<Fighter>(f).object.actor.command == w.go_on_command) {
+    if (w.goOnCommand != 0 && g.ref<Fighter>(f).object.actor.command == w.goOnCommand) {
       continue;
     }
     return true;

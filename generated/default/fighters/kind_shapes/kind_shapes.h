@@ -157,7 +157,7 @@ void MoveForward(Guest g, GuestAddr f, int32_t speed);
 // units, dir = 2 * facing - 1, in wrapping arithmetic.
 int32_t PointAhead(const BodyRecord& b, uint32_t scale, uint32_t units);
 
-// One start operation of a kind: the draw order from `layer_base`, the hooks, the per-action
+// One start operation of a kind: the draw order from `layerBase`, the hooks, the per-action
 // reset (with or without the motion words), the action's sequence, the command byte, the action
 // flag cleared, the row's stores in order, the after-start hook, the rule option's command and
 // store, and its sound. A row with a cost pays it first (the ratio form under the profile's rule
@@ -193,58 +193,68 @@ struct KindStartRow {
   };
   static constexpr int32_t kNoSound = -1;
 
+  // A row states only what differs from the common start: drawn from 16, no hooks, the per-action
+  // reset with the motion words, no stores, no sound, no cost.
   const char* name;
   // The class table's slot the start answers (0: a routine of the class runs the row).
-  uint32_t slot;
-  int32_t layer_base;
-  Hooks hooks;
-  bool clear;
-  int32_t action;
-  uint8_t command;
-  std::array<Store, 5> stores;
-  int32_t sound;
-  uint32_t cost;              // gauge B, 0: no cost test
-  GuestAddr ratio;            // the ratio float of the image under the rule option
-  float ratio_value = 0.0f;   // the ratio where the image's float has no known address (ratio 0)
+  uint32_t slot = 0;
+  int32_t layerBase = 16;
+  Hooks hooks = kNoHooks;
+  bool clear = true;
+  int32_t action = 0;
+  uint8_t command = 0;
+  std::array<Store, 5> stores = {};
+  int32_t sound = kNoSound;
+  uint32_t cost = 0;          // gauge B, 0: no cost test
+  GuestAddr ratio = 0;        // the ratio float of the image under the rule option
+  float ratioValue = 0.0f;    // the ratio where the image's float has no known address (ratio 0)
   int32_t sound2 = kNoSound;  // a second sound after the first
-  // The cost is the gauge-B maximum (signed), divided by `max_divisor` toward zero.
+  // The cost is the gauge-B maximum (signed), divided by `maxDivisor` toward zero.
   static constexpr uint32_t kCostGaugeMax = 0xFFFFFFFFu;
   // BeforeStart comes before the cost (a refused start has called it), AfterStart last.
-  bool before_cost = false;
-  bool exact = false;        // the cost unscaled by the kind's rate
-  bool ratio_check = false;  // the ratio form only checks (a zero answer refuses), paying nothing
+  bool beforeCost = false;
+  bool exact = false;       // the cost unscaled by the kind's rate
+  bool ratioCheck = false;  // the ratio form only checks (a zero answer refuses), paying nothing
   // Paid only under the rule option (the ratio form); without it the start costs nothing.
-  bool ratio_only = false;
-  // A kind byte other than `sound_kind` plays `sound_else` in place of `sound` (no `sound_else`:
+  bool ratioOnly = false;
+  // A kind byte other than `soundKind` plays `soundElse` in place of `sound` (no `soundElse`:
   // `sound` always).
-  uint8_t sound_kind = 0;
-  int32_t sound_else = kNoSound;
+  uint8_t soundKind = 0;
+  int32_t soundElse = kNoSound;
   // The start's own guest address, for a class whose starts the image's table reaches there (0:
   // a class-table row or a routine of the class runs it).
   GuestAddr address = 0;
   // The action parameter (+172) cleared before the per-action reset.
-  bool param_first = false;
+  bool paramFirst = false;
   // Under the rule option, after the after-start hook: this command (0: none) and these stores.
-  uint8_t ruled_command = 0;
-  Store ruled_store = {};
-  Store ruled_store2 = {};
+  uint8_t ruledCommand = 0;
+  Store ruledStore = {};
+  Store ruledStore2 = {};
   // The action's sequence handed to slot 8 (the action request) in place of slot 9.
-  bool through_request = false;
+  bool throughRequest = false;
   // The after-start hook given three arguments (r4, r5, r6), as the jumps give it their arc.
-  bool after_with_args = false;
-  std::array<int32_t, 3> after_args = {};
-  int32_t max_divisor = 1;
+  bool afterWithArgs = false;
+  std::array<int32_t, 3> afterArgs = {};
+  int32_t maxDivisor = 1;
   // The draw order (+72) left as it is: the start sets no bias.
-  bool keep_layer = false;
-  // The draw order (+72) stored as `layer_base` itself, without the slot's adjustment.
-  bool fixed_layer = false;
-  // After the cost and the draw order: while the current action (slot 7) is `divert_action`, the
-  // start runs the class's slot `divert_slot` in its place and answers what it answers (0: none).
-  int32_t divert_action = 0;
-  uint32_t divert_slot = 0;
+  bool keepLayer = false;
+  // The draw order (+72) stored as `layerBase` itself, without the slot's adjustment.
+  bool fixedLayer = false;
+  // After the cost and the draw order: while the current action (slot 7) is `divertAction`, the
+  // start runs the class's slot `divertSlot` in its place and answers what it answers (0: none).
+  int32_t divertAction = 0;
+  uint32_t divertSlot = 0;
   // The action flag (+232) left as it is.
-  bool keep_action_flag = false;
+  bool keepActionFlag = false;
 };
+// The start rows' fields, hooks and constants as the kinds' tables spell them:
+// `{start::kVelX, 0x30000}`.
+namespace start {
+using enum KindStartRow::Hooks;
+using enum KindStartRow::Field;
+inline constexpr int32_t kNoSound = KindStartRow::kNoSound;
+inline constexpr uint32_t kCostGaugeMax = KindStartRow::kCostGaugeMax;
+}  // namespace start
 uint32_t RunKindStart(Guest g, GuestAddr fighter, const KindStartRow& row);
 
 template <const auto& Rows, size_t I>
@@ -365,7 +375,7 @@ uint32_t RunKindJump(Guest g, GuestAddr fighter, int32_t still_frames);
 
 // One follow-up window of a class: while its gate is open and its timer's window is open (and the
 // window saw the `needs` variant bits), the start of its variant bits (bit 1 first, then bit 0,
-// else `start_none`; 0: no start) runs through the table, the facing the window stored comes back
+// else `startNone`; 0: no start) runs through the table, the facing the window stored comes back
 // where the row says, and the window is consumed.
 //
 // The further columns, defaulted for the plain rows: the member may be a press record or a chord
@@ -382,40 +392,40 @@ struct WindowRow {
 
   uint32_t gate;
   uint32_t member;  // a SequenceTimer unless `record` says otherwise
-  uint32_t start_bit1;
-  uint32_t start_bit0;
-  uint32_t start_none;
-  bool restore_facing;
+  uint32_t startBit1;
+  uint32_t startBit0;
+  uint32_t startNone;
+  bool restoreFacing;
   uint8_t needs = 0;
   Record record = kTimer;
-  uint32_t start_bit2 = kNoStart;
-  uint8_t flag_bit1 = kNoFlag;
-  uint8_t flag_bit0 = kNoFlag;
-  uint8_t flag_none = kNoFlag;
-  bool pass_unstarted = false;
+  uint32_t startBit2 = kNoStart;
+  uint8_t flagBit1 = kNoFlag;
+  uint8_t flagBit0 = kNoFlag;
+  uint8_t flagNone = kNoFlag;
+  bool passUnstarted = false;
   uint16_t options = 0;
-  bool still_unless_ruled = false;
+  bool stillUnlessRuled = false;
   // A window that starts nothing (every start used or none for its bits) is consumed, and the rows
   // answer false.
-  bool fail_unstarted = false;
+  bool failUnstarted = false;
   // The facing restored inverted: 1 when the window stored 0, else 0.
-  bool invert_facing = false;
+  bool invertFacing = false;
   // The permission asked of slot 230 with (gate, gate2) in place of slot 231's gate.
-  bool pair_gate = false;
+  bool pairGate = false;
   uint32_t gate2 = 0;
   // A member whose two moves are permitted apart (slot 230 with each bit's pair, asked only when
   // the member is open and has the bit): bit 1's move, else bit 0's when bit 1 is clear; when
   // neither starts the member stays open and the next row is tried.
-  bool per_bit_gates = false;
-  std::array<uint32_t, 2> gate_bit1 = {};
-  std::array<uint32_t, 2> gate_bit0 = {};
+  bool perBitGates = false;
+  std::array<uint32_t, 2> gateBit1 = {};
+  std::array<uint32_t, 2> gateBit0 = {};
   // The one-shot flags set after their start without being tested first.
-  bool flags_untested = false;
+  bool flagsUntested = false;
   // When the start leaves the command byte at this value (0: never), the window is consumed but
   // the next row is tried.
-  uint8_t go_on_command = 0;
+  uint8_t goOnCommand = 0;
   // The facing written after the start, whatever the window stored (kNoFlag: not written).
-  uint8_t set_facing = kNoFlag;
+  uint8_t setFacing = kNoFlag;
 };
 // The rows in order: true when one consumed its window.
 bool TryWindowRows(Guest g, GuestAddr fighter, std::span<const WindowRow> rows);

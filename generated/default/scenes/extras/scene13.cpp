@@ -169,8 +169,7 @@ uint32_t RunGalleryState(Guest g, GuestAddr scene);
 
 namespace {
 
-using Handler = uint32_t (*)(Guest, GuestAddr);
-constexpr std::array<Handler, Scene13::kStates> kStateRows = {
+constexpr std::array<StateHandler, Scene13::kStates> kStateRows = {
     &Start,
     &FadeIn,
     &Scene13::RunTopMenu,
@@ -352,10 +351,7 @@ uint32_t Scene13::KindSoundCount(Guest g, int32_t kind) {
 }
 
 uint32_t Scene13::RunState(Guest g, GuestAddr scene) {
-  StateLatchCommit(g, AddrOf(scene, &Scene13::state));
-  const int16_t s = View(g, scene).state.current;
-  if (s < 0 || s >= kStates) return 1;
-  return kStateRows[size_t(s)](g, scene);
+  return RunStateTable(g, scene, AddrOf(scene, &Scene13::state), kStateRows);
 }
 
 uint32_t Scene13::RunTopMenu(Guest g, GuestAddr scene) {

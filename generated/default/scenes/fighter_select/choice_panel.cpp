@@ -184,7 +184,6 @@ uint32_t ConfirmedState(Guest g, GuestAddr panel) {
   return 1;
 }
 
-using StateHandler = uint32_t (*)(Guest, GuestAddr);
 constexpr auto kStateHandlers = std::to_array<StateHandler>({
     InputState,
     SlideState,
@@ -321,10 +320,7 @@ void ChoicePanel::Activate(Guest g, GuestAddr panel) {
 }
 
 uint32_t ChoicePanel::RunState(Guest g, GuestAddr panel) {
-  StateLatchCommit(g, AddrOf(panel, &ChoicePanel::state));
-  const int16_t state = g.ref<ChoicePanel>(panel).state.current;
-  if (state < 0 || state >= kStates) return 1;
-  return kStateHandlers[size_t(state)](g, panel);
+  return RunStateTable(g, panel, AddrOf(panel, &ChoicePanel::state), kStateHandlers);
 }
 
 void ChoicePanel::Update(Guest g, GuestAddr panel) {

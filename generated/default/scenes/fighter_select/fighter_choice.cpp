@@ -243,7 +243,6 @@ uint32_t FinishedState(Guest g, GuestAddr scene) {
   return 1;
 }
 
-using StateHandler = uint32_t (*)(Guest, GuestAddr);
 constexpr auto kStateHandlers = std::to_array<StateHandler>({
     StateStart,
     FadeInState,
@@ -333,10 +332,7 @@ void Scene4::Destruct(Guest g, GuestAddr scene) {
 }
 
 uint32_t Scene4::RunState(Guest g, GuestAddr scene) {
-  StateLatchCommit(g, AddrOf(scene, &Scene4::state));
-  const int16_t state = g.ref<Scene4>(scene).state.current;
-  if (state < 0 || state >= kStates) return 1;
-  return kStateHandlers[size_t(state)](g, scene);
+  return RunStateTable(g, scene, AddrOf(scene, &Scene4::state), kStateHandlers);
 }
 
 void Scene4::Update(Guest g, GuestAddr scene) {

@@ -211,7 +211,6 @@ uint32_t FinishedState(Guest g, GuestAddr scene) {
   return 1;
 }
 
-using StateHandler = uint32_t (*)(Guest, GuestAddr);
 constexpr auto kStateHandlers = std::to_array<StateHandler>({
     ResolveArenaState,
     AdvanceSceneStateWhenWorkersIdle,
@@ -580,10 +579,7 @@ uint32_t Scene7::RulesPageState(Guest g, GuestAddr scene) {
 }
 
 uint32_t Scene7::RunState(Guest g, GuestAddr scene) {
-  StateLatchCommit(g, AddrOf(scene, &Scene7::state));
-  const int16_t state = g.ref<Scene7>(scene).state.current;
-  if (state < 0 || state >= kStates) return 1;
-  return kStateHandlers[size_t(state)](g, scene);
+  return RunStateTable(g, scene, AddrOf(scene, &Scene7::state), kStateHandlers);
 }
 
 void Scene7::Update(Guest g, GuestAddr scene) {

@@ -176,32 +176,14 @@ struct MarkerPadRow {
   bool flipU, flipV;
   GuestAddr driftX, driftY;
 };
+// clang-format off
 constexpr auto kCursorPadRows = std::to_array<MarkerPadRow>({
-    {.pivotXOne = true,
-     .pivotYOne = true,
-     .flipU = false,
-     .flipV = false,
-     .driftX = kCursorDriftB,
-     .driftY = kCursorDriftB},
-    {.pivotXOne = false,
-     .pivotYOne = true,
-     .flipU = true,
-     .flipV = false,
-     .driftX = addr::kOverlayPanelExtraHeight,
-     .driftY = kCursorDriftB},
-    {.pivotXOne = true,
-     .pivotYOne = false,
-     .flipU = false,
-     .flipV = true,
-     .driftX = kCursorDriftB,
-     .driftY = addr::kOverlayPanelExtraHeight},
-    {.pivotXOne = false,
-     .pivotYOne = false,
-     .flipU = true,
-     .flipV = true,
-     .driftX = addr::kOverlayPanelExtraHeight,
-     .driftY = addr::kOverlayPanelExtraHeight},
+    {.pivotXOne = true,  .pivotYOne = true,  .flipU = false, .flipV = false, .driftX = kCursorDriftB, .driftY = kCursorDriftB},
+    {.pivotXOne = false, .pivotYOne = true,  .flipU = true,  .flipV = false, .driftX = addr::kOverlayPanelExtraHeight, .driftY = kCursorDriftB},
+    {.pivotXOne = true,  .pivotYOne = false, .flipU = false, .flipV = true, .driftX = kCursorDriftB, .driftY = addr::kOverlayPanelExtraHeight},
+    {.pivotXOne = false, .pivotYOne = false, .flipU = true,  .flipV = true, .driftX = addr::kOverlayPanelExtraHeight, .driftY = addr::kOverlayPanelExtraHeight},
 });
+// clang-format on
 
 // --- The fixed quads -------------------------------------------------------------------------
 
@@ -230,22 +212,16 @@ constexpr QuadRow kSquareLowerQuad{.sortKey = -7,
                                    .width = 96,
                                    .height = 96,
                                    .rect = {addr::kHalf, 0x820887A4, 0x82088794, 0x8201987C}};
+// clang-format off
 constexpr auto kFixedQuads = std::to_array<FixedQuadRow>({
-    {.first = 1, .count = 15, .offsetX = 0, .offsetY = 0, .quad = kTallQuad},
-    {.first = 16, .count = 1, .offsetX = 0x82000E78, .offsetY = 0, .quad = kSquareQuad},
-    {.first = 17, .count = 1, .offsetX = 0x820887A8, .offsetY = 0, .quad = kSquareQuad},
-    {.first = 18, .count = 15, .offsetX = 0, .offsetY = 0, .quad = kTallLowerQuad},
-    {.first = 33,
-     .count = 1,
-     .offsetX = 0x82000E78,
-     .offsetY = addr::kProfilerDisplayScale,
-     .quad = kSquareLowerQuad},
-    {.first = 34,
-     .count = 1,
-     .offsetX = 0x820887A8,
-     .offsetY = addr::kProfilerDisplayScale,
-     .quad = kSquareLowerQuad},
+    {.first = 1,  .count = 15, .offsetX = 0,          .offsetY = 0,                           .quad = kTallQuad},
+    {.first = 16, .count = 1,  .offsetX = 0x82000E78, .offsetY = 0,                           .quad = kSquareQuad},
+    {.first = 17, .count = 1,  .offsetX = 0x820887A8, .offsetY = 0,                           .quad = kSquareQuad},
+    {.first = 18, .count = 15, .offsetX = 0,          .offsetY = 0,                           .quad = kTallLowerQuad},
+    {.first = 33, .count = 1,  .offsetX = 0x82000E78, .offsetY = addr::kProfilerDisplayScale, .quad = kSquareLowerQuad},
+    {.first = 34, .count = 1,  .offsetX = 0x820887A8, .offsetY = addr::kProfilerDisplayScale, .quad = kSquareLowerQuad},
 });
+// clang-format on
 constexpr uint32_t FixedQuadCount() {
   uint32_t n = 1;  // the background
   for (const FixedQuadRow& r : kFixedQuads) n += r.count;

@@ -182,8 +182,7 @@ uint32_t Inactive(Guest g, GuestAddr panel) {
   return 1;
 }
 
-using PanelStateHandler = uint32_t (*)(Guest, GuestAddr);
-constexpr auto kPanelStateHandlers = std::to_array<PanelStateHandler>({
+constexpr auto kPanelStateHandlers = std::to_array<StateHandler>({
     Idle,
     SelectionPanel::ChooseFighterState,
     SelectionPanel::FighterSettingsState,
@@ -205,10 +204,7 @@ void SetUpPanelHighlight(Guest g, GuestAddr panel, GuestAddr width) {
 }
 
 uint32_t SelectionPanel::RunState(Guest g, GuestAddr panel) {
-  StateLatchCommit(g, AddrOf(panel, &SelectionPanel::state));
-  const int16_t state = P(g, panel).state.current;
-  if (state < 0 || state >= kPanelStates) return 1;
-  return kPanelStateHandlers[size_t(state)](g, panel);
+  return RunStateTable(g, panel, AddrOf(panel, &SelectionPanel::state), kPanelStateHandlers);
 }
 
 void SelectionPanel::Update(Guest g, GuestAddr panel) {

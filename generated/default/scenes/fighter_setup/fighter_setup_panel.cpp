@@ -434,7 +434,6 @@ uint32_t ReadyState(Guest g, GuestAddr panel) {
   return 1;
 }
 
-using StateHandler = uint32_t (*)(Guest, GuestAddr);
 constexpr auto kStateHandlers = std::to_array<StateHandler>({
     AllocateState,  // 0
     SlideState,     // 1
@@ -448,10 +447,7 @@ static_assert(kStateHandlers.size() == size_t(FighterSetupPanel::kStates));
 }  // namespace
 
 uint32_t FighterSetupPanel::RunState(Guest g, GuestAddr panel) {
-  StateLatchCommit(g, AddrOf(panel, &FighterSetupPanel::state));
-  const int16_t state = View(g, panel).state.current;
-  if (state < 0 || state >= kStates) return 1;
-  return kStateHandlers[size_t(state)](g, panel);
+  return RunStateTable(g, panel, AddrOf(panel, &FighterSetupPanel::state), kStateHandlers);
 }
 
 }  // namespace qf

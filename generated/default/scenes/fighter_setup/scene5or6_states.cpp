@@ -55,7 +55,6 @@ uint32_t FlowResult(Guest g, GuestAddr scene) {
   return View(g, scene).flow.flowResult;
 }
 
-using StateHandler = uint32_t (*)(Guest, GuestAddr);
 // By state; state 10 has no handler: RunState hands the exit code over itself.
 constexpr auto kStateHandlers = std::to_array<StateHandler>({
     Scene5Or6::RequestStageResources,   // 0
@@ -74,13 +73,10 @@ static_assert(kStateHandlers.size() == size_t(Scene5Or6::kPublish));
 }  // namespace
 
 uint32_t Scene5Or6::RunState(Guest g, GuestAddr scene) {
-  StateLatchCommit(g, AddrOf(scene, &Scene5Or6::state));
-  const int16_t state = View(g, scene).state.current;
-  if (state >= 0 && state < kPublish) {
-    kStateHandlers[size_t(state)](g, scene);
-  } else if (state == kPublish) {
+  // One state a pass, whatever its handler answers.
+  RunStateTable(g, scene, AddrOf(scene, &Scene5Or6::state), kStateHandlers, [&] {
     Scene::HandResultToHolder(g, scene, Scene::SettleExitCode(g, scene, kToStage), "scene 5/6");
-  }
+  });
   return 1;
 }
 

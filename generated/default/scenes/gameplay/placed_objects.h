@@ -63,9 +63,9 @@ struct PlacementKindRow {
   GuestAddr constructor;  // 0: the kind places nothing
   uint32_t size;
   Placing placing;
-  PlacedExtra extra;
-  GuestAddr tuningFloat;  // kStripTuning: the image float stored at +524
-  int16_t depthOffset;    // kStripTuning: stored at +578
+  PlacedExtra extra = PlacedExtra::kNone;
+  GuestAddr tuningFloat = 0;  // kStripTuning: the image float stored at +524
+  int16_t depthOffset = 0;    // kStripTuning: stored at +578
 };
 
 constexpr GuestAddr PropConstructorOf(uint8_t kind) {
@@ -77,20 +77,22 @@ constexpr PlacementKindRow PropKind(uint8_t kind) {
       0};
 }
 
-// Rows: {kind, constructor, size, placing, extra, tuning float, depth offset}. The depth offsets
-// 0 and 46 of kinds 21 and 22 are the scene's; the strip classes' own tables have them the
-// other way round.
+// Rows: {kind, constructor, size, placing, extra, tuning float, depth offset}, no extra by
+// default. The depth offsets 0 and 46 of kinds 21 and 22 are the scene's; the strip classes' own
+// tables have them the other way round.
 // clang-format off
 inline constexpr auto kPlacementKinds = std::to_array<PlacementKindRow>({
-    {.kind = 1, .constructor = HitObject::ConstructAddress, .size = HitObject::kSize, .placing = Placing::kHitObject, .extra = PlacedExtra::kNone, .tuningFloat = 0, .depthOffset = 0},
-    {.kind = 2, .constructor = 0, .size = 0, .placing = Placing::kNothing, .extra = PlacedExtra::kNone, .tuningFloat = 0, .depthOffset = 0},
-    {.kind = 3, .constructor = 0, .size = 0, .placing = Placing::kNothing, .extra = PlacedExtra::kNone, .tuningFloat = 0, .depthOffset = 0},
+    {.kind = 1, .constructor = HitObject::ConstructAddress, .size = HitObject::kSize, .placing = Placing::kHitObject},
+    {.kind = 2, .constructor = 0, .size = 0, .placing = Placing::kNothing},
+    {.kind = 3, .constructor = 0, .size = 0, .placing = Placing::kNothing},
     PropKind(4), PropKind(5), PropKind(6), PropKind(7), PropKind(8), PropKind(9), PropKind(10),
     PropKind(11), PropKind(12), PropKind(13), PropKind(14), PropKind(15), PropKind(16),
     PropKind(17), PropKind(18), PropKind(19), PropKind(20),
-    {.kind = 21, .constructor = StripObject::ConstructAddress, .size = StripObject::kSize, .placing = Placing::kStripObject, .extra = PlacedExtra::kStripTuning, .tuningFloat = kStripTuningKind21, .depthOffset = 0},
-    {.kind = 22, .constructor = HitObjectEmitter22::ConstructAddress, .size = StripObject::kSize, .placing = Placing::kStripObject, .extra = PlacedExtra::kStripTuning, .tuningFloat = kStripTuningKind22, .depthOffset = 46},
-    {.kind = 23, .constructor = HitObject::ConstructAddress, .size = HitObject::kSize, .placing = Placing::kHitObject, .extra = PlacedExtra::kDrawLayer1, .tuningFloat = 0, .depthOffset = 0},
+    {.kind = 21, .constructor = StripObject::ConstructAddress,        .size = StripObject::kSize, .placing = Placing::kStripObject,
+     .extra = PlacedExtra::kStripTuning, .tuningFloat = kStripTuningKind21, .depthOffset = 0},
+    {.kind = 22, .constructor = HitObjectEmitter22::ConstructAddress, .size = StripObject::kSize, .placing = Placing::kStripObject,
+     .extra = PlacedExtra::kStripTuning, .tuningFloat = kStripTuningKind22, .depthOffset = 46},
+    {.kind = 23, .constructor = HitObject::ConstructAddress, .size = HitObject::kSize, .placing = Placing::kHitObject, .extra = PlacedExtra::kDrawLayer1},
 });
 // clang-format on
 static_assert(kPlacementKinds.size() == 23);

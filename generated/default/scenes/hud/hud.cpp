@@ -510,25 +510,27 @@ uint32_t RunRow(Guest g, GuestAddr hud, const ChoiceListRow& row) {
 
 enum class PageOpen : uint8_t { kMenu, kWidget };
 constexpr int16_t kBackToPrevious = -1;
+// A row states only what differs from a plain page: opened as a menu, left on confirm, the back
+// sound, no checks.
 struct SinglePageRow {
   int16_t state;
   size_t page;
-  PageOpen open;
-  bool pairAroundPage;  // hidden on entry, shown again after going back
-  bool leavesOnConfirm;
+  PageOpen open = PageOpen::kMenu;
+  bool pairAroundPage = false;  // hidden on entry, shown again after going back
+  bool leavesOnConfirm = true;
   int16_t back;
-  int32_t backSound;   // 0: none
-  bool checksOnEntry;  // the entry step goes on to the checks
+  int32_t backSound = kSoundBack;  // 0: none
+  bool checksOnEntry = false;      // the entry step goes on to the checks
 };
 // clang-format off
 constexpr SinglePageRow kSinglePages[] = {
-    {.state = 8, .page = offsetof(Hud, state8Panel), .open = PageOpen::kMenu, .pairAroundPage = false, .leavesOnConfirm = true, .back = 7, .backSound = kSoundBack, .checksOnEntry = false},
-    {.state = 21, .page = offsetof(Hud, state21Panel), .open = PageOpen::kMenu, .pairAroundPage = false, .leavesOnConfirm = true, .back = 19, .backSound = kSoundBack, .checksOnEntry = false},
-    {.state = 12, .page = offsetof(Hud, state12Panel), .open = PageOpen::kMenu, .pairAroundPage = false, .leavesOnConfirm = false, .back = 11, .backSound = kSoundBack, .checksOnEntry = false},
-    {.state = 13, .page = offsetof(Hud, state13Panel), .open = PageOpen::kMenu, .pairAroundPage = false, .leavesOnConfirm = false, .back = 11, .backSound = kSoundBack, .checksOnEntry = false},
-    {.state = 24, .page = offsetof(Hud, state24Panel), .open = PageOpen::kWidget, .pairAroundPage = false, .leavesOnConfirm = true, .back = 23, .backSound = kSoundBack, .checksOnEntry = false},
-    {.state = 26, .page = offsetof(Hud, state26Panel), .open = PageOpen::kMenu, .pairAroundPage = true, .leavesOnConfirm = true, .back = 5, .backSound = 0, .checksOnEntry = false},
-    {.state = 29, .page = offsetof(Hud, state29Panel), .open = PageOpen::kMenu, .pairAroundPage = false, .leavesOnConfirm = true, .back = kBackToPrevious, .backSound = kSoundItemChosen, .checksOnEntry = true},
+    {.state = 8,  .page = offsetof(Hud, state8Panel),  .back = 7},
+    {.state = 21, .page = offsetof(Hud, state21Panel), .back = 19},
+    {.state = 12, .page = offsetof(Hud, state12Panel), .leavesOnConfirm = false, .back = 11},
+    {.state = 13, .page = offsetof(Hud, state13Panel), .leavesOnConfirm = false, .back = 11},
+    {.state = 24, .page = offsetof(Hud, state24Panel), .open = PageOpen::kWidget, .back = 23},
+    {.state = 26, .page = offsetof(Hud, state26Panel), .pairAroundPage = true, .back = 5, .backSound = 0},
+    {.state = 29, .page = offsetof(Hud, state29Panel), .back = kBackToPrevious, .backSound = kSoundItemChosen, .checksOnEntry = true},
 };
 // clang-format on
 
@@ -642,8 +644,6 @@ uint32_t Hud::UpdateState27(Guest g, GuestAddr hud) {
 // --- the step dispatch -----------------------------------------------------------------------
 
 namespace {
-
-using StateHandler = uint32_t (*)(Guest, GuestAddr);
 
 constexpr uint32_t kHandledStates = 30;  // 1 to 29 by handler
 constexpr std::array<StateHandler, kHandledStates> MakeHandlers() {

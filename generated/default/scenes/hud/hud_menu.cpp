@@ -35,41 +35,46 @@ constexpr int16_t kNone = -1;
 // A target that means "as a back press" (a choice the menu leads nowhere with).
 constexpr int16_t kAsBackPress = -2;
 
+constexpr std::array<int16_t, 4> kNoTargets = {kNone, kNone, kNone, kNone};
+
+// A row states only what differs from a plain menu step: opened as a menu, nothing fresh, no
+// labels, no targets, no follow-up.
 struct MenuStepRow {
   int16_t state;
   size_t widget;
-  Opening opening;
+  Opening opening = Opening::kMenu;
   // The previous state from which the menu opens afresh (kNone: always afresh); from any other
   // it resumes (`Widget::RequestState2`) and pops a label, except from `showLabelsFrom`, which
   // shows the labels again.
-  int16_t freshFrom;
-  int16_t showLabelsFrom;
-  bool hidesPair;  // the backdrop hidden on entry and shown again on going back
+  int16_t freshFrom = kNone;
+  int16_t showLabelsFrom = kNone;
+  bool hidesPair = false;  // the backdrop hidden on entry and shown again on going back
   Confirm confirm;
   // kEnters: the sub-state of selected indexes 0 to 3 and of any other index.
-  std::array<int16_t, 4> targets;
-  int16_t otherTarget;
-  int16_t hideLabelsIndex;  // kEnters: this index hides the labels instead of pushing one
+  std::array<int16_t, 4> targets = kNoTargets;
+  int16_t otherTarget = kNone;
+  int16_t hideLabelsIndex = kNone;  // kEnters: this index hides the labels instead of pushing one
   int16_t back;
-  bool followUp;  // a set follow-up flag turns the way back into 23 on into 29
+  bool followUp = false;  // a set follow-up flag turns the way back into 23 on into 29
 };
-
-constexpr std::array<int16_t, 4> kNoTargets = {kNone, kNone, kNone, kNone};
 
 // clang-format off
 constexpr MenuStepRow kMenuSteps[] = {
-    {.state = 9, .widget = offsetof(Hud, state9Panel), .opening = Opening::kMenu, .freshFrom = kNone, .showLabelsFrom = kNone, .hidesPair = false, .confirm = Confirm::kAsBack, .targets = kNoTargets, .otherTarget = kNone, .hideLabelsIndex = kNone, .back = 7, .followUp = false},
-    {.state = 10, .widget = offsetof(Hud, state10Menu), .opening = Opening::kMenu, .freshFrom = 5, .showLabelsFrom = 22, .hidesPair = false, .confirm = Confirm::kEnters, .targets = {11, 16, 19, 22}, .otherTarget = 11, .hideLabelsIndex = 3, .back = 5, .followUp = false},
-    {.state = 11, .widget = offsetof(Hud, state11Menu), .opening = Opening::kMenu, .freshFrom = 10, .showLabelsFrom = kNone, .hidesPair = false, .confirm = Confirm::kEnters, .targets = {12, 13, 14, 15}, .otherTarget = 12, .hideLabelsIndex = kNone, .back = 10, .followUp = false},
-    {.state = 14, .widget = offsetof(Hud, state14Panel), .opening = Opening::kMenu, .freshFrom = kNone, .showLabelsFrom = kNone, .hidesPair = false, .confirm = Confirm::kIgnored, .targets = kNoTargets, .otherTarget = kNone, .hideLabelsIndex = kNone, .back = 11, .followUp = false},
-    {.state = 15, .widget = offsetof(Hud, state15Panel), .opening = Opening::kMenu, .freshFrom = kNone, .showLabelsFrom = kNone, .hidesPair = false, .confirm = Confirm::kIgnored, .targets = kNoTargets, .otherTarget = kNone, .hideLabelsIndex = kNone, .back = 11, .followUp = false},
+    {.state = 9,  .widget = offsetof(Hud, state9Panel),  .confirm = Confirm::kAsBack, .back = 7},
+    {.state = 10, .widget = offsetof(Hud, state10Menu), .freshFrom = 5, .showLabelsFrom = 22, .confirm = Confirm::kEnters, .targets = {11, 16, 19, 22},
+     .otherTarget = 11, .hideLabelsIndex = 3, .back = 5},
+    {.state = 11, .widget = offsetof(Hud, state11Menu), .freshFrom = 10, .confirm = Confirm::kEnters, .targets = {12, 13, 14, 15}, .otherTarget = 12,
+     .back = 10},
+    {.state = 14, .widget = offsetof(Hud, state14Panel), .confirm = Confirm::kIgnored, .back = 11},
+    {.state = 15, .widget = offsetof(Hud, state15Panel), .confirm = Confirm::kIgnored, .back = 11},
     // The menu offers choices 0 and 1 only; another confirmed index goes back to 10 as a back
     // press would, so that the menu never stays on a closed widget.
-    {.state = 16, .widget = offsetof(Hud, state16Menu), .opening = Opening::kMenu, .freshFrom = 10, .showLabelsFrom = kNone, .hidesPair = false, .confirm = Confirm::kEnters, .targets = {17, 18, kAsBackPress, kAsBackPress}, .otherTarget = kAsBackPress, .hideLabelsIndex = kNone, .back = 10, .followUp = false},
-    {.state = 20, .widget = offsetof(Hud, state20Panel), .opening = Opening::kMenu, .freshFrom = kNone, .showLabelsFrom = kNone, .hidesPair = false, .confirm = Confirm::kAsBack, .targets = kNoTargets, .otherTarget = kNone, .hideLabelsIndex = kNone, .back = 19, .followUp = false},
-    {.state = 22, .widget = offsetof(Hud, state22Panel), .opening = Opening::kWidget, .freshFrom = kNone, .showLabelsFrom = kNone, .hidesPair = true, .confirm = Confirm::kAsBack, .targets = kNoTargets, .otherTarget = kNone, .hideLabelsIndex = kNone, .back = 10, .followUp = false},
-    {.state = 25, .widget = offsetof(Hud, state25Panel), .opening = Opening::kWidget, .freshFrom = kNone, .showLabelsFrom = kNone, .hidesPair = false, .confirm = Confirm::kAsBack, .targets = kNoTargets, .otherTarget = kNone, .hideLabelsIndex = kNone, .back = 23, .followUp = true},
-    {.state = 28, .widget = offsetof(Hud, state28Panel), .opening = Opening::kMenu, .freshFrom = kNone, .showLabelsFrom = kNone, .hidesPair = true, .confirm = Confirm::kOutcome, .targets = kNoTargets, .otherTarget = kNone, .hideLabelsIndex = kNone, .back = 5, .followUp = false},
+    {.state = 16, .widget = offsetof(Hud, state16Menu), .freshFrom = 10, .confirm = Confirm::kEnters, .targets = {17, 18, kAsBackPress, kAsBackPress},
+     .otherTarget = kAsBackPress, .back = 10},
+    {.state = 20, .widget = offsetof(Hud, state20Panel), .confirm = Confirm::kAsBack, .back = 19},
+    {.state = 22, .widget = offsetof(Hud, state22Panel), .opening = Opening::kWidget, .hidesPair = true, .confirm = Confirm::kAsBack, .back = 10},
+    {.state = 25, .widget = offsetof(Hud, state25Panel), .opening = Opening::kWidget, .confirm = Confirm::kAsBack, .back = 23, .followUp = true},
+    {.state = 28, .widget = offsetof(Hud, state28Panel), .hidesPair = true, .confirm = Confirm::kOutcome, .back = 5},
 };
 // clang-format on
 static_assert(std::size(kMenuSteps) == 10);

@@ -130,8 +130,7 @@ uint32_t Finish(Guest g, GuestAddr scene) {
 }
 
 // The states' handlers, by state.
-using Handler = uint32_t (*)(Guest, GuestAddr);
-constexpr std::array<Handler, Scene20::kStates> kStateRows = {
+constexpr std::array<StateHandler, Scene20::kStates> kStateRows = {
     &Start,
     &FadeIn,
     &Scene20::ReadOwnLeaderboardRow,
@@ -227,10 +226,7 @@ void Scene20::Update(Guest g, GuestAddr scene) {
 }
 
 uint32_t Scene20::RunState(Guest g, GuestAddr scene) {
-  StateLatchCommit(g, AddrOf(scene, &Scene20::state));
-  const int16_t s = View(g, scene).state.current;
-  if (s < 0 || s >= kStates) return 1;
-  return kStateRows[size_t(s)](g, scene);
+  return RunStateTable(g, scene, AddrOf(scene, &Scene20::state), kStateRows);
 }
 
 uint32_t Scene20::ReadOwnLeaderboardRow(Guest g, GuestAddr scene) {

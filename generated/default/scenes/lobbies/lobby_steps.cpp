@@ -38,13 +38,9 @@ GuestAddr JoinPanelAt(GuestAddr first, uint32_t k) {
 
 uint32_t RunStateTable(Guest g, GuestAddr scene, std::span<const StateRow> rows, uint32_t fallback,
                        const char* name) {
-  StateLatchCommit(g, scene + uint32_t(offsetof(LatchedScene, state)));
-  const int16_t state = g.ref<LatchedScene>(scene).state.current;
-  if (state >= 0 && size_t(state) < rows.size()) return rows[size_t(state)].handler(g, scene);
-  if (size_t(state) == rows.size()) {
+  return qf::RunStateTable(g, scene, rex::AddrOf(scene, &LatchedScene::state), rows, [&] {
     Scene::HandResultToHolder(g, scene, Scene::SettleExitCode(g, scene, fallback), name);
-  }
-  return 1;
+  });
 }
 
 void ConstructJoinPanels(Guest g, GuestAddr first) {

@@ -121,7 +121,6 @@ inline void HelpWithSelection(Guest g, GuestAddr scene, uint32_t slot, GuestAddr
 
 // A lobby's state machine as a table: row k is state k's handler; the state after the last
 // publishes the exit code.
-using StateHandler = uint32_t (*)(Guest, GuestAddr);
 struct StateRow {
   int16_t state;
   StateHandler handler;

@@ -297,7 +297,6 @@ uint32_t Publish(Guest g, GuestAddr scene) {
   return 1;
 }
 
-using StateHandler = uint32_t (*)(Guest, GuestAddr);
 constexpr auto kScene17States = std::to_array<StateHandler>({
     ReleaseResourcePackAndAdvanceState,  // 0
     S::RunFadeIn,                        // 1
@@ -322,10 +321,7 @@ static_assert(kScene17States.size() == S::kStates);
 }  // namespace
 
 uint32_t S::RunState(Guest g, GuestAddr scene) {
-  StateLatchCommit(g, AddrOf(scene, &S::latch));
-  const int16_t state = S17(g, scene).latch.current;
-  if (state < 0 || state >= kStates) return 1;
-  return kScene17States[size_t(state)](g, scene);
+  return RunStateTable(g, scene, AddrOf(scene, &S::latch), kScene17States);
 }
 
 }  // namespace qf

@@ -134,7 +134,6 @@ uint32_t StateFinished(Guest g, GuestAddr scene) {
   return 1;
 }
 
-using StateHandler = uint32_t (*)(Guest, GuestAddr);
 constexpr auto kStateHandlers = std::to_array<StateHandler>({
     StateStart,
     StateFadeIn,
@@ -262,10 +261,7 @@ void Scene2::Destruct(Guest g, GuestAddr scene) {
 }
 
 uint32_t Scene2::RunState(Guest g, GuestAddr scene) {
-  StateLatchCommit(g, rex::AddrOf(scene, &Scene2::state));
-  const int16_t state = g.ref<Scene2>(scene).state.current;
-  if (state < 0 || state >= kStates) return 1;
-  return kStateHandlers[size_t(state)](g, scene);
+  return RunStateTable(g, scene, rex::AddrOf(scene, &Scene2::state), kStateHandlers);
 }
 
 void Scene2::Update(Guest g, GuestAddr scene) {

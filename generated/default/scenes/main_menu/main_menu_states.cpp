@@ -86,21 +86,20 @@ struct QuadPlacement {
   GuestAddr x, xShift, y;  // xShift 0: none
   QuadExtra extra;
 };
+// clang-format off
 constexpr auto kQuadPlacements = std::to_array<QuadPlacement>({
-    {.x = addr::kScreenCentreX, .xShift = 0, .y = addr::kScreenCentreY, .extra = QuadExtra::kNone},
-    {.x = addr::kScreenCentreX, .xShift = 0, .y = kQuad1Y, .extra = QuadExtra::kNone},
-    {.x = addr::kScreenCentreX, .xShift = 0, .y = kQuad2Y, .extra = QuadExtra::kNone},
-    {.x = kQuad3X, .xShift = kQuadShiftX, .y = ui::kStatusY, .extra = QuadExtra::kAdditive},
-    {.x = addr::kScreenCentreX,
-     .xShift = kQuadShiftX,
-     .y = addr::kScreenCentreY,
-     .extra = QuadExtra::kNone},
-    {.x = kQuad5X, .xShift = 0, .y = addr::kScreenCentreY, .extra = QuadExtra::kNone},
-    {.x = addr::kCoordLow, .xShift = 0, .y = addr::kScreenCentreY, .extra = QuadExtra::kFullPivotX},
-    {.x = kQuad7X, .xShift = 0, .y = addr::kScreenCentreY, .extra = QuadExtra::kScaleAndSampler},
-    {.x = kQuad8X, .xShift = 0, .y = kQuad2Y, .extra = QuadExtra::kNone},
-    {.x = addr::kScreenCentreX, .xShift = 0, .y = kQuad9Y, .extra = QuadExtra::kNone},
+    {.x = addr::kScreenCentreX, .xShift = 0,           .y = addr::kScreenCentreY, .extra = QuadExtra::kNone},
+    {.x = addr::kScreenCentreX, .xShift = 0,           .y = kQuad1Y,              .extra = QuadExtra::kNone},
+    {.x = addr::kScreenCentreX, .xShift = 0,           .y = kQuad2Y,              .extra = QuadExtra::kNone},
+    {.x = kQuad3X,              .xShift = kQuadShiftX, .y = ui::kStatusY,         .extra = QuadExtra::kAdditive},
+    {.x = addr::kScreenCentreX, .xShift = kQuadShiftX, .y = addr::kScreenCentreY, .extra = QuadExtra::kNone},
+    {.x = kQuad5X,              .xShift = 0,           .y = addr::kScreenCentreY, .extra = QuadExtra::kNone},
+    {.x = addr::kCoordLow,      .xShift = 0,           .y = addr::kScreenCentreY, .extra = QuadExtra::kFullPivotX},
+    {.x = kQuad7X,              .xShift = 0,           .y = addr::kScreenCentreY, .extra = QuadExtra::kScaleAndSampler},
+    {.x = kQuad8X,              .xShift = 0,           .y = kQuad2Y,              .extra = QuadExtra::kNone},
+    {.x = addr::kScreenCentreX, .xShift = 0,           .y = kQuad9Y,              .extra = QuadExtra::kNone},
 });
+// clang-format on
 static_assert(kQuadPlacements.size() == Scene3::kTitleQuads);
 
 bool Entering(Guest g, GuestAddr scene) {
@@ -269,47 +268,21 @@ struct MainMenuEntry {
   uint32_t exitCode;  // 0: none
   int16_t state;      // -1: no action of its own
 };
+// clang-format off
 constexpr auto kMainMenuEntries = std::to_array<MainMenuEntry>({
-    {.sound = kSoundStart,
-     .board = -1,
-     .takeUnlocks = false,
-     .exitCode = 2,
-     .state = Scene3::kFadeOutState},
-    {.sound = kSoundStart,
-     .board = -1,
-     .takeUnlocks = false,
-     .exitCode = 3,
-     .state = Scene3::kFadeOutState},
-    {.sound = kSoundStart,
-     .board = 9,
-     .takeUnlocks = true,
-     .exitCode = 4,
-     .state = Scene3::kFadeOutState},
-    {.sound = kSoundStart,
-     .board = 10,
-     .takeUnlocks = true,
-     .exitCode = 5,
-     .state = Scene3::kFadeOutState},
-    {.sound = kSoundStart,
-     .board = 11,
-     .takeUnlocks = false,
-     .exitCode = 6,
-     .state = Scene3::kFadeOutState},
-    {.sound = kSoundStart,
-     .board = -1,
-     .takeUnlocks = false,
-     .exitCode = 7,
-     .state = Scene3::kFadeOutState},
-    {.sound = kSoundConfirm,
-     .board = -1,
-     .takeUnlocks = false,
-     .exitCode = 0,
-     .state = -1},  // the disabled entry
+    {.sound = kSoundStart,   .board = -1, .takeUnlocks = false, .exitCode = 2, .state = Scene3::kFadeOutState},
+    {.sound = kSoundStart,   .board = -1, .takeUnlocks = false, .exitCode = 3, .state = Scene3::kFadeOutState},
+    {.sound = kSoundStart,   .board = 9,  .takeUnlocks = true,  .exitCode = 4, .state = Scene3::kFadeOutState},
+    {.sound = kSoundStart,   .board = 10, .takeUnlocks = true,  .exitCode = 5, .state = Scene3::kFadeOutState},
+    {.sound = kSoundStart,   .board = 11, .takeUnlocks = false, .exitCode = 6, .state = Scene3::kFadeOutState},
+    {.sound = kSoundStart,   .board = -1, .takeUnlocks = false, .exitCode = 7, .state = Scene3::kFadeOutState},
+    {.sound = kSoundConfirm, .board = -1, .takeUnlocks = false, .exitCode = 0, .state = -1},  // the disabled entry
     {.sound = kSoundConfirm, .board = -1, .takeUnlocks = false, .exitCode = 0, .state = 10},
     {.sound = kSoundConfirm, .board = -1, .takeUnlocks = false, .exitCode = 0, .state = 13},
     {.sound = kSoundConfirm, .board = -1, .takeUnlocks = false, .exitCode = 0, .state = 14},
     {.sound = kSoundConfirm, .board = -1, .takeUnlocks = false, .exitCode = 0, .state = 28},
 });
+// clang-format on
 static_assert(kMainMenuEntries.size() == 11);
 // Entries that leave the scene keep the menu open through the closing fade.
 constexpr bool LeavingEntriesUseTheStartSound() {
@@ -335,28 +308,14 @@ struct SettingsMenuRow {
   std::array<int16_t, 4> targets;
   int16_t cancel;
 };
+// clang-format off
 constexpr auto kSettingsMenus = std::to_array<SettingsMenuRow>({
-    {.state = 14,
-     .widget = offsetof(Scene3, settingsMenu),
-     .parent = 9,
-     .targets = {15, 20, 23, 27},
-     .cancel = 9},
-    {.state = 15,
-     .widget = offsetof(Scene3, settingsPanelsMenu),
-     .parent = 14,
-     .targets = {16, 17, 18, 19},
-     .cancel = 14},
-    {.state = 20,
-     .widget = offsetof(Scene3, padMenusMenu),
-     .parent = 14,
-     .targets = {21, 22, -1, -1},
-     .cancel = 14},
-    {.state = 23,
-     .widget = offsetof(Scene3, valuePanelsMenu),
-     .parent = 14,
-     .targets = {24, 25, 26, -1},
-     .cancel = 14},
+    {.state = 14, .widget = offsetof(Scene3, settingsMenu),       .parent = 9,  .targets = {15, 20, 23, 27}, .cancel = 9},
+    {.state = 15, .widget = offsetof(Scene3, settingsPanelsMenu), .parent = 14, .targets = {16, 17, 18, 19}, .cancel = 14},
+    {.state = 20, .widget = offsetof(Scene3, padMenusMenu),       .parent = 14, .targets = {21, 22, -1, -1}, .cancel = 14},
+    {.state = 23, .widget = offsetof(Scene3, valuePanelsMenu),    .parent = 14, .targets = {24, 25, 26, -1}, .cancel = 14},
 });
+// clang-format on
 static_assert(kSettingsMenus.size() == 4);
 constexpr int16_t kValuePanelC = 27;
 constexpr int32_t kSettingsAltHelpIndex = 3;

@@ -62,7 +62,6 @@ uint32_t FinalState(Guest g, GuestAddr scene) {
   return 1;
 }
 
-using StateHandler = uint32_t (*)(Guest, GuestAddr);
 struct Scene3StateRow {
   int16_t state;
   StateHandler handler;
@@ -175,10 +174,7 @@ uint32_t AdvanceSceneStateWhenWorkersIdle(Guest g, GuestAddr scene) {
 }
 
 uint32_t Scene3::RunState(Guest g, GuestAddr scene) {
-  StateLatchCommit(g, AddrOf(scene, &Scene3::state));
-  const int16_t state = g.ref<Scene3>(scene).state.current;
-  if (state < 0 || state >= kStates) return 1;
-  return kScene3States[size_t(state)].handler(g, scene);
+  return RunStateTable(g, scene, AddrOf(scene, &Scene3::state), kScene3States);
 }
 
 uint32_t Scene3::RequirePlayerOneSignedIn(Guest g, GuestAddr scene) {

@@ -476,7 +476,6 @@ uint32_t Finish(Guest g, GuestAddr scene) {
   return 1;
 }
 
-using StateHandler = uint32_t (*)(Guest, GuestAddr);
 constexpr auto kScene14States = std::to_array<StateHandler>({
     Start,                   // 0
     FadeIn,                  // 1
@@ -497,10 +496,7 @@ static_assert(kScene14States.size() == S::kStates);
 }  // namespace
 
 uint32_t S::RunState(Guest g, GuestAddr scene) {
-  StateLatchCommit(g, AddrOf(scene, &S::latch));
-  const int16_t state = View(g, scene).latch.current;
-  if (state < 0 || state >= kStates) return 1;
-  return kScene14States[size_t(state)](g, scene);
+  return RunStateTable(g, scene, AddrOf(scene, &S::latch), kScene14States);
 }
 
 }  // namespace qf

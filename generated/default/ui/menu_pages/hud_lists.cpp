@@ -26,15 +26,19 @@ struct TopMenuRow {
   int32_t entries;
   size_t labels, helps;
   std::array<int32_t, 3> spacersAfter;
-  std::array<int32_t, 3> greyed;  // kNone pads
+  std::array<int32_t, 3> greyed = {kNone, kNone, kNone};  // kNone pads
   constexpr int32_t Items() const { return entries + int32_t(spacersAfter.size()); }
 };
+// The row of a bank's text map.
+constexpr size_t T(uint8_t bank, int16_t map) {
+  return dialog::TextGetterRow(bank, map);
+}
 // clang-format off
 constexpr auto kTopMenus = std::to_array<TopMenuRow>({
-    {.mode = 0, .entries = 6, .labels = dialog::TextGetterRow(0, 13), .helps = dialog::TextGetterRow(1, 11), .spacersAfter = {0, 1, 4}, .greyed = {3, 4, kNone}},
-    {.mode = 2, .entries = 8, .labels = dialog::TextGetterRow(0, 15), .helps = dialog::TextGetterRow(1, 13), .spacersAfter = {0, 2, 5}, .greyed = {kNone, kNone, kNone}},
-    {.mode = 3, .entries = 6, .labels = dialog::TextGetterRow(0, 16), .helps = dialog::TextGetterRow(1, 14), .spacersAfter = {0, 1, 4}, .greyed = {kNone, kNone, kNone}},
-    {.mode = kNone, .entries = 7, .labels = dialog::TextGetterRow(0, 14), .helps = dialog::TextGetterRow(1, 12), .spacersAfter = {0, 1, 4}, .greyed = {3, 4, 6}},
+    {.mode = 0,     .entries = 6, .labels = T(0, 13), .helps = T(1, 11), .spacersAfter = {0, 1, 4}, .greyed = {3, 4, kNone}},
+    {.mode = 2,     .entries = 8, .labels = T(0, 15), .helps = T(1, 13), .spacersAfter = {0, 2, 5}},
+    {.mode = 3,     .entries = 6, .labels = T(0, 16), .helps = T(1, 14), .spacersAfter = {0, 1, 4}},
+    {.mode = kNone, .entries = 7, .labels = T(0, 14), .helps = T(1, 12), .spacersAfter = {0, 1, 4}, .greyed = {3, 4, 6}},
 });
 // clang-format on
 static_assert(kTopMenus[0].Items() == 9 && kTopMenus[1].Items() == 11 &&

@@ -51,9 +51,9 @@ struct ValueRow {
   int32_t low, high;
   Rule rule;
   Source source;
-  size_t texts;  // row of the text getters (kTexts)
+  size_t texts = 0;  // row of the text getters (kTexts)
   bool readSigned;
-  uint32_t gate;  // 0, or the settings byte that must be 1 for the row to be used
+  uint32_t gate = 0;  // 0, or the settings byte that must be 1 for the row to be used
 };
 constexpr ValueRow Clamp(int32_t position, uint32_t byte, int32_t high, int16_t map,
                          uint32_t gate = 0) {
@@ -80,8 +80,10 @@ constexpr uint32_t kByte221 = kByte(offsetof(Settings, totalSlots));
 
 // clang-format off
 constexpr ValueRow kPlayerListRows[] = {
-    Switch(0, kByte102, 3),  {.position = 1, .byte = kByte103, .low = 0, .high = 6, .rule = Rule::kClamp, .source = Source::kWordNumbers, .texts = 0, .readSigned = true, .gate = 0},
-    Switch(2, kByte104, 33), Switch(3, kByte105, 33),
+    Switch(0, kByte102, 3),
+    {.position = 1, .byte = kByte103, .low = 0, .high = 6, .rule = Rule::kClamp, .source = Source::kWordNumbers, .readSigned = true},
+    Switch(2, kByte104, 33),
+    Switch(3, kByte105, 33),
     Switch(4, kByte106, 33),
 };
 // clang-format on
@@ -91,7 +93,8 @@ constexpr ValueRow kSessionSetupLongRows[] = {Clamp(2, kByte211, 2, 2), Switch(3
                                               Clamp(5, kByte214, 1, 67, kByte213)};
 // clang-format off
 constexpr ValueRow kPlayerCountRows[] = {
-    {.position = 2, .byte = kByte221, .low = 0, .high = PlayerCountMenu::kMostPlayers, .rule = Rule::kCount, .source = Source::kNumber, .texts = 0, .readSigned = true, .gate = 0}};
+    {.position = 2, .byte = kByte221, .low = 0, .high = PlayerCountMenu::kMostPlayers, .rule = Rule::kCount, .source = Source::kNumber, .readSigned = true},
+};
 // clang-format on
 constexpr ValueRow kGameOptionsRows[] = {Clamp(1, kByte215, 3, 65), Clamp(2, kByte216, 2, 66),
                                          Clamp(3, kByte217, 1, 67)};

@@ -36,17 +36,18 @@ enum class SheetBit : uint8_t { kNone, kFlags, kWord };
 // saved option byte, or option byte 0 only in game mode 1.
 enum class SheetValue : uint8_t { kNone, kVariant, kRate, kByte, kByteInModeOne };
 
+// An element states only what differs from a plain, always shown label: its bit, its value.
 struct SheetElement {
   SheetGroup group;
   uint8_t position;  // column or row within the group
   size_t label;      // row of the label's text getter
   uint8_t labelId;
-  SheetBit bitSource;
-  uint16_t bit;
-  SheetValue value;
-  size_t values;  // row of the value texts' getter
-  uint8_t byte;   // the option byte a kByte value reads
-  SheetShown shown;
+  SheetBit bitSource = SheetBit::kNone;
+  uint16_t bit = 0;
+  SheetValue value = SheetValue::kNone;
+  size_t values = 0;  // row of the value texts' getter
+  uint8_t byte = 0;   // the option byte a kByte value reads
+  SheetShown shown = SheetShown::kAlways;
   int32_t cursor;
 };
 
@@ -62,34 +63,45 @@ constexpr uint8_t kFlagsBit2 = 0x04;
 constexpr uint8_t Opt(size_t offset) {
   return uint8_t(offset);
 }
+// The option bytes the sheet reads and writes, as offsets in the record.
+constexpr uint8_t kRateByte = Opt(offsetof(ProfileRecord, rate));
+constexpr uint8_t kLevelSelectorByte = Opt(offsetof(ProfileRecord, levelSelector));
+constexpr uint8_t kOption0Byte = Opt(offsetof(ProfileRecord, option0));
+constexpr uint8_t kOption1Byte = Opt(offsetof(ProfileRecord, option1));
+constexpr uint8_t kGroupModeByte = Opt(offsetof(ProfileRecord, groupMode));
+constexpr uint8_t kOption3Byte = Opt(offsetof(ProfileRecord, option3));
+constexpr uint8_t kOption6Byte = Opt(offsetof(ProfileRecord, option6));
 }  // namespace sheet_rows
 
 // Every hidden element is the last of its group, so the others keep their places.
 inline constexpr auto kSheetElements = [] {
   using namespace sheet_rows;
-  constexpr size_t none = 0;
   // clang-format off
   return std::to_array<SheetElement>({
-      {.group = G::kHeader, .position = 0, .label = T(0, 38), .labelId = 0, .bitSource = B::kNone, .bit = 0, .value = V::kVariant, .values = T(0, 3), .byte = 0, .shown = S::kAlways, .cursor = 0},
-      {.group = G::kHeader, .position = 1, .label = T(0, 38), .labelId = 1, .bitSource = B::kNone, .bit = 0, .value = V::kRate, .values = none, .byte = 0, .shown = S::kAlways, .cursor = 1},
-      {.group = G::kHeader, .position = 2, .label = T(0, 38), .labelId = 2, .bitSource = B::kNone, .bit = 0, .value = V::kByte, .values = T(0, 44), .byte = Opt(offsetof(ProfileRecord, levelSelector)), .shown = S::kNotCurrentRules, .cursor = 2},
-      {.group = G::kTogglesA, .position = 0, .label = T(0, 39), .labelId = 0, .bitSource = B::kFlags, .bit = kFlagsBit2, .value = V::kNone, .values = none, .byte = 0, .shown = S::kAlways, .cursor = 3},
-      {.group = G::kTogglesA, .position = 1, .label = T(0, 39), .labelId = 1, .bitSource = B::kWord, .bit = 0x0010, .value = V::kNone, .values = none, .byte = 0, .shown = S::kAlways, .cursor = 4},
-      {.group = G::kTogglesA, .position = 2, .label = T(0, 39), .labelId = 2, .bitSource = B::kWord, .bit = 0x0080, .value = V::kNone, .values = none, .byte = 0, .shown = S::kAlways, .cursor = 5},
-      {.group = G::kTogglesA, .position = 3, .label = T(0, 39), .labelId = 3, .bitSource = B::kWord, .bit = 0x0040, .value = V::kNone, .values = none, .byte = 0, .shown = S::kAlways, .cursor = 6},
-      {.group = G::kTogglesA, .position = 4, .label = T(0, 39), .labelId = 4, .bitSource = B::kWord, .bit = 0x0100, .value = V::kNone, .values = none, .byte = 0, .shown = S::kAlways, .cursor = 7},
-      {.group = G::kTogglesB, .position = 0, .label = T(0, 40), .labelId = 0, .bitSource = B::kWord, .bit = 0x0001, .value = V::kNone, .values = none, .byte = 0, .shown = S::kAlways, .cursor = 8},
-      {.group = G::kTogglesB, .position = 1, .label = T(0, 40), .labelId = 1, .bitSource = B::kWord, .bit = 0x0002, .value = V::kNone, .values = none, .byte = 0, .shown = S::kAlways, .cursor = 9},
-      {.group = G::kTogglesB, .position = 2, .label = T(0, 40), .labelId = 2, .bitSource = B::kWord, .bit = 0x0004, .value = V::kNone, .values = none, .byte = 0, .shown = S::kAlways, .cursor = 10},
-      {.group = G::kTogglesB, .position = 3, .label = T(0, 40), .labelId = 3, .bitSource = B::kWord, .bit = 0x0008, .value = V::kNone, .values = none, .byte = 0, .shown = S::kAlways, .cursor = 11},
-      {.group = G::kTogglesB, .position = 4, .label = T(0, 40), .labelId = 4, .bitSource = B::kWord, .bit = 0x0020, .value = V::kNone, .values = none, .byte = 0, .shown = S::kVariantClear, .cursor = 12},
-      {.group = G::kTogglesC, .position = 0, .label = T(0, 41), .labelId = 0, .bitSource = B::kWord, .bit = 0x0200, .value = V::kNone, .values = none, .byte = 0, .shown = S::kVariantSet, .cursor = 13},
-      {.group = G::kTogglesC, .position = 1, .label = T(0, 41), .labelId = 1, .bitSource = B::kWord, .bit = 0x0400, .value = V::kNone, .values = none, .byte = 0, .shown = S::kVariantSet, .cursor = 14},
-      {.group = G::kOptions, .position = 0, .label = T(0, 42), .labelId = 0, .bitSource = B::kNone, .bit = 0, .value = V::kByte, .values = T(0, 45), .byte = Opt(offsetof(ProfileRecord, option1)), .shown = S::kAlways, .cursor = 15},
-      {.group = G::kOptions, .position = 1, .label = T(0, 42), .labelId = 1, .bitSource = B::kNone, .bit = 0, .value = V::kByte, .values = T(0, 46), .byte = Opt(offsetof(ProfileRecord, groupMode)), .shown = S::kNotCurrentRules, .cursor = 16},
-      {.group = G::kOptions, .position = 2, .label = T(0, 42), .labelId = 2, .bitSource = B::kNone, .bit = 0, .value = V::kByte, .values = T(0, 45), .byte = Opt(offsetof(ProfileRecord, option3)), .shown = S::kNotCurrentRules, .cursor = 17},
-      {.group = G::kSecondOptions, .position = 0, .label = T(0, 43), .labelId = 0, .bitSource = B::kNone, .bit = 0, .value = V::kByteInModeOne, .values = T(0, 47), .byte = 0, .shown = S::kAlways, .cursor = 18},
-      {.group = G::kSecondOptions, .position = 1, .label = T(0, 43), .labelId = 1, .bitSource = B::kNone, .bit = 0, .value = V::kByte, .values = T(0, 48), .byte = Opt(offsetof(ProfileRecord, option6)), .shown = S::kNotCurrentRules, .cursor = 19},
+      {.group = G::kHeader, .position = 0, .label = T(0, 38), .labelId = 0, .value = V::kVariant, .values = T(0, 3), .cursor = 0},
+      {.group = G::kHeader, .position = 1, .label = T(0, 38), .labelId = 1, .value = V::kRate, .cursor = 1},
+      {.group = G::kHeader, .position = 2, .label = T(0, 38), .labelId = 2, .value = V::kByte, .values = T(0, 44), .byte = kLevelSelectorByte,
+       .shown = S::kNotCurrentRules, .cursor = 2},
+      {.group = G::kTogglesA, .position = 0, .label = T(0, 39), .labelId = 0, .bitSource = B::kFlags, .bit = kFlagsBit2, .cursor = 3},
+      {.group = G::kTogglesA, .position = 1, .label = T(0, 39), .labelId = 1, .bitSource = B::kWord, .bit = 0x0010, .cursor = 4},
+      {.group = G::kTogglesA, .position = 2, .label = T(0, 39), .labelId = 2, .bitSource = B::kWord, .bit = 0x0080, .cursor = 5},
+      {.group = G::kTogglesA, .position = 3, .label = T(0, 39), .labelId = 3, .bitSource = B::kWord, .bit = 0x0040, .cursor = 6},
+      {.group = G::kTogglesA, .position = 4, .label = T(0, 39), .labelId = 4, .bitSource = B::kWord, .bit = 0x0100, .cursor = 7},
+      {.group = G::kTogglesB, .position = 0, .label = T(0, 40), .labelId = 0, .bitSource = B::kWord, .bit = 0x0001, .cursor = 8},
+      {.group = G::kTogglesB, .position = 1, .label = T(0, 40), .labelId = 1, .bitSource = B::kWord, .bit = 0x0002, .cursor = 9},
+      {.group = G::kTogglesB, .position = 2, .label = T(0, 40), .labelId = 2, .bitSource = B::kWord, .bit = 0x0004, .cursor = 10},
+      {.group = G::kTogglesB, .position = 3, .label = T(0, 40), .labelId = 3, .bitSource = B::kWord, .bit = 0x0008, .cursor = 11},
+      {.group = G::kTogglesB, .position = 4, .label = T(0, 40), .labelId = 4, .bitSource = B::kWord, .bit = 0x0020, .shown = S::kVariantClear, .cursor = 12},
+      {.group = G::kTogglesC, .position = 0, .label = T(0, 41), .labelId = 0, .bitSource = B::kWord, .bit = 0x0200, .shown = S::kVariantSet, .cursor = 13},
+      {.group = G::kTogglesC, .position = 1, .label = T(0, 41), .labelId = 1, .bitSource = B::kWord, .bit = 0x0400, .shown = S::kVariantSet, .cursor = 14},
+      {.group = G::kOptions, .position = 0, .label = T(0, 42), .labelId = 0, .value = V::kByte, .values = T(0, 45), .byte = kOption1Byte, .cursor = 15},
+      {.group = G::kOptions, .position = 1, .label = T(0, 42), .labelId = 1, .value = V::kByte, .values = T(0, 46), .byte = kGroupModeByte,
+       .shown = S::kNotCurrentRules, .cursor = 16},
+      {.group = G::kOptions, .position = 2, .label = T(0, 42), .labelId = 2, .value = V::kByte, .values = T(0, 45), .byte = kOption3Byte,
+       .shown = S::kNotCurrentRules, .cursor = 17},
+      {.group = G::kSecondOptions, .position = 0, .label = T(0, 43), .labelId = 0, .value = V::kByteInModeOne, .values = T(0, 47), .cursor = 18},
+      {.group = G::kSecondOptions, .position = 1, .label = T(0, 43), .labelId = 1, .value = V::kByte, .values = T(0, 48), .byte = kOption6Byte,
+       .shown = S::kNotCurrentRules, .cursor = 19},
   });
   // clang-format on
 }();
@@ -131,12 +143,12 @@ enum class SheetListField : uint8_t {
 struct SheetValueList {
   int32_t cursor;
   SheetListField field;
-  uint8_t byte;
+  uint8_t byte = 0;
   size_t title;
   uint8_t titleId;
   size_t entries;
   int32_t count;
-  bool numbers;
+  bool numbers = false;
 };
 
 inline constexpr auto kSheetValueLists = [] {
@@ -144,14 +156,14 @@ inline constexpr auto kSheetValueLists = [] {
   using F = SheetListField;
   // clang-format off
   return std::to_array<SheetValueList>({
-      {.cursor = 0, .field = F::kVariant, .byte = 0, .title = T(0, 38), .titleId = 0, .entries = T(0, 3), .count = 2, .numbers = false},
-      {.cursor = 1, .field = F::kByte, .byte = Opt(offsetof(ProfileRecord, rate)), .title = T(0, 38), .titleId = 1, .entries = 0, .count = 7, .numbers = true},
-      {.cursor = 2, .field = F::kByte, .byte = Opt(offsetof(ProfileRecord, levelSelector)), .title = T(0, 38), .titleId = 2, .entries = T(0, 44), .count = 7, .numbers = false},
-      {.cursor = 15, .field = F::kByte, .byte = Opt(offsetof(ProfileRecord, option1)), .title = T(0, 42), .titleId = 0, .entries = T(0, 45), .count = 2, .numbers = false},
-      {.cursor = 16, .field = F::kSlotLayout, .byte = Opt(offsetof(ProfileRecord, groupMode)), .title = T(0, 42), .titleId = 1, .entries = T(0, 46), .count = 6, .numbers = false},
-      {.cursor = 17, .field = F::kByte, .byte = Opt(offsetof(ProfileRecord, option3)), .title = T(0, 42), .titleId = 2, .entries = T(0, 45), .count = 2, .numbers = false},
-      {.cursor = 18, .field = F::kByteInModeOne, .byte = Opt(offsetof(ProfileRecord, option0)), .title = T(0, 43), .titleId = 0, .entries = T(0, 47), .count = 2, .numbers = false},
-      {.cursor = 19, .field = F::kByte, .byte = Opt(offsetof(ProfileRecord, option6)), .title = T(0, 43), .titleId = 1, .entries = T(0, 48), .count = 2, .numbers = false},
+      {.cursor = 0,  .field = F::kVariant,                                   .title = T(0, 38), .titleId = 0, .entries = T(0, 3),  .count = 2},
+      {.cursor = 1,  .field = F::kByte,          .byte = kRateByte,          .title = T(0, 38), .titleId = 1, .entries = 0,        .count = 7, .numbers = true},
+      {.cursor = 2,  .field = F::kByte,          .byte = kLevelSelectorByte, .title = T(0, 38), .titleId = 2, .entries = T(0, 44), .count = 7},
+      {.cursor = 15, .field = F::kByte,          .byte = kOption1Byte,       .title = T(0, 42), .titleId = 0, .entries = T(0, 45), .count = 2},
+      {.cursor = 16, .field = F::kSlotLayout,    .byte = kGroupModeByte,     .title = T(0, 42), .titleId = 1, .entries = T(0, 46), .count = 6},
+      {.cursor = 17, .field = F::kByte,          .byte = kOption3Byte,       .title = T(0, 42), .titleId = 2, .entries = T(0, 45), .count = 2},
+      {.cursor = 18, .field = F::kByteInModeOne, .byte = kOption0Byte,       .title = T(0, 43), .titleId = 0, .entries = T(0, 47), .count = 2},
+      {.cursor = 19, .field = F::kByte,          .byte = kOption6Byte,       .title = T(0, 43), .titleId = 1, .entries = T(0, 48), .count = 2},
   });
   // clang-format on
 }();
@@ -179,11 +191,15 @@ constexpr const SheetValueList* SheetValueListAt(int32_t cursor) {
 struct SheetHelpRow {
   int32_t first, last;
   int16_t map;
-  bool note;
+  bool note = false;
 };
 // clang-format off
 inline constexpr SheetHelpRow kSheetHelpRows[] = {
-    {.first = 0, .last = 3, .map = 33, .note = false}, {.first = 4, .last = 6, .map = 37, .note = true}, {.first = 7, .last = 17, .map = 40, .note = false}, {.first = 18, .last = 19, .map = 57, .note = false}};
+    {.first = 0,  .last = 3,  .map = 33},
+    {.first = 4,  .last = 6,  .map = 37, .note = true},
+    {.first = 7,  .last = 17, .map = 40},
+    {.first = 18, .last = 19, .map = 57}
+};
 // clang-format on
 static_assert(kSheetHelpRows[2].map + (kSheetHelpRows[2].last - kSheetHelpRows[2].first) == 50);
 

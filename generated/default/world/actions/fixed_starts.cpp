@@ -23,7 +23,7 @@ uint32_t RunFixedStart(Guest g, GuestAddr fighter, const FixedStartRow& row) {
   }
   ResetForAction(g, fighter, row.motion == FixedStartRow::kClear);
   Fighter& f = g.ref<Fighter>(fighter);
-  if (row.hit_mask == FixedStartRow::kAllHit) f.object.actor.hitMask = 0xFFFFFFFFu;
+  if (row.hitMask == FixedStartRow::kAllHit) f.object.actor.hitMask = 0xFFFFFFFFu;
   StartActionSlot(g, fighter, row.action);
   f.object.actor.actionStarted = row.crouch;
   f.object.actor.command = row.command;

@@ -30,51 +30,60 @@ struct FixedStartRow {
     kHold,           // vx = 0, +172 = 0, +78 = 12, +1864 = 60
   };
 
+  // A row states only what differs from the common start: no bracket, the motion words cleared,
+  // no hit mask, standing, nothing extra.
   const char* name;
   GuestAddr address;
-  int32_t n;  // AdjustDrawBias's base
-  Bracket bracket;
-  Motion motion;
-  HitMask hit_mask;
-  int32_t action;
-  uint8_t crouch;   // +232
-  uint8_t command;  // +223
-  Extra extra;
+  int32_t n = 0;  // AdjustDrawBias's base
+  Bracket bracket = kNoBracket;
+  Motion motion = kClear;
+  HitMask hitMask = kNoHit;
+  int32_t action = 0;
+  uint8_t crouch = 0;   // +232
+  uint8_t command = 0;  // +223
+  Extra extra = kNoExtra;
 };
 
+namespace fixed_start_rows {
+using enum FixedStartRow::Bracket;
+using enum FixedStartRow::Motion;
+using enum FixedStartRow::HitMask;
+using enum FixedStartRow::Extra;
 // clang-format off
 inline constexpr auto kFixedStartRows = std::to_array<FixedStartRow>({
-    {.name = "Fighter::StartAction17", .address = 0x82470660, .n = 0, .bracket = FixedStartRow::kNoBracket, .motion = FixedStartRow::kClear, .hit_mask = FixedStartRow::kNoHit, .action = 17, .crouch = 0, .command = 2, .extra = FixedStartRow::kNoExtra},
-    {.name = "Fighter::StartAction19", .address = 0x82470710, .n = 0, .bracket = FixedStartRow::kNoBracket, .motion = FixedStartRow::kClear, .hit_mask = FixedStartRow::kNoHit, .action = 19, .crouch = 1, .command = 2, .extra = FixedStartRow::kNoExtra},
-    {.name = "Fighter::StartAction20", .address = 0x824707C0, .n = 0, .bracket = FixedStartRow::kNoBracket, .motion = FixedStartRow::kClear, .hit_mask = FixedStartRow::kNoHit, .action = 20, .crouch = 1, .command = 2, .extra = FixedStartRow::kNoExtra},
-    {.name = "Fighter::StartAction21", .address = 0x82470870, .n = 0, .bracket = FixedStartRow::kNoBracket, .motion = FixedStartRow::kClear, .hit_mask = FixedStartRow::kNoHit, .action = 21, .crouch = 0, .command = 2, .extra = FixedStartRow::kNoExtra},
-    {.name = "Fighter::StartAction26", .address = 0x82470E00, .n = 0, .bracket = FixedStartRow::kSlot112First, .motion = FixedStartRow::kClear, .hit_mask = FixedStartRow::kNoHit, .action = 26, .crouch = 0, .command = 2, .extra = FixedStartRow::kClearFlagWord},
-    {.name = "Fighter::StartAction40", .address = 0x82471278, .n = 0, .bracket = FixedStartRow::kNoBracket, .motion = FixedStartRow::kClear, .hit_mask = FixedStartRow::kAllHit, .action = 40, .crouch = 0, .command = 6, .extra = FixedStartRow::kNoExtra},
-    {.name = "Fighter::StartAction41", .address = 0x82471568, .n = 0, .bracket = FixedStartRow::kNoBracket, .motion = FixedStartRow::kClear, .hit_mask = FixedStartRow::kAllHit, .action = 41, .crouch = 0, .command = 6, .extra = FixedStartRow::kNoExtra},
-    {.name = "Fighter::StartAction42", .address = 0x824713E8, .n = 0, .bracket = FixedStartRow::kNoBracket, .motion = FixedStartRow::kClear, .hit_mask = FixedStartRow::kAllHit, .action = 42, .crouch = 0, .command = 6, .extra = FixedStartRow::kNoExtra},
-    {.name = "Fighter::StartAction43", .address = 0x824716D8, .n = 0, .bracket = FixedStartRow::kNoBracket, .motion = FixedStartRow::kClear, .hit_mask = FixedStartRow::kAllHit, .action = 43, .crouch = 0, .command = 6, .extra = FixedStartRow::kNoExtra},
-    {.name = "Fighter::StartAction44", .address = 0x82471330, .n = 0, .bracket = FixedStartRow::kNoBracket, .motion = FixedStartRow::kClear, .hit_mask = FixedStartRow::kAllHit, .action = 44, .crouch = 1, .command = 6, .extra = FixedStartRow::kNoExtra},
-    {.name = "Fighter::StartAction45", .address = 0x82471620, .n = 0, .bracket = FixedStartRow::kNoBracket, .motion = FixedStartRow::kClear, .hit_mask = FixedStartRow::kAllHit, .action = 45, .crouch = 1, .command = 6, .extra = FixedStartRow::kNoExtra},
-    {.name = "Fighter::StartAction46", .address = 0x824720F0, .n = 0, .bracket = FixedStartRow::kNoBracket, .motion = FixedStartRow::kClear, .hit_mask = FixedStartRow::kNoHit, .action = 46, .crouch = 0, .command = 2, .extra = FixedStartRow::kNoExtra},
-    {.name = "Fighter::StartAction52", .address = 0x82472358, .n = 16, .bracket = FixedStartRow::kNoBracket, .motion = FixedStartRow::kClear, .hit_mask = FixedStartRow::kNoHit, .action = 52, .crouch = 0, .command = 1, .extra = FixedStartRow::kNoExtra},
-    {.name = "Fighter::StartAction60", .address = 0x824714A0, .n = 0, .bracket = FixedStartRow::kNoBracket, .motion = FixedStartRow::kKeep, .hit_mask = FixedStartRow::kAllHit, .action = 60, .crouch = 0, .command = 5, .extra = FixedStartRow::kCommandByRule},
-    {.name = "Fighter::StartAction160", .address = 0x82471868, .n = 16, .bracket = FixedStartRow::kBracket, .motion = FixedStartRow::kClear, .hit_mask = FixedStartRow::kNoHit, .action = 160, .crouch = 0, .command = 2, .extra = FixedStartRow::kNoExtra},
-    {.name = "Fighter::StartAction161", .address = 0x82471A18, .n = 16, .bracket = FixedStartRow::kBracket, .motion = FixedStartRow::kClear, .hit_mask = FixedStartRow::kNoHit, .action = 161, .crouch = 0, .command = 2, .extra = FixedStartRow::kNoExtra},
-    {.name = "Fighter::StartAction162", .address = 0x82471790, .n = 16, .bracket = FixedStartRow::kBracket, .motion = FixedStartRow::kClear, .hit_mask = FixedStartRow::kNoHit, .action = 162, .crouch = 0, .command = 2, .extra = FixedStartRow::kNoExtra},
-    {.name = "Fighter::StartAction163", .address = 0x82471940, .n = 16, .bracket = FixedStartRow::kBracket, .motion = FixedStartRow::kClear, .hit_mask = FixedStartRow::kNoHit, .action = 163, .crouch = 0, .command = 2, .extra = FixedStartRow::kNoExtra},
-    {.name = "Fighter::StartAction168", .address = 0x82471BC8, .n = 16, .bracket = FixedStartRow::kBracket, .motion = FixedStartRow::kClear, .hit_mask = FixedStartRow::kNoHit, .action = 168, .crouch = 1, .command = 2, .extra = FixedStartRow::kNoExtra},
-    {.name = "Fighter::StartAction169", .address = 0x82471D78, .n = 16, .bracket = FixedStartRow::kBracket, .motion = FixedStartRow::kClear, .hit_mask = FixedStartRow::kNoHit, .action = 169, .crouch = 1, .command = 2, .extra = FixedStartRow::kNoExtra},
-    {.name = "Fighter::StartAction170", .address = 0x82471AF0, .n = 16, .bracket = FixedStartRow::kBracket, .motion = FixedStartRow::kClear, .hit_mask = FixedStartRow::kNoHit, .action = 170, .crouch = 1, .command = 2, .extra = FixedStartRow::kNoExtra},
-    {.name = "Fighter::StartAction171", .address = 0x82471CA0, .n = 16, .bracket = FixedStartRow::kBracket, .motion = FixedStartRow::kClear, .hit_mask = FixedStartRow::kNoHit, .action = 171, .crouch = 1, .command = 2, .extra = FixedStartRow::kNoExtra},
-    {.name = "Fighter::StartAction176", .address = 0x82471EF8, .n = 16, .bracket = FixedStartRow::kNoBracket, .motion = FixedStartRow::kKeep, .hit_mask = FixedStartRow::kNoHit, .action = 176, .crouch = 0, .command = 5, .extra = FixedStartRow::kNoExtra},
-    {.name = "Fighter::StartAction177", .address = 0x82472048, .n = 16, .bracket = FixedStartRow::kNoBracket, .motion = FixedStartRow::kKeep, .hit_mask = FixedStartRow::kNoHit, .action = 177, .crouch = 0, .command = 5, .extra = FixedStartRow::kNoExtra},
-    {.name = "Fighter::StartAction178", .address = 0x82471E50, .n = 16, .bracket = FixedStartRow::kNoBracket, .motion = FixedStartRow::kKeep, .hit_mask = FixedStartRow::kNoHit, .action = 178, .crouch = 0, .command = 5, .extra = FixedStartRow::kNoExtra},
-    {.name = "Fighter::StartAction179", .address = 0x82471FA0, .n = 16, .bracket = FixedStartRow::kNoBracket, .motion = FixedStartRow::kKeep, .hit_mask = FixedStartRow::kNoHit, .action = 179, .crouch = 0, .command = 5, .extra = FixedStartRow::kNoExtra},
-    {.name = "Fighter::StartAction184", .address = 0x82472700, .n = 16, .bracket = FixedStartRow::kNoBracket, .motion = FixedStartRow::kClear, .hit_mask = FixedStartRow::kNoHit, .action = 184, .crouch = 0, .command = 2, .extra = FixedStartRow::kStandOnFloor},
-    {.name = "Fighter::StartAction192", .address = 0x824722A8, .n = 16, .bracket = FixedStartRow::kNoBracket, .motion = FixedStartRow::kClear, .hit_mask = FixedStartRow::kNoHit, .action = 192, .crouch = 0, .command = 2, .extra = FixedStartRow::kNoExtra},
-    {.name = "Fighter::StartAction293", .address = 0x824727B8, .n = 0, .bracket = FixedStartRow::kNoBracket, .motion = FixedStartRow::kClear, .hit_mask = FixedStartRow::kNoHit, .action = 293, .crouch = 0, .command = 28, .extra = FixedStartRow::kHold},
+    {.name = "Fighter::StartAction17",  .address = 0x82470660, .action = 17, .command = 2},
+    {.name = "Fighter::StartAction19",  .address = 0x82470710, .action = 19, .crouch = 1, .command = 2},
+    {.name = "Fighter::StartAction20",  .address = 0x824707C0, .action = 20, .crouch = 1, .command = 2},
+    {.name = "Fighter::StartAction21",  .address = 0x82470870, .action = 21, .command = 2},
+    {.name = "Fighter::StartAction26",  .address = 0x82470E00, .bracket = kSlot112First, .action = 26, .command = 2, .extra = kClearFlagWord},
+    {.name = "Fighter::StartAction40",  .address = 0x82471278, .hitMask = kAllHit, .action = 40, .command = 6},
+    {.name = "Fighter::StartAction41",  .address = 0x82471568, .hitMask = kAllHit, .action = 41, .command = 6},
+    {.name = "Fighter::StartAction42",  .address = 0x824713E8, .hitMask = kAllHit, .action = 42, .command = 6},
+    {.name = "Fighter::StartAction43",  .address = 0x824716D8, .hitMask = kAllHit, .action = 43, .command = 6},
+    {.name = "Fighter::StartAction44",  .address = 0x82471330, .hitMask = kAllHit, .action = 44, .crouch = 1, .command = 6},
+    {.name = "Fighter::StartAction45",  .address = 0x82471620, .hitMask = kAllHit, .action = 45, .crouch = 1, .command = 6},
+    {.name = "Fighter::StartAction46",  .address = 0x824720F0, .action = 46, .command = 2},
+    {.name = "Fighter::StartAction52",  .address = 0x82472358, .n = 16, .action = 52, .command = 1},
+    {.name = "Fighter::StartAction60",  .address = 0x824714A0, .motion = kKeep, .hitMask = kAllHit, .action = 60, .command = 5, .extra = kCommandByRule},
+    {.name = "Fighter::StartAction160", .address = 0x82471868, .n = 16, .bracket = kBracket, .action = 160, .command = 2},
+    {.name = "Fighter::StartAction161", .address = 0x82471A18, .n = 16, .bracket = kBracket, .action = 161, .command = 2},
+    {.name = "Fighter::StartAction162", .address = 0x82471790, .n = 16, .bracket = kBracket, .action = 162, .command = 2},
+    {.name = "Fighter::StartAction163", .address = 0x82471940, .n = 16, .bracket = kBracket, .action = 163, .command = 2},
+    {.name = "Fighter::StartAction168", .address = 0x82471BC8, .n = 16, .bracket = kBracket, .action = 168, .crouch = 1, .command = 2},
+    {.name = "Fighter::StartAction169", .address = 0x82471D78, .n = 16, .bracket = kBracket, .action = 169, .crouch = 1, .command = 2},
+    {.name = "Fighter::StartAction170", .address = 0x82471AF0, .n = 16, .bracket = kBracket, .action = 170, .crouch = 1, .command = 2},
+    {.name = "Fighter::StartAction171", .address = 0x82471CA0, .n = 16, .bracket = kBracket, .action = 171, .crouch = 1, .command = 2},
+    {.name = "Fighter::StartAction176", .address = 0x82471EF8, .n = 16, .motion = kKeep, .action = 176, .command = 5},
+    {.name = "Fighter::StartAction177", .address = 0x82472048, .n = 16, .motion = kKeep, .action = 177, .command = 5},
+    {.name = "Fighter::StartAction178", .address = 0x82471E50, .n = 16, .motion = kKeep, .action = 178, .command = 5},
+    {.name = "Fighter::StartAction179", .address = 0x82471FA0, .n = 16, .motion = kKeep, .action = 179, .command = 5},
+    {.name = "Fighter::StartAction184", .address = 0x82472700, .n = 16, .action = 184, .command = 2, .extra = kStandOnFloor},
+    {.name = "Fighter::StartAction192", .address = 0x824722A8, .n = 16, .action = 192, .command = 2},
+    {.name = "Fighter::StartAction293", .address = 0x824727B8, .action = 293, .command = 28, .extra = kHold},
 });
 // clang-format on
+}  // namespace fixed_start_rows
+using fixed_start_rows::kFixedStartRows;
 static_assert(kFixedStartRows.size() == 29);
 static_assert(
     [] {
@@ -83,7 +92,7 @@ static_assert(
         // 45 and 60, and only they; only those that keep the motion write command 5.
         if (r.bracket == FixedStartRow::kBracket && r.n != 16) return false;
         bool all_hit = (r.action >= 40 && r.action <= 45) || r.action == 60;
-        if ((r.hit_mask == FixedStartRow::kAllHit) != all_hit) return false;
+        if ((r.hitMask == FixedStartRow::kAllHit) != all_hit) return false;
         if ((r.motion == FixedStartRow::kKeep) != (r.command == 5)) return false;
       }
       return true;

@@ -184,23 +184,22 @@ struct BoxAttributeRow {
   int16_t power, power2;
   std::array<uint8_t, 7> bytes;
 };
+// clang-format off
 inline constexpr BoxAttributeRow kBoxAttributes[] = {
-    {.number = 33, .power = 8, .power2 = 4, .bytes = {20, 0, 0, 1, 16, 8, 0}},
-    {.number = 37, .power = 4, .power2 = 2, .bytes = {20, 0, 0, 1, 16, 8, 0}},
-    {.number = 8, .power = 4, .power2 = 4, .bytes = {22, 0, 0, 1, 16, 9, 0}},
-    {.number = 9, .power = 4, .power2 = 2, .bytes = {24, 0, 0, 1, 16, 10, 0}},
-    {.number = 7, .power = 8, .power2 = 4, .bytes = {1, 0, 0, 1, 16, 8, 0}},
-    {.number = 11, .power = 8, .power2 = 4, .bytes = {1, 2, 0, 1, 16, 12, 0}},
-    {.number = 21,
-     .power = 16,
-     .power2 = 8,
-     .bytes = {16, 3, 0, 1, 16, 1, 0}},  // AttackObject21's and AttackObject22's
+    {.number = 33, .power = 8,  .power2 = 4, .bytes = {20, 0, 0, 1, 16, 8, 0}},
+    {.number = 37, .power = 4,  .power2 = 2, .bytes = {20, 0, 0, 1, 16, 8, 0}},
+    {.number = 8,  .power = 4,  .power2 = 4, .bytes = {22, 0, 0, 1, 16, 9, 0}},
+    {.number = 9,  .power = 4,  .power2 = 2, .bytes = {24, 0, 0, 1, 16, 10, 0}},
+    {.number = 7,  .power = 8,  .power2 = 4, .bytes = {1, 0, 0, 1, 16, 8, 0}},
+    {.number = 11, .power = 8,  .power2 = 4, .bytes = {1, 2, 0, 1, 16, 12, 0}},
+    {.number = 21, .power = 16, .power2 = 8, .bytes = {16, 3, 0, 1, 16, 1, 0}},  // AttackObject21's and AttackObject22's
     {.number = 22, .power = 16, .power2 = 8, .bytes = {16, 3, 0, 1, 16, 1, 0}},
-    {.number = 34, .power = 8, .power2 = 4, .bytes = {22, 0, 0, 1, 16, 9, 0}},
-    {.number = 35, .power = 8, .power2 = 4, .bytes = {24, 0, 0, 1, 16, 10, 0}},
-    {.number = 38, .power = 0, .power2 = 0, .bytes = {12, 1, 0, 1, 28, 1, 0}},
-    {.number = 40, .power = 6, .power2 = 3, .bytes = {24, 0, 0, 1, 16, 10, 0}},
+    {.number = 34, .power = 8,  .power2 = 4, .bytes = {22, 0, 0, 1, 16, 9, 0}},
+    {.number = 35, .power = 8,  .power2 = 4, .bytes = {24, 0, 0, 1, 16, 10, 0}},
+    {.number = 38, .power = 0,  .power2 = 0, .bytes = {12, 1, 0, 1, 28, 1, 0}},
+    {.number = 40, .power = 6,  .power2 = 3, .bytes = {24, 0, 0, 1, 16, 10, 0}},
 };
+// clang-format on
 // The hit shape of the shots that carry one after their members: the attribute block, the box
 // offset and size (whole units, x mirrored by the facing) and a second size (its first element
 // is the 2-byte pad of the box classes' layout).
@@ -219,10 +218,12 @@ struct ShapeTriples {
   uint8_t number;
   std::array<int16_t, 3> offset, size, size_b;
 };
+// clang-format off
 inline constexpr ShapeTriples kShapeTriples[] = {
     {.number = 21, .offset = {-2, -2, 0}, .size = {18, 15, 16}, .size_b = {23, 18, 16}},
     {.number = 22, .offset = {-2, -2, 0}, .size = {18, 15, 16}, .size_b = {23, 18, 16}},
 };
+// clang-format on
 // The profile's option gives AttackObject22's shape this reaction code and last byte.
 inline constexpr uint8_t kOptionReaction = 12;
 inline constexpr uint8_t kOptionLastByte = 1;
@@ -242,26 +243,13 @@ struct GuardClass {
   int32_t sound;
   uint32_t level;
 };
+// clang-format off
 inline constexpr GuardClass kGuardClasses[] = {
-    {.address = 0x82464048,
-     .number = 33,
-     .vtable = 0x820110E0,
-     .team = 252,
-     .sound = 269,
-     .level = 1},
-    {.address = 0,
-     .number = 34,
-     .vtable = attack_build::kOwnTable,
-     .team = 253,
-     .sound = 38,
-     .level = 2},
-    {.address = 0x82464350,
-     .number = 35,
-     .vtable = attack_build::kOwnTable,
-     .team = 254,
-     .sound = 31,
-     .level = 3},
+    {.address = 0x82464048, .number = 33, .vtable = 0x820110E0,              .team = 252, .sound = 269, .level = 1},
+    {.address = 0,          .number = 34, .vtable = attack_build::kOwnTable, .team = 253, .sound = 38,  .level = 2},
+    {.address = 0x82464350, .number = 35, .vtable = attack_build::kOwnTable, .team = 254, .sound = 31,  .level = 3},
 };
+// clang-format on
 GuestAddr ConstructGuard(Guest g, GuestAddr object, GuestAddr owner, const GuardClass& row);
 template <const auto& Rows, size_t I>
 struct GuardClassRow {
@@ -316,22 +304,12 @@ struct GroundPatchClass {
   bool own_team;  // team bytes 251, else the owner's
   bool shape;     // attributes, offset and the three sizes filled
 };
+// clang-format off
 inline constexpr GroundPatchClass kGroundPatchClasses[] = {
-    {.address = 0x82468AA8,
-     .number = 39,
-     .vtable = kAttackObject39VTable,
-     .strip = 0,
-     .sprite_page = 6,
-     .own_team = true,
-     .shape = false},
-    {.address = 0,
-     .number = 40,
-     .vtable = attack_build::kOwnTable,
-     .strip = 0,
-     .sprite_page = 1,
-     .own_team = false,
-     .shape = true},
+    {.address = 0x82468AA8, .number = 39, .vtable = kAttackObject39VTable,   .strip = 0, .sprite_page = 6, .own_team = true,  .shape = false},
+    {.address = 0,          .number = 40, .vtable = attack_build::kOwnTable, .strip = 0, .sprite_page = 1, .own_team = false, .shape = true},
 };
+// clang-format on
 GuestAddr ConstructGroundPatch(Guest g, GuestAddr object, GuestAddr owner,
                                const GroundPatchClass& row);
 template <const auto& Rows, size_t I>

@@ -29,23 +29,13 @@ struct BeamRow {
   bool puff_page;           // the puff's +80 is the sprite page (else 0)
   bool puff_extent_at_256;  // the puff's extent raised to 256 when below
 };
+// clang-format off
 constexpr BeamRow kBeamRows[] = {
-    {.address = 0x8245B708,
-     .raises_reaction = true,
-     .display_param = 0,
-     .puff_page = false,
-     .puff_extent_at_256 = true},  // AttackObject07::Update
-    {.address = 0x8245BEB8,
-     .raises_reaction = false,
-     .display_param = 1,
-     .puff_page = true,
-     .puff_extent_at_256 = false},  // AttackObject09::Update
-    {.address = 0,
-     .raises_reaction = false,
-     .display_param = 11,
-     .puff_page = true,
-     .puff_extent_at_256 = false},  // AttackObject11::Step
+    {.address = 0x8245B708, .raises_reaction = true,  .display_param = 0,  .puff_page = false, .puff_extent_at_256 = true},  // AttackObject07::Update
+    {.address = 0x8245BEB8, .raises_reaction = false, .display_param = 1,  .puff_page = true,  .puff_extent_at_256 = false},  // AttackObject09::Update
+    {.address = 0,          .raises_reaction = false, .display_param = 11, .puff_page = true,  .puff_extent_at_256 = false},  // AttackObject11::Step
 };
+// clang-format on
 static_assert(kBeamRows[0].address == AttackObject07::UpdateAddress);
 static_assert(kBeamRows[1].address == AttackObject09::UpdateAddress);
 

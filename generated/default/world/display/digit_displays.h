@@ -89,36 +89,14 @@ struct DigitRectBuilder {
                     // or 0: the layout table of the display mode
   bool by_mode;     // reads the display mode (once, at entry)
 };
+// clang-format off
 inline constexpr DigitRectBuilder kDigitRectBuilders[] = {
-    {.address = 0x8247C8B8,
-     .class_number = 5,
-     .value = 448,
-     .slots = 452,
-     .count = 524,
-     .table = 0x829ADDF8,
-     .by_mode = false},
-    {.address = 0x8247CB18,
-     .class_number = 6,
-     .value = 0,
-     .slots = 404,
-     .count = 464,
-     .table = 0x829ADDF8,
-     .by_mode = false},
-    {.address = 0x8247CD98,
-     .class_number = 8,
-     .value = 0,
-     .slots = 500,
-     .count = 584,
-     .table = 0,
-     .by_mode = true},
-    {.address = 0x8247D078,
-     .class_number = 9,
-     .value = 0,
-     .slots = 404,
-     .count = 464,
-     .table = 0,
-     .by_mode = true},
+    {.address = 0x8247C8B8, .class_number = 5, .value = 448, .slots = 452, .count = 524, .table = 0x829ADDF8, .by_mode = false},
+    {.address = 0x8247CB18, .class_number = 6, .value = 0,   .slots = 404, .count = 464, .table = 0x829ADDF8, .by_mode = false},
+    {.address = 0x8247CD98, .class_number = 8, .value = 0,   .slots = 500, .count = 584, .table = 0,          .by_mode = true},
+    {.address = 0x8247D078, .class_number = 9, .value = 0,   .slots = 404, .count = 464, .table = 0,          .by_mode = true},
 };
+// clang-format on
 static_assert(std::size(kDigitRectBuilders) == 4);
 static_assert(kDigitRectBuilders[0].value == offsetof(DisplayObject5, value) &&
               kDigitRectBuilders[0].slots == offsetof(DisplayObject5, slots) &&

@@ -503,28 +503,15 @@ struct Display2Variant {
   uint8_t other;
   Variant2After after;
 };
+// clang-format off
 inline constexpr Display2Variant kDisplay2Variants[] = {
-    {.address = 0x82481DF0,
-     .mode1 = 24,
-     .other = 19,
-     .after = Variant2After::kNothing},  // ConstructWithBlock19
-    {.address = 0x82481E98,
-     .mode1 = 25,
-     .other = 20,
-     .after = Variant2After::kNothing},  // ConstructWithBlock20
-    {.address = 0x82481F20,
-     .mode1 = 26,
-     .other = 21,
-     .after = Variant2After::kNothing},  // ConstructWithBlock21
-    {.address = 0x82481FA8,
-     .mode1 = 25,
-     .other = 22,
-     .after = Variant2After::kClearByte452},  // ConstructWithBlock22
-    {.address = 0x82482038,
-     .mode1 = 25,
-     .other = 23,
-     .after = Variant2After::kAdditiveClearByte452},  // ConstructWithBlock23
+    {.address = 0x82481DF0, .mode1 = 24, .other = 19, .after = Variant2After::kNothing},  // ConstructWithBlock19
+    {.address = 0x82481E98, .mode1 = 25, .other = 20, .after = Variant2After::kNothing},  // ConstructWithBlock20
+    {.address = 0x82481F20, .mode1 = 26, .other = 21, .after = Variant2After::kNothing},  // ConstructWithBlock21
+    {.address = 0x82481FA8, .mode1 = 25, .other = 22, .after = Variant2After::kClearByte452},  // ConstructWithBlock22
+    {.address = 0x82482038, .mode1 = 25, .other = 23, .after = Variant2After::kAdditiveClearByte452},  // ConstructWithBlock23
 };
+// clang-format on
 GuestAddr ConstructDisplay2Variant(Guest g, GuestAddr object, const Display2Variant& v, uint32_t r4,
                                    uint32_t r5);
 
@@ -566,20 +553,13 @@ struct Display59Constructor {
   uint8_t block;
   GuestAddr cell_after;  // 0: none
 };
+// clang-format off
 inline constexpr Display59Constructor kDisplay59Constructors[] = {
-    {.address = 0x82486080,
-     .cell = 0x829ABA58,
-     .block = 10,
-     .cell_after = 0},  // DisplayObject59::DisplayObject59
-    {.address = 0x82486100,
-     .cell = 0x829ABA58,
-     .block = 13,
-     .cell_after = 0},  // ConstructWithBlock13
-    {.address = 0x82486180,
-     .cell = 0,
-     .block = 31,
-     .cell_after = 0x829ABED8},  // ConstructWithBlock31
+    {.address = 0x82486080, .cell = 0x829ABA58, .block = 10, .cell_after = 0},  // DisplayObject59::DisplayObject59
+    {.address = 0x82486100, .cell = 0x829ABA58, .block = 13, .cell_after = 0},  // ConstructWithBlock13
+    {.address = 0x82486180, .cell = 0,          .block = 31, .cell_after = 0x829ABED8},  // ConstructWithBlock31
 };
+// clang-format on
 GuestAddr ConstructDisplay59(Guest g, GuestAddr object, const Display59Constructor& c, uint32_t r4,
                              uint32_t r5);
 

@@ -93,26 +93,13 @@ struct FadeSpinStep {
   GuestAddr scale_end;  // float: the scale factors' value at t = 0
   uint8_t class_number;
 };
+// clang-format off
 inline constexpr FadeSpinStep kFadeSpinSteps[] = {
-    {.address = 0x8247EFD8,
-     .slot = 308,
-     .direction = 324,
-     .pair = false,
-     .scale_end = addr::kKernelFactor,
-     .class_number = 44},
-    {.address = 0x8247F238,
-     .slot = 312,
-     .direction = 328,
-     .pair = true,
-     .scale_end = comp::kBlurRectNear,
-     .class_number = 45},
-    {.address = 0x8247F7F0,
-     .slot = 312,
-     .direction = 328,
-     .pair = true,
-     .scale_end = addr::kProfilerDisplayScale,
-     .class_number = 47},
+    {.address = 0x8247EFD8, .slot = 308, .direction = 324, .pair = false, .scale_end = addr::kKernelFactor,         .class_number = 44},
+    {.address = 0x8247F238, .slot = 312, .direction = 328, .pair = true,  .scale_end = comp::kBlurRectNear,         .class_number = 45},
+    {.address = 0x8247F7F0, .slot = 312, .direction = 328, .pair = true,  .scale_end = addr::kProfilerDisplayScale, .class_number = 47},
 };
+// clang-format on
 static_assert(std::size(kFadeSpinSteps) == 3);
 static_assert(kFadeSpinSteps[0].slot == offsetof(DisplayObject44, slot) &&
               kFadeSpinSteps[0].direction == offsetof(DisplayObject44, direction));

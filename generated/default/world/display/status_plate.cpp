@@ -247,26 +247,13 @@ struct GlyphTextLayout {
   GuestAddr a, b, c;
   GuestAddr k, back, lift;
 };
+// clang-format off
 constexpr auto kGlyphTextLayouts = std::to_array<GlyphTextLayout>({
-    {.a = 0x82012328,
-     .b = 0x82000DA4,
-     .c = 0x820122FC,
-     .k = 0x82000E78,
-     .back = 0x8201232C,
-     .lift = 0x82012338},
-    {.a = 0x82013234,
-     .b = 0x82012340,
-     .c = 0x82013284,
-     .k = 0x82000E78,
-     .back = 0x8201232C,
-     .lift = 0x82012338},
-    {.a = 0x82012324,
-     .b = 0x82000DA4,
-     .c = 0x82012390,
-     .k = 0x820123B4,
-     .back = 0x82013218,
-     .lift = 0x82013288},
+    {.a = 0x82012328, .b = 0x82000DA4, .c = 0x820122FC, .k = 0x82000E78, .back = 0x8201232C, .lift = 0x82012338},
+    {.a = 0x82013234, .b = 0x82012340, .c = 0x82013284, .k = 0x82000E78, .back = 0x8201232C, .lift = 0x82012338},
+    {.a = 0x82012324, .b = 0x82000DA4, .c = 0x82012390, .k = 0x820123B4, .back = 0x82013218, .lift = 0x82013288},
 });
+// clang-format on
 // The gaps after a string (the pooled 0x82000E7C) and after separator C (the pooled 0x8201239C)
 // are addr::kFloat82000E7C and kGlowCoefficientB; the alternative gap after separator B is the
 // pooled addr::kGapAfterSeparatorBAlternative.
@@ -277,26 +264,13 @@ constexpr GuestAddr kGapAfterSeparatorBBase = 0x8201321C;
 struct ObjectTextLayout {
   GuestAddr sx, sy, width, back, extra_step, limit_less;
 };
+// clang-format off
 constexpr auto kObjectTextLayouts = std::to_array<ObjectTextLayout>({
-    {.sx = 0x8200ECB4,
-     .sy = 0x82000D90,
-     .width = 0x829126CC,
-     .back = 0x82000B44,
-     .extra_step = 0x82000B44,
-     .limit_less = 0x820024F4},
-    {.sx = 0x8200ECB4,
-     .sy = 0x8200ECB4,
-     .width = 0x829126D0,
-     .back = 0,
-     .extra_step = 0,
-     .limit_less = 0x8201239C},
-    {.sx = 0x82000D90,
-     .sy = 0x82008814,
-     .width = 0x829126C8,
-     .back = 0x82000E78,
-     .extra_step = 0,
-     .limit_less = 0x82012390},
+    {.sx = 0x8200ECB4, .sy = 0x82000D90, .width = 0x829126CC, .back = 0x82000B44, .extra_step = 0x82000B44, .limit_less = 0x820024F4},
+    {.sx = 0x8200ECB4, .sy = 0x8200ECB4, .width = 0x829126D0, .back = 0,          .extra_step = 0,          .limit_less = 0x8201239C},
+    {.sx = 0x82000D90, .sy = 0x82008814, .width = 0x829126C8, .back = 0x82000E78, .extra_step = 0,          .limit_less = 0x82012390},
 });
+// clang-format on
 
 size_t KindRow(uint32_t kind) {
   return kind == 1 ? 0 : kind == 2 ? 1 : 2;

@@ -604,12 +604,14 @@ struct RemapSync {
   uint8_t entries;
   uint8_t clamp;  // the last display frame the table serves
 };
+// clang-format off
 inline constexpr RemapSync kRemapSyncs[] = {
     {.address = 0x82449C30, .table = 0x8200EAC4, .entries = 30, .clamp = 29},  // EffectB01
     {.address = 0x8244AF60, .table = 0x8200F130, .entries = 18, .clamp = 17},  // EffectB18
     {.address = 0x8244B120, .table = 0x8200F1E0, .entries = 18, .clamp = 17},  // EffectB19
-    {.address = 0x8244B280, .table = 0x8200F294, .entries = 8, .clamp = 7},    // EffectB20
+    {.address = 0x8244B280, .table = 0x8200F294, .entries = 8,  .clamp = 7},  // EffectB20
 };
+// clang-format on
 constexpr bool RemapsFit() {
   for (const RemapSync& r : kRemapSyncs) {
     if (r.clamp + 1 != r.entries) return false;

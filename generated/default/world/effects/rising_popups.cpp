@@ -118,7 +118,7 @@ void UpdateRisingPopup(Guest g, GuestAddr object, const popups::Popup& row) {
   const int32_t slowed = int32_t(uint32_t(v) + uint32_t(kRiseSlowing));
   b.acceleration[1] = slowed;
   b.position[1] = int32_t(uint32_t(b.position[1].get()) + uint32_t(v));
-  if (slowed > row.speed_limit) b.acceleration[1] = row.speed_limit;
+  if (slowed > row.speedLimit) b.acceleration[1] = row.speedLimit;
   if (row.count == 0) return;
   const int32_t count = g.s32(object + row.count);
   for (int32_t i = 0; i < count; ++i) {

@@ -61,12 +61,11 @@ void UpdatePanel(Guest g, GuestAddr object, const panels::State (&states)[N]) {
       return;
     }
     if (e.latch.changed) {
-      if (s.sound_at == panels::kBeforeEntry) TriggerSoundEffect(g, s.sound, 0);
-      if (s.second_picture) SetAnimationIndex1(g, object + kDisplay);
+      if (s.soundAt == panels::kBeforeEntry) TriggerSoundEffect(g, s.sound, 0);
+      if (s.secondPicture) SetAnimationIndex1(g, object + kDisplay);
       EnterPanelStep(g, object, s);
-      if (s.second_picture)
-        SpriteObjectPlayAnimation(g, object + kSprite, panels::kSecondAnimation);
-      if (s.sound_at == panels::kAfterEntry) TriggerSoundEffect(g, s.sound, 0);
+      if (s.secondPicture) SpriteObjectPlayAnimation(g, object + kSprite, panels::kSecondAnimation);
+      if (s.soundAt == panels::kAfterEntry) TriggerSoundEffect(g, s.sound, 0);
     }
     const float one = g.f32(addr::kCoordHigh), zero = g.f32(addr::kCoordLow);
     const float ratio = GetProgressRatio(g, object + kTimer);
@@ -84,7 +83,7 @@ void UpdatePanel(Guest g, GuestAddr object, const panels::State (&states)[N]) {
       case panels::kFinish:
         break;
     }
-    if (s.sound_at == panels::kAtMark && e.timer.count == s.mark) {
+    if (s.soundAt == panels::kAtMark && e.timer.count == s.mark) {
       TriggerSoundEffect(g, s.sound, 0);
     }
     if (e.timer.count <= 0) e.latch.pending = int16_t(current + 1);

@@ -38,105 +38,47 @@ enum class Step : uint8_t { kUnfoldY, kUnfoldX, kHold, kFade, kFinish };
 // countdown reads `mark`.
 enum class SoundAt : uint8_t { kNone, kBeforeEntry, kAfterEntry, kAtMark };
 
+// A state states only what differs from a silent one: its sound, when it plays, the picture.
 struct State {
   Step step;
   int16_t frames;
-  int16_t sound;
-  SoundAt sound_at;
-  int16_t mark;
+  int16_t sound = 0;
+  SoundAt soundAt = SoundAt::kNone;
+  int16_t mark = 0;
   // EffectC28's second panel: picture 1 before the entry's stores, sprite animation 24 after.
-  bool second_picture;
+  bool secondPicture = false;
 };
 inline constexpr int32_t kSecondAnimation = 24;
 
 using enum Step;
 using enum SoundAt;
+// clang-format off
 inline constexpr State kEffectC28[] = {
-    {.step = kUnfoldY,
-     .frames = 64,
-     .sound = 175,
-     .sound_at = kBeforeEntry,
-     .mark = 0,
-     .second_picture = false},
-    {.step = kHold,
-     .frames = 16,
-     .sound = 0,
-     .sound_at = kNone,
-     .mark = 0,
-     .second_picture = false},
-    {.step = kFade, .frames = 8, .sound = 0, .sound_at = kNone, .mark = 0, .second_picture = false},
-    {.step = kUnfoldX,
-     .frames = 16,
-     .sound = 176,
-     .sound_at = kBeforeEntry,
-     .mark = 0,
-     .second_picture = true},
-    {.step = kHold,
-     .frames = 16,
-     .sound = 0,
-     .sound_at = kNone,
-     .mark = 0,
-     .second_picture = false},
-    {.step = kFade, .frames = 8, .sound = 0, .sound_at = kNone, .mark = 0, .second_picture = false},
-    {.step = kFinish,
-     .frames = 0,
-     .sound = 0,
-     .sound_at = kNone,
-     .mark = 0,
-     .second_picture = false},
+    {.step = kUnfoldY, .frames = 64, .sound = 175, .soundAt = kBeforeEntry},
+    {.step = kHold,    .frames = 16},
+    {.step = kFade,    .frames = 8},
+    {.step = kUnfoldX, .frames = 16, .sound = 176, .soundAt = kBeforeEntry, .secondPicture = true},
+    {.step = kHold,    .frames = 16},
+    {.step = kFade,    .frames = 8},
+    {.step = kFinish,  .frames = 0},
 };
+// clang-format on
+// clang-format off
 inline constexpr State kEffectC29[] = {
-    {.step = kUnfoldY,
-     .frames = 64,
-     .sound = 882,
-     .sound_at = kAtMark,
-     .mark = 34,
-     .second_picture = false},
-    {.step = kHold,
-     .frames = 16,
-     .sound = 0,
-     .sound_at = kNone,
-     .mark = 0,
-     .second_picture = false},
-    {.step = kFade,
-     .frames = 32,
-     .sound = 0,
-     .sound_at = kNone,
-     .mark = 0,
-     .second_picture = false},
-    {.step = kFinish,
-     .frames = 0,
-     .sound = 0,
-     .sound_at = kNone,
-     .mark = 0,
-     .second_picture = false},
+    {.step = kUnfoldY, .frames = 64, .sound = 882, .soundAt = kAtMark, .mark = 34},
+    {.step = kHold,    .frames = 16},
+    {.step = kFade,    .frames = 32},
+    {.step = kFinish,  .frames = 0},
 };
+// clang-format on
+// clang-format off
 inline constexpr State kEffectC30[] = {
-    {.step = kUnfoldY,
-     .frames = 64,
-     .sound = 881,
-     .sound_at = kAfterEntry,
-     .mark = 0,
-     .second_picture = false},
-    {.step = kHold,
-     .frames = 16,
-     .sound = 0,
-     .sound_at = kNone,
-     .mark = 0,
-     .second_picture = false},
-    {.step = kFade,
-     .frames = 32,
-     .sound = 0,
-     .sound_at = kNone,
-     .mark = 0,
-     .second_picture = false},
-    {.step = kFinish,
-     .frames = 0,
-     .sound = 0,
-     .sound_at = kNone,
-     .mark = 0,
-     .second_picture = false},
+    {.step = kUnfoldY, .frames = 64, .sound = 881, .soundAt = kAfterEntry},
+    {.step = kHold,    .frames = 16},
+    {.step = kFade,    .frames = 32},
+    {.step = kFinish,  .frames = 0},
 };
+// clang-format on
 
 // Update frames from the first to the finishing one.
 template <size_t N>

@@ -171,7 +171,7 @@ int32_t AnimationOf(Guest g, GuestAddr object, const Class& row) {
 }
 
 void AttachSprite(Guest g, GuestAddr object, const Class& row, uint32_t page) {
-  GuestAddr pack = MainPackBlock(g, GetResourcePack(g), row.sub_block);
+  GuestAddr pack = MainPackBlock(g, GetResourcePack(g), row.subBlock);
   SpriteObjectAttachData(g, object + kSprite, pack, AnimationOf(g, object, row), int32_t(page), 0,
                          0, 0, 0);
   if (row.additive) SetBlendAdditiveAt72(g, object + kSprite);
@@ -184,7 +184,7 @@ GuestAddr ConstructEffectC(Guest g, GuestAddr object, const Class& row, uint32_t
   if (row.base != 0) {  // the base class, then this class's table and its own animation
     ConstructEffectC(g, object, kClasses[RowOf(row.base)], first, second);
     g.ref<GameObject>(object).base.vtable = row.table;
-    AttachSprite(g, object, row, row.page_value);
+    AttachSprite(g, object, row, row.pageValue);
     return object;
   }
   // The heap hands out used memory: what no step writes reads as zero.
@@ -207,7 +207,7 @@ GuestAddr ConstructEffectC(Guest g, GuestAddr object, const Class& row, uint32_t
   }
   WriteStart(g, object, row, first, second);
 
-  AttachSprite(g, object, row, ArgumentOf(g, row.page, row.page_value, first, second, block));
+  AttachSprite(g, object, row, ArgumentOf(g, row.page, row.pageValue, first, second, block));
   if (row.start == kPanel) {  // the sprite takes the display member's draw layer
     g.ref<SpriteObjectA>(object + kSprite).base.layer =
         g.ref<DisplayObject>(object + SpriteEffectObject::kDisplayMember).base.layer.get();

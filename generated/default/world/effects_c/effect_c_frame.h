@@ -261,18 +261,18 @@ struct Class {
   uint8_t number;  // EffectC<number>
   uint16_t size;
   GuestAddr table;
-  Args args;
+  Args args = Args::kNone;
   uint8_t count;
-  std::array<Member, 3> members;
-  uint8_t sub_block;  // of the main pack
+  std::array<Member, 3> members = {};
+  uint8_t subBlock = 1;  // of the main pack
   uint8_t animation;
-  From page;
-  uint32_t page_value;
-  bool additive;
-  Start start;
+  From page = From::kFixed;
+  uint32_t pageValue = 0;
+  bool additive = true;
+  Start start = Start::kNoStart;
   // A variant: the constructor of class EffectC<base> runs first, then this row's table and a
   // second attachment of the sprite with this row's block, animation and page (no members).
-  uint8_t base;
+  uint8_t base = 0;
 };
 
 // Start values of the rising and panel classes.
@@ -290,49 +290,42 @@ using enum Start;
 // The classes of the frame, in guest order of their constructors.
 // clang-format off
 inline constexpr Class kClasses[] = {
-    {.constructor = 0x8244F650, .number = 1, .size = 1140, .table = EffectC01::kTable, .args = kBlock, .count = 1, .members = {{{916, kDisplay22, kBlockParameter, 0}}},
-     .sub_block = 2, .animation = 5, .page = kBlockPage, .page_value = 0, .additive = true, .start = kBlockPlace, .base = 0},
-    {.constructor = 0x8244FC88, .number = 8, .size = 2620, .table = kImpactTable, .args = kNone, .count = 1, .members = {{{916, kDisplay21, kFixed, 1}}}, .sub_block = 1, .animation = 3, .page = kFixed, .page_value = 0,
-     .additive = true, .start = kNoStart, .base = 0},
-    {.constructor = 0x8244FD20, .number = 9, .size = 2620, .table = kImpactTable, .args = kNone, .count = 1, .members = {{{916, kDisplay21, kFixed, 2}}}, .sub_block = 1, .animation = 4, .page = kFixed, .page_value = 0,
-     .additive = true, .start = kNoStart, .base = 0},
-    {.constructor = 0x8244FE08, .number = 10, .size = 2620, .table = kImpactVariantTable, .args = kNone, .count = 0, .members = {}, .sub_block = 1, .animation = 6, .page = kFixed, .page_value = 0, .additive = true, .start = kNoStart, .base = 8},
-    {.constructor = 0x8244FE88, .number = 11, .size = 2620, .table = kImpactVariantTable, .args = kNone, .count = 0, .members = {}, .sub_block = 1, .animation = 7, .page = kFixed, .page_value = 0, .additive = true, .start = kNoStart, .base = 9},
+    {.constructor = 0x8244F650, .number = 1, .size = 1140, .table = EffectC01::kTable, .args = kBlock, .count = 1,
+     .members = {{{916, kDisplay22, kBlockParameter, 0}}}, .subBlock = 2, .animation = 5, .page = kBlockPage, .start = kBlockPlace},
+    {.constructor = 0x8244FC88, .number = 8,  .size = 2620, .table = kImpactTable, .count = 1, .members = {{{916, kDisplay21, kFixed, 1}}}, .animation = 3},
+    {.constructor = 0x8244FD20, .number = 9,  .size = 2620, .table = kImpactTable, .count = 1, .members = {{{916, kDisplay21, kFixed, 2}}}, .animation = 4},
+    {.constructor = 0x8244FE08, .number = 10, .size = 2620, .table = kImpactVariantTable, .count = 0, .animation = 6, .base = 8},
+    {.constructor = 0x8244FE88, .number = 11, .size = 2620, .table = kImpactVariantTable, .count = 0, .animation = 7, .base = 9},
     {.constructor = 0x8244FF08, .number = 12, .size = 1148, .table = EffectC12::kTable, .args = kOwnerMode, .count = 2,
-     .members = {{{916, kHandle, kFirst, 0}, {924, kDisplay28, kSecond, 0}}}, .sub_block = 1, .animation = 65, .page = kSecond, .page_value = 0, .additive = true, .start = kNoStart,
-     .base = 0},
+     .members = {{{916, kHandle, kFirst, 0}, {924, kDisplay28, kSecond, 0}}}, .animation = 65, .page = kSecond},
     {.constructor = 0x82450370, .number = 15, .size = 1144, .table = EffectC15::kTable, .args = kOwner, .count = 2,
-     .members = {{{916, kDisplay25, kNothing, 0}, {1136, kHandle, kFirst, 0}}}, .sub_block = 2, .animation = 1, .page = kFixed, .page_value = 0, .additive = true,
-     .start = kFirstFrame7, .base = 0},
+     .members = {{{916, kDisplay25, kNothing, 0}, {1136, kHandle, kFirst, 0}}}, .subBlock = 2, .animation = 1, .start = kFirstFrame7},
     {.constructor = 0x82450598, .number = 16, .size = 1160, .table = EffectC16::kTable, .args = kOwnerPartner, .count = 3,
-     .members = {{{916, kHandle, kFirst, 0}, {924, kHandle, kSecond, 0}, {932, kDisplay22, kFixed, 1}}}, .sub_block = 2, .animation = 5,
-     .page = kFixed, .page_value = 1, .additive = true, .start = kPartnerFlag, .base = 0},
+     .members = {{{916, kHandle, kFirst, 0}, {924, kHandle, kSecond, 0}, {932, kDisplay22, kFixed, 1}}}, .subBlock = 2, .animation = 5, .pageValue = 1,
+     .start = kPartnerFlag},
     {.constructor = 0x82450820, .number = 17, .size = 1156, .table = EffectC17::kTable, .args = kOwner, .count = 3,
-     .members = {{{916, kHandle, kFirst, 0}, {924, kLatch, kNothing, 0}, {936, kDisplay26, kNothing, 0}}}, .sub_block = 1,
-     .animation = 70, .page = kFixed, .page_value = 1, .additive = false, .start = kNoStart, .base = 0},
+     .members = {{{916, kHandle, kFirst, 0}, {924, kLatch, kNothing, 0}, {936, kDisplay26, kNothing, 0}}}, .animation = 70, .pageValue = 1, .additive = false},
     {.constructor = 0x82450DA8, .number = 19, .size = 1144, .table = EffectC19::kTable, .args = kOwnerBlock, .count = 2,
-     .members = {{{916, kHandle, kFirst, 0}, {924, kDisplay15, kNothing, 0}}}, .sub_block = 2, .animation = 12, .page = kFixed, .page_value = 5, .additive = true,
-     .start = kOwnerAnchor, .base = 0},
-    {.constructor = 0x824516A8, .number = 24, .size = 1152, .table = 0x8200FA58, .args = kNone, .count = 3,
-     .members = {{{916, kDisplay4, kNothing, 0}, {1124, kLatch, kNothing, 0}, {1136, kSlot, kFixed, 64}}}, .sub_block = 1,
-     .animation = 103, .page = kFixed, .page_value = 0, .additive = false, .start = kRising, .base = 0},
+     .members = {{{916, kHandle, kFirst, 0}, {924, kDisplay15, kNothing, 0}}}, .subBlock = 2, .animation = 12, .pageValue = 5, .start = kOwnerAnchor},
+    {.constructor = 0x824516A8, .number = 24, .size = 1152, .table = 0x8200FA58, .count = 3,
+     .members = {{{916, kDisplay4, kNothing, 0}, {1124, kLatch, kNothing, 0}, {1136, kSlot, kFixed, 64}}}, .animation = 103, .additive = false,
+     .start = kRising},
     {.constructor = 0x82451C30, .number = 27, .size = 1164, .table = 0x8200FB40, .args = kBlock, .count = 3,
-     .members = {{{916, kDisplay7, kNothing, 0}, {1128, kLatch, kNothing, 0}, {1140, kSlot, kFixed, 0}}}, .sub_block = 1,
-     .animation = 126, .page = kFixed, .page_value = 0, .additive = false, .start = kHitMark, .base = 0},
-    {.constructor = 0x82451DB0, .number = 28, .size = 1156, .table = 0x8200FB98, .args = kNone, .count = 3,
-     .members = {{{916, kDisplay48, kFixed, 0}, {1128, kLatch, kNothing, 0}, {1140, kSlot, kFixed, 0}}}, .sub_block = 2,
-     .animation = 23, .page = kFixed, .page_value = 13, .additive = false, .start = kPanel, .base = 0},
-    {.constructor = 0x82451E90, .number = 29, .size = 1156, .table = 0x8200FBF0, .args = kNone, .count = 3,
-     .members = {{{916, kDisplay48, kFixed, 2}, {1128, kLatch, kNothing, 0}, {1140, kSlot, kFixed, 0}}}, .sub_block = 2,
-     .animation = 25, .page = kFixed, .page_value = 13, .additive = false, .start = kPanel, .base = 0},
-    {.constructor = 0x82451F70, .number = 30, .size = 1156, .table = 0x8200FC48, .args = kNone, .count = 3,
-     .members = {{{916, kDisplay48, kFixed, 3}, {1128, kLatch, kNothing, 0}, {1140, kSlot, kFixed, 0}}}, .sub_block = 2,
-     .animation = 26, .page = kFixed, .page_value = 13, .additive = false, .start = kPanel, .base = 0},
-    {.constructor = 0x82454560, .number = 35, .size = 2616, .table = kEffectC35Table, .args = kNone, .count = 1, .members = {{{916, kDisplay20, kNothing, 0}}}, .sub_block = 1, .animation = 1, .page = kFixed,
-     .page_value = 0, .additive = true, .start = kNoStart, .base = 0},
-    {.constructor = 0x824546C0, .number = 36, .size = 2620, .table = kImpactTable, .args = kNone, .count = 1, .members = {{{916, kDisplay21, kFixed, 0}}}, .sub_block = 1, .animation = 2, .page = kFixed,
-     .page_value = 0, .additive = true, .start = kNoStart, .base = 0},
-    {.constructor = 0x82454758, .number = 37, .size = 2620, .table = kImpactVariantTable, .args = kNone, .count = 0, .members = {}, .sub_block = 1, .animation = 5, .page = kFixed, .page_value = 0, .additive = true, .start = kNoStart, .base = 36},
+     .members = {{{916, kDisplay7, kNothing, 0}, {1128, kLatch, kNothing, 0}, {1140, kSlot, kFixed, 0}}}, .animation = 126, .additive = false,
+     .start = kHitMark},
+    {.constructor = 0x82451DB0, .number = 28, .size = 1156, .table = 0x8200FB98, .count = 3,
+     .members = {{{916, kDisplay48, kFixed, 0}, {1128, kLatch, kNothing, 0}, {1140, kSlot, kFixed, 0}}}, .subBlock = 2, .animation = 23, .pageValue = 13,
+     .additive = false, .start = kPanel},
+    {.constructor = 0x82451E90, .number = 29, .size = 1156, .table = 0x8200FBF0, .count = 3,
+     .members = {{{916, kDisplay48, kFixed, 2}, {1128, kLatch, kNothing, 0}, {1140, kSlot, kFixed, 0}}}, .subBlock = 2, .animation = 25, .pageValue = 13,
+     .additive = false, .start = kPanel},
+    {.constructor = 0x82451F70, .number = 30, .size = 1156, .table = 0x8200FC48, .count = 3,
+     .members = {{{916, kDisplay48, kFixed, 3}, {1128, kLatch, kNothing, 0}, {1140, kSlot, kFixed, 0}}}, .subBlock = 2, .animation = 26, .pageValue = 13,
+     .additive = false, .start = kPanel},
+    {.constructor = 0x82454560, .number = 35, .size = 2616, .table = kEffectC35Table, .count = 1, .members = {{{916, kDisplay20, kNothing, 0}}},
+     .animation = 1},
+    {.constructor = 0x824546C0, .number = 36, .size = 2620, .table = kImpactTable, .count = 1, .members = {{{916, kDisplay21, kFixed, 0}}}, .animation = 2},
+    {.constructor = 0x82454758, .number = 37, .size = 2620, .table = kImpactVariantTable, .count = 0, .animation = 5, .base = 36},
 };
 // clang-format on
 

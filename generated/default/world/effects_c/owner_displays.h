@@ -28,25 +28,25 @@ static_assert(sizeof(OwnerDisplayEffect) == OwnerDisplayEffect::kDisplay);
 
 namespace owner_display {
 
+inline constexpr int16_t kOwnerLayer = -1;
 struct Class {
   GuestAddr constructor;
   GuestAddr update;
   uint8_t number;  // EffectC<number>
   uint16_t size;
   GuestAddr table;
-  uint8_t display;  // DisplayObject<display> at +396
-  uint16_t done;    // u8: set by the display when the effect has run its course
-  uint16_t flip;    // u8: 1 when the owner faces left
-  int16_t layer;    // kOwnerLayer: the owner's - 4; else this layer
+  uint8_t display;              // DisplayObject<display> at +396
+  uint16_t done;                // u8: set by the display when the effect has run its course
+  uint16_t flip;                // u8: 1 when the owner faces left
+  int16_t layer = kOwnerLayer;  // kOwnerLayer: the owner's - 4; else this layer
 };
-inline constexpr int16_t kOwnerLayer = -1;
 inline constexpr int16_t kLayerBehind = 4;
 // clang-format off
 inline constexpr Class kClasses[] = {
-    {.constructor = 0x82450FA0, .update = 0x82451068, .number = 20, .size = 724, .table = 0x8200F938, .display = 44, .done = 684, .flip = 720, .layer = kOwnerLayer},
-    {.constructor = 0x82451148, .update = 0x82451278, .number = 21, .size = 728, .table = 0x8200F980, .display = 45, .done = 684, .flip = 724, .layer = kOwnerLayer},
+    {.constructor = 0x82450FA0, .update = 0x82451068, .number = 20, .size = 724,  .table = 0x8200F938, .display = 44, .done = 684,  .flip = 720},
+    {.constructor = 0x82451148, .update = 0x82451278, .number = 21, .size = 728,  .table = 0x8200F980, .display = 45, .done = 684,  .flip = 724},
     {.constructor = 0x82451358, .update = 0x82451420, .number = 22, .size = 2272, .table = 0x8200F9C8, .display = 46, .done = 1836, .flip = 2268, .layer = 20},
-    {.constructor = 0x82451500, .update = 0x824515C8, .number = 23, .size = 728, .table = 0x8200FA10, .display = 47, .done = 684, .flip = 724, .layer = kOwnerLayer},
+    {.constructor = 0x82451500, .update = 0x824515C8, .number = 23, .size = 728,  .table = 0x8200FA10, .display = 47, .done = 684,  .flip = 724},
 };
 // clang-format on
 constexpr bool ClassesAreWellFormed() {

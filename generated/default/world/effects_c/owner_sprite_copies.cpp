@@ -113,7 +113,7 @@ GuestAddr ConstructOwnerSpriteEffect(Guest g, GuestAddr object, const Class& row
     g.set_f32(object + RotatedOwnerSpriteEffect::kAngleWord, angle);
   }
 
-  int32_t animation = row.fixed_animation;
+  int32_t animation = row.fixedAnimation;
   if (row.animation == kArgument) animation = int32_t(argument);
   if (row.animation == kOwners) {
     animation = rex::CallVirtual<int32_t>(g, owner, Fighter::kSlotAnimationNumber);
@@ -136,7 +136,7 @@ GuestAddr ConstructOwnerSpriteEffect(Guest g, GuestAddr object, const Class& row
 
   o.body.scale = ow.body.scale.get();
   o.body.facing = ow.body.facing;
-  if (row.at_owner) {
+  if (row.atOwner) {
     for (int i = 0; i < 3; ++i) o.body.position[i] = ow.body.position[i].get();
   }
   if (row.layer != kLayerNotSet) o.body.drawLayer = int16_t(ow.body.drawLayer + row.layer);

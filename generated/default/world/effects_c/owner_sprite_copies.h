@@ -99,12 +99,12 @@ struct Class {
   Layout layout;
   Takes takes;
   Animation animation;
-  uint8_t fixed_animation;
+  uint8_t fixedAnimation = 0;
   Flags flags;
-  int8_t layer;  // added to the owner's, or kLayerNotSet
-  bool at_owner;
-  uint8_t display;  // the rotated layout's: DisplayObject<display> ...
-  uint8_t variant;  // ... with this variant flag
+  int8_t layer = 1;  // added to the owner's, or kLayerNotSet
+  bool atOwner = false;
+  uint8_t display = 0;  // the rotated layout's: DisplayObject<display> ...
+  uint8_t variant = 0;  // ... with this variant flag
 };
 
 using enum Layout;
@@ -113,16 +113,26 @@ using enum Animation;
 using enum Flags;
 // clang-format off
 inline constexpr Class kClasses[] = {
-    {.constructor = 0x82454E80, .number = 39, .size = 944, .table = 0x8200FED8, .layout = kCounter, .takes = kCount, .animation = kOwners, .fixed_animation = 0, .flags = kModeOnly, .layer = kLayerNotSet, .at_owner = true, .display = 0, .variant = 0},
-    {.constructor = 0x82455090, .number = 40, .size = 916, .table = 0x8200FF38, .layout = kSpriteOnly, .takes = kAnimation, .animation = kArgument, .fixed_animation = 0, .flags = kModeAndOne, .layer = 1, .at_owner = false, .display = 0, .variant = 0},
-    {.constructor = 0x824551A0, .number = 41, .size = 1008, .table = 0x82010110, .layout = kRotated, .takes = kAngle, .animation = kFixed, .fixed_animation = 255, .flags = kNone, .layer = 1, .at_owner = false, .display = 37, .variant = 1},
-    {.constructor = 0x824552F0, .number = 42, .size = 1008, .table = 0x8200FF98, .layout = kRotated, .takes = kAngle, .animation = kFixed, .fixed_animation = 255, .flags = kNone, .layer = 1, .at_owner = false, .display = 38, .variant = 1},
-    {.constructor = 0x82455440, .number = 43, .size = 924, .table = 0x8200FFF0, .layout = kHandle, .takes = kAnimation, .animation = kArgument, .fixed_animation = 0, .flags = kModeAndOne, .layer = 1, .at_owner = false, .display = 0, .variant = 0},
-    {.constructor = 0x82455668, .number = 44, .size = 924, .table = 0x82010050, .layout = kHandle, .takes = kNothing, .animation = kFixed, .fixed_animation = 218, .flags = kModeAndOne, .layer = 1, .at_owner = true, .display = 0, .variant = 0},
-    {.constructor = 0x824557D8, .number = 45, .size = 924, .table = 0x82010050, .layout = kHandle, .takes = kNothing, .animation = kFixed, .fixed_animation = 255, .flags = kModeAndOne, .layer = 1, .at_owner = false, .display = 0, .variant = 0},
-    {.constructor = 0x82455930, .number = 46, .size = 924, .table = 0x820100B0, .layout = kHandle, .takes = kNothing, .animation = kFixed, .fixed_animation = 255, .flags = kNone, .layer = -4, .at_owner = true, .display = 0, .variant = 0},
-    {.constructor = 0x82455A78, .number = 47, .size = 1008, .table = 0x82010110, .layout = kRotated, .takes = kAngle, .animation = kFixed, .fixed_animation = 250, .flags = kNone, .layer = 1, .at_owner = false, .display = 37, .variant = 0},
-    {.constructor = 0x82455C38, .number = 48, .size = 924, .table = 0x82010168, .layout = kHandle, .takes = kNothing, .animation = kFixed, .fixed_animation = 251, .flags = kModeAndOne, .layer = 1, .at_owner = false, .display = 0, .variant = 0},
+    {.constructor = 0x82454E80, .number = 39, .size = 944,  .table = 0x8200FED8, .layout = kCounter,    .takes = kCount,     .animation = kOwners,
+                            .flags = kModeOnly,   .layer = kLayerNotSet, .atOwner = true},
+    {.constructor = 0x82455090, .number = 40, .size = 916,  .table = 0x8200FF38, .layout = kSpriteOnly, .takes = kAnimation, .animation = kArgument,
+                            .flags = kModeAndOne},
+    {.constructor = 0x824551A0, .number = 41, .size = 1008, .table = 0x82010110, .layout = kRotated,    .takes = kAngle,     .animation = kFixed,
+     .fixedAnimation = 255, .flags = kNone,                                             .display = 37, .variant = 1},
+    {.constructor = 0x824552F0, .number = 42, .size = 1008, .table = 0x8200FF98, .layout = kRotated,    .takes = kAngle,     .animation = kFixed,
+     .fixedAnimation = 255, .flags = kNone,                                             .display = 38, .variant = 1},
+    {.constructor = 0x82455440, .number = 43, .size = 924,  .table = 0x8200FFF0, .layout = kHandle,     .takes = kAnimation, .animation = kArgument,
+                            .flags = kModeAndOne},
+    {.constructor = 0x82455668, .number = 44, .size = 924,  .table = 0x82010050, .layout = kHandle,     .takes = kNothing,   .animation = kFixed,
+     .fixedAnimation = 218, .flags = kModeAndOne,                        .atOwner = true},
+    {.constructor = 0x824557D8, .number = 45, .size = 924,  .table = 0x82010050, .layout = kHandle,     .takes = kNothing,   .animation = kFixed,
+     .fixedAnimation = 255, .flags = kModeAndOne},
+    {.constructor = 0x82455930, .number = 46, .size = 924,  .table = 0x820100B0, .layout = kHandle,     .takes = kNothing,   .animation = kFixed,
+     .fixedAnimation = 255, .flags = kNone,       .layer = -4,           .atOwner = true},
+    {.constructor = 0x82455A78, .number = 47, .size = 1008, .table = 0x82010110, .layout = kRotated,    .takes = kAngle,     .animation = kFixed,
+     .fixedAnimation = 250, .flags = kNone,                                             .display = 37},
+    {.constructor = 0x82455C38, .number = 48, .size = 924,  .table = 0x82010168, .layout = kHandle,     .takes = kNothing,   .animation = kFixed,
+     .fixedAnimation = 251, .flags = kModeAndOne},
 };
 // clang-format on
 constexpr size_t RowOf(uint8_t number) {

@@ -163,20 +163,6 @@ inline constexpr rex::SlotRow kNearestStepSlots[3] = {
     QF_SLOT_ADDRESS(FighterController::kSlotNearestSecond, Second),
 };
 
-// The table rows of the classes that add two decision routines and walk toward their opponent
-// between them: the per-frame think is the view-target step A, which keeps a random opponent in
-// view and walks toward it (slot 2, the approach), then takes the nearest opponent into `third`
-// and runs the first decision (slot 6) and the second (slot 5) against it; a decision that
-// presses writes whole input words over the walk. Chosen: no table of the image gives the base's
-// slot 1 or these three.
-template <GuestAddr First, GuestAddr Second>
-inline constexpr rex::SlotRow kApproachNearestStepSlots[4] = {
-    QF_SLOT_ADDRESS(FighterController::kSlotThink, FighterController::TargetThinkAAddress),
-    QF_SLOT_ADDRESS(FighterController::kSlotViewTargetA, FighterController::ThinkApproachAddress),
-    QF_SLOT_ADDRESS(FighterController::kSlotNearestFirst, First),
-    QF_SLOT_ADDRESS(FighterController::kSlotNearestSecond, Second),
-};
-
 // The same with the view-target step B, whose walk toward the opponent in view is slot 3: the
 // rows of the classes whose slots 3 and 6 the image's code built on them calls in that order.
 // Chosen: no table of the image gives the base's slot 1 or these three.
@@ -216,17 +202,6 @@ inline constexpr rex::SlotRow kApproachThinkSlots[4] = {
     QF_SLOT_ADDRESS(FighterController::kSlotNearestSecond,
                     FighterController::StepReactionButtonAddress),
 };
-// The same rows for a class whose think entry is a routine at the image address `Think` (its
-// first decision).
-template <GuestAddr Think>
-inline constexpr rex::SlotRow kApproachThinkSlotsAt[4] = {
-    QF_SLOT_ADDRESS(FighterController::kSlotThink, FighterController::TargetThinkAAddress),
-    QF_SLOT_ADDRESS(FighterController::kSlotViewTargetA, FighterController::ThinkApproachAddress),
-    QF_SLOT_ADDRESS(FighterController::kSlotNearestFirst, Think),
-    QF_SLOT_ADDRESS(FighterController::kSlotNearestSecond,
-                    FighterController::StepReactionButtonAddress),
-};
-
 // The table rows of the classes that add two decision routines and walk toward an opponent in
 // view: the per-frame think is the view-target step A, which keeps a random opponent in view and
 // walks toward it (slot 2, the approach), then takes the nearest opponent into `third` and runs
@@ -239,6 +214,11 @@ inline constexpr rex::SlotRow kApproachNearestSlots[4] = {
     QF_SLOT_ADDRESS(FighterController::kSlotNearestFirst, First),
     QF_SLOT_ADDRESS(FighterController::kSlotNearestSecond, Second),
 };
+// The same rows for a class whose think entry is a routine at the image address `Think` (its
+// first decision), with the reaction button's step second.
+template <GuestAddr Think>
+inline constexpr auto& kApproachThinkSlotsAt =
+    kApproachNearestSlots<Think, FighterController::StepReactionButtonAddress>;
 
 // The class of controller kinds 25 to 29 (the kind-40 character's): 84 bytes. Its state is the
 // base's `parameter` (+24); `viewTargetTimer` (+60) is the re-pick countdown in state 16 and the

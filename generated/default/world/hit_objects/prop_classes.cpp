@@ -94,7 +94,7 @@ GuestAddr ConstructProp(Guest g, GuestAddr memory, const PropRow& row) {
   HitObject::Construct(g, memory);
   HitObject& h = g.ref<HitObject>(memory);
   h.object.base.vtable = row.vtable;
-  SetBreakableDefaults(g, memory, row.hit_points, row.attributes, row.option_clears_contact);
+  SetBreakableDefaults(g, memory, row.hitPoints, row.attributes, row.optionClearsContact);
   h.seeThroughMargin = row.margin;
   return memory;
 }

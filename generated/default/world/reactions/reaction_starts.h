@@ -55,13 +55,15 @@ struct ReactionStartRow {
   };
   enum Motion : uint8_t { kKeep, kClear };
 
+  // A row states only what differs from the common start: nothing first, the motion words
+  // cleared, no stores.
   const char* name;
   GuestAddr address;
-  Pre pre;
-  Motion motion;
-  std::array<ReactionStore, 3> before;  // between the resets and slot 9
-  int32_t action;
-  std::array<ReactionStore, 6> after;
+  Pre pre = kNoPre;
+  Motion motion = kClear;
+  std::array<ReactionStore, 3> before = {};  // between the resets and slot 9
+  int32_t action = 0;
+  std::array<ReactionStore, 6> after = {};
 };
 
 // The rows spell their stores with short names.
@@ -71,34 +73,56 @@ using RR = ReactionStartRow;
 
 // clang-format off
 inline constexpr auto kReactionStartRows = std::to_array<ReactionStartRow>({
-    {.name = "Fighter::StartAction96Back", .address = 0x82473A50, .pre = RR::kNoPre, .motion = RR::kClear, .before = {{{RS::kPush, 0}}}, .action = 96, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 7}, {RS::kAccelX, 0xA000}, {RS::kSpeedX, -1, RS::kHalfStrength}}}},
-    {.name = "Fighter::StartAction96Forward", .address = 0x82473B10, .pre = RR::kNoPre, .motion = RR::kClear, .before = {{{RS::kPush, 0}}}, .action = 96, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 7}, {RS::kAccelX, -0xA000}, {RS::kSpeedX, 1, RS::kHalfStrength}}}},
-    {.name = "Fighter::StartAction97Back", .address = 0x82473BC8, .pre = RR::kNoPre, .motion = RR::kClear, .before = {{{RS::kPush, 0}}}, .action = 97, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 7}, {RS::kAccelX, 0xA000}, {RS::kSpeedX, -1, RS::kHalfStrength}}}},
-    {.name = "Fighter::StartAction97Forward", .address = 0x82473C88, .pre = RR::kNoPre, .motion = RR::kClear, .before = {{{RS::kPush, 0}}}, .action = 97, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 7}, {RS::kAccelX, -0xA000}, {RS::kSpeedX, 1, RS::kHalfStrength}}}},
-    {.name = "Fighter::StartAction98Back", .address = 0x82473D40, .pre = RR::kNoPre, .motion = RR::kClear, .before = {{{RS::kPush, 0}}}, .action = 98, .after = {{{RS::kCrouch, 1}, {RS::kCommand, 7}, {RS::kAccelX, 0xA000}, {RS::kSpeedX, -1, RS::kHalfStrength}}}},
-    {.name = "Fighter::StartAction98Forward", .address = 0x82473DE8, .pre = RR::kNoPre, .motion = RR::kClear, .before = {{{RS::kPush, 0}}}, .action = 98, .after = {{{RS::kCrouch, 1}, {RS::kCommand, 7}, {RS::kAccelX, -0xA000}, {RS::kSpeedX, 1, RS::kHalfStrength}}}},
-    {.name = "Fighter::StartAction96InPlace", .address = 0x82475050, .pre = RR::kNoPre, .motion = RR::kClear, .before = {{{RS::kPush, 0}}}, .action = 96, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 7}}}},
-    {.name = "Fighter::StartAction97InPlace", .address = 0x824750F0, .pre = RR::kNoPre, .motion = RR::kClear, .before = {{{RS::kPush, 0}}}, .action = 97, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 7}}}},
-    {.name = "Fighter::StartAction109", .address = 0x82475230, .pre = RR::kNoPre, .motion = RR::kClear, .before = {{{RS::kPush, 0}, {RS::kHitMask, -1}}}, .action = 109, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 8}, {RS::kAccelX, 0xA000}, {RS::kSpeedX, -1, RS::kHalfStrength}}}},
-    {.name = "Fighter::StartAction108", .address = 0x824752F8, .pre = RR::kNoPre, .motion = RR::kClear, .before = {{{RS::kPush, 0}, {RS::kHitMask, -1}}}, .action = 108, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 8}, {RS::kAccelX, 0xA000}, {RS::kSpeedX, -1, RS::kHalfStrength}}}},
-    {.name = "Fighter::StartAction110", .address = 0x824753C0, .pre = RR::kNoPre, .motion = RR::kClear, .before = {{{RS::kPush, 0}, {RS::kHitMask, -1}}}, .action = 110, .after = {{{RS::kCrouch, 1}, {RS::kCommand, 8}, {RS::kAccelX, 0xA000}, {RS::kSpeedX, -1, RS::kHalfStrength}}}},
-    {.name = "Fighter::StartAction99Back", .address = 0x82474128, .pre = RR::kNoPre, .motion = RR::kClear, .before = {{{RS::kTimer, 0}, {RS::kPush, 0}}}, .action = 99, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 9}, {RS::kSpeedX, -0x20000}, {RS::kSpeedY, -0x40000}, {RS::kGravity, 0x6000}}}},
-    {.name = "Fighter::StartAction99Forward", .address = 0x824741E8, .pre = RR::kNoPre, .motion = RR::kClear, .before = {{{RS::kTimer, 0}, {RS::kPush, 0}}}, .action = 99, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 9}, {RS::kSpeedX, 0x20000}, {RS::kSpeedY, -0x40000}, {RS::kGravity, 0x6000}}}},
-    {.name = "Fighter::StartAction115WithGravity", .address = 0x82474E20, .pre = RR::kSlot110, .motion = RR::kClear, .before = {}, .action = 115, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 12}, {RS::kGravity, 0x3800}}}},
-    {.name = "Fighter::StartAction115IfGaugeA", .address = 0x82474ED8, .pre = RR::kGaugeAGate, .motion = RR::kClear, .before = {}, .action = 115, .after = {{{RS::kCommand, 13, RS::kByRuleOption, 2}, {RS::kCrouch, 0}, {RS::kPush, 0}}}},
-    {.name = "Fighter::StartAction116IfGaugeA", .address = 0x82474FA0, .pre = RR::kGaugeAGate, .motion = RR::kClear, .before = {}, .action = 116, .after = {{{RS::kCrouch, 0}, {RS::kPush, 0}, {RS::kCommand, 13}}}},
-    {.name = "Fighter::StartAction53", .address = 0x82475190, .pre = RR::kNoPre, .motion = RR::kClear, .before = {}, .action = 53, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 22}}}},
-    {.name = "Fighter::StartAction107", .address = 0x82475578, .pre = RR::kNoPre, .motion = RR::kClear, .before = {}, .action = 107, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 16}, {RS::kJuggleReset}}}},
-    {.name = "Fighter::StartAction105", .address = 0x82475A80, .pre = RR::kDrawBias, .motion = RR::kKeep, .before = {}, .action = 105, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 9}, {RS::kJuggleReset}}}},
-    {.name = "Fighter::StartAction5", .address = 0x82475B50, .pre = RR::kNoPre, .motion = RR::kClear, .before = {}, .action = 5, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 24}, {RS::kTimer, 60, RS::kGaugeCTimer}, {RS::kJuggleReset}}}},
-    {.name = "Fighter::StartAction101KeepMotion", .address = 0x82475C38, .pre = RR::kNoPre, .motion = RR::kKeep, .before = {}, .action = 101, .after = {{{RS::kCommand, 34}, {RS::kDrawBias, -18}, {RS::kTimer, 60}}}},
+    {.name = "Fighter::StartAction96Back", .address = 0x82473A50, .before = {{{RS::kPush, 0}}}, .action = 96,
+     .after = {{{RS::kCrouch, 0}, {RS::kCommand, 7}, {RS::kAccelX, 0xA000}, {RS::kSpeedX, -1, RS::kHalfStrength}}}},
+    {.name = "Fighter::StartAction96Forward", .address = 0x82473B10, .before = {{{RS::kPush, 0}}}, .action = 96,
+     .after = {{{RS::kCrouch, 0}, {RS::kCommand, 7}, {RS::kAccelX, -0xA000}, {RS::kSpeedX, 1, RS::kHalfStrength}}}},
+    {.name = "Fighter::StartAction97Back", .address = 0x82473BC8, .before = {{{RS::kPush, 0}}}, .action = 97,
+     .after = {{{RS::kCrouch, 0}, {RS::kCommand, 7}, {RS::kAccelX, 0xA000}, {RS::kSpeedX, -1, RS::kHalfStrength}}}},
+    {.name = "Fighter::StartAction97Forward", .address = 0x82473C88, .before = {{{RS::kPush, 0}}}, .action = 97,
+     .after = {{{RS::kCrouch, 0}, {RS::kCommand, 7}, {RS::kAccelX, -0xA000}, {RS::kSpeedX, 1, RS::kHalfStrength}}}},
+    {.name = "Fighter::StartAction98Back", .address = 0x82473D40, .before = {{{RS::kPush, 0}}}, .action = 98,
+     .after = {{{RS::kCrouch, 1}, {RS::kCommand, 7}, {RS::kAccelX, 0xA000}, {RS::kSpeedX, -1, RS::kHalfStrength}}}},
+    {.name = "Fighter::StartAction98Forward", .address = 0x82473DE8, .before = {{{RS::kPush, 0}}}, .action = 98,
+     .after = {{{RS::kCrouch, 1}, {RS::kCommand, 7}, {RS::kAccelX, -0xA000}, {RS::kSpeedX, 1, RS::kHalfStrength}}}},
+    {.name = "Fighter::StartAction96InPlace", .address = 0x82475050, .before = {{{RS::kPush, 0}}}, .action = 96,
+     .after = {{{RS::kCrouch, 0}, {RS::kCommand, 7}}}},
+    {.name = "Fighter::StartAction97InPlace", .address = 0x824750F0, .before = {{{RS::kPush, 0}}}, .action = 97,
+     .after = {{{RS::kCrouch, 0}, {RS::kCommand, 7}}}},
+    {.name = "Fighter::StartAction109", .address = 0x82475230, .before = {{{RS::kPush, 0}, {RS::kHitMask, -1}}}, .action = 109,
+     .after = {{{RS::kCrouch, 0}, {RS::kCommand, 8}, {RS::kAccelX, 0xA000}, {RS::kSpeedX, -1, RS::kHalfStrength}}}},
+    {.name = "Fighter::StartAction108", .address = 0x824752F8, .before = {{{RS::kPush, 0}, {RS::kHitMask, -1}}}, .action = 108,
+     .after = {{{RS::kCrouch, 0}, {RS::kCommand, 8}, {RS::kAccelX, 0xA000}, {RS::kSpeedX, -1, RS::kHalfStrength}}}},
+    {.name = "Fighter::StartAction110", .address = 0x824753C0, .before = {{{RS::kPush, 0}, {RS::kHitMask, -1}}}, .action = 110,
+     .after = {{{RS::kCrouch, 1}, {RS::kCommand, 8}, {RS::kAccelX, 0xA000}, {RS::kSpeedX, -1, RS::kHalfStrength}}}},
+    {.name = "Fighter::StartAction99Back", .address = 0x82474128, .before = {{{RS::kTimer, 0}, {RS::kPush, 0}}}, .action = 99,
+     .after = {{{RS::kCrouch, 0}, {RS::kCommand, 9}, {RS::kSpeedX, -0x20000}, {RS::kSpeedY, -0x40000}, {RS::kGravity, 0x6000}}}},
+    {.name = "Fighter::StartAction99Forward", .address = 0x824741E8, .before = {{{RS::kTimer, 0}, {RS::kPush, 0}}}, .action = 99,
+     .after = {{{RS::kCrouch, 0}, {RS::kCommand, 9}, {RS::kSpeedX, 0x20000}, {RS::kSpeedY, -0x40000}, {RS::kGravity, 0x6000}}}},
+    {.name = "Fighter::StartAction115WithGravity", .address = 0x82474E20, .pre = RR::kSlot110, .action = 115,
+     .after = {{{RS::kCrouch, 0}, {RS::kCommand, 12}, {RS::kGravity, 0x3800}}}},
+    {.name = "Fighter::StartAction115IfGaugeA", .address = 0x82474ED8, .pre = RR::kGaugeAGate, .action = 115,
+     .after = {{{RS::kCommand, 13, RS::kByRuleOption, 2}, {RS::kCrouch, 0}, {RS::kPush, 0}}}},
+    {.name = "Fighter::StartAction116IfGaugeA", .address = 0x82474FA0, .pre = RR::kGaugeAGate, .action = 116,
+     .after = {{{RS::kCrouch, 0}, {RS::kPush, 0}, {RS::kCommand, 13}}}},
+    {.name = "Fighter::StartAction53",  .address = 0x82475190, .action = 53,  .after = {{{RS::kCrouch, 0}, {RS::kCommand, 22}}}},
+    {.name = "Fighter::StartAction107", .address = 0x82475578, .action = 107, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 16}, {RS::kJuggleReset}}}},
+    {.name = "Fighter::StartAction105", .address = 0x82475A80, .pre = RR::kDrawBias, .motion = RR::kKeep, .action = 105,
+     .after = {{{RS::kCrouch, 0}, {RS::kCommand, 9}, {RS::kJuggleReset}}}},
+    {.name = "Fighter::StartAction5", .address = 0x82475B50, .action = 5,
+     .after = {{{RS::kCrouch, 0}, {RS::kCommand, 24}, {RS::kTimer, 60, RS::kGaugeCTimer}, {RS::kJuggleReset}}}},
+    {.name = "Fighter::StartAction101KeepMotion", .address = 0x82475C38, .motion = RR::kKeep, .action = 101,
+     .after = {{{RS::kCommand, 34}, {RS::kDrawBias, -18}, {RS::kTimer, 60}}}},
 });
 
 // The floor impacts: dust, a floor sound and a hit sound by the kind's weight before the start.
 inline constexpr auto kFloorImpactRows = std::to_array<ReactionStartRow>({
-    {.name = "Fighter::StartLandingBounce", .address = 0x82475640, .pre = RR::kImpact6, .motion = RR::kKeep, .before = {{{RS::kPush, 0}}}, .action = 112, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 14}, {RS::kBounce}}}},
-    {.name = "Fighter::StartLanding101", .address = 0x824757F8, .pre = RR::kImpact7, .motion = RR::kClear, .before = {}, .action = 101, .after = {{{RS::kCrouch, 0}, {RS::kTimer, 0}, {RS::kCommand, 15}}}},
-    {.name = "Fighter::StartLanding114", .address = 0x82475928, .pre = RR::kImpact6, .motion = RR::kClear, .before = {}, .action = 114, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 17}, {RS::kJuggleReset}}}},
+    {.name = "Fighter::StartLandingBounce", .address = 0x82475640, .pre = RR::kImpact6, .motion = RR::kKeep, .before = {{{RS::kPush, 0}}}, .action = 112,
+     .after = {{{RS::kCrouch, 0}, {RS::kCommand, 14}, {RS::kBounce}}}},
+    {.name = "Fighter::StartLanding101", .address = 0x824757F8, .pre = RR::kImpact7, .action = 101,
+     .after = {{{RS::kCrouch, 0}, {RS::kTimer, 0}, {RS::kCommand, 15}}}},
+    {.name = "Fighter::StartLanding114", .address = 0x82475928, .pre = RR::kImpact6, .action = 114,
+     .after = {{{RS::kCrouch, 0}, {RS::kCommand, 17}, {RS::kJuggleReset}}}},
 });
 // clang-format on
 }  // namespace reaction_rows
@@ -178,35 +202,48 @@ struct LaunchRow {
 
   const char* name;
   GuestAddr address;
-  Order order;
-  Clears clears;
-  int32_t action;
-  uint8_t crouch;  // +232
-  uint8_t command;
+  Order order = kLaunchFirst;
+  Clears clears = kTimerAndPush;
+  int32_t action = 0;
+  uint8_t crouch = 0;  // +232
+  uint8_t command = 0;
   Side side;
   uint8_t dx;  // divisor of the horizontal speed (0: not written)
   uint8_t dy;  // divisor of the vertical speed (0: -8 * ay)
-  Last last;
+  Last last = kNoLast;
 };
 
 namespace reaction_rows {
-using LR = LaunchRow;
+using enum LaunchRow::Order;
+using enum LaunchRow::Clears;
+using enum LaunchRow::Side;
+using enum LaunchRow::Last;
 
 // clang-format off
 inline constexpr auto kLaunchRows = std::to_array<LaunchRow>({
-    {.name = "Fighter::StartLaunch100Back", .address = 0x82473E88, .order = LR::kLaunchFirst, .clears = LR::kTimerAndPush, .action = 100, .crouch = 0, .command = 9, .side = LR::kBack, .dx = 6, .dy = 6, .last = LR::kPopUpCheck},
-    {.name = "Fighter::StartLaunch100Forward", .address = 0x82473FC8, .order = LR::kLaunchFirst, .clears = LR::kTimerAndPush, .action = 100, .crouch = 0, .command = 9, .side = LR::kForward, .dx = 6, .dy = 6, .last = LR::kPopUpCheck},
-    {.name = "Fighter::StartLaunch111StrongBack", .address = 0x824742A8, .order = LR::kLaunchFirst, .clears = LR::kTimerAndPush, .action = 111, .crouch = 0, .command = 9, .side = LR::kBack, .dx = 3, .dy = 3, .last = LR::kLiftThenPopUpCheck},
-    {.name = "Fighter::StartLaunch111StrongForward", .address = 0x82474420, .order = LR::kLaunchFirst, .clears = LR::kTimerAndPush, .action = 111, .crouch = 0, .command = 9, .side = LR::kForward, .dx = 3, .dy = 3, .last = LR::kLiftThenPopUpCheck},
-    {.name = "Fighter::StartLaunch111MediumBack", .address = 0x82474A28, .order = LR::kActionFirst, .clears = LR::kPush, .action = 111, .crouch = 0, .command = 10, .side = LR::kBack, .dx = 4, .dy = 4, .last = LR::kLateTimer},
-    {.name = "Fighter::StartLaunch111MediumForward", .address = 0x82474B18, .order = LR::kActionFirst, .clears = LR::kPush, .action = 111, .crouch = 0, .command = 10, .side = LR::kForward, .dx = 4, .dy = 4, .last = LR::kLateTimer},
-    {.name = "Fighter::StartLaunch111WeakBack", .address = 0x82474C28, .order = LR::kActionFirst, .clears = LR::kPush, .action = 111, .crouch = 0, .command = 11, .side = LR::kBack, .dx = 6, .dy = 6, .last = LR::kLateTimer},
-    {.name = "Fighter::StartLaunch111WeakForward", .address = 0x82474D18, .order = LR::kActionFirst, .clears = LR::kPush, .action = 111, .crouch = 0, .command = 11, .side = LR::kForward, .dx = 6, .dy = 6, .last = LR::kLateTimer},
-    {.name = "Fighter::StartLaunch102Back", .address = 0x824745B8, .order = LR::kActionFirst, .clears = LR::kTimerAndPush, .action = 102, .crouch = 0, .command = 9, .side = LR::kBack, .dx = 2, .dy = 0, .last = LR::kHalfGravity},
-    {.name = "Fighter::StartLaunch113Forward", .address = 0x824746B0, .order = LR::kActionFirst, .clears = LR::kTimerAndPush, .action = 113, .crouch = 0, .command = 9, .side = LR::kForward, .dx = 2, .dy = 0, .last = LR::kHalfGravity},
-    {.name = "Fighter::StartLaunch103Up", .address = 0x824747B0, .order = LR::kActionFirst, .clears = LR::kTimerAndPush, .action = 103, .crouch = 0, .command = 9, .side = LR::kUp, .dx = 0, .dy = 3, .last = LR::kLift},
-    {.name = "Fighter::StartLaunch104Down", .address = 0x824748C8, .order = LR::kActionFirst, .clears = LR::kTimerAndPush, .action = 104, .crouch = 0, .command = 9, .side = LR::kDown, .dx = 3, .dy = 3, .last = LR::kNoLast},
-    {.name = "Fighter::StartLaunch117", .address = 0x82475470, .order = LR::kActionFirst, .clears = LR::kTimerPushAndHitMask, .action = 117, .crouch = 0, .command = 9, .side = LR::kBack, .dx = 3, .dy = 6, .last = LR::kNoLast},
+    {.name = "Fighter::StartLaunch100Back", .address = 0x82473E88, .action = 100, .command = 9, .side = kBack, .dx = 6, .dy = 6, .last = kPopUpCheck},
+    {.name = "Fighter::StartLaunch100Forward", .address = 0x82473FC8, .action = 100, .command = 9, .side = kForward, .dx = 6, .dy = 6, .last = kPopUpCheck},
+    {.name = "Fighter::StartLaunch111StrongBack", .address = 0x824742A8, .action = 111, .command = 9, .side = kBack, .dx = 3, .dy = 3,
+     .last = kLiftThenPopUpCheck},
+    {.name = "Fighter::StartLaunch111StrongForward", .address = 0x82474420, .action = 111, .command = 9, .side = kForward, .dx = 3, .dy = 3,
+     .last = kLiftThenPopUpCheck},
+    {.name = "Fighter::StartLaunch111MediumBack", .address = 0x82474A28, .order = kActionFirst, .clears = kPush, .action = 111, .command = 10, .side = kBack,
+     .dx = 4, .dy = 4, .last = kLateTimer},
+    {.name = "Fighter::StartLaunch111MediumForward", .address = 0x82474B18, .order = kActionFirst, .clears = kPush, .action = 111, .command = 10,
+     .side = kForward, .dx = 4, .dy = 4, .last = kLateTimer},
+    {.name = "Fighter::StartLaunch111WeakBack", .address = 0x82474C28, .order = kActionFirst, .clears = kPush, .action = 111, .command = 11, .side = kBack,
+     .dx = 6, .dy = 6, .last = kLateTimer},
+    {.name = "Fighter::StartLaunch111WeakForward", .address = 0x82474D18, .order = kActionFirst, .clears = kPush, .action = 111, .command = 11,
+     .side = kForward, .dx = 6, .dy = 6, .last = kLateTimer},
+    {.name = "Fighter::StartLaunch102Back", .address = 0x824745B8, .order = kActionFirst, .action = 102, .command = 9, .side = kBack, .dx = 2, .dy = 0,
+     .last = kHalfGravity},
+    {.name = "Fighter::StartLaunch113Forward", .address = 0x824746B0, .order = kActionFirst, .action = 113, .command = 9, .side = kForward, .dx = 2, .dy = 0,
+     .last = kHalfGravity},
+    {.name = "Fighter::StartLaunch103Up", .address = 0x824747B0, .order = kActionFirst, .action = 103, .command = 9, .side = kUp, .dx = 0, .dy = 3,
+     .last = kLift},
+    {.name = "Fighter::StartLaunch104Down", .address = 0x824748C8, .order = kActionFirst, .action = 104, .command = 9, .side = kDown, .dx = 3, .dy = 3},
+    {.name = "Fighter::StartLaunch117", .address = 0x82475470, .order = kActionFirst, .clears = kTimerPushAndHitMask, .action = 117, .command = 9,
+     .side = kBack, .dx = 3, .dy = 6},
 });
 // clang-format on
 }  // namespace reaction_rows
