@@ -123,6 +123,6 @@ inline constexpr rex::ClassTable kControllerKind37Class{
     .name = "ControllerKind37",
     .image = ControllerKind37::kVTable,
     .rows = kApproachNearestSlots<ControllerKind37::ChooseAttackAAddress,
-                                      ControllerKind37::ChooseAttackBAddress>};
+                                  ControllerKind37::ChooseAttackBAddress>};
 
 }  // namespace qf

@@ -194,7 +194,7 @@ inline constexpr rex::ClassTable kControllerKind16Class{
     .name = "ControllerKind16",
     .image = ControllerKind16::kVTable,
     .rows = kApproachNearestSlots<ControllerKind16::ChooseActionAddress,
-                                      ControllerKind16::ThinkBAddress>};
+                                  ControllerKind16::ThinkBAddress>};
 
 // The think that ControllerKind16::ThinkB (column 0), ControllerKind23::ThinkA (column 1),
 // ControllerKind16::ChooseAction (column 2) and ControllerKind23::ChooseMove (column 3) share: the

@@ -36,6 +36,6 @@ inline constexpr rex::ClassTable kControllerKind06Class{
     .name = "ControllerKind06",
     .image = ControllerKind06::kVTable,
     .rows = kApproachNearestSlots<ControllerKind06::ChooseAttackAAddress,
-                                      ControllerKind06::ChooseAttackBAddress>};
+                                  ControllerKind06::ChooseAttackBAddress>};
 
 }  // namespace qf

@@ -181,6 +181,6 @@ inline constexpr rex::ClassTable kControllerKind35Class{
     .name = "ControllerKind35",
     .image = ControllerKind35::kVTable,
     .rows = kApproachNearestSlots<ControllerKind35::ChooseAttackAAddress,
-                                      ControllerKind35::ChooseAttackBAddress>};
+                                  ControllerKind35::ChooseAttackBAddress>};
 
 }  // namespace qf
