@@ -7,7 +7,7 @@ It reads every header and source of the game (generated/) and gathers:
   a family made from rows names its tables where it checks them, `.image == kBar`);
 - the lists `kXxx = std::to_array<const rex::ClassTable*>({&kFoo, ...})`, the module lists
   `kXxxClassTables` (such a list, or a join of them), and the lists that
-  `kGameClassTables = rex::JoinClassLists(...)` joins;
+  `kGameClassTables = rex::JoinClassLists(...)` joins, directly or through a list it joins;
 - the table stores: `....vtable = kBar;` (a named table constant).
 
 A store of a named table constant that no declaration names as its `.image` is a class whose table
@@ -29,7 +29,8 @@ LIST = re.compile(
 CHECKED_IMAGE = re.compile(rf"\.image\s*==\s*(?P<image>{QUALIFIED})")
 MODULE_LIST = re.compile(rf"\b(?P<list>k\w+ClassTables)\s*=")
 LISTED = re.compile(rf"&\s*(?P<name>{QUALIFIED})")
-JOINED = re.compile(r"\bkGameClassTables\s*=\s*rex::JoinClassLists\((?P<body>[^;]*)\)\s*;", re.S)
+JOINED = re.compile(r"\b(?P<list>k\w+ClassTables)\s*=\s*rex::JoinClassLists\((?P<body>[^;]*)\)\s*;",
+                    re.S)
 STORE = re.compile(rf"\bvtable\s*=\s*(?P<value>{QUALIFIED})\s*;")
 
 
@@ -39,7 +40,7 @@ def short(name):
 
 def check(files):
     """Findings for (path, text) pairs."""
-    declared, images, listed, lists, joined, stores = {}, set(), {}, set(), None, []
+    declared, images, listed, lists, joins, stores = {}, set(), {}, set(), {}, []
     for path, text in files:
         for m in DECLARED.finditer(text):
             declared.setdefault(m.group("name"), path)
@@ -53,8 +54,9 @@ def check(files):
         for m in MODULE_LIST.finditer(text):
             if m.group("list") != "kGameClassTables":
                 lists.add(m.group("list"))
-        if (m := JOINED.search(text)) is not None:
-            joined = {short(x.strip()) for x in m.group("body").split(",") if x.strip()}
+        for m in JOINED.finditer(text):
+            joins.setdefault(m.group("list"), set()).update(
+                short(x.strip()) for x in m.group("body").split(",") if x.strip())
         for m in STORE.finditer(text):
             line = text.count("\n", 0, m.start()) + 1
             stores.append((path, line, m.group("value")))
@@ -66,6 +68,16 @@ def check(files):
     for name, path in sorted(declared.items()):
         if name not in listed:
             findings.append(f"{path}: class table {name} is in no module's list")
+    # A list is joined when kGameClassTables joins it, or joins a list that joins it (a range's
+    # list joining its types' lists).
+    joined = None
+    if "kGameClassTables" in joins:
+        joined, todo = set(), ["kGameClassTables"]
+        while todo:
+            for name in joins.get(todo.pop(), ()):
+                if name not in joined:
+                    joined.add(name)
+                    todo.append(name)
     if joined is None:
         findings.append("game_functions.h: no kGameClassTables join")
     else:
@@ -85,7 +97,8 @@ void ConstructOther(Guest g, GuestAddr w) { g.ref<Widget>(w).base.vtable = ui::k
 void ConstructOwn(Guest g, GuestAddr w) { g.ref<Widget>(w).vtable = rex::ClassTableAddress(g, kWidgetClass); }
 """),
     ("planted/widgets_functions.h", """
-inline constexpr auto kWidgetsClassTables = std::to_array<const rex::ClassTable*>({&kWidgetClass});
+inline constexpr auto kButtonClassTables = std::to_array<const rex::ClassTable*>({&kWidgetClass});
+inline constexpr auto kWidgetsClassTables = rex::JoinClassLists(kButtonClassTables);
 inline constexpr auto kMenusClassTables = std::to_array<const rex::ClassTable*>({});
 """),
     ("planted/game_functions.h", """
