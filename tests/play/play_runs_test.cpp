@@ -774,7 +774,6 @@ std::vector<PadHold> PressAEveryHalfSecond(int until) {
 // Player 1 fights as a player does once the stage hands it play: from frame `from` on it holds the
 // direction towards its opponents on the pad's cross and presses the first attack (A) every 20
 // frames, beside the half-second presses of A that close the stage's messages.
-constexpr uint16_t kPadLeft = 0x4;
 // The frame by which the stages below have handed play to the players.
 constexpr int kStagePlayFrom = 250;
 std::vector<PadHold> FightFrom(int from, int until, uint16_t towards) {
