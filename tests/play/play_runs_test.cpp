@@ -771,11 +771,11 @@ std::vector<PadHold> PressAEveryHalfSecond(int until) {
   for (int frame = 90; frame < until; frame += 30) presses.push_back(PressA(frame));
   return presses;
 }
+// The frame by which the stages below have handed play to the players.
+constexpr int kStagePlayFrom = 250;
 // Player 1 fights as a player does once the stage hands it play: from frame `from` on it holds the
 // direction towards its opponents on the pad's cross and presses the first attack (A) every 20
 // frames, beside the half-second presses of A that close the stage's messages.
-// The frame by which the stages below have handed play to the players.
-constexpr int kStagePlayFrom = 250;
 std::vector<PadHold> FightFrom(int from, int until, uint16_t towards) {
   constexpr int kAttackEvery = 20;
   return Holds({PressAEveryHalfSecond(until),
