@@ -23,7 +23,7 @@ class Type11Test : public WaveStageTest {
     MakeStage(kStageType11Table,
               {{Stage::kSlotDeletingDestructor, StageType11::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType11::AdvanceEventsAddress},
-               {Stage::kSlotSetSlotValue, StageType11::InterpretSlotCommandsAddress}},
+               {Stage::kSlotSetSlotValue, WaveStage::InterpretSlotCommandsAddress}},
               {{kStageType11Task1Table,
                 {{StageTask::kSlotRun, StageType11Task1::RunAddress},
                  {StageTask::kSlotIsFinished, kTypes51To65FinishedTests[1].address}}},

@@ -5,8 +5,8 @@
 // bigger under the game rule option. Either event takes an end route instead when the banner's
 // choice has set GameState +944: it waits for the message window and ends the stage. The scripts
 // drive the player slots 1 and 2, the wave slots 8 to 16 and slot 20 through the slot command
-// interpreter of type 11. The types differ only in their rows: their classes, wave tables and the
-// next stage their end route chooses. Guest main thread only.
+// interpreter they share (WaveStage::InterpretSlotCommands). The types differ only in their rows:
+// their classes, wave tables and the next stage their end route chooses. Guest main thread only.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +16,7 @@
 #include "core/handles/handle.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 
@@ -34,6 +35,12 @@ struct WaveStage {
   Stage stage;
   be<uint32_t> waveCounter;  // +203960: 0 at construction, at most 100
   be<uint32_t> unused203964;
+
+  // Stage slot 13 of types 11 and 5 (also named StageType11::InterpretSlotCommands and
+  // RunSlotCommand): commands 2 to 11 for the slot's fighter; -1 for an empty slot; the role is
+  // not read.
+  QF_STATIC_ROUTINE(0x825853D8, int32_t, InterpretSlotCommands, GuestAddr stage, int32_t slot,
+                    uint32_t role);
 };
 static_assert(offsetof(WaveStage, waveCounter) == 203960);
 static_assert(sizeof(WaveStage) == 203968);

@@ -3,8 +3,8 @@
 // that makes the groups bigger under the game rule option. Both events can take an end route
 // instead (GameState +944 set by the banner's choice): they wait for the message window and end
 // the stage. The scripts drive the player slots 1 and 2, the enemy slots 8 to 16 and slot 20; the
-// stage has no interpreter of its own (its slot 13 is type 11's) and no controller. Guest main
-// thread only.
+// stage has no interpreter of its own (its slot 13 is the wave fight's, which type 11 shares) and
+// no controller. Guest main thread only.
 #pragma once
 
 #include <array>
@@ -21,7 +21,6 @@
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
 #include "stages/shape/wave_stage.h"
-#include "stages/types_07_13/stage_type_11.h"
 
 namespace qf {
 
@@ -54,7 +53,7 @@ using StageType05Task = WaveStageTask;
 // The wave fight's class (WaveStage: the Stage and the wave counter).
 struct StageType05 : WaveStage {
   // Stage::Construct, this class's table, the wave counter cleared, PlayWork's first x range and
-  // depth word set. Answers the stage. The stage's slot 13 is type 11's interpreter.
+  // depth word set. Answers the stage. The stage's slot 13 is the wave fight's interpreter.
   QF_STATIC_ROUTINE(0x8257A3D0, GuestAddr, Construct, GuestAddr stage);
   static void Destruct(Guest g, GuestAddr stage);
   QF_STATIC_ROUTINE(0x8257A4D8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
@@ -86,12 +85,12 @@ static_assert(sizeof(StageType05) == 203968);
 static_assert(kStageClassRows[5].size == sizeof(StageType05) &&
               kStageClassRows[5].constructor == StageType05::ConstructAddress);
 
-// Slots 0 and 11 are answered by this type's routines, slot 13 by type 11's interpreter; the data
-// getters' and slot 12's words are the image's business.
+// Slots 0 and 11 are answered by this type's routines, slot 13 by the wave fight's interpreter; the
+// data getters' and slot 12's words are the image's business.
 inline constexpr auto kStageType05Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType05::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType05::AdvanceEventsAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType11::InterpretSlotCommandsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, WaveStage::InterpretSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType05Class{
     .name = "StageType05", .image = kStageType05Table, .rows = kStageType05Slots};

@@ -2,9 +2,9 @@
 // repeated, one wave per repetition, until GameState +945 turns negative, each repetition raising
 // the wave counter that makes the waves bigger under the game rule option. Both events take an end
 // route instead when the banner's choice has set GameState +944 (the stage then ends with +944 =
-// 12). The scripts are the wave fight's shapes (shared with type 5); the class's own slot command
-// interpreter (stage slot 13, which type 5's table also names) carries out commands 2 to 11 for the
-// player slots 1 and 2 and the wave slots 8 to 16. Guest main thread only.
+// 12). The scripts are the wave fight's shapes (shared with type 5), and so is the slot command
+// interpreter (stage slot 13, WaveStage::InterpretSlotCommands) that carries out commands 2 to 11
+// for the player slots 1 and 2 and the wave slots 8 to 16. Guest main thread only.
 #pragma once
 
 #include <array>
@@ -57,10 +57,6 @@ struct StageType11 : WaveStage {
   QF_STATIC_ROUTINE(0x82586A78, void, AdvanceEvents, GuestAddr stage);
   QF_STATIC_ROUTINE(0x82586508, uint32_t, SpawnEventTask1, GuestAddr stage);
   QF_STATIC_ROUTINE(0x82586628, uint32_t, SpawnEventTask2, GuestAddr stage);
-  // Stage slot 13 of types 11 and 5 (also named RunSlotCommand): commands 2 to 11 for the slot's
-  // fighter; -1 for an empty slot; the role is not read.
-  QF_STATIC_ROUTINE(0x825853D8, int32_t, InterpretSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
 
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType11Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType11Getters, 1);
@@ -84,7 +80,7 @@ QF_ROUTINE(0x825851E8, void, StageType11SpawnWave, uint32_t wave);
 inline constexpr auto kStageType11Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType11::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType11::AdvanceEventsAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType11::InterpretSlotCommandsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, WaveStage::InterpretSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType11Class{
     .name = "StageType11", .image = kStageType11Table, .rows = kStageType11Slots};
@@ -141,7 +137,7 @@ inline constexpr auto kStageType11Functions =
                                QF_ROUTINE_ENTRY(StageType11::Construct),
                                QF_ROUTINE_ENTRY(StageType11::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType11SpawnWave),
-                               QF_ROUTINE_ENTRY(StageType11::InterpretSlotCommands),
+                               QF_ROUTINE_ENTRY(WaveStage::InterpretSlotCommands),
                                QF_ROUTINE_ENTRY(StageType11Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType11Task1::Step),
                                QF_ROUTINE_ENTRY(StageType11Task2::Construct),

@@ -1,6 +1,6 @@
-// Stage type 11's slot command interpreter: the commands left alone, the starts, the placing of
-// the players, the formation and its 640.0 stride, the gathering order, the refill and the lines
-// pushed into the message window.
+// The wave fight's slot command interpreter (on type 11's stage): the commands left alone, the
+// starts, the placing of the players, the formation and its 640.0 stride, the gathering order, the
+// refill and the lines pushed into the message window.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -23,7 +23,7 @@ class Type11CommandsTest : public StageTypeTest {
     MakeStage(kStageType11Table,
               {{Stage::kSlotDeletingDestructor, StageType11::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType11::AdvanceEventsAddress},
-               {Stage::kSlotSetSlotValue, StageType11::InterpretSlotCommandsAddress}},
+               {Stage::kSlotSetSlotValue, WaveStage::InterpretSlotCommandsAddress}},
               {}, sizeof(StageType11));
     for (auto& e : State().slotEntries) e = -1;
     TakeMessages();  // the window rests idle
@@ -36,7 +36,7 @@ class Type11CommandsTest : public StageTypeTest {
   }
   int32_t Run(uint32_t slot, int32_t command) {
     Block().commands[slot] = command;
-    return StageType11::InterpretSlotCommands(g(), stage_, int32_t(slot), 99);
+    return WaveStage::InterpretSlotCommands(g(), stage_, int32_t(slot), 99);
   }
   std::vector<SlotCall> MovesTo() { return CallsOf(stage_fighter::kSlotMoveTo); }
 

@@ -1,4 +1,4 @@
-// Stage type 11's slot command interpreter (commands 2 to 11, stage slot 13 of types 11 and 5):
+// The wave fight's slot command interpreter (commands 2 to 11, stage slot 13 of types 11 and 5):
 // the player fighters' placing, gathering and lines, the wave's formation, and everyone's refill.
 #include <array>
 #include <cstdint>
@@ -8,7 +8,8 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
-#include "stages/types_07_13/stage_type_11.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/shape/wave_stage.h"
 #include "world/actions/command_dispatch.h"
 #include "world/fighters/fighter.h"
 #include "world/objects/game_object.h"
@@ -218,7 +219,7 @@ static_assert(kCommands.size() == 10);
 
 }  // namespace
 
-int32_t StageType11::InterpretSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
+int32_t WaveStage::InterpretSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
   return RunSlotCommands(g, stage, slot, role, kCommands);
 }
 
