@@ -122,12 +122,12 @@ TEST(PlayImage, TheStageTypesTablesHoldTheStagesRoutinesTheyDoNotAnswerThemselve
   PlayGame game;
   const rex::GuestAddr update = game.g().u32(kStageTable + 4 * Scene::kSlotUpdate);
   ASSERT_EQ(rex::Runtime::current()->LookupFunction(update), &rex::GuestEntry<&Stage::Update>);
-  EXPECT_EQ(game.g().u32(kStageType01Table + 4 * Scene::kSlotUpdate), update);
-  EXPECT_EQ(game.g().u32(kStageType04Table + 4 * Stage::kSlotDraw),
+  EXPECT_EQ(game.g().u32(StageType01::kVTable + 4 * Scene::kSlotUpdate), update);
+  EXPECT_EQ(game.g().u32(StageType04::kVTable + 4 * Stage::kSlotDraw),
             game.g().u32(kStageTable + 4 * Stage::kSlotDraw));
-  EXPECT_EQ(game.g().u32(kStageType01Table), StageType01::DeletingDestructorAddress)
+  EXPECT_EQ(game.g().u32(StageType01::kVTable), StageType01::DeletingDestructorAddress)
       << "each type keeps its own destructor";
-  EXPECT_NE(game.g().u32(kStageType01Task1Table + 4 * Scene::kSlotUpdate), update);
+  EXPECT_NE(game.g().u32(StageType01Task1::kVTable + 4 * Scene::kSlotUpdate), update);
 }
 
 // The widget family's tables hold their base class's words where they answer nothing themselves,
@@ -216,11 +216,11 @@ TEST(PlayData, TheAreaStagesFindTheirAreaListsAndTheThinClassesAnEventMethod) {
       }
     }
   }
-  EXPECT_EQ(game.g().u32(kStageType38Table + 4 * Stage::kSlotRunSteps),
+  EXPECT_EQ(game.g().u32(StageType38::kVTable + 4 * Stage::kSlotRunSteps),
             StageType32::AdvanceEventsAddress);
-  EXPECT_EQ(game.g().u32(kStageType42And44Table + 4 * Stage::kSlotRunSteps),
+  EXPECT_EQ(game.g().u32(StageType42And44::kVTable + 4 * Stage::kSlotRunSteps),
             StageType47::AdvanceEventsAddress);
-  EXPECT_EQ(game.g().u32(kStageType47Table + 4 * Stage::kSlotRunSteps),
+  EXPECT_EQ(game.g().u32(StageType47::kVTable + 4 * Stage::kSlotRunSteps),
             StageType47::AdvanceEventsAddress)
       << "a class with its own event method keeps it";
 }
@@ -759,7 +759,7 @@ TEST(PlayImage, StageType1IsMadeByCreateStageAndRunsItsFirstEvent) {
   const std::set<rex::GuestAddr> before = game.UnansweredAddresses();
   const rex::GuestAddr stage = StartStage(game, 1);
   ASSERT_NE(stage, 0u);
-  EXPECT_EQ(game.g().u32(stage), kStageType01Table);
+  EXPECT_EQ(game.g().u32(stage), StageType01::kVTable);
   GameState& gs = GameStateView(game.g());
   TickStage(game, stage);
   EXPECT_NE(game.g().ref<Stage>(stage).eventTask, 0u);
@@ -780,7 +780,7 @@ TEST(PlayImage, StageType4IsMadeByCreateStageAndEndsPastItsCentre) {
   const std::set<rex::GuestAddr> before = game.UnansweredAddresses();
   const rex::GuestAddr stage = StartStage(game, 4);
   ASSERT_NE(stage, 0u);
-  EXPECT_EQ(game.g().u32(stage), kStageType04Table);
+  EXPECT_EQ(game.g().u32(stage), StageType04::kVTable);
   GameState& gs = GameStateView(game.g());
   TickStage(game, stage);
   EXPECT_EQ(gs.scriptByte945, 0);
@@ -801,7 +801,7 @@ TEST(PlayImage, StageType0IsMadeByCreateStageForEveryByteItHasNoClassForAndRunsI
     const std::set<rex::GuestAddr> before = game.UnansweredAddresses();
     const rex::GuestAddr stage = StartStage(game, byte);
     ASSERT_NE(stage, 0u);
-    EXPECT_EQ(game.g().u32(stage), kStageType00Table);
+    EXPECT_EQ(game.g().u32(stage), StageType00::kVTable);
     GameState& gs = GameStateView(game.g());
     TickStage(game, stage);
     EXPECT_EQ(gs.stageEvent, 1);
@@ -824,7 +824,7 @@ TEST(PlayImage, TheWaveStagesAreMadeByCreateStageAndBringTheirFirstEventToTheBan
     uint8_t type;
     rex::GuestAddr table;
   };
-  for (const Case c : {Case{5, kStageType05Table}, Case{11, kStageType11Table}}) {
+  for (const Case c : {Case{5, StageType05::kVTable}, Case{11, StageType11::kVTable}}) {
     SCOPED_TRACE(int(c.type));
     PlayGame game;
     game.Start();
@@ -857,7 +857,7 @@ TEST(PlayImage, TheInterludeAndTheMarkAndEndStageAreMadeByCreateStageAndEndTheir
     int32_t record;
     int ticks;  // until the end byte
   };
-  for (const Case c : {Case{7, kStageType07Table, 2, 99}, Case{8, kStageType08Table, 4, 2}}) {
+  for (const Case c : {Case{7, StageType07::kVTable, 2, 99}, Case{8, StageType08::kVTable, 4, 2}}) {
     SCOPED_TRACE(int(c.type));
     PlayGame game;
     game.Start();
@@ -890,12 +890,12 @@ TEST(PlayImage, StageType2IsMadeByCreateStageAndWalksItsLeaderIn) {
   const std::set<rex::GuestAddr> before = game.UnansweredAddresses();
   const rex::GuestAddr stage = StartStage(game, 2);
   ASSERT_NE(stage, 0u);
-  EXPECT_EQ(game.g().u32(stage), kStageType02Table);
+  EXPECT_EQ(game.g().u32(stage), StageType02::kVTable);
   GameState& gs = GameStateView(game.g());
   TickStage(game, stage);
   const rex::GuestAddr task = game.g().ref<Stage>(stage).eventTask;
   ASSERT_NE(task, 0u);
-  EXPECT_EQ(game.g().u32(task), kStageType02Task1Table);
+  EXPECT_EQ(game.g().u32(task), StageType02Task1::kVTable);
   EXPECT_EQ(gs.stageEvent, 1);
   for (int i = 0; i < 120; ++i) TickStage(game, stage);
   EXPECT_EQ(gs.stageEvent, 1);
@@ -926,12 +926,12 @@ TEST(PlayImage, StageType9IsMadeByCreateStageAndDropsItsKind15FightersIn) {
   const std::set<rex::GuestAddr> before = game.UnansweredAddresses();
   const rex::GuestAddr stage = StartStage(game, 9);
   ASSERT_NE(stage, 0u);
-  EXPECT_EQ(game.g().u32(stage), kStageType09Table);
+  EXPECT_EQ(game.g().u32(stage), StageType09::kVTable);
   Stage& s = game.g().ref<Stage>(stage);
   s.stageFader.idle = 1;
   for (int i = 0; i < 5; ++i) TickStage(game, stage);
   ASSERT_NE(s.eventTask, 0u);
-  EXPECT_EQ(game.g().u32(s.eventTask), kStageType09Task1Table);
+  EXPECT_EQ(game.g().u32(s.eventTask), StageType09Task1::kVTable);
   EXPECT_EQ(GameStateView(game.g()).stageEvent, 1);
   for (uint32_t slot : {9u, 10u, 11u}) {
     const rex::GuestAddr f = SlotFighter(game.g(), slot);
@@ -952,13 +952,13 @@ TEST(PlayImage, StageType3IsMadeByCreateStageAndSetsUpItsOpening) {
   const std::set<rex::GuestAddr> before = game.UnansweredAddresses();
   const rex::GuestAddr stage = StartStage(game, 3);
   ASSERT_NE(stage, 0u);
-  EXPECT_EQ(game.g().u32(stage), kStageType03Table);
+  EXPECT_EQ(game.g().u32(stage), StageType03::kVTable);
   for (const Handle& h : game.g().ref<StageType03>(stage).effects)
     EXPECT_EQ(uint32_t(h.holder), 0u);
   TickStage(game, stage);
   const rex::GuestAddr task = game.g().ref<Stage>(stage).eventTask;
   ASSERT_NE(task, 0u);
-  EXPECT_EQ(game.g().u32(task), kStageType03Task1Table);
+  EXPECT_EQ(game.g().u32(task), StageType03Task1::kVTable);
   EXPECT_EQ(GameStateView(game.g()).stageEvent, 1);
   for (int i = 0; i < 10; ++i) TickStage(game, stage);
   EXPECT_GE(game.g().ref<StageTask>(task).step.current, 1);

@@ -443,7 +443,7 @@ static_assert(kStageType20Getters[3].value - kStageType20Getters[2].value == siz
 static_assert(kStageType23Getters[4].value - kStageType23Getters[3].value == sizeof(StageFileList));
 static_assert(kStageType25Getters[4].value - kStageType25Getters[3].value == sizeof(StageFileList));
 static_assert(kStageType61Getters[6].value - kStageType61Getters[5].value == sizeof(StageFileList));
-static_assert(kStageType37Table - kStageType37Getters[4].value == sizeof(StageFileList));
+static_assert(StageType37::kVTable - kStageType37Getters[4].value == sizeof(StageFileList));
 static_assert(kStageType03Getters[5].value - kStageType03Getters[4].value == sizeof(StageFileList));
 
 void PlantStageFighterFiles(rex::Guest g, rex::GuestHeap& heap) {

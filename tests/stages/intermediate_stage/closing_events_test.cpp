@@ -58,11 +58,14 @@ TEST_F(ClosingEventsTest, ConstructionClearsTheBlockAndSetsTheFadeOfEvents13And1
     int32_t timer;
   };
   for (const Case& c :
-       {Case{IntermediateStageEventTask13::Construct, 76, kIntermediateStageEventTask13Table, 112},
-        Case{IntermediateStageEventTask14::Construct, 88, kIntermediateStageEventTask14Table, 112},
-        Case{IntermediateStageEventTask15::Construct, 76, kIntermediateStageEventTask15Table, 0},
-        Case{IntermediateStageEventTask16::Construct, 76, kIntermediateStageEventTask16Table, 0},
-        Case{IntermediateStageEventTask17::Construct, 76, kIntermediateStageEventTask17Table, 0}}) {
+       {Case{IntermediateStageEventTask13::Construct, 76, IntermediateStageEventTask13::kVTable,
+             112},
+        Case{IntermediateStageEventTask14::Construct, 88, IntermediateStageEventTask14::kVTable,
+             112},
+        Case{IntermediateStageEventTask15::Construct, 76, IntermediateStageEventTask15::kVTable, 0},
+        Case{IntermediateStageEventTask16::Construct, 76, IntermediateStageEventTask16::kVTable, 0},
+        Case{IntermediateStageEventTask17::Construct, 76, IntermediateStageEventTask17::kVTable,
+             0}}) {
     Block().commands[5] = 9;
     Block().tickCountdown = 77;
     const GuestAddr t = Alloc(c.size + 8);

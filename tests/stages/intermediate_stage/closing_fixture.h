@@ -68,7 +68,7 @@ class ClosingTest : public StageTypeTest {
           &kIntermediateStageEventTask17Class, &kIntermediateStageSpecialEventTaskClass}) {
       for (const rex::SlotRow& row : cls->rows) image().U32(cls->image + 4 * row.slot, row.address);
     }
-    MakeStage(kIntermediateStageTable,
+    MakeStage(IntermediateStage::kVTable,
               {{Stage::kSlotDeletingDestructor, IntermediateStage::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, dispatch},
                {Stage::kSlotSetSlotValue, interpret},

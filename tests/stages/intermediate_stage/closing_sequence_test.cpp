@@ -27,14 +27,14 @@ TEST_F(ClosingSequenceTest, TheSpecialEventWaitsOnItsCreationPassThenBranches) {
     GuestAddr table;  // the task the next state makes in the same pass (0: none)
     uint8_t event;
   };
-  for (const Case& c : {Case{35, 105, kIntermediateStageEventTask16Table, 16},
-                        Case{37, 106, kIntermediateStageEventTask17Table, 17}, Case{31, 101, 0, 8},
-                        Case{32, 101, 0, 8}, Case{0, 101, 0, 8}}) {
+  for (const Case& c : {Case{35, 105, IntermediateStageEventTask16::kVTable, 16},
+                        Case{37, 106, IntermediateStageEventTask17::kVTable, 17},
+                        Case{31, 101, 0, 8}, Case{32, 101, 0, 8}, Case{0, 101, 0, 8}}) {
     DropTask();
     State().nextStageType = c.branch;
     Enter(100);
     Advance();
-    EXPECT_EQ(TaskTable(), kIntermediateStageSpecialEventTaskTable);
+    EXPECT_EQ(TaskTable(), IntermediateStageSpecialEventTask::kVTable);
     EXPECT_EQ((std::tuple{Phase(), int(State().stageEvent)}), (std::tuple{int16_t(100), 8}));
     Advance();  // the task still runs
     EXPECT_EQ(Phase(), 100);
@@ -52,9 +52,9 @@ TEST_F(ClosingSequenceTest, Slot8sSignalStartsAction101AndChoosesTheClosingEvent
     int16_t next;
     GuestAddr table;
   };
-  for (const Case& c : {Case{31, 103, kIntermediateStageEventTask14Table},
-                        Case{32, 104, kIntermediateStageEventTask15Table},
-                        Case{35, 102, kIntermediateStageEventTask13Table}}) {
+  for (const Case& c : {Case{31, 103, IntermediateStageEventTask14::kVTable},
+                        Case{32, 104, IntermediateStageEventTask15::kVTable},
+                        Case{35, 102, IntermediateStageEventTask13::kVTable}}) {
     DropTask();
     slot_calls_.clear();
     signaller_ = Put(8);
@@ -95,11 +95,11 @@ TEST_F(ClosingSequenceTest, EachClosingEventSpawnsOnceAndHandsOnWhenItsTaskIsGon
     uint8_t event;
     uint32_t size;
   };
-  for (const Case& c : {Case{102, kIntermediateStageEventTask13Table, 13, 76},
-                        Case{103, kIntermediateStageEventTask14Table, 14, 88},
-                        Case{104, kIntermediateStageEventTask15Table, 15, 76},
-                        Case{105, kIntermediateStageEventTask16Table, 16, 76},
-                        Case{106, kIntermediateStageEventTask17Table, 17, 76}}) {
+  for (const Case& c : {Case{102, IntermediateStageEventTask13::kVTable, 13, 76},
+                        Case{103, IntermediateStageEventTask14::kVTable, 14, 88},
+                        Case{104, IntermediateStageEventTask15::kVTable, 15, 76},
+                        Case{105, IntermediateStageEventTask16::kVTable, 16, 76},
+                        Case{106, IntermediateStageEventTask17::kVTable, 17, 76}}) {
     DropTask();
     Enter(c.state);
     Advance();
@@ -127,7 +127,7 @@ TEST_F(ClosingSequenceTest, AClosingEventWithoutMemoryIsTriedAgainWritingNoEvent
   heap().FailAll(false);
   Advance();
   EXPECT_EQ((std::tuple{TaskTable(), int(State().stageEvent), Phase()}),
-            (std::tuple{kIntermediateStageEventTask13Table, 13, int16_t(102)}));
+            (std::tuple{IntermediateStageEventTask13::kVTable, 13, int16_t(102)}));
 }
 
 }  // namespace

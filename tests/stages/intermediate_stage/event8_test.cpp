@@ -106,7 +106,7 @@ TEST_F(SpecialEventTest, ConstructionClearsTheBlockButKeepsTheViewsHalfWidthAndL
   for (uint8_t i = 0; i < 8; ++i) EXPECT_EQ(Block().participants[i], i + 1);
   const Special& e = g().ref<Special>(t);
   EXPECT_EQ((std::tuple{uint32_t(e.task.vtable), uint32_t(e.selected), int(e.show)}),
-            (std::tuple{kIntermediateStageSpecialEventTaskTable, 0u, 0}));
+            (std::tuple{IntermediateStageSpecialEventTask::kVTable, 0u, 0}));
   for (int32_t r : e.results) EXPECT_EQ(r, 0);
   for (const GraphicsObjectQuad& q : e.members) {
     EXPECT_EQ((std::tuple{uint32_t(q.base.layer), float(q.pivot.x), float(q.pivot.y),

@@ -35,7 +35,7 @@ class IntermediateCommandsTest : public StageTypeTest {
   IntermediateCommandsTest()
       : StageTypeTest(
             {Fighter::kSlotMotionGate, Fighter::kSlotActionDone, Fighter::kSlotStepHook}) {
-    MakeStage(kIntermediateStageTable,
+    MakeStage(IntermediateStage::kVTable,
               {{Stage::kSlotDeletingDestructor, IntermediateStage::DeletingDestructorAddress},
                {Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress}},
               {}, sizeof(IntermediateStage));

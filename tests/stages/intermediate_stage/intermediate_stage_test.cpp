@@ -17,7 +17,7 @@ TEST_F(IntermediateStageTest, ConstructionClearsItsByteAndStoresItsTable) {
   const GuestAddr stage = crt::OperatorNew(g(), sizeof(IntermediateStage));
   std::memset(g().host(stage), 0xA5, sizeof(IntermediateStage));
   EXPECT_EQ(IntermediateStage::Construct(g(), stage), stage);
-  EXPECT_EQ(g().u32(stage), kIntermediateStageTable);
+  EXPECT_EQ(g().u32(stage), IntermediateStage::kVTable);
   EXPECT_EQ(IntermediateStageView(g(), stage).commandOnce, 0);
   EXPECT_EQ(IntermediateStage::DeletingDestructor(g(), stage, 0), stage);
   EXPECT_NE(heap().BlockSize(stage), 0u);  // bit 0 clear: still allocated

@@ -20,7 +20,7 @@ constexpr int32_t U(int32_t whole) {
 class Type11CommandsTest : public StageTypeTest {
  protected:
   Type11CommandsTest() {
-    MakeStage(kStageType11Table,
+    MakeStage(StageType11::kVTable,
               {{Stage::kSlotDeletingDestructor, StageType11::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType11::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, WaveStage::InterpretSlotCommandsAddress}},

@@ -30,16 +30,16 @@ constexpr int32_t U(int32_t whole) {
 class Type00Test : public StageTypeTest {
  protected:
   Type00Test() {
-    MakeStage(kStageType00Table,
+    MakeStage(StageType00::kVTable,
               {{Stage::kSlotDeletingDestructor, StageType00::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType00::AdvanceEventsAddress},
                {GamePlayScene::kSlotCreateController, StageType00::CreateStageControllerAddress},
                {Stage::kSlotSetSlotValue, StageType00::RunSlotCommandAddress}},
-              {{kStageType00Task1Table,
+              {{StageType00Task1::kVTable,
                 {{StageTask::kSlotRun, StageType00Task1::RunAddress},
                  {StageTask::kSlotIsFinished, StageType00Task1Finished::IsFinishedAddress}}},
-               {kStageType00Task2Table, {{StageTask::kSlotRun, StageType00Task2::RunAddress}}},
-               {kStageType00Task3Table, {{StageTask::kSlotRun, StageType00Task3::RunAddress}}}});
+               {StageType00Task2::kVTable, {{StageTask::kSlotRun, StageType00Task2::RunAddress}}},
+               {StageType00Task3::kVTable, {{StageTask::kSlotRun, StageType00Task3::RunAddress}}}});
     for (int32_t k = 0; k < 5; ++k) S().principalSlots[k] = k + 1;
     for (auto& e : State().slotEntries) e = -1;
     TakeMessages();  // the window rests idle
@@ -88,7 +88,7 @@ TEST_F(Type00Test, TheFirstTickMakesEvent1AndEntersTheBattleWhichWaitsForIt) {
   S().stepTimer.count = 5;
   Tick();
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(uint32_t(T().vtable), kStageType00Task1Table);
+  EXPECT_EQ(uint32_t(T().vtable), StageType00Task1::kVTable);
   EXPECT_EQ(State().stageEvent, 1);
   EXPECT_EQ(Phase(), StageType00::kBattlePhase);
   EXPECT_EQ(int32_t(Block().tickCountdown), 0);  // the battle did nothing while the task runs
@@ -108,7 +108,7 @@ TEST_F(Type00Test, Phase2WaitsForATaskThenMakesEvent2AndLaterPhasesDoNothing) {
   Put(1);
   StageType00::AdvanceEvents(g(), stage_);
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(uint32_t(T().vtable), kStageType00Task2Table);
+  EXPECT_EQ(uint32_t(T().vtable), StageType00Task2::kVTable);
   EXPECT_EQ(State().stageEvent, 2);
   EXPECT_EQ(S().stepLatch.pending, StageType00::kFinalPhase);
   for (int16_t phase : {int16_t(3), int16_t(32767), int16_t(-1)}) {
@@ -157,7 +157,7 @@ TEST_F(Type00Test, WithoutMemoryTheOpeningIsSkippedAndTheClosingTaskIsTriedNextT
   heap().FailAll(false);
   Battle();
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(uint32_t(T().vtable), kStageType00Task3Table);
+  EXPECT_EQ(uint32_t(T().vtable), StageType00Task3::kVTable);
   EXPECT_EQ(State().stageEvent, 3);
   EXPECT_EQ(S().stepLatch.pending, StageType00::kFinalPhase);
 }
@@ -191,7 +191,7 @@ TEST_F(Type00Test, APlayerAtTheExitFacingRightLeavesAndEvent3FollowsWhenNoneIsLe
       EXPECT_EQ(uint32_t(g().ref<FighterController>(
                                 HandleGet(g(), rex::AddrOf(p1, &GameObject::controlLink)))
                              .base.vtable),
-                kStageType00Controller49Table);
+                StageType00Controller49::kVTable);
     }
   }
   Battle();
@@ -217,7 +217,7 @@ TEST_F(Type00Test, TheCountdownFallsPerEmptySlotAndTheEnemyEntersWithItsControll
   const GuestAddr c = HandleGet(g(), rex::AddrOf(f, &GameObject::controlLink));
   ASSERT_NE(c, 0u);
   const FighterController& ctl = g().ref<FighterController>(c);
-  EXPECT_EQ(uint32_t(ctl.base.vtable), kStageType00Controller50Table);
+  EXPECT_EQ(uint32_t(ctl.base.vtable), StageType00Controller50::kVTable);
   EXPECT_EQ(int32_t(ctl.words68[0]), U(448));
   EXPECT_EQ(int32_t(ctl.words68[1]), 0);  // slot 9: lane 0
   EXPECT_EQ(uint32_t(g().ref<StageType00Controller50>(c).stage), stage_);
@@ -245,7 +245,7 @@ TEST_F(Type00Test, AtTick9000TheEnemiesRunOffNoneEntersAndTheBattleEndsWhenTheyA
   EXPECT_EQ(O(enemy).small.boxLists, 0xFF);
   const GuestAddr c = HandleGet(g(), rex::AddrOf(enemy, &GameObject::controlLink));
   ASSERT_NE(c, 0u);
-  EXPECT_EQ(uint32_t(g().ref<FighterController>(c).base.vtable), kStageType00Controller51Table);
+  EXPECT_EQ(uint32_t(g().ref<FighterController>(c).base.vtable), StageType00Controller51::kVTable);
   EXPECT_EQ(S().stepLatch.pending, StageType00::kBattlePhase);
   PlaceInSlot(10, 0);
   Battle();
@@ -630,8 +630,8 @@ TEST_F(Type00Test, OnlyKinds49To51MakeControllers) {
   heap().FailAll(true);
   EXPECT_EQ(StageType00::CreateStageController(g(), stage_, 50), 0u);
   heap().FailAll(false);
-  const GuestAddr tables[] = {kStageType00Controller49Table, kStageType00Controller50Table,
-                              kStageType00Controller51Table};
+  const GuestAddr tables[] = {StageType00Controller49::kVTable, StageType00Controller50::kVTable,
+                              StageType00Controller51::kVTable};
   for (int16_t kind = 49; kind <= 51; ++kind) {
     const GuestAddr junk = crt::OperatorNew(g(), 84);
     std::memset(g().host(junk), 0xA5, 84);

@@ -29,12 +29,12 @@ constexpr int32_t U(int32_t whole) {
 class Type01Test : public StageTypeTest {
  protected:
   Type01Test() {
-    MakeStage(kStageType01Table,
+    MakeStage(StageType01::kVTable,
               {{Stage::kSlotDeletingDestructor, StageType01::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType01::AdvanceEventsAddress},
                {GamePlayScene::kSlotCreateController, StageType01::CreateStageControllerAddress},
                {Stage::kSlotSetSlotValue, StageType01::RunSlotCommandAddress}},
-              {{kStageType01Task1Table,
+              {{StageType01Task1::kVTable,
                 {{StageTask::kSlotRun, StageType01Task1::RunAddress},
                  {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[1].address}}}});
     for (int32_t k = 0; k < 5; ++k) S().principalSlots[k] = k + 1;
@@ -401,7 +401,7 @@ TEST_F(Type01EventTest,
   EXPECT_EQ(Task(), 0u);
   const GuestAddr c = HandleGet(g(), rex::AddrOf(party_[0], &GameObject::controlLink));
   ASSERT_NE(c, 0u);
-  EXPECT_EQ(uint32_t(g().ref<FighterController>(c).base.vtable), kStageType01Controller49Table);
+  EXPECT_EQ(uint32_t(g().ref<FighterController>(c).base.vtable), StageType01Controller49::kVTable);
   EXPECT_EQ(uint32_t(g().ref<StageType01Controller49>(c).stage), stage_);
   EXPECT_EQ(O(party_[0]).actor.areaExempt, 1);
   // No fighter in principal slot 0: no controller, the event still ends. (Emptied once the
@@ -505,7 +505,7 @@ TEST_F(Type01Test, OnlyKind49MakesAControllerAndItsBaseMustBeBuilt) {
   const GuestAddr c = StageType01::CreateStageController(g(), stage_, 49);
   ASSERT_NE(c, 0u);
   EXPECT_EQ(uint32_t(g().ref<StageType01Controller49>(c).stage), stage_);
-  EXPECT_EQ(uint32_t(g().ref<FighterController>(c).base.vtable), kStageType01Controller49Table);
+  EXPECT_EQ(uint32_t(g().ref<FighterController>(c).base.vtable), StageType01Controller49::kVTable);
 }
 
 TEST_F(Type01Test, TheControllerThinksAsItsBaseThenWalksRightShortOfTheRangesEnd) {

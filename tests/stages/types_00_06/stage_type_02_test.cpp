@@ -28,14 +28,14 @@ constexpr int32_t U(int32_t whole) {
 class Type02Test : public StageTypeTest {
  protected:
   Type02Test() {
-    MakeStage(kStageType02Table,
+    MakeStage(StageType02::kVTable,
               {{Stage::kSlotDeletingDestructor, StageType02::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType02::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, StageType02::RunSlotCommandAddress}},
-              {{kStageType02Task1Table,
+              {{StageType02Task1::kVTable,
                 {{StageTask::kSlotRun, StageType02Task1::RunAddress},
                  {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[0].address}}},
-               {kStageType02Task2Table,
+               {StageType02Task2::kVTable,
                 {{StageTask::kSlotRun, StageType02Task2::RunAddress},
                  {StageTask::kSlotIsFinished, StageType02Task2::IsFinishedAddress}}}});
     for (int32_t k = 0; k < 5; ++k) S().principalSlots[k] = k + 1;
@@ -99,7 +99,7 @@ TEST_F(Type02Test, TheFirstTickMakesEvent1PlaysItsCueAndEntersPhase1) {
   HearSoundEffects();
   Tick();
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(g().u32(Task()), kStageType02Task1Table);
+  EXPECT_EQ(g().u32(Task()), StageType02Task1::kVTable);
   EXPECT_EQ(State().stageEvent, 1);
   EXPECT_EQ(Phase(), 1);  // phase 1's handler ran in the same tick (the task exists: 1)
   EXPECT_EQ(Sounds(), (std::vector<int32_t>{339}));
@@ -132,7 +132,7 @@ TEST_F(Type02Test, Event2StartsAtNinetyFivePercentOfTheFoesGauge) {
     rex::CallVirtual<void>(g(), stage_, Stage::kSlotRunSteps);
     if (c.starts) {
       ASSERT_NE(Task(), 0u);
-      EXPECT_EQ(g().u32(Task()), kStageType02Task2Table);
+      EXPECT_EQ(g().u32(Task()), StageType02Task2::kVTable);
       EXPECT_EQ(State().stageEvent, 2);
       EXPECT_EQ(S().stepLatch.pending, 2);
       crt::OperatorDelete(g(), Task());
@@ -149,7 +149,7 @@ TEST_F(Type02Test, TheGaugeCountsOnlyOnceEvent1IsGoneAndAFailedEvent2IsRetried) 
   const GuestAddr foe = Put(7);
   Gauge(foe, 100, 10000);
   rex::CallVirtual<void>(g(), stage_, Stage::kSlotRunSteps);
-  EXPECT_EQ(g().u32(Task()), kStageType02Task1Table);  // event 1 still runs
+  EXPECT_EQ(g().u32(Task()), StageType02Task1::kVTable);  // event 1 still runs
   crt::OperatorDelete(g(), Task());
   S().eventTask = 0;
   State().stageEvent = 0;
@@ -353,7 +353,7 @@ class Type02ClosingTest : public Type02Test {
 };
 
 TEST_F(Type02ClosingTest, TheDialogueMovesTheViewToEachSpeaker) {
-  ASSERT_EQ(g().u32(Task()), kStageType02Task2Table);
+  ASSERT_EQ(g().u32(Task()), StageType02Task2::kVTable);
   EXPECT_EQ(Pending(), 1);
   for (uint32_t slot : {1u, 2u}) EXPECT_EQ(A(slot), 6);
   EXPECT_EQ(int32_t(View().scrollRight), 0x7FFF0000);

@@ -27,7 +27,7 @@ constexpr int32_t U(int32_t whole) {
 class Type03Test : public StageTypeTest {
  protected:
   Type03Test() {
-    MakeStage(kStageType03Table,
+    MakeStage(StageType03::kVTable,
               {{GamePlayScene::kSlotCreateController, StageType03::CreateStageControllerAddress},
                {Stage::kSlotSetSlotValue, StageType03::RunSlotCommandAddress}},
               {}, sizeof(StageType03));
@@ -198,7 +198,7 @@ TEST_F(Type03Test, TheEnemiesComeInWithTheStagesControllerOnSlots9To11) {
     const GuestAddr ctl = HandleGet(g(), rex::AddrOf(f, &GameObject::controlLink));
     ASSERT_EQ(ctl != 0, c.controller);
     if (ctl) {
-      EXPECT_EQ(g().u32(ctl), kStageType03Controller49Table);
+      EXPECT_EQ(g().u32(ctl), StageType03Controller49::kVTable);
       EXPECT_EQ(int32_t(g().ref<FighterController>(ctl).words68[0]), U(2000));
     }
   }

@@ -41,24 +41,24 @@ class Type03StageTest : public StageTypeTest {
   };
 
   Type03StageTest() {
-    MakeStage(kStageType03Table,
+    MakeStage(StageType03::kVTable,
               {{Stage::kSlotDeletingDestructor, StageType03::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType03::AdvanceEventsAddress},
                {GamePlayScene::kSlotCreateController, StageType03::CreateStageControllerAddress},
                {Stage::kSlotSetSlotValue, StageType03::RunSlotCommandAddress}},
-              {{kStageType03Task1Table,
+              {{StageType03Task1::kVTable,
                 TaskSlots(StageType03Task1::RunAddress, StageType03Task1::IsFinishedAddress)},
-               {kStageType03Task2Table,
+               {StageType03Task2::kVTable,
                 TaskSlots(StageType03Task2::RunAddress, kTypes07To13FinishedTests[1].address)},
-               {kStageType03Task3Table,
+               {StageType03Task3::kVTable,
                 TaskSlots(StageType03Task3::RunAddress, kTypes51To65FinishedTests[1].address)},
-               {kStageType03Task4Table,
+               {StageType03Task4::kVTable,
                 TaskSlots(StageType03Task4::RunAddress, kTypes07To13FinishedTests[3].address)},
-               {kStageType03Task5Table,
+               {StageType03Task5::kVTable,
                 TaskSlots(StageType03Task5::RunAddress, kTypes07To13FinishedTests[0].address)},
-               {kStageType03Task6Table,
+               {StageType03Task6::kVTable,
                 TaskSlots(StageType03Task6::RunAddress, kTypes07To13FinishedTests[0].address)},
-               {kStageType03Task7Table,
+               {StageType03Task7::kVTable,
                 TaskSlots(StageType03Task7::RunAddress, kTypes07To13FinishedTests[1].address)}},
               sizeof(StageType03));
     for (int32_t k = 0; k < 5; ++k) S().principalSlots[k] = k + 1;
@@ -92,7 +92,7 @@ class Type03StageTest : public StageTypeTest {
     g().ref<StageFileList>(file_list_).preloadCount = 1;
     const GuestAddr list = NextFakeAddress();
     Fake(list, [this](Guest t) { t.ctx.r3.u64 = preload_waits_ ? file_list_ : 0; });
-    g().set_u32(kStageType03Table + 4 * Stage::kSlotGetFileList, list);
+    g().set_u32(StageType03::kVTable + 4 * Stage::kSlotGetFileList, list);
   }
   ~Type03StageTest() override { AttachedDisplaySystemShutdown(g()); }
 
@@ -160,7 +160,7 @@ TEST_F(Type03StageTest, TheConstructorEmptiesSixHandlesOverJunkAndTheDestructorR
   std::memset(g().host(stage), 0xA5, sizeof(StageType03));
   ASSERT_EQ(StageType03::Construct(g(), stage), stage);
   StageType03& s = g().ref<StageType03>(stage);
-  EXPECT_EQ(g().u32(stage), kStageType03Table);
+  EXPECT_EQ(g().u32(stage), StageType03::kVTable);
   for (const Handle& h : s.effects) {
     EXPECT_EQ((std::tuple{uint32_t(h.vtable), uint32_t(h.holder)}),
               (std::tuple{kHandleVTable, 0u}));
@@ -190,7 +190,7 @@ TEST_F(Type03StageTest, TheOpeningMakesEvent1WithItsCueAndWaitsForTheSlotsAndThe
   HearSoundEffects();
   Tick();
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(uint32_t(T().vtable), kStageType03Task1Table);
+  EXPECT_EQ(uint32_t(T().vtable), StageType03Task1::kVTable);
   EXPECT_EQ(State().stageEvent, 1);
   EXPECT_EQ(Sounds(), std::vector<int32_t>{339});
   DropTask();
@@ -206,7 +206,7 @@ TEST_F(Type03StageTest, TheOpeningMakesEvent1WithItsCueAndWaitsForTheSlotsAndThe
   Advance();
   EXPECT_EQ(Phase(), 1);  // and event 2 made in the same tick
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(uint32_t(T().vtable), kStageType03Task2Table);
+  EXPECT_EQ(uint32_t(T().vtable), StageType03Task2::kVTable);
   EXPECT_EQ(State().stageEvent, 2);
 }
 
@@ -219,8 +219,8 @@ TEST_F(Type03StageTest, AfterEvent2TheStageBranchesByTheFightersLeftAndTheView) 
   };
   View().scrollRight = U(2000);
   for (const Case& c :
-       {Case{0, -U(500), 3, kStageType03Task4Table}, Case{1, 0, 1, 0}, Case{2, U(100), 1, 0},
-        Case{3, -1, 1, 0}, Case{3, 0, 2, kStageType03Task3Table}}) {
+       {Case{0, -U(500), 3, StageType03Task4::kVTable}, Case{1, 0, 1, 0}, Case{2, U(100), 1, 0},
+        Case{3, -1, 1, 0}, Case{3, 0, 2, StageType03Task3::kVTable}}) {
     SCOPED_TRACE(testing::Message() << c.left << " " << c.edge);
     for (uint32_t slot = 8; slot < 32; ++slot) PlaceInSlot(slot, 0);
     for (uint32_t k = 0; k < c.left; ++k) Put(10 + 7 * k);
@@ -251,7 +251,7 @@ TEST_F(Type03StageTest, AFailedTaskSkipsItsEventUnderItsNumberButEvent7IsTriedAg
   heap().FailAll(false);
   Advance();
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(uint32_t(T().vtable), kStageType03Task7Table);
+  EXPECT_EQ(uint32_t(T().vtable), StageType03Task7::kVTable);
   EXPECT_EQ(State().stageEvent, 7);
   EXPECT_EQ(Phase(), StageType03::kClosing);
 }

@@ -17,7 +17,7 @@ constexpr int32_t kPast = 0x18000000;  // 6144.0
 class Type04Test : public StageTypeTest {
  protected:
   Type04Test() {
-    MakeStage(kStageType04Table,
+    MakeStage(StageType04::kVTable,
               {{Stage::kSlotDeletingDestructor, StageType04::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType04::AdvanceEventsAddress}});
     State().difficulty = 1;

@@ -19,14 +19,14 @@ namespace {
 class Type05Test : public WaveStageTest {
  protected:
   Type05Test() {
-    MakeStage(kStageType05Table,
+    MakeStage(StageType05::kVTable,
               {{Stage::kSlotDeletingDestructor, StageType05::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType05::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, WaveStage::InterpretSlotCommandsAddress}},
-              {{kStageType05Task1Table,
+              {{StageType05Task1::kVTable,
                 {{StageTask::kSlotRun, StageType05Task1::RunAddress},
                  {StageTask::kSlotIsFinished, kTypes51To65FinishedTests[1].address}}},
-               {kStageType05Task2Table,
+               {StageType05Task2::kVTable,
                 {{StageTask::kSlotRun, StageType05Task2::RunAddress},
                  {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[1].address}}}},
               sizeof(StageType05));
@@ -109,7 +109,7 @@ TEST_F(Type05Test, Event2RepeatsByEnteringItsPhaseAgainUntilTheEndByte) {
   Block().commands[20] = 5;
   StageType05::AdvanceEvents(g(), stage_);
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(uint32_t(T().task.vtable), kStageType05Task2Table);
+  EXPECT_EQ(uint32_t(T().task.vtable), StageType05Task2::kVTable);
   EXPECT_EQ(uint32_t(T().wave), 5u);
   EXPECT_EQ(uint32_t(S5().waveCounter), 5u);
   EXPECT_EQ(State().stageEvent, 2);
@@ -144,7 +144,8 @@ TEST_F(Type05Test, TasksAreBuiltOverJunkAndRunTheirSlotsWithThePlayersCharacters
                                   : StageType05Task1::Construct(g(), task, stage_, 7);
     ASSERT_EQ(made, task);
     const StageType05Task& t = g().ref<StageType05Task>(task);
-    EXPECT_EQ(uint32_t(t.task.vtable), second ? kStageType05Task2Table : kStageType05Task1Table);
+    EXPECT_EQ(uint32_t(t.task.vtable),
+              second ? StageType05Task2::kVTable : StageType05Task1::kVTable);
     EXPECT_EQ(HandleGet(g(), rex::AddrOf(task, &StageType05Task::effect)), 0u);
     for (const auto& r : t.playerResults) EXPECT_EQ(int32_t(r), 0);
     for (const auto& r : t.enemyResults) EXPECT_EQ(int32_t(r), 0);

@@ -25,7 +25,7 @@ constexpr int32_t U(int32_t whole) {
 class Type06Test : public StageTypeTest {
  protected:
   Type06Test() {
-    MakeStage(kStageType06Table,
+    MakeStage(StageType06::kVTable,
               {{GamePlayScene::kSlotCreateController, StageType06::CreateStageControllerAddress},
                {Stage::kSlotSetSlotValue, StageType06::RunSlotCommandAddress}});
     for (int32_t k = 0; k < 5; ++k) S().principalSlots[k] = k + 1;
@@ -509,15 +509,15 @@ class Type06ControllerTest : public Type06Test {
     });
     // The classes' image tables: their own slots, and the base slots the watch step calls,
     // recorded.
-    image().U32(kStageType06Controller49Table + 4 * FighterController::kSlotThink,
+    image().U32(StageType06Controller49::kVTable + 4 * FighterController::kSlotThink,
                 StageType06Controller49::UpdateAddress);
-    image().U32(kStageType06Controller49Table + 4 * kStageControllerSlotRunState,
+    image().U32(StageType06Controller49::kVTable + 4 * kStageControllerSlotRunState,
                 StageType06Controller49::RunStateAddress);
-    image().U32(kStageType06Controller50Table + 4 * FighterController::kSlotThink,
+    image().U32(StageType06Controller50::kVTable + 4 * FighterController::kSlotThink,
                 StageType06Controller50::UpdateAddress);
-    image().U32(kStageType06Controller50Table + 4 * kStageControllerSlotRunState,
+    image().U32(StageType06Controller50::kVTable + 4 * kStageControllerSlotRunState,
                 StageType06Controller50::RunStateAddress);
-    for (GuestAddr table : {kStageType06Controller49Table, kStageType06Controller50Table}) {
+    for (GuestAddr table : {StageType06Controller49::kVTable, StageType06Controller50::kVTable}) {
       for (uint32_t slot : {2u, 3u, 5u, 6u}) {
         const GuestAddr fake = NextFakeAddress();
         Fake(fake, [this, slot](Guest g) {
@@ -549,10 +549,10 @@ class Type06ControllerTest : public Type06Test {
 TEST_F(Type06ControllerTest, TheMakerAnswersKinds49And50Only) {
   EXPECT_EQ(StageType06::CreateStageController(g(), stage_, 48), 0u);
   ASSERT_NE(Controlled(49), 0u);
-  EXPECT_EQ(g().u32(c_), kStageType06Controller49Table);
+  EXPECT_EQ(g().u32(c_), StageType06Controller49::kVTable);
   EXPECT_EQ(g().ref<StageType06Controller49>(c_).stage, stage_);
   ASSERT_NE(Controlled(50), 0u);
-  EXPECT_EQ(g().u32(c_), kStageType06Controller50Table);
+  EXPECT_EQ(g().u32(c_), StageType06Controller50::kVTable);
   EXPECT_EQ(g().ref<StageType06Controller50>(c_).stage, stage_);
 }
 
@@ -644,7 +644,7 @@ TEST_F(Type06ControllerTest, Kind49JumpsAwayBouncesAndHandsOverOnTheThirdBounce)
             (std::tuple{uint8_t(1), uint8_t(255), uint8_t(1)}));
   const GuestAddr nc = HandleGet(g(), rex::AddrOf(next, &GameObject::controlLink));
   ASSERT_NE(nc, 0u);
-  EXPECT_EQ(g().u32(nc), kStageType06Controller49Table);
+  EXPECT_EQ(g().u32(nc), StageType06Controller49::kVTable);
   EXPECT_EQ(g().ref<FighterController>(nc).parameter, 3);
   EXPECT_EQ(int32_t(g().ref<FighterController>(nc).viewTargetTimer), 256);
 }

@@ -41,14 +41,14 @@ class Type06StageTest : public StageTypeTest {
   };
 
   Type06StageTest() {
-    MakeStage(kStageType06Table,
+    MakeStage(StageType06::kVTable,
               {{Stage::kSlotDeletingDestructor, StageType06::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType06::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, StageType06::RunSlotCommandAddress}},
-              {{kStageType06Task1Table, Slots(StageType06Task1::RunAddress)},
-               {kStageType06Task2Table, Slots(StageType06Task2::RunAddress)},
-               {kStageType06Task3Table, Slots(StageType06Task3::RunAddress)},
-               {kStageType06Task4Table, Slots(StageType06Task4::RunAddress)}},
+              {{StageType06Task1::kVTable, Slots(StageType06Task1::RunAddress)},
+               {StageType06Task2::kVTable, Slots(StageType06Task2::RunAddress)},
+               {StageType06Task3::kVTable, Slots(StageType06Task3::RunAddress)},
+               {StageType06Task4::kVTable, Slots(StageType06Task4::RunAddress)}},
               sizeof(StageType06));
     for (auto& e : State().slotEntries) e = -1;
     State().slotEntries[1] = 0;  // a player on character 0: with nobody busy the check answers 0
@@ -150,7 +150,7 @@ class Type06StageTest : public StageTypeTest {
 
 TEST_F(Type06StageTest, TheFirstTickMakesEventOneAndLaterPhasesWaitOnTheirOwnConditions) {
   Advance();
-  EXPECT_EQ(Table(), kStageType06Task1Table);
+  EXPECT_EQ(Table(), StageType06Task1::kVTable);
   EXPECT_EQ(GameStateView(g()).stageEvent, 1);
   // Event 1's task cleared over junk and waiting in state 0.
   EXPECT_EQ(int32_t(g().ref<StageType06Task1>(S().eventTask).results[13]), 0);
@@ -167,13 +167,13 @@ TEST_F(Type06StageTest, TheFirstTickMakesEventOneAndLaterPhasesWaitOnTheirOwnCon
   g().ref<StageScriptTask>(script).recordIndex = 2;
   Advance();
   EXPECT_EQ(int16_t(S().stepLatch.current), StageType06::kFight);
-  EXPECT_EQ(Table(), kStageType06Task3Table);
+  EXPECT_EQ(Table(), StageType06Task3::kVTable);
   EXPECT_EQ(int32_t(S().slotCommandBlock.tickCountdown), 112);
 
   // Phase 2 with slot 7 empty: met, phase 3's task made at once.
   S().eventTask = 0;
   Advance();
-  EXPECT_EQ(Table(), kStageType06Task4Table);
+  EXPECT_EQ(Table(), StageType06Task4::kVTable);
   EXPECT_EQ(GameStateView(g()).stageEvent, 4);
 
   // Phase 3 ends when its task is gone; 4 and a negative phase answer 1 and make nothing.

@@ -43,11 +43,11 @@ TEST_F(StageTypeObjectTest, CreateStageBuildsTypes0To4OverJunkAndTheirDestructor
   crt::OperatorDelete(g(), plain);
   ASSERT_NE(base_depth, 0);
   const Case cases[] = {
-      {0, kStageType00Table, StageType00::DeletingDestructorAddress, true},
-      {66, kStageType00Table, StageType00::DeletingDestructorAddress, true},
-      {255, kStageType00Table, StageType00::DeletingDestructorAddress, true},
-      {1, kStageType01Table, StageType01::DeletingDestructorAddress, true},
-      {4, kStageType04Table, StageType04::DeletingDestructorAddress, false},
+      {0, StageType00::kVTable, StageType00::DeletingDestructorAddress, true},
+      {66, StageType00::kVTable, StageType00::DeletingDestructorAddress, true},
+      {255, StageType00::kVTable, StageType00::DeletingDestructorAddress, true},
+      {1, StageType01::kVTable, StageType01::DeletingDestructorAddress, true},
+      {4, StageType04::kVTable, StageType04::DeletingDestructorAddress, false},
   };
   EXPECT_EQ(kStageClassRows[0].constructor, StageType00::ConstructAddress);
   EXPECT_EQ(kStageClassRows[1].constructor, StageType01::ConstructAddress);
@@ -94,7 +94,7 @@ TEST_F(StageTypeObjectTest, CreateStageBuildsType5OverJunkWithItsWaveCounterClea
   const GuestAddr stage = CreateStage(g());
   ASSERT_EQ(stage, junk);
   const StageType05& s = g().ref<StageType05>(stage);
-  EXPECT_EQ(uint32_t(s.stage.scene.base.base.vtable), kStageType05Table);
+  EXPECT_EQ(uint32_t(s.stage.scene.base.base.vtable), StageType05::kVTable);
   EXPECT_EQ(uint32_t(s.waveCounter), 0u);
   EXPECT_EQ(int32_t(View().scrollLeft), StageType05::kRangeLow);
   EXPECT_EQ(int32_t(View().scrollRight), StageType05::kRangeHigh);
@@ -115,7 +115,7 @@ TEST_F(StageTypeObjectTest, Event1sTaskOverJunkClearsItsResultsAndTheSlotCommand
   std::memset(g().host(task), 0xA5, sizeof(StageType01Task1));
   EXPECT_EQ(StageType01Task1::Construct(g(), task, stage), task);
   const StageType01Task1& t = g().ref<StageType01Task1>(task);
-  EXPECT_EQ(uint32_t(t.task.vtable), kStageType01Task1Table);
+  EXPECT_EQ(uint32_t(t.task.vtable), StageType01Task1::kVTable);
   EXPECT_EQ(uint32_t(t.task.stage), stage);
   for (const auto& r : t.results) EXPECT_EQ(int32_t(r), 0);
   EXPECT_EQ(int32_t(s.slotCommandBlock.commands[3]), 0);

@@ -38,11 +38,11 @@ class FieldTest : public StageTypeTest {
 class Type07Test : public FieldTest {
  protected:
   Type07Test() {
-    MakeStage(kStageType07Table,
+    MakeStage(StageType07::kVTable,
               {{Stage::kSlotDeletingDestructor, StageType07::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType07::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, StageType07::InterpretSlotCommandsAddress}},
-              {{kStageType07Task1Table,
+              {{StageType07Task1::kVTable,
                 {{StageTask::kSlotRun, StageType07Task1::RunAddress},
                  {StageTask::kSlotIsFinished, kTypes51To65FinishedTests[2].address}}}});
     for (auto& e : State().slotEntries) e = -1;
@@ -69,7 +69,7 @@ TEST_F(Type07Test, TheConstructorHoldsTheViewsRightEdgeOverJunk) {
   const GuestAddr stage = crt::OperatorNew(g(), sizeof(StageType07));
   std::memset(g().host(stage), 0xA5, sizeof(StageType07));
   ASSERT_EQ(StageType07::Construct(g(), stage), stage);
-  EXPECT_EQ(g().u32(stage), kStageType07Table);
+  EXPECT_EQ(g().u32(stage), StageType07::kVTable);
   EXPECT_EQ(int32_t(View().wallRight), 0x0C000000);
   EXPECT_EQ(View().wallRightActive, 1);
   EXPECT_EQ(View().depthMax, 300);
@@ -99,7 +99,7 @@ TEST_F(Type07Test, TheFieldIsClearOnlyAfterTheFirstTickFromTheSecondRecordWithSl
   EXPECT_EQ(Phase(), 1);  // the spawner ran in the same tick
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ(State().stageEvent, 1);
-  EXPECT_EQ(g().u32(Task()), kStageType07Task1Table);
+  EXPECT_EQ(g().u32(Task()), StageType07Task1::kVTable);
 }
 
 TEST_F(Type07Test, Event1WalksInRunsRightFor96TicksAndEndsTheStage) {
@@ -208,7 +208,7 @@ TEST_F(Type07Test, Command3PressesRightAndStartsARunnerOnAction2) {
 class Type08Test : public FieldTest {
  protected:
   Type08Test() {
-    MakeStage(kStageType08Table,
+    MakeStage(StageType08::kVTable,
               {{Stage::kSlotDeletingDestructor, StageType08::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType08::AdvanceEventsAddress}});
     State().difficulty = 1;
@@ -250,7 +250,7 @@ TEST_F(Type08Test, ItsFirstGetterAnswers21AndItsConstructorOnlyStoresItsTable) {
   const GuestAddr stage = crt::OperatorNew(g(), sizeof(StageType08));
   View().depthMax = 0;
   ASSERT_EQ(StageType08::Construct(g(), stage), stage);
-  EXPECT_EQ(g().u32(stage), kStageType08Table);
+  EXPECT_EQ(g().u32(stage), StageType08::kVTable);
   EXPECT_NE(View().depthMax, 300);
   StageType08::DeletingDestructor(g(), stage, 1);
 }

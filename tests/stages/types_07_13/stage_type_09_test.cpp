@@ -31,17 +31,17 @@ constexpr int32_t U(int32_t whole) {
 class Type09Test : public StageTypeTest {
  protected:
   Type09Test() {
-    MakeStage(kStageType09Table,
+    MakeStage(StageType09::kVTable,
               {{Stage::kSlotDeletingDestructor, StageType09::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType09::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, StageType09::InterpretSlotCommandsAddress}},
-              {{kStageType09Task1Table,
+              {{StageType09Task1::kVTable,
                 {{StageTask::kSlotRun, StageType09Task1::RunAddress},
                  {StageTask::kSlotIsFinished, kTypes51To65FinishedTests[1].address}}},
-               {kStageType09Task2Table,
+               {StageType09Task2::kVTable,
                 {{StageTask::kSlotRun, StageType09Task2::RunAddress},
                  {StageTask::kSlotIsFinished, StageType09Task2::IsFinishedAddress}}},
-               {kStageType09Task3Table,
+               {StageType09Task3::kVTable,
                 {{StageTask::kSlotRun, StageType09Task3::RunAddress},
                  {StageTask::kSlotIsFinished, kTypes51To65FinishedTests[0].address}}}},
               sizeof(StageType09));
@@ -162,7 +162,7 @@ TEST_F(Type09Test, TheConstructorSetsTheDepthWordAndThePeriodOverJunkAndTheGette
   std::memset(g().host(stage), 0xA5, sizeof(StageType09));
   ASSERT_EQ(StageType09::Construct(g(), stage), stage);
   const StageType09& s = g().ref<StageType09>(stage);
-  EXPECT_EQ(g().u32(stage), kStageType09Table);
+  EXPECT_EQ(g().u32(stage), StageType09::kVTable);
   EXPECT_EQ(View().depthMax, 200);
   EXPECT_EQ(uint32_t(s.effectCounter), 0u);
   EXPECT_EQ(int32_t(s.effectPeriod), 47);
@@ -177,7 +177,7 @@ TEST_F(Type09Test, TheFirstPassMakesEvent1WithItsLayersCueAndCountdownAndNoEffec
   HearSoundEffects();
   Tick();
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(uint32_t(T().vtable), kStageType09Task1Table);
+  EXPECT_EQ(uint32_t(T().vtable), StageType09Task1::kVTable);
   EXPECT_EQ(State().stageEvent, 1);
   EXPECT_EQ(uint32_t(S().scene.layerGraphics[0].base.layer), 3u);
   EXPECT_EQ(uint32_t(S().scene.layerGraphics[1].base.layer), 0u);
@@ -261,7 +261,7 @@ TEST_F(Type09Test, AfterEvent1TheFoesGaugeIsHeldAtAnEighthUntilTheFilesAreReady)
   // No preload list: the files are ready, and event 2 is made in the same pass.
   EXPECT_EQ(Phase(), 1);
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(uint32_t(T().vtable), kStageType09Task2Table);
+  EXPECT_EQ(uint32_t(T().vtable), StageType09Task2::kVTable);
   EXPECT_EQ(State().stageEvent, 2);
   EXPECT_EQ(int32_t(T9().cueCountdown), 180);
 }
@@ -294,7 +294,7 @@ TEST_F(Type09Test, AfterEvent2TheStageEndsOrMovesOnBeforeAnyColourOrDrop) {
     StageType09::AdvanceEvents(g(), stage_);
     EXPECT_EQ(Phase(), 2);
     ASSERT_NE(Task(), 0u);
-    EXPECT_EQ(uint32_t(T().vtable), kStageType09Task3Table);
+    EXPECT_EQ(uint32_t(T().vtable), StageType09Task3::kVTable);
     EXPECT_EQ(State().stageEvent, 3);
     EXPECT_TRUE(spawned_.empty());
     crt::OperatorDelete(g(), Task());

@@ -28,19 +28,19 @@ constexpr float kStep = 1.0f / 128;
 class Type10Test : public StageTypeTest {
  protected:
   Type10Test() {
-    image().U32(kStageType10ControllerKind49Table + 4 * FighterController::kSlotThink,
+    image().U32(StageType10ControllerKind49::kVTable + 4 * FighterController::kSlotThink,
                 StageType10ControllerKind49::ThinkAddress);
-    image().U32(kStageType10ControllerKind49Table + 4 * StageController::kSlotStep,
+    image().U32(StageType10ControllerKind49::kVTable + 4 * StageController::kSlotStep,
                 StageType10ControllerKind49::StepAddress);
-    MakeStage(kStageType10Table,
+    MakeStage(StageType10::kVTable,
               {{Stage::kSlotDeletingDestructor, StageType10::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType10::AdvanceEventsAddress},
                {GamePlayScene::kSlotCreateController, StageType10::CreateStageControllerAddress},
                {Stage::kSlotSetSlotValue, StageType10::InterpretSlotCommandsAddress}},
-              {{kStageType10Task8Table,
+              {{StageType10Task8::kVTable,
                 {{StageTask::kSlotRun, StageType10Task8::RunAddress},
                  {StageTask::kSlotIsFinished, StageType10Task8::IsFinishedAddress}}},
-               {kStageType10Task1Table,
+               {StageType10Task1::kVTable,
                 {{StageTask::kSlotRun, StageType10Task1::RunAddress},
                  {StageTask::kSlotIsFinished, StageType10Task1::IsFinishedAddress}}}},
               sizeof(StageType10));
@@ -105,7 +105,7 @@ class Type10Test : public StageTypeTest {
 TEST_F(Type10Test, TheClassAndItsGetters) {
   const GuestAddr stage = crt::OperatorNew(g(), sizeof(StageType10));
   ASSERT_EQ(StageType10::Construct(g(), stage), stage);
-  EXPECT_EQ(g().u32(stage), kStageType10Table);
+  EXPECT_EQ(g().u32(stage), StageType10::kVTable);
   EXPECT_EQ(StageType10::DeletingDestructor(g(), stage, 1), stage);
   EXPECT_EQ(crt::OperatorNew(g(), sizeof(StageType10)), stage);  // the block was freed
   EXPECT_EQ(StageType10::GetTypeId(g()), 10u);
@@ -117,7 +117,7 @@ TEST_F(Type10Test, TheClassAndItsGetters) {
 TEST_F(Type10Test, OnlyTheWholeHalfword49MakesTheStagesController) {
   const GuestAddr c = Make(49);
   ASSERT_NE(c, 0u);
-  EXPECT_EQ(g().u32(c), kStageType10ControllerKind49Table);
+  EXPECT_EQ(g().u32(c), StageType10ControllerKind49::kVTable);
   EXPECT_EQ(uint32_t(g().ref<StageController>(c).stage), stage_);
   EXPECT_EQ(int16_t(C(c).parameter), 0);
   for (uint32_t kind : {0x0131u, 50u, 8u}) EXPECT_EQ(Make(kind), 0u) << kind;
@@ -131,7 +131,7 @@ TEST_F(Type10Test, OnlyTheWholeHalfword49MakesTheStagesController) {
 TEST_F(Type10Test, Event8SpawnsPlacesAndEndsAfterSixteenPasses) {
   Tick();
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(uint32_t(T().vtable), kStageType10Task8Table);
+  EXPECT_EQ(uint32_t(T().vtable), StageType10Task8::kVTable);
   EXPECT_EQ(State().stageEvent, 8);
   EXPECT_EQ(int32_t(Window().targetCentre), U(512));
   Tick();  // the spawns, then the placing
@@ -167,7 +167,7 @@ TEST_F(Type10Test, Phase0HoldsForSlots8To12Only) {
   Advance();  // phase 1 entered, its event made in the same pass
   EXPECT_EQ(Phase(), 1);
   EXPECT_EQ(State().stageEvent, 1);
-  EXPECT_EQ(uint32_t(T().vtable), kStageType10Task1Table);
+  EXPECT_EQ(uint32_t(T().vtable), StageType10Task1::kVTable);
 }
 
 TEST_F(Type10Test, Phase1WaitsForTheDefaultTaskTheScrollAndThePlayersDepth) {

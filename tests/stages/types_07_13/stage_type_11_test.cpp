@@ -20,14 +20,14 @@ namespace {
 class Type11Test : public WaveStageTest {
  protected:
   Type11Test() {
-    MakeStage(kStageType11Table,
+    MakeStage(StageType11::kVTable,
               {{Stage::kSlotDeletingDestructor, StageType11::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType11::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, WaveStage::InterpretSlotCommandsAddress}},
-              {{kStageType11Task1Table,
+              {{StageType11Task1::kVTable,
                 {{StageTask::kSlotRun, StageType11Task1::RunAddress},
                  {StageTask::kSlotIsFinished, kTypes51To65FinishedTests[1].address}}},
-               {kStageType11Task2Table,
+               {StageType11Task2::kVTable,
                 {{StageTask::kSlotRun, StageType11Task2::RunAddress},
                  {StageTask::kSlotIsFinished, StageType11Task2::IsFinishedAddress}}}},
               sizeof(StageType11));
@@ -50,7 +50,7 @@ TEST_F(Type11Test, CreateStageBuildsItOverJunkWithItsCounterAndFieldRange) {
   State().stageType = 11;
   const GuestAddr stage = CreateStage(g());
   ASSERT_EQ(stage, junk);
-  EXPECT_EQ(g().u32(stage), kStageType11Table);
+  EXPECT_EQ(g().u32(stage), StageType11::kVTable);
   EXPECT_EQ(uint32_t(g().ref<StageType11>(stage).waveCounter), 0u);
   EXPECT_EQ(int32_t(View().scrollLeft), U(160));
   EXPECT_EQ(int32_t(View().scrollRight), U(1760));
@@ -145,7 +145,7 @@ TEST_F(Type11Test, Event1PlacesThePlayersBringsAWaveIntoFormationAndHandsOverToE
   PlaceInSlot(8, 0);  // the wave gone
   EXPECT_EQ(TicksUntil([&] { return State().stageEvent == 2; }), 2);
   EXPECT_EQ(uint32_t(T().wave), 1u);
-  EXPECT_EQ(g().u32(Task()), kStageType11Task2Table);
+  EXPECT_EQ(g().u32(Task()), StageType11Task2::kVTable);
 }
 
 TEST_F(Type11Test, TheBranchByteEndsBothEventsWithoutAWaveAndStopsTheLoop) {

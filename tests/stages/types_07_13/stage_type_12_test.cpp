@@ -28,18 +28,18 @@ constexpr int32_t U(int32_t whole) {
 class Type12Test : public StageTypeTest {
  protected:
   Type12Test() {
-    MakeStage(kStageType12Table,
+    MakeStage(StageType12::kVTable,
               {{Stage::kSlotDeletingDestructor, StageType12::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType12::AdvanceEventsAddress},
                {GamePlayScene::kSlotCreateController, StageType12::CreateStageControllerAddress},
                {Stage::kSlotSetSlotValue, StageType12::InterpretSlotCommandsAddress}},
-              {{kStageType12Task1Table,
+              {{StageType12Task1::kVTable,
                 {{StageTask::kSlotRun, StageType12Task1::RunAddress},
                  {StageTask::kSlotIsFinished, StageType12Task1::IsFinishedAddress}}},
-               {kStageType12Task2Table,
+               {StageType12Task2::kVTable,
                 {{StageTask::kSlotRun, StageType12Task2::RunAddress},
                  {StageTask::kSlotIsFinished, StageType12Task2::IsFinishedAddress}}},
-               {kStageType12Task3Table,
+               {StageType12Task3::kVTable,
                 {{StageTask::kSlotRun, StageType12Task3::RunAddress},
                  {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[1].address}}}},
               sizeof(StageType12));
@@ -63,7 +63,8 @@ class Type12Test : public StageTypeTest {
   }
   // The image's controller tables with the think in slot 1 and `step` in slot 10 (bound again).
   void PlantControllerTables(GuestAddr step) {
-    for (GuestAddr table : {kStageType12ControllerKind49Table, kStageType12ControllerKind50Table}) {
+    for (GuestAddr table :
+         {StageType12ControllerKind49::kVTable, StageType12ControllerKind50::kVTable}) {
       image().U32(table + 4 * FighterController::kSlotThink, StageType12Controller::ThinkAddress);
       image().U32(table + 4 * StageController::kSlotStep, step);
     }
@@ -132,7 +133,7 @@ class Type12Test : public StageTypeTest {
 TEST_F(Type12Test, TheClassAndItsGetters) {
   const GuestAddr stage = crt::OperatorNew(g(), sizeof(StageType12));
   ASSERT_EQ(StageType12::Construct(g(), stage), stage);
-  EXPECT_EQ(g().u32(stage), kStageType12Table);
+  EXPECT_EQ(g().u32(stage), StageType12::kVTable);
   EXPECT_EQ(StageType12::DeletingDestructor(g(), stage, 1), stage);
   EXPECT_EQ(crt::OperatorNew(g(), sizeof(StageType12)), stage);  // the block was freed
   EXPECT_EQ(StageType12::GetTypeId(g()), 12u);
@@ -144,7 +145,7 @@ TEST_F(Type12Test, TheClassAndItsGetters) {
 TEST_F(Type12Test, Event1ThenDelayOnlyWithNoTaskAndSlot7Empty) {
   Tick();
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(uint32_t(T().vtable), kStageType12Task1Table);
+  EXPECT_EQ(uint32_t(T().vtable), StageType12Task1::kVTable);
   EXPECT_EQ(State().stageEvent, 1);
   Block().tickCountdown = 5;
   Advance();  // the task runs: nothing counts
@@ -168,7 +169,7 @@ TEST_F(Type12Test, TheDelayAdvancesFromOneAndFromZeroAndEvent2StartsInTheSamePas
     Advance();
     EXPECT_EQ(Phase(), 1) << delay;
     ASSERT_NE(Task(), 0u);
-    EXPECT_EQ(uint32_t(T().vtable), kStageType12Task2Table);
+    EXPECT_EQ(uint32_t(T().vtable), StageType12Task2::kVTable);
     EXPECT_EQ(State().stageEvent, 2);
   }
   // Event 2's task clears the block; without memory for it the lowered word stays to be seen.
@@ -215,7 +216,7 @@ TEST_F(Type12Test, Phase2EndsWhenItsTaskIsGoneAndStatesFromThreeIdle) {
   S().stepLatch.pending = 2;  // phase 2 entered at the next commit
   Advance();
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(uint32_t(T().vtable), kStageType12Task3Table);
+  EXPECT_EQ(uint32_t(T().vtable), StageType12Task3::kVTable);
   EXPECT_EQ(State().stageEvent, 3);
   DropTask();
   Advance();
@@ -250,8 +251,8 @@ TEST_F(Type12Test, OnlyKinds49And50MakeTheStagesControllers) {
     EXPECT_EQ(crt::OperatorNew(g(), 84), before) << kind;  // nothing was allocated
     crt::OperatorDelete(g(), before);
   }
-  for (const auto& [kind, table] : {std::pair{49u, kStageType12ControllerKind49Table},
-                                    std::pair{50u, kStageType12ControllerKind50Table}}) {
+  for (const auto& [kind, table] : {std::pair{49u, StageType12ControllerKind49::kVTable},
+                                    std::pair{50u, StageType12ControllerKind50::kVTable}}) {
     const GuestAddr c = Make(kind);
     ASSERT_NE(c, 0u) << kind;
     EXPECT_EQ(g().u32(c), table);
@@ -266,7 +267,7 @@ TEST_F(Type12Test, Kind50sConstructorLeavesTheBytesPastItsClass) {
   const GuestAddr block = Alloc(96);
   for (uint32_t k = 84; k < 96; ++k) g().set_u8(block + k, 0xA5);
   ASSERT_EQ(StageType12ControllerKind50::Construct(g(), block, stage_), block);
-  EXPECT_EQ(g().u32(block), kStageType12ControllerKind50Table);
+  EXPECT_EQ(g().u32(block), StageType12ControllerKind50::kVTable);
   EXPECT_EQ(g().u32(block + 80), stage_);
   for (uint32_t k = 84; k < 96; ++k) EXPECT_EQ(g().u8(block + k), 0xA5) << k;
 }

@@ -30,15 +30,15 @@ constexpr int32_t U(int32_t whole) {
 class Type13Test : public StageTypeTest {
  protected:
   Type13Test() {
-    MakeStage(kStageType13Table,
+    MakeStage(StageType13::kVTable,
               {{Stage::kSlotDeletingDestructor, StageType13::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType13::AdvanceEventsAddress},
                {GamePlayScene::kSlotCreateController, StageType13::CreateStageControllerAddress},
                {Stage::kSlotSetSlotValue, StageType13::InterpretSlotCommandsAddress}},
-              {{kStageType13Task1Table,
+              {{StageType13Task1::kVTable,
                 {{StageTask::kSlotRun, StageType13Task1::RunAddress},
                  {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[1].address}}},
-               {kStageType13Task2Table,
+               {StageType13Task2::kVTable,
                 {{StageTask::kSlotRun, StageType13Task2::RunAddress},
                  {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[4].address}}}},
               sizeof(StageType13));
@@ -109,7 +109,7 @@ class Type13Test : public StageTypeTest {
 TEST_F(Type13Test, TheClassGettersAndTheStateTwelveTest) {
   const GuestAddr stage = crt::OperatorNew(g(), sizeof(StageType13));
   ASSERT_EQ(StageType13::Construct(g(), stage), stage);
-  EXPECT_EQ(g().u32(stage), kStageType13Table);
+  EXPECT_EQ(g().u32(stage), StageType13::kVTable);
   EXPECT_EQ(StageType13::DeletingDestructor(g(), stage, 1), stage);
   EXPECT_EQ(crt::OperatorNew(g(), sizeof(StageType13)), stage);
   EXPECT_EQ(StageType13::GetConstantTable1(g()), 0x8232F700u);
@@ -124,7 +124,7 @@ TEST_F(Type13Test, TheClassGettersAndTheStateTwelveTest) {
 TEST_F(Type13Test, TheControllerNeedsTheWholeHalfword49) {
   const GuestAddr c = Make(49);
   ASSERT_NE(c, 0u);
-  EXPECT_EQ(g().u32(c), kStageType13ControllerKind49Table);
+  EXPECT_EQ(g().u32(c), StageType13ControllerKind49::kVTable);
   EXPECT_EQ(uint32_t(g().ref<StageController>(c).stage), stage_);
   EXPECT_EQ(Make(0x0131), 0u);
   heap().FailAll(true);
@@ -150,7 +150,7 @@ TEST_F(Type13Test, PhaseZeroOpensTheRangeFirstThenWaitsForTheScrollAndAClearFiel
   (void)f;
   Advance();
   EXPECT_EQ(Phase(), 1);
-  EXPECT_EQ(uint32_t(T().vtable), kStageType13Task1Table);
+  EXPECT_EQ(uint32_t(T().vtable), StageType13Task1::kVTable);
   EXPECT_EQ(State().stageEvent, 1);
   EXPECT_EQ(uint32_t(State().words[4]) & 8u, 8u);
 }

@@ -17,21 +17,22 @@ class Type14Test : public EventStageTest {
  protected:
   Type14Test()
       : EventStageTest(
-            kStageType14Table,
+            StageType14::kVTable,
             {{Stage::kSlotDeletingDestructor, StageType14::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, StageType14::GetStageTypeAddress},
              {Stage::kSlotRunSteps, StageType14::AdvanceEventsAddress},
              {GamePlayScene::kSlotCreateController, StageType14::CreateControllerAddress},
              {Stage::kSlotSetSlotValue, StageType14::RunSlotCommandsAddress}},
-            {{kStageType14Task1Table,
+            {{StageType14Task1::kVTable,
               TaskSlots(StageType14Task1::RunAddress, kTypes07To13FinishedTests[0].address)},
-             {kStageType14Task2Table, TaskSlots(StageType14Task2::RunAddress, kTask2FinishedWord)},
-             {kStageType14Task3Table,
+             {StageType14Task2::kVTable,
+              TaskSlots(StageType14Task2::RunAddress, kTask2FinishedWord)},
+             {StageType14Task3::kVTable,
               TaskSlots(StageType14Task3::RunAddress, kTypes51To65FinishedTests[1].address)}},
             {1, 14, 15}) {
-    image().U32(kStageType14ControllerKind49Table + 4 * FighterController::kSlotThink,
+    image().U32(StageType14ControllerKind49::kVTable + 4 * FighterController::kSlotThink,
                 StageType14::UpdateControllerAddress);
-    image().U32(kStageType14ControllerKind49Table + 4 * StageType14ControllerKind49::kSlotStep,
+    image().U32(StageType14ControllerKind49::kVTable + 4 * StageType14ControllerKind49::kSlotStep,
                 StageType14::ControllerStepAddress);
   }
 

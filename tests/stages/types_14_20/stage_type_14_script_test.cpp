@@ -124,7 +124,7 @@ TEST_F(Type14ScriptTest, Event1FadesTheMusicOutAndInOver112FramesEach) {
   EXPECT_EQ(Requested(), StageType14Task1::kFinished);
   const GuestAddr c = Controller(f7);
   ASSERT_NE(c, 0u);
-  EXPECT_EQ(g().u32(c), kStageType14ControllerKind49Table);
+  EXPECT_EQ(g().u32(c), StageType14ControllerKind49::kVTable);
   const GameObject& o = O(f7);
   EXPECT_EQ((std::tuple{int(o.actor.bytes249[1]), int(o.actor.teamB), int(o.actor.team),
                         int(o.small.boxLists), int(o.actor.areaExempt)}),

@@ -17,7 +17,7 @@ namespace {
 TEST_F(Type14Test, TheClassIsAPlainStageWithItsTableAndGetters) {
   const GuestAddr stage = crt::OperatorNew(g(), sizeof(StageType14));
   ASSERT_EQ(StageType14::Construct(g(), stage), stage);
-  EXPECT_EQ(g().u32(stage), kStageType14Table);
+  EXPECT_EQ(g().u32(stage), StageType14::kVTable);
   EXPECT_EQ(StageType14::DeletingDestructor(g(), stage, 1), stage);
   EXPECT_EQ(crt::OperatorNew(g(), sizeof(StageType14)), stage);  // the block was freed
 
@@ -35,7 +35,7 @@ TEST_F(Type14Test, TheClassIsAPlainStageWithItsTableAndGetters) {
 TEST_F(Type14Test, EachPhaseMakesItsTaskOnEntryAndTheNextComesInTheSameTick) {
   Advance();
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(g().u32(Task()), kStageType14Task1Table);
+  EXPECT_EQ(g().u32(Task()), StageType14Task1::kVTable);
   EXPECT_EQ(State().stageEvent, 1);
 
   // Event 1's wait: the default task in state 3 and slots 8 to 31 empty.
@@ -56,14 +56,14 @@ TEST_F(Type14Test, EachPhaseMakesItsTaskOnEntryAndTheNextComesInTheSameTick) {
   Advance();
   EXPECT_EQ(Phase(), StageType14::kFormation);
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(g().u32(Task()), kStageType14Task2Table);
+  EXPECT_EQ(g().u32(Task()), StageType14Task2::kVTable);
   EXPECT_EQ(State().stageEvent, 2);
 
   // Event 2's wait holds at once; event 3's task comes in the same tick.
   DropTask();
   Advance();
   EXPECT_EQ(Phase(), StageType14::kClosing);
-  EXPECT_EQ(g().u32(Task()), kStageType14Task3Table);
+  EXPECT_EQ(g().u32(Task()), StageType14Task3::kVTable);
   EXPECT_EQ(State().stageEvent, 3);
 
   // Event 3 waits for nothing; phases 3 and above (and a negative one, read unsigned) make
@@ -162,7 +162,7 @@ TEST_F(Type14Test, AFailedTaskSkipsEvents1And2UnderTheirNumberButEvent3IsTriedAg
             (std::tuple{StageType14::kClosing, 0u, 0}));
   Advance();
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(g().u32(Task()), kStageType14Task3Table);
+  EXPECT_EQ(g().u32(Task()), StageType14Task3::kVTable);
   EXPECT_EQ(State().stageEvent, 3);
 }
 
@@ -214,8 +214,8 @@ TEST_F(Type14Test, EachTaskIsFinishedInItsLastState) {
   };
   WithTask<StageType14Task1>(0);
   const GuestAddr t = Task();
-  for (const Case& c : {Case{kStageType14Task1Table, 5}, Case{kStageType14Task2Table, 2},
-                        Case{kStageType14Task3Table, 7}}) {
+  for (const Case& c : {Case{StageType14Task1::kVTable, 5}, Case{StageType14Task2::kVTable, 2},
+                        Case{StageType14Task3::kVTable, 7}}) {
     g().set_u32(t, c.table);
     for (int16_t state : {int16_t(c.finished - 1), c.finished, int16_t(c.finished + 1)}) {
       GoTo(state);
@@ -242,7 +242,7 @@ TEST_F(Type14ControllerTest, OnlyKind49MakesTheStagesController) {
   for (uint32_t kind : {49u, 0x10031u}) {
     const GuestAddr c = Make(kind);
     ASSERT_NE(c, 0u) << kind;
-    EXPECT_EQ(g().u32(c), kStageType14ControllerKind49Table);
+    EXPECT_EQ(g().u32(c), StageType14ControllerKind49::kVTable);
     EXPECT_EQ(uint32_t(g().ref<StageType14ControllerKind49>(c).stage), stage_);
     EXPECT_EQ(int16_t(C(c).parameter), 0);
   }

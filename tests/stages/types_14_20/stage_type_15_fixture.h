@@ -13,20 +13,20 @@ class Type15Test : public EventStageTest {
  protected:
   Type15Test()
       : EventStageTest(
-            kStageType15Table,
+            StageType15::kVTable,
             {{Stage::kSlotDeletingDestructor, StageType15::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, StageType15::GetStageTypeAddress},
              {Stage::kSlotRunSteps, StageType15::AdvanceEventsAddress},
              {GamePlayScene::kSlotCreateController, StageType15::CreateControllerAddress},
              {Stage::kSlotSetSlotValue, StageType15::RunSlotCommandsAddress}},
-            {{kStageType15Task1Table,
+            {{StageType15Task1::kVTable,
               TaskSlots(StageType15Task1::RunAddress, kTypes51To65FinishedTests[0].address)},
-             {kStageType15Task2Table,
+             {StageType15Task2::kVTable,
               TaskSlots(StageType15Task2::RunAddress, kTypes07To13FinishedTests[3].address)},
-             {kStageType15Task3Table,
+             {StageType15Task3::kVTable,
               TaskSlots(StageType15Task3::RunAddress, kTypes51To65FinishedTests[1].address)}},
             {10, 15, 39, 40, 41, 42, 43, 44, 46}) {
-    image().U32(kStageType15ControllerKind49Table + 4 * FighterController::kSlotThink,
+    image().U32(StageType15ControllerKind49::kVTable + 4 * FighterController::kSlotThink,
                 StageType15::UpdateControllerAddress);
   }
   int32_t Run(uint32_t slot, uint32_t role = 255) {

@@ -105,7 +105,7 @@ TEST_F(Type15Test, Event2FormsTheLineAndSendsInThePassingFighters) {
     // Each goes under the stage's own controller.
     const GuestAddr c = HandleGet(g(), rex::AddrOf(spawns[k].fighter, &GameObject::controlLink));
     ASSERT_NE(c, 0u);
-    EXPECT_EQ(g().u32(c), kStageType15ControllerKind49Table);
+    EXPECT_EQ(g().u32(c), StageType15ControllerKind49::kVTable);
   }
   EXPECT_EQ((std::tuple{N(), Sounds()}), (std::tuple{64, std::vector<int32_t>{488}}));
 }

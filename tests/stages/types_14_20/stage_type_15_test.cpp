@@ -16,7 +16,7 @@ namespace {
 TEST_F(Type15Test, TheClassIsAPlainStageWithItsTableAndGetters) {
   const GuestAddr stage = crt::OperatorNew(g(), sizeof(StageType15));
   ASSERT_EQ(StageType15::Construct(g(), stage), stage);
-  EXPECT_EQ(g().u32(stage), kStageType15Table);
+  EXPECT_EQ(g().u32(stage), StageType15::kVTable);
   EXPECT_EQ(StageType15::DeletingDestructor(g(), stage, 1), stage);
   EXPECT_EQ(crt::OperatorNew(g(), sizeof(StageType15)), stage);  // the block was freed
 
@@ -35,7 +35,7 @@ TEST_F(Type15Test, EachPhaseMakesItsTaskOnEntryAndTheNextComesInTheSameTick) {
   S().scene.layerGraphics[1].base.layer = 5;
   Advance();
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(g().u32(Task()), kStageType15Task1Table);
+  EXPECT_EQ(g().u32(Task()), StageType15Task1::kVTable);
   EXPECT_EQ(State().stageEvent, 1);
   EXPECT_EQ(uint32_t(S().scene.layerGraphics[1].base.layer), 0u);
   EXPECT_EQ(N(), 16);
@@ -55,7 +55,7 @@ TEST_F(Type15Test, EachPhaseMakesItsTaskOnEntryAndTheNextComesInTheSameTick) {
   Advance();
   EXPECT_EQ(Phase(), StageType15::kPassage);
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(g().u32(Task()), kStageType15Task2Table);
+  EXPECT_EQ(g().u32(Task()), StageType15Task2::kVTable);
   EXPECT_EQ((std::tuple{int(State().stageEvent), N()}), (std::tuple{2, 112}));
 
   // Event 2's wait: slot 8 empty (another slot does not hold it).
@@ -67,7 +67,7 @@ TEST_F(Type15Test, EachPhaseMakesItsTaskOnEntryAndTheNextComesInTheSameTick) {
   PlaceInSlot(8, 0);
   Advance();
   EXPECT_EQ(Phase(), StageType15::kClosing);
-  EXPECT_EQ(g().u32(Task()), kStageType15Task3Table);
+  EXPECT_EQ(g().u32(Task()), StageType15Task3::kVTable);
   EXPECT_EQ(State().stageEvent, 3);
 
   // Event 3's wait: slots 8 to 31 empty; then the seven kinds and the stage result.
@@ -153,9 +153,9 @@ TEST_F(Type15Test, TheTasksAreBuiltOverJunkWithTheirCountdowns) {
     GuestAddr table;
     int32_t countdown;
   };
-  for (const Case& c : {Case{84, StageType15Task1::Construct, kStageType15Task1Table, 16},
-                        Case{76, StageType15Task2::Construct, kStageType15Task2Table, 112},
-                        Case{76, StageType15Task3::Construct, kStageType15Task3Table, 0}}) {
+  for (const Case& c : {Case{84, StageType15Task1::Construct, StageType15Task1::kVTable, 16},
+                        Case{76, StageType15Task2::Construct, StageType15Task2::kVTable, 112},
+                        Case{76, StageType15Task3::Construct, StageType15Task3::kVTable, 0}}) {
     Block().commands[5] = 9;
     Type15GaugeAlert(S()) = 1;
     Block().tickCountdown = 77;
@@ -196,9 +196,9 @@ TEST_F(Type15Test, TheRunsKeepTheInterpretersAnswersAndEvent2SkipsSlot13) {
 
 TEST_F(Type15Test, EachTaskIsFinishedInItsLastState) {
   WithTask<StageType15Task1>(0);
-  ExpectFinishedIn(
-      Task(),
-      {{kStageType15Task1Table, 4}, {kStageType15Task2Table, 6}, {kStageType15Task3Table, 7}});
+  ExpectFinishedIn(Task(), {{StageType15Task1::kVTable, 4},
+                            {StageType15Task2::kVTable, 6},
+                            {StageType15Task3::kVTable, 7}});
 }
 
 // --- The stage's controller
@@ -217,7 +217,7 @@ TEST_F(Type15ControllerTest, OnlyKind49InTheLow16BitsMakesTheStagesController) {
   for (uint32_t kind : {49u, 0x10031u, 0xFFFF0031u}) {
     const GuestAddr c = Make(kind);
     ASSERT_NE(c, 0u) << kind;
-    EXPECT_EQ(g().u32(c), kStageType15ControllerKind49Table);
+    EXPECT_EQ(g().u32(c), StageType15ControllerKind49::kVTable);
     EXPECT_EQ(uint32_t(g().ref<StageType15ControllerKind49>(c).stage), stage_);
     EXPECT_EQ(int16_t(C(c).parameter), 0);
   }

@@ -10,18 +10,19 @@ namespace qf::test {
 class Type16Test : public EventStageTest {
  protected:
   Type16Test()
-      : EventStageTest(kStageType16Table,
-                       {{Stage::kSlotDeletingDestructor, StageType16::DeletingDestructorAddress},
-                        {Stage::kSlotRunSteps, StageType16::AdvanceEventsAddress},
-                        {Stage::kSlotSetSlotValue, StageType16::RunSlotCommandsAddress}},
-                       {{kStageType16Task1Table, TaskSlots(StageType16Task1::RunAddress,
-                                                           StageType16::TaskDoneAtState1Address)},
-                        {kStageType16Task2Table, TaskSlots(StageType16Task2::RunAddress,
-                                                           kTypes07To13FinishedTests[3].address)},
-                        {kStageType16Task3Table,
-                         TaskSlots(StageType16Task3::RunAddress,
-                                   kTypes00To06FinishedTests[kType03State9Finished].address)}},
-                       {1, 14, 23, 26}) {}
+      : EventStageTest(
+            StageType16::kVTable,
+            {{Stage::kSlotDeletingDestructor, StageType16::DeletingDestructorAddress},
+             {Stage::kSlotRunSteps, StageType16::AdvanceEventsAddress},
+             {Stage::kSlotSetSlotValue, StageType16::RunSlotCommandsAddress}},
+            {{StageType16Task1::kVTable,
+              TaskSlots(StageType16Task1::RunAddress, StageType16::TaskDoneAtState1Address)},
+             {StageType16Task2::kVTable,
+              TaskSlots(StageType16Task2::RunAddress, kTypes07To13FinishedTests[3].address)},
+             {StageType16Task3::kVTable,
+              TaskSlots(StageType16Task3::RunAddress,
+                        kTypes00To06FinishedTests[kType03State9Finished].address)}},
+            {1, 14, 23, 26}) {}
   int32_t Run(uint32_t slot, uint32_t role = 255) {
     return StageType16::RunSlotCommands(g(), stage_, int32_t(slot), role);
   }

@@ -14,7 +14,7 @@ namespace {
 TEST_F(Type16Test, TheClassIsAPlainStageWithItsTableAndGetters) {
   const GuestAddr stage = crt::OperatorNew(g(), sizeof(StageType16));
   ASSERT_EQ(StageType16::Construct(g(), stage), stage);
-  EXPECT_EQ(g().u32(stage), kStageType16Table);
+  EXPECT_EQ(g().u32(stage), StageType16::kVTable);
   EXPECT_EQ(StageType16::DeletingDestructor(g(), stage, 1), stage);
   EXPECT_EQ(crt::OperatorNew(g(), sizeof(StageType16)), stage);  // the block was freed
   image().U32(0x82330FE0, 0x12345678);
@@ -29,7 +29,7 @@ TEST_F(Type16Test, TheClassIsAPlainStageWithItsTableAndGetters) {
 TEST_F(Type16Test, Phase0WaitsForTheEnemiesOrTheViewsEdgeThenTheFiles) {
   Advance();
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(g().u32(Task()), kStageType16Task1Table);
+  EXPECT_EQ(g().u32(Task()), StageType16Task1::kVTable);
   EXPECT_EQ(State().stageEvent, 1);
   EXPECT_EQ(As({0, 1, 2, 3}), (std::vector<int32_t>{3, 3, 3, 0}));
   EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), int32_t(Window().currentCentre)}),
@@ -56,7 +56,7 @@ TEST_F(Type16Test, Phase0WaitsForTheEnemiesOrTheViewsEdgeThenTheFiles) {
   Advance();
   EXPECT_EQ(Phase(), StageType16::kFight);
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(g().u32(Task()), kStageType16Task2Table);
+  EXPECT_EQ(g().u32(Task()), StageType16Task2::kVTable);
   EXPECT_EQ(State().stageEvent, 2);
 }
 
@@ -69,7 +69,7 @@ TEST_F(Type16Test, Phase1LastsUntilSlot7IsEmptyThenEvent3ComesInTheSameCall) {
   Advance();
   EXPECT_EQ(Phase(), StageType16::kClosing);
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(g().u32(Task()), kStageType16Task3Table);
+  EXPECT_EQ(g().u32(Task()), StageType16Task3::kVTable);
   EXPECT_EQ((std::tuple{int(State().stageEvent), N()}), (std::tuple{3, 112}));
   DropTask();
   Advance();
@@ -93,7 +93,7 @@ TEST_F(Type16Test, AFailedTaskSkipsEvents1And2UnderTheirNumberButEvent3IsTriedAg
   EXPECT_EQ(Phase(), StageType16::kFight);
   DropTask();
   // Event 3: no number while it fails, the task made on the next tick.
-  ExpectLastEventTriedAgain(StageType16::kClosing, kStageType16Task3Table);
+  ExpectLastEventTriedAgain(StageType16::kClosing, StageType16Task3::kVTable);
 }
 
 // --- The tasks ----------------------------------------------------------------------------------
@@ -146,8 +146,9 @@ TEST_F(Type16Test, TheRunsKeepTheirSlotsAnswersAndEvent2NeverRunsSlot11) {
 TEST_F(Type16Test, EachTaskIsFinishedInItsLastState) {
   WithTask<StageType16Task1>(0);
   const GuestAddr t = Task();
-  ExpectFinishedIn(
-      t, {{kStageType16Task1Table, 1}, {kStageType16Task2Table, 6}, {kStageType16Task3Table, 9}});
+  ExpectFinishedIn(t, {{StageType16Task1::kVTable, 1},
+                       {StageType16Task2::kVTable, 6},
+                       {StageType16Task3::kVTable, 9}});
   for (int16_t state : {9, 10, 11}) {
     GoTo(state);
     EXPECT_EQ(StageType16::TaskDoneAtState10(g(), t), state == 10 ? 1u : 0u);

@@ -18,16 +18,16 @@ inline constexpr GuestAddr kType17FinishedWords[3] = {0x825951E0, 0x825951F0, 0x
 class Type17Test : public EventStageTest {
  protected:
   Type17Test()
-      : EventStageTest(kStageType17Table,
+      : EventStageTest(StageType17::kVTable,
                        {{Stage::kSlotDeletingDestructor, StageType17::DeletingDestructorAddress},
                         {GamePlayScene::kSlotGetStageType, StageType17::GetStageTypeAddress},
                         {Stage::kSlotRunSteps, StageType17::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType17::RunSlotCommandsAddress}},
-                       {{kStageType17Task1Table,
+                       {{StageType17Task1::kVTable,
                          TaskSlots(StageType17Task1::RunAddress, kType17FinishedWords[0])},
-                        {kStageType17Task2Table,
+                        {StageType17Task2::kVTable,
                          TaskSlots(StageType17Task2::RunAddress, kType17FinishedWords[1])},
-                        {kStageType17Task3Table,
+                        {StageType17Task3::kVTable,
                          TaskSlots(StageType17Task3::RunAddress, kType17FinishedWords[2])}},
                        {10, 15, 20, 24}) {}
   int32_t Run(uint32_t slot, uint32_t role = 255) {

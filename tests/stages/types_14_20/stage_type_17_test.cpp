@@ -33,7 +33,7 @@ class Type17FlowTest : public Type17Test {
 TEST_F(Type17FlowTest, TheClassIsAPlainStageWithItsTableAndGetters) {
   const GuestAddr stage = crt::OperatorNew(g(), sizeof(StageType17));
   ASSERT_EQ(StageType17::Construct(g(), stage), stage);
-  EXPECT_EQ(g().u32(stage), kStageType17Table);
+  EXPECT_EQ(g().u32(stage), StageType17::kVTable);
   EXPECT_EQ(StageType17::DeletingDestructor(g(), stage, 0), stage);
   EXPECT_NE(crt::OperatorNew(g(), sizeof(StageType17)), stage);  // bit 0 clear: not freed
   EXPECT_EQ(StageType17::DeletingDestructor(g(), stage, 1), stage);
@@ -52,7 +52,7 @@ TEST_F(Type17FlowTest, Phase0PlaysItsCueOnceAndWaitsForTheSecondWaveAndNoEnemies
   HearSoundEffects();
   Advance();
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(g().u32(Task()), kStageType17Task1Table);
+  EXPECT_EQ(g().u32(Task()), StageType17Task1::kVTable);
   EXPECT_EQ(State().stageEvent, 1);
   EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), int32_t(Window().currentCentre),
                         int32_t(Window().targetHalfWidth)}),
@@ -73,7 +73,7 @@ TEST_F(Type17FlowTest, Phase0PlaysItsCueOnceAndWaitsForTheSecondWaveAndNoEnemies
   EXPECT_EQ(Phase(), StageType17::kAdvance);
   ASSERT_NE(Task(), 0u);  // event 2 in the same call
   EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}),
-            (std::tuple{kStageType17Task2Table, 2}));
+            (std::tuple{StageType17Task2::kVTable, 2}));
   EXPECT_EQ(Cues().size(), 1u);
 }
 
@@ -95,7 +95,7 @@ TEST_F(Type17FlowTest, Phase1AdvancesOnlyOnSlot7sAction114) {
   EXPECT_EQ(O(f7).actor.command, 1);
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent), N()}),
-            (std::tuple{kStageType17Task3Table, 3, 112}));
+            (std::tuple{StageType17Task3::kVTable, 3, 112}));
   DropTask();
   Advance();
   EXPECT_EQ(Phase(), StageType17::kEnd);
@@ -117,7 +117,7 @@ TEST_F(Type17FlowTest, AFailedTaskSkipsEvents1And2ButEvent3IsTriedAgain) {
   Advance();  // the wait as if the event were over
   EXPECT_EQ(Phase(), StageType17::kAdvance);
   DropTask();
-  ExpectLastEventTriedAgain(StageType17::kClosing, kStageType17Task3Table);
+  ExpectLastEventTriedAgain(StageType17::kClosing, StageType17Task3::kVTable);
 }
 
 // --- The tasks ----------------------------------------------------------------------------------
@@ -160,9 +160,9 @@ TEST_F(Type17FlowTest, TheRunsKeepTheirSlotsAnswers) {
 
 TEST_F(Type17FlowTest, EachTaskIsFinishedInItsLastState) {
   WithTask<StageType17Task1>(0);
-  ExpectFinishedIn(
-      Task(),
-      {{kStageType17Task1Table, 7}, {kStageType17Task2Table, 12}, {kStageType17Task3Table, 8}});
+  ExpectFinishedIn(Task(), {{StageType17Task1::kVTable, 7},
+                            {StageType17Task2::kVTable, 12},
+                            {StageType17Task3::kVTable, 8}});
 }
 
 }  // namespace

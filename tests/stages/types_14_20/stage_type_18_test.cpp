@@ -25,13 +25,15 @@ class Type18Test : public EventStageTest {
  protected:
   Type18Test()
       : EventStageTest(
-            kStageType18Table,
+            StageType18::kVTable,
             {{Stage::kSlotDeletingDestructor, StageType18::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, StageType18::GetStageTypeAddress},
              {Stage::kSlotRunSteps, StageType18::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress}},
-            {{kStageType18Task1Table, TaskSlots(StageType18Task1::RunAddress, kFinishedWords[0])},
-             {kStageType18Task2Table, TaskSlots(StageType18Task2::RunAddress, kFinishedWords[1])}},
+            {{StageType18Task1::kVTable,
+              TaskSlots(StageType18Task1::RunAddress, kFinishedWords[0])},
+             {StageType18Task2::kVTable,
+              TaskSlots(StageType18Task2::RunAddress, kFinishedWords[1])}},
             {1, 8, 10}) {
     image().F32(addr::kCoordHigh, 1.0f);
     image().F32(addr::kCoordLow, 0.0f);
@@ -53,7 +55,7 @@ class Type18Test : public EventStageTest {
 
 TEST_F(Type18Test, CreateStageBuildsTheClassOverAUsedBlockAndTheGettersAnswerTheirRecords) {
   ExpectCreatedOverUsedBlock(
-      g(), 18, 203968, kStageType18Table, StageType18::DeletingDestructorAddress,
+      g(), 18, 203968, StageType18::kVTable, StageType18::DeletingDestructorAddress,
       [this](GuestAddr stage) { EXPECT_EQ(IntermediateStageView(g(), stage).commandOnce, 0); });
   ExpectListedGetters(g(), image(),
                       {{0x82595248, 18, false},
@@ -72,7 +74,7 @@ TEST_F(Type18Test, Phase0MakesEvent1ThenWaitsForTheOpponentAtAnEighthAndTheFiles
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent), int32_t(Window().currentCentre),
                         int32_t(View().scrollLeft), int32_t(View().scrollRight)}),
-            (std::tuple{kStageType18Task1Table, 1, U(1280), U(512), U(2048)}));
+            (std::tuple{StageType18Task1::kVTable, 1, U(1280), U(512), U(2048)}));
   Advance();  // the task holds the phase, whatever the gauge
   EXPECT_EQ(Phase(), StageType18::kOpening);
   struct Case {
@@ -100,7 +102,7 @@ TEST_F(Type18Test, Phase0MakesEvent1ThenWaitsForTheOpponentAtAnEighthAndTheFiles
     EXPECT_EQ(Phase(), StageType18::kArrival);
     ASSERT_NE(Task(), 0u);
     EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent), N()}),
-              (std::tuple{kStageType18Task2Table, 2, 112}));
+              (std::tuple{StageType18Task2::kVTable, 2, 112}));
   }
   // Without the opponent the phase waits.
   DropTask();
@@ -141,7 +143,7 @@ TEST_F(Type18Test, WithoutMemoryEvent1IsSkippedAndEvent2TriedAgainWithNoEventNum
   Advance();
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}),
-            (std::tuple{kStageType18Task2Table, 2}));
+            (std::tuple{StageType18Task2::kVTable, 2}));
 }
 
 TEST_F(Type18Test, ThePhasesBetween2And99And107AndBeyondAreIdle) {
@@ -162,7 +164,7 @@ TEST_F(Type18Test, TheRunsAskSlot0ThePrincipalsThenSlot7AndForEvent2Slot8) {
     calls.emplace_back(t.ctx.r4.s32, t.ctx.r5.u32);
     t.ctx.r3.u64 = uint64_t(int64_t(t.ctx.r4.s32 + 100));
   });
-  g().set_u32(kStageType18Table + 4 * Stage::kSlotSetSlotValue, interpret);
+  g().set_u32(StageType18::kVTable + 4 * Stage::kSlotSetSlotValue, interpret);
   const std::vector<std::pair<int32_t, uint32_t>> first = {{0, 0}, {1, 1}, {2, 2},  {3, 3},
                                                            {4, 4}, {5, 5}, {7, 255}};
   WithTask<StageType18Task1>(5);
@@ -229,7 +231,7 @@ TEST_F(Type18Test, Event1PlacesTheLineWaitsForTheFaderAndBringsTheOpponentWithIt
 
 TEST_F(Type18Test, EachTaskIsFinishedInItsLastState) {
   WithTask<StageType18Task1>(0);
-  ExpectFinishedIn(Task(), {{kStageType18Task1Table, 5}, {kStageType18Task2Table, 7}});
+  ExpectFinishedIn(Task(), {{StageType18Task1::kVTable, 5}, {StageType18Task2::kVTable, 7}});
 }
 
 TEST_F(Type18Test, Event2State0FadesThenWaitsForTheLineAndTheOpponentAsking4Meanwhile) {

@@ -13,16 +13,16 @@ inline constexpr GuestAddr kType19FinishedWords[3] = {0x82598160, 0x82598170, 0x
 class Type19Test : public EventStageTest {
  protected:
   Type19Test()
-      : EventStageTest(kStageType19Table,
+      : EventStageTest(StageType19::kVTable,
                        {{Stage::kSlotDeletingDestructor, StageType19::DeletingDestructorAddress},
                         {GamePlayScene::kSlotGetStageType, StageType19::GetStageTypeAddress},
                         {Stage::kSlotRunSteps, StageType19::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType19::RunSlotCommandsAddress}},
-                       {{kStageType19Task1Table,
+                       {{StageType19Task1::kVTable,
                          TaskSlots(StageType19Task1::RunAddress, kType19FinishedWords[0])},
-                        {kStageType19Task2Table,
+                        {StageType19Task2::kVTable,
                          TaskSlots(StageType19Task2::RunAddress, kType19FinishedWords[1])},
-                        {kStageType19Task3Table,
+                        {StageType19Task3::kVTable,
                          TaskSlots(StageType19Task3::RunAddress, kType19FinishedWords[2])}},
                        {10, 15, 22, 28, 29}) {}
   int32_t Run(uint32_t slot, uint32_t role = 255) {

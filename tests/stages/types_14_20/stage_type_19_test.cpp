@@ -14,7 +14,7 @@ namespace {
 TEST_F(Type19Test, TheClassIsAPlainStageWithItsTableAndGetters) {
   const GuestAddr stage = crt::OperatorNew(g(), sizeof(StageType19));
   ASSERT_EQ(StageType19::Construct(g(), stage), stage);
-  EXPECT_EQ(g().u32(stage), kStageType19Table);
+  EXPECT_EQ(g().u32(stage), StageType19::kVTable);
   EXPECT_EQ(StageType19::DeletingDestructor(g(), stage, 1), stage);
   EXPECT_EQ(crt::OperatorNew(g(), sizeof(StageType19)), stage);
   EXPECT_EQ(StageType19::GetStageType(g()), 19u);
@@ -28,7 +28,7 @@ TEST_F(Type19Test, Phase0WaitsForEveryEnemyAndTheFiles) {
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent), int32_t(Window().currentCentre),
                         int32_t(View().scrollLeft), int32_t(View().scrollRight)}),
-            (std::tuple{kStageType19Task1Table, 1, U(1280), U(512), U(4096)}));
+            (std::tuple{StageType19Task1::kVTable, 1, U(1280), U(512), U(4096)}));
   DropTask();
   // One fighter anywhere in slots 8 to 31 holds the phase, the files ready or not.
   for (uint32_t slot : {8u, 20u, 31u}) {
@@ -45,7 +45,7 @@ TEST_F(Type19Test, Phase0WaitsForEveryEnemyAndTheFiles) {
   EXPECT_EQ(Phase(), StageType19::kDuel);
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent), N()}),
-            (std::tuple{kStageType19Task2Table, 2, 112}));
+            (std::tuple{StageType19Task2::kVTable, 2, 112}));
 }
 
 TEST_F(Type19Test, Phase1WaitsForSlot7sGaugeAAtAQuarterAndHoldsItThere) {
@@ -69,7 +69,7 @@ TEST_F(Type19Test, Phase1WaitsForSlot7sGaugeAAtAQuarterAndHoldsItThere) {
       // Event 3's task in the same call.
       ASSERT_NE(Task(), 0u);
       EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent), N()}),
-                (std::tuple{kStageType19Task3Table, 3, 112}));
+                (std::tuple{StageType19Task3::kVTable, 3, 112}));
     }
   }
   // Without the slot-7 fighter the phase waits.
@@ -101,7 +101,7 @@ TEST_F(Type19Test, AFailedTaskSkipsEvent1ButEvent3IsTriedAgain) {
   Advance();
   EXPECT_EQ(Phase(), StageType19::kDuel);
   DropTask();
-  ExpectLastEventTriedAgain(StageType19::kClosing, kStageType19Task3Table);
+  ExpectLastEventTriedAgain(StageType19::kClosing, StageType19Task3::kVTable);
 }
 
 TEST_F(Type19Test, TheTasksAreBuiltOverJunk) {
@@ -139,9 +139,9 @@ TEST_F(Type19Test, TheRunsKeepTheirSlotsAnswersAndNeverRunSlots14To17) {
 
 TEST_F(Type19Test, EachTaskIsFinishedInItsLastState) {
   WithTask<StageType19Task1>(0);
-  ExpectFinishedIn(
-      Task(),
-      {{kStageType19Task1Table, 9}, {kStageType19Task2Table, 5}, {kStageType19Task3Table, 4}});
+  ExpectFinishedIn(Task(), {{StageType19Task1::kVTable, 9},
+                            {StageType19Task2::kVTable, 5},
+                            {StageType19Task3::kVTable, 4}});
 }
 
 }  // namespace

@@ -18,23 +18,24 @@ class Type20Test : public EventStageTest {
  protected:
   Type20Test()
       : EventStageTest(
-            kStageType20Table,
+            StageType20::kVTable,
             {{Stage::kSlotDeletingDestructor, StageType20::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, kTrivialOverrides[1].address},
              {Stage::kSlotRunSteps, StageType20::AdvanceEventsAddress},
              {GamePlayScene::kSlotCreateController, StageType20::CreateControllerAddress},
              {Stage::kSlotSetSlotValue, StageType20::RunSlotCommandsAddress}},
-            {{kStageType20Task1Table,
+            {{StageType20Task1::kVTable,
               TaskSlots(StageType20Task1::RunAddress, kType20Task1FinishedWord)},
-             {kStageType20Task2Table,
+             {StageType20Task2::kVTable,
               TaskSlots(StageType20Task2::RunAddress, kType20Task2FinishedWord)}},
             {1, 10, 27, 28, 29}) {
-    for (GuestAddr table : {kStageType20ControllerKind49Table, kStageType20ControllerKind50Table}) {
+    for (GuestAddr table :
+         {StageType20ControllerKind49::kVTable, StageType20ControllerKind50::kVTable}) {
       image().U32(table + 4 * FighterController::kSlotThink, StageType20::UpdateControllerAddress);
     }
-    image().U32(kStageType20ControllerKind49Table + 4 * StageController::kSlotStep,
+    image().U32(StageType20ControllerKind49::kVTable + 4 * StageController::kSlotStep,
                 StageType20::ControllerStep49Address);
-    image().U32(kStageType20ControllerKind50Table + 4 * StageController::kSlotStep,
+    image().U32(StageType20ControllerKind50::kVTable + 4 * StageController::kSlotStep,
                 StageType20::ControllerStep50Address);
   }
   int32_t Run(uint32_t slot, uint32_t role = 255) {

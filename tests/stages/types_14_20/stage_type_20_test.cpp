@@ -15,7 +15,7 @@ TEST_F(Type20Test, TheClassIsAPlainStageWithItsTableDepthAndGetters) {
   const GuestAddr stage = crt::OperatorNew(g(), sizeof(StageType20));
   View().depthMax = 7;
   ASSERT_EQ(StageType20::Construct(g(), stage), stage);
-  EXPECT_EQ(g().u32(stage), kStageType20Table);
+  EXPECT_EQ(g().u32(stage), StageType20::kVTable);
   EXPECT_EQ(uint32_t(View().depthMax), 50u);
   EXPECT_EQ(StageType20::DeletingDestructor(g(), stage, 1), stage);
   EXPECT_EQ(crt::OperatorNew(g(), sizeof(StageType20)), stage);  // the block was freed
@@ -24,7 +24,7 @@ TEST_F(Type20Test, TheClassIsAPlainStageWithItsTableDepthAndGetters) {
   EXPECT_EQ(StageType20::GetTable1(g()), 0x82333AB8u);
   EXPECT_EQ(StageType20::GetTable5(g()), 0x82922364u);
   EXPECT_EQ(StageType20::GetTable8(g()), 0x82333EA8u);
-  ExpectCreatedOverUsedBlock(g(), 20, sizeof(StageType20), kStageType20Table,
+  ExpectCreatedOverUsedBlock(g(), 20, sizeof(StageType20), StageType20::kVTable,
                              StageType20::DeletingDestructorAddress);
 }
 
@@ -34,7 +34,7 @@ TEST_F(Type20Test, Event1SetsTheViewAndTheFirstDuellistAtAnEighthPicksTheEnding)
   Advance();
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}),
-            (std::tuple{kStageType20Task1Table, 1}));
+            (std::tuple{StageType20Task1::kVTable, 1}));
   EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), int32_t(Window().currentCentre),
                         int32_t(View().scrollLeft), int32_t(View().scrollRight)}),
             (std::tuple{U(1536), U(1536), U(1024), U(2048)}));
@@ -52,7 +52,7 @@ TEST_F(Type20Test, Event1SetsTheViewAndTheFirstDuellistAtAnEighthPicksTheEnding)
   EXPECT_EQ((std::tuple{Phase(), int(State().stageEvent), int16_t(O(a).actor.gaugeA),
                         int16_t(O(b).actor.gaugeA)}),
             (std::tuple{StageType20::kFirstFell, 2, int16_t(12), int16_t(1)}));
-  EXPECT_EQ(g().u32(Task()), kStageType20Task2Table);
+  EXPECT_EQ(g().u32(Task()), StageType20Task2::kVTable);
   EXPECT_EQ(N(), 112);
 
   // Phases 1 and 2 have nothing to wait for: without a task only the timer runs.
@@ -81,7 +81,7 @@ TEST_F(Type20Test, Event1WithoutMemoryIsSkippedButTheEndingsAreTriedAgain) {
   Gauge(Put(7), 1, 100);
   Advance();  // the gauge test runs on the next tick
   EXPECT_EQ(Phase(), StageType20::kFirstFell);
-  ExpectLastEventTriedAgain(StageType20::kSecondFell, kStageType20Task2Table);
+  ExpectLastEventTriedAgain(StageType20::kSecondFell, StageType20Task2::kVTable);
   // Phase 1 tried again the same way, under event number 2.
   DropTask();
   State().stageEvent = 0;
@@ -93,14 +93,14 @@ TEST_F(Type20Test, Event1WithoutMemoryIsSkippedButTheEndingsAreTriedAgain) {
   EXPECT_EQ((std::tuple{Task(), int(State().stageEvent)}), (std::tuple{0u, 0}));
   Advance();
   EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}),
-            (std::tuple{kStageType20Task2Table, 2}));
+            (std::tuple{StageType20Task2::kVTable, 2}));
 }
 
 TEST_F(Type20Test, TheTasksAreBuiltOverJunkAndFinishInStates9And14) {
   ExpectTasksBuiltOverJunk({{sizeof(StageType20Task1), StageType20Task1::Construct, 0},
                             {sizeof(StageType20Task2), StageType20Task2::Construct, 112}});
   WithTask<StageType20Task1>(0);
-  ExpectFinishedIn(Task(), {{kStageType20Task1Table, 9}, {kStageType20Task2Table, 14}});
+  ExpectFinishedIn(Task(), {{StageType20Task1::kVTable, 9}, {StageType20Task2::kVTable, 14}});
 }
 
 TEST_F(Type20Test, TheRunKeepsSlot0ThePrincipalsAnd7And8AndDrivesSlots9To14) {
@@ -135,8 +135,8 @@ class Type20ControllerTest : public Type20Test {
 };
 
 TEST_F(Type20ControllerTest, Kinds49And50GetTheirClassesOnTheirBases) {
-  for (auto [kind, table] : {std::pair{0x10031u, kStageType20ControllerKind49Table},
-                             std::pair{50u, kStageType20ControllerKind50Table}}) {
+  for (auto [kind, table] : {std::pair{0x10031u, StageType20ControllerKind49::kVTable},
+                             std::pair{50u, StageType20ControllerKind50::kVTable}}) {
     const GuestAddr c = Make(kind);
     ASSERT_NE(c, 0u) << kind;
     EXPECT_EQ((std::tuple{g().u32(c), uint32_t(g().ref<StageController>(c).stage)}),

@@ -30,11 +30,11 @@ class Type21Test : public EventStageTest {
  protected:
   Type21Test()
       : EventStageTest(
-            kStageType21Table,
+            StageType21::kVTable,
             {{Stage::kSlotDeletingDestructor, StageType21::DeletingDestructorAddress},
              {Stage::kSlotRunSteps, StageType21::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress}},
-            {{kStageType21Task1Table,
+            {{StageType21Task1::kVTable,
               TaskSlots(StageType21Task1::RunAddress, kTypes07To13FinishedTests[3].address)}},
             {1, 8, 10}) {
     image().F32(addr::kCoordHigh, 1.0f);
@@ -52,7 +52,7 @@ class Type21Test : public EventStageTest {
 
 TEST_F(Type21Test, CreateStageBuildsTheClassOverAUsedBlockAndOnlyBit0OfTheDestructorFrees) {
   ExpectCreatedOverUsedBlock(
-      g(), 21, 203968, kStageType21Table, StageType21::DeletingDestructorAddress,
+      g(), 21, 203968, StageType21::kVTable, StageType21::DeletingDestructorAddress,
       [this](GuestAddr stage) { EXPECT_EQ(IntermediateStageView(g(), stage).commandOnce, 0); });
 }
 
@@ -70,7 +70,7 @@ TEST_F(Type21Test, TheGettersAnswerTheirListedValues) {
 TEST_F(Type21Test, TheFirstTickMakesEvent1AndEvent8LeavesPhase0InTheSameTickWhateverTheTask) {
   Tick();
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(g().u32(Task()), kStageType21Task1Table);
+  EXPECT_EQ(g().u32(Task()), StageType21Task1::kVTable);
   EXPECT_EQ((std::tuple{State().stageEvent, Phase()}), (std::tuple{uint8_t(1), int16_t(0)}));
   // Any event number but 8 holds the phase, with or without the task.
   const GuestAddr task = Task();
@@ -149,7 +149,7 @@ TEST_F(Type21Test, Event1SetsTheViewAndItsRunAsksSlot0FirstThenThePrincipalsThen
     calls.emplace_back(t.ctx.r4.s32, t.ctx.r5.u32);
     t.ctx.r3.u64 = uint64_t(int64_t(t.ctx.r4.s32 == 8 ? -1 : t.ctx.r4.s32 + 100));
   });
-  g().set_u32(kStageType21Table + 4 * Stage::kSlotSetSlotValue, interpret);
+  g().set_u32(StageType21::kVTable + 4 * Stage::kSlotSetSlotValue, interpret);
   Step();
   EXPECT_EQ(calls, (std::vector<std::pair<int32_t, uint32_t>>{
                        {0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {7, 255}, {8, 255}}));

@@ -19,15 +19,16 @@ constexpr int32_t kWalkFrames = 100;  // what the stand-in depth move answers
 class Type23Test : public EventStageTest {
  protected:
   Type23Test()
-      : EventStageTest(
-            kStageType23Table,
-            {{Stage::kSlotDeletingDestructor, StageType23::DeletingDestructorAddress},
-             {GamePlayScene::kSlotGetStageType, StageType23::GetStageTypeAddress},
-             {Stage::kSlotRunSteps, StageType23::AdvanceEventsAddress},
-             {Stage::kSlotSetSlotValue, StageType23::RunSlotCommandsAddress}},
-            {{kStageType23Task1Table, TaskSlots(StageType23Task1::RunAddress, kFinishedWords[0])},
-             {kStageType23Task2Table, TaskSlots(StageType23Task2::RunAddress, kFinishedWords[1])}},
-            {10}) {
+      : EventStageTest(StageType23::kVTable,
+                       {{Stage::kSlotDeletingDestructor, StageType23::DeletingDestructorAddress},
+                        {GamePlayScene::kSlotGetStageType, StageType23::GetStageTypeAddress},
+                        {Stage::kSlotRunSteps, StageType23::AdvanceEventsAddress},
+                        {Stage::kSlotSetSlotValue, StageType23::RunSlotCommandsAddress}},
+                       {{StageType23Task1::kVTable,
+                         TaskSlots(StageType23Task1::RunAddress, kFinishedWords[0])},
+                        {StageType23Task2::kVTable,
+                         TaskSlots(StageType23Task2::RunAddress, kFinishedWords[1])}},
+                       {10}) {
     AnswerConst(Fighter::kSlotDepthMove, uint32_t(kWalkFrames));
   }
   int32_t Run(uint32_t slot, uint32_t role = 255) {
@@ -67,7 +68,7 @@ class Type23Test : public EventStageTest {
 
 TEST_F(Type23Test, CreateStageBuildsThePlainClassWithTheDepthAndTheGettersAnswerTheirRecords) {
   View().depthMax = 7;
-  ExpectCreatedOverUsedBlock(g(), 23, kStageSize, kStageType23Table,
+  ExpectCreatedOverUsedBlock(g(), 23, kStageSize, StageType23::kVTable,
                              StageType23::DeletingDestructorAddress,
                              [this](GuestAddr) { EXPECT_EQ(View().depthMax, 150); });
   ExpectListedGetters(g(), image(),
@@ -88,7 +89,7 @@ TEST_F(Type23Test, Phase0MakesEvent1AndWhileItRunsDoesNothingElse) {
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent), int32_t(Window().currentCentre),
                         int32_t(View().scrollLeft), int32_t(View().scrollRight)}),
-            (std::tuple{kStageType23Task1Table, 1, U(512), U(128), U(896)}));
+            (std::tuple{StageType23Task1::kVTable, 1, U(512), U(128), U(896)}));
   for (int k = 0; k < 3; ++k) Advance();
   EXPECT_EQ((std::tuple{Phase(), int(int16_t(O(f7).actor.gaugeA)), SentBits()}),
             (std::tuple{StageType23::kOpening, 0, 0u}));
@@ -178,7 +179,7 @@ TEST_F(Type23Test, TheOpponentAtAQuarterOfItsGaugeEndsTheWatchAndEvent2StartsInT
     if (c.advances) {
       ASSERT_NE(Task(), 0u);
       EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}),
-                (std::tuple{kStageType23Task2Table, 2}));
+                (std::tuple{StageType23Task2::kVTable, 2}));
       Advance();  // phase 1 is final
       EXPECT_EQ(Phase(), StageType23::kEnding);
     }
@@ -287,7 +288,7 @@ TEST_F(Type23Test, Event2WalksEveryoneInShowsTheLinesAndSendsEveryoneOff) {
   Block().tickCountdown = 0;
   StepOnly<StageType23Task2>();
   EXPECT_EQ((std::tuple{int(State().scriptByte945), Requested()}), (std::tuple{-1, int16_t(4)}));
-  ExpectFinishedIn(Task(), {{kStageType23Task1Table, 5}, {kStageType23Task2Table, 4}});
+  ExpectFinishedIn(Task(), {{StageType23Task1::kVTable, 5}, {StageType23Task2::kVTable, 4}});
 }
 
 TEST_F(Type23Test, AnEmptySlotAnswersMinus1AndCommandsOutside2To7AnswerAsTheyStand) {

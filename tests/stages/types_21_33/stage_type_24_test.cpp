@@ -25,14 +25,17 @@ class Type24Test : public EventStageTest {
  protected:
   Type24Test()
       : EventStageTest(
-            kStageType24Table,
+            StageType24::kVTable,
             {{Stage::kSlotDeletingDestructor, StageType24::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, FighterKind49::GetValue24Address},
              {Stage::kSlotRunSteps, StageType24::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress}},
-            {{kStageType24Task1Table, TaskSlots(StageType24Task1::RunAddress, kFinishedWords[0])},
-             {kStageType24Task2Table, TaskSlots(StageType24Task2::RunAddress, kFinishedWords[1])},
-             {kStageType24Task3Table, TaskSlots(StageType24Task3::RunAddress, kFinishedWords[2])}},
+            {{StageType24Task1::kVTable,
+              TaskSlots(StageType24Task1::RunAddress, kFinishedWords[0])},
+             {StageType24Task2::kVTable,
+              TaskSlots(StageType24Task2::RunAddress, kFinishedWords[1])},
+             {StageType24Task3::kVTable,
+              TaskSlots(StageType24Task3::RunAddress, kFinishedWords[2])}},
             {1, 8, 10, 14, 23}) {
     image().F32(addr::kCoordHigh, 1.0f);
     image().F32(addr::kCoordLow, 0.0f);
@@ -52,7 +55,7 @@ class Type24Test : public EventStageTest {
 
 TEST_F(Type24Test, CreateStageBuildsTheClassWhoseStageTypeIsKind49sRoutine) {
   ExpectCreatedOverUsedBlock(
-      g(), 24, 203968, kStageType24Table, StageType24::DeletingDestructorAddress,
+      g(), 24, 203968, StageType24::kVTable, StageType24::DeletingDestructorAddress,
       [this](GuestAddr stage) { EXPECT_EQ(IntermediateStageView(g(), stage).commandOnce, 0); });
   EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), stage_, GamePlayScene::kSlotGetStageType), 24u);
   ExpectListedGetters(g(), image(),
@@ -71,7 +74,7 @@ TEST_F(Type24Test, Phase0MakesEvent1ThenWaitsForTheOpponentAtAnEighthAndTheFiles
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent), int32_t(Window().currentCentre),
                         int32_t(View().scrollLeft), int32_t(View().scrollRight)}),
-            (std::tuple{kStageType24Task1Table, 1, U(640), U(128), U(1152)}));
+            (std::tuple{StageType24Task1::kVTable, 1, U(640), U(128), U(1152)}));
   struct Case {
     int16_t max, gauge;
     bool filesWait, advances;
@@ -92,7 +95,7 @@ TEST_F(Type24Test, Phase0MakesEvent1ThenWaitsForTheOpponentAtAnEighthAndTheFiles
     if (c.advances) {
       ASSERT_NE(Task(), 0u);
       EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent), N()}),
-                (std::tuple{kStageType24Task2Table, 2, 112}));
+                (std::tuple{StageType24Task2::kVTable, 2, 112}));
     }
   }
 }
@@ -109,7 +112,7 @@ TEST_F(Type24Test, Phase1WaitsForSlots8To31EmptyThenEvent3StartsInTheSameFrame) 
   EXPECT_EQ(Phase(), StageType24::kArrival);
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}),
-            (std::tuple{kStageType24Task3Table, 3}));
+            (std::tuple{StageType24Task3::kVTable, 3}));
   // Without memory for event 2 the next frame goes straight to the enemies' test.
   DropTask();
   State().stageEvent = 0;
@@ -123,7 +126,7 @@ TEST_F(Type24Test, Phase1WaitsForSlots8To31EmptyThenEvent3StartsInTheSameFrame) 
 }
 
 TEST_F(Type24Test, Phase2IsTriedAgainWithoutMemoryAndEndsOnEvent8WhateverTheTask) {
-  ExpectLastEventTriedAgain(StageType24::kArrival, kStageType24Task3Table);
+  ExpectLastEventTriedAgain(StageType24::kArrival, StageType24Task3::kVTable);
   for (int k = 0; k < 3; ++k) Advance();
   EXPECT_EQ(Phase(), StageType24::kArrival);
   DropTask();
@@ -149,7 +152,7 @@ TEST_F(Type24Test, TheRunsAskSlot0ThePrincipalsThenEachTasksOwnSlots) {
     calls.emplace_back(t.ctx.r4.s32, t.ctx.r5.u32);
     t.ctx.r3.u64 = uint64_t(int64_t(t.ctx.r4.s32 + 100));
   });
-  g().set_u32(kStageType24Table + 4 * Stage::kSlotSetSlotValue, interpret);
+  g().set_u32(StageType24::kVTable + 4 * Stage::kSlotSetSlotValue, interpret);
   auto expect = [&calls](std::vector<int32_t> own) {
     std::vector<std::pair<int32_t, uint32_t>> want = {{0, 0}, {1, 1}, {2, 2},
                                                       {3, 3}, {4, 4}, {5, 5}};
@@ -168,9 +171,9 @@ TEST_F(Type24Test, TheRunsAskSlot0ThePrincipalsThenEachTasksOwnSlots) {
   WithTask<StageType24Task3>(8);
   Step();
   expect({8, 7, 13, 12});
-  ExpectFinishedIn(
-      Task(),
-      {{kStageType24Task1Table, 4}, {kStageType24Task2Table, 15}, {kStageType24Task3Table, 8}});
+  ExpectFinishedIn(Task(), {{StageType24Task1::kVTable, 4},
+                            {StageType24Task2::kVTable, 15},
+                            {StageType24Task3::kVTable, 8}});
 }
 
 TEST_F(Type24Test, Event1BringsTheOpponentAtTheCentreAndEndsAfterMessage40) {

@@ -18,20 +18,20 @@ class Type25Test : public EventStageTest {
  protected:
   Type25Test()
       : EventStageTest(
-            kStageType25Table,
+            StageType25::kVTable,
             {{Stage::kSlotDeletingDestructor, StageType25::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, StageType25::GetTypeIdAddress},
              {Stage::kSlotRunSteps, StageType25::AdvanceEventsAddress},
              {GamePlayScene::kSlotCreateController, StageType25::CreateControllerAddress},
              {Stage::kSlotSetSlotValue, StageType25::RunSlotCommandsAddress}},
-            {{kStageType25Task1Table,
+            {{StageType25Task1::kVTable,
               TaskSlots(StageType25Task1::RunAddress, kType25Task1FinishedWord)},
-             {kStageType25Task2Table,
+             {StageType25Task2::kVTable,
               TaskSlots(StageType25Task2::RunAddress, kType25Task2FinishedWord)},
-             {kStageType25Task3Table,
+             {StageType25Task3::kVTable,
               TaskSlots(StageType25Task3::RunAddress, kType25Task3FinishedWord)}},
             {15, 54}) {
-    image().U32(kStageType25ControllerTable + 4 * FighterController::kSlotThink,
+    image().U32(StageType25Controller::kVTable + 4 * FighterController::kSlotThink,
                 StageType25Controller::UpdateAddress);
   }
   int32_t Run(uint32_t slot, uint32_t role = 255) {

@@ -14,14 +14,14 @@ namespace {
 TEST_F(Type25Test, TheClassIsAPlainStageWithItsTableAndGetters) {
   const GuestAddr stage = crt::OperatorNew(g(), sizeof(StageType25));
   ASSERT_EQ(StageType25::Construct(g(), stage), stage);
-  EXPECT_EQ(g().u32(stage), kStageType25Table);
+  EXPECT_EQ(g().u32(stage), StageType25::kVTable);
   EXPECT_EQ(StageType25::DeletingDestructor(g(), stage, 1), stage);
   EXPECT_EQ(crt::OperatorNew(g(), sizeof(StageType25)), stage);
   EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), stage_, GamePlayScene::kSlotGetStageType), 25u);
   EXPECT_EQ(StageType25::GetTable1(g()), 0x82334FE0u);
   EXPECT_EQ(StageType25::GetTable4(g()), 0x82335010u);
   EXPECT_EQ(StageType25::GetTable8(g()), 0x82336118u);
-  ExpectCreatedOverUsedBlock(g(), 25, sizeof(StageType25), kStageType25Table,
+  ExpectCreatedOverUsedBlock(g(), 25, sizeof(StageType25), StageType25::kVTable,
                              StageType25::DeletingDestructorAddress);
 }
 
@@ -29,7 +29,7 @@ TEST_F(Type25Test, Event1WaitsForSlots7To31AndThePreloadThenTheBossDecides) {
   Advance();
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}),
-            (std::tuple{kStageType25Task1Table, 1}));
+            (std::tuple{StageType25Task1::kVTable, 1}));
   EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), int32_t(Window().currentCentre),
                         int32_t(View().scrollLeft), int32_t(View().scrollRight)}),
             (std::tuple{U(768), U(768), U(512), U(2048)}));
@@ -44,7 +44,7 @@ TEST_F(Type25Test, Event1WaitsForSlots7To31AndThePreloadThenTheBossDecides) {
   preload_waits_ = false;
   Advance();
   EXPECT_EQ((std::tuple{Phase(), g().u32(Task()), int(State().stageEvent), N()}),
-            (std::tuple{StageType25::kBoss, kStageType25Task2Table, 2, 112}));
+            (std::tuple{StageType25::kBoss, StageType25Task2::kVTable, 2, 112}));
   DropTask();
 
   // Without the boss, or without its controller, the stage waits.
@@ -65,7 +65,7 @@ TEST_F(Type25Test, Event1WaitsForSlots7To31AndThePreloadThenTheBossDecides) {
   EXPECT_EQ((std::tuple{Phase(), N()}), (std::tuple{StageType25::kBoss, 1}));
   Advance();
   EXPECT_EQ((std::tuple{Phase(), g().u32(Task()), int(State().stageEvent)}),
-            (std::tuple{StageType25::kClosing, kStageType25Task3Table, 3}));
+            (std::tuple{StageType25::kClosing, StageType25Task3::kVTable, 3}));
   // Phase 2 is final.
   DropTask();
   for (int i = 0; i < 3; ++i) Advance();
@@ -79,7 +79,7 @@ TEST_F(Type25Test, ABeatenBossEndsTheWaitAtOnceAndEvent3IsTriedAgainWithoutMemor
   Block().tickCountdown = 500;
   Advance();
   EXPECT_EQ((std::tuple{Phase(), N()}), (std::tuple{StageType25::kClosing, 112}));  // event 3's
-  ExpectLastEventTriedAgain(StageType25::kClosing, kStageType25Task3Table);
+  ExpectLastEventTriedAgain(StageType25::kClosing, StageType25Task3::kVTable);
   // Events 1 and 2 are skipped under their number.
   DropTask();
   InPhase(StageType25::kBoss);
@@ -101,9 +101,9 @@ TEST_F(Type25Test, TheTasksAreBuiltOverJunkKeepTheirSlotsAndFinish) {
   Step();
   EXPECT_EQ(Results<StageType25Task3>(), (std::vector<int32_t>{20, -1, -1, -1, -1, -1, 27, 30}));
   EXPECT_EQ(B(11), 4);
-  ExpectFinishedIn(
-      Task(),
-      {{kStageType25Task1Table, 4}, {kStageType25Task2Table, 6}, {kStageType25Task3Table, 10}});
+  ExpectFinishedIn(Task(), {{StageType25Task1::kVTable, 4},
+                            {StageType25Task2::kVTable, 6},
+                            {StageType25Task3::kVTable, 10}});
 }
 
 // --- The boss's controller ------------------------------------------------------------------
@@ -113,7 +113,7 @@ TEST_F(Type25Test, OnlyKind49InTheLow16BitsMakesTheBossController) {
     const GuestAddr c = MakeController(kind);
     ASSERT_NE(c, 0u) << kind;
     EXPECT_EQ((std::tuple{g().u32(c), uint32_t(g().ref<StageController>(c).stage)}),
-              (std::tuple{kStageType25ControllerTable, stage_}));
+              (std::tuple{StageType25Controller::kVTable, stage_}));
   }
   for (uint32_t kind : {48u, 50u, 0x3100u}) EXPECT_EQ(MakeController(kind), 0u) << kind;
   heap().FailAll(true);

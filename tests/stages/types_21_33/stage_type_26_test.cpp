@@ -27,14 +27,14 @@ class Type26Test : public EventStageTest {
  protected:
   Type26Test()
       : EventStageTest(
-            kStageType26Table,
+            StageType26::kVTable,
             {{Stage::kSlotDeletingDestructor, StageType26::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, 0x82513F48},
              {Stage::kSlotRunSteps, StageType26::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress}},
-            {{kStageType26Task1Table,
+            {{StageType26Task1::kVTable,
               TaskSlots(StageType26Task1::RunAddress, kTypes07To13FinishedTests[0].address)},
-             {kStageType26Task2Table,
+             {StageType26Task2::kVTable,
               TaskSlots(StageType26Task2::RunAddress, kTypes07To13FinishedTests[2].address)}},
             {1, 8, 10, 12, 29}) {
     image().F32(addr::kCoordHigh, 1.0f);
@@ -53,7 +53,7 @@ class Type26Test : public EventStageTest {
 };
 
 TEST_F(Type26Test, CreateStageBuildsTheClassAndTheGettersAnswerTheirListedAddresses) {
-  ExpectCreatedOverUsedBlock(g(), 26, 203968, kStageType26Table,
+  ExpectCreatedOverUsedBlock(g(), 26, 203968, StageType26::kVTable,
                              StageType26::DeletingDestructorAddress);
   ExpectListedGetters(g(), image(),
                       {{0x825A8420, 0x82336220, false},
@@ -75,7 +75,7 @@ TEST_F(Type26Test, TheTasksAreBuiltWithinTheirSizesAndFinishInStates5And13) {
   EXPECT_EQ(Window().currentCentre, U(640));  // snapped
   EXPECT_EQ((std::tuple{View().scrollLeft.get(), View().scrollRight.get()}),
             (std::tuple{0, 0x70000000}));
-  ExpectFinishedIn(Task(), {{kStageType26Task1Table, 5}, {kStageType26Task2Table, 13}});
+  ExpectFinishedIn(Task(), {{StageType26Task1::kVTable, 5}, {StageType26Task2::kVTable, 13}});
 }
 
 TEST_F(Type26Test, TheRunsAskTheirSlotsInOrderAndKeepTheAnswers) {
@@ -88,7 +88,7 @@ TEST_F(Type26Test, TheRunsAskTheirSlotsInOrderAndKeepTheAnswers) {
     calls.emplace_back(t.ctx.r4.s32, t.ctx.r5.u32);
     t.ctx.r3.u64 = uint64_t(int64_t(t.ctx.r4.s32 + 100));
   });
-  g().set_u32(kStageType26Table + 4 * Stage::kSlotSetSlotValue, interpret);
+  g().set_u32(StageType26::kVTable + 4 * Stage::kSlotSetSlotValue, interpret);
   auto expect = [&](const std::vector<int32_t>& own, const std::vector<int32_t>& results) {
     std::vector<std::pair<int32_t, uint32_t>> want{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}};
     std::vector<int32_t> answers{100, 101, 102, 103, 104, 105};
@@ -132,7 +132,7 @@ TEST_F(Type26Test, Phase0HoldsTheLeaderAtAnEighthAndWaitsForTheFiles) {
       // Phase 1 ran in the same call: event 2's task is there.
       ASSERT_NE(Task(), 0u);
       EXPECT_EQ((std::tuple{g().u32(Task()), State().stageEvent}),
-                (std::tuple{kStageType26Task2Table, uint8_t(2)}));
+                (std::tuple{StageType26Task2::kVTable, uint8_t(2)}));
     }
     DropTask();
   }

@@ -21,13 +21,14 @@ constexpr int32_t kCentre = 0x03000000;  // 768.0, the target centre the command
 class Type27Test : public EventStageTest {
  protected:
   Type27Test()
-      : EventStageTest(kStageType27Table,
-                       {{Stage::kSlotDeletingDestructor, StageType27::DeletingDestructorAddress},
-                        {Stage::kSlotRunSteps, StageType27::AdvanceEventsAddress},
-                        {Stage::kSlotSetSlotValue, StageType27::RunSlotCommandsAddress}},
-                       {{kStageType27Task1Table, TaskSlots(StageType27Task1::RunAddress,
-                                                           kTypes07To13FinishedTests[0].address)}},
-                       {44}) {}
+      : EventStageTest(
+            StageType27::kVTable,
+            {{Stage::kSlotDeletingDestructor, StageType27::DeletingDestructorAddress},
+             {Stage::kSlotRunSteps, StageType27::AdvanceEventsAddress},
+             {Stage::kSlotSetSlotValue, StageType27::RunSlotCommandsAddress}},
+            {{StageType27Task1::kVTable,
+              TaskSlots(StageType27Task1::RunAddress, kTypes07To13FinishedTests[0].address)}},
+            {44}) {}
   int32_t Run(uint32_t slot) {
     return StageType27::RunSlotCommands(g(), stage_, int32_t(slot), 255);
   }
@@ -51,7 +52,7 @@ class Type27Test : public EventStageTest {
 };
 
 TEST_F(Type27Test, CreateStageBuildsTheClassAndTheGettersAnswerTheirListedValues) {
-  ExpectCreatedOverUsedBlock(g(), 27, 203960, kStageType27Table,
+  ExpectCreatedOverUsedBlock(g(), 27, 203960, StageType27::kVTable,
                              StageType27::DeletingDestructorAddress);
   EXPECT_EQ(rex::CallGuest<uint32_t>(g(), 0x825A9BB8), 27u);
   ExpectListedGetters(g(), image(),
@@ -70,7 +71,7 @@ TEST_F(Type27Test, CreateStageBuildsTheClassAndTheGettersAnswerTheirListedValues
   EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), int32_t(Window().targetHalfWidth)}),
             (std::tuple{U(512), 0}));
   WithTask<StageType27Task1>(0);
-  ExpectFinishedIn(Task(), {{kStageType27Task1Table, StageType27Task1::kFinished}});
+  ExpectFinishedIn(Task(), {{StageType27Task1::kVTable, StageType27Task1::kFinished}});
 }
 
 // --- The interpreter -----------------------------------------------------------------------------

@@ -36,14 +36,14 @@ class Type28Test : public WaveStageTest {
       const auto it = results_.find(t.ctx.r4.u32);
       t.ctx.r3.u64 = uint32_t(it == results_.end() ? 1 : it->second);
     });
-    MakeStage(kStageType28Table,
+    MakeStage(StageType28::kVTable,
               {{Stage::kSlotDeletingDestructor, StageType28::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType28::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, interpreter}},
-              {{kStageType28Task1Table,
+              {{StageType28Task1::kVTable,
                 {{StageTask::kSlotRun, StageType28Task1::RunAddress},
                  {StageTask::kSlotIsFinished, kTypes51To65FinishedTests[1].address}}},
-               {kStageType28Task2Table,
+               {StageType28Task2::kVTable,
                 {{StageTask::kSlotRun, StageType28Task2::RunAddress},
                  {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[1].address}}}},
               sizeof(StageType28));
@@ -73,7 +73,7 @@ class Type28Test : public WaveStageTest {
 
 TEST_F(Type28Test, CreateStageBuildsTheClassOverJunkAndTheGettersAnswerTheirListedValues) {
   View().depthMax = 0;
-  ExpectCreatedOverUsedBlock(g(), 28, 203968, kStageType28Table,
+  ExpectCreatedOverUsedBlock(g(), 28, 203968, StageType28::kVTable,
                              StageType28::DeletingDestructorAddress, [this](GuestAddr stage) {
                                EXPECT_EQ(uint32_t(g().ref<StageType28>(stage).waveCounter), 0u);
                                EXPECT_EQ(int32_t(View().scrollLeft), U(160));
@@ -188,7 +188,7 @@ TEST_F(Type28Test, Event2RepeatsInTheSameTickRaisingTheWaveTo100UntilTheResultTu
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ((std::tuple{uint32_t(T().wave), State().stageEvent, A(20)}),
             (std::tuple{1u, uint8_t(2), 0}));
-  EXPECT_EQ(uint32_t(T().task.vtable), kStageType28Task2Table);
+  EXPECT_EQ(uint32_t(T().task.vtable), StageType28Task2::kVTable);
   // The task gone: a fighter in slot 12 holds the loop only under the option.
   crt::OperatorDelete(g(), Task());
   S().eventTask = 0;
@@ -214,7 +214,7 @@ TEST_F(Type28Test, TheTasksRunThePlayersSlotsWithTheirBytesAsRolesThenSlots8To16
   results_ = {{2, -1}, {16, 4}};
   Tick();
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(uint32_t(T().task.vtable), kStageType28Task1Table);
+  EXPECT_EQ(uint32_t(T().task.vtable), StageType28Task1::kVTable);
   ASSERT_EQ(interpreted_.size(), 11u);
   EXPECT_EQ(interpreted_[0], (Interpreted{1, 3}));
   EXPECT_EQ(interpreted_[1], (Interpreted{2, 0xFFFFFFFEu}));

@@ -22,11 +22,11 @@ class Type29Test : public EventStageTest {
  protected:
   Type29Test()
       : EventStageTest(
-            kStageType29Table,
+            StageType29::kVTable,
             {{Stage::kSlotDeletingDestructor, StageType29::DeletingDestructorAddress},
              {Stage::kSlotRunSteps, StageType29::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress}},
-            {{kStageType29Task1Table,
+            {{StageType29Task1::kVTable,
               TaskSlots(StageType29Task1::RunAddress, kTypes14To20FinishedTests[1].address)}},
             {1, 8, 10, 12}) {
     S().scriptTask = Alloc(sizeof(StageScriptTask));
@@ -37,7 +37,7 @@ class Type29Test : public EventStageTest {
 };
 
 TEST_F(Type29Test, CreateStageBuildsTheClassAndTheGettersAnswerTheirListedValues) {
-  ExpectCreatedOverUsedBlock(g(), 29, 203968, kStageType29Table,
+  ExpectCreatedOverUsedBlock(g(), 29, 203968, StageType29::kVTable,
                              StageType29::DeletingDestructorAddress);
   ExpectListedGetters(g(), image(),
                       {{0x825ABCC0, 0x82922820, false},
@@ -61,7 +61,7 @@ TEST_F(Type29Test, TheTaskIsBuiltWithinItsSizeItsRunAsksSlots7814AndItFinishesIn
     calls.emplace_back(t.ctx.r4.s32, t.ctx.r5.u32);
     t.ctx.r3.u64 = uint64_t(int64_t(t.ctx.r4.s32 + 100));
   });
-  g().set_u32(kStageType29Table + 4 * Stage::kSlotSetSlotValue, interpret);
+  g().set_u32(StageType29::kVTable + 4 * Stage::kSlotSetSlotValue, interpret);
   WithTask<StageType29Task1>(10);
   Step();
   EXPECT_EQ(calls,
@@ -69,7 +69,7 @@ TEST_F(Type29Test, TheTaskIsBuiltWithinItsSizeItsRunAsksSlots7814AndItFinishesIn
                 {0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {7, 255}, {8, 255}, {14, 255}}));
   EXPECT_EQ(Results<StageType29Task1>(),
             (std::vector<int32_t>{100, 101, 102, 103, 104, 105, 107, 108, 114}));
-  ExpectFinishedIn(Task(), {{kStageType29Task1Table, 10}});
+  ExpectFinishedIn(Task(), {{StageType29Task1::kVTable, 10}});
 }
 
 TEST_F(Type29Test, Phase0WaitsForArea3AndSlots8To31EmptyThenMakesTheTaskInTheSameTick) {
@@ -86,7 +86,7 @@ TEST_F(Type29Test, Phase0WaitsForArea3AndSlots8To31EmptyThenMakesTheTaskInTheSam
   EXPECT_EQ(Phase(), 1);
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ((std::tuple{g().u32(Task()), State().stageEvent}),
-            (std::tuple{kStageType29Task1Table, uint8_t(1)}));
+            (std::tuple{StageType29Task1::kVTable, uint8_t(1)}));
   // Event 8 with the task still there moves to phase 100 and runs it at once.
   const GuestAddr task = Task();
   State().stageEvent = 8;

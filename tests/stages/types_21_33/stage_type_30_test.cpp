@@ -37,13 +37,13 @@ class Type30Test : public EventStageTest {
  protected:
   Type30Test()
       : EventStageTest(
-            kStageType30Table,
+            StageType30::kVTable,
             {{Stage::kSlotDeletingDestructor, StageType30::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, StageType30::GetStageTypeAddress},
              {Stage::kSlotRunSteps, StageType30::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, StageType30::RunSlotCommandsAddress}},
-            {{kStageType30Task1Table, TaskSlots(StageType30Task1::RunAddress, kFinished10)},
-             {kStageType30Task2Table, TaskSlots(StageType30Task2::RunAddress, kFinished11)}},
+            {{StageType30Task1::kVTable, TaskSlots(StageType30Task1::RunAddress, kFinished10)},
+             {StageType30Task2::kVTable, TaskSlots(StageType30Task2::RunAddress, kFinished11)}},
             {10}) {
     Window().targetCentre = kCentre;
     image().F32(addr::kCoordHigh, 1.0f);
@@ -95,7 +95,7 @@ class Type30Test : public EventStageTest {
 
 TEST_F(Type30Test, CreateStageBuildsTheClassWithItsDepthAndTheGettersAnswerTheirRecords) {
   View().depthMax = 7;
-  ExpectCreatedOverUsedBlock(g(), 30, kStageSize, kStageType30Table,
+  ExpectCreatedOverUsedBlock(g(), 30, kStageSize, StageType30::kVTable,
                              StageType30::DeletingDestructorAddress,
                              [this](GuestAddr) { EXPECT_EQ(View().depthMax, 300); });
   ExpectListedGetters(g(), image(),
@@ -118,7 +118,7 @@ TEST_F(Type30Test, Event1SetsTheViewAndClearsTheAlphaOfTheFadingSlotsOnly) {
   EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent), int32_t(Window().currentCentre),
                         int32_t(Window().currentHalfWidth), int32_t(View().heightY),
                         int32_t(View().depthZ)}),
-            (std::tuple{kStageType30Task1Table, 1, U(496), U(320), -U(160), U(300)}));
+            (std::tuple{StageType30Task1::kVTable, 1, U(496), U(320), -U(160), U(300)}));
   for (GuestAddr f : {fading[0], fading[1], fading[3]}) EXPECT_EQ(Alpha(f), kZero);
   EXPECT_EQ((std::tuple{Alpha(fading[2]), Alpha(other)}), (std::tuple{0.5f, 0.5f}));
   ExpectTasksBuiltOverJunk({{sizeof(StageType30Task1), StageType30Task1::Construct, 0},
@@ -136,7 +136,7 @@ TEST_F(Type30Test, Phase0EndsWithNoEnemyLeftMarksKind26AndMakesEvent2InTheSameTi
   Advance();
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ((std::tuple{Phase(), Marked(26), g().u32(Task()), int(State().stageEvent)}),
-            (std::tuple{StageType30::kArrival, true, kStageType30Task2Table, 2}));
+            (std::tuple{StageType30::kArrival, true, StageType30Task2::kVTable, 2}));
   Advance();
   EXPECT_EQ(Phase(), StageType30::kArrival);  // while the task runs
   DropTask();
@@ -159,20 +159,20 @@ TEST_F(Type30Test, WithoutMemoryEvent1IsSkippedUnderItsNumberAndEvent2IsTriedAga
   Advance();
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}),
-            (std::tuple{kStageType30Task2Table, 2}));
+            (std::tuple{StageType30Task2::kVTable, 2}));
 }
 
 TEST_F(Type30Test, TheTasksAreFreedInTheirFinalStates) {
   // Event 1 settles in 10 or 11 by route: whichever test the image's table holds ends it.
   for (GuestAddr finished : {kFinished10, kFinished11}) {
-    image().U32(kStageType30Task1Table + 4 * StageTask::kSlotIsFinished, finished);
+    image().U32(StageType30Task1::kVTable + 4 * StageTask::kSlotIsFinished, finished);
     InPhase(StageType30::kOpening);
     WithTask<StageType30Task1>(finished == kFinished10 ? 10 : 11);
     Tick();
     EXPECT_EQ(Task(), 0u) << finished;
   }
   WithTask<StageType30Task2>(0);
-  ExpectFinishedIn(Task(), {{kStageType30Task2Table, 11}});
+  ExpectFinishedIn(Task(), {{StageType30Task2::kVTable, 11}});
 }
 
 TEST_F(Type30Test, Event2sRunAsksSlot8AndKeepsItsAnswer) {

@@ -23,13 +23,13 @@ class Type31Test : public EventStageTest {
  protected:
   Type31Test()
       : EventStageTest(
-            kStageType31Table,
+            StageType31::kVTable,
             {{Stage::kSlotDeletingDestructor, StageType31::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, StageType31::GetStageTypeAddress},
              {Stage::kSlotRunSteps, StageType31::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, StageType31::RunSlotCommandsAddress}},
-            {{kStageType31Task1Table, TaskSlots(StageType31Task1::RunAddress, kFinished4)},
-             {kStageType31Task2Table, TaskSlots(StageType31Task2::RunAddress, kFinished16Word)}},
+            {{StageType31Task1::kVTable, TaskSlots(StageType31Task1::RunAddress, kFinished4)},
+             {StageType31Task2::kVTable, TaskSlots(StageType31Task2::RunAddress, kFinished16Word)}},
             {15, 19}) {
     Window().targetCentre = kCentre;
     S().scriptTask = Alloc(sizeof(StageScriptTask));
@@ -69,7 +69,7 @@ class Type31Test : public EventStageTest {
 };
 
 TEST_F(Type31Test, CreateStageBuildsThePlainClassAndTheGettersAnswerTheirRecords) {
-  ExpectCreatedOverUsedBlock(g(), 31, kStageSize, kStageType31Table,
+  ExpectCreatedOverUsedBlock(g(), 31, kStageSize, StageType31::kVTable,
                              StageType31::DeletingDestructorAddress);
   ExpectListedGetters(g(), image(),
                       {{0x825AE380, 31, false},
@@ -92,7 +92,7 @@ TEST_F(Type31Test, Phase0WaitsForArea4WithNoEnemyThenMarksKind46AndMakesEvent2) 
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ(
       (std::tuple{g().u32(Task()), int(State().stageEvent), int32_t(Window().targetHalfWidth)}),
-      (std::tuple{kStageType31Task1Table, 1, 0}));
+      (std::tuple{StageType31Task1::kVTable, 1, 0}));
   DropTask();
   AreaAt(3);  // no enemy, but not yet area 4
   Advance();
@@ -105,7 +105,7 @@ TEST_F(Type31Test, Phase0WaitsForArea4WithNoEnemyThenMarksKind46AndMakesEvent2) 
   Advance();
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ((std::tuple{Phase(), Marked(46), g().u32(Task()), int(State().stageEvent)}),
-            (std::tuple{StageType31::kGroup, true, kStageType31Task2Table, 2}));
+            (std::tuple{StageType31::kGroup, true, StageType31Task2::kVTable, 2}));
   ExpectTasksBuiltOverJunk({{sizeof(StageType31Task1), StageType31Task1::Construct, 0},
                             {sizeof(StageType31Task2), StageType31Task2::Construct, 0}});
 }
@@ -149,7 +149,7 @@ TEST_F(Type31Test, WithoutMemoryEvent2IsTriedAgainWithNoEventNumber) {
 
 TEST_F(Type31Test, TheTasksEndInStates4And16AndEvent2AsksSlots8To13) {
   WithTask<StageType31Task1>(0);
-  ExpectFinishedIn(Task(), {{kStageType31Task1Table, 4}, {kStageType31Task2Table, 16}});
+  ExpectFinishedIn(Task(), {{StageType31Task1::kVTable, 4}, {StageType31Task2::kVTable, 16}});
   WithTask<StageType31Task2>(16);
   for (uint32_t slot : {8u, 10u, 11u, 13u}) Put(slot);
   for (uint32_t slot = 8; slot <= 13; ++slot) Command(slot, 12 + int32_t(slot), 0);

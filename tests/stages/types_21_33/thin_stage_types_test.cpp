@@ -89,8 +89,8 @@ TEST_F(ThinTypesTest, Types32And33EndAtArea3OnceTheLastFighterOfSlots8To31IsGone
     GuestAddr table, advance;
     std::vector<int32_t> kinds;
   } cases[] = {
-      {32, kStageType32Table, StageType32::AdvanceEventsAddress, {31}},
-      {33, kStageType33Table, StageType33::AdvanceEventsAddress, {23, 46}},
+      {32, StageType32::kVTable, StageType32::AdvanceEventsAddress, {31}},
+      {33, StageType33::kVTable, StageType33::AdvanceEventsAddress, {23, 46}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
@@ -118,7 +118,7 @@ TEST_F(ThinTypesTest, Types32And33EndAtArea3OnceTheLastFighterOfSlots8To31IsGone
 }
 
 TEST_F(ThinTypesTest, WithoutItsScriptTaskAThinStageWaitsInPhase0) {
-  Make(kStageType32Table, StageType32::AdvanceEventsAddress);
+  Make(StageType32::kVTable, StageType32::AdvanceEventsAddress);
   S().scriptTask = 0;
   Ticks(3);
   EXPECT_EQ((std::tuple{Phase(), Marks()}), (std::tuple{int16_t(0), 0u}));
@@ -144,7 +144,7 @@ TEST_F(ThinTypesTest, Type22EndsAtTheCentreWithoutKind45OrAtArea4WithIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Make(kStageType22Table, StageType22::AdvanceEventsAddress);
+    Make(StageType22::kVTable, StageType22::AdvanceEventsAddress);
     View().centreX = c.centre;
     AreaAt(c.area);
     if (c.fighter) Put(20);
@@ -156,7 +156,7 @@ TEST_F(ThinTypesTest, Type22EndsAtTheCentreWithoutKind45OrAtArea4WithIt) {
 }
 
 TEST_F(ThinTypesTest, Type22MarksItsKindsAndEndsTheStageOnEveryTickOfPhase1) {
-  Make(kStageType22Table, StageType22::AdvanceEventsAddress);
+  Make(StageType22::kVTable, StageType22::AdvanceEventsAddress);
   InPhase(1);
   for (int tick = 0; tick < 3; ++tick) {
     ProgressDataView(g()).kindBits[0] = 0;

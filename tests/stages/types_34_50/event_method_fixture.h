@@ -20,11 +20,11 @@ class Type40Test : public EventStageTest {
  protected:
   Type40Test()
       : EventStageTest(
-            kStageType40Table,
+            StageType40::kVTable,
             {{Stage::kSlotDeletingDestructor, StageType40::DeletingDestructorAddress},
              {Stage::kSlotRunSteps, StageType40::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, StageType40::RunSlotCommandsAddress}},
-            {{kStageType40Task1Table, {{StageTask::kSlotRun, StageType40Task1::RunAddress}}}},
+            {{StageType40Task1::kVTable, {{StageTask::kSlotRun, StageType40Task1::RunAddress}}}},
             {10, 11, 14, 15}) {
     HearSoundEffects();
     Window().targetCentre = kEventCentre;
@@ -47,13 +47,14 @@ class Type40Test : public EventStageTest {
 class Type48Test : public EventStageTest {
  protected:
   Type48Test()
-      : EventStageTest(kStageType48Table,
-                       {{Stage::kSlotDeletingDestructor, StageType48::DeletingDestructorAddress},
-                        {Stage::kSlotRunSteps, StageType48::AdvanceEventsAddress},
-                        {Stage::kSlotSetSlotValue, StageType48::RunSlotCommandsAddress}},
-                       {{kStageType48Task1Table, TaskSlots(StageType48Task1::RunAddress,
-                                                           StageType48Task1::IsFinishedAddress)}},
-                       {10, 25, 52}) {
+      : EventStageTest(
+            StageType48::kVTable,
+            {{Stage::kSlotDeletingDestructor, StageType48::DeletingDestructorAddress},
+             {Stage::kSlotRunSteps, StageType48::AdvanceEventsAddress},
+             {Stage::kSlotSetSlotValue, StageType48::RunSlotCommandsAddress}},
+            {{StageType48Task1::kVTable,
+              TaskSlots(StageType48Task1::RunAddress, StageType48Task1::IsFinishedAddress)}},
+            {10, 25, 52}) {
     HearSoundEffects();
     Window().targetCentre = kEventCentre;
   }

@@ -16,7 +16,7 @@ namespace qf::test {
 namespace {
 
 TEST_F(Type34Test, CreateStageBuildsTheClassOverAUsedBlockAndTheGettersAnswerTheirValues) {
-  ExpectCreatedOverUsedBlock(g(), 34, kStageSize, kStageType34Table,
+  ExpectCreatedOverUsedBlock(g(), 34, kStageSize, StageType34::kVTable,
                              StageType34::DeletingDestructorAddress);
   EXPECT_EQ(rex::CallGuest<uint32_t>(g(), 0x825AFFD8), 34u);
   ExpectListedGetters(g(), image(),
@@ -32,7 +32,7 @@ TEST_F(Type34Test, TheFirstTickMakesEvent1WithItsViewAndMarkAndRunsItInTheSameTi
   crt::OperatorDelete(g(), junk);
   Tick();
   ASSERT_EQ(Task(), junk);
-  EXPECT_EQ(g().u32(Task()), kStageType34Task1Table);
+  EXPECT_EQ(g().u32(Task()), StageType34Task1::kVTable);
   EXPECT_EQ(State().stageEvent, 1);
   EXPECT_EQ(uint32_t(State().words[StageType34::kStageMarkWord]), 0x80000023u);
   EXPECT_EQ(T().runs, 1);
@@ -75,7 +75,7 @@ TEST_F(Type34Test, Event1EndsOnceItsTaskIsGoneAndSlots8To31AreEmptyThenTheVarian
     if (c.event2) {
       // The next phase's spawner ran in the same call: event 2's task is there.
       ASSERT_NE(Task(), 0u);
-      EXPECT_EQ(g().u32(Task()), kStageType34Task2Table);
+      EXPECT_EQ(g().u32(Task()), StageType34Task2::kVTable);
       EXPECT_EQ(State().stageEvent, 2);
     } else {
       EXPECT_EQ(Task(), 0u);
@@ -101,16 +101,16 @@ TEST_F(Type34Test, Event2EndsWhenItsTaskIsGone) {
 
 TEST_F(Type34Test, WithoutMemoryEvent1IsSkippedAndEvent2IsTriedAgain) {
   ExpectMarkedEvent1SkippedAndEvent2TriedAgain(46, StageType34::kStageMarkWord,
-                                               StageType34::kStageMark, kStageType34Task2Table);
+                                               StageType34::kStageMark, StageType34Task2::kVTable);
 }
 
 TEST_F(Type34Test, TheTasksAreBuiltOverJunkAndFinishOnlyInStates29And6) {
   ExpectTasksBuiltOverJunk({{sizeof(StageType34Task1), StageType34Task1::Construct, 0},
                             {sizeof(StageType34Task2), StageType34Task2::Construct, 0}});
   WithTask<StageType34Task1>(0);
-  ExpectFinishedIn(Task(), {{kStageType34Task1Table, 29}, {kStageType34Task2Table, 6}});
+  ExpectFinishedIn(Task(), {{StageType34Task1::kVTable, 29}, {StageType34Task2::kVTable, 6}});
   // State 28 ends the script without finishing the task.
-  g().set_u32(Task(), kStageType34Task1Table);
+  g().set_u32(Task(), StageType34Task1::kVTable);
   GoTo(StageType34Task1::kResultState);
   EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), Task(), StageTask::kSlotIsFinished), 0u);
 }

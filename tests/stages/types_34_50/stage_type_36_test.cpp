@@ -22,11 +22,11 @@ constexpr int32_t kCentre = U(768);
 class Type36Test : public SceneStageTest {
  protected:
   Type36Test()
-      : SceneStageTest(kStageType36Table,
+      : SceneStageTest(StageType36::kVTable,
                        {{Stage::kSlotDeletingDestructor, StageType36::DeletingDestructorAddress},
                         {Stage::kSlotRunSteps, StageType36::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType36::RunSlotCommandsAddress}},
-                       kStageType36Task1Table, StageType36Task1::RunAddress,
+                       StageType36Task1::kVTable, StageType36Task1::RunAddress,
                        kTypes07To13FinishedTests[2].address, {8, 10}) {}
   StageType36Task1& T1() { return TaskAs<StageType36Task1>(); }
   void Step1() { StepOnly<StageType36Task1>(); }
@@ -36,7 +36,7 @@ class Type36Test : public SceneStageTest {
 };
 
 TEST_F(Type36Test, CreateStageBuildsTheClassOverAUsedBlockAndTheGettersAnswerTheirTables) {
-  ExpectCreatedOverUsedBlock(g(), 36, kStageSize, kStageType36Table,
+  ExpectCreatedOverUsedBlock(g(), 36, kStageSize, StageType36::kVTable,
                              StageType36::DeletingDestructorAddress);
   ExpectListedGetters(g(), image(),
                       {{0x825B28B8, 0x8233B578, false},
@@ -52,7 +52,7 @@ TEST_F(Type36Test, TheFirstTickMakesOneTaskOverJunkWithItsViewAndRunsItsFirstSta
   crt::OperatorDelete(g(), junk);
   Tick();
   ASSERT_EQ(Task(), junk);
-  EXPECT_EQ(g().u32(Task()), kStageType36Task1Table);
+  EXPECT_EQ(g().u32(Task()), StageType36Task1::kVTable);
   EXPECT_EQ(g().u32(Task() + sizeof(StageType36Task1)), 0xA5A5A5A5u);  // nothing past 80 bytes
   EXPECT_EQ(State().stageEvent, 1);
   EXPECT_EQ(T().runs, 1);
@@ -106,7 +106,7 @@ TEST_F(Type36Test, WithoutMemoryNoEventNumberIsWrittenAndTheTaskIsTriedAgainNext
 
 TEST_F(Type36Test, TheTaskIsFreedInState13AndOnlyThere) {
   Tick();
-  ExpectFinishedIn(Task(), {{kStageType36Task1Table, StageType36Task1::kFinished}});
+  ExpectFinishedIn(Task(), {{StageType36Task1::kVTable, StageType36Task1::kFinished}});
   GoTo(12);
   T().step.pending = StageType36Task1::kFinished;
   Tick();

@@ -23,12 +23,12 @@ constexpr int32_t kCentre = U(768);
 class Type37Test : public SceneStageTest {
  protected:
   Type37Test()
-      : SceneStageTest(kStageType37Table,
+      : SceneStageTest(StageType37::kVTable,
                        {{Stage::kSlotDeletingDestructor, StageType37::DeletingDestructorAddress},
                         {GamePlayScene::kSlotGetStageType, StageType37::GetTypeIdAddress},
                         {Stage::kSlotRunSteps, StageType37::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType37::RunSlotCommandsAddress}},
-                       kStageType37Task1Table, StageType37Task1::RunAddress,
+                       StageType37Task1::kVTable, StageType37Task1::RunAddress,
                        kTypes00To06FinishedTests[kType02Event2Finished].address, {8, 11}) {}
   StageType37Task1& T1() { return TaskAs<StageType37Task1>(); }
   void Step1() { StepOnly<StageType37Task1>(); }
@@ -39,7 +39,7 @@ class Type37Test : public SceneStageTest {
 };
 
 TEST_F(Type37Test, CreateStageBuildsTheClassOverAUsedBlockAndTheGettersAnswerTheirValues) {
-  ExpectCreatedOverUsedBlock(g(), 37, kStageSize, kStageType37Table,
+  ExpectCreatedOverUsedBlock(g(), 37, kStageSize, StageType37::kVTable,
                              StageType37::DeletingDestructorAddress);
   EXPECT_EQ(rex::CallGuest<uint32_t>(g(), 0x825B3880), 37u);
   ExpectListedGetters(g(), image(),
@@ -56,7 +56,7 @@ TEST_F(Type37Test, TheFirstTickMarksTheStageFadesThePartyOutAndBringsKind8On) {
   F(six).vector1776.a = 9.0f;
   Tick();
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(g().u32(Task()), kStageType37Task1Table);
+  EXPECT_EQ(g().u32(Task()), StageType37Task1::kVTable);
   EXPECT_EQ((std::tuple{int(State().stageEvent), Mark()}), (std::tuple{1, 0x80000043u}));
   EXPECT_EQ((std::tuple{Fade(one), Fade(six)}), (std::tuple{kStart, kStart}));  // 0, 2 empty
   EXPECT_EQ((std::tuple{Window().currentCentre.get(), View().scrollRight.get()}),
@@ -86,7 +86,7 @@ TEST_F(Type37Test, WithoutMemoryNeitherTheEventNumberNorTheMarkIsWrittenAndItIsT
 
 TEST_F(Type37Test, TheTaskIsFreedInState17AndThePhaseThenIdles) {
   Tick();
-  ExpectFinishedIn(Task(), {{kStageType37Task1Table, StageType37Task1::kFinished}});
+  ExpectFinishedIn(Task(), {{StageType37Task1::kVTable, StageType37Task1::kFinished}});
   GoTo(16);
   T().step.pending = StageType37Task1::kFinished;
   Tick();

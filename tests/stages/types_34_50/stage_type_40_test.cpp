@@ -15,7 +15,7 @@ namespace qf::test {
 namespace {
 
 TEST_F(Type40Test, CreateStageBuildsTheClassOverAUsedBlockAndTheGettersAnswerTheirTables) {
-  ExpectCreatedOverUsedBlock(g(), 40, kStageSize, kStageType40Table,
+  ExpectCreatedOverUsedBlock(g(), 40, kStageSize, StageType40::kVTable,
                              StageType40::DeletingDestructorAddress);
   ExpectListedGetters(g(), image(),
                       {{0x825B4FE8, 0x82339AE8, false},
@@ -28,7 +28,7 @@ TEST_F(Type40Test, TheTickThatEntersState0MakesTheTaskRunsItAndTicksTheTimerAndN
   Tick();
   ASSERT_NE(Task(), 0u);
   const GuestAddr task = Task();
-  EXPECT_EQ(g().u32(task), kStageType40Task1Table);
+  EXPECT_EQ(g().u32(task), StageType40Task1::kVTable);
   EXPECT_EQ(State().stageEvent, 1);
   EXPECT_EQ(S().stepTimer.count, 4);  // the member check ran in the same tick
   EXPECT_EQ(T().runs, 1);

@@ -18,8 +18,8 @@ TEST_F(Type43Test, BothTypesBuildTheOneClassWhoseTypeIdAnswers43) {
   for (uint32_t type : {43u, 45u}) {
     SCOPED_TRACE(type);
     ExpectCreatedOverUsedBlock(
-        g(), type, kStageSize, kStageType43And45Table, StageType43And45::DeletingDestructorAddress,
-        [this](GuestAddr s) {
+        g(), type, kStageSize, StageType43And45::kVTable,
+        StageType43And45::DeletingDestructorAddress, [this](GuestAddr s) {
           EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), s, GamePlayScene::kSlotGetStageType), 43u);
         });
   }
@@ -35,7 +35,7 @@ TEST_F(Type43Test, TheFirstTickMakesTheTaskThenSlots8To31HoldTheEndAndTheEmptyin
   S().stepTimer.count = 5;
   Tick();
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(g().u32(Task()), kStageType43And45Task1Table);
+  EXPECT_EQ(g().u32(Task()), StageType43And45Task1::kVTable);
   EXPECT_EQ(State().stageEvent, 1);
   EXPECT_EQ(S().stepTimer.count, 4);
   EXPECT_EQ((std::tuple{Window().targetCentre.get(), Window().currentCentre.get(),
@@ -78,7 +78,7 @@ TEST_F(Type43Test, WithoutMemoryTheEventIsSkippedWithItsNumberAndTheStageEndsOnE
 TEST_F(Type43Test, TheTaskIsBuiltOverJunkFinishesIn21OnlyAndRunsSlots7To10IntoItsWords) {
   ExpectTasksBuiltOverJunk({{sizeof(StageType43And45Task1), StageType43And45Task1::Construct, 0}});
   InState(0);
-  ExpectFinishedIn(Task(), {{kStageType43And45Task1Table, StageType43And45Task1::kFinished}});
+  ExpectFinishedIn(Task(), {{StageType43And45Task1::kVTable, StageType43And45Task1::kFinished}});
   GoTo(StageType43And45Task1::kResultState);
   EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), Task(), StageTask::kSlotIsFinished), 0u);
   for (uint32_t slot : {0u, 7u, 9u}) {

@@ -36,13 +36,13 @@ class Type43Test : public EventStageTest {
  protected:
   Type43Test()
       : EventStageTest(
-            kStageType43And45Table,
+            StageType43And45::kVTable,
             {{Stage::kSlotDeletingDestructor, StageType43And45::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, StageType43And45::GetTypeIdAddress},
              {Stage::kSlotRunSteps, StageType43And45::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, StageType43And45::RunSlotCommandsAddress}},
-            {{kStageType43And45Task1Table, TaskSlots(StageType43And45Task1::RunAddress,
-                                                     StageType43And45Task1::IsFinishedAddress)}},
+            {{StageType43And45Task1::kVTable, TaskSlots(StageType43And45Task1::RunAddress,
+                                                        StageType43And45Task1::IsFinishedAddress)}},
             {10, 11, 25, 52}) {
     HearSoundEffects();
     Window().targetCentre = kSceneCentre;
@@ -76,11 +76,11 @@ class Type46Test : public EventStageTest {
  protected:
   Type46Test()
       : EventStageTest(
-            kStageType46Table,
+            StageType46::kVTable,
             {{Stage::kSlotDeletingDestructor, StageType46::DeletingDestructorAddress},
              {Stage::kSlotRunSteps, StageType46::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, StageType46::RunSlotCommandsAddress}},
-            {{kStageType46Task1Table, {{StageTask::kSlotRun, StageType46Task1::RunAddress}}}},
+            {{StageType46Task1::kVTable, {{StageTask::kSlotRun, StageType46Task1::RunAddress}}}},
             {10}) {
     HearSoundEffects();
     Window().targetCentre = kSceneCentre;

@@ -15,7 +15,7 @@ namespace qf::test {
 namespace {
 
 TEST_F(Type46Test, CreateStageBuildsTheClassOverAUsedBlockAndTheGettersAnswerTheirTables) {
-  ExpectCreatedOverUsedBlock(g(), 46, kStageSize, kStageType46Table,
+  ExpectCreatedOverUsedBlock(g(), 46, kStageSize, StageType46::kVTable,
                              StageType46::DeletingDestructorAddress);
   ExpectListedGetters(g(), image(),
                       {{0x825B82B8, 0x82337C68, false},
@@ -32,7 +32,7 @@ TEST_F(Type46Test, TheTickThatEntersState0MakesTheTaskWithItsViewAndFadesThePart
   Tick();
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent), S().stepTimer.count.get()}),
-            (std::tuple{kStageType46Task1Table, 1, 4}));
+            (std::tuple{StageType46Task1::kVTable, 1, 4}));
   EXPECT_EQ((std::tuple{Window().targetCentre.get(), Window().currentCentre.get(),
                         Window().targetHalfWidth.get()}),
             (std::tuple{U(496), U(496), U(320)}));

@@ -14,7 +14,7 @@ namespace qf::test {
 namespace {
 
 TEST_F(Type48Test, CreateStageBuildsTheClassAndTheTickThatEntersState0MakesTheTask) {
-  ExpectCreatedOverUsedBlock(g(), 48, kStageSize, kStageType48Table,
+  ExpectCreatedOverUsedBlock(g(), 48, kStageSize, StageType48::kVTable,
                              StageType48::DeletingDestructorAddress);
   ExpectListedGetters(g(), image(), {{0x825B97C0, 0x8233DC88, false}});
   heap().FailAll(true);
@@ -27,7 +27,7 @@ TEST_F(Type48Test, CreateStageBuildsTheClassAndTheTickThatEntersState0MakesTheTa
   const GuestAddr task = Task();
   EXPECT_EQ((std::tuple{g().u32(task), int(State().stageEvent), S().stepTimer.count.get(),
                         T().runs.get()}),
-            (std::tuple{kStageType48Task1Table, 1, 2, 1}));
+            (std::tuple{StageType48Task1::kVTable, 1, 2, 1}));
   EXPECT_EQ((std::tuple{Window().targetCentre.get(), Window().currentCentre.get()}),
             (std::tuple{U(768), U(768)}));
   EXPECT_EQ((std::tuple{View().scrollLeft.get(), View().scrollRight.get()}),
@@ -41,7 +41,7 @@ TEST_F(Type48Test, CreateStageBuildsTheClassAndTheTickThatEntersState0MakesTheTa
 TEST_F(Type48Test, TheTaskIsBuiltOverJunkFinishesOnlyIn16AndKeepsTheAnswersOf7_8And10) {
   ExpectTasksBuiltOverJunk({{sizeof(StageType48Task1), StageType48Task1::Construct, 0}});
   InState(0);
-  ExpectFinishedIn(Task(), {{kStageType48Task1Table, 16}});
+  ExpectFinishedIn(Task(), {{StageType48Task1::kVTable, 16}});
   GoTo(StageType48Task1::kResting);
   for (uint32_t slot : {0u, 7u, 8u, 9u, 10u, 11u}) {
     Put(slot);

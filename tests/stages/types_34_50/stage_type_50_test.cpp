@@ -16,7 +16,7 @@ namespace qf::test {
 namespace {
 
 TEST_F(Type50Test, CreateStageBuildsTheClassOverAUsedBlockAndTheGettersAnswerTheirValues) {
-  ExpectCreatedOverUsedBlock(g(), 50, kStageSize, kStageType50Table,
+  ExpectCreatedOverUsedBlock(g(), 50, kStageSize, StageType50::kVTable,
                              StageType50::DeletingDestructorAddress);
   EXPECT_EQ(rex::CallGuest<uint32_t>(g(), 0x825BAA60), 50u);
   ExpectListedGetters(g(), image(), {{0x825BAA68, 0x8233E3F0, false}});
@@ -31,7 +31,7 @@ TEST_F(Type50Test, TheFirstTickMakesEvent1WithItsViewAndMarkAndRunsItInTheSameTi
   crt::OperatorDelete(g(), junk);
   Tick();
   ASSERT_EQ(Task(), junk);
-  EXPECT_EQ(g().u32(Task()), kStageType50Task1Table);
+  EXPECT_EQ(g().u32(Task()), StageType50Task1::kVTable);
   EXPECT_EQ(State().stageEvent, 1);
   EXPECT_EQ(uint32_t(State().words[StageType50::kStageMarkWord]), 0x800000C3u);
   EXPECT_EQ((std::tuple{Window().targetCentre.get(), Window().currentCentre.get(),
@@ -78,7 +78,7 @@ TEST_F(Type50Test, Event1EndsOnceItsTaskIsGoneAndSlots8To31AreEmptyThenTheVarian
       // Event 2's task made in the same call, its number written.
       ASSERT_NE(Task(), 0u);
       EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}),
-                (std::tuple{kStageType50Task2Table, 2}));
+                (std::tuple{StageType50Task2::kVTable, 2}));
       // Its spawner never moves on, with or without the task.
       DropTask();
       Advance();
@@ -94,16 +94,16 @@ TEST_F(Type50Test, Event1EndsOnceItsTaskIsGoneAndSlots8To31AreEmptyThenTheVarian
 
 TEST_F(Type50Test, WithoutMemoryEvent1IsSkippedAndEvent2IsTriedAgain) {
   ExpectMarkedEvent1SkippedAndEvent2TriedAgain(61, StageType50::kStageMarkWord,
-                                               StageType50::kStageMark, kStageType50Task2Table);
+                                               StageType50::kStageMark, StageType50Task2::kVTable);
 }
 
 TEST_F(Type50Test, TheTasksAreBuiltOverJunkAndFinishOnlyInStates28And7) {
   ExpectTasksBuiltOverJunk({{sizeof(StageType50Task1), StageType50Task1::Construct, 0},
                             {sizeof(StageType50Task2), StageType50Task2::Construct, 0}});
   WithTask<StageType50Task1>(0);
-  ExpectFinishedIn(Task(), {{kStageType50Task1Table, 28}, {kStageType50Task2Table, 7}});
+  ExpectFinishedIn(Task(), {{StageType50Task1::kVTable, 28}, {StageType50Task2::kVTable, 7}});
   // State 27 ends variant 57's script without finishing the task.
-  g().set_u32(Task(), kStageType50Task1Table);
+  g().set_u32(Task(), StageType50Task1::kVTable);
   GoTo(StageType50Task1::kResultState);
   EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), Task(), StageTask::kSlotIsFinished), 0u);
 }

@@ -152,9 +152,17 @@ TEST_F(ThinTypes34To50Test, EachTypeLeavesPhase0ByItsAreasItsFightersOrTheCentre
     std::vector<int32_t> kinds;
     int8_t result;
   } cases[] = {
-      {"47 at area 2", kStageType47Table, StageType47::AdvanceEventsAddress, 2, false, 0, 0, {}, 0},
+      {"47 at area 2",
+       StageType47::kVTable,
+       StageType47::AdvanceEventsAddress,
+       2,
+       false,
+       0,
+       0,
+       {},
+       0},
       {"47 at area 3, a fighter left",
-       kStageType47Table,
+       StageType47::kVTable,
        StageType47::AdvanceEventsAddress,
        3,
        true,
@@ -163,7 +171,7 @@ TEST_F(ThinTypes34To50Test, EachTypeLeavesPhase0ByItsAreasItsFightersOrTheCentre
        {},
        0},
       {"47 at area 3, the field clear",
-       kStageType47Table,
+       StageType47::kVTable,
        StageType47::AdvanceEventsAddress,
        3,
        false,
@@ -172,7 +180,7 @@ TEST_F(ThinTypes34To50Test, EachTypeLeavesPhase0ByItsAreasItsFightersOrTheCentre
        {45, 35},
        -1},
       {"47 does not look at the centre",
-       kStageType47Table,
+       StageType47::kVTable,
        StageType47::AdvanceEventsAddress,
        0,
        false,
@@ -181,7 +189,7 @@ TEST_F(ThinTypes34To50Test, EachTypeLeavesPhase0ByItsAreasItsFightersOrTheCentre
        {},
        0},
       {"39 holds at area 3",
-       kStageType39Table,
+       StageType39::kVTable,
        StageType39::AdvanceEventsAddress,
        3,
        false,
@@ -190,7 +198,7 @@ TEST_F(ThinTypes34To50Test, EachTypeLeavesPhase0ByItsAreasItsFightersOrTheCentre
        {},
        0},
       {"39 at area 4, a fighter left",
-       kStageType39Table,
+       StageType39::kVTable,
        StageType39::AdvanceEventsAddress,
        4,
        true,
@@ -199,7 +207,7 @@ TEST_F(ThinTypes34To50Test, EachTypeLeavesPhase0ByItsAreasItsFightersOrTheCentre
        {},
        0},
       {"39 at area 4, the field clear",
-       kStageType39Table,
+       StageType39::kVTable,
        StageType39::AdvanceEventsAddress,
        4,
        false,
@@ -210,7 +218,7 @@ TEST_F(ThinTypes34To50Test, EachTypeLeavesPhase0ByItsAreasItsFightersOrTheCentre
       // Type 35 marks nothing on leaving phase 0; its marks and result come with phase 1, which
       // runs in the same tick.
       {"35 at the centre with a fighter",
-       kStageType35Table,
+       StageType35::kVTable,
        StageType35::AdvanceEventsAddress,
        0,
        true,
@@ -219,7 +227,7 @@ TEST_F(ThinTypes34To50Test, EachTypeLeavesPhase0ByItsAreasItsFightersOrTheCentre
        {45, 35, 30},
        -1},
       {"35 short of the centre at area 4",
-       kStageType35Table,
+       StageType35::kVTable,
        StageType35::AdvanceEventsAddress,
        4,
        false,
@@ -228,7 +236,7 @@ TEST_F(ThinTypes34To50Test, EachTypeLeavesPhase0ByItsAreasItsFightersOrTheCentre
        {},
        0},
       {"35 at area 5, a fighter left",
-       kStageType35Table,
+       StageType35::kVTable,
        StageType35::AdvanceEventsAddress,
        5,
        true,
@@ -237,7 +245,7 @@ TEST_F(ThinTypes34To50Test, EachTypeLeavesPhase0ByItsAreasItsFightersOrTheCentre
        {},
        0},
       {"35 at area 5, the field clear",
-       kStageType35Table,
+       StageType35::kVTable,
        StageType35::AdvanceEventsAddress,
        5,
        false,
@@ -260,7 +268,7 @@ TEST_F(ThinTypes34To50Test, EachTypeLeavesPhase0ByItsAreasItsFightersOrTheCentre
 }
 
 TEST_F(ThinTypes34To50Test, Type35MarksOnEveryTickOfPhase1AndTypes39And47DoNothingThere) {
-  Make(kStageType35Table, StageType35::AdvanceEventsAddress);
+  Make(StageType35::kVTable, StageType35::AdvanceEventsAddress);
   InPhase(1);
   for (int tick = 0; tick < 3; ++tick) {
     ProgressDataView(g()).kindBits[0] = 0;
@@ -270,7 +278,7 @@ TEST_F(ThinTypes34To50Test, Type35MarksOnEveryTickOfPhase1AndTypes39And47DoNothi
               (std::tuple{MarksOf({45, 35, 30}), int8_t(-1)}));
   }
   for (GuestAddr advance : {StageType39::AdvanceEventsAddress, StageType47::AdvanceEventsAddress}) {
-    Make(kStageType47Table, advance);
+    Make(StageType47::kVTable, advance);
     InPhase(1);
     Ticks(2);
     EXPECT_EQ((std::tuple{Phase(), Marks(), State().scriptByte945}),

@@ -31,12 +31,12 @@ constexpr GuestAddr kTask1FinishedWord = 0x825BE0F8;
 class Type52Test : public StageTypeTest {
  protected:
   Type52Test() {
-    MakeStage(kStageType52Table,
+    MakeStage(StageType52::kVTable,
               {{Stage::kSlotDeletingDestructor, StageType52::DeletingDestructorAddress},
                {GamePlayScene::kSlotGetStageType, StageType52::GetStageTypeAddress},
                {GamePlayScene::kSlotEarlyUpdate, StageType52::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, StageType52::RunSlotCommandsAddress}},
-              {{kStageType52Task1Table,
+              {{StageType52Task1::kVTable,
                 {{StageTask::kSlotRun, StageType52Task1::RunAddress},
                  {StageTask::kSlotIsFinished, kTask1FinishedWord}}}},
               sizeof(StageType52));
@@ -95,7 +95,7 @@ TEST_F(Type52Test, TheFirstTickMakesTheTaskWithItsViewAndRunsItInTheSameTick) {
   crt::OperatorDelete(g(), junk);
   Tick();
   ASSERT_EQ(Task(), junk);
-  EXPECT_EQ(g().u32(Task()), kStageType52Task1Table);
+  EXPECT_EQ(g().u32(Task()), StageType52Task1::kVTable);
   EXPECT_EQ(State().stageEvent, 1);
   EXPECT_EQ(T().task.runs, 1);                     // run once already
   for (int32_t r : T().results) EXPECT_EQ(r, -1);  // no fighters: -1 for every watched slot

@@ -38,18 +38,18 @@ class Type54Test : public StageTypeTest {
   Type54Test()
       : StageTypeTest(
             {Fighter::kSlotActionDone, Fighter::kSlotStepHook, Fighter::kSlotMotionGate}) {
-    MakeStage(kStageType54Table,
+    MakeStage(StageType54::kVTable,
               {{Stage::kSlotDeletingDestructor, StageType54::DeletingDestructorAddress},
                {GamePlayScene::kSlotGetStageType, StageType54::GetStageTypeAddress},
                {GamePlayScene::kSlotEarlyUpdate, StageType54::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, StageType54::RunSlotCommandsAddress}},
-              {{kStageType54Task1Table,
+              {{StageType54Task1::kVTable,
                 {{StageTask::kSlotRun, StageType54Task1::RunAddress},
                  {StageTask::kSlotIsFinished, kTypes51To65FinishedTests[1].address}}},
-               {kStageType54Task2Table,
+               {StageType54Task2::kVTable,
                 {{StageTask::kSlotRun, StageType54Task2::RunAddress},
                  {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[0].address}}},
-               {kStageType54Task3Table,
+               {StageType54Task3::kVTable,
                 {{StageTask::kSlotRun, StageType54Task3::RunAddress},
                  {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[6].address}}}},
               sizeof(StageType54));
@@ -82,7 +82,7 @@ class Type54Test : public StageTypeTest {
       ++list_asks_;
       t.ctx.r3.u64 = files_wait_ ? file_list_ : 0;
     });
-    g().set_u32(kStageType54Table + 4 * Stage::kSlotGetFileList, list);
+    g().set_u32(StageType54::kVTable + 4 * Stage::kSlotGetFileList, list);
   }
   ~Type54Test() override { AttachedDisplaySystemShutdown(g()); }
 
@@ -179,7 +179,7 @@ TEST_F(Type54Test, Phase1HoldsWhileSlot7LivesThenEvent3ComesWithTheAwardAndPhase
   Tick();
   EXPECT_EQ(Phase(), 2);
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(g().u32(Task()), kStageType54Task3Table);
+  EXPECT_EQ(g().u32(Task()), StageType54Task3::kVTable);
   EXPECT_EQ(State().stageEvent, 3);
   EXPECT_EQ(PendingAwards(g()), std::vector<uint32_t>{7});
   EXPECT_EQ(TaskAs<StageType54Task3>().musicFadeCounter, 127);  // 128, one run already
@@ -435,7 +435,7 @@ TEST_F(Type54Test, Event1WaitsForTheFaderThenBringsTheOpponentOnThe16thRun) {
   S().stageFader.idle = 0;
   Ticks(4);
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(g().u32(Task()), kStageType54Task1Table);
+  EXPECT_EQ(g().u32(Task()), StageType54Task1::kVTable);
   EXPECT_EQ(State().stageEvent, 1);
   EXPECT_EQ(Window().currentCentre, kCentre);
   EXPECT_EQ(View().scrollRight, 0x70000000);

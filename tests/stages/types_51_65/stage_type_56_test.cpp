@@ -30,16 +30,16 @@ class Type56Test : public EventStageTest {
  protected:
   Type56Test()
       : EventStageTest(
-            kStageType56Table,
+            StageType56::kVTable,
             {{Stage::kSlotDeletingDestructor, StageType56::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, StageType56::GetStageTypeAddress},
              {GamePlayScene::kSlotEarlyUpdate, StageType56::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, StageType56::RunSlotCommandsAddress}},
-            {{kStageType56Task1Table,
+            {{StageType56Task1::kVTable,
               TaskSlots(StageType56Task1::RunAddress, StageType56Task1::IsFinishedAddress)},
-             {kStageType56Task2Table,
+             {StageType56Task2::kVTable,
               TaskSlots(StageType56Task2::RunAddress, StageType56Task2::IsFinishedAddress)},
-             {kStageType56Task3Table,
+             {StageType56Task3::kVTable,
               TaskSlots(StageType56Task3::RunAddress, StageType56Task3::IsFinishedAddress)}},
             {StageType56::kHeldKind, StageType56::kSecondKind}) {
     Window().targetCentre = kCentre;
@@ -93,7 +93,7 @@ class Type56Test : public EventStageTest {
 TEST_F(Type56Test, TheClassItsGettersAndItsTasksFinishedTests) {
   const GuestAddr stage = crt::OperatorNew(g(), sizeof(StageType56));
   ASSERT_EQ(StageType56::Construct(g(), stage), stage);
-  EXPECT_EQ(g().u32(stage), kStageType56Table);
+  EXPECT_EQ(g().u32(stage), StageType56::kVTable);
   EXPECT_EQ(View().depthMax, 100);
   EXPECT_EQ((std::tuple{StageType56::GetStageType(g()), StageType56::GetTable1(g()),
                         StageType56::GetTable2(g()), StageType56::GetTable3(g())}),
@@ -103,9 +103,9 @@ TEST_F(Type56Test, TheClassItsGettersAndItsTasksFinishedTests) {
                         StageType56Task3::IsFinishedAddress}),
             (std::tuple{0x825C0BD0u, 0x825C0BE8u, 0x825C0C00u}));
   Enter<StageType56Task1>(0);
-  ExpectFinishedIn(
-      Task(),
-      {{kStageType56Task1Table, 4}, {kStageType56Task2Table, 18}, {kStageType56Task3Table, 7}});
+  ExpectFinishedIn(Task(), {{StageType56Task1::kVTable, 4},
+                            {StageType56Task2::kVTable, 18},
+                            {StageType56Task3::kVTable, 7}});
 }
 
 TEST_F(Type56Test, TheTasksAreBuiltInJunkAndWriteNothingPastThemselves) {
@@ -115,9 +115,9 @@ TEST_F(Type56Test, TheTasksAreBuiltInJunkAndWriteNothingPastThemselves) {
     GuestAddr table;
   };
   View().scrollRight = 5;
-  for (const Case& c : {Case{StageType56Task1::Construct, 76, kStageType56Task1Table},
-                        Case{StageType56Task2::Construct, 80, kStageType56Task2Table},
-                        Case{StageType56Task3::Construct, 76, kStageType56Task3Table}}) {
+  for (const Case& c : {Case{StageType56Task1::Construct, 76, StageType56Task1::kVTable},
+                        Case{StageType56Task2::Construct, 80, StageType56Task2::kVTable},
+                        Case{StageType56Task3::Construct, 76, StageType56Task3::kVTable}}) {
     Command(5, 9, 9);
     const GuestAddr t = Alloc(c.size + 8);
     std::memset(g().host(t), 0xA5, c.size + 8);
@@ -176,7 +176,7 @@ TEST_F(Type56Test, TheQuarterAndReadyFilesMakeEvent2InTheSameTick) {
   Gauge(f, 10, 101);
   Tick();
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(g().u32(Task()), kStageType56Task2Table);
+  EXPECT_EQ(g().u32(Task()), StageType56Task2::kVTable);
   EXPECT_EQ((std::tuple{Phase(), int(State().stageEvent)}), (std::tuple{1, 2}));
 }
 
@@ -195,7 +195,7 @@ TEST_F(Type56Test, Phase1EndsOnlyAfterEvent2AndOnceSlot7IsEmpty) {
   (void)f;
   Tick();
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(g().u32(Task()), kStageType56Task3Table);
+  EXPECT_EQ(g().u32(Task()), StageType56Task3::kVTable);
   EXPECT_EQ((std::tuple{Phase(), int(State().stageEvent)}), (std::tuple{2, 3}));
   // Event 3 rests at step 6 and is never finished: the stage stays in phase 2.
   GoTo(6);

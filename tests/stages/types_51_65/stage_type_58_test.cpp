@@ -29,15 +29,15 @@ constexpr float kStep = 1.0f / 128;
 class Type58Test : public StageTypeTest {
  protected:
   Type58Test() : StageTypeTest({Fighter::kSlotActionDone, Fighter::kSlotStepHook}) {
-    MakeStage(kStageType58Table,
+    MakeStage(StageType58::kVTable,
               {{Stage::kSlotDeletingDestructor, StageType58::DeletingDestructorAddress},
                {GamePlayScene::kSlotGetStageType, GetPrimitiveCount58Address},
                {GamePlayScene::kSlotEarlyUpdate, StageType58::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, StageType58::RunSlotCommandsAddress}},
-              {{kStageType58Task1Table,
+              {{StageType58Task1::kVTable,
                 {{StageTask::kSlotRun, StageType58Task1::RunAddress},
                  {StageTask::kSlotIsFinished, kTypes51To65FinishedTests[1].address}}},
-               {kStageType58Task2Table,
+               {StageType58Task2::kVTable,
                 {{StageTask::kSlotRun, StageType58Task2::RunAddress},
                  {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[0].address}}}},
               sizeof(StageType58));
@@ -89,7 +89,7 @@ TEST_F(Type58Test, TheStageAnswersType58ThroughTheImagesConstantRoutine) {
 TEST_F(Type58Test, Phase0HoldsWhileSlot7LivesAndEvent2StartsInTheSameCallOnceItIsEmpty) {
   Tick();
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(g().u32(Task()), kStageType58Task1Table);
+  EXPECT_EQ(g().u32(Task()), StageType58Task1::kVTable);
   EXPECT_EQ(State().stageEvent, 1);
   EXPECT_EQ(Window().currentCentre, kCentre);
   EXPECT_EQ(Window().currentHalfWidth, U(320));
@@ -104,7 +104,7 @@ TEST_F(Type58Test, Phase0HoldsWhileSlot7LivesAndEvent2StartsInTheSameCallOnceItI
   rex::CallVirtual<void>(g(), stage_, GamePlayScene::kSlotEarlyUpdate);
   EXPECT_EQ(Phase(), 1);
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(g().u32(Task()), kStageType58Task2Table);
+  EXPECT_EQ(g().u32(Task()), StageType58Task2::kVTable);
   EXPECT_EQ(State().stageEvent, 2);
   EXPECT_EQ(Block().tickCountdown, 112);
   T().step.pending = StageType58Task2::kFinished;

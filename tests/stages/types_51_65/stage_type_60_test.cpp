@@ -22,14 +22,15 @@ constexpr int32_t kCentre = U(1024);
 class Type60Test : public EventStageTest {
  protected:
   Type60Test()
-      : EventStageTest(kStageType60Table,
-                       {{Stage::kSlotDeletingDestructor, StageType60::DeletingDestructorAddress},
-                        {GamePlayScene::kSlotGetStageType, StageType60::GetStageTypeAddress},
-                        {GamePlayScene::kSlotEarlyUpdate, StageType60::AdvanceEventsAddress},
-                        {Stage::kSlotSetSlotValue, StageType60::RunSlotCommandsAddress}},
-                       {{kStageType60Task1Table, TaskSlots(StageType60Task1::RunAddress,
-                                                           kTypes07To13FinishedTests[6].address)}},
-                       {9, 12, 10, 44}) {
+      : EventStageTest(
+            StageType60::kVTable,
+            {{Stage::kSlotDeletingDestructor, StageType60::DeletingDestructorAddress},
+             {GamePlayScene::kSlotGetStageType, StageType60::GetStageTypeAddress},
+             {GamePlayScene::kSlotEarlyUpdate, StageType60::AdvanceEventsAddress},
+             {Stage::kSlotSetSlotValue, StageType60::RunSlotCommandsAddress}},
+            {{StageType60Task1::kVTable,
+              TaskSlots(StageType60Task1::RunAddress, kTypes07To13FinishedTests[6].address)}},
+            {9, 12, 10, 44}) {
     Window().targetCentre = kCentre;
     AnswerWith(stage_fighter::kSlotMoveTo, [this](GuestAddr) { return moving_ ? 1u : 0u; });
     Fake(SpawnEffectB06FromEmitterAddress, [this](Guest t) {
@@ -74,11 +75,11 @@ TEST_F(Type60Test, TheClassItsGettersAndItsTask) {
           StageType60::GetTable6(g()), StageType60::GetTable7(g()), StageType60::GetTable8(g())}),
       (std::vector<uint32_t>{60, 0x8233DC48, 0x8233DC50, 0x8233DC60, 0x8233DC78, 0x829230FC,
                              0x82923108, 0x82340250, 0x8233DFA0}));
-  ExpectCreatedOverUsedBlock(g(), 60, kStageSize, kStageType60Table,
+  ExpectCreatedOverUsedBlock(g(), 60, kStageSize, StageType60::kVTable,
                              StageType60::DeletingDestructorAddress);
   ExpectTasksBuiltOverJunk({{100, StageType60Task1::Construct, 0}});
   WithTask<StageType60Task1>(0);
-  ExpectFinishedIn(Task(), {{kStageType60Task1Table, 12}});
+  ExpectFinishedIn(Task(), {{StageType60Task1::kVTable, 12}});
 }
 
 TEST_F(Type60Test, TheTaskSnapsTheWindowToTheCentreAndNamesStageType65) {
@@ -99,7 +100,7 @@ TEST_F(Type60Test, Phase0PlaysCue1054OnEntryAndMovesOnOnceTheTaskIsGone) {
   HearSoundEffects();
   Tick();
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(g().u32(Task()), kStageType60Task1Table);
+  EXPECT_EQ(g().u32(Task()), StageType60Task1::kVTable);
   EXPECT_EQ(State().stageEvent, 1);
   EXPECT_EQ(Played(), (std::vector<PlayedEffect>{{1054, ActiveCue()}}));
   Ticks(3);

@@ -31,15 +31,15 @@ constexpr float kStep = 1.0f / 128;
 class Type61Test : public StageTypeTest {
  protected:
   Type61Test() {
-    MakeStage(kStageType61Table,
+    MakeStage(StageType61::kVTable,
               {{Stage::kSlotDeletingDestructor, StageType61::DeletingDestructorAddress},
                {GamePlayScene::kSlotGetStageType, StageType61::GetStageTypeAddress},
                {GamePlayScene::kSlotEarlyUpdate, StageType61::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, StageType61::RunSlotCommandsAddress}},
-              {{kStageType61Task1Table,
+              {{StageType61Task1::kVTable,
                 {{StageTask::kSlotRun, StageType61Task1::RunAddress},
                  {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[0].address}}},
-               {kStageType61Task2Table,
+               {StageType61Task2::kVTable,
                 {{StageTask::kSlotRun, StageType61Task2::RunAddress},
                  {StageTask::kSlotIsFinished, StageType61Task2::IsFinishedAddress}}}},
               sizeof(StageType61));
@@ -119,7 +119,7 @@ TEST_F(Type61Test, TheWavePhaseClearsTheLayerWordFirstAndNeedsFourWavesAndNoEnem
   rex::CallVirtual<void>(g(), stage_, GamePlayScene::kSlotEarlyUpdate);
   EXPECT_EQ(Phase(), 1);
   ASSERT_NE(Task(), 0u);  // event 1 made in the same call
-  EXPECT_EQ(g().u32(Task()), kStageType61Task1Table);
+  EXPECT_EQ(g().u32(Task()), StageType61Task1::kVTable);
   EXPECT_EQ(State().stageEvent, 1);
 }
 
@@ -137,7 +137,7 @@ TEST_F(Type61Test, Phase1CountsToNinetySixOnceSlot8IsEmptyAndPhase2StaysForGood)
   rex::CallVirtual<void>(g(), stage_, GamePlayScene::kSlotEarlyUpdate);
   EXPECT_EQ(Phase(), 2);
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(g().u32(Task()), kStageType61Task2Table);
+  EXPECT_EQ(g().u32(Task()), StageType61Task2::kVTable);
   EXPECT_EQ(State().stageEvent, 2);
   // Event 2 rests in step 2 and its test asks for 3: the task stays and the phase with it.
   GoTo(StageType61Task2::kRest);
@@ -165,7 +165,7 @@ TEST_F(Type61Test, WithoutMemoryEvent1IsSkippedAndTheClosingEvent2IsTriedAgain) 
   heap().FailAll(false);
   Tick();
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(g().u32(Task()), kStageType61Task2Table);
+  EXPECT_EQ(g().u32(Task()), StageType61Task2::kVTable);
   EXPECT_EQ(State().stageEvent, 2);
 }
 

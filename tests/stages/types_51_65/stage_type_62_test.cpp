@@ -31,16 +31,17 @@ constexpr float kStep = 1.0f / 128;
 class Type62Test : public EventStageTest {
  protected:
   Type62Test()
-      : EventStageTest(kStageType62Table,
-                       {{Stage::kSlotDeletingDestructor, StageType62::DeletingDestructorAddress},
-                        {GamePlayScene::kSlotGetStageType, StageType62::GetStageTypeAddress},
-                        {GamePlayScene::kSlotEarlyUpdate, StageType62::AdvanceEventsAddress},
-                        {Stage::kSlotSetSlotValue, StageType62::RunSlotCommandsAddress}},
-                       {{kStageType62Task1Table, TaskSlots(StageType62Task1::RunAddress,
-                                                           kTypes51To65FinishedTests[1].address)},
-                        {kStageType62Task2Table, TaskSlots(StageType62Task2::RunAddress,
-                                                           kTypes07To13FinishedTests[4].address)}},
-                       {10, 55}) {
+      : EventStageTest(
+            StageType62::kVTable,
+            {{Stage::kSlotDeletingDestructor, StageType62::DeletingDestructorAddress},
+             {GamePlayScene::kSlotGetStageType, StageType62::GetStageTypeAddress},
+             {GamePlayScene::kSlotEarlyUpdate, StageType62::AdvanceEventsAddress},
+             {Stage::kSlotSetSlotValue, StageType62::RunSlotCommandsAddress}},
+            {{StageType62Task1::kVTable,
+              TaskSlots(StageType62Task1::RunAddress, kTypes51To65FinishedTests[1].address)},
+             {StageType62Task2::kVTable,
+              TaskSlots(StageType62Task2::RunAddress, kTypes07To13FinishedTests[4].address)}},
+            {10, 55}) {
     Window().targetCentre = kCentre;
     image().F32(addr::kCoordHigh, 1.0f);
     image().F32(addr::kCoordLow, 0.25f);
@@ -91,11 +92,11 @@ TEST_F(Type62Test, TheClassItsGettersAndItsTasksFinishedTests) {
       (std::tuple{kTypes51To65FinishedTests[1].address, kTypes07To13FinishedTests[4].address}),
       (std::tuple{0x825C0C00u, 0x82581168u}));
   View().depthMax = 7;
-  ExpectCreatedOverUsedBlock(g(), 62, kStageSize, kStageType62Table,
+  ExpectCreatedOverUsedBlock(g(), 62, kStageSize, StageType62::kVTable,
                              StageType62::DeletingDestructorAddress,
                              [&](GuestAddr) { EXPECT_EQ(View().depthMax, 300); });
   Enter<StageType62Task1>(0);
-  ExpectFinishedIn(Task(), {{kStageType62Task1Table, 7}, {kStageType62Task2Table, 11}});
+  ExpectFinishedIn(Task(), {{StageType62Task1::kVTable, 7}, {StageType62Task2::kVTable, 11}});
 }
 
 TEST_F(Type62Test, TheTasksAreBuiltOverJunkAndEvent1SnapsItsWindow) {
@@ -116,7 +117,7 @@ TEST_F(Type62Test, TheFirstTickMakesEvent1AndRunsNoEndTest) {
   Tick();
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent), Phase()}),
-            (std::tuple{kStageType62Task1Table, 1, int16_t(0)}));
+            (std::tuple{StageType62Task1::kVTable, 1, int16_t(0)}));
   EXPECT_TRUE(ActionsStarted().empty());
 }
 
@@ -150,7 +151,7 @@ TEST_F(Type62Test, Phase0EndsOnAction114WithTheFilesReadyAndEvent2StartsInTheSam
   EXPECT_EQ(Phase(), 1);
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent), N()}),
-            (std::tuple{kStageType62Task2Table, 2, 112}));
+            (std::tuple{StageType62Task2::kVTable, 2, 112}));
   EXPECT_EQ(PendingAwards(g()), std::vector<uint32_t>{3});
 }
 

@@ -53,16 +53,16 @@ class Type63Test : public EventStageTest {
  protected:
   Type63Test()
       : EventStageTest(
-            kStageType63Table,
+            StageType63::kVTable,
             {{Stage::kSlotDeletingDestructor, StageType63::DeletingDestructorAddress},
              {GamePlayScene::kSlotGetStageType, StageType63::GetStageTypeAddress},
              {GamePlayScene::kSlotEarlyUpdate, StageType63::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, StageType63::RunSlotCommandsAddress}},
-            {{kStageType63Task1Table,
+            {{StageType63Task1::kVTable,
               TaskSlots(StageType63Task1::RunAddress, kTypes51To65FinishedTests[1].address)},
-             {kStageType63Task2Table,
+             {StageType63Task2::kVTable,
               TaskSlots(StageType63Task2::RunAddress, kTypes07To13FinishedTests[3].address)},
-             {kStageType63Task3Table,
+             {StageType63Task3::kVTable,
               TaskSlots(StageType63Task3::RunAddress, kTypes07To13FinishedTests[3].address)}},
             {51}) {
     Window().targetCentre = kCentre;
@@ -118,7 +118,7 @@ TEST_F(Type63Test, TheClassOverJunkItsGettersAndItsTasks) {
   EXPECT_EQ((std::vector<uint32_t>{StageType63::GetStageType(g()), StageType63::GetTable1(g()),
                                    StageType63::GetTable2(g()), StageType63::GetTable3(g())}),
             (std::vector<uint32_t>{63, 0x82923700, 0x8292370C, 0x823410F0}));
-  ExpectCreatedOverUsedBlock(g(), 63, 203968, kStageType63Table,
+  ExpectCreatedOverUsedBlock(g(), 63, 203968, StageType63::kVTable,
                              StageType63::DeletingDestructorAddress, [&](GuestAddr stage) {
                                for (uint32_t at = 203960; at < 203968; ++at) {
                                  EXPECT_EQ(g().u8(stage + at), 0u) << at;
@@ -130,9 +130,9 @@ TEST_F(Type63Test, TheClassOverJunkItsGettersAndItsTasks) {
                             {72, StageType63Task3::Construct, 112}});
   EXPECT_EQ((std::tuple{Factor(f6), Factor(f1)}), (std::tuple{kHidden, kHidden}));
   WithTask<StageType63Task1>(0);
-  ExpectFinishedIn(
-      Task(),
-      {{kStageType63Task1Table, 7}, {kStageType63Task2Table, 6}, {kStageType63Task3Table, 6}});
+  ExpectFinishedIn(Task(), {{StageType63Task1::kVTable, 7},
+                            {StageType63Task2::kVTable, 6},
+                            {StageType63Task3::kVTable, 6}});
 }
 
 TEST_F(Type63Test, Event1sTaskSetsItsView) {
@@ -150,7 +150,7 @@ TEST_F(Type63Test, Phase0ClearsTheLayerWordThenPinsTheOpponentsGaugeUntilTheFile
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent),
                         uint32_t(S().scene.layerGraphics[1].base.layer)}),
-            (std::tuple{kStageType63Task1Table, 1, 0u}));
+            (std::tuple{StageType63Task1::kVTable, 1, 0u}));
   DropTask();
   // Without the opponent the phase waits (logged once).
   Ticks(3);
@@ -176,7 +176,7 @@ TEST_F(Type63Test, Phase0ClearsTheLayerWordThenPinsTheOpponentsGaugeUntilTheFile
   EXPECT_EQ(Phase(), 1);
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}),
-            (std::tuple{kStageType63Task2Table, 2}));
+            (std::tuple{StageType63Task2::kVTable, 2}));
 }
 
 TEST_F(Type63Test, Phase1BlendsOnlyOnceSlot7IsEmptyAndItsLastFrameWritesTheStarts) {
@@ -221,7 +221,7 @@ TEST_F(Type63Test, ABlendFromACounterAt0IsOneFrameAtT0) {
   EXPECT_EQ(Work(0), Start(kListed[0], 0));
   EXPECT_EQ(Phase(), 2);
   ASSERT_NE(Task(), 0u);  // event 3, made in the same call
-  EXPECT_EQ(g().u32(Task()), kStageType63Task3Table);
+  EXPECT_EQ(g().u32(Task()), StageType63Task3::kVTable);
 }
 
 TEST_F(Type63Test, Phase2QueuesAward6WithItsTaskAndIsTriedAgainWithoutMemory) {
@@ -238,7 +238,7 @@ TEST_F(Type63Test, Phase2QueuesAward6WithItsTaskAndIsTriedAgainWithoutMemory) {
   Events();
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent), PendingAwards(g())}),
-            (std::tuple{kStageType63Task3Table, 3, std::vector<uint32_t>{6}}));
+            (std::tuple{StageType63Task3::kVTable, 3, std::vector<uint32_t>{6}}));
   Events();
   EXPECT_EQ(PendingAwards(g()), std::vector<uint32_t>{6});  // the entry frame only
   DropTask();

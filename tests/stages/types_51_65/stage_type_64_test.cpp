@@ -26,14 +26,15 @@ constexpr float kLaterStep = 1.0f / 64;
 class Type64Test : public EventStageTest {
  protected:
   Type64Test()
-      : EventStageTest(kStageType64Table,
-                       {{Stage::kSlotDeletingDestructor, StageType64::DeletingDestructorAddress},
-                        {GamePlayScene::kSlotGetStageType, StageType64::GetStageTypeAddress},
-                        {GamePlayScene::kSlotEarlyUpdate, StageType64::AdvanceEventsAddress},
-                        {Stage::kSlotSetSlotValue, StageType64::RunSlotCommandsAddress}},
-                       {{kStageType64Task1Table, TaskSlots(StageType64Task1::RunAddress,
-                                                           StageType64Task1::IsFinishedAddress)}},
-                       {10, 55}) {
+      : EventStageTest(
+            StageType64::kVTable,
+            {{Stage::kSlotDeletingDestructor, StageType64::DeletingDestructorAddress},
+             {GamePlayScene::kSlotGetStageType, StageType64::GetStageTypeAddress},
+             {GamePlayScene::kSlotEarlyUpdate, StageType64::AdvanceEventsAddress},
+             {Stage::kSlotSetSlotValue, StageType64::RunSlotCommandsAddress}},
+            {{StageType64Task1::kVTable,
+              TaskSlots(StageType64Task1::RunAddress, StageType64Task1::IsFinishedAddress)}},
+            {10, 55}) {
     Window().targetCentre = kCentre;
     image().F32(addr::kCoordHigh, 1.0f);
     image().F32(addr::kCoordLow, 0.25f);
@@ -70,14 +71,14 @@ TEST_F(Type64Test, TheClassItsGettersAndItsNeverReachedFinishedTest) {
   EXPECT_EQ(StageType64Task1::IsFinishedAddress, 0x825CBDF8u);
   // The depth word stays as the base leaves it (the type writes none of its own).
   uint16_t depth = 0;
-  ExpectCreatedOverUsedBlock(g(), 64, kStageSize, kStageType64Table,
+  ExpectCreatedOverUsedBlock(g(), 64, kStageSize, StageType64::kVTable,
                              StageType64::DeletingDestructorAddress,
                              [&](GuestAddr) { depth = View().depthMax; });
   View().depthMax = 7;
   Stage::Construct(g(), crt::OperatorNew(g(), kStageSize));
   EXPECT_EQ(View().depthMax, depth);
   WithTask<StageType64Task1>(0);
-  ExpectFinishedIn(Task(), {{kStageType64Task1Table, 31}});
+  ExpectFinishedIn(Task(), {{StageType64Task1::kVTable, 31}});
 }
 
 TEST_F(Type64Test, TheTaskIsBuiltOverJunkWithItsViewAndTheFirstFactors) {
@@ -98,7 +99,7 @@ TEST_F(Type64Test, TheFirstTickRunsStep0AndTheTaskStaysForEver) {
   Tick();
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent), Phase()}),
-            (std::tuple{kStageType64Task1Table, 1, int16_t(0)}));
+            (std::tuple{StageType64Task1::kVTable, 1, int16_t(0)}));
   EXPECT_EQ(N(), 16);
   S().stageFader.idle = 1;
   Tick();

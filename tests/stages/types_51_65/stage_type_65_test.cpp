@@ -33,15 +33,15 @@ constexpr float kStep = 1.0f / 128;
 class Type65Test : public StageTypeTest {
  protected:
   Type65Test() : StageTypeTest({Fighter::kSlotActionDone, Fighter::kSlotStepHook}) {
-    MakeStage(kStageType65Table,
+    MakeStage(StageType65::kVTable,
               {{Stage::kSlotDeletingDestructor, StageType65::DeletingDestructorAddress},
                {GamePlayScene::kSlotGetStageType, StageType65::GetStageTypeAddress},
                {GamePlayScene::kSlotEarlyUpdate, StageType65::AdvanceEventsAddress},
                {Stage::kSlotSetSlotValue, StageType65::RunSlotCommandsAddress}},
-              {{kStageType65Task1Table,
+              {{StageType65Task1::kVTable,
                 {{StageTask::kSlotRun, StageType65Task1::RunAddress},
                  {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[0].address}}},
-               {kStageType65Task2Table,
+               {StageType65Task2::kVTable,
                 {{StageTask::kSlotRun, StageType65Task2::RunAddress},
                  {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[3].address}}}},
               sizeof(StageType65));
@@ -107,7 +107,7 @@ TEST_F(Type65Test, ConstructionOnJunkLeavesTheRainOff) {
   const GuestAddr block = Alloc(sizeof(StageType65));
   std::memset(g().host(block), 0xA5, sizeof(StageType65));
   StageType65::Construct(g(), block);
-  EXPECT_EQ(g().u32(block), kStageType65Table);
+  EXPECT_EQ(g().u32(block), StageType65::kVTable);
   EXPECT_EQ(g().ref<StageType65>(block).rainCounter, 0);
   EXPECT_EQ(g().ref<StageType65>(block).rainInterval, 47);
   EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), stage_, GamePlayScene::kSlotGetStageType), 65u);
@@ -120,7 +120,7 @@ TEST_F(Type65Test, Phase0SwapsTheLayerWordsThenStartsTheRainAndWaitsForSlot7AndT
   S().scene.layerGraphics[1].base.layer = 3;
   Tick();
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(g().u32(Task()), kStageType65Task1Table);
+  EXPECT_EQ(g().u32(Task()), StageType65Task1::kVTable);
   EXPECT_EQ(State().stageEvent, 1);
   EXPECT_EQ(S().scene.layerGraphics[0].base.layer, 3u);
   EXPECT_EQ(S().scene.layerGraphics[1].base.layer, 0u);
@@ -138,7 +138,7 @@ TEST_F(Type65Test, Phase0SwapsTheLayerWordsThenStartsTheRainAndWaitsForSlot7AndT
   Tick();  // the files are ready at once in the fixture: phase 1 and its task
   EXPECT_EQ(Phase(), 1);
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(g().u32(Task()), kStageType65Task2Table);
+  EXPECT_EQ(g().u32(Task()), StageType65Task2::kVTable);
   EXPECT_EQ(State().stageEvent, 2);
   EXPECT_EQ(Block().tickCountdown, 111);  // 112, and the task's first run has faded once
   DropTask();

@@ -161,9 +161,9 @@ struct WaveEnd {
   std::vector<int32_t> kinds;
 };
 const std::vector<WaveEnd> kWaveEnds = {
-    {53, kStageType53Table, StageType53::AdvanceEventsAddress, 3, {35, 30, 25, 45}},
-    {55, kStageType55Table, StageType55::AdvanceEventsAddress, 3, {21, 23, 44, 26}},
-    {57, kStageType57Table, StageType57::AdvanceEventsAddress, 4, {35, 30, 25, 45}},
+    {53, StageType53::kVTable, StageType53::AdvanceEventsAddress, 3, {35, 30, 25, 45}},
+    {55, StageType55::kVTable, StageType55::AdvanceEventsAddress, 3, {21, 23, 44, 26}},
+    {57, StageType57::kVTable, StageType57::AdvanceEventsAddress, 4, {35, 30, 25, 45}},
 };
 
 class WaveEndTest : public StageMarksTest {
@@ -211,7 +211,7 @@ TEST_F(WaveEndTest, EachTypeEndsOnceItsWavesAreDoneAndSlots8To31AreEmpty) {
 }
 
 TEST_F(WaveEndTest, WithoutItsScriptTaskAWaveStageWaitsInPhase0) {
-  Make(kStageType53Table, StageType53::AdvanceEventsAddress);
+  Make(StageType53::kVTable, StageType53::AdvanceEventsAddress);
   S().scriptTask = 0;
   Ticks(3);
   EXPECT_EQ(Phase(), 0);
@@ -225,7 +225,7 @@ TEST_F(WaveEndTest, Type59WaitsForTheCentreThenMarksTwoOrFourKindsInTheSameTick)
   } cases[] = {{2, {23, 44}}, {3, {23, 44, 26, 9}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.wave);
-    Make(kStageType59Table, StageType59::AdvanceEventsAddress);
+    Make(StageType59::kVTable, StageType59::AdvanceEventsAddress);
     ProgressDataView(g()).kindBits[0] = 0;
     State().scriptByte945 = 0;
     WaveAt(c.wave);
@@ -245,7 +245,7 @@ TEST_F(WaveEndTest, Type59WaitsForTheCentreThenMarksTwoOrFourKindsInTheSameTick)
     EXPECT_EQ(Phase(), 2);
   }
   // A negative centre is read signed: below 2304.0.
-  Make(kStageType59Table, StageType59::AdvanceEventsAddress);
+  Make(StageType59::kVTable, StageType59::AdvanceEventsAddress);
   View().centreX = int32_t(0x90000000);
   Tick();
   EXPECT_EQ(Phase(), 0);

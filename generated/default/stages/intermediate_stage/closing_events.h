@@ -20,18 +20,13 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kIntermediateStageEventTask13Table = 0x82333F3C;
-inline constexpr GuestAddr kIntermediateStageEventTask14Table = 0x82333F48;
-inline constexpr GuestAddr kIntermediateStageEventTask15Table = 0x82333F54;
-inline constexpr GuestAddr kIntermediateStageEventTask16Table = 0x82333F60;
-inline constexpr GuestAddr kIntermediateStageEventTask17Table = 0x82333F6C;
-
 // The music fade of events 13, 14 and 17 starts from this countdown.
 inline constexpr int32_t kClosingFadePasses = 112;
 
 // Event 13 (76 bytes): slot 0, the principals and slot 8 (result word 6). Sends the party off
 // after slot 8's fighter has left, marks kind 8 and ends the stage with -2.
 struct IntermediateStageEventTask13 {
+  static constexpr GuestAddr kVTable = 0x82333F3C;
   static constexpr int16_t kFinished = 7;
   StageTask task;
   be<int32_t> results[7];  // +48
@@ -46,6 +41,7 @@ static_assert(sizeof(IntermediateStageEventTask13) == 76);
 // Three kind-19 fighters come in after slot 8's fighter; kinds 8 and 19 marked, the stage ends
 // with -1.
 struct IntermediateStageEventTask14 {
+  static constexpr GuestAddr kVTable = 0x82333F48;
   static constexpr int16_t kFinished = 7;
   StageTask task;
   be<int32_t> results[10];  // +48
@@ -59,6 +55,7 @@ static_assert(sizeof(IntermediateStageEventTask14) == 88);
 // Event 15 (76 bytes): as event 13's watches. Waits for the view to settle, marks kind 8 and ends
 // the stage with -1.
 struct IntermediateStageEventTask15 {
+  static constexpr GuestAddr kVTable = 0x82333F54;
   static constexpr int16_t kFinished = 4;
   StageTask task;
   be<int32_t> results[7];  // +48
@@ -70,6 +67,7 @@ static_assert(sizeof(IntermediateStageEventTask15) == 76);
 
 // Event 16 (76 bytes): slot 8's command 41, then the stage ends with -1.
 struct IntermediateStageEventTask16 {
+  static constexpr GuestAddr kVTable = 0x82333F60;
   static constexpr int16_t kFinished = 3;
   StageTask task;
   be<int32_t> results[7];  // +48
@@ -82,6 +80,7 @@ static_assert(sizeof(IntermediateStageEventTask16) == 76);
 // Event 17 (76 bytes): slot 8's command 41, a music fade and message 39, then the stage ends with
 // -2.
 struct IntermediateStageEventTask17 {
+  static constexpr GuestAddr kVTable = 0x82333F6C;
   static constexpr int16_t kFinished = 6;
   StageTask task;
   be<int32_t> results[7];  // +48
@@ -105,7 +104,7 @@ static_assert(kTypes07To13FinishedTests[3].step == IntermediateStageEventTask17:
       QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, FINISHED),                                  \
   });                                                                                         \
   inline constexpr rex::ClassTable kIntermediateStageEventTask##N##Class {                    \
-    .name = "IntermediateStageEventTask" #N, .image = kIntermediateStageEventTask##N##Table,  \
+    .name = "IntermediateStageEventTask" #N, .image = IntermediateStageEventTask##N::kVTable, \
     .rows = kIntermediateStageEventTask##N##Slots                                             \
   }
 QF_CLOSING_EVENT_CLASS(13, kTypes51To65FinishedTests[1].address);

@@ -23,8 +23,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kIntermediateStageSpecialEventTaskTable = 0x82333F90;
-
 // Image data the event reads by address (its values come with the image). Pooled floats it shares
 // with other code keep their shared names: the fade step k is addr::kPortionScale, state 7's music
 // step addr::kFloat82014150, the other music steps kStageMusicLevelPerPass, the members' position
@@ -43,6 +41,7 @@ inline constexpr uint32_t kGuardX = 1, kGuardY = 2;
 
 // 776 bytes: the task, its twelve result words, the three pictures and which of them shows.
 struct IntermediateStageSpecialEventTask {
+  static constexpr GuestAddr kVTable = 0x82333F90;
   static constexpr uint32_t kMembers = 3;
   static constexpr int16_t kFinished = 31;
   static constexpr int16_t kLastState = 30;
@@ -82,7 +81,7 @@ inline constexpr auto kIntermediateStageSpecialEventTaskSlots = std::to_array<re
 });
 inline constexpr rex::ClassTable kIntermediateStageSpecialEventTaskClass{
     .name = "IntermediateStageSpecialEventTask",
-    .image = kIntermediateStageSpecialEventTaskTable,
+    .image = IntermediateStageSpecialEventTask::kVTable,
     .rows = kIntermediateStageSpecialEventTaskSlots};
 
 // The fade value of timer T: c1 - T x k, one fused rounding (the image's 1.0 and step k).

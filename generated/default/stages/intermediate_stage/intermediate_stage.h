@@ -18,9 +18,8 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kIntermediateStageTable = 0x82333EC0;
-
 struct IntermediateStage {
+  static constexpr GuestAddr kVTable = 0x82333EC0;
   Stage stage;
   uint8_t commandOnce;  // +203960: 0 at construction, 1 once slot command 40 has played sound 908
   uint8_t unused203961[7];
@@ -67,7 +66,8 @@ inline constexpr auto kIntermediateStageSlots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, IntermediateStage::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress),
 });
-inline constexpr rex::ClassTable kIntermediateStageClass{
-    .name = "IntermediateStage", .image = kIntermediateStageTable, .rows = kIntermediateStageSlots};
+inline constexpr rex::ClassTable kIntermediateStageClass{.name = "IntermediateStage",
+                                                         .image = IntermediateStage::kVTable,
+                                                         .rows = kIntermediateStageSlots};
 
 }  // namespace qf

@@ -193,7 +193,7 @@ GuestAddr SpawnTeamFighter(Guest g, uint32_t kind, int32_t slot, int32_t x, int3
       QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, FINISHED),                             \
   });                                                                                    \
   inline constexpr rex::ClassTable kStageType##TYPE##Task##N##Class {                    \
-    .name = "StageType" #TYPE "Task" #N, .image = kStageType##TYPE##Task##N##Table,      \
+    .name = "StageType" #TYPE "Task" #N, .image = StageType##TYPE##Task##N::kVTable,     \
     .rows = kStageType##TYPE##Task##N##Slots                                             \
   }
 
@@ -684,7 +684,7 @@ uint32_t TaskInState(Guest g, GuestAddr task) {
       QF_SLOT(StageTask::kSlotIsFinished, TaskInState<STATE>),                           \
   });                                                                                    \
   inline constexpr rex::ClassTable kStageType##TYPE##Task##N##Class {                    \
-    .name = "StageType" #TYPE "Task" #N, .image = kStageType##TYPE##Task##N##Table,      \
+    .name = "StageType" #TYPE "Task" #N, .image = StageType##TYPE##Task##N::kVTable,     \
     .rows = kStageType##TYPE##Task##N##Slots                                             \
   }
 

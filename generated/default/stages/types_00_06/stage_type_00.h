@@ -30,11 +30,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType00Table = 0x82327DC8;
-inline constexpr GuestAddr kStageType00Task1Table = 0x82327E44;
-inline constexpr GuestAddr kStageType00Task2Table = 0x82327E50;
-inline constexpr GuestAddr kStageType00Task3Table = 0x82327E5C;
-
 // Floats of the image the battle's colour shift reads: its rate per tick past tick 384, and the
 // three colour values it moves between.
 inline constexpr GuestAddr kType00ShiftRate = 0x82327EE0;
@@ -69,6 +64,7 @@ inline constexpr auto kType00BattleTicks = &SlotCommandBlock::tickCountdown;
 
 // No fields of its own: the Stage.
 struct StageType00 {
+  static constexpr GuestAddr kVTable = 0x82327DC8;
   Stage stage;
 
   // Stage::Construct, then this class's table; PlayWork's depth word cleared. Answers the stage.
@@ -128,10 +124,11 @@ inline constexpr auto kStageType00Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType00::RunSlotCommandAddress),
 });
 inline constexpr rex::ClassTable kStageType00Class{
-    .name = "StageType00", .image = kStageType00Table, .rows = kStageType00Slots};
+    .name = "StageType00", .image = StageType00::kVTable, .rows = kStageType00Slots};
 
 // Event 1 (76 bytes): the opening. Its constructor is written into the spawner.
 struct StageType00Task1 {
+  static constexpr GuestAddr kVTable = 0x82327E44;
   static constexpr int16_t kFinished = 14;
   static constexpr int32_t kCentre = 0x3000000;      // 768.0: the view's target
   static constexpr int32_t kScrollBack = 0x1000000;  // 256.0
@@ -170,6 +167,7 @@ static_assert(kTypes00To06FinishedTests[kType00Event1Finished].step == StageType
 // Events 2 and 3 (68 bytes each): the StageTask and the five principal results. Both rest in state
 // 4 and keep running the principals' commands until the stage ends.
 struct StageType00Task2 {
+  static constexpr GuestAddr kVTable = 0x82327E50;
   StageTask task;
   be<int32_t> results[kPrincipalRoles];  // +48
 
@@ -183,6 +181,7 @@ static_assert(offsetof(StageType00Task2, results) == 48);
 static_assert(sizeof(StageType00Task2) == 68);
 
 struct StageType00Task3 {
+  static constexpr GuestAddr kVTable = 0x82327E5C;
   StageTask task;
   be<int32_t> results[kPrincipalRoles];  // +48
 
@@ -282,17 +281,17 @@ inline constexpr auto kStageType00Task1Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, StageType00Task1Finished::IsFinishedAddress),
 });
 inline constexpr rex::ClassTable kStageType00Task1Class{
-    .name = "StageType00Task1", .image = kStageType00Task1Table, .rows = kStageType00Task1Slots};
+    .name = "StageType00Task1", .image = StageType00Task1::kVTable, .rows = kStageType00Task1Slots};
 inline constexpr auto kStageType00Task2Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType00Task2::RunAddress),
 });
 inline constexpr rex::ClassTable kStageType00Task2Class{
-    .name = "StageType00Task2", .image = kStageType00Task2Table, .rows = kStageType00Task2Slots};
+    .name = "StageType00Task2", .image = StageType00Task2::kVTable, .rows = kStageType00Task2Slots};
 inline constexpr auto kStageType00Task3Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType00Task3::RunAddress),
 });
 inline constexpr rex::ClassTable kStageType00Task3Class{
-    .name = "StageType00Task3", .image = kStageType00Task3Table, .rows = kStageType00Task3Slots};
+    .name = "StageType00Task3", .image = StageType00Task3::kVTable, .rows = kStageType00Task3Slots};
 
 // The function-table entries and class tables of stage type 0.
 inline constexpr auto kStageType00Functions =

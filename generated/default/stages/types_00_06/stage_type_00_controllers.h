@@ -19,10 +19,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType00Controller49Table = 0x82327E68;
-inline constexpr GuestAddr kStageType00Controller50Table = 0x82327E90;
-inline constexpr GuestAddr kStageType00Controller51Table = 0x82327EB8;
-
 // The exit point every leaving fighter makes for (16.16).
 inline constexpr int32_t kType00ExitX = 0x3D00000;  // 976.0
 inline constexpr int32_t kType00ExitZ = 0x600000;   // 96.0
@@ -33,6 +29,7 @@ inline constexpr std::array<uint32_t, 10> kType00PartingLines = {9, 0, 11, 0, 10
 // Kind 49: the base's +60 is the walk-off countdown. Its constructor is written into the stage's
 // CreateStageController.
 struct StageType00Controller49 {
+  static constexpr GuestAddr kVTable = 0x82327E68;
   FighterController base;
   be<uint32_t> stage;  // +80: the stage that made it
 
@@ -44,6 +41,7 @@ static_assert(sizeof(StageType00Controller49) == 84);
 // Kind 50: the base's +68 is the x where the walk-in ends, +72 the lane's z (both set by the
 // battle after the controller is made).
 struct StageType00Controller50 {
+  static constexpr GuestAddr kVTable = 0x82327E90;
   static constexpr int32_t kLaneStep = 0x400000;  // 64.0 past the walk-in's end
   static constexpr uint32_t kHandOverController = 8;
 
@@ -59,6 +57,7 @@ static_assert(sizeof(StageType00Controller50) == 84);
 
 // Kind 51: the base's +60 is the run-off countdown.
 struct StageType00Controller51 {
+  static constexpr GuestAddr kVTable = 0x82327EB8;
   static constexpr int32_t kRunSpeed = 0x20000;  // 2.0
   static constexpr int32_t kRunOn = 0xC00000;    // 192.0 past the exit point's x
   static constexpr int32_t kSound = 424;
@@ -78,21 +77,21 @@ inline constexpr rex::SlotRow kStageType00Controller49Slots[] = {
 };
 inline constexpr rex::ClassTable kStageType00Controller49Class{
     .name = "StageType00Controller49",
-    .image = kStageType00Controller49Table,
+    .image = StageType00Controller49::kVTable,
     .rows = kStageType00Controller49Slots};
 inline constexpr rex::SlotRow kStageType00Controller50Slots[] = {
     QF_SLOT_ADDRESS(FighterController::kSlotThink, StageType00Controller50::UpdateAddress),
 };
 inline constexpr rex::ClassTable kStageType00Controller50Class{
     .name = "StageType00Controller50",
-    .image = kStageType00Controller50Table,
+    .image = StageType00Controller50::kVTable,
     .rows = kStageType00Controller50Slots};
 inline constexpr rex::SlotRow kStageType00Controller51Slots[] = {
     QF_SLOT_ADDRESS(FighterController::kSlotThink, StageType00Controller51::UpdateAddress),
 };
 inline constexpr rex::ClassTable kStageType00Controller51Class{
     .name = "StageType00Controller51",
-    .image = kStageType00Controller51Table,
+    .image = StageType00Controller51::kVTable,
     .rows = kStageType00Controller51Slots};
 
 }  // namespace qf

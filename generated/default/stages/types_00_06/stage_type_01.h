@@ -24,9 +24,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType01Table = 0x82328168;
-inline constexpr GuestAddr kStageType01Task1Table = 0x823281E4;
-
 // The stage's data getters, in guest address order (which stage slot each fills is the image
 // table's business).
 inline constexpr auto kStageType01Getters = std::to_array<DataGetterRow>({
@@ -45,6 +42,7 @@ static_assert(kStageType01Getters.size() == 10);
 
 // No fields of its own: the Stage.
 struct StageType01 {
+  static constexpr GuestAddr kVTable = 0x82328168;
   Stage stage;
 
   // Stage::Construct, then this class's table; PlayWork's depth word cleared. Answers the stage.
@@ -101,10 +99,11 @@ inline constexpr auto kStageType01Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType01::RunSlotCommandAddress),
 });
 inline constexpr rex::ClassTable kStageType01Class{
-    .name = "StageType01", .image = kStageType01Table, .rows = kStageType01Slots};
+    .name = "StageType01", .image = StageType01::kVTable, .rows = kStageType01Slots};
 
 // Event 1 (68 bytes): the StageTask and the five principal results.
 struct StageType01Task1 {
+  static constexpr GuestAddr kVTable = 0x823281E4;
   static constexpr int16_t kFinished = 8;
   // The view's scroll target and the fighters' depths (16.16).
   static constexpr int32_t kCentre = 0x04000000;             // 1024.0
@@ -173,7 +172,7 @@ inline constexpr auto kStageType01Task1Slots = std::to_array<rex::SlotRow>({
                     kTypes07To13FinishedTests[kType11Event2Finished].address),
 });
 inline constexpr rex::ClassTable kStageType01Task1Class{
-    .name = "StageType01Task1", .image = kStageType01Task1Table, .rows = kStageType01Task1Slots};
+    .name = "StageType01Task1", .image = StageType01Task1::kVTable, .rows = kStageType01Task1Slots};
 
 // The function-table entries and class tables of stage type 1.
 inline constexpr auto kStageType01Functions =

@@ -13,9 +13,8 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType01Controller49Table = 0x823281F0;
-
 struct StageType01Controller49 {
+  static constexpr GuestAddr kVTable = 0x823281F0;
   // The walk stops this far (16.16) short of the high end of the view's range.
   static constexpr int32_t kStopShort = 0x960000;  // 150.0
 
@@ -36,7 +35,7 @@ inline constexpr rex::SlotRow kStageType01Controller49Slots[] = {
 };
 inline constexpr rex::ClassTable kStageType01Controller49Class{
     .name = "StageType01Controller49",
-    .image = kStageType01Controller49Table,
+    .image = StageType01Controller49::kVTable,
     .rows = kStageType01Controller49Slots};
 
 }  // namespace qf

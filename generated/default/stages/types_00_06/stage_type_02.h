@@ -27,10 +27,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType02Table = 0x823288E0;
-inline constexpr GuestAddr kStageType02Task1Table = 0x8232895C;
-inline constexpr GuestAddr kStageType02Task2Table = 0x82328968;
-
 // Floats of the image the scripts read (their values come with the image). The closing event also
 // reads the pooled kSpriteSizeFactor's float (K4, its fade factor per countdown frame) and
 // addr::kKernelFactor's (K12, the factor of the kind-0 fighter's alpha); command 17 puts the
@@ -64,6 +60,7 @@ static_assert(kStageType02Getters.size() == 9);
 
 // No fields of its own: the Stage.
 struct StageType02 {
+  static constexpr GuestAddr kVTable = 0x823288E0;
   static constexpr uint8_t kFoeSlot = 7;     // the kind-44 fighter
   static constexpr uint8_t kGuideSlot = 8;   // event 1's kind-10 fighter
   static constexpr uint8_t kHeraldSlot = 0;  // event 2's kind-0 fighter
@@ -107,10 +104,11 @@ inline constexpr auto kStageType02Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType02::RunSlotCommandAddress),
 });
 inline constexpr rex::ClassTable kStageType02Class{
-    .name = "StageType02", .image = kStageType02Table, .rows = kStageType02Slots};
+    .name = "StageType02", .image = StageType02::kVTable, .rows = kStageType02Slots};
 
 // Event 1 (80 bytes): its constructor is written out in SpawnEventTask1.
 struct StageType02Task1 {
+  static constexpr GuestAddr kVTable = 0x8232895C;
   static constexpr int16_t kFinished = 5;
 
   StageTask task;
@@ -133,6 +131,7 @@ static_assert(sizeof(StageType02Task1) == 80);
 
 // Event 2 (92 bytes).
 struct StageType02Task2 {
+  static constexpr GuestAddr kVTable = 0x82328968;
   static constexpr int16_t kFinished = 17;
 
   StageTask task;
@@ -171,14 +170,14 @@ inline constexpr auto kStageType02Task1Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kTypes07To13FinishedTests[0].address),
 });
 inline constexpr rex::ClassTable kStageType02Task1Class{
-    .name = "StageType02Task1", .image = kStageType02Task1Table, .rows = kStageType02Task1Slots};
+    .name = "StageType02Task1", .image = StageType02Task1::kVTable, .rows = kStageType02Task1Slots};
 
 inline constexpr auto kStageType02Task2Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType02Task2::RunAddress),
     QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, StageType02Task2::IsFinishedAddress),
 });
 inline constexpr rex::ClassTable kStageType02Task2Class{
-    .name = "StageType02Task2", .image = kStageType02Task2Table, .rows = kStageType02Task2Slots};
+    .name = "StageType02Task2", .image = StageType02Task2::kVTable, .rows = kStageType02Task2Slots};
 
 // The function-table entries and class tables of stage type 2.
 inline constexpr auto kStageType02Functions =

@@ -28,15 +28,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType03Table = 0x82328E00;
-inline constexpr GuestAddr kStageType03Task1Table = 0x82328D84;
-inline constexpr GuestAddr kStageType03Task2Table = 0x82328D90;
-inline constexpr GuestAddr kStageType03Task3Table = 0x82328D9C;
-inline constexpr GuestAddr kStageType03Task4Table = 0x82328DA8;
-inline constexpr GuestAddr kStageType03Task5Table = 0x82328DB4;
-inline constexpr GuestAddr kStageType03Task6Table = 0x82328DC0;
-inline constexpr GuestAddr kStageType03Task7Table = 0x82328DCC;
-
 // Fighter slots the stage's scripts call besides the named ones (the fighter classes decide what
 // they do).
 namespace stage03_fighter {
@@ -59,6 +50,7 @@ inline constexpr auto kStageType03Getters = std::to_array<DataGetterRow>({
 static_assert(kStageType03Getters.size() == 10);
 
 struct StageType03 {
+  static constexpr GuestAddr kVTable = 0x82328E00;
   static constexpr uint32_t kEffectHandles = 6;
   static constexpr uint32_t kStageController = 49;
   // The event phases (the stage's step latch).
@@ -237,7 +229,7 @@ inline constexpr auto kStageType03Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType03::RunSlotCommandAddress),
 });
 inline constexpr rex::ClassTable kStageType03Class{
-    .name = "StageType03", .image = kStageType03Table, .rows = kStageType03Slots};
+    .name = "StageType03", .image = StageType03::kVTable, .rows = kStageType03Slots};
 
 // The event tasks: each a StageTask whose result words (from +48) hold the interpreter's answers
 // for slot 0 (role 0), the five principal slots (roles 1 to 5), then the event's own slots as
@@ -247,6 +239,7 @@ inline constexpr uint32_t kType03OwnResults = kEventOwnResults;
 // Event 1, the opening (88 bytes; finished in state 15). Its run drives slots 7, 9, 10 and 11
 // without keeping their answers.
 struct StageType03Task1 {
+  static constexpr GuestAddr kVTable = 0x82328D84;
   static constexpr int16_t kFinished = 15;
   StageTask task;
   be<int32_t> results[10];  // +48; only the first six are written
@@ -265,6 +258,7 @@ static_assert(kTypes00To06FinishedTests[kType03Event1Finished].step == StageType
 // Event 2, the second stretch (76 bytes; finished in state 8): +72 slot 7's answer; slots 16 to
 // 18 driven.
 struct StageType03Task2 {
+  static constexpr GuestAddr kVTable = 0x82328D90;
   static constexpr int16_t kFinished = 8;
   static constexpr uint32_t kSlot7 = kType03OwnResults;
   StageTask task;
@@ -281,6 +275,7 @@ static_assert(offsetof(StageType03Task2, results) + 4 * StageType03Task2::kSlot7
 // Event 3, the reinforcements (80 bytes; finished in state 7): +72 slot 7's, +76 slot 8's; slots
 // 12 to 14 driven.
 struct StageType03Task3 {
+  static constexpr GuestAddr kVTable = 0x82328D9C;
   static constexpr int16_t kFinished = 7;
   static constexpr uint32_t kSlot7 = kType03OwnResults, kSlot8 = kSlot7 + 1;
   StageTask task;
@@ -296,6 +291,7 @@ static_assert(offsetof(StageType03Task3, results) + 4 * StageType03Task3::kSlot8
 // Event 4, the arrival (100 bytes; finished in state 6): +72 .. +92 the answers of slots 7, 9,
 // 10, 11, 12 and 13, +96 the frames of its last state.
 struct StageType03Task4 {
+  static constexpr GuestAddr kVTable = 0x82328DA8;
   static constexpr int16_t kFinished = 6;
   static constexpr uint32_t kSlot7 = kType03OwnResults, kSlot12 = kSlot7 + 4, kSlot13 = kSlot7 + 5;
   StageTask task;
@@ -313,6 +309,7 @@ static_assert(sizeof(StageType03Task4) == 100);
 
 // Event 5, the power-up (76 bytes; finished in state 5): +72 slot 7's answer.
 struct StageType03Task5 {
+  static constexpr GuestAddr kVTable = 0x82328DB4;
   static constexpr int16_t kFinished = 5;
   static constexpr uint32_t kSlot7 = kType03OwnResults;
   StageTask task;
@@ -326,6 +323,7 @@ static_assert(sizeof(StageType03Task5) == 76);
 
 // Event 6, the end of the timed fight (76 bytes; finished in state 5): +72 slot 8's answer.
 struct StageType03Task6 {
+  static constexpr GuestAddr kVTable = 0x82328DC0;
   static constexpr int16_t kFinished = 5;
   static constexpr uint32_t kSlot8 = kType03OwnResults;
   StageTask task;
@@ -340,6 +338,7 @@ static_assert(sizeof(StageType03Task6) == 76);
 // Event 7, the closing scene (72 bytes; finished in state 8): built without clearing the slot
 // command block, and without the view's participants.
 struct StageType03Task7 {
+  static constexpr GuestAddr kVTable = 0x82328DCC;
   static constexpr int16_t kFinished = 8;
   StageTask task;
   be<int32_t> results[6];
@@ -371,6 +370,7 @@ QF_STAGE_TASK_CLASS(03, 7, kTypes07To13FinishedTests[1].address);
 // is 256.0 or more from its target x. State in the base's `parameter` (+24); the target x is the
 // base's words68[0] (+68), the held input words68[1] (+72).
 struct StageType03Controller49 {
+  static constexpr GuestAddr kVTable = 0x82328DD8;
   static constexpr int16_t kStart = 0;
   static constexpr int16_t kWatching = 1;
   static constexpr int16_t kAway = 2;
@@ -383,14 +383,13 @@ struct StageType03Controller49 {
 };
 static_assert(offsetof(StageType03Controller49, stage) == 80);
 static_assert(sizeof(StageType03Controller49) == 84);
-inline constexpr GuestAddr kStageType03Controller49Table = 0x82328DD8;
 
 inline constexpr rex::SlotRow kStageType03Controller49Slots[] = {
     QF_SLOT_ADDRESS(FighterController::kSlotThink, StageType03Controller49::UpdateAddress),
 };
 inline constexpr rex::ClassTable kStageType03Controller49Class{
     .name = "StageType03Controller49",
-    .image = kStageType03Controller49Table,
+    .image = StageType03Controller49::kVTable,
     .rows = kStageType03Controller49Slots};
 
 // The function-table entries and class tables of stage type 3.

@@ -18,8 +18,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType04Table = 0x82329918;
-
 // The stage's data getters, in guest address order; the first getter of the table, at 0x8257A118,
 // is the shared body ReturnConstant7.
 inline constexpr auto kStageType04Getters = std::to_array<DataGetterRow>({
@@ -38,6 +36,7 @@ static_assert(kStageType04Getters.size() == 10);
 
 // No fields of its own: the Stage.
 struct StageType04 {
+  static constexpr GuestAddr kVTable = 0x82329918;
   static constexpr int32_t kExitCentre = 0x18000000;  // 6144.0
   static constexpr int32_t kFrontDepth = 0x00C00000;  // 192.0
   static constexpr uint8_t kNextAllInFront = 5;
@@ -78,7 +77,7 @@ inline constexpr auto kStageType04Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType04::AdvanceEventsAddress),
 });
 inline constexpr rex::ClassTable kStageType04Class{
-    .name = "StageType04", .image = kStageType04Table, .rows = kStageType04Slots};
+    .name = "StageType04", .image = StageType04::kVTable, .rows = kStageType04Slots};
 
 // The function-table entries and class tables of stage type 4.
 inline constexpr auto kStageType04Functions =

@@ -24,9 +24,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType05Table = 0x8232B080;
-inline constexpr GuestAddr kStageType05Task1Table = 0x8232B11C;
-inline constexpr GuestAddr kStageType05Task2Table = 0x8232B128;
 // The five enemy groups' first fighters (StageType05WaveEntry), image data.
 inline constexpr GuestAddr kStageType05Waves = 0x8232B0FC;
 inline constexpr uint32_t kStageType05WaveEntries = kWaveEntries;
@@ -52,6 +49,7 @@ using StageType05Task = WaveStageTask;
 
 // The wave fight's class (WaveStage: the Stage and the wave counter).
 struct StageType05 : WaveStage {
+  static constexpr GuestAddr kVTable = 0x8232B080;
   // Stage::Construct, this class's table, the wave counter cleared, PlayWork's first x range and
   // depth word set. Answers the stage. The stage's slot 13 is the wave fight's interpreter.
   QF_STATIC_ROUTINE(0x8257A3D0, GuestAddr, Construct, GuestAddr stage);
@@ -93,10 +91,11 @@ inline constexpr auto kStageType05Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, WaveStage::InterpretSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType05Class{
-    .name = "StageType05", .image = kStageType05Table, .rows = kStageType05Slots};
+    .name = "StageType05", .image = StageType05::kVTable, .rows = kStageType05Slots};
 
 // Event 1: the opening group (finished in state 7).
 struct StageType05Task1 {
+  static constexpr GuestAddr kVTable = 0x8232B11C;
   static constexpr int16_t kFinished = WaveStageTask::kEvent1Finished;
   StageType05Task t;
 
@@ -111,6 +110,7 @@ static_assert(sizeof(StageType05Task1) == 104);
 
 // Event 2: one repetition of the wave loop (finished in state 8).
 struct StageType05Task2 {
+  static constexpr GuestAddr kVTable = 0x8232B128;
   static constexpr int16_t kFinished = WaveStageTask::kEvent2Finished;
   StageType05Task t;
 
@@ -130,13 +130,13 @@ inline constexpr auto kStageType05Task1Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kTypes51To65FinishedTests[1].address),
 });
 inline constexpr rex::ClassTable kStageType05Task1Class{
-    .name = "StageType05Task1", .image = kStageType05Task1Table, .rows = kStageType05Task1Slots};
+    .name = "StageType05Task1", .image = StageType05Task1::kVTable, .rows = kStageType05Task1Slots};
 inline constexpr auto kStageType05Task2Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType05Task2::RunAddress),
     QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kTypes07To13FinishedTests[1].address),
 });
 inline constexpr rex::ClassTable kStageType05Task2Class{
-    .name = "StageType05Task2", .image = kStageType05Task2Table, .rows = kStageType05Task2Slots};
+    .name = "StageType05Task2", .image = StageType05Task2::kVTable, .rows = kStageType05Task2Slots};
 
 // The function-table entries and class tables of stage type 5.
 inline constexpr auto kStageType05Functions =

@@ -21,12 +21,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType06Table = 0x8232B218;
-inline constexpr GuestAddr kStageType06Task1Table = 0x8232B294;
-inline constexpr GuestAddr kStageType06Task2Table = 0x8232B2A0;
-inline constexpr GuestAddr kStageType06Task3Table = 0x8232B2AC;
-inline constexpr GuestAddr kStageType06Task4Table = 0x8232B2B8;
-
 // The stage's data getters, in guest address order: the constant 6, the image records and the
 // word at 0x8232B3A4.
 inline constexpr auto kStageType06Getters = std::to_array<DataGetterRow>({
@@ -45,6 +39,7 @@ inline constexpr auto kStageType06Getters = std::to_array<DataGetterRow>({
 static_assert(kStageType06Getters.size() == 11);
 
 struct StageType06 {
+  static constexpr GuestAddr kVTable = 0x8232B218;
   static constexpr uint32_t kController49 = 49;
   static constexpr uint32_t kController50 = 50;
   // The event phases: events 1 to 4 one after another, then nothing.
@@ -219,7 +214,7 @@ inline constexpr auto kStageType06Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType06::RunSlotCommandAddress),
 });
 inline constexpr rex::ClassTable kStageType06Class{
-    .name = "StageType06", .image = kStageType06Table, .rows = kStageType06Slots};
+    .name = "StageType06", .image = StageType06::kVTable, .rows = kStageType06Slots};
 
 // The event tasks: each a StageTask whose result words (from +48) hold the interpreter's answers
 // for slot 0 (role 0), the five principal slots (roles 1 to 5), then the event's own slots in the
@@ -228,6 +223,7 @@ inline constexpr rex::ClassTable kStageType06Class{
 // Event 1, the herd and the drop-in (104 bytes; finished in state 5): +72 slot 7's answer, +76 ..
 // +100 slots 10 to 16's.
 struct StageType06Task1 {
+  static constexpr GuestAddr kVTable = 0x8232B294;
   static constexpr int16_t kFinished = 5;
   static constexpr uint32_t kSlot7 = kEventOwnResults, kSlot10 = kSlot7 + 1;
   StageTask task;
@@ -245,6 +241,7 @@ static_assert(offsetof(StageType06Task1, results) + 4 * StageType06Task1::kSlot1
 // Event 2, the kind-32 visitor (104 bytes; finished in state 19): +72 .. +92 the answers of
 // slots 7 to 12, +96 the fade-in frames, +100 the sound countdown.
 struct StageType06Task2 {
+  static constexpr GuestAddr kVTable = 0x8232B2A0;
   static constexpr int16_t kFinished = 19;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   StageTask task;
@@ -271,6 +268,7 @@ static_assert(kTypes00To06FinishedTests[kType06Event2Finished].step == StageType
 // Events 3 (the kind-13 fight; finished in state 4) and 4 (the closing banner; finished in state
 // 13), 80 bytes each: +72 slot 9's answer, +76 slot 7's.
 struct StageType06Task3 {
+  static constexpr GuestAddr kVTable = 0x8232B2AC;
   static constexpr int16_t kFinished = 4;
   static constexpr uint32_t kSlot9 = kEventOwnResults, kSlot7 = kSlot9 + 1;
   StageTask task;
@@ -285,6 +283,7 @@ static_assert(sizeof(StageType06Task3) == 80);
 static_assert(offsetof(StageType06Task3, results) + 4 * StageType06Task3::kSlot7 == 76);
 
 struct StageType06Task4 {
+  static constexpr GuestAddr kVTable = 0x8232B2B8;
   static constexpr int16_t kFinished = 13;
   static constexpr uint32_t kSlot9 = kEventOwnResults, kSlot7 = kSlot9 + 1;
   StageTask task;

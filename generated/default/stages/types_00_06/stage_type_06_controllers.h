@@ -22,10 +22,8 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType06Controller49Table = 0x8232B2C4;
-inline constexpr GuestAddr kStageType06Controller50Table = 0x8232B2F8;
-
 struct StageType06Controller49 {
+  static constexpr GuestAddr kVTable = 0x8232B2C4;
   static constexpr int16_t kWatch = 1;
   static constexpr int16_t kBouncing = 2;
   static constexpr int16_t kEntrance = 3;
@@ -48,6 +46,7 @@ static_assert(offsetof(StageType06Controller49, bounces) == 84);
 static_assert(sizeof(StageType06Controller49) == 88);
 
 struct StageType06Controller50 {
+  static constexpr GuestAddr kVTable = 0x8232B2F8;
   static constexpr int16_t kWatch = 1;
   static constexpr int16_t kLastStand = 2;
   static constexpr int16_t kDone = 3;
@@ -72,7 +71,7 @@ inline constexpr rex::SlotRow kStageType06Controller49Slots[] = {
 };
 inline constexpr rex::ClassTable kStageType06Controller49Class{
     .name = "StageType06Controller49",
-    .image = kStageType06Controller49Table,
+    .image = StageType06Controller49::kVTable,
     .rows = kStageType06Controller49Slots};
 inline constexpr rex::SlotRow kStageType06Controller50Slots[] = {
     QF_SLOT_ADDRESS(FighterController::kSlotThink, StageType06Controller50::UpdateAddress),
@@ -80,7 +79,7 @@ inline constexpr rex::SlotRow kStageType06Controller50Slots[] = {
 };
 inline constexpr rex::ClassTable kStageType06Controller50Class{
     .name = "StageType06Controller50",
-    .image = kStageType06Controller50Table,
+    .image = StageType06Controller50::kVTable,
     .rows = kStageType06Controller50Slots};
 
 }  // namespace qf

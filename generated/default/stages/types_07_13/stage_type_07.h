@@ -20,9 +20,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType07Table = 0x8232C5B8;
-inline constexpr GuestAddr kStageType07Task1Table = 0x8232C634;
-
 // The stage's data getters, in guest address order.
 inline constexpr auto kStageType07Getters = std::to_array<DataGetterRow>({
     {0x825804B0, GetterAnswer::kAddress, 0x82921C08},  // GetDataRecord1
@@ -44,6 +41,7 @@ bool StageFieldClear(Guest g, GuestAddr stage, int32_t min_record);
 
 // No fields of its own: the Stage.
 struct StageType07 {
+  static constexpr GuestAddr kVTable = 0x8232C5B8;
   static constexpr int32_t kFieldClearRecord = 2;
   static constexpr int32_t kRightWall = 0x0C000000;  // 3072.0
   static constexpr uint16_t kDepthWord = 300;
@@ -87,10 +85,11 @@ inline constexpr auto kStageType07Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType07::InterpretSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType07Class{
-    .name = "StageType07", .image = kStageType07Table, .rows = kStageType07Slots};
+    .name = "StageType07", .image = StageType07::kVTable, .rows = kStageType07Slots};
 
 // Event 1 (72 bytes): the StageTask and six results (slot 0, then the five principal slots).
 struct StageType07Task1 {
+  static constexpr GuestAddr kVTable = 0x8232C634;
   static constexpr int16_t kFinished = 3;
   static constexpr int32_t kOpenHigh = 0x70000000;  // 28672.0: PlayWork's x range opened
   static constexpr int32_t kRunTicks = 96;
@@ -115,7 +114,7 @@ inline constexpr auto kStageType07Task1Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kTypes51To65FinishedTests[2].address),
 });
 inline constexpr rex::ClassTable kStageType07Task1Class{
-    .name = "StageType07Task1", .image = kStageType07Task1Table, .rows = kStageType07Task1Slots};
+    .name = "StageType07Task1", .image = StageType07Task1::kVTable, .rows = kStageType07Task1Slots};
 
 // The function-table entries and class tables of stage type 7.
 inline constexpr auto kStageType07Functions =

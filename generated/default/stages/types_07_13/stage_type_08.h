@@ -16,8 +16,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType08Table = 0x8232CC10;
-
 // The stage's data getters, in guest address order; the first answers the type id 21 (not 8).
 inline constexpr auto kStageType08Getters = std::to_array<DataGetterRow>({
     kTypeId21Getter,                                   // GetTypeId
@@ -36,6 +34,7 @@ static_assert(kStageType08Getters.size() == 11);
 
 // No fields of its own: the Stage.
 struct StageType08 {
+  static constexpr GuestAddr kVTable = 0x8232CC10;
   static constexpr int32_t kFieldClearRecord = 4;
 
   Stage stage;
@@ -71,7 +70,7 @@ inline constexpr auto kStageType08Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType08::AdvanceEventsAddress),
 });
 inline constexpr rex::ClassTable kStageType08Class{
-    .name = "StageType08", .image = kStageType08Table, .rows = kStageType08Slots};
+    .name = "StageType08", .image = StageType08::kVTable, .rows = kStageType08Slots};
 
 // The function-table entries and class tables of stage type 8.
 inline constexpr auto kStageType08Functions =

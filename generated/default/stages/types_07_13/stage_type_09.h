@@ -26,11 +26,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType09Table = 0x8232DB38;
-inline constexpr GuestAddr kStageType09Task1Table = 0x8232DBB4;
-inline constexpr GuestAddr kStageType09Task2Table = 0x8232DBC0;
-inline constexpr GuestAddr kStageType09Task3Table = 0x8232DBCC;
-
 // Floats of the image the class and its tasks read (their values come with the image).
 namespace stage09_constants {
 inline constexpr GuestAddr kColourRate = 0x8232DBD8;    // colour shift per pass
@@ -60,6 +55,7 @@ inline constexpr auto kStageType09Getters = std::to_array<DataGetterRow>({
 static_assert(kStageType09Getters.size() == 5);
 
 struct StageType09 {
+  static constexpr GuestAddr kVTable = 0x8232DB38;
   static constexpr uint8_t kFoeSlot = 7;  // the kind-9 fighter whose gauge the class holds
   static constexpr uint32_t kFirstDrop = 9, kLastDrop = 11;
   static constexpr uint32_t kDropCountSlot = 12;  // A[12]: the kind-44 fighters dropped
@@ -112,7 +108,7 @@ inline constexpr auto kStageType09Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType09::InterpretSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType09Class{
-    .name = "StageType09", .image = kStageType09Table, .rows = kStageType09Slots};
+    .name = "StageType09", .image = StageType09::kVTable, .rows = kStageType09Slots};
 
 // The sky's colours after event 2, in the order they are shifted: the first three vectors, then
 // the three added colours (which start at the image's 0.0 in every mode).
@@ -209,6 +205,7 @@ static_assert(kStageType09ColourShifts.size() == 21);
 
 // Event 1 (88 bytes): slot 0, the five principal slots, then slots 8 to 11.
 struct StageType09Task1 {
+  static constexpr GuestAddr kVTable = 0x8232DBB4;
   static constexpr int16_t kFinished = 7;
   static constexpr int32_t kDropDelay = 4;
 
@@ -227,6 +224,7 @@ static_assert(sizeof(StageType09Task1) == 88);
 
 // Event 2 (80 bytes): slot 0, the principals, slots 7 and 8 (9 to 11 run, their answers dropped).
 struct StageType09Task2 {
+  static constexpr GuestAddr kVTable = 0x8232DBC0;
   static constexpr int16_t kFinished = 11;
   static constexpr uint8_t kJoinBranch = 27;  // GameState +944: the party goes on with kind 1
 
@@ -243,6 +241,7 @@ static_assert(sizeof(StageType09Task2) == 80);
 
 // Event 3 (72 bytes): slot 0 and the principals.
 struct StageType09Task3 {
+  static constexpr GuestAddr kVTable = 0x8232DBCC;
   static constexpr int16_t kFinished = 4;
   static constexpr int32_t kEndDelay = 32;
 

@@ -26,11 +26,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType10Table = 0x8232E030;
-inline constexpr GuestAddr kStageType10Task8Table = 0x8232E0AC;
-inline constexpr GuestAddr kStageType10Task1Table = 0x8232E0B8;
-inline constexpr GuestAddr kStageType10ControllerKind49Table = 0x8232E0C8;
-
 // Event 1's fade: K, the level per pass, is kStageMusicLevelPerPass; the cue's full level is the
 // image's 1.0 (addr::kCoordHigh) and the music's restored level its 0.0 (addr::kCoordLow).
 
@@ -52,6 +47,7 @@ static_assert(kStageType10Getters.size() == 11);
 static_assert(kStageType10Getters[10].address - kStageType10Getters[1].address == 9 * 16);
 
 struct StageType10 {
+  static constexpr GuestAddr kVTable = 0x8232E030;
   static constexpr uint32_t kStageController = 49;
   static constexpr uint32_t kFoeSlot = 7;  // the kind-19 fighter with the stage's controller
   static constexpr uint8_t kEndBranch = 12, kFrontBranch = 11;
@@ -103,10 +99,11 @@ inline constexpr auto kStageType10Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType10::InterpretSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType10Class{
-    .name = "StageType10", .image = kStageType10Table, .rows = kStageType10Slots};
+    .name = "StageType10", .image = StageType10::kVTable, .rows = kStageType10Slots};
 
 // Event 8 (72 bytes; also named StageType10EventTask8): slot 0 and the principals.
 struct StageType10Task8 {
+  static constexpr GuestAddr kVTable = 0x8232E0AC;
   static constexpr int16_t kFinished = 2;
   static constexpr int32_t kWait = 16;
 
@@ -127,6 +124,7 @@ static_assert(kTypes07To13FinishedTests[5].step == StageType10Task8::kFinished);
 // Event 1 (88 bytes; also named StageType10EventTask1): slot 0, the principals and slot 7, and
 // the task's own cue.
 struct StageType10Task1 {
+  static constexpr GuestAddr kVTable = 0x8232E0B8;
   static constexpr int16_t kFinished = 5;
   static constexpr int32_t kFadePasses = 112;
   static constexpr int32_t kAfterFade = 256;
@@ -154,6 +152,7 @@ QF_STAGE_TASK_CLASS(10, 1, StageType10Task1::IsFinishedAddress);
 // The stage's controller of kind 49 (84 bytes, on ControllerKind08): its state in the base's
 // `parameter` (+24): 0 fresh, 1 and 2 running, 3 done, 4 dropped by the think.
 struct StageType10ControllerKind49 {
+  static constexpr GuestAddr kVTable = 0x8232E0C8;
   static constexpr int16_t kFresh = 0, kGuarding = 1, kFleeing = 2, kDone = 3, kDropped = 4;
   static constexpr int32_t kLeftBound = 0x1000000;  // 256.0
   static constexpr int32_t kFarRight = 0x12000000;  // 4608.0
@@ -179,7 +178,7 @@ inline constexpr rex::SlotRow kStageType10ControllerKind49Slots[] = {
 };
 inline constexpr rex::ClassTable kStageType10ControllerKind49Class{
     .name = "StageType10ControllerKind49",
-    .image = kStageType10ControllerKind49Table,
+    .image = StageType10ControllerKind49::kVTable,
     .rows = kStageType10ControllerKind49Slots};
 
 // The function-table entries and class tables of stage type 10.

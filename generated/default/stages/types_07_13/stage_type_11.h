@@ -23,9 +23,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType11Table = 0x8232F148;
-inline constexpr GuestAddr kStageType11Task1Table = 0x8232F1E4;
-inline constexpr GuestAddr kStageType11Task2Table = 0x8232F1F0;
 // The five wave entries (WaveEntry), image data.
 inline constexpr GuestAddr kStageType11Waves = 0x8232F1C4;
 
@@ -46,6 +43,7 @@ static_assert(kStageType11Getters.size() == 10);
 
 // The wave fight's class (WaveStage: the Stage and the wave counter at +203960).
 struct StageType11 : WaveStage {
+  static constexpr GuestAddr kVTable = 0x8232F148;
   // Stage::Construct, this class's table, the wave counter cleared, PlayWork's first x range and
   // depth word set. Answers the stage.
   QF_STATIC_ROUTINE(0x82585080, GuestAddr, Construct, GuestAddr stage);
@@ -83,10 +81,11 @@ inline constexpr auto kStageType11Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, WaveStage::InterpretSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType11Class{
-    .name = "StageType11", .image = kStageType11Table, .rows = kStageType11Slots};
+    .name = "StageType11", .image = StageType11::kVTable, .rows = kStageType11Slots};
 
 // Event 1: the first wave (104 bytes, WaveStageTask; finished in state 7).
 struct StageType11Task1 {
+  static constexpr GuestAddr kVTable = 0x8232F1E4;
   static constexpr int16_t kFinished = WaveStageTask::kEvent1Finished;
   WaveStageTask t;
 
@@ -101,6 +100,7 @@ static_assert(sizeof(StageType11Task1) == 104);
 
 // Event 2: one repetition of the wave loop (finished in state 8).
 struct StageType11Task2 {
+  static constexpr GuestAddr kVTable = 0x8232F1F0;
   static constexpr int16_t kFinished = WaveStageTask::kEvent2Finished;
   WaveStageTask t;
 
@@ -123,13 +123,13 @@ inline constexpr auto kStageType11Task1Slots = std::to_array<rex::SlotRow>({
                     kTypes51To65FinishedTests[kType56Event3Finished].address),
 });
 inline constexpr rex::ClassTable kStageType11Task1Class{
-    .name = "StageType11Task1", .image = kStageType11Task1Table, .rows = kStageType11Task1Slots};
+    .name = "StageType11Task1", .image = StageType11Task1::kVTable, .rows = kStageType11Task1Slots};
 inline constexpr auto kStageType11Task2Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType11Task2::RunAddress),
     QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, StageType11Task2::IsFinishedAddress),
 });
 inline constexpr rex::ClassTable kStageType11Task2Class{
-    .name = "StageType11Task2", .image = kStageType11Task2Table, .rows = kStageType11Task2Slots};
+    .name = "StageType11Task2", .image = StageType11Task2::kVTable, .rows = kStageType11Task2Slots};
 
 // The function-table entries and class tables of stage type 11.
 inline constexpr auto kStageType11Functions =

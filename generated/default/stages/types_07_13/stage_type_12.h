@@ -27,13 +27,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType12Table = 0x8232F2E0;
-inline constexpr GuestAddr kStageType12Task1Table = 0x8232F35C;
-inline constexpr GuestAddr kStageType12Task2Table = 0x8232F368;
-inline constexpr GuestAddr kStageType12Task3Table = 0x8232F374;
-inline constexpr GuestAddr kStageType12ControllerKind50Table = 0x8232F380;
-inline constexpr GuestAddr kStageType12ControllerKind49Table = 0x8232F3C8;
-
 // The stage's data getters, in guest address order.
 inline constexpr auto kStageType12Getters = std::to_array<DataGetterRow>({
     {0x82586B88, GetterAnswer::kConstant, 12},         // GetTypeId
@@ -50,6 +43,7 @@ static_assert(kStageType12Getters.size() == 9);
 static_assert(kStageType12Getters[8].address - kStageType12Getters[1].address == 7 * 16);
 
 struct StageType12 {
+  static constexpr GuestAddr kVTable = 0x8232F2E0;
   static constexpr int16_t kController49 = 49, kController50 = 50;
   static constexpr uint32_t kHeldSlot = 12;  // the kind-14 fighter the three events script
 
@@ -98,7 +92,7 @@ inline constexpr auto kStageType12Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType12::InterpretSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType12Class{
-    .name = "StageType12", .image = kStageType12Table, .rows = kStageType12Slots};
+    .name = "StageType12", .image = StageType12::kVTable, .rows = kStageType12Slots};
 
 QF_STAGE_TASK_CLASS(12, 1, StageType12Task1::IsFinishedAddress);
 QF_STAGE_TASK_CLASS(12, 2, StageType12Task2::IsFinishedAddress);
@@ -129,7 +123,13 @@ static_assert(sizeof(StageType12Controller) == sizeof(StageController));
 // Kind 50's constructor: ControllerKind08's, the stage at +80, the class's table. A base that
 // answers 0 leaves the block unwritten and answers 0.
 struct StageType12ControllerKind50 {
+  static constexpr GuestAddr kVTable = 0x8232F380;
   QF_STATIC_ROUTINE(0x82586EE0, GuestAddr, Construct, GuestAddr controller, GuestAddr stage);
+};
+// Kind 49's class: built by the stage's controller maker on ControllerKind08 (no constructor of its
+// own).
+struct StageType12ControllerKind49 {
+  static constexpr GuestAddr kVTable = 0x8232F3C8;
 };
 
 inline constexpr rex::SlotRow kStageType12ControllerSlots[] = {
@@ -137,11 +137,11 @@ inline constexpr rex::SlotRow kStageType12ControllerSlots[] = {
 };
 inline constexpr rex::ClassTable kStageType12ControllerKind49Class{
     .name = "StageType12ControllerKind49",
-    .image = kStageType12ControllerKind49Table,
+    .image = StageType12ControllerKind49::kVTable,
     .rows = kStageType12ControllerSlots};
 inline constexpr rex::ClassTable kStageType12ControllerKind50Class{
     .name = "StageType12ControllerKind50",
-    .image = kStageType12ControllerKind50Table,
+    .image = StageType12ControllerKind50::kVTable,
     .rows = kStageType12ControllerSlots};
 
 // The function-table entries and class tables of stage type 12.

@@ -15,6 +15,7 @@ namespace qf {
 
 // Event 1 (80 bytes): slot 0, the principals, slots 7 and 8.
 struct StageType12Task1 {
+  static constexpr GuestAddr kVTable = 0x8232F35C;
   static constexpr int16_t kFinished = 13;
 
   StageTask task;
@@ -35,6 +36,7 @@ static_assert(kTypes07To13FinishedTests[2].step == StageType12Task1::kFinished);
 // Event 2 (76 bytes): slot 0, the principals and slot 12; slots 13 to 20 are driven, their
 // answers dropped.
 struct StageType12Task2 {
+  static constexpr GuestAddr kVTable = 0x8232F368;
   static constexpr int16_t kFinished = 6;
 
   StageTask task;
@@ -52,6 +54,7 @@ static_assert(kTypes07To13FinishedTests[3].step == StageType12Task2::kFinished);
 // Event 3 (80 bytes): slot 0, the principals, slots 12 and 8. It rests in state 8, which the
 // shared test of state 8 (StageType11Task2's) answers.
 struct StageType12Task3 {
+  static constexpr GuestAddr kVTable = 0x8232F374;
   static constexpr int16_t kFinished = 8;
 
   StageTask task;

@@ -26,11 +26,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType13Table = 0x8232F5F0;
-inline constexpr GuestAddr kStageType13Task1Table = 0x8232F66C;
-inline constexpr GuestAddr kStageType13Task2Table = 0x8232F678;
-inline constexpr GuestAddr kStageType13ControllerKind49Table = 0x8232F684;
-
 // Event 2's cue fade: the image's 0.0 and 1.0 (addr::kCoordLow, addr::kCoordHigh) and the level
 // per pass of its cross-fade (kStageMusicLevelPerPass); the fade-out's level per remaining pass
 // is kFadeOutColourStep.
@@ -55,6 +50,7 @@ QF_ROW_ROUTINE(StageType13TaskStateIs12, TaskFinishedTest, kTypes07To13FinishedT
 static_assert(kTypes07To13FinishedTests[6].step == 12);
 
 struct StageType13 {
+  static constexpr GuestAddr kVTable = 0x8232F5F0;
   static constexpr uint32_t kStageController = 49;
   static constexpr uint32_t kHeldSlot = 8;             // event 1's kind-28 fighter
   static constexpr int32_t kScrolledTo = 0x4000000;    // 1024.0
@@ -104,10 +100,11 @@ inline constexpr auto kStageType13Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType13::InterpretSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType13Class{
-    .name = "StageType13", .image = kStageType13Table, .rows = kStageType13Slots};
+    .name = "StageType13", .image = StageType13::kVTable, .rows = kStageType13Slots};
 
 // Event 1 (96 bytes; also named StageType13EventTask1): slot 0, the principals, slots 7 to 12.
 struct StageType13Task1 {
+  static constexpr GuestAddr kVTable = 0x8232F66C;
   static constexpr int16_t kFinished = 8;
 
   StageTask task;
@@ -125,6 +122,7 @@ static_assert(sizeof(StageType13Task1) == 96);
 // Event 2 (116 bytes; also named StageType13EventTask2): slot 0, the principals, slots 7 to 16,
 // and the fade-out of the active track's cue.
 struct StageType13Task2 {
+  static constexpr GuestAddr kVTable = 0x8232F678;
   static constexpr int16_t kFinished = 11;
   static constexpr uint16_t kCueFadePasses = 180;
   static constexpr int16_t kCueLevelPasses = 60;  // the level is set in the last this many
@@ -154,6 +152,7 @@ QF_STAGE_TASK_CLASS(13, 2, kTypes07To13FinishedTests[4].address);
 // The stage's controller of kind 49 (84 bytes, on ControllerKind42): its retreat state in the
 // base's `parameter` (+24).
 struct StageType13ControllerKind49 {
+  static constexpr GuestAddr kVTable = 0x8232F684;
   static constexpr int16_t kFresh = 0, kTargeting = 1, kHeld = 2, kRetired = 3, kWaiting = 4;
   static constexpr int32_t kBackLane = 0xF00000;  // 240.0
   static constexpr int32_t kFirstRestAction = 64;
@@ -172,7 +171,7 @@ static_assert(sizeof(StageType13ControllerKind49) == sizeof(StageController));
 // The image's table holds the think and the retreat step at slots not yet known: nothing
 // is bound here.
 inline constexpr rex::ClassTable kStageType13ControllerKind49Class{
-    .name = "StageType13ControllerKind49", .image = kStageType13ControllerKind49Table};
+    .name = "StageType13ControllerKind49", .image = StageType13ControllerKind49::kVTable};
 
 // The function-table entries and class tables of stage type 13.
 inline constexpr auto kStageType13Functions =

@@ -28,12 +28,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType14Table = 0x8232FF58;
-inline constexpr GuestAddr kStageType14Task1Table = 0x8232FFD4;
-inline constexpr GuestAddr kStageType14Task2Table = 0x8232FFE0;
-inline constexpr GuestAddr kStageType14Task3Table = 0x8232FFEC;
-inline constexpr GuestAddr kStageType14ControllerKind49Table = 0x8232FFF8;
-
 // The stage's data getters, in guest address order: the stage type, then GetTable1 .. 10 (also
 // named GetData1 .. 10): image records, and the word stored at 0x823300A4.
 inline constexpr auto kStageType14Getters = std::to_array<DataGetterRow>({
@@ -54,6 +48,7 @@ static_assert(kStageType14Getters[0].address + 8 == kStageType14Getters[1].addre
 static_assert(kStageType14Getters[10].address - kStageType14Getters[1].address == 9 * 16);
 
 struct StageType14 {
+  static constexpr GuestAddr kVTable = 0x8232FF58;
   static constexpr uint32_t kStageController = 49;
   static constexpr uint32_t kHeldSlot = 7;  // the kind-14 fighter whose gauge A the class holds
   // The event phases: events 1 to 3, then nothing.
@@ -117,7 +112,7 @@ inline constexpr auto kStageType14Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType14::RunSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType14Class{
-    .name = "StageType14", .image = kStageType14Table, .rows = kStageType14Slots};
+    .name = "StageType14", .image = StageType14::kVTable, .rows = kStageType14Slots};
 
 // Command 8's places around the scroll window's target centre, by fighter slot; a slot without a
 // row has none.
@@ -147,6 +142,7 @@ static_assert(kType14EntryTargets.size() == 3);
 
 // Event 1 (100 bytes; finished in state 5): +72 slot 7's answer, +76 .. +96 slots 8 to 13's.
 struct StageType14Task1 {
+  static constexpr GuestAddr kVTable = 0x8232FFD4;
   static constexpr int16_t kFinished = 5;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   StageTask task;
@@ -164,6 +160,7 @@ static_assert(sizeof(StageType14Task1) == 100);
 
 // Events 2 (finished in state 2) and 3 (finished in state 7), 76 bytes each: +72 slot 7's answer.
 struct StageType14Task2 {
+  static constexpr GuestAddr kVTable = 0x8232FFE0;
   static constexpr int16_t kFinished = 2;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   StageTask task;
@@ -177,6 +174,7 @@ struct StageType14Task2 {
 static_assert(sizeof(StageType14Task2) == 76);
 
 struct StageType14Task3 {
+  static constexpr GuestAddr kVTable = 0x8232FFEC;
   static constexpr int16_t kFinished = 7;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   StageTask task;
@@ -201,6 +199,7 @@ QF_STAGE_TASK_CLASS(14, 3, kTypes51To65FinishedTests[kType56Event3Finished].addr
 // `parameter` (+24: 0 start, 1 running; 2, set from outside, stops it), whether its walk is under
 // way in `viewTargetTimer` (+60), the stage at +80.
 struct StageType14ControllerKind49 {
+  static constexpr GuestAddr kVTable = 0x8232FFF8;
   static constexpr int16_t kStart = 0;
   static constexpr int16_t kRunning = 1;
   static constexpr int16_t kStopped = 2;
@@ -218,7 +217,7 @@ inline constexpr rex::SlotRow kStageType14ControllerKind49Slots[] = {
 };
 inline constexpr rex::ClassTable kStageType14ControllerKind49Class{
     .name = "StageType14ControllerKind49",
-    .image = kStageType14ControllerKind49Table,
+    .image = StageType14ControllerKind49::kVTable,
     .rows = kStageType14ControllerKind49Slots};
 
 // The function-table entries and class tables of stage type 14.

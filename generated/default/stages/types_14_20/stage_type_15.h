@@ -29,12 +29,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType15Table = 0x82330B98;
-inline constexpr GuestAddr kStageType15Task1Table = 0x82330C14;
-inline constexpr GuestAddr kStageType15Task2Table = 0x82330C20;
-inline constexpr GuestAddr kStageType15Task3Table = 0x82330C2C;
-inline constexpr GuestAddr kStageType15ControllerKind49Table = 0x82330C38;
-
 // The stage's data getters, in guest address order: the stage type, then GetTable1 .. 10 (also
 // named GetData1 .. 10): image records, and the word stored at 0x82330D00.
 inline constexpr auto kStageType15Getters = std::to_array<DataGetterRow>({
@@ -56,6 +50,7 @@ static_assert(kStageType15Getters[10].address - kStageType15Getters[1].address =
 static_assert(kStageType15Getters[8].value - kStageType15Getters[7].value == 12);
 
 struct StageType15 {
+  static constexpr GuestAddr kVTable = 0x82330B98;
   static constexpr uint32_t kStageController = 49;
   static constexpr uint32_t kWatchedSlot = 7;  // the fighter whose gauge A the class watches
   // The event phases: events 1 to 3, then nothing.
@@ -120,7 +115,7 @@ inline constexpr auto kStageType15Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType15::RunSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType15Class{
-    .name = "StageType15", .image = kStageType15Table, .rows = kStageType15Slots};
+    .name = "StageType15", .image = StageType15::kVTable, .rows = kStageType15Slots};
 
 // The event tasks: each a StageTask whose result words (from +48) hold the interpreter's answers
 // for slot 0 (role 0), the five principal slots (roles 1 to 5), then the event's own slots (-1
@@ -128,6 +123,7 @@ inline constexpr rex::ClassTable kStageType15Class{
 
 // Event 1 (84 bytes; finished in state 4): +72 .. +80 slots 9 to 11's answers.
 struct StageType15Task1 {
+  static constexpr GuestAddr kVTable = 0x82330C14;
   static constexpr int16_t kFinished = 4;
   static constexpr uint32_t kSlot9 = kEventOwnResults;
   StageTask task;
@@ -146,6 +142,7 @@ static_assert(sizeof(StageType15Task1) == 84);
 // Event 2 (76 bytes; finished in state 6): +72 slot 7's answer; slots 9 to 12 and 14 to 19 run
 // too, their answers dropped. The constructor sets the countdown to 112.
 struct StageType15Task2 {
+  static constexpr GuestAddr kVTable = 0x82330C20;
   static constexpr int16_t kFinished = 6;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   StageTask task;
@@ -160,6 +157,7 @@ static_assert(sizeof(StageType15Task2) == 76);
 
 // Event 3 (76 bytes; finished in state 7): +72 slot 7's answer.
 struct StageType15Task3 {
+  static constexpr GuestAddr kVTable = 0x82330C2C;
   static constexpr int16_t kFinished = 7;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   StageTask task;
@@ -183,6 +181,7 @@ QF_STAGE_TASK_CLASS(15, 3, kTypes51To65FinishedTests[1].address);
 // `parameter` (+24: 0 start, 1 running; 2, set from outside, stops it), `viewTargetTimer` (+60)
 // cleared on start, the stage at +80.
 struct StageType15ControllerKind49 {
+  static constexpr GuestAddr kVTable = 0x82330C38;
   static constexpr int16_t kStart = 0;
   static constexpr int16_t kRunning = 1;
   static constexpr int16_t kStopped = 2;
@@ -198,7 +197,7 @@ inline constexpr rex::SlotRow kStageType15ControllerKind49Slots[] = {
 };
 inline constexpr rex::ClassTable kStageType15ControllerKind49Class{
     .name = "StageType15ControllerKind49",
-    .image = kStageType15ControllerKind49Table,
+    .image = StageType15ControllerKind49::kVTable,
     .rows = kStageType15ControllerKind49Slots};
 
 // The function-table entries and class tables of stage type 15.

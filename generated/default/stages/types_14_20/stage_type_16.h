@@ -24,11 +24,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType16Table = 0x82330E40;
-inline constexpr GuestAddr kStageType16Task1Table = 0x82330EBC;
-inline constexpr GuestAddr kStageType16Task2Table = 0x82330EC8;
-inline constexpr GuestAddr kStageType16Task3Table = 0x82330ED4;
-
 // The stage's data getters GetTable1 .. 10 (also named GetData1 .. 10), in guest address order:
 // image records, and the word stored at 0x82330FE0.
 inline constexpr auto kStageType16Getters = std::to_array<DataGetterRow>({
@@ -51,6 +46,7 @@ static_assert(kStageType16Getters[5].value - kStageType16Getters[4].value == 24)
 static_assert(kStageType16Getters[7].value - kStageType16Getters[6].value == 12);
 
 struct StageType16 {
+  static constexpr GuestAddr kVTable = 0x82330E40;
   // The event phases: events 1 to 3, then nothing.
   static constexpr int16_t kOpening = 0;
   static constexpr int16_t kFight = 1;
@@ -102,7 +98,7 @@ inline constexpr auto kStageType16Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType16::RunSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType16Class{
-    .name = "StageType16", .image = kStageType16Table, .rows = kStageType16Slots};
+    .name = "StageType16", .image = StageType16::kVTable, .rows = kStageType16Slots};
 
 // Command 4's places around the scroll window's target centre, by fighter slot; another slot
 // walks to where it stands.
@@ -127,6 +123,7 @@ static_assert(kType16Places.size() == 6);
 // Event 1 (72 bytes; finished in state 1). Its script is in its run: once slot 0 has carried out
 // its command 3, the event ends.
 struct StageType16Task1 {
+  static constexpr GuestAddr kVTable = 0x82330EBC;
   static constexpr int16_t kFinished = 1;
   StageTask task;
   be<int32_t> results[6];
@@ -142,6 +139,7 @@ static_assert(sizeof(StageType16Task1) == 72);
 // Event 2 (80 bytes; finished in state 6): +72 slot 7's answer, +76 slot 8's; slots 9, 10 and 12
 // to 19 run too (slot 11 never), their answers dropped.
 struct StageType16Task2 {
+  static constexpr GuestAddr kVTable = 0x82330EC8;
   static constexpr int16_t kFinished = 6;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   StageTask task;
@@ -157,6 +155,7 @@ static_assert(sizeof(StageType16Task2) == 80);
 // Event 3 (76 bytes; finished in state 9): +72 slot 8's answer; slots 9 and 10 run too. The
 // constructor sets the countdown to 112.
 struct StageType16Task3 {
+  static constexpr GuestAddr kVTable = 0x82330ED4;
   static constexpr int16_t kFinished = 9;
   static constexpr uint32_t kSlot8 = kEventOwnResults;
   StageTask task;

@@ -25,13 +25,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType17Table = 0x82331450;
-inline constexpr GuestAddr kStageType17Task1Table = 0x823314CC;
-inline constexpr GuestAddr kStageType17Task2Table = 0x823314D8;
-inline constexpr GuestAddr kStageType17Task3Table = 0x823314E4;
-static_assert(kStageType17Task2Table - kStageType17Task1Table == 12);
-static_assert(kStageType17Task3Table - kStageType17Task2Table == 12);
-
 // The stage's data getters, in guest address order: the stage type, then GetTable1 .. 10 (also
 // named GetData1 .. 10): image records, and the word stored at 0x82331564.
 inline constexpr auto kStageType17Getters = std::to_array<DataGetterRow>({
@@ -53,6 +46,7 @@ static_assert(kStageType17Getters[10].address - kStageType17Getters[1].address =
 static_assert(kStageType17Getters[8].value - kStageType17Getters[7].value == 12);
 
 struct StageType17 {
+  static constexpr GuestAddr kVTable = 0x82331450;
   // The event phases: events 1 to 3, then nothing.
   static constexpr int16_t kOpening = 0;
   static constexpr int16_t kAdvance = 1;
@@ -107,7 +101,7 @@ inline constexpr auto kStageType17Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType17::RunSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType17Class{
-    .name = "StageType17", .image = kStageType17Table, .rows = kStageType17Slots};
+    .name = "StageType17", .image = StageType17::kVTable, .rows = kStageType17Slots};
 
 // Command 5's places around the scroll window's target centre, by fighter slot (slots 13 to 15
 // start action 0 first); other slots are not moved.
@@ -138,6 +132,7 @@ inline constexpr uint8_t kType17FirstStandingSlot = 13;  // slots 13 to 15: acti
 // Event 1 (76 bytes; finished in state 7): slots 8 to 15 run, their answers dropped; +72 the
 // script's own frame counter. The constructor snaps the window to 1280.0 with no half-width.
 struct StageType17Task1 {
+  static constexpr GuestAddr kVTable = 0x823314CC;
   static constexpr int16_t kFinished = 7;
   StageTask task;
   be<int32_t> results[6];
@@ -153,6 +148,7 @@ static_assert(sizeof(StageType17Task1) == 76);
 // Event 2 (80 bytes; finished in state 12): +72 slot 7's answer, +76 slot 18's; slots 13 and 14
 // run too, their answers dropped.
 struct StageType17Task2 {
+  static constexpr GuestAddr kVTable = 0x823314D8;
   static constexpr int16_t kFinished = 12;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   static constexpr uint32_t kSlot18 = kEventOwnResults + 1;
@@ -170,6 +166,7 @@ static_assert(sizeof(StageType17Task2) == 80);
 // Event 3 (76 bytes; finished in state 8): +72 slot 7's answer. The constructor sets the
 // countdown to 112.
 struct StageType17Task3 {
+  static constexpr GuestAddr kVTable = 0x823314E4;
   static constexpr int16_t kFinished = 8;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   // Role 2's principal slot's answer.
@@ -184,6 +181,9 @@ struct StageType17Task3 {
 static_assert(offsetof(StageType17Task3, results) + 4 * StageType17Task3::kSlot7 == 72);
 static_assert(offsetof(StageType17Task3, results) + 4 * StageType17Task3::kRole2 == 56);
 static_assert(sizeof(StageType17Task3) == 76);
+// The task tables lie 12 bytes apart.
+static_assert(StageType17Task2::kVTable - StageType17Task1::kVTable == 12);
+static_assert(StageType17Task3::kVTable - StageType17Task2::kVTable == 12);
 
 // The finished tests: no image routine is known for these classes; each answers in its final
 // state.

@@ -27,10 +27,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType18Table = 0x82332278;
-inline constexpr GuestAddr kStageType18Task1Table = 0x823322F4;
-inline constexpr GuestAddr kStageType18Task2Table = 0x82332300;
-
 // The stage's data getters in guest address order: the stage type, then GetTable1 .. 8 (also
 // named GetData1 .. 8): image records.
 inline constexpr auto kStageType18Getters = std::to_array<DataGetterRow>({
@@ -50,6 +46,7 @@ static_assert(kStageType18Getters[8].address - kStageType18Getters[1].address ==
 static_assert(kStageType18Getters[6].value - kStageType18Getters[5].value == 12);
 
 struct StageType18 {
+  static constexpr GuestAddr kVTable = 0x82332278;
   static constexpr int16_t kOpening = 0;  // event 1, then the wear-down wait
   static constexpr int16_t kArrival = 1;  // event 2
   // The event number event 2's script writes when it hands over to the closing phases.
@@ -97,6 +94,7 @@ static_assert(kStageClassRows[18].size == sizeof(StageType18) &&
 // Event 1's task (76 bytes): the result words of slot 0 (role 0) and the five principal slots,
 // then +72 slot 7's (role 255). Its script rests in state 5.
 struct StageType18Task1 {
+  static constexpr GuestAddr kVTable = 0x823322F4;
   static constexpr int16_t kFinished = 5;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   StageTask task;
@@ -116,6 +114,7 @@ static_assert(sizeof(StageType18Task1) == 76);
 // Event 2's task (80 bytes): as event 1's, then +76 slot 8's. The constructor sets the countdown
 // to 112. Its script rests in state 7.
 struct StageType18Task2 {
+  static constexpr GuestAddr kVTable = 0x82332300;
   static constexpr int16_t kFinished = 7;
   static constexpr uint32_t kFirstPrincipal = 1;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
@@ -140,7 +139,7 @@ inline constexpr auto kStageType18Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType18Class{
-    .name = "StageType18", .image = kStageType18Table, .rows = kStageType18Slots};
+    .name = "StageType18", .image = StageType18::kVTable, .rows = kStageType18Slots};
 
 // The finished tests: no image routine is known for these classes; each answers in its final
 // state.

@@ -25,11 +25,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType19Table = 0x823330F0;
-inline constexpr GuestAddr kStageType19Task1Table = 0x8233316C;
-inline constexpr GuestAddr kStageType19Task2Table = 0x82333178;
-inline constexpr GuestAddr kStageType19Task3Table = 0x82333184;
-
 // The stage's data getters, in guest address order: the stage type, then GetTable1 .. 6 (also
 // named GetData1 .. 6): image records.
 inline constexpr auto kStageType19Getters = std::to_array<DataGetterRow>({
@@ -47,6 +42,7 @@ static_assert(kStageType19Getters[6].address - kStageType19Getters[1].address ==
 static_assert(kStageType19Getters[5].value - kStageType19Getters[4].value == 12);
 
 struct StageType19 {
+  static constexpr GuestAddr kVTable = 0x823330F0;
   // The event phases: events 1 to 3, then nothing.
   static constexpr int16_t kOpening = 0;
   static constexpr int16_t kDuel = 1;
@@ -94,7 +90,7 @@ inline constexpr auto kStageType19Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType19::RunSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType19Class{
-    .name = "StageType19", .image = kStageType19Table, .rows = kStageType19Slots};
+    .name = "StageType19", .image = StageType19::kVTable, .rows = kStageType19Slots};
 
 // Event 1's spawns around the scroll window's target centre: slot, x from the centre, z, and the
 // height (y) the kind-22 fighters start at (0: on the ground, not set).
@@ -145,6 +141,7 @@ static_assert(kType19Formation.size() == 10);
 // 17 never run). The constructor snaps the window to 1280.0 with no half-width and sets the
 // view's range to 512.0 .. 4096.0.
 struct StageType19Task1 {
+  static constexpr GuestAddr kVTable = 0x8233316C;
   static constexpr int16_t kFinished = 9;
   StageTask task;
   be<int32_t> results[6];
@@ -158,6 +155,7 @@ static_assert(sizeof(StageType19Task1) == 72);
 // Event 2 (76 bytes; finished in state 5): +72 slot 7's answer. The constructor sets the
 // countdown to 112.
 struct StageType19Task2 {
+  static constexpr GuestAddr kVTable = 0x82333178;
   static constexpr int16_t kFinished = 5;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   StageTask task;
@@ -173,6 +171,7 @@ static_assert(sizeof(StageType19Task2) == 76);
 // Event 3 (80 bytes; finished in state 4): +72 slot 7's answer, +76 slot 8's; slots 9 to 13 run
 // too, their answers dropped. The constructor sets the countdown to 112.
 struct StageType19Task3 {
+  static constexpr GuestAddr kVTable = 0x82333184;
   static constexpr int16_t kFinished = 4;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   static constexpr uint32_t kSlot8 = kEventOwnResults + 1;

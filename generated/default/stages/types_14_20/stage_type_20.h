@@ -28,12 +28,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType20Table = 0x82333970;
-inline constexpr GuestAddr kStageType20Task1Table = 0x823339EC;
-inline constexpr GuestAddr kStageType20Task2Table = 0x823339F8;
-inline constexpr GuestAddr kStageType20ControllerKind50Table = 0x82333A04;
-inline constexpr GuestAddr kStageType20ControllerKind49Table = 0x82333A38;
-
 // The stage's data getters in guest address order: GetTable1 .. 8 (also named GetData1 .. 8),
 // image records each.
 inline constexpr auto kStageType20Getters = std::to_array<DataGetterRow>({
@@ -54,6 +48,7 @@ static_assert(kStageType20Getters[1].value - kStageType20Getters[0].value == 8 &
               kStageType20Getters[5].value - kStageType20Getters[4].value == 12);
 
 struct StageType20 {
+  static constexpr GuestAddr kVTable = 0x82333970;
   static constexpr uint32_t kDuellistA = 7;  // its fall gives event 2
   static constexpr uint32_t kDuellistB = 8;  // its fall gives event 3
   // The event phases: event 1, then event 2 or 3; phase 3 and above run nothing.
@@ -115,12 +110,13 @@ inline constexpr auto kStageType20Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType20::RunSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType20Class{
-    .name = "StageType20", .image = kStageType20Table, .rows = kStageType20Slots};
+    .name = "StageType20", .image = StageType20::kVTable, .rows = kStageType20Slots};
 
 // The event tasks (80 bytes each): the interpreter's answers for slot 0 (role 0), the five
 // principal slots (roles 1 to 5), slot 7 (+72) and slot 8 (+76); -1 while a slot holds no
 // fighter.
 struct StageType20Task1 {
+  static constexpr GuestAddr kVTable = 0x823339EC;
   static constexpr int16_t kFinished = 9;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   static constexpr uint32_t kSlot8 = kEventOwnResults + 1;
@@ -139,6 +135,7 @@ static_assert(sizeof(StageType20Task1) == 80);
 
 // Events 2 and 3 (their number in GameState +948 tells them apart).
 struct StageType20Task2 {
+  static constexpr GuestAddr kVTable = 0x823339F8;
   static constexpr int16_t kFinished = 14;
   static constexpr uint32_t kSlot0 = 1;  // the first principal slot's answer (+52)
   static constexpr uint32_t kSlot7 = kEventOwnResults;
@@ -163,6 +160,7 @@ QF_STAGE_TASK_CLASS_IN_STATE(20, 2, StageType20Task2::kFinished);
 // bytes each (the stage at +80): their state in the base's `parameter` (+24; the spawn's
 // parameter byte starts it), the view target at `target`, the nearest opponent at `third`.
 struct StageType20ControllerKind49 {
+  static constexpr GuestAddr kVTable = 0x82333A38;
   static constexpr int16_t kInert = 5;  // never acts; dropped on every tick
   static constexpr int32_t kRetreatAction = 9;
   StageController c;
@@ -170,6 +168,7 @@ struct StageType20ControllerKind49 {
 static_assert(sizeof(StageType20ControllerKind49) == 84);
 
 struct StageType20ControllerKind50 {
+  static constexpr GuestAddr kVTable = 0x82333A04;
   static constexpr int32_t kFirstRestAction = 64;
   static constexpr int32_t kRestActions = 3;
   StageController c;
@@ -186,7 +185,7 @@ inline constexpr rex::SlotRow kStageType20ControllerKind49Slots[] = {
 };
 inline constexpr rex::ClassTable kStageType20ControllerKind49Class{
     .name = "StageType20ControllerKind49",
-    .image = kStageType20ControllerKind49Table,
+    .image = StageType20ControllerKind49::kVTable,
     .rows = kStageType20ControllerKind49Slots};
 inline constexpr rex::SlotRow kStageType20ControllerKind50Slots[] = {
     QF_SLOT_ADDRESS(FighterController::kSlotThink, StageType20::UpdateControllerAddress),
@@ -194,7 +193,7 @@ inline constexpr rex::SlotRow kStageType20ControllerKind50Slots[] = {
 };
 inline constexpr rex::ClassTable kStageType20ControllerKind50Class{
     .name = "StageType20ControllerKind50",
-    .image = kStageType20ControllerKind50Table,
+    .image = StageType20ControllerKind50::kVTable,
     .rows = kStageType20ControllerKind50Slots};
 
 // Command 6's places around the scroll window's target centre (x = centre + dx, z absolute) and

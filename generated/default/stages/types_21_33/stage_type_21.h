@@ -26,9 +26,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType21Table = 0x82333FA8;
-inline constexpr GuestAddr kStageType21Task1Table = 0x82334024;
-
 // The stage's data getters in guest address order: the constant 17570, then GetTable1 .. 4.
 inline constexpr auto kStageType21Getters = std::to_array<DataGetterRow>({
     {0x825A2130, GetterAnswer::kConstant, 17570},
@@ -42,6 +39,7 @@ static_assert(kStageType21Getters[0].address + 8 == kStageType21Getters[1].addre
 static_assert(kStageType21Getters[4].address - kStageType21Getters[1].address == 3 * 16);
 
 struct StageType21 {
+  static constexpr GuestAddr kVTable = 0x82333FA8;
   static constexpr int16_t kOpening = 0;  // event 1
   // The event number the script writes when it hands over to the closing phases.
   static constexpr uint8_t kHandOverEvent = 8;
@@ -78,6 +76,7 @@ static_assert(kStageClassRows[21].size == sizeof(StageType21) &&
 // Event 1's task (80 bytes): the result words of slot 0 (role 0) and the five principal slots,
 // then +72 slot 7's and +76 slot 8's (role 255). Its script rests in state 6.
 struct StageType21Task1 {
+  static constexpr GuestAddr kVTable = 0x82334024;
   static constexpr int16_t kFinished = 6;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   static constexpr uint32_t kSlot8 = kEventOwnResults + 1;
@@ -106,7 +105,7 @@ inline constexpr auto kStageType21Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType21Class{
-    .name = "StageType21", .image = kStageType21Table, .rows = kStageType21Slots};
+    .name = "StageType21", .image = StageType21::kVTable, .rows = kStageType21Slots};
 
 // The task's finished test: the routine of state 6 that the image holds among type 12's.
 static_assert(kTypes07To13FinishedTests[3].step == StageType21Task1::kFinished);

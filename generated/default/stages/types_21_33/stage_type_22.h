@@ -20,8 +20,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType22Table = 0x82334078;
-
 // The stage's data getters in guest address order: GetTable1 .. 10 (also named GetData1 .. 10):
 // the area list, the word holding its entry count, then image records.
 inline constexpr auto kStageType22Getters = std::to_array<DataGetterRow>({
@@ -40,6 +38,7 @@ static_assert(kStageType22Getters.size() == 10);
 static_assert(kStageType22Getters[9].address - kStageType22Getters[0].address == 9 * 16);
 
 struct StageType22 {
+  static constexpr GuestAddr kVTable = 0x82334078;
   static constexpr int32_t kWallRight = 0x0F800000;    // 3968.0
   static constexpr int32_t kClearCentre = 0x0EA00000;  // 3744.0
   static constexpr int32_t kAreasNeeded = 4;
@@ -89,7 +88,7 @@ inline constexpr auto kStageType22Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType22::GetTable2Address),
 });
 inline constexpr rex::ClassTable kStageType22Class{
-    .name = "StageType22", .image = kStageType22Table, .rows = kStageType22Slots};
+    .name = "StageType22", .image = StageType22::kVTable, .rows = kStageType22Slots};
 
 // The function-table entries and class tables of stage type 22.
 inline constexpr auto kStageType22Functions =

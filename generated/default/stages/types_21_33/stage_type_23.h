@@ -24,10 +24,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType23Table = 0x823348E8;
-inline constexpr GuestAddr kStageType23Task1Table = 0x82334964;
-inline constexpr GuestAddr kStageType23Task2Table = 0x82334970;
-
 // The stage's data getters in guest address order: the stage type, then GetTable1 .. 8 (also
 // named GetData1 .. 8): image records.
 inline constexpr auto kStageType23Getters = std::to_array<DataGetterRow>({
@@ -47,6 +43,7 @@ static_assert(kStageType23Getters[8].address - kStageType23Getters[1].address ==
 static_assert(kStageType23Getters[6].value - kStageType23Getters[5].value == 12);
 
 struct StageType23 {
+  static constexpr GuestAddr kVTable = 0x823348E8;
   static constexpr int16_t kOpening = 0;  // event 1, then the watch
   static constexpr int16_t kEnding = 1;   // event 2, final
   static constexpr int16_t kSentOff = 2;  // everyone walked off, final
@@ -97,7 +94,7 @@ inline constexpr auto kStageType23Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType23::RunSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType23Class{
-    .name = "StageType23", .image = kStageType23Table, .rows = kStageType23Slots};
+    .name = "StageType23", .image = StageType23::kVTable, .rows = kStageType23Slots};
 
 // The event tasks (76 bytes each): the result words of slot 0 (role 0), the five principal slots
 // (roles 1 to 5) and +72 slot 7's (role 255).
@@ -105,6 +102,7 @@ inline constexpr rex::ClassTable kStageType23Class{
 // Event 1 (finished in state 5). The constructor snaps the window to 512.0 with no half-width and
 // sets the play range to 128.0 .. 896.0.
 struct StageType23Task1 {
+  static constexpr GuestAddr kVTable = 0x82334964;
   static constexpr int16_t kFinished = 5;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   StageTask task;
@@ -119,6 +117,7 @@ static_assert(sizeof(StageType23Task1) == 76);
 
 // Event 2 (finished in state 4).
 struct StageType23Task2 {
+  static constexpr GuestAddr kVTable = 0x82334970;
   static constexpr int16_t kFinished = 4;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   StageTask task;

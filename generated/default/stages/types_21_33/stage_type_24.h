@@ -29,11 +29,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType24Table = 0x82334D68;
-inline constexpr GuestAddr kStageType24Task1Table = 0x82334DE4;
-inline constexpr GuestAddr kStageType24Task2Table = 0x82334DF0;
-inline constexpr GuestAddr kStageType24Task3Table = 0x82334DFC;
-
 // The stage's data getters in guest address order: the constant 28426, then GetTable1 .. 7 (also
 // named GetData1 .. 7): image records.
 inline constexpr auto kStageType24Getters = std::to_array<DataGetterRow>({
@@ -52,6 +47,7 @@ static_assert(kStageType24Getters[7].address - kStageType24Getters[1].address ==
 static_assert(kStageType24Getters[6].value - kStageType24Getters[5].value == 12);
 
 struct StageType24 {
+  static constexpr GuestAddr kVTable = 0x82334D68;
   static constexpr int16_t kOpening = 0;  // event 1, then the wear-down wait
   static constexpr int16_t kGroup = 1;    // event 2, then slots 8 to 31 empty
   static constexpr int16_t kArrival = 2;  // event 3
@@ -104,6 +100,7 @@ static_assert(kStageClassRows[24].size == sizeof(StageType24) &&
 // five principal slots, then +72 slot 7's (role 255). The constructor snaps the window to 640.0
 // with no half-width and sets the play range to 128.0 .. 1152.0.
 struct StageType24Task1 {
+  static constexpr GuestAddr kVTable = 0x82334DE4;
   static constexpr int16_t kFinished = 4;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   StageTask task;
@@ -119,6 +116,7 @@ static_assert(sizeof(StageType24Task1) == 76);
 // Event 2's task (96 bytes; finished in state 15): then +72 slot 7's, +76 slot 13's, +80 slot
 // 12's, +84 slot 11's, +88 slot 10's and +92 slot 9's. The constructor sets the countdown to 112.
 struct StageType24Task2 {
+  static constexpr GuestAddr kVTable = 0x82334DF0;
   static constexpr int16_t kFinished = 15;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   static constexpr uint32_t kSlot13 = kEventOwnResults + 1;
@@ -137,6 +135,7 @@ static_assert(sizeof(StageType24Task2) == 96);
 // Event 3's task (88 bytes; finished in state 8): then +72 slot 8's, +76 slot 7's, +80 slot 13's
 // and +84 slot 12's.
 struct StageType24Task3 {
+  static constexpr GuestAddr kVTable = 0x82334DFC;
   static constexpr int16_t kFinished = 8;
   static constexpr uint32_t kSlot8 = kEventOwnResults;
   static constexpr uint32_t kSlot7 = kEventOwnResults + 1;
@@ -162,7 +161,7 @@ inline constexpr auto kStageType24Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType24Class{
-    .name = "StageType24", .image = kStageType24Table, .rows = kStageType24Slots};
+    .name = "StageType24", .image = StageType24::kVTable, .rows = kStageType24Slots};
 
 // The finished tests: no image routine is known for these classes; each answers in its final
 // state.

@@ -28,12 +28,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType25Table = 0x82334EC0;
-inline constexpr GuestAddr kStageType25Task1Table = 0x82334F3C;
-inline constexpr GuestAddr kStageType25Task2Table = 0x82334F48;
-inline constexpr GuestAddr kStageType25Task3Table = 0x82334F54;
-inline constexpr GuestAddr kStageType25ControllerTable = 0x82334F60;
-
 // The stage's data getters in guest address order: the stage type, then GetTable1 .. 8 (also
 // named GetData1 .. 8), image records each.
 inline constexpr auto kStageType25Getters = std::to_array<DataGetterRow>({
@@ -52,6 +46,7 @@ static_assert(kStageType25Getters[0].address + 8 == kStageType25Getters[1].addre
 static_assert(kStageType25Getters[8].address - kStageType25Getters[1].address == 7 * 16);
 
 struct StageType25 {
+  static constexpr GuestAddr kVTable = 0x82334EC0;
   static constexpr uint32_t kStageController = 49;
   static constexpr uint32_t kBossSlot = 7;
   // The event phases: events 1 to 3; phase 2 is final.
@@ -106,7 +101,7 @@ inline constexpr auto kStageType25Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType25::RunSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType25Class{
-    .name = "StageType25", .image = kStageType25Table, .rows = kStageType25Slots};
+    .name = "StageType25", .image = StageType25::kVTable, .rows = kStageType25Slots};
 
 // The event tasks: each a StageTask whose result words (from +48) hold the interpreter's answers
 // for slot 0 (role 0), the five principal slots (roles 1 to 5), then the event's own slots (-1
@@ -114,6 +109,7 @@ inline constexpr rex::ClassTable kStageType25Class{
 
 // Event 1 (84 bytes; settles in state 4): slots 8 (+72), 9 (+76) and 10 (+80).
 struct StageType25Task1 {
+  static constexpr GuestAddr kVTable = 0x82334F3C;
   static constexpr int16_t kFinished = 4;
   static constexpr uint32_t kSlot10 = kEventOwnResults + 2;
   StageTask task;
@@ -132,6 +128,7 @@ static_assert(sizeof(StageType25Task1) == 84);
 // Event 2 (88 bytes; finished in state 6): slots 7 (+72) and 8 (+76), sound 761's flag (+80)
 // and the entry countdown (+84).
 struct StageType25Task2 {
+  static constexpr GuestAddr kVTable = 0x82334F48;
   static constexpr int16_t kFinished = 6;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   static constexpr uint32_t kSlot8 = kEventOwnResults + 1;
@@ -152,6 +149,7 @@ static_assert(sizeof(StageType25Task2) == 88);
 
 // Event 3 (80 bytes; finished in state 10): slots 7 (+72) and 10 (+76).
 struct StageType25Task3 {
+  static constexpr GuestAddr kVTable = 0x82334F54;
   static constexpr int16_t kFinished = 10;
   static constexpr uint32_t kSlot10 = kEventOwnResults + 1;
   StageTask task;
@@ -173,6 +171,7 @@ QF_STAGE_TASK_CLASS_IN_STATE(25, 3, StageType25Task3::kFinished);
 // The boss's controller (84 bytes, on ControllerKind03; the stage at +80): its state in the
 // base's `parameter` (+24): 0 new, 1 active, 2 worn down (gauge A held at an eighth), 3 beaten.
 struct StageType25Controller {
+  static constexpr GuestAddr kVTable = 0x82334F60;
   static constexpr int16_t kNew = 0, kActive = 1, kWornDown = 2, kBeaten = 3;
 
   StageController c;
@@ -190,9 +189,10 @@ static_assert(sizeof(StageType25Controller) == 84);
 inline constexpr rex::SlotRow kStageType25ControllerSlots[] = {
     QF_SLOT_ADDRESS(FighterController::kSlotThink, StageType25Controller::UpdateAddress),
 };
-inline constexpr rex::ClassTable kStageType25ControllerClass{.name = "StageType25Controller",
-                                                             .image = kStageType25ControllerTable,
-                                                             .rows = kStageType25ControllerSlots};
+inline constexpr rex::ClassTable kStageType25ControllerClass{
+    .name = "StageType25Controller",
+    .image = StageType25Controller::kVTable,
+    .rows = kStageType25ControllerSlots};
 
 // A command's place by fighter slot around the scroll window's target centre: x = centre + dx,
 // z absolute or the fighter's own (kOwnDepth).

@@ -27,9 +27,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType26Table = 0x82336130;
-inline constexpr GuestAddr kStageType26Task1Table = 0x823361AC;
-inline constexpr GuestAddr kStageType26Task2Table = 0x823361B8;
 // Four words, each a fighter slot that event 2 numbers for its group (image data).
 inline constexpr GuestAddr kStageType26GroupSlots = 0x823361C4;
 inline constexpr uint32_t kStageType26GroupSlotCount = 4;
@@ -55,6 +52,7 @@ inline constexpr auto kStageType26TypeId = std::to_array<DataGetterRow>({
 });
 
 struct StageType26 {
+  static constexpr GuestAddr kVTable = 0x82336130;
   static constexpr int16_t kOpening = 0;  // event 1, then the leader's gauge and the files
   static constexpr int16_t kSecond = 1;   // event 2
   static constexpr uint8_t kHandOverEvent = 8;
@@ -99,6 +97,7 @@ static_assert(kStageClassRows[26].size == sizeof(StageType26) &&
 // Event 1's task (92 bytes): the result words of slot 0 (role 0) and the five principal slots,
 // then slots 14, 12, 11, 10 and 9 (role 255). Its script rests in state 5.
 struct StageType26Task1 {
+  static constexpr GuestAddr kVTable = 0x823361AC;
   static constexpr int16_t kFinished = 5;
   static constexpr uint32_t kSlot14 = kEventOwnResults;
   static constexpr uint32_t kSlot12 = kEventOwnResults + 1;
@@ -123,6 +122,7 @@ static_assert(sizeof(StageType26Task1) == 92);
 // Event 2's task (100 bytes): the result words of slot 0 and the principal slots, then slots 7,
 // 8, 14, 12, 11, 10 and 9 (role 255). Its script rests in state 13.
 struct StageType26Task2 {
+  static constexpr GuestAddr kVTable = 0x823361B8;
   static constexpr int16_t kFinished = 13;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   static constexpr uint32_t kSlot8 = kEventOwnResults + 1;
@@ -154,7 +154,7 @@ inline constexpr auto kStageType26Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType26Class{
-    .name = "StageType26", .image = kStageType26Table, .rows = kStageType26Slots};
+    .name = "StageType26", .image = StageType26::kVTable, .rows = kStageType26Slots};
 
 // The tasks' finished tests: the image's routines of states 5 and 13, among type 10's and 12's.
 static_assert(kTypes07To13FinishedTests[0].step == StageType26Task1::kFinished);

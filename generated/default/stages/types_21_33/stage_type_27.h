@@ -25,9 +25,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType27Table = 0x823367F8;
-inline constexpr GuestAddr kStageType27Task1Table = 0x82336874;
-
 // The stage's data getters in guest address order: the stage type (also named GetStageType),
 // then GetTable1 .. 10 (also named GetData1 .. 10): image records, the second a word read.
 inline constexpr auto kStageType27Getters = std::to_array<DataGetterRow>({
@@ -48,6 +45,7 @@ static_assert(kStageType27Getters[0].address + 8 == kStageType27Getters[1].addre
 static_assert(kStageType27Getters[10].address - kStageType27Getters[1].address == 9 * 16);
 
 struct StageType27 {
+  static constexpr GuestAddr kVTable = 0x823367F8;
   static constexpr int16_t kOpening = 0;  // event 1
   static constexpr int16_t kExit = 1;     // FinishStage
   // What the exit waits for: the default task's record index, the view's right edge, the depth
@@ -99,7 +97,7 @@ inline constexpr auto kStageType27Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType27::RunSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType27Class{
-    .name = "StageType27", .image = kStageType27Table, .rows = kStageType27Slots};
+    .name = "StageType27", .image = StageType27::kVTable, .rows = kStageType27Slots};
 
 // Command 3's start places by fighter slot: x from the target centre, z, and whether the fighter
 // gets an attached display. Slots without a row stay where they are.
@@ -135,6 +133,7 @@ inline constexpr auto kType27Places = std::to_array<Type27Place>({
 // then +72 slot 8's (role 255); slots 9 and 10 run too, their answers dropped. Its script rests
 // in state 5.
 struct StageType27Task1 {
+  static constexpr GuestAddr kVTable = 0x82336874;
   static constexpr int16_t kFinished = 5;
   static constexpr uint32_t kSlot8 = kEventOwnResults;
   StageTask task;

@@ -25,9 +25,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType28Table = 0x82337150;
-inline constexpr GuestAddr kStageType28Task1Table = 0x823371EC;
-inline constexpr GuestAddr kStageType28Task2Table = 0x823371F8;
 // The five wave entries (WaveEntry), image data.
 inline constexpr GuestAddr kStageType28Waves = 0x823371CC;
 inline constexpr uint32_t kStageType28WaveEntries = kWaveEntries;
@@ -54,6 +51,7 @@ using StageType28Task = WaveStageTask;
 
 // The wave fight's class (WaveStage: the Stage and the wave number at +203960).
 struct StageType28 : WaveStage {
+  static constexpr GuestAddr kVTable = 0x82337150;
   // The kind a wave takes once: a second draw of it moves to the next entry.
   static constexpr int16_t kOnceKind = 46;
   static constexpr uint8_t kNextOnEnd = 29;
@@ -99,10 +97,11 @@ inline constexpr auto kStageType28Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType28::AdvanceEventsAddress),
 });
 inline constexpr rex::ClassTable kStageType28Class{
-    .name = "StageType28", .image = kStageType28Table, .rows = kStageType28Slots};
+    .name = "StageType28", .image = StageType28::kVTable, .rows = kStageType28Slots};
 
 // Event 1: the first wave (finished in state 7).
 struct StageType28Task1 {
+  static constexpr GuestAddr kVTable = 0x823371EC;
   static constexpr int16_t kFinished = WaveStageTask::kEvent1Finished;
   StageType28Task t;
 
@@ -117,6 +116,7 @@ static_assert(sizeof(StageType28Task1) == 104);
 
 // Event 2: one repetition of the wave loop (finished in state 8).
 struct StageType28Task2 {
+  static constexpr GuestAddr kVTable = 0x823371F8;
   static constexpr int16_t kFinished = WaveStageTask::kEvent2Finished;
   StageType28Task t;
 
@@ -136,13 +136,13 @@ inline constexpr auto kStageType28Task1Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kTypes51To65FinishedTests[1].address),
 });
 inline constexpr rex::ClassTable kStageType28Task1Class{
-    .name = "StageType28Task1", .image = kStageType28Task1Table, .rows = kStageType28Task1Slots};
+    .name = "StageType28Task1", .image = StageType28Task1::kVTable, .rows = kStageType28Task1Slots};
 inline constexpr auto kStageType28Task2Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType28Task2::RunAddress),
     QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kTypes07To13FinishedTests[1].address),
 });
 inline constexpr rex::ClassTable kStageType28Task2Class{
-    .name = "StageType28Task2", .image = kStageType28Task2Table, .rows = kStageType28Task2Slots};
+    .name = "StageType28Task2", .image = StageType28Task2::kVTable, .rows = kStageType28Task2Slots};
 
 // The function-table entries and class tables of stage type 28.
 inline constexpr auto kStageType28Functions =

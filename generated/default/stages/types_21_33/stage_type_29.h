@@ -26,9 +26,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType29Table = 0x823372E8;
-inline constexpr GuestAddr kStageType29Task1Table = 0x82337364;
-
 // The stage's type id, then its data getters in guest address order: GetTable1 .. 10 (also named
 // GetData1 .. 10); GetTable2 answers the word stored at its address.
 inline constexpr auto kStageType29Getters = std::to_array<DataGetterRow>({
@@ -49,6 +46,7 @@ static_assert(kStageType29Getters[0].address + 8 == kStageType29Getters[1].addre
 static_assert(kStageType29Getters[10].address - kStageType29Getters[1].address == 9 * 16);
 
 struct StageType29 {
+  static constexpr GuestAddr kVTable = 0x823372E8;
   static constexpr int16_t kWaiting = 0;  // area 3 and no enemies
   static constexpr int16_t kOpening = 1;  // event 1
   static constexpr uint8_t kHandOverEvent = 8;
@@ -95,6 +93,7 @@ static_assert(kStageClassRows[29].size == sizeof(StageType29) &&
 // Event 1's task (84 bytes): the result words of slot 0 (role 0) and the five principal slots,
 // then slots 7, 8 and 14 (role 255). Its script rests in state 10.
 struct StageType29Task1 {
+  static constexpr GuestAddr kVTable = 0x82337364;
   static constexpr int16_t kFinished = 10;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   static constexpr uint32_t kSlot8 = kEventOwnResults + 1;
@@ -122,7 +121,7 @@ inline constexpr auto kStageType29Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType29Class{
-    .name = "StageType29", .image = kStageType29Table, .rows = kStageType29Slots};
+    .name = "StageType29", .image = StageType29::kVTable, .rows = kStageType29Slots};
 
 // The task's finished test: the image's routine of state 10, among type 16's.
 static_assert(kTypes14To20FinishedTests[1].step == StageType29Task1::kFinished);

@@ -25,10 +25,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType30Table = 0x82337A78;
-inline constexpr GuestAddr kStageType30Task1Table = 0x82337B00;
-inline constexpr GuestAddr kStageType30Task2Table = 0x82337AF4;
-
 // The stage's data getters in guest address order: the stage type, then GetTable1 .. 3 (also
 // named GetData1 .. 3): an image record, the word stored at an image address, an image record.
 inline constexpr auto kStageType30Getters = std::to_array<DataGetterRow>({
@@ -48,6 +44,7 @@ inline constexpr auto kStageType30Destructor = std::to_array<DeletingDestructorO
 });
 
 struct StageType30 {
+  static constexpr GuestAddr kVTable = 0x82337A78;
   static constexpr int16_t kOpening = 0;  // event 1, then no enemy left
   static constexpr int16_t kArrival = 1;  // event 2
   static constexpr int16_t kDone = 2;     // nothing left
@@ -96,13 +93,14 @@ inline constexpr auto kStageType30Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType30::RunSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType30Class{
-    .name = "StageType30", .image = kStageType30Table, .rows = kStageType30Slots};
+    .name = "StageType30", .image = StageType30::kVTable, .rows = kStageType30Slots};
 
 // Event 1 (72 bytes): the result words of slot 0 (role 0) and the five principal slots. The
 // constructor snaps the window to 496.0 with a half-width of 320.0, sets the view's height to
 // -160.0 and its depth from the stage's depth, and clears the alpha of the fighters of slots 0, 1,
 // 2 and 6. Its script settles in state 10 or 11 by route.
 struct StageType30Task1 {
+  static constexpr GuestAddr kVTable = 0x82337B00;
   static constexpr int16_t kClosed = 10;  // the closing lines said
   static constexpr int16_t kExited = 11;  // variant 46's exit
   StageTask task;
@@ -117,6 +115,7 @@ static_assert(sizeof(StageType30Task1) == 72);
 // Event 2 (80 bytes): the same words, +72 slot 8's (role 255), and +76 the one-shot byte of the
 // height sound. Finished in state 11.
 struct StageType30Task2 {
+  static constexpr GuestAddr kVTable = 0x82337AF4;
   static constexpr int16_t kFinished = 11;
   static constexpr uint32_t kSlot8 = kEventOwnResults;
   StageTask task;
@@ -139,7 +138,7 @@ inline constexpr auto kStageType30Task1Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType30Task1::RunAddress),
 });
 inline constexpr rex::ClassTable kStageType30Task1Class{
-    .name = "StageType30Task1", .image = kStageType30Task1Table, .rows = kStageType30Task1Slots};
+    .name = "StageType30Task1", .image = StageType30Task1::kVTable, .rows = kStageType30Task1Slots};
 static_assert(kTypes07To13FinishedTests[4].step == StageType30Task2::kFinished);
 QF_STAGE_TASK_CLASS(30, 2, kTypes07To13FinishedTests[4].address);
 

@@ -27,10 +27,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType31Table = 0x82337CC8;
-inline constexpr GuestAddr kStageType31Task1Table = 0x82337D44;
-inline constexpr GuestAddr kStageType31Task2Table = 0x82337D50;
-
 // The stage's data getters in guest address order: the stage type, the stage's constant (also
 // named GetValue), then GetTable1 .. 10 (also named GetData1 .. 10): image records, GetTable2 the
 // word stored at an image address.
@@ -60,6 +56,7 @@ inline constexpr auto kStageType31Destructor = std::to_array<DeletingDestructorO
 });
 
 struct StageType31 {
+  static constexpr GuestAddr kVTable = 0x82337CC8;
   static constexpr int16_t kOpening = 0;  // event 1, then area 4 with no enemy left
   static constexpr int16_t kGroup = 1;    // event 2, with the marks while the stage is over
   static constexpr int16_t kDone = 2;     // nothing left
@@ -115,11 +112,12 @@ inline constexpr auto kStageType31Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType31::RunSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType31Class{
-    .name = "StageType31", .image = kStageType31Table, .rows = kStageType31Slots};
+    .name = "StageType31", .image = StageType31::kVTable, .rows = kStageType31Slots};
 
 // Event 1 (72 bytes): the result words of slot 0 (role 0) and the five principal slots. The
 // constructor closes the window's target half-width. Finished in state 4.
 struct StageType31Task1 {
+  static constexpr GuestAddr kVTable = 0x82337D44;
   static constexpr int16_t kFinished = 4;
   StageTask task;
   be<int32_t> results[6];
@@ -133,6 +131,7 @@ static_assert(sizeof(StageType31Task1) == 72);
 // Event 2 (84 bytes): the same words, then +72, +76, +80 those of slots 8, 9 and 10 (role 255);
 // slots 11 to 13 are asked too, their answers dropped. Finished in state 16.
 struct StageType31Task2 {
+  static constexpr GuestAddr kVTable = 0x82337D50;
   static constexpr int16_t kFinished = 16;
   static constexpr uint32_t kSlot8 = kEventOwnResults;
   static constexpr uint32_t kSlot10 = kEventOwnResults + 2;

@@ -20,8 +20,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType32Table = 0x823384E8;
-
 // The stage's data getters in guest address order: GetTable1 .. 5 (also named GetData1 .. 5): the
 // area list, the word holding its entry count, then image records.
 inline constexpr auto kStageType32Getters = std::to_array<DataGetterRow>({
@@ -35,6 +33,7 @@ static_assert(kStageType32Getters.size() == 5);
 static_assert(kStageType32Getters[4].address - kStageType32Getters[0].address == 4 * 16);
 
 struct StageType32 {
+  static constexpr GuestAddr kVTable = 0x823384E8;
   static constexpr int32_t kWallRight = 0x04800000;  // 1152.0
 
   Stage stage;
@@ -74,7 +73,7 @@ inline constexpr auto kStageType32Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType32::GetTable2Address),
 });
 inline constexpr rex::ClassTable kStageType32Class{
-    .name = "StageType32", .image = kStageType32Table, .rows = kStageType32Slots};
+    .name = "StageType32", .image = StageType32::kVTable, .rows = kStageType32Slots};
 
 // The function-table entries and class tables of stage type 32.
 inline constexpr auto kStageType32Functions =

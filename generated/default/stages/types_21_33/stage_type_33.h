@@ -18,8 +18,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType33Table = 0x82338A98;
-
 // The stage's data getters in guest address order: the stage type (also named GetStageType),
 // then GetTable1 .. 9 (also named GetData1 .. 9): the area list, the word holding its entry
 // count, then image records.
@@ -40,6 +38,7 @@ static_assert(kStageType33Getters[0].address + 8 == kStageType33Getters[1].addre
 static_assert(kStageType33Getters[9].address - kStageType33Getters[1].address == 8 * 16);
 
 struct StageType33 {
+  static constexpr GuestAddr kVTable = 0x82338A98;
   Stage stage;
 
   // Stage::Construct, then this class's table. Answers the stage.
@@ -80,7 +79,7 @@ inline constexpr auto kStageType33Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType33::GetTable2Address),
 });
 inline constexpr rex::ClassTable kStageType33Class{
-    .name = "StageType33", .image = kStageType33Table, .rows = kStageType33Slots};
+    .name = "StageType33", .image = StageType33::kVTable, .rows = kStageType33Slots};
 
 // The function-table entries and class tables of stage type 33.
 inline constexpr auto kStageType33Functions =

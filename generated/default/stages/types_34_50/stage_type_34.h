@@ -27,10 +27,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType34Table = 0x82339A08;
-inline constexpr GuestAddr kStageType34Task1Table = 0x82339A84;
-inline constexpr GuestAddr kStageType34Task2Table = 0x82339A90;
-
 // The closing fade's alpha (an image float). The scripts read three more: command 21's glow
 // factor (the image float at addr::kPortionScale), the kind-25 fighters' ramp step (at
 // kSpriteSizeFactor), and the image's 1.0 and 0.0 (addr::kCoordHigh, addr::kCoordLow) for the
@@ -55,6 +51,7 @@ inline constexpr auto kTypes34To50FinishedTests = std::to_array<FinishedTestRow>
 });
 
 struct StageType34 {
+  static constexpr GuestAddr kVTable = 0x82339A08;
   static constexpr int16_t kEvent1 = 0;
   static constexpr int16_t kEvent2 = 1;
   static constexpr int16_t kDone = 2;  // nothing left to spawn
@@ -99,12 +96,13 @@ inline constexpr auto kStageType34Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType34::RunSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType34Class{
-    .name = "StageType34", .image = kStageType34Table, .rows = kStageType34Slots};
+    .name = "StageType34", .image = StageType34::kVTable, .rows = kStageType34Slots};
 
 // Event 1's task (92 bytes): the interpreter's answers for slot 0 (role 0) and the five principal
 // slots, then for fighter slots 7 (+72), 8 (+76), 11, 12 and 13 (role 255). Its script
 // ends in state 28 (the stage result written; never finished) or 29 (the event over; finished).
 struct StageType34Task1 {
+  static constexpr GuestAddr kVTable = 0x82339A84;
   static constexpr int16_t kResultState = 28;
   static constexpr int16_t kFinished = 29;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
@@ -129,6 +127,7 @@ static_assert(kTypes34To50FinishedTests[0].step == StageType34Task1::kFinished);
 // Event 2's task (72 bytes): the answers for slot 0 and the five principal slots. Its script
 // rests in state 6.
 struct StageType34Task2 {
+  static constexpr GuestAddr kVTable = 0x82339A90;
   static constexpr int16_t kFinished = 6;
   StageTask task;
   be<int32_t> results[6];

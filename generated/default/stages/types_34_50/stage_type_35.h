@@ -20,8 +20,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType35Table = 0x8233A010;
-
 // The stage's data getters in guest address order: the stage type, then GetTable1 .. 6: the area
 // list, the word holding its entry count, then image records.
 inline constexpr auto kStageType35Getters = std::to_array<DataGetterRow>({
@@ -38,6 +36,7 @@ static_assert(kStageType35Getters[0].address + 8 == kStageType35Getters[1].addre
 static_assert(kStageType35Getters[6].address - kStageType35Getters[1].address == 5 * 16);
 
 struct StageType35 {
+  static constexpr GuestAddr kVTable = 0x8233A010;
   static constexpr int32_t kClearCentre = 0x10000000;  // 4096.0
 
   Stage stage;
@@ -73,7 +72,7 @@ inline constexpr auto kStageType35Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType35::GetTable2Address),
 });
 inline constexpr rex::ClassTable kStageType35Class{
-    .name = "StageType35", .image = kStageType35Table, .rows = kStageType35Slots};
+    .name = "StageType35", .image = StageType35::kVTable, .rows = kStageType35Slots};
 
 inline constexpr ThinStageRow kStageType35Row{
     .type = 35,

@@ -23,9 +23,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType36Table = 0x8233B490;
-inline constexpr GuestAddr kStageType36Task1Table = 0x8233B50C;
-
 // The stage's data getters in guest address order: GetTable1 .. 3 (image records).
 inline constexpr auto kStageType36Getters = std::to_array<DataGetterRow>({
     {0x825B28B8, GetterAnswer::kAddress, 0x8233B578},
@@ -35,6 +32,7 @@ inline constexpr auto kStageType36Getters = std::to_array<DataGetterRow>({
 static_assert(kStageType36Getters[2].address - kStageType36Getters[0].address == 2 * 16);
 
 struct StageType36 {
+  static constexpr GuestAddr kVTable = 0x8233B490;
   static constexpr int16_t kScene = 0;
   static constexpr uint32_t kSlot7Kind = 8;
   static constexpr uint32_t kSlot8Kind = 10;
@@ -68,11 +66,12 @@ inline constexpr auto kStageType36Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType36::RunSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType36Class{
-    .name = "StageType36", .image = kStageType36Table, .rows = kStageType36Slots};
+    .name = "StageType36", .image = StageType36::kVTable, .rows = kStageType36Slots};
 
 // The scene's task (80 bytes): the interpreter's answers for slot 0 (role 0), the five principal
 // slots (roles 1 to 5), then slot 8 (+72) and slot 7 (+76). Its script rests in state 13.
 struct StageType36Task1 {
+  static constexpr GuestAddr kVTable = 0x8233B50C;
   static constexpr int16_t kFinished = 13;
   static constexpr uint32_t kSlot8 = kEventOwnResults;
   static constexpr uint32_t kSlot7 = kEventOwnResults + 1;

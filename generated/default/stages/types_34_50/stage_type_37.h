@@ -24,9 +24,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType37Table = 0x8233C3E0;
-inline constexpr GuestAddr kStageType37Task1Table = 0x8233C45C;
-
 // The stage's data getters in guest address order: the stage type, then GetTable1 .. 4.
 inline constexpr auto kStageType37Getters = std::to_array<DataGetterRow>({
     {0x825B3880, GetterAnswer::kConstant, 37},
@@ -39,6 +36,7 @@ static_assert(kStageType37Getters[0].address + 8 == kStageType37Getters[1].addre
 static_assert(kStageType37Getters[4].address - kStageType37Getters[1].address == 3 * 16);
 
 struct StageType37 {
+  static constexpr GuestAddr kVTable = 0x8233C3E0;
   static constexpr int16_t kScene = 0;
   static constexpr uint32_t kStageMark = 0x40;   // or'ed into GameState words[4] by the scene
   static constexpr uint32_t kStageMarkWord = 4;  // GameState +968
@@ -78,11 +76,12 @@ inline constexpr auto kStageType37Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType37::RunSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType37Class{
-    .name = "StageType37", .image = kStageType37Table, .rows = kStageType37Slots};
+    .name = "StageType37", .image = StageType37::kVTable, .rows = kStageType37Slots};
 
 // The scene's task (80 bytes): the interpreter's answers for slot 0 (role 0), the five principal
 // slots (roles 1 to 5), then slot 7 (+72) and slot 8 (+76). Its script rests in state 17.
 struct StageType37Task1 {
+  static constexpr GuestAddr kVTable = 0x8233C45C;
   static constexpr int16_t kFinished = 17;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   static constexpr uint32_t kSlot8 = kEventOwnResults + 1;

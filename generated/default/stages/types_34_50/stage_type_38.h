@@ -19,8 +19,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType38Table = 0x8233C4A0;
-
 // The stage's data getters in guest address order: the stage type, then GetTable1 .. 6: the area
 // list, the word holding its entry count, then image records.
 inline constexpr auto kStageType38Getters = std::to_array<DataGetterRow>({
@@ -37,6 +35,7 @@ static_assert(kStageType38Getters[0].address + 8 == kStageType38Getters[1].addre
 static_assert(kStageType38Getters[6].address - kStageType38Getters[1].address == 5 * 16);
 
 struct StageType38 {
+  static constexpr GuestAddr kVTable = 0x8233C4A0;
   static constexpr int32_t kWallRight = 0x04800000;  // 1152.0
 
   Stage stage;
@@ -66,7 +65,7 @@ inline constexpr auto kStageType38Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType38::GetTable2Address),
 });
 inline constexpr rex::ClassTable kStageType38Class{
-    .name = "StageType38", .image = kStageType38Table, .rows = kStageType38Slots};
+    .name = "StageType38", .image = StageType38::kVTable, .rows = kStageType38Slots};
 
 inline constexpr ThinStageRow kStageType38Row{.type = 38,
                                               .cls = &kStageType38Class,

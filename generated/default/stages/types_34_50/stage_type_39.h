@@ -19,8 +19,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType39Table = 0x8233C7A8;
-
 // The stage's data getters in guest address order: the stage type, then GetTable1 .. 3: the area
 // list, the word holding its entry count, then image records.
 inline constexpr auto kStageType39Getters = std::to_array<DataGetterRow>({
@@ -34,6 +32,7 @@ static_assert(kStageType39Getters[0].address + 8 == kStageType39Getters[1].addre
 static_assert(kStageType39Getters[3].address - kStageType39Getters[1].address == 2 * 16);
 
 struct StageType39 {
+  static constexpr GuestAddr kVTable = 0x8233C7A8;
   Stage stage;
 
   // Stage::Construct, then this class's table. Answers the stage.
@@ -65,7 +64,7 @@ inline constexpr auto kStageType39Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType39::GetTable2Address),
 });
 inline constexpr rex::ClassTable kStageType39Class{
-    .name = "StageType39", .image = kStageType39Table, .rows = kStageType39Slots};
+    .name = "StageType39", .image = StageType39::kVTable, .rows = kStageType39Slots};
 
 inline constexpr ThinStageRow kStageType39Row{
     .type = 39,

@@ -24,9 +24,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType40Table = 0x8233CB30;
-inline constexpr GuestAddr kStageType40Task1Table = 0x8233CBAC;
-
 // The stage's data getters in guest address order: GetTable1, GetTable2, GetTable3.
 inline constexpr auto kStageType40Getters = std::to_array<DataGetterRow>({
     {0x825B4FE8, GetterAnswer::kAddress, 0x82339AE8},
@@ -38,6 +35,7 @@ static_assert(kStageType40Getters[0].address + 16 == kStageType40Getters[1].addr
 static_assert(kStageType40Getters[1].address + 16 == kStageType40Getters[2].address);
 
 struct StageType40 {
+  static constexpr GuestAddr kVTable = 0x8233CB30;
   // The variants (GameState +944, read unsigned) of the two routes.
   static constexpr uint8_t kVariant53 = 53, kVariant55 = 55;
 
@@ -69,13 +67,14 @@ inline constexpr auto kStageType40Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType40::RunSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType40Class{
-    .name = "StageType40", .image = kStageType40Table, .rows = kStageType40Slots};
+    .name = "StageType40", .image = StageType40::kVTable, .rows = kStageType40Slots};
 
 // The event's task (96 bytes): the interpreter's answers for slot 0 (role 0) and the five
 // principal slots, then for fighter slots 7 to 11 (role 255, +72 .. +88), and the countdown of
 // the sound of state 14 (+92). Its script rests in state 18, the stage result written; it is
 // never finished.
 struct StageType40Task1 {
+  static constexpr GuestAddr kVTable = 0x8233CBAC;
   static constexpr int16_t kResting = 18;
   static constexpr uint32_t kFirstSlot = 7;  // slots 7 .. 11 answer into results[6 .. 10]
   StageTask task;
@@ -100,7 +99,7 @@ inline constexpr auto kStageType40Task1Slots = std::to_array<rex::SlotRow>({
     QF_SLOT(StageTask::kSlotIsFinished, StageTaskNeverFinished),
 });
 inline constexpr rex::ClassTable kStageType40Task1Class{
-    .name = "StageType40Task1", .image = kStageType40Task1Table, .rows = kStageType40Task1Slots};
+    .name = "StageType40Task1", .image = StageType40Task1::kVTable, .rows = kStageType40Task1Slots};
 
 // The function-table entries and class tables of stage type 40.
 inline constexpr auto kStageType40Functions =

@@ -19,8 +19,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType41Table = 0x8233CBF8;
-
 // The stage's data getters in guest address order: the stage type, then GetTable1 .. 5: the area
 // list, the word holding its entry count, then image records.
 inline constexpr auto kStageType41Getters = std::to_array<DataGetterRow>({
@@ -36,6 +34,7 @@ static_assert(kStageType41Getters[0].address + 8 == kStageType41Getters[1].addre
 static_assert(kStageType41Getters[5].address - kStageType41Getters[1].address == 4 * 16);
 
 struct StageType41 {
+  static constexpr GuestAddr kVTable = 0x8233CBF8;
   static constexpr int32_t kWallRight = 0x04800000;  // 1152.0
 
   Stage stage;
@@ -64,7 +63,7 @@ inline constexpr auto kStageType41Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType41::GetTable2Address),
 });
 inline constexpr rex::ClassTable kStageType41Class{
-    .name = "StageType41", .image = kStageType41Table, .rows = kStageType41Slots};
+    .name = "StageType41", .image = StageType41::kVTable, .rows = kStageType41Slots};
 
 inline constexpr ThinStageRow kStageType41Row{.type = 41,
                                               .cls = &kStageType41Class,

@@ -19,8 +19,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType42And44Table = 0x8233CF00;
-
 // The stage's data getters in guest address order: the stage type, then GetTable1 .. 4: the area
 // list, the word holding its entry count, then image records.
 inline constexpr auto kStageType42And44Getters = std::to_array<DataGetterRow>({
@@ -35,6 +33,7 @@ static_assert(kStageType42And44Getters[0].address + 8 == kStageType42And44Getter
 static_assert(kStageType42And44Getters[4].address - kStageType42And44Getters[1].address == 3 * 16);
 
 struct StageType42And44 {
+  static constexpr GuestAddr kVTable = 0x8233CF00;
   Stage stage;
 
   // Stage::Construct, then this class's table. Answers the stage.
@@ -62,7 +61,7 @@ inline constexpr auto kStageType42And44Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType42And44::GetTable2Address),
 });
 inline constexpr rex::ClassTable kStageType42And44Class{
-    .name = "StageType42And44", .image = kStageType42And44Table, .rows = kStageType42And44Slots};
+    .name = "StageType42And44", .image = StageType42And44::kVTable, .rows = kStageType42And44Slots};
 
 inline constexpr ThinStageRow kStageType42And44Row{.type = 42,
                                                    .cls = &kStageType42And44Class,

@@ -26,9 +26,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType43And45Table = 0x8233D288;
-inline constexpr GuestAddr kStageType43And45Task1Table = 0x8233D304;
-
 // The stage's data getters in guest address order: the stage type, then GetTable1 to GetTable5
 // (the first three are stage type 34's tables, which the two classes share).
 inline constexpr auto kStageType43And45Getters = std::to_array<DataGetterRow>({
@@ -50,6 +47,7 @@ inline constexpr auto kStageType43And45FinishedTests = std::to_array<FinishedTes
 });
 
 struct StageType43And45 {
+  static constexpr GuestAddr kVTable = 0x8233D288;
   static constexpr uint8_t kTypeId = 43;
   // The variants (GameState +944, read unsigned) of the three routes.
   static constexpr uint8_t kVariant53 = 53, kVariant55 = 55, kVariant57 = 57;
@@ -92,12 +90,13 @@ inline constexpr auto kStageType43And45Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType43And45::RunSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType43And45Class{
-    .name = "StageType43And45", .image = kStageType43And45Table, .rows = kStageType43And45Slots};
+    .name = "StageType43And45", .image = StageType43And45::kVTable, .rows = kStageType43And45Slots};
 
 // The event's task (88 bytes): the interpreter's answers for slot 0 (role 0) and the five
 // principal slots, then for fighter slots 7 to 10 (role 255, +72 .. +84). Its script rests in
 // state 20 (variants 53 and 55, the stage result written) or ends in 21 (variant 57; finished).
 struct StageType43And45Task1 {
+  static constexpr GuestAddr kVTable = 0x8233D304;
   static constexpr int16_t kResultState = 20;
   static constexpr int16_t kFinished = 21;
   static constexpr uint32_t kFirstSlot = 7;  // slots 7 .. 10 answer into results[6 .. 9]
@@ -127,9 +126,10 @@ inline constexpr auto kStageType43And45Task1Slots = std::to_array<rex::SlotRow>(
     QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType43And45Task1::RunAddress),
     QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, StageType43And45Task1::IsFinishedAddress),
 });
-inline constexpr rex::ClassTable kStageType43And45Task1Class{.name = "StageType43And45Task1",
-                                                             .image = kStageType43And45Task1Table,
-                                                             .rows = kStageType43And45Task1Slots};
+inline constexpr rex::ClassTable kStageType43And45Task1Class{
+    .name = "StageType43And45Task1",
+    .image = StageType43And45Task1::kVTable,
+    .rows = kStageType43And45Task1Slots};
 
 // The function-table entries and class tables of stage types 43 and 45.
 inline constexpr auto kStageType43And45Functions =

@@ -22,9 +22,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType46Table = 0x8233D350;
-inline constexpr GuestAddr kStageType46Task1Table = 0x8233D3CC;
-
 // The stage's data getters in guest address order: GetTable1, GetTable2, GetTable3.
 inline constexpr auto kStageType46Getters = std::to_array<DataGetterRow>({
     {0x825B82B8, GetterAnswer::kAddress, 0x82337C68},
@@ -36,6 +33,7 @@ static_assert(kStageType46Getters[0].address + 16 == kStageType46Getters[1].addr
 static_assert(kStageType46Getters[1].address + 16 == kStageType46Getters[2].address);
 
 struct StageType46 {
+  static constexpr GuestAddr kVTable = 0x8233D350;
   // The variants (GameState +944, read unsigned) the banner's state chooses by.
   static constexpr uint8_t kVariant53 = 53, kVariant55 = 55, kVariant57 = 57;
 
@@ -67,12 +65,13 @@ inline constexpr auto kStageType46Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType46::RunSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType46Class{
-    .name = "StageType46", .image = kStageType46Table, .rows = kStageType46Slots};
+    .name = "StageType46", .image = StageType46::kVTable, .rows = kStageType46Slots};
 
 // The event's task (80 bytes): the interpreter's answers for slot 0 (role 0), the five principal
 // slots and fighter slot 7 (role 255, +72), and whether the landing sound of state 9 has played
 // (+76). Its script rests in state 14, the stage result written; it is never finished.
 struct StageType46Task1 {
+  static constexpr GuestAddr kVTable = 0x8233D3CC;
   static constexpr int16_t kResting = 14;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   // The fighters the script fades in: the party's slots and role 3's companion, in this order.
@@ -97,7 +96,7 @@ inline constexpr auto kStageType46Task1Slots = std::to_array<rex::SlotRow>({
     QF_SLOT(StageTask::kSlotIsFinished, StageTaskNeverFinished),
 });
 inline constexpr rex::ClassTable kStageType46Task1Class{
-    .name = "StageType46Task1", .image = kStageType46Task1Table, .rows = kStageType46Task1Slots};
+    .name = "StageType46Task1", .image = StageType46Task1::kVTable, .rows = kStageType46Task1Slots};
 
 // The function-table entries and class tables of stage type 46.
 inline constexpr auto kStageType46Functions =

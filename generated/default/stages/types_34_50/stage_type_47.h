@@ -19,8 +19,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType47Table = 0x8233D410;
-
 // The stage's data getters in guest address order: the stage type, then GetTable1 .. 4: the area
 // list, the word holding its entry count, then image records.
 inline constexpr auto kStageType47Getters = std::to_array<DataGetterRow>({
@@ -35,6 +33,7 @@ static_assert(kStageType47Getters[0].address + 8 == kStageType47Getters[1].addre
 static_assert(kStageType47Getters[4].address - kStageType47Getters[1].address == 3 * 16);
 
 struct StageType47 {
+  static constexpr GuestAddr kVTable = 0x8233D410;
   Stage stage;
 
   // Stage::Construct, then this class's table. Answers the stage.
@@ -67,7 +66,7 @@ inline constexpr auto kStageType47Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType47::GetTable2Address),
 });
 inline constexpr rex::ClassTable kStageType47Class{
-    .name = "StageType47", .image = kStageType47Table, .rows = kStageType47Slots};
+    .name = "StageType47", .image = StageType47::kVTable, .rows = kStageType47Slots};
 
 inline constexpr ThinStageRow kStageType47Row{
     .type = 47,

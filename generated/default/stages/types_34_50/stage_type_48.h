@@ -23,9 +23,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType48Table = 0x8233DB78;
-inline constexpr GuestAddr kStageType48Task1Table = 0x8233DBF4;
-
 inline constexpr auto kStageType48Getters = std::to_array<DataGetterRow>({
     {0x825B97C0, GetterAnswer::kAddress, 0x8233DC88},  // GetTable1
 });
@@ -36,6 +33,7 @@ inline constexpr auto kStageType48FinishedTests = std::to_array<FinishedTestRow>
 });
 
 struct StageType48 {
+  static constexpr GuestAddr kVTable = 0x8233DB78;
   // The variants (GameState +944, read unsigned) of the three routes.
   static constexpr uint8_t kVariant57 = 57, kVariant59 = 59, kVariant61 = 61;
   // GameState words[4] (+968), the stages' marks: 0x40 once stage type 37 has been played.
@@ -71,12 +69,13 @@ inline constexpr auto kStageType48Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType48::RunSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType48Class{
-    .name = "StageType48", .image = kStageType48Table, .rows = kStageType48Slots};
+    .name = "StageType48", .image = StageType48::kVTable, .rows = kStageType48Slots};
 
 // The event's task (84 bytes): the interpreter's answers for slot 0 (role 0) and the five
 // principal slots, then for fighter slots 7 (+72), 8 (+76) and 10 (+80); slots 9 and 11 are run
 // with their answers dropped. Its script rests in state 15.
 struct StageType48Task1 {
+  static constexpr GuestAddr kVTable = 0x8233DBF4;
   static constexpr int16_t kResting = 15;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   static constexpr uint32_t kSlot8 = kEventOwnResults + 1;

@@ -18,8 +18,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType49Table = 0x8233DFB8;
-
 // The stage's data getters in guest address order: the stage type, then GetTable1 .. 3: the area
 // list, the word holding its entry count, then image records.
 inline constexpr auto kStageType49Getters = std::to_array<DataGetterRow>({
@@ -33,6 +31,7 @@ static_assert(kStageType49Getters[0].address + 8 == kStageType49Getters[1].addre
 static_assert(kStageType49Getters[3].address - kStageType49Getters[1].address == 2 * 16);
 
 struct StageType49 {
+  static constexpr GuestAddr kVTable = 0x8233DFB8;
   Stage stage;
 
   // Stage::Construct, then this class's table. Answers the stage.
@@ -57,7 +56,7 @@ inline constexpr auto kStageType49Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType49::GetTable2Address),
 });
 inline constexpr rex::ClassTable kStageType49Class{
-    .name = "StageType49", .image = kStageType49Table, .rows = kStageType49Slots};
+    .name = "StageType49", .image = StageType49::kVTable, .rows = kStageType49Slots};
 
 inline constexpr ThinStageRow kStageType49Row{.type = 49,
                                               .cls = &kStageType49Class,

@@ -30,10 +30,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType50Table = 0x8233E340;
-inline constexpr GuestAddr kStageType50Task1Table = 0x8233E3BC;
-inline constexpr GuestAddr kStageType50Task2Table = 0x8233E3C8;
-
 // The stage's data getters in guest address order: the stage type, then GetTable1.
 inline constexpr auto kStageType50Getters = std::to_array<DataGetterRow>({
     {0x825BAA60, GetterAnswer::kConstant, 50},
@@ -43,6 +39,7 @@ static_assert(kStageType50Getters.size() == 2);
 static_assert(kStageType50Getters[0].address + 8 == kStageType50Getters[1].address);
 
 struct StageType50 {
+  static constexpr GuestAddr kVTable = 0x8233E340;
   static constexpr int16_t kEvent1 = 0;
   static constexpr int16_t kEvent2 = 1;
   static constexpr int16_t kDone = 2;  // nothing left to spawn
@@ -87,12 +84,13 @@ inline constexpr auto kStageType50Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType50::RunSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType50Class{
-    .name = "StageType50", .image = kStageType50Table, .rows = kStageType50Slots};
+    .name = "StageType50", .image = StageType50::kVTable, .rows = kStageType50Slots};
 
 // Event 1's task (96 bytes): the interpreter's answers for slot 0 (role 0) and the five principal
 // slots, then for fighter slots 7 to 12 (+72 .. +92, role 255). Its script ends in state 27 (the
 // stage result written; never finished) or 28 (the event over; finished).
 struct StageType50Task1 {
+  static constexpr GuestAddr kVTable = 0x8233E3BC;
   static constexpr int16_t kResultState = 27;
   static constexpr int16_t kFinished = 28;
   // The first fighter slot with an answer of its own (slot n's: results[kEventOwnResults + n - 7]).
@@ -119,6 +117,7 @@ static_assert(kTypes34To50FinishedTests[1].step == StageType50Task1::kFinished);
 // Event 2's task (76 bytes): the answers for slot 0, the five principal slots and slot 9 (+72).
 // Its script rests in state 7.
 struct StageType50Task2 {
+  static constexpr GuestAddr kVTable = 0x8233E3C8;
   static constexpr int16_t kFinished = 7;
   static constexpr uint32_t kSlot9 = kEventOwnResults;
   StageTask task;

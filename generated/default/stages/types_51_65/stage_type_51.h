@@ -17,8 +17,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType51Table = 0x8233E418;
-
 // The stage's data getters in guest address order: the stage type, then GetTable1 .. 4 (the
 // wave table, the word holding its entry count, then image records).
 inline constexpr auto kStageType51Getters = std::to_array<DataGetterRow>({
@@ -34,6 +32,7 @@ static_assert(kStageType51Getters[4].address - kStageType51Getters[1].address ==
 static_assert(kStageType51Getters[2].answer == GetterAnswer::kWordAt);
 
 struct StageType51 {
+  static constexpr GuestAddr kVTable = 0x8233E418;
   Stage stage;
 
   // Stage::Construct, then this class's table. Answers the stage.
@@ -59,7 +58,7 @@ inline constexpr auto kStageType51Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType51::GetTable2Address),
 });
 inline constexpr rex::ClassTable kStageType51Class{
-    .name = "StageType51", .image = kStageType51Table, .rows = kStageType51Slots};
+    .name = "StageType51", .image = StageType51::kVTable, .rows = kStageType51Slots};
 
 // The function-table entries and class tables of stage type 51.
 inline constexpr auto kStageType51Functions =

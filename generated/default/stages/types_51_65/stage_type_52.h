@@ -23,9 +23,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType52Table = 0x8233EF58;
-inline constexpr GuestAddr kStageType52Task1Table = 0x8233EFD4;
-
 // The stage's data getters in guest address order: the stage type, then GetTable1 .. 4 (image
 // records).
 inline constexpr auto kStageType52Getters = std::to_array<DataGetterRow>({
@@ -39,6 +36,7 @@ static_assert(kStageType52Getters.size() == 5);
 static_assert(kStageType52Getters[4].address - kStageType52Getters[1].address == 3 * 16);
 
 struct StageType52 {
+  static constexpr GuestAddr kVTable = 0x8233EF58;
   static constexpr uint16_t kDepthWord = 300;  // PlayWork's depthMax
   static constexpr uint32_t kComingSlot = 7;   // the kind-52 fighter
   static constexpr uint32_t kComingKind = 52;
@@ -76,11 +74,12 @@ inline constexpr auto kStageType52Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType52::RunSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType52Class{
-    .name = "StageType52", .image = kStageType52Table, .rows = kStageType52Slots};
+    .name = "StageType52", .image = StageType52::kVTable, .rows = kStageType52Slots};
 
 // The event task (76 bytes; finished in step 10): the interpreter's answers for slot 0 (role 0),
 // the five principal slots (roles 1 to 5), then slot 7 at +72.
 struct StageType52Task1 {
+  static constexpr GuestAddr kVTable = 0x8233EFD4;
   static constexpr int16_t kFinished = 10;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   StageTask task;

@@ -18,8 +18,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType53Table = 0x8233F0C8;
-
 // The stage's data getters in guest address order: the stage type, then GetTable1 .. 3 (the
 // wave table, the word holding its entry count, then image records).
 inline constexpr auto kStageType53Getters = std::to_array<DataGetterRow>({
@@ -34,6 +32,7 @@ static_assert(kStageType53Getters[3].address - kStageType53Getters[1].address ==
 static_assert(kStageType53Getters[2].answer == GetterAnswer::kWordAt);
 
 struct StageType53 {
+  static constexpr GuestAddr kVTable = 0x8233F0C8;
   Stage stage;
 
   // Stage::Construct, then this class's table. Answers the stage.
@@ -67,7 +66,7 @@ inline constexpr auto kStageType53Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType53::GetTable2Address),
 });
 inline constexpr rex::ClassTable kStageType53Class{
-    .name = "StageType53", .image = kStageType53Table, .rows = kStageType53Slots};
+    .name = "StageType53", .image = StageType53::kVTable, .rows = kStageType53Slots};
 
 // The function-table entries and class tables of stage type 53.
 inline constexpr auto kStageType53Functions =

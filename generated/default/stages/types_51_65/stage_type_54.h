@@ -32,11 +32,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType54Table = 0x8233F4B8;
-inline constexpr GuestAddr kStageType54Task1Table = 0x8233F534;
-inline constexpr GuestAddr kStageType54Task2Table = 0x8233F540;
-inline constexpr GuestAddr kStageType54Task3Table = 0x8233F54C;
-
 // The stage's data getters in guest address order: the stage type, then GetTable1 (an image
 // record behind the task tables).
 inline constexpr auto kStageType54Getters = std::to_array<DataGetterRow>({
@@ -46,6 +41,7 @@ inline constexpr auto kStageType54Getters = std::to_array<DataGetterRow>({
 static_assert(kStageType54Getters.size() == 2);
 
 struct StageType54 {
+  static constexpr GuestAddr kVTable = 0x8233F4B8;
   static constexpr uint16_t kDepthWord = 300;  // PlayWork's depthMax
   static constexpr uint32_t kAward = 7;        // queued as event 3 starts
 
@@ -85,11 +81,12 @@ inline constexpr auto kStageType54Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType54::RunSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType54Class{
-    .name = "StageType54", .image = kStageType54Table, .rows = kStageType54Slots};
+    .name = "StageType54", .image = StageType54::kVTable, .rows = kStageType54Slots};
 
 // Event 1 (76 bytes; finished in step 7): the interpreter's answers for slot 0 (role 0), the five
 // principal slots (roles 1 to 5), then slot 7 at +72.
 struct StageType54Task1 {
+  static constexpr GuestAddr kVTable = 0x8233F534;
   static constexpr int16_t kFinished = 7;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   StageTask task;
@@ -109,6 +106,7 @@ static_assert(sizeof(StageType54Task1) == 76);
 
 // Event 2 (76 bytes; finished in step 5): as event 1's.
 struct StageType54Task2 {
+  static constexpr GuestAddr kVTable = 0x8233F540;
   static constexpr int16_t kFinished = 5;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   static constexpr int32_t kCue = 1058;
@@ -129,6 +127,7 @@ static_assert(sizeof(StageType54Task2) == 76);
 // Event 3 (84 bytes; finished in step 12): slot 0, the principals, slot 8 at +72, and the two
 // fade counters.
 struct StageType54Task3 {
+  static constexpr GuestAddr kVTable = 0x8233F54C;
   static constexpr int16_t kFinished = 12;
   static constexpr uint32_t kSlot8 = kEventOwnResults;
   static constexpr int32_t kMusicFade = 128;

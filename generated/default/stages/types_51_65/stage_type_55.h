@@ -18,8 +18,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType55Table = 0x8233F598;
-
 // The stage's data getters in guest address order: the stage type, then GetTable1 .. 7 (the
 // wave table, the word holding its entry count, then image records).
 inline constexpr auto kStageType55Getters = std::to_array<DataGetterRow>({
@@ -38,6 +36,7 @@ static_assert(kStageType55Getters[7].address - kStageType55Getters[1].address ==
 static_assert(kStageType55Getters[2].answer == GetterAnswer::kWordAt);
 
 struct StageType55 {
+  static constexpr GuestAddr kVTable = 0x8233F598;
   Stage stage;
 
   // Stage::Construct, then this class's table. Answers the stage.
@@ -75,7 +74,7 @@ inline constexpr auto kStageType55Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType55::GetTable2Address),
 });
 inline constexpr rex::ClassTable kStageType55Class{
-    .name = "StageType55", .image = kStageType55Table, .rows = kStageType55Slots};
+    .name = "StageType55", .image = StageType55::kVTable, .rows = kStageType55Slots};
 
 // The function-table entries and class tables of stage type 55.
 inline constexpr auto kStageType55Functions =

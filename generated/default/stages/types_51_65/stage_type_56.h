@@ -30,11 +30,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType56Table = 0x8233F8B8;
-inline constexpr GuestAddr kStageType56Task1Table = 0x8233F934;
-inline constexpr GuestAddr kStageType56Task2Table = 0x8233F940;
-inline constexpr GuestAddr kStageType56Task3Table = 0x8233F94C;
-
 // The stage's data getters in guest address order: the stage type, then GetTable1 .. 3 (image
 // records).
 inline constexpr auto kStageType56Getters = std::to_array<DataGetterRow>({
@@ -47,6 +42,7 @@ static_assert(kStageType56Getters.size() == 4);
 static_assert(kStageType56Getters[3].address - kStageType56Getters[1].address == 2 * 16);
 
 struct StageType56 {
+  static constexpr GuestAddr kVTable = 0x8233F8B8;
   static constexpr uint16_t kDepthWord = 100;  // PlayWork's depthMax
   static constexpr uint32_t kHeldSlot = 7;     // the kind-14 fighter
   static constexpr uint32_t kHeldKind = 14;
@@ -88,11 +84,12 @@ inline constexpr auto kStageType56Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType56::RunSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType56Class{
-    .name = "StageType56", .image = kStageType56Table, .rows = kStageType56Slots};
+    .name = "StageType56", .image = StageType56::kVTable, .rows = kStageType56Slots};
 
 // Event 1 (76 bytes; finished in step 4): the interpreter's answers for slot 0 (role 0), the five
 // principal slots (roles 1 to 5), then slot 7 at +72.
 struct StageType56Task1 {
+  static constexpr GuestAddr kVTable = 0x8233F934;
   static constexpr int16_t kFinished = 4;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   StageTask task;
@@ -114,6 +111,7 @@ static_assert(kTypes51To65FinishedTests[0].step == StageType56Task1::kFinished);
 // Event 2 (80 bytes; finished in step 18): slot 0, the principal slots, then slot 8 at +72 and
 // slot 7 at +76 (the script waits for slot 7's 1).
 struct StageType56Task2 {
+  static constexpr GuestAddr kVTable = 0x8233F940;
   static constexpr int16_t kFinished = 18;
   static constexpr uint32_t kSlot8 = kEventOwnResults;
   static constexpr uint32_t kSlot7 = kEventOwnResults + 1;
@@ -135,6 +133,7 @@ static_assert(kTypes51To65FinishedTests[3].step == StageType56Task2::kFinished);
 // Event 3 (76 bytes; its finished test asks for step 7, which the script never reaches): slot 0
 // and the principal slots, then the music countdown (128 at construction).
 struct StageType56Task3 {
+  static constexpr GuestAddr kVTable = 0x8233F94C;
   static constexpr int16_t kFinished = 7;
   static constexpr int32_t kMusicRuns = 128;
   // The closing fade's music level per pass is the image float at addr::kStageFadeLevelPerPass,

@@ -18,8 +18,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType57Table = 0x8233F990;
-
 // The stage's data getters in guest address order: the stage type, then GetTable1 .. 10 (the
 // wave table, the word holding its entry count, then image records).
 inline constexpr auto kStageType57Getters = std::to_array<DataGetterRow>({
@@ -41,6 +39,7 @@ static_assert(kStageType57Getters[10].address - kStageType57Getters[1].address =
 static_assert(kStageType57Getters[2].answer == GetterAnswer::kWordAt);
 
 struct StageType57 {
+  static constexpr GuestAddr kVTable = 0x8233F990;
   Stage stage;
 
   // Stage::Construct, then this class's table. Answers the stage.
@@ -81,7 +80,7 @@ inline constexpr auto kStageType57Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType57::GetTable2Address),
 });
 inline constexpr rex::ClassTable kStageType57Class{
-    .name = "StageType57", .image = kStageType57Table, .rows = kStageType57Slots};
+    .name = "StageType57", .image = StageType57::kVTable, .rows = kStageType57Slots};
 
 // The function-table entries and class tables of stage type 57.
 inline constexpr auto kStageType57Functions =

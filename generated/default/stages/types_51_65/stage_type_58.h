@@ -30,10 +30,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType58Table = 0x8233FDC0;
-inline constexpr GuestAddr kStageType58Task1Table = 0x8233FE3C;
-inline constexpr GuestAddr kStageType58Task2Table = 0x8233FE48;
-
 // The stage's data getters in guest address order: GetTable1 .. 6 (image records).
 inline constexpr auto kStageType58Getters = std::to_array<DataGetterRow>({
     {0x825C33C0, GetterAnswer::kAddress, 0x8233F080},
@@ -47,6 +43,7 @@ static_assert(kStageType58Getters.size() == 6);
 static_assert(kStageType58Getters[5].address - kStageType58Getters[0].address == 5 * 16);
 
 struct StageType58 {
+  static constexpr GuestAddr kVTable = 0x8233FDC0;
   static constexpr uint16_t kDepthWord = 300;  // PlayWork's depthMax
   static constexpr uint8_t kNextStage = 63;
 
@@ -85,11 +82,12 @@ inline constexpr auto kStageType58Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType58::RunSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType58Class{
-    .name = "StageType58", .image = kStageType58Table, .rows = kStageType58Slots};
+    .name = "StageType58", .image = StageType58::kVTable, .rows = kStageType58Slots};
 
 // Event 1 (76 bytes; finished in step 7): the interpreter's answers for slot 0 (role 0), the five
 // principal slots (roles 1 to 5), then slot 7 at +72.
 struct StageType58Task1 {
+  static constexpr GuestAddr kVTable = 0x8233FE3C;
   static constexpr int16_t kFinished = 7;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   StageTask task;
@@ -108,6 +106,7 @@ static_assert(sizeof(StageType58Task1) == 76);
 
 // Event 2 (72 bytes; finished in step 5): slot 0 and the principals.
 struct StageType58Task2 {
+  static constexpr GuestAddr kVTable = 0x8233FE48;
   static constexpr int16_t kFinished = 5;
   StageTask task;
   be<int32_t> results[6];

@@ -19,8 +19,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType59Table = 0x8233FE88;
-
 // The stage's data getters in guest address order: the stage type, then GetTable1 .. 9 (the
 // wave table, the word holding its entry count, then image records).
 inline constexpr auto kStageType59Getters = std::to_array<DataGetterRow>({
@@ -41,6 +39,7 @@ static_assert(kStageType59Getters[9].address - kStageType59Getters[1].address ==
 static_assert(kStageType59Getters[2].answer == GetterAnswer::kWordAt);
 
 struct StageType59 {
+  static constexpr GuestAddr kVTable = 0x8233FE88;
   static constexpr int32_t kCentreReached = 0x09000000;  // 2304.0: PlayWork's centre x
 
   Stage stage;
@@ -82,7 +81,7 @@ inline constexpr auto kStageType59Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType59::GetTable2Address),
 });
 inline constexpr rex::ClassTable kStageType59Class{
-    .name = "StageType59", .image = kStageType59Table, .rows = kStageType59Slots};
+    .name = "StageType59", .image = StageType59::kVTable, .rows = kStageType59Slots};
 
 // The function-table entries and class tables of stage type 59.
 inline constexpr auto kStageType59Functions =

@@ -25,9 +25,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType60Table = 0x823401B0;
-inline constexpr GuestAddr kStageType60Task1Table = 0x8234022C;
-
 // The stage's data getters in guest address order: the stage type, then GetTable1 .. 8 (image
 // records).
 inline constexpr auto kStageType60Getters = std::to_array<DataGetterRow>({
@@ -45,6 +42,7 @@ static_assert(kStageType60Getters.size() == 9);
 static_assert(kStageType60Getters[8].address - kStageType60Getters[1].address == 7 * 16);
 
 struct StageType60 {
+  static constexpr GuestAddr kVTable = 0x823401B0;
   static constexpr uint32_t kRunnerSlot = 7;  // the kind-9 fighter that runs off
   static constexpr uint32_t kActorSlot = 9;   // the kind-10 fighter the script waits on
   static constexpr uint32_t kFirstDriven = 7, kLastDriven = 13;
@@ -85,11 +83,12 @@ inline constexpr auto kStageType60Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType60::RunSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType60Class{
-    .name = "StageType60", .image = kStageType60Table, .rows = kStageType60Slots};
+    .name = "StageType60", .image = StageType60::kVTable, .rows = kStageType60Slots};
 
 // The show (100 bytes; finished in step 12): the interpreter's answers for slot 0 (role 0),
 // the five principal slots (roles 1 to 5), then slots 7 to 13 at +72 .. +96.
 struct StageType60Task1 {
+  static constexpr GuestAddr kVTable = 0x8234022C;
   static constexpr int16_t kFinished = 12;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   static constexpr uint32_t kSlot9 = kEventOwnResults + 2;

@@ -29,10 +29,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType61Table = 0x82340278;
-inline constexpr GuestAddr kStageType61Task1Table = 0x823402F4;
-inline constexpr GuestAddr kStageType61Task2Table = 0x82340300;
-
 // The stage's data getters in guest address order: the stage type, GetTable1 (the wave table),
 // GetTable2 (the word the image holds for the wave table's count), then GetTable3 .. 9.
 inline constexpr auto kStageType61Getters = std::to_array<DataGetterRow>({
@@ -51,6 +47,7 @@ static_assert(kStageType61Getters.size() == 10);
 static_assert(kStageType61Getters[9].address - kStageType61Getters[1].address == 8 * 16);
 
 struct StageType61 {
+  static constexpr GuestAddr kVTable = 0x82340278;
   static constexpr uint16_t kDepthWord = 300;  // PlayWork's depthMax
   static constexpr uint32_t kSlot = 8;         // the kind-51 fighter
   static constexpr uint32_t kKind = 51;
@@ -98,11 +95,12 @@ inline constexpr auto kStageType61Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType61::RunSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType61Class{
-    .name = "StageType61", .image = kStageType61Table, .rows = kStageType61Slots};
+    .name = "StageType61", .image = StageType61::kVTable, .rows = kStageType61Slots};
 
 // Event 1 (76 bytes; finished in step 5): the interpreter's answers for slot 0 (role 0), the five
 // principal slots (roles 1 to 5), then slot 8 at +72.
 struct StageType61Task1 {
+  static constexpr GuestAddr kVTable = 0x823402F4;
   static constexpr int16_t kFinished = 5;
   static constexpr uint32_t kSlot8 = kEventOwnResults;
   StageTask task;
@@ -121,6 +119,7 @@ static_assert(sizeof(StageType61Task1) == 76);
 // Event 2 (72 bytes): slot 0 and the principal slots. Its finished test (step 3) is among the rows
 // of this module; the script stops in step 2.
 struct StageType61Task2 {
+  static constexpr GuestAddr kVTable = 0x82340300;
   static constexpr int16_t kFinished = 3;
   static constexpr int16_t kRest = 2;
   StageTask task;

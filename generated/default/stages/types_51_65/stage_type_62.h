@@ -30,10 +30,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType62Table = 0x82340E98;
-inline constexpr GuestAddr kStageType62Task1Table = 0x82340F14;
-inline constexpr GuestAddr kStageType62Task2Table = 0x82340F20;
-
 // The stage's data getters in guest address order: the stage type, GetTable1 and GetTable2
 // (image records).
 inline constexpr auto kStageType62Getters = std::to_array<DataGetterRow>({
@@ -43,6 +39,7 @@ inline constexpr auto kStageType62Getters = std::to_array<DataGetterRow>({
 });
 
 struct StageType62 {
+  static constexpr GuestAddr kVTable = 0x82340E98;
   static constexpr uint16_t kDepthWord = 300;  // PlayWork's depthMax
   static constexpr uint32_t kWokenSlot = 7;    // the kind-10 fighter
   static constexpr uint32_t kGiantSlot = 8;    // the kind-55 fighter
@@ -78,11 +75,12 @@ inline constexpr auto kStageType62Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType62::RunSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType62Class{
-    .name = "StageType62", .image = kStageType62Table, .rows = kStageType62Slots};
+    .name = "StageType62", .image = StageType62::kVTable, .rows = kStageType62Slots};
 
 // Event 1 (76 bytes; finished in step 7): the interpreter's answers for slot 0 (role 0), the five
 // principal slots (roles 1 to 5), then slot 7 at +72.
 struct StageType62Task1 {
+  static constexpr GuestAddr kVTable = 0x82340F14;
   static constexpr int16_t kFinished = 7;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   StageTask task;
@@ -102,6 +100,7 @@ static_assert(sizeof(StageType62Task1) == 76);
 // Event 2 (80 bytes; finished in step 11): slot 0 and the principals, then slot 7 at +72 and
 // slot 8 at +76.
 struct StageType62Task2 {
+  static constexpr GuestAddr kVTable = 0x82340F20;
   static constexpr int16_t kFinished = 11;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   static constexpr uint32_t kSlot8 = kEventOwnResults + 1;

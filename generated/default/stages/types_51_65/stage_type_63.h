@@ -31,11 +31,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType63Table = 0x82340FE8;
-inline constexpr GuestAddr kStageType63Task1Table = 0x82341080;
-inline constexpr GuestAddr kStageType63Task2Table = 0x82341064;
-inline constexpr GuestAddr kStageType63Task3Table = 0x82341070;
-
 // The stage's data getters in guest address order: the stage type, then GetTable1 .. 3.
 inline constexpr auto kStageType63Getters = std::to_array<DataGetterRow>({
     {0x825C8FC8, GetterAnswer::kConstant, 63},
@@ -92,6 +87,7 @@ inline constexpr bool StageType63TriplesAdjoin() {
 static_assert(StageType63TriplesAdjoin());
 
 struct StageType63 {
+  static constexpr GuestAddr kVTable = 0x82340FE8;
   static constexpr uint32_t kOpponentSlot = 7;  // the kind-51 fighter
   static constexpr uint32_t kOpponentKind = 51;
   static constexpr int32_t kWornDownPart = 8;      // its gauge A is worn down to an eighth
@@ -140,7 +136,7 @@ inline constexpr auto kStageType63Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType63::RunSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType63Class{
-    .name = "StageType63", .image = kStageType63Table, .rows = kStageType63Slots};
+    .name = "StageType63", .image = StageType63::kVTable, .rows = kStageType63Slots};
 
 // The switch of the colour set to its targets (seven triples) and the blend back toward its
 // starts at t (start x (1 - t) + target x t per row; the starts by the display mode).
@@ -152,6 +148,7 @@ void SetStageType63PartyColour(Guest g, float v);
 // Event 1 (76 bytes; finished in step 7): slot 0 (role 0), the five principal slots (roles 1 to
 // 5), then slot 7 at +72.
 struct StageType63Task1 {
+  static constexpr GuestAddr kVTable = 0x82341080;
   static constexpr int16_t kFinished = 7;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   StageTask task;
@@ -171,6 +168,7 @@ static_assert(sizeof(StageType63Task1) == 76);
 
 // Event 2 (76 bytes; finished in step 6): as event 1's results; the wait counter 128.
 struct StageType63Task2 {
+  static constexpr GuestAddr kVTable = 0x82341064;
   static constexpr int16_t kFinished = 6;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   static constexpr int32_t kBlendFrames = 160;  // left in the wait counter for phase 1
@@ -187,6 +185,7 @@ static_assert(sizeof(StageType63Task2) == 76);
 
 // Event 3 (72 bytes; finished in step 6): slot 0 and the principal slots; the wait counter 112.
 struct StageType63Task3 {
+  static constexpr GuestAddr kVTable = 0x82341070;
   static constexpr int16_t kFinished = 6;
   StageTask task;
   be<int32_t> results[6];

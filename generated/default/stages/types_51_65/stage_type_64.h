@@ -26,9 +26,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType64Table = 0x82341118;
-inline constexpr GuestAddr kStageType64Task1Table = 0x82341194;
-
 // The stage's data getters in guest address order: the stage type, then GetTable1 .. 5 (image
 // records).
 inline constexpr auto kStageType64Getters = std::to_array<DataGetterRow>({
@@ -42,6 +39,7 @@ inline constexpr auto kStageType64Getters = std::to_array<DataGetterRow>({
 static_assert(kStageType64Getters[5].address - kStageType64Getters[1].address == 4 * 16);
 
 struct StageType64 {
+  static constexpr GuestAddr kVTable = 0x82341118;
   static constexpr uint32_t kWokenSlot = 7;  // the kind-10 fighter
   static constexpr uint32_t kGiantSlot = 8;  // the kind-55 fighter
 
@@ -77,11 +75,12 @@ inline constexpr auto kStageType64Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType64::RunSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType64Class{
-    .name = "StageType64", .image = kStageType64Table, .rows = kStageType64Slots};
+    .name = "StageType64", .image = StageType64::kVTable, .rows = kStageType64Slots};
 
 // The ceremony (80 bytes; its finished test asks for step 31, the script rests in 30): slot 0,
 // the principal slots, then slot 7 at +72 and slot 8 at +76.
 struct StageType64Task1 {
+  static constexpr GuestAddr kVTable = 0x82341194;
   static constexpr int16_t kFinished = 31;
   static constexpr int16_t kRest = 30;
   static constexpr uint32_t kSlot7 = kEventOwnResults;

@@ -32,10 +32,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kStageType65Table = 0x823411D8;
-inline constexpr GuestAddr kStageType65Task1Table = 0x82341254;
-inline constexpr GuestAddr kStageType65Task2Table = 0x82341260;
-
 // The stage's data getters in guest address order: the stage type, then GetTable1 .. 5 (image
 // records).
 inline constexpr auto kStageType65Getters = std::to_array<DataGetterRow>({
@@ -50,6 +46,7 @@ static_assert(kStageType65Getters.size() == 6);
 static_assert(kStageType65Getters[5].address - kStageType65Getters[1].address == 4 * 16);
 
 struct StageType65 {
+  static constexpr GuestAddr kVTable = 0x823411D8;
   static constexpr uint32_t kHeldSlot = 7;  // the kind-56 fighter
   static constexpr uint32_t kHeldKind = 56;
   static constexpr uint32_t kSecondSlot = 8;  // event 2's kind-12 fighter
@@ -97,11 +94,12 @@ inline constexpr auto kStageType65Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType65::RunSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType65Class{
-    .name = "StageType65", .image = kStageType65Table, .rows = kStageType65Slots};
+    .name = "StageType65", .image = StageType65::kVTable, .rows = kStageType65Slots};
 
 // Event 1 (76 bytes; finished in step 5): slot 0 (role 0), the five principal slots (roles 1 to
 // 5), then slot 7 at +72.
 struct StageType65Task1 {
+  static constexpr GuestAddr kVTable = 0x82341254;
   static constexpr int16_t kFinished = 5;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   StageTask task;
@@ -120,6 +118,7 @@ static_assert(sizeof(StageType65Task1) == 76);
 
 // Event 2 (76 bytes; finished in step 6): slot 0, the principal slots, then slot 8 at +72.
 struct StageType65Task2 {
+  static constexpr GuestAddr kVTable = 0x82341260;
   static constexpr int16_t kFinished = 6;
   static constexpr uint32_t kSlot8 = kEventOwnResults;
   static constexpr int32_t kMusicFrames = 112;
