@@ -68,15 +68,21 @@ float FadeAtCount(Guest g, int32_t n) {
   return -rex::ppc::FmsubS(float(n), g.f32(addr::kFloat82014150), g.f32(addr::kCoordHigh));
 }
 
-GuestAddr ConstructStageType(Guest g, GuestAddr stage, const rex::ClassTable& cls) {
+GuestAddr ConstructStageType(Guest g, GuestAddr stage, GuestAddr table) {
   Stage::Construct(g, stage);
-  StageView(g, stage).scene.base.base.vtable = rex::ClassTableAddress(g, cls);
+  StageView(g, stage).scene.base.base.vtable = table;
   return stage;
 }
+GuestAddr ConstructStageType(Guest g, GuestAddr stage, const rex::ClassTable& cls) {
+  return ConstructStageType(g, stage, rex::ClassTableAddress(g, cls));
+}
 
-void DestructStageType(Guest g, GuestAddr stage, const rex::ClassTable& cls) {
-  StageView(g, stage).scene.base.base.vtable = rex::ClassTableAddress(g, cls);
+void DestructStageType(Guest g, GuestAddr stage, GuestAddr table) {
+  StageView(g, stage).scene.base.base.vtable = table;
   Stage::Destruct(g, stage);
+}
+void DestructStageType(Guest g, GuestAddr stage, const rex::ClassTable& cls) {
+  DestructStageType(g, stage, rex::ClassTableAddress(g, cls));
 }
 
 void RunEventPhases(Guest g, GuestAddr stage, std::span<const EventPhaseRow> rows) {

@@ -22,10 +22,12 @@
 #include <cstring>
 #include <initializer_list>
 #include <span>
+#include <type_traits>
 
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
+#include "core/shared/deleting_destructor.h"
 #include "core/timing/state_latch.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
@@ -80,8 +82,10 @@ inline constexpr uint32_t kStageLoopPasses = 10000;
 // Every stage type's constructor: Stage::Construct, then the class's table (the type adds its own
 // few stores after it). Answers the stage.
 GuestAddr ConstructStageType(Guest g, GuestAddr stage, const rex::ClassTable& cls);
+GuestAddr ConstructStageType(Guest g, GuestAddr stage, GuestAddr table);  // an image table
 // Every stage type's destructor: the class's table again, then Stage::Destruct.
 void DestructStageType(Guest g, GuestAddr stage, const rex::ClassTable& cls);
+void DestructStageType(Guest g, GuestAddr stage, GuestAddr table);
 
 // --- Event phases -------------------------------------------------------------------------------
 
@@ -117,10 +121,11 @@ struct SpawnerRow {
   uint8_t event;
   uint32_t size;
   GuestAddr (*construct)(Guest g, GuestAddr task, GuestAddr stage);
-  uint32_t (*wait)(Guest g, GuestAddr stage);
-  bool retry;
+  uint32_t (*wait)(Guest g, GuestAddr stage) = nullptr;
+  bool retry = false;
   void (*enter)(Guest g, GuestAddr stage) = nullptr;
   int16_t (*next)(Guest g, GuestAddr stage) = nullptr;
+  GuestAddr address = 0;  // the spawner's own routine, where the row is one (PhaseSpawner)
 };
 
 // The spawner: on the tick the phase is entered, the task made and stored as the stage's event
@@ -252,15 +257,20 @@ constexpr WatchedSlot KeptSlot(uint8_t slot, uint32_t result) {
 // block cleared too), the class's table, its result words cleared, and the view's participants
 // captured where asked. Answers the task.
 template <typename Task>
-GuestAddr ConstructEventTask(Guest g, GuestAddr task, GuestAddr stage, const rex::ClassTable& cls,
+GuestAddr ConstructEventTask(Guest g, GuestAddr task, GuestAddr stage, GuestAddr table,
                              uint32_t reset, bool capture) {
   std::memset(g.host(task), 0, sizeof(Task));
   StageTask::Construct(g, task, stage, reset);
   Task& t = g.ref<Task>(task);
-  t.task.vtable = rex::ClassTableAddress(g, cls);
+  t.task.vtable = table;
   for (auto& r : t.results) r = 0;
   if (capture) StageTask::CaptureScrollParticipants(g, task);
   return task;
+}
+template <typename Task>
+GuestAddr ConstructEventTask(Guest g, GuestAddr task, GuestAddr stage, const rex::ClassTable& cls,
+                             uint32_t reset, bool capture) {
+  return ConstructEventTask<Task>(g, task, stage, rex::ClassTableAddress(g, cls), reset, capture);
 }
 
 // The stage's slot command (its slot 13, with r4 and r5 as given) as a task's run asks it for each
@@ -687,5 +697,104 @@ uint32_t TaskInState(Guest g, GuestAddr task) {
     .name = "StageType" #TYPE "Task" #N, .image = StageType##TYPE##Task##N::kVTable,     \
     .rows = kStageType##TYPE##Task##N##Slots                                             \
   }
+
+// --- The routines that only hand a class's rows to the shapes -----------------------------------
+//
+// A stage type's constructor, deleting destructor and event method, its spawners and its event
+// tasks' constructors and runs are rows of the class, declared in the class after the routines
+// they name (a phase names its spawner, a run its step), each made a routine of the class by
+// QF_STATIC_ROW_ROUTINE and registered by RowEntries:
+//   static constexpr auto kSpawners = std::to_array<SpawnerRow>({{.event = 1, ..., .address = A}});
+//   QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
+//   static constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, SpawnEventTask1}});
+//   static constexpr StageTypeRow kRoutines[] = {{.construct = A, ..., .phases = kPhases}};
+//   QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRoutines, 0);
+// The tables are the image's, so the rows name them by address (the class's kVTable).
+
+// The class's constructor (Stage::Construct, the table, PlayWork's depthMax where the row names
+// one; answers the stage), its deleting destructor (the table again, Stage::Destruct, the block
+// freed when bit 0 of the flags is set; answers the stage) and its event method (the phase loop
+// over `phases`).
+struct StageTypeRow {
+  GuestAddr construct = 0;
+  GuestAddr deletingDestructor = 0;
+  GuestAddr advanceEvents = 0;
+  GuestAddr table;
+  uint16_t depthMax = 0;  // 0: not written
+  std::span<const EventPhaseRow> phases = {};
+};
+template <const auto& Rows, size_t I>
+struct StageConstruct {
+  static constexpr GuestAddr kAddress = Rows[I].construct;
+  static GuestAddr Run(Guest g, GuestAddr stage) {
+    ConstructStageType(g, stage, Rows[I].table);
+    if constexpr (Rows[I].depthMax != 0)
+      g.ref<PlayWork>(GetPlayWork(g)).depthMax = Rows[I].depthMax;
+    return stage;
+  }
+};
+template <const auto& Rows, size_t I>
+struct StageDeletingDestructor {
+  static constexpr GuestAddr kAddress = Rows[I].deletingDestructor;
+  static void Destruct(Guest g, GuestAddr stage) { DestructStageType(g, stage, Rows[I].table); }
+  static constexpr auto& Run = DeleteThrough<&Destruct>;
+};
+template <const auto& Rows, size_t I>
+struct StageEventMethod {
+  static constexpr GuestAddr kAddress = Rows[I].advanceEvents;
+  static void Run(Guest g, GuestAddr stage) { RunEventPhases(g, stage, Rows[I].phases); }
+};
+
+// A phase's spawner at its own address (the row's `address`): RunPhaseSpawner, or RunSpawner for
+// the earlier types whose skipped event names no number (EventSpawner).
+template <const auto& Rows, size_t I>
+struct PhaseSpawner {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static uint32_t Run(Guest g, GuestAddr stage) { return RunPhaseSpawner(g, stage, Rows[I]); }
+};
+template <const auto& Rows, size_t I>
+struct EventSpawner {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static uint32_t Run(Guest g, GuestAddr stage) { return RunSpawner(g, stage, Rows[I]); }
+};
+
+// An event task class's constructor (ConstructEventTask with the class's table, `reset` and
+// `capture`, then the view set up and the event countdown set where the row names them; answers
+// the task) and its run
+// (RunEventTask over `watched` with `step`, and `upkeep` where named).
+template <typename Task>
+struct EventTaskRow {
+  using View = Task;
+  GuestAddr construct = 0;
+  GuestAddr run = 0;
+  GuestAddr table = 0;
+  uint32_t reset = 1;
+  bool capture = true;
+  const EventViewRow* view = nullptr;
+  int32_t countdown = 0;  // the event countdown (the block's tick countdown) set; 0: left cleared
+  std::span<const WatchedSlot> watched = {};
+  TaskStep step = nullptr;
+  TaskUpkeep upkeep = nullptr;
+};
+template <const auto& Rows, size_t I>
+struct EventTaskConstruct {
+  static constexpr GuestAddr kAddress = Rows[I].construct;
+  static GuestAddr Run(Guest g, GuestAddr task, GuestAddr stage) {
+    using Task = typename std::remove_cvref_t<decltype(Rows[I])>::View;
+    ConstructEventTask<Task>(g, task, stage, Rows[I].table, Rows[I].reset, Rows[I].capture);
+    if constexpr (Rows[I].view != nullptr) SetUpEventView(g, task, *Rows[I].view);
+    if constexpr (Rows[I].countdown != 0) {
+      StageView(g, stage).slotCommandBlock.tickCountdown = Rows[I].countdown;
+    }
+    return task;
+  }
+};
+template <const auto& Rows, size_t I>
+struct EventTaskRun {
+  static constexpr GuestAddr kAddress = Rows[I].run;
+  static void Run(Guest g, GuestAddr task) {
+    RunEventTask(g, task, Rows[I].watched, Rows[I].step, Rows[I].upkeep);
+  }
+};
 
 }  // namespace qf

@@ -39,37 +39,11 @@ constexpr SpawnerRow kEvent1{.event = 1,
                              .construct = StageType54Task1::Construct,
                              .wait = WhilePinningTheOpponentsGauge,
                              .retry = false};
-constexpr SpawnerRow kEvent2{.event = 2,
-                             .size = sizeof(StageType54Task2),
-                             .construct = StageType54Task2::Construct,
-                             .wait = opponent::WhileOpponentPresent,
-                             .retry = false};
-constexpr SpawnerRow kEvent3{.event = 3,
-                             .size = sizeof(StageType54Task3),
-                             .construct = StageType54Task3::Construct,
-                             .wait = nullptr,
-                             .retry = true,
-                             .enter = QueueAwardOnceMade<StageType54::kAward>};
 
-constexpr auto kPhases = std::to_array<EventPhaseRow>({
-    {0, StageType54::SpawnEventTask1},
-    {1, StageType54::SpawnEventTask2},
-    {2, StageType54::SpawnEventTask3},
-});
-
-constexpr auto kWatched7 = EventWatches<1>({KeptSlot(7, StageType54Task1::kSlot7)});
 constexpr auto kWatched8 = EventWatches<1>({KeptSlot(8, StageType54Task3::kSlot8)});
-static_assert(kWatched7.size() == std::size(StageType54Task1{}.results));
+static_assert(StageType54Task1::kWatched.size() == std::size(StageType54Task1{}.results));
 static_assert(kWatched8.size() == std::size(StageType54Task3{}.results));
 
-constexpr EventViewRow kEvent1View{.centre = opponent::kEventCentre,
-                                   .halfWidth = 0x01400000,  // 320.0
-                                   .snap = true,
-                                   .scrollLeft = 0,
-                                   .scrollRight = 0x70000000,
-                                   .heightY = int32_t(0xFF600000),  // -160.0
-                                   .depthFromMax = true,
-                                   .wait = 16};
 constexpr int32_t kEvent2Fade = 112;
 
 // Command 6's places around the target centre: the party at the left, walking in (command 8); the
@@ -223,10 +197,6 @@ uint32_t WhilePinningTheOpponentsGauge(Guest g, GuestAddr stage) {
   return 0;
 }
 
-void DestructStageType54(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType54Class);
-}
-
 // Event 3's music fade, once a frame between the task's counter and the scroll window.
 void FadeEvent3Music(Guest g, GuestAddr task) {
   StageType54Task3& t = g.ref<StageType54Task3>(task);
@@ -240,44 +210,12 @@ void FadeEvent3Music(Guest g, GuestAddr task) {
 
 }  // namespace
 
-GuestAddr StageType54::Construct(Guest g, GuestAddr stage) {
-  ConstructStageType(g, stage, kStageType54Class);
-  g.ref<PlayWork>(GetPlayWork(g)).depthMax = kDepthWord;
-  return stage;
-}
-
-GuestAddr StageType54::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType54>(g, stage, flags);
-}
-
-void StageType54::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventPhases(g, stage, kPhases);
-}
-
 uint32_t StageType54::SpawnEventTask1(Guest g, GuestAddr stage) {
   return RunPhaseSpawner(g, stage, kEvent1);
 }
 
-uint32_t StageType54::SpawnEventTask2(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent2);
-}
-
-uint32_t StageType54::SpawnEventTask3(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent3);
-}
-
 int32_t StageType54::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
   return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
-
-GuestAddr StageType54Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  ConstructEventTask<StageType54Task1>(g, task, stage, kStageType54Task1Class, 1, true);
-  SetUpEventView(g, task, kEvent1View);
-  return task;
-}
-
-void StageType54Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatched7, Step);
 }
 
 GuestAddr StageType54Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
@@ -286,10 +224,6 @@ GuestAddr StageType54Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   GamePlayScene::PlayCueOnActiveTrack(g, stage, kCue);
   GamePlayScene::SetActiveTrackCueLevel(g, stage, g.f32(addr::kCoordLow));
   return task;
-}
-
-void StageType54Task2::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatched7, Step);
 }
 
 GuestAddr StageType54Task3::Construct(Guest g, GuestAddr task, GuestAddr stage) {

@@ -29,6 +29,7 @@
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
+#include "stages/types_51_65/opponent_stage.h"
 
 namespace qf {
 
@@ -40,49 +41,6 @@ inline constexpr auto kStageType54Getters = std::to_array<DataGetterRow>({
 });
 static_assert(kStageType54Getters.size() == 2);
 
-struct StageType54 {
-  static constexpr GuestAddr kVTable = 0x8233F4B8;
-  static constexpr uint16_t kDepthWord = 300;  // PlayWork's depthMax
-  static constexpr uint32_t kAward = 7;        // queued as event 3 starts
-
-  Stage stage;
-
-  // Stage::Construct, this class's table, PlayWork's depthMax = 300. Answers the stage.
-  QF_STATIC_ROUTINE(0x825BE420, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825BE668, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (stage slot 4; also named UpdateEvents): phases 0 to 2 by their spawners,
-  // every other phase idle; then the stage's timer.
-  QF_STATIC_ROUTINE(0x825C0668, void, AdvanceEvents, GuestAddr stage);
-  // Phase 0: event 1, then the opponent's gauge A at an eighth of its maximum (pinned there each
-  // frame) and the preload files ready (adopted on the frame the phase moves on). Without the
-  // opponent the phase waits and pins nothing.
-  QF_STATIC_ROUTINE(0x825BE7A0, uint32_t, SpawnEventTask1, GuestAddr stage);
-  // Phase 1: event 2, then slot 7 empty.
-  QF_STATIC_ROUTINE(0x825BE8A8, uint32_t, SpawnEventTask2, GuestAddr stage);
-  // Phase 2: event 3 with award 7 queued and the session service told, then phase 3 at once. The
-  // task alone writes the stage result: without memory it is tried again on the next frame, and
-  // the award and session call wait for the task.
-  QF_STATIC_ROUTINE(0x825BE6C8, uint32_t, SpawnEventTask3, GuestAddr stage);
-  // Stage slot 13: commands 2 to 14; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x825BE970, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
-
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType54Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType54Getters, 1);
-};
-static_assert(sizeof(StageType54) == kStageSize);
-static_assert(kStageClassRows[54].size == sizeof(StageType54) &&
-              kStageClassRows[54].constructor == StageType54::ConstructAddress);
-
-inline constexpr auto kStageType54Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType54::DeletingDestructorAddress),
-    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType54::GetStageTypeAddress),
-    QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType54::AdvanceEventsAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType54::RunSlotCommandsAddress),
-});
-inline constexpr rex::ClassTable kStageType54Class{
-    .name = "StageType54", .image = StageType54::kVTable, .rows = kStageType54Slots};
-
 // Event 1 (76 bytes; finished in step 7): the interpreter's answers for slot 0 (role 0), the five
 // principal slots (roles 1 to 5), then slot 7 at +72.
 struct StageType54Task1 {
@@ -92,14 +50,29 @@ struct StageType54Task1 {
   StageTask task;
   be<int32_t> results[7];
 
-  // StageTask::Construct with the slot command block cleared, this class's table, the results
-  // cleared, the view's participants captured, the window snapped on 780.0 with half-width 320.0,
-  // PlayWork's range 0 .. 0x70000000, height -160.0 and depth from its depthMax, the wait counter
-  // 16. Answers the task.
-  QF_STATIC_ROUTINE(0x825BE480, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825C0258, void, Run, GuestAddr task);
   // The script, steps 0 to 6; always 1.
   QF_STATIC_ROUTINE(0x825BF148, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
+  static constexpr EventViewRow kView{.centre = opponent::kEventCentre,
+                                      .halfWidth = 0x01400000,  // 320.0
+                                      .snap = true,
+                                      .scrollLeft = 0,
+                                      .scrollRight = 0x70000000,
+                                      .heightY = int32_t(0xFF600000),  // -160.0
+                                      .depthFromMax = true,
+                                      .wait = 16};
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // results cleared, the view's participants captured, the window snapped on 780.0 with half-width
+  // 320.0, PlayWork's range 0 .. 0x70000000, height -160.0 and depth from its depthMax, the wait
+  // counter
+  // 16. Answers the task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType54Task1>>({
+      {.construct = 0x825BE480, .run = 0x825C0258, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType54Task1, results) + 4 * StageType54Task1::kSlot7 == 72);
 static_assert(sizeof(StageType54Task1) == 76);
@@ -117,9 +90,14 @@ struct StageType54Task2 {
   // cleared, the view's participants captured, the wait counter 112, and cue 1058 on the active
   // track at the image's 0.0.
   QF_STATIC_ROUTINE(0x825BE560, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825C0398, void, Run, GuestAddr task);
   // The script, steps 0 to 4; always 1.
   QF_STATIC_ROUTINE(0x825BF670, uint32_t, Step, GuestAddr task);
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType54Task2>>({
+      {.run = 0x825C0398, .watched = StageType54Task1::kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType54Task2, results) + 4 * StageType54Task2::kSlot7 == 72);
 static_assert(sizeof(StageType54Task2) == 76);
@@ -151,6 +129,65 @@ static_assert(offsetof(StageType54Task3, musicFadeCounter) == 76);
 static_assert(offsetof(StageType54Task3, cueFadeCounter) == 80);
 static_assert(sizeof(StageType54Task3) == 84);
 
+struct StageType54 {
+  static constexpr GuestAddr kVTable = 0x8233F4B8;
+  static constexpr uint16_t kDepthWord = 300;  // PlayWork's depthMax
+  static constexpr uint32_t kAward = 7;        // queued as event 3 starts
+
+  Stage stage;
+
+  // Phase 0: event 1, then the opponent's gauge A at an eighth of its maximum (pinned there each
+  // frame) and the preload files ready (adopted on the frame the phase moves on). Without the
+  // opponent the phase waits and pins nothing.
+  QF_STATIC_ROUTINE(0x825BE7A0, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // SpawnEventTask2, phase 1: event 2, then slot 7 empty.
+  // SpawnEventTask3, phase 2: event 3 with award 7 queued and the session service told, then phase
+  // 3 at once. The task alone writes the stage result: without memory it is tried again on the next
+  // frame, and the award and session call wait for the task.
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 2, .size = sizeof(StageType54Task2), .construct = StageType54Task2::Construct, .wait = opponent::WhileOpponentPresent, .address = 0x825BE8A8},
+      {.event = 3, .size = sizeof(StageType54Task3), .construct = StageType54Task3::Construct, .retry = true, .enter = QueueAwardOnceMade<kAward>, .address = 0x825BE6C8},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 0);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 1);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {0, SpawnEventTask1},
+      {1, SpawnEventTask2},
+      {2, SpawnEventTask3},
+  });
+  // Construct: Stage::Construct, this class's table, PlayWork's depthMax = 300. Answers the stage.
+  // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phases 0 to 2 by their
+  // spawners, every other phase idle; then the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825BE420, .deletingDestructor = 0x825BE668, .advanceEvents = 0x825C0668, .table = kVTable, .depthMax = kDepthWord, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  // Stage slot 13: commands 2 to 14; -1 for a slot without a fighter.
+  QF_STATIC_ROUTINE(0x825BE970, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
+                    uint32_t role);
+
+  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType54Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType54Getters, 1);
+};
+static_assert(sizeof(StageType54) == kStageSize);
+static_assert(kStageClassRows[54].size == sizeof(StageType54) &&
+              kStageClassRows[54].constructor == StageType54::ConstructAddress);
+
+inline constexpr auto kStageType54Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType54::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType54::GetStageTypeAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType54::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType54::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType54Class{
+    .name = "StageType54", .image = StageType54::kVTable, .rows = kStageType54Slots};
+
 // The finished tests the task tables hold: steps 7, 5 and 12.
 static_assert(kTypes51To65FinishedTests[1].step == StageType54Task1::kFinished);
 static_assert(kTypes07To13FinishedTests[0].step == StageType54Task2::kFinished);
@@ -162,24 +199,23 @@ QF_STAGE_TASK_CLASS(54, 3, kTypes07To13FinishedTests[6].address);
 // The function-table entries and class tables of stage type 54.
 inline constexpr auto kStageType54Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType54::Construct),
-                               QF_ROUTINE_ENTRY(StageType54Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType54Task2::Construct),
                                QF_ROUTINE_ENTRY(StageType54Task3::Construct),
-                               QF_ROUTINE_ENTRY(StageType54::DeletingDestructor),
-                               QF_ROUTINE_ENTRY(StageType54::SpawnEventTask3),
                                QF_ROUTINE_ENTRY(StageType54::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType54::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType54::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType54Task1::Step),
                                QF_ROUTINE_ENTRY(StageType54Task2::Step),
                                QF_ROUTINE_ENTRY(StageType54Task3::Step),
-                               QF_ROUTINE_ENTRY(StageType54Task1::Run),
-                               QF_ROUTINE_ENTRY(StageType54Task2::Run),
                                QF_ROUTINE_ENTRY(StageType54Task3::Run),
-                               QF_ROUTINE_ENTRY(StageType54::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType54Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType54Getters>(),
+                           rex::RowEntries<PhaseSpawner, StageType54::kSpawners>(),
+                           rex::RowEntries<StageConstruct, StageType54::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType54::kRows>(),
+                           rex::RowEntries<StageEventMethod, StageType54::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType54Task1::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType54Task1::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType54Task2::kRows>());
 inline constexpr auto kStageType54ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType54Class,
     &kStageType54Task1Class,

@@ -16,37 +16,8 @@ namespace qf {
 
 namespace {
 
-constexpr SpawnerRow kEvent1{.event = 1,
-                             .size = sizeof(StageType58Task1),
-                             .construct = StageType58Task1::Construct,
-                             .wait = opponent::WhileOpponentPresent,
-                             .retry = false};
-constexpr SpawnerRow kEvent2{.event = 2,
-                             .size = sizeof(StageType58Task2),
-                             .construct = StageType58Task2::Construct,
-                             .wait = nullptr,
-                             .retry = true};
-
-constexpr auto kPhases = std::to_array<EventPhaseRow>({
-    {0, StageType58::SpawnEventTask1},
-    {1, StageType58::SpawnEventTask2},
-});
-
-constexpr auto kWatched1 = EventWatches<1>({KeptSlot(7, StageType58Task1::kSlot7)});
-constexpr auto kWatched2 = EventWatches(std::array<WatchedSlot, 0>{});
-static_assert(kWatched1.size() == std::size(StageType58Task1{}.results));
-static_assert(kWatched2.size() == std::size(StageType58Task2{}.results));
-
-// The first event's view; the wait counter stays as the cleared block leaves it.
-constexpr EventViewRow kEvent1View{.centre = opponent::kEventCentre,
-                                   .halfWidth = 0x01400000,  // 320.0
-                                   .snap = true,
-                                   .scrollLeft = 0,
-                                   .scrollRight = 0x70000000,
-                                   .heightY = int32_t(0xFF600000),  // -160.0
-                                   .depthFromMax = true,
-                                   .wait = 0};
-constexpr int32_t kEvent2Fade = 112;
+static_assert(StageType58Task1::kWatched.size() == std::size(StageType58Task1{}.results));
+static_assert(StageType58Task2::kWatched.size() == std::size(StageType58Task2{}.results));
 
 // Command 6's places around the target centre: the party at the left, walking in (command 12);
 // the opponent right of the centre, standing and turned.
@@ -105,56 +76,10 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
 });
 static_assert(kCommands.size() == 12);
 
-void DestructStageType58(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType58Class);
-}
-
 }  // namespace
-
-GuestAddr StageType58::Construct(Guest g, GuestAddr stage) {
-  ConstructStageType(g, stage, kStageType58Class);
-  g.ref<PlayWork>(GetPlayWork(g)).depthMax = kDepthWord;
-  return stage;
-}
-
-GuestAddr StageType58::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType58>(g, stage, flags);
-}
-
-void StageType58::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventPhases(g, stage, kPhases);
-}
-
-uint32_t StageType58::SpawnEventTask1(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent1);
-}
-
-uint32_t StageType58::SpawnEventTask2(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent2);
-}
 
 int32_t StageType58::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
   return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
-
-GuestAddr StageType58Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  ConstructEventTask<StageType58Task1>(g, task, stage, kStageType58Task1Class, 1, true);
-  SetUpEventView(g, task, kEvent1View);
-  return task;
-}
-
-void StageType58Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatched1, Step);
-}
-
-GuestAddr StageType58Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  ConstructEventTask<StageType58Task2>(g, task, stage, kStageType58Task2Class, 1, true);
-  StageView(g, stage).slotCommandBlock.tickCountdown = kEvent2Fade;
-  return task;
-}
-
-void StageType58Task2::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatched2, Step);
 }
 
 }  // namespace qf

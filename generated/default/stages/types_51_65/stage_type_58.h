@@ -26,6 +26,7 @@
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
+#include "stages/types_51_65/opponent_stage.h"
 #include "world/display/display_object.h"
 
 namespace qf {
@@ -42,6 +43,65 @@ inline constexpr auto kStageType58Getters = std::to_array<DataGetterRow>({
 static_assert(kStageType58Getters.size() == 6);
 static_assert(kStageType58Getters[5].address - kStageType58Getters[0].address == 5 * 16);
 
+// Event 1 (76 bytes; finished in step 7): the interpreter's answers for slot 0 (role 0), the five
+// principal slots (roles 1 to 5), then slot 7 at +72.
+struct StageType58Task1 {
+  static constexpr GuestAddr kVTable = 0x8233FE3C;
+  static constexpr int16_t kFinished = 7;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  StageTask task;
+  be<int32_t> results[7];
+
+  // The script, steps 0 to 6; always 1.
+  QF_STATIC_ROUTINE(0x825C3F10, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
+  // The first event's view; the wait counter stays as the cleared block leaves it.
+  static constexpr EventViewRow kView{.centre = opponent::kEventCentre,
+                                      .halfWidth = 0x01400000,  // 320.0
+                                      .snap = true,
+                                      .scrollLeft = 0,
+                                      .scrollRight = 0x70000000,
+                                      .heightY = int32_t(0xFF600000),  // -160.0
+                                      .depthFromMax = true,
+                                      .wait = 0};
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // results cleared, the view's participants captured, the window snapped on 780.0 with half-width
+  // 320.0, PlayWork's range 0 .. 0x70000000, height -160.0 and depth from its depthMax. Answers the
+  // task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType58Task1>>({
+      {.construct = 0x825C3420, .run = 0x825C4548, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(offsetof(StageType58Task1, results) + 4 * StageType58Task1::kSlot7 == 72);
+static_assert(sizeof(StageType58Task1) == 76);
+
+// Event 2 (72 bytes; finished in step 5): slot 0 and the principals.
+struct StageType58Task2 {
+  static constexpr GuestAddr kVTable = 0x8233FE48;
+  static constexpr int16_t kFinished = 5;
+  StageTask task;
+  be<int32_t> results[6];
+
+  // The script, steps 0 to 4; always 1.
+  QF_STATIC_ROUTINE(0x825C3680, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches(std::array<WatchedSlot, 0>{});
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // results cleared, the view's participants captured, the wait counter 112. Answers the task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType58Task2>>({
+      {.construct = 0x825C34F0, .run = 0x825C4418, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(offsetof(StageType58Task2, results) == 48);
+static_assert(sizeof(StageType58Task2) == 72);
+
 struct StageType58 {
   static constexpr GuestAddr kVTable = 0x8233FDC0;
   static constexpr uint16_t kDepthWord = 300;  // PlayWork's depthMax
@@ -49,17 +109,32 @@ struct StageType58 {
 
   Stage stage;
 
-  // Stage::Construct, this class's table, PlayWork's depthMax = 300. Answers the stage.
-  QF_STATIC_ROUTINE(0x825C3378, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825C3568, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (stage slot 4; also named UpdateEvents): phases 0 and 1 by their spawners,
-  // every other phase idle; then the stage's timer.
-  QF_STATIC_ROUTINE(0x825C4688, void, AdvanceEvents, GuestAddr stage);
-  // Phase 0: event 1, then slot 7 empty.
-  QF_STATIC_ROUTINE(0x825C3910, uint32_t, SpawnEventTask1, GuestAddr stage);
-  // Phase 1: event 2, then phase 2 at once. The task alone writes the stage result: without
-  // memory it is tried again on the next frame.
-  QF_STATIC_ROUTINE(0x825C35C8, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // SpawnEventTask1, phase 0: event 1, then slot 7 empty.
+  // SpawnEventTask2, phase 1: event 2, then phase 2 at once. The task alone writes the stage
+  // result: without memory it is tried again on the next frame.
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 1, .size = sizeof(StageType58Task1), .construct = StageType58Task1::Construct, .wait = opponent::WhileOpponentPresent, .address = 0x825C3910},
+      {.event = 2, .size = sizeof(StageType58Task2), .construct = StageType58Task2::Construct, .retry = true, .address = 0x825C35C8},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 1);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {0, SpawnEventTask1},
+      {1, SpawnEventTask2},
+  });
+  // Construct: Stage::Construct, this class's table, PlayWork's depthMax = 300. Answers the stage.
+  // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phases 0 and 1 by
+  // their spawners, every other phase idle; then the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825C3378, .deletingDestructor = 0x825C3568, .advanceEvents = 0x825C4688, .table = kVTable, .depthMax = kDepthWord, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 13; -1 for a slot without a fighter.
   QF_STATIC_ROUTINE(0x825C39D8, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
                     uint32_t role);
@@ -84,43 +159,6 @@ inline constexpr auto kStageType58Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType58Class{
     .name = "StageType58", .image = StageType58::kVTable, .rows = kStageType58Slots};
 
-// Event 1 (76 bytes; finished in step 7): the interpreter's answers for slot 0 (role 0), the five
-// principal slots (roles 1 to 5), then slot 7 at +72.
-struct StageType58Task1 {
-  static constexpr GuestAddr kVTable = 0x8233FE3C;
-  static constexpr int16_t kFinished = 7;
-  static constexpr uint32_t kSlot7 = kEventOwnResults;
-  StageTask task;
-  be<int32_t> results[7];
-
-  // StageTask::Construct with the slot command block cleared, this class's table, the results
-  // cleared, the view's participants captured, the window snapped on 780.0 with half-width 320.0,
-  // PlayWork's range 0 .. 0x70000000, height -160.0 and depth from its depthMax. Answers the task.
-  QF_STATIC_ROUTINE(0x825C3420, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825C4548, void, Run, GuestAddr task);
-  // The script, steps 0 to 6; always 1.
-  QF_STATIC_ROUTINE(0x825C3F10, uint32_t, Step, GuestAddr task);
-};
-static_assert(offsetof(StageType58Task1, results) + 4 * StageType58Task1::kSlot7 == 72);
-static_assert(sizeof(StageType58Task1) == 76);
-
-// Event 2 (72 bytes; finished in step 5): slot 0 and the principals.
-struct StageType58Task2 {
-  static constexpr GuestAddr kVTable = 0x8233FE48;
-  static constexpr int16_t kFinished = 5;
-  StageTask task;
-  be<int32_t> results[6];
-
-  // StageTask::Construct with the slot command block cleared, this class's table, the results
-  // cleared, the view's participants captured, the wait counter 112. Answers the task.
-  QF_STATIC_ROUTINE(0x825C34F0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825C4418, void, Run, GuestAddr task);
-  // The script, steps 0 to 4; always 1.
-  QF_STATIC_ROUTINE(0x825C3680, uint32_t, Step, GuestAddr task);
-};
-static_assert(offsetof(StageType58Task2, results) == 48);
-static_assert(sizeof(StageType58Task2) == 72);
-
 // The finished tests the task tables hold: steps 7 and 5.
 static_assert(kTypes51To65FinishedTests[1].step == StageType58Task1::kFinished);
 static_assert(kTypes07To13FinishedTests[0].step == StageType58Task2::kFinished);
@@ -130,20 +168,19 @@ QF_STAGE_TASK_CLASS(58, 2, kTypes07To13FinishedTests[0].address);
 // The function-table entries and class tables of stage type 58.
 inline constexpr auto kStageType58Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType58::Construct),
-                               QF_ROUTINE_ENTRY(StageType58Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType58Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType58::DeletingDestructor),
-                               QF_ROUTINE_ENTRY(StageType58::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType58Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType58::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType58::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType58Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType58Task2::Run),
-                               QF_ROUTINE_ENTRY(StageType58Task1::Run),
-                               QF_ROUTINE_ENTRY(StageType58::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType58Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType58Getters>(),
+                           rex::RowEntries<PhaseSpawner, StageType58::kSpawners>(),
+                           rex::RowEntries<StageConstruct, StageType58::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType58::kRows>(),
+                           rex::RowEntries<StageEventMethod, StageType58::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType58Task1::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType58Task1::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType58Task2::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType58Task2::kRows>());
 inline constexpr auto kStageType58ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType58Class,
     &kStageType58Task1Class,
