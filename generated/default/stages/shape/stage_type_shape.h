@@ -720,7 +720,7 @@ struct StageTypeRow {
   GuestAddr deletingDestructor = 0;
   GuestAddr advanceEvents = 0;
   GuestAddr table;
-  uint16_t depthMax = 0;  // 0: not written
+  int32_t depthMax = -1;  // -1: not written
   std::span<const EventPhaseRow> phases = {};
 };
 template <const auto& Rows, size_t I>
@@ -728,8 +728,9 @@ struct StageConstruct {
   static constexpr GuestAddr kAddress = Rows[I].construct;
   static GuestAddr Run(Guest g, GuestAddr stage) {
     ConstructStageType(g, stage, Rows[I].table);
-    if constexpr (Rows[I].depthMax != 0)
-      g.ref<PlayWork>(GetPlayWork(g)).depthMax = Rows[I].depthMax;
+    if constexpr (Rows[I].depthMax >= 0) {
+      g.ref<PlayWork>(GetPlayWork(g)).depthMax = uint16_t(Rows[I].depthMax);
+    }
     return stage;
   }
 };

@@ -31,12 +31,6 @@ constexpr auto kPhases = std::to_array<EventPhaseRow>({
 
 }  // namespace
 
-GuestAddr StageType01::Construct(Guest g, GuestAddr stage) {
-  ConstructStageType(g, stage, kStageType01Class);
-  g.ref<PlayWork>(GetPlayWork(g)).depthMax = 0;
-  return stage;
-}
-
 void StageType01::Destruct(Guest g, GuestAddr stage) {
   DestructStageType(g, stage, kStageType01Class);
 }

@@ -45,8 +45,14 @@ struct StageType01 {
   static constexpr GuestAddr kVTable = 0x82328168;
   Stage stage;
 
-  // Stage::Construct, then this class's table; PlayWork's depth word cleared. Answers the stage.
-  QF_STATIC_ROUTINE(0x82570C50, GuestAddr, Construct, GuestAddr stage);
+  // Construct: Stage::Construct, then this class's table; PlayWork's depth word cleared. Answers
+  // the stage.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x82570C50, .table = kVTable, .depthMax = 0},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
   static void Destruct(Guest g, GuestAddr stage);
   QF_STATIC_ROUTINE(0x82570D98, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
 
@@ -120,10 +126,27 @@ struct StageType01Task1 {
   // StageTask::Construct with the slot command block cleared, this class's table, the results
   // cleared. Answers the task.
   QF_STATIC_ROUTINE(0x82570D38, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  // Task slot 0.
-  QF_STATIC_ROUTINE(0x82571F28, void, Run, GuestAddr task);
   // The script: 0 when another state is to run at once, else 1.
   QF_STATIC_ROUTINE(0x82571768, uint32_t, Step, GuestAddr task);
+  // Event 1's watched slots: the principals, then the enemies the script drives.
+  static constexpr auto kWatched = std::to_array<WatchedSlot>({
+      kPrincipalWatches[0],
+      kPrincipalWatches[1],
+      kPrincipalWatches[2],
+      kPrincipalWatches[3],
+      kPrincipalWatches[4],
+      ScriptSlot(8),
+      ScriptSlot(9),
+      ScriptSlot(10),
+      ScriptSlot(11),
+  });
+  // Run, task slot 0.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType01Task1>>({
+      {.run = 0x82571F28, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType01Task1, results) == 48);
 static_assert(sizeof(StageType01Task1) == 68);
@@ -177,7 +200,6 @@ inline constexpr rex::ClassTable kStageType01Task1Class{
 // The function-table entries and class tables of stage type 1.
 inline constexpr auto kStageType01Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType01::Construct),
                                QF_ROUTINE_ENTRY(StageType01Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType01::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType01::SpawnEventTask1),
@@ -186,10 +208,11 @@ inline constexpr auto kStageType01Functions =
                                QF_ROUTINE_ENTRY(StageType01::RunSlotCommand),
                                QF_ROUTINE_ENTRY(StageType01Task1::Step),
                                QF_ROUTINE_ENTRY(StageType01Controller49::Update),
-                               QF_ROUTINE_ENTRY(StageType01Task1::Run),
                                QF_ROUTINE_ENTRY(StageType01::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType01Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType01Getters>(),
+                           rex::RowEntries<StageConstruct, StageType01::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType01Task1::kRows>());
 inline constexpr auto kStageType01ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType01Class,
     &kStageType01Task1Class,

@@ -28,18 +28,6 @@ constexpr std::array<uint32_t, kPrincipalRoles> kPartyOrder = {2, 1, 0, 4, 3};
 constexpr std::array<uint32_t, 4> kLeavingOrder = {2, 1, 4, 3};
 // The enemies' slots, in the order the script writes their commands.
 constexpr std::array<int32_t, 4> kEnemyOrder = {11, 10, 9, 8};
-// Event 1's watched slots: the principals, then the enemies the script drives.
-constexpr auto kWatched = std::to_array<WatchedSlot>({
-    kPrincipalWatches[0],
-    kPrincipalWatches[1],
-    kPrincipalWatches[2],
-    kPrincipalWatches[3],
-    kPrincipalWatches[4],
-    ScriptSlot(8),
-    ScriptSlot(9),
-    ScriptSlot(10),
-    ScriptSlot(11),
-});
 // The enemies' delays (command 7's parameter), by slot 8 .. 11.
 constexpr std::array<int32_t, 4> kEnemyDelays = {1, 56, 48, 52};
 // The dialogue's message ids.
@@ -82,10 +70,6 @@ GuestAddr StageType01Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   t.task.vtable = rex::ClassTableAddress(g, kStageType01Task1Class);
   for (auto& r : t.results) r = 0;
   return task;
-}
-
-void StageType01Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatched, Step);
 }
 
 uint32_t StageType01Task1::Step(Guest g, GuestAddr task) {

@@ -22,43 +22,6 @@ using rex::AddrOf;
 
 namespace {
 
-constexpr auto kPhases = std::to_array<EventPhaseRow>({
-    {0, StageType02::SpawnEventTask1},
-    {1, StageType02::SpawnEventTask2},
-});
-
-// Event 1's watched slots: the principals, then the kind-10 fighter and the kind-44 fighter.
-constexpr auto kTask1Watched = std::to_array<WatchedSlot>({
-    kPrincipalWatches[0],
-    kPrincipalWatches[1],
-    kPrincipalWatches[2],
-    kPrincipalWatches[3],
-    kPrincipalWatches[4],
-    {.principal = WatchedSlot::kFixedSlot,
-     .slot = StageType02::kGuideSlot,
-     .role = kScriptRole,
-     .result = 5},
-    {.principal = WatchedSlot::kFixedSlot,
-     .slot = StageType02::kFoeSlot,
-     .role = kScriptRole,
-     .result = 6},
-});
-// Event 2's: the kind-0 fighter of slot 0 first (role 0), the principals, the kind-44 fighter.
-constexpr auto kTask2Watched = std::to_array<WatchedSlot>({
-    {.principal = WatchedSlot::kFixedSlot,
-     .slot = StageType02::kHeraldSlot,
-     .role = 0,
-     .result = 0},
-    {.principal = 0, .slot = 0, .role = 1, .result = 1},
-    {.principal = 1, .slot = 0, .role = 2, .result = 2},
-    {.principal = 2, .slot = 0, .role = 3, .result = 3},
-    {.principal = 3, .slot = 0, .role = 4, .result = 4},
-    {.principal = 4, .slot = 0, .role = 5, .result = 5},
-    {.principal = WatchedSlot::kFixedSlot,
-     .slot = StageType02::kFoeSlot,
-     .role = kScriptRole,
-     .result = 6},
-});
 static_assert(offsetof(StageType02Task1, foeResult) == kTaskResults + 4 * 6);
 static_assert(offsetof(StageType02Task2, foeResult) == kTaskResults + 4 * 6);
 
@@ -68,20 +31,12 @@ void RequestNextPhase(Stage& s) {
 
 }  // namespace
 
-GuestAddr StageType02::Construct(Guest g, GuestAddr stage) {
-  return ConstructStageType(g, stage, kStageType02Class);
-}
-
 void StageType02::Destruct(Guest g, GuestAddr stage) {
   DestructStageType(g, stage, kStageType02Class);
 }
 
 GuestAddr StageType02::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
   return DeleteThrough<&StageType02::Destruct>(g, stage, flags);
-}
-
-void StageType02::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventPhases(g, stage, kPhases);
 }
 
 uint32_t StageType02::SpawnEventTask1(Guest g, GuestAddr stage) {
@@ -139,14 +94,6 @@ GuestAddr StageType02Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   t.cueStopped = 0;
   t.effectMade = 0;
   return task;
-}
-
-void StageType02Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask1Watched, Step);
-}
-
-void StageType02Task2::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask2Watched, Step);
 }
 
 }  // namespace qf

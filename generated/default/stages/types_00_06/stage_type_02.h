@@ -68,18 +68,27 @@ struct StageType02 {
 
   Stage stage;
 
-  // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x82572210, GuestAddr, Construct, GuestAddr stage);
   static void Destruct(Guest g, GuestAddr stage);
   QF_STATIC_ROUTINE(0x82572370, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (stage slot 11; also named UpdateEventPhase): the phases, then the stage's
-  // timer.
-  QF_STATIC_ROUTINE(0x82574FB8, void, AdvanceEvents, GuestAddr stage);
   // Phase 0: event 1's task made at once, cue 339, phase 1 requested (0).
   QF_STATIC_ROUTINE(0x825723D0, uint32_t, SpawnEventTask1, GuestAddr stage);
   // Phase 1, while no task runs: the first principal fighter's upkeep; event 2's task made once
   // the slot-7 fighter's gauge A is at 95 percent or less. Always 1.
   QF_STATIC_ROUTINE(0x82572498, uint32_t, SpawnEventTask2, GuestAddr stage);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {0, SpawnEventTask1},
+      {1, SpawnEventTask2},
+  });
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // AdvanceEvents, the event method (stage slot 11; also named UpdateEventPhase): the phases, then
+  // the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x82572210, .advanceEvents = 0x82574FB8, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: the slot command interpreter (commands 2 to 33).
   QF_STATIC_ROUTINE(0x82572618, int32_t, RunSlotCommand, GuestAddr stage, int32_t slot,
                     uint32_t role);
@@ -118,10 +127,31 @@ struct StageType02Task1 {
   be<uint16_t> savedGaugeA;              // +76: the first principal fighter's gauge A
   uint8_t pad78[2];
 
-  // Task slot 0.
-  QF_STATIC_ROUTINE(0x82574D38, void, Run, GuestAddr task);
   // The script: 0 when another state is to run at once, else 1.
   QF_STATIC_ROUTINE(0x82573528, uint32_t, Step, GuestAddr task);
+  // Event 1's watched slots: the principals, then the kind-10 fighter and the kind-44 fighter.
+  static constexpr auto kWatched = std::to_array<WatchedSlot>({
+      kPrincipalWatches[0],
+      kPrincipalWatches[1],
+      kPrincipalWatches[2],
+      kPrincipalWatches[3],
+      kPrincipalWatches[4],
+      {.principal = WatchedSlot::kFixedSlot,
+       .slot = StageType02::kGuideSlot,
+       .role = kScriptRole,
+       .result = 5},
+      {.principal = WatchedSlot::kFixedSlot,
+       .slot = StageType02::kFoeSlot,
+       .role = kScriptRole,
+       .result = 6},
+  });
+  // Run, task slot 0.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType02Task1>>({
+      {.run = 0x82574D38, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType02Task1, results) == 48);
 static_assert(offsetof(StageType02Task1, guideResult) == 68);
@@ -146,13 +176,34 @@ struct StageType02Task2 {
   // StageTask::Construct with the slot command block cleared, this class's table, the cue slot,
   // the results cleared, the scroll participants taken. Answers the task.
   QF_STATIC_ROUTINE(0x825722D8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  // Task slot 0.
-  QF_STATIC_ROUTINE(0x82574E78, void, Run, GuestAddr task);
   // The script: 0 when another state is to run at once, else 1.
   QF_STATIC_ROUTINE(0x82573CC8, uint32_t, Step, GuestAddr task);
   // Task slot 1: 1 once the step state is 17.
   QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes00To06FinishedTests,
                         kType02Event2Finished);
+  // Event 2's: the kind-0 fighter of slot 0 first (role 0), the principals, the kind-44 fighter.
+  static constexpr auto kWatched = std::to_array<WatchedSlot>({
+      {.principal = WatchedSlot::kFixedSlot,
+       .slot = StageType02::kHeraldSlot,
+       .role = 0,
+       .result = 0},
+      {.principal = 0, .slot = 0, .role = 1, .result = 1},
+      {.principal = 1, .slot = 0, .role = 2, .result = 2},
+      {.principal = 2, .slot = 0, .role = 3, .result = 3},
+      {.principal = 3, .slot = 0, .role = 4, .result = 4},
+      {.principal = 4, .slot = 0, .role = 5, .result = 5},
+      {.principal = WatchedSlot::kFixedSlot,
+       .slot = StageType02::kFoeSlot,
+       .role = kScriptRole,
+       .result = 6},
+  });
+  // Run, task slot 0.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType02Task2>>({
+      {.run = 0x82574E78, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType02Task2, heraldResult) == 48);
 static_assert(offsetof(StageType02Task2, results) == 52);
@@ -182,7 +233,6 @@ inline constexpr rex::ClassTable kStageType02Task2Class{
 // The function-table entries and class tables of stage type 2.
 inline constexpr auto kStageType02Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType02::Construct),
                                QF_ROUTINE_ENTRY(StageType02Task2::Construct),
                                QF_ROUTINE_ENTRY(StageType02::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType02::SpawnEventTask1),
@@ -190,11 +240,12 @@ inline constexpr auto kStageType02Functions =
                                QF_ROUTINE_ENTRY(StageType02::RunSlotCommand),
                                QF_ROUTINE_ENTRY(StageType02Task1::Step),
                                QF_ROUTINE_ENTRY(StageType02Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType02Task1::Run),
-                               QF_ROUTINE_ENTRY(StageType02Task2::Run),
-                               QF_ROUTINE_ENTRY(StageType02::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType02Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType02Getters>(),
+                           rex::RowEntries<StageConstruct, StageType02::kRows>(),
+                           rex::RowEntries<StageEventMethod, StageType02::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType02Task1::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType02Task2::kRows>());
 inline constexpr auto kStageType02ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType02Class,
     &kStageType02Task1Class,

@@ -163,21 +163,6 @@ void StartTimedFight(Guest g, GuestAddr stage) {
   StageView(g, stage).slotCommandBlock.tickCountdown = StageType03::kFightTicks;
 }
 
-constexpr auto kTask1Watched =
-    EventWatches<4>({ScriptSlot(7), ScriptSlot(9), ScriptSlot(10), ScriptSlot(11)});
-constexpr auto kTask2Watched = EventWatches<4>(
-    {KeptSlot(7, StageType03Task2::kSlot7), ScriptSlot(16), ScriptSlot(17), ScriptSlot(18)});
-constexpr auto kTask3Watched =
-    EventWatches<5>({KeptSlot(7, StageType03Task3::kSlot7), KeptSlot(8, StageType03Task3::kSlot8),
-                     ScriptSlot(12), ScriptSlot(13), ScriptSlot(14)});
-constexpr auto kTask4Watched = EventWatches<6>(
-    {KeptSlot(7, StageType03Task4::kSlot7), KeptSlot(9, StageType03Task4::kSlot7 + 1),
-     KeptSlot(10, StageType03Task4::kSlot7 + 2), KeptSlot(11, StageType03Task4::kSlot7 + 3),
-     KeptSlot(12, StageType03Task4::kSlot12), KeptSlot(13, StageType03Task4::kSlot13)});
-constexpr auto kTask5Watched = EventWatches<1>({KeptSlot(7, StageType03Task5::kSlot7)});
-constexpr auto kTask6Watched = EventWatches<1>({KeptSlot(8, StageType03Task6::kSlot8)});
-constexpr auto kTask7Watched = EventWatches<0>({});
-
 }  // namespace
 
 GuestAddr StageType03::Construct(Guest g, GuestAddr stage) {
@@ -271,51 +256,11 @@ uint32_t StageType03::SpawnEventTask7(Guest g, GuestAddr stage) {
 // --- The event tasks
 // ------------------------------------------------------------------------------
 
-GuestAddr StageType03Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructEventTask<StageType03Task1>(g, task, stage, kStageType03Task1Class, 1, false);
-}
-GuestAddr StageType03Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructEventTask<StageType03Task2>(g, task, stage, kStageType03Task2Class, 1, true);
-}
-GuestAddr StageType03Task3::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructEventTask<StageType03Task3>(g, task, stage, kStageType03Task3Class, 1, true);
-}
 GuestAddr StageType03Task4::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType03Task4>(g, task, stage, kStageType03Task4Class, 1, true);
   StageView(g, stage).slotCommandBlock.tickCountdown = 112;
   g.ref<StageType03Task4>(task).frames = 0;
   return task;
-}
-GuestAddr StageType03Task5::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructEventTask<StageType03Task5>(g, task, stage, kStageType03Task5Class, 1, true);
-}
-GuestAddr StageType03Task6::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructEventTask<StageType03Task6>(g, task, stage, kStageType03Task6Class, 1, true);
-}
-GuestAddr StageType03Task7::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructEventTask<StageType03Task7>(g, task, stage, kStageType03Task7Class, 0, false);
-}
-
-void StageType03Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask1Watched, Step);
-}
-void StageType03Task2::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask2Watched, Step);
-}
-void StageType03Task3::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask3Watched, Step);
-}
-void StageType03Task4::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask4Watched, Step);
-}
-void StageType03Task5::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask5Watched, Step);
-}
-void StageType03Task6::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask6Watched, Step);
-}
-void StageType03Task7::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask7Watched, Step);
 }
 
 }  // namespace qf

@@ -244,13 +244,20 @@ struct StageType03Task1 {
   StageTask task;
   be<int32_t> results[10];  // +48; only the first six are written
 
-  // StageTask::Construct with the slot command block cleared, this class's table, the results
-  // cleared. Answers the task.
-  QF_STATIC_ROUTINE(0x82575078, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825797C0, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x82577C18, uint32_t, Step, GuestAddr task);
   QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes00To06FinishedTests,
                         kType03Event1Finished);
+  static constexpr auto kWatched =
+      EventWatches<4>({ScriptSlot(7), ScriptSlot(9), ScriptSlot(10), ScriptSlot(11)});
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // results cleared. Answers the task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType03Task1>>({
+      {.construct = 0x82575078, .run = 0x825797C0, .table = kVTable, .capture = false, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(sizeof(StageType03Task1) == 88);
 static_assert(kTypes00To06FinishedTests[kType03Event1Finished].step == StageType03Task1::kFinished);
@@ -264,10 +271,17 @@ struct StageType03Task2 {
   StageTask task;
   be<int32_t> results[7];
 
-  // As event 1's, then the view's participants captured.
-  QF_STATIC_ROUTINE(0x825750D8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82579930, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x825784B0, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched =
+      EventWatches<4>({KeptSlot(7, kSlot7), ScriptSlot(16), ScriptSlot(17), ScriptSlot(18)});
+  // Construct, as event 1's, then the view's participants captured.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType03Task2>>({
+      {.construct = 0x825750D8, .run = 0x82579930, .table = kVTable, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(sizeof(StageType03Task2) == 76);
 static_assert(offsetof(StageType03Task2, results) + 4 * StageType03Task2::kSlot7 == 72);
@@ -281,9 +295,16 @@ struct StageType03Task3 {
   StageTask task;
   be<int32_t> results[8];
 
-  QF_STATIC_ROUTINE(0x82575140, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825789A8, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x825759B0, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<5>(
+      {KeptSlot(7, kSlot7), KeptSlot(8, kSlot8), ScriptSlot(12), ScriptSlot(13), ScriptSlot(14)});
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType03Task3>>({
+      {.construct = 0x82575140, .run = 0x825789A8, .table = kVTable, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(sizeof(StageType03Task3) == 80);
 static_assert(offsetof(StageType03Task3, results) + 4 * StageType03Task3::kSlot8 == 76);
@@ -300,8 +321,16 @@ struct StageType03Task4 {
 
   // As event 2's, then the event countdown 112 and the frames cleared.
   QF_STATIC_ROUTINE(0x825751A8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82579AA0, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x82578B30, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched =
+      EventWatches<6>({KeptSlot(7, kSlot7), KeptSlot(9, kSlot7 + 1), KeptSlot(10, kSlot7 + 2),
+                       KeptSlot(11, kSlot7 + 3), KeptSlot(12, kSlot12), KeptSlot(13, kSlot13)});
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType03Task4>>({
+      {.run = 0x82579AA0, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType03Task4, results) + 4 * StageType03Task4::kSlot13 == 92);
 static_assert(offsetof(StageType03Task4, frames) == 96);
@@ -315,9 +344,15 @@ struct StageType03Task5 {
   StageTask task;
   be<int32_t> results[7];
 
-  QF_STATIC_ROUTINE(0x82575228, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825790E8, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x82575E50, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType03Task5>>({
+      {.construct = 0x82575228, .run = 0x825790E8, .table = kVTable, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(sizeof(StageType03Task5) == 76);
 
@@ -329,9 +364,15 @@ struct StageType03Task6 {
   StageTask task;
   be<int32_t> results[7];
 
-  QF_STATIC_ROUTINE(0x82575290, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82579C48, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x82579228, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<1>({KeptSlot(8, kSlot8)});
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType03Task6>>({
+      {.construct = 0x82575290, .run = 0x82579C48, .table = kVTable, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(sizeof(StageType03Task6) == 76);
 
@@ -343,9 +384,15 @@ struct StageType03Task7 {
   StageTask task;
   be<int32_t> results[6];
 
-  QF_STATIC_ROUTINE(0x825752F8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825795B0, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x825761D8, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<0>({});
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType03Task7>>({
+      {.construct = 0x825752F8, .run = 0x825795B0, .table = kVTable, .reset = 0, .capture = false, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(sizeof(StageType03Task7) == 72);
 
@@ -408,32 +455,32 @@ inline constexpr auto kStageType03Functions =
                                QF_ROUTINE_ENTRY(StageType03::SpawnEventTask5),
                                QF_ROUTINE_ENTRY(StageType03::SpawnEventTask6),
                                QF_ROUTINE_ENTRY(StageType03::SpawnEventTask7),
-                               QF_ROUTINE_ENTRY(StageType03Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType03Task1::Run),
                                QF_ROUTINE_ENTRY(StageType03Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType03Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType03Task2::Run),
                                QF_ROUTINE_ENTRY(StageType03Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType03Task3::Construct),
-                               QF_ROUTINE_ENTRY(StageType03Task3::Run),
                                QF_ROUTINE_ENTRY(StageType03Task3::Step),
                                QF_ROUTINE_ENTRY(StageType03Task4::Construct),
-                               QF_ROUTINE_ENTRY(StageType03Task4::Run),
                                QF_ROUTINE_ENTRY(StageType03Task4::Step),
-                               QF_ROUTINE_ENTRY(StageType03Task5::Construct),
-                               QF_ROUTINE_ENTRY(StageType03Task5::Run),
                                QF_ROUTINE_ENTRY(StageType03Task5::Step),
-                               QF_ROUTINE_ENTRY(StageType03Task6::Construct),
-                               QF_ROUTINE_ENTRY(StageType03Task6::Run),
                                QF_ROUTINE_ENTRY(StageType03Task6::Step),
-                               QF_ROUTINE_ENTRY(StageType03Task7::Construct),
-                               QF_ROUTINE_ENTRY(StageType03Task7::Run),
                                QF_ROUTINE_ENTRY(StageType03Task7::Step),
                                QF_ROUTINE_ENTRY(StageType03::CreateStageController),
                                QF_ROUTINE_ENTRY(StageType03::RunSlotCommand),
                                QF_ROUTINE_ENTRY(StageType03Controller49::Update),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType03Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType03Getters>(),
+                           rex::RowEntries<EventTaskConstruct, StageType03Task1::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType03Task1::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType03Task2::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType03Task2::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType03Task3::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType03Task3::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType03Task4::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType03Task5::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType03Task5::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType03Task6::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType03Task6::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType03Task7::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType03Task7::kRows>());
 inline constexpr auto kStageType03ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType03Class,
     &kStageType03Task1Class,

@@ -13,7 +13,6 @@ namespace qf {
 
 namespace {
 
-constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, StageType04::RunPhase0}});
 constexpr uint32_t kMarkedKinds[] = {36, 35};
 constexpr uint32_t kWatchedSlots[] = {0, 1, 2};
 
@@ -26,20 +25,12 @@ GuestAddr LayerTwoAddressWord(GuestAddr stage) {
 
 }  // namespace
 
-GuestAddr StageType04::Construct(Guest g, GuestAddr stage) {
-  return ConstructStageType(g, stage, kStageType04Class);
-}
-
 void StageType04::Destruct(Guest g, GuestAddr stage) {
   DestructStageType(g, stage, kStageType04Class);
 }
 
 GuestAddr StageType04::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
   return DeleteThrough<&StageType04::Destruct>(g, stage, flags);
-}
-
-void StageType04::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventPhases(g, stage, kPhases);
 }
 
 uint32_t StageType04::RunPhase0(Guest g, GuestAddr stage) {

@@ -21,27 +21,6 @@ using rex::ppc::SubW;
 
 namespace {
 
-constexpr auto kPhases = std::to_array<EventPhaseRow>({
-    {0, StageType07::WaitForFieldClear},
-    {1, StageType07::SpawnEventTask1},
-});
-
-constexpr SpawnerRow kEvent1{.event = 1,
-                             .size = sizeof(StageType07Task1),
-                             .construct = StageType07Task1::Construct,
-                             .wait = nullptr,
-                             .retry = true};
-
-// Slot 0 with role 0 into result 0, then the five principal slots with roles 1 to 5.
-constexpr auto kWatches = std::to_array<WatchedSlot>({
-    {.principal = WatchedSlot::kFixedSlot, .slot = 0, .role = 0, .result = 0},
-    {.principal = 0, .slot = 0, .role = 1, .result = 1},
-    {.principal = 1, .slot = 0, .role = 2, .result = 2},
-    {.principal = 2, .slot = 0, .role = 3, .result = 3},
-    {.principal = 3, .slot = 0, .role = 4, .result = 4},
-    {.principal = 4, .slot = 0, .role = 5, .result = 5},
-});
-
 constexpr uint32_t kFirstWatched = 8, kLastWatched = 31;
 constexpr int32_t kWalkIn = 2, kRunRight = 3;
 constexpr int32_t kDone = 1;
@@ -116,19 +95,11 @@ GuestAddr StageType07::DeletingDestructor(Guest g, GuestAddr stage, uint32_t fla
   return DeleteThrough<&StageType07::Destruct>(g, stage, flags);
 }
 
-void StageType07::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventPhases(g, stage, kPhases);
-}
-
 uint32_t StageType07::WaitForFieldClear(Guest g, GuestAddr stage) {
   if (!StageFieldClear(g, stage, kFieldClearRecord)) return 1;
   StateLatch& phase = StageView(g, stage).stepLatch;
   phase.pending = int16_t(phase.current + 1);
   return 0;
-}
-
-uint32_t StageType07::SpawnEventTask1(Guest g, GuestAddr stage) {
-  return RunSpawner(g, stage, kEvent1);
 }
 
 int32_t StageType07::InterpretSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
@@ -137,10 +108,6 @@ int32_t StageType07::InterpretSlotCommands(Guest g, GuestAddr stage, int32_t slo
 
 GuestAddr StageType07Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   return ConstructResultTask<StageType07Task1>(g, task, stage, kStageType07Task1Class);
-}
-
-void StageType07Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatches, Step);
 }
 
 uint32_t StageType07Task1::Step(Guest g, GuestAddr task) {

@@ -39,6 +39,39 @@ static_assert(kStageType07Getters.size() == 10);
 // task at record `min_record` or later, no fighter in slots 8 to 31.
 bool StageFieldClear(Guest g, GuestAddr stage, int32_t min_record);
 
+// Event 1 (72 bytes): the StageTask and six results (slot 0, then the five principal slots).
+struct StageType07Task1 {
+  static constexpr GuestAddr kVTable = 0x8232C634;
+  static constexpr int16_t kFinished = 3;
+  static constexpr int32_t kOpenHigh = 0x70000000;  // 28672.0: PlayWork's x range opened
+  static constexpr int32_t kRunTicks = 96;
+
+  StageTask task;
+  be<int32_t> results[6];  // +48
+
+  // StageTask::Construct with the slot command block cleared, this class's table, the results
+  // cleared, the view's participants captured. Answers the task.
+  QF_STATIC_ROUTINE(0x82580550, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82580908, uint32_t, Step, GuestAddr task);
+  // Slot 0 with role 0 into result 0, then the five principal slots with roles 1 to 5.
+  static constexpr auto kWatched = std::to_array<WatchedSlot>({
+      {.principal = WatchedSlot::kFixedSlot, .slot = 0, .role = 0, .result = 0},
+      {.principal = 0, .slot = 0, .role = 1, .result = 1},
+      {.principal = 1, .slot = 0, .role = 2, .result = 2},
+      {.principal = 2, .slot = 0, .role = 3, .result = 3},
+      {.principal = 3, .slot = 0, .role = 4, .result = 4},
+      {.principal = 4, .slot = 0, .role = 5, .result = 5},
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType07Task1>>({
+      {.run = 0x82580B10, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(offsetof(StageType07Task1, results) == 48);
+static_assert(sizeof(StageType07Task1) == 72);
+
 // No fields of its own: the Stage.
 struct StageType07 {
   static constexpr GuestAddr kVTable = 0x8232C5B8;
@@ -53,13 +86,27 @@ struct StageType07 {
   QF_STATIC_ROUTINE(0x82580450, GuestAddr, Construct, GuestAddr stage);
   static void Destruct(Guest g, GuestAddr stage);
   QF_STATIC_ROUTINE(0x825805B8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (stage slot 11; also named SpawnEventTasks): phases 0 (the wait for a clear
-  // field) and 1 (event 1), then the stage's timer.
-  QF_STATIC_ROUTINE(0x82580A50, void, AdvanceEvents, GuestAddr stage);
   QF_STATIC_ROUTINE(0x82580618, uint32_t, WaitForFieldClear, GuestAddr stage);
-  // Event 1's task made on entry (tried again next tick without memory: the task alone ends the
-  // stage); then 1 while it runs; then phase 2, which has no handler.
-  QF_STATIC_ROUTINE(0x825806B0, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // SpawnEventTask1, event 1's task made on entry (tried again next tick without memory: the task
+  // alone ends the stage); then 1 while it runs; then phase 2, which has no handler.
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 1, .size = sizeof(StageType07Task1), .construct = StageType07Task1::Construct, .retry = true, .address = 0x825806B0},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, EventSpawner, kSpawners, 0);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {0, WaitForFieldClear},
+      {1, SpawnEventTask1},
+  });
+  // AdvanceEvents, the event method (stage slot 11; also named SpawnEventTasks): phases 0 (the wait
+  // for a clear field) and 1 (event 1), then the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.advanceEvents = 0x82580A50, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 and 3; -1 for an empty slot; the role is not read.
   QF_STATIC_ROUTINE(0x82580768, int32_t, InterpretSlotCommands, GuestAddr stage, int32_t slot,
                     uint32_t role);
@@ -87,25 +134,6 @@ inline constexpr auto kStageType07Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType07Class{
     .name = "StageType07", .image = StageType07::kVTable, .rows = kStageType07Slots};
 
-// Event 1 (72 bytes): the StageTask and six results (slot 0, then the five principal slots).
-struct StageType07Task1 {
-  static constexpr GuestAddr kVTable = 0x8232C634;
-  static constexpr int16_t kFinished = 3;
-  static constexpr int32_t kOpenHigh = 0x70000000;  // 28672.0: PlayWork's x range opened
-  static constexpr int32_t kRunTicks = 96;
-
-  StageTask task;
-  be<int32_t> results[6];  // +48
-
-  // StageTask::Construct with the slot command block cleared, this class's table, the results
-  // cleared, the view's participants captured. Answers the task.
-  QF_STATIC_ROUTINE(0x82580550, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82580B10, void, Run, GuestAddr task);
-  QF_STATIC_ROUTINE(0x82580908, uint32_t, Step, GuestAddr task);
-};
-static_assert(offsetof(StageType07Task1, results) == 48);
-static_assert(sizeof(StageType07Task1) == 72);
-
 // Its run is at its own address, its finished test the shared one of final state 3 (in type 61's
 // class file).
 static_assert(kTypes51To65FinishedTests[2].step == StageType07Task1::kFinished);
@@ -123,13 +151,13 @@ inline constexpr auto kStageType07Functions =
                                QF_ROUTINE_ENTRY(StageType07Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType07::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType07::WaitForFieldClear),
-                               QF_ROUTINE_ENTRY(StageType07::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType07::InterpretSlotCommands),
                                QF_ROUTINE_ENTRY(StageType07Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType07::AdvanceEvents),
-                               QF_ROUTINE_ENTRY(StageType07Task1::Run),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType07Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType07Getters>(),
+                           rex::RowEntries<EventSpawner, StageType07::kSpawners>(),
+                           rex::RowEntries<StageEventMethod, StageType07::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType07Task1::kRows>());
 inline constexpr auto kStageType07ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType07Class,
     &kStageType07Task1Class,

@@ -12,14 +12,9 @@ namespace qf {
 
 namespace {
 
-constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, StageType08::WaitForFieldClear}});
 constexpr int32_t kMarkedKinds[] = {23, 44};
 
 }  // namespace
-
-GuestAddr StageType08::Construct(Guest g, GuestAddr stage) {
-  return ConstructStageType(g, stage, kStageType08Class);
-}
 
 void StageType08::Destruct(Guest g, GuestAddr stage) {
   DestructStageType(g, stage, kStageType08Class);
@@ -27,10 +22,6 @@ void StageType08::Destruct(Guest g, GuestAddr stage) {
 
 GuestAddr StageType08::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
   return DeleteThrough<&StageType08::Destruct>(g, stage, flags);
-}
-
-void StageType08::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventPhases(g, stage, kPhases);
 }
 
 uint32_t StageType08::WaitForFieldClear(Guest g, GuestAddr stage) {

@@ -33,12 +33,6 @@ constexpr auto kPhases = std::to_array<EventPhaseRow>({
     {2, StageType09::SpawnEventTask3},
 });
 
-constexpr SpawnerRow kEvent3{.event = 3,
-                             .size = sizeof(StageType09Task3),
-                             .construct = StageType09Task3::Construct,
-                             .wait = nullptr,
-                             .retry = true};
-
 // The opening cue, and the cues that follow events 1 and 2 after the countdown.
 constexpr int32_t kOpeningCue = 993, kAfterEvent1Cue = 994, kAfterEvent2Cue = 995;
 constexpr int32_t kCueFade = 60;
@@ -193,10 +187,6 @@ uint32_t StageType09::SpawnEventTask2(Guest g, GuestAddr stage) {
   }
   NextPhase(g, stage);
   return 0;
-}
-
-uint32_t StageType09::SpawnEventTask3(Guest g, GuestAddr stage) {
-  return RunSpawner(g, stage, kEvent3);
 }
 
 }  // namespace qf

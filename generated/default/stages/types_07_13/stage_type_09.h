@@ -54,62 +54,6 @@ inline constexpr auto kStageType09Getters = std::to_array<DataGetterRow>({
 });
 static_assert(kStageType09Getters.size() == 5);
 
-struct StageType09 {
-  static constexpr GuestAddr kVTable = 0x8232DB38;
-  static constexpr uint8_t kFoeSlot = 7;  // the kind-9 fighter whose gauge the class holds
-  static constexpr uint32_t kFirstDrop = 9, kLastDrop = 11;
-  static constexpr uint32_t kDropCountSlot = 12;  // A[12]: the kind-44 fighters dropped
-  static constexpr int32_t kFirstPeriod = 47;
-  static constexpr int32_t kLastPeriod = 7;
-  static constexpr int32_t kCueDelay = 180;
-  static constexpr int32_t kColourPasses = 3071;  // the last pass that shifts the colours
-  static constexpr uint16_t kDepthWord = 200;
-
-  Stage stage;
-  // +203960: passes since event 1 ended, from 1 (0: off); wraps to 1, never to 0.
-  be<uint32_t> effectCounter;
-  be<int32_t> effectPeriod;  // +203964: an effect every this many passes
-  be<int32_t> cueCountdown;  // +203968: passes until the next cue while no task runs
-  uint8_t unused203972[4];
-
-  // Stage::Construct, this class's table, PlayWork's depth word, the effect off at period 47.
-  QF_STATIC_ROUTINE(0x82580EF8, GuestAddr, Construct, GuestAddr stage);
-  static void Destruct(Guest g, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82581180, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (stage slot 11; also named SpawnEventTasks): phases 0 to 2, the stage's
-  // timer, then the falling effect.
-  QF_STATIC_ROUTINE(0x825839A8, void, AdvanceEvents, GuestAddr stage);
-  // Phase 0: event 1, then the foe's gauge held and the files awaited.
-  QF_STATIC_ROUTINE(0x82581478, uint32_t, SpawnEventTask1, GuestAddr stage);
-  // Phase 1: event 2, then the colours and the kind-44 drops.
-  QF_STATIC_ROUTINE(0x82581638, uint32_t, SpawnEventTask2, GuestAddr stage);
-  // Phase 2: event 3 (tried again next tick without memory: it alone ends the stage).
-  QF_STATIC_ROUTINE(0x825811E0, uint32_t, SpawnEventTask3, GuestAddr stage);
-  // Stage slot 13: commands 2 to 24; -1 for an empty slot.
-  QF_STATIC_ROUTINE(0x82581C90, int32_t, InterpretSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
-
-  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType09Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetConstantTable1, StageDataGetter, kStageType09Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetDataRecord1, StageDataGetter, kStageType09Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetDataRecord2, StageDataGetter, kStageType09Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetConstantTable2, StageDataGetter, kStageType09Getters, 4);
-};
-static_assert(offsetof(StageType09, effectCounter) == 203960);
-static_assert(offsetof(StageType09, effectPeriod) == 203964);
-static_assert(offsetof(StageType09, cueCountdown) == 203968);
-static_assert(sizeof(StageType09) == 203976);
-static_assert(kStageClassRows[9].size == sizeof(StageType09) &&
-              kStageClassRows[9].constructor == StageType09::ConstructAddress);
-
-inline constexpr auto kStageType09Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType09::DeletingDestructorAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType09::AdvanceEventsAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType09::InterpretSlotCommandsAddress),
-});
-inline constexpr rex::ClassTable kStageType09Class{
-    .name = "StageType09", .image = StageType09::kVTable, .rows = kStageType09Slots};
-
 // The sky's colours after event 2, in the order they are shifted: the first three vectors, then
 // the three added colours (which start at the image's 0.0 in every mode).
 inline constexpr auto kStageType09ColourShifts = [] {
@@ -255,6 +199,68 @@ struct StageType09Task3 {
 static_assert(offsetof(StageType09Task3, results) == 48);
 static_assert(sizeof(StageType09Task3) == 72);
 
+struct StageType09 {
+  static constexpr GuestAddr kVTable = 0x8232DB38;
+  static constexpr uint8_t kFoeSlot = 7;  // the kind-9 fighter whose gauge the class holds
+  static constexpr uint32_t kFirstDrop = 9, kLastDrop = 11;
+  static constexpr uint32_t kDropCountSlot = 12;  // A[12]: the kind-44 fighters dropped
+  static constexpr int32_t kFirstPeriod = 47;
+  static constexpr int32_t kLastPeriod = 7;
+  static constexpr int32_t kCueDelay = 180;
+  static constexpr int32_t kColourPasses = 3071;  // the last pass that shifts the colours
+  static constexpr uint16_t kDepthWord = 200;
+
+  Stage stage;
+  // +203960: passes since event 1 ended, from 1 (0: off); wraps to 1, never to 0.
+  be<uint32_t> effectCounter;
+  be<int32_t> effectPeriod;  // +203964: an effect every this many passes
+  be<int32_t> cueCountdown;  // +203968: passes until the next cue while no task runs
+  uint8_t unused203972[4];
+
+  // Stage::Construct, this class's table, PlayWork's depth word, the effect off at period 47.
+  QF_STATIC_ROUTINE(0x82580EF8, GuestAddr, Construct, GuestAddr stage);
+  static void Destruct(Guest g, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82581180, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // The event method (stage slot 11; also named SpawnEventTasks): phases 0 to 2, the stage's
+  // timer, then the falling effect.
+  QF_STATIC_ROUTINE(0x825839A8, void, AdvanceEvents, GuestAddr stage);
+  // Phase 0: event 1, then the foe's gauge held and the files awaited.
+  QF_STATIC_ROUTINE(0x82581478, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // Phase 1: event 2, then the colours and the kind-44 drops.
+  QF_STATIC_ROUTINE(0x82581638, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // SpawnEventTask3, phase 2: event 3 (tried again next tick without memory: it alone ends the
+  // stage).
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 3, .size = sizeof(StageType09Task3), .construct = StageType09Task3::Construct, .retry = true, .address = 0x825811E0},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask3, EventSpawner, kSpawners, 0);
+  // Stage slot 13: commands 2 to 24; -1 for an empty slot.
+  QF_STATIC_ROUTINE(0x82581C90, int32_t, InterpretSlotCommands, GuestAddr stage, int32_t slot,
+                    uint32_t role);
+
+  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType09Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetConstantTable1, StageDataGetter, kStageType09Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetDataRecord1, StageDataGetter, kStageType09Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetDataRecord2, StageDataGetter, kStageType09Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetConstantTable2, StageDataGetter, kStageType09Getters, 4);
+};
+static_assert(offsetof(StageType09, effectCounter) == 203960);
+static_assert(offsetof(StageType09, effectPeriod) == 203964);
+static_assert(offsetof(StageType09, cueCountdown) == 203968);
+static_assert(sizeof(StageType09) == 203976);
+static_assert(kStageClassRows[9].size == sizeof(StageType09) &&
+              kStageClassRows[9].constructor == StageType09::ConstructAddress);
+
+inline constexpr auto kStageType09Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType09::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType09::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType09::InterpretSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType09Class{
+    .name = "StageType09", .image = StageType09::kVTable, .rows = kStageType09Slots};
+
 // The runs are at their own addresses; events 1 and 3 take the shared finished tests of states 7
 // and 4 (in type 56's class file), event 2 its own of state 11.
 static_assert(kTypes51To65FinishedTests[1].step == StageType09Task1::kFinished);
@@ -272,7 +278,6 @@ inline constexpr auto kStageType09Functions =
                                QF_ROUTINE_ENTRY(StageType09Task2::Construct),
                                QF_ROUTINE_ENTRY(StageType09Task3::Construct),
                                QF_ROUTINE_ENTRY(StageType09::DeletingDestructor),
-                               QF_ROUTINE_ENTRY(StageType09::SpawnEventTask3),
                                QF_ROUTINE_ENTRY(StageType09Task3::Step),
                                QF_ROUTINE_ENTRY(StageType09::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType09::SpawnEventTask2),
@@ -284,7 +289,8 @@ inline constexpr auto kStageType09Functions =
                                QF_ROUTINE_ENTRY(StageType09Task2::Run),
                                QF_ROUTINE_ENTRY(StageType09::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType09Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType09Getters>(),
+                           rex::RowEntries<EventSpawner, StageType09::kSpawners>());
 inline constexpr auto kStageType09ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType09Class,
     &kStageType09Task1Class,

@@ -21,11 +21,6 @@ namespace qf {
 
 namespace {
 
-constexpr auto kPhases = std::to_array<EventPhaseRow>({
-    {0, StageType10::SpawnEventTask8},
-    {1, StageType10::SpawnEventTask1},
-});
-
 constexpr uint8_t kEvent8 = 8, kEvent1 = 1;
 constexpr int32_t kFirstClearSlot = 8, kLastClearSlot = 12;
 constexpr uint32_t kPartySlots[] = {0, 1, 2};
@@ -38,28 +33,12 @@ constexpr uint32_t kLayerThreeAddressWord =
              offsetof(AddressPair, u));
 static_assert(kLayerThreeAddressWord == 86292);
 
-void DestructType10(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType10Class);
-}
-
 void NextPhase(Guest g, GuestAddr stage) {
   StateLatch& phase = StageView(g, stage).stepLatch;
   phase.pending = int16_t(phase.current + 1);
 }
 
 }  // namespace
-
-GuestAddr StageType10::Construct(Guest g, GuestAddr stage) {
-  return ConstructStageType(g, stage, kStageType10Class);
-}
-
-GuestAddr StageType10::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructType10>(g, stage, flags);
-}
-
-void StageType10::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventPhases(g, stage, kPhases);
-}
 
 uint32_t StageType10::SpawnEventTask8(Guest g, GuestAddr stage) {
   Stage& s = StageView(g, stage);

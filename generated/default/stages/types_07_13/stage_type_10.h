@@ -58,16 +58,25 @@ struct StageType10 {
 
   Stage stage;
 
-  // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x82583B48, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82583D98, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (stage slot 11; also named SpawnEventTasks): phases 0 (event 8) and 1 (event
-  // 1), then the stage's timer.
-  QF_STATIC_ROUTINE(0x82584FC0, void, AdvanceEvents, GuestAddr stage);
   // Phase 0: event 8, then slots 8 to 12 clear and the fighter files ready (then adopted).
   QF_STATIC_ROUTINE(0x82583DF8, uint32_t, SpawnEventTask8, GuestAddr stage);
   // Phase 1: event 1, then the default task's record 2, the view scrolled to 4096.0, and the end.
   QF_STATIC_ROUTINE(0x825840C8, uint32_t, SpawnEventTask1, GuestAddr stage);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {0, SpawnEventTask8},
+      {1, SpawnEventTask1},
+  });
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // AdvanceEvents, the event method (stage slot 11; also named SpawnEventTasks): phases 0 (event 8)
+  // and 1 (event 1), then the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x82583B48, .deletingDestructor = 0x82583D98, .advanceEvents = 0x82584FC0, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 5; -1 for a slot without a fighter.
   QF_STATIC_ROUTINE(0x82584230, int32_t, InterpretSlotCommands, GuestAddr stage, int32_t slot,
                     uint32_t role);
@@ -113,9 +122,15 @@ struct StageType10Task8 {
   // StageTask::Construct with the slot command block cleared, this class's table, the results
   // cleared, the view's participants captured and the view snapped to 512.0 (half-width 0).
   QF_STATIC_ROUTINE(0x82583C30, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82584468, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x82583F10, uint32_t, Step, GuestAddr task);
   QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes07To13FinishedTests, 5);
+  static constexpr auto kWatched = EventWatches(std::array<WatchedSlot, 0>{});
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType10Task8>>({
+      {.run = 0x82584468, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType10Task8, results) == 48);
 static_assert(sizeof(StageType10Task8) == 72);
@@ -137,9 +152,16 @@ struct StageType10Task1 {
   // empty, the results cleared, the view's participants captured, the fade countdown 112, and
   // sound 997 into the cue at the music's restored level.
   QF_STATIC_ROUTINE(0x82583CC0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82584E80, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x82584598, uint32_t, Step, GuestAddr task);
   QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes07To13FinishedTests, 0);
+  static constexpr auto kWatched =
+      EventWatches(std::to_array({KeptSlot(StageType10::kFoeSlot, 6)}));
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType10Task1>>({
+      {.run = 0x82584E80, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType10Task1, results) == 48);
 static_assert(offsetof(StageType10Task1, cue) == 76);
@@ -184,23 +206,23 @@ inline constexpr rex::ClassTable kStageType10ControllerKind49Class{
 // The function-table entries and class tables of stage type 10.
 inline constexpr auto kStageType10Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType10::Construct),
                                QF_ROUTINE_ENTRY(StageType10Task8::Construct),
                                QF_ROUTINE_ENTRY(StageType10Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType10::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType10::SpawnEventTask8),
                                QF_ROUTINE_ENTRY(StageType10Task8::Step),
                                QF_ROUTINE_ENTRY(StageType10::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType10::InterpretSlotCommands),
-                               QF_ROUTINE_ENTRY(StageType10Task8::Run),
                                QF_ROUTINE_ENTRY(StageType10Task1::Step),
                                QF_ROUTINE_ENTRY(StageType10ControllerKind49::Think),
                                QF_ROUTINE_ENTRY(StageType10ControllerKind49::Step),
                                QF_ROUTINE_ENTRY(StageType10::CreateStageController),
-                               QF_ROUTINE_ENTRY(StageType10Task1::Run),
-                               QF_ROUTINE_ENTRY(StageType10::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType10Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType10Getters>(),
+                           rex::RowEntries<StageConstruct, StageType10::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType10::kRows>(),
+                           rex::RowEntries<StageEventMethod, StageType10::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType10Task8::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType10Task1::kRows>());
 inline constexpr auto kStageType10ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType10Class,
     &kStageType10Task8Class,

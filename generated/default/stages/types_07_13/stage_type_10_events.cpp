@@ -24,10 +24,8 @@ using rex::ppc::SubS;
 
 namespace {
 
-constexpr auto kTask8Watched = EventWatches(std::array<WatchedSlot, 0>{});
-constexpr auto kTask1Watched = EventWatches(std::to_array({KeptSlot(StageType10::kFoeSlot, 6)}));
-static_assert(kTask8Watched.size() == std::size(StageType10Task8{}.results));
-static_assert(kTask1Watched.size() == std::size(StageType10Task1{}.results));
+static_assert(StageType10Task8::kWatched.size() == std::size(StageType10Task8{}.results));
+static_assert(StageType10Task1::kWatched.size() == std::size(StageType10Task1{}.results));
 
 // Event 8's spawns: the kind-19 fighter with the stage's controller, then three kind-15 fighters
 // with controller kind 8 (16.16 offsets from the view's target centre).
@@ -94,10 +92,6 @@ GuestAddr StageType10Task8::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   return task;
 }
 
-void StageType10Task8::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask8Watched, Step);
-}
-
 uint32_t StageType10Task8::Step(Guest g, GuestAddr task) {
   EventScript<StageType10Task8> e(g, task);
   switch (uint16_t(e.state)) {
@@ -150,10 +144,6 @@ GuestAddr StageType10Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   PlaySoundEffectById(g, kCue, cue);
   CueSlotSetLevel(g, cue, Level(g, addr::kCoordLow));
   return task;
-}
-
-void StageType10Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask1Watched, Step);
 }
 
 uint32_t StageType10Task1::Step(Guest g, GuestAddr task) {

@@ -19,12 +19,6 @@ namespace qf {
 
 namespace {
 
-constexpr auto kPhases = std::to_array<EventPhaseRow>({
-    {0, StageType12::SpawnEventTask1},
-    {1, StageType12::SpawnEventTask2},
-    {2, StageType12::SpawnEventTask3},
-});
-
 constexpr uint32_t kGuardedSlot = 7;  // event 1's kind-26 fighter
 constexpr int32_t kFirstWaveSlot = 13, kLastWaveSlot = 22;
 
@@ -56,15 +50,6 @@ constexpr SpawnerRow kEvent2{.event = 2,
                              .construct = StageType12Task2::Construct,
                              .wait = HoldsAboveEighth,
                              .retry = false};
-constexpr SpawnerRow kEvent3{.event = 3,
-                             .size = sizeof(StageType12Task3),
-                             .construct = StageType12Task3::Construct,
-                             .wait = nullptr,
-                             .retry = false};
-
-void DestructType12(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType12Class);
-}
 
 // ControllerKind08's constructor on `block`, then the stage and the class's table; 0 (the block
 // unwritten past the base) when the base answers 0.
@@ -78,28 +63,12 @@ GuestAddr ConstructOnKind08(Guest g, GuestAddr block, GuestAddr stage, const rex
 
 }  // namespace
 
-GuestAddr StageType12::Construct(Guest g, GuestAddr stage) {
-  return ConstructStageType(g, stage, kStageType12Class);
-}
-
-GuestAddr StageType12::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructType12>(g, stage, flags);
-}
-
-void StageType12::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventPhases(g, stage, kPhases);
-}
-
 uint32_t StageType12::SpawnEventTask1(Guest g, GuestAddr stage) {
   return RunPhaseSpawner(g, stage, kEvent1);
 }
 
 uint32_t StageType12::SpawnEventTask2(Guest g, GuestAddr stage) {
   return RunPhaseSpawner(g, stage, kEvent2);
-}
-
-uint32_t StageType12::SpawnEventTask3(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent3);
 }
 
 GuestAddr StageType12ControllerKind50::Construct(Guest g, GuestAddr controller, GuestAddr stage) {

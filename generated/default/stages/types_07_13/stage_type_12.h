@@ -49,20 +49,35 @@ struct StageType12 {
 
   Stage stage;
 
-  // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x82586B48, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82586DC8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (stage slot 11; also named SpawnEventTasks): phases 0 to 2 (any phase from 3
-  // on, read unsigned, idles), then the stage's timer.
-  QF_STATIC_ROUTINE(0x82589E58, void, AdvanceEvents, GuestAddr stage);
   // Phase 0: event 1, then slot 7 empty and the delay word (the block's countdown) lowered to 0 or
   // below.
   QF_STATIC_ROUTINE(0x82586F30, uint32_t, SpawnEventTask1, GuestAddr stage);
   // Phase 1: event 2, then slots 13 to 22 empty and the slot-12 fighter's gauge A at most an eighth
   // of its maximum.
   QF_STATIC_ROUTINE(0x82587010, uint32_t, SpawnEventTask2, GuestAddr stage);
-  // Phase 2: event 3.
-  QF_STATIC_ROUTINE(0x82586E28, uint32_t, SpawnEventTask3, GuestAddr stage);
+  // SpawnEventTask3, phase 2: event 3.
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 3, .size = sizeof(StageType12Task3), .construct = StageType12Task3::Construct, .address = 0x82586E28},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 0);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {0, SpawnEventTask1},
+      {1, SpawnEventTask2},
+      {2, SpawnEventTask3},
+  });
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // AdvanceEvents, the event method (stage slot 11; also named SpawnEventTasks): phases 0 to 2 (any
+  // phase from 3 on, read unsigned, idles), then the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x82586B48, .deletingDestructor = 0x82586DC8, .advanceEvents = 0x82589E58, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 12: kinds 49 and 50 (the low halfword, signed) get the stage's controllers; every
   // other kind 0.
   QF_STATIC_ROUTINE(0x82589950, GuestAddr, CreateStageController, GuestAddr stage, int16_t kind);
@@ -147,12 +162,9 @@ inline constexpr rex::ClassTable kStageType12ControllerKind50Class{
 // The function-table entries and class tables of stage type 12.
 inline constexpr auto kStageType12Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType12::Construct),
                                QF_ROUTINE_ENTRY(StageType12Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType12Task2::Construct),
                                QF_ROUTINE_ENTRY(StageType12Task3::Construct),
-                               QF_ROUTINE_ENTRY(StageType12::DeletingDestructor),
-                               QF_ROUTINE_ENTRY(StageType12::SpawnEventTask3),
                                QF_ROUTINE_ENTRY(StageType12ControllerKind50::Construct),
                                QF_ROUTINE_ENTRY(StageType12::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType12::SpawnEventTask2),
@@ -167,9 +179,12 @@ inline constexpr auto kStageType12Functions =
                                QF_ROUTINE_ENTRY(StageType12Task1::Run),
                                QF_ROUTINE_ENTRY(StageType12Task2::Run),
                                QF_ROUTINE_ENTRY(StageType12Task3::Run),
-                               QF_ROUTINE_ENTRY(StageType12::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType12Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType12Getters>(),
+                           rex::RowEntries<PhaseSpawner, StageType12::kSpawners>(),
+                           rex::RowEntries<StageConstruct, StageType12::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType12::kRows>(),
+                           rex::RowEntries<StageEventMethod, StageType12::kRows>());
 inline constexpr auto kStageType12ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType12Class,
     &kStageType12Task1Class,

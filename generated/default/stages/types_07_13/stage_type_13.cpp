@@ -44,25 +44,8 @@ constexpr SpawnerRow kEvent1{.event = 1,
                              .construct = StageType13Task1::Construct,
                              .wait = HoldsAboveEighth,
                              .retry = false};
-constexpr SpawnerRow kEvent2{.event = 2,
-                             .size = sizeof(StageType13Task2),
-                             .construct = StageType13Task2::Construct,
-                             .wait = nullptr,
-                             .retry = false};
-
-void DestructType13(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType13Class);
-}
 
 }  // namespace
-
-GuestAddr StageType13::Construct(Guest g, GuestAddr stage) {
-  return ConstructStageType(g, stage, kStageType13Class);
-}
-
-GuestAddr StageType13::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructType13>(g, stage, flags);
-}
 
 uint32_t StageType13::AdvanceEvents(Guest g, GuestAddr stage) {
   RunEventPhases(g, stage, kPhases);
@@ -87,10 +70,6 @@ uint32_t StageType13::WaitForFieldClear(Guest g, GuestAddr stage) {
 
 uint32_t StageType13::SpawnEventTask1(Guest g, GuestAddr stage) {
   return RunSpawner(g, stage, kEvent1);
-}
-
-uint32_t StageType13::SpawnEventTask2(Guest g, GuestAddr stage) {
-  return RunSpawner(g, stage, kEvent2);
 }
 
 GuestAddr StageType13::CreateStageController(Guest g, GuestAddr stage, int16_t kind) {

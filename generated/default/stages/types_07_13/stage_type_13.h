@@ -49,6 +49,59 @@ static_assert(kStageType13Getters[7].address - kStageType13Getters[0].address ==
 QF_ROW_ROUTINE(StageType13TaskStateIs12, TaskFinishedTest, kTypes07To13FinishedTests, 6);
 static_assert(kTypes07To13FinishedTests[6].step == 12);
 
+// Event 1 (96 bytes; also named StageType13EventTask1): slot 0, the principals, slots 7 to 12.
+struct StageType13Task1 {
+  static constexpr GuestAddr kVTable = 0x8232F66C;
+  static constexpr int16_t kFinished = 8;
+
+  StageTask task;
+  be<int32_t> results[12];  // +48
+
+  // StageTask::Construct with the slot command block cleared, this class's table, the results
+  // cleared, the view's participants captured, and bit 3 of GameState's +968 set.
+  QF_STATIC_ROUTINE(0x82589FF0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x8258AFA0, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches(std::to_array({
+      KeptSlot(7, 6),
+      KeptSlot(8, 7),
+      KeptSlot(9, 8),
+      KeptSlot(10, 9),
+      KeptSlot(11, 10),
+      KeptSlot(12, 11),
+  }));
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType13Task1>>({
+      {.run = 0x8258C2D8, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(offsetof(StageType13Task1, results) == 48);
+static_assert(sizeof(StageType13Task1) == 96);
+
+// Event 2 (116 bytes; also named StageType13EventTask2): slot 0, the principals, slots 7 to 16,
+// and the fade-out of the active track's cue.
+struct StageType13Task2 {
+  static constexpr GuestAddr kVTable = 0x8232F678;
+  static constexpr int16_t kFinished = 11;
+  static constexpr uint16_t kCueFadePasses = 180;
+  static constexpr int16_t kCueLevelPasses = 60;  // the level is set in the last this many
+
+  StageTask task;
+  be<int32_t> results[16];  // +48
+  uint8_t cueFading;        // +112
+  uint8_t pad113;
+  be<uint16_t> cueFadeLeft;  // +114
+
+  QF_STATIC_ROUTINE(0x8258A068, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x8258C480, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x8258B560, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(StageType13Task2, results) == 48);
+static_assert(offsetof(StageType13Task2, cueFading) == 112);
+static_assert(offsetof(StageType13Task2, cueFadeLeft) == 114);
+static_assert(sizeof(StageType13Task2) == 116);
+
 struct StageType13 {
   static constexpr GuestAddr kVTable = 0x8232F5F0;
   static constexpr uint32_t kStageController = 49;
@@ -58,9 +111,21 @@ struct StageType13 {
 
   Stage stage;
 
-  // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x82589F30, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8258A0F0, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // SpawnEventTask2, phase 2: event 2.
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 2, .size = sizeof(StageType13Task2), .construct = StageType13Task2::Construct, .address = 0x8258A220},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, EventSpawner, kSpawners, 0);
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x82589F30, .deletingDestructor = 0x8258A0F0, .table = kVTable},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   // The event method (stage slot 11; also named SpawnEventTasks): phases 0 to 2, then the stage's
   // timer. Answers 1.
   QF_STATIC_ROUTINE(0x8258C6E8, uint32_t, AdvanceEvents, GuestAddr stage);
@@ -70,8 +135,6 @@ struct StageType13 {
   // Phase 1: event 1, then the slot-8 fighter's gauge A down to an eighth of its maximum (then
   // held there).
   QF_STATIC_ROUTINE(0x8258A2D8, uint32_t, SpawnEventTask1, GuestAddr stage);
-  // Phase 2: event 2.
-  QF_STATIC_ROUTINE(0x8258A220, uint32_t, SpawnEventTask2, GuestAddr stage);
   // Stage slot 12: kind 49 (the whole low halfword, signed) gets a StageType13ControllerKind49 on
   // ControllerKind42; every other kind 0.
   QF_STATIC_ROUTINE(0x8258A3C0, GuestAddr, CreateStageController, GuestAddr stage, int16_t kind);
@@ -101,46 +164,6 @@ inline constexpr auto kStageType13Slots = std::to_array<rex::SlotRow>({
 });
 inline constexpr rex::ClassTable kStageType13Class{
     .name = "StageType13", .image = StageType13::kVTable, .rows = kStageType13Slots};
-
-// Event 1 (96 bytes; also named StageType13EventTask1): slot 0, the principals, slots 7 to 12.
-struct StageType13Task1 {
-  static constexpr GuestAddr kVTable = 0x8232F66C;
-  static constexpr int16_t kFinished = 8;
-
-  StageTask task;
-  be<int32_t> results[12];  // +48
-
-  // StageTask::Construct with the slot command block cleared, this class's table, the results
-  // cleared, the view's participants captured, and bit 3 of GameState's +968 set.
-  QF_STATIC_ROUTINE(0x82589FF0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8258C2D8, void, Run, GuestAddr task);
-  QF_STATIC_ROUTINE(0x8258AFA0, uint32_t, Step, GuestAddr task);
-};
-static_assert(offsetof(StageType13Task1, results) == 48);
-static_assert(sizeof(StageType13Task1) == 96);
-
-// Event 2 (116 bytes; also named StageType13EventTask2): slot 0, the principals, slots 7 to 16,
-// and the fade-out of the active track's cue.
-struct StageType13Task2 {
-  static constexpr GuestAddr kVTable = 0x8232F678;
-  static constexpr int16_t kFinished = 11;
-  static constexpr uint16_t kCueFadePasses = 180;
-  static constexpr int16_t kCueLevelPasses = 60;  // the level is set in the last this many
-
-  StageTask task;
-  be<int32_t> results[16];  // +48
-  uint8_t cueFading;        // +112
-  uint8_t pad113;
-  be<uint16_t> cueFadeLeft;  // +114
-
-  QF_STATIC_ROUTINE(0x8258A068, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8258C480, void, Run, GuestAddr task);
-  QF_STATIC_ROUTINE(0x8258B560, uint32_t, Step, GuestAddr task);
-};
-static_assert(offsetof(StageType13Task2, results) == 48);
-static_assert(offsetof(StageType13Task2, cueFading) == 112);
-static_assert(offsetof(StageType13Task2, cueFadeLeft) == 114);
-static_assert(sizeof(StageType13Task2) == 116);
 
 // No finished test is known for either class; each takes the shared test of its final state (8:
 // StageType11Task2's, 11: StageType09Task2's).
@@ -176,23 +199,23 @@ inline constexpr rex::ClassTable kStageType13ControllerKind49Class{
 // The function-table entries and class tables of stage type 13.
 inline constexpr auto kStageType13Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType13::Construct),
                                QF_ROUTINE_ENTRY(StageType13Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType13Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType13::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType13::WaitForFieldClear),
-                               QF_ROUTINE_ENTRY(StageType13::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType13::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType13::CreateStageController),
                                QF_ROUTINE_ENTRY(StageType13::InterpretSlotCommands),
                                QF_ROUTINE_ENTRY(StageType13Task1::Step),
                                QF_ROUTINE_ENTRY(StageType13Task2::Step),
                                QF_ROUTINE_ENTRY(StageType13ControllerKind49::StepRetreat),
-                               QF_ROUTINE_ENTRY(StageType13Task1::Run),
                                QF_ROUTINE_ENTRY(StageType13Task2::Run),
                                QF_ROUTINE_ENTRY(StageType13::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType13Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType13Getters>(),
+                           rex::RowEntries<EventSpawner, StageType13::kSpawners>(),
+                           rex::RowEntries<StageConstruct, StageType13::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType13::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType13Task1::kRows>());
 inline constexpr auto kStageType13ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType13Class,
     &kStageType13Task1Class,

@@ -26,14 +26,6 @@ using rex::ppc::SubW;
 
 namespace {
 
-constexpr auto kTask1Watched = EventWatches(std::to_array({
-    KeptSlot(7, 6),
-    KeptSlot(8, 7),
-    KeptSlot(9, 8),
-    KeptSlot(10, 9),
-    KeptSlot(11, 10),
-    KeptSlot(12, 11),
-}));
 constexpr auto kTask2Watched = EventWatches(std::to_array({
     KeptSlot(7, 6),
     KeptSlot(8, 7),
@@ -46,7 +38,7 @@ constexpr auto kTask2Watched = EventWatches(std::to_array({
     KeptSlot(15, 14),
     KeptSlot(16, 15),
 }));
-static_assert(kTask1Watched.size() == std::size(StageType13Task1{}.results));
+static_assert(StageType13Task1::kWatched.size() == std::size(StageType13Task1{}.results));
 static_assert(kTask2Watched.size() == std::size(StageType13Task2{}.results));
 
 // Result words by the slot they hold.
@@ -156,10 +148,6 @@ GuestAddr StageType13Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   be<uint32_t>& flags = GameStateView(g).words[kFlagWord];
   flags = uint32_t(flags) | kEvent1Flag;
   return task;
-}
-
-void StageType13Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask1Watched, Step);
 }
 
 uint32_t StageType13Task1::Step(Guest g, GuestAddr task) {

@@ -98,33 +98,10 @@ uint32_t DispatchPhase(Guest g, GuestAddr stage) {
   return DispatchEventPhase(g, stage, kPhases);
 }
 
-constexpr auto kTask1Watched = EventWatches<7>({
-    KeptSlot(7, StageType14Task1::kSlot7),
-    KeptSlot(8, StageType14Task1::kSlot7 + 1),
-    KeptSlot(9, StageType14Task1::kSlot7 + 2),
-    KeptSlot(10, StageType14Task1::kSlot7 + 3),
-    KeptSlot(11, StageType14Task1::kSlot7 + 4),
-    KeptSlot(12, StageType14Task1::kSlot7 + 5),
-    KeptSlot(13, StageType14Task1::kSlot7 + 6),
-});
-static_assert(kTask1Watched.size() == std::size(StageType14Task1{}.results));
-constexpr auto kTask2Watched = EventWatches<1>({KeptSlot(7, StageType14Task2::kSlot7)});
-constexpr auto kTask3Watched = EventWatches<1>({KeptSlot(7, StageType14Task3::kSlot7)});
-static_assert(kTask2Watched.size() == std::size(StageType14Task2{}.results));
-
-void DestructStageType14(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType14Class);
-}
+static_assert(StageType14Task1::kWatched.size() == std::size(StageType14Task1{}.results));
+static_assert(StageType14Task2::kWatched.size() == std::size(StageType14Task2{}.results));
 
 }  // namespace
-
-GuestAddr StageType14::Construct(Guest g, GuestAddr stage) {
-  return ConstructStageType(g, stage, kStageType14Class);
-}
-
-GuestAddr StageType14::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType14>(g, stage, flags);
-}
 
 void StageType14::AdvanceEvents(Guest g, GuestAddr stage) {
   RunEventDispatch(g, stage, DispatchPhase);
@@ -153,26 +130,6 @@ GuestAddr StageType14Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   w.targetHalfWidth = 0;
   StageTask::SnapScrollWindow(g, task);
   return task;
-}
-
-GuestAddr StageType14Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructEventTask<StageType14Task2>(g, task, stage, kStageType14Task2Class, 1, true);
-}
-
-GuestAddr StageType14Task3::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructEventTask<StageType14Task3>(g, task, stage, kStageType14Task3Class, 1, true);
-}
-
-void StageType14Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask1Watched, Step);
-}
-
-void StageType14Task2::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask2Watched, Step);
-}
-
-void StageType14Task3::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask3Watched, Step);
 }
 
 // --- The stage's controller -------------------------------------------------------------------

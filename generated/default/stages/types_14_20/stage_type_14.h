@@ -59,9 +59,14 @@ struct StageType14 {
 
   Stage stage;
 
-  // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x8258C7C0, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8258CA08, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x8258C7C0, .deletingDestructor = 0x8258CA08, .table = kVTable},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   // The event method (stage slot 11; also named DispatchEventTasks): the phase latch committed
   // and the current phase's spawner run until one answers non-zero (phases 3 and above: none),
   // then the stage's timer.
@@ -152,8 +157,22 @@ struct StageType14Task1 {
   // cleared, the view's participants captured and the window snapped to 512.0 with no
   // half-width. Answers the task.
   QF_STATIC_ROUTINE(0x8258C8A8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8258E2E8, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x8258D5F0, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<7>({
+      KeptSlot(7, kSlot7),
+      KeptSlot(8, kSlot7 + 1),
+      KeptSlot(9, kSlot7 + 2),
+      KeptSlot(10, kSlot7 + 3),
+      KeptSlot(11, kSlot7 + 4),
+      KeptSlot(12, kSlot7 + 5),
+      KeptSlot(13, kSlot7 + 6),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType14Task1>>({
+      {.run = 0x8258E2E8, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType14Task1, results) + 4 * StageType14Task1::kSlot7 == 72);
 static_assert(sizeof(StageType14Task1) == 100);
@@ -166,10 +185,16 @@ struct StageType14Task2 {
   StageTask task;
   be<int32_t> results[7];
 
-  // As event 1's, without the window's snap.
-  QF_STATIC_ROUTINE(0x8258C938, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8258E4A0, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x8258DB70, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
+  // Construct, as event 1's, without the window's snap.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType14Task2>>({
+      {.construct = 0x8258C938, .run = 0x8258E4A0, .table = kVTable, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(sizeof(StageType14Task2) == 76);
 
@@ -180,9 +205,15 @@ struct StageType14Task3 {
   StageTask task;
   be<int32_t> results[7];
 
-  QF_STATIC_ROUTINE(0x8258C9A0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8258E5E0, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x8258DD10, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType14Task3>>({
+      {.construct = 0x8258C9A0, .run = 0x8258E5E0, .table = kVTable, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType14Task3, results) + 4 * StageType14Task3::kSlot7 == 72);
 static_assert(sizeof(StageType14Task3) == 76);
@@ -223,11 +254,7 @@ inline constexpr rex::ClassTable kStageType14ControllerKind49Class{
 // The function-table entries and class tables of stage type 14.
 inline constexpr auto kStageType14Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType14::Construct),
                                QF_ROUTINE_ENTRY(StageType14Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType14Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType14Task3::Construct),
-                               QF_ROUTINE_ENTRY(StageType14::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType14::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType14::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType14::SpawnEventTask3),
@@ -238,12 +265,16 @@ inline constexpr auto kStageType14Functions =
                                QF_ROUTINE_ENTRY(StageType14Task3::Step),
                                QF_ROUTINE_ENTRY(StageType14::UpdateController),
                                QF_ROUTINE_ENTRY(StageType14::ControllerStep),
-                               QF_ROUTINE_ENTRY(StageType14Task1::Run),
-                               QF_ROUTINE_ENTRY(StageType14Task2::Run),
-                               QF_ROUTINE_ENTRY(StageType14Task3::Run),
                                QF_ROUTINE_ENTRY(StageType14::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType14Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType14Getters>(),
+                           rex::RowEntries<StageConstruct, StageType14::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType14::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType14Task1::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType14Task2::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType14Task2::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType14Task3::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType14Task3::kRows>());
 inline constexpr auto kStageType14ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType14Class,
     &kStageType14Task1Class,

@@ -20,7 +20,6 @@ namespace {
 
 constexpr int32_t kWindowStart = 0x3000000;  // 768.0: event 1's window centre
 constexpr int32_t kEdgeShort = 0x100000;     // 16.0
-constexpr int32_t kEvent3Countdown = 112;
 constexpr int32_t kPlace = 3, kDone = 1;
 
 uint32_t LiveSlots(Guest g, int32_t first, int32_t last) {
@@ -49,8 +48,6 @@ constexpr SpawnerRow kEvent1{1, sizeof(StageType16Task1), StageType16Task1::Cons
                              false};
 constexpr SpawnerRow kEvent2{2, sizeof(StageType16Task2), StageType16Task2::Construct, FightWait,
                              false};
-constexpr SpawnerRow kEvent3{3, sizeof(StageType16Task3), StageType16Task3::Construct, nullptr,
-                             true};
 
 constexpr auto kPhases = std::to_array<EventPhaseRow>({
     {StageType16::kOpening, StageType16::SpawnEventTask1},
@@ -65,26 +62,6 @@ uint32_t DispatchPhase(Guest g, GuestAddr stage) {
 
 constexpr auto kTask1Watched = EventWatches<0>({});
 static_assert(kTask1Watched.size() == std::size(StageType16Task1{}.results));
-// Slot 11 is not run.
-constexpr auto kTask2Watched = EventWatches<12>({
-    KeptSlot(7, StageType16Task2::kSlot7),
-    KeptSlot(8, StageType16Task2::kSlot7 + 1),
-    ScriptSlot(9),
-    ScriptSlot(10),
-    ScriptSlot(12),
-    ScriptSlot(13),
-    ScriptSlot(14),
-    ScriptSlot(15),
-    ScriptSlot(16),
-    ScriptSlot(17),
-    ScriptSlot(18),
-    ScriptSlot(19),
-});
-constexpr auto kTask3Watched = EventWatches<3>({
-    KeptSlot(8, StageType16Task3::kSlot8),
-    ScriptSlot(9),
-    ScriptSlot(10),
-});
 
 // Event 1's script: once slot 0's command 3 is done, the event ends.
 uint32_t Task1Script(Guest g, GuestAddr task) {
@@ -98,19 +75,7 @@ uint32_t Task1Script(Guest g, GuestAddr task) {
   return 1;
 }
 
-void DestructStageType16(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType16Class);
-}
-
 }  // namespace
-
-GuestAddr StageType16::Construct(Guest g, GuestAddr stage) {
-  return ConstructStageType(g, stage, kStageType16Class);
-}
-
-GuestAddr StageType16::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType16>(g, stage, flags);
-}
 
 void StageType16::AdvanceEvents(Guest g, GuestAddr stage) {
   RunEventDispatch(g, stage, DispatchPhase);
@@ -124,10 +89,6 @@ uint32_t StageType16::SpawnEventTask2(Guest g, GuestAddr stage) {
   return RunPhaseSpawner(g, stage, kEvent2);
 }
 
-uint32_t StageType16::SpawnEventTask3(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent3);
-}
-
 GuestAddr StageType16Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType16Task1>(g, task, stage, kStageType16Task1Class, 1, true);
   ScrollWindow& w = StageView(g, stage).slotCommandBlock.scroll;
@@ -138,26 +99,8 @@ GuestAddr StageType16Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   return task;
 }
 
-GuestAddr StageType16Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructEventTask<StageType16Task2>(g, task, stage, kStageType16Task2Class, 1, true);
-}
-
-GuestAddr StageType16Task3::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  ConstructEventTask<StageType16Task3>(g, task, stage, kStageType16Task3Class, 1, true);
-  StageView(g, stage).slotCommandBlock.tickCountdown = kEvent3Countdown;
-  return task;
-}
-
 void StageType16Task1::Run(Guest g, GuestAddr task) {
   RunEventTask(g, task, kTask1Watched, Task1Script);
-}
-
-void StageType16Task2::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask2Watched, Step);
-}
-
-void StageType16Task3::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask3Watched, Step);
 }
 
 }  // namespace qf

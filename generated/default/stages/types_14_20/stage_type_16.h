@@ -45,61 +45,6 @@ static_assert(kStageType16Getters[4].value - kStageType16Getters[3].value == 16)
 static_assert(kStageType16Getters[5].value - kStageType16Getters[4].value == 24);
 static_assert(kStageType16Getters[7].value - kStageType16Getters[6].value == 12);
 
-struct StageType16 {
-  static constexpr GuestAddr kVTable = 0x82330E40;
-  // The event phases: events 1 to 3, then nothing.
-  static constexpr int16_t kOpening = 0;
-  static constexpr int16_t kFight = 1;
-  static constexpr int16_t kClosing = 2;
-  static constexpr int16_t kEnd = 3;
-
-  Stage stage;
-
-  // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x82590AF0, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82590DA0, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (also named DispatchEventTasks): the phase latch committed and the current
-  // phase's spawner run until one answers non-zero (phases 3 and above: none), then the stage's
-  // timer.
-  QF_STATIC_ROUTINE(0x82592440, void, AdvanceEvents, GuestAddr stage);
-  // The spawners: the event's task on the tick its phase is entered, then 1 while it runs or the
-  // phase waits; 0 once the next phase is requested. Event 3's task, the sole writer of the
-  // stage result, is tried again on the next tick when there is no memory for it.
-  QF_STATIC_ROUTINE(0x82590E00, uint32_t, SpawnEventTask1, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82590F00, uint32_t, SpawnEventTask2, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82590FD0, uint32_t, SpawnEventTask3, GuestAddr stage);
-  // Stage slot 13: commands 2 to 11; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x82591088, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
-
-  QF_STATIC_ROW_ROUTINE(TaskDoneAtState1, TaskFinishedTest, kTypes14To20FinishedTests, 0);
-  QF_STATIC_ROW_ROUTINE(TaskDoneAtState10, TaskFinishedTest, kTypes14To20FinishedTests, 1);
-
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType16Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType16Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType16Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType16Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType16Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType16Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType16Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType16Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType16Getters, 8);
-  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType16Getters, 9);
-};
-static_assert(sizeof(StageType16) == kStageSize);
-static_assert(kStageClassRows[16].size == sizeof(StageType16) &&
-              kStageClassRows[16].constructor == StageType16::ConstructAddress);
-
-// The destructor, the event method and the interpreter; the stage type and the data getters'
-// slots are the image's business.
-inline constexpr auto kStageType16Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType16::DeletingDestructorAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType16::AdvanceEventsAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType16::RunSlotCommandsAddress),
-});
-inline constexpr rex::ClassTable kStageType16Class{
-    .name = "StageType16", .image = StageType16::kVTable, .rows = kStageType16Slots};
-
 // Command 4's places around the scroll window's target centre, by fighter slot; another slot
 // walks to where it stands.
 struct Type16Place {
@@ -145,9 +90,29 @@ struct StageType16Task2 {
   StageTask task;
   be<int32_t> results[8];
 
-  QF_STATIC_ROUTINE(0x82590C90, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82592518, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x825919D8, uint32_t, Step, GuestAddr task);
+  // Slot 11 is not run.
+  static constexpr auto kWatched = EventWatches<12>({
+      KeptSlot(7, kSlot7),
+      KeptSlot(8, kSlot7 + 1),
+      ScriptSlot(9),
+      ScriptSlot(10),
+      ScriptSlot(12),
+      ScriptSlot(13),
+      ScriptSlot(14),
+      ScriptSlot(15),
+      ScriptSlot(16),
+      ScriptSlot(17),
+      ScriptSlot(18),
+      ScriptSlot(19),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType16Task2>>({
+      {.construct = 0x82590C90, .run = 0x82592518, .table = kVTable, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType16Task2, results) + 4 * StageType16Task2::kSlot7 == 72);
 static_assert(sizeof(StageType16Task2) == 80);
@@ -161,12 +126,87 @@ struct StageType16Task3 {
   StageTask task;
   be<int32_t> results[7];
 
-  QF_STATIC_ROUTINE(0x82590CF8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82592710, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x82591F30, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<3>({
+      KeptSlot(8, kSlot8),
+      ScriptSlot(9),
+      ScriptSlot(10),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType16Task3>>({
+      {.construct = 0x82590CF8, .run = 0x82592710, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType16Task3, results) + 4 * StageType16Task3::kSlot8 == 72);
 static_assert(sizeof(StageType16Task3) == 76);
+
+struct StageType16 {
+  static constexpr GuestAddr kVTable = 0x82330E40;
+  // The event phases: events 1 to 3, then nothing.
+  static constexpr int16_t kOpening = 0;
+  static constexpr int16_t kFight = 1;
+  static constexpr int16_t kClosing = 2;
+  static constexpr int16_t kEnd = 3;
+
+  Stage stage;
+
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 3, .size = sizeof(StageType16Task3), .construct = StageType16Task3::Construct, .retry = true, .address = 0x82590FD0},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 0);
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x82590AF0, .deletingDestructor = 0x82590DA0, .table = kVTable},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  // The event method (also named DispatchEventTasks): the phase latch committed and the current
+  // phase's spawner run until one answers non-zero (phases 3 and above: none), then the stage's
+  // timer.
+  QF_STATIC_ROUTINE(0x82592440, void, AdvanceEvents, GuestAddr stage);
+  // The spawners: the event's task on the tick its phase is entered, then 1 while it runs or the
+  // phase waits; 0 once the next phase is requested. Event 3's task, the sole writer of the
+  // stage result, is tried again on the next tick when there is no memory for it.
+  QF_STATIC_ROUTINE(0x82590E00, uint32_t, SpawnEventTask1, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82590F00, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // Stage slot 13: commands 2 to 11; -1 for a slot without a fighter.
+  QF_STATIC_ROUTINE(0x82591088, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
+                    uint32_t role);
+
+  QF_STATIC_ROW_ROUTINE(TaskDoneAtState1, TaskFinishedTest, kTypes14To20FinishedTests, 0);
+  QF_STATIC_ROW_ROUTINE(TaskDoneAtState10, TaskFinishedTest, kTypes14To20FinishedTests, 1);
+
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType16Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType16Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType16Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType16Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType16Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType16Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType16Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType16Getters, 7);
+  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType16Getters, 8);
+  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType16Getters, 9);
+};
+static_assert(sizeof(StageType16) == kStageSize);
+static_assert(kStageClassRows[16].size == sizeof(StageType16) &&
+              kStageClassRows[16].constructor == StageType16::ConstructAddress);
+
+// The destructor, the event method and the interpreter; the stage type and the data getters'
+// slots are the image's business.
+inline constexpr auto kStageType16Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType16::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType16::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType16::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType16Class{
+    .name = "StageType16", .image = StageType16::kVTable, .rows = kStageType16Slots};
 
 // The finished tests: event 1 takes this type's test of state 1, events 2 and 3 the routines of
 // their final states held elsewhere.
@@ -180,23 +220,23 @@ QF_STAGE_TASK_CLASS(16, 3, kTypes00To06FinishedTests[kType03State9Finished].addr
 // The function-table entries and class tables of stage type 16.
 inline constexpr auto kStageType16Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType16::Construct),
                                QF_ROUTINE_ENTRY(StageType16Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType16Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType16Task3::Construct),
-                               QF_ROUTINE_ENTRY(StageType16::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType16::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType16::SpawnEventTask2),
-                               QF_ROUTINE_ENTRY(StageType16::SpawnEventTask3),
                                QF_ROUTINE_ENTRY(StageType16::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType16Task1::Run),
                                QF_ROUTINE_ENTRY(StageType16Task2::Step),
                                QF_ROUTINE_ENTRY(StageType16Task3::Step),
                                QF_ROUTINE_ENTRY(StageType16::AdvanceEvents),
-                               QF_ROUTINE_ENTRY(StageType16Task2::Run),
-                               QF_ROUTINE_ENTRY(StageType16Task3::Run),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType16Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType16Getters>(),
+                           rex::RowEntries<PhaseSpawner, StageType16::kSpawners>(),
+                           rex::RowEntries<StageConstruct, StageType16::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType16::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType16Task2::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType16Task2::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType16Task3::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType16Task3::kRows>());
 inline constexpr auto kStageType16ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType16Class,
     &kStageType16Task1Class,

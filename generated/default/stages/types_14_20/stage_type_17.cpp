@@ -16,7 +16,6 @@ namespace qf {
 namespace {
 
 constexpr int32_t kWindowStart = 0x5000000;  // 1280.0: event 1's window centre
-constexpr int32_t kEvent3Countdown = 112;
 constexpr uint32_t kHandOverSlot = 7;
 
 uint32_t LiveSlots(Guest g, int32_t first, int32_t last) {
@@ -44,8 +43,6 @@ constexpr SpawnerRow kEvent1{1, sizeof(StageType17Task1), StageType17Task1::Cons
                              false};
 constexpr SpawnerRow kEvent2{2, sizeof(StageType17Task2), StageType17Task2::Construct, AdvanceWait,
                              false};
-constexpr SpawnerRow kEvent3{3, sizeof(StageType17Task3), StageType17Task3::Construct, nullptr,
-                             true};
 
 constexpr auto kPhases = std::to_array<EventPhaseRow>({
     {StageType17::kOpening, StageType17::SpawnEventTask1},
@@ -58,38 +55,9 @@ uint32_t DispatchPhase(Guest g, GuestAddr stage) {
   return DispatchEventPhase(g, stage, kPhases);
 }
 
-constexpr auto kTask1Watched = EventWatches<8>({
-    ScriptSlot(8),
-    ScriptSlot(9),
-    ScriptSlot(10),
-    ScriptSlot(11),
-    ScriptSlot(12),
-    ScriptSlot(13),
-    ScriptSlot(14),
-    ScriptSlot(15),
-});
-constexpr auto kTask2Watched = EventWatches<4>({
-    KeptSlot(7, StageType17Task2::kSlot7),
-    KeptSlot(18, StageType17Task2::kSlot18),
-    ScriptSlot(13),
-    ScriptSlot(14),
-});
-constexpr auto kTask3Watched = EventWatches<1>({KeptSlot(7, StageType17Task3::kSlot7)});
-static_assert(kTask3Watched.size() == std::size(StageType17Task3{}.results));
-
-void DestructStageType17(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType17Class);
-}
+static_assert(StageType17Task3::kWatched.size() == std::size(StageType17Task3{}.results));
 
 }  // namespace
-
-GuestAddr StageType17::Construct(Guest g, GuestAddr stage) {
-  return ConstructStageType(g, stage, kStageType17Class);
-}
-
-GuestAddr StageType17::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType17>(g, stage, flags);
-}
 
 void StageType17::AdvanceEvents(Guest g, GuestAddr stage) {
   RunEventDispatch(g, stage, DispatchPhase);
@@ -106,10 +74,6 @@ uint32_t StageType17::SpawnEventTask2(Guest g, GuestAddr stage) {
   return RunPhaseSpawner(g, stage, kEvent2);
 }
 
-uint32_t StageType17::SpawnEventTask3(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent3);
-}
-
 GuestAddr StageType17Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType17Task1>(g, task, stage, kStageType17Task1Class, 1, true);
   ScrollWindow& w = StageView(g, stage).slotCommandBlock.scroll;
@@ -118,28 +82,6 @@ GuestAddr StageType17Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   StageTask::SnapScrollWindow(g, task);
   g.ref<StageType17Task1>(task).frames = 0;
   return task;
-}
-
-GuestAddr StageType17Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructEventTask<StageType17Task2>(g, task, stage, kStageType17Task2Class, 1, true);
-}
-
-GuestAddr StageType17Task3::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  ConstructEventTask<StageType17Task3>(g, task, stage, kStageType17Task3Class, 1, true);
-  StageView(g, stage).slotCommandBlock.tickCountdown = kEvent3Countdown;
-  return task;
-}
-
-void StageType17Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask1Watched, Step);
-}
-
-void StageType17Task2::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask2Watched, Step);
-}
-
-void StageType17Task3::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask3Watched, Step);
 }
 
 }  // namespace qf

@@ -45,64 +45,6 @@ static_assert(kStageType17Getters[0].address + 8 == kStageType17Getters[1].addre
 static_assert(kStageType17Getters[10].address - kStageType17Getters[1].address == 9 * 16);
 static_assert(kStageType17Getters[8].value - kStageType17Getters[7].value == 12);
 
-struct StageType17 {
-  static constexpr GuestAddr kVTable = 0x82331450;
-  // The event phases: events 1 to 3, then nothing.
-  static constexpr int16_t kOpening = 0;
-  static constexpr int16_t kAdvance = 1;
-  static constexpr int16_t kClosing = 2;
-  static constexpr int16_t kEnd = 3;
-  static constexpr int32_t kOpeningCue = 492;
-  static constexpr int32_t kWavesNeeded = 2;       // the stage script's record index
-  static constexpr int32_t kHandOverAction = 114;  // the slot-7 fighter's action ending event 2
-  static constexpr int32_t kAfterHandOver = 101;
-
-  Stage stage;
-
-  // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x82592870, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82592AD0, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (also named DispatchEventTasks): the phase latch committed and the current
-  // phase's spawner run until one answers non-zero (phases 3 and above: none), then the stage's
-  // timer.
-  QF_STATIC_ROUTINE(0x82595130, void, AdvanceEvents, GuestAddr stage);
-  // The spawners: the event's task on the tick its phase is entered (event 1 then starts cue 492
-  // on the scene's active track), then 1 while it runs or the phase waits; 0 once the next phase
-  // is requested. Event 1 waits for the stage script's record index 2 and slots 8 to 31 empty;
-  // event 2 for the slot-7 fighter in action 114 (then action 101 with command byte 1); event 3's
-  // task, the sole writer of the stage result, is tried again on the next tick without memory.
-  QF_STATIC_ROUTINE(0x82592B30, uint32_t, SpawnEventTask1, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82593208, uint32_t, SpawnEventTask2, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82592C20, uint32_t, SpawnEventTask3, GuestAddr stage);
-  // Stage slot 13: commands 2 to 28 (29 inert); -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x82593308, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
-
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType17Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType17Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType17Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType17Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType17Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType17Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType17Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType17Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType17Getters, 8);
-  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType17Getters, 9);
-  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType17Getters, 10);
-};
-static_assert(sizeof(StageType17) == kStageSize);
-static_assert(kStageClassRows[17].size == sizeof(StageType17) &&
-              kStageClassRows[17].constructor == StageType17::ConstructAddress);
-
-inline constexpr auto kStageType17Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType17::DeletingDestructorAddress),
-    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType17::GetStageTypeAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType17::AdvanceEventsAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType17::RunSlotCommandsAddress),
-});
-inline constexpr rex::ClassTable kStageType17Class{
-    .name = "StageType17", .image = StageType17::kVTable, .rows = kStageType17Slots};
-
 // Command 5's places around the scroll window's target centre, by fighter slot (slots 13 to 15
 // start action 0 first); other slots are not moved.
 struct Type17Place {
@@ -139,8 +81,23 @@ struct StageType17Task1 {
   be<int32_t> frames;  // +72: raised in state 3 only
 
   QF_STATIC_ROUTINE(0x82592958, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825940E0, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x82592CD8, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<8>({
+      ScriptSlot(8),
+      ScriptSlot(9),
+      ScriptSlot(10),
+      ScriptSlot(11),
+      ScriptSlot(12),
+      ScriptSlot(13),
+      ScriptSlot(14),
+      ScriptSlot(15),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType17Task1>>({
+      {.run = 0x825940E0, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType17Task1, frames) == 72);
 static_assert(sizeof(StageType17Task1) == 76);
@@ -155,9 +112,20 @@ struct StageType17Task2 {
   StageTask task;
   be<int32_t> results[8];
 
-  QF_STATIC_ROUTINE(0x825929F0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82594E78, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x82594290, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<4>({
+      KeptSlot(7, kSlot7),
+      KeptSlot(18, kSlot18),
+      ScriptSlot(13),
+      ScriptSlot(14),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType17Task2>>({
+      {.construct = 0x825929F0, .run = 0x82594E78, .table = kVTable, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType17Task2, results) + 4 * StageType17Task2::kSlot7 == 72);
 static_assert(offsetof(StageType17Task2, results) + 4 * StageType17Task2::kSlot18 == 76);
@@ -174,13 +142,87 @@ struct StageType17Task3 {
   StageTask task;
   be<int32_t> results[7];
 
-  QF_STATIC_ROUTINE(0x82592A58, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82594FF0, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x82594A58, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType17Task3>>({
+      {.construct = 0x82592A58, .run = 0x82594FF0, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType17Task3, results) + 4 * StageType17Task3::kSlot7 == 72);
 static_assert(offsetof(StageType17Task3, results) + 4 * StageType17Task3::kRole2 == 56);
 static_assert(sizeof(StageType17Task3) == 76);
+
+struct StageType17 {
+  static constexpr GuestAddr kVTable = 0x82331450;
+  // The event phases: events 1 to 3, then nothing.
+  static constexpr int16_t kOpening = 0;
+  static constexpr int16_t kAdvance = 1;
+  static constexpr int16_t kClosing = 2;
+  static constexpr int16_t kEnd = 3;
+  static constexpr int32_t kOpeningCue = 492;
+  static constexpr int32_t kWavesNeeded = 2;       // the stage script's record index
+  static constexpr int32_t kHandOverAction = 114;  // the slot-7 fighter's action ending event 2
+  static constexpr int32_t kAfterHandOver = 101;
+
+  Stage stage;
+
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 3, .size = sizeof(StageType17Task3), .construct = StageType17Task3::Construct, .retry = true, .address = 0x82592C20},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 0);
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x82592870, .deletingDestructor = 0x82592AD0, .table = kVTable},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  // The event method (also named DispatchEventTasks): the phase latch committed and the current
+  // phase's spawner run until one answers non-zero (phases 3 and above: none), then the stage's
+  // timer.
+  QF_STATIC_ROUTINE(0x82595130, void, AdvanceEvents, GuestAddr stage);
+  // The spawners: the event's task on the tick its phase is entered (event 1 then starts cue 492
+  // on the scene's active track), then 1 while it runs or the phase waits; 0 once the next phase
+  // is requested. Event 1 waits for the stage script's record index 2 and slots 8 to 31 empty;
+  // event 2 for the slot-7 fighter in action 114 (then action 101 with command byte 1); event 3's
+  // task, the sole writer of the stage result, is tried again on the next tick without memory.
+  QF_STATIC_ROUTINE(0x82592B30, uint32_t, SpawnEventTask1, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82593208, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // Stage slot 13: commands 2 to 28 (29 inert); -1 for a slot without a fighter.
+  QF_STATIC_ROUTINE(0x82593308, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
+                    uint32_t role);
+
+  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType17Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType17Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType17Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType17Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType17Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType17Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType17Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType17Getters, 7);
+  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType17Getters, 8);
+  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType17Getters, 9);
+  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType17Getters, 10);
+};
+static_assert(sizeof(StageType17) == kStageSize);
+static_assert(kStageClassRows[17].size == sizeof(StageType17) &&
+              kStageClassRows[17].constructor == StageType17::ConstructAddress);
+
+inline constexpr auto kStageType17Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType17::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType17::GetStageTypeAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType17::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType17::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType17Class{
+    .name = "StageType17", .image = StageType17::kVTable, .rows = kStageType17Slots};
 // The task tables lie 12 bytes apart.
 static_assert(StageType17Task2::kVTable - StageType17Task1::kVTable == 12);
 static_assert(StageType17Task3::kVTable - StageType17Task2::kVTable == 12);
@@ -194,24 +236,24 @@ QF_STAGE_TASK_CLASS_IN_STATE(17, 3, StageType17Task3::kFinished);
 // The function-table entries and class tables of stage type 17.
 inline constexpr auto kStageType17Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType17::Construct),
                                QF_ROUTINE_ENTRY(StageType17Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType17Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType17Task3::Construct),
-                               QF_ROUTINE_ENTRY(StageType17::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType17::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType17::SpawnEventTask3),
                                QF_ROUTINE_ENTRY(StageType17Task1::Step),
                                QF_ROUTINE_ENTRY(StageType17::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType17::RunSlotCommands),
-                               QF_ROUTINE_ENTRY(StageType17Task1::Run),
                                QF_ROUTINE_ENTRY(StageType17Task2::Step),
                                QF_ROUTINE_ENTRY(StageType17Task3::Step),
-                               QF_ROUTINE_ENTRY(StageType17Task2::Run),
-                               QF_ROUTINE_ENTRY(StageType17Task3::Run),
                                QF_ROUTINE_ENTRY(StageType17::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType17Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType17Getters>(),
+                           rex::RowEntries<PhaseSpawner, StageType17::kSpawners>(),
+                           rex::RowEntries<StageConstruct, StageType17::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType17::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType17Task1::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType17Task2::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType17Task2::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType17Task3::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType17Task3::kRows>());
 inline constexpr auto kStageType17ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType17Class,
     &kStageType17Task1Class,

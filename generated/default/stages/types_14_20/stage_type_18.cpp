@@ -38,15 +38,8 @@ constexpr auto kPhases = WithIntermediateClosing<2>({{
 }});
 static_assert(kPhases.size() == 10 && kPhases.back().phase == IntermediateStage::kClosingIdleState);
 
-constexpr auto kTask1Watched = EventWatches<1>({
-    KeptSlot(StageType18::kOpponentSlot, StageType18Task1::kSlot7),
-});
-static_assert(kTask1Watched.size() == std::size(StageType18Task1{}.results));
-constexpr auto kTask2Watched = EventWatches<2>({
-    KeptSlot(StageType18::kOpponentSlot, StageType18Task2::kSlot7),
-    KeptSlot(StageType18::kNewcomerSlot, StageType18Task2::kSlot8),
-});
-static_assert(kTask2Watched.size() == std::size(StageType18Task2{}.results));
+static_assert(StageType18Task1::kWatched.size() == std::size(StageType18Task1{}.results));
+static_assert(StageType18Task2::kWatched.size() == std::size(StageType18Task2{}.results));
 static_assert(StageType18::kNewcomerSlot == kNewcomerSlot);
 
 constexpr uint32_t kOpeningCue = 492;
@@ -128,20 +121,6 @@ GuestAddr StageType18Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   ConstructEventTask<StageType18Task1>(g, task, stage, kStageType18Task1Class, 1, true);
   SnapEventView(g, task, kWindowCentre, kPlayLeft, kPlayRight);
   return task;
-}
-
-GuestAddr StageType18Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  ConstructEventTask<StageType18Task2>(g, task, stage, kStageType18Task2Class, 1, true);
-  StageView(g, stage).slotCommandBlock.tickCountdown = kMusicFadeTicks;
-  return task;
-}
-
-void StageType18Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask1Watched, Step);
-}
-
-void StageType18Task2::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask2Watched, Step);
 }
 
 // --- Event 1: the opponent's entrance

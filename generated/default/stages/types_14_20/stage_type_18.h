@@ -104,9 +104,17 @@ struct StageType18Task1 {
   // cleared, the view's participants captured, the window snapped to 1280.0 with no half-width,
   // and the play range 512.0 to 2048.0. Answers the task.
   QF_STATIC_ROUTINE(0x825952D0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82595FA0, void, Run, GuestAddr task);
   // One state of the script per call; 1.
   QF_STATIC_ROUTINE(0x82595618, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<1>({
+      KeptSlot(StageType18::kOpponentSlot, kSlot7),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType18Task1>>({
+      {.run = 0x82595FA0, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType18Task1, results) + 4 * StageType18Task1::kSlot7 == 72);
 static_assert(sizeof(StageType18Task1) == 76);
@@ -122,9 +130,18 @@ struct StageType18Task2 {
   StageTask task;
   be<int32_t> results[8];
 
-  QF_STATIC_ROUTINE(0x82595378, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825960E0, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x825958C0, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<2>({
+      KeptSlot(StageType18::kOpponentSlot, kSlot7),
+      KeptSlot(StageType18::kNewcomerSlot, kSlot8),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType18Task2>>({
+      {.construct = 0x82595378, .run = 0x825960E0, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType18Task2, results) + 4 * StageType18Task2::kFirstPrincipal == 52);
 static_assert(offsetof(StageType18Task2, results) + 4 * StageType18Task2::kSlot8 == 76);
@@ -151,18 +168,18 @@ inline constexpr auto kStageType18Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType18::Construct),
                                QF_ROUTINE_ENTRY(StageType18Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType18Task2::Construct),
                                QF_ROUTINE_ENTRY(StageType18::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType18::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType18::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType18Task1::Step),
                                QF_ROUTINE_ENTRY(StageType18Task2::Step),
                                QF_ROUTINE_ENTRY(StageType18::DispatchState),
-                               QF_ROUTINE_ENTRY(StageType18Task1::Run),
-                               QF_ROUTINE_ENTRY(StageType18Task2::Run),
                                QF_ROUTINE_ENTRY(StageType18::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType18Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType18Getters>(),
+                           rex::RowEntries<EventTaskRun, StageType18Task1::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType18Task2::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType18Task2::kRows>());
 inline constexpr auto kStageType18ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType18Class,
     &kStageType18Task1Class,

@@ -41,57 +41,6 @@ static_assert(kStageType19Getters[0].address + 8 == kStageType19Getters[1].addre
 static_assert(kStageType19Getters[6].address - kStageType19Getters[1].address == 5 * 16);
 static_assert(kStageType19Getters[5].value - kStageType19Getters[4].value == 12);
 
-struct StageType19 {
-  static constexpr GuestAddr kVTable = 0x823330F0;
-  // The event phases: events 1 to 3, then nothing.
-  static constexpr int16_t kOpening = 0;
-  static constexpr int16_t kDuel = 1;
-  static constexpr int16_t kClosing = 2;
-  static constexpr int16_t kEnd = 3;
-  static constexpr uint32_t kDuelSlot = 7;  // the fighter whose gauge A ends event 2's phase
-
-  Stage stage;
-
-  // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x825962B8, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825964F8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (also named DispatchEventTasks): the phase latch committed and the current
-  // phase's spawner run until one answers non-zero (other phases: none), then the stage's timer.
-  QF_STATIC_ROUTINE(0x82598188, void, AdvanceEvents, GuestAddr stage);
-  // The spawners: the event's task on the tick its phase is entered, then 1 while it runs or the
-  // phase waits; 0 once the next phase is requested. Event 1 waits for slots 8 to 31 empty and
-  // the preloaded files (then requested); event 2 for the slot-7 fighter's gauge A at a quarter
-  // of its maximum or below (then held there); event 3's task, the sole writer of the stage
-  // result, is tried again on the next tick without memory.
-  QF_STATIC_ROUTINE(0x82596558, uint32_t, SpawnEventTask1, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82596700, uint32_t, SpawnEventTask2, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82596648, uint32_t, SpawnEventTask3, GuestAddr stage);
-  // Stage slot 13: commands 2 to 13; -1 for a slot without a fighter (or past the 24 slots the
-  // command words cover).
-  QF_STATIC_ROUTINE(0x825967E8, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
-
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType19Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType19Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType19Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType19Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType19Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType19Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType19Getters, 6);
-};
-static_assert(sizeof(StageType19) == kStageSize);
-static_assert(kStageClassRows[19].size == sizeof(StageType19) &&
-              kStageClassRows[19].constructor == StageType19::ConstructAddress);
-
-inline constexpr auto kStageType19Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType19::DeletingDestructorAddress),
-    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType19::GetStageTypeAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType19::AdvanceEventsAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType19::RunSlotCommandsAddress),
-});
-inline constexpr rex::ClassTable kStageType19Class{
-    .name = "StageType19", .image = StageType19::kVTable, .rows = kStageType19Slots};
-
 // Event 1's spawns around the scroll window's target centre: slot, x from the centre, z, and the
 // height (y) the kind-22 fighters start at (0: on the ground, not set).
 struct Type19Spawn {
@@ -147,8 +96,21 @@ struct StageType19Task1 {
   be<int32_t> results[6];
 
   QF_STATIC_ROUTINE(0x82596360, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82597D20, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x82596FE0, uint32_t, Step, GuestAddr task);
+  // Slots 14 to 17 are never run.
+  static constexpr auto kWatched = EventWatches<5>({
+      ScriptSlot(9),
+      ScriptSlot(10),
+      ScriptSlot(11),
+      ScriptSlot(12),
+      ScriptSlot(13),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType19Task1>>({
+      {.run = 0x82597D20, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(sizeof(StageType19Task1) == 72);
 
@@ -161,9 +123,15 @@ struct StageType19Task2 {
   StageTask task;
   be<int32_t> results[7];
 
-  QF_STATIC_ROUTINE(0x82596408, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82597EA0, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x825975F0, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType19Task2>>({
+      {.construct = 0x82596408, .run = 0x82597EA0, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType19Task2, results) + 4 * StageType19Task2::kSlot7 == 72);
 static_assert(sizeof(StageType19Task2) == 76);
@@ -178,12 +146,88 @@ struct StageType19Task3 {
   StageTask task;
   be<int32_t> results[8];
 
-  QF_STATIC_ROUTINE(0x82596480, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82597FE0, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x825978C0, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<7>({
+      KeptSlot(7, kSlot7),
+      KeptSlot(8, kSlot8),
+      ScriptSlot(9),
+      ScriptSlot(10),
+      ScriptSlot(11),
+      ScriptSlot(12),
+      ScriptSlot(13),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType19Task3>>({
+      {.construct = 0x82596480, .run = 0x82597FE0, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType19Task3, results) + 4 * StageType19Task3::kSlot8 == 76);
 static_assert(sizeof(StageType19Task3) == 80);
+
+struct StageType19 {
+  static constexpr GuestAddr kVTable = 0x823330F0;
+  // The event phases: events 1 to 3, then nothing.
+  static constexpr int16_t kOpening = 0;
+  static constexpr int16_t kDuel = 1;
+  static constexpr int16_t kClosing = 2;
+  static constexpr int16_t kEnd = 3;
+  static constexpr uint32_t kDuelSlot = 7;  // the fighter whose gauge A ends event 2's phase
+
+  Stage stage;
+
+  // SpawnEventTask1, the spawners: the event's task on the tick its phase is entered, then 1 while
+  // it runs or the phase waits; 0 once the next phase is requested. Event 1 waits for slots 8 to 31
+  // empty and the preloaded files (then requested); event 2 for the slot-7 fighter's gauge A at a
+  // quarter of its maximum or below (then held there); event 3's task, the sole writer of the stage
+  // result, is tried again on the next tick without memory.
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 1, .size = sizeof(StageType19Task1), .construct = StageType19Task1::Construct, .wait = WaitForNoEnemiesThenFiles, .address = 0x82596558},
+      {.event = 3, .size = sizeof(StageType19Task3), .construct = StageType19Task3::Construct, .retry = true, .address = 0x82596648},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 1);
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825962B8, .deletingDestructor = 0x825964F8, .table = kVTable},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  // The event method (also named DispatchEventTasks): the phase latch committed and the current
+  // phase's spawner run until one answers non-zero (other phases: none), then the stage's timer.
+  QF_STATIC_ROUTINE(0x82598188, void, AdvanceEvents, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82596700, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // Stage slot 13: commands 2 to 13; -1 for a slot without a fighter (or past the 24 slots the
+  // command words cover).
+  QF_STATIC_ROUTINE(0x825967E8, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
+                    uint32_t role);
+
+  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType19Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType19Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType19Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType19Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType19Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType19Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType19Getters, 6);
+};
+static_assert(sizeof(StageType19) == kStageSize);
+static_assert(kStageClassRows[19].size == sizeof(StageType19) &&
+              kStageClassRows[19].constructor == StageType19::ConstructAddress);
+
+inline constexpr auto kStageType19Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType19::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType19::GetStageTypeAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType19::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType19::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType19Class{
+    .name = "StageType19", .image = StageType19::kVTable, .rows = kStageType19Slots};
 
 // The finished tests: no image routine is known for these classes; each answers in its final
 // state.
@@ -194,24 +238,23 @@ QF_STAGE_TASK_CLASS_IN_STATE(19, 3, StageType19Task3::kFinished);
 // The function-table entries and class tables of stage type 19.
 inline constexpr auto kStageType19Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType19::Construct),
                                QF_ROUTINE_ENTRY(StageType19Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType19Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType19Task3::Construct),
-                               QF_ROUTINE_ENTRY(StageType19::DeletingDestructor),
-                               QF_ROUTINE_ENTRY(StageType19::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType19::SpawnEventTask3),
                                QF_ROUTINE_ENTRY(StageType19::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType19::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType19Task1::Step),
                                QF_ROUTINE_ENTRY(StageType19Task2::Step),
                                QF_ROUTINE_ENTRY(StageType19Task3::Step),
-                               QF_ROUTINE_ENTRY(StageType19Task1::Run),
-                               QF_ROUTINE_ENTRY(StageType19Task2::Run),
-                               QF_ROUTINE_ENTRY(StageType19Task3::Run),
                                QF_ROUTINE_ENTRY(StageType19::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType19Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType19Getters>(),
+                           rex::RowEntries<PhaseSpawner, StageType19::kSpawners>(),
+                           rex::RowEntries<StageConstruct, StageType19::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType19::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType19Task1::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType19Task2::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType19Task2::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType19Task3::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType19Task3::kRows>());
 inline constexpr auto kStageType19ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType19Class,
     &kStageType19Task1Class,

@@ -48,22 +48,8 @@ bool FellToAnEighth(Guest g, uint32_t slot) {
   return true;
 }
 
-constexpr auto kTaskWatched = EventWatches<8>({
-    KeptSlot(7, StageType20Task1::kSlot7),
-    KeptSlot(8, StageType20Task1::kSlot8),
-    ScriptSlot(9),
-    ScriptSlot(10),
-    ScriptSlot(11),
-    ScriptSlot(12),
-    ScriptSlot(13),
-    ScriptSlot(14),
-});
 static_assert(StageType20Task1::kSlot8 + 1 == std::size(StageType20Task1{}.results));
 static_assert(StageType20Task2::kSlot8 == StageType20Task1::kSlot8);
-
-void DestructStageType20(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType20Class);
-}
 
 GuestAddr ConstructKind49(Guest g, GuestAddr block, GuestAddr stage) {
   return ConstructStageController(g, block, stage, ControllerKind18::Construct,
@@ -76,10 +62,6 @@ GuestAddr StageType20::Construct(Guest g, GuestAddr stage) {
   ConstructStageType(g, stage, kStageType20Class);
   g.ref<PlayWork>(GetPlayWork(g)).depthMax = kDepthMax;
   return stage;
-}
-
-GuestAddr StageType20::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType20>(g, stage, flags);
 }
 
 void StageType20::AdvanceEvents(Guest g, GuestAddr stage) {
@@ -124,20 +106,6 @@ GuestAddr StageType20Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   view.scrollLeft = kOpeningLeft;
   view.scrollRight = kOpeningRight;
   return task;
-}
-
-GuestAddr StageType20Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  ConstructEventTask<StageType20Task2>(g, task, stage, kStageType20Task2Class, 1, true);
-  StageView(g, stage).slotCommandBlock.tickCountdown = kFadePasses;
-  return task;
-}
-
-void StageType20Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTaskWatched, Step);
-}
-
-void StageType20Task2::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTaskWatched, Step);
 }
 
 // --- The stage's controllers ------------------------------------------------------------------

@@ -61,7 +61,12 @@ struct StageType20 {
 
   // Stage::Construct, this class's table and the view's depth limit 50. Answers the stage.
   QF_STATIC_ROUTINE(0x82598260, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82598448, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.deletingDestructor = 0x82598448, .table = kVTable},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   // The event method (stage slot 11; also named DispatchEventTasks): the phase latch committed
   // and the phase's spawner run until one answers non-zero, then the stage's timer.
   QF_STATIC_ROUTINE(0x8259AAA0, void, AdvanceEvents, GuestAddr stage);
@@ -127,8 +132,23 @@ struct StageType20Task1 {
   // cleared, the view's participants captured, the window snapped to 1536.0 with no half-width
   // and PlayWork's first x range 1024.0 to 2048.0. Answers the task.
   QF_STATIC_ROUTINE(0x82598328, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8259A730, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x82599090, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<8>({
+      KeptSlot(7, kSlot7),
+      KeptSlot(8, kSlot8),
+      ScriptSlot(9),
+      ScriptSlot(10),
+      ScriptSlot(11),
+      ScriptSlot(12),
+      ScriptSlot(13),
+      ScriptSlot(14),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType20Task1>>({
+      {.run = 0x8259A730, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType20Task1, results) + 4 * StageType20Task1::kSlot8 == 76);
 static_assert(sizeof(StageType20Task1) == 80);
@@ -144,10 +164,15 @@ struct StageType20Task2 {
   StageTask task;
   be<int32_t> results[8];
 
-  // As event 1's, without the view's set-up; the countdown = 112 (the music fade).
-  QF_STATIC_ROUTINE(0x825983D0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8259A8E8, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x82599780, uint32_t, Step, GuestAddr task);
+  // Construct, as event 1's, without the view's set-up; the countdown = 112 (the music fade).
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType20Task2>>({
+      {.construct = 0x825983D0, .run = 0x8259A8E8, .table = kVTable, .countdown = kFadePasses, .watched = StageType20Task1::kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(sizeof(StageType20Task2) == 80);
 
@@ -254,8 +279,6 @@ inline constexpr auto kStageType20Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType20::Construct),
                                QF_ROUTINE_ENTRY(StageType20Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType20Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType20::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType20::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType20ControllerKind50::Construct),
                                QF_ROUTINE_ENTRY(StageType20::SpawnEventTask1),
@@ -266,11 +289,13 @@ inline constexpr auto kStageType20Functions =
                                QF_ROUTINE_ENTRY(StageType20::ControllerStep49),
                                QF_ROUTINE_ENTRY(StageType20::ControllerStep50),
                                QF_ROUTINE_ENTRY(StageType20::CreateController),
-                               QF_ROUTINE_ENTRY(StageType20Task1::Run),
-                               QF_ROUTINE_ENTRY(StageType20Task2::Run),
                                QF_ROUTINE_ENTRY(StageType20::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType20Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType20Getters>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType20::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType20Task1::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType20Task2::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType20Task2::kRows>());
 inline constexpr auto kStageType20ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType20Class,
     &kStageType20Task1Class,

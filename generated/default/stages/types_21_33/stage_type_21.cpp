@@ -33,11 +33,7 @@ constexpr auto kPhases = WithIntermediateClosing<1>({{
 }});
 static_assert(kPhases.size() == 9 && kPhases.back().phase == IntermediateStage::kClosingIdleState);
 
-constexpr auto kTask1Watched = EventWatches<2>({
-    KeptSlot(StageType21::kGuideSlot, StageType21Task1::kSlot7),
-    KeptSlot(StageType21::kNewcomerSlot, StageType21Task1::kSlot8),
-});
-static_assert(kTask1Watched.size() == std::size(StageType21Task1{}.results));
+static_assert(StageType21Task1::kWatched.size() == std::size(StageType21Task1{}.results));
 
 // The view event 1 starts from: the window's centre, the play range.
 constexpr int32_t kWindowCentre = 0x0F000000;  // 3840.0
@@ -108,10 +104,6 @@ GuestAddr StageType21Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   ConstructEventTask<StageType21Task1>(g, task, stage, kStageType21Task1Class, 1, true);
   SnapEventView(g, task, kWindowCentre, kPlayLeft, kPlayRight);
   return task;
-}
-
-void StageType21Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask1Watched, Step);
 }
 
 uint32_t StageType21Task1::Step(Guest g, GuestAddr task) {

@@ -87,9 +87,18 @@ struct StageType21Task1 {
   // cleared, the view's participants captured, the window snapped to 3840.0 with no half-width,
   // and the play range 3072.0 to 4688.0. Answers the task.
   QF_STATIC_ROUTINE(0x825A2178, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825A2978, void, Run, GuestAddr task);
   // One state of the script per call; 1.
   QF_STATIC_ROUTINE(0x825A2438, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<2>({
+      KeptSlot(StageType21::kGuideSlot, kSlot7),
+      KeptSlot(StageType21::kNewcomerSlot, kSlot8),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType21Task1>>({
+      {.run = 0x825A2978, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType21Task1, results) + 4 * StageType21Task1::kSlot7 == 72);
 static_assert(offsetof(StageType21Task1, results) + 4 * StageType21Task1::kSlot8 == 76);
@@ -121,9 +130,9 @@ inline constexpr auto kStageType21Functions =
                                QF_ROUTINE_ENTRY(StageType21::DispatchState),
                                QF_ROUTINE_ENTRY(StageType21Task1::Step),
                                QF_ROUTINE_ENTRY(StageType21::AdvanceEvents),
-                               QF_ROUTINE_ENTRY(StageType21Task1::Run),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType21Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType21Getters>(),
+                           rex::RowEntries<EventTaskRun, StageType21Task1::kRows>());
 inline constexpr auto kStageType21ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType21Class,
     &kStageType21Task1Class,

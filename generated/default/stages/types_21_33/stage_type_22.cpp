@@ -27,10 +27,6 @@ constexpr auto kPhases = std::to_array<EventPhaseRow>({
     {StageType22::kCleared, MarkCleared},
 });
 
-void DestructStageType22(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType22Class);
-}
-
 }  // namespace
 
 GuestAddr StageType22::Construct(Guest g, GuestAddr stage) {
@@ -39,10 +35,6 @@ GuestAddr StageType22::Construct(Guest g, GuestAddr stage) {
   view.wallRight = kWallRight;
   view.wallRightActive = 1;
   return stage;
-}
-
-GuestAddr StageType22::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType22>(g, stage, flags);
 }
 
 void StageType22::AdvanceEvents(Guest g, GuestAddr stage) {

@@ -50,7 +50,12 @@ struct StageType22 {
 
   // Stage::Construct, this class's table, the right wall at 3968.0 raised. Answers the stage.
   QF_STATIC_ROUTINE(0x825A2AD0, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825A2BC8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.deletingDestructor = 0x825A2BC8, .table = kVTable},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   // The event method (stage slot 11; also named DispatchEventTasks): phase 0 CheckStageClear,
   // phase 1 the marks and the stage result on every tick, other phases idle; then the stage's
   // timer.
@@ -94,11 +99,11 @@ inline constexpr rex::ClassTable kStageType22Class{
 inline constexpr auto kStageType22Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType22::Construct),
-                               QF_ROUTINE_ENTRY(StageType22::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType22::CheckStageClear),
                                QF_ROUTINE_ENTRY(StageType22::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType22Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType22Getters>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType22::kRows>());
 inline constexpr auto kStageType22ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType22Class,
 });

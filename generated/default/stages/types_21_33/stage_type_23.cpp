@@ -35,10 +35,7 @@ uint32_t DispatchPhase(Guest g, GuestAddr stage) {
   return DispatchEventPhase(g, stage, kPhases);
 }
 
-constexpr auto kTaskWatched = EventWatches<1>({
-    KeptSlot(StageType23::kOpponentSlot, StageType23Task1::kSlot7),
-});
-static_assert(kTaskWatched.size() == std::size(StageType23Task1{}.results));
+static_assert(StageType23Task1::kWatched.size() == std::size(StageType23Task1{}.results));
 static_assert(StageType23Task1::kSlot7 == StageType23Task2::kSlot7);
 
 // Event 1's view and play range.
@@ -149,21 +146,7 @@ void WatchPlayersSentOff(Guest g, GuestAddr stage) {
   }
 }
 
-void DestructStageType23(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType23Class);
-}
-
 }  // namespace
-
-GuestAddr StageType23::Construct(Guest g, GuestAddr stage) {
-  ConstructStageType(g, stage, kStageType23Class);
-  g.ref<PlayWork>(GetPlayWork(g)).depthMax = kDepthMax;
-  return stage;
-}
-
-GuestAddr StageType23::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType23>(g, stage, flags);
-}
 
 void StageType23::AdvanceEvents(Guest g, GuestAddr stage) {
   RunEventDispatch(g, stage, DispatchPhase);
@@ -204,18 +187,6 @@ GuestAddr StageType23Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   ConstructEventTask<StageType23Task1>(g, task, stage, kStageType23Task1Class, 1, true);
   SnapEventView(g, task, kWindowCentre, kPlayLeft, kPlayRight);
   return task;
-}
-
-GuestAddr StageType23Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructEventTask<StageType23Task2>(g, task, stage, kStageType23Task2Class, 1, true);
-}
-
-void StageType23Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTaskWatched, Step);
-}
-
-void StageType23Task2::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTaskWatched, Step);
 }
 
 // --- Event 1: the opponent's entrance

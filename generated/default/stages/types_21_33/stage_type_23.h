@@ -54,9 +54,14 @@ struct StageType23 {
 
   Stage stage;
 
-  // Stage::Construct, then this class's table and the depth. Answers the stage.
-  QF_STATIC_ROUTINE(0x825A2DC8, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825A2FA8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // Construct: Stage::Construct, then this class's table and the depth. Answers the stage.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825A2DC8, .deletingDestructor = 0x825A2FA8, .table = kVTable, .depthMax = kDepthMax},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   // The event method (also named DispatchEventTasks): the phase latch committed and the current
   // phase's spawner run until one answers non-zero (other phases: none), then the stage's timer.
   QF_STATIC_ROUTINE(0x825A3EC0, void, AdvanceEvents, GuestAddr stage);
@@ -109,8 +114,16 @@ struct StageType23Task1 {
   be<int32_t> results[7];
 
   QF_STATIC_ROUTINE(0x825A2E98, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825A3C40, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x825A3818, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<1>({
+      KeptSlot(StageType23::kOpponentSlot, kSlot7),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType23Task1>>({
+      {.run = 0x825A3C40, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType23Task1, results) + 4 * StageType23Task1::kSlot7 == 72);
 static_assert(sizeof(StageType23Task1) == 76);
@@ -123,9 +136,14 @@ struct StageType23Task2 {
   StageTask task;
   be<int32_t> results[7];
 
-  QF_STATIC_ROUTINE(0x825A2F40, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825A3D80, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x825A3A50, uint32_t, Step, GuestAddr task);
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType23Task2>>({
+      {.construct = 0x825A2F40, .run = 0x825A3D80, .table = kVTable, .watched = StageType23Task1::kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(sizeof(StageType23Task2) == 76);
 
@@ -137,20 +155,20 @@ QF_STAGE_TASK_CLASS_IN_STATE(23, 2, StageType23Task2::kFinished);
 // The function-table entries and class tables of stage type 23.
 inline constexpr auto kStageType23Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType23::Construct),
                                QF_ROUTINE_ENTRY(StageType23Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType23Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType23::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType23::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType23::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType23::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType23Task1::Step),
                                QF_ROUTINE_ENTRY(StageType23Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType23Task1::Run),
-                               QF_ROUTINE_ENTRY(StageType23Task2::Run),
                                QF_ROUTINE_ENTRY(StageType23::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType23Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType23Getters>(),
+                           rex::RowEntries<StageConstruct, StageType23::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType23::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType23Task1::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType23Task2::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType23Task2::kRows>());
 inline constexpr auto kStageType23ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType23Class,
     &kStageType23Task1Class,

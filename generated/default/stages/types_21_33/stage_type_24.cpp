@@ -23,32 +23,14 @@ constexpr auto kPhases = WithIntermediateClosing<3>({{
 }});
 static_assert(kPhases.size() == 11 && kPhases.back().phase == IntermediateStage::kClosingIdleState);
 
-constexpr auto kTask1Watched = EventWatches<1>({
-    KeptSlot(StageType24::kOpponentSlot, StageType24Task1::kSlot7),
-});
-static_assert(kTask1Watched.size() == std::size(StageType24Task1{}.results));
-constexpr auto kTask2Watched = EventWatches<6>({
-    KeptSlot(7, StageType24Task2::kSlot7),
-    KeptSlot(13, StageType24Task2::kSlot13),
-    KeptSlot(12, kEventOwnResults + 2),
-    KeptSlot(11, kEventOwnResults + 3),
-    KeptSlot(10, kEventOwnResults + 4),
-    KeptSlot(9, StageType24Task2::kSlot9),
-});
-static_assert(kTask2Watched.size() == std::size(StageType24Task2{}.results));
-constexpr auto kTask3Watched = EventWatches<4>({
-    KeptSlot(8, StageType24Task3::kSlot8),
-    KeptSlot(7, StageType24Task3::kSlot7),
-    KeptSlot(13, StageType24Task3::kSlot13),
-    KeptSlot(12, StageType24Task3::kSlot12),
-});
-static_assert(kTask3Watched.size() == std::size(StageType24Task3{}.results));
+static_assert(StageType24Task1::kWatched.size() == std::size(StageType24Task1{}.results));
+static_assert(StageType24Task2::kWatched.size() == std::size(StageType24Task2{}.results));
+static_assert(StageType24Task3::kWatched.size() == std::size(StageType24Task3{}.results));
 
 // Event 1's view and play range.
 constexpr int32_t kWindowCentre = 0x02800000;  // 640.0
 constexpr int32_t kPlayLeft = 0x00800000;      // 128.0
 constexpr int32_t kPlayRight = 0x04800000;     // 1152.0
-constexpr int32_t kMusicFadeTicks = 112;
 
 // Event 2's wait: no fighter in slots 8 to 31.
 uint32_t EnemiesLeft(Guest g, GuestAddr) {
@@ -100,28 +82,6 @@ GuestAddr StageType24Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   ConstructEventTask<StageType24Task1>(g, task, stage, kStageType24Task1Class, 1, true);
   SnapEventView(g, task, kWindowCentre, kPlayLeft, kPlayRight);
   return task;
-}
-
-GuestAddr StageType24Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  ConstructEventTask<StageType24Task2>(g, task, stage, kStageType24Task2Class, 1, true);
-  StageView(g, stage).slotCommandBlock.tickCountdown = kMusicFadeTicks;
-  return task;
-}
-
-GuestAddr StageType24Task3::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructEventTask<StageType24Task3>(g, task, stage, kStageType24Task3Class, 1, true);
-}
-
-void StageType24Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask1Watched, Step);
-}
-
-void StageType24Task2::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask2Watched, Step);
-}
-
-void StageType24Task3::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask3Watched, Step);
 }
 
 }  // namespace qf

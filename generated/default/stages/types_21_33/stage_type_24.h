@@ -107,8 +107,16 @@ struct StageType24Task1 {
   be<int32_t> results[7];
 
   QF_STATIC_ROUTINE(0x825A4038, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825A5640, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x825A44A8, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<1>({
+      KeptSlot(StageType24::kOpponentSlot, kSlot7),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType24Task1>>({
+      {.run = 0x825A5640, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType24Task1, results) + 4 * StageType24Task1::kSlot7 == 72);
 static_assert(sizeof(StageType24Task1) == 76);
@@ -124,9 +132,22 @@ struct StageType24Task2 {
   StageTask task;
   be<int32_t> results[12];
 
-  QF_STATIC_ROUTINE(0x825A40E0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825A5780, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x825A4688, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<6>({
+      KeptSlot(7, kSlot7),
+      KeptSlot(13, kSlot13),
+      KeptSlot(12, kEventOwnResults + 2),
+      KeptSlot(11, kEventOwnResults + 3),
+      KeptSlot(10, kEventOwnResults + 4),
+      KeptSlot(9, kSlot9),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType24Task2>>({
+      {.construct = 0x825A40E0, .run = 0x825A5780, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType24Task2, results) + 4 * StageType24Task2::kSlot13 == 76);
 static_assert(offsetof(StageType24Task2, results) + 4 * StageType24Task2::kSlot9 == 92);
@@ -144,9 +165,20 @@ struct StageType24Task3 {
   StageTask task;
   be<int32_t> results[10];
 
-  QF_STATIC_ROUTINE(0x825A4158, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825A5928, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x825A4EE0, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<4>({
+      KeptSlot(8, kSlot8),
+      KeptSlot(7, kSlot7),
+      KeptSlot(13, kSlot13),
+      KeptSlot(12, kSlot12),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType24Task3>>({
+      {.construct = 0x825A4158, .run = 0x825A5928, .table = kVTable, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType24Task3, results) + 4 * StageType24Task3::kSlot12 == 84);
 static_assert(sizeof(StageType24Task3) == 88);
@@ -174,8 +206,6 @@ inline constexpr auto kStageType24Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType24::Construct),
                                QF_ROUTINE_ENTRY(StageType24Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType24Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType24Task3::Construct),
                                QF_ROUTINE_ENTRY(StageType24::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType24::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType24::SpawnEventTask3),
@@ -184,12 +214,14 @@ inline constexpr auto kStageType24Functions =
                                QF_ROUTINE_ENTRY(StageType24Task2::Step),
                                QF_ROUTINE_ENTRY(StageType24Task3::Step),
                                QF_ROUTINE_ENTRY(StageType24::DispatchState),
-                               QF_ROUTINE_ENTRY(StageType24Task1::Run),
-                               QF_ROUTINE_ENTRY(StageType24Task2::Run),
-                               QF_ROUTINE_ENTRY(StageType24Task3::Run),
                                QF_ROUTINE_ENTRY(StageType24::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType24Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType24Getters>(),
+                           rex::RowEntries<EventTaskRun, StageType24Task1::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType24Task2::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType24Task2::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType24Task3::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType24Task3::kRows>());
 inline constexpr auto kStageType24ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType24Class,
     &kStageType24Task1Class,

@@ -71,45 +71,14 @@ constexpr SpawnerRow kEvent2{2, sizeof(StageType25Task2), StageType25Task2::Cons
 constexpr SpawnerRow kEvent3{3, sizeof(StageType25Task3), StageType25Task3::Construct,
                              NeverAdvances, true};
 
-constexpr auto kTask1Watched = EventWatches<3>({
-    KeptSlot(8, StageType25Task1::kSlot10 - 2),
-    KeptSlot(9, StageType25Task1::kSlot10 - 1),
-    KeptSlot(10, StageType25Task1::kSlot10),
-});
-static_assert(kTask1Watched.size() == std::size(StageType25Task1{}.results));
-constexpr auto kTask2Watched = EventWatches<6>({
-    KeptSlot(7, StageType25Task2::kSlot7),
-    KeptSlot(8, StageType25Task2::kSlot8),
-    ScriptSlot(9),
-    ScriptSlot(10),
-    ScriptSlot(11),
-    ScriptSlot(12),
-});
-constexpr auto kTask3Watched = EventWatches<4>({
-    KeptSlot(7, StageType25Task3::kSlot10 - 1),
-    KeptSlot(10, StageType25Task3::kSlot10),
-    ScriptSlot(11),
-    ScriptSlot(12),
-});
+static_assert(StageType25Task1::kWatched.size() == std::size(StageType25Task1{}.results));
 
 GuestAddr ConstructBossController(Guest g, GuestAddr block, GuestAddr stage) {
   return ConstructStageController(g, block, stage, ControllerKind03::Construct,
                                   kStageType25ControllerClass);
 }
 
-void DestructStageType25(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType25Class);
-}
-
 }  // namespace
-
-GuestAddr StageType25::Construct(Guest g, GuestAddr stage) {
-  return ConstructStageType(g, stage, kStageType25Class);
-}
-
-GuestAddr StageType25::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType25>(g, stage, flags);
-}
 
 void StageType25::AdvanceEvents(Guest g, GuestAddr stage) {
   RunEventDispatch(g, stage, DispatchPhase);
@@ -146,24 +115,6 @@ GuestAddr StageType25Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   t.entryCountdown = 0;
   StageView(g, stage).slotCommandBlock.tickCountdown = kFadePasses;
   return task;
-}
-
-GuestAddr StageType25Task3::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  ConstructEventTask<StageType25Task3>(g, task, stage, kStageType25Task3Class, 1, true);
-  StageView(g, stage).slotCommandBlock.tickCountdown = kFadePasses;
-  return task;
-}
-
-void StageType25Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask1Watched, Step);
-}
-
-void StageType25Task2::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask2Watched, Step);
-}
-
-void StageType25Task3::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask3Watched, Step);
 }
 
 // --- The boss's controller ------------------------------------------------------------------

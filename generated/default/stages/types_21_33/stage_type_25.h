@@ -57,9 +57,14 @@ struct StageType25 {
 
   Stage stage;
 
-  // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x825A5B28, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825A5D90, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825A5B28, .deletingDestructor = 0x825A5D90, .table = kVTable},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   // The event method (stage slot 11; also named DispatchEventTasks): the phase latch committed
   // and the phase's spawner run until one answers non-zero, then the stage's timer.
   QF_STATIC_ROUTINE(0x825A8308, void, AdvanceEvents, GuestAddr stage);
@@ -119,8 +124,18 @@ struct StageType25Task1 {
   // cleared, the view's participants captured, the window snapped to 768.0 with no half-width
   // and PlayWork's first x range 512.0 to 2048.0. Answers the task.
   QF_STATIC_ROUTINE(0x825A5BF0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825A6E68, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x825A5F68, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<3>({
+      KeptSlot(8, kSlot10 - 2),
+      KeptSlot(9, kSlot10 - 1),
+      KeptSlot(10, kSlot10),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType25Task1>>({
+      {.run = 0x825A6E68, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType25Task1, results) + 4 * StageType25Task1::kSlot10 == 80);
 static_assert(sizeof(StageType25Task1) == 84);
@@ -140,8 +155,21 @@ struct StageType25Task2 {
 
   // As event 1's without the view's set-up; the block's countdown = 112 (the music fade).
   QF_STATIC_ROUTINE(0x825A5C98, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825A7FF8, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x825A6FD0, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<6>({
+      KeptSlot(7, kSlot7),
+      KeptSlot(8, kSlot8),
+      ScriptSlot(9),
+      ScriptSlot(10),
+      ScriptSlot(11),
+      ScriptSlot(12),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType25Task2>>({
+      {.run = 0x825A7FF8, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType25Task2, playedArrival) == 80);
 static_assert(offsetof(StageType25Task2, entryCountdown) == 84);
@@ -155,9 +183,20 @@ struct StageType25Task3 {
   StageTask task;
   be<int32_t> results[8];
 
-  QF_STATIC_ROUTINE(0x825A5D18, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825A8190, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x825A7530, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<4>({
+      KeptSlot(7, kSlot10 - 1),
+      KeptSlot(10, kSlot10),
+      ScriptSlot(11),
+      ScriptSlot(12),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType25Task3>>({
+      {.construct = 0x825A5D18, .run = 0x825A8190, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType25Task3, results) + 4 * StageType25Task3::kSlot10 == 76);
 static_assert(sizeof(StageType25Task3) == 80);
@@ -272,26 +311,26 @@ inline constexpr auto kType25PartingLines = std::to_array<Type25RoleLines>({
 // The function-table entries and class tables of stage type 25.
 inline constexpr auto kStageType25Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType25::Construct),
                                QF_ROUTINE_ENTRY(StageType25Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType25Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType25Task3::Construct),
-                               QF_ROUTINE_ENTRY(StageType25::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType25::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType25::SpawnEventTask3),
                                QF_ROUTINE_ENTRY(StageType25Task1::Step),
                                QF_ROUTINE_ENTRY(StageType25::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType25::RunSlotCommands),
-                               QF_ROUTINE_ENTRY(StageType25Task1::Run),
                                QF_ROUTINE_ENTRY(StageType25Task2::Step),
                                QF_ROUTINE_ENTRY(StageType25Task3::Step),
                                QF_ROUTINE_ENTRY(StageType25Controller::Update),
                                QF_ROUTINE_ENTRY(StageType25::CreateController),
-                               QF_ROUTINE_ENTRY(StageType25Task2::Run),
-                               QF_ROUTINE_ENTRY(StageType25Task3::Run),
                                QF_ROUTINE_ENTRY(StageType25::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType25Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType25Getters>(),
+                           rex::RowEntries<StageConstruct, StageType25::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType25::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType25Task1::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType25Task2::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType25Task3::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType25Task3::kRows>());
 inline constexpr auto kStageType25ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType25Class,
     &kStageType25Task1Class,

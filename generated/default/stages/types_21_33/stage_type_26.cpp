@@ -38,25 +38,9 @@ constexpr auto kPhases = WithIntermediateClosing<2>({{
 }});
 static_assert(kPhases.size() == 10 && kPhases.back().phase == IntermediateStage::kClosingIdleState);
 
-constexpr auto kTask1Watched = EventWatches<5>({
-    KeptSlot(14, StageType26Task1::kSlot14),
-    KeptSlot(12, StageType26Task1::kSlot12),
-    KeptSlot(11, StageType26Task1::kSlot11),
-    KeptSlot(10, StageType26Task1::kSlot10),
-    KeptSlot(9, StageType26Task1::kSlot9),
-});
-static_assert(kTask1Watched.size() == std::size(StageType26Task1{}.results));
+static_assert(StageType26Task1::kWatched.size() == std::size(StageType26Task1{}.results));
 
-constexpr auto kTask2Watched = EventWatches<7>({
-    KeptSlot(7, StageType26Task2::kSlot7),
-    KeptSlot(8, StageType26Task2::kSlot8),
-    KeptSlot(14, StageType26Task2::kSlot14),
-    KeptSlot(12, StageType26Task2::kSlot12),
-    KeptSlot(11, StageType26Task2::kSlot11),
-    KeptSlot(10, StageType26Task2::kSlot10),
-    KeptSlot(9, StageType26Task2::kSlot9),
-});
-static_assert(kTask2Watched.size() == std::size(StageType26Task2{}.results));
+static_assert(StageType26Task2::kWatched.size() == std::size(StageType26Task2{}.results));
 
 // Positions (16.16) and the play range.
 constexpr int32_t kOpeningCentre = 0x02800000;  // 640.0
@@ -240,10 +224,6 @@ GuestAddr StageType26Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   return task;
 }
 
-void StageType26Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask1Watched, Step);
-}
-
 uint32_t StageType26Task1::Step(Guest g, GuestAddr task) {
   EventScript<StageType26Task1> s(g, task);
   switch (s.state) {
@@ -300,14 +280,6 @@ uint32_t StageType26Task1::Step(Guest g, GuestAddr task) {
 }
 
 // --- Event 2 -------------------------------------------------------------------------------------
-
-GuestAddr StageType26Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructEventTask<StageType26Task2>(g, task, stage, kStageType26Task2Class, 1, true);
-}
-
-void StageType26Task2::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask2Watched, Step);
-}
 
 uint32_t StageType26Task2::Step(Guest g, GuestAddr task) {
   EventScript<StageType26Task2> s(g, task);

@@ -111,9 +111,21 @@ struct StageType26Task1 {
   // cleared, the view's participants captured, the window snapped to 640.0 with no half-width,
   // and the play range 0 to 28672.0. Answers the task.
   QF_STATIC_ROUTINE(0x825A84A0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825A97B0, void, Run, GuestAddr task);
   // One state of the script per call; 1.
   QF_STATIC_ROUTINE(0x825A87C8, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<5>({
+      KeptSlot(14, kSlot14),
+      KeptSlot(12, kSlot12),
+      KeptSlot(11, kSlot11),
+      KeptSlot(10, kSlot10),
+      KeptSlot(9, kSlot9),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType26Task1>>({
+      {.run = 0x825A97B0, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType26Task1, results) + 4 * StageType26Task1::kSlot14 == 72);
 static_assert(offsetof(StageType26Task1, results) + 4 * StageType26Task1::kSlot9 == 88);
@@ -134,12 +146,26 @@ struct StageType26Task2 {
   StageTask task;
   be<int32_t> results[13];
 
-  // StageTask::Construct with the slot command block cleared, this class's table, the results
-  // cleared, the view's participants captured. Answers the task.
-  QF_STATIC_ROUTINE(0x825A8548, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825A9940, void, Run, GuestAddr task);
   // One state of the script per call; 1.
   QF_STATIC_ROUTINE(0x825A8BA8, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<7>({
+      KeptSlot(7, kSlot7),
+      KeptSlot(8, kSlot8),
+      KeptSlot(14, kSlot14),
+      KeptSlot(12, kSlot12),
+      KeptSlot(11, kSlot11),
+      KeptSlot(10, kSlot10),
+      KeptSlot(9, kSlot9),
+  });
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // results cleared, the view's participants captured. Answers the task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType26Task2>>({
+      {.construct = 0x825A8548, .run = 0x825A9940, .table = kVTable, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType26Task2, results) + 4 * StageType26Task2::kSlot7 == 72);
 static_assert(offsetof(StageType26Task2, results) + 4 * StageType26Task2::kSlot9 == 96);
@@ -172,14 +198,14 @@ inline constexpr auto kStageType26Functions =
                                QF_ROUTINE_ENTRY(StageType26::DispatchState),
                                QF_ROUTINE_ENTRY(StageType26::AdvanceEvents),
                                QF_ROUTINE_ENTRY(StageType26Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType26Task1::Run),
                                QF_ROUTINE_ENTRY(StageType26Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType26Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType26Task2::Run),
                                QF_ROUTINE_ENTRY(StageType26Task2::Step),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType26Getters>(),
-                           rex::RowEntries<StageDataGetter, kStageType26TypeId>());
+                           rex::RowEntries<StageDataGetter, kStageType26TypeId>(),
+                           rex::RowEntries<EventTaskRun, StageType26Task1::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType26Task2::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType26Task2::kRows>());
 inline constexpr auto kStageType26ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType26Class,
     &kStageType26Task1Class,

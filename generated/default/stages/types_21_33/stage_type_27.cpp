@@ -22,23 +22,7 @@ using rex::ppc::AddW;
 
 namespace {
 
-constexpr auto kPhases = std::to_array<EventPhaseRow>({
-    {StageType27::kOpening, StageType27::SpawnEventTask1},
-    {StageType27::kExit, StageType27::FinishStage},
-});
-
-constexpr SpawnerRow kEvent1{.event = 1,
-                             .size = sizeof(StageType27Task1),
-                             .construct = StageType27Task1::Construct,
-                             .wait = WaitForNoEnemiesThenFiles,
-                             .retry = false};
-
-constexpr auto kTask1Watched = EventWatches<3>({
-    KeptSlot(8, StageType27Task1::kSlot8),
-    ScriptSlot(9),
-    ScriptSlot(10),
-});
-static_assert(kTask1Watched.size() == std::size(StageType27Task1{}.results) + 2);
+static_assert(StageType27Task1::kWatched.size() == std::size(StageType27Task1{}.results) + 2);
 
 // The opening's fighters: kind 44 with controller kind 30 into slots 8 to 10, one behind the other.
 constexpr uint32_t kOpeningKind = 44;
@@ -61,10 +45,6 @@ constexpr int32_t kDone = 1, kTurnToB = 2, kStart = 3, kPlace = 4;
 
 void Give(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots, int32_t command) {
   for (int32_t slot : slots) SetSlotCommand(g, stage, slot, command);
-}
-
-void DestructStageType27(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType27Class);
 }
 
 int32_t Centre(Guest g, const SlotCommandCall& c) {
@@ -103,22 +83,6 @@ constexpr std::array<SlotCommand, 3> kCommands{TurnWhenIdle, StartPlace, Place};
 
 }  // namespace
 
-GuestAddr StageType27::Construct(Guest g, GuestAddr stage) {
-  return ConstructStageType(g, stage, kStageType27Class);
-}
-
-GuestAddr StageType27::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType27>(g, stage, flags);
-}
-
-void StageType27::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventPhases(g, stage, kPhases);
-}
-
-uint32_t StageType27::SpawnEventTask1(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent1);
-}
-
 uint32_t StageType27::FinishStage(Guest g, GuestAddr stage) {
   Stage& s = StageView(g, stage);
   GameState& gs = GameStateView(g);
@@ -151,10 +115,6 @@ GuestAddr StageType27Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   w.targetHalfWidth = 0;
   StageTask::SnapScrollWindow(g, task);
   return task;
-}
-
-void StageType27Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask1Watched, Step);
 }
 
 uint32_t StageType27Task1::Step(Guest g, GuestAddr task) {

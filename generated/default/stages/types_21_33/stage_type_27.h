@@ -44,61 +44,6 @@ static_assert(kStageType27Getters.size() == 11);
 static_assert(kStageType27Getters[0].address + 8 == kStageType27Getters[1].address);
 static_assert(kStageType27Getters[10].address - kStageType27Getters[1].address == 9 * 16);
 
-struct StageType27 {
-  static constexpr GuestAddr kVTable = 0x823367F8;
-  static constexpr int16_t kOpening = 0;  // event 1
-  static constexpr int16_t kExit = 1;     // FinishStage
-  // What the exit waits for: the default task's record index, the view's right edge, the depth
-  // of every player fighter.
-  static constexpr int32_t kExitRecordIndex = 3;
-  static constexpr int32_t kExitEdge = 0x10000000;   // 4096.0
-  static constexpr int32_t kExitDepth = 0x00C00000;  // 192.0
-  static constexpr uint8_t kNextWhileWaiting = 29, kNextOnExit = 28;
-
-  Stage stage;
-
-  // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x825A9B78, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825A9CF0, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (stage slot 11; also named DispatchEventTasks): phase 0's spawner, phase 1's
-  // FinishStage, 1 in any other phase, until one answers non-zero; then the stage's timer.
-  QF_STATIC_ROUTINE(0x825AA608, void, AdvanceEvents, GuestAddr stage);
-  // Phase 0: event 1's task on the tick the phase is entered (event number 1); then 1 while it
-  // runs, while a fighter is in slots 8 to 31 or the preloaded files are not all there; then the
-  // files are adopted and phase 1 requested (0).
-  QF_STATIC_ROUTINE(0x825A9D50, uint32_t, SpawnEventTask1, GuestAddr stage);
-  // Phase 1 (also named WaitForExit): on the tick it is entered only GameState +947 = 255; 1 while
-  // it waits; 0 once it has requested phase 2.
-  QF_STATIC_ROUTINE(0x825AA0C0, uint32_t, FinishStage, GuestAddr stage);
-  // Stage slot 13: commands 2 to 4; -1 for a slot without a fighter. The role is not read.
-  QF_STATIC_ROUTINE(0x825AA200, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
-
-  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType27Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType27Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType27Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType27Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType27Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType27Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType27Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType27Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType27Getters, 8);
-  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType27Getters, 9);
-  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType27Getters, 10);
-};
-static_assert(sizeof(StageType27) == kStageSize);
-static_assert(kStageClassRows[27].size == sizeof(StageType27) &&
-              kStageClassRows[27].constructor == StageType27::ConstructAddress);
-
-inline constexpr auto kStageType27Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType27::DeletingDestructorAddress),
-    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType27::GetTypeIdAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType27::AdvanceEventsAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType27::RunSlotCommandsAddress),
-});
-inline constexpr rex::ClassTable kStageType27Class{
-    .name = "StageType27", .image = StageType27::kVTable, .rows = kStageType27Slots};
-
 // Command 3's start places by fighter slot: x from the target centre, z, and whether the fighter
 // gets an attached display. Slots without a row stay where they are.
 struct Type27StartPlace {
@@ -143,12 +88,92 @@ struct StageType27Task1 {
   // cleared, the view's participants captured, the window snapped to 512.0 with no half-width.
   // Answers the task.
   QF_STATIC_ROUTINE(0x825A9C60, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825AA4A8, void, Run, GuestAddr task);
   // One state of the script per call; 1.
   QF_STATIC_ROUTINE(0x825A9E40, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<3>({
+      KeptSlot(8, kSlot8),
+      ScriptSlot(9),
+      ScriptSlot(10),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType27Task1>>({
+      {.run = 0x825AA4A8, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType27Task1, results) + 4 * StageType27Task1::kSlot8 == 72);
 static_assert(sizeof(StageType27Task1) == 76);
+
+struct StageType27 {
+  static constexpr GuestAddr kVTable = 0x823367F8;
+  static constexpr int16_t kOpening = 0;  // event 1
+  static constexpr int16_t kExit = 1;     // FinishStage
+  // What the exit waits for: the default task's record index, the view's right edge, the depth
+  // of every player fighter.
+  static constexpr int32_t kExitRecordIndex = 3;
+  static constexpr int32_t kExitEdge = 0x10000000;   // 4096.0
+  static constexpr int32_t kExitDepth = 0x00C00000;  // 192.0
+  static constexpr uint8_t kNextWhileWaiting = 29, kNextOnExit = 28;
+
+  Stage stage;
+
+  // Phase 1 (also named WaitForExit): on the tick it is entered only GameState +947 = 255; 1 while
+  // it waits; 0 once it has requested phase 2.
+  QF_STATIC_ROUTINE(0x825AA0C0, uint32_t, FinishStage, GuestAddr stage);
+  // SpawnEventTask1, phase 0: event 1's task on the tick the phase is entered (event number 1);
+  // then 1 while it runs, while a fighter is in slots 8 to 31 or the preloaded files are not all
+  // there; then the files are adopted and phase 1 requested (0).
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 1, .size = sizeof(StageType27Task1), .construct = StageType27Task1::Construct, .wait = WaitForNoEnemiesThenFiles, .address = 0x825A9D50},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {kOpening, SpawnEventTask1},
+      {kExit, FinishStage},
+  });
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // AdvanceEvents, the event method (stage slot 11; also named DispatchEventTasks): phase 0's
+  // spawner, phase 1's FinishStage, 1 in any other phase, until one answers non-zero; then the
+  // stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825A9B78, .deletingDestructor = 0x825A9CF0, .advanceEvents = 0x825AA608, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  // Stage slot 13: commands 2 to 4; -1 for a slot without a fighter. The role is not read.
+  QF_STATIC_ROUTINE(0x825AA200, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
+                    uint32_t role);
+
+  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType27Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType27Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType27Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType27Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType27Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType27Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType27Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType27Getters, 7);
+  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType27Getters, 8);
+  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType27Getters, 9);
+  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType27Getters, 10);
+};
+static_assert(sizeof(StageType27) == kStageSize);
+static_assert(kStageClassRows[27].size == sizeof(StageType27) &&
+              kStageClassRows[27].constructor == StageType27::ConstructAddress);
+
+inline constexpr auto kStageType27Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType27::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType27::GetTypeIdAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType27::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType27::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType27Class{
+    .name = "StageType27", .image = StageType27::kVTable, .rows = kStageType27Slots};
 
 // The task's finished test: the routine of state 5 that the image holds among type 10's.
 static_assert(kTypes07To13FinishedTests[0].step == StageType27Task1::kFinished);
@@ -157,17 +182,17 @@ QF_STAGE_TASK_CLASS(27, 1, kTypes07To13FinishedTests[0].address);
 // The function-table entries and class tables of stage type 27.
 inline constexpr auto kStageType27Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType27::Construct),
-                               QF_ROUTINE_ENTRY(StageType27::DeletingDestructor),
-                               QF_ROUTINE_ENTRY(StageType27::AdvanceEvents),
-                               QF_ROUTINE_ENTRY(StageType27::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType27::FinishStage),
                                QF_ROUTINE_ENTRY(StageType27::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType27Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType27Task1::Run),
                                QF_ROUTINE_ENTRY(StageType27Task1::Step),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType27Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType27Getters>(),
+                           rex::RowEntries<PhaseSpawner, StageType27::kSpawners>(),
+                           rex::RowEntries<StageConstruct, StageType27::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType27::kRows>(),
+                           rex::RowEntries<StageEventMethod, StageType27::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType27Task1::kRows>());
 inline constexpr auto kStageType27ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType27Class,
     &kStageType27Task1Class,

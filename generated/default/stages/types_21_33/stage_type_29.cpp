@@ -44,12 +44,7 @@ constexpr auto kPhases = [] {
 }();
 static_assert(kPhases.size() == 11 && kPhases.back().phase == 108);
 
-constexpr auto kTask1Watched = EventWatches<3>({
-    KeptSlot(7, StageType29Task1::kSlot7),
-    KeptSlot(8, StageType29Task1::kSlot8),
-    KeptSlot(14, StageType29Task1::kSlot14),
-});
-static_assert(kTask1Watched.size() == std::size(StageType29Task1{}.results));
+static_assert(StageType29Task1::kWatched.size() == std::size(StageType29Task1{}.results));
 
 // Positions (16.16) and the play range.
 constexpr int32_t kOpenRangeRight = 0x70000000;
@@ -143,14 +138,6 @@ uint32_t StageType29::AwaitArea3Clear(Guest g, GuestAddr stage) {
 uint32_t StageType29::SpawnEventTask1(Guest g, GuestAddr stage) {
   return SpawnThenAwaitHandOver(g, stage,
                                 {1, sizeof(StageType29Task1), StageType29Task1::Construct});
-}
-
-GuestAddr StageType29Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructEventTask<StageType29Task1>(g, task, stage, kStageType29Task1Class, 1, true);
-}
-
-void StageType29Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask1Watched, Step);
 }
 
 uint32_t StageType29Task1::Step(Guest g, GuestAddr task) {

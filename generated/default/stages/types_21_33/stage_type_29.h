@@ -101,12 +101,22 @@ struct StageType29Task1 {
   StageTask task;
   be<int32_t> results[9];
 
-  // StageTask::Construct with the slot command block cleared, this class's table, the results
-  // cleared, the view's participants captured. Answers the task.
-  QF_STATIC_ROUTINE(0x825ABD60, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825AC920, void, Run, GuestAddr task);
   // One state of the script per call; 1.
   QF_STATIC_ROUTINE(0x825AC078, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<3>({
+      KeptSlot(7, kSlot7),
+      KeptSlot(8, kSlot8),
+      KeptSlot(14, kSlot14),
+  });
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // results cleared, the view's participants captured. Answers the task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType29Task1>>({
+      {.construct = 0x825ABD60, .run = 0x825AC920, .table = kVTable, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType29Task1, results) + 4 * StageType29Task1::kSlot7 == 72);
 static_assert(offsetof(StageType29Task1, results) + 4 * StageType29Task1::kSlot14 == 80);
@@ -136,11 +146,11 @@ inline constexpr auto kStageType29Functions =
                                QF_ROUTINE_ENTRY(StageType29::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType29::DispatchState),
                                QF_ROUTINE_ENTRY(StageType29::AdvanceEvents),
-                               QF_ROUTINE_ENTRY(StageType29Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType29Task1::Run),
                                QF_ROUTINE_ENTRY(StageType29Task1::Step),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType29Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType29Getters>(),
+                           rex::RowEntries<EventTaskConstruct, StageType29Task1::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType29Task1::kRows>());
 inline constexpr auto kStageType29ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType29Class,
     &kStageType29Task1Class,

@@ -22,22 +22,8 @@ namespace qf {
 
 namespace {
 
-constexpr auto kPhases = std::to_array<EventPhaseRow>({
-    {StageType31::kOpening, StageType31::SpawnEventTask1},
-    {StageType31::kGroup, StageType31::SpawnEventTask2},
-});
-
-constexpr auto kTask1Watched = EventWatches<0>({});
-constexpr auto kTask2Watched = EventWatches<6>({
-    KeptSlot(8, StageType31Task2::kSlot8),
-    KeptSlot(9, StageType31Task2::kSlot8 + 1),
-    KeptSlot(10, StageType31Task2::kSlot10),
-    ScriptSlot(11),
-    ScriptSlot(12),
-    ScriptSlot(13),
-});
-static_assert(kTask1Watched.size() == std::size(StageType31Task1{}.results));
-static_assert(kTask2Watched.size() == std::size(StageType31Task2{}.results) + 3);
+static_assert(StageType31Task1::kWatched.size() == std::size(StageType31Task1{}.results));
+static_assert(StageType31Task2::kWatched.size() == std::size(StageType31Task2{}.results) + 3);
 
 // Event 2's group: three kind-19 fighters and three kind-15 fighters, 512.0 right of the view's
 // right edge; the play range opened to the right, the window moved on by 384.0 at 2.0 a tick.
@@ -115,14 +101,6 @@ void DestructStageType31(Guest g, GuestAddr stage) {
   DestructStageType(g, stage, kStageType31Class);
 }
 
-GuestAddr StageType31::Construct(Guest g, GuestAddr stage) {
-  return ConstructStageType(g, stage, kStageType31Class);
-}
-
-void StageType31::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventPhases(g, stage, kPhases);
-}
-
 uint32_t StageType31::SpawnEventTask1(Guest g, GuestAddr stage) {
   return RunPhaseSpawner(g, stage, kEvent1);
 }
@@ -138,18 +116,6 @@ GuestAddr StageType31Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   ConstructEventTask<StageType31Task1>(g, task, stage, kStageType31Task1Class, 1, true);
   StageView(g, stage).slotCommandBlock.scroll.targetHalfWidth = 0;
   return task;
-}
-
-GuestAddr StageType31Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructEventTask<StageType31Task2>(g, task, stage, kStageType31Task2Class, 1, true);
-}
-
-void StageType31Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask1Watched, Step);
-}
-
-void StageType31Task2::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask2Watched, Step);
 }
 
 // --- Event 1: the party walks in ---------------------------------------------------------------

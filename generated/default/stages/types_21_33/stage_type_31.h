@@ -66,12 +66,7 @@ struct StageType31 {
 
   Stage stage;
 
-  // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x825AE340, GuestAddr, Construct, GuestAddr stage);
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, DeletingDestructorRow, kStageType31Destructor, 0);
-  // The event method (also named DispatchEventTasks): the phase latch committed and the current
-  // phase's spawner run until one answers non-zero (other phases: 1), then the stage's timer.
-  QF_STATIC_ROUTINE(0x825AF9E8, void, AdvanceEvents, GuestAddr stage);
   // Phase 0: event 1's task on the tick the phase is entered (event number 1; without memory the
   // event is skipped, its number written); then 1 while it runs, before area 4 or while an enemy
   // (slots 8 to 31) is alive; then kind 46 marked and phase 1 (0).
@@ -81,6 +76,21 @@ struct StageType31 {
   // 39 to 43 marked while the stage result has bit 7 set, then 1 while the task runs; then phase
   // 2 (0).
   QF_STATIC_ROUTINE(0x825AE668, uint32_t, SpawnEventTask2, GuestAddr stage);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {kOpening, SpawnEventTask1},
+      {kGroup, SpawnEventTask2},
+  });
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // AdvanceEvents, the event method (also named DispatchEventTasks): the phase latch committed and
+  // the current phase's spawner run until one answers non-zero (other phases: 1), then the stage's
+  // timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825AE340, .advanceEvents = 0x825AF9E8, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 11; -1 for a slot without a fighter (or past the 24 slots the
   // command words cover).
   QF_STATIC_ROUTINE(0x825AF070, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
@@ -123,8 +133,14 @@ struct StageType31Task1 {
   be<int32_t> results[6];
 
   QF_STATIC_ROUTINE(0x825AE430, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825AF720, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x825AE770, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<0>({});
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType31Task1>>({
+      {.run = 0x825AF720, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(sizeof(StageType31Task1) == 72);
 
@@ -138,9 +154,22 @@ struct StageType31Task2 {
   StageTask task;
   be<int32_t> results[9];
 
-  QF_STATIC_ROUTINE(0x825AE4A8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825AF850, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x825AE8C8, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<6>({
+      KeptSlot(8, kSlot8),
+      KeptSlot(9, kSlot8 + 1),
+      KeptSlot(10, kSlot10),
+      ScriptSlot(11),
+      ScriptSlot(12),
+      ScriptSlot(13),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType31Task2>>({
+      {.construct = 0x825AE4A8, .run = 0x825AF850, .table = kVTable, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType31Task2, results) + 4 * StageType31Task2::kSlot8 == 72);
 static_assert(offsetof(StageType31Task2, results) + 4 * StageType31Task2::kSlot10 == 80);
@@ -155,20 +184,20 @@ QF_STAGE_TASK_CLASS_IN_STATE(31, 2, StageType31Task2::kFinished);
 // The function-table entries and class tables of stage type 31.
 inline constexpr auto kStageType31Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType31::Construct),
                                QF_ROUTINE_ENTRY(StageType31Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType31Task2::Construct),
                                QF_ROUTINE_ENTRY(StageType31::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType31::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType31Task1::Step),
                                QF_ROUTINE_ENTRY(StageType31Task2::Step),
                                QF_ROUTINE_ENTRY(StageType31::RunSlotCommands),
-                               QF_ROUTINE_ENTRY(StageType31Task1::Run),
-                               QF_ROUTINE_ENTRY(StageType31Task2::Run),
-                               QF_ROUTINE_ENTRY(StageType31::AdvanceEvents),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType31Getters>(),
-                           rex::RowEntries<DeletingDestructorRow, kStageType31Destructor>());
+                           rex::RowEntries<DeletingDestructorRow, kStageType31Destructor>(),
+                           rex::RowEntries<StageConstruct, StageType31::kRows>(),
+                           rex::RowEntries<StageEventMethod, StageType31::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType31Task1::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType31Task2::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType31Task2::kRows>());
 inline constexpr auto kStageType31ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType31Class,
     &kStageType31Task1Class,

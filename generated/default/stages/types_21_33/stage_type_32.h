@@ -40,13 +40,19 @@ struct StageType32 {
 
   // Stage::Construct, this class's table, the right wall at 1152.0 raised. Answers the stage.
   QF_STATIC_ROUTINE(0x825AFAA8, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825AFB50, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (stage slot 11; also named DispatchEventTasks): phase 0 CheckStageClear,
-  // every other phase idle; then the stage's timer.
-  QF_STATIC_ROUTINE(0x825AFC50, void, AdvanceEvents, GuestAddr stage);
   // Phase 0 (also named CheckEventsDone): 1 while it waits, 0 once it has marked the kind, ended
   // the stage and requested phase 1.
   QF_STATIC_ROUTINE(0x825AFBB0, uint32_t, CheckStageClear, GuestAddr stage);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, CheckStageClear}});
+  // AdvanceEvents, the event method (stage slot 11; also named DispatchEventTasks): phase 0
+  // CheckStageClear, every other phase idle; then the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.deletingDestructor = 0x825AFB50, .advanceEvents = 0x825AFC50, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType32Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType32Getters, 1);
@@ -79,11 +85,11 @@ inline constexpr rex::ClassTable kStageType32Class{
 inline constexpr auto kStageType32Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType32::Construct),
-                               QF_ROUTINE_ENTRY(StageType32::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType32::CheckStageClear),
-                               QF_ROUTINE_ENTRY(StageType32::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType32Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType32Getters>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType32::kRows>(),
+                           rex::RowEntries<StageEventMethod, StageType32::kRows>());
 inline constexpr auto kStageType32ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType32Class,
 });

@@ -41,15 +41,21 @@ struct StageType33 {
   static constexpr GuestAddr kVTable = 0x82338A98;
   Stage stage;
 
-  // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x825AFD00, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825AFDD8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (stage slot 11; also named DispatchEventTasks): phase 0 CheckStageClear,
-  // every other phase idle; then the stage's timer.
-  QF_STATIC_ROUTINE(0x825AFEE8, void, AdvanceEvents, GuestAddr stage);
   // Phase 0 (also named CheckEventsDone): 1 while it waits, 0 once it has marked the kinds,
   // ended the stage and requested phase 1.
   QF_STATIC_ROUTINE(0x825AFE38, uint32_t, CheckStageClear, GuestAddr stage);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, CheckStageClear}});
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // AdvanceEvents, the event method (stage slot 11; also named DispatchEventTasks): phase 0
+  // CheckStageClear, every other phase idle; then the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825AFD00, .deletingDestructor = 0x825AFDD8, .advanceEvents = 0x825AFEE8, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType33Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType33Getters, 1);
@@ -84,12 +90,12 @@ inline constexpr rex::ClassTable kStageType33Class{
 // The function-table entries and class tables of stage type 33.
 inline constexpr auto kStageType33Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType33::Construct),
-                               QF_ROUTINE_ENTRY(StageType33::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType33::CheckStageClear),
-                               QF_ROUTINE_ENTRY(StageType33::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType33Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType33Getters>(),
+                           rex::RowEntries<StageConstruct, StageType33::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType33::kRows>(),
+                           rex::RowEntries<StageEventMethod, StageType33::kRows>());
 inline constexpr auto kStageType33ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType33Class,
 });

@@ -19,31 +19,9 @@ namespace qf {
 
 namespace {
 
-constexpr SpawnerRow kEvent2Task{.event = 2,
-                                 .size = sizeof(StageType34Task2),
-                                 .construct = StageType34Task2::Construct,
-                                 .wait = nullptr,
-                                 .retry = true};
-
-constexpr auto kPhases = std::to_array<EventPhaseRow>({
-    {StageType34::kEvent1, StageType34::SpawnEventTask1},
-    {StageType34::kEvent2, StageType34::SpawnEventTask2},
-});
-
-// Event 1 watches slots 7, 8, 11, 12 and 13 (answers kept) and 9 and 10 (answers dropped).
-constexpr auto kTask1Watched = EventWatches<7>({
-    KeptSlot(7, StageType34Task1::kSlot7),
-    KeptSlot(8, StageType34Task1::kSlot8),
-    KeptSlot(11, kEventOwnResults + 2),
-    KeptSlot(12, kEventOwnResults + 3),
-    KeptSlot(13, kEventOwnResults + 4),
-    ScriptSlot(9),
-    ScriptSlot(10),
-});
 static_assert(std::size(StageType34Task1{}.results) == kEventOwnResults + 5);
 
-constexpr auto kTask2Watched = EventWatches<0>({});
-static_assert(kTask2Watched.size() == std::size(StageType34Task2{}.results));
+static_assert(StageType34Task2::kWatched.size() == std::size(StageType34Task2{}.results));
 
 // Event 1's view: the window snapped on 128.0 with no half-width, play from 0 to the far right.
 constexpr int32_t kTask1Centre = 0x00800000;  // 128.0
@@ -79,48 +57,16 @@ constexpr SpawnerRow kEvent1Task{.event = 1,
                                  .enter = MarkEvent1,
                                  .next = AfterEvent1};
 
-void DestructStageType34(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType34Class);
-}
-
 }  // namespace
-
-GuestAddr StageType34::Construct(Guest g, GuestAddr stage) {
-  return ConstructStageType(g, stage, kStageType34Class);
-}
-
-GuestAddr StageType34::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType34>(g, stage, flags);
-}
-
-void StageType34::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventPhases(g, stage, kPhases);
-}
 
 uint32_t StageType34::SpawnEventTask1(Guest g, GuestAddr stage) {
   return RunPhaseSpawner(g, stage, kEvent1Task);
-}
-
-uint32_t StageType34::SpawnEventTask2(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent2Task);
 }
 
 GuestAddr StageType34Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType34Task1>(g, task, stage, kStageType34Task1Class, 1, true);
   SnapEventView(g, task, kTask1Centre, 0, kTask1PlayRight);
   return task;
-}
-
-void StageType34Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask1Watched, Step);
-}
-
-GuestAddr StageType34Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructEventTask<StageType34Task2>(g, task, stage, kStageType34Task2Class, 1, true);
-}
-
-void StageType34Task2::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask2Watched, Step);
 }
 
 uint32_t StageType34Task2::Step(Guest g, GuestAddr task) {

@@ -50,6 +50,70 @@ inline constexpr auto kTypes34To50FinishedTests = std::to_array<FinishedTestRow>
     {0x825BAB88, 28},  // StageType50Task1
 });
 
+// Event 1's task (92 bytes): the interpreter's answers for slot 0 (role 0) and the five principal
+// slots, then for fighter slots 7 (+72), 8 (+76), 11, 12 and 13 (role 255). Its script
+// ends in state 28 (the stage result written; never finished) or 29 (the event over; finished).
+struct StageType34Task1 {
+  static constexpr GuestAddr kVTable = 0x82339A84;
+  static constexpr int16_t kResultState = 28;
+  static constexpr int16_t kFinished = 29;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  static constexpr uint32_t kSlot8 = kEventOwnResults + 1;
+  StageTask task;
+  be<int32_t> results[11];
+
+  // StageTask::Construct with the slot command block cleared, this class's table, the results
+  // cleared, the view's participants captured, the window snapped to 128.0 with no half-width,
+  // and the play range 0 .. 0x70000000. Answers the task.
+  QF_STATIC_ROUTINE(0x825B0000, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  // One state of the script per call (states 0 to 27; 28 and 29 rest); 1.
+  QF_STATIC_ROUTINE(0x825B1120, uint32_t, Step, GuestAddr task);
+  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes34To50FinishedTests, 0);
+  // Event 1 watches slots 7, 8, 11, 12 and 13 (answers kept) and 9 and 10 (answers dropped).
+  static constexpr auto kWatched = EventWatches<7>({
+      KeptSlot(7, kSlot7),
+      KeptSlot(8, kSlot8),
+      KeptSlot(11, kEventOwnResults + 2),
+      KeptSlot(12, kEventOwnResults + 3),
+      KeptSlot(13, kEventOwnResults + 4),
+      ScriptSlot(9),
+      ScriptSlot(10),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType34Task1>>({
+      {.run = 0x825B2448, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(offsetof(StageType34Task1, results) + 4 * StageType34Task1::kSlot7 == 72);
+static_assert(offsetof(StageType34Task1, results) + 4 * StageType34Task1::kSlot8 == 76);
+static_assert(sizeof(StageType34Task1) == 92);
+static_assert(kTypes34To50FinishedTests[0].step == StageType34Task1::kFinished);
+
+// Event 2's task (72 bytes): the answers for slot 0 and the five principal slots. Its script
+// rests in state 6.
+struct StageType34Task2 {
+  static constexpr GuestAddr kVTable = 0x82339A90;
+  static constexpr int16_t kFinished = 6;
+  StageTask task;
+  be<int32_t> results[6];
+
+  // The closing script, states 0 to 5 (6 and above rest); 1.
+  QF_STATIC_ROUTINE(0x825B0378, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<0>({});
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // results cleared, the view's participants captured. Answers the task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType34Task2>>({
+      {.construct = 0x825B00A8, .run = 0x825B2258, .table = kVTable, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(sizeof(StageType34Task2) == 72);
+
 struct StageType34 {
   static constexpr GuestAddr kVTable = 0x82339A08;
   static constexpr int16_t kEvent1 = 0;
@@ -63,20 +127,34 @@ struct StageType34 {
 
   Stage stage;
 
-  // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x825AFF98, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825B0128, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (stage slot 11): phase 0 event 1, phase 1 event 2, other phases idle; then
-  // the stage's timer.
-  QF_STATIC_ROUTINE(0x825B2388, void, AdvanceEvents, GuestAddr stage);
   // Phase 0: event 1's task on the tick the phase is entered (event number 1, the stage mark
   // or'ed in; without memory the event is skipped, logged, its number still written); then 1
   // while the task runs or a fighter lives in slots 8 to 31; then kind 25 marked, and phase 1 for
   // variant 46, or the stage result 255 and phase 2 for every other (0).
   QF_STATIC_ROUTINE(0x825B0188, uint32_t, SpawnEventTask1, GuestAddr stage);
-  // Phase 1: event 2's task (event number 2), then 1 while it runs; then phase 2 (0). The task
-  // alone writes the stage result: without memory it is tried again on the next tick.
-  QF_STATIC_ROUTINE(0x825B02C0, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // SpawnEventTask2, phase 1: event 2's task (event number 2), then 1 while it runs; then phase 2
+  // (0). The task alone writes the stage result: without memory it is tried again on the next tick.
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 2, .size = sizeof(StageType34Task2), .construct = StageType34Task2::Construct, .retry = true, .address = 0x825B02C0},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 0);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {kEvent1, SpawnEventTask1},
+      {kEvent2, SpawnEventTask2},
+  });
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // AdvanceEvents, the event method (stage slot 11): phase 0 event 1, phase 1 event 2, other phases
+  // idle; then the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825AFF98, .deletingDestructor = 0x825B0128, .advanceEvents = 0x825B2388, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 22; -1 for a slot without a fighter.
   QF_STATIC_ROUTINE(0x825B0528, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
                     uint32_t role);
@@ -98,49 +176,6 @@ inline constexpr auto kStageType34Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType34Class{
     .name = "StageType34", .image = StageType34::kVTable, .rows = kStageType34Slots};
 
-// Event 1's task (92 bytes): the interpreter's answers for slot 0 (role 0) and the five principal
-// slots, then for fighter slots 7 (+72), 8 (+76), 11, 12 and 13 (role 255). Its script
-// ends in state 28 (the stage result written; never finished) or 29 (the event over; finished).
-struct StageType34Task1 {
-  static constexpr GuestAddr kVTable = 0x82339A84;
-  static constexpr int16_t kResultState = 28;
-  static constexpr int16_t kFinished = 29;
-  static constexpr uint32_t kSlot7 = kEventOwnResults;
-  static constexpr uint32_t kSlot8 = kEventOwnResults + 1;
-  StageTask task;
-  be<int32_t> results[11];
-
-  // StageTask::Construct with the slot command block cleared, this class's table, the results
-  // cleared, the view's participants captured, the window snapped to 128.0 with no half-width,
-  // and the play range 0 .. 0x70000000. Answers the task.
-  QF_STATIC_ROUTINE(0x825B0000, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825B2448, void, Run, GuestAddr task);
-  // One state of the script per call (states 0 to 27; 28 and 29 rest); 1.
-  QF_STATIC_ROUTINE(0x825B1120, uint32_t, Step, GuestAddr task);
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes34To50FinishedTests, 0);
-};
-static_assert(offsetof(StageType34Task1, results) + 4 * StageType34Task1::kSlot7 == 72);
-static_assert(offsetof(StageType34Task1, results) + 4 * StageType34Task1::kSlot8 == 76);
-static_assert(sizeof(StageType34Task1) == 92);
-static_assert(kTypes34To50FinishedTests[0].step == StageType34Task1::kFinished);
-
-// Event 2's task (72 bytes): the answers for slot 0 and the five principal slots. Its script
-// rests in state 6.
-struct StageType34Task2 {
-  static constexpr GuestAddr kVTable = 0x82339A90;
-  static constexpr int16_t kFinished = 6;
-  StageTask task;
-  be<int32_t> results[6];
-
-  // StageTask::Construct with the slot command block cleared, this class's table, the results
-  // cleared, the view's participants captured. Answers the task.
-  QF_STATIC_ROUTINE(0x825B00A8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825B2258, void, Run, GuestAddr task);
-  // The closing script, states 0 to 5 (6 and above rest); 1.
-  QF_STATIC_ROUTINE(0x825B0378, uint32_t, Step, GuestAddr task);
-};
-static_assert(sizeof(StageType34Task2) == 72);
-
 QF_STAGE_TASK_CLASS(34, 1, StageType34Task1::IsFinishedAddress);
 // Event 2's finished test: the image's routine of state 6, held among type 12's.
 static_assert(kTypes07To13FinishedTests[3].step == StageType34Task2::kFinished);
@@ -149,20 +184,20 @@ QF_STAGE_TASK_CLASS(34, 2, kTypes07To13FinishedTests[3].address);
 // The function-table entries and class tables of stage type 34.
 inline constexpr auto kStageType34Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType34::Construct),
                                QF_ROUTINE_ENTRY(StageType34Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType34Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType34::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType34::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType34::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType34Task2::Step),
                                QF_ROUTINE_ENTRY(StageType34::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType34Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType34Task2::Run),
-                               QF_ROUTINE_ENTRY(StageType34::AdvanceEvents),
-                               QF_ROUTINE_ENTRY(StageType34Task1::Run),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType34Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType34Getters>(),
+                           rex::RowEntries<PhaseSpawner, StageType34::kSpawners>(),
+                           rex::RowEntries<StageConstruct, StageType34::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType34::kRows>(),
+                           rex::RowEntries<StageEventMethod, StageType34::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType34Task1::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType34Task2::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType34Task2::kRows>());
 inline constexpr auto kStageType34ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType34Class,
     &kStageType34Task1Class,

@@ -28,25 +28,7 @@ using rex::ppc::AddW;
 
 constexpr int32_t kDone = 1;
 
-constexpr SpawnerRow kSceneTask{.event = 1,
-                                .size = sizeof(StageType36Task1),
-                                .construct = StageType36Task1::Construct,
-                                .wait = nullptr,
-                                .retry = true};
-
-constexpr auto kPhases =
-    std::to_array<EventPhaseRow>({{StageType36::kScene, StageType36::SpawnEventTask1}});
-
-// Slot 8 before slot 7.
-constexpr auto kWatched = EventWatches<2>({
-    KeptSlot(8, StageType36Task1::kSlot8),
-    KeptSlot(7, StageType36Task1::kSlot7),
-});
-static_assert(kWatched.size() == std::size(StageType36Task1{}.results));
-
-void DestructStageType36(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType36Class);
-}
+static_assert(StageType36Task1::kWatched.size() == std::size(StageType36Task1{}.results));
 
 // --- Slot commands
 // --------------------------------------------------------------------------------
@@ -221,32 +203,12 @@ static_assert(kCommands.size() == 10);
 
 }  // namespace
 
-GuestAddr StageType36::Construct(Guest g, GuestAddr stage) {
-  return ConstructStageType(g, stage, kStageType36Class);
-}
-
-GuestAddr StageType36::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType36>(g, stage, flags);
-}
-
-void StageType36::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventPhases(g, stage, kPhases);
-}
-
-uint32_t StageType36::SpawnEventTask1(Guest g, GuestAddr stage) {
-  return RunSpawner(g, stage, kSceneTask);
-}
-
 int32_t StageType36::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
   return qf::RunSlotCommands(g, stage, slot, role, kCommands);
 }
 
 GuestAddr StageType36Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   return ConstructSceneTask<StageType36Task1>(g, task, stage, kStageType36Task1Class, kSceneView);
-}
-
-void StageType36Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatched, Step);
 }
 
 }  // namespace qf

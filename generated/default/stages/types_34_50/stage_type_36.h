@@ -31,6 +31,38 @@ inline constexpr auto kStageType36Getters = std::to_array<DataGetterRow>({
 });
 static_assert(kStageType36Getters[2].address - kStageType36Getters[0].address == 2 * 16);
 
+// The scene's task (80 bytes): the interpreter's answers for slot 0 (role 0), the five principal
+// slots (roles 1 to 5), then slot 8 (+72) and slot 7 (+76). Its script rests in state 13.
+struct StageType36Task1 {
+  static constexpr GuestAddr kVTable = 0x8233B50C;
+  static constexpr int16_t kFinished = 13;
+  static constexpr uint32_t kSlot8 = kEventOwnResults;
+  static constexpr uint32_t kSlot7 = kEventOwnResults + 1;
+  StageTask task;
+  be<int32_t> results[8];
+
+  // StageTask::Construct with the slot command block cleared, this class's table, the results
+  // cleared, the view's participants captured, the window snapped on 768.0 with no half-width,
+  // and the play range 0 .. 0x70000000. Answers the task.
+  QF_STATIC_ROUTINE(0x825B28E8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  // One state of the script per call (states 0 to 12; 13 and above rest); 1.
+  QF_STATIC_ROUTINE(0x825B2AA8, uint32_t, Step, GuestAddr task);
+  // Slot 8 before slot 7.
+  static constexpr auto kWatched = EventWatches<2>({
+      KeptSlot(8, kSlot8),
+      KeptSlot(7, kSlot7),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType36Task1>>({
+      {.run = 0x825B3638, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(offsetof(StageType36Task1, results) + 4 * StageType36Task1::kSlot8 == 72);
+static_assert(offsetof(StageType36Task1, results) + 4 * StageType36Task1::kSlot7 == 76);
+static_assert(sizeof(StageType36Task1) == 80);
+
 struct StageType36 {
   static constexpr GuestAddr kVTable = 0x8233B490;
   static constexpr int16_t kScene = 0;
@@ -39,18 +71,30 @@ struct StageType36 {
 
   Stage stage;
 
-  // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x825B2878, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825B2990, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // Phase 0: the scene's task on the tick the phase is entered (event number 1), then 1 while it
-  // runs; once it is gone, phase 1 (0). The task alone writes the stage result: without memory no
-  // event number is written and it is tried again on the next tick.
-  QF_STATIC_ROUTINE(0x825B29F0, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // SpawnEventTask1, phase 0: the scene's task on the tick the phase is entered (event number 1),
+  // then 1 while it runs; once it is gone, phase 1 (0). The task alone writes the stage result:
+  // without memory no event number is written and it is tried again on the next tick.
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 1, .size = sizeof(StageType36Task1), .construct = StageType36Task1::Construct, .retry = true, .address = 0x825B29F0},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, EventSpawner, kSpawners, 0);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({{kScene, SpawnEventTask1}});
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // AdvanceEvents, the event method: phase 0 the scene, every other phase idle; then the stage's
+  // timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825B2878, .deletingDestructor = 0x825B2990, .advanceEvents = 0x825B3790, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 and 4 to 11; -1 for a slot without a fighter.
   QF_STATIC_ROUTINE(0x825B3068, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
                     uint32_t role);
-  // The event method: phase 0 the scene, every other phase idle; then the stage's timer.
-  QF_STATIC_ROUTINE(0x825B3790, void, AdvanceEvents, GuestAddr stage);
 
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType36Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType36Getters, 1);
@@ -68,28 +112,6 @@ inline constexpr auto kStageType36Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType36Class{
     .name = "StageType36", .image = StageType36::kVTable, .rows = kStageType36Slots};
 
-// The scene's task (80 bytes): the interpreter's answers for slot 0 (role 0), the five principal
-// slots (roles 1 to 5), then slot 8 (+72) and slot 7 (+76). Its script rests in state 13.
-struct StageType36Task1 {
-  static constexpr GuestAddr kVTable = 0x8233B50C;
-  static constexpr int16_t kFinished = 13;
-  static constexpr uint32_t kSlot8 = kEventOwnResults;
-  static constexpr uint32_t kSlot7 = kEventOwnResults + 1;
-  StageTask task;
-  be<int32_t> results[8];
-
-  // StageTask::Construct with the slot command block cleared, this class's table, the results
-  // cleared, the view's participants captured, the window snapped on 768.0 with no half-width,
-  // and the play range 0 .. 0x70000000. Answers the task.
-  QF_STATIC_ROUTINE(0x825B28E8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  // One state of the script per call (states 0 to 12; 13 and above rest); 1.
-  QF_STATIC_ROUTINE(0x825B2AA8, uint32_t, Step, GuestAddr task);
-  QF_STATIC_ROUTINE(0x825B3638, void, Run, GuestAddr task);
-};
-static_assert(offsetof(StageType36Task1, results) + 4 * StageType36Task1::kSlot8 == 72);
-static_assert(offsetof(StageType36Task1, results) + 4 * StageType36Task1::kSlot7 == 76);
-static_assert(sizeof(StageType36Task1) == 80);
-
 // The task's finished test: the image's routine of state 13, held among type 12's.
 static_assert(kTypes07To13FinishedTests[2].step == StageType36Task1::kFinished);
 QF_STAGE_TASK_CLASS(36, 1, kTypes07To13FinishedTests[2].address);
@@ -97,16 +119,16 @@ QF_STAGE_TASK_CLASS(36, 1, kTypes07To13FinishedTests[2].address);
 // The function-table entries and class tables of stage type 36.
 inline constexpr auto kStageType36Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType36::Construct),
                                QF_ROUTINE_ENTRY(StageType36Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType36::DeletingDestructor),
-                               QF_ROUTINE_ENTRY(StageType36::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType36Task1::Step),
                                QF_ROUTINE_ENTRY(StageType36::RunSlotCommands),
-                               QF_ROUTINE_ENTRY(StageType36Task1::Run),
-                               QF_ROUTINE_ENTRY(StageType36::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType36Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType36Getters>(),
+                           rex::RowEntries<EventSpawner, StageType36::kSpawners>(),
+                           rex::RowEntries<StageConstruct, StageType36::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType36::kRows>(),
+                           rex::RowEntries<StageEventMethod, StageType36::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType36Task1::kRows>());
 inline constexpr auto kStageType36ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType36Class,
     &kStageType36Task1Class,

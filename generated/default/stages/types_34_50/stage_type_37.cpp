@@ -40,19 +40,7 @@ constexpr int32_t kParked = 14;
 // The fighters whose fade the constructor and the script set.
 constexpr uint32_t kFadedSlots[] = {0, 1, 2, 6};
 
-constexpr auto kPhases =
-    std::to_array<EventPhaseRow>({{StageType37::kScene, StageType37::SpawnEventTask1}});
-
-// Slot 7 before slot 8.
-constexpr auto kWatched = EventWatches<2>({
-    KeptSlot(7, StageType37Task1::kSlot7),
-    KeptSlot(8, StageType37Task1::kSlot8),
-});
-static_assert(kWatched.size() == std::size(StageType37Task1{}.results));
-
-void DestructStageType37(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType37Class);
-}
+static_assert(StageType37Task1::kWatched.size() == std::size(StageType37Task1{}.results));
 
 // --- Slot commands
 // --------------------------------------------------------------------------------
@@ -228,18 +216,6 @@ static_assert(kCommands.size() == 12);
 
 }  // namespace
 
-GuestAddr StageType37::Construct(Guest g, GuestAddr stage) {
-  return ConstructStageType(g, stage, kStageType37Class);
-}
-
-GuestAddr StageType37::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType37>(g, stage, flags);
-}
-
-void StageType37::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventPhases(g, stage, kPhases);
-}
-
 uint32_t StageType37::SpawnEventTask1(Guest g, GuestAddr stage) {
   Stage& s = StageView(g, stage);
   if (s.stepLatch.changed) {
@@ -269,10 +245,6 @@ GuestAddr StageType37Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) 
     if (const GuestAddr f = SlotFighter(g, slot)) g.ref<Fighter>(f).vector1776.a = faded;
   }
   return task;
-}
-
-void StageType37Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatched, Step);
 }
 
 }  // namespace qf

@@ -45,9 +45,6 @@ struct StageType37 {
 
   Stage stage;
 
-  // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x825B3840, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825B38C8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
   // Stage slot 13: commands 2 to 13; -1 for a slot without a fighter.
   QF_STATIC_ROUTINE(0x825B3928, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
                     uint32_t role);
@@ -56,8 +53,18 @@ struct StageType37 {
   // result: without memory neither the event number nor the mark is written and it is tried again
   // on the next tick.
   QF_STATIC_ROUTINE(0x825B4960, uint32_t, SpawnEventTask1, GuestAddr stage);
-  // The event method: phase 0 the scene, every other phase idle; then the stage's timer.
-  QF_STATIC_ROUTINE(0x825B4BA0, void, AdvanceEvents, GuestAddr stage);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({{kScene, SpawnEventTask1}});
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // AdvanceEvents, the event method: phase 0 the scene, every other phase idle; then the stage's
+  // timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825B3840, .deletingDestructor = 0x825B38C8, .advanceEvents = 0x825B4BA0, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType37Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType37Getters, 1);
@@ -94,7 +101,17 @@ struct StageType37Task1 {
   QF_STATIC_ROUTINE(0x825B4028, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   // One state of the script per call (states 0 to 16; 17 and above rest); 1.
   QF_STATIC_ROUTINE(0x825B4140, uint32_t, Step, GuestAddr task);
-  QF_STATIC_ROUTINE(0x825B4A48, void, Run, GuestAddr task);
+  // Slot 7 before slot 8.
+  static constexpr auto kWatched = EventWatches<2>({
+      KeptSlot(7, kSlot7),
+      KeptSlot(8, kSlot8),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType37Task1>>({
+      {.run = 0x825B4A48, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType37Task1, results) + 4 * StageType37Task1::kSlot7 == 72);
 static_assert(offsetof(StageType37Task1, results) + 4 * StageType37Task1::kSlot8 == 76);
@@ -107,16 +124,16 @@ QF_STAGE_TASK_CLASS(37, 1, kTypes00To06FinishedTests[kType02Event2Finished].addr
 // The function-table entries and class tables of stage type 37.
 inline constexpr auto kStageType37Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType37::Construct),
-                               QF_ROUTINE_ENTRY(StageType37::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType37::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType37Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType37Task1::Step),
                                QF_ROUTINE_ENTRY(StageType37::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType37Task1::Run),
-                               QF_ROUTINE_ENTRY(StageType37::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType37Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType37Getters>(),
+                           rex::RowEntries<StageConstruct, StageType37::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType37::kRows>(),
+                           rex::RowEntries<StageEventMethod, StageType37::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType37Task1::kRows>());
 inline constexpr auto kStageType37ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType37Class,
     &kStageType37Task1Class,

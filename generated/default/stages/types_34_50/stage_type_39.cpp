@@ -9,9 +9,6 @@ namespace qf {
 
 namespace {
 
-constexpr auto kPhases =
-    std::to_array<EventPhaseRow>({{ThinStageRow::kPlaying, StageType39::CheckStageClear}});
-
 void DestructStageType39(Guest g, GuestAddr stage) {
   DestructThinStage(g, stage, kStageType39Row);
 }
@@ -28,10 +25,6 @@ GuestAddr StageType39::DeletingDestructor(Guest g, GuestAddr stage, uint32_t fla
 
 uint32_t StageType39::CheckStageClear(Guest g, GuestAddr stage) {
   return CheckThinStageClear(g, stage, kStageType39Row);
-}
-
-void StageType39::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventPhases(g, stage, kPhases);
 }
 
 }  // namespace qf

@@ -41,9 +41,16 @@ struct StageType39 {
   // Phase 0: 1 while it waits; 0 once it has marked the kinds, ended the stage and requested
   // phase 1.
   QF_STATIC_ROUTINE(0x825B4E48, uint32_t, CheckStageClear, GuestAddr stage);
-  // The event method (stage slot 11): phase 0 CheckStageClear, every other phase idle; then the
-  // stage's timer.
-  QF_STATIC_ROUTINE(0x825B4EF8, void, AdvanceEvents, GuestAddr stage);
+  static constexpr auto kPhases =
+      std::to_array<EventPhaseRow>({{ThinStageRow::kPlaying, CheckStageClear}});
+  // AdvanceEvents, the event method (stage slot 11): phase 0 CheckStageClear, every other phase
+  // idle; then the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.advanceEvents = 0x825B4EF8, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType39Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType39Getters, 1);
@@ -82,9 +89,9 @@ inline constexpr auto kStageType39Functions =
                                QF_ROUTINE_ENTRY(StageType39::Construct),
                                QF_ROUTINE_ENTRY(StageType39::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType39::CheckStageClear),
-                               QF_ROUTINE_ENTRY(StageType39::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType39Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType39Getters>(),
+                           rex::RowEntries<StageEventMethod, StageType39::kRows>());
 inline constexpr auto kStageType39ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType39Class,
 });

@@ -29,23 +29,9 @@ constexpr EventViewRow kView{.centre = kCentre,
                              .depthFromMax = true,
                              .wait = 16};
 
-// The event watches slot 7 (answer kept).
-constexpr auto kWatched = EventWatches<1>({KeptSlot(7, StageType46Task1::kSlot7)});
-static_assert(kWatched.size() == std::size(StageType46Task1{}.results));
-
-void DestructStageType46(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType46Class);
-}
+static_assert(StageType46Task1::kWatched.size() == std::size(StageType46Task1{}.results));
 
 }  // namespace
-
-GuestAddr StageType46::Construct(Guest g, GuestAddr stage) {
-  return ConstructStageType(g, stage, kStageType46Class);
-}
-
-GuestAddr StageType46::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType46>(g, stage, flags);
-}
 
 void StageType46::AdvanceEvents(Guest g, GuestAddr stage) {
   RunEventMethodTask(g, stage, kEvent);
@@ -60,10 +46,6 @@ GuestAddr StageType46Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) 
     if (const GuestAddr f = SlotFighter(g, slot)) g.ref<Fighter>(f).vector1776.a = clear;
   }
   return task;
-}
-
-void StageType46Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatched, Step);
 }
 
 }  // namespace qf

@@ -39,9 +39,14 @@ struct StageType46 {
 
   Stage stage;
 
-  // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x825B8278, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825B82E8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825B8278, .deletingDestructor = 0x825B82E8, .table = kVTable},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   // The event method (stage slot 11): the event's task on the tick state 0 is entered (without
   // memory tried again on the next tick), then the stage's timer.
   QF_STATIC_ROUTINE(0x825B9458, void, AdvanceEvents, GuestAddr stage);
@@ -82,9 +87,16 @@ struct StageType46Task1 {
   uint8_t pad77[3];
 
   QF_STATIC_ROUTINE(0x825B8AC0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825B9318, void, Run, GuestAddr task);
   // One state of the script per call (states 0 to 13; 14 and above rest); 1.
   QF_STATIC_ROUTINE(0x825B8C10, uint32_t, Step, GuestAddr task);
+  // The event watches slot 7 (answer kept).
+  static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType46Task1>>({
+      {.run = 0x825B9318, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType46Task1, results) + 4 * StageType46Task1::kSlot7 == 72);
 static_assert(offsetof(StageType46Task1, landingSounded) == 76);
@@ -101,15 +113,15 @@ inline constexpr rex::ClassTable kStageType46Task1Class{
 // The function-table entries and class tables of stage type 46.
 inline constexpr auto kStageType46Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType46::Construct),
-                               QF_ROUTINE_ENTRY(StageType46::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType46::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType46Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType46Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType46Task1::Run),
                                QF_ROUTINE_ENTRY(StageType46::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType46Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType46Getters>(),
+                           rex::RowEntries<StageConstruct, StageType46::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType46::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType46Task1::kRows>());
 inline constexpr auto kStageType46ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType46Class,
     &kStageType46Task1Class,

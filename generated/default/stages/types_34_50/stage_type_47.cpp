@@ -9,9 +9,6 @@ namespace qf {
 
 namespace {
 
-constexpr auto kPhases =
-    std::to_array<EventPhaseRow>({{ThinStageRow::kPlaying, StageType47::CheckStageClear}});
-
 void DestructStageType47(Guest g, GuestAddr stage) {
   DestructThinStage(g, stage, kStageType47Row);
 }
@@ -28,10 +25,6 @@ GuestAddr StageType47::DeletingDestructor(Guest g, GuestAddr stage, uint32_t fla
 
 uint32_t StageType47::CheckStageClear(Guest g, GuestAddr stage) {
   return CheckThinStageClear(g, stage, kStageType47Row);
-}
-
-void StageType47::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventPhases(g, stage, kPhases);
 }
 
 }  // namespace qf

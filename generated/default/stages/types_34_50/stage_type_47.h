@@ -42,9 +42,16 @@ struct StageType47 {
   // Phase 0: 1 while it waits; 0 once it has marked the kinds, ended the stage and requested
   // phase 1.
   QF_STATIC_ROUTINE(0x825B9620, uint32_t, CheckStageClear, GuestAddr stage);
-  // The event method (stage slot 11): phase 0 CheckStageClear, every other phase idle; then the
-  // stage's timer.
-  QF_STATIC_ROUTINE(0x825B96D0, void, AdvanceEvents, GuestAddr stage);
+  static constexpr auto kPhases =
+      std::to_array<EventPhaseRow>({{ThinStageRow::kPlaying, CheckStageClear}});
+  // AdvanceEvents, the event method (stage slot 11): phase 0 CheckStageClear, every other phase
+  // idle; then the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.advanceEvents = 0x825B96D0, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType47Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType47Getters, 1);
@@ -84,9 +91,9 @@ inline constexpr auto kStageType47Functions =
                                QF_ROUTINE_ENTRY(StageType47::Construct),
                                QF_ROUTINE_ENTRY(StageType47::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType47::CheckStageClear),
-                               QF_ROUTINE_ENTRY(StageType47::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType47Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType47Getters>(),
+                           rex::RowEntries<StageEventMethod, StageType47::kRows>());
 inline constexpr auto kStageType47ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType47Class,
 });

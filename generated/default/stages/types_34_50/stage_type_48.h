@@ -45,9 +45,14 @@ struct StageType48 {
 
   Stage stage;
 
-  // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x825B9780, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825B9890, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825B9780, .deletingDestructor = 0x825B9890, .table = kVTable},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   // The event method (stage slot 11): the event's task on the tick state 0 is entered, then the
   // stage's timer.
   QF_STATIC_ROUTINE(0x825BA6E0, void, AdvanceEvents, GuestAddr stage);
@@ -84,10 +89,24 @@ struct StageType48Task1 {
   be<int32_t> results[9];
 
   QF_STATIC_ROUTINE(0x825B97D0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825BA7C0, void, Run, GuestAddr task);
   // One state of the script per call (states 0 to 14; 15 and above rest); 1.
   QF_STATIC_ROUTINE(0x825B9F50, uint32_t, Step, GuestAddr task);
   QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kStageType48FinishedTests, 0);
+  // The event watches slots 7, 8 (answers kept), 9, 11 (answers dropped) and 10 (kept), in that
+  // order.
+  static constexpr auto kWatched = EventWatches<5>({
+      KeptSlot(7, kSlot7),
+      KeptSlot(8, kSlot8),
+      ScriptSlot(9),
+      ScriptSlot(11),
+      KeptSlot(10, kSlot10),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType48Task1>>({
+      {.run = 0x825BA7C0, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType48Task1, results) + 4 * StageType48Task1::kSlot7 == 72);
 static_assert(offsetof(StageType48Task1, results) + 4 * StageType48Task1::kSlot10 == 80);
@@ -99,16 +118,16 @@ QF_STAGE_TASK_CLASS(48, 1, StageType48Task1::IsFinishedAddress);
 // The function-table entries and class tables of stage type 48.
 inline constexpr auto kStageType48Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType48::Construct),
                                QF_ROUTINE_ENTRY(StageType48Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType48::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType48::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType48Task1::Step),
                                QF_ROUTINE_ENTRY(StageType48::AdvanceEvents),
-                               QF_ROUTINE_ENTRY(StageType48Task1::Run),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType48Getters>(),
-                           rex::RowEntries<TaskFinishedTest, kStageType48FinishedTests>());
+                           rex::RowEntries<TaskFinishedTest, kStageType48FinishedTests>(),
+                           rex::RowEntries<StageConstruct, StageType48::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType48::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType48Task1::kRows>());
 inline constexpr auto kStageType48ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType48Class,
     &kStageType48Task1Class,

@@ -22,23 +22,8 @@ namespace {
 
 using rex::ppc::AddW;
 
-constexpr auto kPhases = std::to_array<EventPhaseRow>({
-    {StageType50::kEvent1, StageType50::SpawnEventTask1},
-    {StageType50::kEvent2, StageType50::SpawnEventTask2},
-});
-
-// Event 1 watches slots 7 to 12, event 2 slot 9; every answer is kept.
-constexpr auto kTask1Watched = EventWatches<6>({
-    KeptSlot(7, kEventOwnResults),
-    KeptSlot(8, kEventOwnResults + 1),
-    KeptSlot(9, kEventOwnResults + 2),
-    KeptSlot(10, kEventOwnResults + 3),
-    KeptSlot(11, kEventOwnResults + 4),
-    KeptSlot(12, kEventOwnResults + 5),
-});
-static_assert(kTask1Watched.size() == std::size(StageType50Task1{}.results));
-constexpr auto kTask2Watched = EventWatches<1>({KeptSlot(9, StageType50Task2::kSlot9)});
-static_assert(kTask2Watched.size() == std::size(StageType50Task2{}.results));
+static_assert(StageType50Task1::kWatched.size() == std::size(StageType50Task1{}.results));
+static_assert(StageType50Task2::kWatched.size() == std::size(StageType50Task2{}.results));
 
 // Event 1's view: the window snapped on 128.0 with no half-width, play from 0 to the far right.
 constexpr int32_t kTask1Centre = 0x00800000;  // 128.0
@@ -79,28 +64,12 @@ constexpr SpawnerRow kEvent1Task{.event = 1,
                                  .enter = MarkEvent1,
                                  .next = AfterEvent1};
 
-void DestructStageType50(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType50Class);
-}
-
 bool ClosingMarked(Guest g) {
   return (uint32_t(GameStateView(g).words[StageType50::kStageMarkWord]) &
           StageType50::kClosingMark) != 0;
 }
 
 }  // namespace
-
-GuestAddr StageType50::Construct(Guest g, GuestAddr stage) {
-  return ConstructStageType(g, stage, kStageType50Class);
-}
-
-GuestAddr StageType50::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType50>(g, stage, flags);
-}
-
-void StageType50::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventPhases(g, stage, kPhases);
-}
 
 uint32_t StageType50::SpawnEventTask1(Guest g, GuestAddr stage) {
   return RunPhaseSpawner(g, stage, kEvent1Task);
@@ -119,18 +88,6 @@ GuestAddr StageType50Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   ConstructEventTask<StageType50Task1>(g, task, stage, kStageType50Task1Class, 1, true);
   SnapEventView(g, task, kTask1Centre, 0, kPlayRight);
   return task;
-}
-
-void StageType50Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask1Watched, Step);
-}
-
-GuestAddr StageType50Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructEventTask<StageType50Task2>(g, task, stage, kStageType50Task2Class, 1, true);
-}
-
-void StageType50Task2::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask2Watched, Step);
 }
 
 uint32_t StageType50Task2::Step(Guest g, GuestAddr task) {

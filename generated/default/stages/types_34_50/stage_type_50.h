@@ -51,9 +51,6 @@ struct StageType50 {
 
   Stage stage;
 
-  // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x825BAA20, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825BABA0, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
   // Phase 0: event 1's task on the tick the phase is entered (event number 1, the stage mark
   // or'ed in; without memory the event is skipped, logged, its number and the mark still
   // written); then 1 while the task runs or a fighter lives in slots 8 to 31; then the stage
@@ -63,12 +60,24 @@ struct StageType50 {
   // the phase never moves on. The task alone writes the stage result: without memory it is tried
   // again on the next tick.
   QF_STATIC_ROUTINE(0x825BAD30, uint32_t, SpawnEventTask2, GuestAddr stage);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {kEvent1, SpawnEventTask1},
+      {kEvent2, SpawnEventTask2},
+  });
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // AdvanceEvents, the event method (stage slot 11): phase 0 event 1, phase 1 event 2, other phases
+  // idle; then the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825BAA20, .deletingDestructor = 0x825BABA0, .advanceEvents = 0x825BD148, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 27; -1 for a slot without a fighter.
   QF_STATIC_ROUTINE(0x825BB120, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
                     uint32_t role);
-  // The event method (stage slot 11): phase 0 event 1, phase 1 event 2, other phases idle; then
-  // the stage's timer.
-  QF_STATIC_ROUTINE(0x825BD148, void, AdvanceEvents, GuestAddr stage);
 
   QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType50Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType50Getters, 1);
@@ -102,13 +111,27 @@ struct StageType50Task1 {
   // cleared, the view's participants captured, the window snapped to 128.0 with no half-width,
   // and the play range 0 .. 0x70000000. Answers the task.
   QF_STATIC_ROUTINE(0x825BAA78, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825BD208, void, Run, GuestAddr task);
   // One state of the script per call (states 0 to 26; 27 and 28 rest); 1.
   QF_STATIC_ROUTINE(0x825BC0A8, uint32_t, Step, GuestAddr task);
   QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes34To50FinishedTests, 1);
 
   // The answer of fighter slot `slot` (7 .. 12) this tick.
   int32_t SlotResult(uint32_t slot) const { return results[kEventOwnResults + slot - kFirstSlot]; }
+  // Event 1 watches slots 7 to 12, event 2 slot 9; every answer is kept.
+  static constexpr auto kWatched = EventWatches<6>({
+      KeptSlot(7, kEventOwnResults),
+      KeptSlot(8, kEventOwnResults + 1),
+      KeptSlot(9, kEventOwnResults + 2),
+      KeptSlot(10, kEventOwnResults + 3),
+      KeptSlot(11, kEventOwnResults + 4),
+      KeptSlot(12, kEventOwnResults + 5),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType50Task1>>({
+      {.run = 0x825BD208, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType50Task1, results) + 4 * kEventOwnResults == 72);
 static_assert(sizeof(StageType50Task1) == 96);
@@ -123,12 +146,18 @@ struct StageType50Task2 {
   StageTask task;
   be<int32_t> results[7];
 
-  // StageTask::Construct with the slot command block cleared, this class's table, the results
-  // cleared, the view's participants captured. Answers the task.
-  QF_STATIC_ROUTINE(0x825BAB20, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825BD008, void, Run, GuestAddr task);
   // The closing script, states 0 to 6 (7 and above rest); 1.
   QF_STATIC_ROUTINE(0x825BADB8, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<1>({KeptSlot(9, kSlot9)});
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // results cleared, the view's participants captured. Answers the task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType50Task2>>({
+      {.construct = 0x825BAB20, .run = 0x825BD008, .table = kVTable, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType50Task2, results) + 4 * StageType50Task2::kSlot9 == 72);
 static_assert(sizeof(StageType50Task2) == 76);
@@ -141,20 +170,20 @@ QF_STAGE_TASK_CLASS(50, 2, kTypes51To65FinishedTests[1].address);
 // The function-table entries and class tables of stage type 50.
 inline constexpr auto kStageType50Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType50::Construct),
                                QF_ROUTINE_ENTRY(StageType50Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType50Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType50::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType50::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType50::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType50Task2::Step),
                                QF_ROUTINE_ENTRY(StageType50::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType50Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType50Task2::Run),
-                               QF_ROUTINE_ENTRY(StageType50::AdvanceEvents),
-                               QF_ROUTINE_ENTRY(StageType50Task1::Run),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType50Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType50Getters>(),
+                           rex::RowEntries<StageConstruct, StageType50::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType50::kRows>(),
+                           rex::RowEntries<StageEventMethod, StageType50::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType50Task1::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType50Task2::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType50Task2::kRows>());
 inline constexpr auto kStageType50ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType50Class,
     &kStageType50Task1Class,

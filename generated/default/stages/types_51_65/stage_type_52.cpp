@@ -20,25 +20,7 @@ constexpr int32_t kWalkSpeed = 0x14000;  // 1.25
 constexpr int32_t kIdle = stage_fighter::kIdleAction;
 constexpr int32_t kStand = 1;
 
-constexpr SpawnerRow kEvent1{.event = 1,
-                             .size = sizeof(StageType52Task1),
-                             .construct = StageType52Task1::Construct,
-                             .wait = nullptr,
-                             .retry = true};
-
-constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, StageType52::SpawnEventTask1}});
-
-constexpr auto kWatched = EventWatches<1>({KeptSlot(7, StageType52Task1::kSlot7)});
-static_assert(kWatched.size() == std::size(StageType52Task1{}.results));
-
-constexpr EventViewRow kEventView{.centre = 0x030C0000,     // 780.0
-                                  .halfWidth = 0x01400000,  // 320.0
-                                  .snap = true,
-                                  .scrollLeft = 0,
-                                  .scrollRight = 0x70000000,
-                                  .heightY = int32_t(0xFF600000),  // -160.0
-                                  .depthFromMax = true,
-                                  .wait = 16};
+static_assert(StageType52Task1::kWatched.size() == std::size(StageType52Task1{}.results));
 
 // Command 5's places around the target centre: the party at the left, walking in (command 9);
 // the kind-52 fighter standing right of the centre, turned.
@@ -94,42 +76,10 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
 });
 static_assert(kCommands.size() == 8);
 
-void DestructStageType52(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType52Class);
-}
-
 }  // namespace
-
-GuestAddr StageType52::Construct(Guest g, GuestAddr stage) {
-  ConstructStageType(g, stage, kStageType52Class);
-  g.ref<PlayWork>(GetPlayWork(g)).depthMax = kDepthWord;
-  return stage;
-}
-
-GuestAddr StageType52::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType52>(g, stage, flags);
-}
-
-void StageType52::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventPhases(g, stage, kPhases);
-}
-
-uint32_t StageType52::SpawnEventTask1(Guest g, GuestAddr stage) {
-  return RunSpawner(g, stage, kEvent1);
-}
 
 int32_t StageType52::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
   return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
-
-GuestAddr StageType52Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  ConstructEventTask<StageType52Task1>(g, task, stage, kStageType52Task1Class, 1, true);
-  SetUpEventView(g, task, kEventView);
-  return task;
-}
-
-void StageType52Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatched, Step);
 }
 
 }  // namespace qf

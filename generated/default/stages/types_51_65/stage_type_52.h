@@ -35,6 +35,42 @@ inline constexpr auto kStageType52Getters = std::to_array<DataGetterRow>({
 static_assert(kStageType52Getters.size() == 5);
 static_assert(kStageType52Getters[4].address - kStageType52Getters[1].address == 3 * 16);
 
+// The event task (76 bytes; finished in step 10): the interpreter's answers for slot 0 (role 0),
+// the five principal slots (roles 1 to 5), then slot 7 at +72.
+struct StageType52Task1 {
+  static constexpr GuestAddr kVTable = 0x8233EFD4;
+  static constexpr int16_t kFinished = 10;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  StageTask task;
+  be<int32_t> results[7];
+
+  // The script, steps 0 to 10; always 1.
+  QF_STATIC_ROUTINE(0x825BDA90, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
+  static constexpr EventViewRow kView{.centre = 0x030C0000,     // 780.0
+                                      .halfWidth = 0x01400000,  // 320.0
+                                      .snap = true,
+                                      .scrollLeft = 0,
+                                      .scrollRight = 0x70000000,
+                                      .heightY = int32_t(0xFF600000),  // -160.0
+                                      .depthFromMax = true,
+                                      .wait = 16};
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // results cleared, the view's participants captured, the window snapped on 780.0 with half-width
+  // 320.0, PlayWork's range 0 .. 0x70000000, height -160.0 and depth from its depthMax, the wait
+  // counter
+  // 16. Answers the task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType52Task1>>({
+      {.construct = 0x825BD528, .run = 0x825BE090, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(offsetof(StageType52Task1, results) + 4 * StageType52Task1::kSlot7 == 72);
+static_assert(sizeof(StageType52Task1) == 76);
+
 struct StageType52 {
   static constexpr GuestAddr kVTable = 0x8233EF58;
   static constexpr uint16_t kDepthWord = 300;  // PlayWork's depthMax
@@ -43,16 +79,27 @@ struct StageType52 {
 
   Stage stage;
 
-  // Stage::Construct, this class's table, PlayWork's depthMax = 300. Answers the stage.
-  QF_STATIC_ROUTINE(0x825BD498, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825BD608, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (stage slot 4; also named UpdateEvents): phase 0 the event, every other
-  // phase idle; then the stage's timer.
-  QF_STATIC_ROUTINE(0x825BDFE0, void, AdvanceEvents, GuestAddr stage);
-  // Phase 0: the event's task on the tick the phase is entered (event number 1), then 1 while it
-  // runs; once it is gone, phase 1 (0). The task alone writes the stage result: without memory it
-  // is tried again on the next tick.
-  QF_STATIC_ROUTINE(0x825BD668, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // SpawnEventTask1, phase 0: the event's task on the tick the phase is entered (event number 1),
+  // then 1 while it runs; once it is gone, phase 1 (0). The task alone writes the stage result:
+  // without memory it is tried again on the next tick.
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 1, .size = sizeof(StageType52Task1), .construct = StageType52Task1::Construct, .retry = true, .address = 0x825BD668},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, EventSpawner, kSpawners, 0);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, SpawnEventTask1}});
+  // Construct: Stage::Construct, this class's table, PlayWork's depthMax = 300. Answers the stage.
+  // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phase 0 the event,
+  // every other phase idle; then the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825BD498, .deletingDestructor = 0x825BD608, .advanceEvents = 0x825BDFE0, .table = kVTable, .depthMax = kDepthWord, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 9; -1 for a slot without a fighter.
   QF_STATIC_ROUTINE(0x825BD720, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
                     uint32_t role);
@@ -76,27 +123,6 @@ inline constexpr auto kStageType52Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType52Class{
     .name = "StageType52", .image = StageType52::kVTable, .rows = kStageType52Slots};
 
-// The event task (76 bytes; finished in step 10): the interpreter's answers for slot 0 (role 0),
-// the five principal slots (roles 1 to 5), then slot 7 at +72.
-struct StageType52Task1 {
-  static constexpr GuestAddr kVTable = 0x8233EFD4;
-  static constexpr int16_t kFinished = 10;
-  static constexpr uint32_t kSlot7 = kEventOwnResults;
-  StageTask task;
-  be<int32_t> results[7];
-
-  // StageTask::Construct with the slot command block cleared, this class's table, the results
-  // cleared, the view's participants captured, the window snapped on 780.0 with half-width 320.0,
-  // PlayWork's range 0 .. 0x70000000, height -160.0 and depth from its depthMax, the wait counter
-  // 16. Answers the task.
-  QF_STATIC_ROUTINE(0x825BD528, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825BE090, void, Run, GuestAddr task);
-  // The script, steps 0 to 10; always 1.
-  QF_STATIC_ROUTINE(0x825BDA90, uint32_t, Step, GuestAddr task);
-};
-static_assert(offsetof(StageType52Task1, results) + 4 * StageType52Task1::kSlot7 == 72);
-static_assert(sizeof(StageType52Task1) == 76);
-
 // No routine of the image is known to test for step 10: the task's slot 1 answers only where the
 // image word has nothing else.
 QF_STAGE_TASK_CLASS_IN_STATE(52, 1, StageType52Task1::kFinished);
@@ -104,16 +130,16 @@ QF_STAGE_TASK_CLASS_IN_STATE(52, 1, StageType52Task1::kFinished);
 // The function-table entries and class tables of stage type 52.
 inline constexpr auto kStageType52Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType52::Construct),
-                               QF_ROUTINE_ENTRY(StageType52Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType52::DeletingDestructor),
-                               QF_ROUTINE_ENTRY(StageType52::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType52::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType52Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType52::AdvanceEvents),
-                               QF_ROUTINE_ENTRY(StageType52Task1::Run),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType52Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType52Getters>(),
+                           rex::RowEntries<EventSpawner, StageType52::kSpawners>(),
+                           rex::RowEntries<StageConstruct, StageType52::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType52::kRows>(),
+                           rex::RowEntries<StageEventMethod, StageType52::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType52Task1::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType52Task1::kRows>());
 inline constexpr auto kStageType52ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType52Class,
     &kStageType52Task1Class,

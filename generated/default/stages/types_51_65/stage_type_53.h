@@ -35,14 +35,20 @@ struct StageType53 {
   static constexpr GuestAddr kVTable = 0x8233F0C8;
   Stage stage;
 
-  // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x825BE1D0, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825BE248, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (stage slot 4; also named UpdateEvents): phase 0 calls FinishWaves, every
-  // other phase is idle; then the stage's timer.
-  QF_STATIC_ROUTINE(0x825BE370, void, AdvanceEvents, GuestAddr stage);
   // 1 while it waits, 0 once it has marked the kinds, ended the stage and moved the phase on.
   QF_STATIC_ROUTINE(0x825BE2A8, uint32_t, FinishWaves, GuestAddr stage);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, FinishWaves}});
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phase 0 calls
+  // FinishWaves, every other phase is idle; then the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825BE1D0, .deletingDestructor = 0x825BE248, .advanceEvents = 0x825BE370, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
 
   QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType53Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType53Getters, 1);
@@ -71,12 +77,12 @@ inline constexpr rex::ClassTable kStageType53Class{
 // The function-table entries and class tables of stage type 53.
 inline constexpr auto kStageType53Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType53::Construct),
-                               QF_ROUTINE_ENTRY(StageType53::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType53::FinishWaves),
-                               QF_ROUTINE_ENTRY(StageType53::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType53Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType53Getters>(),
+                           rex::RowEntries<StageConstruct, StageType53::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType53::kRows>(),
+                           rex::RowEntries<StageEventMethod, StageType53::kRows>());
 inline constexpr auto kStageType53ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType53Class,
 });

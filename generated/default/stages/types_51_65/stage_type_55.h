@@ -39,14 +39,20 @@ struct StageType55 {
   static constexpr GuestAddr kVTable = 0x8233F598;
   Stage stage;
 
-  // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x825C0740, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825C07F8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (stage slot 4; also named UpdateEvents): phase 0 calls FinishWaves, every
-  // other phase is idle; then the stage's timer.
-  QF_STATIC_ROUTINE(0x825C0920, void, AdvanceEvents, GuestAddr stage);
   // 1 while it waits, 0 once it has marked the kinds, ended the stage and moved the phase on.
   QF_STATIC_ROUTINE(0x825C0858, uint32_t, FinishWaves, GuestAddr stage);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, FinishWaves}});
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phase 0 calls
+  // FinishWaves, every other phase is idle; then the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825C0740, .deletingDestructor = 0x825C07F8, .advanceEvents = 0x825C0920, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
 
   QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType55Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType55Getters, 1);
@@ -79,12 +85,12 @@ inline constexpr rex::ClassTable kStageType55Class{
 // The function-table entries and class tables of stage type 55.
 inline constexpr auto kStageType55Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType55::Construct),
-                               QF_ROUTINE_ENTRY(StageType55::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType55::FinishWaves),
-                               QF_ROUTINE_ENTRY(StageType55::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType55Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType55Getters>(),
+                           rex::RowEntries<StageConstruct, StageType55::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType55::kRows>(),
+                           rex::RowEntries<StageEventMethod, StageType55::kRows>());
 inline constexpr auto kStageType55ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType55Class,
 });

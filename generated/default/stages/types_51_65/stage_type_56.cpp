@@ -25,17 +25,8 @@ constexpr uint32_t kClosingAward = 4;
 constexpr int32_t kGaugeQuarter = 4;
 constexpr int32_t kClosingTrack = 12;
 
-constexpr auto kPhases = std::to_array<EventPhaseRow>({
-    {0, StageType56::SpawnEventTask1},
-    {1, StageType56::SpawnEventTask2},
-    {2, StageType56::SpawnEventTask3},
-});
-
-constexpr auto kWatched1 = EventWatches<1>({KeptSlot(7, StageType56Task1::kSlot7)});
-static_assert(kWatched1.size() == std::size(StageType56Task1{}.results));
-constexpr auto kWatched2 =
-    EventWatches<2>({KeptSlot(8, StageType56Task2::kSlot8), KeptSlot(7, StageType56Task2::kSlot7)});
-static_assert(kWatched2.size() == std::size(StageType56Task2{}.results));
+static_assert(StageType56Task1::kWatched.size() == std::size(StageType56Task1{}.results));
+static_assert(StageType56Task2::kWatched.size() == std::size(StageType56Task2{}.results));
 constexpr auto kWatched3 = EventWatches<0>({});
 static_assert(kWatched3.size() == std::size(StageType56Task3{}.results));
 
@@ -90,25 +81,7 @@ void RunClosingMusic(Guest g, GuestAddr task) {
   }
 }
 
-void DestructStageType56(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType56Class);
-}
-
 }  // namespace
-
-GuestAddr StageType56::Construct(Guest g, GuestAddr stage) {
-  ConstructStageType(g, stage, kStageType56Class);
-  g.ref<PlayWork>(GetPlayWork(g)).depthMax = kDepthWord;
-  return stage;
-}
-
-GuestAddr StageType56::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType56>(g, stage, flags);
-}
-
-void StageType56::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventPhases(g, stage, kPhases);
-}
 
 uint32_t StageType56::SpawnEventTask1(Guest g, GuestAddr stage) {
   return RunPhaseSpawner(g, stage, kSpawn1);
@@ -134,18 +107,6 @@ GuestAddr StageType56Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   ConstructEventTask<StageType56Task1>(g, task, stage, kStageType56Task1Class, 1, true);
   SnapEventView(g, task, kEvent1Centre, 0, kEvent1ScrollRight);
   return task;
-}
-
-void StageType56Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatched1, Step);
-}
-
-GuestAddr StageType56Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructEventTask<StageType56Task2>(g, task, stage, kStageType56Task2Class, 1, true);
-}
-
-void StageType56Task2::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatched2, Step);
 }
 
 GuestAddr StageType56Task3::Construct(Guest g, GuestAddr task, GuestAddr stage) {

@@ -51,12 +51,6 @@ struct StageType56 {
 
   Stage stage;
 
-  // Stage::Construct, this class's table, PlayWork's depthMax = 100. Answers the stage.
-  QF_STATIC_ROUTINE(0x825C09D0, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825C0C18, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (stage slot 4; also named UpdateEvents): phases 0 to 2 run their events,
-  // every later phase is idle; then the stage's timer.
-  QF_STATIC_ROUTINE(0x825C2FE0, void, AdvanceEvents, GuestAddr stage);
   // Phase 0: event 1; once it is gone, the slot-7 fighter's gauge A held at a quarter of its
   // maximum, then the preload files adopted and phase 1 (0).
   QF_STATIC_ROUTINE(0x825C0E20, uint32_t, SpawnEventTask1, GuestAddr stage);
@@ -64,6 +58,22 @@ struct StageType56 {
   QF_STATIC_ROUTINE(0x825C0C78, uint32_t, SpawnEventTask2, GuestAddr stage);
   // Phase 2: event 3 with award 4 queued and the session told; then phase 3 once it is gone.
   QF_STATIC_ROUTINE(0x825C0D48, uint32_t, SpawnEventTask3, GuestAddr stage);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {0, SpawnEventTask1},
+      {1, SpawnEventTask2},
+      {2, SpawnEventTask3},
+  });
+  // Construct: Stage::Construct, this class's table, PlayWork's depthMax = 100. Answers the stage.
+  // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phases 0 to 2 run
+  // their events, every later phase is idle; then the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825C09D0, .deletingDestructor = 0x825C0C18, .advanceEvents = 0x825C2FE0, .table = kVTable, .depthMax = kDepthWord, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 24; -1 for a slot without a fighter.
   QF_STATIC_ROUTINE(0x825C0F28, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
                     uint32_t role);
@@ -99,10 +109,16 @@ struct StageType56Task1 {
   // table, the results cleared, the view's participants captured, the window snapped on 1024.0
   // with half-width 0, PlayWork's range 0 .. 0x70000000. Answers the task.
   QF_STATIC_ROUTINE(0x825C0A50, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825C2BD0, void, Run, GuestAddr task);
   // The script, steps 0, 1 and 3; always 1.
   QF_STATIC_ROUTINE(0x825C1B48, uint32_t, Step, GuestAddr task);
   QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 0);
+  static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType56Task1>>({
+      {.run = 0x825C2BD0, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType56Task1, results) + 4 * StageType56Task1::kSlot7 == 72);
 static_assert(sizeof(StageType56Task1) == 76);
@@ -118,12 +134,18 @@ struct StageType56Task2 {
   StageTask task;
   be<int32_t> results[8];
 
-  // As event 1's, without the view: step 0 sets the window. Answers the task.
-  QF_STATIC_ROUTINE(0x825C0AF8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825C2D10, void, Run, GuestAddr task);
   // The script, steps 0 to 17 (15 unused); always 1.
   QF_STATIC_ROUTINE(0x825C1D50, uint32_t, Step, GuestAddr task);
   QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 3);
+  static constexpr auto kWatched = EventWatches<2>({KeptSlot(8, kSlot8), KeptSlot(7, kSlot7)});
+  // Construct, as event 1's, without the view: step 0 sets the window. Answers the task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType56Task2>>({
+      {.construct = 0x825C0AF8, .run = 0x825C2D10, .table = kVTable, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType56Task2, results) + 4 * StageType56Task2::kSlot8 == 72);
 static_assert(offsetof(StageType56Task2, results) + 4 * StageType56Task2::kSlot7 == 76);
@@ -162,11 +184,8 @@ QF_STAGE_TASK_CLASS(56, 3, StageType56Task3::IsFinishedAddress);
 // The function-table entries and class tables of stage type 56.
 inline constexpr auto kStageType56Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType56::Construct),
                                QF_ROUTINE_ENTRY(StageType56Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType56Task2::Construct),
                                QF_ROUTINE_ENTRY(StageType56Task3::Construct),
-                               QF_ROUTINE_ENTRY(StageType56::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType56::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType56::SpawnEventTask3),
                                QF_ROUTINE_ENTRY(StageType56::SpawnEventTask1),
@@ -174,12 +193,15 @@ inline constexpr auto kStageType56Functions =
                                QF_ROUTINE_ENTRY(StageType56Task1::Step),
                                QF_ROUTINE_ENTRY(StageType56Task2::Step),
                                QF_ROUTINE_ENTRY(StageType56Task3::Step),
-                               QF_ROUTINE_ENTRY(StageType56Task1::Run),
-                               QF_ROUTINE_ENTRY(StageType56Task2::Run),
                                QF_ROUTINE_ENTRY(StageType56Task3::Run),
-                               QF_ROUTINE_ENTRY(StageType56::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType56Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType56Getters>(),
+                           rex::RowEntries<StageConstruct, StageType56::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType56::kRows>(),
+                           rex::RowEntries<StageEventMethod, StageType56::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType56Task1::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType56Task2::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType56Task2::kRows>());
 inline constexpr auto kStageType56ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType56Class,
     &kStageType56Task1Class,

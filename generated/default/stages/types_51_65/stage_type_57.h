@@ -42,14 +42,20 @@ struct StageType57 {
   static constexpr GuestAddr kVTable = 0x8233F990;
   Stage stage;
 
-  // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x825C30B8, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825C31A0, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (stage slot 4; also named UpdateEvents): phase 0 calls FinishWaves, every
-  // other phase is idle; then the stage's timer.
-  QF_STATIC_ROUTINE(0x825C32C8, void, AdvanceEvents, GuestAddr stage);
   // 1 while it waits, 0 once it has marked the kinds, ended the stage and moved the phase on.
   QF_STATIC_ROUTINE(0x825C3200, uint32_t, FinishWaves, GuestAddr stage);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, FinishWaves}});
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phase 0 calls
+  // FinishWaves, every other phase is idle; then the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825C30B8, .deletingDestructor = 0x825C31A0, .advanceEvents = 0x825C32C8, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
 
   QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType57Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType57Getters, 1);
@@ -85,12 +91,12 @@ inline constexpr rex::ClassTable kStageType57Class{
 // The function-table entries and class tables of stage type 57.
 inline constexpr auto kStageType57Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType57::Construct),
-                               QF_ROUTINE_ENTRY(StageType57::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType57::FinishWaves),
-                               QF_ROUTINE_ENTRY(StageType57::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType57Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType57Getters>(),
+                           rex::RowEntries<StageConstruct, StageType57::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType57::kRows>(),
+                           rex::RowEntries<StageEventMethod, StageType57::kRows>());
 inline constexpr auto kStageType57ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType57Class,
 });

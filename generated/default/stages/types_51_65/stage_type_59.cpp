@@ -22,19 +22,7 @@ uint32_t WaitForCentre(Guest g, GuestAddr stage) {
 constexpr auto kPhases =
     std::to_array<EventPhaseRow>({{0, WaitForCentre}, {1, StageType59::FinishWaves}});
 
-void DestructStageType59(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType59Class);
-}
-
 }  // namespace
-
-GuestAddr StageType59::Construct(Guest g, GuestAddr stage) {
-  return ConstructStageType(g, stage, kStageType59Class);
-}
-
-GuestAddr StageType59::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType59>(g, stage, flags);
-}
 
 void StageType59::AdvanceEvents(Guest g, GuestAddr stage) {
   RunEventPhases(g, stage, kPhases);

@@ -44,9 +44,14 @@ struct StageType59 {
 
   Stage stage;
 
-  // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x825C4748, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825C4820, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825C4748, .deletingDestructor = 0x825C4820, .table = kVTable},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   // The event method (stage slot 4; also named UpdateEvents): phase 0 waits for the view's
   // centre, phase 1 calls FinishWaves, every other phase is idle; then the stage's timer.
   QF_STATIC_ROUTINE(0x825C4948, void, AdvanceEvents, GuestAddr stage);
@@ -86,12 +91,12 @@ inline constexpr rex::ClassTable kStageType59Class{
 // The function-table entries and class tables of stage type 59.
 inline constexpr auto kStageType59Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType59::Construct),
-                               QF_ROUTINE_ENTRY(StageType59::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType59::FinishWaves),
                                QF_ROUTINE_ENTRY(StageType59::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType59Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType59Getters>(),
+                           rex::RowEntries<StageConstruct, StageType59::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType59::kRows>());
 inline constexpr auto kStageType59ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType59Class,
 });

@@ -50,9 +50,14 @@ struct StageType60 {
 
   Stage stage;
 
-  // Stage::Construct and this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x825C4A18, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825C4B98, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // Construct: Stage::Construct and this class's table. Answers the stage.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825C4A18, .deletingDestructor = 0x825C4B98, .table = kVTable},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   // The event method (stage slot 4; also named UpdateEvents): phase 0 by its spawner, every
   // other phase idle; then the stage's timer.
   QF_STATIC_ROUTINE(0x825C5EA8, void, AdvanceEvents, GuestAddr stage);
@@ -99,9 +104,24 @@ struct StageType60Task1 {
   // cleared, the view's participants captured, the window snapped to the point 1024.0, PlayWork's
   // range 0 .. 0x70000000, and the next stage type 65. Answers the task.
   QF_STATIC_ROUTINE(0x825C4AE0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825C5F58, void, Run, GuestAddr task);
   // The script, steps 0 to 11; always 1.
   QF_STATIC_ROUTINE(0x825C5728, uint32_t, Step, GuestAddr task);
+  // Slots 7 to 13 after slot 0 and the principal slots, their answers kept in order.
+  static constexpr auto kWatched = EventWatches<7>({
+      KeptSlot(7, kEventOwnResults + 0),
+      KeptSlot(8, kEventOwnResults + 1),
+      KeptSlot(9, kEventOwnResults + 2),
+      KeptSlot(10, kEventOwnResults + 3),
+      KeptSlot(11, kEventOwnResults + 4),
+      KeptSlot(12, kEventOwnResults + 5),
+      KeptSlot(13, kEventOwnResults + 6),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType60Task1>>({
+      {.run = 0x825C5F58, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType60Task1, results) + 4 * StageType60Task1::kSlot7 == 72);
 static_assert(offsetof(StageType60Task1, results) + 4 * StageType60Task1::kSlot9 == 80);
@@ -115,16 +135,16 @@ QF_STAGE_TASK_CLASS(60, 1, kTypes07To13FinishedTests[6].address);
 // The function-table entries and class tables of stage type 60.
 inline constexpr auto kStageType60Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType60::Construct),
                                QF_ROUTINE_ENTRY(StageType60Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType60::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType60::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType60::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType60Task1::Step),
                                QF_ROUTINE_ENTRY(StageType60::AdvanceEvents),
-                               QF_ROUTINE_ENTRY(StageType60Task1::Run),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType60Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType60Getters>(),
+                           rex::RowEntries<StageConstruct, StageType60::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType60::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType60Task1::kRows>());
 inline constexpr auto kStageType60ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType60Class,
     &kStageType60Task1Class,

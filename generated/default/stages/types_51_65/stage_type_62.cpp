@@ -32,28 +32,8 @@ constexpr SpawnerRow kEvent2{.event = 2,
                              .retry = true,
                              .enter = QueueAwardOnceMade<kEvent2Award>};
 
-constexpr auto kPhases = std::to_array<EventPhaseRow>({
-    {0, StageType62::SpawnEventTask1},
-    {1, StageType62::SpawnEventTask2},
-});
-
-constexpr auto kWatched1 =
-    EventWatches<1>({KeptSlot(StageType62::kWokenSlot, StageType62Task1::kSlot7)});
-constexpr auto kWatched2 =
-    EventWatches<2>({KeptSlot(StageType62::kWokenSlot, StageType62Task2::kSlot7),
-                     KeptSlot(StageType62::kGiantSlot, StageType62Task2::kSlot8)});
-static_assert(kWatched1.size() == std::size(StageType62Task1{}.results));
-static_assert(kWatched2.size() == std::size(StageType62Task2{}.results));
-
-constexpr EventViewRow kEvent1View{.centre = 0x01F00000,     // 496.0
-                                   .halfWidth = 0x01400000,  // 320.0
-                                   .snap = true,
-                                   .scrollLeft = 0,
-                                   .scrollRight = 0x70000000,
-                                   .heightY = int32_t(0xFF600000),  // -160.0
-                                   .depthFromMax = true,
-                                   .wait = 0};
-constexpr int32_t kEvent2Wait = 112;
+static_assert(StageType62Task1::kWatched.size() == std::size(StageType62Task1{}.results));
+static_assert(StageType62Task2::kWatched.size() == std::size(StageType62Task2{}.results));
 
 constexpr int32_t kSentOffAction = 114;
 constexpr int32_t kHandedAction = 101;
@@ -73,25 +53,7 @@ uint32_t UntilWokenFighterIsSentOff(Guest g, GuestAddr stage) {
   return 0;
 }
 
-void DestructStageType62(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType62Class);
-}
-
 }  // namespace
-
-GuestAddr StageType62::Construct(Guest g, GuestAddr stage) {
-  ConstructStageType(g, stage, kStageType62Class);
-  g.ref<PlayWork>(GetPlayWork(g)).depthMax = kDepthWord;
-  return stage;
-}
-
-GuestAddr StageType62::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType62>(g, stage, flags);
-}
-
-void StageType62::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventPhases(g, stage, kPhases);
-}
 
 uint32_t StageType62::SpawnEventTask1(Guest g, GuestAddr stage) {
   return RunPhaseSpawner(g, stage, kEvent1);
@@ -99,26 +61,6 @@ uint32_t StageType62::SpawnEventTask1(Guest g, GuestAddr stage) {
 
 uint32_t StageType62::SpawnEventTask2(Guest g, GuestAddr stage) {
   return RunPhaseSpawner(g, stage, kEvent2);
-}
-
-GuestAddr StageType62Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  ConstructEventTask<StageType62Task1>(g, task, stage, kStageType62Task1Class, 1, true);
-  SetUpEventView(g, task, kEvent1View);
-  return task;
-}
-
-void StageType62Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatched1, Step);
-}
-
-GuestAddr StageType62Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  ConstructEventTask<StageType62Task2>(g, task, stage, kStageType62Task2Class, 1, true);
-  StageView(g, stage).slotCommandBlock.tickCountdown = kEvent2Wait;
-  return task;
-}
-
-void StageType62Task2::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatched2, Step);
 }
 
 }  // namespace qf

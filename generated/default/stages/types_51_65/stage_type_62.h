@@ -46,16 +46,25 @@ struct StageType62 {
 
   Stage stage;
 
-  // Stage::Construct, this class's table, PlayWork's depthMax = 300. Answers the stage.
-  QF_STATIC_ROUTINE(0x825C7140, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825C72F8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (stage slot 4; also named UpdateEvents): phases 0 and 1 by their spawners,
-  // every other phase idle; then the stage's timer.
-  QF_STATIC_ROUTINE(0x825C8EB8, void, AdvanceEvents, GuestAddr stage);
   // Phase 0: event 1, then the slot-7 fighter in action 114 with the preload files ready.
   QF_STATIC_ROUTINE(0x825C7430, uint32_t, SpawnEventTask1, GuestAddr stage);
   // Phase 1: event 2 (award 3 queued and the session told on entry), then phase 2.
   QF_STATIC_ROUTINE(0x825C7358, uint32_t, SpawnEventTask2, GuestAddr stage);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {0, SpawnEventTask1},
+      {1, SpawnEventTask2},
+  });
+  // Construct: Stage::Construct, this class's table, PlayWork's depthMax = 300. Answers the stage.
+  // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phases 0 and 1 by
+  // their spawners, every other phase idle; then the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825C7140, .deletingDestructor = 0x825C72F8, .advanceEvents = 0x825C8EB8, .table = kVTable, .depthMax = kDepthWord, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 22; -1 for a slot without a fighter.
   QF_STATIC_ROUTINE(0x825C7550, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
                     uint32_t role);
@@ -86,13 +95,28 @@ struct StageType62Task1 {
   StageTask task;
   be<int32_t> results[7];
 
-  // StageTask::Construct with the slot command block cleared, this class's table, the results
-  // cleared, the view's participants captured, the window snapped on 496.0 with half-width 320.0,
-  // PlayWork's range 0 .. 0x70000000, height -160.0 and depth from its depthMax. Answers the task.
-  QF_STATIC_ROUTINE(0x825C71B0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825C8C20, void, Run, GuestAddr task);
   // The script, steps 0 to 6; always 1.
   QF_STATIC_ROUTINE(0x825C81A0, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<1>({KeptSlot(StageType62::kWokenSlot, kSlot7)});
+  static constexpr EventViewRow kView{.centre = 0x01F00000,     // 496.0
+                                      .halfWidth = 0x01400000,  // 320.0
+                                      .snap = true,
+                                      .scrollLeft = 0,
+                                      .scrollRight = 0x70000000,
+                                      .heightY = int32_t(0xFF600000),  // -160.0
+                                      .depthFromMax = true,
+                                      .wait = 0};
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // results cleared, the view's participants captured, the window snapped on 496.0 with half-width
+  // 320.0, PlayWork's range 0 .. 0x70000000, height -160.0 and depth from its depthMax. Answers the
+  // task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType62Task1>>({
+      {.construct = 0x825C71B0, .run = 0x825C8C20, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType62Task1, results) + 4 * StageType62Task1::kSlot7 == 72);
 static_assert(sizeof(StageType62Task1) == 76);
@@ -107,12 +131,19 @@ struct StageType62Task2 {
   StageTask task;
   be<int32_t> results[8];
 
-  // StageTask::Construct with the slot command block cleared, this class's table, the results
-  // cleared, the view's participants captured, the wait counter 112. Answers the task.
-  QF_STATIC_ROUTINE(0x825C7280, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825C8D60, void, Run, GuestAddr task);
   // The script, steps 0 to 10; always 1.
   QF_STATIC_ROUTINE(0x825C85F8, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<2>(
+      {KeptSlot(StageType62::kWokenSlot, kSlot7), KeptSlot(StageType62::kGiantSlot, kSlot8)});
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // results cleared, the view's participants captured, the wait counter 112. Answers the task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType62Task2>>({
+      {.construct = 0x825C7280, .run = 0x825C8D60, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType62Task2, results) + 4 * StageType62Task2::kSlot7 == 72);
 static_assert(offsetof(StageType62Task2, results) + 4 * StageType62Task2::kSlot8 == 76);
@@ -127,20 +158,20 @@ QF_STAGE_TASK_CLASS(62, 2, kTypes07To13FinishedTests[4].address);
 // The function-table entries and class tables of stage type 62.
 inline constexpr auto kStageType62Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType62::Construct),
-                               QF_ROUTINE_ENTRY(StageType62Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType62Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType62::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType62::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType62::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType62::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType62Task1::Step),
                                QF_ROUTINE_ENTRY(StageType62Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType62Task1::Run),
-                               QF_ROUTINE_ENTRY(StageType62Task2::Run),
-                               QF_ROUTINE_ENTRY(StageType62::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType62Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType62Getters>(),
+                           rex::RowEntries<StageConstruct, StageType62::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType62::kRows>(),
+                           rex::RowEntries<StageEventMethod, StageType62::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType62Task1::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType62Task1::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType62Task2::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType62Task2::kRows>());
 inline constexpr auto kStageType62ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType62Class,
     &kStageType62Task1Class,

@@ -26,18 +26,9 @@ namespace {
 constexpr uint8_t kEvent1 = 1, kEvent2 = 2, kEvent3 = 3;
 constexpr uint32_t kClosingAward = 6;
 
-constexpr auto kWatched12 =
-    EventWatches<1>({KeptSlot(StageType63::kOpponentSlot, StageType63Task1::kSlot7)});
-constexpr auto kWatched3 = EventWatches(std::array<WatchedSlot, 0>{});
-static_assert(kWatched12.size() == std::size(StageType63Task1{}.results));
-static_assert(kWatched12.size() == std::size(StageType63Task2{}.results));
-static_assert(kWatched3.size() == std::size(StageType63Task3{}.results));
-
-constexpr auto kPhases = std::to_array<EventPhaseRow>({
-    {0, StageType63::SpawnEventTask1},
-    {1, StageType63::SpawnEventTask2},
-    {2, StageType63::SpawnEventTask3},
-});
+static_assert(StageType63Task1::kWatched.size() == std::size(StageType63Task1{}.results));
+static_assert(StageType63Task1::kWatched.size() == std::size(StageType63Task2{}.results));
+static_assert(StageType63Task3::kWatched.size() == std::size(StageType63Task3{}.results));
 
 // Event 1's view: 640.0 wide around 1280.0, PlayWork's range 512.0 .. 2048.0.
 constexpr EventViewRow kEvent1View{.centre = 0x05000000,
@@ -48,10 +39,6 @@ constexpr EventViewRow kEvent1View{.centre = 0x05000000,
                                    .heightY = int32_t(0xFF600000),  // -160.0
                                    .depthFromMax = true,
                                    .wait = 16};
-
-void DestructStageType63(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType63Class);
-}
 
 be<uint32_t>& FadeScript(Guest g, GuestAddr stage) {
   return StageView(g, stage).scene.layerFadeScripts[StageType63::kFadeScriptLayer];
@@ -126,14 +113,6 @@ GuestAddr StageType63::Construct(Guest g, GuestAddr stage) {
   return stage;
 }
 
-GuestAddr StageType63::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType63>(g, stage, flags);
-}
-
-void StageType63::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventPhases(g, stage, kPhases);
-}
-
 uint32_t StageType63::SpawnEventTask1(Guest g, GuestAddr stage) {
   return RunPhaseSpawner(g, stage, kSpawn1);
 }
@@ -151,30 +130,6 @@ GuestAddr StageType63Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   SetUpEventView(g, task, kEvent1View);
   SetStageType63PartyColour(g, g.f32(addr::kCoordLow));
   return task;
-}
-
-GuestAddr StageType63Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  ConstructEventTask<StageType63Task2>(g, task, stage, kStageType63Task2Class, 1, true);
-  StageView(g, stage).slotCommandBlock.tickCountdown = 128;
-  return task;
-}
-
-GuestAddr StageType63Task3::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  ConstructEventTask<StageType63Task3>(g, task, stage, kStageType63Task3Class, 1, true);
-  StageView(g, stage).slotCommandBlock.tickCountdown = 112;
-  return task;
-}
-
-void StageType63Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatched12, Step);
-}
-
-void StageType63Task2::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatched12, Step);
-}
-
-void StageType63Task3::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatched3, Step);
 }
 
 }  // namespace qf

@@ -103,10 +103,6 @@ struct StageType63 {
 
   // The block cleared, Stage::Construct, this class's table. Answers the stage.
   QF_STATIC_ROUTINE(0x825C8F78, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825C90F0, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (stage slot 4; also named UpdateEvents): phases 0 to 2, every later phase
-  // idle; then the stage's timer.
-  QF_STATIC_ROUTINE(0x825CB0B0, void, AdvanceEvents, GuestAddr stage);
   // Phase 0: event 1 and the second background layer's word cleared; then the opponent's gauge
   // A pinned at its floor once it is down to it, and the preload files adopted (0).
   QF_STATIC_ROUTINE(0x825CAD00, uint32_t, SpawnEventTask1, GuestAddr stage);
@@ -115,6 +111,20 @@ struct StageType63 {
   QF_STATIC_ROUTINE(0x825C9580, uint32_t, SpawnEventTask2, GuestAddr stage);
   // Phase 2: event 3 with award 6 queued and the session told; then phase 3 (0).
   QF_STATIC_ROUTINE(0x825C9150, uint32_t, SpawnEventTask3, GuestAddr stage);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {0, SpawnEventTask1},
+      {1, SpawnEventTask2},
+      {2, SpawnEventTask3},
+  });
+  // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phases 0 to 2, every
+  // later phase idle; then the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.deletingDestructor = 0x825C90F0, .advanceEvents = 0x825CB0B0, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 11; -1 for a slot without a fighter.
   QF_STATIC_ROUTINE(0x825C9A78, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
                     uint32_t role);
@@ -159,9 +169,15 @@ struct StageType63Task1 {
   // 320.0, PlayWork's range 512.0 .. 2048.0, height -160.0 and depth from its depthMax, the wait
   // counter 16, and the fighters of slots 0, 1, 2 and 6 made invisible. Answers the task.
   QF_STATIC_ROUTINE(0x825CA120, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825CAE30, void, Run, GuestAddr task);
   // The script, steps 0 to 6; always 1.
   QF_STATIC_ROUTINE(0x825CA270, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<1>({KeptSlot(StageType63::kOpponentSlot, kSlot7)});
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType63Task1>>({
+      {.run = 0x825CAE30, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType63Task1, results) + 4 * StageType63Task1::kSlot7 == 72);
 static_assert(sizeof(StageType63Task1) == 76);
@@ -175,10 +191,15 @@ struct StageType63Task2 {
   StageTask task;
   be<int32_t> results[7];
 
-  QF_STATIC_ROUTINE(0x825C9000, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825CAF70, void, Run, GuestAddr task);
   // The script, steps 0, 1, 3, 4 and 5; always 1.
   QF_STATIC_ROUTINE(0x825CA840, uint32_t, Step, GuestAddr task);
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType63Task2>>({
+      {.construct = 0x825C9000, .run = 0x825CAF70, .table = kVTable, .countdown = 128, .watched = StageType63Task1::kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType63Task2, results) + 4 * StageType63Task2::kSlot7 == 72);
 static_assert(sizeof(StageType63Task2) == 76);
@@ -190,10 +211,16 @@ struct StageType63Task3 {
   StageTask task;
   be<int32_t> results[6];
 
-  QF_STATIC_ROUTINE(0x825C9078, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825CABD0, void, Run, GuestAddr task);
   // The script, steps 0 to 5; always 1.
   QF_STATIC_ROUTINE(0x825C9228, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches(std::array<WatchedSlot, 0>{});
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType63Task3>>({
+      {.construct = 0x825C9078, .run = 0x825CABD0, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(sizeof(StageType63Task3) == 72);
 
@@ -211,9 +238,6 @@ QF_STAGE_TASK_CLASS(63, 3, kTypes07To13FinishedTests[3].address);
 inline constexpr auto kStageType63Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType63::Construct),
-                               QF_ROUTINE_ENTRY(StageType63Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType63Task3::Construct),
-                               QF_ROUTINE_ENTRY(StageType63::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType63::SpawnEventTask3),
                                QF_ROUTINE_ENTRY(StageType63Task3::Step),
                                QF_ROUTINE_ENTRY(StageType63::SpawnEventTask2),
@@ -221,13 +245,16 @@ inline constexpr auto kStageType63Functions =
                                QF_ROUTINE_ENTRY(StageType63Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType63Task1::Step),
                                QF_ROUTINE_ENTRY(StageType63Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType63Task3::Run),
                                QF_ROUTINE_ENTRY(StageType63::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType63Task1::Run),
-                               QF_ROUTINE_ENTRY(StageType63Task2::Run),
-                               QF_ROUTINE_ENTRY(StageType63::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType63Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType63Getters>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType63::kRows>(),
+                           rex::RowEntries<StageEventMethod, StageType63::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType63Task1::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType63Task2::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType63Task2::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType63Task3::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType63Task3::kRows>());
 inline constexpr auto kStageType63ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType63Class,
     &kStageType63Task1Class,

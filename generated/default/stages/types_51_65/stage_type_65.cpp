@@ -33,12 +33,8 @@ using rex::ppc::SubW;
 constexpr uint8_t kEvent1 = 1, kEvent2 = 2;
 constexpr uint32_t kClosingAward = 5;
 
-constexpr auto kWatched1 =
-    EventWatches<1>({KeptSlot(StageType65::kHeldSlot, StageType65Task1::kSlot7)});
-constexpr auto kWatched2 =
-    EventWatches<1>({KeptSlot(StageType65::kSecondSlot, StageType65Task2::kSlot8)});
-static_assert(kWatched1.size() == std::size(StageType65Task1{}.results));
-static_assert(kWatched2.size() == std::size(StageType65Task2{}.results));
+static_assert(StageType65Task1::kWatched.size() == std::size(StageType65Task1{}.results));
+static_assert(StageType65Task2::kWatched.size() == std::size(StageType65Task2{}.results));
 
 constexpr auto kPhases = std::to_array<EventPhaseRow>({
     {0, StageType65::SpawnEventTask1},
@@ -220,10 +216,6 @@ int32_t ChoiceValue(Guest g, uint32_t slot) {
   return f ? int32_t(int16_t(g.ref<GameObject>(f).actor.carriedCounter.get())) : 0;
 }
 
-void DestructStageType65(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType65Class);
-}
-
 }  // namespace
 
 GuestAddr StageType65::Construct(Guest g, GuestAddr stage) {
@@ -233,10 +225,6 @@ GuestAddr StageType65::Construct(Guest g, GuestAddr stage) {
   s.rainCounter = 0;
   s.rainInterval = kFallingEffectFirstPeriod;
   return stage;
-}
-
-GuestAddr StageType65::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType65>(g, stage, flags);
 }
 
 void StageType65::AdvanceEvents(Guest g, GuestAddr stage) {
@@ -283,20 +271,6 @@ GuestAddr StageType65Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   ConstructEventTask<StageType65Task1>(g, task, stage, kStageType65Task1Class, 1, true);
   SnapEventView(g, task, kEvent1Centre, 0, kOpenRight);
   return task;
-}
-
-void StageType65Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatched1, Step);
-}
-
-GuestAddr StageType65Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  ConstructEventTask<StageType65Task2>(g, task, stage, kStageType65Task2Class, 1, true);
-  StageView(g, stage).slotCommandBlock.tickCountdown = kMusicFrames;
-  return task;
-}
-
-void StageType65Task2::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatched2, Step);
 }
 
 uint32_t StageType65Task1::Step(Guest g, GuestAddr task) {

@@ -61,7 +61,12 @@ struct StageType65 {
   // The block cleared, Stage::Construct, this class's table, the rain off with interval 47.
   // Answers the stage.
   QF_STATIC_ROUTINE(0x825CD2B8, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825CD490, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.deletingDestructor = 0x825CD490, .table = kVTable},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   // The event method (stage slot 4; also named UpdateEvents): phases 0 and 1, every later phase
   // idle; the stage's timer; then the effect rain.
   QF_STATIC_ROUTINE(0x825CE6D0, void, AdvanceEvents, GuestAddr stage);
@@ -109,9 +114,15 @@ struct StageType65Task1 {
   // cleared, the view's participants captured, the window snapped on 768.0 with half-width 0,
   // PlayWork's range 0 .. 0x70000000. Answers the task.
   QF_STATIC_ROUTINE(0x825CD370, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825CE450, void, Run, GuestAddr task);
   // The script, steps 0 to 4; always 1.
   QF_STATIC_ROUTINE(0x825CDDA8, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<1>({KeptSlot(StageType65::kHeldSlot, kSlot7)});
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType65Task1>>({
+      {.run = 0x825CE450, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType65Task1, results) + 4 * StageType65Task1::kSlot7 == 72);
 static_assert(sizeof(StageType65Task1) == 76);
@@ -125,11 +136,18 @@ struct StageType65Task2 {
   StageTask task;
   be<int32_t> results[7];
 
-  // As event 1's without the view; the wait counter 112 (the music fade). Answers the task.
-  QF_STATIC_ROUTINE(0x825CD418, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825CE590, void, Run, GuestAddr task);
   // The script, steps 0 to 5; always 1.
   QF_STATIC_ROUTINE(0x825CE038, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<1>({KeptSlot(StageType65::kSecondSlot, kSlot8)});
+  // Construct, as event 1's without the view; the wait counter 112 (the music fade). Answers the
+  // task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType65Task2>>({
+      {.construct = 0x825CD418, .run = 0x825CE590, .table = kVTable, .countdown = kMusicFrames, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType65Task2, results) + 4 * StageType65Task2::kSlot8 == 72);
 static_assert(sizeof(StageType65Task2) == 76);
@@ -147,18 +165,18 @@ inline constexpr auto kStageType65Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType65::Construct),
                                QF_ROUTINE_ENTRY(StageType65Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType65Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType65::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType65::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType65::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType65::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType65Task1::Step),
                                QF_ROUTINE_ENTRY(StageType65Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType65Task1::Run),
-                               QF_ROUTINE_ENTRY(StageType65Task2::Run),
                                QF_ROUTINE_ENTRY(StageType65::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType65Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType65Getters>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType65::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType65Task1::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType65Task2::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType65Task2::kRows>());
 inline constexpr auto kStageType65ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType65Class,
     &kStageType65Task1Class,
