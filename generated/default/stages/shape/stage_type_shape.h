@@ -44,6 +44,7 @@ namespace qf {
 
 using rex::Guest;
 using rex::GuestAddr;
+using rex::ppc::Fixed16;
 
 // Fighter slots the stage scripts call besides the ones Fighter names (the fighter classes decide
 // what they do with the arguments).

@@ -21,6 +21,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
@@ -102,10 +103,10 @@ struct StageType00 {
   static constexpr int16_t kBattlePhase = 1;
   static constexpr int16_t kEndPhase = 2;
   static constexpr int16_t kFinalPhase = 3;
-  static constexpr int32_t kBattleLength = 9000;  // ticks
-  static constexpr int32_t kExitX = 0x3D00000;    // 976.0: a player walking past it leaves
-  static constexpr uint32_t kEnemyKind = 15;      // the battle's enemies
-  static constexpr uint32_t kFirstEnemySlot = 8;  // .. 10
+  static constexpr int32_t kBattleLength = 9000;   // ticks
+  static constexpr int32_t kExitX = Fixed16(976);  // a player walking past it leaves
+  static constexpr uint32_t kEnemyKind = 15;       // the battle's enemies
+  static constexpr uint32_t kFirstEnemySlot = 8;   // .. 10
   static constexpr uint32_t kLeavingController = 49;
   static constexpr uint32_t kEnteringController = 50;
   static constexpr uint32_t kRunOffController = 51;
@@ -130,10 +131,10 @@ inline constexpr rex::ClassTable kStageType00Class{
 struct StageType00Task1 {
   static constexpr GuestAddr kVTable = 0x82327E44;
   static constexpr int16_t kFinished = 14;
-  static constexpr int32_t kCentre = 0x3000000;      // 768.0: the view's target
-  static constexpr int32_t kScrollBack = 0x1000000;  // 256.0
-  static constexpr int32_t kScrollOn = 0xA00000;     // 160.0
-  static constexpr int32_t kDepth = 0x600000;        // 96.0
+  static constexpr int32_t kCentre = Fixed16(768);  // the view's target
+  static constexpr int32_t kScrollBack = Fixed16(256);
+  static constexpr int32_t kScrollOn = Fixed16(160);
+  static constexpr int32_t kDepth = Fixed16(96);
   static constexpr uint8_t kRespawnCode = 10;
   static constexpr int32_t kSound = 288;
   static constexpr int32_t kSoundDelay = 16;

@@ -14,6 +14,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
@@ -85,8 +86,8 @@ struct StageType01 {
 
   // Phase 1's bounds: the script task's record the wait starts at, and the exit's x (16.16).
   static constexpr int32_t kExitRecord = 3;
-  static constexpr int32_t kExitX = 0x0A000000;  // 2560.0
-  static constexpr uint32_t kEnemyKind = 49;     // marked in the progress set
+  static constexpr int32_t kExitX = Fixed16(2560);
+  static constexpr uint32_t kEnemyKind = 49;  // marked in the progress set
   static constexpr uint32_t kStageControllerKind = 49;
   static constexpr uint32_t kFirstEnemySlot = 8;
   static constexpr uint32_t kLastSlot = 31;
@@ -112,10 +113,10 @@ struct StageType01Task1 {
   static constexpr GuestAddr kVTable = 0x823281E4;
   static constexpr int16_t kFinished = 8;
   // The view's scroll target and the fighters' depths (16.16).
-  static constexpr int32_t kCentre = 0x04000000;             // 1024.0
-  static constexpr int32_t kScrollBack = 0x02000000;         // 512.0
-  static constexpr int32_t kRespawnX = int32_t(0xFF000000);  // -256.0
-  static constexpr int32_t kRespawnZ = 0x00C00000;           // 192.0
+  static constexpr int32_t kCentre = Fixed16(1024);
+  static constexpr int32_t kScrollBack = Fixed16(512);
+  static constexpr int32_t kRespawnX = Fixed16(-256);
+  static constexpr int32_t kRespawnZ = Fixed16(192);
   static constexpr uint8_t kRespawnCode = 10;
   static constexpr int32_t kCountdown = 104;
   static constexpr uint16_t kDepthWordAtEnd = 300;
@@ -166,7 +167,7 @@ inline constexpr auto kStageType01Enemies = std::to_array<EnemySpawnRow>({
     {.slot = 10, .kind = 15, .level = 2, .controller = 8, .display = 2},
     {.slot = 11, .kind = 15, .level = 2, .controller = 8, .display = 2},
 });
-inline constexpr int32_t kStageType01EnemyZ = 0x00600000;  // 96.0; x 0
+inline constexpr int32_t kStageType01EnemyZ = Fixed16(96);  // x 0
 
 // Command 4's places relative to the scroll target (16.16 offsets), by fighter slot; slots
 // without a place keep where they are.

@@ -33,13 +33,13 @@ using rex::ppc::SubW;
 
 namespace {
 
-constexpr int32_t kNear = 0x400000;        // 64.0: phase 1's distance from the right limit
-constexpr int32_t kHoldRange = 0x1000000;  // 256.0: phase 3's hold around the centre
-constexpr uint32_t kLastHeld = 11;         // phase 3 holds slots 0 .. 11
-constexpr int32_t kMusicTrackWord = 3300;  // the timed fight's track word
-constexpr int32_t kFadeInFrom = 1700;      // the fight's music fades in while n >= 1700
-constexpr uint16_t kEffectTimer = 60;      // the recorded effects' timer at the fight's start
-constexpr uint32_t kFightKind = 30;        // marked in the progress bits at the fight's start
+constexpr int32_t kNear = Fixed16(64);        // phase 1's distance from the right limit
+constexpr int32_t kHoldRange = Fixed16(256);  // phase 3's hold around the centre
+constexpr uint32_t kLastHeld = 11;            // phase 3 holds slots 0 .. 11
+constexpr int32_t kMusicTrackWord = 3300;     // the timed fight's track word
+constexpr int32_t kFadeInFrom = 1700;         // the fight's music fades in while n >= 1700
+constexpr uint16_t kEffectTimer = 60;         // the recorded effects' timer at the fight's start
+constexpr uint32_t kFightKind = 30;           // marked in the progress bits at the fight's start
 constexpr uint32_t kGuardController = 16, kEnemyController = 8;
 constexpr uint8_t kGuardTeam = 16;
 

@@ -19,6 +19,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
@@ -128,12 +129,12 @@ struct Type03RolePlace {
   bool withSlot6;
 };
 inline constexpr auto kType03RolePlaces = std::to_array<Type03RolePlace>({
-    {0x2E00000, 0x600000, true, true, false},    // 0: 736.0, 96.0
-    {0x2300000, 0x600000, false, true, false},   // 1: 560.0, 96.0
-    {0x2300000, 0, false, false, false},         // 2: 560.0, 0
-    {0x2300000, 0xC00000, false, false, true},   // 3: 560.0, 192.0
-    {0x1E00000, 0, false, false, false},         // 4: 480.0, 0
-    {0x1E00000, 0x600000, false, false, false},  // 5: 480.0, 96.0
+    {Fixed16(736), Fixed16(96), true, true, false},    // 0: 736.0, 96.0
+    {Fixed16(560), Fixed16(96), false, true, false},   // 1: 560.0, 96.0
+    {Fixed16(560), 0, false, false, false},            // 2: 560.0, 0
+    {Fixed16(560), Fixed16(192), false, false, true},  // 3: 560.0, 192.0
+    {Fixed16(480), 0, false, false, false},            // 4: 480.0, 0
+    {Fixed16(480), Fixed16(96), false, false, false},  // 5: 480.0, 96.0
 });
 static_assert(kType03RolePlaces.size() == 6);
 
@@ -146,22 +147,22 @@ struct Type03SlotPlace {
 };
 // Command 4 for the script's slots (role 255); slots 16 to 18 then start action 0.
 inline constexpr auto kType03ScriptPlaces = std::to_array<Type03SlotPlace>({
-    {7, false, 0x2000000, 0x600000},   // edge + 512.0, 96.0
-    {9, false, 0x1500000, 0x600000},   // edge + 336.0, 96.0
-    {10, false, 0x1800000, 0},         // edge + 384.0, 0
-    {11, false, 0x1800000, 0xC00000},  // edge + 384.0, 192.0
-    {16, true, -0x200000, 0x600000},   // centre - 32.0, 96.0
-    {17, true, 0x800000, 0},           // centre + 128.0, 0
-    {18, true, 0x200000, 0xC00000},    // centre + 32.0, 192.0
+    {7, false, Fixed16(512), Fixed16(96)},    // edge + 512.0, 96.0
+    {9, false, Fixed16(336), Fixed16(96)},    // edge + 336.0, 96.0
+    {10, false, Fixed16(384), 0},             // edge + 384.0, 0
+    {11, false, Fixed16(384), Fixed16(192)},  // edge + 384.0, 192.0
+    {16, true, Fixed16(-32), Fixed16(96)},    // centre - 32.0, 96.0
+    {17, true, Fixed16(128), 0},              // centre + 128.0, 0
+    {18, true, Fixed16(32), Fixed16(192)},    // centre + 32.0, 192.0
 });
 static_assert(kType03ScriptPlaces.size() == 7);
 inline constexpr uint8_t kType03FirstActingPlace = 16;
 // Command 5 for event 4's enemies; slots 9 to 11 then get the stage's controller.
 inline constexpr auto kType03EnemyPlaces = std::to_array<Type03SlotPlace>({
-    {7, false, 0x1000000, 0x600000},  // edge + 256.0, 96.0
-    {9, false, 0x800000, 0x600000},   // edge + 128.0, 96.0
-    {10, false, 0xC00000, 0},         // edge + 192.0, 0
-    {11, false, 0xC00000, 0xC00000},  // edge + 192.0, 192.0
+    {7, false, Fixed16(256), Fixed16(96)},    // edge + 256.0, 96.0
+    {9, false, Fixed16(128), Fixed16(96)},    // edge + 128.0, 96.0
+    {10, false, Fixed16(192), 0},             // edge + 192.0, 0
+    {11, false, Fixed16(192), Fixed16(192)},  // edge + 192.0, 192.0
 });
 static_assert(kType03EnemyPlaces.size() == 4);
 
@@ -172,36 +173,36 @@ struct Type03Target {
 // Command 6 by role (2 .. 5; every other role walks to (centre, 0)). Role 3 puts the fighter of
 // slot 6 at once at centre - 256.0, 192.0.
 inline constexpr auto kType03WalkInTargets = std::to_array<Type03Target>({
-    {-0x500000, 0},         // 2: centre - 80.0
-    {-0x500000, 0xC00000},  // 3: centre - 80.0, 192.0
-    {-0xA00000, 0},         // 4: centre - 160.0
-    {-0xA00000, 0x600000},  // 5: centre - 160.0, 96.0
+    {Fixed16(-80), 0},             // 2: centre - 80.0
+    {Fixed16(-80), Fixed16(192)},  // 3: centre - 80.0, 192.0
+    {Fixed16(-160), 0},            // 4: centre - 160.0
+    {Fixed16(-160), Fixed16(96)},  // 5: centre - 160.0, 96.0
 });
 static_assert(kType03WalkInTargets.size() == 4);
 inline constexpr uint32_t kType03FirstWalkInRole = 2;
 inline constexpr Type03Target kType03Slot6Place{-0x1000000, 0xC00000};
 // Command 7: stations around the centre, slots 0 .. 5.
 inline constexpr auto kType03Stations = std::to_array<Type03Target>({
-    {0, 0},                 // centre
-    {-0x600000, 0},         // centre - 96.0
-    {0x600000, 0},          // centre + 96.0
-    {0x400000, 0x600000},   // centre + 64.0, 96.0
-    {-0x200000, 0xC00000},  // centre - 32.0, 192.0
-    {-0x400000, 0x600000},  // centre - 64.0, 96.0
+    {0, 0},                        // centre
+    {Fixed16(-96), 0},             // centre - 96.0
+    {Fixed16(96), 0},              // centre + 96.0
+    {Fixed16(64), Fixed16(96)},    // centre + 64.0, 96.0
+    {Fixed16(-32), Fixed16(192)},  // centre - 32.0, 192.0
+    {Fixed16(-64), Fixed16(96)},   // centre - 64.0, 96.0
 });
 static_assert(kType03Stations.size() == 6);
 // Command 8: around its B, slots 0 .. 2.
 inline constexpr auto kType03FormationAtB = std::to_array<Type03Target>({
-    {-0x600000, 0},         // B - 96.0
-    {-0x200000, 0},         // B - 32.0
-    {-0x400000, 0x600000},  // B - 64.0, 96.0
+    {Fixed16(-96), 0},            // B - 96.0
+    {Fixed16(-32), 0},            // B - 32.0
+    {Fixed16(-64), Fixed16(96)},  // B - 64.0, 96.0
 });
 static_assert(kType03FormationAtB.size() == 3);
 // Command 30: left of the centre, slots 0 .. 2.
 inline constexpr auto kType03FormationLeft = std::to_array<Type03Target>({
-    {-0x700000, 0},         // centre - 112.0
-    {-0x400000, 0},         // centre - 64.0
-    {-0x400000, 0x600000},  // centre - 64.0, 96.0
+    {Fixed16(-112), 0},           // centre - 112.0
+    {Fixed16(-64), 0},            // centre - 64.0
+    {Fixed16(-64), Fixed16(96)},  // centre - 64.0, 96.0
 });
 static_assert(kType03FormationLeft.size() == 3);
 
@@ -213,8 +214,8 @@ struct Type03FrontEffect {
   bool first;
 };
 inline constexpr auto kType03FrontEffects = std::to_array<Type03FrontEffect>({
-    {0, 0x600000, true},    // 96.0
-    {30, 0xC00000, false},  // 192.0
+    {0, Fixed16(96), true},
+    {30, Fixed16(192), false},
     {60, 0, false},
 });
 static_assert(kType03FrontEffects.size() == 3);

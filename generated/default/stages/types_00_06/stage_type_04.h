@@ -11,6 +11,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
@@ -37,8 +38,8 @@ static_assert(kStageType04Getters.size() == 10);
 // No fields of its own: the Stage.
 struct StageType04 {
   static constexpr GuestAddr kVTable = 0x82329918;
-  static constexpr int32_t kExitCentre = 0x18000000;  // 6144.0
-  static constexpr int32_t kFrontDepth = 0x00C00000;  // 192.0
+  static constexpr int32_t kExitCentre = Fixed16(6144);
+  static constexpr int32_t kFrontDepth = Fixed16(192);
   static constexpr uint8_t kNextAllInFront = 5;
   static constexpr uint8_t kNextOtherwise = 6;
 

@@ -12,6 +12,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
@@ -101,37 +102,37 @@ inline constexpr uint32_t kType06EdgeShiftedSlot = 2;
 inline constexpr int32_t kType06EdgeShift = -0x400000;
 // Command 13: beside the slot-8 fighter.
 inline constexpr auto kType06BesideSlot8 = std::to_array<Type06Point>({
-    {-0x600000, 0},         // x8 - 96.0
-    {-0x800000, 0x600000},  // x8 - 128.0, 96.0
-    {-0x400000, 0xC00000},  // x8 - 64.0, 192.0
+    {Fixed16(-96), 0},             // x8 - 96.0
+    {Fixed16(-128), Fixed16(96)},  // x8 - 128.0, 96.0
+    {Fixed16(-64), Fixed16(192)},  // x8 - 64.0, 192.0
 });
 static_assert(kType06BesideSlot8.size() == 3);
 // Command 16: how far behind the slot-8 fighter each slot stops (other slots: 0).
 inline constexpr auto kType06ApproachDistances = std::to_array<int32_t>({
-    0x1000000,  // 256.0
-    0xC00000,   // 192.0
-    0xF00000,   // 240.0
+    Fixed16(256),
+    Fixed16(192),
+    Fixed16(240),
 });
 static_assert(kType06ApproachDistances.size() == 3);
 // Command 33: left of its B.
 inline constexpr auto kType06LeftOfB = std::to_array<Type06Point>({
-    {-0xA00000, 0},         // B - 160.0
-    {-0x600000, 0},         // B - 96.0
-    {-0x400000, 0x600000},  // B - 64.0, 96.0
+    {Fixed16(-160), 0},           // B - 160.0
+    {Fixed16(-96), 0},            // B - 96.0
+    {Fixed16(-64), Fixed16(96)},  // B - 64.0, 96.0
 });
 static_assert(kType06LeftOfB.size() == 3);
 // Command 34: beside the slot-7 fighter, on its depth line (z is z7 for all three).
 inline constexpr auto kType06BesideSlot7 = std::to_array<int32_t>({
-    -0xA00000,  // x7 - 160.0
-    0x600000,   // x7 + 96.0
-    -0x600000,  // x7 - 96.0
+    Fixed16(-160),  // x7 - 160.0
+    Fixed16(96),    // x7 + 96.0
+    Fixed16(-96),   // x7 - 96.0
 });
 static_assert(kType06BesideSlot7.size() == 3);
 // Command 47: a warp left of the slot-8 fighter.
 inline constexpr auto kType06LeftOfSlot8 = std::to_array<Type06Point>({
-    {-0x1000000, 0},        // x8 - 256.0
-    {-0xC00000, 0},         // x8 - 192.0
-    {-0x800000, 0x600000},  // x8 - 128.0, 96.0
+    {Fixed16(-256), 0},            // x8 - 256.0
+    {Fixed16(-192), 0},            // x8 - 192.0
+    {Fixed16(-128), Fixed16(96)},  // x8 - 128.0, 96.0
 });
 static_assert(kType06LeftOfSlot8.size() == 3);
 
@@ -151,12 +152,12 @@ struct Type06Warp {
   int32_t sound1, sound2;
 };
 inline constexpr auto kType06Warps = std::to_array<Type06Warp>({
-    {17, -1, 8, 0x100000, Type06Warp::Depth::kZero, 40, 25, 445, 543},  // x8 + 16.0
-    {18, -1, 8, -0x280000, Type06Warp::Depth::kOwn, 64, 1, 0, 0},       // x8 - 40.0
-    {23, 10, 9, -0x600000, Type06Warp::Depth::kOwn, 48, 24, 445, 925},  // x9 - 96.0
-    {23, 11, 9, -0x80000, Type06Warp::Depth::kOwn, 64, 25, 0, 0},       // x9 - 8.0
-    {23, 12, 9, -0x200000, Type06Warp::Depth::kOwn, 72, 25, 0, 0},      // x9 - 32.0
-    {37, -1, 7, 0x100000, Type06Warp::Depth::kOther, 0, 38, 991, 543},  // x7 + 16.0
+    {17, -1, 8, Fixed16(16), Type06Warp::Depth::kZero, 40, 25, 445, 543},  // x8 + 16.0
+    {18, -1, 8, Fixed16(-40), Type06Warp::Depth::kOwn, 64, 1, 0, 0},       // x8 - 40.0
+    {23, 10, 9, Fixed16(-96), Type06Warp::Depth::kOwn, 48, 24, 445, 925},  // x9 - 96.0
+    {23, 11, 9, Fixed16(-8), Type06Warp::Depth::kOwn, 64, 25, 0, 0},       // x9 - 8.0
+    {23, 12, 9, Fixed16(-32), Type06Warp::Depth::kOwn, 72, 25, 0, 0},      // x9 - 32.0
+    {37, -1, 7, Fixed16(16), Type06Warp::Depth::kOther, 0, 38, 991, 543},  // x7 + 16.0
     {45, -1, Type06Warp::kFromRightBound, 0x1000000, Type06Warp::Depth::kOwn, 0, 46, 445, 545},
     {50, -1, Type06Warp::kFromRightBound, 0x1000000, Type06Warp::Depth::kOwn, 0, 31, 445, 543},
 });
@@ -194,13 +195,13 @@ struct Type06HerdPlace {
   int32_t dx, z;
 };
 inline constexpr auto kType06Herd = std::to_array<Type06HerdPlace>({
-    {10, 0x600000, 0x600000},   // R + 96.0, 96.0
-    {11, 0xC00000, 0},          // R + 192.0, 0
-    {12, 0x1800000, 0xC00000},  // R + 384.0, 192.0
-    {13, 0x1A00000, 0x300000},  // R + 416.0, 48.0
-    {14, 0x2000000, 0x900000},  // R + 512.0, 144.0
-    {15, 0x2400000, 0x600000},  // R + 576.0, 96.0
-    {16, 0x2900000, 0},         // R + 656.0, 0
+    {10, Fixed16(96), Fixed16(96)},    // R + 96.0, 96.0
+    {11, Fixed16(192), 0},             // R + 192.0, 0
+    {12, Fixed16(384), Fixed16(192)},  // R + 384.0, 192.0
+    {13, Fixed16(416), Fixed16(48)},   // R + 416.0, 48.0
+    {14, Fixed16(512), Fixed16(144)},  // R + 512.0, 144.0
+    {15, Fixed16(576), Fixed16(96)},   // R + 576.0, 96.0
+    {16, Fixed16(656), 0},             // R + 656.0, 0
 });
 static_assert(kType06Herd.size() == 7);
 

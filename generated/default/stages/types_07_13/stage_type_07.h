@@ -12,6 +12,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
@@ -43,7 +44,7 @@ bool StageFieldClear(Guest g, GuestAddr stage, int32_t min_record);
 struct StageType07Task1 {
   static constexpr GuestAddr kVTable = 0x8232C634;
   static constexpr int16_t kFinished = 3;
-  static constexpr int32_t kOpenHigh = 0x70000000;  // 28672.0: PlayWork's x range opened
+  static constexpr int32_t kOpenHigh = Fixed16(28672);  // PlayWork's x range opened
   static constexpr int32_t kRunTicks = 96;
 
   StageTask task;
@@ -76,7 +77,7 @@ static_assert(sizeof(StageType07Task1) == 72);
 struct StageType07 {
   static constexpr GuestAddr kVTable = 0x8232C5B8;
   static constexpr int32_t kFieldClearRecord = 2;
-  static constexpr int32_t kRightWall = 0x0C000000;  // 3072.0
+  static constexpr int32_t kRightWall = Fixed16(3072);
   static constexpr uint16_t kDepthWord = 300;
 
   Stage stage;

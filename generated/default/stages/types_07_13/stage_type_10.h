@@ -16,6 +16,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/create_stage.h"
@@ -51,9 +52,9 @@ struct StageType10 {
   static constexpr uint32_t kStageController = 49;
   static constexpr uint32_t kFoeSlot = 7;  // the kind-19 fighter with the stage's controller
   static constexpr uint8_t kEndBranch = 12, kFrontBranch = 11;
-  static constexpr int32_t kFrontDepth = 0xC00000;     // 192.0: where the players end
-  static constexpr int32_t kScrolledFar = 0x10000000;  // 4096.0
-  static constexpr int32_t kDefaultTaskDone = 2;       // the default task's record index
+  static constexpr int32_t kFrontDepth = Fixed16(192);  // where the players end
+  static constexpr int32_t kScrolledFar = Fixed16(4096);
+  static constexpr int32_t kDefaultTaskDone = 2;  // the default task's record index
   static constexpr int32_t kOpeningCue = 664;
 
   Stage stage;
@@ -176,8 +177,8 @@ QF_STAGE_TASK_CLASS(10, 1, StageType10Task1::IsFinishedAddress);
 struct StageType10ControllerKind49 {
   static constexpr GuestAddr kVTable = 0x8232E0C8;
   static constexpr int16_t kFresh = 0, kGuarding = 1, kFleeing = 2, kDone = 3, kDropped = 4;
-  static constexpr int32_t kLeftBound = 0x1000000;  // 256.0
-  static constexpr int32_t kFarRight = 0x12000000;  // 4608.0
+  static constexpr int32_t kLeftBound = Fixed16(256);
+  static constexpr int32_t kFarRight = Fixed16(4608);
   static constexpr int32_t kSentOffAction = 114;
   static constexpr int32_t kLeaveAction = 101;
   static constexpr int32_t kProgressKind = 19;

@@ -16,6 +16,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/create_stage.h"
@@ -105,9 +106,9 @@ static_assert(sizeof(StageType13Task2) == 116);
 struct StageType13 {
   static constexpr GuestAddr kVTable = 0x8232F5F0;
   static constexpr uint32_t kStageController = 49;
-  static constexpr uint32_t kHeldSlot = 8;             // event 1's kind-28 fighter
-  static constexpr int32_t kScrolledTo = 0x4000000;    // 1024.0
-  static constexpr int32_t kOpeningRight = 0xC000000;  // 3072.0
+  static constexpr uint32_t kHeldSlot = 8;  // event 1's kind-28 fighter
+  static constexpr int32_t kScrolledTo = Fixed16(1024);
+  static constexpr int32_t kOpeningRight = Fixed16(3072);
 
   Stage stage;
 
@@ -177,7 +178,7 @@ QF_STAGE_TASK_CLASS(13, 2, kTypes07To13FinishedTests[4].address);
 struct StageType13ControllerKind49 {
   static constexpr GuestAddr kVTable = 0x8232F684;
   static constexpr int16_t kFresh = 0, kTargeting = 1, kHeld = 2, kRetired = 3, kWaiting = 4;
-  static constexpr int32_t kBackLane = 0xF00000;  // 240.0
+  static constexpr int32_t kBackLane = Fixed16(240);
   static constexpr int32_t kFirstRestAction = 64;
   static constexpr int32_t kRestActions = 3;
 

@@ -24,9 +24,9 @@ using rex::AddrOf;
 
 namespace {
 
-constexpr int32_t kWindowStart = 0x2000000;  // 512.0: event 1's window centre
-constexpr int32_t kWalkRight = 0x1000000;    // 256.0: the controller's walk
-constexpr int32_t kWalkDepth = 0x600000;     // 96.0
+constexpr int32_t kWindowStart = Fixed16(512);  // event 1's window centre
+constexpr int32_t kWalkRight = Fixed16(256);    // the controller's walk
+constexpr int32_t kWalkDepth = Fixed16(96);
 
 uint32_t LiveSlots(Guest g, int32_t first, int32_t last) {
   return CountLiveSlots(g, GlobalRecordAddress(GlobalRecord::kGameState), first, last);

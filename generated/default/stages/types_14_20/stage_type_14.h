@@ -19,6 +19,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/create_stage.h"
@@ -126,18 +127,18 @@ struct Type14FormationPlace {
   int32_t dx, z;
 };
 inline constexpr auto kType14FormationPlaces = std::to_array<Type14FormationPlace>({
-    {0, -0xA00000, 0},         // centre - 160.0
-    {1, -0x600000, 0},         // centre - 96.0
-    {2, -0x600000, 0x600000},  // centre - 96.0, 96.0
-    {3, 0x700000, 0},          // centre + 112.0
-    {7, 0x100000, 0},          // centre + 16.0
+    {0, Fixed16(-160), 0},           // centre - 160.0
+    {1, Fixed16(-96), 0},            // centre - 96.0
+    {2, Fixed16(-96), Fixed16(96)},  // centre - 96.0, 96.0
+    {3, Fixed16(112), 0},            // centre + 112.0
+    {7, Fixed16(16), 0},             // centre + 16.0
 });
 static_assert(kType14FormationPlaces.size() == 5);
 // Command 4's walk targets after the entry at 256.0, slots 0 to 2.
 inline constexpr auto kType14EntryTargets = std::to_array<Type14FormationPlace>({
-    {0, -0x400000, 0x600000},  // centre - 64.0, 96.0
-    {1, -0x600000, 0},         // centre - 96.0
-    {2, -0x600000, 0xC00000},  // centre - 96.0, 192.0
+    {0, Fixed16(-64), Fixed16(96)},   // centre - 64.0, 96.0
+    {1, Fixed16(-96), 0},             // centre - 96.0
+    {2, Fixed16(-96), Fixed16(192)},  // centre - 96.0, 192.0
 });
 static_assert(kType14EntryTargets.size() == 3);
 

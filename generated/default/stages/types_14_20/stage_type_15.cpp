@@ -24,11 +24,11 @@ using rex::AddrOf;
 
 namespace {
 
-constexpr int32_t kWindowStart = 0x4000000;  // 1024.0: event 1's window centre
+constexpr int32_t kWindowStart = Fixed16(1024);  // event 1's window centre
 constexpr int32_t kEvent1Countdown = 16, kEvent2Countdown = 112;
 constexpr int32_t kAlertCountdown = 256;
 constexpr uint32_t kAlertMessage = 8;
-constexpr int32_t kLeaveBeyond = 0x1000000;  // 256.0 left of the view's left edge
+constexpr int32_t kLeaveBeyond = Fixed16(256);  // 256.0 left of the view's left edge
 constexpr int32_t kPassagePose = 3;
 // The kinds event 3's phase marks in the progress bits, in order.
 constexpr auto kMarkedKinds = std::to_array<int32_t>({39, 40, 41, 42, 43, 44, 46});

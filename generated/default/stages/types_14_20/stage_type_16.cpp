@@ -18,8 +18,8 @@ using rex::AddrOf;
 
 namespace {
 
-constexpr int32_t kWindowStart = 0x3000000;  // 768.0: event 1's window centre
-constexpr int32_t kEdgeShort = 0x100000;     // 16.0
+constexpr int32_t kWindowStart = Fixed16(768);  // event 1's window centre
+constexpr int32_t kEdgeShort = Fixed16(16);
 constexpr int32_t kPlace = 3, kDone = 1;
 
 uint32_t LiveSlots(Guest g, int32_t first, int32_t last) {

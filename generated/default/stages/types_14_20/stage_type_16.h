@@ -16,6 +16,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
@@ -52,12 +53,12 @@ struct Type16Place {
   int32_t dx, z;
 };
 inline constexpr auto kType16Places = std::to_array<Type16Place>({
-    {0, -0xA00000, 0},          // centre - 160.0
-    {1, -0x600000, 0},          // centre - 96.0
-    {2, -0x600000, 0x600000},   // centre - 96.0, 96.0
-    {3, 0x700000, 0},           // centre + 112.0
-    {9, -0x700000, 0xC00000},   // centre - 112.0, 192.0
-    {10, -0x200000, 0xC00000},  // centre - 32.0, 192.0
+    {0, Fixed16(-160), 0},             // centre - 160.0
+    {1, Fixed16(-96), 0},              // centre - 96.0
+    {2, Fixed16(-96), Fixed16(96)},    // centre - 96.0, 96.0
+    {3, Fixed16(112), 0},              // centre + 112.0
+    {9, Fixed16(-112), Fixed16(192)},  // centre - 112.0, 192.0
+    {10, Fixed16(-32), Fixed16(192)},  // centre - 32.0, 192.0
 });
 static_assert(kType16Places.size() == 6);
 

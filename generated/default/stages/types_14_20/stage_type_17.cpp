@@ -8,6 +8,7 @@
 #include "core/records/global_records.h"
 #include "core/shared/deleting_destructor.h"
 #include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "world/fighters/fighter.h"
 
@@ -15,7 +16,7 @@ namespace qf {
 
 namespace {
 
-constexpr int32_t kWindowStart = 0x5000000;  // 1280.0: event 1's window centre
+constexpr int32_t kWindowStart = Fixed16(1280);  // event 1's window centre
 constexpr uint32_t kHandOverSlot = 7;
 
 uint32_t LiveSlots(Guest g, int32_t first, int32_t last) {

@@ -17,6 +17,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/create_stage.h"
@@ -52,17 +53,17 @@ struct Type17Place {
   int32_t dx, z;
 };
 inline constexpr auto kType17Places = std::to_array<Type17Place>({
-    {0, -0x1400000, 0},          // centre - 320.0
-    {1, -0x1400000, 0},          // centre - 320.0
-    {9, -0x1400000, 0},          // centre - 320.0
-    {2, -0x1400000, 0x600000},   // centre - 320.0, 96.0
-    {8, -0x1100000, 0},          // centre - 272.0
-    {10, -0x1900000, 0},         // centre - 400.0
-    {11, -0x1300000, 0x600000},  // centre - 304.0, 96.0
-    {12, -0x1700000, 0x600000},  // centre - 368.0, 96.0
-    {13, 0x200000, 0},           // centre + 32.0
-    {14, 0x800000, 0},           // centre + 128.0
-    {15, 0x400000, 0xC00000},    // centre + 64.0, 192.0
+    {0, Fixed16(-320), 0},             // centre - 320.0
+    {1, Fixed16(-320), 0},             // centre - 320.0
+    {9, Fixed16(-320), 0},             // centre - 320.0
+    {2, Fixed16(-320), Fixed16(96)},   // centre - 320.0, 96.0
+    {8, Fixed16(-272), 0},             // centre - 272.0
+    {10, Fixed16(-400), 0},            // centre - 400.0
+    {11, Fixed16(-304), Fixed16(96)},  // centre - 304.0, 96.0
+    {12, Fixed16(-368), Fixed16(96)},  // centre - 368.0, 96.0
+    {13, Fixed16(32), 0},              // centre + 32.0
+    {14, Fixed16(128), 0},             // centre + 128.0
+    {15, Fixed16(64), Fixed16(192)},   // centre + 64.0, 192.0
 });
 static_assert(kType17Places.size() == 11);
 inline constexpr uint8_t kType17FirstStandingSlot = 13;  // slots 13 to 15: action 0 first

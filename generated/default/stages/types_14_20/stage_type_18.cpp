@@ -44,13 +44,13 @@ static_assert(StageType18::kNewcomerSlot == kNewcomerSlot);
 
 constexpr uint32_t kOpeningCue = 492;
 // Event 1's view and play range.
-constexpr int32_t kWindowCentre = 0x05000000;  // 1280.0
-constexpr int32_t kPlayLeft = 0x02000000;      // 512.0
-constexpr int32_t kPlayRight = 0x08000000;     // 2048.0
+constexpr int32_t kWindowCentre = Fixed16(1280);
+constexpr int32_t kPlayLeft = Fixed16(512);
+constexpr int32_t kPlayRight = Fixed16(2048);
 
 constexpr int32_t k96 = 0x600000, k256 = 0x1000000, k384 = 0x1800000;
-constexpr int32_t kEntryHalfWidth = 0x400000;   // 64.0
-constexpr int32_t kTargetHalfWidth = 0xA00000;  // 160.0
+constexpr int32_t kEntryHalfWidth = Fixed16(64);
+constexpr int32_t kTargetHalfWidth = Fixed16(160);
 
 // The opponent, and the party's first fighter when event 2 finds its slot empty.
 constexpr uint32_t kOpponentKind = 10, kPartyKind = 1;

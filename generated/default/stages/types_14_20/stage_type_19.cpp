@@ -18,9 +18,9 @@ namespace qf {
 
 namespace {
 
-constexpr int32_t kWindowStart = 0x5000000;  // 1280.0: event 1's window centre
-constexpr int32_t kRangeLeft = 0x2000000;    // 512.0
-constexpr int32_t kRangeRight = 0x10000000;  // 4096.0
+constexpr int32_t kWindowStart = Fixed16(1280);  // event 1's window centre
+constexpr int32_t kRangeLeft = Fixed16(512);
+constexpr int32_t kRangeRight = Fixed16(4096);
 
 // Event 2's wait: the slot-7 fighter's gauge A down to a quarter of its maximum (toward zero),
 // then held there. Without the fighter the phase waits.

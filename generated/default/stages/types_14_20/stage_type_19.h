@@ -17,6 +17,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/create_stage.h"
@@ -48,17 +49,17 @@ struct Type19Spawn {
   int32_t dx, z, y;
 };
 inline constexpr auto kType19Flyers = std::to_array<Type19Spawn>({
-    {14, 0x800000, 0, int32_t(0xFF800000)},          // +128.0, y -128.0
-    {15, -0x200000, 0x600000, int32_t(0xFFC00000)},  // -32.0, 96.0, y -64.0
-    {16, 0x1000000, 0xC00000, int32_t(0xFF700000)},  // +256.0, 192.0, y -144.0
-    {17, 0x1800000, 0x600000, int32_t(0xFFB00000)},  // +384.0, 96.0, y -80.0
+    {14, Fixed16(128), 0, Fixed16(-128)},             // +128.0, y -128.0
+    {15, Fixed16(-32), Fixed16(96), Fixed16(-64)},    // -32.0, 96.0, y -64.0
+    {16, Fixed16(256), Fixed16(192), Fixed16(-144)},  // +256.0, 192.0, y -144.0
+    {17, Fixed16(384), Fixed16(96), Fixed16(-80)},    // +384.0, 96.0, y -80.0
 });
 inline constexpr auto kType19Walkers = std::to_array<Type19Spawn>({
-    {9, -0x1600000, 0, 0},          // -352.0
-    {10, -0x1300000, 0x600000, 0},  // -304.0, 96.0
-    {11, -0x1600000, 0xC00000, 0},  // -352.0, 192.0
-    {12, -0x1B00000, 0, 0},         // -432.0
-    {13, -0x1B00000, 0xC00000, 0},  // -432.0, 192.0
+    {9, Fixed16(-352), 0, 0},
+    {10, Fixed16(-304), Fixed16(96), 0},
+    {11, Fixed16(-352), Fixed16(192), 0},
+    {12, Fixed16(-432), 0, 0},
+    {13, Fixed16(-432), Fixed16(192), 0},
 });
 static_assert(kType19Flyers.size() + kType19Walkers.size() == 9);
 
@@ -69,16 +70,16 @@ struct Type19FormationPlace {
   int32_t dx, z;
 };
 inline constexpr auto kType19Formation = std::to_array<Type19FormationPlace>({
-    {0, 0x600000, 0x600000},    // +96.0, 96.0
-    {1, 0, 0},                  //
-    {2, 0x400000, 0},           // +64.0
-    {7, 0, 0x600000},           // 96.0
-    {8, -0x800000, 0x600000},   // -128.0, 96.0
-    {9, -0x800000, 0},          // -128.0
-    {10, -0x800000, 0xC00000},  // -128.0, 192.0
-    {11, 0x800000, 0},          // +128.0
-    {12, 0x800000, 0x600000},   // +128.0, 96.0
-    {13, 0x800000, 0xC00000},   // +128.0, 192.0
+    {0, Fixed16(96), Fixed16(96)},
+    {1, 0, 0},  //
+    {2, Fixed16(64), 0},
+    {7, 0, Fixed16(96)},
+    {8, Fixed16(-128), Fixed16(96)},
+    {9, Fixed16(-128), 0},
+    {10, Fixed16(-128), Fixed16(192)},
+    {11, Fixed16(128), 0},
+    {12, Fixed16(128), Fixed16(96)},
+    {13, Fixed16(128), Fixed16(192)},
 });
 static_assert(kType19Formation.size() == 10);
 

@@ -20,10 +20,10 @@ using rex::AddrOf;
 
 namespace {
 
-constexpr uint16_t kDepthMax = 50;             // PlayWork +802, whole units
-constexpr int32_t kOpeningCentre = 0x6000000;  // 1536.0
-constexpr int32_t kOpeningLeft = 0x4000000;    // 1024.0
-constexpr int32_t kOpeningRight = 0x8000000;   // 2048.0
+constexpr uint16_t kDepthMax = 50;  // PlayWork +802, whole units
+constexpr int32_t kOpeningCentre = Fixed16(1536);
+constexpr int32_t kOpeningLeft = Fixed16(1024);
+constexpr int32_t kOpeningRight = Fixed16(2048);
 
 constexpr auto kPhases = std::to_array<EventPhaseRow>({
     {StageType20::kOpening, StageType20::SpawnEventTask1},
@@ -136,7 +136,7 @@ void StageType20::UpdateController(Guest g, GuestAddr controller) {
 }
 
 uint32_t StageType20::ControllerStep49(Guest g, GuestAddr controller) {
-  constexpr RetreatStepRow kRow{.backLane = 0x1200000,  // 288.0
+  constexpr RetreatStepRow kRow{.backLane = Fixed16(288),
                                 .firstAction = StageType20ControllerKind49::kRetreatAction,
                                 .actions = 1};
   return RunStageControllerRetreat(g, controller, kRow);

@@ -18,6 +18,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/create_stage.h"
@@ -229,13 +230,13 @@ struct Type20Place {
   bool parameterIsCentre;
 };
 inline constexpr auto kType20Places = std::to_array<Type20Place>({
-    {0, 0x100000, 0, false},          // +16.0
-    {1, -0x200000, 0, false},         // -32.0
-    {2, -0x200000, 0x600000, false},  // -32.0, 96.0
-    {7, -0x800000, 0, true},          // -128.0
-    {8, 0x300000, 0x600000, false},   // +48.0, 96.0
-    {9, -0x800000, 0x600000, true},   // -128.0, 96.0
-    {10, -0x1600000, 0, true},        // -352.0
+    {0, Fixed16(16), 0, false},
+    {1, Fixed16(-32), 0, false},
+    {2, Fixed16(-32), Fixed16(96), false},
+    {7, Fixed16(-128), 0, true},
+    {8, Fixed16(48), Fixed16(96), false},
+    {9, Fixed16(-128), Fixed16(96), true},
+    {10, Fixed16(-352), 0, true},
     {11, -0x1600000, 0xC00000, true},
     {12, 0x1600000, 0, true},
     {13, 0x1600000, 0x600000, true},
@@ -249,18 +250,18 @@ struct Type20Target {
   int32_t dx, z;
 };
 inline constexpr auto kType20Targets = std::to_array<Type20Target>({
-    {0, 0xA00000, 0},            // +160.0
-    {1, -0x900000, 0},           // -144.0
-    {2, -0x900000, 0x600000},    // -144.0, 96.0
-    {3, -0x600000, 0x600000},    // -96.0, 96.0
-    {7, -0x400000, 0},           // -64.0
-    {8, -0x400000, 0},           // -64.0
-    {9, -0x300000, 0x1200000},   // -48.0, 288.0
-    {10, -0x600000, 0x1200000},  // -96.0, 288.0
-    {11, -0x900000, 0x1200000},  // -144.0, 288.0
-    {12, 0x300000, 0x1200000},   // +48.0, 288.0
-    {13, 0x600000, 0x1200000},   // +96.0, 288.0
-    {14, 0x900000, 0x1200000},   // +144.0, 288.0
+    {0, Fixed16(160), 0},
+    {1, Fixed16(-144), 0},
+    {2, Fixed16(-144), Fixed16(96)},
+    {3, Fixed16(-96), Fixed16(96)},
+    {7, Fixed16(-64), 0},
+    {8, Fixed16(-64), 0},
+    {9, Fixed16(-48), Fixed16(288)},
+    {10, Fixed16(-96), Fixed16(288)},
+    {11, Fixed16(-144), Fixed16(288)},
+    {12, Fixed16(48), Fixed16(288)},
+    {13, Fixed16(96), Fixed16(288)},
+    {14, Fixed16(144), Fixed16(288)},
 });
 static_assert(kType20Targets.size() == 12);
 
@@ -270,8 +271,8 @@ struct Type20WalkCode {
   int32_t dx;
 };
 inline constexpr auto kType20WalkCodes = std::to_array<Type20WalkCode>({
-    {-1, 0x80000},    // +8.0
-    {-2, -0x400000},  // -64.0
+    {-1, Fixed16(8)},
+    {-2, Fixed16(-64)},
 });
 
 // The function-table entries and class tables of stage type 20.

@@ -36,16 +36,16 @@ static_assert(kPhases.size() == 9 && kPhases.back().phase == IntermediateStage::
 static_assert(StageType21Task1::kWatched.size() == std::size(StageType21Task1{}.results));
 
 // The view event 1 starts from: the window's centre, the play range.
-constexpr int32_t kWindowCentre = 0x0F000000;  // 3840.0
-constexpr int32_t kPlayLeft = 0x0C000000;      // 3072.0
-constexpr int32_t kPlayRight = 0x12500000;     // 4688.0
+constexpr int32_t kWindowCentre = Fixed16(3840);
+constexpr int32_t kPlayLeft = Fixed16(3072);
+constexpr int32_t kPlayRight = Fixed16(4688);
 
 // The opening's fighters.
 constexpr uint32_t kGuideKind = 10, kPartyKind = 1;
 constexpr uint8_t kGuideLevel = 1, kPartyLevel = 35;
 constexpr uint16_t kPartyController = 2;
-constexpr int32_t kPartyDepth = 0x600000;       // 96.0
-constexpr int32_t kNewcomerOffset = 0x1000000;  // 256.0 right of the view's right edge
+constexpr int32_t kPartyDepth = Fixed16(96);
+constexpr int32_t kNewcomerOffset = Fixed16(256);  // 256.0 right of the view's right edge
 
 // The script's counts and widths.
 constexpr int32_t kMessageWait = 48;
@@ -53,8 +53,8 @@ constexpr int32_t kFadeFrames = 256;  // the newcomer's countdown (also its B wo
 constexpr int32_t kFadeInFrom = 127;  // the fade-in runs from this count down
 constexpr int32_t kMusicFadeTicks = 112;
 constexpr int32_t kHandOverWait = 128;
-constexpr int32_t kEntryHalfWidth = 0x400000;   // 64.0
-constexpr int32_t kTargetHalfWidth = 0xA00000;  // 160.0
+constexpr int32_t kEntryHalfWidth = Fixed16(64);
+constexpr int32_t kTargetHalfWidth = Fixed16(160);
 constexpr int32_t kMusicTrack = 2;
 constexpr uint32_t kFirstMessage = 40, kSecondMessage = 41;
 

@@ -12,6 +12,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/create_stage.h"
@@ -39,8 +40,8 @@ static_assert(kStageType22Getters[9].address - kStageType22Getters[0].address ==
 
 struct StageType22 {
   static constexpr GuestAddr kVTable = 0x82334078;
-  static constexpr int32_t kWallRight = 0x0F800000;    // 3968.0
-  static constexpr int32_t kClearCentre = 0x0EA00000;  // 3744.0
+  static constexpr int32_t kWallRight = Fixed16(3968);
+  static constexpr int32_t kClearCentre = Fixed16(3744);
   static constexpr int32_t kAreasNeeded = 4;
   static constexpr int32_t kAreaKind = 45;  // marked when the stage is cleared by its areas
   static constexpr int16_t kPlaying = 0;

@@ -39,17 +39,17 @@ static_assert(StageType23Task1::kWatched.size() == std::size(StageType23Task1{}.
 static_assert(StageType23Task1::kSlot7 == StageType23Task2::kSlot7);
 
 // Event 1's view and play range.
-constexpr int32_t kWindowCentre = 0x02000000;  // 512.0
-constexpr int32_t kPlayLeft = 0x00800000;      // 128.0
-constexpr int32_t kPlayRight = 0x03800000;     // 896.0
+constexpr int32_t kWindowCentre = Fixed16(512);
+constexpr int32_t kPlayLeft = Fixed16(128);
+constexpr int32_t kPlayRight = Fixed16(896);
 
 // The watch of phase 0: a player running (action 22 or 23) at or past the line is walked off to
 // the exit; the view keeps a point at 912.0 for each one sent off, and a player past 1088.0 leaves
 // the stage (its slot record saved).
-constexpr int32_t kSendOffLine = 0x03400000;  // 832.0
-constexpr int32_t kExitX = 0x04C00000;        // 1216.0
-constexpr int32_t kViewPoint = 0x03900000;    // 912.0
-constexpr int32_t kGoneX = 0x04400000;        // 1088.0: also slot 0's exit
+constexpr int32_t kSendOffLine = Fixed16(832);
+constexpr int32_t kExitX = Fixed16(1216);
+constexpr int32_t kViewPoint = Fixed16(912);
+constexpr int32_t kGoneX = Fixed16(1088);  // also slot 0's exit
 constexpr int32_t kRunActions[] = {22, 23};
 constexpr int32_t kWalkSlack = 64;    // the send-off command's count: the walk's frames + 64
 constexpr uint32_t kBothSentOff = 3;  // bit s for player slot s

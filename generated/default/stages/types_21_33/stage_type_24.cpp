@@ -9,6 +9,7 @@
 #include "core/records/play_work.h"
 #include "core/shared/deleting_destructor.h"
 #include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "stages/shape/event_cast.h"
 #include "stages/shape/intermediate_frame.h"
 
@@ -28,9 +29,9 @@ static_assert(StageType24Task2::kWatched.size() == std::size(StageType24Task2{}.
 static_assert(StageType24Task3::kWatched.size() == std::size(StageType24Task3{}.results));
 
 // Event 1's view and play range.
-constexpr int32_t kWindowCentre = 0x02800000;  // 640.0
-constexpr int32_t kPlayLeft = 0x00800000;      // 128.0
-constexpr int32_t kPlayRight = 0x04800000;     // 1152.0
+constexpr int32_t kWindowCentre = Fixed16(640);
+constexpr int32_t kPlayLeft = Fixed16(128);
+constexpr int32_t kPlayRight = Fixed16(1152);
 
 // Event 2's wait: no fighter in slots 8 to 31.
 uint32_t EnemiesLeft(Guest g, GuestAddr) {

@@ -21,9 +21,9 @@ using rex::AddrOf;
 
 namespace {
 
-constexpr int32_t kArrivalCentre = 0x3000000;  // 768.0
-constexpr int32_t kArrivalLeft = 0x2000000;    // 512.0
-constexpr int32_t kArrivalRight = 0x8000000;   // 2048.0
+constexpr int32_t kArrivalCentre = Fixed16(768);
+constexpr int32_t kArrivalLeft = Fixed16(512);
+constexpr int32_t kArrivalRight = Fixed16(2048);
 constexpr int32_t kFadePasses = 112;
 
 constexpr auto kPhases = std::to_array<EventPhaseRow>({

@@ -19,6 +19,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/create_stage.h"
@@ -242,28 +243,28 @@ struct Type25Place {
 };
 // Command 5 (placed at once; slots 8 to 10 also start action 64 facing right).
 inline constexpr auto kType25EntryPlaces = std::to_array<Type25Place>({
-    {0, -0x1800000, 0},         // -384.0
-    {1, -0x1800000, 0},         // -384.0
-    {2, -0x1800000, 0x600000},  // -384.0, 96.0
-    {8, 0x800000, 0},           // +128.0
-    {9, 0x200000, 0x600000},    // +32.0, 96.0
-    {10, 0x600000, 0xC00000},   // +96.0, 192.0
+    {0, Fixed16(-384), 0},
+    {1, Fixed16(-384), 0},
+    {2, Fixed16(-384), Fixed16(96)},
+    {8, Fixed16(128), 0},
+    {9, Fixed16(32), Fixed16(96)},
+    {10, Fixed16(96), Fixed16(192)},
 });
 // Command 6 (the left formation).
 inline constexpr auto kType25LeftFormation = std::to_array<Type25Place>({
-    {0, -0x800000, 0},         // -128.0
-    {1, -0x400000, 0},         // -64.0
-    {2, -0x400000, 0x600000},  // -64.0, 96.0
+    {0, Fixed16(-128), 0},
+    {1, Fixed16(-64), 0},
+    {2, Fixed16(-64), Fixed16(96)},
 });
 // Command 10 (a step to a place; other slots step to where they stand).
 inline constexpr auto kType25StepPlaces = std::to_array<Type25Place>({
-    {0, -0xA00000, 0},         // -160.0
-    {1, -0x600000, 0},         // -96.0
-    {2, -0x600000, 0x600000},  // -96.0, 96.0
+    {0, Fixed16(-160), 0},
+    {1, Fixed16(-96), 0},
+    {2, Fixed16(-96), Fixed16(96)},
 });
 // Command 11 (the right formation; slot 7 also plays sounds 1033 and 445).
 inline constexpr auto kType25RightFormation = std::to_array<Type25Place>({
-    {7, 0x200000, 0},  // +32.0
+    {7, Fixed16(32), 0},
     {8, 0x400000, Type25Place::kOwnDepth},
     {9, 0x400000, Type25Place::kOwnDepth},
     {10, 0x800000, Type25Place::kOwnDepth},
@@ -272,12 +273,12 @@ inline constexpr auto kType25RightFormation = std::to_array<Type25Place>({
 });
 // Command 13 (the meeting places).
 inline constexpr auto kType25MeetingPlaces = std::to_array<Type25Place>({
-    {0, 0x300000, 0},  // +48.0
+    {0, Fixed16(48), 0},
     {1, 0, 0},
     {2, 0, 0x600000},
-    {10, -0x500000, Type25Place::kOwnDepth},  // -80.0
-    {11, -0x100000, Type25Place::kOwnDepth},  // -16.0
-    {12, -0x300000, Type25Place::kOwnDepth},  // -48.0
+    {10, Fixed16(-80), Type25Place::kOwnDepth},
+    {11, Fixed16(-16), Type25Place::kOwnDepth},
+    {12, Fixed16(-48), Type25Place::kOwnDepth},
 });
 static_assert(kType25EntryPlaces.size() == 6 && kType25LeftFormation.size() == 3 &&
               kType25StepPlaces.size() == 3 && kType25RightFormation.size() == 6 &&

@@ -43,18 +43,18 @@ static_assert(StageType26Task1::kWatched.size() == std::size(StageType26Task1{}.
 static_assert(StageType26Task2::kWatched.size() == std::size(StageType26Task2{}.results));
 
 // Positions (16.16) and the play range.
-constexpr int32_t kOpeningCentre = 0x02800000;  // 640.0
-constexpr int32_t kGroupX = 0x04800000;         // 1152.0
+constexpr int32_t kOpeningCentre = Fixed16(640);
+constexpr int32_t kGroupX = Fixed16(1152);
 constexpr int32_t kOpenRangeRight = 0x70000000;
-constexpr int32_t kClosedRangeLeft = 0x01000000;   // 256.0
-constexpr int32_t kEvent1RangeRight = 0x06000000;  // 1536.0
-constexpr int32_t kEvent2RangeRight = 0x0A000000;  // 2560.0
-constexpr int32_t kGroupLead = 0x00800000;         // 128.0 right of the view's right edge
-constexpr int32_t kGuideOffset = 0x01800000;       // 384.0
-constexpr int32_t kPartyBack = 0x02000000;         // 512.0 left of the window's target centre
-constexpr int32_t kPartyDepth = 0x00600000;        // 96.0
-constexpr int32_t kNewcomerOffset = 0x01000000;    // 256.0
-constexpr int32_t kWindowStepOn = 0x00C00000;      // 192.0
+constexpr int32_t kClosedRangeLeft = Fixed16(256);
+constexpr int32_t kEvent1RangeRight = Fixed16(1536);
+constexpr int32_t kEvent2RangeRight = Fixed16(2560);
+constexpr int32_t kGroupLead = Fixed16(128);  // 128.0 right of the view's right edge
+constexpr int32_t kGuideOffset = Fixed16(384);
+constexpr int32_t kPartyBack = Fixed16(512);  // 512.0 left of the window's target centre
+constexpr int32_t kPartyDepth = Fixed16(96);
+constexpr int32_t kNewcomerOffset = Fixed16(256);
+constexpr int32_t kWindowStepOn = Fixed16(192);
 
 // Event 1's fighters: the kind-29 leader and group, and a kind-12 fighter.
 constexpr uint32_t kGroupKind = 29, kEvent1Kind12 = 12;

@@ -35,7 +35,7 @@ struct OpeningSpawn {
 };
 constexpr std::array<OpeningSpawn, 3> kOpeningSpawns{{{8, 0}, {9, 0x00600000}, {10, 0x00C00000}}};
 
-constexpr int32_t kWindowCentre = 0x02000000;  // 512.0
+constexpr int32_t kWindowCentre = Fixed16(512);
 constexpr int32_t kFaderWait = 32, kPlaceWait = 48, kEndWait = 24;
 constexpr int32_t kArrivalSound = 1002;
 

@@ -16,6 +16,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/create_stage.h"
@@ -52,12 +53,12 @@ struct Type27StartPlace {
   bool display;
 };
 inline constexpr auto kType27StartPlaces = std::to_array<Type27StartPlace>({
-    {0, -0x01400000, 0, false},           // -320.0
-    {1, -0x01400000, 0, false},           // -320.0
-    {2, -0x01400000, 0x00600000, false},  // -320.0, 96.0
-    {8, -0x01800000, 0, true},            // -384.0
-    {9, -0x01800000, 0x00600000, true},   // -384.0, 96.0
-    {10, -0x01800000, 0x00C00000, true},  // -384.0, 192.0
+    {0, Fixed16(-320), 0, false},
+    {1, Fixed16(-320), 0, false},
+    {2, Fixed16(-320), Fixed16(96), false},
+    {8, Fixed16(-384), 0, true},
+    {9, Fixed16(-384), Fixed16(96), true},
+    {10, Fixed16(-384), Fixed16(192), true},
 });
 // Command 4's places by fighter slot (the fighter's depth move to x from the target centre, z).
 // Slots without a row get no call.
@@ -66,12 +67,12 @@ struct Type27Place {
   int32_t dx, z;
 };
 inline constexpr auto kType27Places = std::to_array<Type27Place>({
-    {0, -0x00800000, 0},           // -128.0
-    {1, -0x00200000, 0},           // -32.0
-    {2, -0x00200000, 0x00600000},  // -32.0, 96.0
-    {8, 0x00500000, 0},            // +80.0
-    {9, 0x00800000, 0x00600000},   // +128.0, 96.0
-    {10, 0x00500000, 0x00C00000},  // +80.0, 192.0
+    {0, Fixed16(-128), 0},
+    {1, Fixed16(-32), 0},
+    {2, Fixed16(-32), Fixed16(96)},
+    {8, Fixed16(80), 0},
+    {9, Fixed16(128), Fixed16(96)},
+    {10, Fixed16(80), Fixed16(192)},
 });
 
 // Event 1's task (76 bytes): the result words of slot 0 (role 0) and the five principal slots,
@@ -112,8 +113,8 @@ struct StageType27 {
   // What the exit waits for: the default task's record index, the view's right edge, the depth
   // of every player fighter.
   static constexpr int32_t kExitRecordIndex = 3;
-  static constexpr int32_t kExitEdge = 0x10000000;   // 4096.0
-  static constexpr int32_t kExitDepth = 0x00C00000;  // 192.0
+  static constexpr int32_t kExitEdge = Fixed16(4096);
+  static constexpr int32_t kExitDepth = Fixed16(192);
   static constexpr uint8_t kNextWhileWaiting = 29, kNextOnExit = 28;
 
   Stage stage;

@@ -48,16 +48,16 @@ static_assert(StageType29Task1::kWatched.size() == std::size(StageType29Task1{}.
 
 // Positions (16.16) and the play range.
 constexpr int32_t kOpenRangeRight = 0x70000000;
-constexpr int32_t kWindowLead = 0x01800000;       // 384.0 right of the view's right edge
-constexpr int32_t kSlowCentre = 0x00020000;       // 2.0 per run
-constexpr int32_t kEscortLead = 0x00E00000;       // 224.0
-constexpr int32_t kPartyBack = 0x02000000;        // 512.0
-constexpr int32_t kPartyDepth = 0x00600000;       // 96.0
-constexpr int32_t kEntryHalfWidth = 0x00400000;   // 64.0
-constexpr int32_t kTargetHalfWidth = 0x00A00000;  // 160.0
-constexpr int32_t kWindowStepOn = 0x00800000;     // 128.0
-constexpr int32_t kEndLeft = 0x03000000;          // 768.0 left of the window's centre
-constexpr int32_t kEndRight = 0x02000000;         // 512.0 right of it
+constexpr int32_t kWindowLead = Fixed16(384);  // 384.0 right of the view's right edge
+constexpr int32_t kSlowCentre = Fixed16(2);    // 2.0 per run
+constexpr int32_t kEscortLead = Fixed16(224);
+constexpr int32_t kPartyBack = Fixed16(512);
+constexpr int32_t kPartyDepth = Fixed16(96);
+constexpr int32_t kEntryHalfWidth = Fixed16(64);
+constexpr int32_t kTargetHalfWidth = Fixed16(160);
+constexpr int32_t kWindowStepOn = Fixed16(128);
+constexpr int32_t kEndLeft = Fixed16(768);   // 768.0 left of the window's centre
+constexpr int32_t kEndRight = Fixed16(512);  // 512.0 right of it
 
 // The fighters.
 constexpr uint32_t kGuideKind = 10, kNewcomerKind = 8, kEscortKind = 12, kPartyKind = 1;

@@ -38,11 +38,11 @@ static_assert(kTask1Watched.size() == std::size(StageType30Task1{}.results));
 static_assert(kTask2Watched.size() == std::size(StageType30Task2{}.results));
 
 // Event 1's view.
-constexpr int32_t kWindowCentre = 0x01F00000;         // 496.0
-constexpr int32_t kWindowHalfWidth = 0x01400000;      // 320.0
-constexpr int32_t kViewHeight = int32_t(0xFF600000);  // -160.0
-constexpr int32_t kNarrowStep = 0x00010000;           // 1.0 per tick
-constexpr int32_t kFadeFrom = 128;                    // the fade runs while the countdown is below
+constexpr int32_t kWindowCentre = Fixed16(496);
+constexpr int32_t kWindowHalfWidth = Fixed16(320);
+constexpr int32_t kViewHeight = Fixed16(-160);
+constexpr int32_t kNarrowStep = Fixed16(1);  // 1.0 per tick
+constexpr int32_t kFadeFrom = 128;           // the fade runs while the countdown is below
 
 // The fighters that fade in during event 1.
 constexpr uint32_t kFadingSlots[] = {0, 1, 2, 6};

@@ -12,6 +12,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/create_stage.h"
@@ -34,7 +35,7 @@ static_assert(kStageType32Getters[4].address - kStageType32Getters[0].address ==
 
 struct StageType32 {
   static constexpr GuestAddr kVTable = 0x823384E8;
-  static constexpr int32_t kWallRight = 0x04800000;  // 1152.0
+  static constexpr int32_t kWallRight = Fixed16(1152);
 
   Stage stage;
 

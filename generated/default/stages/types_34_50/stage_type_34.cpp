@@ -12,6 +12,7 @@
 #include "core/shared/deleting_destructor.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
 #include "stages/shape/event_cast.h"
 
@@ -24,7 +25,7 @@ static_assert(std::size(StageType34Task1{}.results) == kEventOwnResults + 5);
 static_assert(StageType34Task2::kWatched.size() == std::size(StageType34Task2{}.results));
 
 // Event 1's view: the window snapped on 128.0 with no half-width, play from 0 to the far right.
-constexpr int32_t kTask1Centre = 0x00800000;  // 128.0
+constexpr int32_t kTask1Centre = Fixed16(128);
 constexpr int32_t kTask1PlayRight = 0x70000000;
 
 constexpr int8_t kStageResult = -1;  // 255

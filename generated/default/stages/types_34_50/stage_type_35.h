@@ -11,6 +11,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/create_stage.h"
@@ -37,7 +38,7 @@ static_assert(kStageType35Getters[6].address - kStageType35Getters[1].address ==
 
 struct StageType35 {
   static constexpr GuestAddr kVTable = 0x8233A010;
-  static constexpr int32_t kClearCentre = 0x10000000;  // 4096.0
+  static constexpr int32_t kClearCentre = Fixed16(4096);
 
   Stage stage;
 

@@ -41,17 +41,15 @@ struct PlaceRow {
   bool settle;
 };
 constexpr auto kPlaces = std::to_array<PlaceRow>({
-    {0, -0x02800000, 0, false},         // -640.0
-    {1, -0x02000000, 0, false},         // -512.0
-    {2, -0x02000000, 0x600000, false},  // -512.0, z 96.0
+    {0, Fixed16(-640), 0, false},
+    {1, Fixed16(-512), 0, false},
+    {2, Fixed16(-512), Fixed16(96), false},  // -512.0, z 96.0
     {7, 0, 0, true},
-    {8, 0x01100000, 0, false},  // +272.0
+    {8, Fixed16(272), 0, false},
 });
 // Command 7's walk targets by slot.
 constexpr auto kTargets = std::to_array<SlotPoint>({
-    {0, -0x00A00000, 0},         // -160.0
-    {1, -0x00400000, 0},         // -64.0
-    {2, -0x00400000, 0x600000},  // -64.0, z 96.0
+    {0, Fixed16(-160), 0}, {1, Fixed16(-64), 0}, {2, Fixed16(-64), Fixed16(96)},  // -64.0, z 96.0
 });
 // Command 11's messages by role.
 constexpr auto kRoleMessages = std::to_array<RoleMessageRow>({

@@ -57,13 +57,13 @@ struct EntranceRow {
   int32_t next;
 };
 constexpr auto kEntrances = std::to_array<EntranceRow>({
-    {0, -0x00900000, 0, 16, -1, false, 5},           // -144.0, then idle
-    {1, -0x00500000, 0, -1, -1, false, 5},           // -80.0
-    {2, -0x00500000, 0x00600000, -1, -1, false, 5},  // -80.0, z 96.0
-    {7, 0x00800000, 0, -1, 1, false, kDone},         // +128.0, facing left
-    {8, -0x00400000, 0, 2, -1, true, 4},             // -64.0, walking in
+    {0, Fixed16(-144), 0, 16, -1, false, 5},  // -144.0, then idle
+    {1, Fixed16(-80), 0, -1, -1, false, 5},
+    {2, Fixed16(-80), Fixed16(96), -1, -1, false, 5},  // -80.0, z 96.0
+    {7, Fixed16(128), 0, -1, 1, false, kDone},         // +128.0, facing left
+    {8, Fixed16(-64), 0, 2, -1, true, 4},              // -64.0, walking in
 });
-constexpr int32_t kWalkSpeed = 0x10000;  // 1.0
+constexpr int32_t kWalkSpeed = Fixed16(1);
 
 // Command 11's messages: 6, then one by role.
 constexpr uint32_t kFirstMessage = 6;

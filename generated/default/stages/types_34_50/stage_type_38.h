@@ -10,6 +10,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/create_stage.h"
@@ -36,7 +37,7 @@ static_assert(kStageType38Getters[6].address - kStageType38Getters[1].address ==
 
 struct StageType38 {
   static constexpr GuestAddr kVTable = 0x8233C4A0;
-  static constexpr int32_t kWallRight = 0x04800000;  // 1152.0
+  static constexpr int32_t kWallRight = Fixed16(1152);
 
   Stage stage;
 

@@ -3,6 +3,7 @@
 #include "stages/types_34_50/stage_type_40.h"
 
 #include "core/shared/deleting_destructor.h"
+#include "rex/ppc/numeric.h"
 
 namespace qf {
 
@@ -10,7 +11,7 @@ namespace {
 
 constexpr EventMethodTaskRow kEvent{.size = sizeof(StageType40Task1),
                                     .construct = StageType40Task1::Construct,
-                                    .centre = 0x00800000};  // 128.0
+                                    .centre = Fixed16(128)};
 
 // The event watches slots 7 to 11 (answers kept, in slot order).
 constexpr auto kWatched = EventWatches<5>({

@@ -10,6 +10,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/create_stage.h"
@@ -35,7 +36,7 @@ static_assert(kStageType41Getters[5].address - kStageType41Getters[1].address ==
 
 struct StageType41 {
   static constexpr GuestAddr kVTable = 0x8233CBF8;
-  static constexpr int32_t kWallRight = 0x04800000;  // 1152.0
+  static constexpr int32_t kWallRight = Fixed16(1152);
 
   Stage stage;
 

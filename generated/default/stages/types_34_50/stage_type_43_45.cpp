@@ -8,6 +8,7 @@
 #include "core/records/global_records.h"
 #include "core/records/global_startup.h"
 #include "core/shared/deleting_destructor.h"
+#include "rex/ppc/numeric.h"
 #include "stages/types_34_50/event_method_task.h"
 
 namespace qf {
@@ -20,7 +21,7 @@ constexpr uint8_t kEvent = 1;
 // The task's view: the window snapped on 128.0 with no half-width, play from 0 to the far right.
 constexpr EventMethodTaskRow kTaskView{.size = sizeof(StageType43And45Task1),
                                        .construct = StageType43And45Task1::Construct,
-                                       .centre = 0x00800000};  // 128.0
+                                       .centre = Fixed16(128)};
 
 constexpr auto kPhases = std::to_array<EventPhaseRow>({
     {0, StageType43And45::SpawnEventTask1},

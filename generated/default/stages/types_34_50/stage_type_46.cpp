@@ -7,13 +7,14 @@
 #include "core/records/game_state.h"
 #include "core/shared/deleting_destructor.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
 #include "world/fighters/fighter.h"
 
 namespace qf {
 
 namespace {
 
-constexpr int32_t kCentre = 0x01F00000;  // 496.0
+constexpr int32_t kCentre = Fixed16(496);
 
 constexpr EventMethodTaskRow kEvent{
     .size = sizeof(StageType46Task1), .construct = StageType46Task1::Construct, .centre = kCentre};
@@ -21,11 +22,11 @@ constexpr EventMethodTaskRow kEvent{
 // The task's view: the window snapped on 496.0 with a half-width of 320.0, play from 96.0 to
 // 896.0 at height -160.0 and the stage's full depth, and 16 ticks on the countdown.
 constexpr EventViewRow kView{.centre = kCentre,
-                             .halfWidth = 0x01400000,  // 320.0
+                             .halfWidth = Fixed16(320),
                              .snap = true,
-                             .scrollLeft = 0x00600000,        // 96.0
-                             .scrollRight = 0x03800000,       // 896.0
-                             .heightY = int32_t(0xFF600000),  // -160.0
+                             .scrollLeft = Fixed16(96),
+                             .scrollRight = Fixed16(896),
+                             .heightY = Fixed16(-160),
                              .depthFromMax = true,
                              .wait = 16};
 

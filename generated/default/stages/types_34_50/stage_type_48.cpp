@@ -3,6 +3,7 @@
 #include "stages/types_34_50/stage_type_48.h"
 
 #include "core/shared/deleting_destructor.h"
+#include "rex/ppc/numeric.h"
 
 namespace qf {
 
@@ -10,7 +11,7 @@ namespace {
 
 constexpr EventMethodTaskRow kEvent{.size = sizeof(StageType48Task1),
                                     .construct = StageType48Task1::Construct,
-                                    .centre = 0x03000000};  // 768.0
+                                    .centre = Fixed16(768)};
 
 static_assert(std::size(StageType48Task1{}.results) == StageType48Task1::kSlot10 + 1);
 

@@ -26,7 +26,7 @@ static_assert(StageType50Task1::kWatched.size() == std::size(StageType50Task1{}.
 static_assert(StageType50Task2::kWatched.size() == std::size(StageType50Task2{}.results));
 
 // Event 1's view: the window snapped on 128.0 with no half-width, play from 0 to the far right.
-constexpr int32_t kTask1Centre = 0x00800000;  // 128.0
+constexpr int32_t kTask1Centre = Fixed16(128);
 constexpr int32_t kPlayRight = 0x70000000;
 
 constexpr int8_t kSkipResult = -1;     // 255: variant 59 plays no second event
@@ -36,7 +36,7 @@ constexpr int8_t kClosingResult = -2;  // 254
 // beyond the view's right edge, with no controller.
 constexpr uint32_t kArrivingSlot = 9;
 constexpr uint32_t kMarkedNewcomer = 52, kPlainNewcomer = 11;
-constexpr int32_t kBeyondEdge = 0x01000000;  // 256.0
+constexpr int32_t kBeyondEdge = Fixed16(256);
 constexpr int32_t kGatherCommand = 11, kPlaceCommand = 9, kPoseCommand = 21;
 constexpr int32_t kMessagesCommand = 22, kFinishedCommand = 24;
 

@@ -25,10 +25,10 @@ static_assert(StageType52Task1::kWatched.size() == std::size(StageType52Task1{}.
 // Command 5's places around the target centre: the party at the left, walking in (command 9);
 // the kind-52 fighter standing right of the centre, turned.
 constexpr auto kEntryPlaces = std::to_array<SlotPlaceRow>({
-    {.slot = 0, .dx = -0x02000000, .z = 0, .next = 9, .action = -1, .facing = -1},  // -512.0
-    {.slot = 1, .dx = -0x01C00000, .z = 0, .next = 9, .action = -1, .facing = -1},  // -448.0
+    {.slot = 0, .dx = Fixed16(-512), .z = 0, .next = 9, .action = -1, .facing = -1},
+    {.slot = 1, .dx = Fixed16(-448), .z = 0, .next = 9, .action = -1, .facing = -1},
     {.slot = 2, .dx = -0x01C00000, .z = 0x00600000, .next = 9, .action = -1, .facing = -1},
-    {.slot = 7, .dx = 0x00600000, .z = 0, .next = 1, .action = kStand, .facing = 1},  // +96.0
+    {.slot = 7, .dx = Fixed16(96), .z = 0, .next = 1, .action = kStand, .facing = 1},
 });
 static_assert(kEntryPlaces.size() == 4);
 

@@ -15,6 +15,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/create_stage.h"
@@ -47,12 +48,12 @@ struct StageType52Task1 {
   // The script, steps 0 to 10; always 1.
   QF_STATIC_ROUTINE(0x825BDA90, uint32_t, Step, GuestAddr task);
   static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
-  static constexpr EventViewRow kView{.centre = 0x030C0000,     // 780.0
-                                      .halfWidth = 0x01400000,  // 320.0
+  static constexpr EventViewRow kView{.centre = Fixed16(780),
+                                      .halfWidth = Fixed16(320),
                                       .snap = true,
                                       .scrollLeft = 0,
                                       .scrollRight = 0x70000000,
-                                      .heightY = int32_t(0xFF600000),  // -160.0
+                                      .heightY = Fixed16(-160),
                                       .depthFromMax = true,
                                       .wait = 16};
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the

@@ -49,35 +49,35 @@ constexpr int32_t kEvent2Fade = 112;
 // Command 6's places around the target centre: the party at the left, walking in (command 8); the
 // opponent and the kind-51 fighter right of the centre, standing and turned.
 constexpr auto kPlaces = std::to_array<opponent::PlaceRow>({
-    {.slot = 0, .dx = -0x02000000, .z = 0, .next = 8, .action = -1},           // -512.0
-    {.slot = 1, .dx = -0x01C00000, .z = 0, .next = 8, .action = -1},           // -448.0
-    {.slot = 2, .dx = -0x01C00000, .z = 0x00600000, .next = 8, .action = -1},  // z 96.0
-    {.slot = 7, .dx = 0x00600000, .z = 0, .next = 1, .action = 1},             // +96.0
-    {.slot = 8, .dx = 0x00700000, .z = 0x00600000, .next = 1, .action = 1},    // +112.0
+    {.slot = 0, .dx = Fixed16(-512), .z = 0, .next = 8, .action = -1},
+    {.slot = 1, .dx = Fixed16(-448), .z = 0, .next = 8, .action = -1},
+    {.slot = 2, .dx = -0x01C00000, .z = Fixed16(96), .next = 8, .action = -1},  // z 96.0
+    {.slot = 7, .dx = Fixed16(96), .z = 0, .next = 1, .action = 1},
+    {.slot = 8, .dx = Fixed16(112), .z = 0x00600000, .next = 1, .action = 1},
 });
 
 // Command 7's marks around the target centre.
 constexpr auto kWalkTargets = std::to_array<opponent::WalkTargetRow>({
-    {.slot = 0, .dx = -0x00800000, .z = 0},           // -128.0
-    {.slot = 1, .dx = -0x00400000, .z = 0},           // -64.0
-    {.slot = 2, .dx = -0x00400000, .z = 0x00600000},  // z 96.0
-    {.slot = 3, .dx = -0x00400000, .z = 0x00C00000},  // z 192.0
+    {.slot = 0, .dx = Fixed16(-128), .z = 0},
+    {.slot = 1, .dx = Fixed16(-64), .z = 0},
+    {.slot = 2, .dx = -0x00400000, .z = Fixed16(96)},   // z 96.0
+    {.slot = 3, .dx = -0x00400000, .z = Fixed16(192)},  // z 192.0
     {.slot = 4, .dx = -0x00800000, .z = 0x00600000},
     {.slot = 5, .dx = -0x00800000, .z = 0x00C00000},
-    {.slot = 7, .dx = 0x00600000, .z = 0},  // +96.0
+    {.slot = 7, .dx = Fixed16(96), .z = 0},
 });
 static_assert(kWalkTargets.size() == 7);
 
 // Command 13, the walk to the centre and the dissolve.
-constexpr int32_t kDissolveFrom = 0x00100000;  // 16.0 right of the centre
-constexpr int32_t kDissolveWalk = 0x0000C000;  // 0.75
+constexpr int32_t kDissolveFrom = Fixed16(16);  // 16.0 right of the centre
+constexpr int32_t kDissolveWalk = 0x0000C000;   // 0.75
 constexpr int32_t kDissolveAction = 88;
 constexpr int32_t kDissolveShown = 16;    // the fighter's slot 10 while the dissolve may run
 constexpr int32_t kDissolveFrames = 256;  // B at which the fighter is finished
 constexpr uint32_t kSlotDissolveStep = Fighter::kSlotFallStarted;  // 248, with 16
 constexpr int32_t kDissolveSound = 622;
 constexpr int32_t kRiseSpread = 0x002FFFFF;
-constexpr int32_t kRiseLeft = 0x00180000;           // 24.0
+constexpr int32_t kRiseLeft = Fixed16(24);
 constexpr int32_t kRiseLift = int32_t(0xFFFFE000);  // -0.125 per frame per frame
 constexpr int32_t kDissolved = 15;
 

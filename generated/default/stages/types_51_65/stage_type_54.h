@@ -23,6 +23,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/create_stage.h"
@@ -54,11 +55,11 @@ struct StageType54Task1 {
   QF_STATIC_ROUTINE(0x825BF148, uint32_t, Step, GuestAddr task);
   static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
   static constexpr EventViewRow kView{.centre = opponent::kEventCentre,
-                                      .halfWidth = 0x01400000,  // 320.0
+                                      .halfWidth = Fixed16(320),
                                       .snap = true,
                                       .scrollLeft = 0,
                                       .scrollRight = 0x70000000,
-                                      .heightY = int32_t(0xFF600000),  // -160.0
+                                      .heightY = Fixed16(-160),
                                       .depthFromMax = true,
                                       .wait = 16};
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the

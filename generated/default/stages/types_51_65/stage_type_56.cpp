@@ -30,7 +30,7 @@ static_assert(StageType56Task2::kWatched.size() == std::size(StageType56Task2{}.
 constexpr auto kWatched3 = EventWatches<0>({});
 static_assert(kWatched3.size() == std::size(StageType56Task3{}.results));
 
-constexpr int32_t kEvent1Centre = 0x04000000;  // 1024.0
+constexpr int32_t kEvent1Centre = Fixed16(1024);
 constexpr int32_t kEvent1ScrollRight = 0x70000000;
 
 // Phase 0's end: the slot-7 fighter's gauge A at a quarter of its maximum (held there from then

@@ -8,6 +8,7 @@
 #include "core/records/play_work.h"
 #include "core/shared/deleting_destructor.h"
 #include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "stages/types_51_65/opponent_stage.h"
 #include "world/motion/motion_steps.h"
 #include "world/objects/game_object.h"
@@ -22,18 +23,18 @@ static_assert(StageType58Task2::kWatched.size() == std::size(StageType58Task2{}.
 // Command 6's places around the target centre: the party at the left, walking in (command 12);
 // the opponent right of the centre, standing and turned.
 constexpr auto kPlaces = std::to_array<opponent::PlaceRow>({
-    {.slot = 0, .dx = -0x02000000, .z = 0, .next = 12, .action = -1},           // -512.0
-    {.slot = 1, .dx = -0x01C00000, .z = 0, .next = 12, .action = -1},           // -448.0
-    {.slot = 2, .dx = -0x01C00000, .z = 0x00600000, .next = 12, .action = -1},  // z 96.0
-    {.slot = 7, .dx = 0x00600000, .z = 0, .next = 1, .action = 1},              // +96.0
+    {.slot = 0, .dx = Fixed16(-512), .z = 0, .next = 12, .action = -1},
+    {.slot = 1, .dx = Fixed16(-448), .z = 0, .next = 12, .action = -1},
+    {.slot = 2, .dx = -0x01C00000, .z = Fixed16(96), .next = 12, .action = -1},  // z 96.0
+    {.slot = 7, .dx = Fixed16(96), .z = 0, .next = 1, .action = 1},
 });
 
 // Command 7's marks around the target centre.
 constexpr auto kWalkTargets = std::to_array<opponent::WalkTargetRow>({
-    {.slot = 0, .dx = -0x00800000, .z = 0},           // -128.0
-    {.slot = 1, .dx = -0x00400000, .z = 0},           // -64.0
-    {.slot = 2, .dx = -0x00400000, .z = 0x00600000},  // z 96.0
-    {.slot = 7, .dx = 0x00600000, .z = 0},            // +96.0
+    {.slot = 0, .dx = Fixed16(-128), .z = 0},
+    {.slot = 1, .dx = Fixed16(-64), .z = 0},
+    {.slot = 2, .dx = -0x00400000, .z = Fixed16(96)},  // z 96.0
+    {.slot = 7, .dx = Fixed16(96), .z = 0},
 });
 static_assert(kWalkTargets.size() == 4);
 

@@ -20,6 +20,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/create_stage.h"
@@ -57,11 +58,11 @@ struct StageType58Task1 {
   static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
   // The first event's view; the wait counter stays as the cleared block leaves it.
   static constexpr EventViewRow kView{.centre = opponent::kEventCentre,
-                                      .halfWidth = 0x01400000,  // 320.0
+                                      .halfWidth = Fixed16(320),
                                       .snap = true,
                                       .scrollLeft = 0,
                                       .scrollRight = 0x70000000,
-                                      .heightY = int32_t(0xFF600000),  // -160.0
+                                      .heightY = Fixed16(-160),
                                       .depthFromMax = true,
                                       .wait = 0};
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the

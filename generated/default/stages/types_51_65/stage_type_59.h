@@ -11,6 +11,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/create_stage.h"
@@ -40,7 +41,7 @@ static_assert(kStageType59Getters[2].answer == GetterAnswer::kWordAt);
 
 struct StageType59 {
   static constexpr GuestAddr kVTable = 0x8233FE88;
-  static constexpr int32_t kCentreReached = 0x09000000;  // 2304.0: PlayWork's centre x
+  static constexpr int32_t kCentreReached = Fixed16(2304);  // PlayWork's centre x
 
   Stage stage;
 

@@ -8,6 +8,7 @@
 #include "core/records/global_records.h"
 #include "core/shared/deleting_destructor.h"
 #include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "stages/shape/event_cast.h"
 
 namespace qf {
@@ -16,8 +17,8 @@ namespace {
 
 constexpr uint8_t kEvent1 = 1;
 constexpr int32_t kEntryCue = 1054;
-constexpr int32_t kCentre = 0x04000000;     // 1024.0
-constexpr int32_t kOpenRight = 0x70000000;  // 28672.0
+constexpr int32_t kCentre = Fixed16(1024);
+constexpr int32_t kOpenRight = Fixed16(28672);
 
 static_assert(StageType60Task1::kWatched.size() == std::size(StageType60Task1{}.results));
 static_assert(StageType60Task1::kWatched[StageType60Task1::kSlot7].slot ==

@@ -53,7 +53,7 @@ constexpr auto kPhases = std::to_array<EventPhaseRow>({
 
 // --- Slot commands -------------------------------------------------------------------------------
 
-constexpr int32_t kPlaceDx = 0x00400000;  // 64.0: the slot-8 fighter right of the centre
+constexpr int32_t kPlaceDx = Fixed16(64);  // the slot-8 fighter right of the centre
 constexpr int32_t kAppearExtent = 512;
 constexpr int16_t kAppearLayer = -4;
 constexpr int32_t kFadeFrames = 127;
@@ -62,9 +62,9 @@ constexpr int32_t kBolts = 3;
 
 // Command 5's formation points around the target centre.
 constexpr auto kFormation = std::to_array<opponent::WalkTargetRow>({
-    {.slot = 0, .dx = -0x00800000, .z = 0},           // -128.0
-    {.slot = 1, .dx = -0x00400000, .z = 0},           // -64.0
-    {.slot = 2, .dx = -0x00400000, .z = 0x00600000},  // z 96.0
+    {.slot = 0, .dx = Fixed16(-128), .z = 0},
+    {.slot = 1, .dx = Fixed16(-64), .z = 0},
+    {.slot = 2, .dx = -0x00400000, .z = Fixed16(96)},  // z 96.0
 });
 
 int32_t Centre(Guest g, const SlotCommandCall& c) {
@@ -163,11 +163,11 @@ constexpr int32_t kOpening = 3, kPlace = 4, kFormation = 5, kAppear = 6, kLine =
 
 constexpr uint8_t kSlot8Level = 70;
 constexpr uint16_t kSlot8Controller = 41;
-constexpr int32_t kSpawnBeyond = 0x01000000;  // 256.0 right of the view
+constexpr int32_t kSpawnBeyond = Fixed16(256);  // 256.0 right of the view
 constexpr int32_t kAppearFrames = 192;
 constexpr int32_t kLeaveFrames = 192;
-constexpr int32_t kFollow = 0x01000000;    // 256.0: the window's move in event 2
-constexpr int32_t kFollowSpeed = 0x20000;  // 2.0
+constexpr int32_t kFollow = Fixed16(256);  // the window's move in event 2
+constexpr int32_t kFollowSpeed = Fixed16(2);
 constexpr int32_t kOpenRight = 0x70000000;
 constexpr int8_t kStageResult = -1;  // 255
 constexpr auto kClosingKinds = std::to_array<int32_t>({46, 26, 51, 31});

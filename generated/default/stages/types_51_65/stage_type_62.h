@@ -21,6 +21,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/create_stage.h"
@@ -98,12 +99,12 @@ struct StageType62Task1 {
   // The script, steps 0 to 6; always 1.
   QF_STATIC_ROUTINE(0x825C81A0, uint32_t, Step, GuestAddr task);
   static constexpr auto kWatched = EventWatches<1>({KeptSlot(StageType62::kWokenSlot, kSlot7)});
-  static constexpr EventViewRow kView{.centre = 0x01F00000,     // 496.0
-                                      .halfWidth = 0x01400000,  // 320.0
+  static constexpr EventViewRow kView{.centre = Fixed16(496),
+                                      .halfWidth = Fixed16(320),
                                       .snap = true,
                                       .scrollLeft = 0,
                                       .scrollRight = 0x70000000,
-                                      .heightY = int32_t(0xFF600000),  // -160.0
+                                      .heightY = Fixed16(-160),
                                       .depthFromMax = true,
                                       .wait = 0};
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the

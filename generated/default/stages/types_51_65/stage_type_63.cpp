@@ -36,7 +36,7 @@ constexpr EventViewRow kEvent1View{.centre = 0x05000000,
                                    .snap = true,
                                    .scrollLeft = 0x02000000,
                                    .scrollRight = 0x08000000,
-                                   .heightY = int32_t(0xFF600000),  // -160.0
+                                   .heightY = Fixed16(-160),
                                    .depthFromMax = true,
                                    .wait = 16};
 

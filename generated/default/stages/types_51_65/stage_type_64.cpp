@@ -8,6 +8,7 @@
 #include "core/shared/deleting_destructor.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "world/fighters/fighter.h"
 
 namespace qf {
@@ -29,12 +30,12 @@ constexpr auto kWatched =
                      KeptSlot(StageType64::kGiantSlot, StageType64Task1::kSlot8)});
 static_assert(kWatched.size() == std::size(StageType64Task1{}.results));
 
-constexpr EventViewRow kView{.centre = 0x01F00000,     // 496.0
-                             .halfWidth = 0x01400000,  // 320.0
+constexpr EventViewRow kView{.centre = Fixed16(496),
+                             .halfWidth = Fixed16(320),
                              .snap = true,
                              .scrollLeft = 0,
                              .scrollRight = 0x70000000,
-                             .heightY = int32_t(0xFF600000),  // -160.0
+                             .heightY = Fixed16(-160),
                              .depthFromMax = true,
                              .wait = 16};
 

@@ -43,8 +43,8 @@ constexpr auto kPhases = std::to_array<EventPhaseRow>({
 
 // --- Slot commands -------------------------------------------------------------------------------
 
-constexpr int32_t kOffSide = 0x02000000;  // 512.0
-constexpr int32_t kBackRow = 0x00600000;  // z 96.0
+constexpr int32_t kOffSide = Fixed16(512);
+constexpr int32_t kBackRow = Fixed16(96);  // z 96.0
 
 int32_t Centre(Guest g, const SlotCommandCall& c) {
   return StageView(g, c.stage).slotCommandBlock.scroll.targetCentre;
@@ -78,7 +78,7 @@ constexpr auto kEntryPlaces = std::to_array<EntryPlace>({
     {.slot = 0, .dx = kOffSide, .z = 0, .stand = false},
     {.slot = 1, .dx = kOffSide, .z = 0, .stand = false},
     {.slot = 2, .dx = kOffSide, .z = kBackRow, .stand = false},
-    {.slot = 7, .dx = -0x00600000, .z = 0, .stand = true},  // -96.0
+    {.slot = 7, .dx = Fixed16(-96), .z = 0, .stand = true},
 });
 int32_t PlaceForEntry(Guest g, const SlotCommandCall& c) {
   CommandWord(g, c) = 1;
@@ -98,8 +98,8 @@ int32_t PlaceForEntry(Guest g, const SlotCommandCall& c) {
 // 7: slots 0, 1 and 2 handed a point near the centre (their slot 116); then command 2 with the
 // centre.
 constexpr auto kNearPoints = std::to_array<opponent::WalkTargetRow>({
-    {.slot = 0, .dx = 0x00800000, .z = 0},  // +128.0
-    {.slot = 1, .dx = 0x00400000, .z = 0},  // +64.0
+    {.slot = 0, .dx = Fixed16(128), .z = 0},
+    {.slot = 1, .dx = Fixed16(64), .z = 0},
     {.slot = 2, .dx = 0x00400000, .z = kBackRow},
 });
 int32_t GoNearCentre(Guest g, const SlotCommandCall& c) {
@@ -115,12 +115,12 @@ int32_t GoNearCentre(Guest g, const SlotCommandCall& c) {
 
 // 8: the walk to the formation around the centre (front row slots 0 and 1, back row 4, 2, 3, 5).
 constexpr auto kFormation = std::to_array<opponent::WalkTargetRow>({
-    {.slot = 0, .dx = -0x00800000, .z = 0},         // -128.0
-    {.slot = 1, .dx = -0x00400000, .z = 0},         // -64.0
-    {.slot = 2, .dx = -0x00200000, .z = kBackRow},  // -32.0
-    {.slot = 3, .dx = 0x00200000, .z = kBackRow},   // +32.0
-    {.slot = 4, .dx = -0x00700000, .z = kBackRow},  // -112.0
-    {.slot = 5, .dx = 0x00700000, .z = kBackRow},   // +112.0
+    {.slot = 0, .dx = Fixed16(-128), .z = 0},
+    {.slot = 1, .dx = Fixed16(-64), .z = 0},
+    {.slot = 2, .dx = Fixed16(-32), .z = kBackRow},
+    {.slot = 3, .dx = Fixed16(32), .z = kBackRow},
+    {.slot = 4, .dx = Fixed16(-112), .z = kBackRow},
+    {.slot = 5, .dx = Fixed16(112), .z = kBackRow},
 });
 static_assert(kFormation.size() == 6);
 int32_t WalkToFormation(Guest g, const SlotCommandCall& c) {
@@ -195,16 +195,16 @@ constexpr int32_t kOpening = 4, kHold = 5, kPlace = 6, kNear = 7, kFormation = 8
                   kClosingLine = 10, kToCentre = 11;
 }  // namespace cmd
 
-constexpr int32_t kEvent1Centre = 0x03000000;  // 768.0
+constexpr int32_t kEvent1Centre = Fixed16(768);
 constexpr int32_t kOpenRight = 0x70000000;
 constexpr uint8_t kHeldLevel = 80;
 constexpr uint16_t kHeldController = 34;
-constexpr int32_t kHandOverRange = 0x02000000;  // 512.0
+constexpr int32_t kHandOverRange = Fixed16(512);
 constexpr int32_t kClosingTrack = 12;
 constexpr uint8_t kRespawnCode = 10;
-constexpr int32_t kRespawnBeyond = 0x01000000;  // 256.0 right of the view
-constexpr int32_t kRespawnDepth = 0x00C00000;   // 192.0
-constexpr int32_t kSecondBeyond = 0x00800000;   // 128.0 right of the view
+constexpr int32_t kRespawnBeyond = Fixed16(256);  // 256.0 right of the view
+constexpr int32_t kRespawnDepth = Fixed16(192);
+constexpr int32_t kSecondBeyond = Fixed16(128);  // 128.0 right of the view
 constexpr int32_t kFadeFrames = 180;
 constexpr int8_t kStageResult = -1;  // 255
 
