@@ -18,6 +18,7 @@
 #include "scenes/extras/scene13.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
+#include "stages/types_00_06/stage_type_01.h"
 #include "stages/types_07_13/stage_type_07.h"
 #include "stages/types_07_13/stage_type_08.h"
 #include "stages/types_07_13/stage_type_10.h"
@@ -156,6 +157,8 @@ constexpr PlayAreaList kPlayAreaLists[] = {
     {57, kStageType57Getters[1], kStageType57Getters[2], kStageType57WaveEnd.wavesNeeded},
     {59, kStageType59Getters[1], kStageType59Getters[2], kStageType59WaveEnd.moreFrom},
     {61, kStageType61Getters[1], kStageType61Getters[2], StageType61::kWavesNeeded},
+    // Type 1's phase 1 ends the stage once its script has opened its exit record.
+    {1, kStageType01Getters[0], kStageType01Getters[1], StageType01::kExitRecord},
 };
 // clang-format on
 

@@ -699,6 +699,11 @@ constexpr StageImageSlot kStageImageSlots[] = {
     {&kStageType10Class, Stage::kSlotGetScriptRecordCount, StageType10::GetConstantWordAddress},
     {&kStageType17Class, Stage::kSlotGetScriptRecords, StageType17::GetTable1Address},
     {&kStageType17Class, Stage::kSlotGetScriptRecordCount, StageType17::GetTable2Address},
+    // Type 1's phase 1 ends the stage once the area task has opened its exit record (3); its
+    // first record-and-count pair of getters, as type 7's, answers a data-section record and the
+    // word holding a count.
+    {&kStageType01Class, Stage::kSlotGetScriptRecords, kStageType01Getters[0].address},
+    {&kStageType01Class, Stage::kSlotGetScriptRecordCount, kStageType01Getters[1].address},
     // Types 38, 41, 42 and 44, and 49 have no event method of their own: the image holds one
     // routine for each body, and their event hook reaches the event method of another thin class
     // whose body theirs repeats (a stage ends only through a negative stage result, which in these
@@ -712,6 +717,37 @@ constexpr StageImageSlot kStageImageSlots[] = {
     {&kStageType49Class, Stage::kSlotRunSteps, StageType47::AdvanceEventsAddress},
 };
 // clang-format on
+
+// The stages' own controllers built on a computer player's class (each declares its think or
+// state step and says that its other slots are its base's): their tables on the play image repeat
+// the base class's words where their own rows do not answer, so that the watches and thinks that
+// call the base's target and decision slots (the walk toward the opponent in view, the decisions
+// against the nearest) reach the base's routines.
+struct ControllerBase {
+  const char* name;
+  const char* base;
+};
+constexpr ControllerBase kStageControllerBases[] = {
+    {"StageType01Controller49", "ControllerKind02"},
+    {"StageType06Controller49", "ControllerKind17"},
+    {"StageType06Controller50", "ControllerKind02"},
+};
+void PlantStageControllerBaseSlots(ImageBuilder& image,
+                                   std::span<const rex::ClassTable* const> tables,
+                                   const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
+  for (const ControllerBase& b : kStageControllerBases) {
+    const rex::ClassTable* t = FindClass(tables, b.name);
+    const rex::ClassTable* base = FindClass(tables, b.base);
+    if (!t || !base || t->laid_out_at_run_time()) continue;
+    for (const rex::SlotRow& row : base->rows) {
+      const rex::GuestAddr at = t->image + 4 * row.slot;
+      if (planted.contains(at)) continue;
+      const auto word = planted.find(base->image + 4 * row.slot);
+      image.U32(
+          at, base->laid_out_at_run_time() || word == planted.end() ? RowWord(row) : word->second);
+    }
+  }
+}
 
 void PlantStageImageSlots(ImageBuilder& image,
                           const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
@@ -1304,6 +1340,7 @@ PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& imag
   PlantStageBaseSlots(image, GameClassTables(), out.classWords);
   PlantWidgetFamilySlots(image, GameClassTables(), out.classWords);
   PlantStageImageSlots(image, out.classWords);
+  PlantStageControllerBaseSlots(image, GameClassTables(), out.classWords);
   PlantDeletingDestructors(image, GameClassTables(), out.classWords);
   PlantFighterFileNameSlot(image, GameClassTables(), out.classWords);
   PlantEffectImageSlots(image, out.classWords);
