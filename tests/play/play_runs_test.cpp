@@ -479,10 +479,11 @@ constexpr int16_t kAfterMatchScene = 7;
 // 27 result 2. Scenes 9 and 10 leave with exit code 2 on result 3 (offline the fighter selection,
 // scene 7, follows) and 3 on result 2 (the main menu, scene 3, whose system flow builds the online
 // panels); scene 11 ends on result 2 alone, with exit code 2 while no opponent has been destroyed,
-// and the main menu follows. Meanwhile kinds 2 and 3 fight as in scene 9 and the others stand
-// (their controllers' decisions find no opponent, above): in scene 10's pairs kinds 2 and 54 land
-// their first blows on a standing opponent (one side only: 2 to 5 hits) or none reach theirs
-// before the pause; nobody is knocked out, and the match ends only through the menu.
+// and the main menu follows. Meanwhile the fighters fight as in scene 9; in scene 10, a training
+// match, slot 1's partner plays by the Settings' options (the option-driven controller), whose
+// stances hold, guard or stand and never attack, so slot 0's fighter lands its first blows on it
+// (one side only: 2 to 5 hits before the pause); nobody is knocked out, and the match ends only
+// through the menu.
 // The entries' places in the top menu by game mode (scene 9 plays in mode 1, 10 in mode 2, 11 in
 // mode 3); the first entry, 0, resumes the match.
 constexpr int kMode1Question27 = 6;
