@@ -480,8 +480,9 @@ constexpr int16_t kAfterMatchScene = 7;
 // scene 7, follows) and 3 on result 2 (the main menu, scene 3, whose system flow builds the online
 // panels); scene 11 ends on result 2 alone, with exit code 2 while no opponent has been destroyed,
 // and the main menu follows. Meanwhile the fighters fight as in scene 9; in scene 10, a training
-// match, slot 1's partner plays by the Settings' options (the option-driven controller), whose
-// stances hold, guard or stand and never attack, so slot 0's fighter lands its first blows on it
+// match, slot 1's partner plays by the Settings' options (the option-driven controller), which
+// presses its stance's direction bits and answers hits but never attacks, so slot 0's fighter
+// lands its first blows on it
 // (one side only: 2 to 5 hits before the pause); nobody is knocked out, and the match ends only
 // through the menu.
 // The entries' places in the top menu by game mode (scene 9 plays in mode 1, 10 in mode 2, 11 in
