@@ -690,7 +690,7 @@ constexpr const char* kType59WaitsForTheView =
 constexpr const char* kType61WaitsForSlot8 =
     "stage type 61 works through its waves and its first event ends; phase 1 then waits for its "
     "kind-51 fighter (slot 8, 820 of gauge A) to be gone: it follows player 1, who walks right "
-    "striking ahead, and strikes it from behind (25 of its gauge A in 7 hits), and no blow of "
+    "striking ahead, and strikes it from behind (8 of its gauge A in 2 hits), and no blow of "
     "player 1 lands on it";
 // Stage type 56's opening brings the kind-14 fighter into slot 7, walks everyone in and shows
 // message 1, which a press closes; the fighter is handed to play, and phase 0 holds until it is
@@ -1321,10 +1321,10 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 17, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true,
      .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
-    {.name = "Scene8StageType19", .scene = 8, .fighters = {k00, kPad03}, .frames = kWearDownFrames,
+    {.name = "Scene8StageType19", .scene = 8, .fighters = {k00, kPad03}, .frames = kLongHoldFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType19WaitsForTheField,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 19, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true,
+     .stageType = 19, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight), .player1Pad = true,
      .stopEventState = kNoEventTask},
     {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kType21Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType21WaitsForItsPartner,
@@ -1358,10 +1358,10 @@ const PlayRun kPlayRuns[] = {
      .stageType = 20,
      .presses = FightFrom(kStagePlayFrom, kType20Frames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut},
-    {.name = "Scene8StageType25", .scene = 8, .fighters = {k00, kPad01, kPad02}, .frames = kWearDownFrames,
+    {.name = "Scene8StageType25", .scene = 8, .fighters = {k00, kPad01, kPad02}, .frames = kLongHoldFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType25WaitsForItsPreload,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
-     .stageType = 25, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight),
+     .stageType = 25, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight),
      .player1Pad = true, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType11", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
@@ -1413,11 +1413,11 @@ const PlayRun kPlayRuns[] = {
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 23, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
-    {.name = "Scene8StageType24", .scene = 8, .fighters = {k00, kPad03}, .frames = kWearDownFrames,
+    {.name = "Scene8StageType24", .scene = 8, .fighters = {k00, kPad03}, .frames = kLongHoldFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType24WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 24,
-     .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true,
+     .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight), .player1Pad = true,
      .stopEventState = kNoEventTask},
     {.name = "Scene8StageType34", .scene = 8, .fighters = {k00, kPad03}, .frames = kType34Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
@@ -1501,10 +1501,10 @@ const PlayRun kPlayRuns[] = {
      .stageType = 64,
      .presses = PressAEveryHalfSecond(kType64Frames), .player1Pad = true,
      .stopEventState = 15},
-    {.name = "Scene8StageType61", .scene = 8, .fighters = {k00, kPad01, kPad03}, .frames = kWearDownFrames,
+    {.name = "Scene8StageType61", .scene = 8, .fighters = {k00, kPad01, kPad03}, .frames = kLongHoldFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType61WaitsForSlot8,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
-     .stageType = 61, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true,
+     .stageType = 61, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight), .player1Pad = true,
      .stopEventState = kNoEventTask},
     {.name = "Scene8StageType65", .scene = 8, .fighters = {k00, kPad02, kPad05}, .frames = kType65Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType65WaitsForItsFighter,
