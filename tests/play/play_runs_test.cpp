@@ -565,9 +565,11 @@ constexpr const char* kType06WaitsForTheHerd =
     "stage type 6's first event walks its kind-36 herd off to the left and drops its kind-33 "
     "fighter into slot 7, which lands and is handed to its controller, and the event ends; the "
     "phase then waits for that controller to see its fighter worn down to a quarter of its gauge "
-    "A (125 of 500): player 1 walks left to it and wears it down to 373 in the run, and the "
-    "controller's watch runs the kind-17 computer player's walk and decisions, whose attacks "
-    "start but land no blow on player 1";
+    "A (125 of 500): player 1 walks left to it and wears it down to 373 in the run, while it "
+    "stands facing left with player 1 to its right: its controller's decisions (the kind-17 "
+    "computer player's) press an attack with the direction towards player 1, and the neutral "
+    "command starts the attack before the movement choice's turn, so each of its strikes goes the "
+    "other way";
 constexpr int kType10FightUntil = 1930, kType10WalkOnFrom = 2300;
 constexpr const char* kType10WaitsForItsGuards =
     "stage type 10's event 8 brings its kind-19 fighter (slot 7, on the players' side) and three "
