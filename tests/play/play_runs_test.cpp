@@ -576,11 +576,14 @@ constexpr const char* kType14WaitsForSlot7ToTurn =
 // The rows that hold later into their stage than the others' first 600 frames.
 constexpr int kLongHoldFrames = 1500;
 constexpr const char* kType00WaitsForThePrincipals =
-    "stage type 0's opening closes its messages on presses, walks the party to the centre and "
-    "sends the principals off; state 12 then waits for the fighters of slots 0 to 5 to stand "
-    "idle, and player 1's fighter (slot 1) keeps the attack press (its second input word 0x200) "
-    "that the opening's script gave it for the kind-15 newcomer: nothing writes its input words "
-    "again while the event runs, so it attacks on (action 46) and never stands";
+    "stage type 0's opening closes its messages on presses (each press the script gives a fighter "
+    "is read once), walks the party to the centre, sends the unplayed principals (slots 2 to 5) "
+    "off and hands over with every slot command cleared; no player's fighter is seated in slots 1 "
+    "and 2, so the battle gives way to event 3, whose state 0 waits for the fighters of slots 0 to "
+    "5 to stand idle: the principals' walk-off is the play image's hop (slot 116) under command 0, "
+    "which never lands, and the move to a place (slot 117) is the image's own routine, which the "
+    "play image does not hold: it answers at once, so the opening does not wait for them to go, "
+    "and its hand-over clears the commands that would have finished them";
 constexpr const char* kType09WaitsForItsKnockedOut =
     "stage type 9's first event runs its kind-15 three (slots 9 to 11) out in their own action "
     "65 under command 1, parks them downed beyond the right edge (gauge A -1, reaction code 14 "
@@ -592,10 +595,11 @@ constexpr int kType21Frames = 3000;
 constexpr int kType29Frames = 3000;
 constexpr const char* kType21WaitsForItsPartner =
     "stage type 21's opening brings its kind-8 newcomer on and hands play over to event 8, whose "
-    "script runs (slot 0's command 38 ends, the presses close messages 9 to 12) to its state 9; "
-    "there it waits for the fighters of slots 1 and 2 to stand in action 16, and both hold action "
-    "27, where state 7's command 4 left them on arrival (command byte 0): nothing the run reaches "
-    "ends it";
+    "script runs (slot 0's command 38 ends, the presses close messages 9 to 12, slots 1 and 2 rise "
+    "out of the ground under command 0 and land) past its state 9 to its state 10; there it waits "
+    "for the kind-50 fighters of slots 11 and 12 to end the actions command 47 restarted (2 and "
+    "1), which command 48 waits for through the end of the action (slot 11), and they stay in "
+    "them (command byte 0) to the run's end";
 // Stage type 52's event walks the party in to the centre and shows its message, whose pages
 // player 1's presses close; the stage then ends (about 930 frames) naming stage type 53.
 constexpr const char* kOpponentEventWaitsForItsMessage =
@@ -616,9 +620,9 @@ constexpr const char* kType62WaitsForItsMessage =
 constexpr const char* kType29WaitsForSlots1And2 =
     "stage type 29 reaches area 3 and hands play over to event 8, whose script runs (slot 0's "
     "command 38 counts its 272 ticks and ends, the presses close messages 9 to 12) to its state "
-    "9; there it waits for the fighters of slots 1 and 2 to stand in action 16, and both hold "
-    "action 27, where state 7's command 4 left them on arrival (command byte 0): nothing the run "
-    "reaches ends it";
+    "9; slots 1 and 2 rise out of the ground under command 0, land and stand, and the state counts "
+    "its ramp down only while both stand in action 16: slot 2's computer player starts attacks "
+    "(action 46) now and then, and the count has not run out by the run's end";
 constexpr const char* kType17WaitsForTheField =
     "stage type 17's first event ends; phase 0 then waits, past the area task's second area, for "
     "slots 8 to 31 to be empty, and its kind-15 five (slots 8 to 12) and kind-20 three (slots 13 "
@@ -1198,10 +1202,12 @@ const PlayRun kPlayRuns[] = {
      .player1Pad = true, .hudPath = {kHudQuestion28, kHudResult3}},
     // Survival ends on the player's defeat or the question of state 27, answered yes in the
     // play: no opponent was destroyed, exit code 2, the title. The spawn groups bring their
-    // enemies in beyond the view's edges (kind 0: the image's kind lists read 0 on the play image),
-    // and no blow lands: the kind records' controller word reads 0 on the play image, so the
-    // enemies have no computer player and stand where they came in, and the player's keeps no view
-    // target outside the view.
+    // enemies in beyond the view's edges (the play image's kind lists: kinds 9, 46, 23, 33 and 29
+    // come on first, each under the controller its kind record's word names) and they walk toward
+    // the player's fighter (kind 3 under its computer player, x 0.0, depth 0), but by the pause
+    // none has struck: those from the right stop walking about 64.0 to 86.0 short of it, most at
+    // other depths (96.0, 192.0), those from the left stay beyond the view's left edge, and no
+    // blow lands before the question ends the run.
     {.name = "Scene11Player03", .scene = 11, .fighters = {k03}, .frames = kHudRunFrames,
      .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
@@ -1212,7 +1218,7 @@ const PlayRun kPlayRuns[] = {
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType00WaitsForThePrincipals,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 0, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
-     .stopEventState = 12},
+     .stopEventState = 0},
     {.name = "Scene8StageType01", .scene = 8, .fighters = {k00, kPad03}, .frames = kLongHoldFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType01WaitsForTheHop,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
@@ -1298,7 +1304,7 @@ const PlayRun kPlayRuns[] = {
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType21WaitsForItsPartner,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 21, .presses = PressAEveryHalfSecond(kType21Frames), .player1Pad = true,
-     .stopEventState = 9},
+     .stopEventState = 10},
     {.name = "Scene8StageType22", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,

@@ -189,14 +189,23 @@ int32_t PlayImageAnimationNumber(Guest g, GuestAddr fighter) {
 // think writes the frame's input words afresh, except for a fighter without a controller while a
 // stage (scene 8) runs an event, whose words keep their values into its step: the words a stage
 // script writes to walk or press a fighter during its event stay as they were until something
-// else writes them (the input step reads no pad then). The kinds whose own reset calls the base's
-// first (8, 9, 29) keep theirs.
+// else writes them (the input step reads no pad then), except a press: the pressed word holds
+// for one step, as a pad's does for one update, so a press the script gives is read by the step
+// that follows it and cleared at the next (the pad record's released word, which nothing updates
+// while the listener is not read, keeps the press let through). The kinds whose own reset calls
+// the base's first (8, 9, 29) keep theirs.
 constexpr int16_t kStageScene = 8;
 void PlayImageBeforeThink(Guest g, GuestAddr fighter) {
   const bool linked = HandleGet(g, rex::AddrOf(fighter, &GameObject::controlLink)) != 0;
   const bool stageEvent = GameStateView(g).stageEvent != 0 &&
                           g.ref<StateLatch>(kSceneSwitchLatch).current == kStageScene;
-  if (linked || !stageEvent) Fighter::ResetLinkedControlState(g, fighter);
+  if (linked || !stageEvent) {
+    Fighter::ResetLinkedControlState(g, fighter);
+    return;
+  }
+  PadRecord& pad = g.ref<Fighter>(fighter).input.pad;
+  if (pad.pressed == pad.released) pad.pressed = 0;
+  pad.released = pad.pressed;
 }
 
 // The stage scripts' orders (slot 119 of every fighter class, an order number, no answer read).
