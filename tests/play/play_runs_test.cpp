@@ -495,6 +495,10 @@ constexpr int kResumeEntry = 0;
 // one after a resumed menu has faded out (12 frames).
 constexpr int kPauseFrame = 300;
 constexpr int kSecondPause = 400;
+// Survival's pause comes later, once its first enemies have walked in and fought a while.
+constexpr int kSurvivalPause = 1500;
+constexpr int kSurvivalFrames = kSurvivalPause + 500;
+constexpr int kSurvivalDefeatFrames = 3000;
 // START at `from`, the cursor down to `entry` and A on it: the frames the presses take are
 // MenuFrames(entry).
 constexpr int MenuFrames(int entry) {
@@ -1209,18 +1213,23 @@ const PlayRun kPlayRuns[] = {
      .player1Pad = true, .hudPath = {kHudQuestion28, kHudResult3}},
     // Survival ends on the player's defeat or the question of state 27, answered yes in the
     // play: no opponent was destroyed, exit code 2, the title. The spawn groups bring their
-    // enemies in beyond the view's edges (the play image's kind lists: kinds 9, 46, 23, 33 and 29
-    // come on first, each under the controller its kind record's word names) and they walk toward
-    // the player's fighter (kind 3 under its computer player, x 0.0, depth 0), but by the pause
-    // none has struck: those from the right stop walking about 64.0 to 86.0 short of it, most at
-    // other depths (96.0, 192.0), those from the left stay beyond the view's left edge, and no
-    // blow lands before the question ends the run.
-    {.name = "Scene11Player03", .scene = 11, .fighters = {k03}, .frames = kHudRunFrames,
+    // enemies in beyond the view's edges (the play image's kind lists, each kind under the
+    // controller its kind record's word names), they walk up to the player's fighter (kind 3
+    // under its computer player) and both sides land blows before the pause.
+    {.name = "Scene11Player03", .scene = 11, .fighters = {k03}, .frames = kSurvivalFrames,
      .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
-     .presses = EndThroughTheHud(kPauseFrame, kMode3Question27), .player1Pad = true,
+     .presses = EndThroughTheHud(kSurvivalPause, kMode3Question27), .player1Pad = true,
      .through = {kScene11PlayPhase, kScene11ExitFadePhase},
-     .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}},
+     .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}, .fight = Fight::kHitsOnBothSides},
+    // Left to fight on, the player's fighter is worn down by the enemies that keep coming and
+    // knocked out (about 2,200 frames): survival ends on the defeat, with no opponent destroyed,
+    // and the title follows.
+    {.name = "Scene11Player03Falls", .scene = 11, .fighters = {k03}, .frames = kSurvivalDefeatFrames,
+     .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .player1Pad = true, .through = {kScene11PlayPhase, kScene11ExitFadePhase},
+     .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType00", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType00WaitsForThePrincipals,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,

@@ -1148,11 +1148,13 @@ struct SurvivalKind {
 };
 constexpr SurvivalKind kSurvivalKinds[] = {
     {10, 14}, {44, 30}, {23, 16}, {25, 23}, {26, 31}, {33, 17}, {45, 32},
-    {27, 18}, {8, 24},  {29, 42}, {9, 34},  {46, 35}, {14, 37}, {51, 41},
+    {27, 18}, {8, 24},  {29, 42}, {46, 35}, {14, 37}, {51, 41},
 };
 void PlantSurvivalKinds(rex::Guest g, ImageBuilder& image) {
   uint32_t next = 0;
+  std::set<rex::GuestAddr> filled;
   for (const SpawnGroupRow& row : kSpawnGroupRows) {
+    if (!filled.insert(row.kinds).second) continue;  // groups that share a list
     for (int32_t i = 0; i < row.kindCount; ++i) {
       image.U16(row.kinds + 2 * uint32_t(i),
                 kSurvivalKinds[next++ % std::size(kSurvivalKinds)].kind);
