@@ -573,11 +573,13 @@ constexpr const char* kType10WaitsForItsGuards =
     "on and ends; phase 0 then waits for slots 8 to 12 to be clear: player 1 walks up to the "
     "guards and strikes them, a few points a blow (23 of their gauge A in 12 hits), and they do "
     "not strike back";
-constexpr const char* kType14WaitsForSlot7ToTurn =
-    "stage type 14's first event walks its kind-14 fighter (slot 7) in by its input word (left) "
-    "and sends it off to the right past the view's edge with its move to a place (slot 116, the "
-    "play image's hop); state 4 waits for it to stand idle and turn, but once the hop has landed "
-    "the input word the walk-in left still reads left, so it walks on to the left for good";
+constexpr const char* kType14WaitsForTheScript =
+    "stage type 14's first event walks its kind-14 fighter (slot 7) in by its input word, hops it "
+    "to its place (slot 116, the play image's hop), turns it and hands it to the stage's "
+    "controller, and the event ends; phase 0 then waits for the stage's script task to reach its "
+    "wait for an event (state 3) with slots 8 to 31 empty, and that task never runs: the stage's "
+    "area list (its slot 14) is a record the image alone holds, and type 14's table names no "
+    "getter of it";
 // The rows that hold later into their stage than the others' first 600 frames.
 constexpr int kLongHoldFrames = 1500;
 constexpr const char* kType00WaitsForThePrincipals =
@@ -1293,10 +1295,10 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 13, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType14WaitsForSlot7ToTurn,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType14WaitsForTheScript,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 14, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
-     .stopEventState = 4},
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType15", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongHoldFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType15WaitsForItsCompanions,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
