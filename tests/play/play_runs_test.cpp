@@ -559,10 +559,13 @@ constexpr const char* kType03WaitsForTheFieldOrTheView =
     "three its state 1 spawns (slots 16 to 18, controller kind 9 in state 16, the walk) walk "
     "across the view and leave it, so slot 16 is empty by then and no idle fighter is there";
 constexpr int kType03Frames = 1200;
+constexpr int kType04Frames = 1200, kType13Frames = 1200, kType59Frames = 1200;
 constexpr const char* kType04WaitsForTheView =
-    "stage type 4's phase 0 waits for the view's centre to pass 6144.0; the view follows the "
-    "players' fighters, and they walk only where their input words point, which the run's presses "
-    "do not";
+    "stage type 4's phase 0 waits for the view's centre to pass 6144.0; player 1 walks right "
+    "(its pad held towards it) past the view's right edge and the view stays where it is: "
+    "the view follows the tracked points that the fighters' bounds keeping "
+    "(Fighter::KeepWithinPlayBounds) pushes each frame, and what calls it, with which flag, is "
+    "the state code the image holds (the play image's runs the commands alone)";
 constexpr const char* kType06WaitsForTheHerd =
     "stage type 6's first event walks its kind-36 herd off to the left and drops its kind-33 "
     "fighter into slot 7, which lands and is handed to its controller, and the event ends; the "
@@ -638,12 +641,14 @@ constexpr const char* kType19WaitsForTheField =
     "stage type 19's first event ends; phase 0 then waits for slots 8 to 31 to be empty, and its "
     "kind-15 and kind-22 fighters stay: no one fights them";
 // Stage type 13's phase 0 opens the play range to the right and waits for the view's centre to
-// reach 1024.0 before its first event; the view follows the players' fighters, which stand where
-// they were placed (x 64.0): they walk only where their input words point.
+// reach 1024.0 before its first event; player 1 walks towards it from where it was placed (x
+// 64.0), and the view, which no tracked point moves, stays.
 constexpr const char* kStageWaitsForTheScroll =
     "stage type 13's phase 0 waits for the view's centre to reach 1024.0 before its first event; "
-    "the view follows the players' fighters, and they walk only where their input words point, "
-    "which the run's presses do not: they stand at 64.0";
+    "player 1 walks right (its pad held towards it) and the view stays where it is: "
+    "the view follows the tracked points that the fighters' bounds keeping "
+    "(Fighter::KeepWithinPlayBounds) pushes each frame, and what calls it, with which flag, is "
+    "the state code the image holds (the play image's runs the commands alone)";
 // The stage's message window takes a page's advance from the pads of the players who have one (A,
 // B or BACK newly pressed, once the page is typed); the stage rows whose events show messages
 // press A on player 1's pad, bound as the title leaves it, at frames the window has completed the
@@ -674,12 +679,14 @@ constexpr const char* kType24WaitsForTheOpponent =
 constexpr const char* kType51HasNoDriver =
     "stage type 51 works through its waves, and it has no event driver that could end the stage "
     "(its event slot keeps the game-play scene's music fade)";
-// Stage type 59 works through its waves and then waits for the view's centre to reach 2304.0; the
-// view follows the players' fighters, which walk only where their input words point.
+// Stage type 59 works through its waves and then waits for the view's centre to reach 2304.0;
+// player 1 walks towards it, and the view, which no tracked point moves, stays.
 constexpr const char* kType59WaitsForTheView =
-    "stage type 59 works through its waves and waits for the view's centre to reach 2304.0; the "
-    "view follows the players' fighters, and they walk only where their input words point, which "
-    "the run's presses do not";
+    "stage type 59 works through its waves and waits for the view's centre to reach 2304.0; "
+    "player 1 walks right (its pad held towards it) and the view stays where it is: "
+    "the view follows the tracked points that the fighters' bounds keeping "
+    "(Fighter::KeepWithinPlayBounds) pushes each frame, and what calls it, with which flag, is "
+    "the state code the image holds (the play image's runs the commands alone)";
 // Stage type 61 works through its four waves; its first event closes its messages on presses once
 // the players stand, its kind-51 fighter (slot 8) plays its opening action through (the stage
 // loads its kind's file) and the event ends, and phase 1 then waits for that fighter to be gone.
@@ -1252,10 +1259,10 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 3, .presses = PressAEveryHalfSecond(kType03Frames), .player1Pad = true,
      .stopEventState = 3},
-    {.name = "Scene8StageType04", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
+    {.name = "Scene8StageType04", .scene = 8, .fighters = {k00, kPad05}, .frames = kType04Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType04WaitsForTheView,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 4, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .stageType = 4, .presses = FightFrom(kStagePlayFrom, kType04Frames, kPadRight), .player1Pad = true,
      .stopEventState = kNoEventTask},
     {.name = "Scene8StageType05", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
@@ -1290,10 +1297,11 @@ const PlayRun kPlayRuns[] = {
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType12WaitsForItsWave,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 12, .stopEventState = 3, .fight = Fight::kKnockOut},
-    {.name = "Scene8StageType13", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
+    {.name = "Scene8StageType13", .scene = 8, .fighters = {k00, kPad01}, .frames = kType13Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kStageWaitsForTheScroll,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 13, .stopEventState = kNoEventTask},
+     .stageType = 13, .presses = FightFrom(kStagePlayFrom, kType13Frames, kPadRight), .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType14WaitsForTheScript,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1374,10 +1382,11 @@ const PlayRun kPlayRuns[] = {
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 57, .endStageType = 58},
-    {.name = "Scene8StageType59", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
+    {.name = "Scene8StageType59", .scene = 8, .fighters = {k00, kPad04}, .frames = kType59Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType59WaitsForTheView,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 59, .stopEventState = kNoEventTask},
+     .stageType = 59, .presses = FightFrom(kStagePlayFrom, kType59Frames, kPadRight), .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType52", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
