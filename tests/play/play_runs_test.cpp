@@ -1128,9 +1128,11 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair37And38", .scene = 9, .fighters = {k37, k38}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes},
-    // Kind 55 is a fixture without a controller, which never strikes; kind 22 hovers 208.0 above
-    // the floor pressing down and toward it, and under the neutral command a fighter in the air
-    // only takes the air button choice, so it neither sinks nor closes in: no blow lands.
+    // Kind 55 is a fixture without a controller, which never strikes. Kind 22 leaves the neutral
+    // command for its flight (command 35) and flies after it as its computer player steers, but
+    // the creature's one attack is the catch of a downed fighter of a capturable species (action
+    // 114), and its homing starts on a press that no routine of its flight reads (the image's
+    // table names the slot of FighterKind22::OnButtonInput): no blow lands.
     {.name = "Scene9Pair22And55", .scene = 9, .fighters = {k22, k55}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes},

@@ -8,6 +8,7 @@
 #include "core/timing/state_latch.h"
 #include "fighters/kind08/fighter_kind08.h"
 #include "fighters/kind09/fighter_kind09.h"
+#include "fighters/kind22/fighter_kind22.h"
 #include "fighters/kind25/fighter_kind25.h"
 #include "fighters/kind37/fighter_kind37.h"
 #include "fighters/kind47/fighter_kind47.h"
@@ -48,6 +49,8 @@ constexpr ChoiceOverride kChoiceOverrides[] = {
     {9, nullptr, &Kind09AirChoice, nullptr},
     {51, nullptr, &FighterKind51::TryStartDirectionalMove, nullptr},
     {25, nullptr, nullptr, &FighterKind25::HandleInput},
+    // Kind 22 leaves any state for its flight (command 35), which steers by the input words.
+    {22, nullptr, &FighterKind22::EnsureFlight, nullptr},
 };
 // Kind 53's class builds on kind 47's table.
 constexpr uint8_t kKind53 = 53, kKind47 = 47;
