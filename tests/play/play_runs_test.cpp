@@ -624,9 +624,9 @@ constexpr const char* kType48WaitsForTheWalk =
 constexpr const char* kType62WaitsForItsMessage =
     "stage type 62's first event walks the party in to the centre and shows its message; state 2 "
     "waits for the message window to be done, and the row presses nothing: with player 1's "
-    "presses the event goes on, and slot 7's attack object raises dust and debris on the floor "
-    "every frame (EffectB20, EffectB03), whose step the play image does not hold, so they pile up "
-    "past the run's limit of listed objects";
+    "presses the event goes on, and slot 7's attack objects raise dust and debris on the floor "
+    "(EffectB20 and EffectB03, 192 of each), whose update is the image's own and which the play "
+    "image leaves without one, so they stay, past the run's limit of listed objects";
 constexpr const char* kType29WaitsForSlots1And2 =
     "stage type 29 reaches area 3 and hands play over to event 8, whose script runs (slot 0's "
     "command 38 counts its 272 ticks and ends, the presses close messages 9 to 12) to its state "
@@ -729,23 +729,25 @@ constexpr int kType46Frames = 1500;
 // which a press closes; the stage then ends and names stage type 31.
 constexpr int kType30Frames = 900;
 // Stage type 31's first event walks the party in (action 2) and hands play over; the second event
-// then waits for slots 0 to 5 to stand idle: slot 0's kind-0 fighter leaves its action 1 for the
-// attacks its computer player chooses against the nearest opponent, and stands idle between them.
-// The group comes on, the banner (kind 8, which has no choices) is shown, and in state 4 the event
-// takes the next stage type, 32, which is none of the three it ends toward (38, 41, 46).
+// then waits for slots 0 to 5 to stand idle (below). After that its group would come on, the
+// banner (kind 8, which has no choices) be shown, and in state 4 the event take the next stage
+// type, 32, which is none of the three it ends toward (38, 41, 46).
 constexpr const char* kType31WaitsForItsEnding =
     "stage type 31's first event walks slots 0 and 1 in (command 6) and leaves both in action 1; "
     "it sends only slot 1 the hop (command 3), which lands in action 16, and hands play over; the "
     "second event then waits in its state 0 for the fighters of slots 0 to 5 to stand in action "
-    "16, and slot 0's stays in action 1 under the neutral command (command 1), which nothing the "
-    "run reaches ends";
+    "16, and slot 0's stays in action 1 under the neutral command (command 1): its computer "
+    "player finds no opponent and writes no input, and what the neutral command's handler, the "
+    "image's own, does with a fighter left in action 1 the play image's does not hold";
 // Stage type 64's ceremony brings its fighters of slots 0 to 5 on and shows messages 1 and 2, each
 // closed by a press; the kind-55 fighter grows in, message 3 (closed by a press) follows, and slot
 // 0's fighter is sent walking to it (action 22 at 1.0 a tick): the ceremony waits for it to get
 // within 64.0, and it does not get there.
 constexpr const char* kType64WaitsForSlot0 =
     "stage type 64's ceremony closes messages 1 to 3 on presses, then waits for slot 0's fighter "
-    "to walk up to the kind-55 fighter (action 22), and it does not get within 64.0 of it";
+    "to walk up to the kind-55 fighter (command 15: action 22 and its input word held right), "
+    "and it stands at 336.0, 160.0 short: it is linked to its controller, whose reset of the "
+    "control state before each think clears the word";
 constexpr int kType64Frames = 1300;
 // The fighter selection screen loads (the play data has no container: nothing is bound), builds
 // its grid and banner, fades in and opens the rules page (Active from frame 24), which A accepts.
