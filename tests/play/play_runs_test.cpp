@@ -707,9 +707,10 @@ constexpr const char* kType59WaitsForTheView =
 // loads its kind's file) and the event ends, and phase 1 then waits for that fighter to be gone.
 constexpr const char* kType61WaitsForSlot8 =
     "stage type 61 works through its waves and its first event ends; phase 1 then waits for its "
-    "kind-51 fighter (slot 8, 820 of gauge A) to be gone: it follows player 1, who walks right "
-    "striking ahead, and strikes it from behind (8 of its gauge A in 2 hits), and no blow of "
-    "player 1 lands on it";
+    "kind-51 fighter (slot 8) to be gone: it comes up to player 1, who stands and strikes (A "
+    "every half second), and the two trade blows a few points each, far from its 820 of gauge A "
+    "within the run (player 1 walking towards it strikes ahead while it follows and strikes from "
+    "behind)";
 // Stage type 56's opening brings the kind-14 fighter into slot 7, walks everyone in and shows
 // message 1, which a press closes; the fighter is handed to play, and phase 0 holds until it is
 // worn down to a quarter of its gauge A.
@@ -1537,8 +1538,8 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene8StageType61", .scene = 8, .fighters = {k00, kPad01, kPad03}, .frames = kLongHoldFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType61WaitsForSlot8,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
-     .stageType = 61, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .stageType = 61, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
+     .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType65", .scene = 8, .fighters = {k00, kPad02, kPad05}, .frames = kType65Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType65WaitsForItsFighter,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
