@@ -32,11 +32,8 @@ namespace qf {
 namespace {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
-
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
 
 constexpr int8_t kStageResult = -1;             // 255
 constexpr int32_t kFollowUntil = 0x04700000;    // 1136.0
@@ -160,8 +157,8 @@ uint32_t StageType34Task1::Step(Guest g, GuestAddr task) {
       break;
     case 4:
       if (!s.WindowIdle()) break;
-      view.scrollLeft = U(256);
-      view.scrollRight = AddW(view.edgeRight, U(128));
+      view.scrollLeft = Fixed16(256);
+      view.scrollRight = AddW(view.edgeRight, Fixed16(128));
       StageBanner::Show(g, StageTask::GetStageBanner(g, task), kBanner);
       s.Goto(5);
       break;
@@ -186,9 +183,9 @@ uint32_t StageType34Task1::Step(Guest g, GuestAddr task) {
       break;
     case 7:
       if (!s.WindowIdle()) break;
-      SpawnStageFighter(g, 19, 11, AddW(view.edgeRight, U(256)), U(96), 15, 0);
-      SpawnStageFighter(g, 19, 12, AddW(view.edgeRight, U(128)), 0, 15, 0);
-      SpawnStageFighter(g, 19, 13, AddW(view.edgeRight, U(384)), U(192), 15, 0);
+      SpawnStageFighter(g, 19, 11, AddW(view.edgeRight, Fixed16(256)), Fixed16(96), 15, 0);
+      SpawnStageFighter(g, 19, 12, AddW(view.edgeRight, Fixed16(128)), 0, 15, 0);
+      SpawnStageFighter(g, 19, 13, AddW(view.edgeRight, Fixed16(384)), Fixed16(192), 15, 0);
       SetSlotCommand(g, stage, 8, 19);
       SetSlotCommands(g, stage, {13, 12, 11}, 7);
       s.Goto(8);
@@ -207,7 +204,7 @@ uint32_t StageType34Task1::Step(Guest g, GuestAddr task) {
       s.Push({29});
       SetSlotParameter(g, stage, 7, b.position[0]);
       SetSlotCommand(g, stage, 7, 2);
-      tc = AddW(tc, U(64));
+      tc = AddW(tc, Fixed16(64));
       s.Goto(9);
       break;
     }
@@ -216,7 +213,7 @@ uint32_t StageType34Task1::Step(Guest g, GuestAddr task) {
       SetSlotCommand(g, stage, 7, 13);
       s.Sounds({543, 445});
       SetSlotCommands(g, stage, {2, 1}, 18);
-      tc = SubW(tc, U(96));
+      tc = SubW(tc, Fixed16(96));
       s.n = 64;
       s.Goto(10);
       break;
