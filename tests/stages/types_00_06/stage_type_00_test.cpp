@@ -390,10 +390,10 @@ TEST_F(Type00OpeningTest, State12CentresOnThePlayersPresent) {
     bool f1, f2;
     int32_t target;
   };
-  const int32_t x1 = 0x648000, x2 = 0x650000;  // 100.5, 101.0
+  const int32_t x1 = Fixed16(100.5), x2 = Fixed16(101);
   const Case cases[] = {
-      {0, 1, true, true, 0x64C000},  // 100.75
-      {0, 1, false, true, x2},       // one player's fighter gone: the other's x
+      {0, 1, true, true, Fixed16(100.75)},
+      {0, 1, false, true, x2},  // one player's fighter gone: the other's x
       {0, -1, true, false, x1},
       {0, 1, false, false, 0},
   };

@@ -24,7 +24,7 @@ namespace {
 
 using rex::ppc::Fixed16;
 
-constexpr int32_t kT = 0x4000000;  // the scroll target the tests set: 1024.0
+constexpr int32_t kT = Fixed16(1024);  // the scroll target the tests set
 
 class Type01Test : public StageTypeTest {
  protected:

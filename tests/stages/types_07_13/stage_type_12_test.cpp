@@ -637,7 +637,7 @@ TEST_F(Type12VolleyTest, SpeedsTruncateTowardZeroAndTheObjectsTakeTheirMarks) {
   const GameObject& o = O(made[0]);
   EXPECT_EQ(int32_t(o.body.velocity[0]), -0x00020000);
   EXPECT_EQ(int32_t(o.body.velocity[1]), Fixed16(-6));
-  EXPECT_EQ(int32_t(o.body.velocity[2]), -0x00008000);  // (0 - 48.0) / 96
+  EXPECT_EQ(int32_t(o.body.velocity[2]), Fixed16(-0.5));  // (0 - 48.0) / 96
   EXPECT_EQ((std::tuple{o.actor.slotCopy, o.actor.team}), (std::tuple{uint8_t(31), uint8_t(16)}));
 }
 

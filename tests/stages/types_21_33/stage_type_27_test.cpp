@@ -17,7 +17,9 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t kCentre = 0x03000000;  // 768.0, the target centre the commands place around
+using rex::ppc::Fixed16;
+
+constexpr int32_t kCentre = Fixed16(768);  // the target centre the commands place around
 
 class Type27Test : public EventStageTest {
  protected:
@@ -215,7 +217,7 @@ TEST_F(Type27Test, TheExitWaitsForIndex3NoEnemyTheEdgeAndThePlayersAtDepth192) {
   const GuestAddr p1 = At(1, 0, Fixed16(192));
   const GuestAddr p2 = At(2, 0, 0x00C00001);
   RecordIndex(3);
-  View().edgeRight = 0x10000000;  // exactly 4096.0
+  View().edgeRight = Fixed16(4096);  // exactly the exit edge
   EnterExit();
   Advance();  // entry: only +947
   EXPECT_EQ((std::tuple{State().scriptByte947, State().scriptByte945, State().nextStageType}),

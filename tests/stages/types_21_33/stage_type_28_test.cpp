@@ -231,7 +231,7 @@ TEST_F(Type28Test, Event1CentresBetweenTheLimitsAndAnEffectNeverMadeEndsState5On
   ScriptDraws({0});
   Tick();
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(960) + 0x8000);  // 960.5
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(960.5));
   EXPECT_EQ(TicksUntil([&] { return T().task.step.current == 2; }), 65);
   BannerRests();
   Tick();  // the wave, one fighter

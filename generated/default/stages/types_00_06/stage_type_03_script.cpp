@@ -30,21 +30,22 @@ namespace qf {
 using rex::AddrOf;
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
 
 // Places (16.16).
-constexpr int32_t kOpeningCentre = 0x2800000;  // 640.0
-constexpr int32_t kOpeningRight = 0x10000000;  // 4096.0
-constexpr int32_t kFinalLeft = 0x1800000;      // 384.0
-constexpr int32_t kFinalRight = 0x6000000;     // 1536.0
-constexpr int32_t kFront = 0x600000;           // 96.0: the front depth line
-constexpr int32_t kBack = 0xC00000;            // 192.0
+constexpr int32_t kOpeningCentre = Fixed16(640);
+constexpr int32_t kOpeningRight = Fixed16(4096);
+constexpr int32_t kFinalLeft = Fixed16(384);
+constexpr int32_t kFinalRight = Fixed16(1536);
+constexpr int32_t kFront = Fixed16(96);  // the front depth line
+constexpr int32_t kBack = Fixed16(192);
 constexpr int32_t k32 = 0x200000, k48 = 0x300000, k64 = 0x400000, k96 = 0x600000, k128 = 0x800000,
                   k192 = 0xC00000, k256 = 0x1000000, k336 = 0x1500000, k384 = 0x1800000,
                   k512 = 0x2000000, k640 = 0x2800000, k768 = 0x3000000, k896 = 0x3800000;
-constexpr int32_t kOpenRight = 0x70000000;  // 28672.0: event 6 opens the play area
+constexpr int32_t kOpenRight = Fixed16(28672);  // event 6 opens the play area
 
 // The spawns' kinds, spawn bytes and controller words.
 constexpr uint32_t kHerald = 14, kEnemy = 15, kGuard = 20, kMessenger = 10, kChief = 30,

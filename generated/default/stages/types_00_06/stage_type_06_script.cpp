@@ -28,6 +28,7 @@ namespace qf {
 
 using rex::AddrOf;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::FmsubS;
 using rex::ppc::SubW;
 
@@ -36,7 +37,7 @@ namespace {
 constexpr int32_t k32 = 0x200000, k48 = 0x300000, k64 = 0x400000, k80 = 0x500000, k96 = 0x600000,
                   k128 = 0x800000, k192 = 0xC00000, k256 = 0x1000000, k320 = 0x1400000,
                   k512 = 0x2000000;
-constexpr int32_t kOpenRight = 0x7FFF0000;  // 32767.0
+constexpr int32_t kOpenRight = Fixed16(32767);
 constexpr uint32_t kHerdKind = 36, kDropKind = 33, kVisitorKind = 32, kMessengerKind = 10,
                    kEscortKind = 15, kFighterKind = 13, kGuardKind = 49, kSuccessorKind = 34;
 constexpr uint32_t kWithCharacter = 1;  // the character whose player changes the lines

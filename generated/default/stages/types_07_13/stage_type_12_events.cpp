@@ -51,7 +51,7 @@ static_assert(kTask2Watched.size() == std::size(StageType12Task2{}.results) + 8)
 static_assert(kTask3Watched.size() == std::size(StageType12Task3{}.results));
 constexpr uint32_t kHeldResult = 6;  // the slot-12 answer of events 2 and 3
 
-constexpr int32_t kOpenRight = 0x70000000;  // 28672.0
+constexpr int32_t kOpenRight = Fixed16(28672);
 constexpr int32_t kSlot7 = 7, kSlot8 = 8, kHeld = int32_t(StageType12::kHeldSlot);
 
 // --- Spawns
@@ -237,7 +237,7 @@ void Launch(Guest g, const LaunchRow& row) {
     r.velocity[1] = Fixed16(-6);
     r.velocity[2] = DivS32(SubW(dz, row.biasZ), kVolleySpan);
     r.acceleration[0] = 0;
-    r.acceleration[1] = 0x2000;  // 0.125
+    r.acceleration[1] = Fixed16(0.125);
     r.acceleration[2] = 0;
     r.extent = 256;
     r.displayParam = 0;

@@ -21,6 +21,7 @@ namespace qf {
 
 using rex::AddrOf;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
@@ -35,7 +36,7 @@ constexpr int32_t kLane288 = 0x1200000;
 constexpr int32_t k48 = 0x300000, k56 = 0x380000, k80 = 0x500000, k96 = 0x600000;
 constexpr int32_t k128 = 0x800000, k144 = 0x900000, k160 = 0xA00000, k192 = 0xC00000;
 constexpr int32_t k208 = 0xD00000, k256 = 0x1000000, k384 = 0x1800000, k640 = 0x2800000;
-constexpr int32_t kRunSpeed = 0x40000;  // 4.0
+constexpr int32_t kRunSpeed = Fixed16(4);
 
 constexpr uint32_t kSlotMove = Fighter::kSlotDepthMove;
 constexpr uint32_t kRightPlayerSlot = 1, kLeftPlayerSlot = 2, kLeaderSlot = 0, kGuideSlot = 16;

@@ -29,6 +29,7 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
@@ -51,12 +52,12 @@ struct EscortPlace {
   int32_t x, z;
 };
 constexpr auto kEscorts = std::to_array<EscortPlace>({
-    {8, 0x4C00000, 0},          // 1216.0
-    {9, 0x4800000, 0x600000},   // 1152.0, 96.0
-    {10, 0x4C00000, 0xC00000},  // 1216.0, 192.0
-    {11, 0x800000, 0},          // 128.0
-    {12, 0x800000, 0x600000},   // 128.0, 96.0
-    {13, 0x800000, 0xC00000},   // 128.0, 192.0
+    {8, Fixed16(1216), 0},
+    {9, Fixed16(1152), Fixed16(96)},
+    {10, Fixed16(1216), Fixed16(192)},
+    {11, Fixed16(128), 0},
+    {12, Fixed16(128), Fixed16(96)},
+    {13, Fixed16(128), Fixed16(192)},
 });
 constexpr size_t kFirstEscorts = 3;
 // Where state 1 puts the extra escorts once the walk-in has stopped.

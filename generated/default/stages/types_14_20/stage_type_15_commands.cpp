@@ -22,6 +22,7 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
@@ -135,7 +136,7 @@ void Action88Flash(Guest g, GuestAddr f) {
   InitTransformRecordMember(g, frame.addr());
   TransformRecord& r = g.ref<TransformRecord>(frame.addr());
   r.offset[0] = 0;
-  r.offset[1] = int32_t(0xFFC30000);  // -61.0
+  r.offset[1] = Fixed16(-61);
   r.halves108[0] = 10;
   r.halves108[1] = 4;
   r.halves108[2] = 60;

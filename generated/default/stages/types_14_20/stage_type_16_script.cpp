@@ -26,6 +26,7 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
@@ -82,8 +83,8 @@ uint32_t StageType16Task2::Step(Guest g, GuestAddr task) {
   switch (s.state) {
     case 0: {
       if (!AllIdle(g)) break;
-      s.view.scrollRight = AddW(s.view.scrollRight, 0x5000000);  // + 1280.0
-      s.w.targetCentre = 0xB000000;                              // 2816.0
+      s.view.scrollRight = AddW(s.view.scrollRight, Fixed16(1280));
+      s.w.targetCentre = Fixed16(2816);
       s.w.targetHalfWidth = 0;
       if (const GuestAddr f =
               SpawnStageFighter(g, 26, 7, AddW(s.w.targetCentre, k256), k96, 35, 0, 1)) {
@@ -138,8 +139,8 @@ uint32_t StageType16Task2::Step(Guest g, GuestAddr task) {
         O(g, f7).actor.areaFlags = 0;
         O(g, f7).actor.secondRange = 1;
       }
-      s.view.scrollLeft = SubW(s.view.edgeLeft, 0x4800000);    // - 1152.0
-      s.view.scrollRight = AddW(s.view.edgeRight, 0x1800000);  // + 384.0
+      s.view.scrollLeft = SubW(s.view.edgeLeft, Fixed16(1152));
+      s.view.scrollRight = AddW(s.view.edgeRight, Fixed16(384));
       s.Next();
       break;
     default:
@@ -158,7 +159,7 @@ uint32_t StageType16Task3::Step(Guest g, GuestAddr task) {
     case 0: {
       if (!s.Faded() || !AllIdle(g)) break;
       RequestMusicTrack(g, 21, 0);
-      s.view.scrollRight = AddW(s.view.scrollRight, 0x4000000);  // + 1024.0
+      s.view.scrollRight = AddW(s.view.scrollRight, Fixed16(1024));
       s.w.targetCentre = AddW(s.w.targetCentre, k256);
       s.w.targetHalfWidth = 0;
       if (const GuestAddr f = SpawnStageFighter(g, 14, 8, AddW(s.w.targetCentre, k16), 0, 1, 0)) {

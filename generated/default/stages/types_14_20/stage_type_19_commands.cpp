@@ -22,6 +22,7 @@ namespace qf {
 
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
@@ -164,7 +165,7 @@ int32_t Throw(Guest g, const SlotCommandCall& c) {  // 9
     r.position[2] = int32_t(o.body.position[2]);
     r.position[1] = SubW(0, h);
     r.extent = int32_t(o.body.scale);
-    r.velocity[1] = int32_t(0xFFFC0000);  // -4.0
+    r.velocity[1] = Fixed16(-4);
     r.velocity[2] = 0;
     r.acceleration[0] = 0;
     r.acceleration[1] = 0x2000;

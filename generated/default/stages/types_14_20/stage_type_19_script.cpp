@@ -26,6 +26,7 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 
 namespace {
 
@@ -163,7 +164,7 @@ uint32_t StageType19Task2::Step(Guest g, GuestAddr task) {
       }
       SetSlotCommand(g, stage, 7, cmd::kArrive);
       s.view.scrollLeft = int32_t(s.view.edgeLeft);
-      s.view.scrollRight = 0x12500000;  // 4688.0
+      s.view.scrollRight = Fixed16(4688);
       RequestMusicTrack(g, 17, 0);
       s.Next();
       break;

@@ -28,17 +28,18 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
 
 constexpr int32_t k96 = 0x600000, k128 = 0x800000, k256 = 0x1000000, k384 = 0x1800000,
                   k512 = 0x2000000;
-constexpr int32_t kFarRight = 0x70000000;         // 28672.0: the play range opened wide
-constexpr int32_t kLimitFloor = k128;             // the left limit goes no lower ...
-constexpr int32_t kLimitFloorRight = 0x03800000;  // ... and the right one is then 896.0
-constexpr int32_t kEntryHalfWidth = 0x400000;     // 64.0
-constexpr int32_t kTargetHalfWidth = 0xA00000;    // 160.0
+constexpr int32_t kFarRight = Fixed16(28672);       // the play range opened wide
+constexpr int32_t kLimitFloor = k128;               // the left limit goes no lower ...
+constexpr int32_t kLimitFloorRight = Fixed16(896);  // ... and the right one is then this
+constexpr int32_t kEntryHalfWidth = Fixed16(64);
+constexpr int32_t kTargetHalfWidth = Fixed16(160);
 constexpr int32_t kRampFrames = 256;
 constexpr int32_t kRampBelow = 128;
 constexpr int32_t kMusicFadeTicks = 112;

@@ -29,9 +29,9 @@ namespace {
 
 constexpr int32_t kDone = 1;
 constexpr int32_t kWalkAction = 2, kRunAction = 23;
-constexpr int32_t kWalkSpeed = 0x00010000;   // 1.0
-constexpr int32_t kRunSpeed = 0x00050000;    // 5.0
-constexpr int32_t kBeyondView = 0x00C00000;  // 192.0
+constexpr int32_t kWalkSpeed = Fixed16(1);
+constexpr int32_t kRunSpeed = Fixed16(5);
+constexpr int32_t kBeyondView = Fixed16(192);
 
 PlayWork& View(Guest g) {
   return g.ref<PlayWork>(GetPlayWork(g));

@@ -35,10 +35,10 @@ using rex::ppc::AddW;
 using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
-constexpr int8_t kStageResult = -1;             // 255
-constexpr int32_t kFollowUntil = 0x04700000;    // 1136.0
-constexpr int32_t kAhead = 0x600000;            // 96.0: the target ahead of slot 0's fighter
-constexpr int32_t kOpeningCentre = 0x05800000;  // 1408.0
+constexpr int8_t kStageResult = -1;  // 255
+constexpr int32_t kFollowUntil = Fixed16(1136);
+constexpr int32_t kAhead = Fixed16(96);  // the target ahead of slot 0's fighter
+constexpr int32_t kOpeningCentre = Fixed16(1408);
 constexpr uint32_t kBanner = 9;
 constexpr int32_t kMusicFadeTicks = 112;
 constexpr int32_t kRampTicks = 64;
@@ -63,11 +63,11 @@ struct EntranceRow {
   uint32_t slot;
   int32_t z;
 };
-constexpr auto kEntrance = std::to_array<EntranceRow>({{9, 0}, {10, 0x00C00000}});  // z 192.0
+constexpr auto kEntrance = std::to_array<EntranceRow>({{9, 0}, {10, Fixed16(192)}});
 constexpr uint32_t kEntranceKind = 25;
 constexpr uint8_t kEntranceLevel = 40;
 constexpr uint16_t kEntranceController = 23;
-constexpr int32_t kEntranceX = 0x05E00000;  // 1504.0
+constexpr int32_t kEntranceX = Fixed16(1504);
 
 // The kind-25 entrance: two fighters of kind 25 (controller 23) at 1504.0, facing left, in
 // action 1, their glow at the image's 0.0; music track 3; the ramp's 64 ticks; sound 582.

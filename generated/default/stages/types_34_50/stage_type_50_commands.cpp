@@ -176,7 +176,7 @@ int32_t Pose4(Guest g, const SlotCommandCall& c) {
 }
 // 8: outside action 23, the entry place and action 23 moving right at 5.0.
 int32_t Enter(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kSpeed = 0x50000;  // 5.0
+  constexpr int32_t kSpeed = Fixed16(5);
   return EnterMovingRight(g, c, kEntryPlaces, kEntry, kSpeed, kDone);
 }
 // 9: the slot's place beside the target centre; a slot without a row is not moved.
@@ -278,7 +278,7 @@ int32_t TurnAndWalkOn(Guest g, const SlotCommandCall& c) {
 }
 // 16 and 23: after B ticks, the entry walk at 4.0 (facing right or left); the command stays.
 int32_t EntryWalkAfter(Guest g, const SlotCommandCall& c, uint8_t facing) {
-  constexpr int32_t kSpeed = 0x40000;  // 4.0
+  constexpr int32_t kSpeed = Fixed16(4);
   be<int32_t>& b = CommandParameter(g, c);
   if (b > 0) {
     b = SubW(b, 1);
@@ -319,7 +319,7 @@ int32_t Strike(Guest g, const SlotCommandCall& c) {
 }
 // 18: the entry walk at 1.0 for B ticks, then standing idle and 4 toward the view's left edge.
 int32_t SlowEntry(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kSpeed = 0x10000;  // 1.0
+  constexpr int32_t kSpeed = Fixed16(1);
   const GuestAddr f = c.fighter;
   if (Action(g, f) != kEntry) StartEntryWalk(g, f, kSpeed, 0);
   be<int32_t>& b = CommandParameter(g, c);
@@ -332,7 +332,7 @@ int32_t SlowEntry(Guest g, const SlotCommandCall& c) {
 // 19: the walk left toward slot 9's fighter at 0.75 until within 48.0 of it, then standing and 5
 // toward the centre. Without slot 9's fighter the command stays.
 int32_t ApproachSlot9(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kSpeed = 0xC000;  // 0.75
+  constexpr int32_t kSpeed = Fixed16(0.75);
   constexpr int32_t kNear = Fixed16(48);
   const GuestAddr f = c.fighter;
   if (Action(g, f) != kWalk) {
@@ -351,7 +351,7 @@ int32_t ApproachSlot9(Guest g, const SlotCommandCall& c) {
 }
 // 20: after B ticks, the walk right at 1.0; once past the view's right edge by 96.0, sent off.
 int32_t WalkOut(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kSpeed = 0x10000;  // 1.0
+  constexpr int32_t kSpeed = Fixed16(1);
   constexpr int32_t kBeyond = Fixed16(96);
   const GuestAddr f = c.fighter;
   be<int32_t>& b = CommandParameter(g, c);

@@ -148,7 +148,7 @@ int32_t WalkRight(Guest g, const SlotCommandCall& c) {
   if (CurrentAction(g, c.fighter) != kAction) {
     StartFighterActionCleared(g, c.fighter, kAction);
     Body(g, c.fighter).facing = 0;
-    Body(g, c.fighter).velocity[0] = 0x18000;  // 1.5
+    Body(g, c.fighter).velocity[0] = Fixed16(1.5);
   }
   return StayCommand(g, c);
 }
@@ -176,7 +176,7 @@ int32_t BackAway(Guest g, const SlotCommandCall& c) {
   constexpr int32_t kAction = 63;
   if (CurrentAction(g, c.fighter) != kAction) {
     StartFighterActionCleared(g, c.fighter, kAction);
-    Body(g, c.fighter).velocity[0] = int32_t(0xFFFF0000);  // -1.0
+    Body(g, c.fighter).velocity[0] = Fixed16(-1);
   }
   return StayCommand(g, c);
 }
@@ -188,7 +188,7 @@ int32_t RunPastSlot8(Guest g, const SlotCommandCall& c) {
   const GuestAddr f = c.fighter;
   if (CurrentAction(g, f) != kAction) {
     StartFighterActionCleared(g, f, kAction);
-    Body(g, f).velocity[0] = 0x30000;  // 3.0
+    Body(g, f).velocity[0] = Fixed16(3);
     Body(g, f).facing = 0;
   }
   const GuestAddr other = SlotFighter(g, StageType56::kSecondSlot);
@@ -330,7 +330,7 @@ int32_t Lift(Guest g, const SlotCommandCall& c) {
     HoldLiftEffect(g, f);
     StartFighterActionCleared(g, f, kAction);
     Actor(g, f).command = 0;
-    Body(g, f).velocity[1] = int32_t(0xFFFF8000);  // -0.5
+    Body(g, f).velocity[1] = Fixed16(-0.5);
     b = 0;
     return StayCommand(g, c);
   }

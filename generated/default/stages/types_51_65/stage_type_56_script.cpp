@@ -94,7 +94,7 @@ uint32_t StageType56Task1::Step(Guest g, GuestAddr task) {
   constexpr int32_t kWalkInFrames = 144, kPause = 32;
   constexpr uint8_t kLevel = 80;
   constexpr uint16_t kController = 37;
-  constexpr int32_t kSpawnX = 0x04000000;  // 1024.0
+  constexpr int32_t kSpawnX = Fixed16(1024);
   EventScript<StageType56Task1> s(g, task);
   const GuestAddr stage = s.stage;
   switch (s.state) {
@@ -183,7 +183,7 @@ uint32_t StageType56Task2::Step(Guest g, GuestAddr task) {
       SetSlotCommand(g, stage, 7, cmd::kBackAway);
       s.n = 192;
       s.w.targetCentre = AddW(s.w.targetCentre, Fixed16(256));
-      s.w.centreSpeed = 0x14000;  // 1.25
+      s.w.centreSpeed = Fixed16(1.25);
       s.Next();
       return 1;
     }

@@ -32,7 +32,7 @@ using rex::ppc::SubW;
 namespace {
 
 constexpr int32_t kIdle = stage_fighter::kIdleAction;
-constexpr int32_t kSpeed = 0x40000;  // 4.0: the run off and action 23
+constexpr int32_t kSpeed = Fixed16(4);  // the run off and action 23
 
 void StartAction(Guest g, GuestAddr f, int32_t action) {
   rex::CallVirtual<void>(g, f, Fighter::kSlotStartAction, action);
@@ -248,7 +248,7 @@ void Spray(Guest g, GuestAddr f) {
 // command becomes 16 (none).
 int32_t RunOff(Guest g, const SlotCommandCall& c) {
   constexpr int32_t kRun = 220, kSound = 271, kGone = 16;
-  constexpr int32_t kBeyond = 0xC00000;  // 192.0
+  constexpr int32_t kBeyond = Fixed16(192);
   be<int32_t>& b = CommandParameter(g, c);
   if (CurrentAction(g, c.fighter) != kRun) {
     b = SubW(b, 1);
