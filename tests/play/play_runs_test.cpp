@@ -456,19 +456,18 @@ constexpr int kLogoFrames = 1200;
 // action has ended), the match plays (phase 8 of scene 9, 7 of scene 11) until the clock runs out
 // or one side is left. On the play image a fighter does what its input words say (the neutral
 // command, 1, is the play image's own: the input choices of a standing fighter, the walk and the
-// starts they call). The computer players of kinds 2 and 3 (controller kinds 3, 4 and 45) walk
-// toward an opponent in the arena's view and attack it close by; most other controller classes'
-// decisions read the nearest opponent (the controller's +44), which their thinks never look up,
-// so those fighters stand. The frame boxes read the animation through fighter slot 244 (the play
-// image's own: the sprite's current animation), so where kinds 2 and 3 fight, their attacks'
-// striking frames land: hits on both sides, and knock-outs where one is worn down. So the scene 9
-// rows play the rules' shortest time, one minute, to the judging (a draw, or the best gauge A
-// wins and its victory is shown) and the fade out to the selection.
-// The rules' time option that gives the shortest match (one minute, 3,600 frames), and the frames
-// a run of it takes with the intro before it, and the judging, a victory shown and the fade out
-// after it (a win after a knock-out shows the longest).
-constexpr int kShortestTime = 0;
-constexpr int kMatchFrames = 6000;
+// starts they call). Each computer player's think looks up the nearest opponent and walks toward
+// it before its class's decisions choose an attack (the slots of the decisions that no table of
+// the image names are chosen here, beside their classes). The frame boxes read the animation
+// through fighter slot 244 (the play image's own: the sprite's current animation), so the attacks'
+// striking frames land: hits on both sides, and a knock-out once one side is worn down, which in
+// most pairs takes more than a minute. So the scene 9 rows play two minutes (the rules' second
+// time option): a knock-out leaves one side, whose victory is shown, or the clock runs out and the
+// judging follows (a draw, or the best gauge A wins); then the fade out to the selection.
+// The rules' time option for a two-minute match (7,200 frames), and the frames a run of it takes
+// with the intro before it, and the judging, a victory shown and the fade out after it.
+constexpr int kTwoMinutes = 1;
+constexpr int kMatchFrames = 10000;
 // Scene 9 ends by handing over to the fighter selection.
 constexpr int16_t kAfterMatchScene = 7;
 // The arena scenes end early through the Hud's menu, on player 1's pad (bound as the title leaves
@@ -480,10 +479,12 @@ constexpr int16_t kAfterMatchScene = 7;
 // 27 result 2. Scenes 9 and 10 leave with exit code 2 on result 3 (offline the fighter selection,
 // scene 7, follows) and 3 on result 2 (the main menu, scene 3, whose system flow builds the online
 // panels); scene 11 ends on result 2 alone, with exit code 2 while no opponent has been destroyed,
-// and the main menu follows. Meanwhile kinds 2 and 3 fight as in scene 9 and the others stand
-// (their controllers' decisions find no opponent, above): in scene 10's pairs kinds 2 and 54 land
-// their first blows on a standing opponent (one side only: 2 to 5 hits) or none reach theirs
-// before the pause; nobody is knocked out, and the match ends only through the menu.
+// and the main menu follows. Meanwhile the fighters fight as in scene 9; in scene 10, a training
+// match, slot 1's partner plays by the Settings' options (the option-driven controller), which
+// presses its stance's direction bits and answers hits but never attacks, so slot 0's fighter
+// lands its first blows on it
+// (one side only: 2 to 5 hits before the pause); nobody is knocked out, and the match ends only
+// through the menu.
 // The entries' places in the top menu by game mode (scene 9 plays in mode 1, 10 in mode 2, 11 in
 // mode 3); the first entry, 0, resumes the match.
 constexpr int kMode1Question27 = 6;
@@ -948,41 +949,41 @@ constexpr Participant k52{52, 43}, k11{11, 0};
 
 // clang-format off
 const PlayRun kPlayRuns[] = {
-    // The rules' shortest time (one minute): kinds 2 and 3 trade blows (hits on both sides, some
-    // 95) and neither is worn down before the clock runs out; the judging follows, and the scene
-    // fades out to the selection.
+    // Kinds 2 and 3 trade blows (some 175 hits on both sides) until one is knocked out; the
+    // other's victory is shown, and the scene fades out to the selection.
     {.name = "Scene9Pair02And03", .scene = 9, .fighters = {k02, k03}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
-    // Kinds 30 and 47 walk toward each other and trade blows until the judging.
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
+    // Kinds 30 and 47 walk toward each other and trade blows (some 55 hits); neither is worn down
+    // before the clock runs out, and the judging follows.
     {.name = "Scene9Pair30And47", .scene = 9, .fighters = {k30, k47}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
      .fight = Fight::kHitsOnBothSides},
     // The four trade blows (hits on all four sides) and one is knocked out; when the clock runs out
     // the best gauge A wins and the victory is shown for ten seconds.
     {.name = "Scene9Four06To17", .scene = 9, .fighters = {k06, k07, k16, k17},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kTwoMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
-    // The four trade blows (hits on every side) until the judging.
+    // The four trade blows (hits on every side), a few points each, until the judging.
     {.name = "Scene9Four18To03", .scene = 9, .fighters = {k18, k30, k47, k03},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kTwoMinutes,
      .fight = Fight::kHitsOnBothSides},
     // The two kind-1 fighters (slots 0 and 1) walk up to one another and trade blows; kind 2
     // stands on the second lane (z 96.0), and no fighter changes lanes.
     {.name = "Scene9Three01And15And02", .scene = 9, .fighters = {k01, k01As15, k02},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kShortestTime,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kTwoMinutes,
      .fight = Fight::kHitsOnBothSides},
-    // Kinds 13 and 1 walk up to one another and trade blows (some 90 hits); neither is worn down
-    // before the clock runs out.
+    // Kinds 13 and 1 walk up to one another and trade blows (some 180 hits) until one is knocked
+    // out.
     {.name = "Scene9Pair13And01", .scene = 9, .fighters = {k13, k01}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
     // The question of state 27 answered yes in the match: result 2, exit code 3, the title
     // instead of the selection that a judged match leads to. Kinds 2 and 3 trade their first
     // blows before the pause.
@@ -1007,36 +1008,38 @@ const PlayRun kPlayRuns[] = {
     // starts. One side is left, and the match ends before its clock with no blow landed.
     {.name = "Scene9Pair15And49", .scene = 9, .fighters = {k15, k49}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kTwoMinutes},
     // Kinds 19 to 21 are stage characters: their controllers (kinds 20, 9 and 19, on kind 8's
     // state step) start in state 0, the walk-in, and walk across the view (3.0 a frame) and leave
     // it before kind 35 reaches them, so kind 35 is left alone in play, nobody lands a blow, and
     // the match ends with the three gone.
     {.name = "Scene9Four19To21And35", .scene = 9, .fighters = {k19, k20, k21, k35},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kShortestTime},
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kTwoMinutes},
     // Kinds 36 and 40 walk toward the opponents nearest them and strike kind 39, a plain class
-    // without a controller (as kind 41), which never strikes back: hits on one side only.
+    // without a controller (as kind 41), which never strikes back: hits on one side only, until
+    // kind 39 is knocked out.
     {.name = "Scene9Four36To41", .scene = 9, .fighters = {k36, k39, k40, k41},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kTwoMinutes,
+     .fight = Fight::kKnockOut},
     // Kinds 42 and 43 are plain classes without a controller: nothing writes their input words,
     // so neither moves nor strikes, and the judging follows the clock.
     {.name = "Scene9Pair42And43", .scene = 9, .fighters = {k42, k43}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
-    // Kinds 10 and 44 walk toward each other and trade blows (hits on both sides); neither is
-    // worn down before the clock runs out, and the judging follows.
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes},
+    // Kinds 10 and 44 walk toward each other and trade blows (hits on both sides) until one is
+    // knocked out.
     {.name = "Scene9Pair10And44", .scene = 9, .fighters = {k10, k44}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
-    // Kinds 14 and 46 walk toward each other and trade blows (hits on both sides); neither is
-    // worn down before the clock runs out, and the judging follows.
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
+    // Kinds 14 and 46 walk toward each other and trade blows (hits on both sides) until one is
+    // knocked out.
     {.name = "Scene9Pair14And46", .scene = 9, .fighters = {k14, k46}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
     // The question of state 27 answered yes: result 2, exit code 3, the title. Kind 54 strikes
     // the partner in slot 1 (kind 14), which scene 10 drives by the Settings' options, not by its
     // kind's controller: a fresh save's stance presses nothing, so it never strikes back.
@@ -1045,56 +1048,60 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .presses = EndThroughTheHud(kPauseFrame, kMode2Question27), .player1Pad = true,
      .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}},
-    // Each walks toward the other from 160.0 apart, and they trade blows until the judging.
+    // Each walks toward the other from 160.0 apart, and they trade blows until one is knocked out.
     {.name = "Scene9Pair27And27As46", .scene = 9, .fighters = {k27, k27As46},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 23 and 25 walk toward each other and trade blows (hits on both sides); neither
     // is worn down before the clock runs out, and the judging follows.
     {.name = "Scene9Pair23And25", .scene = 9, .fighters = {k23, k25}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
      .fight = Fight::kHitsOnBothSides},
-    // Kinds 26 and 46 walk toward each other and trade blows (hits on both sides); neither
-    // is worn down before the clock runs out, and the judging follows.
+    // Kinds 26 and 46 walk toward each other and trade blows (hits on both sides) until one is
+    // knocked out.
     {.name = "Scene9Pair26And46", .scene = 9, .fighters = {k26, k46}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
-    // Kinds 33 and 45 walk toward each other and trade blows (hits on both sides); neither
-    // is worn down before the clock runs out, and the judging follows.
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
+    // Kinds 33 and 45 walk toward each other and trade blows (hits on both sides) until one is
+    // knocked out.
     {.name = "Scene9Pair33And45", .scene = 9, .fighters = {k33, k45}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
+    // Kinds 31 and 28 trade blows until one is knocked out.
     {.name = "Scene9Pair31And28", .scene = 9, .fighters = {k31, k28}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
-    // Kinds 8 and 3 trade blows; neither is worn down before the clock, and the judging follows.
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
+    // Kinds 8 and 3 trade blows until one is knocked out.
     {.name = "Scene9Pair08And03", .scene = 9, .fighters = {k08, k03}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
     // Kind 53 jumps toward kind 51 before the match starts and takes its opening pose in the air;
-    // it falls once the pose is over, and the two trade blows until the judging.
+    // it falls once the pose is over, and the two trade blows until one is knocked out.
     {.name = "Scene9Pair51And53", .scene = 9, .fighters = {k51, k53}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
+    // Kinds 48 and 53 trade blows until one is knocked out.
     {.name = "Scene9Pair48And53As44", .scene = 9, .fighters = {k48, k53As44},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
     // Kind 52 strikes the egg of kind 11, which has no controller and never strikes back: hits on
     // one side only, and the egg is not worn down before the judging.
     {.name = "Scene9Pair52And11", .scene = 9, .fighters = {k52, k11}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes},
+    // Kinds 9 and 56 (one class under controller kind 34) trade blows, a few points each, until
+    // the judging.
     {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
      .fight = Fight::kHitsOnBothSides},
     // Kind 38 strikes kind 37, which never strikes back: its controller hunts an opponent inside
     // the view (0 to 640.0 on the play image, which does not follow the fighters) and leaps at it,
@@ -1103,23 +1110,23 @@ const PlayRun kPlayRuns[] = {
     // play image's step) and stands for the ready wait; the judging follows.
     {.name = "Scene9Pair37And38", .scene = 9, .fighters = {k37, k38}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes},
     // Kind 55 is a fixture without a controller, which never strikes; kind 22 hovers 208.0 above
     // the floor pressing down and toward it, and under the neutral command a fighter in the air
     // only takes the air button choice, so it neither sinks nor closes in: no blow lands.
     {.name = "Scene9Pair22And55", .scene = 9, .fighters = {k22, k55}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes},
     // Kinds 34, 32, 12 and 50 are plain classes without a controller: nothing writes their input
     // words, so none moves or strikes, and the judging follows the clock.
     {.name = "Scene9Four34To50", .scene = 9, .fighters = {k34, k32, k12, k50},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
-    // Kinds 29 and 3 trade blows; neither is worn down before the clock, and the judging follows.
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kTwoMinutes},
+    // Kinds 29 and 3 trade blows until one is knocked out.
     {.name = "Scene9Pair29And03", .scene = 9, .fighters = {k29, k03}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
     // The resume entry closes the menu and the match plays on; the second pause ends it through
     // the question of state 28. Kind 9 strikes; the partner in slot 1 plays by the Settings'
     // options, which leave it standing, and never strikes back: hits on one side only.
@@ -1130,33 +1137,33 @@ const PlayRun kPlayRuns[] = {
                        EndThroughTheHud(kSecondPause, kMode2Question28)}),
      .player1Pad = true,
      .hudPath = {kHudTopMenu, kHudClosing, kHudPlay, kHudTopMenu, kHudQuestion28, kHudResult3}},
-    // Kinds 4 and 3 walk up to one another and trade blows (hits on both sides, some 90), and
-    // neither is worn down before the clock runs out.
+    // Kinds 4 and 3 walk up to one another and trade blows (hits on both sides, some 175) until
+    // one is knocked out.
     {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 30 and 6 (slots 0 and 1) trade blows; kind 3 stands on the second lane (z 96.0), and
     // no fighter changes lanes.
     {.name = "Scene9Three30As13And06And03", .scene = 9, .fighters = {k30As13, k06, k03},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kShortestTime,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kTwoMinutes,
      .fight = Fight::kHitsOnBothSides},
-    // Kinds 2 and 47 walk up to one another and trade blows until the judging.
+    // Kinds 2 and 47 walk up to one another and trade blows until one is knocked out.
     {.name = "Scene9Pair02As45And47As44", .scene = 9, .fighters = {k02As45, k47As44},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
-    // Kind 4 walks up to kind 5 and they trade blows (some 110 hits).
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
+    // Kind 4 walks up to kind 5 and they trade blows (some 125 hits) until one is knocked out.
     {.name = "Scene9Pair05And04", .scene = 9, .fighters = {k05, k04}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 0 and 24 (slots 0 and 1) trade blows; slot 2's kind 0 stands on the second lane
     // (z 96.0), and no fighter changes lanes.
     {.name = "Scene9Three00And24And00As22", .scene = 9, .fighters = {k00, k24, k00As22},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kShortestTime,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kTwoMinutes,
      .fight = Fight::kHitsOnBothSides},
     // No to the question of state 28 goes back to the top menu, its cursor where it was; one
     // entry further down, yes to the question of state 27. Kind 0 lands its first blows on its
