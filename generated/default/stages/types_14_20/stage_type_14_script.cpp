@@ -34,7 +34,6 @@ using rex::ppc::SubW;
 
 namespace {
 
-constexpr int32_t k96 = 0x600000, k128 = 0x800000, k768 = 0x3000000;
 constexpr uint32_t kHeldKind = 14, kEscortKind = 15, kPartyKind = 1;
 constexpr uint32_t kHeld = StageType14::kHeldSlot;
 constexpr int32_t kFadeFrames = 112;
@@ -101,7 +100,7 @@ uint32_t StageType14Task1::Step(Guest g, GuestAddr task) {
   switch (s.state) {
     case 0: {
       if (const GuestAddr f =
-              SpawnStageFighter(g, kHeldKind, kHeld, 0x5000000, k96, kHeldLevel, 0)) {
+              SpawnStageFighter(g, kHeldKind, kHeld, 0x5000000, Fixed16(96), kHeldLevel, 0)) {
         ActorRecord& a = O(g, f).actor;
         a.gaugeFloorOn = 1;
         a.gaugeFloor = int16_t(rex::ppc::DivS32(int16_t(a.gaugeAMax), 8));
@@ -124,8 +123,8 @@ uint32_t StageType14Task1::Step(Guest g, GuestAddr task) {
         if (s.n < 1) TriggerSoundEffect(g, 1052, 0);
       }
       const GuestAddr f7 = SlotFighter(g, kHeld);
-      if (!f7 || X(g, f7) > k768) break;
-      s.w.targetCentre = SubW(s.w.targetCentre, k128);
+      if (!f7 || X(g, f7) > Fixed16(768)) break;
+      s.w.targetCentre = SubW(s.w.targetCentre, Fixed16(128));
       Give(g, stage, {10, 9, 8, 7}, cmd::kDone);
       Give(g, stage, {13, 12, 11}, cmd::kWalkRight);
       Give(g, stage, {2, 1, 0}, cmd::kEnterLeft);
@@ -195,7 +194,7 @@ uint32_t StageType14Task2::Step(Guest g, GuestAddr task) {
       Give(g, stage, {2, 1, 0}, cmd::kFormUp);
       s.Push({3});
       s.view.scrollRight = 0x70000000;
-      if (f7) s.w.targetCentre = SubW(X(g, f7), k96);
+      if (f7) s.w.targetCentre = SubW(X(g, f7), Fixed16(96));
       s.w.targetHalfWidth = 0;
       s.Next();
       break;
@@ -250,7 +249,8 @@ uint32_t StageType14Task3::Step(Guest g, GuestAddr task) {
       if (!s.WindowIdle()) break;
       // A first principal slot word that names no fighter slot has nowhere to spawn.
       if (!PrincipalFighter(g, stage, 0) && p0 >= 0 && uint32_t(p0) < kStageFighterSlots) {
-        SpawnStageFighter(g, kPartyKind, p0, SubW(s.view.edgeLeft, k128), k96, kHeldLevel, 2);
+        SpawnStageFighter(g, kPartyKind, p0, SubW(s.view.edgeLeft, Fixed16(128)), Fixed16(96),
+                          kHeldLevel, 2);
         TriggerSoundEffect(g, 1005, 0);
       }
       s.Next();

@@ -30,10 +30,9 @@ using rex::ppc::SubW;
 namespace {
 
 constexpr int32_t kOpeningX = Fixed16(1536);  // event 1's window centre
-constexpr int32_t k96 = 0x600000, k128 = 0x800000;
-constexpr uint32_t kKeptSlot = 15;      // B[15] keeps a position
-constexpr uint32_t kAlternateLine = 8;  // GameState word +968, bit 3: message 3 for message 2
-constexpr uint8_t kOutOfBoxes = 247;    // byte +320 of both duellists in event 3
+constexpr uint32_t kKeptSlot = 15;            // B[15] keeps a position
+constexpr uint32_t kAlternateLine = 8;        // GameState word +968, bit 3: message 3 for message 2
+constexpr uint8_t kOutOfBoxes = 247;          // byte +320 of both duellists in event 3
 
 namespace cmd {
 constexpr int32_t kTurnToB = 2, kFaceAndAct = 3, kRelease = 4, kPlace = 6, kApproach = 7,
@@ -222,7 +221,7 @@ uint32_t StageType20Task2::Step(Guest g, GuestAddr task) {
       if (!s.WindowIdle()) break;
       const bool inTable = p0 >= 0 && p0 < int32_t(kStageFighterSlots);
       if (inTable && !SlotFighter(g, uint32_t(p0))) {
-        SpawnStageFighter(g, 1, p0, SubW(s.view.edgeLeft, k128), k96, 1, 0);
+        SpawnStageFighter(g, 1, p0, SubW(s.view.edgeLeft, Fixed16(128)), Fixed16(96), 1, 0);
         TriggerSoundEffect(g, 1007, 0);
       }
       s.Push({7});
