@@ -52,6 +52,8 @@
 namespace qf::test {
 namespace {
 
+using rex::ppc::Fixed16;
+
 constexpr uint32_t kMainPackBlocks = 160;
 constexpr uint32_t kLanguagePackBlocks = 8;
 constexpr uint32_t kStageMessageBlock = 1;
@@ -132,7 +134,7 @@ struct PlayAreaList {
   const DataGetterRow& count;
   int32_t areas;
 };
-constexpr int32_t kAreaWidth = 0x04000000;  // 1024.0
+constexpr int32_t kAreaWidth = Fixed16(1024);
 // clang-format off
 constexpr PlayAreaList kPlayAreaLists[] = {
     {7, kStageType07Getters[0], kStageType07Getters[1], StageType07::kFieldClearRecord},

@@ -64,6 +64,7 @@
 #include "platform/guest_string.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
+#include "rex/ppc/numeric.h"
 #include "rex/runtime.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/extras/scene13.h"
@@ -126,6 +127,8 @@
 
 namespace qf::test {
 namespace {
+
+using rex::ppc::Fixed16;
 
 // One image word the built code reads, with its value for the play runs.
 struct NamedWord {
@@ -1029,24 +1032,21 @@ void PlantEffectImageSlots(ImageBuilder& image,
 
 // The kind records of the built fighter kinds (image data named by the kind record table): one
 // body and one set of speeds for all, in 16.16 (y grows downwards, so a jump is negative).
-constexpr int32_t Fixed(double v) {
-  return int32_t(v * 65536.0);
-}
 struct PlayKind {
   int32_t width, height;
   int16_t acceleration;
   int8_t stats[FighterKindRecord::kStats];
   int32_t walk, jumpAlong, jumpAgainst, jump, gravity;
 };
-constexpr PlayKind kPlayKindRecord{.width = Fixed(32),
-                                   .height = Fixed(64),
+constexpr PlayKind kPlayKindRecord{.width = Fixed16(32),
+                                   .height = Fixed16(64),
                                    .acceleration = 256,
                                    .stats = {5, 5, 5, 5, 5, 5},
-                                   .walk = Fixed(2),
-                                   .jumpAlong = Fixed(3),
-                                   .jumpAgainst = Fixed(2),
-                                   .jump = Fixed(-8),
-                                   .gravity = Fixed(0.5)};
+                                   .walk = Fixed16(2),
+                                   .jumpAlong = Fixed16(3),
+                                   .jumpAgainst = Fixed16(2),
+                                   .jump = Fixed16(-8),
+                                   .gravity = Fixed16(0.5)};
 
 // Where each kind's init points its fighter's record: the image address its class names, or the
 // record its class lays out at run time (image data at no known address). The kind record table
