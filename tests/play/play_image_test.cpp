@@ -35,6 +35,7 @@
 #include "platform/crt/std_string.h"
 #include "platform/guest_string.h"
 #include "rex/input/input_types.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/message_window.h"
@@ -87,6 +88,8 @@
 
 namespace qf::test {
 namespace {
+
+using rex::ppc::Fixed16;
 
 void Other(rex::PPCContext&, uint8_t*) {}
 
@@ -838,7 +841,7 @@ TEST(PlayImage, TheWaveStagesAreMadeByCreateStageAndBringTheirFirstEventToTheBan
     TickStage(game, stage);
     EXPECT_EQ(gs.stageEvent, 1);
     ASSERT_NE(s.eventTask, 0u);
-    EXPECT_EQ(int32_t(s.slotCommandBlock.scroll.targetCentre), 0x3C00000);  // 960.0
+    EXPECT_EQ(int32_t(s.slotCommandBlock.scroll.targetCentre), Fixed16(960));
     for (int i = 0; i < 80; ++i) TickStage(game, stage);
     // The banner shown: the script waits for it to rest.
     EXPECT_EQ(game.g().ref<StageTask>(s.eventTask).step.pending, 2);  // greeted: on to the guide

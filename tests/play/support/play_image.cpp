@@ -64,7 +64,9 @@
 #include "platform/guest_string.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
+#include "rex/ppc/numeric.h"
 #include "rex/runtime.h"
+#include "scenes/arena/arena_scenes.h"
 #include "scenes/extras/scene13.h"
 #include "scenes/lobbies/lobby_steps.h"
 #include "scenes/main_menu/main_menu_scene.h"
@@ -125,6 +127,8 @@
 
 namespace qf::test {
 namespace {
+
+using rex::ppc::Fixed16;
 
 // One image word the built code reads, with its value for the play runs.
 struct NamedWord {
@@ -340,10 +344,12 @@ struct CommandStep {
   rex::GuestAddr routine;
 };
 constexpr CommandStep kFighterCommandSteps[] = {
-    // The stage scripts' walks: they write command byte 0 with a speed in the motion block and
-    // end the walk themselves once the fighter's x passes their mark (type 37's kind-8 walker),
-    // so the step moves the fighter and never ends its action.
-    {0, Fighter::StepMoveAddress},
+    // The stage scripts' walks and rises: they write command byte 0 with a speed in the motion
+    // block (and, for a rise out of the ground, an acceleration against it) and end the move
+    // themselves once the fighter's x passes their mark (type 37's kind-8 walker) or it has risen
+    // to their height (the intermediate stages' commands 44 and 61, which then hand it to the
+    // fall), so the step accelerates and moves the fighter and never ends its action.
+    {0, Fighter::StepAccelerateAndMoveAddress},
     // The one-shot actions (the opening action, the stand-ups, the poses) play their animation
     // with the motion their start left and, once it has ended, stand or crouch again by the
     // crouch flag their start wrote.
@@ -699,6 +705,11 @@ constexpr StageImageSlot kStageImageSlots[] = {
     {&kStageType10Class, Stage::kSlotGetScriptRecordCount, StageType10::GetConstantWordAddress},
     {&kStageType17Class, Stage::kSlotGetScriptRecords, StageType17::GetTable1Address},
     {&kStageType17Class, Stage::kSlotGetScriptRecordCount, StageType17::GetTable2Address},
+    // Type 1's phase 1 ends the stage once the area task has opened its exit record (3); its
+    // first record-and-count pair of getters, as type 7's, answers a data-section record and the
+    // word holding a count.
+    {&kStageType01Class, Stage::kSlotGetScriptRecords, kStageType01Getters[0].address},
+    {&kStageType01Class, Stage::kSlotGetScriptRecordCount, kStageType01Getters[1].address},
     // Types 38, 41, 42 and 44, and 49 have no event method of their own: the image holds one
     // routine for each body, and their event hook reaches the event method of another thin class
     // whose body theirs repeats (a stage ends only through a negative stage result, which in these
@@ -712,6 +723,37 @@ constexpr StageImageSlot kStageImageSlots[] = {
     {&kStageType49Class, Stage::kSlotRunSteps, StageType47::AdvanceEventsAddress},
 };
 // clang-format on
+
+// The stages' own controllers built on a computer player's class (each declares its think or
+// state step and says that its other slots are its base's): their tables on the play image repeat
+// the base class's words where their own rows do not answer, so that the watches and thinks that
+// call the base's target and decision slots (the walk toward the opponent in view, the decisions
+// against the nearest) reach the base's routines.
+struct ControllerBase {
+  const char* name;
+  const char* base;
+};
+constexpr ControllerBase kStageControllerBases[] = {
+    {"StageType01Controller49", "ControllerKind02"},
+    {"StageType06Controller49", "ControllerKind17"},
+    {"StageType06Controller50", "ControllerKind02"},
+};
+void PlantStageControllerBaseSlots(ImageBuilder& image,
+                                   std::span<const rex::ClassTable* const> tables,
+                                   const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
+  for (const ControllerBase& b : kStageControllerBases) {
+    const rex::ClassTable* t = FindClass(tables, b.name);
+    const rex::ClassTable* base = FindClass(tables, b.base);
+    if (!t || !base || t->laid_out_at_run_time()) continue;
+    for (const rex::SlotRow& row : base->rows) {
+      const rex::GuestAddr at = t->image + 4 * row.slot;
+      if (planted.contains(at)) continue;
+      const auto word = planted.find(base->image + 4 * row.slot);
+      image.U32(
+          at, base->laid_out_at_run_time() || word == planted.end() ? RowWord(row) : word->second);
+    }
+  }
+}
 
 void PlantStageImageSlots(ImageBuilder& image,
                           const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
@@ -990,24 +1032,21 @@ void PlantEffectImageSlots(ImageBuilder& image,
 
 // The kind records of the built fighter kinds (image data named by the kind record table): one
 // body and one set of speeds for all, in 16.16 (y grows downwards, so a jump is negative).
-constexpr int32_t Fixed(double v) {
-  return int32_t(v * 65536.0);
-}
 struct PlayKind {
   int32_t width, height;
   int16_t acceleration;
   int8_t stats[FighterKindRecord::kStats];
   int32_t walk, jumpAlong, jumpAgainst, jump, gravity;
 };
-constexpr PlayKind kPlayKindRecord{.width = Fixed(32),
-                                   .height = Fixed(64),
+constexpr PlayKind kPlayKindRecord{.width = Fixed16(32),
+                                   .height = Fixed16(64),
                                    .acceleration = 256,
                                    .stats = {5, 5, 5, 5, 5, 5},
-                                   .walk = Fixed(2),
-                                   .jumpAlong = Fixed(3),
-                                   .jumpAgainst = Fixed(2),
-                                   .jump = Fixed(-8),
-                                   .gravity = Fixed(0.5)};
+                                   .walk = Fixed16(2),
+                                   .jumpAlong = Fixed16(3),
+                                   .jumpAgainst = Fixed16(2),
+                                   .jump = Fixed16(-8),
+                                   .gravity = Fixed16(0.5)};
 
 // Where each kind's init points its fighter's record: the image address its class names, or the
 // record its class lays out at run time (image data at no known address). The kind record table
@@ -1130,6 +1169,36 @@ void PlantKindSpawnTeams(ImageBuilder& image) {
     image.U16(
         kKindSpawnDefaults + sizeof(KindSpawnDefaults) * kind + offsetof(KindSpawnDefaults, team),
         party ? kPartyTeam : kOpponentTeam);
+  }
+}
+
+// Survival's enemies (scene 11, image data): the kinds its spawn groups bring on, list by list as
+// the groups read them (each list ends where the next begins, the last just before the scene's
+// class table), and the controller word of each of those kinds' records (the controller kind its
+// computer player is built for, parameter 0), which the spawn gives each enemy. The play image
+// fills the lists with kinds whose computer players strike, each under the controller kind it
+// fights under in the arena matches, so that survival's enemies come on and fight.
+struct SurvivalKind {
+  uint8_t kind;
+  uint8_t controller;
+};
+constexpr SurvivalKind kSurvivalKinds[] = {
+    {10, 14}, {44, 30}, {23, 16}, {25, 23}, {26, 31}, {33, 17}, {45, 32},
+    {27, 18}, {8, 24},  {29, 42}, {46, 35}, {14, 37}, {51, 41},
+};
+void PlantSurvivalKinds(rex::Guest g, ImageBuilder& image) {
+  uint32_t next = 0;
+  std::set<rex::GuestAddr> filled;
+  for (const SpawnGroupRow& row : kSpawnGroupRows) {
+    if (!filled.insert(row.kinds).second) continue;  // groups that share a list
+    for (int32_t i = 0; i < row.kindCount; ++i) {
+      image.U16(row.kinds + 2 * uint32_t(i),
+                kSurvivalKinds[next++ % std::size(kSurvivalKinds)].kind);
+    }
+  }
+  for (const SurvivalKind& k : kSurvivalKinds) {
+    const rex::GuestAddr rec = g.u32(kFighterKindRecordTable + 4 * k.kind);
+    if (rec) image.U16(rec + offsetof(FighterKindRecord, controllerWord), k.controller);
   }
 }
 
@@ -1296,6 +1365,7 @@ PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& imag
   PlantKindRecords(g, runtime, image);
   PlantKindSoundList(runtime, image);
   PlantKindSpawnTeams(image);
+  PlantSurvivalKinds(g, image);
   PlantButtonConfiguration(image);
   PlantBannerChoices(runtime, image);
   out.initialisers = PlantStartupTables(runtime, image);
@@ -1304,6 +1374,7 @@ PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& imag
   PlantStageBaseSlots(image, GameClassTables(), out.classWords);
   PlantWidgetFamilySlots(image, GameClassTables(), out.classWords);
   PlantStageImageSlots(image, out.classWords);
+  PlantStageControllerBaseSlots(image, GameClassTables(), out.classWords);
   PlantDeletingDestructors(image, GameClassTables(), out.classWords);
   PlantFighterFileNameSlot(image, GameClassTables(), out.classWords);
   PlantEffectImageSlots(image, out.classWords);
