@@ -25,7 +25,7 @@ using rex::AddrOf;
 namespace {
 
 constexpr int32_t kWindowStart = Fixed16(1024);  // event 1's window centre
-constexpr int32_t kEvent1Countdown = 16, kEvent2Countdown = 112;
+constexpr int32_t kEvent1Countdown = 16;
 constexpr int32_t kAlertCountdown = 256;
 constexpr uint32_t kAlertMessage = 8;
 constexpr int32_t kLeaveBeyond = Fixed16(256);  // 256.0 left of the view's left edge
@@ -92,42 +92,10 @@ uint32_t DispatchPhase(Guest g, GuestAddr stage) {
   return DispatchEventPhase(g, stage, kPhases);
 }
 
-constexpr auto kTask1Watched = EventWatches<3>({
-    KeptSlot(9, StageType15Task1::kSlot9),
-    KeptSlot(10, StageType15Task1::kSlot9 + 1),
-    KeptSlot(11, StageType15Task1::kSlot9 + 2),
-});
-static_assert(kTask1Watched.size() == std::size(StageType15Task1{}.results));
-// Slot 13 is not run.
-constexpr auto kTask2Watched = EventWatches<11>({
-    KeptSlot(7, StageType15Task2::kSlot7),
-    ScriptSlot(9),
-    ScriptSlot(10),
-    ScriptSlot(11),
-    ScriptSlot(12),
-    ScriptSlot(14),
-    ScriptSlot(15),
-    ScriptSlot(16),
-    ScriptSlot(17),
-    ScriptSlot(18),
-    ScriptSlot(19),
-});
-constexpr auto kTask3Watched = EventWatches<1>({KeptSlot(7, StageType15Task3::kSlot7)});
-static_assert(kTask3Watched.size() == std::size(StageType15Task3{}.results));
-
-void DestructStageType15(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType15Class);
-}
+static_assert(StageType15Task1::kWatched.size() == std::size(StageType15Task1{}.results));
+static_assert(StageType15Task3::kWatched.size() == std::size(StageType15Task3{}.results));
 
 }  // namespace
-
-GuestAddr StageType15::Construct(Guest g, GuestAddr stage) {
-  return ConstructStageType(g, stage, kStageType15Class);
-}
-
-GuestAddr StageType15::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType15>(g, stage, flags);
-}
 
 void StageType15::AdvanceEvents(Guest g, GuestAddr stage) {
   RunEventDispatch(g, stage, DispatchPhase);
@@ -157,28 +125,6 @@ GuestAddr StageType15Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   StageTask::SnapScrollWindow(g, task);
   block.tickCountdown = kEvent1Countdown;
   return task;
-}
-
-GuestAddr StageType15Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  ConstructEventTask<StageType15Task2>(g, task, stage, kStageType15Task2Class, 1, true);
-  StageView(g, stage).slotCommandBlock.tickCountdown = kEvent2Countdown;
-  return task;
-}
-
-GuestAddr StageType15Task3::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructEventTask<StageType15Task3>(g, task, stage, kStageType15Task3Class, 1, true);
-}
-
-void StageType15Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask1Watched, Step);
-}
-
-void StageType15Task2::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask2Watched, Step);
-}
-
-void StageType15Task3::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask3Watched, Step);
 }
 
 // --- The stage's controller -------------------------------------------------------------------

@@ -61,9 +61,14 @@ struct StageType15 {
 
   Stage stage;
 
-  // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x8258E7F8, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8258EA60, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x8258E7F8, .deletingDestructor = 0x8258EA60, .table = kVTable},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   // The event method (also named DispatchEventTasks): the phase latch committed and the current
   // phase's spawner run until one answers non-zero (phases 3 and above: none), then the stage's
   // timer.
@@ -133,8 +138,18 @@ struct StageType15Task1 {
   // cleared, the view's participants captured, the window snapped to 1024.0 with no half-width
   // and the countdown at 16. Answers the task.
   QF_STATIC_ROUTINE(0x8258E8E0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8258FFB0, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x8258ED78, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<3>({
+      KeptSlot(9, kSlot9),
+      KeptSlot(10, kSlot9 + 1),
+      KeptSlot(11, kSlot9 + 2),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType15Task1>>({
+      {.run = 0x8258FFB0, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType15Task1, results) + 4 * StageType15Task1::kSlot9 == 72);
 static_assert(sizeof(StageType15Task1) == 84);
@@ -148,9 +163,28 @@ struct StageType15Task2 {
   StageTask task;
   be<int32_t> results[7];
 
-  QF_STATIC_ROUTINE(0x8258E980, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82590640, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x8258EFE8, uint32_t, Step, GuestAddr task);
+  // Slot 13 is not run.
+  static constexpr auto kWatched = EventWatches<11>({
+      KeptSlot(7, kSlot7),
+      ScriptSlot(9),
+      ScriptSlot(10),
+      ScriptSlot(11),
+      ScriptSlot(12),
+      ScriptSlot(14),
+      ScriptSlot(15),
+      ScriptSlot(16),
+      ScriptSlot(17),
+      ScriptSlot(18),
+      ScriptSlot(19),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType15Task2>>({
+      {.construct = 0x8258E980, .run = 0x82590640, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType15Task2, results) + 4 * StageType15Task2::kSlot7 == 72);
 static_assert(sizeof(StageType15Task2) == 76);
@@ -163,9 +197,15 @@ struct StageType15Task3 {
   StageTask task;
   be<int32_t> results[7];
 
-  QF_STATIC_ROUTINE(0x8258E9F8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82590820, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x82590118, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType15Task3>>({
+      {.construct = 0x8258E9F8, .run = 0x82590820, .table = kVTable, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(sizeof(StageType15Task3) == 76);
 
@@ -203,11 +243,7 @@ inline constexpr rex::ClassTable kStageType15ControllerKind49Class{
 // The function-table entries and class tables of stage type 15.
 inline constexpr auto kStageType15Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType15::Construct),
                                QF_ROUTINE_ENTRY(StageType15Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType15Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType15Task3::Construct),
-                               QF_ROUTINE_ENTRY(StageType15::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType15::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType15::SpawnEventTask3),
                                QF_ROUTINE_ENTRY(StageType15::CreateController),
@@ -215,14 +251,18 @@ inline constexpr auto kStageType15Functions =
                                QF_ROUTINE_ENTRY(StageType15Task2::Step),
                                QF_ROUTINE_ENTRY(StageType15::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType15::RunSlotCommands),
-                               QF_ROUTINE_ENTRY(StageType15Task1::Run),
                                QF_ROUTINE_ENTRY(StageType15Task3::Step),
-                               QF_ROUTINE_ENTRY(StageType15Task2::Run),
-                               QF_ROUTINE_ENTRY(StageType15Task3::Run),
                                QF_ROUTINE_ENTRY(StageType15::UpdateController),
                                QF_ROUTINE_ENTRY(StageType15::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType15Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType15Getters>(),
+                           rex::RowEntries<StageConstruct, StageType15::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType15::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType15Task1::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType15Task2::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType15Task2::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType15Task3::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType15Task3::kRows>());
 inline constexpr auto kStageType15ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType15Class,
     &kStageType15Task1Class,

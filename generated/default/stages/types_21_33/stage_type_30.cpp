@@ -25,17 +25,8 @@ namespace qf {
 
 namespace {
 
-constexpr auto kPhases = std::to_array<EventPhaseRow>({
-    {StageType30::kOpening, StageType30::SpawnEventTask1},
-    {StageType30::kArrival, StageType30::SpawnEventTask2},
-});
-
-constexpr auto kTask1Watched = EventWatches<0>({});
-constexpr auto kTask2Watched = EventWatches<1>({
-    KeptSlot(StageType30::kArrivalSlot, StageType30Task2::kSlot8),
-});
-static_assert(kTask1Watched.size() == std::size(StageType30Task1{}.results));
-static_assert(kTask2Watched.size() == std::size(StageType30Task2{}.results));
+static_assert(StageType30Task1::kWatched.size() == std::size(StageType30Task1{}.results));
+static_assert(StageType30Task2::kWatched.size() == std::size(StageType30Task2{}.results));
 
 // Event 1's view.
 constexpr int32_t kWindowCentre = Fixed16(496);
@@ -102,16 +93,6 @@ void DestructStageType30(Guest g, GuestAddr stage) {
   DestructStageType(g, stage, kStageType30Class);
 }
 
-GuestAddr StageType30::Construct(Guest g, GuestAddr stage) {
-  ConstructStageType(g, stage, kStageType30Class);
-  g.ref<PlayWork>(GetPlayWork(g)).depthMax = kDepthMax;
-  return stage;
-}
-
-void StageType30::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventPhases(g, stage, kPhases);
-}
-
 uint32_t StageType30::SpawnEventTask1(Guest g, GuestAddr stage) {
   return RunPhaseSpawner(g, stage, kEvent1);
 }
@@ -137,14 +118,6 @@ GuestAddr StageType30Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   ConstructEventTask<StageType30Task2>(g, task, stage, kStageType30Task2Class, 1, true);
   g.ref<StageType30Task2>(task).heightSoundPlayed = 0;
   return task;
-}
-
-void StageType30Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask1Watched, Step);
-}
-
-void StageType30Task2::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask2Watched, Step);
 }
 
 // --- Event 1: the view narrows and the party fades in ------------------------------------------

@@ -56,12 +56,7 @@ struct StageType30 {
 
   Stage stage;
 
-  // Stage::Construct, then this class's table and the depth. Answers the stage.
-  QF_STATIC_ROUTINE(0x825ACA88, GuestAddr, Construct, GuestAddr stage);
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, DeletingDestructorRow, kStageType30Destructor, 0);
-  // The event method (also named DispatchEventTasks): the phase latch committed and the current
-  // phase's spawner run until one answers non-zero (other phases: 1), then the stage's timer.
-  QF_STATIC_ROUTINE(0x825AE280, void, AdvanceEvents, GuestAddr stage);
   // Phase 0: event 1's task on the tick the phase is entered (event number 1; without memory the
   // event is skipped, its number written); then 1 while it runs or an enemy (slots 8 to 31) is
   // alive; then kind 26 marked in the progress set and phase 1 (0).
@@ -70,6 +65,21 @@ struct StageType30 {
   // phase is entered again on the next tick, no event number meanwhile); 1 while it runs; then
   // phase 2 (0).
   QF_STATIC_ROUTINE(0x825ACBD0, uint32_t, SpawnEventTask2, GuestAddr stage);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {kOpening, SpawnEventTask1},
+      {kArrival, SpawnEventTask2},
+  });
+  // Construct: Stage::Construct, then this class's table and the depth. Answers the stage.
+  // AdvanceEvents, the event method (also named DispatchEventTasks): the phase latch committed and
+  // the current phase's spawner run until one answers non-zero (other phases: 1), then the stage's
+  // timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825ACA88, .advanceEvents = 0x825AE280, .table = kVTable, .depthMax = kDepthMax, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 17; -1 for a slot without a fighter (or past the 24 slots the
   // command words cover).
   QF_STATIC_ROUTINE(0x825ACC88, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
@@ -107,8 +117,14 @@ struct StageType30Task1 {
   be<int32_t> results[6];
 
   QF_STATIC_ROUTINE(0x825AD3E0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825AE010, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x825AD508, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<0>({});
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType30Task1>>({
+      {.run = 0x825AE010, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(sizeof(StageType30Task1) == 72);
 
@@ -124,8 +140,16 @@ struct StageType30Task2 {
   uint8_t pad77[3];
 
   QF_STATIC_ROUTINE(0x825ACB08, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825AE140, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x825ADA40, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<1>({
+      KeptSlot(StageType30::kArrivalSlot, kSlot8),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType30Task2>>({
+      {.run = 0x825AE140, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType30Task2, results) + 4 * StageType30Task2::kSlot8 == 72);
 static_assert(offsetof(StageType30Task2, heightSoundPlayed) == 76);
@@ -149,7 +173,6 @@ int32_t StandIntoAction3(Guest g, const SlotCommandCall& c);
 // The function-table entries and class tables of stage type 30.
 inline constexpr auto kStageType30Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType30::Construct),
                                QF_ROUTINE_ENTRY(StageType30Task2::Construct),
                                QF_ROUTINE_ENTRY(StageType30::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType30::RunSlotCommands),
@@ -157,12 +180,13 @@ inline constexpr auto kStageType30Functions =
                                QF_ROUTINE_ENTRY(StageType30Task1::Step),
                                QF_ROUTINE_ENTRY(StageType30Task2::Step),
                                QF_ROUTINE_ENTRY(StageType30::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType30Task1::Run),
-                               QF_ROUTINE_ENTRY(StageType30Task2::Run),
-                               QF_ROUTINE_ENTRY(StageType30::AdvanceEvents),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType30Getters>(),
-                           rex::RowEntries<DeletingDestructorRow, kStageType30Destructor>());
+                           rex::RowEntries<DeletingDestructorRow, kStageType30Destructor>(),
+                           rex::RowEntries<StageConstruct, StageType30::kRows>(),
+                           rex::RowEntries<StageEventMethod, StageType30::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType30Task1::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType30Task2::kRows>());
 inline constexpr auto kStageType30ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType30Class,
     &kStageType30Task1Class,

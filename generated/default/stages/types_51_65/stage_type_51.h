@@ -35,9 +35,14 @@ struct StageType51 {
   static constexpr GuestAddr kVTable = 0x8233E418;
   Stage stage;
 
-  // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x825BD3B0, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825BD438, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825BD3B0, .deletingDestructor = 0x825BD438, .table = kVTable},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
 
   QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType51Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType51Getters, 1);
@@ -62,11 +67,9 @@ inline constexpr rex::ClassTable kStageType51Class{
 
 // The function-table entries and class tables of stage type 51.
 inline constexpr auto kStageType51Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType51::Construct),
-                               QF_ROUTINE_ENTRY(StageType51::DeletingDestructor),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType51Getters>());
+    rex::JoinFunctionLists(rex::RowEntries<StageDataGetter, kStageType51Getters>(),
+                           rex::RowEntries<StageConstruct, StageType51::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType51::kRows>());
 inline constexpr auto kStageType51ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType51Class,
 });

@@ -21,14 +21,7 @@ constexpr SpawnerRow kEvent1{.event = 1,
                              .wait = nullptr,
                              .retry = false};
 
-constexpr auto kPhases = std::to_array<EventPhaseRow>({
-    {0, StageType64::SpawnEventTask1},
-});
-
-constexpr auto kWatched =
-    EventWatches<2>({KeptSlot(StageType64::kWokenSlot, StageType64Task1::kSlot7),
-                     KeptSlot(StageType64::kGiantSlot, StageType64Task1::kSlot8)});
-static_assert(kWatched.size() == std::size(StageType64Task1{}.results));
+static_assert(StageType64Task1::kWatched.size() == std::size(StageType64Task1{}.results));
 
 constexpr EventViewRow kView{.centre = Fixed16(496),
                              .halfWidth = Fixed16(320),
@@ -39,23 +32,7 @@ constexpr EventViewRow kView{.centre = Fixed16(496),
                              .depthFromMax = true,
                              .wait = 16};
 
-void DestructStageType64(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType64Class);
-}
-
 }  // namespace
-
-GuestAddr StageType64::Construct(Guest g, GuestAddr stage) {
-  return ConstructStageType(g, stage, kStageType64Class);
-}
-
-GuestAddr StageType64::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType64>(g, stage, flags);
-}
-
-void StageType64::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventPhases(g, stage, kPhases);
-}
 
 uint32_t StageType64::SpawnEventTask1(Guest g, GuestAddr stage) {
   return RunPhaseSpawner(g, stage, kEvent1);
@@ -69,10 +46,6 @@ GuestAddr StageType64Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) 
     if (const GuestAddr f = SlotFighter(g, slot)) g.ref<Fighter>(f).vector1776.a = low;
   }
   return task;
-}
-
-void StageType64Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatched, Step);
 }
 
 }  // namespace qf

@@ -45,14 +45,22 @@ struct StageType64 {
 
   Stage stage;
 
-  // Stage::Construct and this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x825CB188, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825CB220, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (stage slot 4; also named UpdateEvents): phase 0 by its spawner, every
-  // other phase idle; then the stage's timer.
-  QF_STATIC_ROUTINE(0x825CD208, void, AdvanceEvents, GuestAddr stage);
   // Phase 0: the ceremony; no end test of its own.
   QF_STATIC_ROUTINE(0x825CCFF8, uint32_t, SpawnEventTask1, GuestAddr stage);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {0, SpawnEventTask1},
+  });
+  // Construct: Stage::Construct and this class's table. Answers the stage.
+  // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phase 0 by its
+  // spawner, every other phase idle; then the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825CB188, .deletingDestructor = 0x825CB220, .advanceEvents = 0x825CD208, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 26; -1 for a slot without a fighter.
   QF_STATIC_ROUTINE(0x825CB280, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
                     uint32_t role);
@@ -93,10 +101,17 @@ struct StageType64Task1 {
   // PlayWork's range 0 .. 0x70000000, height -160.0 and depth from its depthMax, the wait counter
   // 16, and the colour factor 0.0 on the fighters of slots 0, 1, 2 and 6. Answers the task.
   QF_STATIC_ROUTINE(0x825CBCA8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825CD0B0, void, Run, GuestAddr task);
   // The script, steps 0 to 29, resting in 30; always 1.
   QF_STATIC_ROUTINE(0x825CBE10, uint32_t, Step, GuestAddr task);
   QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 4);
+  static constexpr auto kWatched = EventWatches<2>(
+      {KeptSlot(StageType64::kWokenSlot, kSlot7), KeptSlot(StageType64::kGiantSlot, kSlot8)});
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType64Task1>>({
+      {.run = 0x825CD0B0, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType64Task1, results) + 4 * StageType64Task1::kSlot7 == 72);
 static_assert(offsetof(StageType64Task1, results) + 4 * StageType64Task1::kSlot8 == 76);
@@ -108,16 +123,16 @@ QF_STAGE_TASK_CLASS(64, 1, StageType64Task1::IsFinishedAddress);
 // The function-table entries and class tables of stage type 64.
 inline constexpr auto kStageType64Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType64::Construct),
-                               QF_ROUTINE_ENTRY(StageType64::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType64::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType64Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType64Task1::Step),
                                QF_ROUTINE_ENTRY(StageType64::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType64Task1::Run),
-                               QF_ROUTINE_ENTRY(StageType64::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType64Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType64Getters>(),
+                           rex::RowEntries<StageConstruct, StageType64::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType64::kRows>(),
+                           rex::RowEntries<StageEventMethod, StageType64::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType64Task1::kRows>());
 inline constexpr auto kStageType64ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType64Class,
     &kStageType64Task1Class,
