@@ -59,9 +59,6 @@ constexpr SpawnerRow kEvent2{2, sizeof(StageType06Task2), StageType06Task2::Cons
                              WaitAfterVisitor, false};
 constexpr SpawnerRow kEvent3{3, sizeof(StageType06Task3), StageType06Task3::Construct,
                              WaitAfterFight, false};
-// Event 4 alone writes the stage result: its task is tried again on the next tick.
-constexpr SpawnerRow kEvent4{4, sizeof(StageType06Task4), StageType06Task4::Construct, nullptr,
-                             true};
 
 constexpr auto kPhases = std::to_array<EventPhaseRow>({
     {StageType06::kHerd, StageType06::SpawnEventTask1},
@@ -71,19 +68,12 @@ constexpr auto kPhases = std::to_array<EventPhaseRow>({
 });
 static_assert(kPhases.size() == StageType06::kEnd);
 
-constexpr auto kTask1Watched = EventWatches<8>(
-    {KeptSlot(7, StageType06Task1::kSlot7), KeptSlot(10, StageType06Task1::kSlot10),
-     KeptSlot(11, StageType06Task1::kSlot10 + 1), KeptSlot(12, StageType06Task1::kSlot10 + 2),
-     KeptSlot(13, StageType06Task1::kSlot10 + 3), KeptSlot(14, StageType06Task1::kSlot10 + 4),
-     KeptSlot(15, StageType06Task1::kSlot10 + 5), KeptSlot(16, StageType06Task1::kSlot10 + 6)});
 constexpr auto kTask2Watched = EventWatches<6>(
     {KeptSlot(7, StageType06Task2::Slot(7)), KeptSlot(8, StageType06Task2::Slot(8)),
      KeptSlot(9, StageType06Task2::Slot(9)), KeptSlot(10, StageType06Task2::Slot(10)),
      KeptSlot(11, StageType06Task2::Slot(11)), KeptSlot(12, StageType06Task2::Slot(12))});
-constexpr auto kTask3Watched =
-    EventWatches<2>({KeptSlot(9, StageType06Task3::kSlot9), KeptSlot(7, StageType06Task3::kSlot7)});
-static_assert(kTask1Watched.size() == 14 && kTask2Watched.size() == 12 &&
-              kTask3Watched.size() == 8);
+static_assert(StageType06Task1::kWatched.size() == 14 && kTask2Watched.size() == 12 &&
+              StageType06Task3::kWatched.size() == 8);
 
 // Events 2 to 4: the view's participants captured and the event countdown set.
 template <typename Task>
@@ -96,21 +86,7 @@ GuestAddr ConstructCountedTask(Guest g, GuestAddr task, GuestAddr stage,
 
 }  // namespace
 
-GuestAddr StageType06::Construct(Guest g, GuestAddr stage) {
-  ConstructStageType(g, stage, kStageType06Class);
-  g.ref<PlayWork>(GetPlayWork(g)).depthMax = kViewDepth;
-  return stage;
-}
-
-namespace {
-void DestructStageType06(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType06Class);
-}
-}  // namespace
-
-GuestAddr StageType06::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType06>(g, stage, flags);
-}
+namespace {}  // namespace
 
 void StageType06::AdvanceEvents(Guest g, GuestAddr stage) {
   RunEventDispatch(g, stage, DispatchState);
@@ -129,13 +105,7 @@ uint32_t StageType06::SpawnEventTask2(Guest g, GuestAddr stage) {
 uint32_t StageType06::SpawnEventTask3(Guest g, GuestAddr stage) {
   return RunSpawner(g, stage, kEvent3);
 }
-uint32_t StageType06::SpawnEventTask4(Guest g, GuestAddr stage) {
-  return RunSpawner(g, stage, kEvent4);
-}
 
-GuestAddr StageType06Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructEventTask<StageType06Task1>(g, task, stage, kStageType06Task1Class, 1, false);
-}
 GuestAddr StageType06Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructCountedTask<StageType06Task2>(g, task, stage, kStageType06Task2Class);
   StageType06Task2& t = g.ref<StageType06Task2>(task);
@@ -150,17 +120,8 @@ GuestAddr StageType06Task4::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   return ConstructCountedTask<StageType06Task4>(g, task, stage, kStageType06Task4Class);
 }
 
-void StageType06Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask1Watched, Step);
-}
 void StageType06Task2::Run(Guest g, GuestAddr task) {
   RunEventTask(g, task, kTask2Watched, Step);
-}
-void StageType06Task3::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask3Watched, Step);
-}
-void StageType06Task4::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask3Watched, Step);
 }
 
 }  // namespace qf

@@ -39,6 +39,105 @@ inline constexpr auto kStageType06Getters = std::to_array<DataGetterRow>({
 });
 static_assert(kStageType06Getters.size() == 11);
 
+// The event tasks: each a StageTask whose result words (from +48) hold the interpreter's answers
+// for slot 0 (role 0), the five principal slots (roles 1 to 5), then the event's own slots in the
+// order listed (-1 while a slot holds no fighter).
+
+// Event 1, the herd and the drop-in (104 bytes; finished in state 5): +72 slot 7's answer, +76 ..
+// +100 slots 10 to 16's.
+struct StageType06Task1 {
+  static constexpr GuestAddr kVTable = 0x8232B294;
+  static constexpr int16_t kFinished = 5;
+  static constexpr uint32_t kSlot7 = kEventOwnResults, kSlot10 = kSlot7 + 1;
+  StageTask task;
+  be<int32_t> results[14];
+
+  QF_STATIC_ROUTINE(0x8257D620, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<8>(
+      {KeptSlot(7, kSlot7), KeptSlot(10, kSlot10), KeptSlot(11, kSlot10 + 1),
+       KeptSlot(12, kSlot10 + 2), KeptSlot(13, kSlot10 + 3), KeptSlot(14, kSlot10 + 4),
+       KeptSlot(15, kSlot10 + 5), KeptSlot(16, kSlot10 + 6)});
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // results cleared. Answers the task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType06Task1>>({
+      {.construct = 0x8257B950, .run = 0x8257FDA8, .table = kVTable, .capture = false, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(sizeof(StageType06Task1) == 104);
+static_assert(offsetof(StageType06Task1, results) + 4 * StageType06Task1::kSlot10 == 76);
+
+// Event 2, the kind-32 visitor (104 bytes; finished in state 19): +72 .. +92 the answers of
+// slots 7 to 12, +96 the fade-in frames, +100 the sound countdown.
+struct StageType06Task2 {
+  static constexpr GuestAddr kVTable = 0x8232B2A0;
+  static constexpr int16_t kFinished = 19;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  StageTask task;
+  be<int32_t> results[12];
+  be<int32_t> fadeIn;          // +96
+  be<int32_t> soundCountdown;  // +100
+
+  // As event 1's, then the fade-in and the sound countdown cleared, the view's participants
+  // captured and the event countdown 112.
+  QF_STATIC_ROUTINE(0x8257B9B0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x8257FF78, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x8257DA98, uint32_t, Step, GuestAddr task);
+  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes00To06FinishedTests,
+                        kType06Event2Finished);
+  // The answer word of fighter slot 7 .. 12.
+  static constexpr uint32_t Slot(uint32_t slot) { return kSlot7 + slot - 7; }
+};
+static_assert(offsetof(StageType06Task2, results) + 4 * StageType06Task2::Slot(12) == 92);
+static_assert(offsetof(StageType06Task2, fadeIn) == 96);
+static_assert(offsetof(StageType06Task2, soundCountdown) == 100);
+static_assert(sizeof(StageType06Task2) == 104);
+static_assert(kTypes00To06FinishedTests[kType06Event2Finished].step == StageType06Task2::kFinished);
+
+// Events 3 (the kind-13 fight; finished in state 4) and 4 (the closing banner; finished in state
+// 13), 80 bytes each: +72 slot 9's answer, +76 slot 7's.
+struct StageType06Task3 {
+  static constexpr GuestAddr kVTable = 0x8232B2AC;
+  static constexpr int16_t kFinished = 4;
+  static constexpr uint32_t kSlot9 = kEventOwnResults, kSlot7 = kSlot9 + 1;
+  StageTask task;
+  be<int32_t> results[8];
+
+  // As event 2's, without the two words of its own.
+  QF_STATIC_ROUTINE(0x8257BA30, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x8257E7F8, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<2>({KeptSlot(9, kSlot9), KeptSlot(7, kSlot7)});
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType06Task3>>({
+      {.run = 0x82580120, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(sizeof(StageType06Task3) == 80);
+static_assert(offsetof(StageType06Task3, results) + 4 * StageType06Task3::kSlot7 == 76);
+
+struct StageType06Task4 {
+  static constexpr GuestAddr kVTable = 0x8232B2B8;
+  static constexpr int16_t kFinished = 13;
+  static constexpr uint32_t kSlot9 = kEventOwnResults, kSlot7 = kSlot9 + 1;
+  StageTask task;
+  be<int32_t> results[8];
+
+  QF_STATIC_ROUTINE(0x8257BAA8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x8257EBB0, uint32_t, Step, GuestAddr task);
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType06Task4>>({
+      {.run = 0x82580278, .watched = StageType06Task3::kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(sizeof(StageType06Task4) == 80);
+
 struct StageType06 {
   static constexpr GuestAddr kVTable = 0x8232B218;
   static constexpr uint32_t kController49 = 49;
@@ -54,9 +153,20 @@ struct StageType06 {
 
   Stage stage;
 
-  // Stage::Construct, this class's table, PlayWork depthMax 300. Answers the stage.
-  QF_STATIC_ROUTINE(0x8257B860, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8257BB38, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 4, .size = sizeof(StageType06Task4), .construct = StageType06Task4::Construct, .retry = true, .address = 0x8257BC80},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask4, EventSpawner, kSpawners, 0);
+  // Construct: Stage::Construct, this class's table, PlayWork depthMax 300. Answers the stage.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x8257B860, .deletingDestructor = 0x8257BB38, .table = kVTable, .depthMax = kViewDepth},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   // The event method (stage slot 11): DispatchState until it answers non-zero, then the stage's
   // timer.
   QF_STATIC_ROUTINE(0x825803D0, void, AdvanceEvents, GuestAddr stage);
@@ -69,7 +179,6 @@ struct StageType06 {
   QF_STATIC_ROUTINE(0x8257BD90, uint32_t, SpawnEventTask1, GuestAddr stage);
   QF_STATIC_ROUTINE(0x8257BB98, uint32_t, SpawnEventTask2, GuestAddr stage);
   QF_STATIC_ROUTINE(0x8257BE90, uint32_t, SpawnEventTask3, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8257BC80, uint32_t, SpawnEventTask4, GuestAddr stage);
 
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType06Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType06Getters, 1);
@@ -217,85 +326,6 @@ inline constexpr auto kStageType06Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType06Class{
     .name = "StageType06", .image = StageType06::kVTable, .rows = kStageType06Slots};
 
-// The event tasks: each a StageTask whose result words (from +48) hold the interpreter's answers
-// for slot 0 (role 0), the five principal slots (roles 1 to 5), then the event's own slots in the
-// order listed (-1 while a slot holds no fighter).
-
-// Event 1, the herd and the drop-in (104 bytes; finished in state 5): +72 slot 7's answer, +76 ..
-// +100 slots 10 to 16's.
-struct StageType06Task1 {
-  static constexpr GuestAddr kVTable = 0x8232B294;
-  static constexpr int16_t kFinished = 5;
-  static constexpr uint32_t kSlot7 = kEventOwnResults, kSlot10 = kSlot7 + 1;
-  StageTask task;
-  be<int32_t> results[14];
-
-  // StageTask::Construct with the slot command block cleared, this class's table, the results
-  // cleared. Answers the task.
-  QF_STATIC_ROUTINE(0x8257B950, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8257FDA8, void, Run, GuestAddr task);
-  QF_STATIC_ROUTINE(0x8257D620, uint32_t, Step, GuestAddr task);
-};
-static_assert(sizeof(StageType06Task1) == 104);
-static_assert(offsetof(StageType06Task1, results) + 4 * StageType06Task1::kSlot10 == 76);
-
-// Event 2, the kind-32 visitor (104 bytes; finished in state 19): +72 .. +92 the answers of
-// slots 7 to 12, +96 the fade-in frames, +100 the sound countdown.
-struct StageType06Task2 {
-  static constexpr GuestAddr kVTable = 0x8232B2A0;
-  static constexpr int16_t kFinished = 19;
-  static constexpr uint32_t kSlot7 = kEventOwnResults;
-  StageTask task;
-  be<int32_t> results[12];
-  be<int32_t> fadeIn;          // +96
-  be<int32_t> soundCountdown;  // +100
-
-  // As event 1's, then the fade-in and the sound countdown cleared, the view's participants
-  // captured and the event countdown 112.
-  QF_STATIC_ROUTINE(0x8257B9B0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8257FF78, void, Run, GuestAddr task);
-  QF_STATIC_ROUTINE(0x8257DA98, uint32_t, Step, GuestAddr task);
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes00To06FinishedTests,
-                        kType06Event2Finished);
-  // The answer word of fighter slot 7 .. 12.
-  static constexpr uint32_t Slot(uint32_t slot) { return kSlot7 + slot - 7; }
-};
-static_assert(offsetof(StageType06Task2, results) + 4 * StageType06Task2::Slot(12) == 92);
-static_assert(offsetof(StageType06Task2, fadeIn) == 96);
-static_assert(offsetof(StageType06Task2, soundCountdown) == 100);
-static_assert(sizeof(StageType06Task2) == 104);
-static_assert(kTypes00To06FinishedTests[kType06Event2Finished].step == StageType06Task2::kFinished);
-
-// Events 3 (the kind-13 fight; finished in state 4) and 4 (the closing banner; finished in state
-// 13), 80 bytes each: +72 slot 9's answer, +76 slot 7's.
-struct StageType06Task3 {
-  static constexpr GuestAddr kVTable = 0x8232B2AC;
-  static constexpr int16_t kFinished = 4;
-  static constexpr uint32_t kSlot9 = kEventOwnResults, kSlot7 = kSlot9 + 1;
-  StageTask task;
-  be<int32_t> results[8];
-
-  // As event 2's, without the two words of its own.
-  QF_STATIC_ROUTINE(0x8257BA30, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82580120, void, Run, GuestAddr task);
-  QF_STATIC_ROUTINE(0x8257E7F8, uint32_t, Step, GuestAddr task);
-};
-static_assert(sizeof(StageType06Task3) == 80);
-static_assert(offsetof(StageType06Task3, results) + 4 * StageType06Task3::kSlot7 == 76);
-
-struct StageType06Task4 {
-  static constexpr GuestAddr kVTable = 0x8232B2B8;
-  static constexpr int16_t kFinished = 13;
-  static constexpr uint32_t kSlot9 = kEventOwnResults, kSlot7 = kSlot9 + 1;
-  StageTask task;
-  be<int32_t> results[8];
-
-  QF_STATIC_ROUTINE(0x8257BAA8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82580278, void, Run, GuestAddr task);
-  QF_STATIC_ROUTINE(0x8257EBB0, uint32_t, Step, GuestAddr task);
-};
-static_assert(sizeof(StageType06Task4) == 80);
-
 // The finished tests of events 1, 3 and 4: those of the same final state elsewhere.
 static_assert(kTypes07To13FinishedTests[kType10Event1Finished].step == StageType06Task1::kFinished);
 static_assert(kTypes51To65FinishedTests[kType56Event1Finished].step == StageType06Task3::kFinished);
@@ -309,25 +339,18 @@ QF_STAGE_TASK_CLASS(06, 4, kTypes07To13FinishedTests[kType12Event1Finished].addr
 // The function-table entries and class tables of stage type 6.
 inline constexpr auto kStageType06Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType06::Construct),
-                               QF_ROUTINE_ENTRY(StageType06::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType06::AdvanceEvents),
                                QF_ROUTINE_ENTRY(StageType06::DispatchState),
                                QF_ROUTINE_ENTRY(StageType06::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType06::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType06::SpawnEventTask3),
-                               QF_ROUTINE_ENTRY(StageType06::SpawnEventTask4),
-                               QF_ROUTINE_ENTRY(StageType06Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType06Task1::Run),
                                QF_ROUTINE_ENTRY(StageType06Task1::Step),
                                QF_ROUTINE_ENTRY(StageType06Task2::Construct),
                                QF_ROUTINE_ENTRY(StageType06Task2::Run),
                                QF_ROUTINE_ENTRY(StageType06Task2::Step),
                                QF_ROUTINE_ENTRY(StageType06Task3::Construct),
-                               QF_ROUTINE_ENTRY(StageType06Task3::Run),
                                QF_ROUTINE_ENTRY(StageType06Task3::Step),
                                QF_ROUTINE_ENTRY(StageType06Task4::Construct),
-                               QF_ROUTINE_ENTRY(StageType06Task4::Run),
                                QF_ROUTINE_ENTRY(StageType06Task4::Step),
                                QF_ROUTINE_ENTRY(StageType06::RunSlotCommand),
                                QF_ROUTINE_ENTRY(StageType06Controller49::Construct),
@@ -338,7 +361,14 @@ inline constexpr auto kStageType06Functions =
                                QF_ROUTINE_ENTRY(StageType06Controller50::RunState),
                                QF_ROUTINE_ENTRY(StageType06::CreateStageController),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType06Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType06Getters>(),
+                           rex::RowEntries<EventSpawner, StageType06::kSpawners>(),
+                           rex::RowEntries<StageConstruct, StageType06::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType06::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType06Task1::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType06Task1::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType06Task3::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType06Task4::kRows>());
 inline constexpr auto kStageType06ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType06Class,
     &kStageType06Task1Class,

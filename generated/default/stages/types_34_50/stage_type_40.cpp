@@ -23,19 +23,7 @@ constexpr auto kWatched = EventWatches<5>({
 });
 static_assert(kWatched.size() == std::size(StageType40Task1{}.results));
 
-void DestructStageType40(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType40Class);
-}
-
 }  // namespace
-
-GuestAddr StageType40::Construct(Guest g, GuestAddr stage) {
-  return ConstructStageType(g, stage, kStageType40Class);
-}
-
-GuestAddr StageType40::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType40>(g, stage, flags);
-}
 
 void StageType40::AdvanceEvents(Guest g, GuestAddr stage) {
   RunEventMethodTask(g, stage, kEvent);

@@ -41,9 +41,14 @@ struct StageType40 {
 
   Stage stage;
 
-  // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x825B4FA8, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825B50C8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825B4FA8, .deletingDestructor = 0x825B50C8, .table = kVTable},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   // The event method (stage slot 11): the event's task on the tick state 0 is entered, then the
   // stage's timer.
   QF_STATIC_ROUTINE(0x825B64A8, void, AdvanceEvents, GuestAddr stage);
@@ -104,15 +109,15 @@ inline constexpr rex::ClassTable kStageType40Task1Class{
 // The function-table entries and class tables of stage type 40.
 inline constexpr auto kStageType40Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType40::Construct),
                                QF_ROUTINE_ENTRY(StageType40Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType40::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType40::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType40Task1::Step),
                                QF_ROUTINE_ENTRY(StageType40::AdvanceEvents),
                                QF_ROUTINE_ENTRY(StageType40Task1::Run),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType40Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType40Getters>(),
+                           rex::RowEntries<StageConstruct, StageType40::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType40::kRows>());
 inline constexpr auto kStageType40ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType40Class,
     &kStageType40Task1Class,

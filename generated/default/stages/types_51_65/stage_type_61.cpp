@@ -32,11 +32,8 @@ using rex::ppc::SubW;
 
 constexpr uint8_t kEvent1 = 1, kEvent2 = 2;
 
-constexpr auto kWatched1 =
-    EventWatches<1>({KeptSlot(StageType61::kSlot, StageType61Task1::kSlot8)});
-constexpr auto kWatched2 = EventWatches(std::array<WatchedSlot, 0>{});
-static_assert(kWatched1.size() == std::size(StageType61Task1{}.results));
-static_assert(kWatched2.size() == std::size(StageType61Task2{}.results));
+static_assert(StageType61Task1::kWatched.size() == std::size(StageType61Task1{}.results));
+static_assert(StageType61Task2::kWatched.size() == std::size(StageType61Task2{}.results));
 
 // Event 2 alone writes the stage result: without memory it is tried again on the next frame.
 constexpr SpawnerRow kSpawn2{.event = kEvent2,
@@ -44,12 +41,6 @@ constexpr SpawnerRow kSpawn2{.event = kEvent2,
                              .construct = StageType61Task2::Construct,
                              .wait = nullptr,
                              .retry = true};
-
-constexpr auto kPhases = std::to_array<EventPhaseRow>({
-    {0, StageType61::FinishWaves},
-    {1, StageType61::SpawnEventTask1},
-    {2, StageType61::SpawnEventTask2},
-});
 
 // --- Slot commands -------------------------------------------------------------------------------
 
@@ -172,25 +163,7 @@ constexpr int32_t kOpenRight = 0x70000000;
 constexpr int8_t kStageResult = -1;  // 255
 constexpr auto kClosingKinds = std::to_array<int32_t>({46, 26, 51, 31});
 
-void DestructStageType61(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType61Class);
-}
-
 }  // namespace
-
-GuestAddr StageType61::Construct(Guest g, GuestAddr stage) {
-  ConstructStageType(g, stage, kStageType61Class);
-  g.ref<PlayWork>(GetPlayWork(g)).depthMax = kDepthWord;
-  return stage;
-}
-
-GuestAddr StageType61::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType61>(g, stage, flags);
-}
-
-void StageType61::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventPhases(g, stage, kPhases);
-}
 
 uint32_t StageType61::FinishWaves(Guest g, GuestAddr stage) {
   Stage& s = StageView(g, stage);
@@ -225,22 +198,6 @@ uint32_t StageType61::SpawnEventTask2(Guest g, GuestAddr stage) {
 
 int32_t StageType61::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
   return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
-
-GuestAddr StageType61Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructEventTask<StageType61Task1>(g, task, stage, kStageType61Task1Class, 1, true);
-}
-
-void StageType61Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatched1, Step);
-}
-
-GuestAddr StageType61Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructEventTask<StageType61Task2>(g, task, stage, kStageType61Task2Class, 1, true);
-}
-
-void StageType61Task2::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatched2, Step);
 }
 
 uint32_t StageType61Task1::Step(Guest g, GuestAddr task) {

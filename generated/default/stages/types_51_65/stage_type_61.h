@@ -56,12 +56,6 @@ struct StageType61 {
 
   Stage stage;
 
-  // Stage::Construct, this class's table, PlayWork's depthMax = 300. Answers the stage.
-  QF_STATIC_ROUTINE(0x825C6110, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825C62D8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (stage slot 4; also named UpdateEvents): phases 0 to 2, every later phase
-  // idle; then the stage's timer.
-  QF_STATIC_ROUTINE(0x825C7068, void, AdvanceEvents, GuestAddr stage);
   // Phase 0: its first frame clears the second background layer's word and waits; then 1 until
   // the wave index is above 3 and slots 8 to 31 are empty, and phase 1 (0).
   QF_STATIC_ROUTINE(0x825C6338, uint32_t, FinishWaves, GuestAddr stage);
@@ -69,6 +63,22 @@ struct StageType61 {
   QF_STATIC_ROUTINE(0x825C65F8, uint32_t, SpawnEventTask1, GuestAddr stage);
   // Phase 2: event 2; then phase 3 once it is gone (it never is).
   QF_STATIC_ROUTINE(0x825C63F8, uint32_t, SpawnEventTask2, GuestAddr stage);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {0, FinishWaves},
+      {1, SpawnEventTask1},
+      {2, SpawnEventTask2},
+  });
+  // Construct: Stage::Construct, this class's table, PlayWork's depthMax = 300. Answers the stage.
+  // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phases 0 to 2, every
+  // later phase idle; then the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825C6110, .deletingDestructor = 0x825C62D8, .advanceEvents = 0x825C7068, .table = kVTable, .depthMax = kDepthWord, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 10; -1 for a slot without a fighter.
   QF_STATIC_ROUTINE(0x825C66E0, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
                     uint32_t role);
@@ -106,12 +116,18 @@ struct StageType61Task1 {
   StageTask task;
   be<int32_t> results[7];
 
-  // StageTask::Construct with the slot command block cleared, this class's table, the results
-  // cleared, the view's participants captured. Answers the task.
-  QF_STATIC_ROUTINE(0x825C61F0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825C6F28, void, Run, GuestAddr task);
   // The script, steps 0 to 4; always 1.
   QF_STATIC_ROUTINE(0x825C6B90, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<1>({KeptSlot(StageType61::kSlot, kSlot8)});
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // results cleared, the view's participants captured. Answers the task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType61Task1>>({
+      {.construct = 0x825C61F0, .run = 0x825C6F28, .table = kVTable, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType61Task1, results) + 4 * StageType61Task1::kSlot8 == 72);
 static_assert(sizeof(StageType61Task1) == 76);
@@ -125,12 +141,18 @@ struct StageType61Task2 {
   StageTask task;
   be<int32_t> results[6];
 
-  // As event 1's. Answers the task.
-  QF_STATIC_ROUTINE(0x825C6258, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825C6DF8, void, Run, GuestAddr task);
   // The script, steps 0 and 1, resting in 2; always 1.
   QF_STATIC_ROUTINE(0x825C64B0, uint32_t, Step, GuestAddr task);
   QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 2);
+  static constexpr auto kWatched = EventWatches(std::array<WatchedSlot, 0>{});
+  // Construct, as event 1's. Answers the task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType61Task2>>({
+      {.construct = 0x825C6258, .run = 0x825C6DF8, .table = kVTable, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType61Task2, results) == 48);
 static_assert(sizeof(StageType61Task2) == 72);
@@ -146,21 +168,21 @@ QF_STAGE_TASK_CLASS(61, 2, StageType61Task2::IsFinishedAddress);
 // The function-table entries and class tables of stage type 61.
 inline constexpr auto kStageType61Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType61::Construct),
-                               QF_ROUTINE_ENTRY(StageType61Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType61Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType61::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType61::FinishWaves),
                                QF_ROUTINE_ENTRY(StageType61::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType61Task2::Step),
                                QF_ROUTINE_ENTRY(StageType61::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType61::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType61Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType61Task2::Run),
-                               QF_ROUTINE_ENTRY(StageType61Task1::Run),
-                               QF_ROUTINE_ENTRY(StageType61::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType61Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType61Getters>(),
+                           rex::RowEntries<StageConstruct, StageType61::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType61::kRows>(),
+                           rex::RowEntries<StageEventMethod, StageType61::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType61Task1::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType61Task1::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType61Task2::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType61Task2::kRows>());
 inline constexpr auto kStageType61ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType61Class,
     &kStageType61Task1Class,
