@@ -3,15 +3,16 @@
 // with fighters of the built kinds, then GameMainFrame timed whole and by the frame's steps,
 // against the 16.67 ms frame budget. Between two frames the game's threads finish what they were
 // handed (as they do within a console's frame); that wait is not timed.
-//   - stage type 29's row, the heaviest play run by its frame time and its objects (about 100
-//     listed: its area's fighters, their controllers, the stage's tasks and effects): the stage's
-//     scripts, the fighters' updates and the world's passes, with player 1's A every half second
-//     closing its messages, as the play run presses it, until the stage holds in its event;
+//   - scene 11's survival, the heaviest play run by its frame time (measured over every row's
+//     frames after its first 300: 1.3 to 2 times the heaviest stage rows'): the player's kind-3
+//     fighter under its computer player against the enemies the spawn groups keep bringing on
+//     (about 25 objects listed: the fighters, their controllers, the hit effects), for 1,000
+//     frames before the player is worn down and knocked out;
 //   - scene 10's match phase with two computer-controlled fighters;
 //   - scene 9's match with four fighters.
 // A scene's loading, its intro and its ready wait are played before the timing starts; the timed
 // frames then stay inside the timed phase (the matches' clock is five minutes, longer than they
-// last; the stage holds in its event for good).
+// last; survival's frames end before its defeat).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -92,11 +93,10 @@ size_t ListedObjects(Guest g) {
   return n;
 }
 
-// What a timed scene needs besides its fighters: the stage type scene 8 plays (-1: none), and
-// player 1 on the pad pressing A every half second through the lead-in (the stage's messages).
+// What a timed scene needs besides its fighters: player 1's pad bound as the title leaves it, and
+// the frames played before the timing.
 struct Setup {
-  int16_t stageType = -1;
-  bool pressA = false;
+  bool bindPad = false;
   int leadIn = kLeadInFrames;
 };
 
@@ -106,21 +106,9 @@ void PlayFrames(benchmark::State& state, int16_t scene, int16_t phase,
   test::PlayGame game;
   game.Start();
   game.Seat(fighters);
-  if (setup.stageType >= 0) {
-    GameStateView(game.g()).gameMode = 0;
-    GameStateView(game.g()).stageType = uint8_t(setup.stageType);
-  }
-  if (setup.pressA) game.BindPlayer1Pad();
+  if (setup.bindPad) game.BindPlayer1Pad();
   game.SwitchTo(scene);
-  constexpr uint16_t kPadA = 0x1000;
-  constexpr int kPressFrom = 90, kPressEvery = 30, kPressFrames = 4;
-  for (int f = 0; f < setup.leadIn; ++f) {
-    if (setup.pressA) {
-      game.HoldPad(f >= kPressFrom && (f - kPressFrom) % kPressEvery < kPressFrames ? kPadA : 0);
-    }
-    game.Frame();
-  }
-  if (setup.pressA) game.HoldPad(0);
+  for (int f = 0; f < setup.leadIn; ++f) game.Frame();
   if (game.SceneId() != scene || ScenePhase(game) != phase) {
     state.SkipWithError("the scene is not in its timed phase after its lead-in");
     return;
@@ -149,17 +137,17 @@ void PlayFrames(benchmark::State& state, int16_t scene, int16_t phase,
   }
 }
 
-// Stage type 29's row: the stage's own kind-0 fighter and player 1 (kind 4) on the pad; the stage
-// holds in its event (state 9) from about frame 1,200 on.
-constexpr int16_t kStagePlayPhase = 5;
-constexpr int kStageLeadIn = 1500;
-void BM_PlayFrameStageType29(benchmark::State& state) {
-  PlayFrames(state, 8, kStagePlayPhase, {{0, 1}, {4, 0}},
-             {.stageType = 29, .pressA = true, .leadIn = kStageLeadIn});
+// Survival's row: the player's kind 3 under controller kind 4 on player 1's pad, the scene's
+// spawn groups bringing enemies of the play data's kind lists; frames 400 to 1,400 of its play
+// phase, which the player's defeat ends before frame 1,900 here.
+constexpr int16_t kScene11PlayPhase = 7;
+constexpr int kSurvivalLeadIn = 400, kSurvivalTimedFrames = 1000;
+void BM_PlayFrameScene11Survival(benchmark::State& state) {
+  PlayFrames(state, 11, kScene11PlayPhase, {{3, 4}}, {.bindPad = true, .leadIn = kSurvivalLeadIn});
 }
-BENCHMARK(BM_PlayFrameStageType29)
+BENCHMARK(BM_PlayFrameScene11Survival)
     ->UseManualTime()
-    ->Iterations(kTimedFrames)
+    ->Iterations(kSurvivalTimedFrames)
     ->Unit(benchmark::kMicrosecond);
 
 // Kinds 2 and 47 with the controller kinds of their classes; kinds 6, 7, 16 and 17 likewise.
@@ -171,23 +159,27 @@ BENCHMARK(BM_PlayFrameScene10Match)
     ->Iterations(kTimedFrames)
     ->Unit(benchmark::kMicrosecond);
 
+// The four fight from the intro on, so the ready wait (every fighter back in action 16) ends only
+// about frame 1,470.
+constexpr int kScene9FourLeadIn = 1600;
 void BM_PlayFrameScene9Four(benchmark::State& state) {
-  PlayFrames(state, 9, kScene9MatchPhase, {{6, 5}, {7, 3}, {16, 3}, {17, 3}});
+  PlayFrames(state, 9, kScene9MatchPhase, {{6, 5}, {7, 3}, {16, 3}, {17, 3}},
+             {.leadIn = kScene9FourLeadIn});
 }
 BENCHMARK(BM_PlayFrameScene9Four)
     ->UseManualTime()
     ->Iterations(kTimedFrames)
     ->Unit(benchmark::kMicrosecond);
 
-QF_BENCH_RATIO("Play run frame: stage type 29, the heaviest row", "BM_PlayFrameStageType29",
-               kFrameBudget * 1e9);
+QF_BENCH_RATIO("Play run frame: scene 11's survival, the heaviest row",
+               "BM_PlayFrameScene11Survival", kFrameBudget * 1e9);
 QF_BENCH_RATIO("Play run frame: scene 10's match, 2 fighters", "BM_PlayFrameScene10Match",
                kFrameBudget * 1e9);
 QF_BENCH_RATIO("Play run frame: scene 9's match, 4 fighters", "BM_PlayFrameScene9Four",
                kFrameBudget * 1e9);
 const bool kAreasRegistered = [] {
   for (const AreaName& a : kAreaNames) {
-    bench::AddCounterShare(a.label, "BM_PlayFrameStageType29", a.counter, kFrameBudget * 1e9);
+    bench::AddCounterShare(a.label, "BM_PlayFrameScene11Survival", a.counter, kFrameBudget * 1e9);
   }
   return true;
 }();

@@ -629,12 +629,12 @@ constexpr const char* kType48WaitsForTheWalk =
     "party walks by its input word, and player 1's fighter (slot 1) walks on, but slot 0's is "
     "linked to its controller, whose reset of the control state before each think clears the "
     "word, so it stands in its walk (action 22) at 576.0";
-constexpr const char* kType62WaitsForItsMessage =
-    "stage type 62's first event walks the party in to the centre and shows its message; state 2 "
-    "waits for the message window to be done, and the row presses nothing: with player 1's "
-    "presses the event goes on, and slot 7's attack objects raise dust and debris on the floor "
-    "(EffectB20 and EffectB03, 192 of each), whose update is the image's own and which the play "
-    "image leaves without one, so they stay, past the run's limit of listed objects";
+// Stage type 62's first event walks the party in to the centre and shows its message, which
+// player 1's presses close; slot 7's attack objects raise dust and debris on the floor (EffectB20
+// and EffectB03), which play their animation through and end. Player 1 fights to the right, both
+// sides lose gauge A, and player 1's fighter is knocked out (about 4,430 frames): the stage is
+// lost.
+constexpr int kType62Frames = 5000;
 constexpr const char* kType29WaitsForSlots1And2 =
     "stage type 29 reaches area 3 and hands play over to event 8, whose script runs (slot 0's "
     "command 38 counts its 272 ticks and ends, the presses close messages 9 to 12) to its state "
@@ -647,13 +647,13 @@ constexpr const char* kType17WaitsForTheField =
     "on the first lane and wear each other down, but slot 15's stands on the third lane (z "
     "192.0), which player 1 never reaches (the movement choice's lane gate, slot 216, reads 0 on "
     "the play image)";
+constexpr int kType19Frames = 4800;
 constexpr const char* kType19WaitsForTheField =
-    "stage type 19's first event ends; phase 0 then waits for slots 8 to 31 to be empty: its "
-    "kind-15 fighters have run off, and its four kind-22 fliers (slots 14 to 17), which have no "
-    "computer player of their own, come down to player 1 and are struck, and none strikes back; "
-    "the run ends at 1,500 frames, because the effects the blows on them raise do not end and "
-    "pile up past the run's limit of listed objects (some 300 by 3,500 frames, before they are "
-    "knocked out)";
+    "stage type 19's first event ends and its field is cleared: its kind-15 fighters run off, and "
+    "its four kind-22 fliers (slots 14 to 17), which have no computer player of their own, come "
+    "down to player 1, are struck (the dust of the blows ends) and none strikes back, and all four "
+    "are knocked out (about 4,000 frames); its second event brings its kind-10 fighter into slot "
+    "7 and gives it action 3, and its state 4 waits for it to stand, but it stays in action 3";
 // Stage type 13's phase 0 opens the play range to the right and waits for the view's centre to
 // reach 1024.0 before its first event; player 1 walks towards it from where it was placed (x
 // 64.0), and the view, which no tracked point moves, stays.
@@ -903,13 +903,11 @@ constexpr const char* kType60WaitsForSlot9 =
 // party's.
 // Player 1 fights it, and it strikes back under its controller (kind 41): both sides lose gauge A
 // until player 1's fighter is knocked out (about 3,700 frames): the stage is lost.
-constexpr int kType65Frames = 1200;
-constexpr const char* kType65WaitsForItsFighter =
-    "stage type 65's opening closes its message on a press and ends once the party stands; phase "
-    "0 then waits for its kind-56 fighter (slot 7, 960 of gauge A) to be gone: it and player 1 "
-    "trade blows, and the run ends before the effect rain that follows the first event, which "
-    "adds effects faster than they end, passes the run's limit of listed objects (by about 1,500 "
-    "frames)";
+// Stage type 65's opening closes its message on a press and ends once the party stands; phase 0
+// then waits for its kind-56 fighter (slot 7, 960 of gauge A) to be gone, while an effect rain
+// (EffectB03) falls and ends piece by piece. It and player 1 trade blows until player 1's fighter
+// is knocked out (about 2,510 frames): the stage is lost.
+constexpr int kType65Frames = 3000;
 // Types 34, 40, 43 and 45, and 50 show a banner whose choice (the first, on player 1's A) is the
 // next stage type they take their route by. Type 34's event walks the party in until slot 0's
 // fighter takes the view to 1136.0, closes messages 1 to 3 on presses and takes route 44 at its
@@ -1354,11 +1352,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 17, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true,
      .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
-    {.name = "Scene8StageType19", .scene = 8, .fighters = {k00, kPad03}, .frames = kLongHoldFrames,
+    {.name = "Scene8StageType19", .scene = 8, .fighters = {k00, kPad03}, .frames = kType19Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType19WaitsForTheField,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 19, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .stageType = 19, .presses = FightFrom(kStagePlayFrom, kType19Frames, kPadRight), .player1Pad = true,
+     .stopEventState = 4, .fight = Fight::kKnockOut},
     {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kType21Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType21WaitsForItsPartner,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1525,10 +1523,11 @@ const PlayRun kPlayRuns[] = {
      .stageType = 46,
      .presses = {PressA(509), PressA(1349)}, .player1Pad = true,
      .endStageType = 47},
-    {.name = "Scene8StageType62", .scene = 8, .fighters = {k00, kPad02, kPad03}, .frames = kLongHoldFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType62WaitsForItsMessage,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
-     .stageType = 62, .stopEventState = 2},
+    {.name = "Scene8StageType62", .scene = 8, .fighters = {k00, kPad02, kPad03}, .frames = kType62Frames,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 62, .presses = FightFrom(kStagePlayFrom, kType62Frames, kPadRight), .player1Pad = true,
+     .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType64", .scene = 8, .fighters = {k00, kPad03}, .frames = kType64Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType64WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1541,9 +1540,9 @@ const PlayRun kPlayRuns[] = {
      .stageType = 61, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
      .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType65", .scene = 8, .fighters = {k00, kPad02, kPad05}, .frames = kType65Frames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType65WaitsForItsFighter,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
-     .stageType = 65, .presses = FightFrom(kStagePlayFrom, kType65Frames, kPadLeft), .player1Pad = true, .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 65, .presses = FightFrom(kStagePlayFrom, kType65Frames, kPadLeft), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType60", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType60WaitsForSlot9,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,

@@ -1006,8 +1006,29 @@ constexpr EffectImageSlot kEffectImageSlots[] = {
     // update, which ends it with its owner or partner, and its own deleting destructor.
     {"EffectC16", EffectC16::kTable, kUpdate, EffectC16::UpdateAddress},
     {"EffectC16", EffectC16::kTable, kDestroy, kDeleteEffectC16},
+    // The dust and debris of the floor and the fighters' feet: EffectB01 (the puffs of skids,
+    // landings and knock-downs, and the spreads that drift apart or rise), EffectB20 and EffectB03
+    // (the dust and the debris the attack objects raise where they sweep the floor). Their
+    // updates: the frame-synced template for EffectB01 and EffectB20, the classes with a frame
+    // sync (slot 18) of their own; the template whose sprite runs on its own timer for EffectB03.
+    // Their steps, each the one step that runs their display's own animator and finishes them at
+    // its end: for EffectB01's DisplayObject32, the drift by the velocity its spawners give (x
+    // not mirrored); for EffectB03's DisplayObject23, the move by the velocity of its emit block,
+    // x mirrored by its random facing; for EffectB20's DisplayObject24 (a counter at +208 with
+    // its done byte at +216, and nothing else), the clamped count, in place (its block gives it
+    // no velocity).
+    {"EffectB01", FamilyBTable(1), kUpdate, SpriteEffectObject::UpdateFrameSyncedAddress},
+    {"EffectB01", FamilyBTable(1), kStep, DriftWhileAnimatingStepAddress},
+    {"EffectB03", FamilyBTable(3), kUpdate, SpriteEffectObject::UpdateAddress},
+    {"EffectB03", FamilyBTable(3), kStep, MoveWhileAnimatingStepBAddress},
+    {"EffectB20", FamilyBTable(20), kUpdate, SpriteEffectObject::UpdateFrameSyncedAddress},
+    {"EffectB20", FamilyBTable(20), kStep, AnimateOnceStepIAddress},
 };
 // clang-format on
+constexpr uint8_t DisplayOf(uint8_t number) {
+  return family_b::kConstructors[family_b::RowOf(number)].display;
+}
+static_assert(DisplayOf(1) == 32 && DisplayOf(3) == 23 && DisplayOf(20) == 24);
 
 void PlantEffectImageSlots(ImageBuilder& image,
                            const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
