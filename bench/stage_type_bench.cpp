@@ -48,18 +48,18 @@ struct Type01Tick : bench::BenchGuest {
     rex::StoreU32(g.base, addr::kDefaultCallbackTable, CountdownTickAddress);
     rt.RegisterFunction(kStandInAddress, &AnswerAtOnce);
     // The image tables of the stage and its task.
-    rex::StoreU32(g.base, kStageType01Table + 4 * Stage::kSlotSetSlotValue,
+    rex::StoreU32(g.base, StageType01::kVTable + 4 * Stage::kSlotSetSlotValue,
                   StageType01::RunSlotCommandAddress);
-    rex::StoreU32(g.base, kStageType01Table + 4 * Stage::kSlotRunSteps,
+    rex::StoreU32(g.base, StageType01::kVTable + 4 * Stage::kSlotRunSteps,
                   StageType01::AdvanceEventsAddress);
-    rex::StoreU32(g.base, kStageType01Task1Table + 4 * StageTask::kSlotRun,
+    rex::StoreU32(g.base, StageType01Task1::kVTable + 4 * StageTask::kSlotRun,
                   StageType01Task1::RunAddress);
-    rex::StoreU32(g.base, kStageType01Task1Table + 4 * StageTask::kSlotIsFinished,
+    rex::StoreU32(g.base, StageType01Task1::kVTable + 4 * StageTask::kSlotIsFinished,
                   StageType11Task2::IsFinishedAddress);
     BindClasses();
     InitGameStateSlotHandles(g, GlobalRecordAddress(GlobalRecord::kGameState));
     stage = rt.heap().Alloc(sizeof(Stage));
-    g.ref<Stage>(stage).scene.base.base.vtable = kStageType01Table;
+    g.ref<Stage>(stage).scene.base.base.vtable = StageType01::kVTable;
     for (int32_t k = 0; k < 5; ++k) g.ref<Stage>(stage).principalSlots[k] = k + 1;
     // Live fighters in the nine watched slots; their table answers every slot at once.
     const uint32_t fighter_table = rt.heap().Alloc(4 * 256);
@@ -143,14 +143,14 @@ struct Type11Run : bench::BenchGuest {
   Type11Run() {
     rex::StoreU32(g.base, addr::kDefaultCallbackTable, CountdownTickAddress);
     rt.RegisterFunction(kStandInAddress, &AnswerAtOnce);
-    rex::StoreU32(g.base, kStageType11Table + 4 * Stage::kSlotSetSlotValue,
+    rex::StoreU32(g.base, StageType11::kVTable + 4 * Stage::kSlotSetSlotValue,
                   StageType11::InterpretSlotCommandsAddress);
-    rex::StoreU32(g.base, kStageType11Task2Table + 4 * StageTask::kSlotRun,
+    rex::StoreU32(g.base, StageType11Task2::kVTable + 4 * StageTask::kSlotRun,
                   StageType11Task2::RunAddress);
     BindClasses();
     InitGameStateSlotHandles(g, GlobalRecordAddress(GlobalRecord::kGameState));
     stage = rt.heap().Alloc(sizeof(StageType11));
-    g.ref<Stage>(stage).scene.base.base.vtable = kStageType11Table;
+    g.ref<Stage>(stage).scene.base.base.vtable = StageType11::kVTable;
     const uint32_t fighter_table = rt.heap().Alloc(4 * 256);
     for (uint32_t s = 0; s < 256; ++s) g.set_u32(fighter_table + 4 * s, kStandInAddress);
     for (uint32_t slot : kWaveSlots) {
@@ -225,12 +225,12 @@ struct Type06Tick : bench::BenchGuest {
 
   Type06Tick() {
     rt.RegisterFunction(kStandInAddress, &AnswerAtOnce);
-    rex::StoreU32(g.base, kStageType06Table + 4 * Stage::kSlotSetSlotValue,
+    rex::StoreU32(g.base, StageType06::kVTable + 4 * Stage::kSlotSetSlotValue,
                   StageType06::RunSlotCommandAddress);
     BindClasses();
     InitGameStateSlotHandles(g, GlobalRecordAddress(GlobalRecord::kGameState));
     stage = rt.heap().Alloc(sizeof(StageType06));
-    g.ref<Stage>(stage).scene.base.base.vtable = kStageType06Table;
+    g.ref<Stage>(stage).scene.base.base.vtable = StageType06::kVTable;
     g.ref<PlayWork>(GetPlayWork(g)).edgeLeft = 0;
     const uint32_t fighter_table = rt.heap().Alloc(4 * 256);
     for (uint32_t s = 0; s < 256; ++s) g.set_u32(fighter_table + 4 * s, kStandInAddress);
@@ -327,7 +327,7 @@ struct SlotCommandRun : bench::BenchGuest {
 };
 
 using Type14Run =
-    SlotCommandRun<StageType14, StageType14Task1, kStageType14Table, kStageType14Task1Table>;
+    SlotCommandRun<StageType14, StageType14Task1, StageType14::kVTable, StageType14Task1::kVTable>;
 
 void BM_StageType14Event1Run(benchmark::State& state) {
   Type14Run t(kType14Slots);
@@ -374,8 +374,8 @@ constexpr uint32_t kType52Slots[] = {0, 1, 2, 3, 4, 5, 7};
 constexpr uint32_t kType52Roles[] = {0, 1, 2, 3, 4, 5, 255};
 
 // Beside the run, an object whose table answers every slot at once, the calls' floor.
-struct Type52Run
-    : SlotCommandRun<StageType52, StageType52Task1, kStageType52Table, kStageType52Task1Table> {
+struct Type52Run : SlotCommandRun<StageType52, StageType52Task1, StageType52::kVTable,
+                                  StageType52Task1::kVTable> {
   uint32_t bare = 0;
 
   Type52Run() : SlotCommandRun(kType52Slots) {
@@ -432,7 +432,7 @@ constexpr uint32_t kType50Slots[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12};
 constexpr uint32_t kType50Roles[] = {0, 1, 2, 3, 4, 5, 255, 255, 255, 255, 255, 255};
 
 using Type50Run =
-    SlotCommandRun<StageType50, StageType50Task1, kStageType50Table, kStageType50Task1Table>;
+    SlotCommandRun<StageType50, StageType50Task1, StageType50::kVTable, StageType50Task1::kVTable>;
 
 void BM_StageType50Event1Run(benchmark::State& state) {
   Type50Run t(kType50Slots);
