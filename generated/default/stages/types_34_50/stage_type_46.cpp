@@ -21,14 +21,8 @@ constexpr EventMethodTaskRow kEvent{
 
 // The task's view: the window snapped on 496.0 with a half-width of 320.0, play from 96.0 to
 // 896.0 at height -160.0 and the stage's full depth, and 16 ticks on the countdown.
-constexpr EventViewRow kView{.centre = kCentre,
-                             .halfWidth = Fixed16(320),
-                             .snap = true,
-                             .scrollLeft = Fixed16(96),
-                             .scrollRight = Fixed16(896),
-                             .heightY = Fixed16(-160),
-                             .depthFromMax = true,
-                             .wait = 16};
+constexpr EventViewRow kView{
+    .centre = kCentre, .scrollLeft = Fixed16(96), .scrollRight = Fixed16(896), .wait = 16};
 
 static_assert(StageType46Task1::kWatched.size() == std::size(StageType46Task1{}.results));
 

@@ -54,14 +54,7 @@ struct StageType54Task1 {
   // The script, steps 0 to 6; always 1.
   QF_STATIC_ROUTINE(0x825BF148, uint32_t, Step, GuestAddr task);
   static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
-  static constexpr EventViewRow kView{.centre = opponent::kEventCentre,
-                                      .halfWidth = Fixed16(320),
-                                      .snap = true,
-                                      .scrollLeft = 0,
-                                      .scrollRight = 0x70000000,
-                                      .heightY = Fixed16(-160),
-                                      .depthFromMax = true,
-                                      .wait = 16};
+  static constexpr EventViewRow kView{.centre = opponent::kEventCentre, .wait = 16};
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // results cleared, the view's participants captured, the window snapped on 780.0 with half-width
   // 320.0, PlayWork's range 0 .. 0x70000000, height -160.0 and depth from its depthMax, the wait

@@ -57,14 +57,7 @@ struct StageType58Task1 {
   QF_STATIC_ROUTINE(0x825C3F10, uint32_t, Step, GuestAddr task);
   static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
   // The first event's view; the wait counter stays as the cleared block leaves it.
-  static constexpr EventViewRow kView{.centre = opponent::kEventCentre,
-                                      .halfWidth = Fixed16(320),
-                                      .snap = true,
-                                      .scrollLeft = 0,
-                                      .scrollRight = 0x70000000,
-                                      .heightY = Fixed16(-160),
-                                      .depthFromMax = true,
-                                      .wait = 0};
+  static constexpr EventViewRow kView{.centre = opponent::kEventCentre};
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // results cleared, the view's participants captured, the window snapped on 780.0 with half-width
   // 320.0, PlayWork's range 0 .. 0x70000000, height -160.0 and depth from its depthMax. Answers the

@@ -31,14 +31,8 @@ static_assert(StageType63Task1::kWatched.size() == std::size(StageType63Task2{}.
 static_assert(StageType63Task3::kWatched.size() == std::size(StageType63Task3{}.results));
 
 // Event 1's view: 640.0 wide around 1280.0, PlayWork's range 512.0 .. 2048.0.
-constexpr EventViewRow kEvent1View{.centre = 0x05000000,
-                                   .halfWidth = 0x01400000,
-                                   .snap = true,
-                                   .scrollLeft = 0x02000000,
-                                   .scrollRight = 0x08000000,
-                                   .heightY = Fixed16(-160),
-                                   .depthFromMax = true,
-                                   .wait = 16};
+constexpr EventViewRow kEvent1View{
+    .centre = Fixed16(1280), .scrollLeft = Fixed16(512), .scrollRight = Fixed16(2048), .wait = 16};
 
 be<uint32_t>& FadeScript(Guest g, GuestAddr stage) {
   return StageView(g, stage).scene.layerFadeScripts[StageType63::kFadeScriptLayer];

@@ -23,14 +23,7 @@ constexpr SpawnerRow kEvent1{.event = 1,
 
 static_assert(StageType64Task1::kWatched.size() == std::size(StageType64Task1{}.results));
 
-constexpr EventViewRow kView{.centre = Fixed16(496),
-                             .halfWidth = Fixed16(320),
-                             .snap = true,
-                             .scrollLeft = 0,
-                             .scrollRight = 0x70000000,
-                             .heightY = Fixed16(-160),
-                             .depthFromMax = true,
-                             .wait = 16};
+constexpr EventViewRow kView{.centre = Fixed16(496), .wait = 16};
 
 }  // namespace
 
