@@ -24,8 +24,8 @@ namespace {
 constexpr uint32_t kFirstWatched = 8, kLastWatched = 31;
 constexpr int32_t kWalkIn = 2, kRunRight = 3;
 constexpr int32_t kDone = 1;
-constexpr uint32_t kRightBit = 8;       // the input word's right-direction bit
-constexpr int32_t kRunSpeed = 0x18000;  // 1.5
+constexpr uint32_t kRightBit = 8;  // the input word's right-direction bit
+constexpr int32_t kRunSpeed = Fixed16(1.5);
 constexpr int32_t kRunAction = 22, kWalkAction = 4;
 
 int32_t Action(Guest g, GuestAddr f) {

@@ -16,7 +16,7 @@ namespace qf {
 namespace {
 
 constexpr int32_t kWalkAction = 2;
-constexpr int32_t kWalkSpeed = 0x14000;  // 1.25
+constexpr int32_t kWalkSpeed = Fixed16(1.25);
 constexpr int32_t kIdle = stage_fighter::kIdleAction;
 constexpr int32_t kStand = 1;
 

@@ -70,7 +70,7 @@ static_assert(kWalkTargets.size() == 7);
 
 // Command 13, the walk to the centre and the dissolve.
 constexpr int32_t kDissolveFrom = Fixed16(16);  // 16.0 right of the centre
-constexpr int32_t kDissolveWalk = 0x0000C000;   // 0.75
+constexpr int32_t kDissolveWalk = Fixed16(0.75);
 constexpr int32_t kDissolveAction = 88;
 constexpr int32_t kDissolveShown = 16;    // the fighter's slot 10 while the dissolve may run
 constexpr int32_t kDissolveFrames = 256;  // B at which the fighter is finished
@@ -78,7 +78,7 @@ constexpr uint32_t kSlotDissolveStep = Fighter::kSlotFallStarted;  // 248, with 
 constexpr int32_t kDissolveSound = 622;
 constexpr int32_t kRiseSpread = 0x002FFFFF;
 constexpr int32_t kRiseLeft = Fixed16(24);
-constexpr int32_t kRiseLift = int32_t(0xFFFFE000);  // -0.125 per frame per frame
+constexpr int32_t kRiseLift = Fixed16(-0.125);  // per frame per frame
 constexpr int32_t kDissolved = 15;
 
 // 4: into action 4 with its counters cleared.
