@@ -52,8 +52,7 @@ struct StageType52Task1 {
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // results cleared, the view's participants captured, the window snapped on 780.0 with half-width
   // 320.0, PlayWork's range 0 .. 0x70000000, height -160.0 and depth from its depthMax, the wait
-  // counter
-  // 16. Answers the task.
+  // counter 16. Answers the task.
   // clang-format off
   static constexpr auto kRows = std::to_array<EventTaskRow<StageType52Task1>>({
       {.construct = 0x825BD528, .run = 0x825BE090, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
