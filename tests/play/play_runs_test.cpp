@@ -456,19 +456,18 @@ constexpr int kLogoFrames = 1200;
 // action has ended), the match plays (phase 8 of scene 9, 7 of scene 11) until the clock runs out
 // or one side is left. On the play image a fighter does what its input words say (the neutral
 // command, 1, is the play image's own: the input choices of a standing fighter, the walk and the
-// starts they call). The computer players of kinds 2 and 3 (controller kinds 3, 4 and 45) walk
-// toward an opponent in the arena's view and attack it close by; most other controller classes'
-// decisions read the nearest opponent (the controller's +44), which their thinks never look up,
-// so those fighters stand. The frame boxes read the animation through fighter slot 244 (the play
-// image's own: the sprite's current animation), so where kinds 2 and 3 fight, their attacks'
-// striking frames land: hits on both sides, and knock-outs where one is worn down. So the scene 9
-// rows play the rules' shortest time, one minute, to the judging (a draw, or the best gauge A
-// wins and its victory is shown) and the fade out to the selection.
-// The rules' time option that gives the shortest match (one minute, 3,600 frames), and the frames
-// a run of it takes with the intro before it, and the judging, a victory shown and the fade out
-// after it (a win after a knock-out shows the longest).
-constexpr int kShortestTime = 0;
-constexpr int kMatchFrames = 6000;
+// starts they call). Each computer player's think looks up the nearest opponent and walks toward
+// it before its class's decisions choose an attack (the slots of the decisions that no table of
+// the image names are chosen here, beside their classes). The frame boxes read the animation
+// through fighter slot 244 (the play image's own: the sprite's current animation), so the attacks'
+// striking frames land: hits on both sides, and a knock-out once one side is worn down, which in
+// most pairs takes more than a minute. So the scene 9 rows play two minutes (the rules' second
+// time option): a knock-out leaves one side, whose victory is shown, or the clock runs out and the
+// judging follows (a draw, or the best gauge A wins); then the fade out to the selection.
+// The rules' time option for a two-minute match (7,200 frames), and the frames a run of it takes
+// with the intro before it, and the judging, a victory shown and the fade out after it.
+constexpr int kTwoMinutes = 1;
+constexpr int kMatchFrames = 10000;
 // Scene 9 ends by handing over to the fighter selection.
 constexpr int16_t kAfterMatchScene = 7;
 // The arena scenes end early through the Hud's menu, on player 1's pad (bound as the title leaves
@@ -480,10 +479,12 @@ constexpr int16_t kAfterMatchScene = 7;
 // 27 result 2. Scenes 9 and 10 leave with exit code 2 on result 3 (offline the fighter selection,
 // scene 7, follows) and 3 on result 2 (the main menu, scene 3, whose system flow builds the online
 // panels); scene 11 ends on result 2 alone, with exit code 2 while no opponent has been destroyed,
-// and the main menu follows. Meanwhile kinds 2 and 3 fight as in scene 9 and the others stand
-// (their controllers' decisions find no opponent, above): in scene 10's pairs kinds 2 and 54 land
-// their first blows on a standing opponent (one side only: 2 to 5 hits) or none reach theirs
-// before the pause; nobody is knocked out, and the match ends only through the menu.
+// and the main menu follows. Meanwhile the fighters fight as in scene 9; in scene 10, a training
+// match, slot 1's partner plays by the Settings' options (the option-driven controller), which
+// presses its stance's direction bits and answers hits but never attacks, so slot 0's fighter
+// lands its first blows on it
+// (one side only: 2 to 5 hits before the pause); nobody is knocked out, and the match ends only
+// through the menu.
 // The entries' places in the top menu by game mode (scene 9 plays in mode 1, 10 in mode 2, 11 in
 // mode 3); the first entry, 0, resumes the match.
 constexpr int kMode1Question27 = 6;
@@ -494,6 +495,10 @@ constexpr int kResumeEntry = 0;
 // one after a resumed menu has faded out (12 frames).
 constexpr int kPauseFrame = 300;
 constexpr int kSecondPause = 400;
+// Survival's pause comes later, once its first enemies have walked in and fought a while.
+constexpr int kSurvivalPause = 1500;
+constexpr int kSurvivalFrames = kSurvivalPause + 500;
+constexpr int kSurvivalDefeatFrames = 3000;
 // START at `from`, the cursor down to `entry` and A on it: the frames the presses take are
 // MenuFrames(entry).
 constexpr int MenuFrames(int entry) {
@@ -554,10 +559,13 @@ constexpr const char* kType03WaitsForTheFieldOrTheView =
     "three its state 1 spawns (slots 16 to 18, controller kind 9 in state 16, the walk) walk "
     "across the view and leave it, so slot 16 is empty by then and no idle fighter is there";
 constexpr int kType03Frames = 1200;
+constexpr int kType04Frames = 1200, kType13Frames = 1200, kType59Frames = 1200;
 constexpr const char* kType04WaitsForTheView =
-    "stage type 4's phase 0 waits for the view's centre to pass 6144.0; the view follows the "
-    "players' fighters, and they walk only where their input words point, which the run's presses "
-    "do not";
+    "stage type 4's phase 0 waits for the view's centre to pass 6144.0; player 1 walks right "
+    "(its pad held towards it) past the view's right edge and the view stays where it is: "
+    "the view follows the tracked points that the fighters' bounds keeping "
+    "(Fighter::KeepWithinPlayBounds) pushes each frame, and what calls it, with which flag, is "
+    "the state code the image holds (the play image's runs the commands alone)";
 constexpr const char* kType06WaitsForTheHerd =
     "stage type 6's first event walks its kind-36 herd off to the left and drops its kind-33 "
     "fighter into slot 7, which lands and is handed to its controller, and the event ends; the "
@@ -568,19 +576,24 @@ constexpr const char* kType10WaitsForItsGuards =
     "on and ends; phase 0 then waits for slots 8 to 12 to be clear: player 1 walks up to the "
     "guards and strikes them, a few points a blow (23 of their gauge A in 12 hits), and they do "
     "not strike back";
-constexpr const char* kType14WaitsForSlot7ToTurn =
-    "stage type 14's first event walks its kind-14 fighter (slot 7) in by its input word (left) "
-    "and sends it off to the right past the view's edge with its move to a place (slot 116, the "
-    "play image's hop); state 4 waits for it to stand idle and turn, but once the hop has landed "
-    "the input word the walk-in left still reads left, so it walks on to the left for good";
+constexpr const char* kType14WaitsForTheScript =
+    "stage type 14's first event walks its kind-14 fighter (slot 7) in by its input word, hops it "
+    "to its place (slot 116, the play image's hop), turns it and hands it to the stage's "
+    "controller, and the event ends; phase 0 then waits for the stage's script task to reach its "
+    "wait for an event (state 3) with slots 8 to 31 empty, and that task never runs: the stage's "
+    "area list (its slot 14) is a record the image alone holds, and type 14's table names no "
+    "getter of it";
 // The rows that hold later into their stage than the others' first 600 frames.
 constexpr int kLongHoldFrames = 1500;
 constexpr const char* kType00WaitsForThePrincipals =
-    "stage type 0's opening closes its messages on presses, walks the party to the centre and "
-    "sends the principals off; state 12 then waits for the fighters of slots 0 to 5 to stand "
-    "idle, and player 1's fighter (slot 1) keeps the attack press (its second input word 0x200) "
-    "that the opening's script gave it for the kind-15 newcomer: nothing writes its input words "
-    "again while the event runs, so it attacks on (action 46) and never stands";
+    "stage type 0's opening closes its messages on presses (each press the script gives a fighter "
+    "is read once), walks the party to the centre, sends the unplayed principals (slots 2 to 5) "
+    "off and hands over with every slot command cleared; no player's fighter is seated in slots 1 "
+    "and 2, so the battle gives way to event 3, whose state 0 waits for the fighters of slots 0 to "
+    "5 to stand idle: the principals' walk-off is the play image's hop (slot 116) under command 0, "
+    "which never lands, and the move to a place (slot 117) is the image's own routine, which the "
+    "play image does not hold: it answers at once, so the opening does not wait for them to go, "
+    "and its hand-over clears the commands that would have finished them";
 constexpr const char* kType09WaitsForItsKnockedOut =
     "stage type 9's first event runs its kind-15 three (slots 9 to 11) out in their own action "
     "65 under command 1, parks them downed beyond the right edge (gauge A -1, reaction code 14 "
@@ -592,10 +605,11 @@ constexpr int kType21Frames = 3000;
 constexpr int kType29Frames = 3000;
 constexpr const char* kType21WaitsForItsPartner =
     "stage type 21's opening brings its kind-8 newcomer on and hands play over to event 8, whose "
-    "script runs (slot 0's command 38 ends, the presses close messages 9 to 12) to its state 9; "
-    "there it waits for the fighters of slots 1 and 2 to stand in action 16, and both hold action "
-    "27, where state 7's command 4 left them on arrival (command byte 0): nothing the run reaches "
-    "ends it";
+    "script runs (slot 0's command 38 ends, the presses close messages 9 to 12, slots 1 and 2 rise "
+    "out of the ground under command 0 and land) past its state 9 to its state 10; there it waits "
+    "for the kind-50 fighters of slots 11 and 12 to end the actions command 47 restarted (2 and "
+    "1), which command 48 waits for through the end of the action (slot 11), and they stay in "
+    "them (command byte 0) to the run's end";
 // Stage type 52's event walks the party in to the centre and shows its message, whose pages
 // player 1's presses close; the stage then ends (about 930 frames) naming stage type 53.
 constexpr const char* kOpponentEventWaitsForItsMessage =
@@ -610,15 +624,15 @@ constexpr const char* kType48WaitsForTheWalk =
 constexpr const char* kType62WaitsForItsMessage =
     "stage type 62's first event walks the party in to the centre and shows its message; state 2 "
     "waits for the message window to be done, and the row presses nothing: with player 1's "
-    "presses the event goes on, and slot 7's attack object raises dust and debris on the floor "
-    "every frame (EffectB20, EffectB03), whose step the play image does not hold, so they pile up "
-    "past the run's limit of listed objects";
+    "presses the event goes on, and slot 7's attack objects raise dust and debris on the floor "
+    "(EffectB20 and EffectB03, 192 of each), whose update is the image's own and which the play "
+    "image leaves without one, so they stay, past the run's limit of listed objects";
 constexpr const char* kType29WaitsForSlots1And2 =
     "stage type 29 reaches area 3 and hands play over to event 8, whose script runs (slot 0's "
     "command 38 counts its 272 ticks and ends, the presses close messages 9 to 12) to its state "
-    "9; there it waits for the fighters of slots 1 and 2 to stand in action 16, and both hold "
-    "action 27, where state 7's command 4 left them on arrival (command byte 0): nothing the run "
-    "reaches ends it";
+    "9; slots 1 and 2 rise out of the ground under command 0, land and stand, and the state counts "
+    "its ramp down only while both stand in action 16: slot 2's computer player starts attacks "
+    "(action 46) now and then, and the count has not run out by the run's end";
 constexpr const char* kType17WaitsForTheField =
     "stage type 17's first event ends; phase 0 then waits, past the area task's second area, for "
     "slots 8 to 31 to be empty, and its kind-15 five (slots 8 to 12) and kind-20 three (slots 13 "
@@ -627,12 +641,14 @@ constexpr const char* kType19WaitsForTheField =
     "stage type 19's first event ends; phase 0 then waits for slots 8 to 31 to be empty, and its "
     "kind-15 and kind-22 fighters stay: no one fights them";
 // Stage type 13's phase 0 opens the play range to the right and waits for the view's centre to
-// reach 1024.0 before its first event; the view follows the players' fighters, which stand where
-// they were placed (x 64.0): they walk only where their input words point.
+// reach 1024.0 before its first event; player 1 walks towards it from where it was placed (x
+// 64.0), and the view, which no tracked point moves, stays.
 constexpr const char* kStageWaitsForTheScroll =
     "stage type 13's phase 0 waits for the view's centre to reach 1024.0 before its first event; "
-    "the view follows the players' fighters, and they walk only where their input words point, "
-    "which the run's presses do not: they stand at 64.0";
+    "player 1 walks right (its pad held towards it) and the view stays where it is: "
+    "the view follows the tracked points that the fighters' bounds keeping "
+    "(Fighter::KeepWithinPlayBounds) pushes each frame, and what calls it, with which flag, is "
+    "the state code the image holds (the play image's runs the commands alone)";
 // The stage's message window takes a page's advance from the pads of the players who have one (A,
 // B or BACK newly pressed, once the page is typed); the stage rows whose events show messages
 // press A on player 1's pad, bound as the title leaves it, at frames the window has completed the
@@ -663,12 +679,14 @@ constexpr const char* kType24WaitsForTheOpponent =
 constexpr const char* kType51HasNoDriver =
     "stage type 51 works through its waves, and it has no event driver that could end the stage "
     "(its event slot keeps the game-play scene's music fade)";
-// Stage type 59 works through its waves and then waits for the view's centre to reach 2304.0; the
-// view follows the players' fighters, which walk only where their input words point.
+// Stage type 59 works through its waves and then waits for the view's centre to reach 2304.0;
+// player 1 walks towards it, and the view, which no tracked point moves, stays.
 constexpr const char* kType59WaitsForTheView =
-    "stage type 59 works through its waves and waits for the view's centre to reach 2304.0; the "
-    "view follows the players' fighters, and they walk only where their input words point, which "
-    "the run's presses do not";
+    "stage type 59 works through its waves and waits for the view's centre to reach 2304.0; "
+    "player 1 walks right (its pad held towards it) and the view stays where it is: "
+    "the view follows the tracked points that the fighters' bounds keeping "
+    "(Fighter::KeepWithinPlayBounds) pushes each frame, and what calls it, with which flag, is "
+    "the state code the image holds (the play image's runs the commands alone)";
 // Stage type 61 works through its four waves; its first event closes its messages on presses once
 // the players stand, its kind-51 fighter (slot 8) plays its opening action through (the stage
 // loads its kind's file) and the event ends, and phase 1 then waits for that fighter to be gone.
@@ -711,23 +729,25 @@ constexpr int kType46Frames = 1500;
 // which a press closes; the stage then ends and names stage type 31.
 constexpr int kType30Frames = 900;
 // Stage type 31's first event walks the party in (action 2) and hands play over; the second event
-// then waits for slots 0 to 5 to stand idle: slot 0's kind-0 fighter leaves its action 1 for the
-// attacks its computer player chooses against the nearest opponent, and stands idle between them.
-// The group comes on, the banner (kind 8, which has no choices) is shown, and in state 4 the event
-// takes the next stage type, 32, which is none of the three it ends toward (38, 41, 46).
+// then waits for slots 0 to 5 to stand idle (below). After that its group would come on, the
+// banner (kind 8, which has no choices) be shown, and in state 4 the event take the next stage
+// type, 32, which is none of the three it ends toward (38, 41, 46).
 constexpr const char* kType31WaitsForItsEnding =
     "stage type 31's first event walks slots 0 and 1 in (command 6) and leaves both in action 1; "
     "it sends only slot 1 the hop (command 3), which lands in action 16, and hands play over; the "
     "second event then waits in its state 0 for the fighters of slots 0 to 5 to stand in action "
-    "16, and slot 0's stays in action 1 under the neutral command (command 1), which nothing the "
-    "run reaches ends";
+    "16, and slot 0's stays in action 1 under the neutral command (command 1): its computer "
+    "player finds no opponent and writes no input, and what the neutral command's handler, the "
+    "image's own, does with a fighter left in action 1 the play image's does not hold";
 // Stage type 64's ceremony brings its fighters of slots 0 to 5 on and shows messages 1 and 2, each
 // closed by a press; the kind-55 fighter grows in, message 3 (closed by a press) follows, and slot
 // 0's fighter is sent walking to it (action 22 at 1.0 a tick): the ceremony waits for it to get
 // within 64.0, and it does not get there.
 constexpr const char* kType64WaitsForSlot0 =
     "stage type 64's ceremony closes messages 1 to 3 on presses, then waits for slot 0's fighter "
-    "to walk up to the kind-55 fighter (action 22), and it does not get within 64.0 of it";
+    "to walk up to the kind-55 fighter (command 15: action 22 and its input word held right), "
+    "and it stands at 336.0, 160.0 short: it is linked to its controller, whose reset of the "
+    "control state before each think clears the word";
 constexpr int kType64Frames = 1300;
 // The fighter selection screen loads (the play data has no container: nothing is bound), builds
 // its grid and banner, fades in and opens the rules page (Active from frame 24), which A accepts.
@@ -948,41 +968,41 @@ constexpr Participant k52{52, 43}, k11{11, 0};
 
 // clang-format off
 const PlayRun kPlayRuns[] = {
-    // The rules' shortest time (one minute): kinds 2 and 3 trade blows (hits on both sides, some
-    // 95) and neither is worn down before the clock runs out; the judging follows, and the scene
-    // fades out to the selection.
+    // Kinds 2 and 3 trade blows (some 175 hits on both sides) until one is knocked out; the
+    // other's victory is shown, and the scene fades out to the selection.
     {.name = "Scene9Pair02And03", .scene = 9, .fighters = {k02, k03}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
-    // Kinds 30 and 47 walk toward each other and trade blows until the judging.
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
+    // Kinds 30 and 47 walk toward each other and trade blows (some 55 hits); neither is worn down
+    // before the clock runs out, and the judging follows.
     {.name = "Scene9Pair30And47", .scene = 9, .fighters = {k30, k47}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
      .fight = Fight::kHitsOnBothSides},
     // The four trade blows (hits on all four sides) and one is knocked out; when the clock runs out
     // the best gauge A wins and the victory is shown for ten seconds.
     {.name = "Scene9Four06To17", .scene = 9, .fighters = {k06, k07, k16, k17},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kTwoMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
-    // The four trade blows (hits on every side) until the judging.
+    // The four trade blows (hits on every side), a few points each, until the judging.
     {.name = "Scene9Four18To03", .scene = 9, .fighters = {k18, k30, k47, k03},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kTwoMinutes,
      .fight = Fight::kHitsOnBothSides},
     // The two kind-1 fighters (slots 0 and 1) walk up to one another and trade blows; kind 2
     // stands on the second lane (z 96.0), and no fighter changes lanes.
     {.name = "Scene9Three01And15And02", .scene = 9, .fighters = {k01, k01As15, k02},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kShortestTime,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kTwoMinutes,
      .fight = Fight::kHitsOnBothSides},
-    // Kinds 13 and 1 walk up to one another and trade blows (some 90 hits); neither is worn down
-    // before the clock runs out.
+    // Kinds 13 and 1 walk up to one another and trade blows (some 180 hits) until one is knocked
+    // out.
     {.name = "Scene9Pair13And01", .scene = 9, .fighters = {k13, k01}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
     // The question of state 27 answered yes in the match: result 2, exit code 3, the title
     // instead of the selection that a judged match leads to. Kinds 2 and 3 trade their first
     // blows before the pause.
@@ -1007,36 +1027,38 @@ const PlayRun kPlayRuns[] = {
     // starts. One side is left, and the match ends before its clock with no blow landed.
     {.name = "Scene9Pair15And49", .scene = 9, .fighters = {k15, k49}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kTwoMinutes},
     // Kinds 19 to 21 are stage characters: their controllers (kinds 20, 9 and 19, on kind 8's
     // state step) start in state 0, the walk-in, and walk across the view (3.0 a frame) and leave
     // it before kind 35 reaches them, so kind 35 is left alone in play, nobody lands a blow, and
     // the match ends with the three gone.
     {.name = "Scene9Four19To21And35", .scene = 9, .fighters = {k19, k20, k21, k35},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kShortestTime},
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kTwoMinutes},
     // Kinds 36 and 40 walk toward the opponents nearest them and strike kind 39, a plain class
-    // without a controller (as kind 41), which never strikes back: hits on one side only.
+    // without a controller (as kind 41), which never strikes back: hits on one side only, until
+    // kind 39 is knocked out.
     {.name = "Scene9Four36To41", .scene = 9, .fighters = {k36, k39, k40, k41},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kTwoMinutes,
+     .fight = Fight::kKnockOut},
     // Kinds 42 and 43 are plain classes without a controller: nothing writes their input words,
     // so neither moves nor strikes, and the judging follows the clock.
     {.name = "Scene9Pair42And43", .scene = 9, .fighters = {k42, k43}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
-    // Kinds 10 and 44 walk toward each other and trade blows (hits on both sides); neither is
-    // worn down before the clock runs out, and the judging follows.
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes},
+    // Kinds 10 and 44 walk toward each other and trade blows (hits on both sides) until one is
+    // knocked out.
     {.name = "Scene9Pair10And44", .scene = 9, .fighters = {k10, k44}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
-    // Kinds 14 and 46 walk toward each other and trade blows (hits on both sides); neither is
-    // worn down before the clock runs out, and the judging follows.
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
+    // Kinds 14 and 46 walk toward each other and trade blows (hits on both sides) until one is
+    // knocked out.
     {.name = "Scene9Pair14And46", .scene = 9, .fighters = {k14, k46}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
     // The question of state 27 answered yes: result 2, exit code 3, the title. Kind 54 strikes
     // the partner in slot 1 (kind 14), which scene 10 drives by the Settings' options, not by its
     // kind's controller: a fresh save's stance presses nothing, so it never strikes back.
@@ -1045,56 +1067,60 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .presses = EndThroughTheHud(kPauseFrame, kMode2Question27), .player1Pad = true,
      .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}},
-    // Each walks toward the other from 160.0 apart, and they trade blows until the judging.
+    // Each walks toward the other from 160.0 apart, and they trade blows until one is knocked out.
     {.name = "Scene9Pair27And27As46", .scene = 9, .fighters = {k27, k27As46},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 23 and 25 walk toward each other and trade blows (hits on both sides); neither
     // is worn down before the clock runs out, and the judging follows.
     {.name = "Scene9Pair23And25", .scene = 9, .fighters = {k23, k25}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
      .fight = Fight::kHitsOnBothSides},
-    // Kinds 26 and 46 walk toward each other and trade blows (hits on both sides); neither
-    // is worn down before the clock runs out, and the judging follows.
+    // Kinds 26 and 46 walk toward each other and trade blows (hits on both sides) until one is
+    // knocked out.
     {.name = "Scene9Pair26And46", .scene = 9, .fighters = {k26, k46}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
-    // Kinds 33 and 45 walk toward each other and trade blows (hits on both sides); neither
-    // is worn down before the clock runs out, and the judging follows.
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
+    // Kinds 33 and 45 walk toward each other and trade blows (hits on both sides) until one is
+    // knocked out.
     {.name = "Scene9Pair33And45", .scene = 9, .fighters = {k33, k45}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
+    // Kinds 31 and 28 trade blows until one is knocked out.
     {.name = "Scene9Pair31And28", .scene = 9, .fighters = {k31, k28}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
-    // Kinds 8 and 3 trade blows; neither is worn down before the clock, and the judging follows.
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
+    // Kinds 8 and 3 trade blows until one is knocked out.
     {.name = "Scene9Pair08And03", .scene = 9, .fighters = {k08, k03}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
     // Kind 53 jumps toward kind 51 before the match starts and takes its opening pose in the air;
-    // it falls once the pose is over, and the two trade blows until the judging.
+    // it falls once the pose is over, and the two trade blows until one is knocked out.
     {.name = "Scene9Pair51And53", .scene = 9, .fighters = {k51, k53}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
+    // Kinds 48 and 53 trade blows until one is knocked out.
     {.name = "Scene9Pair48And53As44", .scene = 9, .fighters = {k48, k53As44},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
     // Kind 52 strikes the egg of kind 11, which has no controller and never strikes back: hits on
     // one side only, and the egg is not worn down before the judging.
     {.name = "Scene9Pair52And11", .scene = 9, .fighters = {k52, k11}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes},
+    // Kinds 9 and 56 (one class under controller kind 34) trade blows, a few points each, until
+    // the judging.
     {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
      .fight = Fight::kHitsOnBothSides},
     // Kind 38 strikes kind 37, which never strikes back: its controller hunts an opponent inside
     // the view (0 to 640.0 on the play image, which does not follow the fighters) and leaps at it,
@@ -1103,23 +1129,25 @@ const PlayRun kPlayRuns[] = {
     // play image's step) and stands for the ready wait; the judging follows.
     {.name = "Scene9Pair37And38", .scene = 9, .fighters = {k37, k38}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
-    // Kind 55 is a fixture without a controller, which never strikes; kind 22 hovers 208.0 above
-    // the floor pressing down and toward it, and under the neutral command a fighter in the air
-    // only takes the air button choice, so it neither sinks nor closes in: no blow lands.
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes},
+    // Kind 55 is a fixture without a controller, which never strikes. Kind 22 leaves the neutral
+    // command for its flight (command 35) and flies after it as its computer player steers, but
+    // the creature's one attack is the catch of a downed fighter of a capturable species (action
+    // 114), and its homing starts on a press that no routine of its flight reads (the image's
+    // table names the slot of FighterKind22::OnButtonInput): no blow lands.
     {.name = "Scene9Pair22And55", .scene = 9, .fighters = {k22, k55}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes},
     // Kinds 34, 32, 12 and 50 are plain classes without a controller: nothing writes their input
     // words, so none moves or strikes, and the judging follows the clock.
     {.name = "Scene9Four34To50", .scene = 9, .fighters = {k34, k32, k12, k50},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
-    // Kinds 29 and 3 trade blows; neither is worn down before the clock, and the judging follows.
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kTwoMinutes},
+    // Kinds 29 and 3 trade blows until one is knocked out.
     {.name = "Scene9Pair29And03", .scene = 9, .fighters = {k29, k03}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
     // The resume entry closes the menu and the match plays on; the second pause ends it through
     // the question of state 28. Kind 9 strikes; the partner in slot 1 plays by the Settings'
     // options, which leave it standing, and never strikes back: hits on one side only.
@@ -1130,33 +1158,33 @@ const PlayRun kPlayRuns[] = {
                        EndThroughTheHud(kSecondPause, kMode2Question28)}),
      .player1Pad = true,
      .hudPath = {kHudTopMenu, kHudClosing, kHudPlay, kHudTopMenu, kHudQuestion28, kHudResult3}},
-    // Kinds 4 and 3 walk up to one another and trade blows (hits on both sides, some 90), and
-    // neither is worn down before the clock runs out.
+    // Kinds 4 and 3 walk up to one another and trade blows (hits on both sides, some 175) until
+    // one is knocked out.
     {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 30 and 6 (slots 0 and 1) trade blows; kind 3 stands on the second lane (z 96.0), and
     // no fighter changes lanes.
     {.name = "Scene9Three30As13And06And03", .scene = 9, .fighters = {k30As13, k06, k03},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kShortestTime,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kTwoMinutes,
      .fight = Fight::kHitsOnBothSides},
-    // Kinds 2 and 47 walk up to one another and trade blows until the judging.
+    // Kinds 2 and 47 walk up to one another and trade blows until one is knocked out.
     {.name = "Scene9Pair02As45And47As44", .scene = 9, .fighters = {k02As45, k47As44},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
-    // Kind 4 walks up to kind 5 and they trade blows (some 110 hits).
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
+    // Kind 4 walks up to kind 5 and they trade blows (some 125 hits) until one is knocked out.
     {.name = "Scene9Pair05And04", .scene = 9, .fighters = {k05, k04}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
-     .fight = Fight::kHitsOnBothSides},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 0 and 24 (slots 0 and 1) trade blows; slot 2's kind 0 stands on the second lane
     // (z 96.0), and no fighter changes lanes.
     {.name = "Scene9Three00And24And00As22", .scene = 9, .fighters = {k00, k24, k00As22},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kShortestTime,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kTwoMinutes,
      .fight = Fight::kHitsOnBothSides},
     // No to the question of state 28 goes back to the top menu, its cursor where it was; one
     // entry further down, yes to the question of state 27. Kind 0 lands its first blows on its
@@ -1198,21 +1226,28 @@ const PlayRun kPlayRuns[] = {
      .player1Pad = true, .hudPath = {kHudQuestion28, kHudResult3}},
     // Survival ends on the player's defeat or the question of state 27, answered yes in the
     // play: no opponent was destroyed, exit code 2, the title. The spawn groups bring their
-    // enemies in beyond the view's edges (kind 0: the image's kind lists read 0 on the play image),
-    // and no blow lands: the kind records' controller word reads 0 on the play image, so the
-    // enemies have no computer player and stand where they came in, and the player's keeps no view
-    // target outside the view.
-    {.name = "Scene11Player03", .scene = 11, .fighters = {k03}, .frames = kHudRunFrames,
+    // enemies in beyond the view's edges (the play image's kind lists, each kind under the
+    // controller its kind record's word names), they walk up to the player's fighter (kind 3
+    // under its computer player) and both sides land blows before the pause.
+    {.name = "Scene11Player03", .scene = 11, .fighters = {k03}, .frames = kSurvivalFrames,
      .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
-     .presses = EndThroughTheHud(kPauseFrame, kMode3Question27), .player1Pad = true,
+     .presses = EndThroughTheHud(kSurvivalPause, kMode3Question27), .player1Pad = true,
      .through = {kScene11PlayPhase, kScene11ExitFadePhase},
-     .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}},
+     .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}, .fight = Fight::kHitsOnBothSides},
+    // Left to fight on, the player's fighter is worn down by the enemies that keep coming and
+    // knocked out (about 2,200 frames): survival ends on the defeat, with no opponent destroyed,
+    // and the title follows.
+    {.name = "Scene11Player03Falls", .scene = 11, .fighters = {k03}, .frames = kSurvivalDefeatFrames,
+     .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .player1Pad = true, .through = {kScene11PlayPhase, kScene11ExitFadePhase},
+     .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType00", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType00WaitsForThePrincipals,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 0, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
-     .stopEventState = 12},
+     .stopEventState = 0},
     {.name = "Scene8StageType01", .scene = 8, .fighters = {k00, kPad03}, .frames = kLongHoldFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType01WaitsForTheHop,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
@@ -1228,10 +1263,10 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 3, .presses = PressAEveryHalfSecond(kType03Frames), .player1Pad = true,
      .stopEventState = 3},
-    {.name = "Scene8StageType04", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
+    {.name = "Scene8StageType04", .scene = 8, .fighters = {k00, kPad05}, .frames = kType04Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType04WaitsForTheView,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 4, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .stageType = 4, .presses = FightFrom(kStagePlayFrom, kType04Frames, kPadRight), .player1Pad = true,
      .stopEventState = kNoEventTask},
     {.name = "Scene8StageType05", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
@@ -1266,15 +1301,16 @@ const PlayRun kPlayRuns[] = {
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType12WaitsForItsWave,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 12, .stopEventState = 3, .fight = Fight::kKnockOut},
-    {.name = "Scene8StageType13", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
+    {.name = "Scene8StageType13", .scene = 8, .fighters = {k00, kPad01}, .frames = kType13Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kStageWaitsForTheScroll,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 13, .stopEventState = kNoEventTask},
+     .stageType = 13, .presses = FightFrom(kStagePlayFrom, kType13Frames, kPadRight), .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType14WaitsForSlot7ToTurn,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType14WaitsForTheScript,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 14, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
-     .stopEventState = 4},
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType15", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongHoldFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType15WaitsForItsCompanions,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1298,7 +1334,7 @@ const PlayRun kPlayRuns[] = {
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType21WaitsForItsPartner,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 21, .presses = PressAEveryHalfSecond(kType21Frames), .player1Pad = true,
-     .stopEventState = 9},
+     .stopEventState = 10},
     {.name = "Scene8StageType22", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1350,10 +1386,11 @@ const PlayRun kPlayRuns[] = {
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 57, .endStageType = 58},
-    {.name = "Scene8StageType59", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
+    {.name = "Scene8StageType59", .scene = 8, .fighters = {k00, kPad04}, .frames = kType59Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType59WaitsForTheView,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 59, .stopEventState = kNoEventTask},
+     .stageType = 59, .presses = FightFrom(kStagePlayFrom, kType59Frames, kPadRight), .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType52", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,

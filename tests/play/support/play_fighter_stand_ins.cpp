@@ -8,6 +8,7 @@
 #include "core/timing/state_latch.h"
 #include "fighters/kind08/fighter_kind08.h"
 #include "fighters/kind09/fighter_kind09.h"
+#include "fighters/kind22/fighter_kind22.h"
 #include "fighters/kind25/fighter_kind25.h"
 #include "fighters/kind37/fighter_kind37.h"
 #include "fighters/kind47/fighter_kind47.h"
@@ -48,6 +49,8 @@ constexpr ChoiceOverride kChoiceOverrides[] = {
     {9, nullptr, &Kind09AirChoice, nullptr},
     {51, nullptr, &FighterKind51::TryStartDirectionalMove, nullptr},
     {25, nullptr, nullptr, &FighterKind25::HandleInput},
+    // Kind 22 leaves any state for its flight (command 35), which steers by the input words.
+    {22, nullptr, &FighterKind22::EnsureFlight, nullptr},
 };
 // Kind 53's class builds on kind 47's table.
 constexpr uint8_t kKind53 = 53, kKind47 = 47;
@@ -82,6 +85,25 @@ int32_t CurrentAction(Guest g, GuestAddr fighter) {
   return rex::CallVirtual<int32_t>(g, fighter, Fighter::kSlotActionNumber);
 }
 
+// Whether the fighter's input words are a stage script's: a fighter without a controller while a
+// stage (scene 8) runs an event, when the input step reads no pad and the scripts write its words
+// to walk or press it.
+constexpr int16_t kStageScene = 8;
+bool ScriptWordsKept(Guest g, GuestAddr fighter) {
+  const bool linked = HandleGet(g, rex::AddrOf(fighter, &GameObject::controlLink)) != 0;
+  return !linked && GameStateView(g).stageEvent != 0 &&
+         g.ref<StateLatch>(kSceneSwitchLatch).current == kStageScene;
+}
+// The words a script wrote are read by the step that follows and spent there, as a pad's word is
+// read once per update: the scripts write a walk's direction afresh every frame they want it and a
+// press once, so a direction left from an earlier walk or a press already acted on does no more.
+void SpendScriptWords(Guest g, GuestAddr fighter) {
+  if (!ScriptWordsKept(g, fighter)) return;
+  PadRecord& pad = g.ref<Fighter>(fighter).input.pad;
+  pad.held = 0;
+  pad.pressed = 0;
+}
+
 // The neutral command (command 1, slot 18 of every fighter class): the stand (action 16), the
 // crouch (18) and the walk (22). Each frame the fighter's input words (a player's pad, a computer
 // player's think, a stage script's presses) choose, in this order, as a
@@ -93,6 +115,7 @@ int32_t CurrentAction(Guest g, GuestAddr fighter) {
 // again); otherwise the fighter moves along its facing by its speed, as the plain move does (the
 // walk's speed; a stand's is 0, every start clears the motion, and a script that leaves a run
 // under this command gives it its speed), and the frame is done (1).
+constexpr uint8_t kNeutralCommand = 1;
 uint32_t PlayImageNeutralCommand(Guest g, GuestAddr fighter) {
   const Fighter& f = g.ref<Fighter>(fighter);
   const ChoiceOverride* o = OverrideOf(f.object.body.kind);
@@ -115,9 +138,14 @@ uint32_t PlayImageNeutralCommand(Guest g, GuestAddr fighter) {
   }
   // A choice that only turned the fighter (a start slot the class leaves empty) changed neither
   // the command nor the action: the frame goes on here, so the loop never repeats it for ever.
+  // The words are spent once the frame is done here, or once a choice has handed the fighter to
+  // another command (a walk the movement choice starts stays under this one, which the run loop
+  // calls again in the same frame to read them).
   if (chose && (f.object.actor.command != command || CurrentAction(g, fighter) != action)) {
+    if (f.object.actor.command != kNeutralCommand) SpendScriptWords(g, fighter);
     return 0;
   }
+  SpendScriptWords(g, fighter);
   Fighter::StepMove(g, fighter);
   return 1;
 }
@@ -188,15 +216,12 @@ int32_t PlayImageAnimationNumber(Guest g, GuestAddr fighter) {
 // answer it): the reset of the control state (Fighter::ResetLinkedControlState), so that each
 // think writes the frame's input words afresh, except for a fighter without a controller while a
 // stage (scene 8) runs an event, whose words keep their values into its step: the words a stage
-// script writes to walk or press a fighter during its event stay as they were until something
-// else writes them (the input step reads no pad then). The kinds whose own reset calls the base's
-// first (8, 9, 29) keep theirs.
-constexpr int16_t kStageScene = 8;
+// script writes to walk or press a fighter during its event stay as they were until its step has
+// read them (the input step reads no pad then; the neutral command spends them once it has chosen
+// from them, SpendScriptWords). The kinds whose own reset calls the base's first (8, 9, 29) keep
+// theirs.
 void PlayImageBeforeThink(Guest g, GuestAddr fighter) {
-  const bool linked = HandleGet(g, rex::AddrOf(fighter, &GameObject::controlLink)) != 0;
-  const bool stageEvent = GameStateView(g).stageEvent != 0 &&
-                          g.ref<StateLatch>(kSceneSwitchLatch).current == kStageScene;
-  if (linked || !stageEvent) Fighter::ResetLinkedControlState(g, fighter);
+  if (!ScriptWordsKept(g, fighter)) Fighter::ResetLinkedControlState(g, fighter);
 }
 
 // The stage scripts' orders (slot 119 of every fighter class, an order number, no answer read).

@@ -65,6 +65,7 @@
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/runtime.h"
+#include "scenes/arena/arena_scenes.h"
 #include "scenes/extras/scene13.h"
 #include "scenes/lobbies/lobby_steps.h"
 #include "scenes/main_menu/main_menu_scene.h"
@@ -340,10 +341,12 @@ struct CommandStep {
   rex::GuestAddr routine;
 };
 constexpr CommandStep kFighterCommandSteps[] = {
-    // The stage scripts' walks: they write command byte 0 with a speed in the motion block and
-    // end the walk themselves once the fighter's x passes their mark (type 37's kind-8 walker),
-    // so the step moves the fighter and never ends its action.
-    {0, Fighter::StepMoveAddress},
+    // The stage scripts' walks and rises: they write command byte 0 with a speed in the motion
+    // block (and, for a rise out of the ground, an acceleration against it) and end the move
+    // themselves once the fighter's x passes their mark (type 37's kind-8 walker) or it has risen
+    // to their height (the intermediate stages' commands 44 and 61, which then hand it to the
+    // fall), so the step accelerates and moves the fighter and never ends its action.
+    {0, Fighter::StepAccelerateAndMoveAddress},
     // The one-shot actions (the opening action, the stand-ups, the poses) play their animation
     // with the motion their start left and, once it has ended, stand or crouch again by the
     // crouch flag their start wrote.
@@ -1133,6 +1136,36 @@ void PlantKindSpawnTeams(ImageBuilder& image) {
   }
 }
 
+// Survival's enemies (scene 11, image data): the kinds its spawn groups bring on, list by list as
+// the groups read them (each list ends where the next begins, the last just before the scene's
+// class table), and the controller word of each of those kinds' records (the controller kind its
+// computer player is built for, parameter 0), which the spawn gives each enemy. The play image
+// fills the lists with kinds whose computer players strike, each under the controller kind it
+// fights under in the arena matches, so that survival's enemies come on and fight.
+struct SurvivalKind {
+  uint8_t kind;
+  uint8_t controller;
+};
+constexpr SurvivalKind kSurvivalKinds[] = {
+    {10, 14}, {44, 30}, {23, 16}, {25, 23}, {26, 31}, {33, 17}, {45, 32},
+    {27, 18}, {8, 24},  {29, 42}, {46, 35}, {14, 37}, {51, 41},
+};
+void PlantSurvivalKinds(rex::Guest g, ImageBuilder& image) {
+  uint32_t next = 0;
+  std::set<rex::GuestAddr> filled;
+  for (const SpawnGroupRow& row : kSpawnGroupRows) {
+    if (!filled.insert(row.kinds).second) continue;  // groups that share a list
+    for (int32_t i = 0; i < row.kindCount; ++i) {
+      image.U16(row.kinds + 2 * uint32_t(i),
+                kSurvivalKinds[next++ % std::size(kSurvivalKinds)].kind);
+    }
+  }
+  for (const SurvivalKind& k : kSurvivalKinds) {
+    const rex::GuestAddr rec = g.u32(kFighterKindRecordTable + 4 * k.kind);
+    if (rec) image.U16(rec + offsetof(FighterKindRecord, controllerWord), k.controller);
+  }
+}
+
 // The players' button configuration (image data): the default words every controller's
 // configuration starts from (word k: the pad's buttons that set bit k of a fighter's input word),
 // the binding word of each choice (choice i is the pad's button bit 12 + i, the bit the options'
@@ -1296,6 +1329,7 @@ PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& imag
   PlantKindRecords(g, runtime, image);
   PlantKindSoundList(runtime, image);
   PlantKindSpawnTeams(image);
+  PlantSurvivalKinds(g, image);
   PlantButtonConfiguration(image);
   PlantBannerChoices(runtime, image);
   out.initialisers = PlantStartupTables(runtime, image);
