@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <limits>
 
@@ -115,9 +116,19 @@ inline int32_t MulW(int32_t a, int32_t b) {
   return int32_t(uint32_t(a) * uint32_t(b));
 }
 // 16.16 fixed point, the game's positions, distances and speeds: Fixed16(80) is 80.0 (the shift
-// wraps as the guest's does), Fixed16Whole the whole part, rounded toward minus infinity.
+// wraps as the guest's does), Fixed16(-0.5) a constant with a fraction, Fixed16Whole the whole
+// part, rounded toward minus infinity.
 constexpr int32_t Fixed16(int32_t whole) {
   return int32_t(uint32_t(whole) << 16);
+}
+// Only a constant that 16.16 holds exactly: 1.25 builds, 0.1 or 40000.0 stops the build.
+template <std::floating_point T>
+consteval int32_t Fixed16(T value) {
+  const double scaled = double(value) * 65536.0;
+  if (!(scaled >= -2147483648.0 && scaled <= 2147483647.0) || scaled != double(int64_t(scaled))) {
+    throw "not a 16.16 value";
+  }
+  return int32_t(scaled);
 }
 constexpr int32_t Fixed16Whole(int32_t fixed) {
   return fixed >> 16;

@@ -35,6 +35,7 @@
 #include "platform/crt/std_string.h"
 #include "platform/guest_string.h"
 #include "rex/input/input_types.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/message_window.h"
@@ -75,6 +76,9 @@
 #include "world/attacks/attack_construction.h"
 #include "world/attacks/attack_object.h"
 #include "world/collision/box_records.h"
+#include "world/effects/effect_creators.h"
+#include "world/effects/family_b_effects.h"
+#include "world/effects/family_b_spawners.h"
 #include "world/fighter_input/fighter_input.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_animation.h"
@@ -87,6 +91,8 @@
 
 namespace qf::test {
 namespace {
+
+using rex::ppc::Fixed16;
 
 void Other(rex::PPCContext&, uint8_t*) {}
 
@@ -838,7 +844,7 @@ TEST(PlayImage, TheWaveStagesAreMadeByCreateStageAndBringTheirFirstEventToTheBan
     TickStage(game, stage);
     EXPECT_EQ(gs.stageEvent, 1);
     ASSERT_NE(s.eventTask, 0u);
-    EXPECT_EQ(int32_t(s.slotCommandBlock.scroll.targetCentre), 0x3C00000);  // 960.0
+    EXPECT_EQ(int32_t(s.slotCommandBlock.scroll.targetCentre), Fixed16(960));
     for (int i = 0; i < 80; ++i) TickStage(game, stage);
     // The banner shown: the script waits for it to rest.
     EXPECT_EQ(game.g().ref<StageTask>(s.eventTask).step.pending, 2);  // greeted: on to the guide
@@ -967,6 +973,41 @@ TEST(PlayImage, StageType3IsMadeByCreateStageAndSetsUpItsOpening) {
   EXPECT_EQ(int32_t(game.g().ref<PlayWork>(GetPlayWork(game.g())).scrollRight), 0x10000000);
   EXPECT_EQ(ReachedByTheStage(game, before),
             (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress}));
+}
+
+// The floor's dust and debris (EffectB01 from the fighters' feet, EffectB20 and EffectB03 from the
+// attack objects' sweeps) run their display's animation through their tables' update and step and
+// finish at its end (the play image's animation tables are empty: at the first update), and their
+// tables hold the destructor the reaping pass calls.
+TEST(PlayImage, TheFloorsDustAndDebrisPlayTheirAnimationThroughAndEnd) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  const rex::GuestAddr block = game.heap().Alloc(sizeof(EffectEmitBlock));
+  std::memset(g.host(block), 0, sizeof(EffectEmitBlock));
+  struct Case {
+    const char* cls;
+    rex::GuestAddr table;
+    rex::GuestAddr (*spawn)(rex::Guest g, rex::GuestAddr block);
+  };
+  const Case cases[] = {
+      {"EffectB01", 0x8200EA40,
+       [](rex::Guest g, rex::GuestAddr) { return SpawnEffectB01At(g, 0, 0, 0, 256, 0); }},
+      {"EffectB03", 0x8200EB58,
+       [](rex::Guest g, rex::GuestAddr b) { return SpawnEffectB03FromEmitter(g, b); }},
+      {"EffectB20", 0x8200F208,
+       [](rex::Guest g, rex::GuestAddr b) { return SpawnEffectB20FromEmitter(g, b); }},
+  };
+  for (const Case& c : cases) {
+    const rex::GuestAddr effect = c.spawn(g, block);
+    ASSERT_NE(effect, 0u) << c.cls;
+    ASSERT_EQ(g.ref<GameObject>(effect).base.vtable.get(), c.table) << c.cls;
+    EXPECT_NE(g.u32(c.table + 4 * kGameObjectSlotDeletingDestructor), 0u) << c.cls;
+    EXPECT_EQ(g.ref<GameObject>(effect).finished, 0) << c.cls;
+    rex::CallVirtual<void>(g, effect, kGameObjectSlotUpdate);
+    EXPECT_EQ(g.ref<GameObject>(effect).finished, 1)
+        << c.cls << ": finished at its animation's end";
+  }
 }
 
 }  // namespace

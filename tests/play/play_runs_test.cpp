@@ -536,18 +536,20 @@ constexpr int kChoiceOpen = 60;
 // The stage (scene 8) loads its files, fades in, shows its title and plays its first event; most
 // events wait until the opponents they bring on are gone or worn down. Every fighter chooses its
 // moves from its input words under the neutral command (1, the fighters' slot 18, the play image's
-// own), but the computer players write none (their decisions find no opponent, above). Player 1's
-// A, its first attack, closes the stages' messages (its fighter reads no pad while an event runs);
-// "no one fights it" in the reasons below means that the row's presses do no more, and a row that
-// fights (FightFrom) walks player 1 up to its opponents and strikes them.
+// own), and the stages' computer players write them from their decisions once the stage has loaded
+// their kinds' files (the one-shot actions end as their animations play through). Player 1's A,
+// its first attack, closes the stages' messages (its fighter reads no pad while an event runs); a
+// row that fights (FightFrom) walks player 1 towards its opponents and strikes them.
 constexpr int16_t kStagePlayPhase = 5;
 // The stages of types 0 to 19 that hold before their result, each seating player 1 as a real stage
 // does (slot 0 is the stage's own kind-0 fighter), with player 1's A every half second for their
 // messages.
-constexpr const char* kType01WaitsForTheHop =
+constexpr const char* kType01WaitsForItsLeader =
     "stage type 1's first event brings the party on, plays its one-shot actions through and "
     "ends; phase 1 then waits for slots 8 to 31 to be empty, and its kind-49 leader (slot 8) "
-    "stays: no one fights it";
+    "stands on the second lane (z 96.0) while player 1's fighter walks left and strikes on the "
+    "third (z 192.0): the movement choice's lane gate (slot 216) reads 0 on the play image, so no "
+    "fighter changes lanes, and the two never meet";
 constexpr const char* kType02WaitsForTheMeeting =
     "stage type 2's first event waits in state 1 for the party's leader (slot 2, the kind-1 "
     "partner under its controller) to walk within 192.0 of its kind-10 guide (slot 8); the script "
@@ -566,16 +568,21 @@ constexpr const char* kType04WaitsForTheView =
     "the view follows the tracked points that the fighters' bounds keeping "
     "(Fighter::KeepWithinPlayBounds) pushes each frame, and what calls it, with which flag, is "
     "the state code the image holds (the play image's runs the commands alone)";
-constexpr const char* kType06WaitsForTheHerd =
-    "stage type 6's first event walks its kind-36 herd off to the left and drops its kind-33 "
-    "fighter into slot 7, which lands and is handed to its controller, and the event ends; the "
-    "phase then waits for that controller to see its fighter worn down to a quarter of its gauge "
-    "A, and no one fights it";
+// Stage type 6's first event walks its kind-36 herd off to the left and drops its kind-33 fighter
+// into slot 7, which lands and is handed to its controller, and the event ends; the phase then
+// waits for that controller to see its fighter worn down to a quarter of its gauge A. Player 1
+// walks up to it and fights, and it strikes back under its controller (the kind-17 computer
+// player's decisions): both sides lose gauge A until player 1's fighter is knocked out (about
+// 5,700 frames): the stage is lost.
+constexpr int kType10FightUntil = 1930, kType10WalkOnFrom = 2300;
 constexpr const char* kType10WaitsForItsGuards =
-    "stage type 10's event 8 brings its kind-19 fighter and three kind-15 guards (slots 8 to 10) "
-    "on and ends; phase 0 then waits for slots 8 to 12 to be clear: player 1 walks up to the "
-    "guards and strikes them, a few points a blow (23 of their gauge A in 12 hits), and they do "
-    "not strike back";
+    "stage type 10's event 8 brings its kind-19 fighter (slot 7, on the players' side) and three "
+    "kind-15 guards on (slots 8 to 10, controller kind 8 from its walk-in, whose walk across "
+    "never engages and turns away from each opponent it passes) and ends; player 1's blows push "
+    "the guards out of the view, where they leave, and event 1 walks the party up to slot 7, "
+    "closes its messages on presses and sends slot 7's fighter off; phase 1 then waits for the "
+    "area task's second record and for the view's centre to reach 4096.0, and the centre stays at "
+    "992.0 while player 1 walks on to the right past the view's edge";
 constexpr const char* kType14WaitsForTheScript =
     "stage type 14's first event walks its kind-14 fighter (slot 7) in by its input word, hops it "
     "to its place (slot 116, the play image's hop), turns it and hands it to the stage's "
@@ -612,21 +619,22 @@ constexpr const char* kType21WaitsForItsPartner =
     "them (command byte 0) to the run's end";
 // Stage type 52's event walks the party in to the centre and shows its message, whose pages
 // player 1's presses close; the stage then ends (about 930 frames) naming stage type 53.
-constexpr const char* kOpponentEventWaitsForItsMessage =
-    "the kind-52 opponent's first event walks the party in to the centre, closes its message on "
-    "presses and hands the opponent (slot 7) to play; the stage then waits for it to be worn "
-    "down (type 54: to an eighth of its gauge A; type 58: until it is gone), and no one fights it";
+// Types 54 and 58 bring the kind-52 opponent on: the first event walks the party in to the centre,
+// closes its message on presses and hands the opponent (slot 7) to play; the stage then waits for
+// it to be worn down (type 54: to an eighth of its gauge A; type 58: until it is gone). Player 1
+// fights it, and it strikes back: both sides lose gauge A until player 1's fighter is knocked out
+// (about 3,700 frames): the stage is lost.
 constexpr const char* kType48WaitsForTheWalk =
     "stage type 48's event waits in state 1 for slot 0's fighter to take the view to 960.0; the "
     "party walks by its input word, and player 1's fighter (slot 1) walks on, but slot 0's is "
     "linked to its controller, whose reset of the control state before each think clears the "
     "word, so it stands in its walk (action 22) at 576.0";
-constexpr const char* kType62WaitsForItsMessage =
-    "stage type 62's first event walks the party in to the centre and shows its message; state 2 "
-    "waits for the message window to be done, and the row presses nothing: with player 1's "
-    "presses the event goes on, and slot 7's attack objects raise dust and debris on the floor "
-    "(EffectB20 and EffectB03, 192 of each), whose update is the image's own and which the play "
-    "image leaves without one, so they stay, past the run's limit of listed objects";
+// Stage type 62's first event walks the party in to the centre and shows its message, which
+// player 1's presses close; slot 7's attack objects raise dust and debris on the floor (EffectB20
+// and EffectB03), which play their animation through and end. Player 1 fights to the right, both
+// sides lose gauge A, and player 1's fighter is knocked out (about 4,430 frames): the stage is
+// lost.
+constexpr int kType62Frames = 5000;
 constexpr const char* kType29WaitsForSlots1And2 =
     "stage type 29 reaches area 3 and hands play over to event 8, whose script runs (slot 0's "
     "command 38 counts its 272 ticks and ends, the presses close messages 9 to 12) to its state "
@@ -635,11 +643,17 @@ constexpr const char* kType29WaitsForSlots1And2 =
     "(action 46) now and then, and the count has not run out by the run's end";
 constexpr const char* kType17WaitsForTheField =
     "stage type 17's first event ends; phase 0 then waits, past the area task's second area, for "
-    "slots 8 to 31 to be empty, and its kind-15 five (slots 8 to 12) and kind-20 three (slots 13 "
-    "to 15) stay: no one fights them";
+    "slots 8 to 31 to be empty: player 1 and the kind-20 fighters of slots 13 and 14 trade blows "
+    "on the first lane and wear each other down, but slot 15's stands on the third lane (z "
+    "192.0), which player 1 never reaches (the movement choice's lane gate, slot 216, reads 0 on "
+    "the play image)";
+constexpr int kType19Frames = 4800;
 constexpr const char* kType19WaitsForTheField =
-    "stage type 19's first event ends; phase 0 then waits for slots 8 to 31 to be empty, and its "
-    "kind-15 and kind-22 fighters stay: no one fights them";
+    "stage type 19's first event ends and its field is cleared: its kind-15 fighters run off, and "
+    "its four kind-22 fliers (slots 14 to 17), which have no computer player of their own, come "
+    "down to player 1, are struck (the dust of the blows ends) and none strikes back, and all four "
+    "are knocked out (about 4,000 frames); its second event brings its kind-10 fighter into slot "
+    "7 and gives it action 3, and its state 4 waits for it to stand, but it stays in action 3";
 // Stage type 13's phase 0 opens the play range to the right and waits for the view's centre to
 // reach 1024.0 before its first event; player 1 walks towards it from where it was placed (x
 // 64.0), and the view, which no tracked point moves, stays.
@@ -661,17 +675,18 @@ constexpr PadHold PressA(int frame) {
 // to stand idle (the busy check answers -1 while no player is seated in slot 1 or 2, so the row
 // seats player 1), shows message 41 (a press) and ends; phase 0 then holds until the opponent is
 // worn down to an eighth of its gauge A.
-constexpr const char* kType18WaitsForTheOpponent =
-    "stage type 18's first event closes messages 40 and 41 on presses and ends; phase 0 then "
-    "waits for its kind-10 opponent (slot 7) to be worn down to an eighth of its gauge A, and no "
-    "one fights it";
+// Player 1 fights it, and it strikes back under its controller: both sides lose gauge A until
+// player 1's fighter is knocked out (about 4,050 frames): the stage is lost, and the game goes
+// back to the main menu.
 // Stage type 24 brings its kind-10 opponent into slot 7 and shows message 40, which a press
 // closes; the event ends, and phase 0 holds until the opponent is worn down to an eighth of its
 // gauge A.
 constexpr const char* kType24WaitsForTheOpponent =
     "stage type 24's first event closes message 40 on a press and ends; phase 0 then waits for "
-    "its kind-10 opponent (slot 7) to be worn down to an eighth of its gauge A, and no one fights "
-    "it";
+    "its kind-10 opponent (slot 7) to be worn down to an eighth of its gauge A: it stands on the "
+    "second lane (z 96.0) and player 1 fights on the first, so only the blows of the first "
+    "meeting land; the movement choice's lane gate (slot 216) reads 0 on the play image, so no "
+    "fighter changes lanes";
 // Stage type 51 has no event driver of its own (its class answers only its constructor, its
 // getters and its destructor; the event-driver slot, 4, keeps the game-play scene's music fade):
 // the stage's default task works through its waves (the play data's, with nobody in them), and
@@ -692,15 +707,15 @@ constexpr const char* kType59WaitsForTheView =
 // loads its kind's file) and the event ends, and phase 1 then waits for that fighter to be gone.
 constexpr const char* kType61WaitsForSlot8 =
     "stage type 61 works through its waves and its first event ends; phase 1 then waits for its "
-    "kind-51 fighter (slot 8) to be gone, and no one fights it";
-constexpr int kType61Frames = 1200;
+    "kind-51 fighter (slot 8) to be gone: it comes up to player 1, who stands and strikes (A "
+    "every half second), and the two trade blows a few points each, far from its 820 of gauge A "
+    "within the run (player 1 walking towards it strikes ahead while it follows and strikes from "
+    "behind)";
 // Stage type 56's opening brings the kind-14 fighter into slot 7, walks everyone in and shows
 // message 1, which a press closes; the fighter is handed to play, and phase 0 holds until it is
 // worn down to a quarter of its gauge A.
-constexpr const char* kType56WaitsForTheOpponent =
-    "stage type 56's opening closes message 1 on a press and hands its kind-14 fighter (slot 7) "
-    "to play; phase 0 then waits for it to be worn down to a quarter of its gauge A: player 1 "
-    "strikes it, a few points a blow (10 of its gauge A in 9 hits), and it does not strike back";
+// Player 1 fights it, and it strikes back under its controller: both sides lose gauge A until
+// player 1's fighter is knocked out (about 2,500 frames): the stage is lost.
 // Stage type 20's first event brings the duellists on and shows messages 1, then 2 and 4, each
 // closed by a press; then it releases slot 8's duellist into its action 3, hands it back once it
 // stands idle and ends. The duel then runs until one duellist is down to an eighth of its gauge A.
@@ -754,7 +769,7 @@ constexpr int kType64Frames = 1300;
 // After the 12 frames of the intro every pad's panel chooses its fighter on the grid (the d-pad
 // moves its cursor) until START says it is done; in game mode 0 the panels then share out their
 // stat points until START again, and the ready banner takes START to start the match.
-constexpr uint16_t kPadRight = 0x8;
+constexpr uint16_t kPadRight = 0x8, kPadLeft = 0x4;
 constexpr PadHold kAcceptTheRules{.from = 40, .frames = 2, .buttons = kPadA};
 constexpr int kSelectionOpen = 80;
 // The fighter setup screen requests the stage type's files, fades in, writes the save and waits in
@@ -793,6 +808,8 @@ std::vector<PadHold> PressAEveryHalfSecond(int until) {
 }
 // The frame by which the stages below have handed play to the players.
 constexpr int kStagePlayFrom = 250;
+// The frames of the stage rows whose opponents are worn down in a fight.
+constexpr int kWearDownFrames = 6000;
 // Player 1 fights as a player does once the stage hands it play: from frame `from` on it holds the
 // direction towards its opponents on the pad's cross and presses the first attack (A) every 20
 // frames, beside the half-second presses of A that close the stage's messages.
@@ -821,35 +838,37 @@ constexpr const char* kType12WaitsForItsWave =
 // Its three kind-44 companions (slots 9 to 11) play under controller kind 30 in its normal play
 // (state 0).
 constexpr const char* kType15WaitsForItsCompanions =
-    "stage type 15's first event places the players beside its three kind-44 companions and ends; "
-    "phase 0 then waits for slots 8 to 31 to be empty: player 1 strikes the companions (slots 9 "
-    "to 11, under controller kind 30's normal play), a few points a blow (64 of their gauge A in "
-    "39 hits), and they do not strike back";
+    "stage type 15's first event places the players beside its three kind-44 companions (slots 9 "
+    "to 11, one on each lane, under controller kind 30's normal play) and ends; phase 0 then "
+    "waits for slots 8 to 31 to be empty: slot 9's companion and player 1 trade blows on the "
+    "first lane until it is knocked out, and the other two stand on the second and third lanes (z "
+    "96.0 and 192.0), where their decisions end at once (the opponent is more than 16.0 away in "
+    "depth) and where player 1 cannot follow: the movement choice's lane gate (slot 216) reads 0 "
+    "on the play image, so no fighter changes lanes";
 constexpr const char* kType16WaitsForItsFighter =
     "stage type 16's second event brings its group on once the players stand, closes its messages "
-    "on presses and ends; phase 1 then waits for its kind-26 fighter (slot 7) to be gone, and no "
-    "one fights it";
+    "on presses and ends; phase 1 then waits for its kind-26 fighter (slot 7, under controller "
+    "kind 31) to be gone: it and the stage's kind-0 fighter of slot 0 trade blows on the second "
+    "lane (z 96.0), while player 1 fights on the first and never reaches its lane (the movement "
+    "choice's lane gate, slot 216, reads 0 on the play image, so no fighter changes lanes), and "
+    "its 440 of gauge A are far from gone";
 // Stage type 23's first event waits for the players to stand, closes its message on a press and
 // ends once its kind-10 opponent (slot 7) has played its action 3 through (the stage loads its
 // kind's file beside the party's). Phase 0 then waits for the opponent to be worn down to a quarter
 // of its gauge A, or for the players to run past 832.0, where the stage sends them off to the exit.
 // Player 1 walks up to the opponent and strikes it, and it strikes back under its controller
-// (kind 14): both lose gauge A a few points a blow, and neither is worn down nor gets past the
-// line in the run's frames.
-constexpr const char* kType23HoldsTheLine =
-    "stage type 23's phase 0 waits for its kind-10 opponent (slot 7) to be worn down to a quarter "
-    "of its gauge A or for the players to run past 832.0; player 1 and the opponent trade blows of "
-    "a few points each, and neither happens within the run";
-constexpr int kType23Frames = 2500;
+// (kind 14): both lose gauge A a few points a blow until player 1's fighter is knocked out (about
+// 4,600 frames): the stage is lost.
 // Stage type 25's first event sends its three kind-15 fighters off once the players stand: slot
 // 10's runs off to the right and is reaped, and the event ends. Slots 8 and 9's burst (action 3,
 // which plays through now that the stage loads their kind's file) and rush the players (action
 // 88), then are left to their controller (kind 8); phase 0 waits for slots 7 to 31 to be empty
 // before its boss comes on.
-constexpr const char* kType25WaitsForSlots8And9 =
+constexpr const char* kType25WaitsForItsPreload =
     "stage type 25's first event sends its three kind-15 fighters off once the players stand and "
-    "ends once slot 10's has run off; phase 0 then waits for the field to be clear, and slots 8 "
-    "and 9's fighters stay: no one fights them";
+    "ends once slot 10's has run off; slots 8 and 9's rush the players and run off too, before "
+    "any blow, and phase 0 then waits, with the field clear, for the files it preloads in the "
+    "background (its kind-54 boss's), which are not ready within the run";
 // Stage type 26's first event brings its group on and sends its kind-12 fighter (slot 14) off,
 // which is reaped once it has walked off; messages 40 to 43 follow, closed by presses, and the
 // kind-29 leader (slot 9) is handed to play. Phase 0 then holds until the leader is worn down to
@@ -857,11 +876,15 @@ constexpr const char* kType25WaitsForSlots8And9 =
 constexpr const char* kType26WaitsForItsLeader =
     "stage type 26's first event sends its kind-12 fighter off, closes its messages on presses "
     "and hands its kind-29 leader (slot 9) to play; phase 0 then waits for the leader to be worn "
-    "down to an eighth of its gauge A, and no one fights it";
+    "down to an eighth of its gauge A: player 1 and the kind-29 group trade blows, and the "
+    "leader's 400 of gauge A is not worn down within the run";
 constexpr const char* kType27WaitsForItsFighters =
-    "stage type 27's opening places the players and ends once they stand; the stage then waits "
-    "for its three kind-44 fighters (slots 8 to 10) to be gone: player 1 strikes them, a few "
-    "points a blow (103 of their gauge A in 37 hits), and they do not strike back";
+    "stage type 27's opening places the players and its three kind-44 fighters (slots 8 to 10, "
+    "one on each lane, under controller kind 30) and ends once they stand; the stage then waits "
+    "for them to be gone: the one on player 1's lane and player 1 trade blows until it is knocked "
+    "out, and the other two stand on the second and third lanes, where their decisions end at "
+    "once and where player 1 cannot follow: the movement choice's lane gate (slot 216) reads 0 on "
+    "the play image";
 // Slot 8's kind-10 fighter is given pose 104 through its slot 119 (an order number to the class),
 // which the play image's orders leave as it is; slot 7's kind-8 fighter (no controller) stands
 // idle at 768.0.
@@ -878,13 +901,13 @@ constexpr const char* kType60WaitsForSlot9 =
 // The kind-51 opponent ends the first event (about 770 frames) once its action 3 has played
 // through, which it does with its kind's file, the one fighter file the stage loads beside the
 // party's.
-constexpr const char* kType63WaitsForTheOpponent =
-    "stage type 63's first event closes its messages on presses and ends; phase 0 then waits for "
-    "its kind-51 fighter (slot 7) to be worn down to an eighth of its gauge A: player 1 strikes "
-    "it, a few points a blow (23 of its gauge A in 14 hits), and it does not strike back";
-constexpr const char* kType65WaitsForItsFighter =
-    "stage type 65's opening closes its message on a press and ends once the party stands; phase "
-    "0 then waits for its kind-56 fighter (slot 7) to be gone, and no one fights it";
+// Player 1 fights it, and it strikes back under its controller (kind 41): both sides lose gauge A
+// until player 1's fighter is knocked out (about 3,700 frames): the stage is lost.
+// Stage type 65's opening closes its message on a press and ends once the party stands; phase 0
+// then waits for its kind-56 fighter (slot 7, 960 of gauge A) to be gone, while an effect rain
+// (EffectB03) falls and ends piece by piece. It and player 1 trade blows until player 1's fighter
+// is knocked out (about 2,510 frames): the stage is lost.
+constexpr int kType65Frames = 3000;
 // Types 34, 40, 43 and 45, and 50 show a banner whose choice (the first, on player 1's A) is the
 // next stage type they take their route by. Type 34's event walks the party in until slot 0's
 // fighter takes the view to 1136.0, closes messages 1 to 3 on presses and takes route 44 at its
@@ -907,7 +930,6 @@ constexpr const char* kType50WaitsForSlot9 =
     "table changes nothing on the play image, whose orders only walk (what a pose makes a class "
     "do the image alone holds)";
 constexpr int kType50Frames = 900;
-constexpr int kType16Frames = 1200;
 constexpr int kType40Frames = 1500;
 
 // Computer-controlled participants: each built kind with the controller kind of its class.
@@ -1248,11 +1270,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 0, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
      .stopEventState = 0},
-    {.name = "Scene8StageType01", .scene = 8, .fighters = {k00, kPad03}, .frames = kLongHoldFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType01WaitsForTheHop,
+    {.name = "Scene8StageType01", .scene = 8, .fighters = {k00, kPad03}, .frames = kWearDownFrames,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType01WaitsForItsLeader,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
-     .stageType = 1, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .stageType = 1, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadLeft),
+     .player1Pad = true, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType02", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType02WaitsForTheMeeting,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
@@ -1272,11 +1294,11 @@ const PlayRun kPlayRuns[] = {
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
      .inPlay = 0, .stageType = 5, .endStageType = 6},
-    {.name = "Scene8StageType06", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType06WaitsForTheHerd,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 6, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+    {.name = "Scene8StageType06", .scene = 8, .fighters = {k00, kPad01}, .frames = kWearDownFrames,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .stageType = 6, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true,
+     .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType07", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1292,10 +1314,14 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 9, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
      .stopEventState = kNoEventTask, .fight = Fight::kKnockOut},
-    {.name = "Scene8StageType10", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongHoldFrames,
+    {.name = "Scene8StageType10", .scene = 8, .fighters = {k00, kPad05}, .frames = kWearDownFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType10WaitsForItsGuards,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 10, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight),
+     .stageType = 10, .presses = Holds({FightFrom(kStagePlayFrom, kType10FightUntil, kPadRight),
+                       PressAEveryHalfSecond(kType10WalkOnFrom),
+                       {{.from = kType10WalkOnFrom,
+                         .frames = kWearDownFrames - kType10WalkOnFrom,
+                         .buttons = kPadRight}}}),
      .player1Pad = true, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType12", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType12WaitsForItsWave,
@@ -1311,25 +1337,26 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 14, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
      .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType15", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongHoldFrames,
+    {.name = "Scene8StageType15", .scene = 8, .fighters = {k00, kPad02}, .frames = kWearDownFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType15WaitsForItsCompanions,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 15, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight),
-     .player1Pad = true, .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType16", .scene = 8, .fighters = {k00, kPad03}, .frames = kType16Frames,
+     .stageType = 15, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight),
+     .player1Pad = true, .stopEventState = kNoEventTask, .fight = Fight::kBothSidesAndKnockOut},
+    {.name = "Scene8StageType16", .scene = 8, .fighters = {k00, kPad03}, .frames = kWearDownFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType16WaitsForItsFighter,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 16, .presses = PressAEveryHalfSecond(kType16Frames), .player1Pad = true, .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType17", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
+     .stageType = 16, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true, .stopEventState = kNoEventTask,
+     .fight = Fight::kHitsOnBothSides},
+    {.name = "Scene8StageType17", .scene = 8, .fighters = {k00, kPad03}, .frames = kWearDownFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType17WaitsForTheField,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 17, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
-     .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType19", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
+     .stageType = 17, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true,
+     .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
+    {.name = "Scene8StageType19", .scene = 8, .fighters = {k00, kPad03}, .frames = kType19Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType19WaitsForTheField,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 19, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .stageType = 19, .presses = FightFrom(kStagePlayFrom, kType19Frames, kPadRight), .player1Pad = true,
+     .stopEventState = 4, .fight = Fight::kKnockOut},
     {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kType21Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType21WaitsForItsPartner,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1347,11 +1374,11 @@ const PlayRun kPlayRuns[] = {
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 33, .endStageType = 34},
-    {.name = "Scene8StageType27", .scene = 8, .fighters = {k00, kPad03, kPad04}, .frames = kLongHoldFrames,
+    {.name = "Scene8StageType27", .scene = 8, .fighters = {k00, kPad03, kPad04}, .frames = kWearDownFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType27WaitsForItsFighters,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
-     .stageType = 27, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight),
-     .player1Pad = true, .stopEventState = kNoEventTask},
+     .stageType = 27, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight),
+     .player1Pad = true, .stopEventState = kNoEventTask, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType28", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1362,10 +1389,11 @@ const PlayRun kPlayRuns[] = {
      .stageType = 20,
      .presses = FightFrom(kStagePlayFrom, kType20Frames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut},
-    {.name = "Scene8StageType25", .scene = 8, .fighters = {k00, kPad01, kPad02}, .frames = kStopFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType25WaitsForSlots8And9,
+    {.name = "Scene8StageType25", .scene = 8, .fighters = {k00, kPad01, kPad02}, .frames = kLongHoldFrames,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType25WaitsForItsPreload,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
-     .stageType = 25, .stopEventState = kNoEventTask},
+     .stageType = 25, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight),
+     .player1Pad = true, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType11", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
@@ -1396,37 +1424,32 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 52, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
      .endStageType = 53},
-    {.name = "Scene8StageType54", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongHoldFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kOpponentEventWaitsForItsMessage,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 54, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
-     .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType58", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kOpponentEventWaitsForItsMessage,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 58, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
-     .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
-    {.name = "Scene8StageType56", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongHoldFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType56WaitsForTheOpponent,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+    {.name = "Scene8StageType54", .scene = 8, .fighters = {k00, kPad05}, .frames = kWearDownFrames,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .stageType = 54, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadLeft), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
+    {.name = "Scene8StageType58", .scene = 8, .fighters = {k00, kPad01}, .frames = kWearDownFrames,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .stageType = 58, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
+    {.name = "Scene8StageType56", .scene = 8, .fighters = {k00, kPad05}, .frames = kWearDownFrames,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 56,
-     .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight), .player1Pad = true,
-     .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType18", .scene = 8, .fighters = {k00, kPad02}, .frames = kStopFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType18WaitsForTheOpponent,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 18, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
-     .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType23", .scene = 8, .fighters = {k00, kPad05}, .frames = kType23Frames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType23HoldsTheLine,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 23, .presses = FightFrom(kStagePlayFrom, kType23Frames, kPadRight), .player1Pad = true,
-     .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
-    {.name = "Scene8StageType24", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
+     .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
+    {.name = "Scene8StageType18", .scene = 8, .fighters = {k00, kPad02}, .frames = kWearDownFrames,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .stageType = 18, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
+    {.name = "Scene8StageType23", .scene = 8, .fighters = {k00, kPad05}, .frames = kWearDownFrames,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .stageType = 23, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
+    {.name = "Scene8StageType24", .scene = 8, .fighters = {k00, kPad03}, .frames = kLongHoldFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType24WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 24,
-     .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight), .player1Pad = true,
      .stopEventState = kNoEventTask},
     {.name = "Scene8StageType34", .scene = 8, .fighters = {k00, kPad03}, .frames = kType34Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
@@ -1500,34 +1523,35 @@ const PlayRun kPlayRuns[] = {
      .stageType = 46,
      .presses = {PressA(509), PressA(1349)}, .player1Pad = true,
      .endStageType = 47},
-    {.name = "Scene8StageType62", .scene = 8, .fighters = {k00, kPad02, kPad03}, .frames = kLongHoldFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType62WaitsForItsMessage,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
-     .stageType = 62, .stopEventState = 2},
+    {.name = "Scene8StageType62", .scene = 8, .fighters = {k00, kPad02, kPad03}, .frames = kType62Frames,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 62, .presses = FightFrom(kStagePlayFrom, kType62Frames, kPadRight), .player1Pad = true,
+     .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType64", .scene = 8, .fighters = {k00, kPad03}, .frames = kType64Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType64WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 64,
      .presses = PressAEveryHalfSecond(kType64Frames), .player1Pad = true,
      .stopEventState = 15},
-    {.name = "Scene8StageType61", .scene = 8, .fighters = {k00, kPad01, kPad03}, .frames = kType61Frames,
+    {.name = "Scene8StageType61", .scene = 8, .fighters = {k00, kPad01, kPad03}, .frames = kLongHoldFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType61WaitsForSlot8,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
-     .stageType = 61, .presses = PressAEveryHalfSecond(kType61Frames), .player1Pad = true,
+     .stageType = 61, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
      .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
-    {.name = "Scene8StageType65", .scene = 8, .fighters = {k00, kPad02, kPad05}, .frames = kStopFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType65WaitsForItsFighter,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
-     .stageType = 65, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = kNoEventTask},
+    {.name = "Scene8StageType65", .scene = 8, .fighters = {k00, kPad02, kPad05}, .frames = kType65Frames,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 65, .presses = FightFrom(kStagePlayFrom, kType65Frames, kPadLeft), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType60", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType60WaitsForSlot9,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 60, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = 5},
-    {.name = "Scene8StageType63", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType63WaitsForTheOpponent,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 63, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight),
-     .player1Pad = true, .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
+    {.name = "Scene8StageType63", .scene = 8, .fighters = {k00, kPad01}, .frames = kWearDownFrames,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .stageType = 63, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadLeft),
+     .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene2LogoToMainMenu", .scene = 2, .fighters = {}, .frames = kLogoFrames,
      .nextScene = 3, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
@@ -1768,11 +1792,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadA}, {100, kPadA}, {160, kPadB}}), .player1Pad = true,
      .through = {Scene18Or19::kNotSignedIn}},
-    {.name = "Scene8StageType26", .scene = 8, .fighters = {k00, kPad02}, .frames = kStopFrames,
+    {.name = "Scene8StageType26", .scene = 8, .fighters = {k00, kPad02}, .frames = kWearDownFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType26WaitsForItsLeader,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 26, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .stageType = 26, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true,
+     .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
     // Stage type 29's play reaches area 3; its event brings its fighters on and, once the players
     // stand, closes its messages on presses. In state 5 slot 7's kind-10 fighter runs (action 23 at
     // 4.0 under command 0, command 30 of the script) up to slot 14's kind-12 fighter and takes it

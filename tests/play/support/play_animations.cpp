@@ -58,17 +58,28 @@
 #include "stages/types_00_06/stage_type_03.h"
 #include "stages/types_00_06/stage_type_06.h"
 #include "stages/types_07_13/stage_type_09.h"
+#include "stages/types_07_13/stage_type_10.h"
+#include "stages/types_14_20/stage_type_15.h"
+#include "stages/types_14_20/stage_type_16.h"
+#include "stages/types_14_20/stage_type_17.h"
+#include "stages/types_14_20/stage_type_18.h"
+#include "stages/types_14_20/stage_type_19.h"
 #include "stages/types_14_20/stage_type_20.h"
 #include "stages/types_21_33/stage_type_21.h"
 #include "stages/types_21_33/stage_type_23.h"
+#include "stages/types_21_33/stage_type_24.h"
 #include "stages/types_21_33/stage_type_25.h"
+#include "stages/types_21_33/stage_type_26.h"
+#include "stages/types_21_33/stage_type_27.h"
 #include "stages/types_21_33/stage_type_29.h"
 #include "stages/types_34_50/stage_type_37.h"
 #include "stages/types_51_65/stage_type_54.h"
+#include "stages/types_51_65/stage_type_56.h"
 #include "stages/types_51_65/stage_type_58.h"
 #include "stages/types_51_65/stage_type_61.h"
 #include "stages/types_51_65/stage_type_62.h"
 #include "stages/types_51_65/stage_type_63.h"
+#include "stages/types_51_65/stage_type_65.h"
 #include "world/attacks/attack_construction.h"
 #include "world/collision/box_records.h"
 #include "world/fighters/fighter_animation.h"
@@ -434,6 +445,26 @@ const StageFighterFiles kStageFighterFiles[] = {
     {&kStageType54Class, 54, kStageType54Getters[1], {52}},
     {&kStageType58Class, 58, kStageType58Getters[4], {52}},
     {&kStageType62Class, 62, kStageType62Getters[2], {10, 55}},
+    // The stages whose first events bring on opponents to be worn down or cleared away: type 10's
+    // kind-19 fighter and kind-15 three, type 15's kind-44 companions, type 16's kind-26 fighter
+    // and its group (kinds 14 and 23), type 17's kind-15 five and kind-20 three, type 18 and 24's
+    // kind-10 opponent, type 19's kind-22 and kind-15 fighters, type 26's kind-29 leader and group
+    // and its kind-12 fighter, type 27's kind-44 three, type 56's kind-14 fighter and type 65's
+    // kind-56 fighter. Types 10, 15, 16, 17, 18, 24, 26 and 27 keep the 8, 16 and 24-byte records
+    // in a row as types 0, 1 and 6 do: the list is the third of them. Types 56 and 65's list is the
+    // read-only record after the class's tables that one getter answers, as type 63's is; type
+    // 19's getters answer three 24-byte records in a row after its tables, and the first is taken.
+    {&kStageType10Class, 10, kStageType10Getters[5], {19, 15}},
+    {&kStageType15Class, 15, kStageType15Getters[5], {44}},
+    {&kStageType16Class, 16, kStageType16Getters[4], {26, 14, 23}},
+    {&kStageType17Class, 17, kStageType17Getters[5], {15, 20}},
+    {&kStageType18Class, 18, kStageType18Getters[3], {10}},
+    {&kStageType19Class, 19, kStageType19Getters[1], {22, 15}},
+    {&kStageType24Class, 24, kStageType24Getters[3], {10}},
+    {&kStageType26Class, 26, kStageType26Getters[2], {29, 12}},
+    {&kStageType27Class, 27, kStageType27Getters[5], {44}},
+    {&kStageType56Class, 56, kStageType56Getters[3], {14}},
+    {&kStageType65Class, 65, kStageType65Getters[4], {56}},
 };
 static_assert(kStageType00Getters[6].value - kStageType00Getters[5].value == sizeof(StageFileList));
 static_assert(kStageType01Getters[5].value - kStageType01Getters[4].value == sizeof(StageFileList));

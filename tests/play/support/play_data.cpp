@@ -18,6 +18,7 @@
 #include "scenes/extras/scene13.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
+#include "stages/types_00_06/stage_type_01.h"
 #include "stages/types_07_13/stage_type_07.h"
 #include "stages/types_07_13/stage_type_08.h"
 #include "stages/types_07_13/stage_type_10.h"
@@ -50,6 +51,8 @@
 
 namespace qf::test {
 namespace {
+
+using rex::ppc::Fixed16;
 
 constexpr uint32_t kMainPackBlocks = 160;
 constexpr uint32_t kLanguagePackBlocks = 8;
@@ -131,7 +134,7 @@ struct PlayAreaList {
   const DataGetterRow& count;
   int32_t areas;
 };
-constexpr int32_t kAreaWidth = 0x04000000;  // 1024.0
+constexpr int32_t kAreaWidth = Fixed16(1024);
 // clang-format off
 constexpr PlayAreaList kPlayAreaLists[] = {
     {7, kStageType07Getters[0], kStageType07Getters[1], StageType07::kFieldClearRecord},
@@ -156,6 +159,8 @@ constexpr PlayAreaList kPlayAreaLists[] = {
     {57, kStageType57Getters[1], kStageType57Getters[2], kStageType57WaveEnd.wavesNeeded},
     {59, kStageType59Getters[1], kStageType59Getters[2], kStageType59WaveEnd.moreFrom},
     {61, kStageType61Getters[1], kStageType61Getters[2], StageType61::kWavesNeeded},
+    // Type 1's phase 1 ends the stage once its script has opened its exit record.
+    {1, kStageType01Getters[0], kStageType01Getters[1], StageType01::kExitRecord},
 };
 // clang-format on
 

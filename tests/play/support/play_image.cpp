@@ -64,6 +64,7 @@
 #include "platform/guest_string.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
+#include "rex/ppc/numeric.h"
 #include "rex/runtime.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/extras/scene13.h"
@@ -126,6 +127,8 @@
 
 namespace qf::test {
 namespace {
+
+using rex::ppc::Fixed16;
 
 // One image word the built code reads, with its value for the play runs.
 struct NamedWord {
@@ -702,6 +705,11 @@ constexpr StageImageSlot kStageImageSlots[] = {
     {&kStageType10Class, Stage::kSlotGetScriptRecordCount, StageType10::GetConstantWordAddress},
     {&kStageType17Class, Stage::kSlotGetScriptRecords, StageType17::GetTable1Address},
     {&kStageType17Class, Stage::kSlotGetScriptRecordCount, StageType17::GetTable2Address},
+    // Type 1's phase 1 ends the stage once the area task has opened its exit record (3); its
+    // first record-and-count pair of getters, as type 7's, answers a data-section record and the
+    // word holding a count.
+    {&kStageType01Class, Stage::kSlotGetScriptRecords, kStageType01Getters[0].address},
+    {&kStageType01Class, Stage::kSlotGetScriptRecordCount, kStageType01Getters[1].address},
     // Types 38, 41, 42 and 44, and 49 have no event method of their own: the image holds one
     // routine for each body, and their event hook reaches the event method of another thin class
     // whose body theirs repeats (a stage ends only through a negative stage result, which in these
@@ -715,6 +723,37 @@ constexpr StageImageSlot kStageImageSlots[] = {
     {&kStageType49Class, Stage::kSlotRunSteps, StageType47::AdvanceEventsAddress},
 };
 // clang-format on
+
+// The stages' own controllers built on a computer player's class (each declares its think or
+// state step and says that its other slots are its base's): their tables on the play image repeat
+// the base class's words where their own rows do not answer, so that the watches and thinks that
+// call the base's target and decision slots (the walk toward the opponent in view, the decisions
+// against the nearest) reach the base's routines.
+struct ControllerBase {
+  const char* name;
+  const char* base;
+};
+constexpr ControllerBase kStageControllerBases[] = {
+    {"StageType01Controller49", "ControllerKind02"},
+    {"StageType06Controller49", "ControllerKind17"},
+    {"StageType06Controller50", "ControllerKind02"},
+};
+void PlantStageControllerBaseSlots(ImageBuilder& image,
+                                   std::span<const rex::ClassTable* const> tables,
+                                   const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
+  for (const ControllerBase& b : kStageControllerBases) {
+    const rex::ClassTable* t = FindClass(tables, b.name);
+    const rex::ClassTable* base = FindClass(tables, b.base);
+    if (!t || !base || t->laid_out_at_run_time()) continue;
+    for (const rex::SlotRow& row : base->rows) {
+      const rex::GuestAddr at = t->image + 4 * row.slot;
+      if (planted.contains(at)) continue;
+      const auto word = planted.find(base->image + 4 * row.slot);
+      image.U32(
+          at, base->laid_out_at_run_time() || word == planted.end() ? RowWord(row) : word->second);
+    }
+  }
+}
 
 void PlantStageImageSlots(ImageBuilder& image,
                           const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
@@ -967,8 +1006,29 @@ constexpr EffectImageSlot kEffectImageSlots[] = {
     // update, which ends it with its owner or partner, and its own deleting destructor.
     {"EffectC16", EffectC16::kTable, kUpdate, EffectC16::UpdateAddress},
     {"EffectC16", EffectC16::kTable, kDestroy, kDeleteEffectC16},
+    // The dust and debris of the floor and the fighters' feet: EffectB01 (the puffs of skids,
+    // landings and knock-downs, and the spreads that drift apart or rise), EffectB20 and EffectB03
+    // (the dust and the debris the attack objects raise where they sweep the floor). Their
+    // updates: the frame-synced template for EffectB01 and EffectB20, the classes with a frame
+    // sync (slot 18) of their own; the template whose sprite runs on its own timer for EffectB03.
+    // Their steps, each the one step that runs their display's own animator and finishes them at
+    // its end: for EffectB01's DisplayObject32, the drift by the velocity its spawners give (x
+    // not mirrored); for EffectB03's DisplayObject23, the move by the velocity of its emit block,
+    // x mirrored by its random facing; for EffectB20's DisplayObject24 (a counter at +208 with
+    // its done byte at +216, and nothing else), the clamped count, in place (its block gives it
+    // no velocity).
+    {"EffectB01", FamilyBTable(1), kUpdate, SpriteEffectObject::UpdateFrameSyncedAddress},
+    {"EffectB01", FamilyBTable(1), kStep, DriftWhileAnimatingStepAddress},
+    {"EffectB03", FamilyBTable(3), kUpdate, SpriteEffectObject::UpdateAddress},
+    {"EffectB03", FamilyBTable(3), kStep, MoveWhileAnimatingStepBAddress},
+    {"EffectB20", FamilyBTable(20), kUpdate, SpriteEffectObject::UpdateFrameSyncedAddress},
+    {"EffectB20", FamilyBTable(20), kStep, AnimateOnceStepIAddress},
 };
 // clang-format on
+constexpr uint8_t DisplayOf(uint8_t number) {
+  return family_b::kConstructors[family_b::RowOf(number)].display;
+}
+static_assert(DisplayOf(1) == 32 && DisplayOf(3) == 23 && DisplayOf(20) == 24);
 
 void PlantEffectImageSlots(ImageBuilder& image,
                            const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
@@ -993,24 +1053,21 @@ void PlantEffectImageSlots(ImageBuilder& image,
 
 // The kind records of the built fighter kinds (image data named by the kind record table): one
 // body and one set of speeds for all, in 16.16 (y grows downwards, so a jump is negative).
-constexpr int32_t Fixed(double v) {
-  return int32_t(v * 65536.0);
-}
 struct PlayKind {
   int32_t width, height;
   int16_t acceleration;
   int8_t stats[FighterKindRecord::kStats];
   int32_t walk, jumpAlong, jumpAgainst, jump, gravity;
 };
-constexpr PlayKind kPlayKindRecord{.width = Fixed(32),
-                                   .height = Fixed(64),
+constexpr PlayKind kPlayKindRecord{.width = Fixed16(32),
+                                   .height = Fixed16(64),
                                    .acceleration = 256,
                                    .stats = {5, 5, 5, 5, 5, 5},
-                                   .walk = Fixed(2),
-                                   .jumpAlong = Fixed(3),
-                                   .jumpAgainst = Fixed(2),
-                                   .jump = Fixed(-8),
-                                   .gravity = Fixed(0.5)};
+                                   .walk = Fixed16(2),
+                                   .jumpAlong = Fixed16(3),
+                                   .jumpAgainst = Fixed16(2),
+                                   .jump = Fixed16(-8),
+                                   .gravity = Fixed16(0.5)};
 
 // Where each kind's init points its fighter's record: the image address its class names, or the
 // record its class lays out at run time (image data at no known address). The kind record table
@@ -1338,6 +1395,7 @@ PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& imag
   PlantStageBaseSlots(image, GameClassTables(), out.classWords);
   PlantWidgetFamilySlots(image, GameClassTables(), out.classWords);
   PlantStageImageSlots(image, out.classWords);
+  PlantStageControllerBaseSlots(image, GameClassTables(), out.classWords);
   PlantDeletingDestructors(image, GameClassTables(), out.classWords);
   PlantFighterFileNameSlot(image, GameClassTables(), out.classWords);
   PlantEffectImageSlots(image, out.classWords);

@@ -1,5 +1,5 @@
 // The guest's single-precision rules: a fused multiply-add rounds once, the unfused form once per
-// operation, and floor keeps the sign of zero.
+// operation, and floor keeps the sign of zero; and the game's 16.16 constants.
 #include "rex/ppc/numeric.h"
 
 #include <bit>
@@ -19,6 +19,26 @@ float F(uint32_t bits) {
 }
 uint32_t Bits(float f) {
   return std::bit_cast<uint32_t>(f);
+}
+
+// Whole and fractional constants give the guest's word, negative ones its two's complement; a
+// whole past 32767 wraps as the guest's shift does, and an unsigned count takes the whole form.
+TEST(Fixed16, ConstantsGiveTheGuestsWord) {
+  const struct {
+    int32_t fixed;
+    uint32_t word;
+  } cases[] = {
+      {Fixed16(80), 0x00500000},       {Fixed16(-160), 0xFF600000},  {Fixed16(32768), 0x80000000},
+      {Fixed16(uint32_t(3)), 0x30000}, {Fixed16(0.5), 0x8000},       {Fixed16(-0.5), 0xFFFF8000},
+      {Fixed16(100.75), 0x0064C000},   {Fixed16(-61.0), 0xFFC30000}, {Fixed16(0.15625f), 0x2800},
+      {Fixed16(-32768.0), 0x80000000},
+  };
+  for (const auto& c : cases) EXPECT_EQ(uint32_t(c.fixed), c.word) << std::hex << c.word;
+}
+TEST(Fixed16, WholePartRoundsTowardMinusInfinity) {
+  EXPECT_EQ(Fixed16Whole(Fixed16(100.75)), 100);
+  EXPECT_EQ(Fixed16Whole(Fixed16(-0.5)), -1);
+  EXPECT_EQ(Fixed16Whole(Fixed16(-160)), -160);
 }
 
 TEST(SingleFloat, FusedRoundsOnceWhereADoubleFmaWouldRoundTwice) {

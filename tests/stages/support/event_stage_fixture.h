@@ -18,6 +18,7 @@
 #include "core/records/progress_data.h"
 #include "core/sound/sound_globals.h"
 #include "platform/crt/crt.h"
+#include "rex/ppc/numeric.h"
 #include "tests/stages/support/stage_type_fixture.h"
 #include "world/attached_displays/attached_display_system.h"
 #include "world/fighters/fighter_factory.h"
@@ -25,9 +26,7 @@
 
 namespace qf::test {
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
+using rex::ppc::Fixed16;
 
 class EventStageTest : public StageTypeTest {
  protected:
@@ -53,8 +52,8 @@ class EventStageTest : public StageTypeTest {
     TakeMessages();
     ObjectRegistry::Init(g(), 2);
     AttachedDisplaySystemInit(g());
-    View().edgeLeft = U(100);
-    View().edgeRight = U(1000);
+    View().edgeLeft = Fixed16(100);
+    View().edgeRight = Fixed16(1000);
     for (uint32_t kind : kinds) {
       Fake(kFighterKindClasses[kind].constructor, [this, kind](Guest t) {
         t.set_u32(t.ctx.r3.u32, vtable_);

@@ -8,16 +8,18 @@
 #include <cstring>
 #include <vector>
 
+#include "rex/ppc/numeric.h"
 #include "stages/shape/wave_stage.h"
 #include "tests/stages/support/stage_type_fixture.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf::test {
 
+using rex::ppc::Fixed16;
+
 class WaveStageTest : public StageTypeTest {
  protected:
   static constexpr uint32_t kKind = 15;
-  static constexpr int32_t U(int32_t whole) { return whole * 0x10000; }
 
   // After MakeStage: the wave table `waves` of `entries` entries (each of kind 15, controller
   // 0x0308, base 0), the kind's fighters with `stats`. No player fighter stands in slots 1 and 2,
@@ -28,7 +30,7 @@ class WaveStageTest : public StageTypeTest {
     State().slotEntries[1] = 0;  // player 1 plays (character 0): the busy query answers 0
     View().scrollLeft = WaveStage::kRangeLow;
     View().scrollRight = WaveStage::kRangeHigh;
-    View().edgeRight = U(1000);
+    View().edgeRight = Fixed16(1000);
     TakeMessages();  // the window rests idle
     for (uint32_t k = 0; k < entries; ++k) Entry(k, int16_t(kKind), 0x0308, 0);
     Fake(kFighterKindClasses[kKind].constructor, [this, stats](Guest t) {

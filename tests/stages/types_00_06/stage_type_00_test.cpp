@@ -11,6 +11,7 @@
 #include "core/records/save_blocks.h"
 #include "core/sound/sound_globals.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
 #include "stages/types_00_06/stage_type_00.h"
 #include "stages/types_00_06/stage_type_00_controllers.h"
 #include "tests/stages/support/stage_type_fixture.h"
@@ -23,9 +24,7 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
+using rex::ppc::Fixed16;
 
 class Type00Test : public StageTypeTest {
  protected:
@@ -171,7 +170,8 @@ TEST_F(Type00Test, APlayerAtTheExitFacingRightLeavesAndEvent3FollowsWhenNoneIsLe
     uint8_t facing;
     bool leaves;
   };
-  const Case cases[] = {{U(976) - 1, 0, false}, {U(976), 1, false}, {U(976), 0, true}};
+  const Case cases[] = {
+      {Fixed16(976) - 1, 0, false}, {Fixed16(976), 1, false}, {Fixed16(976), 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);
     const GuestAddr p1 = Player(1, c.x), p2 = Player(2, c.x);
@@ -211,18 +211,18 @@ TEST_F(Type00Test, TheCountdownFallsPerEmptySlotAndTheEnemyEntersWithItsControll
   EXPECT_EQ(SlotFighter(g(), 8), 0u);
   EXPECT_EQ(int32_t(Block().commandCounter), 96);
   EXPECT_EQ(O(f).body.kind, StageType00::kEnemyKind);
-  EXPECT_EQ(int32_t(O(f).body.position[0]), U(320));
-  EXPECT_EQ(int32_t(O(f).body.position[2]), U(96));
+  EXPECT_EQ(int32_t(O(f).body.position[0]), Fixed16(320));
+  EXPECT_EQ(int32_t(O(f).body.position[2]), Fixed16(96));
   EXPECT_EQ(O(f).actor.level, 1);
   const GuestAddr c = HandleGet(g(), rex::AddrOf(f, &GameObject::controlLink));
   ASSERT_NE(c, 0u);
   const FighterController& ctl = g().ref<FighterController>(c);
   EXPECT_EQ(uint32_t(ctl.base.vtable), kStageType00Controller50Table);
-  EXPECT_EQ(int32_t(ctl.words68[0]), U(448));
+  EXPECT_EQ(int32_t(ctl.words68[0]), Fixed16(448));
   EXPECT_EQ(int32_t(ctl.words68[1]), 0);  // slot 9: lane 0
   EXPECT_EQ(uint32_t(g().ref<StageType00Controller50>(c).stage), stage_);
   // Slots 8 and 10 take their lanes 96.0 and 192.0.
-  for (auto [slot, lane] : {std::pair{8u, U(96)}, std::pair{10u, U(192)}}) {
+  for (auto [slot, lane] : {std::pair{8u, Fixed16(96)}, std::pair{10u, Fixed16(192)}}) {
     Block().commandCounter = 1;
     if (slot == 10) PlaceInSlot(8, NewFighter());
     Battle();
@@ -268,16 +268,16 @@ TEST_F(Type00Test, TheWavesDropEffectB27sAndWave2AsksForEffectB29Pairs) {
   at(256);
   EXPECT_EQ(int32_t(Block().wordA), 1);
   // a = 23, b = 7, p = q = 0x7FFF; selector 3: 3 mod 3 = 0.
-  EXPECT_EQ(falls_, (std::vector<Fall>{{U(23 + 496), U(7 - 48), U(299), 0x7FFF - 0x4000, U(-3),
-                                        0x7FFF - 0x10000}}));
+  EXPECT_EQ(falls_, (std::vector<Fall>{{Fixed16(23 + 496), Fixed16(7 - 48), Fixed16(299),
+                                        0x7FFF - 0x4000, Fixed16(-3), 0x7FFF - 0x10000}}));
   at(384);
   EXPECT_EQ(int32_t(Block().wordA), 2);
   ASSERT_EQ(falls_.size(), 1u);
-  EXPECT_EQ(falls_[0].x, U(23 + 224 + 496));  // selector 4
+  EXPECT_EQ(falls_[0].x, Fixed16(23 + 224 + 496));  // selector 4
   ScriptDraws({0});
   at(432);  // 432 / 48 = 9, 9 mod 3 = 0
   ASSERT_EQ(falls_.size(), 1u);
-  EXPECT_EQ(falls_[0].x, U(496));
+  EXPECT_EQ(falls_[0].x, Fixed16(496));
   at(433);
   EXPECT_TRUE(falls_.empty());
   // Pairs at every 128th tick: the request is made and served in the same tick.
@@ -287,13 +287,13 @@ TEST_F(Type00Test, TheWavesDropEffectB27sAndWave2AsksForEffectB29Pairs) {
   EXPECT_EQ(int32_t(Block().wordB), 1);
   const auto pair = MadeSince(before);
   ASSERT_FALSE(pair.empty());
-  EXPECT_EQ(int32_t(O(pair.back()).body.position[0]), U(448));
+  EXPECT_EQ(int32_t(O(pair.back()).body.position[0]), Fixed16(448));
   Block().wordB = 7;
   const auto before8 = Objects();
   at(1408);
   EXPECT_EQ(int32_t(Block().wordB), 8);
   ASSERT_FALSE(MadeSince(before8).empty());
-  EXPECT_EQ(int32_t(O(MadeSince(before8).back()).body.position[0]), U(1008));
+  EXPECT_EQ(int32_t(O(MadeSince(before8).back()).body.position[0]), Fixed16(1008));
   const auto before9 = Objects();
   at(1536);
   EXPECT_EQ(int32_t(Block().wordB), 8);
@@ -368,7 +368,7 @@ class Type00OpeningTest : public Type00Test {
 
 TEST_F(Type00OpeningTest, TheSoundPlaysOnThe16thTickOfState2AndTheLinesWithTheTimer) {
   HearSoundEffects();
-  EXPECT_EQ(int32_t(Window().targetCentre), U(768));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(768));
   S().stageFader.idle = 1;
   Tick();  // state 1 acts
   EXPECT_EQ(int32_t(T1().soundCountdown), 16);
@@ -390,10 +390,10 @@ TEST_F(Type00OpeningTest, State12CentresOnThePlayersPresent) {
     bool f1, f2;
     int32_t target;
   };
-  const int32_t x1 = 0x648000, x2 = 0x650000;  // 100.5, 101.0
+  const int32_t x1 = Fixed16(100.5), x2 = Fixed16(101);
   const Case cases[] = {
-      {0, 1, true, true, 0x64C000},  // 100.75
-      {0, 1, false, true, x2},       // one player's fighter gone: the other's x
+      {0, 1, true, true, Fixed16(100.75)},
+      {0, 1, false, true, x2},  // one player's fighter gone: the other's x
       {0, -1, true, false, x1},
       {0, 1, false, false, 0},
   };
@@ -430,10 +430,10 @@ TEST_F(Type00OpeningTest, State4BringsTheNewcomerOnceRole1IsIdle) {
   const GuestAddr p0 = Put(1);
   AnswerWith(Fighter::kSlotActionNumber,
              [p0](GuestAddr f) { return f == p0 ? 3u : uint32_t(stage_fighter::kIdleAction); });
-  View().scrollLeft = U(40);
+  View().scrollLeft = Fixed16(40);
   T1().task.timer.count = 0;
   EnterState(4);
-  EXPECT_EQ(B(3), U(40));
+  EXPECT_EQ(B(3), Fixed16(40));
   EXPECT_EQ(A(3), 3);
   EXPECT_EQ(A(2), 4);
   EXPECT_EQ(B(2), 4);
@@ -455,7 +455,7 @@ TEST_F(Type00OpeningTest, State4BringsTheNewcomerOnceRole1IsIdle) {
 TEST_F(Type00Test, Event2WritesItsHalfWidthBeforeTheWindowIsIdleAndEndsTheStageAfterItsFades) {
   Player(1);
   S().stepLatch.pending = StageType00::kEndPhase;
-  Window().targetHalfWidth = U(5);
+  Window().targetHalfWidth = Fixed16(5);
   MessageWindow::PushMessage(g(), rex::AddrOf(stage_, &Stage::messageWindow), 1);
   Tick();
   EXPECT_EQ(int32_t(Window().targetHalfWidth), 0);
@@ -486,13 +486,13 @@ TEST_F(Type00Test, Event2WritesItsHalfWidthBeforeTheWindowIsIdleAndEndsTheStageA
 
 TEST_F(Type00Test, Event3WithOnlyPlayer2StillCommandsSlots1To3) {
   InBattle();
-  View().centreX = U(500);
+  View().centreX = Fixed16(500);
   Player(2);
   O(SlotFighter(g(), 2)).actor.playerIndex = 0xFF;
   Battle();
   ASSERT_NE(Task(), 0u);
   Tick();  // state 0 (the task's first run)
-  EXPECT_EQ(B(1), U(500));
+  EXPECT_EQ(B(1), Fixed16(500));
   EXPECT_EQ(A(1), 2);
   Tick();
   EXPECT_EQ(A(1), 18);
@@ -526,7 +526,7 @@ TEST_F(Type00Test, CommandsThatWaitCountOrChain) {
   HearSoundEffects();
   const GuestAddr f = Put(3);
   AnswerConst(Fighter::kSlotActionNumber, 5);
-  Command(3, 3, U(10));
+  Command(3, 3, Fixed16(10));
   EXPECT_EQ(Run(3, 1), 1);
   EXPECT_TRUE(SlotOrder().empty());
   Command(3, 8, 24);
@@ -534,11 +534,11 @@ TEST_F(Type00Test, CommandsThatWaitCountOrChain) {
   EXPECT_TRUE(CallsOf(Fighter::kSlotDepthMove).empty());
   EXPECT_EQ(Run(3, 1), 9);
   ASSERT_EQ(CallsOf(Fighter::kSlotDepthMove).size(), 1u);
-  EXPECT_EQ(CallsOf(Fighter::kSlotDepthMove)[0].r4, uint32_t(U(512)));
+  EXPECT_EQ(CallsOf(Fighter::kSlotDepthMove)[0].r4, uint32_t(Fixed16(512)));
   EXPECT_EQ(Played().back().id, 697);
   // 16 at the exit point goes to 17; on another lane back to 15 with B = 0.
-  O(f).body.position[0] = U(976);
-  O(f).body.position[2] = U(96);
+  O(f).body.position[0] = Fixed16(976);
+  O(f).body.position[2] = Fixed16(96);
   Command(3, 16, 5);
   EXPECT_EQ(Run(3, 1), 17);
   O(f).body.position[2] = 0;
@@ -554,16 +554,16 @@ TEST_F(Type00Test, CommandsThatWaitCountOrChain) {
   Command(3, 15, 1);
   EXPECT_EQ(Run(3, 1), 15);
   ASSERT_FALSE(CallsOf(stage_fighter::kSlotMoveTo).empty());
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo).back().r4, uint32_t(U(976)));
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo).back().r5, uint32_t(U(96)));
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo).back().r4, uint32_t(Fixed16(976)));
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo).back().r5, uint32_t(Fixed16(96)));
   AnswerConst(stage_fighter::kSlotMoveTo, 0);
   EXPECT_EQ(Run(3, 1), 17);
   // 17 once idle: the walk off and its countdown, which 21 counts to 22.
   AnswerConst(Fighter::kSlotActionNumber, uint32_t(stage_fighter::kIdleAction));
   AnswerConst(Fighter::kSlotDepthMove, 2);
-  O(f).body.position[0] = U(900);
+  O(f).body.position[0] = Fixed16(900);
   EXPECT_EQ(Run(3, 1), 21);
-  EXPECT_EQ(CallsOf(Fighter::kSlotDepthMove).back().r4, uint32_t(U(1156)));
+  EXPECT_EQ(CallsOf(Fighter::kSlotDepthMove).back().r4, uint32_t(Fixed16(1156)));
   EXPECT_EQ(B(3), 22);
   EXPECT_EQ(O(f).actor.areaExempt, 1);
   for (int k = 1; k < 22; ++k) EXPECT_EQ(Run(3, 1), 21);
@@ -598,8 +598,12 @@ TEST_F(Type00Test, LinesByRoleAndPlayerAndPlacesByRole) {
     int32_t x, z;
     uint8_t facing;
   };
-  const Case cases[] = {{1, U(192), U(96), 9},  {2, U(704), 0, 0}, {3, U(704), U(192), 0},
-                        {4, U(832), U(192), 1}, {5, U(832), 0, 1}, {255, U(192), U(96), 9}};
+  const Case cases[] = {{1, Fixed16(192), Fixed16(96), 9},
+                        {2, Fixed16(704), 0, 0},
+                        {3, Fixed16(704), Fixed16(192), 0},
+                        {4, Fixed16(832), Fixed16(192), 1},
+                        {5, Fixed16(832), 0, 1},
+                        {255, Fixed16(192), Fixed16(96), 9}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.role);
     const GuestAddr f = Put(5);
@@ -617,8 +621,8 @@ TEST_F(Type00Test, LinesByRoleAndPlayerAndPlacesByRole) {
   Put(5);
   Command(5, 6);
   Run(5, 3);
-  EXPECT_EQ(int32_t(O(companion).body.position[0]), U(704));
-  EXPECT_EQ(int32_t(O(companion).body.position[2]), U(192));
+  EXPECT_EQ(int32_t(O(companion).body.position[0]), Fixed16(704));
+  EXPECT_EQ(int32_t(O(companion).body.position[2]), Fixed16(192));
 }
 
 // --- Controllers ---------------------------------------------------------------------------------
@@ -650,15 +654,15 @@ TEST_F(Type00Test, Kind50WalksInToItsLaneAndHandsOverToKind8) {
   const GuestAddr c = StageType00::CreateStageController(g(), stage_, 50);
   HandleRelease(g(), rex::AddrOf(c, &FighterController::fighter), f);
   FighterController& ctl = g().ref<FighterController>(c);
-  ctl.words68[0] = U(448);
-  ctl.words68[1] = U(96);
-  O(f).body.position[0] = U(448) - 1;
-  O(f).body.position[2] = U(96);
+  ctl.words68[0] = Fixed16(448);
+  ctl.words68[1] = Fixed16(96);
+  O(f).body.position[0] = Fixed16(448) - 1;
+  O(f).body.position[2] = Fixed16(96);
   StageType00Controller50::Update(g(), c);
   EXPECT_EQ(int16_t(ctl.parameter), 1);
   ASSERT_EQ(CallsOf(stage_fighter::kSlotPose).size(), 1u);
   EXPECT_EQ(CallsOf(stage_fighter::kSlotPose)[0].r4, 2u);
-  O(f).body.position[0] = U(448);
+  O(f).body.position[0] = Fixed16(448);
   StageType00Controller50::Update(g(), c);
   EXPECT_EQ(int16_t(ctl.parameter), 4);
   EXPECT_EQ(ctl.dropped, 0);
@@ -671,16 +675,16 @@ TEST_F(Type00Test, Kind50WalksInToItsLaneAndHandsOverToKind8) {
   const GuestAddr c2 = StageType00::CreateStageController(g(), stage_, 50);
   HandleRelease(g(), rex::AddrOf(c2, &FighterController::fighter), f2);
   FighterController& ctl2 = g().ref<FighterController>(c2);
-  ctl2.words68[0] = U(448);
-  ctl2.words68[1] = U(192);
-  O(f2).body.position[0] = U(500);
-  O(f2).body.acceleration[2] = U(192);
+  ctl2.words68[0] = Fixed16(448);
+  ctl2.words68[1] = Fixed16(192);
+  O(f2).body.position[0] = Fixed16(500);
+  O(f2).body.acceleration[2] = Fixed16(192);
   slot_calls_.clear();
   StageType00Controller50::Update(g(), c2);
   EXPECT_EQ(int16_t(ctl2.parameter), 3);
   ASSERT_EQ(CallsOf(Fighter::kSlotDepthMove).size(), 1u);
-  EXPECT_EQ(CallsOf(Fighter::kSlotDepthMove)[0].r4, uint32_t(U(512)));
-  EXPECT_EQ(CallsOf(Fighter::kSlotDepthMove)[0].r5, uint32_t(U(192)));
+  EXPECT_EQ(CallsOf(Fighter::kSlotDepthMove)[0].r4, uint32_t(Fixed16(512)));
+  EXPECT_EQ(CallsOf(Fighter::kSlotDepthMove)[0].r5, uint32_t(Fixed16(192)));
   EXPECT_EQ(CallsOf(Fighter::kSlotRequestAction).at(0).r4, 50u);
   StageType00Controller50::Update(g(), c2);
   EXPECT_EQ(int16_t(ctl2.parameter), 2);
@@ -743,7 +747,7 @@ TEST_F(Type00Test, Kind51RunsOffFromTheExitPoint) {
   const GuestAddr c = StageType00::CreateStageController(g(), stage_, 51);
   HandleRelease(g(), rex::AddrOf(c, &FighterController::fighter), f);
   FighterController& ctl = g().ref<FighterController>(c);
-  O(f).body.position[0] = U(980);
+  O(f).body.position[0] = Fixed16(980);
   O(f).small.boxLists = 0xFF;
   // Idle on the first call; once action 65 started it reads 65.
   bool started = false;
@@ -757,9 +761,9 @@ TEST_F(Type00Test, Kind51RunsOffFromTheExitPoint) {
   StageType00Controller51::Update(g(), c);
   EXPECT_EQ(int16_t(ctl.parameter), 2);
   EXPECT_EQ(CallsOf(Fighter::kSlotRequestAction).at(0).r4, 65u);
-  EXPECT_EQ(int32_t(O(f).body.velocity[0]), U(2));
+  EXPECT_EQ(int32_t(O(f).body.velocity[0]), Fixed16(2));
   EXPECT_EQ(Played().back().id, 424);
-  EXPECT_EQ(CallsOf(Fighter::kSlotDepthMove).at(0).r4, uint32_t(U(980 + 192)));
+  EXPECT_EQ(CallsOf(Fighter::kSlotDepthMove).at(0).r4, uint32_t(Fixed16(980 + 192)));
   EXPECT_EQ(int32_t(ctl.viewTargetTimer), 40);
   EXPECT_EQ(O(f).small.boxLists, 0);
   EXPECT_EQ(O(f).actor.areaExempt, 1);

@@ -11,6 +11,7 @@
 #include "core/records/progress_data.h"
 #include "core/records/save_blocks.h"
 #include "fighters/kind01/controller_kind02.h"
+#include "rex/ppc/numeric.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/types_00_06/stage_type_01.h"
 #include "stages/types_00_06/stage_type_01_controllers.h"
@@ -21,10 +22,9 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t kT = 0x4000000;  // the scroll target the tests set: 1024.0
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
+using rex::ppc::Fixed16;
+
+constexpr int32_t kT = Fixed16(1024);  // the scroll target the tests set
 
 class Type01Test : public StageTypeTest {
  protected:
@@ -93,15 +93,15 @@ TEST_F(Type01Test, PlacingPutsTheFighterRelativeToTheTargetAndHandsOverToTheWalk
   };
   constexpr int32_t kFrom = 0x777, kFromZ = 0x999;
   const Case cases[] = {
-      {"slot 3", 3, -1, 4, kT + U(112), U(96)},
-      {"slot 2", 2, -1, 2, kT - U(112), U(96)},
-      {"slot 10", 10, -1, 255, kT - U(80), U(192)},
-      {"slot 11", 11, -1, 255, kT - U(128), U(96)},
+      {"slot 3", 3, -1, 4, kT + Fixed16(112), Fixed16(96)},
+      {"slot 2", 2, -1, 2, kT - Fixed16(112), Fixed16(96)},
+      {"slot 10", 10, -1, 255, kT - Fixed16(80), Fixed16(192)},
+      {"slot 11", 11, -1, 255, kT - Fixed16(128), Fixed16(96)},
       {"slot 6 keeps its place", 6, -1, 0, kFrom, kFromZ},
       {"slot 7 keeps its place", 7, -1, 0, kFrom, kFromZ},
-      {"a player's slot 9: 512.0 left", 9, 0, 255, kT - U(512), 0},
-      {"a player's slot 7: 512.0 left", 7, 1, 0, kT - U(512), kFromZ},
-      {"role 1: 512.0 left", 4, -1, 1, kT - U(512), 0},
+      {"a player's slot 9: 512.0 left", 9, 0, 255, kT - Fixed16(512), 0},
+      {"a player's slot 7: 512.0 left", 7, 1, 0, kT - Fixed16(512), kFromZ},
+      {"role 1: 512.0 left", 4, -1, 1, kT - Fixed16(512), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -159,12 +159,12 @@ TEST_F(Type01Test, EntranceWithOnlyCharacterOneLaunchesAtOnceWithTheKindsSound) 
     EXPECT_EQ(A(3), 6);
     EXPECT_EQ(B(3), 0);
     EXPECT_EQ(int32_t(Block().commandCounter), 1);
-    EXPECT_EQ(X(f), U(1024));
-    EXPECT_EQ(int32_t(O(f).body.position[1]), U(-336));
-    EXPECT_EQ(Z(f), U(192));
+    EXPECT_EQ(X(f), Fixed16(1024));
+    EXPECT_EQ(int32_t(O(f).body.position[1]), Fixed16(-336));
+    EXPECT_EQ(Z(f), Fixed16(192));
     // A fighter without a kind record falls without gravity.
     EXPECT_EQ(int32_t(O(f).body.acceleration[1]), c.kind_record ? 0x2800 : 0);
-    EXPECT_EQ(int32_t(O(f).body.acceleration[2]), U(192));
+    EXPECT_EQ(int32_t(O(f).body.acceleration[2]), Fixed16(192));
     EXPECT_EQ(O(f).actor.command, 18);
     EXPECT_EQ(SlotOrder(),
               (std::vector<uint32_t>{Fighter::kSlotRequestAction, Fighter::kSlotFallStarted}));
@@ -237,7 +237,7 @@ TEST_F(Type01Test, EndOfEntranceAndDelayedStart) {
 
 TEST_F(Type01Test, LeavingByRoleAndRemovalAtTheBound) {
   HearSoundEffects();
-  View().edgeRight = U(600);
+  View().edgeRight = Fixed16(600);
   GuestAddr player = Put(1, 0);
   Command(1, 8);
   EXPECT_EQ(Run(1, 1), 1);
@@ -246,7 +246,7 @@ TEST_F(Type01Test, LeavingByRoleAndRemovalAtTheBound) {
     SCOPED_TRACE(role);
     GuestAddr f = Put(3);
     O(f).body.facing = 1;
-    O(f).body.position[2] = U(96);
+    O(f).body.position[2] = Fixed16(96);
     slot_calls_.clear();
     Command(3, 8);
     EXPECT_EQ(Run(3, role), 9);
@@ -255,24 +255,24 @@ TEST_F(Type01Test, LeavingByRoleAndRemovalAtTheBound) {
     EXPECT_EQ(O(f).actor.areaExempt, 1);
     if (role == 3 || role == 5) {
       EXPECT_EQ(CallsOf(Fighter::kSlotRequestAction).at(0).r4, 23u);
-      EXPECT_EQ(int32_t(O(f).body.velocity[0]), role == 3 ? U(5) : U(4));
+      EXPECT_EQ(int32_t(O(f).body.velocity[0]), role == 3 ? Fixed16(5) : Fixed16(4));
     } else {
       const auto walk = CallsOf(Fighter::kSlotDepthMove);
       ASSERT_EQ(walk.size(), 1u);
-      EXPECT_EQ(walk[0].r4, uint32_t(U(792)));
-      EXPECT_EQ(walk[0].r5, uint32_t(U(96)));
+      EXPECT_EQ(walk[0].r4, uint32_t(Fixed16(792)));
+      EXPECT_EQ(walk[0].r5, uint32_t(Fixed16(96)));
     }
     if (role == 4) {
-      EXPECT_EQ(int32_t(O(f).body.acceleration[0]), U(1));
+      EXPECT_EQ(int32_t(O(f).body.acceleration[0]), Fixed16(1));
       EXPECT_EQ(Played().back().id, 988);
     }
   }
   GuestAddr f = Put(3);
   Command(3, 9);
-  O(f).body.position[0] = U(728) - 1;
+  O(f).body.position[0] = Fixed16(728) - 1;
   EXPECT_EQ(Run(3, 255), 9);
   EXPECT_EQ(O(f).finished, 0);
-  O(f).body.position[0] = U(728);  // exactly at the bound: removed
+  O(f).body.position[0] = Fixed16(728);  // exactly at the bound: removed
   EXPECT_EQ(Run(3, 255), 10);
   EXPECT_EQ(O(f).finished, 1);
   EXPECT_EQ(Run(3, 255), 10);
@@ -285,8 +285,8 @@ class Type01EventTest : public Type01Test {
   Type01EventTest() {
     for (uint32_t slot = 1; slot <= 5; ++slot) party_.push_back(Put(slot));
     State().slotEntries[1] = 0;  // player 1 plays slot 1 (character 0)
-    View().centreX = U(300);
-    View().scrollLeft = U(40);
+    View().centreX = Fixed16(300);
+    View().scrollLeft = Fixed16(40);
   }
   Stage& St() { return S(); }
   GuestAddr Task() { return S().eventTask; }
@@ -343,9 +343,9 @@ TEST_F(Type01EventTest, TheEventFromItsOpeningToItsEnd) {
   for (uint32_t slot : {8u, 9u, 10u, 11u}) EXPECT_EQ(A(slot), 4) << slot;
   for (uint32_t slot = 1; slot <= 5; ++slot) {
     EXPECT_EQ(A(slot), 2) << slot;
-    EXPECT_EQ(B(slot), U(40)) << slot;
+    EXPECT_EQ(B(slot), Fixed16(40)) << slot;
   }
-  EXPECT_EQ(int32_t(Window().targetCentre), kT - U(512));
+  EXPECT_EQ(int32_t(Window().targetCentre), kT - Fixed16(512));
   // State 3: the scroll of 512.0 arrives after 64 eases of 8.0, the first in the run of state 2.
   Ticks(63);
   EXPECT_EQ(Pending(), 3);
@@ -357,7 +357,7 @@ TEST_F(Type01EventTest, TheEventFromItsOpeningToItsEnd) {
   // State 4 acts in the 104th run after the run of state 3.
   Ticks(103);
   EXPECT_EQ(Pending(), 4);
-  EXPECT_EQ(int32_t(Window().targetCentre), kT - U(512));
+  EXPECT_EQ(int32_t(Window().targetCentre), kT - Fixed16(512));
   Tick();
   EXPECT_EQ(Pending(), 5);
   EXPECT_EQ(int32_t(Window().targetCentre), kT);
@@ -427,7 +427,7 @@ TEST_F(Type01Test, ThePhaseOfTheExitWaitsForTheScriptTheEnemiesAndAFighterFarRig
   S().stepLatch.pending = 1;
   State().difficulty = 1;
   GuestAddr right = Put(2);
-  O(right).body.position[0] = U(2560) - 1;
+  O(right).body.position[0] = Fixed16(2560) - 1;
   image().U16(kKindProgressCodes + 2 * 49, 3);  // kind 49's bit: bit 3 of the first word
   auto marked = [&] { return (uint32_t(ProgressDataView(g()).kindBits[0]) >> 3) & 1; };
   g().ref<StageScriptTask>(script).recordIndex = 2;
@@ -442,7 +442,7 @@ TEST_F(Type01Test, ThePhaseOfTheExitWaitsForTheScriptTheEnemiesAndAFighterFarRig
   Tick();
   EXPECT_EQ(marked(), 1);
   EXPECT_EQ(Phase(), 1);
-  O(right).body.position[0] = U(2560);
+  O(right).body.position[0] = Fixed16(2560);
   Tick();
   EXPECT_EQ(State().scriptByte945, -1);
   Tick();
@@ -511,14 +511,14 @@ TEST_F(Type01Test, OnlyKind49MakesAControllerAndItsBaseMustBeBuilt) {
 TEST_F(Type01Test, TheControllerThinksAsItsBaseThenWalksRightShortOfTheRangesEnd) {
   GuestAddr f = Put(1);
   const GuestAddr c = NewController(f, 0);
-  View().scrollRight = U(1000);
+  View().scrollRight = Fixed16(1000);
   struct Case {
     int32_t x;
     uint32_t input_before, input_after;
   };
   const Case cases[] = {
-      {U(850) - 1, 0, Fighter::kInputRight},
-      {U(850), 0, 0},  // at the bound: no walk
+      {Fixed16(850) - 1, 0, Fighter::kInputRight},
+      {Fixed16(850), 0, 0},  // at the bound: no walk
       {0, Fighter::kInputLeft, Fighter::kInputLeft},
   };
   for (const Case& k : cases) {

@@ -11,6 +11,7 @@
 #include "core/records/play_work.h"
 #include "core/sound/cue_slot.h"
 #include "platform/audio/xact3.h"
+#include "rex/ppc/numeric.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/types_00_06/stage_type_02.h"
 #include "tests/stages/support/stage_type_fixture.h"
@@ -21,9 +22,7 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
+using rex::ppc::Fixed16;
 
 class Type02Test : public StageTypeTest {
  protected:
@@ -200,7 +199,7 @@ class Type02OpeningTest : public Type02Test {
     for (uint32_t slot = 1; slot <= 5; ++slot) party_.push_back(Put(slot));
     State().slotEntries[1] = 0;  // player 1 plays the leader
     guide_ = Put(8);             // the kind-10 fighter (its kind is not built: placed by hand)
-    At(guide_, U(1024), U(96));
+    At(guide_, Fixed16(1024), Fixed16(96));
   }
   StageType02Task1& T() { return g().ref<StageType02Task1>(Task()); }
   std::vector<GuestAddr> party_;
@@ -212,8 +211,8 @@ TEST_F(Type02OpeningTest, APresentLeaderIsKeptAndAnUnplayedOneWaitsAt672) {
   EXPECT_EQ(SlotFighter(g(), 1), party_[0]);
   EXPECT_EQ(A(1), 3);  // played: placed like the others
   EXPECT_EQ(Pending(), 1);
-  EXPECT_EQ(int32_t(Window().targetCentre), U(512));
-  EXPECT_EQ(int32_t(View().scrollRight), U(4096));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(512));
+  EXPECT_EQ(int32_t(View().scrollRight), Fixed16(4096));
   // The kind-10 fighter's kind is not built: its spawn fails and nothing is started.
   EXPECT_TRUE(ActionsStarted().empty());
 
@@ -222,7 +221,7 @@ TEST_F(Type02OpeningTest, APresentLeaderIsKeptAndAnUnplayedOneWaitsAt672) {
   S().stepLatch.pending = 0;
   State().slotEntries[1] = -1;
   Tick();
-  EXPECT_EQ(X(party_[0]), U(672));
+  EXPECT_EQ(X(party_[0]), Fixed16(672));
   EXPECT_EQ(A(1), 4);
 }
 
@@ -230,20 +229,20 @@ TEST_F(Type02OpeningTest, FromTheWalkInToTheOpenFight) {
   Tick();  // state 0
   Tick();  // command 3 places everyone at 320.0 and moves on to 5
   for (uint32_t slot = 1; slot <= 5; ++slot) EXPECT_EQ(A(slot), 5) << slot;
-  EXPECT_EQ(X(party_[0]), U(320));
-  EXPECT_EQ(Z(party_[0]), U(96));   // role 1
-  EXPECT_EQ(Z(party_[1]), U(192));  // slot 2
+  EXPECT_EQ(X(party_[0]), Fixed16(320));
+  EXPECT_EQ(Z(party_[0]), Fixed16(96));   // role 1
+  EXPECT_EQ(Z(party_[1]), Fixed16(192));  // slot 2
   EXPECT_EQ(Step(), 1);
   // The leader walks toward the kind-10 fighter; the view follows it.
-  O(party_[0]).body.position[0] = U(800);
+  O(party_[0]).body.position[0] = Fixed16(800);
   Tick();
-  EXPECT_EQ(int32_t(Window().targetCentre), U(800));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(800));
   EXPECT_EQ(int32_t(Window().centreSpeed), 0x18000);
   EXPECT_EQ(Pending(), 1);
-  O(party_[0]).body.position[0] = U(1024) - U(192) + 1;
+  O(party_[0]).body.position[0] = Fixed16(1024) - Fixed16(192) + 1;
   Tick();
   EXPECT_EQ(Pending(), 2);
-  EXPECT_EQ(int32_t(Window().targetCentre), U(1024) - U(192) + 1 + U(96));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(1024) - Fixed16(192) + 1 + Fixed16(96));
   EXPECT_EQ(TakeMessages(), (std::vector<uint32_t>{1, 2, 3, 4}));
   for (uint32_t slot = 1; slot <= 5; ++slot) EXPECT_EQ(A(slot), 1) << slot;
   // State 2: 12.0 a run until the view arrives, then the kind-44 fighter's entrance.
@@ -257,12 +256,12 @@ TEST_F(Type02OpeningTest, FromTheWalkInToTheOpenFight) {
   for (uint32_t slot : {1u, 2u}) EXPECT_EQ((std::tuple{A(slot), B(slot)}), (std::tuple{9, 32}));
   EXPECT_EQ(T().savedGaugeA, 640);
   const GuestAddr foe = Put(7);  // the kind-44 fighter (its kind is not built)
-  At(foe, U(1376), U(96));
+  At(foe, Fixed16(1376), Fixed16(96));
   // State 3 watches the target, not the current centre, and pins it at 1120.0.
-  Window().targetCentre = U(1120) + 5;
+  Window().targetCentre = Fixed16(1120) + 5;
   Tick();
   EXPECT_EQ(Pending(), 4);
-  EXPECT_EQ(int32_t(Window().targetCentre), U(1120));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(1120));
   for (uint32_t slot : {1u, 2u}) EXPECT_EQ((std::tuple{A(slot), B(slot)}), (std::tuple{13, 1}));
   // State 4 needs both: the kind-10 fighter gone and the kind-44 fighter at rest.
   O(party_[0]).actor.gaugeA = 7;
@@ -281,10 +280,10 @@ TEST_F(Type02OpeningTest, FromTheWalkInToTheOpenFight) {
   EXPECT_EQ(Task(), 0u);  // state 5 reached in the same tick: finished
   EXPECT_EQ(State().stageEvent, 0);
   EXPECT_EQ((std::tuple{int32_t(View().scrollLeft), int32_t(View().scrollRight)}),
-            (std::tuple{U(736), U(1504)}));
+            (std::tuple{Fixed16(736), Fixed16(1504)}));
   EXPECT_EQ((std::tuple{int32_t(View().wallLeft), View().wallLeftActive, int32_t(View().wallRight),
                         View().wallRightActive}),
-            (std::tuple{U(736), uint8_t(1), U(1504), uint8_t(1)}));
+            (std::tuple{Fixed16(736), uint8_t(1), Fixed16(1504), uint8_t(1)}));
   EXPECT_EQ(View().depthMax, 300);
   EXPECT_EQ(O(foe).actor.secondRange, 1);
   EXPECT_EQ(O(party_[0]).actor.areaFlags, 192);
@@ -295,23 +294,23 @@ TEST_F(Type02OpeningTest, TheFollowingViewWaitsWithoutAFighter) {
   Tick();
   State().slotEntries[1] = -1;
   Command(1, 4);  // the leader is not walking: the view follows the players
-  O(party_[0]).body.position[0] = U(3000);
+  O(party_[0]).body.position[0] = Fixed16(3000);
   Command(2, 1);
   State().slotEntries[2] = 0;
-  O(party_[1]).body.position[0] = U(900);
+  O(party_[1]).body.position[0] = Fixed16(900);
   Tick();
-  EXPECT_EQ(int32_t(Window().targetCentre), U(948));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(948));
   State().slotEntries[2] = -1;  // no player at all: nothing to follow
-  O(party_[1]).body.position[0] = U(2000);
+  O(party_[1]).body.position[0] = Fixed16(2000);
   Tick();
-  EXPECT_EQ(int32_t(Window().targetCentre), U(948));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(948));
   // Walking, but the kind-10 fighter is gone: the distance test does not hold.
   Command(1, 5);
   PlaceInSlot(8, 0);
-  O(party_[0]).body.position[0] = U(1000);
+  O(party_[0]).body.position[0] = Fixed16(1000);
   Tick();
   EXPECT_EQ(Pending(), 1);
-  EXPECT_EQ(int32_t(Window().targetCentre), U(1000));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(1000));
 }
 
 // --- Event 2
@@ -323,7 +322,7 @@ class Type02ClosingTest : public Type02Test {
     for (uint32_t slot = 1; slot <= 5; ++slot) party_.push_back(Put(slot));
     State().slotEntries[1] = 0;  // player 1 plays character 0
     foe_ = Put(7);
-    At(foe_, U(1200), U(96));
+    At(foe_, Fixed16(1200), Fixed16(96));
     InPhase1();
     Gauge(foe_, 0, 10000);
     Tick();  // event 2 made; its first run
@@ -363,26 +362,26 @@ TEST_F(Type02ClosingTest, TheDialogueMovesTheViewToEachSpeaker) {
   for (auto [id, slot] : {std::pair{5u, 1u}, std::pair{7u, 3u}, std::pair{8u, 4u},
                           std::pair{9u, 5u}, std::pair{6u, 0u}, std::pair{11u, 0u}}) {
     SCOPED_TRACE(id);
-    Window().targetCentre = U(7);
-    for (uint32_t s = 1; s <= 5; ++s) At(party_[s - 1], U(100 * s), 0);
+    Window().targetCentre = Fixed16(7);
+    for (uint32_t s = 1; s <= 5; ++s) At(party_[s - 1], Fixed16(100 * s), 0);
     w.currentId = id;
     Tick();
-    EXPECT_EQ(int32_t(Window().targetCentre), slot ? U(100 * int32_t(slot)) : U(7));
+    EXPECT_EQ(int32_t(Window().targetCentre), slot ? Fixed16(100 * int32_t(slot)) : Fixed16(7));
     EXPECT_EQ(Step(), 2);
   }
 }
 
 TEST_F(Type02ClosingTest, AnUnplayedRole2IsBroughtInFromTheLeft) {
-  View().edgeLeft = U(500);
-  Window().targetCentre = U(900);
-  At(party_[0], U(600), 0);  // slot 1: 300.0 left of the target
-  At(party_[1], U(850), 0);
-  At(foe_, U(950), 0);
+  View().edgeLeft = Fixed16(500);
+  Window().targetCentre = Fixed16(900);
+  At(party_[0], Fixed16(600), 0);  // slot 1: 300.0 left of the target
+  At(party_[1], Fixed16(850), 0);
+  At(foe_, Fixed16(950), 0);
   GoTo(3);
   Tick();
   EXPECT_EQ(Pending(), 4);
   // x = 500.0 - (300.0 + 384.0); the target 240.0 right of it.
-  EXPECT_EQ(int32_t(Window().targetCentre), U(500 - 684 + 240));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(500 - 684 + 240));
   EXPECT_EQ((std::tuple{A(2), B(2)}), (std::tuple{15, 0}));
 }
 
@@ -394,12 +393,12 @@ TEST_F(Type02ClosingTest, APlayedRole2WaitsUntilItStandsIdle) {
   Tick();
   EXPECT_EQ(Step(), 3);
   AnswerConst(Fighter::kSlotActionNumber, 16);
-  At(party_[1], U(777), 0);
+  At(party_[1], Fixed16(777), 0);
   Tick();
   EXPECT_EQ(Pending(), 5);
   EXPECT_EQ(TakeMessages(), (std::vector<uint32_t>{6}));
   EXPECT_EQ(A(2), 16);
-  EXPECT_EQ(int32_t(Window().targetCentre), U(777));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(777));
   EXPECT_EQ(int32_t(Block().tickCountdown), 64);
 }
 
@@ -478,8 +477,8 @@ TEST_F(Type02ClosingTest, TheHeraldsArrivalSoundsAndTheWalkToTheCentre) {
   Ticks(32);
   EXPECT_EQ(Pending(), 8);
   EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), int32_t(Window().centreSpeed)}),
-            (std::tuple{U(1120), 0x30000}));
-  Window().currentCentre = U(1120);
+            (std::tuple{Fixed16(1120), 0x30000}));
+  Window().currentCentre = Fixed16(1120);
   Tick();
   EXPECT_EQ(Pending(), 9);
   for (uint32_t slot : {1u, 2u}) EXPECT_EQ(A(slot), 22);
@@ -504,9 +503,10 @@ TEST_F(Type02ClosingTest, TheHeraldsArrivalSoundsAndTheWalkToTheCentre) {
 
 TEST_F(Type02ClosingTest, TheFoesDefeatAndTheEnd) {
   const GuestAddr herald = Put(0);
-  At(herald, U(300), 0);
+  At(herald, Fixed16(300), 0);
   // State 13 puts the target 48.0 from the foe toward the centre.
-  for (auto [foe_x, target] : {std::pair{U(1000), U(1048)}, std::pair{U(1120), U(1072)}}) {
+  for (auto [foe_x, target] :
+       {std::pair{Fixed16(1000), Fixed16(1048)}, std::pair{Fixed16(1120), Fixed16(1072)}}) {
     GoTo(13);
     Command(0, 1);
     At(foe_, foe_x, 0);
@@ -524,9 +524,9 @@ TEST_F(Type02ClosingTest, TheFoesDefeatAndTheEnd) {
   EXPECT_EQ(Step(), 14);
   PlaceInSlot(7, 0);
   Tick();
-  EXPECT_EQ(int32_t(Window().targetCentre), U(300));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(300));
   EXPECT_EQ(Pending(), 15);
-  Window().currentCentre = U(300);
+  Window().currentCentre = Fixed16(300);
   Tick();
   EXPECT_EQ(Pending(), 16);
   EXPECT_EQ(A(0), 32);
@@ -580,19 +580,20 @@ TEST_F(Type02Test, TheOpeningPlacesAndTheWalkIn) {
     uint32_t slot, role;
     int32_t z;
   };
-  for (const Case& c : {Case{3, 4, 0x777}, Case{2, 1, U(96)}, Case{2, 3, U(192)}, Case{1, 2, 0}}) {
+  for (const Case& c :
+       {Case{3, 4, 0x777}, Case{2, 1, Fixed16(96)}, Case{2, 3, Fixed16(192)}, Case{1, 2, 0}}) {
     const GuestAddr f = Put(c.slot);
     At(f, 5, 0x777);
     Command(c.slot, 3);
     EXPECT_EQ(Run(c.slot, c.role), 5);
-    EXPECT_EQ((std::tuple{X(f), Z(f)}), (std::tuple{U(320), c.z}));
+    EXPECT_EQ((std::tuple{X(f), Z(f)}), (std::tuple{Fixed16(320), c.z}));
   }
   const GuestAddr f = Put(3);
-  View().centreX = U(400);
-  At(f, U(400) + 1, 0);
+  View().centreX = Fixed16(400);
+  At(f, Fixed16(400) + 1, 0);
   Command(3, 4);
   EXPECT_EQ(Run(3, 1), 4);
-  At(f, U(400), 0);
+  At(f, Fixed16(400), 0);
   EXPECT_EQ(Run(3, 1), 5);
   // Command 5 rewrites the input word every time; only a moving fighter gets 2.0.
   for (int32_t vx : {0, -5}) {
@@ -607,15 +608,16 @@ TEST_F(Type02Test, TheOpeningPlacesAndTheWalkIn) {
 TEST_F(Type02Test, TheKind10FighterLeavesAndIsRemoved) {
   HearSoundEffects();
   const GuestAddr f = Put(8);
-  View().edgeRight = U(1000);
+  View().edgeRight = Fixed16(1000);
   Command(8, 8, 0);  // B 0 at entry: counts past 0 and never acts
   EXPECT_EQ(Run(8, 255), 8);
   EXPECT_EQ(B(8), -1);
   Command(8, 8, 1);
   O(f).actor.command = 5;
   EXPECT_EQ(Run(8, 255), 33);
-  EXPECT_EQ(CallsOf(Fighter::kSlotDepthMove)[0],
-            (SlotCall{Fighter::kSlotDepthMove, f, uint32_t(U(1384)), uint32_t(U(96)), 64}));
+  EXPECT_EQ(
+      CallsOf(Fighter::kSlotDepthMove)[0],
+      (SlotCall{Fighter::kSlotDepthMove, f, uint32_t(Fixed16(1384)), uint32_t(Fixed16(96)), 64}));
   EXPECT_EQ(O(f).actor.command, 0);
   EXPECT_EQ(B(8), 56);
   EXPECT_EQ(Sounds(), (std::vector<int32_t>{573, 445}));
@@ -628,28 +630,28 @@ TEST_F(Type02Test, TheKind10FighterLeavesAndIsRemoved) {
 
 TEST_F(Type02Test, TheRunToTheCentreWaitsItsFramesAndPullsTheTarget) {
   const GuestAddr f = Put(1);
-  At(f, U(600), 0);
-  Window().targetCentre = U(500);
+  At(f, Fixed16(600), 0);
+  Window().targetCentre = Fixed16(500);
   Command(1, 9, 2);
   EXPECT_EQ(Run(1, 1), 9);
   EXPECT_EQ(Run(1, 1), 9);
   EXPECT_TRUE(SlotOrder().empty());
-  EXPECT_EQ(int32_t(Window().targetCentre), U(500));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(500));
   EXPECT_EQ(Run(1, 1), 9);
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{23}));
   EXPECT_EQ(int32_t(O(f).body.velocity[0]), 0x38000);
-  EXPECT_EQ(int32_t(Window().targetCentre), U(600));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(600));
   // Already running action 23, and a target ahead of the fighter stays.
   AnswerConst(Fighter::kSlotActionNumber, 23);
-  Window().targetCentre = U(700);
+  Window().targetCentre = Fixed16(700);
   EXPECT_EQ(Run(1, 1), 9);
   EXPECT_EQ(ActionsStarted().size(), 1u);
-  EXPECT_EQ(int32_t(Window().targetCentre), U(700));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(700));
 }
 
 TEST_F(Type02Test, TheFoesEntranceCountsIdleFramesOnly) {
   const GuestAddr f = Put(7);
-  At(f, 0, U(33));
+  At(f, 0, Fixed16(33));
   Command(7, 10, 2);
   AnswerConst(Fighter::kSlotActionNumber, 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Run(7, 255), 10);
@@ -657,8 +659,9 @@ TEST_F(Type02Test, TheFoesEntranceCountsIdleFramesOnly) {
   AnswerConst(Fighter::kSlotActionNumber, 16);
   EXPECT_EQ(Run(7, 255), 10);
   EXPECT_EQ(Run(7, 255), 11);
-  EXPECT_EQ(CallsOf(Fighter::kSlotDepthMove)[0],
-            (SlotCall{Fighter::kSlotDepthMove, f, uint32_t(U(1264)), uint32_t(U(33)), 0}));
+  EXPECT_EQ(
+      CallsOf(Fighter::kSlotDepthMove)[0],
+      (SlotCall{Fighter::kSlotDepthMove, f, uint32_t(Fixed16(1264)), uint32_t(Fixed16(33)), 0}));
   EXPECT_EQ(Run(7, 255), 12);
   EXPECT_EQ(CallsOf(stage_fighter::kSlotPose)[0].r4, 300u);
   EXPECT_EQ(B(7), 64);
@@ -667,24 +670,25 @@ TEST_F(Type02Test, TheFoesEntranceCountsIdleFramesOnly) {
 
 TEST_F(Type02Test, FacingTheFoeByDepthAndHoldingAtTheLeftEdge) {
   const GuestAddr foe = Put(7);
-  At(foe, U(1300), U(96));
+  At(foe, Fixed16(1300), Fixed16(96));
   const GuestAddr f = Put(1);
-  Window().targetCentre = U(1120);
+  Window().targetCentre = Fixed16(1120);
   // Without the foe the command waits, its countdown untouched.
   PlaceInSlot(7, 0);
   Command(1, 13, 1);
   EXPECT_EQ(Run(1, 1), 13);
   EXPECT_EQ(B(1), 1);
   PlaceInSlot(7, foe);
-  At(f, U(1000), U(96));
+  At(f, Fixed16(1000), Fixed16(96));
   EXPECT_EQ(Run(1, 1), 14);
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{16}));
   EXPECT_EQ(O(f).small.boxLists, 255);
   EXPECT_EQ(O(f).actor.command, 1);
   EXPECT_EQ(CallsOf(stage_fighter::kSlotPose)[0].r4, 4u);
   // Command 14 snaps a fighter left of the view's left edge.
-  View().edgeLeft = U(900);
-  for (auto [x, after] : {std::pair{U(850), U(900)}, std::pair{U(950), U(950)}}) {
+  View().edgeLeft = Fixed16(900);
+  for (auto [x, after] :
+       {std::pair{Fixed16(850), Fixed16(900)}, std::pair{Fixed16(950), Fixed16(950)}}) {
     At(f, x, 0);
     EXPECT_EQ(Run(1, 1), 14);
     EXPECT_EQ(X(f), after);
@@ -692,21 +696,21 @@ TEST_F(Type02Test, FacingTheFoeByDepthAndHoldingAtTheLeftEdge) {
   }
   // On another depth line: back from the target, turned round.
   slot_calls_.clear();
-  At(f, U(1000), 0);
-  O(f).body.velocity[0] = U(3);
+  At(f, Fixed16(1000), 0);
+  O(f).body.velocity[0] = Fixed16(3);
   O(f).body.facing = 1;
   Command(1, 13, 1);
   EXPECT_EQ(Run(1, 1), 1);
   EXPECT_EQ(CallsOf(Fighter::kSlotDepthMove)[0],
-            (SlotCall{Fighter::kSlotDepthMove, f, uint32_t(U(992)), 0, 0}));
+            (SlotCall{Fighter::kSlotDepthMove, f, uint32_t(Fixed16(992)), 0, 0}));
   EXPECT_EQ(CallsOf(Fighter::kSlotRequestAction)[0].r4, 29u);
-  EXPECT_EQ(int32_t(O(f).body.velocity[0]), -U(3));
+  EXPECT_EQ(int32_t(O(f).body.velocity[0]), Fixed16(-3));
   EXPECT_EQ(O(f).body.facing, 0);
 }
 
 TEST_F(Type02Test, TheDialogueCommands) {
   const GuestAddr foe = Put(7);
-  At(foe, U(1300), U(96));
+  At(foe, Fixed16(1300), Fixed16(96));
   Tick();  // a running task for the messages
   TakeMessages();
   struct Case {
@@ -716,8 +720,8 @@ TEST_F(Type02Test, TheDialogueCommands) {
     std::vector<uint32_t> messages;
   };
   const Case cases[] = {
-      {5, U(96), 0x110, {9}},  {1, U(96), 0x110, {5}}, {2, U(96), 0x120, {}},
-      {255, U(96), 0x120, {}}, {3, 0, 0x100, {7}},     {4, 0, 0x100, {8}},
+      {5, Fixed16(96), 0x110, {9}},  {1, Fixed16(96), 0x110, {5}}, {2, Fixed16(96), 0x120, {}},
+      {255, Fixed16(96), 0x120, {}}, {3, 0, 0x100, {7}},           {4, 0, 0x100, {8}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.role);
@@ -731,7 +735,7 @@ TEST_F(Type02Test, TheDialogueCommands) {
     EXPECT_EQ(Run(3, c.role), 1);
     EXPECT_EQ(SlotOrder(),
               (std::vector<uint32_t>{stage_fighter::kSlotWalkToX, stage_fighter::kSlotPose}));
-    EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX)[0].r4, uint32_t(U(1300)));
+    EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX)[0].r4, uint32_t(Fixed16(1300)));
     EXPECT_EQ(TakeMessages(), c.messages);
   }
   // Without the foe both wait.
@@ -744,8 +748,8 @@ TEST_F(Type02Test, TheDialogueCommands) {
 
 TEST_F(Type02Test, TheRole2Walk) {
   const GuestAddr f = Put(2);
-  Window().targetCentre = U(640);
-  At(f, 0, U(12));
+  Window().targetCentre = Fixed16(640);
+  At(f, 0, Fixed16(12));
   AnswerConst(Fighter::kSlotDepthMove, 0);
   Command(2, 15, 0);
   EXPECT_EQ(Run(2, 2), 15);  // a walk of 0 ticks: asked again
@@ -773,16 +777,16 @@ TEST_F(Type02Test, TheAttackLaunchPlacesTheObjectInFrontAndMovesTheHerald) {
     int32_t dx, dy;
   };
   const Case cases[] = {
-      {0, U(40), true, U(32), -U(20)},
-      {1, -3, true, -U(32), 1},
-      {1, 0, false, -U(32), 0},
+      {0, Fixed16(40), true, Fixed16(32), Fixed16(-20)},
+      {1, -3, true, Fixed16(-32), 1},
+      {1, 0, false, Fixed16(-32), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.facing));
     const GuestAddr f = Put(2);
     const GuestAddr herald = Put(0);
-    At(f, U(500), U(64));
-    O(f).body.position[1] = U(-10);
+    At(f, Fixed16(500), Fixed16(64));
+    O(f).body.position[1] = Fixed16(-10);
     O(f).body.facing = c.facing;
     O(f).body.scaleX = 256;
     O(f).actor.teamB = 255;
@@ -795,11 +799,11 @@ TEST_F(Type02Test, TheAttackLaunchPlacesTheObjectInFrontAndMovesTheHerald) {
     const std::vector<GuestAddr> made = MadeOf(before, kAttackObject08VTable);
     ASSERT_EQ(made.size(), 1u);
     const GameObject& a = O(made[0]);
-    EXPECT_EQ(int32_t(a.body.position[0]), U(500) + c.dx);
-    EXPECT_EQ(int32_t(a.body.position[1]), U(-10) + c.dy);
+    EXPECT_EQ(int32_t(a.body.position[0]), Fixed16(500) + c.dx);
+    EXPECT_EQ(int32_t(a.body.position[1]), Fixed16(-10) + c.dy);
     EXPECT_EQ((std::tuple{a.actor.team, a.actor.teamB, a.small.boxLists}),
               (std::tuple{uint8_t(0), uint8_t(0), uint8_t(255)}));
-    EXPECT_EQ((std::tuple{X(herald), Z(herald)}), (std::tuple{U(500) + c.dx, U(64)}));
+    EXPECT_EQ((std::tuple{X(herald), Z(herald)}), (std::tuple{Fixed16(500) + c.dx, Fixed16(64)}));
     EXPECT_EQ(O(f).actor.gaugeA, 90);
     EXPECT_EQ(O(f).small.boxLists, 255);
     EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{stage02_fighter::kSlotAfterLaunch}));
@@ -876,7 +880,7 @@ TEST_F(Type02Test, TheHeraldsScalePhases) {
   EXPECT_EQ(Run(0, 0), 1);
   EXPECT_EQ((std::tuple{X(f), Y(f), Z(f), int32_t(O(f).body.scaleFactorX),
                         int32_t(O(f).body.scaleFactorY), O(f).actor.bytes249[0]}),
-            (std::tuple{U(1120), U(-128), U(384), 256, 256, uint8_t(0)}));
+            (std::tuple{Fixed16(1120), Fixed16(-128), Fixed16(384), 256, 256, uint8_t(0)}));
 }
 
 TEST_F(Type02Test, TheTurnsTowardTheCentre) {
@@ -889,14 +893,17 @@ TEST_F(Type02Test, TheTurnsTowardTheCentre) {
     uint8_t facing;
   };
   const Case cases[] = {
-      {22, 1, U(1120) + U(96), 1, U(1120), 7}, {22, 1, U(1120) - U(96) - 1, 2, U(1120), 7},
-      {22, 2, U(1120), 23, U(1120), 7},        {24, 255, U(1120) - U(128), 25, U(992), 0},
-      {24, 255, U(1120), 25, U(1248), 1},      {24, 255, U(1120) + U(128) + 1, 2, U(1120), 7},
+      {22, 1, Fixed16(1120) + Fixed16(96), 1, Fixed16(1120), 7},
+      {22, 1, Fixed16(1120) - Fixed16(96) - 1, 2, Fixed16(1120), 7},
+      {22, 2, Fixed16(1120), 23, Fixed16(1120), 7},
+      {24, 255, Fixed16(1120) - Fixed16(128), 25, Fixed16(992), 0},
+      {24, 255, Fixed16(1120), 25, Fixed16(1248), 1},
+      {24, 255, Fixed16(1120) + Fixed16(128) + 1, 2, Fixed16(1120), 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.command << " " << c.x);
     const GuestAddr f = Put(7);
-    At(f, c.x, U(5));
+    At(f, c.x, Fixed16(5));
     O(f).body.facing = 7;
     slot_calls_.clear();
     Command(7, c.command);
@@ -905,10 +912,10 @@ TEST_F(Type02Test, TheTurnsTowardTheCentre) {
     EXPECT_EQ(O(f).body.facing, c.facing);
     if (c.a == 25) {
       EXPECT_EQ(CallsOf(Fighter::kSlotDepthMove)[0],
-                (SlotCall{Fighter::kSlotDepthMove, f, uint32_t(c.b), uint32_t(U(5)), 0}));
+                (SlotCall{Fighter::kSlotDepthMove, f, uint32_t(c.b), uint32_t(Fixed16(5)), 0}));
       EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{29}));
       EXPECT_EQ(Run(7, c.role), 2);  // once idle: the turn toward 1120.0
-      EXPECT_EQ(B(7), U(1120));
+      EXPECT_EQ(B(7), Fixed16(1120));
       EXPECT_EQ(Run(7, c.role), 1);
     }
   }
@@ -932,8 +939,8 @@ TEST_F(Type02Test, TheHeraldsDescentLandingAndRise) {
   const GuestAddr f = Put(0);
   const GuestAddr foe = Put(7);
   // Started with B 0: no rise is set up; at -80.0 it lands at once.
-  At(f, U(1120), U(384));
-  O(f).body.position[1] = U(-80);
+  At(f, Fixed16(1120), Fixed16(384));
+  O(f).body.position[1] = Fixed16(-80);
   O(f).body.velocity[1] = 3;
   Command(0, 27, 0);
   const std::vector<GuestAddr> before = Objects();
@@ -942,7 +949,7 @@ TEST_F(Type02Test, TheHeraldsDescentLandingAndRise) {
   EXPECT_EQ(B(0), 160);
   EXPECT_EQ(MadeSince(before).size(), 1u);
   Command(0, 27, 1);
-  O(f).body.position[1] = U(-81);
+  O(f).body.position[1] = Fixed16(-81);
   O(f).body.spawnValue = 6;
   EXPECT_EQ(Run(0, 0), 27);
   EXPECT_EQ((std::tuple{int32_t(O(f).body.velocity[1]), int32_t(O(f).body.spritePage), B(0)}),
@@ -963,14 +970,15 @@ TEST_F(Type02Test, TheHeraldsDescentLandingAndRise) {
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{12, 16}));
   // Command 29 with the foe to the right keeps the facing; then 31 idle frames and pose 101.
   AnswerConst(Fighter::kSlotActionNumber, 16);
-  At(f, U(500), U(10));
-  At(foe, U(900), U(96));
+  At(f, Fixed16(500), Fixed16(10));
+  At(foe, Fixed16(900), Fixed16(96));
   O(f).body.facing = 0;
   slot_calls_.clear();
   Command(0, 29);
   EXPECT_EQ(Run(0, 0), 30);
-  EXPECT_EQ(CallsOf(Fighter::kSlotDepthMove)[0],
-            (SlotCall{Fighter::kSlotDepthMove, f, uint32_t(U(500)), uint32_t(U(96)), 64}));
+  EXPECT_EQ(
+      CallsOf(Fighter::kSlotDepthMove)[0],
+      (SlotCall{Fighter::kSlotDepthMove, f, uint32_t(Fixed16(500)), uint32_t(Fixed16(96)), 64}));
   EXPECT_EQ(O(f).body.facing, 0);
   EXPECT_EQ((std::tuple{int32_t(O(f).body.acceleration[1]), O(f).small.boxLists, B(0)}),
             (std::tuple{0x2800, uint8_t(224), 31}));
@@ -978,7 +986,7 @@ TEST_F(Type02Test, TheHeraldsDescentLandingAndRise) {
   for (int i = 0; i < 30; ++i) EXPECT_EQ(Run(0, 0), 30);
   EXPECT_EQ(Run(0, 0), 1);
   EXPECT_EQ(CallsOf(stage_fighter::kSlotPose).back().r4, 101u);
-  At(foe, U(100), U(96));
+  At(foe, Fixed16(100), Fixed16(96));
   Command(0, 29);
   Run(0, 0);
   EXPECT_EQ(O(f).body.facing, 1);

@@ -8,6 +8,7 @@
 
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
+#include "rex/ppc/numeric.h"
 #include "stages/types_00_06/stage_type_03.h"
 #include "tests/stages/support/stage_type_fixture.h"
 #include "world/attached_displays/attached_display_system.h"
@@ -20,9 +21,7 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
+using rex::ppc::Fixed16;
 
 class Type03Test : public StageTypeTest {
  protected:
@@ -33,9 +32,9 @@ class Type03Test : public StageTypeTest {
               {}, sizeof(StageType03));
     for (int32_t k = 0; k < 5; ++k) S().principalSlots[k] = k + 1;
     ObjectRegistry::Init(g(), 2);
-    View().edgeRight = U(1000);
-    Window().targetCentre = U(2000);
-    Window().currentCentre = U(2000);
+    View().edgeRight = Fixed16(1000);
+    Window().targetCentre = Fixed16(2000);
+    Window().currentCentre = Fixed16(2000);
     AttachedDisplaySystemInit(g());
   }
   ~Type03Test() override { AttachedDisplaySystemShutdown(g()); }
@@ -96,10 +95,10 @@ TEST_F(Type03Test, EmptySlotsAndRestValuesDoNothing) {
 
 TEST_F(Type03Test, AWalkForASlotWithoutAPlaceLeavesTheFighterAndEnds) {
   for (int32_t a : {7, 8, 30}) {
-    const GuestAddr f = Ally(9, U(5), U(6));
-    Command(9, a, U(300));
+    const GuestAddr f = Ally(9, Fixed16(5), Fixed16(6));
+    Command(9, a, Fixed16(300));
     EXPECT_EQ(Run(9, 255), 1) << a;
-    EXPECT_EQ((std::tuple{X(f), Z(f), B(9)}), (std::tuple{U(5), U(6), U(300)}));
+    EXPECT_EQ((std::tuple{X(f), Z(f), B(9)}), (std::tuple{Fixed16(5), Fixed16(6), Fixed16(300)}));
   }
   EXPECT_TRUE(CallsOf(stage_fighter::kSlotMoveTo).empty());
   EXPECT_EQ(logs().Count("has no place for"), 1u);
@@ -113,8 +112,12 @@ TEST_F(Type03Test, TheSetUpPlacesByRole) {
     int32_t x, z;
     uint8_t stage_byte;
   };
-  const Case cases[] = {{0, U(736), U(96), 232}, {1, U(560), U(96), 232}, {2, U(560), 0, 7},
-                        {3, U(560), U(192), 7},  {4, U(480), 0, 7},       {5, U(480), U(96), 7}};
+  const Case cases[] = {{0, Fixed16(736), Fixed16(96), 232},
+                        {1, Fixed16(560), Fixed16(96), 232},
+                        {2, Fixed16(560), 0, 7},
+                        {3, Fixed16(560), Fixed16(192), 7},
+                        {4, Fixed16(480), 0, 7},
+                        {5, Fixed16(480), Fixed16(96), 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.role);
     const GuestAddr f = Ally(2, 1, 1);
@@ -126,7 +129,7 @@ TEST_F(Type03Test, TheSetUpPlacesByRole) {
     const bool leader = c.role == 0;
     EXPECT_EQ((std::tuple{O(f).body.facing, O(f).actor.team, O(f).actor.teamB}),
               (std::tuple{uint8_t(leader), uint8_t(leader), uint8_t(leader)}));
-    EXPECT_EQ(X(companion), c.role == 3 ? U(560) : 1);
+    EXPECT_EQ(X(companion), c.role == 3 ? Fixed16(560) : 1);
   }
   // Role 3 without a companion still places its own fighter.
   PlaceInSlot(6, 0);
@@ -142,11 +145,11 @@ TEST_F(Type03Test, AnUnplayedSlotWalksInUnlessItIsRole1OrTheScripts) {
   EXPECT_EQ(X(f), 1);
   Command(2, 4);
   EXPECT_EQ(Run(2, 1), 1);
-  EXPECT_EQ(X(f), U(560));
+  EXPECT_EQ(X(f), Fixed16(560));
   const GuestAddr s = Put(7);
   Command(7, 4);
   EXPECT_EQ(Run(7, 255), 1);
-  EXPECT_EQ((std::tuple{X(s), Z(s)}), (std::tuple{U(1512), U(96)}));
+  EXPECT_EQ((std::tuple{X(s), Z(s)}), (std::tuple{Fixed16(1512), Fixed16(96)}));
 }
 
 TEST_F(Type03Test, TheScriptsSlotsArePlacedFromTheViewEdgeOrTheCentre) {
@@ -156,9 +159,10 @@ TEST_F(Type03Test, TheScriptsSlotsArePlacedFromTheViewEdgeOrTheCentre) {
     bool acts;
   };
   const Case cases[] = {
-      {7, U(1512), U(96), false},   {9, U(1336), U(96), false}, {10, U(1384), 0, false},
-      {11, U(1384), U(192), false}, {16, U(1968), U(96), true}, {17, U(2128), 0, true},
-      {18, U(2032), U(192), true},  {12, 5, 6, false},
+      {7, Fixed16(1512), Fixed16(96), false},  {9, Fixed16(1336), Fixed16(96), false},
+      {10, Fixed16(1384), 0, false},           {11, Fixed16(1384), Fixed16(192), false},
+      {16, Fixed16(1968), Fixed16(96), true},  {17, Fixed16(2128), 0, true},
+      {18, Fixed16(2032), Fixed16(192), true}, {12, 5, 6, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slot);
@@ -182,10 +186,10 @@ TEST_F(Type03Test, TheEnemiesComeInWithTheStagesControllerOnSlots9To11) {
     size_t displays;
     bool controller;
   };
-  const Case cases[] = {{7, U(1256), U(96), 0, false},
+  const Case cases[] = {{7, Fixed16(1256), Fixed16(96), 0, false},
                         {8, 5, 6, 1, false},
-                        {9, U(1128), U(96), 1, true},
-                        {11, U(1192), U(192), 1, true}};
+                        {9, Fixed16(1128), Fixed16(96), 1, true},
+                        {11, Fixed16(1192), Fixed16(192), 1, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slot);
     const size_t displays = Displays();
@@ -199,7 +203,7 @@ TEST_F(Type03Test, TheEnemiesComeInWithTheStagesControllerOnSlots9To11) {
     ASSERT_EQ(ctl != 0, c.controller);
     if (ctl) {
       EXPECT_EQ(g().u32(ctl), kStageType03Controller49Table);
-      EXPECT_EQ(int32_t(g().ref<FighterController>(ctl).words68[0]), U(2000));
+      EXPECT_EQ(int32_t(g().ref<FighterController>(ctl).words68[0]), Fixed16(2000));
     }
   }
   // Without memory for the controller nothing is written through it.
@@ -225,15 +229,15 @@ TEST_F(Type03Test, TheWalkInWaitsForTheFaderThenWalksByRole) {
   EXPECT_EQ(Run(3, 3), 2);
   EXPECT_EQ(CallsOf(Fighter::kSlotDepthMove),
             (std::vector<SlotCall>{
-                {Fighter::kSlotDepthMove, f, uint32_t(U(1920)), uint32_t(U(192)), 0}}));
-  EXPECT_EQ((std::tuple{X(companion), Z(companion)}), (std::tuple{U(1744), U(192)}));
-  EXPECT_EQ(B(3), U(2000));
+                {Fighter::kSlotDepthMove, f, uint32_t(Fixed16(1920)), uint32_t(Fixed16(192)), 0}}));
+  EXPECT_EQ((std::tuple{X(companion), Z(companion)}), (std::tuple{Fixed16(1744), Fixed16(192)}));
+  EXPECT_EQ(B(3), Fixed16(2000));
   // Other roles.
-  for (auto [role, x, z] : {std::tuple{2u, U(1920), 0},
-                            {4u, U(1840), 0},
-                            {5u, U(1840), U(96)},
-                            {1u, U(2000), 0},
-                            {255u, U(2000), 0}}) {
+  for (auto [role, x, z] : {std::tuple{2u, Fixed16(1920), 0},
+                            {4u, Fixed16(1840), 0},
+                            {5u, Fixed16(1840), Fixed16(96)},
+                            {1u, Fixed16(2000), 0},
+                            {255u, Fixed16(2000), 0}}) {
     slot_calls_.clear();
     Command(3, 6);
     EXPECT_EQ(Run(3, role), 2);
@@ -251,12 +255,18 @@ TEST_F(Type03Test, TheWalksToTheirPointsHandOverToTheTurn) {
     int32_t b_after;
   };
   const Case cases[] = {
-      {7, 0, 0, U(2000), 0, U(2000)},        {7, 1, 0, U(1904), 0, U(2000)},
-      {7, 2, 0, U(2096), 0, U(2000)},        {7, 3, 0, U(2064), U(96), U(2000)},
-      {7, 4, 0, U(1968), U(192), U(2000)},   {7, 5, 0, U(1936), U(96), U(2000)},
-      {8, 0, U(500), U(404), 0, U(500)},     {8, 1, U(500), U(468), 0, U(500)},
-      {8, 2, U(500), U(436), U(96), U(500)}, {30, 0, 0, U(1888), 0, U(2000)},
-      {30, 1, 0, U(1936), 0, U(2000)},       {30, 2, 0, U(1936), U(96), U(2000)},
+      {7, 0, 0, Fixed16(2000), 0, Fixed16(2000)},
+      {7, 1, 0, Fixed16(1904), 0, Fixed16(2000)},
+      {7, 2, 0, Fixed16(2096), 0, Fixed16(2000)},
+      {7, 3, 0, Fixed16(2064), Fixed16(96), Fixed16(2000)},
+      {7, 4, 0, Fixed16(1968), Fixed16(192), Fixed16(2000)},
+      {7, 5, 0, Fixed16(1936), Fixed16(96), Fixed16(2000)},
+      {8, 0, Fixed16(500), Fixed16(404), 0, Fixed16(500)},
+      {8, 1, Fixed16(500), Fixed16(468), 0, Fixed16(500)},
+      {8, 2, Fixed16(500), Fixed16(436), Fixed16(96), Fixed16(500)},
+      {30, 0, 0, Fixed16(1888), 0, Fixed16(2000)},
+      {30, 1, 0, Fixed16(1936), 0, Fixed16(2000)},
+      {30, 2, 0, Fixed16(1936), Fixed16(96), Fixed16(2000)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << "/" << c.slot);
@@ -273,7 +283,7 @@ TEST_F(Type03Test, TheWalksToTheirPointsHandOverToTheTurn) {
   }
   // The turn of command 2 waits for idle.
   const GuestAddr f = Ally(1);
-  Command(1, 2, U(77));
+  Command(1, 2, Fixed16(77));
   AnswerConst(Fighter::kSlotActionNumber, 3);
   EXPECT_EQ(Run(1, 1), 2);
   AnswerConst(Fighter::kSlotActionNumber, 16);
@@ -281,13 +291,13 @@ TEST_F(Type03Test, TheWalksToTheirPointsHandOverToTheTurn) {
   EXPECT_EQ(Run(1, 1), 1);
   ASSERT_EQ(CallsOf(stage_fighter::kSlotWalkToX).size(), 1u);
   EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX)[0].fighter, f);
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX)[0].r4, uint32_t(U(77)));
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX)[0].r4, uint32_t(Fixed16(77)));
 }
 
 // --- Inputs -------------------------------------------------------------------------------------
 
 TEST_F(Type03Test, TheHeldInputs) {
-  const GuestAddr f = Ally(3, U(100), 0);
+  const GuestAddr f = Ally(3, Fixed16(100), 0);
   for (auto [a, input] : {std::pair{9, 0x08u}, {27, 0x04u}}) {
     F(f).input.pad.held = 0xFFFF;
     Command(3, a);
@@ -298,10 +308,10 @@ TEST_F(Type03Test, TheHeldInputs) {
   Command(3, 23);
   F(f).input.pad.held = 0;
   EXPECT_EQ(Run(3, 1), 23);
-  const GuestAddr lead = Ally(1, U(228), 0);
+  const GuestAddr lead = Ally(1, Fixed16(228), 0);
   EXPECT_EQ(Run(3, 1), 23);
   EXPECT_EQ(Input(f), 0u);
-  O(lead).body.position[0] = U(228) + 1;
+  O(lead).body.position[0] = Fixed16(228) + 1;
   EXPECT_EQ(Run(3, 1), 23);
   EXPECT_EQ(Input(f), 0x08u);
   // 10 presses the second word for B frames; B 0 never ends.
@@ -315,10 +325,10 @@ TEST_F(Type03Test, TheHeldInputs) {
 }
 
 TEST_F(Type03Test, TheHoldAndThePin) {
-  const GuestAddr f = Ally(3, U(100), 0);
+  const GuestAddr f = Ally(3, Fixed16(100), 0);
   for (auto [vx, after] : {std::pair{int32_t(0xFFFA0000), int32_t(0xFFFA0000)},
                            {int32_t(0xFFF90000), int32_t(0xFFFA0000)},
-                           {U(2), U(2)}}) {
+                           {Fixed16(2), Fixed16(2)}}) {
     O(f).body.velocity[0] = vx;
     Command(3, 11, 0);
     EXPECT_EQ(Run(3, 1), 11);
@@ -327,30 +337,30 @@ TEST_F(Type03Test, TheHoldAndThePin) {
   }
   // Pinned at B: a push moving the fighter goes to the slot-0 fighter as half its speed.
   const GuestAddr lead = Ally(0);
-  O(f).body.velocity[0] = -U(3);
+  O(f).body.velocity[0] = Fixed16(-3);
   O(f).body.acceleration[0] = 5;
-  Command(3, 11, U(640));
+  Command(3, 11, Fixed16(640));
   EXPECT_EQ(Run(3, 1), 11);
   EXPECT_EQ(Input(f), 0x1000u);
-  EXPECT_EQ(X(f), U(640));
+  EXPECT_EQ(X(f), Fixed16(640));
   EXPECT_EQ(int32_t(O(lead).actor.pushVelocityX2), 0x18000);
   EXPECT_EQ((std::tuple{int32_t(O(f).body.velocity[0]), int32_t(O(f).body.acceleration[0])}),
             (std::tuple{0, 0}));
   // Without the slot-0 fighter the speed is still stopped.
   PlaceInSlot(0, 0);
-  O(f).body.velocity[0] = -U(3);
+  O(f).body.velocity[0] = Fixed16(-3);
   O(f).body.acceleration[0] = 5;
   EXPECT_EQ(Run(3, 1), 11);
   EXPECT_EQ(int32_t(O(f).body.velocity[0]), 0);
 }
 
 TEST_F(Type03Test, FollowingTheLeaderClosesInThenActsAtRandom) {
-  const GuestAddr lead = Ally(1, U(100), 0);
-  const GuestAddr f = Ally(4, U(172) + 1, 0);
+  const GuestAddr lead = Ally(1, Fixed16(100), 0);
+  const GuestAddr f = Ally(4, Fixed16(172) + 1, 0);
   Command(4, 12);
   EXPECT_EQ(Run(4, 4), 12);
   EXPECT_EQ(Input(f), 0x04u);
-  O(f).body.position[0] = U(172);  // exactly 72.0: near
+  O(f).body.position[0] = Fixed16(172);  // exactly 72.0: near
   struct Draw {
     uint32_t draw;
     uint32_t input, second;
@@ -389,7 +399,7 @@ TEST_F(Type03Test, ActionStarts) {
   EXPECT_EQ(Run(3, 1), 14);
   for (auto [a, action] : {std::pair{15, 66u}, {16, 69u}, {21, 66u}, {28, 88u}}) {
     slot_calls_.clear();
-    Command(3, a, U(9));
+    Command(3, a, Fixed16(9));
     EXPECT_EQ(Run(3, 1), 1) << a;
     EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{action})) << a;
   }
@@ -433,16 +443,16 @@ TEST_F(Type03Test, TheWalkOutCountsItsLengthLess8AndAtLeastOneFrame) {
     int32_t b;
     int32_t x;
   };
-  for (const Case& c : {Case{18, 9, 1, U(548)}, Case{19, 30, 22, U(-348)}, Case{18, 5, 1, U(548)},
-                        Case{19, 0, 1, U(-348)}}) {
+  for (const Case& c : {Case{18, 9, 1, Fixed16(548)}, Case{19, 30, 22, Fixed16(-348)},
+                        Case{18, 5, 1, Fixed16(548)}, Case{19, 0, 1, Fixed16(-348)}}) {
     SCOPED_TRACE(c.walk);
     slot_calls_.clear();
-    const GuestAddr f = Ally(9, U(100), U(96));
+    const GuestAddr f = Ally(9, Fixed16(100), Fixed16(96));
     AnswerConst(Fighter::kSlotDepthMove, c.walk);
     Command(9, c.a);
     EXPECT_EQ(Run(9, 255), 32);
     EXPECT_EQ(CallsOf(Fighter::kSlotDepthMove).at(0),
-              (SlotCall{Fighter::kSlotDepthMove, f, uint32_t(c.x), uint32_t(U(96)), 0}));
+              (SlotCall{Fighter::kSlotDepthMove, f, uint32_t(c.x), uint32_t(Fixed16(96)), 0}));
     EXPECT_EQ(B(9), c.b);
     for (int32_t i = 1; i < c.b; ++i) EXPECT_EQ(Run(9, 255), 32);
     EXPECT_EQ(O(f).finished, 0);
@@ -472,7 +482,7 @@ TEST_F(Type03Test, ThePartysLinesByRole) {
 
 TEST_F(Type03Test, TheGlowGrowsThenFadesAndEndsTheFighter) {
   HearSoundEffects();
-  const GuestAddr f = Ally(9, U(500), 0);
+  const GuestAddr f = Ally(9, Fixed16(500), 0);
   O(f).body.drawLayer = 10;
   Command(9, 22, 0);
   std::vector<int32_t> steps;
@@ -532,7 +542,7 @@ TEST_F(Type03Test, TheGlowRestartsAction0PastB768AndGoesOnWithoutItsEffect) {
 }
 
 TEST_F(Type03Test, TheBoltsAcrossTheFighterFollowTheGlowsStep) {
-  const GuestAddr f = Ally(9, U(500), 0);
+  const GuestAddr f = Ally(9, Fixed16(500), 0);
   NewKindRecord(f);
   for (auto [b, bolts] :
        {std::pair{0, 1u}, {31, 1u}, {32, 2u}, {95, 3u}, {96, 4u}, {383, 4u}, {384, 1u}}) {
@@ -545,14 +555,14 @@ TEST_F(Type03Test, TheBoltsAcrossTheFighterFollowTheGlowsStep) {
 
 TEST_F(Type03Test, TheEffectsInFrontWaitForTheViewAndAreKeptUpToSix) {
   HearSoundEffects();
-  const GuestAddr f = Ally(13, U(500), 0);
+  const GuestAddr f = Ally(13, Fixed16(500), 0);
   O(f).body.drawLayer = 10;
-  Window().currentCentre = U(1990);
+  Window().currentCentre = Fixed16(1990);
   Command(13, 24, 0);
   EXPECT_EQ(Run(13, 255), 24);
   EXPECT_EQ(B(13), 0);
   EXPECT_TRUE(ActionsStarted().empty());
-  Window().currentCentre = U(2000);
+  Window().currentCentre = Fixed16(2000);
   std::vector<GuestAddr> made;
   int32_t result = 0;
   for (int i = 0; i < 61; ++i) {
@@ -568,16 +578,16 @@ TEST_F(Type03Test, TheEffectsInFrontWaitForTheViewAndAreKeptUpToSix) {
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 1025), 0);
   ASSERT_EQ(made.size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(int32_t(O(made[i]).body.position[0]), U(564));
+    EXPECT_EQ(int32_t(O(made[i]).body.position[0]), Fixed16(564));
     EXPECT_EQ(int32_t(O(made[i]).body.drawLayer), 6);
     EXPECT_EQ(HandleGet(g(), rex::AddrOf(stage_, &StageType03::effects) + 8 * i), made[i]);
   }
   EXPECT_EQ((std::vector<int32_t>{O(made[0]).body.position[2], O(made[1]).body.position[2],
                                   O(made[2]).body.position[2]}),
-            (std::vector<int32_t>{U(96), U(192), 0}));
+            (std::vector<int32_t>{Fixed16(96), Fixed16(192), 0}));
   EXPECT_EQ(T().effectCount, 3);
   // Slot 12's sound; a full set of handles takes no more.
-  const GuestAddr g12 = Ally(12, U(500), 0);
+  const GuestAddr g12 = Ally(12, Fixed16(500), 0);
   O(g12).body.facing = 1;
   T().effectCount = 6;
   Command(12, 24, 0);
@@ -585,7 +595,7 @@ TEST_F(Type03Test, TheEffectsInFrontWaitForTheViewAndAreKeptUpToSix) {
   EXPECT_EQ(Run(12, 255), 24);
   const std::vector<GuestAddr> seventh = Made(before, EffectC13::kTable);
   ASSERT_EQ(seventh.size(), 1u);
-  EXPECT_EQ(int32_t(O(seventh[0]).body.position[0]), U(436));
+  EXPECT_EQ(int32_t(O(seventh[0]).body.position[0]), Fixed16(436));
   EXPECT_EQ(T().effectCount, 6);
   EXPECT_EQ(Sounds().back(), 1025);
 }
@@ -597,12 +607,12 @@ class Type03ControllerTest : public Type03Test {
  protected:
   Type03ControllerTest() {
     Mode(0);
-    f_ = Ally(10, U(1000), U(96));
+    f_ = Ally(10, Fixed16(1000), Fixed16(96));
     Command(10, 5);
     Run(10, 255);
-    At(f_, U(1000), U(96));
+    At(f_, Fixed16(1000), Fixed16(96));
     c_ = HandleGet(g(), rex::AddrOf(f_, &GameObject::controlLink));
-    C().words68[0] = U(1000);
+    C().words68[0] = Fixed16(1000);
   }
   FighterController& C() { return g().ref<FighterController>(c_); }
   void Think() { StageType03Controller49::Update(g(), c_); }
@@ -623,10 +633,10 @@ TEST_F(Type03ControllerTest, ItHoldsAwayFromTheNearestWatchedFighterOnItsLine) {
     uint32_t input;
   };
   const Case cases[] = {
-      {0, U(1080), U(96), 4},      // exactly 80.0: too far to matter
-      {0, U(921), U(96), 8},       // 79.0 to the left
-      {7, U(1000), U(96), 8},      // same x
-      {2, U(1010), U(96) + 1, 4},  // another line
+      {0, Fixed16(1080), Fixed16(96), 4},      // exactly 80.0: too far to matter
+      {0, Fixed16(921), Fixed16(96), 8},       // 79.0 to the left
+      {7, Fixed16(1000), Fixed16(96), 8},      // same x
+      {2, Fixed16(1010), Fixed16(96) + 1, 4},  // another line
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slot);
@@ -641,19 +651,19 @@ TEST_F(Type03ControllerTest, ItHoldsAwayFromTheNearestWatchedFighterOnItsLine) {
   }
   // A tie: slot 0 comes first.
   C().parameter = 0;
-  Ally(0, U(1040), U(96));
-  Ally(7, U(960), U(96));
+  Ally(0, Fixed16(1040), Fixed16(96));
+  Ally(7, Fixed16(960), Fixed16(96));
   Think();
   EXPECT_EQ(Input(f_), 4u);
 }
 
 TEST_F(Type03ControllerTest, FarFromTheTargetAction65TurnsInto66) {
   AnswerConst(Fighter::kSlotActionNumber, 65);
-  O(f_).body.position[0] = U(1000) - U(255);
+  O(f_).body.position[0] = Fixed16(1000) - Fixed16(255);
   Think();
   EXPECT_EQ(C().parameter, 1);
   EXPECT_TRUE(ActionsStarted().empty());
-  O(f_).body.position[0] = U(1256);
+  O(f_).body.position[0] = Fixed16(1256);
   Think();
   EXPECT_EQ(C().parameter, 2);
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{66}));
@@ -662,7 +672,7 @@ TEST_F(Type03ControllerTest, FarFromTheTargetAction65TurnsInto66) {
   AnswerConst(Fighter::kSlotActionNumber, 66);
   Think();
   EXPECT_EQ(C().parameter, 2);
-  O(f_).body.position[0] = U(1100);
+  O(f_).body.position[0] = Fixed16(1100);
   Think();
   EXPECT_EQ(C().parameter, 1);
   // Watching in action 66 stands the fighter; action 22 takes it to 65.

@@ -15,6 +15,7 @@
 #include "core/sound/cue_slot.h"
 #include "core/sound/sound_globals.h"
 #include "platform/audio/xact3.h"
+#include "rex/ppc/numeric.h"
 #include "stages/types_00_06/stage_type_03.h"
 #include "tests/stages/support/stage_type_fixture.h"
 #include "world/attached_displays/attached_display_system.h"
@@ -25,9 +26,8 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
+using rex::ppc::Fixed16;
+
 constexpr float kLevelStep = 1.0f / 128;  // the image's music level per pass, as planted
 constexpr float kFadeInStep = 1.0f / 256;
 
@@ -70,7 +70,7 @@ class Type03StageTest : public StageTypeTest {
     // Kinds 20, 23 and 30 mark the progress bits of their own numbers.
     State().difficulty = 1;
     for (uint16_t kind : {20, 23, 30}) image().U16(kKindProgressCodes + 2 * kind, kind);
-    View().edgeRight = U(1000);
+    View().edgeRight = Fixed16(1000);
     // The spawned kinds' fighters are bare blocks of the fixture's table, noted in order.
     for (uint32_t kind : {10u, 14u, 15u, 20u, 23u, 30u}) {
       Fake(kFighterKindClasses[kind].constructor, [this, kind](Guest t) {
@@ -217,14 +217,14 @@ TEST_F(Type03StageTest, AfterEvent2TheStageBranchesByTheFightersLeftAndTheView) 
     int16_t phase;
     GuestAddr table;
   };
-  View().scrollRight = U(2000);
+  View().scrollRight = Fixed16(2000);
   for (const Case& c :
-       {Case{0, -U(500), 3, kStageType03Task4Table}, Case{1, 0, 1, 0}, Case{2, U(100), 1, 0},
-        Case{3, -1, 1, 0}, Case{3, 0, 2, kStageType03Task3Table}}) {
+       {Case{0, Fixed16(-500), 3, kStageType03Task4Table}, Case{1, 0, 1, 0},
+        Case{2, Fixed16(100), 1, 0}, Case{3, -1, 1, 0}, Case{3, 0, 2, kStageType03Task3Table}}) {
     SCOPED_TRACE(testing::Message() << c.left << " " << c.edge);
     for (uint32_t slot = 8; slot < 32; ++slot) PlaceInSlot(slot, 0);
     for (uint32_t k = 0; k < c.left; ++k) Put(10 + 7 * k);
-    View().edgeRight = U(2000) - U(64) + c.edge;
+    View().edgeRight = Fixed16(2000) - Fixed16(64) + c.edge;
     InPhase(StageType03::kSecondStretch);
     DropTask();
     Advance();
@@ -259,14 +259,15 @@ TEST_F(Type03StageTest, AFailedTaskSkipsItsEventUnderItsNumberButEvent7IsTriedAg
 TEST_F(Type03StageTest, AfterEvent4TheFightersAreHeldNearTheCentreWhileTheMusicFades) {
   HearMusic();
   InPhase(StageType03::kArrival);
-  Window().targetCentre = U(1000);
+  Window().targetCentre = Fixed16(1000);
   Block().tickCountdown = 112;
   const GuestAddr right = Put(3), left = Put(11), far = Put(12), chief = Put(7);
-  SetX(right, U(1300));
-  SetX(left, U(700));
-  SetX(far, U(1300));
+  SetX(right, Fixed16(1300));
+  SetX(left, Fixed16(700));
+  SetX(far, Fixed16(1300));
   Advance();
-  EXPECT_EQ((std::tuple{X(right), X(left), X(far)}), (std::tuple{U(1256), U(744), U(1300)}));
+  EXPECT_EQ((std::tuple{X(right), X(left), X(far)}),
+            (std::tuple{Fixed16(1256), Fixed16(744), Fixed16(1300)}));
   EXPECT_TRUE(levels_.empty());  // slot 7 still there
   EXPECT_NE(chief, 0u);
   PlaceInSlot(7, 0);
@@ -336,7 +337,7 @@ TEST_F(Type03StageTest, TheOpeningSetsUpAndCounts64TicksOfTheFinishedFade) {
   Step();
   EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), int32_t(View().scrollLeft),
                         int32_t(View().scrollRight)}),
-            (std::tuple{U(640), 0, U(4096)}));
+            (std::tuple{Fixed16(640), 0, Fixed16(4096)}));
   for (uint32_t slot = 0; slot <= 5; ++slot) EXPECT_EQ(A(slot), 4) << slot;
   S().stageFader.idle = 0;
   for (int i = 0; i < 10; ++i) Step();
@@ -358,10 +359,10 @@ TEST_F(Type03StageTest, TheOpeningWaitsOnSlot0AndPassesOverAbsentFightersItOnlyR
   EXPECT_EQ(Requested(), 5);
   // State 7 with slot 9 empty moves on and leaves the centre.
   WithTask<StageType03Task1>(7);
-  Window().targetCentre = U(123);
+  Window().targetCentre = Fixed16(123);
   Step();
   EXPECT_EQ(Requested(), 8);
-  EXPECT_EQ(int32_t(Window().targetCentre), U(123));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(123));
 }
 
 TEST_F(Type03StageTest, TheOpeningWaitsForTheFilesThenQueuesThreeMessagesBeforeItsSpawns) {
@@ -394,7 +395,7 @@ TEST_F(Type03StageTest, TheOpeningFadesTheMusicOver112TicksAndEndsWithTheFightsL
   Step();
   EXPECT_EQ(Requested(), StageType03Task1::kFinished);
   EXPECT_EQ((std::tuple{int32_t(View().scrollLeft), int32_t(View().scrollRight)}),
-            (std::tuple{U(384), U(1536)}));
+            (std::tuple{Fixed16(384), Fixed16(1536)}));
   EXPECT_EQ(State().stageEvent, 0);
   // A countdown already run out goes straight to the busy test.
   WithTask<StageType03Task1>(12);
@@ -406,17 +407,17 @@ TEST_F(Type03StageTest, TheOpeningFadesTheMusicOver112TicksAndEndsWithTheFightsL
 // --- Events 2 and 3 -----------------------------------------------------------------------------
 
 TEST_F(Type03StageTest, Event2HalvesItsNewCentreTowardZero) {
-  View().edgeRight = -U(1000);
+  View().edgeRight = Fixed16(-1000);
   WithTask<StageType03Task2>(0);  // (its construction clears the slot command block)
   Window().targetCentre = 1;
   Step();
   ASSERT_EQ(Kinds(), std::vector<uint32_t>{14});
   const GuestAddr herald = spawned_[0].fighter;
-  ASSERT_EQ(X(herald), -U(744));
+  ASSERT_EQ(X(herald), Fixed16(-744));
   EXPECT_EQ(O(herald).body.facing, 1);
   // (-744.0 + 1 raw + 128.0) / 2: -20185087, not the floor -20185088.
   EXPECT_EQ(int32_t(Window().targetCentre), -20185087);
-  EXPECT_EQ(int32_t(View().scrollRight), -U(1000) + U(896));
+  EXPECT_EQ(int32_t(View().scrollRight), Fixed16(-1000) + Fixed16(896));
   for (uint32_t slot : {0u, 1u, 2u}) {
     EXPECT_EQ((std::tuple{A(slot), B(slot)}), (std::tuple{8, 1})) << slot;
   }
@@ -443,17 +444,17 @@ TEST_F(Type03StageTest, Event2WatchesWhichMessageIsShown) {
 }
 
 TEST_F(Type03StageTest, Event3PlacesPastTheOldLimitRestoresTheCentreAndEmptySlotsLetItOn) {
-  View().scrollRight = U(2000);
+  View().scrollRight = Fixed16(2000);
   WithTask<StageType03Task3>(0);
-  Window().targetCentre = U(1500);
+  Window().targetCentre = Fixed16(1500);
   Step();
   EXPECT_EQ(Kinds(), (std::vector<uint32_t>{14, 10, 15, 15, 15}));
-  EXPECT_EQ(int32_t(Window().targetCentre), U(2512));
-  EXPECT_EQ(int32_t(View().scrollRight), U(2768));
-  EXPECT_EQ(X(spawned_[0].fighter), U(2480));
-  EXPECT_EQ(X(spawned_[1].fighter), U(2640));
-  EXPECT_EQ(X(spawned_[4].fighter), U(2416));
-  EXPECT_EQ(B(19), U(1500));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(2512));
+  EXPECT_EQ(int32_t(View().scrollRight), Fixed16(2768));
+  EXPECT_EQ(X(spawned_[0].fighter), Fixed16(2480));
+  EXPECT_EQ(X(spawned_[1].fighter), Fixed16(2640));
+  EXPECT_EQ(X(spawned_[4].fighter), Fixed16(2416));
+  EXPECT_EQ(B(19), Fixed16(1500));
   // The kind-10 fighter is gone (its slot's answer -1): state 3 passes at once.
   PlaceInSlot(8, 0);
   GoTo(3);
@@ -461,7 +462,7 @@ TEST_F(Type03StageTest, Event3PlacesPastTheOldLimitRestoresTheCentreAndEmptySlot
   EXPECT_EQ(Requested(), 4);
   TakeMessages();
   Step();
-  EXPECT_EQ(int32_t(Window().targetCentre), U(1500));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(1500));
   for (uint32_t slot : {12u, 13u, 14u}) EXPECT_EQ(A(slot), 2) << slot;
   PlaceInSlot(7, 0);
   Event(3);
@@ -478,7 +479,7 @@ TEST_F(Type03StageTest, Event4SpawnsAfter112LevelsOnceIdleAndRaisesALowCentreAft
   const GuestAddr busy = Put(2);
   actions_[busy] = 5;
   WithTask<StageType03Task4>(0);
-  Window().targetCentre = U(300);
+  Window().targetCentre = Fixed16(300);
   EXPECT_EQ(int32_t(Block().tickCountdown), 112);
   for (int i = 0; i < 120; ++i) Step();
   EXPECT_EQ(levels_, Levels(112, 1, kLevelStep));
@@ -487,15 +488,15 @@ TEST_F(Type03StageTest, Event4SpawnsAfter112LevelsOnceIdleAndRaisesALowCentreAft
   Step();
   EXPECT_EQ(Requested(), 1);
   ASSERT_EQ(Kinds(), (std::vector<uint32_t>{30, 15, 15, 15, 23, 23}));
-  EXPECT_EQ(X(spawned_[0].fighter), U(812));
-  EXPECT_EQ(X(spawned_[4].fighter), U(-36));
-  EXPECT_EQ(X(spawned_[5].fighter), U(636));
+  EXPECT_EQ(X(spawned_[0].fighter), Fixed16(812));
+  EXPECT_EQ(X(spawned_[4].fighter), Fixed16(-36));
+  EXPECT_EQ(X(spawned_[5].fighter), Fixed16(636));
   EXPECT_EQ(O(spawned_[5].fighter).body.facing, 1);
   EXPECT_EQ((std::tuple{O(spawned_[4].fighter).actor.team, O(spawned_[4].fighter).actor.teamB}),
             (std::tuple{255, 255}));
   EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), B(19), int32_t(View().scrollLeft),
                         int32_t(View().scrollRight)}),
-            (std::tuple{U(384), U(384), 0, U(768)}));
+            (std::tuple{Fixed16(384), Fixed16(384), 0, Fixed16(768)}));
   EXPECT_EQ(Track(), 2);
 }
 
@@ -553,13 +554,13 @@ TEST_F(Type03StageTest, Event5Counts64TicksOnlyOnceSlot7IsEmpty) {
   const GuestAddr herald = Put(7);
   WithTask<StageType03Task5>(3);
   Block().tickCountdown = 64;
-  Block().parameters[19] = U(777);
+  Block().parameters[19] = Fixed16(777);
   for (int i = 0; i < 10; ++i) Step();
   EXPECT_EQ(int32_t(Block().tickCountdown), 64);
   EXPECT_NE(herald, 0u);
   PlaceInSlot(7, 0);
   EXPECT_EQ(RunsIn(3), 64);
-  EXPECT_EQ(int32_t(Window().targetCentre), U(777));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(777));
 }
 
 TEST_F(Type03StageTest, Event7NeedsPrincipal0sWalkFinishedAndBranchesOnTheNextStageType) {

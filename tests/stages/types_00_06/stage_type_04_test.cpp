@@ -6,13 +6,16 @@
 #include "core/records/game_state.h"
 #include "core/records/global_startup.h"
 #include "core/records/progress_data.h"
+#include "rex/ppc/numeric.h"
 #include "stages/types_00_06/stage_type_04.h"
 #include "tests/stages/support/stage_type_fixture.h"
 
 namespace qf::test {
 namespace {
 
-constexpr int32_t kPast = 0x18000000;  // 6144.0
+using rex::ppc::Fixed16;
+
+constexpr int32_t kPast = Fixed16(6144);
 
 class Type04Test : public StageTypeTest {
  protected:

@@ -8,6 +8,7 @@
 
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
+#include "rex/ppc/numeric.h"
 #include "stages/types_00_06/stage_type_05.h"
 #include "tests/stages/support/wave_stage_fixture.h"
 #include "world/effects_c/hit_and_stage_effects.h"
@@ -63,8 +64,8 @@ TEST_F(Type05Test, WithoutTheOptionAGroupIsOneToThreeFightersOfTheDrawnEntries) 
   EXPECT_EQ(O(f).actor.team, 16);
   EXPECT_EQ(O(f).actor.level, 40);  // no player fighter: the roll's floor
   EXPECT_EQ(int16_t(O(f).body.spawnValue), 4);
-  EXPECT_EQ(int32_t(O(f).body.position[0]), U(1256));
-  EXPECT_EQ(int32_t(O(f).body.position[2]), U(96));
+  EXPECT_EQ(int32_t(O(f).body.position[0]), Fixed16(1256));
+  EXPECT_EQ(int32_t(O(f).body.position[2]), Fixed16(96));
   EXPECT_EQ(O(f).actor.stats[0], 250);  // not levelled
   ClearEnemies();
   ScriptDraws({});  // RandomBelow(3) = 2: three fighters
@@ -176,7 +177,7 @@ TEST_F(Type05Test, Event1BringsItsGroupInAndEndsWithItsEffect) {
   Tick();
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ(State().stageEvent, 1);
-  EXPECT_EQ(int32_t(Window().targetCentre), U(960));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(960));
   EXPECT_EQ(A(1), 5);
   EXPECT_EQ(A(2), 5);
   EXPECT_EQ(int32_t(Block().tickCountdown), 64);

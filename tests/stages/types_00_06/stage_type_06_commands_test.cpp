@@ -8,6 +8,7 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
+#include "rex/ppc/numeric.h"
 #include "stages/types_00_06/stage_type_06.h"
 #include "stages/types_00_06/stage_type_06_controllers.h"
 #include "tests/stages/support/stage_type_fixture.h"
@@ -18,9 +19,7 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
+using rex::ppc::Fixed16;
 
 class Type06Test : public StageTypeTest {
  protected:
@@ -29,8 +28,8 @@ class Type06Test : public StageTypeTest {
               {{GamePlayScene::kSlotCreateController, StageType06::CreateStageControllerAddress},
                {Stage::kSlotSetSlotValue, StageType06::RunSlotCommandAddress}});
     for (int32_t k = 0; k < 5; ++k) S().principalSlots[k] = k + 1;
-    View().edgeLeft = U(100);
-    View().edgeRight = U(1000);
+    View().edgeLeft = Fixed16(100);
+    View().edgeRight = Fixed16(1000);
     for (uint32_t slot : {Fighter::kSlotMotionGate, Fighter::kSlotActionDone,
                           Fighter::kSlotLeftFloor, Fighter::kSlotStepHook}) {
       Watch(slot);
@@ -92,14 +91,14 @@ TEST_F(Type06Test, EmptySlotsAndRestValuesDoNothing) {
 }
 
 TEST_F(Type06Test, AWalkForASlotWithoutAPointLeavesTheFighterAndEnds) {
-  At(7, U(500));
-  At(8, U(600));
-  const GuestAddr f = At(5, U(5));
+  At(7, Fixed16(500));
+  At(8, Fixed16(600));
+  const GuestAddr f = At(5, Fixed16(5));
   for (int32_t a : {13, 33, 34}) {
-    Command(5, a, U(300));
+    Command(5, a, Fixed16(300));
     EXPECT_EQ(Run(5), 1) << a;
   }
-  EXPECT_EQ((std::tuple{X(f), B(5)}), (std::tuple{U(5), U(300)}));
+  EXPECT_EQ((std::tuple{X(f), B(5)}), (std::tuple{Fixed16(5), Fixed16(300)}));
   EXPECT_TRUE(CallsOf(stage_fighter::kSlotMoveTo).empty());
   EXPECT_EQ(logs().Count("has no point for"), 1u);
 }
@@ -115,13 +114,13 @@ TEST_F(Type06Test, CommandsOnAnotherSlotsAbsentFighterStayPending) {
     SCOPED_TRACE(c.a);
     for (uint32_t s : {7u, 8u, 9u, 10u}) PlaceInSlot(s, 0);
     for (uint32_t s : {7u, 8u, 9u, 10u}) {
-      if (s != c.needs && s != c.slot) At(s, U(400));
+      if (s != c.needs && s != c.slot) At(s, Fixed16(400));
     }
-    const GuestAddr f = At(c.slot, U(5));
+    const GuestAddr f = At(c.slot, Fixed16(5));
     slot_calls_.clear();
     Command(c.slot, c.a, 6);
     EXPECT_EQ(Run(c.slot), c.a);
-    EXPECT_EQ((std::tuple{X(f), B(c.slot)}), (std::tuple{U(5), 6}));
+    EXPECT_EQ((std::tuple{X(f), B(c.slot)}), (std::tuple{Fixed16(5), 6}));
     EXPECT_TRUE(SlotOrder().empty());
   }
 }
@@ -130,29 +129,29 @@ TEST_F(Type06Test, CommandsOnAnotherSlotsAbsentFighterStayPending) {
 
 TEST_F(Type06Test, ThePlacementAtTheLeftEdgeAfterItsDelay) {
   for (uint32_t slot : {1u, 2u}) {
-    const GuestAddr f = At(slot, U(700));
+    const GuestAddr f = At(slot, Fixed16(700));
     Command(slot, 4, 8);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(Run(slot), 4);
-    EXPECT_EQ(X(f), U(700));
+    EXPECT_EQ(X(f), Fixed16(700));
     EXPECT_EQ(Run(slot), 5);
-    EXPECT_EQ(X(f), slot == 2 ? U(36) : U(100));
+    EXPECT_EQ(X(f), slot == 2 ? Fixed16(36) : Fixed16(100));
     EXPECT_EQ(B(slot), 96);
   }
 }
 
 TEST_F(Type06Test, TheWalkRightOfRole0WaitsItsDelayWhileTheViewFollows) {
-  const GuestAddr f = At(0, U(300));
+  const GuestAddr f = At(0, Fixed16(300));
   Command(0, 5, 3);
   for (int i = 0; i < 3; ++i) {
     F(f).input.pad.held = 0;
     EXPECT_EQ(Run(0, 0), 5);
-    EXPECT_EQ(int32_t(Window().targetCentre), U(428));
+    EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(428));
     EXPECT_EQ(F(f).input.pad.held, 0u);
   }
   EXPECT_EQ(Run(0, 0), 5);
   EXPECT_EQ(F(f).input.pad.held, 0x08u);
   // Any other role walks at once and leaves B alone; from action 22 it sets off at 1.5.
-  const GuestAddr g2 = At(2, U(300));
+  const GuestAddr g2 = At(2, Fixed16(300));
   Window().targetCentre = 0;
   Action(22);
   Command(2, 5, 3);
@@ -164,7 +163,7 @@ TEST_F(Type06Test, TheWalkRightOfRole0WaitsItsDelayWhileTheViewFollows) {
 }
 
 TEST_F(Type06Test, TheWaitForTheShake) {
-  const GuestAddr f = At(3, U(500), U(96));
+  const GuestAddr f = At(3, Fixed16(500), Fixed16(96));
   Command(3, 9);
   EXPECT_EQ(Run(3), 1) << "off line 0: done while the counter is still";
   EXPECT_TRUE(SlotOrder().empty());
@@ -174,12 +173,12 @@ TEST_F(Type06Test, TheWaitForTheShake) {
   g().ref<CountdownRecord>(GetPlayCounters(g())).displacement = 3;
   EXPECT_EQ(Run(3), 1);
   EXPECT_EQ(CallsOf(stage_fighter::kSlotPose).at(0).r4, 4u);
-  EXPECT_EQ(int32_t(Window().targetCentre), U(452));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(452));
 }
 
 TEST_F(Type06Test, TheDropInAndTheLanding) {
   HearSoundEffects();
-  const GuestAddr f = At(3, U(500));
+  const GuestAddr f = At(3, Fixed16(500));
   const GuestAddr rec = NewKindRecord(f);
   Kind(rec).plain.jumpSpeedAlong = 0x12345;
   Command(3, 10);
@@ -192,18 +191,18 @@ TEST_F(Type06Test, TheDropInAndTheLanding) {
   Command(3, 10);
   EXPECT_EQ(Run(3), 11);
   EXPECT_EQ(int32_t(O(f).body.velocity[0]), 0);
-  O(f).body.familyWord = uint32_t(-U(20));
-  O(f).body.position[1] = -U(21);
+  O(f).body.familyWord = uint32_t(Fixed16(-20));
+  O(f).body.position[1] = Fixed16(-21);
   EXPECT_EQ(Run(3), 11);
   EXPECT_TRUE(Sounds().empty());
-  O(f).body.position[1] = -U(20);
+  O(f).body.position[1] = Fixed16(-20);
   EXPECT_EQ(Run(3), 1);
   EXPECT_EQ(g().ref<CountdownRecord>(GetPlayCounters(g())).countdown, 64);
 }
 
 TEST_F(Type06Test, TheCountdownsAndTheWarpOut) {
   HearSoundEffects();
-  const GuestAddr f = At(7, U(500), U(96));
+  const GuestAddr f = At(7, Fixed16(500), Fixed16(96));
   Command(7, 31, 1);
   EXPECT_EQ(Run(7), 51);
   EXPECT_EQ(O(f).finished, 1);
@@ -219,28 +218,32 @@ TEST_F(Type06Test, TheCountdownsAndTheWarpOut) {
     Command(7, 50);
     EXPECT_EQ(Run(7), 31);
     EXPECT_EQ(B(7), b);
-    EXPECT_EQ(Warped(f),
-              (SlotCall{Fighter::kSlotDepthMove, f, uint32_t(U(1256)), uint32_t(U(96)), 0}));
+    EXPECT_EQ(Warped(f), (SlotCall{Fighter::kSlotDepthMove, f, uint32_t(Fixed16(1256)),
+                                   uint32_t(Fixed16(96)), 0}));
   }
   EXPECT_EQ(Run(7), 51);
   EXPECT_EQ(Sounds(), (std::vector<int32_t>{445, 543, 445, 543}));
 }
 
 TEST_F(Type06Test, TheWalksLeftOfBAndBesideSlot7EndFacingSlot7) {
-  const GuestAddr seven = At(7, U(800), U(192));
+  const GuestAddr seven = At(7, Fixed16(800), Fixed16(192));
   struct Case {
     int32_t a;
     uint32_t slot;
     int32_t x, z;
   };
-  const Case cases[] = {{33, 0, U(340), 0},      {33, 1, U(404), 0},      {33, 2, U(436), U(96)},
-                        {34, 0, U(640), U(192)}, {34, 1, U(896), U(192)}, {34, 2, U(704), U(192)}};
+  const Case cases[] = {{33, 0, Fixed16(340), 0},
+                        {33, 1, Fixed16(404), 0},
+                        {33, 2, Fixed16(436), Fixed16(96)},
+                        {34, 0, Fixed16(640), Fixed16(192)},
+                        {34, 1, Fixed16(896), Fixed16(192)},
+                        {34, 2, Fixed16(704), Fixed16(192)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << "/" << c.slot);
     slot_calls_.clear();
     const GuestAddr f = At(c.slot, 0);
     AnswerConst(stage_fighter::kSlotMoveTo, 1);
-    Command(c.slot, c.a, U(500));
+    Command(c.slot, c.a, Fixed16(500));
     EXPECT_EQ(Run(c.slot), c.a);
     AnswerConst(stage_fighter::kSlotMoveTo, 0);
     EXPECT_EQ(Run(c.slot), 2);
@@ -272,10 +275,10 @@ TEST_F(Type06Test, StandingAndAction3) {
 }
 
 TEST_F(Type06Test, TheLeaveToTheLeftEndsInOneWithTheFighterFinished) {
-  const GuestAddr f = At(9, U(37));
+  const GuestAddr f = At(9, Fixed16(37));
   Command(9, 12);
   EXPECT_EQ(Run(9), 12);
-  O(f).body.position[0] = U(36);
+  O(f).body.position[0] = Fixed16(36);
   EXPECT_EQ(Run(9), 1);
   EXPECT_EQ(O(f).finished, 1);
   EXPECT_EQ(CallsOf(stage_fighter::kSlotPose).size(), 2u);
@@ -310,8 +313,10 @@ TEST_F(Type06Test, TheMessagesByRole) {
 }
 
 TEST_F(Type06Test, TheFormationBesideSlot8IsAtMost640Away) {
-  const GuestAddr eight = At(8, U(1200));
-  for (auto [own, x] : {std::pair{U(296), U(936)}, {U(2000), U(1360)}, {U(1000), U(1104)}}) {
+  const GuestAddr eight = At(8, Fixed16(1200));
+  for (auto [own, x] : {std::pair{Fixed16(296), Fixed16(936)},
+                        {Fixed16(2000), Fixed16(1360)},
+                        {Fixed16(1000), Fixed16(1104)}}) {
     slot_calls_.clear();
     const GuestAddr f = At(0, own);
     Command(0, 13);
@@ -321,9 +326,10 @@ TEST_F(Type06Test, TheFormationBesideSlot8IsAtMost640Away) {
     (void)f;
   }
   // The other two points.
-  for (auto [slot, x, z] : {std::tuple{1u, U(1072), U(96)}, {2u, U(1136), U(192)}}) {
+  for (auto [slot, x, z] :
+       {std::tuple{1u, Fixed16(1072), Fixed16(96)}, {2u, Fixed16(1136), Fixed16(192)}}) {
     slot_calls_.clear();
-    At(slot, U(1000));
+    At(slot, Fixed16(1000));
     Command(slot, 13);
     EXPECT_EQ(Run(slot), 2);
     const SlotCall call = CallsOf(stage_fighter::kSlotMoveTo).at(0);
@@ -332,15 +338,15 @@ TEST_F(Type06Test, TheFormationBesideSlot8IsAtMost640Away) {
 }
 
 TEST_F(Type06Test, TheApproachWalksOn15CallsOnceNearAndThenStands) {
-  const GuestAddr eight = At(8, U(1200));
-  const GuestAddr f = At(1, U(1000));
+  const GuestAddr eight = At(8, Fixed16(1200));
+  const GuestAddr f = At(1, Fixed16(1000));
   Action(1);
   Command(1, 16, 0);
   EXPECT_EQ(Run(1), 16);
   EXPECT_EQ(B(1), 15);
   EXPECT_EQ(int32_t(O(f).body.velocity[0]), 0x14000);
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{2}));
-  O(f).body.position[0] = U(1008);  // 192.0 behind: near
+  O(f).body.position[0] = Fixed16(1008);  // 192.0 behind: near
   Action(2);
   for (int i = 0; i < 15; ++i) EXPECT_EQ(Run(1), 16);
   EXPECT_EQ(B(1), 0);
@@ -356,9 +362,9 @@ TEST_F(Type06Test, TheApproachWalksOn15CallsOnceNearAndThenStands) {
 
 TEST_F(Type06Test, TheWarpsBesideTheEventsFighters) {
   HearSoundEffects();
-  At(7, U(700), U(192));
-  At(8, U(800));
-  At(9, U(900));
+  At(7, Fixed16(700), Fixed16(192));
+  At(8, Fixed16(800));
+  At(9, Fixed16(900));
   struct Case {
     int32_t a;
     uint32_t slot;
@@ -367,22 +373,22 @@ TEST_F(Type06Test, TheWarpsBesideTheEventsFighters) {
     std::vector<int32_t> sounds;
   };
   const Case cases[] = {
-      {17, 3, U(816), 0, 40, 25, 6, {445, 543}},
-      {18, 3, U(760), U(48), 64, 1, 6, {}},
-      {23, 10, U(804), U(48), 48, 24, U(900), {445, 925}},
-      {23, 11, U(892), U(48), 64, 25, 6, {}},
-      {23, 12, U(868), U(48), 72, 25, 6, {}},
-      {37, 3, U(716), U(192), 0, 38, 8, {991, 543}},
-      {45, 3, U(1256), U(48), 0, 46, 6, {445, 545}},
-      {47, 0, U(544), 0, 0, 2, U(800), {}},
-      {47, 2, U(672), U(96), 0, 2, U(800), {}},
+      {17, 3, Fixed16(816), 0, 40, 25, 6, {445, 543}},
+      {18, 3, Fixed16(760), Fixed16(48), 64, 1, 6, {}},
+      {23, 10, Fixed16(804), Fixed16(48), 48, 24, Fixed16(900), {445, 925}},
+      {23, 11, Fixed16(892), Fixed16(48), 64, 25, 6, {}},
+      {23, 12, Fixed16(868), Fixed16(48), 72, 25, 6, {}},
+      {37, 3, Fixed16(716), Fixed16(192), 0, 38, 8, {991, 543}},
+      {45, 3, Fixed16(1256), Fixed16(48), 0, 46, 6, {445, 545}},
+      {47, 0, Fixed16(544), 0, 0, 2, Fixed16(800), {}},
+      {47, 2, Fixed16(672), Fixed16(96), 0, 2, Fixed16(800), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << "/" << c.slot);
     const size_t heard = Played().size();
     slot_calls_.clear();
     CoolDown();
-    const GuestAddr f = At(c.slot, U(5), U(48));
+    const GuestAddr f = At(c.slot, Fixed16(5), Fixed16(48));
     O(f).body.drawLayer = 9;
     Command(c.slot, c.a, 6);
     EXPECT_EQ(Run(c.slot), c.result);
@@ -405,18 +411,18 @@ TEST_F(Type06Test, TheWarpsBesideTheEventsFighters) {
 }
 
 TEST_F(Type06Test, TheRideEndsWithItsMount) {
-  const GuestAddr mount = At(9, U(640));
-  O(mount).body.position[1] = -U(4);
+  const GuestAddr mount = At(9, Fixed16(640));
+  O(mount).body.position[1] = Fixed16(-4);
   const GuestAddr f = At(8, 0);
   Command(8, 42);
   EXPECT_EQ(Run(8), 43);
   EXPECT_EQ((std::tuple{X(f), int32_t(O(f).body.position[1]), int16_t(O(f).body.drawLayer)}),
-            (std::tuple{U(640), -U(20), int16_t(2)}));
+            (std::tuple{Fixed16(640), Fixed16(-20), int16_t(2)}));
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{100}));
   Command(8, 44);
-  O(mount).body.position[0] = U(700);
+  O(mount).body.position[0] = Fixed16(700);
   EXPECT_EQ(Run(8), 44);
-  EXPECT_EQ(X(f), U(700));
+  EXPECT_EQ(X(f), Fixed16(700));
   PlaceInSlot(9, 0);
   EXPECT_EQ(Run(8), 51);
   EXPECT_EQ(O(f).finished, 1);
@@ -443,7 +449,7 @@ TEST_F(Type06Test, TheStandingWaitOfCommand38CountsOnlyWhileIdle) {
 }
 
 TEST_F(Type06Test, TheExitsToTheRight) {
-  for (auto [a, bound] : {std::pair{20, U(1080)}, {21, U(1080)}, {46, U(1192)}}) {
+  for (auto [a, bound] : {std::pair{20, Fixed16(1080)}, {21, Fixed16(1080)}, {46, Fixed16(1192)}}) {
     SCOPED_TRACE(a);
     const GuestAddr f = At(9, bound - 1);
     Action(22);
@@ -465,7 +471,7 @@ TEST_F(Type06Test, TheDelayedDashAndTheCountdownToAction53) {
   Command(3, 26, 2);
   EXPECT_EQ(Run(3), 26);
   EXPECT_EQ(Run(3), 26);
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).at(0).r4, uint32_t(U(1000)));
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).at(0).r4, uint32_t(Fixed16(1000)));
   EXPECT_EQ(O(f).actor.bytes249[0], 1);
   Action(16);
   EXPECT_EQ(Run(3), 1);
@@ -473,10 +479,10 @@ TEST_F(Type06Test, TheDelayedDashAndTheCountdownToAction53) {
   EXPECT_EQ(int32_t(O(f).body.velocity[0]), 0x18000);
   // 29: B frames facing the view's centre, then action 53 once, then the fall from frame 2.
   slot_calls_.clear();
-  View().centreX = U(321);
+  View().centreX = Fixed16(321);
   Command(3, 29, 1);
   EXPECT_EQ(Run(3), 29);
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).at(0).r4, uint32_t(U(321)));
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).at(0).r4, uint32_t(Fixed16(321)));
   EXPECT_EQ(Run(3), 29);
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{1, 53}));
   EXPECT_EQ(Sounds(), (std::vector<int32_t>{826}));
@@ -529,7 +535,7 @@ class Type06ControllerTest : public Type06Test {
     }
   }
   GuestAddr Controlled(uint32_t kind, int16_t gauge = 100, int16_t max = 100) {
-    f_ = At(7, U(500));
+    f_ = At(7, Fixed16(500));
     O(f_).actor.gaugeA = gauge;
     O(f_).actor.gaugeAMax = max;
     c_ = ControllerFactory(g(), f_, kind);
@@ -567,7 +573,7 @@ TEST_F(Type06ControllerTest, TheWatchPicksATargetFreezesDuringEventsAndWaitsForA
     SCOPED_TRACE(kind);
     controller_calls_.clear();
     Controlled(kind, 26, 100);
-    At(1, U(600));  // an opponent in view
+    At(1, Fixed16(600));  // an opponent in view
     O(SlotFighter(g(), 1)).actor.teamB = 1;
     Event(2);
     Think();
@@ -607,7 +613,7 @@ TEST_F(Type06ControllerTest, TheWatchPicksATargetFreezesDuringEventsAndWaitsForA
 TEST_F(Type06ControllerTest, Kind49JumpsAwayBouncesAndHandsOverOnTheThirdBounce) {
   HearSoundEffects();
   Controlled(49, 25, 100);
-  O(f_).body.position[2] = U(96);
+  O(f_).body.position[2] = Fixed16(96);
   O(f_).body.facing = 1;
   O(f_).body.scale = 256;
   Think();
@@ -620,9 +626,10 @@ TEST_F(Type06ControllerTest, Kind49JumpsAwayBouncesAndHandsOverOnTheThirdBounce)
     int32_t down, up;
     std::vector<int32_t> sounds;
   };
-  const Bounce bounces[] = {
-      {U(3), -U(7), {478, 483}}, {U(9), -U(9), {479, 484}}, {U(1), -U(1), {480, 485}}};
-  O(f_).body.position[1] = U(1);
+  const Bounce bounces[] = {{Fixed16(3), Fixed16(-7), {478, 483}},
+                            {Fixed16(9), Fixed16(-9), {479, 484}},
+                            {Fixed16(1), Fixed16(-1), {480, 485}}};
+  O(f_).body.position[1] = Fixed16(1);
   for (const Bounce& b : bounces) {
     const size_t heard = Played().size();
     O(f_).body.velocity[1] = b.down;
@@ -639,7 +646,7 @@ TEST_F(Type06ControllerTest, Kind49JumpsAwayBouncesAndHandsOverOnTheThirdBounce)
   ASSERT_NE(next, f_);
   EXPECT_EQ(
       (std::tuple{X(next), int32_t(O(next).body.position[1]), int32_t(O(next).body.position[2])}),
-      (std::tuple{U(500), U(1), U(96)}));
+      (std::tuple{Fixed16(500), Fixed16(1), Fixed16(96)}));
   EXPECT_EQ((std::tuple{O(next).actor.gaugeFloorOn, O(next).small.boxLists, O(next).body.facing}),
             (std::tuple{uint8_t(1), uint8_t(255), uint8_t(1)}));
   const GuestAddr nc = HandleGet(g(), rex::AddrOf(next, &GameObject::controlLink));
@@ -654,8 +661,8 @@ TEST_F(Type06ControllerTest, AFailedHandOverStillEndsTheOldFighter) {
   Controlled(49);
   C().parameter = 2;
   g().ref<StageType06Controller49>(c_).bounces = 2;
-  O(f_).body.position[1] = U(1);
-  O(f_).body.velocity[1] = U(1);
+  O(f_).body.position[1] = Fixed16(1);
+  O(f_).body.velocity[1] = Fixed16(1);
   Think();
   EXPECT_EQ(O(f_).finished, 1);
   EXPECT_EQ(C().parameter, 3);
@@ -678,16 +685,16 @@ TEST_F(Type06ControllerTest, Kind49sEntranceThenItFollowsSlot8) {
   Think();
   EXPECT_EQ(C().parameter, 4);
   // On top of slot 8's fighter the floor is its top (half its kind's height up).
-  const GuestAddr eight = At(8, U(500) + 0x7FFF);
-  Kind(NewKindRecord(eight)).height = U(40);
-  O(f_).body.position[1] = -U(30);
+  const GuestAddr eight = At(8, Fixed16(500) + 0x7FFF);
+  Kind(NewKindRecord(eight)).height = Fixed16(40);
+  O(f_).body.position[1] = Fixed16(-30);
   slot_calls_.clear();
   Think();
-  EXPECT_EQ(int32_t(O(f_).body.familyWord), -U(20));
+  EXPECT_EQ(int32_t(O(f_).body.familyWord), Fixed16(-20));
   EXPECT_EQ(CallsOf(Fighter::kSlotJumpOver).size(), 1u);
   EXPECT_EQ(int32_t(O(f_).body.velocity[0]), 0x1C000);
-  O(eight).body.position[0] = U(508);
-  O(f_).body.position[1] = -U(10);
+  O(eight).body.position[0] = Fixed16(508);
+  O(f_).body.position[1] = Fixed16(-10);
   Think();
   EXPECT_EQ(int32_t(O(f_).body.familyWord), 0);
   // Slot 8 gone: the fighter is finished.

@@ -16,6 +16,7 @@
 #include "core/sound/sound_globals.h"
 #include "platform/audio/xact3.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/stage/stage_banner.h"
 #include "stages/types_00_06/stage_type_06.h"
 #include "tests/stages/support/stage_type_fixture.h"
@@ -28,9 +29,8 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
+using rex::ppc::Fixed16;
+
 constexpr float kLevelStep = 1.0f / 128;  // the image's music level per pass, as planted
 
 class Type06StageTest : public StageTypeTest {
@@ -57,7 +57,7 @@ class Type06StageTest : public StageTypeTest {
     AttachedDisplaySystemInit(g());
     for (uint16_t kind : {13, 33, 34}) image().U16(kKindProgressCodes + 2 * kind, kind);
     State().difficulty = 1;
-    View().edgeRight = U(1000);
+    View().edgeRight = Fixed16(1000);
     // The spawned kinds' fighters are bare blocks of the fixture's table, noted in order; each
     // spawn moves R on by one raw unit, so a spawn placed from a stale R shows.
     for (uint32_t kind : {10u, 13u, 15u, 32u, 33u, 36u, 49u}) {
@@ -204,7 +204,7 @@ TEST_F(Type06StageTest, EventOneCountsToTheShakesBringsTheHerdAndDropsTheKind33F
   Step<StageType06Task1>();
   EXPECT_EQ((std::tuple{int32_t(Block().tickCountdown), int32_t(Block().commandCounter)}),
             (std::tuple{272, 32}));
-  EXPECT_EQ(int32_t(Window().targetCentre), U(1536));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(1536));
   for (uint32_t slot : {0u, 1u, 2u}) EXPECT_EQ((std::tuple{A(slot), B(slot)}), (std::tuple{4, 8}));
   // 272 steps to the first shake, 31 more to the herd.
   int steps = 0;
@@ -219,15 +219,20 @@ TEST_F(Type06StageTest, EventOneCountsToTheShakesBringsTheHerdAndDropsTheKind33F
   EXPECT_EQ(int16_t(Shake().countdown), 96);
   // The herd: {slot, R + dx, z}, R read again for each (the fake moves it on by 1 each spawn).
   const std::vector<std::tuple<uint32_t, int32_t, int32_t>> herd = {
-      {10, U(96), U(96)},   {11, U(192), 0},     {12, U(384), U(192)}, {13, U(416), U(48)},
-      {14, U(512), U(144)}, {15, U(576), U(96)}, {16, U(656), 0}};
+      {10, Fixed16(96), Fixed16(96)},
+      {11, Fixed16(192), 0},
+      {12, Fixed16(384), Fixed16(192)},
+      {13, Fixed16(416), Fixed16(48)},
+      {14, Fixed16(512), Fixed16(144)},
+      {15, Fixed16(576), Fixed16(96)},
+      {16, Fixed16(656), 0}};
   ASSERT_EQ(spawned_.size(), herd.size());
   for (size_t k = 0; k < herd.size(); ++k) {
     const auto [slot, dx, z] = herd[k];
     EXPECT_EQ(spawned_[k].kind, 36u);
     EXPECT_EQ(SlotFighter(g(), slot), spawned_[k].fighter);
     EXPECT_EQ((std::tuple{X(spawned_[k].fighter), Z(spawned_[k].fighter)}),
-              (std::tuple{U(1000) + int32_t(k) + dx, z}))
+              (std::tuple{Fixed16(1000) + int32_t(k) + dx, z}))
         << slot;
     EXPECT_EQ(A(slot), 12);
   }
@@ -247,7 +252,7 @@ TEST_F(Type06StageTest, EventOneCountsToTheShakesBringsTheHerdAndDropsTheKind33F
   ASSERT_EQ(spawned_.back().kind, 33u);
   const GuestAddr dropped = spawned_.back().fighter;
   EXPECT_EQ(SlotFighter(g(), 7), dropped);
-  EXPECT_EQ(X(dropped), U(1000) + 7 + U(128));
+  EXPECT_EQ(X(dropped), Fixed16(1000) + 7 + Fixed16(128));
   EXPECT_EQ((std::tuple{int(O(dropped).body.facing), int(O(dropped).actor.gaugeFloorOn),
                         int(O(dropped).actor.gaugeFloor)}),
             (std::tuple{1, 1, O(dropped).actor.gaugeAMax / 4}));
@@ -352,15 +357,15 @@ TEST_F(Type06StageTest, EventTwoPicksTheLinesOfCharacterOneAndEndsWithTheWideAre
   // State 14 counts only while slot 10 is 80.0 or more right of the snapped centre.
   auto& t = WithTask<StageType06Task2>(14);
   const GuestAddr f10 = Put(10);
-  View().centreX = U(500);
-  O(f10).body.position[0] = U(579);
+  View().centreX = Fixed16(500);
+  O(f10).body.position[0] = Fixed16(579);
   Block().tickCountdown = 64;
   Step<StageType06Task2>();
   EXPECT_EQ(int32_t(Block().tickCountdown), 64);
-  O(f10).body.position[0] = U(580);
+  O(f10).body.position[0] = Fixed16(580);
   Step<StageType06Task2>();
   EXPECT_EQ(int32_t(Block().tickCountdown), 63);
-  EXPECT_EQ(int32_t(Window().targetCentre), U(500));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(500));
   // State 17's bound is R plus 64 raw units.
   t.task.step.current = t.task.step.pending = 17;
   O(f10).body.position[0] = View().edgeRight + 0x3F;
@@ -373,7 +378,7 @@ TEST_F(Type06StageTest, EventTwoPicksTheLinesOfCharacterOneAndEndsWithTheWideAre
   State().stageEvent = 2;
   EXPECT_EQ(StepsIn<StageType06Task2>(18), 48);
   EXPECT_EQ((std::tuple{int32_t(View().scrollLeft), int32_t(View().scrollRight)}),
-            (std::tuple{U(1024), U(3072)}));
+            (std::tuple{Fixed16(1024), Fixed16(3072)}));
   EXPECT_EQ((std::tuple{int(State().stageEvent), int(State().scriptByte947)}),
             (std::tuple{0, 255}));
   EXPECT_EQ(Pending(), StageType06Task2::kFinished);
@@ -396,8 +401,8 @@ TEST_F(Type06StageTest, EventTwosCountdownsRunTheirWholeLength) {
   // State 13 sets 64 for state 14 (slot 10 far enough right), state 15 32 for state 16 (slot 12
   // done).
   auto& t = WithTask<StageType06Task2>(13);
-  View().centreX = U(500);
-  O(Put(10)).body.position[0] = U(2000);
+  View().centreX = Fixed16(500);
+  O(Put(10)).body.position[0] = Fixed16(2000);
   Step<StageType06Task2>();
   EXPECT_EQ(StepsIn<StageType06Task2>(14), 64);
   TakeMessages();
@@ -423,8 +428,8 @@ TEST_F(Type06StageTest, EventThreeSpawnsAfterTheFadeAndHandsOverWhenSlot9IsGone)
     EXPECT_EQ(SlotFighter(g(), 7), f7);
     EXPECT_EQ((std::tuple{int(O(f7).actor.gaugeFloorOn), int(O(f7).actor.gaugeFloor)}),
               (std::tuple{1, O(f7).actor.gaugeAMax / 4}));
-    EXPECT_EQ(int32_t(Window().targetCentre), X(f7) - U(64));
-    EXPECT_EQ(B(1), X(f7) - U(64));
+    EXPECT_EQ(int32_t(Window().targetCentre), X(f7) - Fixed16(64));
+    EXPECT_EQ(B(1), X(f7) - Fixed16(64));
     EXPECT_EQ(TakeMessages(),
               character == 1 ? (std::vector<uint32_t>{45, 46}) : (std::vector<uint32_t>{21, 22}));
     Step<StageType06Task3>();
@@ -437,11 +442,11 @@ TEST_F(Type06StageTest, EventThreeSpawnsAfterTheFadeAndHandsOverWhenSlot9IsGone)
   Step<StageType06Task3>();
   EXPECT_EQ(Pending(), 3);
   t.results[StageType06Task3::kSlot7] = 1;
-  View().centreX = U(2000);
+  View().centreX = Fixed16(2000);
   Step<StageType06Task3>();
   EXPECT_EQ(Pending(), StageType06Task3::kFinished);
   EXPECT_EQ((std::tuple{int32_t(View().scrollLeft), int32_t(View().scrollRight)}),
-            (std::tuple{U(1488), U(2512)}));
+            (std::tuple{Fixed16(1488), Fixed16(2512)}));
 }
 
 // --- Event 4 ------------------------------------------------------------------------------------
@@ -449,16 +454,16 @@ TEST_F(Type06StageTest, EventThreeSpawnsAfterTheFadeAndHandsOverWhenSlot9IsGone)
 TEST_F(Type06StageTest, EventFourFollowsSlot9AndSkipsTheClosingLinesForStageThirteen) {
   auto& t = WithTask<StageType06Task4>(3);
   const GuestAddr f9 = Put(9);
-  O(f9).body.position[0] = U(700);
+  O(f9).body.position[0] = Fixed16(700);
   t.results[StageType06Task4::kSlot9] = 38;
   Step<StageType06Task4>();
-  EXPECT_EQ(int32_t(Window().targetCentre), U(700));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(700));
   t.results[StageType06Task4::kSlot9] = 40;  // past 39: waits
   Step<StageType06Task4>();
   EXPECT_EQ(Pending(), 3);
   t.results[StageType06Task4::kSlot9] = 39;
   Step<StageType06Task4>();
-  EXPECT_EQ((std::tuple{Pending(), A(1), B(2)}), (std::tuple{int16_t(4), 3, U(700)}));
+  EXPECT_EQ((std::tuple{Pending(), A(1), B(2)}), (std::tuple{int16_t(4), 3, Fixed16(700)}));
 
   // The countdowns of states 4 to 8: 4 frames once slot 9 is at 40, 24, 80 once slot 7 is empty,
   // 64, and state 8 at once with slot 0 done.

@@ -14,6 +14,7 @@
 #include "core/records/play_work.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/stage/stage_banner.h"
 #include "stages/types_07_13/stage_type_09.h"
 #include "tests/stages/support/stage_type_fixture.h"
@@ -24,9 +25,7 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
+using rex::ppc::Fixed16;
 
 class Type09Test : public StageTypeTest {
  protected:
@@ -184,7 +183,7 @@ TEST_F(Type09Test, TheFirstPassMakesEvent1WithItsLayersCueAndCountdownAndNoEffec
   EXPECT_EQ(Sounds(), std::vector<int32_t>{993});
   EXPECT_EQ(int32_t(T9().cueCountdown), 180);
   EXPECT_EQ(uint32_t(T9().effectCounter), 0u);
-  EXPECT_EQ(int32_t(Window().targetCentre), U(768));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(768));
   EXPECT_EQ(int32_t(Block().tickCountdown), 3);  // 4 at construction, one pass counted
 }
 
@@ -209,14 +208,14 @@ TEST_F(Type09Test, TheFallingEffectComesEveryPeriodWhichFallsToSeven) {
 }
 
 TEST_F(Type09Test, TheEffectDrawsXThenZThenItsFacingAcrossTheView) {
-  View().edgeLeft = U(100);
+  View().edgeLeft = Fixed16(100);
   T9().effectCounter = 47;
   ScriptDraws({0xFFFFFFFFu, 0, 0xFFFFFFFFu});  // the highest x, the nearest z, mirrored
   StageType09::AdvanceEvents(g(), stage_);
   ASSERT_EQ(effects_.size(), 1u);
   const TransformRecord& b = effects_[0].block;
   EXPECT_EQ(effects_[0].spawner, SpawnEffectB03FromEmitterAddress);
-  EXPECT_EQ(int32_t(b.position[0]), U(100) + 0x1C00000 - 1);
+  EXPECT_EQ(int32_t(b.position[0]), Fixed16(100) + 0x1C00000 - 1);
   EXPECT_EQ(int32_t(b.position[1]), 0);
   EXPECT_EQ(int32_t(b.position[2]), 0);
   EXPECT_EQ(b.facing, 1);
@@ -333,8 +332,8 @@ TEST_F(Type09Test, TheDropsStopAtTheFirstRefusedChanceAndCanPassThree) {
   InPhase(1);
   Block().tickCountdown = 5000;  // no colours
   Block().commands[StageType09::kDropCountSlot] = 2;
-  View().edgeLeft = U(100);
-  View().edgeRight = U(740);
+  View().edgeLeft = Fixed16(100);
+  View().edgeRight = Fixed16(740);
   // Slot 9 empty, its chance refused: slots 10 and 11 are not looked at.
   ScriptDraws({0xFFFFFFFFu});
   StageType09::AdvanceEvents(g(), stage_);
@@ -346,9 +345,9 @@ TEST_F(Type09Test, TheDropsStopAtTheFirstRefusedChanceAndCanPassThree) {
   EXPECT_EQ(Kinds(), (std::vector<uint32_t>{44, 44, 44}));
   EXPECT_EQ(A(StageType09::kDropCountSlot), 5);
   ASSERT_EQ(spawned_.size(), 3u);
-  EXPECT_EQ(X(spawned_[0].fighter), U(740 + 128));
-  EXPECT_EQ(X(spawned_[1].fighter), U(100 - 128));
-  EXPECT_EQ(int32_t(O(spawned_[0].fighter).body.position[1]), U(-512));
+  EXPECT_EQ(X(spawned_[0].fighter), Fixed16(740 + 128));
+  EXPECT_EQ(X(spawned_[1].fighter), Fixed16(100 - 128));
+  EXPECT_EQ(int32_t(O(spawned_[0].fighter).body.position[1]), Fixed16(-512));
   EXPECT_EQ(O(spawned_[0].fighter).small.boxLists, 255);
   // Three or more dropped and slots 9 to 11 full: the phase waits; once they are empty, event 3.
   StageType09::AdvanceEvents(g(), stage_);
@@ -397,7 +396,7 @@ TEST_F(Type09Test, Event1DropsTheKind15FightersOnItsFourthPassThenGreetsOnceTheF
 
 TEST_F(Type09Test, Event1WaitsForSlot11AndBringsInTheGuideAndTheFoeWithItsFloor) {
   WithTask<StageType09Task1>(2);
-  View().centreX = U(1000);
+  View().centreX = Fixed16(1000);
   Step();  // slot 11 empty: its result is -1
   EXPECT_EQ(Result(9), -1);
   EXPECT_EQ(T().step.current, 2);
@@ -411,13 +410,13 @@ TEST_F(Type09Test, Event1WaitsForSlot11AndBringsInTheGuideAndTheFoeWithItsFloor)
   Step();
   EXPECT_EQ(Kinds(), (std::vector<uint32_t>{8, 9}));
   const GuestAddr foe = spawned_[1].fighter;
-  EXPECT_EQ(X(spawned_[0].fighter), U(1640));
-  EXPECT_EQ(X(foe), U(1576));
+  EXPECT_EQ(X(spawned_[0].fighter), Fixed16(1640));
+  EXPECT_EQ(X(foe), Fixed16(1576));
   EXPECT_EQ(O(foe).actor.gaugeFloorOn, 1);
   EXPECT_EQ(int32_t(O(foe).actor.gaugeFloor), 12);
   EXPECT_EQ(O(foe).body.facing, 1);
-  EXPECT_EQ(int32_t(Window().targetCentre), U(1512));
-  EXPECT_EQ(int32_t(Window().centreSpeed), U(2));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(1512));
+  EXPECT_EQ(int32_t(Window().centreSpeed), Fixed16(2));
 }
 
 TEST_F(Type09Test, Event1sDialogueDependsOnWhoPlaysCharacter1) {
@@ -441,9 +440,9 @@ TEST_F(Type09Test, Event1sEndFollowsTheFirstPlayerAndWaitsForItsFighters) {
   EXPECT_EQ(T().step.current, 5);
   const GuestAddr one = Put(1);
   Put(2);
-  O(one).body.position[0] = U(333);
+  O(one).body.position[0] = Fixed16(333);
   Step();
-  EXPECT_EQ(int32_t(Window().targetCentre), U(333));  // slot 1 before slot 2
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(333));  // slot 1 before slot 2
   EXPECT_EQ(A(8), 11);
   GoTo(6);
   Window().currentCentre = Window().targetCentre;
@@ -515,21 +514,21 @@ TEST_F(Type09Test, Event2sDropLandsBeforeThePartyFollowsAndTheTaskEndsWhenSlots7
   Step();  // slot 9 empty: waits
   EXPECT_EQ(T().step.current, 6);
   const GuestAddr drop = Put(9);
-  O(drop).body.familyWord = uint32_t(U(10));
-  O(drop).body.position[1] = U(9);
+  O(drop).body.familyWord = uint32_t(Fixed16(10));
+  O(drop).body.position[1] = Fixed16(9);
   Step();  // still above its floor
   EXPECT_EQ(T().step.current, 6);
-  O(drop).body.position[1] = U(10);
+  O(drop).body.position[1] = Fixed16(10);
   actions_[drop] = 3;
   Step();  // landed, not yet standing
   EXPECT_EQ(T().step.current, 6);
   actions_[drop] = stage_fighter::kIdleAction;
-  Window().targetCentre = U(500);
+  Window().targetCentre = Fixed16(500);
   Step();
-  EXPECT_EQ(B(1), U(500));
+  EXPECT_EQ(B(1), Fixed16(500));
   EXPECT_EQ(A(1), 5);
-  EXPECT_EQ(int32_t(Window().targetCentre), U(724));
-  EXPECT_EQ(B(10), U(884));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(724));
+  EXPECT_EQ(B(10), Fixed16(884));
   EXPECT_EQ(A(11), 19);
   // State 8: ends (state 11, finished) once slots 7 and 8 hold nobody; +945 untouched.
   GoTo(8);
@@ -562,12 +561,12 @@ TEST_F(Type09Test, Event2sOtherBranchEndsTheStageAfter96Passes) {
 
 TEST_F(Type09Test, Event3WalksThePartyOutAndEndsTheStage32PassesLater) {
   WithTask<StageType09Task3>(0);
-  Window().targetCentre = U(1000);
-  Window().currentCentre = U(1000);
-  Window().centreSpeed = U(16);
+  Window().targetCentre = Fixed16(1000);
+  Window().currentCentre = Fixed16(1000);
+  Window().centreSpeed = Fixed16(16);
   Step();
   for (uint32_t slot : {0u, 1u, 2u, 3u}) EXPECT_EQ(A(slot), 21) << slot;
-  EXPECT_EQ(int32_t(Window().targetCentre), U(1384));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(1384));
   int passes = 0;
   while (T().step.pending != 3 && passes < 400) {
     Step();
@@ -605,20 +604,20 @@ TEST_F(Type09Test, CommandsOutsideTwoTo24AreAnsweredAndAnEmptySlotIsMinusOne) {
 
 TEST_F(Type09Test, Command15SparksOnOddCountsAndEndsOnTheFifthPass) {
   const GuestAddr f = Put(8);
-  O(f).body.position[0] = U(300);
-  O(f).body.position[1] = U(100);
+  O(f).body.position[0] = Fixed16(300);
+  O(f).body.position[1] = Fixed16(100);
   O(f).body.scale = 256;
   O(f).body.facing = 1;
   O(f).body.drawLayer = 9;
-  Window().targetCentre = U(0);
+  Window().targetCentre = Fixed16(0);
   EXPECT_EQ(Run(8, 15, kScriptRole, 5), 15);
-  EXPECT_EQ(int32_t(Window().targetCentre), U(220));  // kept within 80.0 of the fighter
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(220));  // kept within 80.0 of the fighter
   for (int pass = 2; pass <= 4; ++pass) EXPECT_EQ(Again(8), 15) << pass;
   EXPECT_EQ(Again(8), 1);
   ASSERT_EQ(EffectsOf(SpawnEffectB06FromEmitterAddress), 3u);
   const TransformRecord& b = effects_[0].block;
-  EXPECT_EQ(int32_t(b.position[0]), U(292));  // 8.0 to the left
-  EXPECT_EQ(int32_t(b.position[1]), U(48));   // 52.0 up
+  EXPECT_EQ(int32_t(b.position[0]), Fixed16(292));  // 8.0 to the left
+  EXPECT_EQ(int32_t(b.position[1]), Fixed16(48));   // 52.0 up
   EXPECT_EQ(int32_t(b.drawLayer), 8);
   EXPECT_EQ(int32_t(b.extent), 256);
   EXPECT_EQ(CallsOf(Fighter::kSlotLeftFloor).size(), 1u);
@@ -647,10 +646,10 @@ TEST_F(Type09Test, Command7PlacesSlot6OnlyAsRole3) {
   const GuestAddr f = Put(10);
   const GuestAddr paired = Put(6);
   EXPECT_EQ(Run(10, 7, 2), 1);
-  EXPECT_EQ(X(f), U(464));
+  EXPECT_EQ(X(f), Fixed16(464));
   EXPECT_EQ(X(paired), 0);
   EXPECT_EQ(Run(10, 7, 3), 1);
-  EXPECT_EQ(X(paired), U(464));
+  EXPECT_EQ(X(paired), Fixed16(464));
   PlaceInSlot(6, 0);
   EXPECT_EQ(Run(4, 7, 3), -1);
   Put(4);
@@ -679,7 +678,7 @@ TEST_F(Type09Test, Command18sCountForCommand24IsAtLeastOneSoTheFighterLeaves) {
 TEST_F(Type09Test, TheSurrenderChainRunsFrom12To1) {
   const GuestAddr foe = Put(7);
   const GuestAddr guide = Put(8);
-  O(guide).body.position[0] = U(900);
+  O(guide).body.position[0] = Fixed16(900);
   HearSoundEffects();
   EXPECT_EQ(Run(7, 12), 13);
   EXPECT_EQ(g().u32(Fighter::InputWordAddress(g(), foe)), 1u);
@@ -695,7 +694,7 @@ TEST_F(Type09Test, TheSurrenderChainRunsFrom12To1) {
   for (int i = 0; i < 31; ++i) EXPECT_EQ(Again(7), 14);
   EXPECT_EQ(Again(7), 15);
   EXPECT_EQ(B(7), 7);
-  EXPECT_EQ(int32_t(CallsOf(Fighter::kSlotDepthMove).back().r4), U(836));
+  EXPECT_EQ(int32_t(CallsOf(Fighter::kSlotDepthMove).back().r4), Fixed16(836));
   EXPECT_EQ(ActionsStarted().back(), 220u);
   EXPECT_EQ(Sounds(), std::vector<int32_t>{271});
   while (Again(7) == 15) {
@@ -706,42 +705,46 @@ TEST_F(Type09Test, TheSurrenderChainRunsFrom12To1) {
 // The four place tables whole: command 7's drop x, command 8's greeting places left of the view's
 // centre, command 16's places behind the foe and command 21's ahead of the view's target.
 TEST_F(Type09Test, EveryRowOfThePlaceTables) {
-  View().centreX = U(500);
-  Window().targetCentre = U(600);
+  View().centreX = Fixed16(500);
+  Window().targetCentre = Fixed16(600);
   const GuestAddr foe = Put(7);
-  O(foe).body.position[0] = U(1000);
-  for (auto [slot, x] : std::vector<std::pair<uint32_t, int32_t>>{
-           {9, U(416)}, {10, U(464)}, {11, U(368)}, {0, U(320)}, {5, U(320)}, {12, U(320)}}) {
+  O(foe).body.position[0] = Fixed16(1000);
+  for (auto [slot, x] : std::vector<std::pair<uint32_t, int32_t>>{{9, Fixed16(416)},
+                                                                  {10, Fixed16(464)},
+                                                                  {11, Fixed16(368)},
+                                                                  {0, Fixed16(320)},
+                                                                  {5, Fixed16(320)},
+                                                                  {12, Fixed16(320)}}) {
     const GuestAddr f = Put(slot);
     EXPECT_EQ(Run(slot, 7), 1) << slot;
     EXPECT_EQ(X(f), x) << "command 7, slot " << slot;
   }
   for (auto [slot, x] : std::vector<std::pair<uint32_t, int32_t>>{
-           {0, U(500 - 160)}, {1, U(500 - 32)}, {2, U(500 - 80)}}) {
+           {0, Fixed16(500 - 160)}, {1, Fixed16(500 - 32)}, {2, Fixed16(500 - 80)}}) {
     const GuestAddr f = Put(slot);
-    O(f).body.position[2] = U(40);
+    O(f).body.position[2] = Fixed16(40);
     EXPECT_EQ(Run(slot, 8, kScriptRole, 1), 1) << slot;
     const auto move = CallsOf(Fighter::kSlotDepthMove).back();
     EXPECT_EQ((std::tuple{move.fighter, int32_t(move.r4), int32_t(move.r5)}),
-              (std::tuple{f, x, U(40)}))
+              (std::tuple{f, x, Fixed16(40)}))
         << "command 8, slot " << slot;
   }
   using Goal = std::tuple<uint32_t, int32_t, int32_t>;
-  for (auto [slot, x, z] : std::vector<Goal>{{0, U(1000 - 224), 0},
-                                             {1, U(1000 - 128), 0},
-                                             {2, U(1000 - 96), U(96)},
-                                             {3, U(1000 - 64), U(192)},
-                                             {9, U(1000 - 64), U(192)}}) {
+  for (auto [slot, x, z] : std::vector<Goal>{{0, Fixed16(1000 - 224), 0},
+                                             {1, Fixed16(1000 - 128), 0},
+                                             {2, Fixed16(1000 - 96), Fixed16(96)},
+                                             {3, Fixed16(1000 - 64), Fixed16(192)},
+                                             {9, Fixed16(1000 - 64), Fixed16(192)}}) {
     const GuestAddr f = Put(slot);
     EXPECT_EQ(Run(slot, 16), 5) << slot;
     const auto to = CallsOf(stage_fighter::kSlotMoveTo).back();
     EXPECT_EQ((std::tuple{to.fighter, int32_t(to.r4), int32_t(to.r5)}), (std::tuple{f, x, z}))
         << "command 16, slot " << slot;
   }
-  for (auto [slot, x, z] : std::vector<Goal>{{0, U(600 + 128), 0},
-                                             {1, U(600 + 64), 0},
-                                             {2, U(600 + 64), U(96)},
-                                             {3, U(600 + 64), U(192)}}) {
+  for (auto [slot, x, z] : std::vector<Goal>{{0, Fixed16(600 + 128), 0},
+                                             {1, Fixed16(600 + 64), 0},
+                                             {2, Fixed16(600 + 64), Fixed16(96)},
+                                             {3, Fixed16(600 + 64), Fixed16(192)}}) {
     const GuestAddr f = Put(slot);
     EXPECT_EQ(Run(slot, 21), 5) << slot;
     const auto to = CallsOf(stage_fighter::kSlotMoveTo).back();
@@ -752,11 +755,11 @@ TEST_F(Type09Test, EveryRowOfThePlaceTables) {
 
 TEST_F(Type09Test, PlacesTheTablesDoNotGiveEndTheCommandWithOneLogLine) {
   const GuestAddr f = Put(5);
-  O(f).body.position[0] = U(42);
+  O(f).body.position[0] = Fixed16(42);
   EXPECT_EQ(Run(5, 8, kScriptRole, 1), 1);
   EXPECT_EQ(Run(5, 21), 1);
   EXPECT_EQ(Run(5, 21), 1);
-  EXPECT_EQ(X(f), U(42));
+  EXPECT_EQ(X(f), Fixed16(42));
   EXPECT_TRUE(CallsOf(Fighter::kSlotDepthMove).empty());
   EXPECT_TRUE(CallsOf(stage_fighter::kSlotMoveTo).empty());
   EXPECT_EQ(logs().Count("command 21 names no place for slot 5"), 1u);
@@ -766,25 +769,25 @@ TEST_F(Type09Test, PlacesTheTablesDoNotGiveEndTheCommandWithOneLogLine) {
 TEST_F(Type09Test, TheGatheringCommandsWaitForTheirGoalThenHandOnToCommand5) {
   Put(2);
   const GuestAddr foe = Put(7);
-  O(foe).body.position[0] = U(1000);
-  View().scrollRight = U(2000);
+  O(foe).body.position[0] = Fixed16(1000);
+  View().scrollRight = Fixed16(2000);
   moving_ = true;
   EXPECT_EQ(Run(2, 16), 16);
   const auto to = CallsOf(stage_fighter::kSlotMoveTo);
   ASSERT_EQ(to.size(), 1u);
-  EXPECT_EQ(int32_t(to[0].r4), U(904));
-  EXPECT_EQ(int32_t(to[0].r5), U(96));
+  EXPECT_EQ(int32_t(to[0].r4), Fixed16(904));
+  EXPECT_EQ(int32_t(to[0].r5), Fixed16(96));
   moving_ = false;
   EXPECT_EQ(Again(2), 5);
-  EXPECT_EQ(B(2), U(2000));
+  EXPECT_EQ(B(2), Fixed16(2000));
   // Without the foe, 16 waits.
   PlaceInSlot(7, 0);
   EXPECT_EQ(Run(2, 16), 16);
   // 21 ahead of the view's target.
-  Window().targetCentre = U(600);
+  Window().targetCentre = Fixed16(600);
   EXPECT_EQ(Run(2, 21), 5);
-  EXPECT_EQ(int32_t(CallsOf(stage_fighter::kSlotMoveTo).back().r4), U(664));
-  EXPECT_EQ(B(2), U(600));
+  EXPECT_EQ(int32_t(CallsOf(stage_fighter::kSlotMoveTo).back().r4), Fixed16(664));
+  EXPECT_EQ(B(2), Fixed16(600));
 }
 
 }  // namespace

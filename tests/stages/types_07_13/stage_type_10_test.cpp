@@ -11,6 +11,7 @@
 #include "core/records/progress_data.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
 #include "stages/types_07_13/stage_type_10.h"
 #include "tests/stages/support/stage_type_fixture.h"
 #include "world/attached_displays/attached_display_system.h"
@@ -20,9 +21,8 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
+using rex::ppc::Fixed16;
+
 constexpr float kStep = 1.0f / 128;
 
 class Type10Test : public StageTypeTest {
@@ -133,11 +133,14 @@ TEST_F(Type10Test, Event8SpawnsPlacesAndEndsAfterSixteenPasses) {
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ(uint32_t(T().vtable), kStageType10Task8Table);
   EXPECT_EQ(State().stageEvent, 8);
-  EXPECT_EQ(int32_t(Window().targetCentre), U(512));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(512));
   Tick();  // the spawns, then the placing
   ASSERT_EQ(spawned_.size(), 4u);
   const std::vector<std::tuple<uint32_t, uint32_t, int32_t, int32_t>> want{
-      {19, 7, U(896), 0}, {15, 8, U(864), 0}, {15, 9, U(864), 0}, {15, 10, U(864), U(96)}};
+      {19, 7, Fixed16(896), 0},
+      {15, 8, Fixed16(864), 0},
+      {15, 9, Fixed16(864), 0},
+      {15, 10, Fixed16(864), Fixed16(96)}};
   for (size_t i = 0; i < want.size(); ++i) {
     const auto [kind, slot, x, z] = want[i];
     EXPECT_EQ(spawned_[i].kind, kind);
@@ -175,16 +178,16 @@ TEST_F(Type10Test, Phase1WaitsForTheDefaultTaskTheScrollAndThePlayersDepth) {
   const GuestAddr script = Alloc(sizeof(StageScriptTask));
   S().scriptTask = script;
   g().ref<StageScriptTask>(script).recordIndex = 1;
-  View().centreX = U(4096);
+  View().centreX = Fixed16(4096);
   At(0, 0, StageType10::kFrontDepth);
   const GuestAddr p1 = At(1, 0, 0);
   Advance();
   EXPECT_EQ(State().scriptByte945, 0);  // record 1 still waits
   g().ref<StageScriptTask>(script).recordIndex = 2;
-  View().centreX = U(4096) - 1;
+  View().centreX = Fixed16(4096) - 1;
   Advance();
   EXPECT_EQ(State().scriptByte945, 0);
-  View().centreX = U(4096);
+  View().centreX = Fixed16(4096);
   Advance();
   EXPECT_EQ(State().scriptByte945, -1);
   EXPECT_EQ(State().nextStageType, 12);  // slot 1 is not yet at 192.0
@@ -199,7 +202,7 @@ TEST_F(Type10Test, Phase1WaitsForTheDefaultTaskTheScrollAndThePlayersDepth) {
 
 TEST_F(Type10Test, Event1FadesDownFrom112To1ThenWalksUpToTheSlot7Fighter) {
   HearMusicLevels(kStep);
-  const GuestAddr g7 = At(7, U(2000), U(96));
+  const GuestAddr g7 = At(7, Fixed16(2000), Fixed16(96));
   WithTask<StageType10Task1>(0);
   EXPECT_EQ(int32_t(Block().tickCountdown), 112);
   EXPECT_EQ(RunsIn(0), 112);
@@ -212,7 +215,7 @@ TEST_F(Type10Test, Event1FadesDownFrom112To1ThenWalksUpToTheSlot7Fighter) {
 
 TEST_F(Type10Test, Event1WithoutACountdownOnlyWaitsForIdleFighters) {
   HearMusicLevels(kStep);
-  At(7, U(2000));
+  At(7, Fixed16(2000));
   WithTask<StageType10Task1>(0);
   Block().tickCountdown = 0;
   Step();
@@ -221,7 +224,7 @@ TEST_F(Type10Test, Event1WithoutACountdownOnlyWaitsForIdleFighters) {
 }
 
 TEST_F(Type10Test, Event1BranchesOnTheControllersState) {
-  const GuestAddr g7 = At(7, U(2000));
+  const GuestAddr g7 = At(7, Fixed16(2000));
   for (int16_t state : {int16_t(3), int16_t(1)}) {
     const GuestAddr c = ControllerOf(g7);
     C(c).parameter = state;
@@ -236,7 +239,7 @@ TEST_F(Type10Test, Event1BranchesOnTheControllersState) {
       EXPECT_EQ(TakeMessages(), (std::vector<uint32_t>{1, 2}));
       EXPECT_EQ(Requested(), 4);
       EXPECT_EQ(A(7), 2);
-      EXPECT_EQ(B(7), U(2000));
+      EXPECT_EQ(B(7), Fixed16(2000));
       EXPECT_EQ(int16_t(C(c).parameter), 2);
       EXPECT_EQ(int32_t(C(c).viewTargetTimer), 0);
     }
@@ -248,7 +251,7 @@ TEST_F(Type10Test, Event1WithoutTheSlot7FighterWaitsAndWithoutAControllerOnlyTur
   Step();
   EXPECT_EQ(Requested(), 1);
   EXPECT_TRUE(TakeMessages().empty());
-  At(7, U(700));
+  At(7, Fixed16(700));
   Step();
   EXPECT_EQ(TakeMessages(), (std::vector<uint32_t>{1, 2}));
   EXPECT_EQ(Requested(), 4);
@@ -278,7 +281,7 @@ TEST_F(Type10Test, Event1FadesUpFor113PassesAndEnds) {
 }
 
 TEST_F(Type10Test, Event1SendsTheSlot7FighterOffAndWaitsForItToLeave) {
-  const GuestAddr g7 = At(7, U(700));
+  const GuestAddr g7 = At(7, Fixed16(700));
   WithTask<StageType10Task1>(2);
   Step();
   EXPECT_EQ(A(7), 5);
@@ -297,18 +300,20 @@ TEST_F(Type10Test, Event1SendsTheSlot7FighterOffAndWaitsForItToLeave) {
 // --- The slot commands ----------------------------------------------------------------------
 
 TEST_F(Type10Test, CommandsOutsideTwoToFiveAndEmptySlotsDoNothing) {
-  At(0, U(100));
+  At(0, Fixed16(100));
   for (int32_t a : {0, 1, 6, -3}) EXPECT_EQ(Run(0, a), a) << a;
   EXPECT_EQ(Run(5, 3), -1);
   EXPECT_TRUE(SlotOrder().empty());
 }
 
 TEST_F(Type10Test, CommandThreePlacesSlotsZeroToTwoAndFinishesForOthers) {
-  Window().targetCentre = U(1000);
-  const std::vector<std::tuple<uint32_t, int32_t, int32_t>> want{
-      {0, U(840), 0}, {1, U(904), 0}, {2, U(904), U(96)}, {3, U(5), U(7)}};
+  Window().targetCentre = Fixed16(1000);
+  const std::vector<std::tuple<uint32_t, int32_t, int32_t>> want{{0, Fixed16(840), 0},
+                                                                 {1, Fixed16(904), 0},
+                                                                 {2, Fixed16(904), Fixed16(96)},
+                                                                 {3, Fixed16(5), Fixed16(7)}};
   for (const auto& [slot, x, z] : want) {
-    const GuestAddr f = At(slot, U(5), U(7));
+    const GuestAddr f = At(slot, Fixed16(5), Fixed16(7));
     EXPECT_EQ(Run(slot, 3), 1);
     EXPECT_EQ(int32_t(O(f).body.position[0]), x) << slot;
     EXPECT_EQ(int32_t(O(f).body.position[2]), z) << slot;
@@ -316,27 +321,27 @@ TEST_F(Type10Test, CommandThreePlacesSlotsZeroToTwoAndFinishesForOthers) {
 }
 
 TEST_F(Type10Test, CommandFourWalksBesideTheSlot7FighterThenTurns) {
-  const GuestAddr g7 = At(7, U(2000), U(96));
+  const GuestAddr g7 = At(7, Fixed16(2000), Fixed16(96));
   const GuestAddr f0 = At(0, 0);
   moving_ = true;
   EXPECT_EQ(Run(0, 4), 4);
   const auto walks = CallsOf(stage_fighter::kSlotMoveTo);
   ASSERT_EQ(walks.size(), 1u);
-  EXPECT_EQ(walks[0].r4, uint32_t(U(1968)));
-  EXPECT_EQ(walks[0].r5, uint32_t(U(192)));  // 96.0 beside it becomes 192.0
+  EXPECT_EQ(walks[0].r4, uint32_t(Fixed16(1968)));
+  EXPECT_EQ(walks[0].r5, uint32_t(Fixed16(192)));  // 96.0 beside it becomes 192.0
   moving_ = false;
   EXPECT_EQ(StageType10::InterpretSlotCommands(g(), stage_, 0, 0), 2);
-  EXPECT_EQ(B(0), U(2000));
-  O(g7).body.position[2] = U(48);
+  EXPECT_EQ(B(0), Fixed16(2000));
+  O(g7).body.position[2] = Fixed16(48);
   At(1, 0);
   slot_calls_.clear();
   Run(1, 4);
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo)[0].r4, uint32_t(U(2064)));
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo)[0].r5, uint32_t(U(48)));
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo)[0].r4, uint32_t(Fixed16(2064)));
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo)[0].r5, uint32_t(Fixed16(48)));
   // A slot without a place stays where it is; an absent slot-7 fighter keeps the command.
-  const GuestAddr f3 = At(3, U(11));
+  const GuestAddr f3 = At(3, Fixed16(11));
   EXPECT_EQ(Run(3, 4), 1);
-  EXPECT_EQ(int32_t(O(f3).body.position[0]), U(11));
+  EXPECT_EQ(int32_t(O(f3).body.position[0]), Fixed16(11));
   PlaceInSlot(7, 0);
   slot_calls_.clear();
   EXPECT_EQ(Run(0, 4), 4);
@@ -345,12 +350,12 @@ TEST_F(Type10Test, CommandFourWalksBesideTheSlot7FighterThenTurns) {
 }
 
 TEST_F(Type10Test, CommandsTwoAndFive) {
-  const GuestAddr f = At(7, U(100));
+  const GuestAddr f = At(7, Fixed16(100));
   actions_[f] = 20;
-  EXPECT_EQ(Run(7, 2, U(300)), 2);
+  EXPECT_EQ(Run(7, 2, Fixed16(300)), 2);
   actions_[f] = stage_fighter::kIdleAction;
-  EXPECT_EQ(Run(7, 2, U(300)), 1);
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX)[0].r4, uint32_t(U(300)));
+  EXPECT_EQ(Run(7, 2, Fixed16(300)), 1);
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX)[0].r4, uint32_t(Fixed16(300)));
   O(f).actor.actionStarted = 9;
   EXPECT_EQ(Run(7, 5), 1);
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{114});
@@ -361,7 +366,7 @@ TEST_F(Type10Test, CommandsTwoAndFive) {
 // --- The controller ---------------------------------------------------------------------------
 
 TEST_F(Type10Test, TheControllerChoosesATargetAtOnceThenAfter256To1278Steps) {
-  const GuestAddr f = At(7, U(1000));
+  const GuestAddr f = At(7, Fixed16(1000));
   const GuestAddr c = ControllerOf(f);
   ScriptDraws({0});
   StageType10ControllerKind49::Step(g(), c);
@@ -376,19 +381,19 @@ TEST_F(Type10Test, TheControllerChoosesATargetAtOnceThenAfter256To1278Steps) {
 }
 
 TEST_F(Type10Test, StateOneKeepsTheFighterRightOf256) {
-  const GuestAddr f = At(7, U(256) - 1);
+  const GuestAddr f = At(7, Fixed16(256) - 1);
   const GuestAddr c = ControllerOf(f);
   StageType10ControllerKind49::Step(g(), c);
-  EXPECT_EQ(int32_t(O(f).body.position[0]), U(256));
+  EXPECT_EQ(int32_t(O(f).body.position[0]), Fixed16(256));
   EXPECT_EQ(Input(f), 8u);
   g().set_u32(Fighter::InputWordAddress(g(), f), 0);
   StageType10ControllerKind49::Step(g(), c);
-  EXPECT_EQ(int32_t(O(f).body.position[0]), U(256));
+  EXPECT_EQ(int32_t(O(f).body.position[0]), Fixed16(256));
   EXPECT_EQ(Input(f), 0u);
 }
 
 TEST_F(Type10Test, OnlyStateOneAnswersAction114) {
-  const GuestAddr f = At(7, U(1000));
+  const GuestAddr f = At(7, Fixed16(1000));
   actions_[f] = 114;
   const GuestAddr c = ControllerOf(f);
   C(c).parameter = 2;
@@ -406,7 +411,7 @@ TEST_F(Type10Test, OnlyStateOneAnswersAction114) {
 }
 
 TEST_F(Type10Test, StateTwoNeverPressesLeftAndEndsBothWaysInOneCall) {
-  const GuestAddr f = At(7, U(1000));
+  const GuestAddr f = At(7, Fixed16(1000));
   const GuestAddr c = ControllerOf(f);
   C(c).parameter = 2;
   g().set_u32(Fighter::InputWordAddress(g(), f), 0x0C);
@@ -428,7 +433,7 @@ TEST_F(Type10Test, StateTwoNeverPressesLeftAndEndsBothWaysInOneCall) {
 }
 
 TEST_F(Type10Test, TheThinkDropsAtStateFourOrWithoutItsFighterAndIdlesDuringEvents) {
-  const GuestAddr f = At(7, U(1000));
+  const GuestAddr f = At(7, Fixed16(1000));
   const GuestAddr c = ControllerOf(f);
   Event(8);
   rex::CallVirtual<void>(g(), c, FighterController::kSlotThink);

@@ -7,15 +7,14 @@
 #include <vector>
 
 #include "core/records/game_state.h"
+#include "rex/ppc/numeric.h"
 #include "stages/types_07_13/stage_type_11.h"
 #include "tests/stages/support/stage_type_fixture.h"
 
 namespace qf::test {
 namespace {
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
+using rex::ppc::Fixed16;
 
 class Type11CommandsTest : public StageTypeTest {
  protected:
@@ -27,7 +26,7 @@ class Type11CommandsTest : public StageTypeTest {
               {}, sizeof(StageType11));
     for (auto& e : State().slotEntries) e = -1;
     TakeMessages();  // the window rests idle
-    Window().targetCentre = U(1000);
+    Window().targetCentre = Fixed16(1000);
     AnswerWith(Fighter::kSlotActionNumber, [this](GuestAddr f) {
       const auto it = actions_.find(f);
       return uint32_t(it == actions_.end() ? stage_fighter::kIdleAction : it->second);
@@ -59,13 +58,13 @@ TEST_F(Type11CommandsTest, TheStartCommands) {
   const GuestAddr f = Put(8);
   // Command 2: once idle, slot 115 with B, then done.
   actions_[f] = 1;
-  Block().parameters[8] = U(300);
+  Block().parameters[8] = Fixed16(300);
   EXPECT_EQ(Run(8, 2), 2);
   EXPECT_TRUE(CallsOf(stage_fighter::kSlotWalkToX).empty());
   actions_[f] = stage_fighter::kIdleAction;
   EXPECT_EQ(Run(8, 2), 1);
   ASSERT_EQ(CallsOf(stage_fighter::kSlotWalkToX).size(), 1u);
-  EXPECT_EQ(int32_t(CallsOf(stage_fighter::kSlotWalkToX)[0].r4), U(300));
+  EXPECT_EQ(int32_t(CallsOf(stage_fighter::kSlotWalkToX)[0].r4), Fixed16(300));
   // Command 3: action 3 only from action 1, with command byte 2; done either way.
   EXPECT_EQ(Run(8, 3), 1);
   EXPECT_TRUE(ActionsStarted().empty());
@@ -84,16 +83,16 @@ TEST_F(Type11CommandsTest, Command5PlacesOnlyThePlayerSlots) {
     bool placed;
     int32_t z;
   };
-  for (const Case& c : {Case{1, true, 0}, Case{2, true, U(192)}, Case{3, false, 0}}) {
+  for (const Case& c : {Case{1, true, 0}, Case{2, true, Fixed16(192)}, Case{3, false, 0}}) {
     SCOPED_TRACE(c.slot);
     const GuestAddr f = Put(c.slot);
-    O(f).body.position[0] = U(5);
-    O(f).body.position[2] = U(7);
+    O(f).body.position[0] = Fixed16(5);
+    O(f).body.position[2] = Fixed16(7);
     O(f).body.facing = 1;
     EXPECT_EQ(Run(c.slot, 5), 1);
     EXPECT_EQ(ActionsStarted().back(), 1u);
-    EXPECT_EQ(int32_t(O(f).body.position[0]), c.placed ? U(936) : U(5));
-    EXPECT_EQ(int32_t(O(f).body.position[2]), c.placed ? c.z : U(7));
+    EXPECT_EQ(int32_t(O(f).body.position[0]), c.placed ? Fixed16(936) : Fixed16(5));
+    EXPECT_EQ(int32_t(O(f).body.position[2]), c.placed ? c.z : Fixed16(7));
     EXPECT_EQ(O(f).body.facing, c.placed ? 0 : 1);
   }
 }
@@ -106,21 +105,22 @@ TEST_F(Type11CommandsTest, Command6WalksIntoTheFormationAtMost640Away) {
   };
   // Every row of the formation (C = 1000.0), then the 640.0 limit both ways.
   const Case cases[] = {
-      {2, U(1000), U(936), U(192)},    // C - 64.0
-      {8, U(1000), U(1064), 0},        // C + 64.0
-      {9, U(1000), U(1128), U(96)},    // C + 128.0
-      {10, U(1000), U(1064), U(192)},  // C + 64.0
-      {11, U(1000), U(1128), 0},       // C + 128.0
-      {12, U(1000), U(1192), U(96)},   // C + 192.0
-      {13, U(1000), U(1128), U(192)},  // C + 128.0
-      {14, U(1000), U(1192), 0},       // C + 192.0
-      {15, U(1000), U(1256), U(96)},   // C + 256.0
-      {16, U(1000), U(1192), U(192)},  // C + 192.0
-      {1, U(1000), U(936), 0},         // no row: C - 64.0, 0
-      {5, U(1000), U(936), 0},        {17, U(1000), U(936), 0},
-      {8, U(100), U(740), 0},    // 964.0 is more than 640.0 right: 100.0 + 640.0
-      {8, U(3000), U(2360), 0},  // and left: 3000.0 - 640.0
-      {8, U(1704), U(1064), 0},  // exactly 640.0: the real target
+      {2, Fixed16(1000), Fixed16(936), Fixed16(192)},    // C - 64.0
+      {8, Fixed16(1000), Fixed16(1064), 0},              // C + 64.0
+      {9, Fixed16(1000), Fixed16(1128), Fixed16(96)},    // C + 128.0
+      {10, Fixed16(1000), Fixed16(1064), Fixed16(192)},  // C + 64.0
+      {11, Fixed16(1000), Fixed16(1128), 0},             // C + 128.0
+      {12, Fixed16(1000), Fixed16(1192), Fixed16(96)},   // C + 192.0
+      {13, Fixed16(1000), Fixed16(1128), Fixed16(192)},  // C + 128.0
+      {14, Fixed16(1000), Fixed16(1192), 0},             // C + 192.0
+      {15, Fixed16(1000), Fixed16(1256), Fixed16(96)},   // C + 256.0
+      {16, Fixed16(1000), Fixed16(1192), Fixed16(192)},  // C + 192.0
+      {1, Fixed16(1000), Fixed16(936), 0},               // no row: C - 64.0, 0
+      {5, Fixed16(1000), Fixed16(936), 0},
+      {17, Fixed16(1000), Fixed16(936), 0},
+      {8, Fixed16(100), Fixed16(740), 0},    // 964.0 is more than 640.0 right: 100.0 + 640.0
+      {8, Fixed16(3000), Fixed16(2360), 0},  // and left: 3000.0 - 640.0
+      {8, Fixed16(1704), Fixed16(1064), 0},  // exactly 640.0: the real target
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.slot << " from " << (c.from >> 16));
@@ -138,12 +138,12 @@ TEST_F(Type11CommandsTest, Command6WalksIntoTheFormationAtMost640Away) {
   Put(10);
   moving_ = false;
   EXPECT_EQ(Run(10, 6), 2);
-  EXPECT_EQ(B(10), U(1000));
+  EXPECT_EQ(B(10), Fixed16(1000));
 }
 
 TEST_F(Type11CommandsTest, Command7GathersInTheOrderTheFightersStandIdle) {
   const GuestAddr first = Put(2), second = Put(1), third = Put(8);
-  O(first).body.position[0] = U(700);
+  O(first).body.position[0] = Fixed16(700);
   actions_[second] = 1;
   Block().commands[20] = 0;
   moving_ = true;
@@ -151,7 +151,7 @@ TEST_F(Type11CommandsTest, Command7GathersInTheOrderTheFightersStandIdle) {
   EXPECT_EQ(B(1), 0);
   EXPECT_EQ(Run(2, 7), 7);
   EXPECT_EQ(B(2), 1);
-  EXPECT_EQ(int32_t(Window().targetCentre), U(700));  // the first moves the target to itself
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(700));  // the first moves the target to itself
   EXPECT_EQ(A(20), 3);
   actions_[second] = stage_fighter::kIdleAction;
   EXPECT_EQ(Run(1, 7), 7);
@@ -162,16 +162,16 @@ TEST_F(Type11CommandsTest, Command7GathersInTheOrderTheFightersStandIdle) {
   EXPECT_EQ(A(20), 0);  // only the first gatherer sets slot 20
   ASSERT_EQ(MovesTo().size(), 3u);
   EXPECT_EQ((std::vector<int32_t>{int32_t(MovesTo()[0].r4), int32_t(MovesTo()[0].r5)}),
-            (std::vector<int32_t>{U(700), 0}));
+            (std::vector<int32_t>{Fixed16(700), 0}));
   EXPECT_EQ((std::vector<int32_t>{int32_t(MovesTo()[1].r4), int32_t(MovesTo()[1].r5)}),
-            (std::vector<int32_t>{U(636), U(16)}));
+            (std::vector<int32_t>{Fixed16(636), Fixed16(16)}));
   EXPECT_EQ((std::vector<int32_t>{int32_t(MovesTo()[2].r4), int32_t(MovesTo()[2].r5)}),
-            (std::vector<int32_t>{U(700), U(96)}));
+            (std::vector<int32_t>{Fixed16(700), Fixed16(96)}));
   // Arrived: the first is done, the others turn toward the centre.
   moving_ = false;
   EXPECT_EQ(Run(2, 7), 1);
   EXPECT_EQ(Run(1, 7), 2);
-  EXPECT_EQ(B(1), U(700));
+  EXPECT_EQ(B(1), Fixed16(700));
   EXPECT_EQ(uint32_t(Block().commandCounter), 3u);  // not reset by the interpreter
   (void)third;
 }

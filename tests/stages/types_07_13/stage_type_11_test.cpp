@@ -9,6 +9,7 @@
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
 #include "platform/crt/crt.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/stage/create_stage.h"
 #include "stages/types_07_13/stage_type_11.h"
 #include "tests/stages/support/wave_stage_fixture.h"
@@ -52,8 +53,8 @@ TEST_F(Type11Test, CreateStageBuildsItOverJunkWithItsCounterAndFieldRange) {
   ASSERT_EQ(stage, junk);
   EXPECT_EQ(g().u32(stage), kStageType11Table);
   EXPECT_EQ(uint32_t(g().ref<StageType11>(stage).waveCounter), 0u);
-  EXPECT_EQ(int32_t(View().scrollLeft), U(160));
-  EXPECT_EQ(int32_t(View().scrollRight), U(1760));
+  EXPECT_EQ(int32_t(View().scrollLeft), Fixed16(160));
+  EXPECT_EQ(int32_t(View().scrollRight), Fixed16(1760));
   EXPECT_EQ(View().depthMax, 300);
   EXPECT_EQ(StageType11::GetTable1(g()), 11u);
   EXPECT_EQ(StageType11::DeletingDestructor(g(), stage, 1), stage);
@@ -121,11 +122,11 @@ TEST_F(Type11Test, Event1PlacesThePlayersBringsAWaveIntoFormationAndHandsOverToE
   S().stageFader.idle = 0;
   Tick();
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(int32_t(Window().targetCentre), U(960));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(960));
   EXPECT_EQ(A(1), 5);
   Ticks(10);  // the countdown waits for the fader
   EXPECT_EQ(int32_t(Block().tickCountdown), 64);
-  EXPECT_EQ(int32_t(O(p1).body.position[0]), U(896));  // command 5: C - 64.0
+  EXPECT_EQ(int32_t(O(p1).body.position[0]), Fixed16(896));  // command 5: C - 64.0
   S().stageFader.idle = 1;
   EXPECT_EQ(TicksUntil([&] { return T().task.step.current == 2; }), 65);
   BannerRests();

@@ -11,6 +11,7 @@
 #include "core/records/progress_data.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
 #include "stages/types_07_13/stage_type_12.h"
 #include "tests/stages/support/stage_type_fixture.h"
 #include "world/attached_displays/attached_display_system.h"
@@ -21,9 +22,7 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
+using rex::ppc::Fixed16;
 
 class Type12Test : public StageTypeTest {
  protected:
@@ -278,7 +277,7 @@ TEST_F(Type12Test, TheGaugeFloorHoldsASixteenth) {
   struct Case {
     int16_t current, want;
   };
-  const GuestAddr f = At(12, U(100));
+  const GuestAddr f = At(12, Fixed16(100));
   for (const Case& c : {Case{3, 6}, Case{6, 6}, Case{7, 7}, Case{-20, 6}}) {
     const GuestAddr ctl = ControllerOf(f, 50, StageType12Controller::StepGaugeFloorAddress);
     Gauge(f, c.current, 100);
@@ -289,7 +288,7 @@ TEST_F(Type12Test, TheGaugeFloorHoldsASixteenth) {
 }
 
 TEST_F(Type12Test, TheRetreatAnswersAction114OnceAndThenRests) {
-  const GuestAddr f = At(8, U(100));
+  const GuestAddr f = At(8, Fixed16(100));
   const GuestAddr c = ControllerOf(f, 49, StageType12Controller::StepRetreatAddress);
   StageType12Controller::StepRetreat(g(), c);
   EXPECT_TRUE(ActionsStarted().empty());
@@ -307,7 +306,7 @@ TEST_F(Type12Test, TheRetreatAnswersAction114OnceAndThenRests) {
 }
 
 TEST_F(Type12Test, TheRetargetTimerFallsToZeroThenANewTargetComes) {
-  const GuestAddr f = At(8, U(100));
+  const GuestAddr f = At(8, Fixed16(100));
   const GuestAddr c = ControllerOf(f, 49, StageType12Controller::StepRetreatAddress);
   ScriptDraws({0});
   StageType12Controller::StepRetreat(g(), c);
@@ -323,7 +322,7 @@ TEST_F(Type12Test, TheRetargetTimerFallsToZeroThenANewTargetComes) {
 TEST_F(Type12Test, TheThinkRunsThePlantedStepIdlesDuringEventsAndDropsAtThreeOrGone) {
   for (GuestAddr step :
        {StageType12Controller::StepRetreatAddress, StageType12Controller::StepGaugeFloorAddress}) {
-    const GuestAddr f = At(12, U(100));
+    const GuestAddr f = At(12, Fixed16(100));
     Gauge(f, 0, 160);
     const GuestAddr c = ControllerOf(f, 50, step);
     Event(2);
@@ -363,9 +362,9 @@ TEST_F(Type12Test, RestWordsAndEmptySlotsDoNothing) {
 }
 
 TEST_F(Type12Test, CommandsThreeAndFourteenWaitForIdle) {
-  const GuestAddr f = At(4, U(10));
+  const GuestAddr f = At(4, Fixed16(10));
   actions_[f] = 5;
-  EXPECT_EQ(Run(4, 3, U(300)), 3);
+  EXPECT_EQ(Run(4, 3, Fixed16(300)), 3);
   EXPECT_EQ(Run(5, 14, 1), -1);
   const GuestAddr h = At(5, 0);
   actions_[h] = 5;
@@ -374,7 +373,7 @@ TEST_F(Type12Test, CommandsThreeAndFourteenWaitForIdle) {
   actions_.clear();
   EXPECT_EQ(Again(4), 1);
   ASSERT_EQ(CallsOf(stage_fighter::kSlotWalkToX).size(), 1u);
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX)[0].r4, uint32_t(U(300)));
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX)[0].r4, uint32_t(Fixed16(300)));
   EXPECT_EQ(Again(5), 1);
   EXPECT_EQ((std::tuple{Input(h), Input2(h)}), (std::tuple{4u, 0x100u}));
   g().set_u32(Fighter::InputWordAddress(g(), h), 0);
@@ -390,8 +389,8 @@ TEST_F(Type12Test, CommandFourPosesAndPlaysTheKindsSound) {
     std::vector<int32_t> sounds;
     size_t walks;
   };
-  for (const Case& c :
-       {Case{1, 0, {697}, 0}, Case{5, U(3), {353}, 1}, Case{6, 0, {}, 0}, Case{9, 0, {}, 0}}) {
+  for (const Case& c : {Case{1, 0, {697}, 0}, Case{5, Fixed16(3), {353}, 1}, Case{6, 0, {}, 0},
+                        Case{9, 0, {}, 0}}) {
     const GuestAddr f = At(4, 0);
     O(f).body.kind = c.kind;
     slot_calls_.clear();
@@ -406,16 +405,17 @@ TEST_F(Type12Test, CommandFourPosesAndPlaysTheKindsSound) {
 }
 
 TEST_F(Type12Test, CommandsFiveAndSixPlaceAndWalk) {
-  View().centreX = U(2000);
+  View().centreX = Fixed16(2000);
   const GuestAddr f = At(3, 0);
-  const GuestAddr companion = At(6, U(5));
+  const GuestAddr companion = At(6, Fixed16(5));
   EXPECT_EQ(Run(3, 5, 0, 3), 1);
-  EXPECT_EQ(int32_t(O(f).body.position[0]), U(1488));
-  EXPECT_EQ(int32_t(O(companion).body.position[0]), U(1488));
-  O(companion).body.position[0] = U(5);
+  EXPECT_EQ(int32_t(O(f).body.position[0]), Fixed16(1488));
+  EXPECT_EQ(int32_t(O(companion).body.position[0]), Fixed16(1488));
+  O(companion).body.position[0] = Fixed16(5);
   Run(3, 5, 0, 2);
-  EXPECT_EQ(int32_t(O(companion).body.position[0]), U(5));
-  for (const auto& [slot, x, z] : {std::tuple{0u, U(1840), 0}, std::tuple{2u, U(1920), U(96)}}) {
+  EXPECT_EQ(int32_t(O(companion).body.position[0]), Fixed16(5));
+  for (const auto& [slot, x, z] :
+       {std::tuple{0u, Fixed16(1840), 0}, std::tuple{2u, Fixed16(1920), Fixed16(96)}}) {
     At(slot, 0);
     slot_calls_.clear();
     EXPECT_EQ(Run(slot, 6), 1);
@@ -430,8 +430,8 @@ TEST_F(Type12Test, CommandsFiveAndSixPlaceAndWalk) {
 }
 
 TEST_F(Type12Test, CommandEightAttachesOnceAndNineHandsItsTeamOn) {
-  const GuestAddr f = At(9, U(100));
-  O(f).body.scale = U(1);
+  const GuestAddr f = At(9, Fixed16(100));
+  O(f).body.scale = Fixed16(1);
   const std::vector<GuestAddr> before = Objects();
   EXPECT_EQ(Run(9, 8), 1);
   EXPECT_EQ(B(9), 25);
@@ -462,40 +462,40 @@ TEST_F(Type12Test, CommandsElevenAndTwelveGoToTheirPostsAroundSlot12) {
   const GuestAddr f = At(15, 0);
   EXPECT_EQ(Run(15, 11), 11);  // no slot-12 fighter: pending
   EXPECT_TRUE(CallsOf(stage_fighter::kSlotMoveTo).empty());
-  const GuestAddr held = At(12, U(1000), U(96));
+  const GuestAddr held = At(12, Fixed16(1000), Fixed16(96));
   moving_ = true;
   EXPECT_EQ(Again(15), 11);
   ASSERT_EQ(CallsOf(stage_fighter::kSlotMoveTo).size(), 1u);
   EXPECT_EQ((std::tuple{CallsOf(stage_fighter::kSlotMoveTo)[0].r4,
                         CallsOf(stage_fighter::kSlotMoveTo)[0].r5}),
-            (std::tuple{uint32_t(U(1048)), 0u}));
+            (std::tuple{uint32_t(Fixed16(1048)), 0u}));
   moving_ = false;
-  O(held).body.position[0] = U(1010);
+  O(held).body.position[0] = Fixed16(1010);
   EXPECT_EQ(Again(15), 3);
-  EXPECT_EQ(B(15), U(1010));
-  const GuestAddr stray = At(21, U(7));
+  EXPECT_EQ(B(15), Fixed16(1010));
+  const GuestAddr stray = At(21, Fixed16(7));
   slot_calls_.clear();
   EXPECT_EQ(Run(21, 11), 1);  // no post: in place, finished
-  EXPECT_EQ(int32_t(O(stray).body.position[0]), U(7));
+  EXPECT_EQ(int32_t(O(stray).body.position[0]), Fixed16(7));
   EXPECT_TRUE(CallsOf(stage_fighter::kSlotMoveTo).empty());
   (void)f;
 
   At(2, 0);
-  for (const auto& [heldZ, wantZ] : {std::pair{U(96), 0}, std::pair{0, U(96)}}) {
+  for (const auto& [heldZ, wantZ] : {std::pair{Fixed16(96), 0}, std::pair{0, Fixed16(96)}}) {
     O(held).body.position[2] = heldZ;
     slot_calls_.clear();
     EXPECT_EQ(Run(2, 12), 3);
     const SlotCall call = CallsOf(stage_fighter::kSlotMoveTo).at(0);
     EXPECT_EQ((std::tuple{call.r4, call.r5}),
-              (std::tuple{uint32_t(U(1010 - 96)), uint32_t(wantZ)}));
-    EXPECT_EQ(B(2), U(1010));
+              (std::tuple{uint32_t(Fixed16(1010 - 96)), uint32_t(wantZ)}));
+    EXPECT_EQ(B(2), Fixed16(1010));
   }
   const GuestAddr busy = At(4, 0);
   actions_[busy] = 3;
   EXPECT_EQ(Run(4, 12), 12);
   EXPECT_EQ(B(4), 0);
   actions_.clear();
-  O(held).body.position[2] = U(192);
+  O(held).body.position[2] = Fixed16(192);
   slot_calls_.clear();
   EXPECT_EQ(Again(4), 3);
   EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo).at(0).r5, 0u);
@@ -503,7 +503,7 @@ TEST_F(Type12Test, CommandsElevenAndTwelveGoToTheirPostsAroundSlot12) {
 
 TEST_F(Type12Test, CommandThirteenRunsItsSequenceWithBothScaleWordsSteadyInTheMiddle) {
   HearSoundEffects();
-  const GuestAddr f = At(12, U(500));
+  const GuestAddr f = At(12, Fixed16(500));
   O(f).body.drawLayer = 10;
   Block().commands[12] = 13;
   std::vector<int32_t> steps;
@@ -534,7 +534,7 @@ TEST_F(Type12Test, CommandThirteenRunsItsSequenceWithBothScaleWordsSteadyInTheMi
 
 TEST_F(Type12Test, CommandsTenFifteenAndSixteen) {
   HearSoundEffects();
-  const GuestAddr f = At(12, U(2000));
+  const GuestAddr f = At(12, Fixed16(2000));
   O(f).body.facing = 1;
   EXPECT_EQ(Run(12, 10), 1);
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{65});
@@ -543,25 +543,25 @@ TEST_F(Type12Test, CommandsTenFifteenAndSixteen) {
   EXPECT_EQ(Sounds(), std::vector<int32_t>{999});
   moving_ = true;
   slot_calls_.clear();
-  EXPECT_EQ(Run(12, 15, U(1000)), 15);  // 1000.0 to the left: x - 640.0
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo).at(0).r4, uint32_t(U(1360)));
-  EXPECT_EQ(int32_t(Window().targetCentre), U(2000));
-  O(f).body.position[0] = U(1600);
+  EXPECT_EQ(Run(12, 15, Fixed16(1000)), 15);  // 1000.0 to the left: x - 640.0
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo).at(0).r4, uint32_t(Fixed16(1360)));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(2000));
+  O(f).body.position[0] = Fixed16(1600);
   slot_calls_.clear();
   EXPECT_EQ(Again(12), 15);
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo).at(0).r4, uint32_t(U(1000)));
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo).at(0).r4, uint32_t(Fixed16(1000)));
   moving_ = false;
   EXPECT_EQ(Again(12), 16);
-  View().edgeLeft = U(700);
+  View().edgeLeft = Fixed16(700);
   slot_calls_.clear();
   EXPECT_EQ(Run(12, 15, 0), 16);  // B from PlayWork: 700.0 - 192.0
-  EXPECT_EQ(B(12), U(508));
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo).at(0).r4, uint32_t(U(1600) - U(640)));
+  EXPECT_EQ(B(12), Fixed16(508));
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo).at(0).r4, uint32_t(Fixed16(1600) - Fixed16(640)));
   actions_[f] = 2;
   EXPECT_EQ(Again(12), 16);
   actions_.clear();
   EXPECT_EQ(Again(12), 3);
-  EXPECT_EQ(B(12), U(1584));
+  EXPECT_EQ(B(12), Fixed16(1584));
 }
 
 TEST_F(Type12Test, CommandsSeventeenToNineteenPushTheirListsByRole) {
@@ -592,11 +592,11 @@ TEST_F(Type12Test, CommandsSeventeenToNineteenPushTheirListsByRole) {
 class Type12VolleyTest : public Type12Test {
  protected:
   Type12VolleyTest() {
-    for (const auto& [slot, x] :
-         {std::pair{16u, U(100)}, std::pair{17u, U(200)}, std::pair{18u, U(300)}}) {
+    for (const auto& [slot, x] : {std::pair{16u, Fixed16(100)}, std::pair{17u, Fixed16(200)},
+                                  std::pair{18u, Fixed16(300)}}) {
       At(slot, x);
     }
-    for (uint32_t slot : {7u, 8u, 13u, 14u, 15u}) At(slot, U(1000));
+    for (uint32_t slot : {7u, 8u, 13u, 14u, 15u}) At(slot, Fixed16(1000));
     WithTask<StageType12Task1>(2);
     Block().commandCounter = 6;
     Block().tickCountdown = 0;
@@ -612,7 +612,7 @@ class Type12VolleyTest : public Type12Test {
 
 TEST_F(Type12VolleyTest, SixLaunchesInOrderTheFirstOnTheFirstIdlePass) {
   Step();
-  ASSERT_EQ(Launches(), std::vector<int32_t>{U(200)});
+  ASSERT_EQ(Launches(), std::vector<int32_t>{Fixed16(200)});
   EXPECT_EQ(int32_t(Block().commandCounter), 5);
   int passes = 0;
   while (Launches().size() == 1 && passes < 100) {
@@ -621,7 +621,8 @@ TEST_F(Type12VolleyTest, SixLaunchesInOrderTheFirstOnTheFirstIdlePass) {
   }
   EXPECT_EQ(passes, 17);                   // timer 16: the 17th idle pass
   EXPECT_EQ(RunsIn(2), 5 + 17 + 17 + 25);  // after timers 4, 16, 16 and 24
-  EXPECT_EQ(Launches(), (std::vector<int32_t>{U(200), U(300), U(100), U(300), U(200), U(100)}));
+  EXPECT_EQ(Launches(), (std::vector<int32_t>{Fixed16(200), Fixed16(300), Fixed16(100),
+                                              Fixed16(300), Fixed16(200), Fixed16(100)}));
   EXPECT_EQ(Requested(), 3);
   EXPECT_EQ((std::tuple{A(0), A(1), A(2), A(8)}), (std::tuple{3, 3, 3, 7}));
 }
@@ -635,8 +636,8 @@ TEST_F(Type12VolleyTest, SpeedsTruncateTowardZeroAndTheObjectsTakeTheirMarks) {
   ASSERT_EQ(made.size(), 1u);
   const GameObject& o = O(made[0]);
   EXPECT_EQ(int32_t(o.body.velocity[0]), -0x00020000);
-  EXPECT_EQ(int32_t(o.body.velocity[1]), -U(6));
-  EXPECT_EQ(int32_t(o.body.velocity[2]), -0x00008000);  // (0 - 48.0) / 96
+  EXPECT_EQ(int32_t(o.body.velocity[1]), Fixed16(-6));
+  EXPECT_EQ(int32_t(o.body.velocity[2]), Fixed16(-0.5));  // (0 - 48.0) / 96
   EXPECT_EQ((std::tuple{o.actor.slotCopy, o.actor.team}), (std::tuple{uint8_t(31), uint8_t(16)}));
 }
 
@@ -659,13 +660,18 @@ TEST_F(Type12VolleyTest, ABusyPrincipalHoldsTheTimerAndAGoneTargetIsPassedOverBu
 
 TEST_F(Type12Test, Event1PlacesItsCastInOrderAtItsPoints) {
   WithTask<StageType12Task1>(0);  // the view snapped to 2816.0
-  EXPECT_EQ(int32_t(View().centreX), U(2816));
-  View().centreX = U(1000);
+  EXPECT_EQ(int32_t(View().centreX), Fixed16(2816));
+  View().centreX = Fixed16(1000);
   Step();
   const std::vector<std::tuple<uint32_t, uint32_t, int32_t, int32_t>> want{
-      {19, 8, U(1048), 0},      {26, 7, U(1176), U(96)},  {15, 9, U(936), -U(32)},
-      {15, 10, U(936), U(80)},  {49, 11, U(888), U(144)}, {23, 13, U(1000), U(32)},
-      {23, 14, U(1048), U(96)}, {23, 15, U(1000), U(160)}};
+      {19, 8, Fixed16(1048), 0},
+      {26, 7, Fixed16(1176), Fixed16(96)},
+      {15, 9, Fixed16(936), Fixed16(-32)},
+      {15, 10, Fixed16(936), Fixed16(80)},
+      {49, 11, Fixed16(888), Fixed16(144)},
+      {23, 13, Fixed16(1000), Fixed16(32)},
+      {23, 14, Fixed16(1048), Fixed16(96)},
+      {23, 15, Fixed16(1000), Fixed16(160)}};
   ASSERT_EQ(spawned_.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
     const auto [kind, slot, x, z] = want[i];
@@ -692,7 +698,7 @@ TEST_F(Type12Test, Event1FramesTheLeaderAndTheFirstFighterInState9) {
   EXPECT_EQ(Requested(), 10);
   EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), int32_t(Window().currentHalfWidth),
                         int32_t(Window().targetHalfWidth)}),
-            (std::tuple{0x00900000, U(112), 0x00400000}));
+            (std::tuple{0x00900000, Fixed16(112), 0x00400000}));
   EXPECT_EQ((std::tuple{A(8), A(7), B(7), int32_t(Block().tickCountdown)}),
             (std::tuple{7, 14, 1, 64}));
   O(leader).body.position[0] = 0;
@@ -718,7 +724,7 @@ TEST_F(Type12Test, Event2CountsThePlayersGaugesForItsReinforcements) {
     Gauge(Put(1, 0), c.one, 100);
     if (c.second) Gauge(Put(2, 0), c.two, 100);
     State().slotEntries[2] = c.second ? 0 : -1;
-    At(12, U(900));
+    At(12, Fixed16(900));
     WithTask<StageType12Task2>(1);
     TaskAs<StageType12Task2>().results[6] = 1;
     Block().commands[12] = 1;
@@ -727,7 +733,7 @@ TEST_F(Type12Test, Event2CountsThePlayersGaugesForItsReinforcements) {
       EXPECT_EQ(Requested(), 4);
       EXPECT_EQ(TakeMessages(), std::vector<uint32_t>{10});
       EXPECT_EQ(A(12), 3);
-      EXPECT_EQ(int32_t(Window().targetCentre), U(900));
+      EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(900));
       continue;
     }
     EXPECT_EQ(Requested(), 2) << c.one;
@@ -740,7 +746,7 @@ TEST_F(Type12Test, Event2CountsThePlayersGaugesForItsReinforcements) {
 
 TEST_F(Type12Test, Event2SkipsAnOccupiedSlotButCountsIt) {
   Gauge(Put(1, 0), 60, 100);
-  At(12, U(900));
+  At(12, Fixed16(900));
   const GuestAddr kept = Put(14);
   WithTask<StageType12Task2>(1);
   TaskAs<StageType12Task2>().results[6] = 1;
@@ -764,16 +770,16 @@ TEST_F(Type12Test, Event2TestsTheWindowOnlyAfterTheFade) {
   EXPECT_EQ(Requested(), 4);  // the window is still busy
   Step();
   EXPECT_EQ(Requested(), 4);
-  Block().parameters[21] = U(444);
+  Block().parameters[21] = Fixed16(444);
   TakeMessages();
   Step();
   EXPECT_EQ(Requested(), 5);
-  EXPECT_EQ(int32_t(Window().targetCentre), U(444));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(444));
 }
 
 TEST_F(Type12Test, Event3BringsRoleZeroBackOnlyWhenItsSlotIsEmpty) {
   HearSoundEffects();
-  View().edgeLeft = U(3000);
+  View().edgeLeft = Fixed16(3000);
   for (bool empty : {false, true}) {
     spawned_.clear();
     PlaceInSlot(1, 0);
@@ -781,11 +787,11 @@ TEST_F(Type12Test, Event3BringsRoleZeroBackOnlyWhenItsSlotIsEmpty) {
     WithTask<StageType12Task3>(2);
     Step();
     EXPECT_EQ(Requested(), 3);
-    EXPECT_EQ((std::tuple{A(12), B(12)}), (std::tuple{3, U(3000)}));
+    EXPECT_EQ((std::tuple{A(12), B(12)}), (std::tuple{3, Fixed16(3000)}));
     if (empty) {
       ASSERT_EQ(KindsSpawned(), std::vector<uint32_t>{1});
       EXPECT_EQ(SlotFighter(g(), 1), spawned_[0].fighter);
-      EXPECT_EQ(int32_t(O(spawned_[0].fighter).body.position[0]), U(2872));
+      EXPECT_EQ(int32_t(O(spawned_[0].fighter).body.position[0]), Fixed16(2872));
       EXPECT_EQ(Sounds(), std::vector<int32_t>{1005});
     } else {
       EXPECT_TRUE(spawned_.empty());
@@ -813,7 +819,7 @@ TEST_F(Type12Test, Event3EndsAfter32PassesOfTheRestingBanner) {
 }
 
 TEST_F(Type12Test, Event3WaitsForSlot12ToEmptyAfterTheSequence) {
-  const GuestAddr held = At(12, U(10));
+  const GuestAddr held = At(12, Fixed16(10));
   WithTask<StageType12Task3>(5);
   Block().commands[12] = 1;
   Step();

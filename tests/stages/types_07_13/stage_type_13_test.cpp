@@ -13,6 +13,7 @@
 #include "core/sound/sound_globals.h"
 #include "fighters/kind29/fighter_kind29.h"
 #include "platform/crt/crt.h"
+#include "rex/ppc/numeric.h"
 #include "stages/types_07_13/stage_type_13.h"
 #include "tests/stages/support/stage_type_fixture.h"
 #include "world/attached_displays/attached_display_system.h"
@@ -23,9 +24,7 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
+using rex::ppc::Fixed16;
 
 class Type13Test : public StageTypeTest {
  protected:
@@ -135,14 +134,14 @@ TEST_F(Type13Test, TheControllerNeedsTheWholeHalfword49) {
 // --- The phases ----------------------------------------------------------------------------------
 
 TEST_F(Type13Test, PhaseZeroOpensTheRangeFirstThenWaitsForTheScrollAndAClearField) {
-  View().centreX = U(5000);
+  View().centreX = Fixed16(5000);
   Advance();
-  EXPECT_EQ(int32_t(View().scrollRight), U(3072));
+  EXPECT_EQ(int32_t(View().scrollRight), Fixed16(3072));
   EXPECT_EQ(Phase(), 0);  // nothing else is tested on the first pass
-  View().centreX = U(1024) - 1;
+  View().centreX = Fixed16(1024) - 1;
   Advance();
   EXPECT_EQ(Phase(), 0);
-  View().centreX = U(1024);
+  View().centreX = Fixed16(1024);
   const GuestAddr f = Put(31);
   Advance();
   EXPECT_EQ(Phase(), 0);
@@ -190,11 +189,15 @@ TEST_F(Type13Test, StatesAboveTwoRunNothing) {
 
 TEST_F(Type13Test, EventOneSpawnsInOrderAtItsPoints) {
   WithTask<StageType13Task1>(0);
-  Window().targetCentre = U(2000);  // the task's construction cleared the block
+  Window().targetCentre = Fixed16(2000);  // the task's construction cleared the block
   Step();
   const std::vector<std::tuple<uint32_t, uint32_t, int32_t, int32_t>> want{
-      {29, 9, U(2512), 0},       {29, 10, U(2512), U(192)}, {29, 11, U(1488), U(96)},
-      {29, 12, U(2512), U(192)}, {28, 8, U(2512), 0},       {27, 7, U(2512), U(96)}};
+      {29, 9, Fixed16(2512), 0},
+      {29, 10, Fixed16(2512), Fixed16(192)},
+      {29, 11, Fixed16(1488), Fixed16(96)},
+      {29, 12, Fixed16(2512), Fixed16(192)},
+      {28, 8, Fixed16(2512), 0},
+      {27, 7, Fixed16(2512), Fixed16(96)}};
   ASSERT_EQ(spawned_.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
     const auto [kind, slot, x, z] = want[i];
@@ -309,10 +312,10 @@ TEST_F(Type13Test, TheCueFadeRunsItsLast60PassesAndStopsAtZero) {
 // --- The slot commands ---------------------------------------------------------------------------
 
 TEST_F(Type13Test, CommandTwoTurnsOnlyToANonZeroB) {
-  At(0, U(100));
+  At(0, Fixed16(100));
   EXPECT_EQ(Run(0, 2, 0), 1);
   EXPECT_TRUE(CallsOf(stage_fighter::kSlotWalkToX).empty());
-  EXPECT_EQ(Run(0, 2, U(50)), 1);
+  EXPECT_EQ(Run(0, 2, Fixed16(50)), 1);
   EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).size(), 1u);
   for (int32_t a : {0, 1, 19, -1}) EXPECT_EQ(Run(0, a), a);
   EXPECT_EQ(Run(20, 2), -1);
@@ -320,53 +323,53 @@ TEST_F(Type13Test, CommandTwoTurnsOnlyToANonZeroB) {
 
 TEST_F(Type13Test, CommandsWithoutAPlaceForTheSlotLeaveTheFighterAndFinish) {
   for (int32_t a : {4, 5, 14}) {
-    At(16, U(500));
-    const GuestAddr f = At(5, U(123), U(7));
+    At(16, Fixed16(500));
+    const GuestAddr f = At(5, Fixed16(123), Fixed16(7));
     slot_calls_.clear();
     EXPECT_EQ(Run(5, a, 0), 1) << a;
     EXPECT_TRUE(CallsOf(stage_fighter::kSlotMoveTo).empty()) << a;
-    EXPECT_EQ(int32_t(O(f).body.position[0]), U(123));
+    EXPECT_EQ(int32_t(O(f).body.position[0]), Fixed16(123));
   }
 }
 
 TEST_F(Type13Test, CommandFiveWaitsForIdleOnlyWhileBIsZeroAndKeepsWithin640) {
-  Window().targetCentre = U(2000);
-  const GuestAddr f = At(8, U(1000));
+  Window().targetCentre = Fixed16(2000);
+  const GuestAddr f = At(8, Fixed16(1000));
   actions_[f] = 20;
   EXPECT_EQ(Run(8, 5, 0), 5);
   EXPECT_TRUE(CallsOf(stage_fighter::kSlotMoveTo).empty());
   moving_ = true;
   EXPECT_EQ(Run(8, 5, 1), 5);  // B = 1: straight to the walk
   ASSERT_EQ(CallsOf(stage_fighter::kSlotMoveTo).size(), 1u);
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo)[0].r4, uint32_t(U(1640)));  // 1000 + 640
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo)[0].r4, uint32_t(Fixed16(1640)));  // 1000 + 640
   slot_calls_.clear();
   Again(8, 1);  // a principal role: no limit
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo)[0].r4, uint32_t(U(2048)));
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo)[0].r4, uint32_t(Fixed16(2048)));
   moving_ = false;
   EXPECT_EQ(Again(8), 2);
-  EXPECT_EQ(B(8), U(2000));
+  EXPECT_EQ(B(8), Fixed16(2000));
 }
 
 TEST_F(Type13Test, CommandEightActsWhenBReachesZeroAndSlots9And10GoOnWithNine) {
-  Window().targetCentre = U(1000);
+  Window().targetCentre = Fixed16(1000);
   for (uint32_t slot : {7u, 9u, 10u}) {
     At(slot, 0);
     EXPECT_EQ(Run(slot, 8, 2), 8);
     EXPECT_EQ(Again(slot), slot == 7 ? 2 : 9) << slot;
-    EXPECT_EQ(B(slot), U(1000));
+    EXPECT_EQ(B(slot), Fixed16(1000));
   }
   const auto moves = CallsOf(Fighter::kSlotDepthMove);
   ASSERT_EQ(moves.size(), 3u);
-  EXPECT_EQ(moves[0].r4, uint32_t(U(1208)));
-  EXPECT_EQ(moves[1].r4, uint32_t(U(1160)));
+  EXPECT_EQ(moves[0].r4, uint32_t(Fixed16(1208)));
+  EXPECT_EQ(moves[1].r4, uint32_t(Fixed16(1160)));
 }
 
 // Every row of the walk targets of commands 4, 5 and 14 and of the moves of commands 8 and 9,
 // around the centre c = 1000.0 or the slot-16 fighter at 2000.0.
 TEST_F(Type13Test, EveryRowOfTheTargetTables) {
-  Window().targetCentre = U(1000);
-  View().edgeRight = U(3000);
-  const int32_t c = U(1000), x16 = U(2000);
+  Window().targetCentre = Fixed16(1000);
+  View().edgeRight = Fixed16(3000);
+  const int32_t c = Fixed16(1000), x16 = Fixed16(2000);
   At(16, x16);
   struct Row {
     int32_t command;
@@ -375,26 +378,26 @@ TEST_F(Type13Test, EveryRowOfTheTargetTables) {
   };
   // Commands 4, 5 (B = 1: straight to the walk, a principal role: no 640.0 limit) and 14.
   const Row walks[] = {{4, 0, c, 0},
-                       {4, 1, c + U(48), U(96)},
-                       {4, 2, c - U(48), U(96)},
-                       {5, 0, c - U(160), 0},
-                       {5, 1, c - U(96), 0},
-                       {5, 2, c + U(96), 0},
-                       {5, 8, c + U(48), U(192)},
-                       {5, 9, c - U(96), U(192)},
-                       {5, 10, c + U(96), U(192)},
-                       {5, 11, c - U(144), U(96)},
-                       {5, 12, c + U(144), U(96)},
-                       {14, 7, x16 + U(96), U(96)},
-                       {14, 8, x16 - U(96), U(96)},
-                       {14, 9, x16 + U(80), 0},
-                       {14, 10, x16 - U(80), 0},
-                       {14, 11, x16 - U(144), U(96)},
-                       {14, 12, x16 + U(80), U(192)},
-                       {14, 13, x16 - U(80), U(192)}};
+                       {4, 1, c + Fixed16(48), Fixed16(96)},
+                       {4, 2, c - Fixed16(48), Fixed16(96)},
+                       {5, 0, c - Fixed16(160), 0},
+                       {5, 1, c - Fixed16(96), 0},
+                       {5, 2, c + Fixed16(96), 0},
+                       {5, 8, c + Fixed16(48), Fixed16(192)},
+                       {5, 9, c - Fixed16(96), Fixed16(192)},
+                       {5, 10, c + Fixed16(96), Fixed16(192)},
+                       {5, 11, c - Fixed16(144), Fixed16(96)},
+                       {5, 12, c + Fixed16(144), Fixed16(96)},
+                       {14, 7, x16 + Fixed16(96), Fixed16(96)},
+                       {14, 8, x16 - Fixed16(96), Fixed16(96)},
+                       {14, 9, x16 + Fixed16(80), 0},
+                       {14, 10, x16 - Fixed16(80), 0},
+                       {14, 11, x16 - Fixed16(144), Fixed16(96)},
+                       {14, 12, x16 + Fixed16(80), Fixed16(192)},
+                       {14, 13, x16 - Fixed16(80), Fixed16(192)}};
   for (const Row& r : walks) {
     SCOPED_TRACE(testing::Message() << "command " << r.command << ", slot " << r.slot);
-    const GuestAddr f = At(r.slot, U(5), U(6));
+    const GuestAddr f = At(r.slot, Fixed16(5), Fixed16(6));
     slot_calls_.clear();
     EXPECT_EQ(Run(r.slot, r.command, r.command == 5 ? 1 : 0, 1), 2);
     const auto to = CallsOf(stage_fighter::kSlotMoveTo);
@@ -410,14 +413,19 @@ TEST_F(Type13Test, EveryRowOfTheTargetTables) {
     bool moves;
     int32_t x, z, next;
   };
-  const Move moves[] = {{8, 7, true, c + U(208), U(96), 2},   {8, 8, true, c + U(160), 0, 2},
-                        {8, 11, true, c - U(192), U(96), 2},  {8, 12, true, c + U(160), U(192), 2},
-                        {8, 9, true, c + U(160), U(96), 9},   {8, 10, true, c + U(160), U(96), 9},
-                        {8, 13, true, c + U(160), U(96), 9},  {9, 9, true, c - U(160), 0, 2},
-                        {9, 10, true, c - U(160), U(192), 2}, {9, 7, false, 0, 0, 2}};
+  const Move moves[] = {{8, 7, true, c + Fixed16(208), Fixed16(96), 2},
+                        {8, 8, true, c + Fixed16(160), 0, 2},
+                        {8, 11, true, c - Fixed16(192), Fixed16(96), 2},
+                        {8, 12, true, c + Fixed16(160), Fixed16(192), 2},
+                        {8, 9, true, c + Fixed16(160), Fixed16(96), 9},
+                        {8, 10, true, c + Fixed16(160), Fixed16(96), 9},
+                        {8, 13, true, c + Fixed16(160), Fixed16(96), 9},
+                        {9, 9, true, c - Fixed16(160), 0, 2},
+                        {9, 10, true, c - Fixed16(160), Fixed16(192), 2},
+                        {9, 7, false, 0, 0, 2}};
   for (const Move& m : moves) {
     SCOPED_TRACE(testing::Message() << "command " << m.command << ", slot " << m.slot);
-    const GuestAddr f = At(m.slot, U(5), U(6));
+    const GuestAddr f = At(m.slot, Fixed16(5), Fixed16(6));
     O(f).actor.command = 1;
     slot_calls_.clear();
     EXPECT_EQ(Run(m.slot, m.command, 1, 1), m.next);
@@ -459,7 +467,7 @@ TEST_F(Type13Test, CommandSixteenPushesTheRoleMessageThenFive) {
 }
 
 TEST_F(Type13Test, CommandsSevenTenAndFourteenWaitForTheirOtherFighters) {
-  const GuestAddr f = At(9, U(500));
+  const GuestAddr f = At(9, Fixed16(500));
   EXPECT_EQ(Run(9, 14, 0), 14);  // no slot-16 fighter
   EXPECT_EQ(Run(9, 10, 0), 10);  // no slot-0 fighter
   EXPECT_EQ(Input(f), 0u);
@@ -468,8 +476,8 @@ TEST_F(Type13Test, CommandsSevenTenAndFourteenWaitForTheirOtherFighters) {
 }
 
 TEST_F(Type13Test, CommandsSeventeenAndEighteen) {
-  View().centreX = U(1000);
-  const GuestAddr f = At(7, U(700));
+  View().centreX = Fixed16(1000);
+  const GuestAddr f = At(7, Fixed16(700));
   EXPECT_EQ(Run(7, 17, 1), 17);
   EXPECT_EQ(Again(7), 18);
   EXPECT_EQ(O(f).actor.areaExempt, 1);
@@ -477,7 +485,7 @@ TEST_F(Type13Test, CommandsSeventeenAndEighteen) {
   EXPECT_EQ(Again(7), 18);
   O(f).actor.command = 1;
   EXPECT_EQ(Again(7), 17);  // 700 is right of 1000 - 384
-  O(f).body.position[0] = U(616);
+  O(f).body.position[0] = Fixed16(616);
   Block().commands[7] = 18;
   EXPECT_EQ(Again(7), 1);
 }
@@ -485,7 +493,7 @@ TEST_F(Type13Test, CommandsSeventeenAndEighteen) {
 // --- The retreat ---------------------------------------------------------------------------------
 
 TEST_F(Type13Test, TheRetreatRunsItsFiveStatesAndHoldsTheGauge) {
-  const GuestAddr f = At(9, U(700));
+  const GuestAddr f = At(9, Fixed16(700));
   const GuestAddr c = Make(49);
   HandleRelease(g(), c + 28, f);
   Gauge(f, 101, 800);
@@ -505,7 +513,7 @@ TEST_F(Type13Test, TheRetreatRunsItsFiveStatesAndHoldsTheGauge) {
   step();  // 2 -> 3 -> 4 in one call
   const auto moves = CallsOf(Fighter::kSlotDepthMove);
   ASSERT_EQ(moves.size(), 1u);
-  EXPECT_EQ(moves[0].r5, uint32_t(U(240)));
+  EXPECT_EQ(moves[0].r5, uint32_t(Fixed16(240)));
   EXPECT_EQ(moves[0].r6, 64u);
   EXPECT_EQ(int16_t(C(c).parameter), 4);
   ASSERT_EQ(ActionsStarted().size(), 1u);

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "rex/ppc/numeric.h"
 #include "tests/stages/types_14_20/stage_type_14_fixture.h"
 #include "world/effects_c/effect_c_frame.h"
 
@@ -33,14 +34,14 @@ TEST_F(Type14Test, EmptySlotsRestValuesAndSlotsOutsideTheTableDoNothing) {
 // --- Turns, walks and poses ---------------------------------------------------------------------
 
 TEST_F(Type14Test, TheTurnWaitsForIdleAndSkipsAZeroB) {
-  const GuestAddr f = At(7, U(500));
+  const GuestAddr f = At(7, Fixed16(500));
   actions_[f] = 22;
-  Command(7, 2, U(300));
+  Command(7, 2, Fixed16(300));
   EXPECT_EQ(Run(7), 2);
   actions_[f] = stage_fighter::kIdleAction;
   EXPECT_EQ(Run(7), 1);
   ASSERT_EQ(CallsOf(stage_fighter::kSlotWalkToX).size(), 1u);
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX)[0].r4, uint32_t(U(300)));
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX)[0].r4, uint32_t(Fixed16(300)));
   Command(7, 2, 0);
   EXPECT_EQ(Run(7), 1);
   EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).size(), 1u);
@@ -55,14 +56,15 @@ TEST_F(Type14Test, TheEntryFromTheLeftWalksSlots0To2ToTheirPlaces) {
     int32_t x, z;
     bool walks;
   };
-  Window().targetCentre = U(700);
-  for (const Case& c : {Case{0, U(636), U(96), true}, Case{1, U(604), 0, true},
-                        Case{2, U(604), U(192), true}, Case{4, 0, 0, false}}) {
+  Window().targetCentre = Fixed16(700);
+  for (const Case& c : {Case{0, Fixed16(636), Fixed16(96), true}, Case{1, Fixed16(604), 0, true},
+                        Case{2, Fixed16(604), Fixed16(192), true}, Case{4, 0, 0, false}}) {
     slot_calls_.clear();
-    const GuestAddr f = At(c.slot, U(900));
+    const GuestAddr f = At(c.slot, Fixed16(900));
     Command(c.slot, 4);
     EXPECT_EQ(Run(c.slot, 1), 2);
-    EXPECT_EQ((std::tuple{X(f), A(c.slot), B(c.slot)}), (std::tuple{U(256), 2, U(1000)}));
+    EXPECT_EQ((std::tuple{X(f), A(c.slot), B(c.slot)}),
+              (std::tuple{Fixed16(256), 2, Fixed16(1000)}));
     const auto walks = CallsOf(Fighter::kSlotDepthMove);
     ASSERT_EQ(walks.size(), c.walks ? 1u : 0u) << c.slot;
     if (c.walks) {
@@ -74,19 +76,19 @@ TEST_F(Type14Test, TheEntryFromTheLeftWalksSlots0To2ToTheirPlaces) {
 
 TEST_F(Type14Test, TheWalkInFromTheRightHoldsLeftAndTheViewFollowsSlot7) {
   for (uint32_t slot : {7u, 8u}) {
-    const GuestAddr f = At(slot, U(1200));
-    Window().targetCentre = U(50);
+    const GuestAddr f = At(slot, Fixed16(1200));
+    Window().targetCentre = Fixed16(50);
     actions_[f] = 16;
     Command(slot, 5);
     EXPECT_EQ(Run(slot), 5);
     EXPECT_EQ(F(f).input.pad.held, 0x04u);
     EXPECT_EQ((std::tuple{int(O(f).body.facing), int32_t(O(f).body.velocity[0])}),
               (std::tuple{1, 0x18000}));
-    EXPECT_EQ(int32_t(Window().targetCentre), slot == 7 ? U(1136) : U(50));
+    EXPECT_EQ(int32_t(Window().targetCentre), slot == 7 ? Fixed16(1136) : Fixed16(50));
   }
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{22, 22}));
   // Already walking: the input again, no restart.
-  const GuestAddr f = At(9, U(1200));
+  const GuestAddr f = At(9, Fixed16(1200));
   actions_[f] = 22;
   F(f).input.pad.held = 0;
   Command(9, 5);
@@ -96,20 +98,20 @@ TEST_F(Type14Test, TheWalkInFromTheRightHoldsLeftAndTheViewFollowsSlot7) {
 }
 
 TEST_F(Type14Test, TheWalkRightEndsAt192BeforeTheCentreAndTheWalkOutTurnsBack) {
-  Window().targetCentre = U(500);
-  const GuestAddr f = At(11, U(307));
+  Window().targetCentre = Fixed16(500);
+  const GuestAddr f = At(11, Fixed16(307));
   Command(11, 6);
   EXPECT_EQ(Run(11), 6);
   EXPECT_EQ(F(f).input.pad.held, 0x08u);
-  O(f).body.position[0] = U(308);
+  O(f).body.position[0] = Fixed16(308);
   EXPECT_EQ(Run(11), 1);
   Command(11, 7);
   EXPECT_EQ(Run(11), 2);
   const auto walks = CallsOf(Fighter::kSlotDepthMove);
   ASSERT_EQ(walks.size(), 1u);
   EXPECT_EQ((std::tuple{walks[0].r4, walks[0].r5}),
-            (std::tuple{uint32_t(U(1256)), uint32_t(U(96))}));
-  EXPECT_EQ(B(11), U(100));
+            (std::tuple{uint32_t(Fixed16(1256)), uint32_t(Fixed16(96))}));
+  EXPECT_EQ(B(11), Fixed16(100));
 }
 
 TEST_F(Type14Test, TheFormationStepsAtMost40AndSlotsWithoutAPlaceStayPending) {
@@ -119,10 +121,11 @@ TEST_F(Type14Test, TheFormationStepsAtMost40AndSlotsWithoutAPlaceStayPending) {
     int32_t target;  // where it is sent this frame
     int32_t z;
   };
-  Window().targetCentre = U(500);
+  Window().targetCentre = Fixed16(500);
   for (const Case& c :
-       {Case{0, U(240), U(280), 0}, Case{0, U(370), U(340), 0}, Case{1, U(374), U(404), 0},
-        Case{2, U(404), U(404), U(96)}, Case{3, U(712), U(672), 0}, Case{7, U(486), U(516), 0}}) {
+       {Case{0, Fixed16(240), Fixed16(280), 0}, Case{0, Fixed16(370), Fixed16(340), 0},
+        Case{1, Fixed16(374), Fixed16(404), 0}, Case{2, Fixed16(404), Fixed16(404), Fixed16(96)},
+        Case{3, Fixed16(712), Fixed16(672), 0}, Case{7, Fixed16(486), Fixed16(516), 0}}) {
     slot_calls_.clear();
     const GuestAddr f = At(c.slot, c.x);
     AnswerConst(stage_fighter::kSlotMoveTo, 1);
@@ -136,15 +139,15 @@ TEST_F(Type14Test, TheFormationStepsAtMost40AndSlotsWithoutAPlaceStayPending) {
     EXPECT_EQ(B(c.slot), 7);
     AnswerConst(stage_fighter::kSlotMoveTo, 0);
     EXPECT_EQ(Run(c.slot), 2);
-    EXPECT_EQ(B(c.slot), U(500));
+    EXPECT_EQ(B(c.slot), Fixed16(500));
   }
   // Slots 4 to 6 and 8 up have no place: the fighter stays, the command pending.
   for (uint32_t slot : {4u, 5u, 6u, 8u, 13u}) {
     slot_calls_.clear();
-    const GuestAddr f = At(slot, U(123));
+    const GuestAddr f = At(slot, Fixed16(123));
     Command(slot, 8, 7);
     EXPECT_EQ(Run(slot), 8);
-    EXPECT_EQ((std::tuple{X(f), A(slot), B(slot)}), (std::tuple{U(123), 8, 7}));
+    EXPECT_EQ((std::tuple{X(f), A(slot), B(slot)}), (std::tuple{Fixed16(123), 8, 7}));
     EXPECT_TRUE(SlotOrder().empty());
   }
 }
@@ -185,7 +188,7 @@ TEST_F(Type14Test, ThePartysLinesByRole) {
 
 TEST_F(Type14Test, TheGrowthSequenceEndsIn14PastB1023) {
   HearSoundEffects();
-  const GuestAddr f = At(7, U(500));
+  const GuestAddr f = At(7, Fixed16(500));
   Command(7, 12, 0);
   std::vector<int32_t> steps;
   int32_t result = 12;

@@ -9,6 +9,7 @@
 
 #include "core/records/global_startup.h"
 #include "core/sound/sound_globals.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/stage/stage_banner.h"
 #include "tests/stages/types_14_20/stage_type_14_fixture.h"
 
@@ -39,8 +40,8 @@ TEST_F(Type14ScriptTest, Event1SpawnsSlot7AndThreeOrSixEscortsAndWalksThemIn) {
     EXPECT_EQ(Kinds(), kinds);
     const GuestAddr f7 = SlotFighter(g(), 7);
     ASSERT_NE(f7, 0u);
-    EXPECT_EQ((std::tuple{X(f7), int(O(f7).actor.gaugeFloorOn)}), (std::tuple{U(1280), 1}));
-    EXPECT_EQ(X(SlotFighter(g(), 9)), U(1152));
+    EXPECT_EQ((std::tuple{X(f7), int(O(f7).actor.gaugeFloorOn)}), (std::tuple{Fixed16(1280), 1}));
+    EXPECT_EQ(X(SlotFighter(g(), 9)), Fixed16(1152));
     EXPECT_EQ(SlotFighter(g(), 13) != 0, six);
     EXPECT_EQ(As({7, 8, 9, 10, 11}), (std::vector<int32_t>{5, 5, 5, 5, 0}));
     EXPECT_EQ((std::tuple{N(), Requested()}), (std::tuple{38, int16_t(1)}));
@@ -53,14 +54,14 @@ TEST_F(Type14ScriptTest, Sound1052PlaysOnlyWhenSlot7HasNotArrivedBy38Frames) {
   for (int arrive : {38, 37, 50}) {
     std::memset(g().host(kSoundCooldownTable), 0, kSoundEffectIds);
     const size_t start = Played().size();
-    const GuestAddr f7 = At(7, U(1280));
+    const GuestAddr f7 = At(7, Fixed16(1280));
     WithTask<StageType14Task1>(1);
     Block().tickCountdown = 38;
-    Window().targetCentre = U(900);
+    Window().targetCentre = Fixed16(900);
     int frames = 0;
     while (Requested() == 1 && frames < 100) {
       ++frames;
-      if (frames == arrive) O(f7).body.position[0] = U(768);
+      if (frames == arrive) O(f7).body.position[0] = Fixed16(768);
       StepOnly<StageType14Task1>();
     }
     EXPECT_EQ(frames, arrive);
@@ -70,7 +71,7 @@ TEST_F(Type14ScriptTest, Sound1052PlaysOnlyWhenSlot7HasNotArrivedBy38Frames) {
     if (arrive >= 38) expected.push_back(1052);
     expected.push_back(1001);
     EXPECT_EQ(heard, expected) << arrive;
-    EXPECT_EQ((std::tuple{N(), int32_t(Window().targetCentre)}), (std::tuple{112, U(772)}));
+    EXPECT_EQ((std::tuple{N(), int32_t(Window().targetCentre)}), (std::tuple{112, Fixed16(772)}));
     EXPECT_EQ(TakeMessages(), std::vector<uint32_t>{1});
   }
 }
@@ -78,13 +79,13 @@ TEST_F(Type14ScriptTest, Sound1052PlaysOnlyWhenSlot7HasNotArrivedBy38Frames) {
 TEST_F(Type14ScriptTest, Event1StopsTheWalkInAndMovesTheExtraEscortsOnlyWithTheBit) {
   for (bool six : {false, true}) {
     State().words[4] = six ? 0x10 : 0;
-    At(7, U(768));
-    const GuestAddr e11 = At(11, U(1));
+    At(7, Fixed16(768));
+    const GuestAddr e11 = At(11, Fixed16(1));
     WithTask<StageType14Task1>(1);
     StepOnly<StageType14Task1>();
     EXPECT_EQ(As({0, 1, 2, 7, 8, 9, 10, 11, 12, 13}),
               (std::vector<int32_t>{4, 4, 4, 1, 1, 1, 1, 6, 6, 6}));
-    EXPECT_EQ(X(e11), six ? U(128) : U(1));
+    EXPECT_EQ(X(e11), six ? Fixed16(128) : Fixed16(1));
     TakeMessages();
   }
   // Slot 7 empty: the wait does not hold.
@@ -96,7 +97,7 @@ TEST_F(Type14ScriptTest, Event1StopsTheWalkInAndMovesTheExtraEscortsOnlyWithTheB
 
 TEST_F(Type14ScriptTest, Event1FadesTheMusicOutAndInOver112FramesEach) {
   HearMusicLevels(kLevelStep);
-  const GuestAddr f7 = At(7, U(700));
+  const GuestAddr f7 = At(7, Fixed16(700));
   WithTask<StageType14Task1>(2);
   Block().tickCountdown = 112;
   Busy();
@@ -150,7 +151,7 @@ TEST_F(Type14ScriptTest, Event1WithoutSlot7SkipsItsFighterAndGoesOn) {
 // --- Event 2 ------------------------------------------------------------------------------------
 
 TEST_F(Type14ScriptTest, Event2FormsUpThenHandsSlot7ToKind37OnceTheWindowHasArrived) {
-  const GuestAddr f7 = At(7, U(900));
+  const GuestAddr f7 = At(7, Fixed16(900));
   ControllerFactory(g(), f7, 49);
   ASSERT_NE(Controller(f7), 0u);
   WithTask<StageType14Task2>(0);
@@ -160,13 +161,13 @@ TEST_F(Type14ScriptTest, Event2FormsUpThenHandsSlot7ToKind37OnceTheWindowHasArri
   EXPECT_EQ(TakeMessages(), std::vector<uint32_t>{3});
   EXPECT_EQ((std::tuple{int32_t(View().scrollRight), int32_t(Window().targetCentre),
                         int32_t(Window().targetHalfWidth)}),
-            (std::tuple{0x70000000, U(804), 0}));
+            (std::tuple{0x70000000, Fixed16(804), 0}));
   EXPECT_EQ(Requested(), 1);
 
-  Window().currentCentre = U(803);
+  Window().currentCentre = Fixed16(803);
   StepOnly<StageType14Task2>();
   EXPECT_EQ(Requested(), 1);
-  Window().currentCentre = U(804);
+  Window().currentCentre = Fixed16(804);
   Busy();
   StepOnly<StageType14Task2>();
   EXPECT_EQ(Requested(), 1);
@@ -191,7 +192,7 @@ TEST_F(Type14ScriptTest, Event3WaitsForSlot7IdleAndBringsAKind1FighterForAnEmpty
   WithTask<StageType14Task3>(0);
   StepOnly<StageType14Task3>();
   EXPECT_EQ(Requested(), 0);
-  const GuestAddr f7 = At(7, U(640));
+  const GuestAddr f7 = At(7, Fixed16(640));
   actions_[f7] = 22;
   StepOnly<StageType14Task3>();
   EXPECT_EQ(Requested(), 0);
@@ -201,7 +202,7 @@ TEST_F(Type14ScriptTest, Event3WaitsForSlot7IdleAndBringsAKind1FighterForAnEmpty
   EXPECT_EQ(As({0, 1, 2, 4, 7}), (std::vector<int32_t>{8, 8, 8, 8, 8}));
   EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), int32_t(View().scrollLeft),
                         int32_t(View().scrollRight)}),
-            (std::tuple{U(640), 0, 0x70000000}));
+            (std::tuple{Fixed16(640), 0, 0x70000000}));
   EXPECT_EQ(TakeMessages(), std::vector<uint32_t>{4});
 
   HearSoundEffects();
@@ -209,7 +210,7 @@ TEST_F(Type14ScriptTest, Event3WaitsForSlot7IdleAndBringsAKind1FighterForAnEmpty
   EXPECT_EQ(Kinds(), std::vector<uint32_t>{1});
   const GuestAddr p0 = SlotFighter(g(), 4);
   ASSERT_NE(p0, 0u);
-  EXPECT_EQ(X(p0), U(100) - U(128));
+  EXPECT_EQ(X(p0), Fixed16(100) - Fixed16(128));
   EXPECT_EQ(Sounds(), std::vector<int32_t>{1005});
   EXPECT_EQ(Requested(), 2);
 
@@ -230,7 +231,7 @@ TEST_F(Type14ScriptTest, Event3WaitsForSlot7IdleAndBringsAKind1FighterForAnEmpty
 
 TEST_F(Type14ScriptTest, Event3EndsWithTheGrowthTheFadeTheBannerAndTheMark) {
   HearMusicLevels(kLevelStep);
-  At(7, U(640));
+  At(7, Fixed16(640));
   WithTask<StageType14Task3>(3);
   StepOnly<StageType14Task3>();
   EXPECT_EQ((std::tuple{B(7), A(7), N()}), (std::tuple{0, 12, 112}));

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "rex/ppc/numeric.h"
 #include "tests/stages/types_14_20/stage_type_14_fixture.h"
 #include "world/fighters/fighter_controller.h"
 
@@ -184,7 +185,7 @@ TEST_F(Type14Test, TheTasksAreBuiltOverJunkAndEvent1SnapsTheWindowTo512) {
   }
   EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), int32_t(Window().currentCentre),
                         int32_t(Window().targetHalfWidth)}),
-            (std::tuple{U(512), U(512), 0}));
+            (std::tuple{Fixed16(512), Fixed16(512), 0}));
 }
 
 TEST_F(Type14Test, TheRunsKeepTheInterpretersAnswersForTheirSlots) {
@@ -253,15 +254,15 @@ TEST_F(Type14ControllerTest, OnlyKind49MakesTheStagesController) {
 }
 
 TEST_F(Type14ControllerTest, ItWalksOnceThenTurnsToTheCentreWhenIdle) {
-  const GuestAddr f = At(7, U(600));
-  View().centreX = U(777);
+  const GuestAddr f = At(7, Fixed16(600));
+  View().centreX = Fixed16(777);
   const GuestAddr c = Make(49);
   HandleRelease(g(), c + 28, f);
   actions_[f] = 22;  // walking
   for (int i = 0; i < 3; ++i) Update(c);
-  EXPECT_EQ(
-      CallsOf(Fighter::kSlotDepthMove),
-      (std::vector<SlotCall>{{Fighter::kSlotDepthMove, f, uint32_t(U(856)), uint32_t(U(96)), 0}}));
+  EXPECT_EQ(CallsOf(Fighter::kSlotDepthMove),
+            (std::vector<SlotCall>{
+                {Fighter::kSlotDepthMove, f, uint32_t(Fixed16(856)), uint32_t(Fixed16(96)), 0}}));
   EXPECT_EQ(int32_t(C(c).viewTargetTimer), 1);
   EXPECT_EQ(int16_t(C(c).parameter), 1);
   EXPECT_TRUE(CallsOf(stage_fighter::kSlotWalkToX).empty());
@@ -269,18 +270,18 @@ TEST_F(Type14ControllerTest, ItWalksOnceThenTurnsToTheCentreWhenIdle) {
   Update(c);
   const auto turns = CallsOf(stage_fighter::kSlotWalkToX);
   ASSERT_EQ(turns.size(), 1u);
-  EXPECT_EQ((std::tuple{turns[0].fighter, turns[0].r4}), (std::tuple{f, uint32_t(U(777))}));
+  EXPECT_EQ((std::tuple{turns[0].fighter, turns[0].r4}), (std::tuple{f, uint32_t(Fixed16(777))}));
   EXPECT_EQ(int32_t(C(c).viewTargetTimer), 0);
   // Right of the view's right bound: no further walk.
   slot_calls_.clear();
-  O(f).body.position[0] = U(1001);
+  O(f).body.position[0] = Fixed16(1001);
   Update(c);
   EXPECT_TRUE(CallsOf(Fighter::kSlotDepthMove).empty());
   EXPECT_EQ(C(c).dropped, 0);
 }
 
 TEST_F(Type14ControllerTest, StateTwoOrNoFighterDropsIt) {
-  const GuestAddr f = At(7, U(600));
+  const GuestAddr f = At(7, Fixed16(600));
   const GuestAddr c = Make(49);
   HandleRelease(g(), c + 28, f);
   C(c).parameter = StageType14ControllerKind49::kStopped;

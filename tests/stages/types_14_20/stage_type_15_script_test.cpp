@@ -7,6 +7,7 @@
 
 #include "core/sound/sound_globals.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
 #include "tests/stages/types_14_20/stage_type_15_fixture.h"
 
 namespace qf::test {
@@ -35,7 +36,7 @@ TEST_F(Type15Test, Event1PlacesThenBringsTheCompanionsOnceTheFaderIsActive) {
   for (size_t k = 0; k < 3; ++k) {
     EXPECT_EQ((std::tuple{spawns[k].kind, spawns[k].slot, spawns[k].x, spawns[k].z,
                           int(spawns[k].level)}),
-              (std::tuple{44u, uint32_t(9 + k), 0, U(96) * int32_t(k), 10}));
+              (std::tuple{44u, uint32_t(9 + k), 0, Fixed16(96) * int32_t(k), 10}));
   }
   EXPECT_EQ(As({0, 1, 2, 9, 10, 11}), (std::vector<int32_t>{9, 9, 9, 3, 3, 3}));
   EXPECT_EQ((std::tuple{N(), Sounds()}), (std::tuple{48, std::vector<int32_t>{1001}}));
@@ -92,9 +93,12 @@ TEST_F(Type15Test, Event2FormsTheLineAndSendsInThePassingFighters) {
     uint32_t kind, slot;
     int32_t x, z;
   };
-  const std::vector<Row> rows{{39, 14, U(1192), 0},      {40, 15, U(1128), U(96)},
-                              {41, 16, U(1192), U(192)}, {42, 17, U(1256), U(192)},
-                              {43, 18, U(1256), U(96)},  {41, 19, U(1256), 0}};
+  const std::vector<Row> rows{{39, 14, Fixed16(1192), 0},
+                              {40, 15, Fixed16(1128), Fixed16(96)},
+                              {41, 16, Fixed16(1192), Fixed16(192)},
+                              {42, 17, Fixed16(1256), Fixed16(192)},
+                              {43, 18, Fixed16(1256), Fixed16(96)},
+                              {41, 19, Fixed16(1256), 0}};
   const auto spawns = Spawns();
   ASSERT_EQ(spawns.size(), rows.size());
   for (size_t k = 0; k < rows.size(); ++k) {
@@ -111,14 +115,14 @@ TEST_F(Type15Test, Event2FormsTheLineAndSendsInThePassingFighters) {
 }
 
 TEST_F(Type15Test, Event2CountsDownToZeroOrBelowAndTurnsTheLine) {
-  View().scrollRight = U(3000);
+  View().scrollRight = Fixed16(3000);
   for (int32_t start : {64, 1, 0, -4}) {
     WithTask<StageType15Task2>(2);
     Block().tickCountdown = start;
     const int expected = start > 1 ? start : 1;
     Put(10);
     EXPECT_EQ(StepsIn<StageType15Task2>(2), expected) << start;
-    EXPECT_EQ(Bs({7, 9, 10, 11, 12}), (std::vector<int32_t>(5, U(3000))));
+    EXPECT_EQ(Bs({7, 9, 10, 11, 12}), (std::vector<int32_t>(5, Fixed16(3000))));
     EXPECT_EQ(As({7, 9, 10, 11, 12}), (std::vector<int32_t>(5, 2)));
     EXPECT_EQ(TakeMessages(), (std::vector<uint32_t>{10, 11}));
     EXPECT_EQ(N(), 192);
@@ -173,7 +177,7 @@ TEST_F(Type15Test, Event2WaitsForSlots9To12AndSlot7ThenBringsFourArrivalsToTheFa
   for (size_t k = 0; k < 4; ++k) {
     EXPECT_EQ((std::tuple{spawns[k].kind, spawns[k].slot, spawns[k].x, spawns[k].z,
                           int(spawns[k].level), int(spawns[k].value)}),
-              (std::tuple{15u, uint32_t(9 + k), U(1192), U(96), 20, 5}));
+              (std::tuple{15u, uint32_t(9 + k), Fixed16(1192), Fixed16(96), 20, 5}));
   }
   EXPECT_EQ(As({9, 10, 11, 12}), (std::vector<int32_t>(4, 1)));
   EXPECT_EQ(N(), 0);
@@ -190,7 +194,7 @@ TEST_F(Type15Test, Event2WaitsForSlots9To12AndSlot7ThenBringsFourArrivalsToTheFa
 TEST_F(Type15Test, Event3CentresOnFighter0AndRunsItsActionSequence) {
   HearMusicLevels(kStep);
   HearSoundEffects();
-  At(0, U(640), 0, 0);
+  At(0, Fixed16(640), 0, 0);
   WithTask<StageType15Task3>(0);
   Block().tickCountdown = 3;
   EXPECT_EQ(StepsIn<StageType15Task3>(0), 3);
@@ -198,11 +202,11 @@ TEST_F(Type15Test, Event3CentresOnFighter0AndRunsItsActionSequence) {
   EXPECT_EQ(Track(), 19);
   EXPECT_EQ((std::tuple{int32_t(View().scrollLeft), int32_t(View().scrollRight),
                         int32_t(Window().targetCentre)}),
-            (std::tuple{0, 0x70000000, U(640)}));
+            (std::tuple{0, 0x70000000, Fixed16(640)}));
   // State 1 waits for the view to arrive.
   StepOnly<StageType15Task3>();
   EXPECT_EQ(Requested(), 1);
-  Window().currentCentre = U(640);
+  Window().currentCentre = Fixed16(640);
   StepOnly<StageType15Task3>();
   EXPECT_EQ(As({0, 1, 2}), (std::vector<int32_t>{5, 4, 4}));
   EXPECT_EQ((std::tuple{N(), Sounds()}), (std::tuple{256, std::vector<int32_t>{1003}}));
@@ -221,10 +225,10 @@ TEST_F(Type15Test, Event3CentresOnFighter0AndRunsItsActionSequence) {
 
 TEST_F(Type15Test, Event3WithoutFighter0KeepsTheCentre) {
   WithTask<StageType15Task3>(0);
-  Window().targetCentre = U(321);
+  Window().targetCentre = Fixed16(321);
   StepOnly<StageType15Task3>();
   EXPECT_EQ((std::tuple{Requested(), int32_t(Window().targetCentre)}),
-            (std::tuple{int16_t(1), U(321)}));
+            (std::tuple{int16_t(1), Fixed16(321)}));
 }
 
 TEST_F(Type15Test, Event3BringsSlots7And8InAndTheViewWidensAndNarrows) {
@@ -233,7 +237,7 @@ TEST_F(Type15Test, Event3BringsSlots7And8InAndTheViewWidensAndNarrows) {
     return 0u;
   });
   WithTask<StageType15Task3>(4);
-  Window().targetCentre = U(500);
+  Window().targetCentre = Fixed16(500);
   Busy();
   StepOnly<StageType15Task3>();
   EXPECT_TRUE(spawned_.empty());
@@ -243,10 +247,10 @@ TEST_F(Type15Test, Event3BringsSlots7And8InAndTheViewWidensAndNarrows) {
   ASSERT_EQ(spawns.size(), 2u);
   EXPECT_EQ((std::tuple{spawns[0].kind, spawns[0].slot, spawns[0].x, spawns[0].z,
                         int(spawns[0].level), int(spawns[0].value)}),
-            (std::tuple{10u, 7u, U(1128), 0, 35, 0}));
+            (std::tuple{10u, 7u, Fixed16(1128), 0, 35, 0}));
   EXPECT_EQ((std::tuple{spawns[1].kind, spawns[1].slot, spawns[1].x, spawns[1].z,
                         int(spawns[1].level), int(spawns[1].value)}),
-            (std::tuple{46u, 8u, U(1096), U(96), 15, 5}));
+            (std::tuple{46u, 8u, Fixed16(1096), Fixed16(96), 15, 5}));
   const GameObject& f7 = O(spawns[0].fighter);
   EXPECT_EQ((std::tuple{int(f7.body.facing), int(f7.actor.gaugeFloorOn), int(f7.actor.gaugeFloor)}),
             (std::tuple{1, 1, 6}));  // 100 / 16
@@ -257,19 +261,19 @@ TEST_F(Type15Test, Event3BringsSlots7And8InAndTheViewWidensAndNarrows) {
   EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), int32_t(Window().centreSpeed),
                         int32_t(Window().currentHalfWidth), int32_t(Window().targetHalfWidth),
                         int32_t(Window().halfWidthSpeed)}),
-            (std::tuple{U(596), U(1), U(96), U(256), U(1)}));
+            (std::tuple{Fixed16(596), Fixed16(1), Fixed16(96), Fixed16(256), Fixed16(1)}));
   EXPECT_EQ(TakeMessages(), std::vector<uint32_t>{7});
   // State 5: the window idle and the half-width arrived.
   StepOnly<StageType15Task3>();
   EXPECT_EQ(Requested(), 5);
-  Window().currentHalfWidth = U(256);
+  Window().currentHalfWidth = Fixed16(256);
   StepOnly<StageType15Task3>();
   EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), int32_t(Window().targetHalfWidth)}),
-            (std::tuple{U(500), 0}));
+            (std::tuple{Fixed16(500), 0}));
   // State 6: the centre arrived; four arrivals, the event's end, slot 7 kept in view.
   StepOnly<StageType15Task3>();
   EXPECT_EQ(Requested(), 6);
-  Window().currentCentre = U(500);
+  Window().currentCentre = Fixed16(500);
   State().stageEvent = 3;
   Type15GaugeAlert(S()) = 1;
   O(spawns[0].fighter).actor.areaFlags = 7;
@@ -279,7 +283,7 @@ TEST_F(Type15Test, Event3BringsSlots7And8InAndTheViewWidensAndNarrows) {
   for (size_t k = 2; k < 6; ++k) {
     EXPECT_EQ((std::tuple{spawns[k].kind, spawns[k].slot, spawns[k].x, int(spawns[k].level),
                           int(spawns[k].value)}),
-              (std::tuple{15u, uint32_t(7 + k), U(1256), 15, 3}));
+              (std::tuple{15u, uint32_t(7 + k), Fixed16(1256), 15, 3}));
   }
   EXPECT_EQ((std::tuple{int(State().stageEvent), int(State().scriptByte947), Alert(),
                         int(O(spawns[0].fighter).actor.areaFlags),

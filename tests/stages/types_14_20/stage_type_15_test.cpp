@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/records/global_startup.h"
+#include "rex/ppc/numeric.h"
 #include "tests/stages/types_14_20/stage_type_15_fixture.h"
 #include "world/fighters/fighter_controller.h"
 
@@ -40,7 +41,7 @@ TEST_F(Type15Test, EachPhaseMakesItsTaskOnEntryAndTheNextComesInTheSameTick) {
   EXPECT_EQ(uint32_t(S().scene.layerGraphics[1].base.layer), 0u);
   EXPECT_EQ(N(), 16);
   EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), int32_t(Window().currentCentre)}),
-            (std::tuple{U(1024), U(1024)}));
+            (std::tuple{Fixed16(1024), Fixed16(1024)}));
 
   // Event 1's wait: slots 8 to 31 empty and the files ready.
   DropTask();
@@ -228,7 +229,7 @@ TEST_F(Type15ControllerTest, OnlyKind49InTheLow16BitsMakesTheStagesController) {
 }
 
 TEST_F(Type15ControllerTest, ItPosesTheFighterUntil256LeftOfTheViewThenFinishesIt) {
-  const GuestAddr f = At(14, U(500));
+  const GuestAddr f = At(14, Fixed16(500));
   const GuestAddr c = Make(49);
   HandleRelease(g(), c + 28, f);
   C(c).viewTargetTimer = 9;
@@ -237,11 +238,11 @@ TEST_F(Type15ControllerTest, ItPosesTheFighterUntil256LeftOfTheViewThenFinishesI
                         int32_t(C(c).viewTargetTimer), int(O(f).finished)}),
             (std::tuple{1, int16_t(1), 0, 0}));
   // The view's left edge is 100.0: finished at -156.0 and below.
-  for (int32_t x : {U(-155), U(-156), U(-300)}) {
+  for (int32_t x : {Fixed16(-155), Fixed16(-156), Fixed16(-300)}) {
     O(f).finished = 0;
     O(f).body.position[0] = x;
     Update(c);
-    EXPECT_EQ(O(f).finished, x <= U(-156) ? 1 : 0) << x;
+    EXPECT_EQ(O(f).finished, x <= Fixed16(-156) ? 1 : 0) << x;
   }
   const auto poses = CallsOf(stage_fighter::kSlotPose);
   ASSERT_EQ(poses.size(), 4u);

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "rex/ppc/numeric.h"
 #include "tests/stages/types_14_20/stage_type_16_fixture.h"
 #include "world/effects_c/effect_c_frame.h"
 
@@ -17,25 +18,25 @@ TEST_F(Type16Test, EmptySlotsAndRestValuesDoNothing) {
 }
 
 TEST_F(Type16Test, TheTurnOnceLandedAndThePlaceAt704WithTheRole3Companion) {
-  const GuestAddr f = At(9, U(10));
-  O(f).body.familyWord = uint32_t(U(5));
-  O(f).body.position[1] = U(4);
-  Command(9, 2, U(300));
+  const GuestAddr f = At(9, Fixed16(10));
+  O(f).body.familyWord = uint32_t(Fixed16(5));
+  O(f).body.position[1] = Fixed16(4);
+  Command(9, 2, Fixed16(300));
   EXPECT_EQ(Run(9), 2);
-  O(f).body.position[1] = U(5);
+  O(f).body.position[1] = Fixed16(5);
   EXPECT_EQ(Run(9), 1);
   EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX),
-            (std::vector<SlotCall>{{stage_fighter::kSlotWalkToX, f, uint32_t(U(300))}}));
+            (std::vector<SlotCall>{{stage_fighter::kSlotWalkToX, f, uint32_t(Fixed16(300))}}));
 
-  const GuestAddr companion = At(6, U(1), U(7));
+  const GuestAddr companion = At(6, Fixed16(1), Fixed16(7));
   for (uint32_t role : {3u, 2u}) {
-    O(companion).body.position[0] = U(1);
-    const GuestAddr p = At(3, U(9), U(8));
+    O(companion).body.position[0] = Fixed16(1);
+    const GuestAddr p = At(3, Fixed16(9), Fixed16(8));
     Command(3, 3);
     EXPECT_EQ(Run(3, role), 1);
-    EXPECT_EQ((std::tuple{X(p), Z(p), A(3)}), (std::tuple{U(704), U(8), 1}));
+    EXPECT_EQ((std::tuple{X(p), Z(p), A(3)}), (std::tuple{Fixed16(704), Fixed16(8), 1}));
     EXPECT_EQ((std::tuple{X(companion), Z(companion)}),
-              (std::tuple{role == 3 ? U(704) : U(1), U(7)}));
+              (std::tuple{role == 3 ? Fixed16(704) : Fixed16(1), Fixed16(7)}));
   }
   // Role 3 with slot 6 empty: only the slot's fighter moves.
   PlaceInSlot(6, 0);
@@ -44,16 +45,17 @@ TEST_F(Type16Test, TheTurnOnceLandedAndThePlaceAt704WithTheRole3Companion) {
 }
 
 TEST_F(Type16Test, TheWalkToAPlaceEndsOnTheCentreAndUnlistedSlotsStayPut) {
-  Window().targetCentre = U(600);
+  Window().targetCentre = Fixed16(600);
   struct Case {
     uint32_t slot;
     int32_t x, z;
   };
-  for (const Case& c : {Case{0, U(440), 0}, Case{1, U(504), 0}, Case{2, U(504), U(96)},
-                        Case{3, U(712), 0}, Case{9, U(488), U(192)}, Case{10, U(568), U(192)},
-                        Case{5, U(11), U(22)}, Case{11, U(11), U(22)}}) {
+  for (const Case& c : {Case{0, Fixed16(440), 0}, Case{1, Fixed16(504), 0},
+                        Case{2, Fixed16(504), Fixed16(96)}, Case{3, Fixed16(712), 0},
+                        Case{9, Fixed16(488), Fixed16(192)}, Case{10, Fixed16(568), Fixed16(192)},
+                        Case{5, Fixed16(11), Fixed16(22)}, Case{11, Fixed16(11), Fixed16(22)}}) {
     slot_calls_.clear();
-    const GuestAddr f = At(c.slot, U(11), U(22));
+    const GuestAddr f = At(c.slot, Fixed16(11), Fixed16(22));
     AnswerConst(stage_fighter::kSlotMoveTo, 1);
     Command(c.slot, 4);
     EXPECT_EQ(Run(c.slot), 4);
@@ -63,19 +65,20 @@ TEST_F(Type16Test, TheWalkToAPlaceEndsOnTheCentreAndUnlistedSlotsStayPut) {
         << c.slot;
     AnswerConst(stage_fighter::kSlotMoveTo, 0);
     EXPECT_EQ(Run(c.slot), 2);
-    EXPECT_EQ((std::tuple{B(c.slot), X(f), Z(f)}), (std::tuple{U(600), U(11), U(22)}));
+    EXPECT_EQ((std::tuple{B(c.slot), X(f), Z(f)}),
+              (std::tuple{Fixed16(600), Fixed16(11), Fixed16(22)}));
   }
 }
 
 TEST_F(Type16Test, TheWalkOutRightTakesTheFighterOff128PastTheEdge) {
-  const GuestAddr f = At(8, U(1127));
+  const GuestAddr f = At(8, Fixed16(1127));
   Command(8, 5);
   EXPECT_EQ(Run(8), 5);
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{23});
   EXPECT_EQ((std::tuple{int(O(f).body.facing), int32_t(O(f).body.velocity[0])}),
             (std::tuple{0, 0x20000}));
   actions_[f] = 23;
-  O(f).body.position[0] = U(1128);
+  O(f).body.position[0] = Fixed16(1128);
   EXPECT_EQ(Run(8), 1);
   EXPECT_EQ((std::tuple{A(8), int(O(f).finished), ActionsStarted().size()}),
             (std::tuple{1, 1, size_t(1)}));
@@ -83,13 +86,13 @@ TEST_F(Type16Test, TheWalkOutRightTakesTheFighterOff128PastTheEdge) {
 
 TEST_F(Type16Test, TheIdleCountdownScattersSixEffectsDrawingXThenY) {
   HearSoundEffects();
-  const GuestAddr f = At(16, U(500));
-  O(f).body.position[1] = U(-20);
+  const GuestAddr f = At(16, Fixed16(500));
+  O(f).body.position[1] = Fixed16(-20);
   O(f).body.scale = 0x100;
   O(f).body.drawLayer = 40;
   const GuestAddr kind = Alloc(12);
-  g().set_u32(kind + 4, uint32_t(U(10)));
-  g().set_u32(kind + 8, uint32_t(U(40)));
+  g().set_u32(kind + 4, uint32_t(Fixed16(10)));
+  g().set_u32(kind + 8, uint32_t(Fixed16(40)));
   O(f).actor.descriptor = kind;
   Command(16, 6, 0);
   actions_[f] = 3;  // acting: nothing counts
@@ -116,19 +119,19 @@ TEST_F(Type16Test, TheIdleCountdownScattersSixEffectsDrawingXThenY) {
     const BodyRecord& b = O(e).body;
     EXPECT_EQ((std::tuple{int32_t(b.position[0]), int32_t(b.position[1]), int32_t(b.velocity[1]),
                           int(int16_t(b.drawLayer))}),
-              (std::tuple{U(490), U(-30) + 1, U(-1), 41}));
+              (std::tuple{Fixed16(490), Fixed16(-30) + 1, Fixed16(-1), 41}));
   }
 }
 
 TEST_F(Type16Test, TheScatterOfAFighterWithoutAKindRecordHasNoSpread) {
-  const GuestAddr f = At(17, U(300));
+  const GuestAddr f = At(17, Fixed16(300));
   Command(17, 6, 1);
   ScriptDraws({});
   const std::vector<GuestAddr> before = Objects();
   EXPECT_EQ(Run(17), 12);
   const std::vector<GuestAddr> made = MadeSince(before);
   ASSERT_EQ(made.size(), 6u);
-  for (GuestAddr e : made) EXPECT_EQ(int32_t(O(e).body.position[0]), U(300));
+  for (GuestAddr e : made) EXPECT_EQ(int32_t(O(e).body.position[0]), Fixed16(300));
   EXPECT_EQ(O(f).finished, 1);
 }
 
@@ -178,7 +181,7 @@ TEST_F(Type16Test, TheLinesByRoleFinishEvenWithABusyWindow) {
 
 TEST_F(Type16Test, TheGrowthSequenceEndsIn12) {
   HearSoundEffects();
-  const GuestAddr f = At(8, U(500));
+  const GuestAddr f = At(8, Fixed16(500));
   Command(8, 10, 0);
   int32_t result = 10;
   int calls = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/records/global_startup.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/stage/stage_banner.h"
 #include "tests/stages/types_14_20/stage_type_16_fixture.h"
 
@@ -17,7 +18,7 @@ constexpr float kStep = 1.0f / 128;
 // --- Event 2 ------------------------------------------------------------------------------------
 
 TEST_F(Type16Test, Event2SpawnsItsGroupAroundTheNewCentre) {
-  View().scrollRight = U(1000);
+  View().scrollRight = Fixed16(1000);
   WithTask<StageType16Task2>(0);
   StepOnly<StageType16Task2>();
   const auto spawns = Spawns();
@@ -26,10 +27,12 @@ TEST_F(Type16Test, Event2SpawnsItsGroupAroundTheNewCentre) {
     int32_t x, z;
     int level, value, facing;
   };
-  const std::vector<Row> rows{
-      {26, 7, U(3072), U(96), 35, 1, 1}, {14, 8, U(2848), 0, 1, 0, 1},
-      {23, 16, U(2912), U(96), 1, 0, 0}, {23, 17, U(2912), U(192), 1, 0, 0},
-      {23, 18, U(3232), U(96), 1, 0, 1}, {23, 19, U(3232), U(192), 1, 0, 1}};
+  const std::vector<Row> rows{{26, 7, Fixed16(3072), Fixed16(96), 35, 1, 1},
+                              {14, 8, Fixed16(2848), 0, 1, 0, 1},
+                              {23, 16, Fixed16(2912), Fixed16(96), 1, 0, 0},
+                              {23, 17, Fixed16(2912), Fixed16(192), 1, 0, 0},
+                              {23, 18, Fixed16(3232), Fixed16(96), 1, 0, 1},
+                              {23, 19, Fixed16(3232), Fixed16(192), 1, 0, 1}};
   ASSERT_EQ(spawns.size(), rows.size());
   for (size_t k = 0; k < rows.size(); ++k) {
     const Row& r = rows[k];
@@ -42,15 +45,15 @@ TEST_F(Type16Test, Event2SpawnsItsGroupAroundTheNewCentre) {
   EXPECT_EQ(CallsOf(Fighter::kSlotStartAction),
             (std::vector<SlotCall>{{Fighter::kSlotStartAction, spawns[0].fighter, 1}}));
   EXPECT_EQ((std::tuple{int32_t(View().scrollRight), int32_t(Window().targetCentre), Requested()}),
-            (std::tuple{U(2280), U(2816), int16_t(1)}));
+            (std::tuple{Fixed16(2280), Fixed16(2816), int16_t(1)}));
 }
 
 TEST_F(Type16Test, Event2ApproachesOnceTheViewArrivesThenSpeaks) {
   WithTask<StageType16Task2>(1);
-  Window().targetCentre = U(900);
+  Window().targetCentre = Fixed16(900);
   StepOnly<StageType16Task2>();
   EXPECT_EQ(Requested(), 1);
-  Window().currentCentre = U(900);
+  Window().currentCentre = Fixed16(900);
   StepOnly<StageType16Task2>();
   EXPECT_EQ(As({0, 1, 2, 9, 10, 12, 13, 14, 15}),
             (std::vector<int32_t>{4, 4, 4, 4, 4, 11, 11, 11, 11}));
@@ -71,7 +74,7 @@ TEST_F(Type16Test, Event2OpensTheFightAfterTheFadeOrAtOnceWithACountOfZero) {
   HearMusicLevels(kStep);
   for (int32_t start : {112, 0, -2}) {
     music_levels_.clear();
-    const GuestAddr f7 = At(7, U(1500));
+    const GuestAddr f7 = At(7, Fixed16(1500));
     WithTask<StageType16Task2>(3);
     Block().tickCountdown = start;
     Busy();
@@ -89,14 +92,14 @@ TEST_F(Type16Test, Event2OpensTheFightAfterTheFadeOrAtOnceWithACountOfZero) {
   // Slot 7 empty: the view keeps its target.
   PlaceInSlot(7, 0);
   WithTask<StageType16Task2>(3);
-  Window().targetCentre = U(42);
+  Window().targetCentre = Fixed16(42);
   StepOnly<StageType16Task2>();
   EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), Requested()}),
-            (std::tuple{U(42), int16_t(4)}));
+            (std::tuple{Fixed16(42), int16_t(4)}));
 }
 
 TEST_F(Type16Test, Event2Counts64FramesAfterSlot7IsDoneThenHandsItOver) {
-  At(0, U(300));
+  At(0, Fixed16(300));
   WithTask<StageType16Task2>(4);
   Block().tickCountdown = 64;
   TaskAs<StageType16Task2>().results[StageType16Task2::kSlot7] = 7;
@@ -104,13 +107,13 @@ TEST_F(Type16Test, Event2Counts64FramesAfterSlot7IsDoneThenHandsItOver) {
   EXPECT_EQ(N(), 64);
   TaskAs<StageType16Task2>().results[StageType16Task2::kSlot7] = 1;
   EXPECT_EQ(StepsIn<StageType16Task2>(4), 64);
-  EXPECT_EQ(int32_t(Window().targetCentre), U(396));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(396));
   // State 5: once the view arrives, slot 7 goes to controller kind 31 and the range is set.
-  const GuestAddr f7 = At(7, U(900));
+  const GuestAddr f7 = At(7, Fixed16(900));
   O(f7).actor.areaFlags = 3;
   StepOnly<StageType16Task2>();
   EXPECT_EQ(Requested(), 5);
-  Window().currentCentre = U(396);
+  Window().currentCentre = Fixed16(396);
   State().stageEvent = 2;
   const size_t displays = Displays();
   StepOnly<StageType16Task2>();
@@ -118,18 +121,18 @@ TEST_F(Type16Test, Event2Counts64FramesAfterSlot7IsDoneThenHandsItOver) {
                         int(O(f7).actor.secondRange), Displays() - displays, Requested()}),
             (std::tuple{0, 0, 1, size_t(1), int16_t(6)}));
   EXPECT_EQ((std::tuple{int32_t(View().scrollLeft), int32_t(View().scrollRight)}),
-            (std::tuple{U(100 - 1152), U(1000 + 384)}));
+            (std::tuple{Fixed16(100 - 1152), Fixed16(1000 + 384)}));
 }
 
 TEST_F(Type16Test, Event2WithoutSlot0Or7KeepsTheViewAndSkipsTheHandOver) {
   WithTask<StageType16Task2>(4);
   Block().tickCountdown = 1;
-  Window().targetCentre = U(77);
+  Window().targetCentre = Fixed16(77);
   TaskAs<StageType16Task2>().results[StageType16Task2::kSlot7] = 1;
   StepOnly<StageType16Task2>();
   EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), Requested()}),
-            (std::tuple{U(77), int16_t(5)}));
-  Window().currentCentre = U(77);
+            (std::tuple{Fixed16(77), int16_t(5)}));
+  Window().currentCentre = Fixed16(77);
   const size_t displays = Displays();
   StepOnly<StageType16Task2>();
   EXPECT_EQ((std::tuple{Displays(), Requested()}), (std::tuple{displays, int16_t(6)}));
@@ -139,10 +142,10 @@ TEST_F(Type16Test, Event2WithoutSlot0Or7KeepsTheViewAndSkipsTheHandOver) {
 
 TEST_F(Type16Test, Event3FadesThenBringsSlot8BackAndTheClosingCommands) {
   HearMusicLevels(kStep);
-  View().scrollRight = U(3000);
+  View().scrollRight = Fixed16(3000);
   WithTask<StageType16Task3>(0);
   EXPECT_EQ(N(), 112);
-  Window().targetCentre = U(2000);
+  Window().targetCentre = Fixed16(2000);
   EXPECT_EQ(StepsIn<StageType16Task3>(0), 112);
   EXPECT_EQ(music_levels_, MusicLevels(112, 1, kStep));
   EXPECT_EQ(Track(), 21);
@@ -150,13 +153,13 @@ TEST_F(Type16Test, Event3FadesThenBringsSlot8BackAndTheClosingCommands) {
   ASSERT_EQ(spawns.size(), 1u);
   EXPECT_EQ((std::tuple{spawns[0].kind, spawns[0].slot, spawns[0].x, spawns[0].z,
                         int(O(spawns[0].fighter).body.facing)}),
-            (std::tuple{14u, 8u, U(2272), 0, 1}));
+            (std::tuple{14u, 8u, Fixed16(2272), 0, 1}));
   EXPECT_EQ((std::tuple{int32_t(View().scrollRight), int32_t(Window().targetCentre)}),
-            (std::tuple{U(4024), U(2256)}));
+            (std::tuple{Fixed16(4024), Fixed16(2256)}));
   // State 1: the closing walks once the view arrives (principal slot 0 is slot 1).
   StepOnly<StageType16Task3>();
   EXPECT_EQ(Requested(), 1);
-  Window().currentCentre = U(2256);
+  Window().currentCentre = Fixed16(2256);
   StepOnly<StageType16Task3>();
   EXPECT_EQ(As({0, 1, 2, 9, 10}), (std::vector<int32_t>(5, 4)));
   StepOnly<StageType16Task3>();
@@ -174,20 +177,20 @@ TEST_F(Type16Test, Event3RefillsAnEmptyPrincipalSlotAndTurnsSlot8ToIt) {
   auto spawns = Spawns();
   ASSERT_EQ(spawns.size(), 1u);
   EXPECT_EQ((std::tuple{spawns[0].kind, spawns[0].slot, spawns[0].x, spawns[0].z}),
-            (std::tuple{1u, 1u, U(-28), U(96)}));
+            (std::tuple{1u, 1u, Fixed16(-28), Fixed16(96)}));
   EXPECT_EQ(Sounds(), std::vector<int32_t>{1005});
   // A principal fighter already there is kept.
   WithTask<StageType16Task3>(3);
   StepOnly<StageType16Task3>();
   EXPECT_EQ((std::tuple{spawned_.size(), Requested()}), (std::tuple{size_t(1), int16_t(4)}));
   // State 4: the principal fighter's command done.
-  O(spawns[0].fighter).body.position[0] = U(640);
+  O(spawns[0].fighter).body.position[0] = Fixed16(640);
   GoTo(4);
   StepOnly<StageType16Task3>();
   EXPECT_EQ(Requested(), 4);
   TaskAs<StageType16Task3>().results[1] = 1;
   StepOnly<StageType16Task3>();
-  EXPECT_EQ((std::tuple{A(1), A(2), A(8), B(8)}), (std::tuple{8, 8, 2, U(640)}));
+  EXPECT_EQ((std::tuple{A(1), A(2), A(8), B(8)}), (std::tuple{8, 8, 2, Fixed16(640)}));
   // State 5: the growth for slot 8 once the window is idle.
   StepOnly<StageType16Task3>();
   EXPECT_EQ((std::tuple{A(8), B(8), N()}), (std::tuple{10, 0, 112}));

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "rex/ppc/numeric.h"
 #include "tests/stages/types_14_20/stage_type_16_fixture.h"
 
 namespace qf::test {
@@ -33,16 +34,16 @@ TEST_F(Type16Test, Phase0WaitsForTheEnemiesOrTheViewsEdgeThenTheFiles) {
   EXPECT_EQ(State().stageEvent, 1);
   EXPECT_EQ(As({0, 1, 2, 3}), (std::vector<int32_t>{3, 3, 3, 0}));
   EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), int32_t(Window().currentCentre)}),
-            (std::tuple{U(768), U(768)}));
+            (std::tuple{Fixed16(768), Fixed16(768)}));
   DropTask();
   // Enemies in slots 12 to 15 hold the phase while the edge + 16.0 is short of the limit.
-  View().scrollRight = U(2000);
+  View().scrollRight = Fixed16(2000);
   Put(13);
-  for (int32_t edge : {U(1983) + 0xFFFF, U(1984), U(1990)}) {
+  for (int32_t edge : {Fixed16(1983) + 0xFFFF, Fixed16(1984), Fixed16(1990)}) {
     InPhase(StageType16::kOpening);
     View().edgeRight = edge;
     Advance();
-    EXPECT_EQ(Phase(), edge < U(1984) ? StageType16::kOpening : StageType16::kFight) << edge;
+    EXPECT_EQ(Phase(), edge < Fixed16(1984) ? StageType16::kOpening : StageType16::kFight) << edge;
     DropTask();
   }
   // Without enemies, the view's edge does not matter; the files still do.
@@ -112,11 +113,11 @@ TEST_F(Type16Test, Event1EndsOnceSlot0HasCarriedOutItsCommand) {
   Step();  // slot 0 empty: -1, the task waits
   EXPECT_EQ((std::tuple{TaskAs<StageType16Task1>().results[0].get(), Requested()}),
             (std::tuple{-1, int16_t(0)}));
-  const GuestAddr f0 = At(0, U(5));
+  const GuestAddr f0 = At(0, Fixed16(5));
   Command(0, 3);
   Step();
   EXPECT_EQ((std::tuple{X(f0), int(State().stageEvent), Requested()}),
-            (std::tuple{U(704), 0, int16_t(1)}));
+            (std::tuple{Fixed16(704), 0, int16_t(1)}));
   // Done in state 1: the stage frees it.
   EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), Task(), StageTask::kSlotIsFinished), 0u);
   Step();

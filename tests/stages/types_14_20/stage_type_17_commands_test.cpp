@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "rex/ppc/numeric.h"
 #include "tests/stages/types_14_20/stage_type_17_fixture.h"
 
 namespace qf::test {
@@ -27,21 +28,23 @@ TEST_F(Type17Test, EmptySlotsAndWordsOutsideTheTableDoNothing) {
 }
 
 TEST_F(Type17Test, ThePlaceOfCommand5BySlotWithTheStartOfSlots13To15) {
-  Window().targetCentre = U(1000);
+  Window().targetCentre = Fixed16(1000);
   struct Case {
     uint32_t slot;
     int32_t x, z;
     bool stands, display;
   };
-  for (const Case& c : {Case{0, U(680), 0, false, false}, Case{1, U(680), 0, false, false},
-                        Case{2, U(680), U(96), false, false}, Case{8, U(728), 0, false, true},
-                        Case{9, U(680), 0, false, true}, Case{10, U(600), 0, false, true},
-                        Case{11, U(696), U(96), false, true}, Case{12, U(632), U(96), false, true},
-                        Case{13, U(1032), 0, true, true}, Case{14, U(1128), 0, true, true},
-                        Case{15, U(1064), U(192), true, true}, Case{5, U(7), U(3), false, false},
-                        Case{16, U(7), U(3), false, true}}) {
+  for (const Case& c :
+       {Case{0, Fixed16(680), 0, false, false}, Case{1, Fixed16(680), 0, false, false},
+        Case{2, Fixed16(680), Fixed16(96), false, false}, Case{8, Fixed16(728), 0, false, true},
+        Case{9, Fixed16(680), 0, false, true}, Case{10, Fixed16(600), 0, false, true},
+        Case{11, Fixed16(696), Fixed16(96), false, true},
+        Case{12, Fixed16(632), Fixed16(96), false, true}, Case{13, Fixed16(1032), 0, true, true},
+        Case{14, Fixed16(1128), 0, true, true}, Case{15, Fixed16(1064), Fixed16(192), true, true},
+        Case{5, Fixed16(7), Fixed16(3), false, false},
+        Case{16, Fixed16(7), Fixed16(3), false, true}}) {
     slot_calls_.clear();
-    const GuestAddr f = At(c.slot, U(7), U(3));
+    const GuestAddr f = At(c.slot, Fixed16(7), Fixed16(3));
     const size_t displays = Displays();
     Command(c.slot, 5);
     EXPECT_EQ(Run(c.slot), 1);
@@ -54,19 +57,20 @@ TEST_F(Type17Test, ThePlaceOfCommand5BySlotWithTheStartOfSlots13To15) {
 }
 
 TEST_F(Type17Test, TheWalksOfCommands6And7EndOnTheCentreAndOtherSlotsWalkWhereTheyStand) {
-  Window().targetCentre = U(600);
+  Window().targetCentre = Fixed16(600);
   struct Case {
     int32_t command;
     uint32_t slot;
     int32_t x, z;
   };
-  const GuestAddr f7 = At(7, U(2), U(150));
+  const GuestAddr f7 = At(7, Fixed16(2), Fixed16(150));
   for (const Case& c :
-       {Case{6, 0, U(440), 0}, Case{6, 1, U(536), 0}, Case{6, 2, U(536), U(96)},
-        Case{6, 9, U(11), U(22)}, Case{7, 0, U(440), U(150)}, Case{7, 1, U(488), U(150)},
-        Case{7, 2, U(712), U(150)}, Case{7, 4, U(11), U(22)}}) {
+       {Case{6, 0, Fixed16(440), 0}, Case{6, 1, Fixed16(536), 0},
+        Case{6, 2, Fixed16(536), Fixed16(96)}, Case{6, 9, Fixed16(11), Fixed16(22)},
+        Case{7, 0, Fixed16(440), Fixed16(150)}, Case{7, 1, Fixed16(488), Fixed16(150)},
+        Case{7, 2, Fixed16(712), Fixed16(150)}, Case{7, 4, Fixed16(11), Fixed16(22)}}) {
     slot_calls_.clear();
-    const GuestAddr f = At(c.slot, U(11), U(22));
+    const GuestAddr f = At(c.slot, Fixed16(11), Fixed16(22));
     AnswerConst(stage_fighter::kSlotMoveTo, 1);
     Command(c.slot, c.command);
     EXPECT_EQ(Run(c.slot), c.command);
@@ -76,7 +80,7 @@ TEST_F(Type17Test, TheWalksOfCommands6And7EndOnTheCentreAndOtherSlotsWalkWhereTh
         << c.command << " " << c.slot;
     AnswerConst(stage_fighter::kSlotMoveTo, 0);
     EXPECT_EQ(Run(c.slot), 2);
-    EXPECT_EQ(B(c.slot), U(600));
+    EXPECT_EQ(B(c.slot), Fixed16(600));
   }
   // Without the slot-7 fighter command 7 waits.
   PlaceInSlot(7, 0);
@@ -89,8 +93,8 @@ TEST_F(Type17Test, TheWalksOfCommands6And7EndOnTheCentreAndOtherSlotsWalkWhereTh
 
 TEST_F(Type17Test, TheBurstOfCommand9FiresWhenBRunsOutFromOneOrZero) {
   for (int32_t start : {1, 0, 3}) {
-    const GuestAddr f = At(8, U(300), U(20));
-    O(f).body.position[1] = U(-10);
+    const GuestAddr f = At(8, Fixed16(300), Fixed16(20));
+    O(f).body.position[1] = Fixed16(-10);
     WatchMore(f);
     more_calls_.clear();
     Command(8, 9, start);
@@ -109,7 +113,7 @@ TEST_F(Type17Test, TheBurstOfCommand9FiresWhenBRunsOutFromOneOrZero) {
     EXPECT_EQ(
         (std::tuple{int32_t(O(made[0]).body.position[0]), int32_t(O(made[0]).body.position[1]),
                     int32_t(O(made[0]).body.position[2])}),
-        (std::tuple{U(300), U(-82), U(20)}));
+        (std::tuple{Fixed16(300), Fixed16(-82), Fixed16(20)}));
   }
 }
 
@@ -186,9 +190,9 @@ TEST_F(Type17Test, Command17MarksTheFighterAndCommand21PushesBothWords) {
 
 TEST_F(Type17Test, TheDropFromAboveLandsAndRecovers) {
   HearSoundEffects();
-  const GuestAddr f = At(7, U(500), U(30));
+  const GuestAddr f = At(7, Fixed16(500), Fixed16(30));
   WatchMore(f);
-  O(f).body.position[1] = U(4);
+  O(f).body.position[1] = Fixed16(4);
   O(f).actor.command = 5;
   const std::vector<GuestAddr> before = Objects();
   Command(7, 18);
@@ -198,10 +202,10 @@ TEST_F(Type17Test, TheDropFromAboveLandsAndRecovers) {
   const BodyRecord& e = O(made[0]).body;
   EXPECT_EQ((std::tuple{int32_t(e.position[0]), int32_t(e.position[1]), int32_t(e.position[2]),
                         int32_t(e.scale), int(int16_t(e.drawLayer))}),
-            (std::tuple{U(500), U(4), U(30), 512, -4}));
+            (std::tuple{Fixed16(500), Fixed16(4), Fixed16(30), 512, -4}));
   EXPECT_EQ((std::tuple{ActionsStarted(), int(O(f).actor.command), int32_t(O(f).body.position[1]),
                         int32_t(O(f).body.velocity[1])}),
-            (std::tuple{std::vector<uint32_t>{40}, 0, U(-256), 0x10000}));
+            (std::tuple{std::vector<uint32_t>{40}, 0, Fixed16(-256), 0x10000}));
   // 19: in the air nothing; landed, B = 32 and 20.
   O(f).body.familyWord = 0;
   EXPECT_EQ(Run(7), 19);
@@ -222,18 +226,18 @@ TEST_F(Type17Test, TheDropFromAboveLandsAndRecovers) {
 }
 
 TEST_F(Type17Test, Command22KeepsTheViewOnTheFighterAlsoWhenItEnds) {
-  const GuestAddr f = At(18, U(900));
+  const GuestAddr f = At(18, Fixed16(900));
   O(f).actor.reactionCode = 3;
   Command(18, 22);
   EXPECT_EQ(Run(18), 22);
   EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), int(O(f).actor.reactionCode),
                         int(int16_t(O(f).actor.gaugeA))}),
-            (std::tuple{U(900), 14, -1}));
-  O(f).body.position[0] = U(950);
+            (std::tuple{Fixed16(900), 14, -1}));
+  O(f).body.position[0] = Fixed16(950);
   actions_[f] = StageType17::kHandOverAction;
   EXPECT_EQ(Run(18), 1);
   EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), ActionsStarted(), int(O(f).actor.command)}),
-            (std::tuple{U(950), std::vector<uint32_t>{101}, 1}));
+            (std::tuple{Fixed16(950), std::vector<uint32_t>{101}, 1}));
 }
 
 TEST_F(Type17Test, TheHandOverOfCommand23WaitsForTheCommandByte) {
@@ -254,18 +258,18 @@ TEST_F(Type17Test, TheHandOverOfCommand23WaitsForTheCommandByte) {
 }
 
 TEST_F(Type17Test, Command25EndsInItsFirstCallWithin62) {
-  const GuestAddr f7 = At(7, U(1000));
-  for (int32_t x : {U(938), U(1062), U(937)}) {
+  const GuestAddr f7 = At(7, Fixed16(1000));
+  for (int32_t x : {Fixed16(938), Fixed16(1062), Fixed16(937)}) {
     slot_calls_.clear();
     const GuestAddr f = At(2, x);
     Command(2, 25);
     const int32_t r = Run(2);
-    EXPECT_EQ(r, x == U(937) ? 25 : 1) << x;
+    EXPECT_EQ(r, x == Fixed16(937) ? 25 : 1) << x;
     const std::vector<uint32_t> started =
-        x == U(937) ? std::vector<uint32_t>{2} : std::vector<uint32_t>{2, 1};
+        x == Fixed16(937) ? std::vector<uint32_t>{2} : std::vector<uint32_t>{2, 1};
     EXPECT_EQ(ActionsStarted(), started);
     EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX),
-              (std::vector<SlotCall>{{stage_fighter::kSlotWalkToX, f, uint32_t(U(1000))}}));
+              (std::vector<SlotCall>{{stage_fighter::kSlotWalkToX, f, uint32_t(Fixed16(1000))}}));
   }
   // In action 2 the walk is not started again.
   actions_[SlotFighter(g(), 2)] = 2;
@@ -279,13 +283,13 @@ TEST_F(Type17Test, Command25EndsInItsFirstCallWithin62) {
 }
 
 TEST_F(Type17Test, Command27TakesRole2sPlaceAndCommand28Retires) {
-  const GuestAddr p = At(2, U(640));
+  const GuestAddr p = At(2, Fixed16(640));
   O(p).body.facing = 1;
   const GuestAddr f = At(7, 0);
   Command(7, 27);
   EXPECT_EQ(Run(7), 1);
   EXPECT_EQ((std::tuple{X(f), int(O(f).body.facing), ActionsStarted()}),
-            (std::tuple{U(640), 1, std::vector<uint32_t>{64}}));
+            (std::tuple{Fixed16(640), 1, std::vector<uint32_t>{64}}));
   PlaceInSlot(2, 0);
   Command(7, 27);
   EXPECT_EQ(Run(7), 27);  // role 2's fighter absent: it waits

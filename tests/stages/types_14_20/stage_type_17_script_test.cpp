@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/records/global_startup.h"
+#include "rex/ppc/numeric.h"
 #include "tests/stages/types_14_20/stage_type_17_fixture.h"
 
 namespace qf::test {
@@ -46,7 +47,7 @@ TEST_F(Type17Test, Event1State3SoundsOnFrames48And66AndMovesTheViewBackOnThe96th
   HearSoundEffects();
   WithTask<StageType17Task1>(3);
   Block().tickCountdown = 96;
-  Window().targetCentre = U(1280);
+  Window().targetCentre = Fixed16(1280);
   std::vector<std::pair<int, int32_t>> heard;
   int frame = 0;
   while (Requested() == 3 && frame < 200) {
@@ -58,7 +59,7 @@ TEST_F(Type17Test, Event1State3SoundsOnFrames48And66AndMovesTheViewBackOnThe96th
   EXPECT_EQ(frame, 96);
   EXPECT_EQ(heard, (std::vector<std::pair<int, int32_t>>{{48, 428}, {66, 427}}));
   EXPECT_EQ((std::tuple{As({0, 1, 2}), int32_t(Window().targetCentre)}),
-            (std::tuple{std::vector<int32_t>{5, 5, 5}, U(704)}));
+            (std::tuple{std::vector<int32_t>{5, 5, 5}, Fixed16(704)}));
   // The frame counter stays where state 3 left it.
   StepOnly<StageType17Task1>();
   EXPECT_EQ(TaskAs<StageType17Task1>().frames, 96);
@@ -83,35 +84,35 @@ TEST_F(Type17Test, Event1EndsWithTheEventClearedAndByte947) {
 
 TEST_F(Type17Test, Event2State2FollowsSlot0UpToB19ThenBringsItsArrivals) {
   WithTask<StageType17Task2>(2);
-  Window().targetCentre = U(1000);
-  Block().parameters[19] = U(1512);
+  Window().targetCentre = Fixed16(1000);
+  Block().parameters[19] = Fixed16(1512);
   StepOnly<StageType17Task2>();  // no slot-0 fighter: the state waits
   EXPECT_EQ((std::tuple{Requested(), int32_t(Window().targetCentre)}),
-            (std::tuple{int16_t(2), U(1000)}));
-  const GuestAddr f0 = At(0, U(871));
+            (std::tuple{int16_t(2), Fixed16(1000)}));
+  const GuestAddr f0 = At(0, Fixed16(871));
   StepOnly<StageType17Task2>();  // more than 128.0 behind: nothing
-  EXPECT_EQ(int32_t(Window().targetCentre), U(1000));
-  for (int32_t x : {U(872), U(1200), U(1383)}) {
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(1000));
+  for (int32_t x : {Fixed16(872), Fixed16(1200), Fixed16(1383)}) {
     O(f0).body.position[0] = x;
     StepOnly<StageType17Task2>();
     EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), Requested()}),
-              (std::tuple{x + U(128), int16_t(2)}));
+              (std::tuple{x + Fixed16(128), int16_t(2)}));
   }
   EXPECT_TRUE(Spawns().empty());
   Busy();
-  O(f0).body.position[0] = U(1384);
+  O(f0).body.position[0] = Fixed16(1384);
   StepOnly<StageType17Task2>();
   EXPECT_EQ(S().messageWindow.advanceRequested, 1);
   const auto spawns = Spawns();
   ASSERT_EQ(spawns.size(), 3u);
   EXPECT_EQ((std::tuple{spawns[0].kind, spawns[0].slot, spawns[0].x, spawns[0].z}),
-            (std::tuple{10u, 18u, U(1896), 0}));
+            (std::tuple{10u, 18u, Fixed16(1896), 0}));
   EXPECT_EQ(
       (std::tuple{int(O(spawns[0].fighter).small.boxLists), int(O(spawns[0].fighter).body.facing)}),
       (std::tuple{255, 1}));
   EXPECT_EQ((std::tuple{spawns[1].slot, spawns[1].x, spawns[1].z, spawns[2].slot, spawns[2].x,
                         spawns[2].z}),
-            (std::tuple{13u, U(1768), 0, 14u, U(1768), U(48)}));
+            (std::tuple{13u, Fixed16(1768), 0, 14u, Fixed16(1768), Fixed16(48)}));
   EXPECT_EQ((std::tuple{As({0, 1, 2, 13, 14}), Bs({13, 14}), N(), Requested()}),
             (std::tuple{std::vector<int32_t>{1, 1, 1, 17, 17}, std::vector<int32_t>{16, 20}, 64,
                         int16_t(3)}));
@@ -122,14 +123,14 @@ TEST_F(Type17Test, Event2State6SpawnsSlot7AndSkipsItsWritesWhenTheSpawnFails) {
     spawned_.clear();
     slot_calls_.clear();
     WithTask<StageType17Task2>(6);
-    At(18, U(2000));
-    Window().targetCentre = U(10);
+    At(18, Fixed16(2000));
+    Window().targetCentre = Fixed16(10);
     if (fails) heap().FailAll(true);
     StepOnly<StageType17Task2>();
     heap().FailAll(false);
     EXPECT_EQ((std::tuple{A(18), int32_t(Window().targetCentre), int32_t(Window().centreSpeed),
                           Requested()}),
-              (std::tuple{3, U(2000), 0x10000, int16_t(7)}));
+              (std::tuple{3, Fixed16(2000), 0x10000, int16_t(7)}));
     if (fails) {
       EXPECT_TRUE(ActionsStarted().empty());
       continue;
@@ -138,7 +139,7 @@ TEST_F(Type17Test, Event2State6SpawnsSlot7AndSkipsItsWritesWhenTheSpawnFails) {
     ASSERT_EQ(spawns.size(), 1u);
     EXPECT_EQ((std::tuple{spawns[0].kind, spawns[0].slot, spawns[0].x, int(spawns[0].level),
                           int(O(spawns[0].fighter).small.boxLists)}),
-              (std::tuple{24u, 7u, U(2032), 30, 255}));
+              (std::tuple{24u, 7u, Fixed16(2032), 30, 255}));
     EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{0});
   }
 }
@@ -146,7 +147,7 @@ TEST_F(Type17Test, Event2State6SpawnsSlot7AndSkipsItsWritesWhenTheSpawnFails) {
 TEST_F(Type17Test, Event2State9CountsOnlyWhileSlot18ReportsDone) {
   WithTask<StageType17Task2>(9);
   Block().tickCountdown = 64;
-  Block().parameters[19] = U(3000);
+  Block().parameters[19] = Fixed16(3000);
   auto& results = TaskAs<StageType17Task2>().results;
   for (int k = 0; k < 10; ++k) {
     results[StageType17Task2::kSlot18] = 22;
@@ -159,13 +160,13 @@ TEST_F(Type17Test, Event2State9CountsOnlyWhileSlot18ReportsDone) {
     StepOnly<StageType17Task2>();
     ++runs;
   }
-  EXPECT_EQ((std::tuple{runs, int32_t(Window().targetCentre)}), (std::tuple{64, U(3000)}));
+  EXPECT_EQ((std::tuple{runs, int32_t(Window().targetCentre)}), (std::tuple{64, Fixed16(3000)}));
 }
 
 TEST_F(Type17Test, Event2EndsWithTheViewsRangeAndSlot7BackInTheWindow) {
   WithTask<StageType17Task2>(11);
-  View().edgeLeft = U(1000);
-  View().edgeRight = U(1600);
+  View().edgeLeft = Fixed16(1000);
+  View().edgeRight = Fixed16(1600);
   const GuestAddr f7 = Put(7);
   O(f7).actor.areaFlags = 9;
   Busy();
@@ -177,7 +178,7 @@ TEST_F(Type17Test, Event2EndsWithTheViewsRangeAndSlot7BackInTheWindow) {
   StepOnly<StageType17Task2>();
   EXPECT_EQ((std::tuple{int(State().stageEvent), int32_t(View().scrollLeft),
                         int32_t(View().scrollRight), Requested()}),
-            (std::tuple{0, U(488), U(2112), int16_t(12)}));
+            (std::tuple{0, Fixed16(488), Fixed16(2112), int16_t(12)}));
   EXPECT_EQ((std::tuple{int(O(f7).actor.areaFlags), int(O(f7).actor.secondRange), Displays()}),
             (std::tuple{0, 1, displays + 1}));
 }
@@ -241,10 +242,10 @@ TEST_F(Type17Test, Event3State0WaitsForTheFadeThenTakesSlot7sXOrKeepsTheTarget) 
   HearMusicLevels(1.0f / 128);
   for (bool present : {true, false}) {
     WithTask<StageType17Task3>(0);
-    if (present) At(7, U(2400), U(96));
+    if (present) At(7, Fixed16(2400), Fixed16(96));
     if (!present) PlaceInSlot(7, 0);
-    Window().targetCentre = U(5);
-    Window().targetHalfWidth = U(9);
+    Window().targetCentre = Fixed16(5);
+    Window().targetHalfWidth = Fixed16(9);
     Block().tickCountdown = present ? 2 : 0;
     if (present) {
       StepOnly<StageType17Task3>();
@@ -253,8 +254,8 @@ TEST_F(Type17Test, Event3State0WaitsForTheFadeThenTakesSlot7sXOrKeepsTheTarget) 
     StepOnly<StageType17Task3>();
     EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), int32_t(Window().targetHalfWidth),
                           As({0, 1, 2}), N(), int32_t(View().scrollRight), Requested()}),
-              (std::tuple{present ? U(2400) : U(5), 0, std::vector<int32_t>{7, 7, 7}, 8, 0x70000000,
-                          int16_t(1)}));
+              (std::tuple{present ? Fixed16(2400) : Fixed16(5), 0, std::vector<int32_t>{7, 7, 7}, 8,
+                          0x70000000, int16_t(1)}));
   }
   EXPECT_EQ(music_levels_, MusicLevels(2, 1, 1.0f / 128));
 }

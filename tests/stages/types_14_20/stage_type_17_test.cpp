@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "rex/ppc/numeric.h"
 #include "tests/stages/types_14_20/stage_type_17_fixture.h"
 
 namespace qf::test {
@@ -56,7 +57,7 @@ TEST_F(Type17FlowTest, Phase0PlaysItsCueOnceAndWaitsForTheSecondWaveAndNoEnemies
   EXPECT_EQ(State().stageEvent, 1);
   EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), int32_t(Window().currentCentre),
                         int32_t(Window().targetHalfWidth)}),
-            (std::tuple{U(1280), U(1280), 0}));
+            (std::tuple{Fixed16(1280), Fixed16(1280), 0}));
   Advance();
   EXPECT_EQ(Cues(), std::vector<int32_t>{StageType17::kOpeningCue});
   DropTask();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
 #include "stages/types_14_20/stage_type_18.h"
 #include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
@@ -72,7 +73,7 @@ TEST_F(Type18Test, Phase0MakesEvent1ThenWaitsForTheOpponentAtAnEighthAndTheFiles
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent), int32_t(Window().currentCentre),
                         int32_t(View().scrollLeft), int32_t(View().scrollRight)}),
-            (std::tuple{kStageType18Task1Table, 1, U(1280), U(512), U(2048)}));
+            (std::tuple{kStageType18Task1Table, 1, Fixed16(1280), Fixed16(512), Fixed16(2048)}));
   Advance();  // the task holds the phase, whatever the gauge
   EXPECT_EQ(Phase(), StageType18::kOpening);
   struct Case {
@@ -180,7 +181,7 @@ TEST_F(Type18Test, TheRunsAskSlot0ThePrincipalsThenSlot7AndForEvent2Slot8) {
 
 TEST_F(Type18Test, Event1PlacesTheLineWaitsForTheFaderAndBringsTheOpponentWithItsFloor) {
   WithTask<StageType18Task1>(0);
-  Window().targetCentre = U(1280);
+  Window().targetCentre = Fixed16(1280);
   StepOnly<StageType18Task1>();
   EXPECT_EQ(As({0, 1, 2, 7}), (std::vector<int32_t>{3, 3, 3, 0}));
   EXPECT_EQ((std::tuple{N(), Requested()}), (std::tuple{48, int16_t(1)}));
@@ -193,22 +194,22 @@ TEST_F(Type18Test, Event1PlacesTheLineWaitsForTheFaderAndBringsTheOpponentWithIt
   const std::vector<Spawn> s = Spawns();
   ASSERT_EQ(s.size(), 1u);
   EXPECT_EQ((std::tuple{s[0].kind, s[0].slot, s[0].x, s[0].z, s[0].level}),
-            (std::tuple{10u, 7u, U(1664), 0, uint8_t(40)}));
+            (std::tuple{10u, 7u, Fixed16(1664), 0, uint8_t(40)}));
   const GuestAddr f7 = s[0].fighter;
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{1}));
   EXPECT_EQ((std::tuple{int(O(f7).body.facing), int(O(f7).actor.gaugeFloorOn)}),
             (std::tuple{1, 1}));
   EXPECT_EQ(TakeMessages(), (std::vector<uint32_t>{40}));
   // State 2 once the window is idle: the view centres 96.0 left of the opponent.
-  O(f7).body.position[0] = U(1700);
+  O(f7).body.position[0] = Fixed16(1700);
   StepOnly<StageType18Task1>();
   EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), Requested()}),
-            (std::tuple{U(1604), int16_t(3)}));
+            (std::tuple{Fixed16(1604), int16_t(3)}));
   EXPECT_EQ(As({0, 1, 2}), (std::vector<int32_t>{4, 4, 4}));
   // State 3 waits for the view to arrive and the line to stand.
   StepOnly<StageType18Task1>();
   EXPECT_EQ(Requested(), 3);
-  Window().currentCentre = U(1604);
+  Window().currentCentre = Fixed16(1604);
   const GuestAddr f1 = Put(1, 0);
   actions_[f1] = 3;
   StepOnly<StageType18Task1>();
@@ -245,15 +246,15 @@ TEST_F(Type18Test, Event2State0FadesThenWaitsForTheLineAndTheOpponentAsking4Mean
   EXPECT_EQ((std::tuple{N(), Track(), Requested()}), (std::tuple{0, 4, int16_t(0)}));
   g().set_u32(kCurrentMusicTrack, 0);
   music_levels_.clear();
-  View().edgeLeft = U(600);
-  View().edgeRight = U(1400);
+  View().edgeLeft = Fixed16(600);
+  View().edgeRight = Fixed16(1400);
   actions_[f7] = stage_fighter::kIdleAction;
   Window().targetHalfWidth = 9;
   StepOnly<StageType18Task2>();
   EXPECT_TRUE(music_levels_.empty());  // a countdown at 0 leaves the music alone
   EXPECT_EQ((std::tuple{int32_t(View().scrollLeft), int32_t(View().scrollRight),
                         int32_t(Window().targetHalfWidth), Track(), Requested()}),
-            (std::tuple{U(216), U(1784), 0, 4, int16_t(1)}));
+            (std::tuple{Fixed16(216), Fixed16(1784), 0, 4, int16_t(1)}));
   EXPECT_EQ(As({0, 1, 2, 3, 4, 7}), (std::vector<int32_t>{4, 4, 4, 4, 0, 4}));
 }
 
@@ -282,7 +283,7 @@ TEST_F(Type18Test, Event2State2BringsTheFirstPrincipalBackOnlyWhenItsSlotIsEmpty
     spawned_.clear();
     PlaceInSlot(3, held ? Put(3) : 0);
     WithTask<StageType18Task2>(2);
-    Window().targetCentre = U(1000);
+    Window().targetCentre = Fixed16(1000);
     Block().tickCountdown = 5;
     StepOnly<StageType18Task2>();
     EXPECT_EQ((std::tuple{N(), Requested()}), (std::tuple{32, int16_t(3)}));
@@ -294,7 +295,7 @@ TEST_F(Type18Test, Event2State2BringsTheFirstPrincipalBackOnlyWhenItsSlotIsEmpty
     const std::vector<Spawn> s = Spawns();
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ((std::tuple{s[0].kind, s[0].slot, s[0].x, s[0].z, s[0].level}),
-              (std::tuple{1u, 3u, U(616), U(96), uint8_t(35)}));
+              (std::tuple{1u, 3u, Fixed16(616), Fixed16(96), uint8_t(35)}));
     EXPECT_EQ(Sounds(), (std::vector<int32_t>{1005}));
   }
 }
@@ -312,19 +313,19 @@ TEST_F(Type18Test, Event2State3CountsOnlyWhileTheFirstPrincipalsCommandIsDone) {
 TEST_F(Type18Test, Event2BringsTheNewcomerRampsItTwiceRoundedBelow128AndHandsOver) {
   HearMusicLevels(kLevelStep);
   S().principalSlots[0] = 3;
-  View().edgeRight = U(2000);
+  View().edgeRight = Fixed16(2000);
   WithTask<StageType18Task2>(4);
   StepOnly<StageType18Task2>();
   const std::vector<Spawn> s = Spawns();
   ASSERT_EQ(s.size(), 1u);
   EXPECT_EQ((std::tuple{s[0].kind, s[0].slot, s[0].x, s[0].z, s[0].level}),
-            (std::tuple{8u, 8u, U(2256), 0, uint8_t(80)}));
+            (std::tuple{8u, 8u, Fixed16(2256), 0, uint8_t(80)}));
   const GuestAddr f8 = s[0].fighter;
   EXPECT_EQ((std::tuple{int(O(f8).actor.team), Alpha(f8)}), (std::tuple{24, 0.0f}));
   EXPECT_EQ(As({0, 1, 2, 3, 7, 8}), (std::vector<int32_t>{8, 8, 8, 8, 8, 3}));
   EXPECT_EQ((std::tuple{N(), B(8), Block().commandCounter.get(), Window().currentHalfWidth.get(),
                         Window().targetHalfWidth.get(), Requested()}),
-            (std::tuple{256, 256, 112, U(64), U(160), int16_t(5)}));
+            (std::tuple{256, 256, 112, Fixed16(64), Fixed16(160), int16_t(5)}));
   // State 5: the music on its own count, the ramp from count 127, command 5 meanwhile.
   std::vector<float> alphas;
   while (Requested() == 5 && alphas.size() < 400) {

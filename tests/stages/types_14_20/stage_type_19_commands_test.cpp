@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "rex/ppc/numeric.h"
 #include "tests/stages/types_14_20/stage_type_19_fixture.h"
 #include "world/fighters/transform_record.h"
 
@@ -35,8 +36,8 @@ TEST_F(Type19Test, EmptySlotsWordsOutsideTheTableAndSlotsPast23DoNothing) {
 }
 
 TEST_F(Type19Test, TheActionsOfCommands3And11AndSlot7sArrival) {
-  Window().targetCentre = U(500);
-  const GuestAddr f = At(7, U(9), U(40));
+  Window().targetCentre = Fixed16(500);
+  const GuestAddr f = At(7, Fixed16(9), Fixed16(40));
   Command(7, 3);
   EXPECT_EQ(Run(7), 1);
   EXPECT_EQ((std::tuple{ActionsStarted(), int(O(f).actor.command)}),
@@ -49,27 +50,27 @@ TEST_F(Type19Test, TheActionsOfCommands3And11AndSlot7sArrival) {
   Command(7, 4);
   EXPECT_EQ(Run(7), 1);
   EXPECT_EQ((std::tuple{X(f), Z(f), int(O(f).body.facing), ActionsStarted()}),
-            (std::tuple{U(564), 0, 1, std::vector<uint32_t>{1}}));
+            (std::tuple{Fixed16(564), 0, 1, std::vector<uint32_t>{1}}));
   // Another slot only finishes.
   slot_calls_.clear();
-  const GuestAddr other = At(8, U(9), U(40));
+  const GuestAddr other = At(8, Fixed16(9), Fixed16(40));
   Command(8, 4);
   EXPECT_EQ(Run(8), 1);
   EXPECT_EQ((std::tuple{X(other), Z(other), ActionsStarted().size()}),
-            (std::tuple{U(9), U(40), size_t(0)}));
+            (std::tuple{Fixed16(9), Fixed16(40), size_t(0)}));
 }
 
 TEST_F(Type19Test, TheWalkOfCommand5AndTheFormationOfCommand6) {
-  Window().targetCentre = U(600);
-  View().edgeLeft = U(77);
+  Window().targetCentre = Fixed16(600);
+  View().edgeLeft = Fixed16(77);
   struct Walk {
     uint32_t slot;
     int32_t x, z;
   };
-  for (const Walk& c :
-       {Walk{0, U(440), 0}, Walk{1, U(504), 0}, Walk{2, U(504), U(96)}, Walk{3, U(11), U(22)}}) {
+  for (const Walk& c : {Walk{0, Fixed16(440), 0}, Walk{1, Fixed16(504), 0},
+                        Walk{2, Fixed16(504), Fixed16(96)}, Walk{3, Fixed16(11), Fixed16(22)}}) {
     slot_calls_.clear();
-    const GuestAddr f = At(c.slot, U(11), U(22));
+    const GuestAddr f = At(c.slot, Fixed16(11), Fixed16(22));
     AnswerConst(stage_fighter::kSlotMoveTo, 1);
     Command(c.slot, 5);
     EXPECT_EQ(Run(c.slot), 5);
@@ -79,7 +80,7 @@ TEST_F(Type19Test, TheWalkOfCommand5AndTheFormationOfCommand6) {
         << c.slot;
     AnswerConst(stage_fighter::kSlotMoveTo, 0);
     EXPECT_EQ(Run(c.slot), 2);
-    EXPECT_EQ(B(c.slot), U(600));
+    EXPECT_EQ(B(c.slot), Fixed16(600));
   }
   struct Place {
     uint32_t slot;
@@ -87,11 +88,13 @@ TEST_F(Type19Test, TheWalkOfCommand5AndTheFormationOfCommand6) {
     int32_t x, z, b;
   };
   for (const Place& c :
-       {Place{0, true, U(696), U(96), U(77)}, Place{1, true, U(600), 0, U(77)},
-        Place{2, true, U(664), 0, U(77)}, Place{4, false, 0, 0, U(600)},
-        Place{7, true, U(600), U(96), U(77)}, Place{8, true, U(472), U(96), U(600)},
-        Place{10, true, U(472), U(192), U(600)}, Place{13, true, U(728), U(192), U(600)},
-        Place{14, false, 0, 0, U(600)}}) {
+       {Place{0, true, Fixed16(696), Fixed16(96), Fixed16(77)},
+        Place{1, true, Fixed16(600), 0, Fixed16(77)}, Place{2, true, Fixed16(664), 0, Fixed16(77)},
+        Place{4, false, 0, 0, Fixed16(600)}, Place{7, true, Fixed16(600), Fixed16(96), Fixed16(77)},
+        Place{8, true, Fixed16(472), Fixed16(96), Fixed16(600)},
+        Place{10, true, Fixed16(472), Fixed16(192), Fixed16(600)},
+        Place{13, true, Fixed16(728), Fixed16(192), Fixed16(600)},
+        Place{14, false, 0, 0, Fixed16(600)}}) {
     slot_calls_.clear();
     const GuestAddr f = Put(c.slot);
     Command(c.slot, 6);
@@ -106,7 +109,7 @@ TEST_F(Type19Test, TheWalkOfCommand5AndTheFormationOfCommand6) {
 
 TEST_F(Type19Test, Command7WaitsOutItsDelayWalksThenFormsOnceIdle) {
   HearSoundEffects();
-  Window().targetCentre = U(300);
+  Window().targetCentre = Fixed16(300);
   for (uint32_t slot : {8u, 9u}) {
     slot_calls_.clear();
     const GuestAddr f = At(slot, 0);
@@ -117,9 +120,9 @@ TEST_F(Type19Test, Command7WaitsOutItsDelayWalksThenFormsOnceIdle) {
     EXPECT_TRUE(CallsOf(Fighter::kSlotDepthMove).empty());
     const size_t sounds = Sounds().size();
     EXPECT_EQ(Run(slot), 7);  // the 11th call: the walk
-    EXPECT_EQ(
-        CallsOf(Fighter::kSlotDepthMove),
-        (std::vector<SlotCall>{{Fighter::kSlotDepthMove, f, uint32_t(U(428)), uint32_t(U(96))}}));
+    EXPECT_EQ(CallsOf(Fighter::kSlotDepthMove),
+              (std::vector<SlotCall>{
+                  {Fighter::kSlotDepthMove, f, uint32_t(Fixed16(428)), uint32_t(Fixed16(96))}}));
     EXPECT_EQ(B(slot), 40);
     EXPECT_EQ(Sounds().size() - sounds, slot == 8 ? 1u : 0u);
     if (slot == 8) {
@@ -132,25 +135,25 @@ TEST_F(Type19Test, Command7WaitsOutItsDelayWalksThenFormsOnceIdle) {
 }
 
 TEST_F(Type19Test, Command8KeepsTheViewAheadAndStartsTheWalkOnAction22) {
-  Window().targetCentre = U(100);
-  const GuestAddr f = At(1, U(200), U(50));
+  Window().targetCentre = Fixed16(100);
+  const GuestAddr f = At(1, Fixed16(200), Fixed16(50));
   Command(1, 8);
   EXPECT_EQ(Run(1), 8);
   EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), g().u32(Fighter::InputWordAddress(g(), f)),
                         ActionsStarted().size()}),
-            (std::tuple{U(248), 0x08u, size_t(0)}));
-  O(f).body.position[0] = U(150);
+            (std::tuple{Fixed16(248), 0x08u, size_t(0)}));
+  O(f).body.position[0] = Fixed16(150);
   actions_[f] = 22;
   EXPECT_EQ(Run(1), 8);
   EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), ActionsStarted(), X(f), Z(f),
                         int32_t(O(f).body.velocity[0])}),
-            (std::tuple{U(248), std::vector<uint32_t>{2}, U(152), 0, 0x10000}));
+            (std::tuple{Fixed16(248), std::vector<uint32_t>{2}, Fixed16(152), 0, 0x10000}));
   // Slots past the line keep their place.
-  const GuestAddr other = At(9, U(150), U(50));
+  const GuestAddr other = At(9, Fixed16(150), Fixed16(50));
   actions_[other] = 22;
   Command(9, 8);
   EXPECT_EQ(Run(9), 8);
-  EXPECT_EQ((std::tuple{X(other), Z(other)}), (std::tuple{U(150), U(50)}));
+  EXPECT_EQ((std::tuple{X(other), Z(other)}), (std::tuple{Fixed16(150), Fixed16(50)}));
 }
 
 TEST_F(Type19Test, TheThrowOfCommand9AimsAtSlot0BothWays) {
@@ -161,9 +164,10 @@ TEST_F(Type19Test, TheThrowOfCommand9AimsAtSlot0BothWays) {
     bool kind;
   };
   const GuestAddr g0 = At(0, 0);
-  for (const Case& c : {Case{10, U(1000), U(500), true}, Case{12, U(100), U(700), false},
-                        Case{9, U(300), U(300) - U(128) - 1, true}}) {
-    const GuestAddr f = At(c.slot, c.thrower, U(30));
+  for (const Case& c :
+       {Case{10, Fixed16(1000), Fixed16(500), true}, Case{12, Fixed16(100), Fixed16(700), false},
+        Case{9, Fixed16(300), Fixed16(300) - Fixed16(128) - 1, true}}) {
+    const GuestAddr f = At(c.slot, c.thrower, Fixed16(30));
     O(g0).body.position[0] = c.target;
     O(f).body.scale = 0x18000;
     O(f).actor.slotCopy = 11;
@@ -171,7 +175,7 @@ TEST_F(Type19Test, TheThrowOfCommand9AimsAtSlot0BothWays) {
     GuestAddr record = 0;
     if (c.kind) {
       record = Alloc(12);
-      g().set_u32(record + 8, uint32_t(U(-41)));  // odd: -20.5 toward zero
+      g().set_u32(record + 8, uint32_t(Fixed16(-41)));  // odd: -20.5 toward zero
     }
     O(f).actor.descriptor = record;
     Command(c.slot, 9, 1);
@@ -186,8 +190,8 @@ TEST_F(Type19Test, TheThrowOfCommand9AimsAtSlot0BothWays) {
                           int32_t(r.acceleration[0]), int32_t(r.acceleration[1]),
                           int32_t(r.acceleration[2]), int32_t(r.extent), uint32_t(r.displayParam),
                           uint32_t(r.spriteParam), int(uint16_t(r.halves108[0]))}),
-              (std::tuple{c.thrower, c.kind ? U(-41) / -2 : 0, U(30), int32_t(0xFFFC0000), 0, 0,
-                          0x2000, 0, 0x18000, 0u, 0u, 256}))
+              (std::tuple{c.thrower, c.kind ? Fixed16(-41) / -2 : 0, Fixed16(30),
+                          int32_t(0xFFFC0000), 0, 0, 0x2000, 0, 0x18000, 0u, 0u, 256}))
         << c.slot;
     const int64_t gap = int64_t(c.target) - c.thrower + 0x800000;
     EXPECT_EQ(int32_t(r.velocity[0]), int32_t(gap / 64)) << c.slot;

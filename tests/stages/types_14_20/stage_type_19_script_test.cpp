@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/records/global_startup.h"
+#include "rex/ppc/numeric.h"
 #include "tests/stages/types_14_20/stage_type_19_fixture.h"
 
 namespace qf::test {
@@ -18,7 +19,7 @@ constexpr float kStep = 1.0f / 128;
 
 TEST_F(Type19Test, Event1SpawnsItsNineFightersAroundTheCentre) {
   WithTask<StageType19Task1>(0);
-  Window().targetCentre = U(1280);
+  Window().targetCentre = Fixed16(1280);
   const size_t displays = Displays();
   StepOnly<StageType19Task1>();
   const auto spawns = Spawns();
@@ -27,15 +28,15 @@ TEST_F(Type19Test, Event1SpawnsItsNineFightersAroundTheCentre) {
     int32_t x, z, y;
     int level, value;
   };
-  const std::vector<Row> rows{{22, 14, U(1408), 0, U(-128), 5, 0},
-                              {22, 15, U(1248), U(96), U(-64), 5, 0},
-                              {22, 16, U(1536), U(192), U(-144), 5, 0},
-                              {22, 17, U(1664), U(96), U(-80), 5, 0},
-                              {15, 9, U(928), 0, 0, 25, 3},
-                              {15, 10, U(976), U(96), 0, 25, 3},
-                              {15, 11, U(928), U(192), 0, 25, 3},
-                              {15, 12, U(848), 0, 0, 25, 3},
-                              {15, 13, U(848), U(192), 0, 25, 3}};
+  const std::vector<Row> rows{{22, 14, Fixed16(1408), 0, Fixed16(-128), 5, 0},
+                              {22, 15, Fixed16(1248), Fixed16(96), Fixed16(-64), 5, 0},
+                              {22, 16, Fixed16(1536), Fixed16(192), Fixed16(-144), 5, 0},
+                              {22, 17, Fixed16(1664), Fixed16(96), Fixed16(-80), 5, 0},
+                              {15, 9, Fixed16(928), 0, 0, 25, 3},
+                              {15, 10, Fixed16(976), Fixed16(96), 0, 25, 3},
+                              {15, 11, Fixed16(928), Fixed16(192), 0, 25, 3},
+                              {15, 12, Fixed16(848), 0, 0, 25, 3},
+                              {15, 13, Fixed16(848), Fixed16(192), 0, 25, 3}};
   ASSERT_EQ(spawns.size(), rows.size());
   for (size_t k = 0; k < rows.size(); ++k) {
     const Row& r = rows[k];
@@ -62,26 +63,28 @@ TEST_F(Type19Test, Event1TimesItsCommandsAndMovesTheViewToSlot9AndBack) {
             (std::tuple{std::vector<int32_t>{9, 9}, std::vector<int32_t>{64, 144}, 128}));
   EXPECT_EQ(StepsIn<StageType19Task1>(2), 128);
   EXPECT_EQ((std::tuple{As({0, 1, 2}), N()}), (std::tuple{std::vector<int32_t>{3, 3, 3}, 32}));
-  View().scrollLeft = U(512);
+  View().scrollLeft = Fixed16(512);
   EXPECT_EQ(StepsIn<StageType19Task1>(3), 32);
-  EXPECT_EQ((std::tuple{As({0, 1, 2, 9, 12, 13}), Bs({0, 1, 2, 9, 12, 13})}),
-            (std::tuple{std::vector<int32_t>{2, 2, 2, 9, 9, 9},
-                        std::vector<int32_t>{U(512), U(512), U(512), 16, 48, 32}}));
+  EXPECT_EQ(
+      (std::tuple{As({0, 1, 2, 9, 12, 13}), Bs({0, 1, 2, 9, 12, 13})}),
+      (std::tuple{std::vector<int32_t>{2, 2, 2, 9, 9, 9},
+                  std::vector<int32_t>{Fixed16(512), Fixed16(512), Fixed16(512), 16, 48, 32}}));
   EXPECT_EQ(StepsIn<StageType19Task1>(4), 32);
   EXPECT_EQ((std::tuple{As({0, 1, 2}), N()}), (std::tuple{std::vector<int32_t>{10, 10, 10}, 96}));
-  At(9, U(700));
-  Window().targetCentre = U(1000);
+  At(9, Fixed16(700));
+  Window().targetCentre = Fixed16(1000);
   EXPECT_EQ(StepsIn<StageType19Task1>(5), 96);
-  EXPECT_EQ((std::tuple{B(18), int32_t(Window().targetCentre)}), (std::tuple{U(1000), U(764)}));
-  Window().currentCentre = U(764);
+  EXPECT_EQ((std::tuple{B(18), int32_t(Window().targetCentre)}),
+            (std::tuple{Fixed16(1000), Fixed16(764)}));
+  Window().currentCentre = Fixed16(764);
   StepOnly<StageType19Task1>();
   EXPECT_EQ((std::tuple{A(10), N()}), (std::tuple{11, 64}));
   EXPECT_EQ(StepsIn<StageType19Task1>(7), 64);
-  EXPECT_EQ(int32_t(Window().targetCentre), U(1000));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(1000));
   State().stageEvent = 1;
   StepOnly<StageType19Task1>();
   EXPECT_EQ(Requested(), 8);
-  Window().currentCentre = U(1000);
+  Window().currentCentre = Fixed16(1000);
   StepOnly<StageType19Task1>();
   EXPECT_EQ((std::tuple{int(State().stageEvent), Requested()}), (std::tuple{0, int16_t(9)}));
 }
@@ -89,10 +92,10 @@ TEST_F(Type19Test, Event1TimesItsCommandsAndMovesTheViewToSlot9AndBack) {
 TEST_F(Type19Test, Event1State5KeepsTheTargetWithoutSlot9) {
   WithTask<StageType19Task1>(5);
   Block().tickCountdown = 1;
-  Window().targetCentre = U(1000);
+  Window().targetCentre = Fixed16(1000);
   StepOnly<StageType19Task1>();
   EXPECT_EQ((std::tuple{B(18), int32_t(Window().targetCentre), Requested()}),
-            (std::tuple{U(1000), U(1000), int16_t(6)}));
+            (std::tuple{Fixed16(1000), Fixed16(1000), int16_t(6)}));
 }
 
 // --- Event 2 ------------------------------------------------------------------------------------
@@ -101,14 +104,14 @@ TEST_F(Type19Test, Event2FadesThenRetriesWhileBusyAndMovesTheCentreOnce) {
   HearMusicLevels(kStep);
   WithTask<StageType19Task2>(0);
   Block().tickCountdown = 3;
-  Window().targetCentre = U(1000);
-  View().edgeLeft = U(640);
+  Window().targetCentre = Fixed16(1000);
+  View().edgeLeft = Fixed16(640);
   const GuestAddr busy = Put(4);
   actions_[busy] = 5;
   for (int k = 0; k < 6; ++k) StepOnly<StageType19Task2>();
   EXPECT_EQ(music_levels_, MusicLevels(3, 1, kStep));
   EXPECT_EQ((std::tuple{Requested(), int32_t(Window().targetCentre)}),
-            (std::tuple{int16_t(0), U(1000)}));
+            (std::tuple{int16_t(0), Fixed16(1000)}));
   EXPECT_TRUE(Spawns().empty());
   actions_[busy] = stage_fighter::kIdleAction;
   StepOnly<StageType19Task2>();
@@ -116,10 +119,10 @@ TEST_F(Type19Test, Event2FadesThenRetriesWhileBusyAndMovesTheCentreOnce) {
   ASSERT_EQ(spawns.size(), 1u);
   const ActorRecord& a = O(spawns[0].fighter).actor;
   EXPECT_EQ((std::tuple{spawns[0].kind, spawns[0].slot, spawns[0].x, int(spawns[0].level)}),
-            (std::tuple{10u, 7u, U(1448), 45}));
+            (std::tuple{10u, 7u, Fixed16(1448), 45}));
   EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), A(7), int32_t(View().scrollLeft),
                         int32_t(View().scrollRight), Track(), Requested()}),
-            (std::tuple{U(1384), 4, U(640), 0x12500000, 17, int16_t(1)}));
+            (std::tuple{Fixed16(1384), 4, Fixed16(640), 0x12500000, 17, int16_t(1)}));
   EXPECT_EQ(a.gaugeFloorOn, 1);
   EXPECT_EQ(int(int16_t(a.gaugeFloor)), int(int16_t(a.gaugeAMax)) / 4);
 }
@@ -148,7 +151,7 @@ TEST_F(Type19Test, Event3BringsItsGroupOnceSlot7StandsIdle) {
   HearSoundEffects();
   WithTask<StageType19Task3>(0);
   Block().tickCountdown = 0;
-  Window().targetCentre = U(2000);
+  Window().targetCentre = Fixed16(2000);
   StepOnly<StageType19Task3>();  // no slot-7 fighter
   EXPECT_EQ(Requested(), 0);
   Put(7);
@@ -156,10 +159,10 @@ TEST_F(Type19Test, Event3BringsItsGroupOnceSlot7StandsIdle) {
   const auto spawns = Spawns();
   ASSERT_EQ(spawns.size(), 6u);
   EXPECT_EQ((std::tuple{spawns[0].kind, spawns[0].slot, spawns[0].x, spawns[0].z}),
-            (std::tuple{28u, 8u, U(2512), U(96)}));
+            (std::tuple{28u, 8u, Fixed16(2512), Fixed16(96)}));
   for (size_t k = 1; k < 6; ++k) {
     EXPECT_EQ((std::tuple{spawns[k].kind, spawns[k].slot, spawns[k].x, spawns[k].z}),
-              (std::tuple{29u, uint32_t(8 + k), U(2384), U(96)}));
+              (std::tuple{29u, uint32_t(8 + k), Fixed16(2384), Fixed16(96)}));
   }
   EXPECT_EQ(
       (std::tuple{As({0, 1, 2, 7, 8, 9, 10, 11}), Bs({8, 9, 10})}),

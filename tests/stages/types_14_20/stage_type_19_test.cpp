@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "rex/ppc/numeric.h"
 #include "tests/stages/types_14_20/stage_type_19_fixture.h"
 
 namespace qf::test {
@@ -28,7 +29,7 @@ TEST_F(Type19Test, Phase0WaitsForEveryEnemyAndTheFiles) {
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent), int32_t(Window().currentCentre),
                         int32_t(View().scrollLeft), int32_t(View().scrollRight)}),
-            (std::tuple{kStageType19Task1Table, 1, U(1280), U(512), U(4096)}));
+            (std::tuple{kStageType19Task1Table, 1, Fixed16(1280), Fixed16(512), Fixed16(4096)}));
   DropTask();
   // One fighter anywhere in slots 8 to 31 holds the phase, the files ready or not.
   for (uint32_t slot : {8u, 20u, 31u}) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/records/global_startup.h"
+#include "rex/ppc/numeric.h"
 #include "tests/stages/types_14_20/stage_type_20_fixture.h"
 
 namespace qf::test {
@@ -21,8 +22,10 @@ TEST_F(Type20Test, Event1SpawnsTheDuellistsWithTheirFloorsAndPlacesEveryone) {
   ASSERT_EQ(spawns.size(), 3u);
   std::vector<std::tuple<uint32_t, uint32_t, int32_t, uint8_t>> got;
   for (const auto& s : spawns) got.emplace_back(s.kind, s.slot, s.x, s.level);
-  EXPECT_EQ(got, (std::vector<std::tuple<uint32_t, uint32_t, int32_t, uint8_t>>{
-                     {27, 7, U(1536), 40}, {10, 8, U(1536), 40}, {28, 9, U(1536), 30}}));
+  EXPECT_EQ(
+      got,
+      (std::vector<std::tuple<uint32_t, uint32_t, int32_t, uint8_t>>{
+          {27, 7, Fixed16(1536), 40}, {10, 8, Fixed16(1536), 40}, {28, 9, Fixed16(1536), 30}}));
   EXPECT_EQ(O(spawns[0].fighter).actor.gaugeFloorOn, 1);
   EXPECT_EQ(Displays(), 1u);  // the kind-28 fighter's
   EXPECT_EQ(As({9, 7, 8, 2, 1, 0}), (std::vector<int32_t>(6, 6)));
@@ -62,8 +65,8 @@ TEST_F(Type20Test, TheEndingFadesFor112TicksThenSetsUpTheWalks) {
   HearMusicLevels(kType20FadeStep);
   WithTask<T2>(0);
   State().stageEvent = 2;
-  At(7, U(800));
-  const GuestAddr b = At(8, U(900));
+  At(7, Fixed16(800));
+  const GuestAddr b = At(8, Fixed16(900));
   actions_[b] = 30;  // slot 8 busy: the walks wait
   for (int i = 0; i < 112; ++i) StepOnly<T2>();
   EXPECT_EQ(music_levels_, MusicLevels(112, 1, kType20FadeStep));
@@ -72,21 +75,22 @@ TEST_F(Type20Test, TheEndingFadesFor112TicksThenSetsUpTheWalks) {
   StepOnly<T2>();
   EXPECT_EQ(Requested(), 1);
   EXPECT_EQ((std::tuple{Track(), int32_t(Window().targetCentre), A(7), A(8), B(7), B(8)}),
-            (std::tuple{4, U(776), 10, 10, -1, -2}));
+            (std::tuple{4, Fixed16(776), 10, 10, -1, -2}));
   EXPECT_EQ(As({14, 9, 2, 1, 0}), (std::vector<int32_t>(5, 9)));
   EXPECT_EQ((std::tuple{int32_t(View().scrollLeft), int32_t(View().scrollRight)}),
-            (std::tuple{U(1), 0x70000000}));
+            (std::tuple{Fixed16(1), 0x70000000}));
   // Event 3: the other way round around fighter 8.
   WithTask<T2>(0);
   State().stageEvent = 3;
   Block().tickCountdown = 0;
   StepOnly<T2>();
-  EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), B(7), B(8)}), (std::tuple{U(876), -2, -1}));
+  EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), B(7), B(8)}),
+            (std::tuple{Fixed16(876), -2, -1}));
 }
 
 TEST_F(Type20Test, AnEmptyFirstPrincipalSlotGetsAKind1FighterAndTheLineComesEitherWay) {
   HearSoundEffects();
-  View().edgeLeft = U(300);
+  View().edgeLeft = Fixed16(300);
   for (bool occupied : {true, false}) {
     spawned_.clear();
     PlaceInSlot(1, occupied ? NewFighter() : 0);
@@ -98,7 +102,7 @@ TEST_F(Type20Test, AnEmptyFirstPrincipalSlotGetsAKind1FighterAndTheLineComesEith
   }
   const auto spawns = Spawns();
   EXPECT_EQ((std::tuple{spawns[0].kind, spawns[0].slot, spawns[0].x, spawns[0].z}),
-            (std::tuple{1u, 1u, U(172), U(96)}));
+            (std::tuple{1u, 1u, Fixed16(172), Fixed16(96)}));
   EXPECT_EQ(Sounds(), (std::vector<int32_t>{1007}));
 }
 

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "rex/ppc/numeric.h"
 #include "tests/stages/support/listed_stage_types.h"
 #include "tests/stages/types_14_20/stage_type_20_fixture.h"
 
@@ -37,7 +38,7 @@ TEST_F(Type20Test, Event1SetsTheViewAndTheFirstDuellistAtAnEighthPicksTheEnding)
             (std::tuple{kStageType20Task1Table, 1}));
   EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), int32_t(Window().currentCentre),
                         int32_t(View().scrollLeft), int32_t(View().scrollRight)}),
-            (std::tuple{U(1536), U(1536), U(1024), U(2048)}));
+            (std::tuple{Fixed16(1536), Fixed16(1536), Fixed16(1024), Fixed16(2048)}));
   DropTask();
 
   // A maximum of 100 gives 12: 13 goes on fighting, 12 ends phase 0 (held there).
@@ -124,7 +125,7 @@ class Type20ControllerTest : public Type20Test {
   void Update(GuestAddr c) { rex::CallVirtual<void>(g(), c, FighterController::kSlotThink); }
   // A controller of `kind` on a fighter in slot 10, in state `state`.
   GuestAddr Driving(uint32_t kind, int16_t state, GuestAddr* fighter = nullptr) {
-    const GuestAddr f = At(10, U(500));
+    const GuestAddr f = At(10, Fixed16(500));
     Gauge(f, 800, 800);
     const GuestAddr c = Make(kind);
     HandleRelease(g(), c + 28, f);

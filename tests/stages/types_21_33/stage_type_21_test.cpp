@@ -12,6 +12,7 @@
 #include "core/sound/sound_globals.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/stage/create_stage.h"
 #include "stages/intermediate_stage/intermediate_stage.h"
 #include "stages/shape/finished_tests.h"
@@ -135,11 +136,11 @@ TEST_F(Type21Test, Event1SetsTheViewAndItsRunAsksSlot0FirstThenThePrincipalsThen
   Window().targetHalfWidth = 55;
   WithTask<StageType21Task1>(6);
   EXPECT_EQ(A(5), 0);  // the slot command block is cleared
-  EXPECT_EQ(Window().targetCentre, U(3840));
-  EXPECT_EQ(Window().currentCentre, U(3840));  // snapped
+  EXPECT_EQ(Window().targetCentre, Fixed16(3840));
+  EXPECT_EQ(Window().currentCentre, Fixed16(3840));  // snapped
   EXPECT_EQ(Window().targetHalfWidth, 0);
   EXPECT_EQ((std::tuple{View().scrollLeft.get(), View().scrollRight.get()}),
-            (std::tuple{U(3072), U(4688)}));
+            (std::tuple{Fixed16(3072), Fixed16(4688)}));
   EXPECT_EQ(Results<StageType21Task1>(), std::vector<int32_t>(8, 0));
 
   // A stand-in interpreter notes its calls and answers the slot + 100, -1 for slot 8.
@@ -189,7 +190,7 @@ TEST_F(Type21Test, State0SpawnsTheGuideAndAPartyFighterOnlyForAnEmptyFirstPrinci
               (std::tuple{10u, 7u, 0, 0, uint8_t(1)}));
     if (!c.occupied) {
       EXPECT_EQ((std::tuple{s[1].kind, s[1].slot, s[1].x, s[1].z, s[1].level}),
-                (std::tuple{1u, uint32_t(c.p0), 0, U(96), uint8_t(35)}));
+                (std::tuple{1u, uint32_t(c.p0), 0, Fixed16(96), uint8_t(35)}));
     }
     // Slots 7, 2, 1, P0 and 0 get command 3 (P0 among them when it is 0, 1 or 2).
     EXPECT_EQ(As({0, 1, 2, 3, 4, 7}), (std::vector<int32_t>{3, 3, 3, c.p0 == 3 ? 3 : 0, 0, 3}));
@@ -214,18 +215,18 @@ TEST_F(Type21Test, States1To3WaitForTheFaderTheFightersAndTheWindowThenBringTheN
   StepOnly<StageType21Task1>();
   EXPECT_TRUE(spawned_.empty());
   TakeMessages();
-  View().edgeRight = U(4000);
+  View().edgeRight = Fixed16(4000);
   StepOnly<StageType21Task1>();
   const std::vector<Spawn> s = Spawns();
   ASSERT_EQ(s.size(), 1u);
   EXPECT_EQ((std::tuple{s[0].kind, s[0].slot, s[0].x, s[0].z, s[0].level}),
-            (std::tuple{8u, 8u, U(4256), 0, uint8_t(80)}));
+            (std::tuple{8u, 8u, Fixed16(4256), 0, uint8_t(80)}));
   EXPECT_EQ(O(s[0].fighter).actor.team, 24);
   EXPECT_EQ(Fade(s[0].fighter), 0.0f);
   EXPECT_EQ(As({0, 1, 2, 7, 8}), (std::vector<int32_t>{8, 8, 8, 8, 3}));
   EXPECT_EQ((std::tuple{N(), B(8), Block().commandCounter.get(), Window().currentHalfWidth.get(),
                         Window().targetHalfWidth.get(), Requested()}),
-            (std::tuple{256, 256, 112, U(64), U(160), int16_t(4)}));
+            (std::tuple{256, 256, 112, Fixed16(64), Fixed16(160), int16_t(4)}));
 }
 
 TEST_F(Type21Test, State3WithoutMemoryForTheNewcomerStillGivesTheCommandsAndCounts) {

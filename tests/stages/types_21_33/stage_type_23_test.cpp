@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "rex/ppc/numeric.h"
 #include "stages/types_21_33/stage_type_23.h"
 #include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
@@ -88,7 +89,7 @@ TEST_F(Type23Test, Phase0MakesEvent1AndWhileItRunsDoesNothingElse) {
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent), int32_t(Window().currentCentre),
                         int32_t(View().scrollLeft), int32_t(View().scrollRight)}),
-            (std::tuple{kStageType23Task1Table, 1, U(512), U(128), U(896)}));
+            (std::tuple{kStageType23Task1Table, 1, Fixed16(512), Fixed16(128), Fixed16(896)}));
   for (int k = 0; k < 3; ++k) Advance();
   EXPECT_EQ((std::tuple{Phase(), int(int16_t(O(f7).actor.gaugeA)), SentBits()}),
             (std::tuple{StageType23::kOpening, 0, 0u}));
@@ -101,9 +102,10 @@ TEST_F(Type23Test, APlayerRunningAtTheLineIsWalkedOffAndAnEmptySlotCountsAsSentA
     int32_t y;
     bool sent;
   };
-  for (const Case& c : {Case{U(832), 23, 0, 0, true}, Case{U(832) - 1, 23, 0, 0, false},
-                        Case{U(900), 22, 0, 0, true}, Case{U(900), 16, 0, 0, false},
-                        Case{U(900), 23, 1, 0, false}, Case{U(900), 23, 0, -1, false}}) {
+  for (const Case& c :
+       {Case{Fixed16(832), 23, 0, 0, true}, Case{Fixed16(832) - 1, 23, 0, 0, false},
+        Case{Fixed16(900), 22, 0, 0, true}, Case{Fixed16(900), 16, 0, 0, false},
+        Case{Fixed16(900), 23, 1, 0, false}, Case{Fixed16(900), 23, 0, -1, false}}) {
     SCOPED_TRACE(testing::Message() << c.x << " " << c.action << " " << int(c.facing));
     Watching();
     slot_calls_.clear();
@@ -112,7 +114,7 @@ TEST_F(Type23Test, APlayerRunningAtTheLineIsWalkedOffAndAnEmptySlotCountsAsSentA
     const GuestAddr f1 = Player(1, c.x, c.action);
     O(f1).body.facing = c.facing;
     O(f1).body.position[1] = c.y;
-    O(f1).body.position[2] = U(40);
+    O(f1).body.position[2] = Fixed16(40);
     O(f1).actor.secondRange = 1;
     O(f1).actor.command = 5;
     O(f1).small.boxLists = 7;
@@ -126,7 +128,7 @@ TEST_F(Type23Test, APlayerRunningAtTheLineIsWalkedOffAndAnEmptySlotCountsAsSentA
       EXPECT_EQ(B(1), 3);
       continue;
     }
-    EXPECT_EQ(Walks(), (std::vector<Walk>{{f1, U(1216), U(40)}}));
+    EXPECT_EQ(Walks(), (std::vector<Walk>{{f1, Fixed16(1216), Fixed16(40)}}));
     EXPECT_EQ(B(1), kWalkFrames + 64);
     const ActorRecord& a = O(f1).actor;
     EXPECT_EQ((std::tuple{int(a.command), int(a.secondRange), int(a.areaExempt),
@@ -134,20 +136,20 @@ TEST_F(Type23Test, APlayerRunningAtTheLineIsWalkedOffAndAnEmptySlotCountsAsSentA
               (std::tuple{0, 0, 1, 0}));
     // Both gone: the view gets one point and the countdown runs.
     EXPECT_EQ((std::tuple{int(View().count), int32_t(View().x[0]), N()}),
-              (std::tuple{1, U(912), 49}));
+              (std::tuple{1, Fixed16(912), 49}));
   }
 }
 
 TEST_F(Type23Test, APlayerSentOffKeepsAViewPointAndLeavesPast1088WhileTheOtherPlays) {
   Watching();
   PlaceInSlot(2, Player(2, 0, 16));
-  const GuestAddr f1 = Player(1, U(1088) - 1, 16);
+  const GuestAddr f1 = Player(1, Fixed16(1088) - 1, 16);
   Sent(1);
   View().count = 3;
   Advance();
   EXPECT_EQ((std::tuple{int(View().count), int32_t(View().x[3]), int(O(f1).finished)}),
-            (std::tuple{4, U(912), 0}));
-  O(f1).body.position[0] = U(1088);
+            (std::tuple{4, Fixed16(912), 0}));
+  O(f1).body.position[0] = Fixed16(1088);
   Advance();
   EXPECT_EQ((std::tuple{int(View().count), int(O(f1).finished)}), (std::tuple{5, 1}));
   // The list holds 64 points: the 65th is dropped.
@@ -198,7 +200,7 @@ TEST_F(Type23Test, BothSentWithTheCountdownAt1SendSlot0OffAndEndTheStageWithoutT
     State().scriptByte945 = 0;
     PlaceInSlot(1, 0);
     PlaceInSlot(2, 0);
-    const GuestAddr f0 = slot0 ? At(0, U(300), U(20)) : 0;
+    const GuestAddr f0 = slot0 ? At(0, Fixed16(300), Fixed16(20)) : 0;
     PlaceInSlot(0, f0);
     const GuestAddr f7 = Opponent(100, 0);
     Sent(3);
@@ -208,7 +210,7 @@ TEST_F(Type23Test, BothSentWithTheCountdownAt1SendSlot0OffAndEndTheStageWithoutT
                           int(int16_t(O(f7).actor.gaugeA))}),
               (std::tuple{-1, StageType23::kSentOff, 0}));
     if (slot0) {
-      EXPECT_EQ(Walks(), (std::vector<Walk>{{f0, U(1088), U(20)}}));
+      EXPECT_EQ(Walks(), (std::vector<Walk>{{f0, Fixed16(1088), Fixed16(20)}}));
       EXPECT_EQ(int(O(f0).actor.areaExempt), 1);
     }
     Advance();  // phase 2 does nothing
@@ -299,12 +301,12 @@ TEST_F(Type23Test, AnEmptySlotAnswersMinus1AndCommandsOutside2To7AnswerAsTheySta
 TEST_F(Type23Test, Command2TurnsTowardBOnceIdleAndCommand3StartsAction3OnlyFromAction1) {
   const GuestAddr f = Put(1);
   actions_[f] = 3;
-  Command(1, 2, U(700));
+  Command(1, 2, Fixed16(700));
   EXPECT_EQ(Run(1), 2);
   actions_[f] = stage_fighter::kIdleAction;
   EXPECT_EQ(Run(1), 1);
   ASSERT_EQ(CallsOf(stage_fighter::kSlotWalkToX).size(), 1u);
-  EXPECT_EQ(int32_t(CallsOf(stage_fighter::kSlotWalkToX)[0].r4), U(700));
+  EXPECT_EQ(int32_t(CallsOf(stage_fighter::kSlotWalkToX)[0].r4), Fixed16(700));
   EXPECT_EQ(A(1), 1);
   // Not in action 1: the command is dropped.
   Command(1, 3);
@@ -322,15 +324,16 @@ TEST_F(Type23Test, Command2TurnsTowardBOnceIdleAndCommand3StartsAction3OnlyFromA
 }
 
 TEST_F(Type23Test, Command4HoldsTheLineAndSlot7AndRole3MovesSlot6) {
-  Window().targetCentre = U(1000);
+  Window().targetCentre = Fixed16(1000);
   struct Case {
     uint32_t slot;
     int32_t x, z;
   };
-  for (const Case& c : {Case{0, U(616), 0}, Case{1, U(616), 0}, Case{2, U(616), U(96)},
-                        Case{7, U(1096), 0}, Case{3, U(5), U(6)}}) {
+  for (const Case& c :
+       {Case{0, Fixed16(616), 0}, Case{1, Fixed16(616), 0}, Case{2, Fixed16(616), Fixed16(96)},
+        Case{7, Fixed16(1096), 0}, Case{3, Fixed16(5), Fixed16(6)}}) {
     SCOPED_TRACE(c.slot);
-    const GuestAddr f = At(c.slot, U(5), U(6));
+    const GuestAddr f = At(c.slot, Fixed16(5), Fixed16(6));
     Command(c.slot, 4);
     EXPECT_EQ(Run(c.slot), 4);
     EXPECT_EQ((std::tuple{X(f), Z(f), A(c.slot)}), (std::tuple{c.x, c.z, 4}));
@@ -340,22 +343,22 @@ TEST_F(Type23Test, Command4HoldsTheLineAndSlot7AndRole3MovesSlot6) {
   const GuestAddr f6 = At(6, 0, 0);
   Command(3, 4);
   Run(3, 3);
-  EXPECT_EQ((std::tuple{X(f6), Z(f6)}), (std::tuple{U(5), U(6)}));
+  EXPECT_EQ((std::tuple{X(f6), Z(f6)}), (std::tuple{Fixed16(5), Fixed16(6)}));
   PlaceInSlot(6, 0);
   EXPECT_EQ(Run(3, 3), 4);  // without slot 6 nothing more
 }
 
 TEST_F(Type23Test, Command5SetsBAndWaitsOnCommand2WithAWalkOnlyForItsSlots) {
-  Window().targetCentre = U(1000);
+  Window().targetCentre = Fixed16(1000);
   const GuestAddr f2 = Put(2);
   Command(2, 5);
   EXPECT_EQ(Run(2), 2);
-  EXPECT_EQ(Walks(), (std::vector<Walk>{{f2, U(936), U(96)}}));
+  EXPECT_EQ(Walks(), (std::vector<Walk>{{f2, Fixed16(936), Fixed16(96)}}));
   slot_calls_.clear();
   Put(4);
   Command(4, 5);
   EXPECT_EQ(Run(4), 2);
-  EXPECT_EQ((std::tuple{A(4), B(4)}), (std::tuple{2, U(1000)}));
+  EXPECT_EQ((std::tuple{A(4), B(4)}), (std::tuple{2, Fixed16(1000)}));
   EXPECT_TRUE(Walks().empty());
 }
 
@@ -376,7 +379,7 @@ TEST_F(Type23Test, Command6PushesTheRolesMessagesOnlyWhenTheWindowIsIdle) {
 
 TEST_F(Type23Test, Command7CountsBDownAndWalksOffWithTheSlotsSounds) {
   HearSoundEffects();
-  View().edgeRight = U(1400);
+  View().edgeRight = Fixed16(1400);
   struct Case {
     uint32_t slot;
     int32_t b, answer, bAfter;
@@ -387,14 +390,14 @@ TEST_F(Type23Test, Command7CountsBDownAndWalksOffWithTheSlotsSounds) {
     SCOPED_TRACE(c.slot);
     slot_calls_.clear();
     const size_t before = Sounds().size();
-    const GuestAddr f = At(c.slot, 0, U(30));
+    const GuestAddr f = At(c.slot, 0, Fixed16(30));
     Command(c.slot, 7, c.b);
     EXPECT_EQ(Run(c.slot), c.answer);
     EXPECT_EQ((std::tuple{A(c.slot), B(c.slot)}), (std::tuple{c.answer, c.bAfter}));
     const std::vector<int32_t> all = Sounds();
     EXPECT_EQ(std::vector<int32_t>(all.begin() + long(before), all.end()), c.sounds);
     if (c.answer == 8) {
-      EXPECT_EQ(Walks(), (std::vector<Walk>{{f, U(1656), U(30)}}));
+      EXPECT_EQ(Walks(), (std::vector<Walk>{{f, Fixed16(1656), Fixed16(30)}}));
       EXPECT_EQ(int(O(f).actor.areaExempt), 1);
     } else {
       EXPECT_TRUE(Walks().empty());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
 #include "stages/types_21_33/stage_type_24.h"
 #include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
@@ -71,7 +72,7 @@ TEST_F(Type24Test, Phase0MakesEvent1ThenWaitsForTheOpponentAtAnEighthAndTheFiles
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent), int32_t(Window().currentCentre),
                         int32_t(View().scrollLeft), int32_t(View().scrollRight)}),
-            (std::tuple{kStageType24Task1Table, 1, U(640), U(128), U(1152)}));
+            (std::tuple{kStageType24Task1Table, 1, Fixed16(640), Fixed16(128), Fixed16(1152)}));
   struct Case {
     int16_t max, gauge;
     bool filesWait, advances;
@@ -174,13 +175,13 @@ TEST_F(Type24Test, TheRunsAskSlot0ThePrincipalsThenEachTasksOwnSlots) {
 }
 
 TEST_F(Type24Test, Event1BringsTheOpponentAtTheCentreAndEndsAfterMessage40) {
-  Window().targetCentre = U(640);
+  Window().targetCentre = Fixed16(640);
   WithTask<StageType24Task1>(0);
   StepOnly<StageType24Task1>();
   const std::vector<Spawn> s = Spawns();
   ASSERT_EQ(s.size(), 1u);
   EXPECT_EQ((std::tuple{s[0].kind, s[0].slot, s[0].x, s[0].z, s[0].level}),
-            (std::tuple{10u, 7u, U(640), U(96), uint8_t(40)}));
+            (std::tuple{10u, 7u, Fixed16(640), Fixed16(96), uint8_t(40)}));
   const GuestAddr f7 = s[0].fighter;
   EXPECT_EQ((std::tuple{int(O(f7).actor.team), int(O(f7).actor.gaugeFloorOn)}),
             (std::tuple{24, 1}));
@@ -224,33 +225,33 @@ TEST_F(Type24Test, Event2FadesThenBringsTheGroupAndCountsPast0UntilSlot13IsDone)
   EXPECT_TRUE(music_levels_.empty());
   EXPECT_EQ(TakeMessages(), (std::vector<uint32_t>{41}));
   // State 2: the group at the right of the view.
-  View().edgeRight = U(1000);
-  Window().targetCentre = U(800);
+  View().edgeRight = Fixed16(1000);
+  Window().targetCentre = Fixed16(800);
   const size_t displays = Displays();
   StepOnly<StageType24Task2>();
   std::vector<std::tuple<uint32_t, uint32_t, int32_t, int16_t>> group;
   for (const Spawn& s : Spawns()) group.emplace_back(s.kind, s.slot, s.x, s.value);
-  EXPECT_EQ(group,
-            (std::vector<std::tuple<uint32_t, uint32_t, int32_t, int16_t>>{{14, 13, U(1512), 0},
-                                                                           {23, 12, U(1512), 5},
-                                                                           {23, 11, U(1512), 5},
-                                                                           {23, 10, U(1512), 5},
-                                                                           {23, 9, U(1512), 5}}));
+  EXPECT_EQ(group, (std::vector<std::tuple<uint32_t, uint32_t, int32_t, int16_t>>{
+                       {14, 13, Fixed16(1512), 0},
+                       {23, 12, Fixed16(1512), 5},
+                       {23, 11, Fixed16(1512), 5},
+                       {23, 10, Fixed16(1512), 5},
+                       {23, 9, Fixed16(1512), 5}}));
   EXPECT_EQ(Displays(), displays + 3);
   EXPECT_EQ(
       (std::tuple{As({9, 10, 11, 12, 13}), B(15), int32_t(Window().targetCentre), N(), Track()}),
-      (std::tuple{std::vector<int32_t>{0, 13, 13, 13, 12}, U(800), U(672), 96, 5}));
+      (std::tuple{std::vector<int32_t>{0, 13, 13, 13, 12}, Fixed16(800), Fixed16(672), 96, 5}));
   EXPECT_EQ(StepsIn<StageType24Task2>(3), 96);
   EXPECT_EQ((std::tuple{As({0, 1, 2}), N()}), (std::tuple{std::vector<int32_t>{9, 9, 9}, 64}));
   // State 4 goes on counting below 0 while slot 13's command is not done.
   for (int k = 0; k < 70; ++k) StepOnly<StageType24Task2>();
   EXPECT_EQ((std::tuple{N(), Requested()}), (std::tuple{-6, int16_t(4)}));
   const GuestAddr f13 = SlotFighter(g(), 13);
-  O(f13).body.position[0] = U(1300);
+  O(f13).body.position[0] = Fixed16(1300);
   SetResult<StageType24Task2>(StageType24Task2::kSlot13, 1);
   StepOnly<StageType24Task2>();
   EXPECT_EQ((std::tuple{B(7), int32_t(Window().targetCentre), Requested()}),
-            (std::tuple{U(1300), U(1204), int16_t(5)}));
+            (std::tuple{Fixed16(1300), Fixed16(1204), int16_t(5)}));
   (void)f7;
 }
 
@@ -258,7 +259,8 @@ TEST_F(Type24Test, Event2SetsTheLimitsAroundTheLastCentreWithThe128Floor) {
   struct Case {
     int32_t centre, left, right;
   };
-  for (const Case& c : {Case{U(400), U(128), U(896)}, Case{U(600), U(216), U(984)}}) {
+  for (const Case& c : {Case{Fixed16(400), Fixed16(128), Fixed16(896)},
+                        Case{Fixed16(600), Fixed16(216), Fixed16(984)}}) {
     SCOPED_TRACE(c.centre);
     WithTask<StageType24Task2>(14);
     State().stageEvent = 2;
@@ -276,17 +278,18 @@ TEST_F(Type24Test, Event2SetsTheLimitsAroundTheLastCentreWithThe128Floor) {
 
 TEST_F(Type24Test, Event3RampsTheNewcomerFusedFromCount127AndEndsWithItFull) {
   HearMusicLevels(kLevelStep);
-  View().edgeRight = U(2000);
+  View().edgeRight = Fixed16(2000);
   WithTask<StageType24Task3>(4);
   StepOnly<StageType24Task3>();
   const std::vector<Spawn> s = Spawns();
   ASSERT_EQ(s.size(), 1u);
   EXPECT_EQ((std::tuple{s[0].kind, s[0].slot, s[0].x, s[0].level}),
-            (std::tuple{8u, 8u, U(2256), uint8_t(80)}));
+            (std::tuple{8u, 8u, Fixed16(2256), uint8_t(80)}));
   const GuestAddr f8 = s[0].fighter;
   EXPECT_EQ((std::tuple{As({0, 1, 2, 7, 8, 13}), N(), B(8), Block().commandCounter.get(),
                         Window().currentHalfWidth.get(), Window().targetHalfWidth.get()}),
-            (std::tuple{std::vector<int32_t>{8, 8, 8, 20, 3, 19}, 256, 256, 112, U(64), U(160)}));
+            (std::tuple{std::vector<int32_t>{8, 8, 8, 20, 3, 19}, 256, 256, 112, Fixed16(64),
+                        Fixed16(160)}));
   std::vector<float> alphas;
   while (Requested() == 5 && alphas.size() < 400) {
     StepOnly<StageType24Task3>();
@@ -313,7 +316,7 @@ TEST_F(Type24Test, Event3BringsTheFirstPrincipalBackOnlyWhenMissingThenHandsOver
     spawned_.clear();
     PlaceInSlot(3, c.held ? Put(3) : 0);
     WithTask<StageType24Task3>(6);
-    Window().targetCentre = U(1000);
+    Window().targetCentre = Fixed16(1000);
     StepOnly<StageType24Task3>();
     EXPECT_EQ((std::tuple{N(), Track(), Requested()}), (std::tuple{c.countdown, 2, int16_t(7)}));
     if (c.held) {
@@ -324,7 +327,7 @@ TEST_F(Type24Test, Event3BringsTheFirstPrincipalBackOnlyWhenMissingThenHandsOver
     const std::vector<Spawn> s = Spawns();
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ((std::tuple{s[0].kind, s[0].slot, s[0].x, s[0].z, s[0].level}),
-              (std::tuple{1u, 3u, U(616), U(96), uint8_t(35)}));
+              (std::tuple{1u, 3u, Fixed16(616), Fixed16(96), uint8_t(35)}));
     EXPECT_EQ((std::tuple{A(3), Sounds()}), (std::tuple{4, std::vector<int32_t>{1005}}));
   }
   // State 7 counts while the line stands, then opens the limits and hands over.
@@ -338,7 +341,7 @@ TEST_F(Type24Test, Event3BringsTheFirstPrincipalBackOnlyWhenMissingThenHandsOver
   EXPECT_EQ(StepsIn<StageType24Task3>(7), 16);
   EXPECT_EQ((std::tuple{int32_t(View().scrollLeft), int32_t(View().scrollRight),
                         int(State().stageEvent), Marked(23)}),
-            (std::tuple{U(616), U(1384), 8, true}));
+            (std::tuple{Fixed16(616), Fixed16(1384), 8, true}));
 }
 
 }  // namespace

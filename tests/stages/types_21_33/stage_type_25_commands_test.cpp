@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/records/play_work.h"
+#include "rex/ppc/numeric.h"
 #include "tests/stages/types_21_33/stage_type_25_fixture.h"
 
 namespace qf::test {
@@ -14,8 +15,8 @@ namespace {
 class Type25CommandTest : public Type25Test {
  protected:
   Type25CommandTest() {
-    Window().targetCentre = U(1000);
-    View().edgeRight = U(1000);
+    Window().targetCentre = Fixed16(1000);
+    View().edgeRight = Fixed16(1000);
   }
 };
 
@@ -56,7 +57,7 @@ TEST_F(Type25CommandTest, Action3IsStartedOnceAndEndsInAction16WhenItHasRunOut) 
 }
 
 TEST_F(Type25CommandTest, TheBurstWithoutBRunsOff32TicksLaterAndLeavesPastTheBound) {
-  const GuestAddr f = At(10, U(900), U(192));
+  const GuestAddr f = At(10, Fixed16(900), Fixed16(192));
   Command(10, 7, 0);
   EXPECT_EQ(Run(10), 9);
   EXPECT_EQ((std::tuple{B(10), ActionsStarted(), int(O(f).actor.command)}),
@@ -70,7 +71,7 @@ TEST_F(Type25CommandTest, TheBurstWithoutBRunsOff32TicksLaterAndLeavesPastTheBou
   EXPECT_EQ(
       (std::tuple{ActionsStarted().back(), int32_t(O(f).body.velocity[0]), int(O(f).body.facing)}),
       (std::tuple{65u, 0x20000, 0}));
-  O(f).body.position[0] = U(1128);
+  O(f).body.position[0] = Fixed16(1128);
   EXPECT_EQ(Run(10), 20);
   EXPECT_EQ(O(f).finished, 1);
   // With B: counted down, then the burst and the rush (8) once idle.
@@ -130,7 +131,7 @@ TEST_F(Type25CommandTest, PartingLinesStopAtTheSlotsNoPlayerBit) {
 
 TEST_F(Type25CommandTest, AnExitWalkOf8TicksOrLessEndsCommand19AtOnce) {
   HearSoundEffects();
-  const GuestAddr f = At(11, U(900), U(96));
+  const GuestAddr f = At(11, Fixed16(900), Fixed16(96));
   for (auto [walk, next, sound] : {std::tuple{8u, 19, 990}, std::tuple{3u, 18, 996}}) {
     AnswerConst(Fighter::kSlotDepthMove, walk);
     Command(11, next == 19 ? 15 : 17, 1);
@@ -139,7 +140,8 @@ TEST_F(Type25CommandTest, AnExitWalkOf8TicksOrLessEndsCommand19AtOnce) {
     EXPECT_EQ((std::tuple{B(11), int(O(f).actor.areaExempt), Sounds().back()}),
               (std::tuple{int32_t(walk) - 8, 1, sound}));
     const auto w = CallsOf(Fighter::kSlotDepthMove).back();
-    EXPECT_EQ((std::tuple{w.r4, w.r5}), (std::tuple{uint32_t(U(1384)), uint32_t(U(96))}));
+    EXPECT_EQ((std::tuple{w.r4, w.r5}),
+              (std::tuple{uint32_t(Fixed16(1384)), uint32_t(Fixed16(96))}));
   }
   Command(11, 19, 0);
   EXPECT_EQ(Run(11), 20);
@@ -154,16 +156,16 @@ TEST_F(Type25CommandTest, AnExitWalkOf8TicksOrLessEndsCommand19AtOnce) {
 // rows that keep the fighter's own z take it).
 TEST_F(Type25CommandTest, EveryRowOfThePlaceTables) {
   AnswerConst(stage_fighter::kSlotMoveTo, 0);
-  const int32_t C = U(1000), z0 = U(40);
+  const int32_t C = Fixed16(1000), z0 = Fixed16(40);
   // Command 5 places at once; slots 8 to 10 also start action 64 facing right.
   for (auto [slot, x, z] :
-       std::vector<std::tuple<uint32_t, int32_t, int32_t>>{{0, C - U(384), 0},
-                                                           {1, C - U(384), 0},
-                                                           {2, C - U(384), U(96)},
-                                                           {8, C + U(128), 0},
-                                                           {9, C + U(32), U(96)},
-                                                           {10, C + U(96), U(192)}}) {
-    const GuestAddr f = At(slot, U(5), z0);
+       std::vector<std::tuple<uint32_t, int32_t, int32_t>>{{0, C - Fixed16(384), 0},
+                                                           {1, C - Fixed16(384), 0},
+                                                           {2, C - Fixed16(384), Fixed16(96)},
+                                                           {8, C + Fixed16(128), 0},
+                                                           {9, C + Fixed16(32), Fixed16(96)},
+                                                           {10, C + Fixed16(96), Fixed16(192)}}) {
+    const GuestAddr f = At(slot, Fixed16(5), z0);
     slot_calls_.clear();
     Command(slot, 5);
     EXPECT_EQ(Run(slot), 1) << slot;
@@ -181,27 +183,27 @@ TEST_F(Type25CommandTest, EveryRowOfThePlaceTables) {
     uint32_t slot;
     int32_t x, z, b;
   };
-  const Row walks[] = {{6, 0, C - U(128), 0, C},
-                       {6, 1, C - U(64), 0, C},
-                       {6, 2, C - U(64), U(96), C},
-                       {10, 0, C - U(160), 0, C},
-                       {10, 1, C - U(96), 0, C},
-                       {10, 2, C - U(96), U(96), C},
-                       {11, 7, C + U(32), 0, C - U(64)},
-                       {11, 8, C + U(64), z0, C - U(64)},
-                       {11, 9, C + U(64), z0, C - U(64)},
-                       {11, 10, C + U(128), z0, C - U(64)},
-                       {11, 11, C + U(128), z0, C - U(64)},
-                       {11, 12, C + U(128), z0, C - U(64)},
-                       {13, 0, C + U(48), 0, 77},
+  const Row walks[] = {{6, 0, C - Fixed16(128), 0, C},
+                       {6, 1, C - Fixed16(64), 0, C},
+                       {6, 2, C - Fixed16(64), Fixed16(96), C},
+                       {10, 0, C - Fixed16(160), 0, C},
+                       {10, 1, C - Fixed16(96), 0, C},
+                       {10, 2, C - Fixed16(96), Fixed16(96), C},
+                       {11, 7, C + Fixed16(32), 0, C - Fixed16(64)},
+                       {11, 8, C + Fixed16(64), z0, C - Fixed16(64)},
+                       {11, 9, C + Fixed16(64), z0, C - Fixed16(64)},
+                       {11, 10, C + Fixed16(128), z0, C - Fixed16(64)},
+                       {11, 11, C + Fixed16(128), z0, C - Fixed16(64)},
+                       {11, 12, C + Fixed16(128), z0, C - Fixed16(64)},
+                       {13, 0, C + Fixed16(48), 0, 77},
                        {13, 1, C, 0, 77},
-                       {13, 2, C, U(96), 77},
-                       {13, 10, C - U(80), z0, 77},
-                       {13, 11, C - U(16), z0, 77},
-                       {13, 12, C - U(48), z0, 77}};
+                       {13, 2, C, Fixed16(96), 77},
+                       {13, 10, C - Fixed16(80), z0, 77},
+                       {13, 11, C - Fixed16(16), z0, 77},
+                       {13, 12, C - Fixed16(48), z0, 77}};
   for (const Row& r : walks) {
     SCOPED_TRACE(testing::Message() << "command " << r.command << ", slot " << r.slot);
-    const GuestAddr f = At(r.slot, U(5), z0);
+    const GuestAddr f = At(r.slot, Fixed16(5), z0);
     slot_calls_.clear();
     Command(r.slot, r.command, 77);
     EXPECT_EQ(Run(r.slot), 2);
@@ -219,29 +221,31 @@ TEST_F(Type25CommandTest, PlacesWithoutARowStillFinish) {
     uint32_t slot;
     int32_t a, next;
   };
-  const GuestAddr f = At(4, U(5), U(6));
+  const GuestAddr f = At(4, Fixed16(5), Fixed16(6));
   for (const Case& c :
        std::vector<Case>{{4, 5, 1}, {4, 6, 2}, {4, 11, 2}, {4, 13, 2}, {4, 10, 2}}) {
     Command(c.slot, c.a, 77);
     EXPECT_EQ(Run(c.slot), c.next) << c.a;
   }
-  EXPECT_EQ((std::tuple{X(f), Z(f)}), (std::tuple{U(5), U(6)}));
-  EXPECT_EQ(B(4), U(1000));  // command 10 ends with B = the centre
+  EXPECT_EQ((std::tuple{X(f), Z(f)}), (std::tuple{Fixed16(5), Fixed16(6)}));
+  EXPECT_EQ(B(4), Fixed16(1000));  // command 10 ends with B = the centre
   EXPECT_TRUE(CallsOf(Fighter::kSlotDepthMove).empty());
   const auto step = CallsOf(stage_fighter::kSlotMoveTo).at(0);
-  EXPECT_EQ((std::tuple{step.r4, step.r5}), (std::tuple{uint32_t(U(5)), uint32_t(U(6))}));
+  EXPECT_EQ((std::tuple{step.r4, step.r5}),
+            (std::tuple{uint32_t(Fixed16(5)), uint32_t(Fixed16(6))}));
   // Listed places: command 5 for slot 9 (action 64 facing right), command 11 for slot 8.
   const GuestAddr e = At(9, 0);
   Command(9, 5);
   EXPECT_EQ(Run(9), 1);
   EXPECT_EQ((std::tuple{X(e), Z(e), ActionsStarted().back(), int(O(e).body.facing)}),
-            (std::tuple{U(1032), U(96), 64u, 1}));
-  At(8, 0, U(192));
+            (std::tuple{Fixed16(1032), Fixed16(96), 64u, 1}));
+  At(8, 0, Fixed16(192));
   Command(8, 11);
   EXPECT_EQ(Run(8), 2);
-  EXPECT_EQ(B(8), U(936));
+  EXPECT_EQ(B(8), Fixed16(936));
   const auto walk = CallsOf(Fighter::kSlotDepthMove).back();
-  EXPECT_EQ((std::tuple{walk.r4, walk.r5}), (std::tuple{uint32_t(U(1064)), uint32_t(U(192))}));
+  EXPECT_EQ((std::tuple{walk.r4, walk.r5}),
+            (std::tuple{uint32_t(Fixed16(1064)), uint32_t(Fixed16(192))}));
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 // planted at the image's addresses, on the event stages' fixture (the spawned kinds 15 and 54).
 #pragma once
 
+#include "rex/ppc/numeric.h"
 #include "stages/types_21_33/stage_type_25.h"
 #include "tests/stages/support/event_stage_fixture.h"
 #include "world/fighters/fighter_controller.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 
 inline constexpr float kType25FadeStep = 1.0f / 128;  // as planted at the image's level per pass
 // Image words for the tasks' finished tests that no routine answers before the tables are bound.
@@ -47,7 +50,7 @@ class Type25Test : public EventStageTest {
   }
   // The boss in slot 7 with a controller of state `state` linked (0 for none).
   GuestAddr Boss(int16_t state, GuestAddr* controller = nullptr) {
-    const GuestAddr f = At(7, U(600));
+    const GuestAddr f = At(7, Fixed16(600));
     Gauge(f, 800, 800);
     const GuestAddr c = MakeController(49);
     HandleRelease(g(), c + 28, f);

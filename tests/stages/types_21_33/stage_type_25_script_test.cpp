@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/records/global_startup.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
 #include "tests/stages/types_21_33/stage_type_25_fixture.h"
 
@@ -66,7 +67,7 @@ TEST_F(Type25ScriptTest, TheBossTurnsOnLine10AndTheFiveLeaveOnceAnotherLineShows
   EXPECT_EQ(Requested(), 3);
   ShowLine(10);
   StepOnly<T2>();
-  EXPECT_EQ((std::tuple{Requested(), A(7), B(7)}), (std::tuple{int16_t(4), 2, U(1000)}));
+  EXPECT_EQ((std::tuple{Requested(), A(7), B(7)}), (std::tuple{int16_t(4), 2, Fixed16(1000)}));
   Busy();
   StepOnly<T2>();  // busy on line 10: waits
   EXPECT_EQ(Requested(), 4);
@@ -147,7 +148,7 @@ TEST_F(Type25ScriptTest, Event3WaitsForTheBossToFallThenRaisesTheMusic) {
   actions_[boss] = 101;
   StepOnly<T3>();
   EXPECT_EQ((std::tuple{Requested(), int32_t(Window().targetCentre), N()}),
-            (std::tuple{int16_t(1), U(728), 0}));
+            (std::tuple{int16_t(1), Fixed16(728), 0}));
   music_levels_.clear();
   GoTo(1);
   StepOnly<T3>();

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "rex/ppc/numeric.h"
 #include "tests/stages/support/listed_stage_types.h"
 #include "tests/stages/types_21_33/stage_type_25_fixture.h"
 
@@ -32,7 +33,7 @@ TEST_F(Type25Test, Event1WaitsForSlots7To31AndThePreloadThenTheBossDecides) {
             (std::tuple{kStageType25Task1Table, 1}));
   EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), int32_t(Window().currentCentre),
                         int32_t(View().scrollLeft), int32_t(View().scrollRight)}),
-            (std::tuple{U(768), U(768), U(512), U(2048)}));
+            (std::tuple{Fixed16(768), Fixed16(768), Fixed16(512), Fixed16(2048)}));
   DropTask();
   Put(7);
   Advance();

@@ -11,6 +11,7 @@
 
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
 #include "stages/intermediate_stage/intermediate_stage.h"
 #include "stages/types_21_33/stage_type_26.h"
 #include "tests/stages/support/event_stage_fixture.h"
@@ -72,7 +73,7 @@ TEST_F(Type26Test, TheTasksAreBuiltWithinTheirSizesAndFinishInStates5And13) {
   ExpectTasksBuiltOverJunk(
       {{92, StageType26Task1::Construct, 0}, {100, StageType26Task2::Construct, 0}});
   WithTask<StageType26Task1>(0);
-  EXPECT_EQ(Window().currentCentre, U(640));  // snapped
+  EXPECT_EQ(Window().currentCentre, Fixed16(640));  // snapped
   EXPECT_EQ((std::tuple{View().scrollLeft.get(), View().scrollRight.get()}),
             (std::tuple{0, 0x70000000}));
   ExpectFinishedIn(Task(), {{kStageType26Task1Table, 5}, {kStageType26Task2Table, 13}});
@@ -203,11 +204,11 @@ TEST_F(Type26Test, Event1SpawnsItsGroupTalksByCharacterAndOpensTheRange) {
   std::vector<Spawn> s = Spawns();
   ASSERT_EQ(s.size(), 5u);
   const std::vector<std::tuple<uint32_t, uint32_t, int32_t, uint8_t, int16_t>> want = {
-      {29, 9, U(640), 30, 1},
-      {29, 12, U(1152), 20, 0},
-      {29, 11, U(1152), 20, 0},
-      {29, 10, U(1152), 20, 0},
-      {12, 14, U(1152), 20, 0}};
+      {29, 9, Fixed16(640), 30, 1},
+      {29, 12, Fixed16(1152), 20, 0},
+      {29, 11, Fixed16(1152), 20, 0},
+      {29, 10, Fixed16(1152), 20, 0},
+      {12, 14, Fixed16(1152), 20, 0}};
   for (size_t k = 0; k < s.size(); ++k) {
     EXPECT_EQ((std::tuple{s[k].kind, s[k].slot, s[k].x, s[k].level, s[k].value}), want[k]) << k;
   }
@@ -239,9 +240,10 @@ TEST_F(Type26Test, Event1SpawnsItsGroupTalksByCharacterAndOpensTheRange) {
   State().stageEvent = 1;
   GoTo(4);
   StepOnly<StageType26Task1>();
-  EXPECT_EQ((std::tuple{O(leader).actor.secondRange, O(leader).actor.areaFlags, State().stageEvent,
-                        View().scrollLeft.get(), View().scrollRight.get(), Requested()}),
-            (std::tuple{uint8_t(1), uint8_t(0), uint8_t(0), U(256), U(1536), int16_t(5)}));
+  EXPECT_EQ(
+      (std::tuple{O(leader).actor.secondRange, O(leader).actor.areaFlags, State().stageEvent,
+                  View().scrollLeft.get(), View().scrollRight.get(), Requested()}),
+      (std::tuple{uint8_t(1), uint8_t(0), uint8_t(0), Fixed16(256), Fixed16(1536), int16_t(5)}));
 }
 
 TEST_F(Type26Test, Event2NumbersItsGroupInTableOrderAndPassesOverSlotsOutsideTheTable) {
@@ -271,17 +273,17 @@ TEST_F(Type26Test, Event2RespawnsTheFirstPrincipalOnlyWhenItIsGone) {
       TaskAs<StageType26Task2>().results[k] = -1;
     }
     Block().tickCountdown = 0;
-    Window().targetCentre = U(2000);
-    View().edgeRight = U(1000);
+    Window().targetCentre = Fixed16(2000);
+    View().edgeRight = Fixed16(1000);
     const size_t heard = Sounds().size();
     StepOnly<StageType26Task2>();
     const std::vector<Spawn> s = Spawns();
     ASSERT_EQ(s.size(), present ? 1u : 2u);
     EXPECT_EQ((std::tuple{s[0].kind, s[0].slot, s[0].x, s[0].level}),
-              (std::tuple{10u, 7u, U(1384), uint8_t(30)}));
+              (std::tuple{10u, 7u, Fixed16(1384), uint8_t(30)}));
     if (!present) {
       EXPECT_EQ((std::tuple{s[1].kind, s[1].slot, s[1].x, s[1].z, s[1].level}),
-                (std::tuple{1u, 1u, U(1488), U(96), uint8_t(35)}));
+                (std::tuple{1u, 1u, Fixed16(1488), Fixed16(96), uint8_t(35)}));
     }
     const std::vector<int32_t> sounds = Sounds();
     EXPECT_EQ(std::count(sounds.begin() + std::ptrdiff_t(heard), sounds.end(), 1005),
@@ -297,7 +299,7 @@ TEST_F(Type26Test, Event2FadesTheNewcomerInFused127FramesFromTheEndAndKeepsTheCe
   WithTask<StageType26Task2>(8);
   Block().tickCountdown = 256;
   Block().commandCounter = 112;
-  Window().targetCentre = U(3000);
+  Window().targetCentre = Fixed16(3000);
   std::vector<float> fades;
   int ticks = 0;
   while (Requested() == 8 && ticks < 400) {
@@ -315,24 +317,24 @@ TEST_F(Type26Test, Event2FadesTheNewcomerInFused127FramesFromTheEndAndKeepsTheCe
   EXPECT_NE(fades[129], 1.0f - float(127) * kFadeStep);
   EXPECT_EQ(fades[255], 1.0f);
   EXPECT_EQ((std::tuple{A(8), B(15), Window().targetCentre.get()}),
-            (std::tuple{6, U(3000), U(3192)}));
+            (std::tuple{6, Fixed16(3000), Fixed16(3192)}));
   EXPECT_EQ(TakeMessages(), (std::vector<uint32_t>{52, 53, 54}));
   // States 9 to 12: the window back on B[15], then track 2, kind 29 marked and event 8.
   Window().currentCentre = Window().targetCentre;
   StepOnly<StageType26Task2>();
   EXPECT_EQ((std::tuple{B(7), A(14), B(14), N(), Requested()}),
-            (std::tuple{U(3000), 31, 80, 128, int16_t(10)}));
+            (std::tuple{Fixed16(3000), 31, 80, 128, int16_t(10)}));
   StepOnly<StageType26Task2>();
   TaskAs<StageType26Task2>().results[StageType26Task2::kSlot14] = -1;
   StepOnly<StageType26Task2>();
-  EXPECT_EQ(Window().targetCentre, U(3000));
+  EXPECT_EQ(Window().targetCentre, Fixed16(3000));
   StepOnly<StageType26Task2>();
   EXPECT_EQ(Requested(), 12);
-  Window().currentCentre = U(3000);
+  Window().currentCentre = Fixed16(3000);
   StepOnly<StageType26Task2>();
   EXPECT_EQ((std::tuple{Track(), State().stageEvent, View().scrollLeft.get(),
                         View().scrollRight.get(), Requested()}),
-            (std::tuple{2, uint8_t(8), U(256), U(2560), int16_t(13)}));
+            (std::tuple{2, uint8_t(8), Fixed16(256), Fixed16(2560), int16_t(13)}));
 }
 
 TEST_F(Type26Test, Event2State0WaitsForAnIdleLeaderAndState1ForTheGroupToFinish) {
@@ -344,11 +346,12 @@ TEST_F(Type26Test, Event2State0WaitsForAnIdleLeaderAndState1ForTheGroupToFinish)
   StepOnly<StageType26Task2>();
   EXPECT_EQ(Requested(), 0);
   actions_[leader] = stage_fighter::kIdleAction;
-  View().edgeRight = U(1000);
+  View().edgeRight = Fixed16(1000);
   StepOnly<StageType26Task2>();
   EXPECT_EQ(Requested(), 1);
   EXPECT_EQ(Kinds(), (std::vector<uint32_t>{12}));
-  EXPECT_EQ((std::tuple{A(9), A(14), Window().targetCentre.get()}), (std::tuple{26, 27, U(1128)}));
+  EXPECT_EQ((std::tuple{A(9), A(14), Window().targetCentre.get()}),
+            (std::tuple{26, 27, Fixed16(1128)}));
   // State 1: slots 10 to 12 empty or done, slot 9 done.
   auto& r = TaskAs<StageType26Task2>().results;
   r[StageType26Task2::kSlot10] = -1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/crt/crt.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/stage/create_stage.h"
 #include "stages/types_21_33/stage_type_27.h"
 #include "tests/stages/support/event_stage_fixture.h"
@@ -16,7 +17,9 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t kCentre = 0x03000000;  // 768.0, the target centre the commands place around
+using rex::ppc::Fixed16;
+
+constexpr int32_t kCentre = Fixed16(768);  // the target centre the commands place around
 
 class Type27Test : public EventStageTest {
  protected:
@@ -68,7 +71,7 @@ TEST_F(Type27Test, CreateStageBuildsTheClassAndTheGettersAnswerTheirListedValues
   // The task over junk: its words cleared, nothing past its 76 bytes written; it ends in state 5.
   ExpectTasksBuiltOverJunk({{sizeof(StageType27Task1), StageType27Task1::Construct, 0}});
   EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), int32_t(Window().targetHalfWidth)}),
-            (std::tuple{U(512), 0}));
+            (std::tuple{Fixed16(512), 0}));
   WithTask<StageType27Task1>(0);
   ExpectFinishedIn(Task(), {{kStageType27Task1Table, StageType27Task1::kFinished}});
 }
@@ -84,26 +87,26 @@ struct PlaceCase {
 TEST_F(Type27Test, Commands3And4PlaceByTheirSlotsRowsAndReport1And2) {
   const int32_t t = kCentre;
   const PlaceCase cases[] = {
-      {0, {{t - U(320), 0, false}}, {{t - U(128), 0}}},
-      {1, {{t - U(320), 0, false}}, {{t - U(32), 0}}},
-      {2, {{t - U(320), U(96), false}}, {{t - U(32), U(96)}}},
+      {0, {{t - Fixed16(320), 0, false}}, {{t - Fixed16(128), 0}}},
+      {1, {{t - Fixed16(320), 0, false}}, {{t - Fixed16(32), 0}}},
+      {2, {{t - Fixed16(320), Fixed16(96), false}}, {{t - Fixed16(32), Fixed16(96)}}},
       {5, std::nullopt, std::nullopt},
-      {8, {{t - U(384), 0, true}}, {{t + U(80), 0}}},
-      {9, {{t - U(384), U(96), true}}, {{t + U(128), U(96)}}},
-      {10, {{t - U(384), U(192), true}}, {{t + U(80), U(192)}}},
+      {8, {{t - Fixed16(384), 0, true}}, {{t + Fixed16(80), 0}}},
+      {9, {{t - Fixed16(384), Fixed16(96), true}}, {{t + Fixed16(128), Fixed16(96)}}},
+      {10, {{t - Fixed16(384), Fixed16(192), true}}, {{t + Fixed16(80), Fixed16(192)}}},
       {11, std::nullopt, std::nullopt},
   };
   Window().targetCentre = kCentre;
   for (const PlaceCase& c : cases) {
     SCOPED_TRACE(c.slot);
-    const GuestAddr f = At(c.slot, U(5), U(7));
+    const GuestAddr f = At(c.slot, Fixed16(5), Fixed16(7));
     O(f).actor.areaFlags = 3;
     const size_t displays = Displays();
     Command(c.slot, 3, 99);
     EXPECT_EQ(Run(c.slot), 1);
     EXPECT_EQ(A(c.slot), 1);
     EXPECT_EQ(O(f).actor.areaFlags, 0);
-    const auto [x, z, display] = c.start.value_or(std::tuple{U(5), U(7), false});
+    const auto [x, z, display] = c.start.value_or(std::tuple{Fixed16(5), Fixed16(7), false});
     EXPECT_EQ((std::tuple{X(f), Z(f)}), (std::tuple{x, z}));
     EXPECT_EQ(Displays(), displays + (display ? 1 : 0));
 
@@ -151,9 +154,9 @@ TEST_F(Type27Test, TheOpeningSpawnsPlacesWaitsForTheFaderAndEnds24TicksAfterSlot
   Tick();
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ(State().stageEvent, 1);
-  EXPECT_EQ(int32_t(Window().targetCentre), U(512));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(512));
   ASSERT_EQ(Spawns().size(), 3u);
-  const int32_t zs[] = {0, U(96), U(192)};
+  const int32_t zs[] = {0, Fixed16(96), Fixed16(192)};
   for (uint32_t k = 0; k < 3; ++k) {
     const Spawn s = Spawns()[k];
     EXPECT_EQ((std::tuple{s.kind, s.slot, s.z, s.level, s.value}),
@@ -165,7 +168,7 @@ TEST_F(Type27Test, TheOpeningSpawnsPlacesWaitsForTheFaderAndEnds24TicksAfterSlot
   Ticks(4);
   EXPECT_EQ((std::tuple{TaskState(), int32_t(Block().tickCountdown)}), (std::tuple{int16_t(1), 5}));
   EXPECT_EQ(As({10, 9, 8, 2, 1, 0}), (std::vector<int32_t>(6, 1)));  // command 3 carried out
-  EXPECT_EQ(X(SlotFighter(g(), 8)), U(512) - U(384));
+  EXPECT_EQ(X(SlotFighter(g(), 8)), Fixed16(512) - Fixed16(384));
   S().stageFader.idle = 1;
   Tick();
   EXPECT_EQ((std::tuple{TaskState(), int32_t(Block().tickCountdown)}),
@@ -211,10 +214,10 @@ TEST_F(Type27Test, Phase0WaitsForSlots8To31AndTheFilesThenRunsTheExitInTheSameTi
 // --- The exit ------------------------------------------------------------------------------------
 
 TEST_F(Type27Test, TheExitWaitsForIndex3NoEnemyTheEdgeAndThePlayersAtDepth192) {
-  const GuestAddr p1 = At(1, 0, U(192));
+  const GuestAddr p1 = At(1, 0, Fixed16(192));
   const GuestAddr p2 = At(2, 0, 0x00C00001);
   RecordIndex(3);
-  View().edgeRight = 0x10000000;  // exactly 4096.0
+  View().edgeRight = Fixed16(4096);  // exactly the exit edge
   EnterExit();
   Advance();  // entry: only +947
   EXPECT_EQ((std::tuple{State().scriptByte947, State().scriptByte945, State().nextStageType}),
@@ -236,7 +239,7 @@ TEST_F(Type27Test, TheExitWaitsForIndex3NoEnemyTheEdgeAndThePlayersAtDepth192) {
   Advance();
   EXPECT_EQ((std::tuple{Phase(), State().nextStageType, State().scriptByte945}),
             (std::tuple{int16_t(1), uint8_t(29), int8_t(-1)}));
-  O(p2).body.position[2] = U(192);
+  O(p2).body.position[2] = Fixed16(192);
   Advance();
   EXPECT_EQ((std::tuple{Phase(), State().nextStageType}), (std::tuple{int16_t(2), uint8_t(28)}));
   Advance();  // phase 2 does nothing more

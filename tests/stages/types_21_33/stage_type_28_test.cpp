@@ -11,6 +11,7 @@
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
 #include "platform/crt/crt.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/stage/create_stage.h"
 #include "stages/types_21_33/stage_type_28.h"
 #include "tests/stages/support/listed_stage_types.h"
@@ -76,8 +77,8 @@ TEST_F(Type28Test, CreateStageBuildsTheClassOverJunkAndTheGettersAnswerTheirList
   ExpectCreatedOverUsedBlock(g(), 28, 203968, kStageType28Table,
                              StageType28::DeletingDestructorAddress, [this](GuestAddr stage) {
                                EXPECT_EQ(uint32_t(g().ref<StageType28>(stage).waveCounter), 0u);
-                               EXPECT_EQ(int32_t(View().scrollLeft), U(160));
-                               EXPECT_EQ(int32_t(View().scrollRight), U(1760));
+                               EXPECT_EQ(int32_t(View().scrollLeft), Fixed16(160));
+                               EXPECT_EQ(int32_t(View().scrollRight), Fixed16(1760));
                                EXPECT_EQ(View().depthMax, 300);
                              });
   ExpectListedGetters(g(), image(),
@@ -144,7 +145,7 @@ TEST_F(Type28Test, ASecondDrawOfKind46MovesToTheNextEntryWithoutTestingItAgain) 
   }
   // 46; the second 46 moves to entry 1 (kind 15, value 1 + 1); entry 3's 46 moves to entry 4's.
   EXPECT_EQ(got, (std::vector<std::tuple<int, int>>{{46, 0}, {int(kKind), 2}, {46, 6}}));
-  EXPECT_EQ(int32_t(O(SlotFighter(g(), 8)).body.position[0]), U(1256));
+  EXPECT_EQ(int32_t(O(SlotFighter(g(), 8)).body.position[0]), Fixed16(1256));
   EXPECT_EQ(O(SlotFighter(g(), 8)).actor.level, 40);
   EXPECT_EQ(O(SlotFighter(g(), 9)).actor.stats[0], 250);  // levelled only under the option
 }
@@ -226,11 +227,11 @@ TEST_F(Type28Test, TheTasksRunThePlayersSlotsWithTheirBytesAsRolesThenSlots8To16
 // --- The events ----------------------------------------------------------------------------------
 
 TEST_F(Type28Test, Event1CentresBetweenTheLimitsAndAnEffectNeverMadeEndsState5OnTheNextTick) {
-  View().scrollRight = U(1761);
+  View().scrollRight = Fixed16(1761);
   ScriptDraws({0});
   Tick();
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(int32_t(Window().targetCentre), U(960) + 0x8000);  // 960.5
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(960.5));
   EXPECT_EQ(TicksUntil([&] { return T().task.step.current == 2; }), 65);
   BannerRests();
   Tick();  // the wave, one fighter

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/crt/crt.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/stage/stage.h"
 #include "stages/intermediate_stage/intermediate_stage.h"
 #include "stages/types_21_33/stage_type_29.h"
@@ -140,14 +141,14 @@ TEST_F(Type29Test, State0WaitsWithoutPlayersThenBringsTheGuideAndTheNewcomer) {
   StepOnly<StageType29Task1>();
   EXPECT_EQ((std::tuple{Requested(), spawned_.size()}), (std::tuple{int16_t(0), size_t(0)}));
   State().slotEntries[1] = 0;
-  View().edgeRight = U(1000);
+  View().edgeRight = Fixed16(1000);
   StepOnly<StageType29Task1>();
   const std::vector<Spawn> s = Spawns();
   ASSERT_EQ(s.size(), 2u);
   EXPECT_EQ((std::tuple{s[0].kind, s[0].slot, s[0].x, s[0].level}),
-            (std::tuple{10u, 7u, U(1384), uint8_t(40)}));
+            (std::tuple{10u, 7u, Fixed16(1384), uint8_t(40)}));
   EXPECT_EQ((std::tuple{s[1].kind, s[1].slot, s[1].x, s[1].level}),
-            (std::tuple{8u, 8u, U(1384), uint8_t(80)}));
+            (std::tuple{8u, 8u, Fixed16(1384), uint8_t(80)}));
   EXPECT_EQ(O(s[1].fighter).actor.team, 24);
   EXPECT_EQ((std::tuple{Window().centreSpeed.get(), A(7), A(8), Requested()}),
             (std::tuple{0x20000, 3, 3, int16_t(1)}));
@@ -159,18 +160,19 @@ TEST_F(Type29Test, State1SpawnsTheFirstPrincipalOnlyWhenGoneAndPushes40Always) {
     spawned_.clear();
     PlaceInSlot(1, present ? NewFighter() : 0);
     WithTask<StageType29Task1>(1);
-    Window().targetCentre = U(2000);
-    Window().currentCentre = U(1999);
+    Window().targetCentre = Fixed16(2000);
+    Window().currentCentre = Fixed16(1999);
     StepOnly<StageType29Task1>();
     EXPECT_EQ(Requested(), 1);
-    Window().currentCentre = U(2000);
+    Window().currentCentre = Fixed16(2000);
     StepOnly<StageType29Task1>();
     EXPECT_EQ(Kinds(), (present ? std::vector<uint32_t>{12} : std::vector<uint32_t>{12, 1}));
     const std::vector<Spawn> s = Spawns();
-    EXPECT_EQ((std::tuple{s[0].slot, s[0].x, s[0].level}), (std::tuple{14u, U(2224), uint8_t(1)}));
+    EXPECT_EQ((std::tuple{s[0].slot, s[0].x, s[0].level}),
+              (std::tuple{14u, Fixed16(2224), uint8_t(1)}));
     if (!present) {
       EXPECT_EQ((std::tuple{s[1].slot, s[1].x, s[1].z, s[1].level}),
-                (std::tuple{1u, U(1488), U(96), uint8_t(35)}));
+                (std::tuple{1u, Fixed16(1488), Fixed16(96), uint8_t(35)}));
     }
     EXPECT_EQ(TakeMessages(), std::vector<uint32_t>{40});
   }
@@ -202,17 +204,18 @@ TEST_F(Type29Test, State2ReadsSlot14sXOnlyWhenThereAndState3FadesFrom112To1) {
 TEST_F(Type29Test, States6To9KeepTheCentreInB15AndHandOverOnceSlot8StandsIdle) {
   HearMusicLevels(kLevelStep);
   WithTask<StageType29Task1>(6);
-  Window().targetCentre = U(3000);
+  Window().targetCentre = Fixed16(3000);
   StepOnly<StageType29Task1>();
-  EXPECT_EQ((std::tuple{B(15), Window().targetCentre.get()}), (std::tuple{U(3000), U(3128)}));
+  EXPECT_EQ((std::tuple{B(15), Window().targetCentre.get()}),
+            (std::tuple{Fixed16(3000), Fixed16(3128)}));
   TakeMessages();
-  Window().currentCentre = U(3128);
+  Window().currentCentre = Fixed16(3128);
   StepOnly<StageType29Task1>();
   EXPECT_EQ((std::tuple{B(7), A(14), B(14), N(), Requested()}),
-            (std::tuple{U(3000), 31, 80, 128, int16_t(8)}));
+            (std::tuple{Fixed16(3000), 31, 80, 128, int16_t(8)}));
   Result(StageType29Task1::kSlot14, -1);
   StepOnly<StageType29Task1>();
-  EXPECT_EQ((std::tuple{A(8), Window().targetCentre.get()}), (std::tuple{34, U(3000)}));
+  EXPECT_EQ((std::tuple{A(8), Window().targetCentre.get()}), (std::tuple{34, Fixed16(3000)}));
   // State 9: slot 8 done but gone does not hold; present and idle hands over.
   Result(StageType29Task1::kSlot8, 1);
   StepOnly<StageType29Task1>();
@@ -221,7 +224,7 @@ TEST_F(Type29Test, States6To9KeepTheCentreInB15AndHandOverOnceSlot8StandsIdle) {
   StepOnly<StageType29Task1>();
   EXPECT_EQ((std::tuple{Track(), State().stageEvent, View().scrollLeft.get(),
                         View().scrollRight.get(), Requested()}),
-            (std::tuple{2, uint8_t(8), U(2232), U(3512), int16_t(10)}));
+            (std::tuple{2, uint8_t(8), Fixed16(2232), Fixed16(3512), int16_t(10)}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/records/global_startup.h"
 #include "core/records/progress_data.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
 #include "stages/types_21_33/stage_type_30.h"
 #include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
@@ -23,7 +24,7 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t kCentre = U(496);
+constexpr int32_t kCentre = Fixed16(496);
 constexpr float kStep = 0.007f;  // fused and two-rounding answers differ at 127 x kStep
 constexpr float kZero = 0.25f;   // the image's "0.0", planted as a value of its own
 constexpr GuestAddr kFinished10 = kTypes14To20FinishedTests[1].address;
@@ -75,7 +76,7 @@ class Type30Test : public EventStageTest {
   }
   // A fighter the effects across an object can be spawned on.
   GuestAddr EffectTarget(uint32_t slot) {
-    const GuestAddr f = At(slot, U(500));
+    const GuestAddr f = At(slot, Fixed16(500));
     NewKindRecord(f);
     return f;
   }
@@ -118,7 +119,8 @@ TEST_F(Type30Test, Event1SetsTheViewAndClearsTheAlphaOfTheFadingSlotsOnly) {
   EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent), int32_t(Window().currentCentre),
                         int32_t(Window().currentHalfWidth), int32_t(View().heightY),
                         int32_t(View().depthZ)}),
-            (std::tuple{kStageType30Task1Table, 1, U(496), U(320), -U(160), U(300)}));
+            (std::tuple{kStageType30Task1Table, 1, Fixed16(496), Fixed16(320), Fixed16(-160),
+                        Fixed16(300)}));
   for (GuestAddr f : {fading[0], fading[1], fading[3]}) EXPECT_EQ(Alpha(f), kZero);
   EXPECT_EQ((std::tuple{Alpha(fading[2]), Alpha(other)}), (std::tuple{0.5f, 0.5f}));
   ExpectTasksBuiltOverJunk({{sizeof(StageType30Task1), StageType30Task1::Construct, 0},
@@ -205,7 +207,7 @@ TEST_F(Type30Test, Event1WaitsForTheFaderNarrowsTheViewAndFadesThePartyIn) {
   EXPECT_EQ((std::tuple{As({0, 1, 2}), Bs({0, 1, 2}), N(), Sounds()}),
             (std::tuple{std::vector<int32_t>{16, 16, 16}, std::vector<int32_t>{320, 320, 320}, 320,
                         std::vector<int32_t>{576}}));
-  Window().targetHalfWidth = U(320);
+  Window().targetHalfWidth = Fixed16(320);
   F(f0).vector1776.a = 0.5f;
   std::vector<float> alphas;
   while (Requested() == 3 && alphas.size() < 400) {
@@ -287,7 +289,7 @@ TEST_F(Type30Test, Event2GathersThePartyAndBringsTheSlot8FighterOn) {
   const std::vector<Spawn> s = Spawns();
   ASSERT_EQ(s.size(), 1u);
   EXPECT_EQ((std::tuple{s[0].kind, s[0].slot, s[0].x, s[0].z, s[0].level}),
-            (std::tuple{10u, 8u, U(1512), 0, uint8_t(50)}));
+            (std::tuple{10u, 8u, Fixed16(1512), 0, uint8_t(50)}));
   EXPECT_EQ((std::tuple{Alpha(s[0].fighter), A(8), N(), Sounds()}),
             (std::tuple{kZero, 10, 64, std::vector<int32_t>{578}}));
   // State 2 waits for the hover (14), then 64 ticks; slot 8 at full alpha.
@@ -347,8 +349,8 @@ TEST_F(Type30Test, Event2BranchesOnTheVariantAfterBanner14) {
 TEST_F(Type30Test, Event2sRoute57EndsTheHoverAndCountsOnlyWhileSlot8StandsIdle) {
   HearSoundEffects();
   const GuestAddr f8 = Put(8);
-  O(f8).body.familyWord = uint32_t(U(10));
-  O(f8).body.position[1] = U(9);
+  O(f8).body.familyWord = uint32_t(Fixed16(10));
+  O(f8).body.position[1] = Fixed16(9);
   WithTask<StageType30Task2>(5);
   Block().tickCountdown = 64;
   Busy();
@@ -361,7 +363,7 @@ TEST_F(Type30Test, Event2sRoute57EndsTheHoverAndCountsOnlyWhileSlot8StandsIdle) 
   actions_[f8] = 100;
   StepOnly<StageType30Task2>();
   EXPECT_TRUE(Sounds().empty());
-  O(f8).body.position[1] = U(10);
+  O(f8).body.position[1] = Fixed16(10);
   for (int k = 0; k < 3; ++k) StepOnly<StageType30Task2>();
   EXPECT_EQ((std::tuple{Sounds(), N()}), (std::tuple{std::vector<int32_t>{550}, 64}));
   actions_[f8] = stage_fighter::kIdleAction;
@@ -416,10 +418,10 @@ TEST_F(Type30Test, TheShortCommandsOfTheParty) {
   const GuestAddr f = Put(1);
   // 2: the turn toward B once idle.
   actions_[f] = 3;
-  EXPECT_EQ(Run(1, 2, U(700)), 2);
+  EXPECT_EQ(Run(1, 2, Fixed16(700)), 2);
   actions_[f] = stage_fighter::kIdleAction;
   EXPECT_EQ(Again(1), 1);
-  EXPECT_EQ(int32_t(CallsOf(stage_fighter::kSlotWalkToX).at(0).r4), U(700));
+  EXPECT_EQ(int32_t(CallsOf(stage_fighter::kSlotWalkToX).at(0).r4), Fixed16(700));
   // 3: pose 4.
   EXPECT_EQ(Run(1, 3), 1);
   EXPECT_EQ(CallsOf(stage_fighter::kSlotPose).at(0).r4, 4u);
@@ -451,18 +453,19 @@ TEST_F(Type30Test, Command6PlacesBySlotAndCommand7CopiesTheStanceWithTheCompanio
     int32_t x, z;
     std::vector<uint32_t> actions;
   };
-  for (const Case& c : {Case{0, kCentre - U(112), 0, {1, 16}}, Case{1, kCentre - U(48), 0, {1}},
-                        Case{2, kCentre - U(48), U(96), {1}}, Case{4, U(5), U(6), {1}}}) {
+  for (const Case& c :
+       {Case{0, kCentre - Fixed16(112), 0, {1, 16}}, Case{1, kCentre - Fixed16(48), 0, {1}},
+        Case{2, kCentre - Fixed16(48), Fixed16(96), {1}}, Case{4, Fixed16(5), Fixed16(6), {1}}}) {
     SCOPED_TRACE(c.slot);
     slot_calls_.clear();
-    const GuestAddr f = At(c.slot, U(5), U(6));
+    const GuestAddr f = At(c.slot, Fixed16(5), Fixed16(6));
     EXPECT_EQ(Run(c.slot, 6), 1);
     EXPECT_EQ((std::tuple{X(f), Z(f), ActionsStarted()}), (std::tuple{c.x, c.z, c.actions}));
   }
   // Role 3: slot 6 takes the place; without slot 6 only the fighter moves.
   const GuestAddr f6 = At(6, 0, 0);
   Run(1, 6, 0, 3);
-  EXPECT_EQ((std::tuple{X(f6), Z(f6)}), (std::tuple{kCentre - U(48), 0}));
+  EXPECT_EQ((std::tuple{X(f6), Z(f6)}), (std::tuple{kCentre - Fixed16(48), 0}));
   PlaceInSlot(6, 0);
   EXPECT_EQ(Run(2, 6, 0, 3), 1);
   EXPECT_EQ(Run(2, 7, 0, 3), 1);
@@ -490,20 +493,21 @@ TEST_F(Type30Test, Command9GathersBySlotAndSlot4MakesNoMoveButTurnsToTheCentre) 
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(
         (std::tuple{moves[0].fighter, int32_t(moves[0].r4), int32_t(moves[0].r5), moves[0].r6}),
-        (std::tuple{f, slot == 0 ? kCentre - U(128) : kCentre - U(64), slot == 0 ? 0 : U(96), 0u}));
+        (std::tuple{f, slot == 0 ? kCentre - Fixed16(128) : kCentre - Fixed16(64),
+                    slot == 0 ? 0 : Fixed16(96), 0u}));
   }
 }
 
 TEST_F(Type30Test, TheEntrancePlacesTheFighterRunsItsEffectsAndWaitsOutTheEffectObject) {
   HearSoundEffects();
   const GuestAddr f = EffectTarget(8);
-  O(f).body.familyWord = uint32_t(U(3));
+  O(f).body.familyWord = uint32_t(Fixed16(3));
   O(f).actor.command = 5;
   EXPECT_EQ(Run(8, 10), 11);
   EXPECT_EQ((std::tuple{X(f), int32_t(O(f).body.position[1]), Z(f), int(O(f).actor.command), B(8),
                         ActionsStarted()}),
-            (std::tuple{kCentre + U(64), -U(96), 0, 0, 192, std::vector<uint32_t>{0}}));
-  O(f).body.position[0] = U(500);
+            (std::tuple{kCentre + Fixed16(64), Fixed16(-96), 0, 0, 192, std::vector<uint32_t>{0}}));
+  O(f).body.position[0] = Fixed16(500);
   Command(8, 11, 1);
   EXPECT_EQ(BoltsOfCall(8), 4u);  // three a call while B counts
   EXPECT_EQ((std::tuple{A(8), B(8)}), (std::tuple{11, 0}));
@@ -511,7 +515,7 @@ TEST_F(Type30Test, TheEntrancePlacesTheFighterRunsItsEffectsAndWaitsOutTheEffect
   const GuestAddr effect = HandleGet(g(), rex::AddrOf(f, &Fighter::handle384));
   ASSERT_NE(effect, 0u);
   EXPECT_EQ((std::tuple{int32_t(O(effect).body.position[0]), int32_t(O(effect).body.position[2])}),
-            (std::tuple{U(500), 0}));
+            (std::tuple{Fixed16(500), 0}));
   // 12 waits while the effect object lasts, two a call.
   EXPECT_EQ(BoltsOfCall(8), 3u);
   EXPECT_EQ(A(8), 12);
@@ -548,11 +552,11 @@ TEST_F(Type30Test, TheHoverTurnsItsPullAtAQuarterAndItsEffectsFollowB) {
                         Case{-0x3F00, -0x100, -0x4000, 0x100}}) {
     b.velocity[1] = c.v;
     b.acceleration[1] = c.a;
-    b.position[1] = U(-50);
+    b.position[1] = Fixed16(-50);
     EXPECT_EQ(Run(8, 14, 5), 14);
     EXPECT_EQ(
         (std::tuple{int32_t(b.velocity[1]), int32_t(b.acceleration[1]), int32_t(b.position[1])}),
-        (std::tuple{c.vAfter, c.aAfter, U(-50) + c.vAfter}));
+        (std::tuple{c.vAfter, c.aAfter, Fixed16(-50) + c.vAfter}));
   }
   struct Effects {
     int32_t b;

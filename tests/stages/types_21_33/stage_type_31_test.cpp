@@ -8,6 +8,7 @@
 
 #include "core/records/global_startup.h"
 #include "core/records/progress_data.h"
+#include "rex/ppc/numeric.h"
 #include "stages/types_21_33/stage_type_31.h"
 #include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
@@ -15,7 +16,7 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t kCentre = U(600);
+constexpr int32_t kCentre = Fixed16(600);
 constexpr GuestAddr kFinished4 = kTypes51To65FinishedTests[0].address;
 constexpr GuestAddr kFinished16Word = 0x825AE8B0;  // what the image's word names (no routine)
 
@@ -87,7 +88,7 @@ TEST_F(Type31Test, CreateStageBuildsThePlainClassAndTheGettersAnswerTheirRecords
 }
 
 TEST_F(Type31Test, Phase0WaitsForArea4WithNoEnemyThenMarksKind46AndMakesEvent2) {
-  Window().targetHalfWidth = U(50);
+  Window().targetHalfWidth = Fixed16(50);
   Advance();
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ(
@@ -188,24 +189,25 @@ TEST_F(Type31Test, Event1WalksThePartyInAndHandsOverAfter80Ticks) {
 TEST_F(Type31Test, Event2BringsTheGroupOnAndMovesTheWindowOn) {
   WithTask<StageType31Task2>(0);
   Window().targetCentre = kCentre;
-  Window().targetHalfWidth = U(40);
+  Window().targetHalfWidth = Fixed16(40);
   StepOnly<StageType31Task2>();
   const std::vector<Spawn> s = Spawns();
   ASSERT_EQ(s.size(), 6u);
   for (size_t k = 0; k < 6; ++k) {
     SCOPED_TRACE(k);
     EXPECT_EQ((std::tuple{s[k].kind, s[k].slot, s[k].x, s[k].z, s[k].level, s[k].value}),
-              (std::tuple{k < 3 ? 19u : 15u, uint32_t(8 + k), U(1512), 0, uint8_t(15),
+              (std::tuple{k < 3 ? 19u : 15u, uint32_t(8 + k), Fixed16(1512), 0, uint8_t(15),
                           int16_t(k < 3 ? 0 : 3)}));
   }
   EXPECT_EQ((std::tuple{int32_t(View().scrollRight), int32_t(Window().targetCentre), Bs({0, 1, 2}),
                         As({0, 1, 2}), As({8, 9, 10, 11, 12, 13}),
                         int32_t(Window().targetHalfWidth), int32_t(Window().centreSpeed)}),
-            (std::tuple{0x70000000, kCentre + U(384), std::vector<int32_t>(3, kCentre + U(384)),
-                        std::vector<int32_t>(3, 2), std::vector<int32_t>(6, 5), 0, U(2)}));
+            (std::tuple{0x70000000, kCentre + Fixed16(384),
+                        std::vector<int32_t>(3, kCentre + Fixed16(384)), std::vector<int32_t>(3, 2),
+                        std::vector<int32_t>(6, 5), 0, Fixed16(2)}));
   StepOnly<StageType31Task2>();
   EXPECT_EQ(Requested(), 1);
-  Window().currentCentre = kCentre + U(384);
+  Window().currentCentre = kCentre + Fixed16(384);
   StepOnly<StageType31Task2>();
   EXPECT_EQ((std::tuple{As({0, 1, 2}), Requested()}),
             (std::tuple{std::vector<int32_t>(3, 7), int16_t(2)}));
@@ -313,25 +315,25 @@ TEST_F(Type31Test, Command5PlacesEachSlotByItsEntryRow) {
   };
   // Unchanged fields keep the planted 7 (box lists), 5 (gauge A) and 0 (facing).
   const Row rows[] = {
-      {0, 7, 5, kCentre - U(320), 0, 0, 6},
-      {1, 7, 5, kCentre - U(256), 0, 0, 6},
-      {2, 7, 5, kCentre - U(256), U(96), 0, 6},
-      {3, 7, 5, U(5), U(6), 0, 1},
-      {4, 7, 5, U(5), U(6), 0, 1},
-      {5, 7, 5, U(5), U(6), 0, 1},
-      {6, 7, 5, U(5), U(6), 0, 1},
-      {7, 7, 5, U(5), U(6), 0, 1},
-      {8, 255, 5, kCentre + U(80), 0, 1, 8},
-      {9, 255, 5, kCentre + U(16), U(96), 1, 8},
-      {10, 255, 5, kCentre + U(128), U(192), 1, 8},
-      {11, 255, 0, kCentre + U(32), 0, 0, 1},
-      {12, 255, 0, kCentre - U(32), U(96), 0, 1},
-      {13, 255, 0, kCentre + U(80), U(192), 0, 1},
-      {14, 7, 5, U(5), U(6), 0, 1},
+      {0, 7, 5, kCentre - Fixed16(320), 0, 0, 6},
+      {1, 7, 5, kCentre - Fixed16(256), 0, 0, 6},
+      {2, 7, 5, kCentre - Fixed16(256), Fixed16(96), 0, 6},
+      {3, 7, 5, Fixed16(5), Fixed16(6), 0, 1},
+      {4, 7, 5, Fixed16(5), Fixed16(6), 0, 1},
+      {5, 7, 5, Fixed16(5), Fixed16(6), 0, 1},
+      {6, 7, 5, Fixed16(5), Fixed16(6), 0, 1},
+      {7, 7, 5, Fixed16(5), Fixed16(6), 0, 1},
+      {8, 255, 5, kCentre + Fixed16(80), 0, 1, 8},
+      {9, 255, 5, kCentre + Fixed16(16), Fixed16(96), 1, 8},
+      {10, 255, 5, kCentre + Fixed16(128), Fixed16(192), 1, 8},
+      {11, 255, 0, kCentre + Fixed16(32), 0, 0, 1},
+      {12, 255, 0, kCentre - Fixed16(32), Fixed16(96), 0, 1},
+      {13, 255, 0, kCentre + Fixed16(80), Fixed16(192), 0, 1},
+      {14, 7, 5, Fixed16(5), Fixed16(6), 0, 1},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.slot);
-    const GuestAddr f = At(r.slot, U(5), U(6));
+    const GuestAddr f = At(r.slot, Fixed16(5), Fixed16(6));
     GameObject& o = O(f);
     o.actor.areaFlags = 3;
     o.small.boxLists = 7;
@@ -344,7 +346,7 @@ TEST_F(Type31Test, Command5PlacesEachSlotByItsEntryRow) {
   // Role 3: slot 6 takes the fighter's place, whatever the slot; without slot 6 only it moves.
   const GuestAddr f6 = At(6, 0, 0);
   Run(9, 5, 0, 3);
-  EXPECT_EQ((std::tuple{X(f6), Z(f6)}), (std::tuple{kCentre + U(16), U(96)}));
+  EXPECT_EQ((std::tuple{X(f6), Z(f6)}), (std::tuple{kCentre + Fixed16(16), Fixed16(96)}));
   PlaceInSlot(6, 0);
   EXPECT_EQ(Run(1, 5, 0, 3), 6);
 }
@@ -357,7 +359,7 @@ TEST_F(Type31Test, Command6WalksIn160FramesAtOneAndStopsInAction1) {
     const int32_t answer = Again(0);
     EXPECT_EQ(answer, A(0));
     if (calls == 0) {
-      EXPECT_EQ(int32_t(O(f).body.velocity[0]), U(1));
+      EXPECT_EQ(int32_t(O(f).body.velocity[0]), Fixed16(1));
     }
     actions_[f] = 2;
     ++calls;
@@ -372,8 +374,8 @@ TEST_F(Type31Test, Command7WalksToTheFormationAndASlotWithoutAPointHasArrived) {
     uint32_t slot;
     int32_t x, z;
   };
-  for (const Case& c : {Case{0, kCentre - U(160), 0}, Case{1, kCentre - U(96), 0},
-                        Case{2, kCentre - U(96), U(96)}}) {
+  for (const Case& c : {Case{0, kCentre - Fixed16(160), 0}, Case{1, kCentre - Fixed16(96), 0},
+                        Case{2, kCentre - Fixed16(96), Fixed16(96)}}) {
     SCOPED_TRACE(c.slot);
     slot_calls_.clear();
     Put(c.slot);
@@ -387,18 +389,18 @@ TEST_F(Type31Test, Command7WalksToTheFormationAndASlotWithoutAPointHasArrived) {
               (std::tuple{c.x, c.z, kCentre}));
   }
   slot_calls_.clear();
-  const GuestAddr f = At(4, U(5), U(6));
+  const GuestAddr f = At(4, Fixed16(5), Fixed16(6));
   moving_ = true;
   EXPECT_EQ(Run(4, 7, 3), 2);
   EXPECT_EQ((std::tuple{CallsOf(stage_fighter::kSlotMoveTo).size(), B(4), X(f), Z(f)}),
-            (std::tuple{size_t(0), kCentre, U(5), U(6)}));
+            (std::tuple{size_t(0), kCentre, Fixed16(5), Fixed16(6)}));
 }
 
 TEST_F(Type31Test, Command8HoldsInputOnceInViewAndFinishesOnceTheFighterActs) {
-  const GuestAddr f = At(8, U(1001));
+  const GuestAddr f = At(8, Fixed16(1001));
   EXPECT_EQ(Run(8, 8), 8);
   EXPECT_EQ(InputWord2(f), 0u);
-  O(f).body.position[0] = U(1000);
+  O(f).body.position[0] = Fixed16(1000);
   EXPECT_EQ(Again(8), 8);  // still idle
   EXPECT_EQ(InputWord2(f), 0x200u);
   actions_[f] = 22;
@@ -417,41 +419,41 @@ TEST_F(Type31Test, Command9IsConsumedBeforeTheWindowTest) {
 }
 
 TEST_F(Type31Test, Command10WaitsBThenRunsLeftAndLeavesPastTheLeftEdge) {
-  const GuestAddr f = At(9, U(300));
+  const GuestAddr f = At(9, Fixed16(300));
   EXPECT_EQ(Run(9, 10, 3), 10);
   EXPECT_EQ(Again(9), 10);
   EXPECT_TRUE(ActionsStarted().empty());
   EXPECT_EQ(Again(9), 10);  // B reaches 0: the run starts, and goes on in the same call
   EXPECT_EQ((std::tuple{ActionsStarted(), int(O(f).body.facing), int32_t(O(f).body.velocity[0]),
                         runs_on_}),
-            (std::tuple{std::vector<uint32_t>{23}, 1, U(5), 1}));
+            (std::tuple{std::vector<uint32_t>{23}, 1, Fixed16(5), 1}));
   actions_[f] = 23;
-  O(f).body.position[0] = U(100) - U(192) + 1;
+  O(f).body.position[0] = Fixed16(100) - Fixed16(192) + 1;
   EXPECT_EQ(Again(9), 10);
-  O(f).body.position[0] = U(100) - U(192);
+  O(f).body.position[0] = Fixed16(100) - Fixed16(192);
   EXPECT_EQ(Again(9), 12);
   EXPECT_EQ((std::tuple{int(O(f).finished), B(9), A(9), ActionsStarted().size()}),
             (std::tuple{1, 0, 12, size_t(1)}));
 }
 
 TEST_F(Type31Test, Command11RunsRightAndStopsPastTheRightEdge) {
-  const GuestAddr f = At(1, U(900));
+  const GuestAddr f = At(1, Fixed16(900));
   O(f).body.facing = 1;
   EXPECT_EQ(Run(1, 11), 11);
   EXPECT_EQ((std::tuple{ActionsStarted(), int(O(f).body.facing), int32_t(O(f).body.velocity[0])}),
-            (std::tuple{std::vector<uint32_t>{23}, 0, U(5)}));
+            (std::tuple{std::vector<uint32_t>{23}, 0, Fixed16(5)}));
   actions_[f] = 23;
-  O(f).body.position[0] = U(1192) - 1;
+  O(f).body.position[0] = Fixed16(1192) - 1;
   EXPECT_EQ(Again(1), 11);
-  O(f).body.position[0] = U(1192);
+  O(f).body.position[0] = Fixed16(1192);
   EXPECT_EQ(Again(1), 1);
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{23, 16}));
 }
 
 TEST_F(Type31Test, TheShortCommands) {
   const GuestAddr f = Put(1);
-  EXPECT_EQ(Run(1, 2, U(700)), 1);  // idle: the turn at once
-  EXPECT_EQ(int32_t(CallsOf(stage_fighter::kSlotWalkToX).at(0).r4), U(700));
+  EXPECT_EQ(Run(1, 2, Fixed16(700)), 1);  // idle: the turn at once
+  EXPECT_EQ(int32_t(CallsOf(stage_fighter::kSlotWalkToX).at(0).r4), Fixed16(700));
   actions_[f] = 1;
   EXPECT_EQ(Run(1, 3), 1);
   EXPECT_EQ((std::tuple{ActionsStarted(), int(O(f).actor.command)}),

@@ -11,11 +11,14 @@
 #include <tuple>
 #include <vector>
 
+#include "rex/ppc/numeric.h"
 #include "tests/stages/support/event_stage_fixture.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/effects_c/lightning_bolts.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 
 struct DissolveRun {
   GuestAddr fighter = 0;
@@ -32,8 +35,8 @@ class DissolveCommandTest : public Base {
   // frame's number; the run lands in `dissolve_` (call under ASSERT_NO_FATAL_FAILURE).
   void RunDissolve(uint32_t slot, int32_t command) {
     DissolveRun& r = dissolve_ = DissolveRun{};
-    r.fighter = this->At(slot, U(500));
-    this->Kind(this->NewKindRecord(r.fighter)).width = U(32);
+    r.fighter = this->At(slot, Fixed16(500));
+    this->Kind(this->NewKindRecord(r.fighter)).width = Fixed16(32);
     this->O(r.fighter).body.drawLayer = 10;
     this->Command(slot, command, 0);
     while (this->A(slot) == command && r.frames < 600) {

@@ -7,13 +7,14 @@
 
 #include "core/handles/handle.h"
 #include "core/sound/sound_globals.h"
+#include "rex/ppc/numeric.h"
 #include "tests/stages/types_34_50/stage_type_34_fixture.h"
 #include "world/objects/object_registry.h"
 
 namespace qf::test {
 namespace {
 
-constexpr int32_t kCentre = U(1000);
+constexpr int32_t kCentre = Fixed16(1000);
 
 class Type34CommandsTest : public Type34Test {
  protected:
@@ -47,13 +48,13 @@ TEST_F(Type34CommandsTest, EmptySlotsAnswerMinus1AndRestValuesAnswerThemselves) 
 TEST_F(Type34CommandsTest, Command2TurnsTowardBOnceIdleAnd3And4CallTheirSlots) {
   const GuestAddr f = Put(4);
   actions_[f] = 30;
-  Command(4, 2, U(640));
+  Command(4, 2, Fixed16(640));
   EXPECT_EQ(Run(4), 2);
   EXPECT_TRUE(CallsOf(stage_fighter::kSlotWalkToX).empty());
   actions_[f] = stage_fighter::kIdleAction;
   EXPECT_EQ(Run(4), 1);
   ASSERT_EQ(CallsOf(stage_fighter::kSlotWalkToX).size(), 1u);
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX)[0].r4, uint32_t(U(640)));
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX)[0].r4, uint32_t(Fixed16(640)));
   Command(4, 3);
   EXPECT_EQ(Run(4), 1);
   ASSERT_EQ(CallsOf(stage_fighter::kSlotPose).size(), 1u);
@@ -80,10 +81,13 @@ TEST_F(Type34CommandsTest, Command6PlacesBySlotAndStartsAction23MovingRight) {
   const struct {
     uint32_t slot;
     int32_t x, z;
-  } cases[] = {{0, kCentre - U(96), 0}, {1, kCentre, 0}, {2, kCentre, U(96)}, {3, U(5), U(5)}};
+  } cases[] = {{0, kCentre - Fixed16(96), 0},
+               {1, kCentre, 0},
+               {2, kCentre, Fixed16(96)},
+               {3, Fixed16(5), Fixed16(5)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
-    const GuestAddr f = At(c.slot, U(5), U(5));
+    const GuestAddr f = At(c.slot, Fixed16(5), Fixed16(5));
     O(f).body.facing = 1;
     O(f).actor.command = 9;
     Command(c.slot, 6);
@@ -95,11 +99,11 @@ TEST_F(Type34CommandsTest, Command6PlacesBySlotAndStartsAction23MovingRight) {
   }
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{23, 23, 23, 23}));
   // Already in action 23: nothing but done.
-  const GuestAddr f = At(0, U(7));
+  const GuestAddr f = At(0, Fixed16(7));
   actions_[f] = 23;
   Command(0, 6);
   EXPECT_EQ(Run(0), 1);
-  EXPECT_EQ(X(f), U(7));
+  EXPECT_EQ(X(f), Fixed16(7));
   EXPECT_EQ(ActionsStarted().size(), 4u);
 }
 
@@ -107,9 +111,9 @@ TEST_F(Type34CommandsTest, Command7WalksEachSlotToItsTargetAndRecordsTheCentre) 
   const struct {
     uint32_t slot;
     int32_t x, z;
-  } cases[] = {{0, kCentre - U(128), 0},    {1, kCentre - U(64), 0},
-               {2, kCentre - U(64), U(96)}, {11, kCentre + U(144), U(96)},
-               {12, kCentre + U(144), 0},   {13, kCentre + U(96), U(192)}};
+  } cases[] = {{0, kCentre - Fixed16(128), 0},          {1, kCentre - Fixed16(64), 0},
+               {2, kCentre - Fixed16(64), Fixed16(96)}, {11, kCentre + Fixed16(144), Fixed16(96)},
+               {12, kCentre + Fixed16(144), 0},         {13, kCentre + Fixed16(96), Fixed16(192)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
     const GuestAddr f = Put(c.slot);
@@ -131,7 +135,7 @@ TEST_F(Type34CommandsTest, Command7WalksEachSlotToItsTargetAndRecordsTheCentre) 
 }
 
 TEST_F(Type34CommandsTest, Command8SetsUpSlots7And8) {
-  const GuestAddr seven = Put(7), eight = Put(8), other = At(3, U(9));
+  const GuestAddr seven = Put(7), eight = Put(8), other = At(3, Fixed16(9));
   O(eight).actor.gaugeA = 50;
   O(eight).actor.gaugeB = 50;
   for (uint32_t slot : {7u, 8u, 3u}) {
@@ -139,13 +143,13 @@ TEST_F(Type34CommandsTest, Command8SetsUpSlots7And8) {
     EXPECT_EQ(Run(slot), 1);
   }
   EXPECT_EQ((std::tuple{X(seven), Z(seven), O(seven).body.drawLayer.get()}),
-            (std::tuple{kCentre + U(32), U(96), int16_t(-16)}));
+            (std::tuple{kCentre + Fixed16(32), Fixed16(96), int16_t(-16)}));
   EXPECT_EQ((std::tuple{X(eight), Z(eight), O(eight).body.facing, O(eight).small.boxLists}),
-            (std::tuple{kCentre + U(112), U(96), uint8_t(1), uint8_t(255)}));
+            (std::tuple{kCentre + Fixed16(112), Fixed16(96), uint8_t(1), uint8_t(255)}));
   EXPECT_EQ((std::tuple{O(eight).actor.gaugeA.get(), O(eight).actor.gaugeB.get()}),
             (std::tuple{int16_t(0), int16_t(0)}));
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{1, 1}));
-  EXPECT_EQ(X(other), U(9));
+  EXPECT_EQ(X(other), Fixed16(9));
 }
 
 TEST_F(Type34CommandsTest, Commands9To12PushTheRolesMessagesAndABusyWindowDropsThem) {
@@ -184,9 +188,9 @@ TEST_F(Type34CommandsTest, Commands13And14WalkOffAndCountTheWalkLess8) {
   const auto calls = CallsFrom(Fighter::kSlotDepthMove, f);
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ((std::tuple{calls[0].r4, calls[0].r5}),
-            (std::tuple{uint32_t(kCentre + U(384)), uint32_t(U(96))}));
+            (std::tuple{uint32_t(kCentre + Fixed16(384)), uint32_t(Fixed16(96))}));
   EXPECT_EQ((std::tuple{calls[1].r4, calls[1].r5}),
-            (std::tuple{uint32_t(kCentre - U(384)), uint32_t(U(96))}));
+            (std::tuple{uint32_t(kCentre - Fixed16(384)), uint32_t(Fixed16(96))}));
 }
 
 TEST_F(Type34CommandsTest, Command13PlaysTheKindsVoiceWhileTheRegistryWordIsNotAbove0) {
@@ -237,14 +241,14 @@ TEST_F(Type34CommandsTest, Command15CountsBDownThenMarksTheFighterFinishedAndPar
 
 TEST_F(Type34CommandsTest, Command16PutsAnEffectAtTheFightersMiddleOneLayerUp) {
   ObjectRegistry::Init(g(), 2);
-  const GuestAddr f = At(8, U(300), U(50));
-  O(f).body.position[1] = U(-20);
+  const GuestAddr f = At(8, Fixed16(300), Fixed16(50));
+  O(f).body.position[1] = Fixed16(-20);
   O(f).body.drawLayer = 7;
-  g().ref<FighterKindRecord>(NewKindRecord(f)).height = U(61) + 1;  // halved toward 0
+  g().ref<FighterKindRecord>(NewKindRecord(f)).height = Fixed16(61) + 1;  // halved toward 0
   const struct {
     bool record;
     int32_t y;
-  } cases[] = {{true, U(-20) - (U(61) + 1) / 2}, {false, U(-20)}};
+  } cases[] = {{true, Fixed16(-20) - (Fixed16(61) + 1) / 2}, {false, Fixed16(-20)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.record);
     if (!c.record) O(f).actor.descriptor = 0;
@@ -256,13 +260,13 @@ TEST_F(Type34CommandsTest, Command16PutsAnEffectAtTheFightersMiddleOneLayerUp) {
     ASSERT_EQ(made.size(), 1u);
     const BodyRecord& e = O(made[0]).body;
     EXPECT_EQ((std::tuple{e.position[0].get(), e.position[1].get(), e.position[2].get()}),
-              (std::tuple{U(300), c.y, U(50)}));
+              (std::tuple{Fixed16(300), c.y, Fixed16(50)}));
     EXPECT_EQ(e.drawLayer, 8);
   }
 }
 
 TEST_F(Type34CommandsTest, Command17EndsIn1Or3ByBAndWithTheWindowIdleCentresOnTheFighter) {
-  const GuestAddr f = At(2, U(1234));
+  const GuestAddr f = At(2, Fixed16(1234));
   const std::pair<int32_t, int32_t> by_b[] = {{0, 1}, {1, 3}, {-2, 3}};
   for (const auto& [b, want] : by_b) {
     Window().targetCentre = kCentre;
@@ -285,11 +289,11 @@ TEST_F(Type34CommandsTest, Command18FollowsSlot7WhileItIsThere) {
   Command(1, 18);
   EXPECT_EQ(Run(1), 18);
   EXPECT_TRUE(CallsOf(stage_fighter::kSlotWalkToX).empty());
-  At(7, U(777));
+  At(7, Fixed16(777));
   EXPECT_EQ(Run(1), 18);
   const auto calls = CallsFrom(stage_fighter::kSlotWalkToX, f);
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].r4, uint32_t(U(777)));
+  EXPECT_EQ(calls[0].r4, uint32_t(Fixed16(777)));
 }
 
 TEST_F(Type34CommandsTest, Command19WaitsWhileGaugeAIsFullThenStartsAction67) {
@@ -311,8 +315,8 @@ TEST_F(Type34CommandsTest, Command19WaitsWhileGaugeAIsFullThenStartsAction67) {
 
 TEST_F(Type34CommandsTest, Commands20To22RiseWithTwoEffectsFadeTheGlowAndWaitForTheEffect) {
   ObjectRegistry::Init(g(), 2);
-  const GuestAddr f = At(7, U(400), U(30));
-  O(f).body.position[1] = U(-8);
+  const GuestAddr f = At(7, Fixed16(400), Fixed16(30));
+  O(f).body.position[1] = Fixed16(-8);
   O(f).body.drawLayer = 20;
   const auto before = Objects();
   Command(7, 20);
@@ -333,7 +337,7 @@ TEST_F(Type34CommandsTest, Commands20To22RiseWithTwoEffectsFadeTheGlowAndWaitFor
   EXPECT_EQ(held, made.back());
   const BodyRecord& e = O(held).body;
   EXPECT_EQ((std::tuple{e.position[0].get(), e.position[1].get(), e.position[2].get()}),
-            (std::tuple{U(400), U(-8), U(30)}));
+            (std::tuple{Fixed16(400), Fixed16(-8), Fixed16(30)}));
   EXPECT_EQ(e.drawLayer, 16);
 
   // 21: B falls by 2 a call, the glow C x B; the window is asked to advance exactly at 128.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/packs/text_lookup.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/stage/stage_banner.h"
 #include "tests/stages/types_34_50/stage_type_34_fixture.h"
 #include "world/fighters/fighter.h"
@@ -46,39 +47,39 @@ TEST_F(Type34ScriptTest, State0BringsKinds11And10OnAndSendsThePartyIn) {
   const auto spawns = Spawns();
   ASSERT_EQ(spawns.size(), 2u);
   EXPECT_EQ((std::tuple{spawns[0].kind, spawns[0].slot, spawns[0].x, spawns[0].z, spawns[0].level}),
-            (std::tuple{11u, 8u, U(1408), 0, uint8_t(10)}));
+            (std::tuple{11u, 8u, Fixed16(1408), 0, uint8_t(10)}));
   EXPECT_EQ((std::tuple{spawns[1].kind, spawns[1].slot, spawns[1].x}),
-            (std::tuple{10u, 7u, U(1408)}));
+            (std::tuple{10u, 7u, Fixed16(1408)}));
   EXPECT_EQ(As({0, 1, 2}), (std::vector<int32_t>{6, 6, 6}));
   EXPECT_EQ(Requested(), 1);
 }
 
 TEST_F(Type34ScriptTest, State1KeepsTheTargetAheadOfSlot0UntilIt1136ThenJumpsTo1408) {
   InState(1);
-  Window().targetCentre = U(500);
+  Window().targetCentre = Fixed16(500);
   Step1();  // slot 0 empty: the target keeps its value and the state waits
   EXPECT_EQ((std::tuple{Window().targetCentre.get(), Requested()}),
-            (std::tuple{U(500), int16_t(1)}));
-  const GuestAddr f = At(0, U(700));
+            (std::tuple{Fixed16(500), int16_t(1)}));
+  const GuestAddr f = At(0, Fixed16(700));
   for (int32_t x : {700, 900, 1039}) {
-    O(f).body.position[0] = U(x);
+    O(f).body.position[0] = Fixed16(x);
     Step1();
-    EXPECT_EQ(Window().targetCentre, U(x + 96));
+    EXPECT_EQ(Window().targetCentre, Fixed16(x + 96));
     EXPECT_EQ(Requested(), 1);
   }
-  O(f).body.position[0] = U(1040);
+  O(f).body.position[0] = Fixed16(1040);
   Step1();
   EXPECT_EQ((std::tuple{Window().targetCentre.get(), Requested()}),
-            (std::tuple{U(1408), int16_t(2)}));
+            (std::tuple{Fixed16(1408), int16_t(2)}));
   EXPECT_EQ(As({0, 1, 2, 7, 8}), (std::vector<int32_t>{4, 4, 4, 8, 8}));
 }
 
 TEST_F(Type34ScriptTest, TheOpeningWaitsForTheViewThenShowsItsMessagesBannerAndRange) {
   InState(2);
-  Window().targetCentre = U(1408);
+  Window().targetCentre = Fixed16(1408);
   Step1();
   EXPECT_EQ(Requested(), 2);
-  Window().currentCentre = U(1408);
+  Window().currentCentre = Fixed16(1408);
   Step1();
   EXPECT_EQ(TakeMessages(), (std::vector<uint32_t>{1, 2}));
   Step1();  // state 3
@@ -88,7 +89,7 @@ TEST_F(Type34ScriptTest, TheOpeningWaitsForTheViewThenShowsItsMessagesBannerAndR
   image().Words(kTextListTableA + 8 * 9, {Alloc(4), 1});  // banner 9 has a text
   Step1();                                                // state 4
   EXPECT_EQ((std::tuple{View().scrollLeft.get(), View().scrollRight.get()}),
-            (std::tuple{U(256), U(1000) + U(128)}));
+            (std::tuple{Fixed16(256), Fixed16(1000) + Fixed16(128)}));
   EXPECT_EQ(S().banner.kind, 9);
   EXPECT_EQ(Requested(), 5);
 }
@@ -130,17 +131,17 @@ TEST_F(Type34ScriptTest, EachVariantTakesItsRouteAndTheOthersStayInState5) {
 TEST_F(Type34ScriptTest, Variant44BringsThreeKind19FightersAndWaitsForSlot11ToLand) {
   State().nextStageType = 44;
   InState(6);
-  Window().targetCentre = U(1408);
+  Window().targetCentre = Fixed16(1408);
   Step1();
-  EXPECT_EQ((std::tuple{A(7), B(7)}), (std::tuple{2, U(1408)}));
+  EXPECT_EQ((std::tuple{A(7), B(7)}), (std::tuple{2, Fixed16(1408)}));
   EXPECT_EQ(TakeMessages(), std::vector<uint32_t>{9});
   Step1();  // state 7
   std::vector<std::tuple<uint32_t, uint32_t, int32_t, int32_t, uint8_t>> got;
   for (const auto& s : Spawns()) got.emplace_back(s.kind, s.slot, s.x, s.z, s.level);
-  EXPECT_EQ(
-      got,
-      (std::vector<std::tuple<uint32_t, uint32_t, int32_t, int32_t, uint8_t>>{
-          {19, 11, U(1256), U(96), 15}, {19, 12, U(1128), 0, 15}, {19, 13, U(1384), U(192), 15}}));
+  EXPECT_EQ(got, (std::vector<std::tuple<uint32_t, uint32_t, int32_t, int32_t, uint8_t>>{
+                     {19, 11, Fixed16(1256), Fixed16(96), 15},
+                     {19, 12, Fixed16(1128), 0, 15},
+                     {19, 13, Fixed16(1384), Fixed16(192), 15}}));
   EXPECT_EQ(As({8, 11, 12, 13}), (std::vector<int32_t>{19, 7, 7, 7}));
   // State 8: slot 11's fighter rising or above its ground holds the state.
   const GuestAddr f = SlotFighter(g(), 11);
@@ -151,17 +152,17 @@ TEST_F(Type34ScriptTest, Variant44BringsThreeKind19FightersAndWaitsForSlot11ToLa
   EXPECT_EQ(Requested(), 8);
   EXPECT_EQ(g().u32(Fighter::InputWord2Address(g(), f)), 0u);
   O(f).body.velocity[1] = 0;
-  O(f).body.position[1] = U(-10);
-  O(f).body.familyWord = uint32_t(U(-5));
+  O(f).body.position[1] = Fixed16(-10);
+  O(f).body.familyWord = uint32_t(Fixed16(-5));
   Step1();
   EXPECT_EQ(Requested(), 8);
   EXPECT_EQ(g().u32(Fighter::InputWord2Address(g(), f)), 0x200u);
-  O(f).body.position[1] = U(-5);
-  O(f).body.position[0] = U(1300);
+  O(f).body.position[1] = Fixed16(-5);
+  O(f).body.position[0] = Fixed16(1300);
   Step1();
   EXPECT_EQ(Requested(), 9);
   EXPECT_EQ((std::tuple{A(7), B(7), Window().targetCentre.get()}),
-            (std::tuple{2, U(1300), U(1408 + 64)}));
+            (std::tuple{2, Fixed16(1300), Fixed16(1408 + 64)}));
   EXPECT_EQ(TakeMessages(), std::vector<uint32_t>{29});
   // With slot 11 empty, state 8 waits.
   PlaceInSlot(11, 0);
@@ -216,8 +217,8 @@ TEST_F(Type34ScriptTest, TheKind25EntranceRampsTheirGlowFusedThenStartsAction3) 
   const auto spawns = Spawns();
   ASSERT_EQ(spawns.size(), 2u);
   EXPECT_EQ((std::tuple{spawns[0].kind, spawns[0].slot, spawns[0].x, spawns[0].z, spawns[0].level}),
-            (std::tuple{25u, 9u, U(1504), 0, uint8_t(40)}));
-  EXPECT_EQ((std::tuple{spawns[1].slot, spawns[1].z}), (std::tuple{10u, U(192)}));
+            (std::tuple{25u, 9u, Fixed16(1504), 0, uint8_t(40)}));
+  EXPECT_EQ((std::tuple{spawns[1].slot, spawns[1].z}), (std::tuple{10u, Fixed16(192)}));
   EXPECT_EQ(Sounds(), std::vector<int32_t>{582});
   EXPECT_EQ((std::tuple{Track(), N()}), (std::tuple{3, 64}));
   const GuestAddr a = spawns[0].fighter, b = spawns[1].fighter;

@@ -9,6 +9,7 @@
 
 #include "core/drawing/fader.h"
 #include "platform/crt/crt.h"
+#include "rex/ppc/numeric.h"
 #include "tests/stages/support/listed_stage_types.h"
 #include "tests/stages/types_34_50/stage_type_34_fixture.h"
 
@@ -25,8 +26,8 @@ TEST_F(Type34Test, CreateStageBuildsTheClassOverAUsedBlockAndTheGettersAnswerThe
 
 TEST_F(Type34Test, TheFirstTickMakesEvent1WithItsViewAndMarkAndRunsItInTheSameTick) {
   State().words[StageType34::kStageMarkWord] = 0x80000003;
-  View().scrollLeft = U(5);
-  View().scrollRight = U(6);
+  View().scrollLeft = Fixed16(5);
+  View().scrollRight = Fixed16(6);
   const GuestAddr junk = crt::OperatorNew(g(), sizeof(StageType34Task1));
   std::memset(g().host(junk), 0xA5, sizeof(StageType34Task1));
   crt::OperatorDelete(g(), junk);
@@ -36,8 +37,8 @@ TEST_F(Type34Test, TheFirstTickMakesEvent1WithItsViewAndMarkAndRunsItInTheSameTi
   EXPECT_EQ(State().stageEvent, 1);
   EXPECT_EQ(uint32_t(State().words[StageType34::kStageMarkWord]), 0x80000023u);
   EXPECT_EQ(T().runs, 1);
-  EXPECT_EQ(Window().targetCentre, U(128));
-  EXPECT_EQ(Window().currentCentre, U(128));  // snapped
+  EXPECT_EQ(Window().targetCentre, Fixed16(128));
+  EXPECT_EQ(Window().currentCentre, Fixed16(128));  // snapped
   EXPECT_EQ(Window().targetHalfWidth, 0);
   EXPECT_EQ((std::tuple{View().scrollLeft.get(), View().scrollRight.get()}),
             (std::tuple{0, 0x70000000}));

@@ -9,6 +9,7 @@
 
 #include "core/records/game_state.h"
 #include "platform/crt/crt.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/stage/stage_banner.h"
 #include "stages/types_34_50/stage_type_36.h"
 #include "tests/stages/support/listed_stage_types.h"
@@ -17,7 +18,7 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t kCentre = U(768);
+constexpr int32_t kCentre = Fixed16(768);
 
 class Type36Test : public SceneStageTest {
  protected:
@@ -45,8 +46,8 @@ TEST_F(Type36Test, CreateStageBuildsTheClassOverAUsedBlockAndTheGettersAnswerThe
 }
 
 TEST_F(Type36Test, TheFirstTickMakesOneTaskOverJunkWithItsViewAndRunsItsFirstState) {
-  View().scrollLeft = U(5);
-  View().scrollRight = U(6);
+  View().scrollLeft = Fixed16(5);
+  View().scrollRight = Fixed16(6);
   const GuestAddr junk = crt::OperatorNew(g(), sizeof(StageType36Task1) + 4);
   std::memset(g().host(junk), 0xA5, sizeof(StageType36Task1) + 4);
   crt::OperatorDelete(g(), junk);
@@ -127,13 +128,14 @@ TEST_F(Type36Test, State1CountsItsFortyEightTicksOnlyOnceTheFadeIsDone) {
   S().stageFader.idle = 1;
   EXPECT_EQ(StepsIn<StageType36Task1>(1), 48);
   EXPECT_EQ(As({0, 1, 2}), std::vector<int32_t>(3, 7));
-  EXPECT_EQ((std::tuple{Window().targetCentre.get(), N()}), (std::tuple{kCentre - U(128), 32}));
+  EXPECT_EQ((std::tuple{Window().targetCentre.get(), N()}),
+            (std::tuple{kCentre - Fixed16(128), 32}));
 }
 
 TEST_F(Type36Test, State2CountsOnlyWhileNoFighterOfSlots0To5IsBusy) {
   WithTask<StageType36Task1>(2);
   Block().tickCountdown = 2;
-  View().edgeLeft = U(300);
+  View().edgeLeft = Fixed16(300);
   const GuestAddr f = Put(4);
   actions_[f] = 30;
   for (int i = 0; i < 4; ++i) Step1();
@@ -143,7 +145,7 @@ TEST_F(Type36Test, State2CountsOnlyWhileNoFighterOfSlots0To5IsBusy) {
   EXPECT_EQ((std::tuple{N(), Requested()}), (std::tuple{1, int16_t(2)}));
   Step1();
   EXPECT_EQ(Requested(), 3);
-  EXPECT_EQ((std::tuple{A(7), B(7)}), (std::tuple{2, U(300)}));
+  EXPECT_EQ((std::tuple{A(7), B(7)}), (std::tuple{2, Fixed16(300)}));
   EXPECT_EQ(TakeMessages(), (std::vector<uint32_t>{1, 2}));
 }
 
@@ -151,7 +153,7 @@ TEST_F(Type36Test, TheMiddleStatesHandOverBetweenSlots7And8AndMoveTheViewOnArriv
   WithTask<StageType36Task1>(3);
   Window().targetCentre = kCentre;
   Window().currentCentre = kCentre;
-  View().edgeLeft = U(300);
+  View().edgeLeft = Fixed16(300);
   Step1();  // the window is idle
   EXPECT_EQ(As({7, 8, 0, 1, 2}), (std::vector<int32_t>{9, 8, 4, 4, 4}));
   EXPECT_EQ(Bs({0, 1, 2}), (std::vector<int32_t>{48, 32, 32}));
@@ -170,11 +172,11 @@ TEST_F(Type36Test, TheMiddleStatesHandOverBetweenSlots7And8AndMoveTheViewOnArriv
   T1().results[StageType36Task1::kSlot7] = -1;
   Step1();
   EXPECT_EQ((std::tuple{A(8), B(8), Window().targetCentre.get(), Window().centreSpeed.get()}),
-            (std::tuple{2, U(300), kCentre - U(128), 0x20000}));
+            (std::tuple{2, Fixed16(300), kCentre - Fixed16(128), 0x20000}));
   // State 7 waits for the view to arrive.
   Step1();
   EXPECT_EQ(Requested(), 7);
-  Window().currentCentre = kCentre - U(128);
+  Window().currentCentre = kCentre - Fixed16(128);
   Step1();
   EXPECT_EQ((std::tuple{A(8), B(8), N(), Requested()}), (std::tuple{5, 0, 64, int16_t(8)}));
   EXPECT_EQ(StepsIn<StageType36Task1>(8), 64);
@@ -266,11 +268,12 @@ TEST_F(Type36Test, Command6PlacesBySlotAroundTheCentreAndLeavesOtherSlotsWhereTh
   const struct {
     uint32_t slot;
     int32_t x, z;
-  } cases[] = {{0, kCentre - U(640), 0}, {1, kCentre - U(512), 0}, {2, kCentre - U(512), U(96)},
-               {7, kCentre, 0},          {8, kCentre + U(272), 0}, {5, U(5), U(9)}};
+  } cases[] = {{0, kCentre - Fixed16(640), 0},           {1, kCentre - Fixed16(512), 0},
+               {2, kCentre - Fixed16(512), Fixed16(96)}, {7, kCentre, 0},
+               {8, kCentre + Fixed16(272), 0},           {5, Fixed16(5), Fixed16(9)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
-    const GuestAddr f = At(c.slot, U(5), U(9));
+    const GuestAddr f = At(c.slot, Fixed16(5), Fixed16(9));
     O(f).body.facing = 1;
     O(f).actor.gaugeA = 50;
     Command(c.slot, 6);
@@ -289,14 +292,14 @@ TEST_F(Type36Test, Command7WalksToTheSlotsPlaceAndOnArrivalRecordsTheCentreAndTu
   const struct {
     uint32_t slot;
     int32_t x, z;
-  } cases[] = {{0, kCentre - U(160), 0},
-               {1, kCentre - U(64), 0},
-               {2, kCentre - U(64), U(96)},
-               {4, U(30), U(40)}};  // no place: its own
+  } cases[] = {{0, kCentre - Fixed16(160), 0},
+               {1, kCentre - Fixed16(64), 0},
+               {2, kCentre - Fixed16(64), Fixed16(96)},
+               {4, Fixed16(30), Fixed16(40)}};  // no place: its own
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
     slot_calls_.clear();
-    const GuestAddr f = At(c.slot, U(30), U(40));
+    const GuestAddr f = At(c.slot, Fixed16(30), Fixed16(40));
     away[f] = 7;
     Command(c.slot, 7, 99);
     EXPECT_EQ(Run(c.slot), 7);
@@ -316,24 +319,24 @@ TEST_F(Type36Test, Command8TurnsSlot8TowardSlot7sFighterAndWaitsWhileItIsAbsent)
   EXPECT_EQ(Run(8), 8);
   EXPECT_EQ((std::tuple{B(8), int(O(f).small.boxLists), SlotOrder().size()}),
             (std::tuple{5, 0, size_t(0)}));
-  At(7, U(700));
+  At(7, Fixed16(700));
   EXPECT_EQ(Run(8), 2);
   EXPECT_EQ((std::tuple{B(8), int(O(f).small.boxLists), int(O(f).body.facing)}),
-            (std::tuple{U(700), 247, 1}));
+            (std::tuple{Fixed16(700), 247, 1}));
   ASSERT_EQ(CallsOf(stage_fighter::kSlotPose).size(), 1u);
   EXPECT_EQ(CallsOf(stage_fighter::kSlotPose)[0].r4, 104u);
 }
 
 TEST_F(Type36Test, Command9MeetsSlot8sFighterThenEndsAfterTheThrow) {
-  const GuestAddr f = At(7, U(400));
+  const GuestAddr f = At(7, Fixed16(400));
   Command(7, 9);
   EXPECT_EQ(Run(7), 9);  // slot 8 empty: pending
-  const GuestAddr eight = At(8, U(500));
+  const GuestAddr eight = At(8, Fixed16(500));
   const size_t asked = CallsOf(Fighter::kSlotActionNumber).size();
   EXPECT_EQ(Run(7), 9);  // below slot 8's x: the action is not asked again
   EXPECT_EQ(CallsOf(Fighter::kSlotActionNumber).size(), asked + 1);
   EXPECT_EQ(int(O(f).actor.gaugeA), 0);
-  O(eight).body.position[0] = U(400);
+  O(eight).body.position[0] = Fixed16(400);
   EXPECT_EQ(Run(7), 9);
   EXPECT_EQ((std::tuple{int(O(f).actor.gaugeA), int(O(f).actor.reactionCode),
                         int(O(f).actor.hitStrength)}),
@@ -346,8 +349,8 @@ TEST_F(Type36Test, Command9MeetsSlot8sFighterThenEndsAfterTheThrow) {
 
 TEST_F(Type36Test, Command10StartsAction114WithTheMotionClearedAndEndsIn12) {
   const GuestAddr f = Put(7);
-  O(f).body.velocity[0] = U(3);
-  O(f).body.acceleration[2] = U(4);
+  O(f).body.velocity[0] = Fixed16(3);
+  O(f).body.acceleration[2] = Fixed16(4);
   O(f).actor.actionStarted = 1;
   Command(7, 10);
   EXPECT_EQ(Run(7), 12);

@@ -9,6 +9,7 @@
 
 #include "core/records/game_state.h"
 #include "platform/crt/crt.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/stage/stage_banner.h"
 #include "stages/types_34_50/stage_type_37.h"
 #include "tests/stages/support/listed_stage_types.h"
@@ -18,7 +19,7 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t kCentre = U(768);
+constexpr int32_t kCentre = Fixed16(768);
 
 class Type37Test : public SceneStageTest {
  protected:
@@ -67,7 +68,7 @@ TEST_F(Type37Test, TheFirstTickMarksTheStageFadesThePartyOutAndBringsKind8On) {
   ASSERT_EQ(spawns.size(), 1u);
   EXPECT_EQ((std::tuple{spawns[0].kind, spawns[0].slot, spawns[0].x, spawns[0].level}),
             (std::tuple{8u, 8u, kCentre, uint8_t(0)}));
-  EXPECT_EQ((std::tuple{A(8), B(8), Requested()}), (std::tuple{3, U(48), int16_t(1)}));
+  EXPECT_EQ((std::tuple{A(8), B(8), Requested()}), (std::tuple{3, Fixed16(48), int16_t(1)}));
   Advance();
   EXPECT_EQ(StageType37::SpawnEventTask1(g(), stage_), 1u);
   EXPECT_EQ(Spawns().size(), 1u);
@@ -103,10 +104,10 @@ TEST_F(Type37Test, State1WaitsForTheFadeAndSlot8sArrivalThenBringsThePartyIn) {
   Window().targetCentre = kCentre;
   for (int i = 0; i < 2; ++i) Step1();  // slot 8 empty: no arrival
   EXPECT_EQ(Requested(), 1);
-  const GuestAddr f = At(8, kCentre + U(31));
+  const GuestAddr f = At(8, kCentre + Fixed16(31));
   Step1();
   EXPECT_EQ(Requested(), 1);
-  O(f).body.position[0] = kCentre + U(32);
+  O(f).body.position[0] = kCentre + Fixed16(32);
   S().stageFader.idle = 0;
   Step1();
   EXPECT_EQ(Requested(), 1);
@@ -145,7 +146,7 @@ TEST_F(Type37Test, State2FadesThePartyInFusedOnlyOnceTIsAt127AndSkipsEmptySlots)
 TEST_F(Type37Test, States3To5BringKind11OnFadeItInOver63TicksAndStartTheStrike) {
   HearSoundEffects();
   WithTask<StageType37Task1>(3);
-  View().scrollRight = U(900);
+  View().scrollRight = Fixed16(900);
   const GuestAddr zero = Put(0);
   Step1();
   EXPECT_EQ(Fade(zero), kFull);
@@ -154,7 +155,8 @@ TEST_F(Type37Test, States3To5BringKind11OnFadeItInOver63TicksAndStartTheStrike) 
   EXPECT_EQ(Kinds(), std::vector<uint32_t>{11});
   EXPECT_EQ(Fade(seven), kStart);
   EXPECT_EQ(As({7, 8}), (std::vector<int32_t>{3, 2}));
-  EXPECT_EQ((std::tuple{B(8), N(), Sounds()}), (std::tuple{U(900), 63, std::vector<int32_t>{583}}));
+  EXPECT_EQ((std::tuple{B(8), N(), Sounds()}),
+            (std::tuple{Fixed16(900), 63, std::vector<int32_t>{583}}));
   std::vector<float> seen, want;
   while (Requested() == 4 && seen.size() < 100) {
     Step1();
@@ -296,20 +298,21 @@ TEST_F(Type37Test, Command3PlacesEachSlotsEntranceAndRole3sCompanionFollows) {
     uint32_t slot;
     int32_t x, z, after;
     std::vector<uint32_t> actions;
-  } cases[] = {{0, kCentre - U(144), 0, 5, {1, 16}}, {1, kCentre - U(80), 0, 5, {1}},
-               {2, kCentre - U(80), U(96), 5, {1}},  {7, kCentre + U(128), 0, 1, {1}},
-               {8, kCentre - U(64), 0, 4, {1, 2}},   {4, U(5), U(9), 5, {1}}};
+  } cases[] = {
+      {0, kCentre - Fixed16(144), 0, 5, {1, 16}},      {1, kCentre - Fixed16(80), 0, 5, {1}},
+      {2, kCentre - Fixed16(80), Fixed16(96), 5, {1}}, {7, kCentre + Fixed16(128), 0, 1, {1}},
+      {8, kCentre - Fixed16(64), 0, 4, {1, 2}},        {4, Fixed16(5), Fixed16(9), 5, {1}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
     slot_calls_.clear();
-    const GuestAddr f = At(c.slot, U(5), U(9));
-    O(f).body.velocity[1] = U(2);
+    const GuestAddr f = At(c.slot, Fixed16(5), Fixed16(9));
+    O(f).body.velocity[1] = Fixed16(2);
     O(f).actor.command = 9;
     Command(c.slot, 3);
     EXPECT_EQ(Run(c.slot), c.after);  // slot 7 is done in the same call
     EXPECT_EQ((std::tuple{X(f), Z(f), A(c.slot), ActionsStarted()}),
               (std::tuple{c.x, c.z, c.after, c.actions}));
-    const auto motion = c.slot == 8 ? std::tuple{0x10000, 0, 0} : std::tuple{0, U(2), 9};
+    const auto motion = c.slot == 8 ? std::tuple{0x10000, 0, 0} : std::tuple{0, Fixed16(2), 9};
     EXPECT_EQ((std::tuple{O(f).body.velocity[0].get(), O(f).body.velocity[1].get(),
                           int(O(f).actor.command)}),
               motion);
@@ -321,22 +324,22 @@ TEST_F(Type37Test, Command3PlacesEachSlotsEntranceAndRole3sCompanionFollows) {
   const GuestAddr six = At(6, 0, 0);
   Command(1, 3);
   EXPECT_EQ(Run(1, 3), 5);
-  EXPECT_EQ((std::tuple{X(six), Z(six)}), (std::tuple{kCentre - U(80), 0}));
+  EXPECT_EQ((std::tuple{X(six), Z(six)}), (std::tuple{kCentre - Fixed16(80), 0}));
 }
 
 TEST_F(Type37Test, Command4WalksSlot8OnToCPlusBThenStandsAndRecordsTheCentre) {
   Window().targetCentre = kCentre;
-  const GuestAddr f = At(8, kCentre + U(47));
-  Command(8, 4, U(48));
+  const GuestAddr f = At(8, kCentre + Fixed16(47));
+  Command(8, 4, Fixed16(48));
   EXPECT_EQ(Run(8), 4);
   EXPECT_TRUE(ActionsStarted().empty());
-  O(f).body.position[0] = kCentre + U(48);
+  O(f).body.position[0] = kCentre + Fixed16(48);
   EXPECT_EQ(Run(8), 2);
   EXPECT_EQ((std::tuple{ActionsStarted(), B(8)}), (std::tuple{std::vector<uint32_t>{16}, kCentre}));
 }
 
 TEST_F(Type37Test, Command5SpreadsThreeEffectsAbove127ThenBOver32AndEndsAtZero) {
-  const GuestAddr f = At(0, U(400));
+  const GuestAddr f = At(0, Fixed16(400));
   NewKindRecord(f);
   Command(0, 5, 256);
   std::vector<int32_t> levels;
@@ -383,7 +386,7 @@ TEST_F(Type37Test, Command8StrikesOnceAndReleasesSlot8ThroughB8WhenSlot10Answers
 }
 
 TEST_F(Type37Test, Command9WaitsForBThenStrikesTheFighterDownWithAnOwnerlessAttackObject) {
-  const GuestAddr f = At(8, U(400), U(50));
+  const GuestAddr f = At(8, Fixed16(400), Fixed16(50));
   O(f).body.scale = 0x180;
   O(f).actor.slotCopy = 8;
   O(f).actor.team = 3;
@@ -401,7 +404,7 @@ TEST_F(Type37Test, Command9WaitsForBThenStrikesTheFighterDownWithAnOwnerlessAtta
   EXPECT_EQ(g().u32(made[0]), kAttackObject08VTable);
   EXPECT_EQ((std::tuple{a.body.position[0].get(), a.body.position[1].get(),
                         a.body.position[2].get(), a.body.scale.get()}),
-            (std::tuple{U(400), 0, U(50) - 1, 0x180}));
+            (std::tuple{Fixed16(400), 0, Fixed16(50) - 1, 0x180}));
   EXPECT_EQ((std::tuple{int(a.actor.slotCopy), int(a.actor.team), int(a.small.boxLists)}),
             (std::tuple{8, 0, 255}));
   EXPECT_EQ(Run(8), 14);  // parked
@@ -438,7 +441,7 @@ TEST_F(Type37Test, Command11PushesMessage6AndTheRolesOnlyWithTheWindowIdle) {
 }
 
 TEST_F(Type37Test, Command12DissolvesTheFighterFromB0ToItsEndAt512) {
-  const GuestAddr f = At(7, U(400));
+  const GuestAddr f = At(7, Fixed16(400));
   NewKindRecord(f);
   O(f).body.drawLayer = 20;
   O(f).actor.slotCopy = 7;

@@ -8,6 +8,7 @@
 
 #include "core/records/game_state.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
 #include "tests/stages/types_34_50/dissolve_command_fixture.h"
 #include "tests/stages/types_34_50/event_method_fixture.h"
 #include "world/effects_c/effect_c_frame.h"
@@ -41,19 +42,19 @@ TEST_F(Type40CommandsTest, EmptySlotsAnswerMinus1AndValuesOutside2To19AnswerThem
 TEST_F(Type40CommandsTest, Commands2And3TurnTowardBAnd3ReportsDoneAtOnce) {
   const GuestAddr f = Put(4);
   actions_[f] = 30;
-  Command(4, 2, U(640));
+  Command(4, 2, Fixed16(640));
   EXPECT_EQ(Run(4), 2);
-  Command(4, 3, U(640));
+  Command(4, 3, Fixed16(640));
   EXPECT_EQ(Run(4), 1);  // not idle: done all the same, nothing called
   EXPECT_TRUE(CallsOf(stage_fighter::kSlotWalkToX).empty());
   actions_[f] = kIdle;
-  Command(4, 3, U(640));
+  Command(4, 3, Fixed16(640));
   EXPECT_EQ(Run(4), 1);
   EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).size(), 1u);
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{1});
-  Command(4, 2, U(640));
+  Command(4, 2, Fixed16(640));
   EXPECT_EQ(Run(4), 1);
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).back().r4, uint32_t(U(640)));
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).back().r4, uint32_t(Fixed16(640)));
 }
 
 TEST_F(Type40CommandsTest, Commands6And7PlaceBySlot) {
@@ -62,16 +63,16 @@ TEST_F(Type40CommandsTest, Commands6And7PlaceBySlot) {
     int32_t x6, z6;  // command 6, written
     bool walks;      // command 7
     int32_t x7, z7;
-  } cases[] = {{0, kEventCentre - U(96), 0, true, kEventCentre - U(128), 0},
-               {1, kEventCentre, 0, true, kEventCentre - U(64), 0},
-               {2, kEventCentre, U(96), true, kEventCentre - U(112), U(96)},
-               {9, U(5), U(5), true, kEventCentre + U(48), U(192)},
-               {10, U(5), U(5), true, kEventCentre + U(128), U(96)},
-               {11, U(5), U(5), true, kEventCentre + U(64), U(96)},
-               {8, U(5), U(5), false, 0, 0}};
+  } cases[] = {{0, kEventCentre - Fixed16(96), 0, true, kEventCentre - Fixed16(128), 0},
+               {1, kEventCentre, 0, true, kEventCentre - Fixed16(64), 0},
+               {2, kEventCentre, Fixed16(96), true, kEventCentre - Fixed16(112), Fixed16(96)},
+               {9, Fixed16(5), Fixed16(5), true, kEventCentre + Fixed16(48), Fixed16(192)},
+               {10, Fixed16(5), Fixed16(5), true, kEventCentre + Fixed16(128), Fixed16(96)},
+               {11, Fixed16(5), Fixed16(5), true, kEventCentre + Fixed16(64), Fixed16(96)},
+               {8, Fixed16(5), Fixed16(5), false, 0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
-    const GuestAddr f = At(c.slot, U(5), U(5));
+    const GuestAddr f = At(c.slot, Fixed16(5), Fixed16(5));
     O(f).body.facing = 1;
     Command(c.slot, 6);
     EXPECT_EQ(Run(c.slot), 1);
@@ -92,16 +93,16 @@ TEST_F(Type40CommandsTest, Commands6And7PlaceBySlot) {
 }
 
 TEST_F(Type40CommandsTest, Commands9And11WaitForSlot7AndThenActOnIt) {
-  const GuestAddr f = At(10, U(400));
+  const GuestAddr f = At(10, Fixed16(400));
   O(f).actor.slotCopy = 10;
   Command(10, 9);
   EXPECT_EQ(Run(10), 9);  // slot 7 empty: pending, nothing written
   EXPECT_EQ(O(f).small.boxLists, 0);
-  Command(10, 11, U(32));
+  Command(10, 11, Fixed16(32));
   EXPECT_EQ(Run(10), 11);
   EXPECT_TRUE(ActionsStarted().empty());
-  const GuestAddr guide = At(7, U(300), U(96));
-  O(guide).body.scale = U(2);
+  const GuestAddr guide = At(7, Fixed16(300), Fixed16(96));
+  O(guide).body.scale = Fixed16(2);
   const auto before = Objects();
   Command(10, 9);
   EXPECT_EQ(Run(10), 1);
@@ -111,18 +112,18 @@ TEST_F(Type40CommandsTest, Commands9And11WaitForSlot7AndThenActOnIt) {
   ASSERT_EQ(made.size(), 1u);
   const GameObject& o = O(made[0]);
   EXPECT_EQ((std::tuple{o.body.position[0].get(), o.body.position[2].get()}),
-            (std::tuple{U(300), U(96) - 1}));
+            (std::tuple{Fixed16(300), Fixed16(96) - 1}));
   EXPECT_EQ((std::tuple{o.actor.team, o.small.boxLists, o.actor.slotCopy}),
             (std::tuple{uint8_t(0), uint8_t(255), uint8_t(10)}));
   // 11: input 4 each frame while the fighter is right of slot 7 + B; then action 16 and 2.
-  Command(10, 11, U(32));
+  Command(10, 11, Fixed16(32));
   EXPECT_EQ(Run(10), 11);
   EXPECT_EQ((std::tuple{Input(f), ActionsStarted().back(), O(f).body.velocity[0].get()}),
             (std::tuple{4u, 22u, 0x10000}));
   actions_[f] = 22;
-  O(f).body.position[0] = U(332);
+  O(f).body.position[0] = Fixed16(332);
   EXPECT_EQ(Run(10), 2);
-  EXPECT_EQ((std::tuple{ActionsStarted().back(), B(10)}), (std::tuple{16u, U(1000)}));
+  EXPECT_EQ((std::tuple{ActionsStarted().back(), B(10)}), (std::tuple{16u, Fixed16(1000)}));
 }
 
 TEST_F(Type40CommandsTest, Command13FloatsBesideSlot10OnTheSignedSine) {
@@ -130,8 +131,8 @@ TEST_F(Type40CommandsTest, Command13FloatsBesideSlot10OnTheSignedSine) {
   Command(7, 13, 5);
   EXPECT_EQ(Run(7), 13);  // slot 10 empty: pending, B untouched
   EXPECT_EQ(B(7), 5);
-  const GuestAddr h = At(10, U(600));
-  g().ref<FighterKindRecord>(NewKindRecord(h)).height = U(40);
+  const GuestAddr h = At(10, Fixed16(600));
+  g().ref<FighterKindRecord>(NewKindRecord(h)).height = Fixed16(40);
   const struct {
     uint16_t entry;
     int32_t swing;
@@ -142,27 +143,28 @@ TEST_F(Type40CommandsTest, Command13FloatsBesideSlot10OnTheSignedSine) {
     Command(7, 13, 5);
     EXPECT_EQ(Run(7), 13);
     EXPECT_EQ((std::tuple{X(f), O(f).body.position[1].get(), O(f).body.drawLayer.get(), B(7)}),
-              (std::tuple{U(568), U(-4) - U(40) + c.swing, int16_t(-8), 37}));
+              (std::tuple{Fixed16(568), Fixed16(-4) - Fixed16(40) + c.swing, int16_t(-8), 37}));
   }
   O(h).actor.descriptor = 0;  // no kind record: height 0
   Command(7, 13, 5);
   Run(7);
-  EXPECT_EQ(O(f).body.position[1], U(-4));
+  EXPECT_EQ(O(f).body.position[1], Fixed16(-4));
 }
 
 TEST_F(Type40CommandsTest, Command15TurnsFirstThenFlipsOnceIdleWithTwoSounds) {
-  const GuestAddr f = At(7, U(500), U(30));
+  const GuestAddr f = At(7, Fixed16(500), Fixed16(30));
   O(f).body.velocity[0] = 0x18000;
   actions_[f] = 30;
   Command(7, 15, 0);
   EXPECT_EQ(Run(7), 15);
   EXPECT_EQ((std::tuple{CallsOf(stage_fighter::kSlotWalkToX).back().r4, B(7)}),
-            (std::tuple{uint32_t(U(1000)), 1}));
+            (std::tuple{uint32_t(Fixed16(1000)), 1}));
   EXPECT_EQ(Run(7), 15);  // not idle
   actions_[f] = kIdle;
   EXPECT_EQ(Run(7), 1);
   const auto walk = CallsOf(Fighter::kSlotDepthMove).back();
-  EXPECT_EQ((std::tuple{walk.r4, walk.r5}), (std::tuple{uint32_t(U(436)), uint32_t(U(30))}));
+  EXPECT_EQ((std::tuple{walk.r4, walk.r5}),
+            (std::tuple{uint32_t(Fixed16(436)), uint32_t(Fixed16(30))}));
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{29});
   EXPECT_EQ((std::tuple{O(f).body.facing, O(f).body.velocity[0].get()}),
             (std::tuple{uint8_t(1), -0x18000}));
@@ -193,12 +195,12 @@ TEST_F(Type40CommandsTest, Command16GrowsItsEffectAndEndsBeforeFrame512StillSpaw
 }
 
 TEST_F(Type40CommandsTest, Command19HandsOverTo17WithB8AndTheFighterIsMarkedEightFramesLater) {
-  const GuestAddr f = At(9, U(1000));
+  const GuestAddr f = At(9, Fixed16(1000));
   Command(9, 19, 0);
   EXPECT_EQ(Run(9), 19);
   EXPECT_EQ((std::tuple{ActionsStarted().back(), O(f).body.velocity[0].get(), O(f).body.facing}),
             (std::tuple{2u, 0x10000, uint8_t(0)}));
-  O(f).body.position[0] = U(1128);
+  O(f).body.position[0] = Fixed16(1128);
   EXPECT_EQ(Run(9), 17);
   EXPECT_EQ(B(9), 8);
   int frames = 0;
@@ -211,7 +213,7 @@ TEST_F(Type40CommandsTest, Command19HandsOverTo17WithB8AndTheFighterIsMarkedEigh
 }
 
 TEST_F(Type40CommandsTest, Commands10_12_14And18) {
-  const GuestAddr f = At(1, U(1000));
+  const GuestAddr f = At(1, Fixed16(1000));
   Command(1, 10);
   EXPECT_EQ(Run(1), 10);
   actions_[f] = 114;
@@ -222,7 +224,7 @@ TEST_F(Type40CommandsTest, Commands10_12_14And18) {
   Command(1, 12);
   EXPECT_EQ(Run(1), 12);
   EXPECT_EQ(ActionsStarted().back(), 65u);
-  O(f).body.position[0] = U(1096);
+  O(f).body.position[0] = Fixed16(1096);
   EXPECT_EQ(Run(1), 1);
   Command(1, 14, 0);
   EXPECT_EQ(Run(1), 14);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/crt/crt.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/stage/stage_banner.h"
 #include "tests/stages/support/listed_stage_types.h"
 #include "tests/stages/types_34_50/event_method_fixture.h"
@@ -34,7 +35,7 @@ TEST_F(Type40Test, TheTickThatEntersState0MakesTheTaskRunsItAndTicksTheTimerAndN
   EXPECT_EQ(T().runs, 1);
   EXPECT_EQ((std::tuple{Window().targetCentre.get(), Window().currentCentre.get(),
                         Window().targetHalfWidth.get()}),
-            (std::tuple{U(128), U(128), 0}));
+            (std::tuple{Fixed16(128), Fixed16(128), 0}));
   EXPECT_EQ((std::tuple{View().scrollLeft.get(), View().scrollRight.get()}),
             (std::tuple{0, 0x70000000}));
   EXPECT_EQ(Kinds(), (std::vector<uint32_t>{11, 10}));
@@ -101,38 +102,38 @@ class Type40ScriptTest : public Type40Test {
 
 TEST_F(Type40ScriptTest, State1FollowsSlot0UntilTheTargetReaches1152ThenJumpsTo1408) {
   InState(1);
-  Window().targetCentre = U(500);
+  Window().targetCentre = Fixed16(500);
   Step40();  // slot 0 empty: the target keeps its value and is tested as it stands
   EXPECT_EQ((std::tuple{Window().targetCentre.get(), Requested()}),
-            (std::tuple{U(500), int16_t(1)}));
-  const GuestAddr f = At(0, U(700));
+            (std::tuple{Fixed16(500), int16_t(1)}));
+  const GuestAddr f = At(0, Fixed16(700));
   for (int32_t x : {700, 1055}) {
-    O(f).body.position[0] = U(x);
+    O(f).body.position[0] = Fixed16(x);
     Step40();
     EXPECT_EQ((std::tuple{Window().targetCentre.get(), Requested()}),
-              (std::tuple{U(x + 96), int16_t(1)}));
+              (std::tuple{Fixed16(x + 96), int16_t(1)}));
   }
-  O(f).body.position[0] = U(1056);  // the target (not the fighter) at 1152.0
+  O(f).body.position[0] = Fixed16(1056);  // the target (not the fighter) at 1152.0
   Step40();
   EXPECT_EQ((std::tuple{Window().targetCentre.get(), Requested(), N()}),
-            (std::tuple{U(1408), int16_t(2), 64}));
+            (std::tuple{Fixed16(1408), int16_t(2), 64}));
   EXPECT_EQ(As({0, 1, 2, 7, 8}), (std::vector<int32_t>{7, 7, 7, 8, 8}));
   EXPECT_EQ(Sounds(), std::vector<int32_t>{991});
   // With slot 0 empty but the target already there, the state goes on.
   InState(1);
   PlaceInSlot(0, 0);
-  Window().targetCentre = U(1200);
+  Window().targetCentre = Fixed16(1200);
   Step40();
   EXPECT_EQ(Requested(), 2);
 }
 
 TEST_F(Type40ScriptTest, State2CountsItsFramesOnlyOnceTheViewHasArrived) {
   InState(2, 3);
-  Window().targetCentre = U(1408);
-  Window().currentCentre = U(1300);
+  Window().targetCentre = Fixed16(1408);
+  Window().currentCentre = Fixed16(1300);
   for (int i = 0; i < 5; ++i) Step40();
   EXPECT_EQ((std::tuple{N(), Requested()}), (std::tuple{3, int16_t(2)}));
-  Window().currentCentre = U(1408);
+  Window().currentCentre = Fixed16(1408);
   Step40();
   Step40();
   EXPECT_EQ((std::tuple{N(), Requested()}), (std::tuple{1, int16_t(2)}));
@@ -225,17 +226,17 @@ TEST_F(Type40ScriptTest, Variant53SendsSlots0To2OffAfterMessage6) {
 
 TEST_F(Type40ScriptTest, Variant55BringsItsNewcomersOnAndSound1038PlaysOnceTenFramesLater) {
   InState(13);
-  const GuestAddr guide = At(7, U(1500));
-  Window().targetCentre = U(1400);
+  const GuestAddr guide = At(7, Fixed16(1500));
+  Window().targetCentre = Fixed16(1400);
   Step40();
   const auto spawns = Spawns();
   ASSERT_EQ(spawns.size(), 3u);
   EXPECT_EQ((std::tuple{spawns[0].kind, spawns[0].slot, spawns[0].x, spawns[0].z, spawns[0].value}),
-            (std::tuple{14u, 9u, U(1736), U(192), int16_t(0)}));
+            (std::tuple{14u, 9u, Fixed16(1736), Fixed16(192), int16_t(0)}));
   EXPECT_EQ((std::tuple{spawns[1].kind, spawns[1].slot, spawns[1].z, spawns[1].value}),
-            (std::tuple{15u, 10u, U(96), int16_t(5)}));
+            (std::tuple{15u, 10u, Fixed16(96), int16_t(5)}));
   EXPECT_EQ((std::tuple{spawns[2].kind, spawns[2].slot, spawns[2].x, spawns[2].value}),
-            (std::tuple{15u, 11u, U(1736), int16_t(5)}));
+            (std::tuple{15u, 11u, Fixed16(1736), int16_t(5)}));
   EXPECT_EQ(As({9, 10, 11}), (std::vector<int32_t>{7, 7, 7}));
   EXPECT_EQ(TakeMessages(), std::vector<uint32_t>{8});
   EXPECT_EQ((std::tuple{Window().targetCentre.get(), Window().centreSpeed.get(),
@@ -253,7 +254,7 @@ TEST_F(Type40ScriptTest, Variant55BringsItsNewcomersOnAndSound1038PlaysOnceTenFr
   Window().currentCentre = Window().targetCentre.get();
   for (uint32_t slot : {9u, 10u, 11u}) Answer(slot, 1);
   Step40();
-  EXPECT_EQ(Bs({10, 11}), (std::vector<int32_t>{U(32), U(-32)}));
+  EXPECT_EQ(Bs({10, 11}), (std::vector<int32_t>{Fixed16(32), Fixed16(-32)}));
   EXPECT_EQ(As({10, 11}), (std::vector<int32_t>{11, 11}));
   EXPECT_EQ(Requested(), 15);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/records/game_state.h"
+#include "rex/ppc/numeric.h"
 #include "tests/stages/types_34_50/dissolve_command_fixture.h"
 #include "tests/stages/types_34_50/stage_type_43_46_fixture.h"
 #include "world/effects_c/effect_c_frame.h"
@@ -37,22 +38,22 @@ TEST_F(Type43CommandsTest, EmptySlotsAnswerMinus1AndValuesOutsideTheCommandsAnsw
 }
 
 TEST_F(Type43CommandsTest, Command6LeavesARunningFighterAloneAndRunsTheOthersInByTheirPlace) {
-  const GuestAddr f = At(0, U(5), U(5));
+  const GuestAddr f = At(0, Fixed16(5), Fixed16(5));
   actions_[f] = 23;
   Command(0, 6);
   EXPECT_EQ(Run(0), 1);
-  EXPECT_EQ((std::tuple{X(f), Z(f)}), (std::tuple{U(5), U(5)}));
+  EXPECT_EQ((std::tuple{X(f), Z(f)}), (std::tuple{Fixed16(5), Fixed16(5)}));
   EXPECT_TRUE(ActionsStarted().empty());
   const struct {
     uint32_t slot;
     int32_t x, z;
-  } cases[] = {{0, kSceneCentre - U(96), 0},
+  } cases[] = {{0, kSceneCentre - Fixed16(96), 0},
                {1, kSceneCentre, 0},
-               {2, kSceneCentre, U(96)},
-               {9, U(5), U(5)}};
+               {2, kSceneCentre, Fixed16(96)},
+               {9, Fixed16(5), Fixed16(5)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
-    const GuestAddr h = At(c.slot, U(5), U(5));
+    const GuestAddr h = At(c.slot, Fixed16(5), Fixed16(5));
     O(h).body.facing = 1;
     Command(c.slot, 6);
     EXPECT_EQ(Run(c.slot), 1);
@@ -66,9 +67,9 @@ TEST_F(Type43CommandsTest, Commands7And2WalkSlots0To2InAndTurnTowardTheCentreOnc
   const struct {
     uint32_t slot;
     int32_t x, z;
-  } cases[] = {{0, kSceneCentre - U(128), 0},
-               {1, kSceneCentre - U(64), 0},
-               {2, kSceneCentre - U(64), U(96)}};
+  } cases[] = {{0, kSceneCentre - Fixed16(128), 0},
+               {1, kSceneCentre - Fixed16(64), 0},
+               {2, kSceneCentre - Fixed16(64), Fixed16(96)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
     const GuestAddr f = Put(c.slot);
@@ -85,16 +86,16 @@ TEST_F(Type43CommandsTest, Commands7And2WalkSlots0To2InAndTurnTowardTheCentreOnc
   EXPECT_EQ(CallsOf(Fighter::kSlotDepthMove).size(), 3u);
   const GuestAddr f = Put(1);
   actions_[f] = 30;
-  Command(1, 2, U(700));
+  Command(1, 2, Fixed16(700));
   EXPECT_EQ(Run(1), 2);
   actions_[f] = kIdle;
   EXPECT_EQ(Run(1), 1);
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).back().r4, uint32_t(U(700)));
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).back().r4, uint32_t(Fixed16(700)));
 }
 
 TEST_F(Type43CommandsTest, Command10CountsBThenMakesItsAttackObjectAndHandsOverTo11) {
-  const GuestAddr f = At(7, U(500), U(96));  // within the play area: the effects show
-  Kind(NewKindRecord(f)).width = U(32);
+  const GuestAddr f = At(7, Fixed16(500), Fixed16(96));  // within the play area: the effects show
+  Kind(NewKindRecord(f)).width = Fixed16(32);
   O(f).actor.slotCopy = 7;
   O(f).body.scale = 0x180;
   Command(7, 10, 2);
@@ -113,7 +114,7 @@ TEST_F(Type43CommandsTest, Command10CountsBThenMakesItsAttackObjectAndHandsOverT
   const GameObject& o = O(others[0]);
   EXPECT_EQ((std::tuple{o.actor.team, o.actor.slotCopy, o.body.position[0].get(),
                         o.body.position[2].get()}),
-            (std::tuple{uint8_t(32), uint8_t(7), U(500), U(96) - 1}));
+            (std::tuple{uint8_t(32), uint8_t(7), Fixed16(500), Fixed16(96) - 1}));
   EXPECT_EQ((std::tuple{O(f).small.boxLists, O(f).actor.gaugeA.get()}),
             (std::tuple{uint8_t(255), int16_t(0)}));
   // Then 11 waits for action 114.
@@ -152,7 +153,7 @@ TEST_F(Type43CommandsTest, Commands13And14HandOverTo19WhichMarksTheFighterWhenBR
   EXPECT_EQ(Run(7), 19);
   const auto walk = CallsOf(Fighter::kSlotDepthMove).back();
   EXPECT_EQ((std::tuple{int32_t(walk.r4), int32_t(walk.r5)}),
-            (std::tuple{kSceneCentre + U(512), U(96)}));
+            (std::tuple{kSceneCentre + Fixed16(512), Fixed16(96)}));
   EXPECT_EQ(B(7), 0);
   EXPECT_EQ(Run(7), 20);
   EXPECT_EQ((std::tuple{B(7), O(f).finished}), (std::tuple{-1, uint8_t(1)}));
@@ -165,12 +166,12 @@ TEST_F(Type43CommandsTest, Commands13And14HandOverTo19WhichMarksTheFighterWhenBR
     EXPECT_EQ((std::tuple{frames, A(2), O(h).finished}), (std::tuple{b, 20, uint8_t(1)}));
   }
   // 14: the run right at 4.0 until 128.0 past the right edge, then 19 with B 4.
-  const GuestAddr r = At(1, U(1127));
+  const GuestAddr r = At(1, Fixed16(1127));
   Command(1, 14);
   EXPECT_EQ(Run(1), 14);
   EXPECT_EQ((std::tuple{ActionsStarted().back(), O(r).body.velocity[0].get()}),
             (std::tuple{23u, 0x40000}));
-  O(r).body.position[0] = U(1128);
+  O(r).body.position[0] = Fixed16(1128);
   EXPECT_EQ(Run(1), 19);
   EXPECT_EQ(B(1), 4);
 }
@@ -199,22 +200,23 @@ TEST_F(Type43CommandsTest, Commands17And18PushTheRoleMessageOnlyForTheFirstRoleO
 }
 
 TEST_F(Type43CommandsTest, Commands5_8_9_12And15) {
-  const GuestAddr f = At(7, U(5), U(5));
+  const GuestAddr f = At(7, Fixed16(5), Fixed16(5));
   Command(7, 8);
   EXPECT_EQ(Run(7), 1);
   EXPECT_EQ((std::tuple{X(f), Z(f), O(f).body.facing, ActionsStarted().back()}),
-            (std::tuple{kSceneCentre + U(64), U(96), uint8_t(1), 1u}));
-  const GuestAddr e = At(8, U(5), U(5));
+            (std::tuple{kSceneCentre + Fixed16(64), Fixed16(96), uint8_t(1), 1u}));
+  const GuestAddr e = At(8, Fixed16(5), Fixed16(5));
   Command(8, 8);
   EXPECT_EQ(Run(8), 1);
   EXPECT_EQ((std::tuple{X(e), Z(e), O(e).body.facing}),
-            (std::tuple{kSceneCentre + U(96), 0, uint8_t(1)}));
+            (std::tuple{kSceneCentre + Fixed16(96), 0, uint8_t(1)}));
   O(f).body.velocity[0] = 0x20000;
   Command(7, 9);
   EXPECT_EQ(Run(7), 1);
   EXPECT_EQ((std::tuple{O(f).body.facing, O(f).body.velocity[0].get(), ActionsStarted().back()}),
             (std::tuple{uint8_t(0), -0x20000, 29u}));
-  EXPECT_EQ(int32_t(CallsOf(Fighter::kSlotDepthMove).back().r4), kSceneCentre + U(64) - U(64));
+  EXPECT_EQ(int32_t(CallsOf(Fighter::kSlotDepthMove).back().r4),
+            kSceneCentre + Fixed16(64) - Fixed16(64));
   O(f).body.spawnValue = 7;
   Command(7, 12);
   EXPECT_EQ(Run(7), 1);

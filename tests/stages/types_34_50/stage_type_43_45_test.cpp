@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/crt/crt.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/stage/stage_banner.h"
 #include "tests/stages/support/listed_stage_types.h"
 #include "tests/stages/types_34_50/stage_type_43_46_fixture.h"
@@ -41,7 +42,7 @@ TEST_F(Type43Test, TheFirstTickMakesTheTaskThenSlots8To31HoldTheEndAndTheEmptyin
   EXPECT_EQ((std::tuple{Window().targetCentre.get(), Window().currentCentre.get(),
                         Window().targetHalfWidth.get(), View().scrollLeft.get(),
                         View().scrollRight.get()}),
-            (std::tuple{U(128), U(128), 0, 0, 0x70000000}));
+            (std::tuple{Fixed16(128), Fixed16(128), 0, 0, 0x70000000}));
   EXPECT_EQ(Kinds(), std::vector<uint32_t>{10});
   // While the task lives nothing ends, even with slots 8 to 31 empty.
   PlaceInSlot(7, 0);
@@ -117,23 +118,23 @@ class Type43ScriptTest : public Type43Test {
 
 TEST_F(Type43ScriptTest, State1FollowsSlot0UntilTheTargetReaches1152ThenJumpsTo1408) {
   InState(1);
-  const GuestAddr f = At(0, U(1000));
+  const GuestAddr f = At(0, Fixed16(1000));
   Step43();
   EXPECT_EQ((std::tuple{Window().targetCentre.get(), Requested()}),
-            (std::tuple{U(1096), int16_t(1)}));
-  O(f).body.position[0] = U(1056);
+            (std::tuple{Fixed16(1096), int16_t(1)}));
+  O(f).body.position[0] = Fixed16(1056);
   Step43();
   EXPECT_EQ((std::tuple{Window().targetCentre.get(), Requested()}),
-            (std::tuple{U(1408), int16_t(2)}));
+            (std::tuple{Fixed16(1408), int16_t(2)}));
   EXPECT_EQ(As({0, 1, 2, 7}), (std::vector<int32_t>{7, 7, 7, 8}));
   EXPECT_EQ(Sounds(), std::vector<int32_t>{991});
   // With slot 0 empty the target is tested as it stands.
   InState(1);
   PlaceInSlot(0, 0);
-  Window().targetCentre = U(500);
+  Window().targetCentre = Fixed16(500);
   Step43();
   EXPECT_EQ((std::tuple{Window().targetCentre.get(), Requested()}),
-            (std::tuple{U(500), int16_t(1)}));
+            (std::tuple{Fixed16(500), int16_t(1)}));
 }
 
 TEST_F(Type43ScriptTest, Variant53TakesTheType34MarkToKind52AndMessage17ElseKind11AndMessage2) {
@@ -214,7 +215,7 @@ TEST_F(Type43ScriptTest, Variants55And57TakeTheirRoutesAndOnly57Finishes) {
   // 57's end gives the stage back to play.
   EXPECT_EQ(
       (std::tuple{int(State().stageEvent), View().scrollLeft.get(), View().scrollRight.get()}),
-      (std::tuple{0, U(256), View().edgeRight + U(128)}));
+      (std::tuple{0, Fixed16(256), View().edgeRight + Fixed16(128)}));
   EXPECT_EQ(Kinds(), (std::vector<uint32_t>{25, 25}));
 }
 
@@ -225,8 +226,8 @@ TEST_F(Type43ScriptTest, Variant57FadesBothKind25FightersInAndPassesAnEmptySlotO
   const auto spawns = Spawns();
   ASSERT_EQ(spawns.size(), 2u);
   EXPECT_EQ((std::tuple{spawns[0].slot, spawns[0].x, spawns[0].z, spawns[0].level}),
-            (std::tuple{9u, U(1504), 0, uint8_t(35)}));
-  EXPECT_EQ((std::tuple{spawns[1].slot, spawns[1].z}), (std::tuple{10u, U(192)}));
+            (std::tuple{9u, Fixed16(1504), 0, uint8_t(35)}));
+  EXPECT_EQ((std::tuple{spawns[1].slot, spawns[1].z}), (std::tuple{10u, Fixed16(192)}));
   EXPECT_EQ(Alpha(spawns[1].fighter), kClear);
   EXPECT_EQ(O(spawns[0].fighter).body.facing, 1);
   EXPECT_EQ(N(), 64);

@@ -9,6 +9,7 @@
 
 #include "core/handles/handle.h"
 #include "core/records/game_state.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "tests/stages/types_34_50/stage_type_43_46_fixture.h"
 #include "world/effects/layered_draws.h"
@@ -25,8 +26,8 @@ class Type46CommandsTest : public Type46Test {
   Type46CommandsTest() { ObjectRegistry::Init(g(), 2); }
   // A fighter in the play area with a kind record (the effects across it show).
   GuestAddr Shown(uint32_t slot) {
-    const GuestAddr f = At(slot, U(500));
-    Kind(NewKindRecord(f)).width = U(32);
+    const GuestAddr f = At(slot, Fixed16(500));
+    Kind(NewKindRecord(f)).width = Fixed16(32);
     return f;
   }
   size_t Bolts(const std::vector<GuestAddr>& before) {
@@ -60,14 +61,14 @@ TEST_F(Type46CommandsTest, Command6PlacesSlots0To2AndOnlySlots1And2StartAnAction
     uint32_t slot;
     int32_t x, z;
     size_t started;
-  } cases[] = {{0, kSceneCentre - U(112), 0, 0},
-               {1, kSceneCentre - U(48), 0, 1},
-               {2, kSceneCentre - U(48), U(96), 1},
-               {7, U(5), U(5), 0}};
+  } cases[] = {{0, kSceneCentre - Fixed16(112), 0, 0},
+               {1, kSceneCentre - Fixed16(48), 0, 1},
+               {2, kSceneCentre - Fixed16(48), Fixed16(96), 1},
+               {7, Fixed16(5), Fixed16(5), 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
     const size_t before = ActionsStarted().size();
-    const GuestAddr f = At(c.slot, U(5), U(5));
+    const GuestAddr f = At(c.slot, Fixed16(5), Fixed16(5));
     Command(c.slot, 6);
     EXPECT_EQ(Run(c.slot, 1), 1);
     EXPECT_EQ((std::tuple{X(f), Z(f), ActionsStarted().size() - before}),
@@ -77,10 +78,10 @@ TEST_F(Type46CommandsTest, Command6PlacesSlots0To2AndOnlySlots1And2StartAnAction
   Put(2);
   Command(2, 6);
   EXPECT_EQ(Run(2, 3), 1);
-  const GuestAddr m = At(6, U(5), U(5));
+  const GuestAddr m = At(6, Fixed16(5), Fixed16(5));
   Command(2, 6);
   EXPECT_EQ(Run(2, 3), 1);
-  EXPECT_EQ((std::tuple{X(m), Z(m)}), (std::tuple{kSceneCentre - U(48), U(96)}));
+  EXPECT_EQ((std::tuple{X(m), Z(m)}), (std::tuple{kSceneCentre - Fixed16(48), Fixed16(96)}));
   // Command 9 copies the stance, for the companion too.
   O(m).body.spawnValue = 4;
   Command(2, 9);
@@ -124,12 +125,12 @@ TEST_F(Type46CommandsTest, Command8PushesMessage3AndTheRoleMessageOnlyWhenTheWin
 
 TEST_F(Type46CommandsTest, Slot7RisesHoldsItsEffectForCommand12sFramesThenDropsWithCue577) {
   const GuestAddr f = Shown(7);
-  O(f).body.familyWord = uint32_t(U(8));
+  O(f).body.familyWord = uint32_t(Fixed16(8));
   Command(7, 11);
   EXPECT_EQ(Run(7), 12);
   EXPECT_EQ((std::tuple{X(f), O(f).body.position[1].get(), Z(f), ActionsStarted().back(), B(7)}),
-            (std::tuple{kSceneCentre + U(64), U(-96), 0, 0u, 192}));
-  O(f).body.position[0] = U(500);
+            (std::tuple{kSceneCentre + Fixed16(64), Fixed16(-96), 0, 0u, 192}));
+  O(f).body.position[0] = Fixed16(500);
   int frames = 0;
   while (A(7) == 12 && frames < 400) {
     const auto before = Objects();
@@ -142,7 +143,7 @@ TEST_F(Type46CommandsTest, Slot7RisesHoldsItsEffectForCommand12sFramesThenDropsW
   ASSERT_NE(e, 0u);
   EXPECT_EQ(O(e).base.vtable, EffectC18::kTable);
   EXPECT_EQ((std::tuple{O(e).body.position[0].get(), O(e).body.position[1].get()}),
-            (std::tuple{U(500), U(8)}));
+            (std::tuple{Fixed16(500), Fixed16(8)}));
   // 13 waits while the held effect lives.
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Run(7), 13);
   HandleRelease(g(), rex::AddrOf(f, &Fighter::handle384), 0);  // the effect gone

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/crt/crt.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/stage/stage_banner.h"
 #include "tests/stages/support/listed_stage_types.h"
 #include "tests/stages/types_34_50/stage_type_43_46_fixture.h"
@@ -35,10 +36,10 @@ TEST_F(Type46Test, TheTickThatEntersState0MakesTheTaskWithItsViewAndFadesThePart
             (std::tuple{kStageType46Task1Table, 1, 4}));
   EXPECT_EQ((std::tuple{Window().targetCentre.get(), Window().currentCentre.get(),
                         Window().targetHalfWidth.get()}),
-            (std::tuple{U(496), U(496), U(320)}));
+            (std::tuple{Fixed16(496), Fixed16(496), Fixed16(320)}));
   EXPECT_EQ((std::tuple{View().scrollLeft.get(), View().scrollRight.get(), View().heightY.get(),
                         View().depthZ.get()}),
-            (std::tuple{U(96), U(896), U(-160), U(300)}));
+            (std::tuple{Fixed16(96), Fixed16(896), Fixed16(-160), Fixed16(300)}));
   EXPECT_EQ(N(), 16);  // the fader is busy: state 0 has not counted
   EXPECT_EQ((std::tuple{Alpha(f0), Alpha(f6), Alpha(f3)}), (std::tuple{kClear, kClear, 0.5f}));
   // Never finished; no later tick makes another task.
@@ -108,7 +109,7 @@ TEST_F(Type46ScriptTest, State0CountsItsSixteenFramesOnlyOnceTheFadeIsDone) {
 
 TEST_F(Type46ScriptTest, State2NarrowsTheViewFor320FramesAndFadesThePartyInOverTheLast127) {
   InState(2, 320);
-  Window().targetHalfWidth = U(320);
+  Window().targetHalfWidth = Fixed16(320);
   const GuestAddr f1 = Put(1), f6 = Put(6);
   F(f1).vector1776.a = -1.0f;  // untouched marker
   std::vector<float> alphas;
@@ -130,8 +131,8 @@ TEST_F(Type46ScriptTest, State2NarrowsTheViewFor320FramesAndFadesThePartyInOverT
   }
   EXPECT_TRUE(telling);
   EXPECT_EQ((std::tuple{alphas.back(), Alpha(f6)}), (std::tuple{kFull, kFull}));
-  EXPECT_EQ(widths[0], U(319));
-  EXPECT_EQ(widths[318], U(1));
+  EXPECT_EQ(widths[0], Fixed16(319));
+  EXPECT_EQ(widths[318], Fixed16(1));
   EXPECT_EQ(widths.back(), 0);
   EXPECT_EQ((std::tuple{As({0, 1, 2}), N(), Requested()}),
             (std::tuple{std::vector<int32_t>{9, 9, 9}, 64, int16_t(4)}));
@@ -182,7 +183,7 @@ TEST_F(Type46ScriptTest, State3BringsTheKind10FighterOnPastTheRightEdge) {
   const auto spawns = Spawns();
   ASSERT_EQ(spawns.size(), 1u);
   EXPECT_EQ((std::tuple{spawns[0].kind, spawns[0].slot, spawns[0].x, spawns[0].z, spawns[0].level}),
-            (std::tuple{10u, 7u, U(1000) + U(512), 0, uint8_t(50)}));
+            (std::tuple{10u, 7u, Fixed16(1000) + Fixed16(512), 0, uint8_t(50)}));
   EXPECT_EQ((std::tuple{Alpha(spawns[0].fighter), A(7), N(), Sounds()}),
             (std::tuple{kClear, 11, 64, std::vector<int32_t>{578}}));
 }
@@ -192,8 +193,8 @@ TEST_F(Type46ScriptTest, State9SoundsTheLandingOnceAndWaitsForSlot7sFighterToSta
   Step46();  // slot 7 empty: the state waits and counts nothing
   EXPECT_EQ((std::tuple{N(), Requested()}), (std::tuple{2, int16_t(9)}));
   const GuestAddr f = Put(7);
-  O(f).body.familyWord = uint32_t(U(0));
-  O(f).body.position[1] = U(-40);
+  O(f).body.familyWord = uint32_t(Fixed16(0));
+  O(f).body.position[1] = Fixed16(-40);
   actions_[f] = 30;
   Step46();
   EXPECT_TRUE(Sounds().empty());

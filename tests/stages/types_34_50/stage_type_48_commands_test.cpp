@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/sound/sound_globals.h"
+#include "rex/ppc/numeric.h"
 #include "tests/stages/types_34_50/event_method_fixture.h"
 #include "world/effects_c/lightning_bolts.h"
 #include "world/fighters/fighter.h"
@@ -45,19 +46,19 @@ TEST_F(Type48CommandsTest, Command6PlacesEachSlotByItsRow) {
     int32_t next;
     uint8_t facing;
     bool action1;
-  } cases[] = {{0, kEventCentre - U(192), 0, 7, 0, false},
-               {1, kEventCentre - U(192), 0, 7, 0, false},
-               {2, kEventCentre - U(192), U(96), 7, 0, false},
-               {7, kEventCentre + U(96), 0, 1, 1, true},
-               {9, U(1264), 0, 1, 1, false},
-               {10, U(1184), U(96), 1, 1, false},
-               {11, U(1216), U(192), 1, 1, false},
-               {3, U(5), U(5), 1, 0, false},
-               {8, U(5), U(5), 1, 0, false}};
+  } cases[] = {{0, kEventCentre - Fixed16(192), 0, 7, 0, false},
+               {1, kEventCentre - Fixed16(192), 0, 7, 0, false},
+               {2, kEventCentre - Fixed16(192), Fixed16(96), 7, 0, false},
+               {7, kEventCentre + Fixed16(96), 0, 1, 1, true},
+               {9, Fixed16(1264), 0, 1, 1, false},
+               {10, Fixed16(1184), Fixed16(96), 1, 1, false},
+               {11, Fixed16(1216), Fixed16(192), 1, 1, false},
+               {3, Fixed16(5), Fixed16(5), 1, 0, false},
+               {8, Fixed16(5), Fixed16(5), 1, 0, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
     const size_t started = ActionsStarted().size();
-    const GuestAddr f = At(c.slot, U(5), U(5));
+    const GuestAddr f = At(c.slot, Fixed16(5), Fixed16(5));
     Command(c.slot, 6);
     EXPECT_EQ(Run(c.slot), c.next);
     EXPECT_EQ((std::tuple{X(f), Z(f), O(f).body.facing, A(c.slot)}),
@@ -90,7 +91,7 @@ TEST_F(Type48CommandsTest, Command8WaitsBThenWalksOffWithSoundsBySlot) {
     SCOPED_TRACE(c.slot);
     std::memset(g().host(kSoundCooldownTable), 0, kSoundEffectIds);
     const size_t heard = Sounds().size();
-    const GuestAddr f = At(c.slot, U(5), U(64));
+    const GuestAddr f = At(c.slot, Fixed16(5), Fixed16(64));
     Command(c.slot, 8, 2);
     EXPECT_EQ(Run(c.slot), 8);
     EXPECT_EQ(Sounds().size(), heard);
@@ -98,7 +99,7 @@ TEST_F(Type48CommandsTest, Command8WaitsBThenWalksOffWithSoundsBySlot) {
     EXPECT_EQ(B(c.slot), 32);
     const auto walk = CallsOf(Fighter::kSlotDepthMove).back();
     EXPECT_EQ((std::tuple{walk.fighter, walk.r4, walk.r5, walk.r6}),
-              (std::tuple{f, uint32_t(kEventCentre + U(384)), uint32_t(U(64)), 0u}));
+              (std::tuple{f, uint32_t(kEventCentre + Fixed16(384)), uint32_t(Fixed16(64)), 0u}));
     const std::vector<int32_t> sounds = Sounds();
     EXPECT_EQ(std::vector<int32_t>(sounds.begin() + long(heard), sounds.end()), c.sounds);
   }
@@ -141,10 +142,10 @@ TEST_F(Type48CommandsTest, Command4StartsAction4ThenEndsOnceTheActionReportsDone
 }
 
 TEST_F(Type48CommandsTest, Commands11To13RunEffectsAndStrikeOnlyWhenIdleWithBSet) {
-  const GuestAddr f = At(7, U(500), U(20));
-  Kind(NewKindRecord(f)).width = U(32);
-  Kind(O(f).actor.descriptor).height = U(41);
-  O(f).body.position[1] = U(-10);
+  const GuestAddr f = At(7, Fixed16(500), Fixed16(20));
+  Kind(NewKindRecord(f)).width = Fixed16(32);
+  Kind(O(f).actor.descriptor).height = Fixed16(41);
+  O(f).body.position[1] = Fixed16(-10);
   O(f).body.drawLayer = 4;
   // 11 with B 3: three frames of effects, B left 0.
   Command(7, 11, 3);
@@ -169,7 +170,7 @@ TEST_F(Type48CommandsTest, Commands11To13RunEffectsAndStrikeOnlyWhenIdleWithBSet
   const auto strike = MadeOf(before, EffectC49::kTable, true);
   ASSERT_EQ(strike.size(), 1u);
   EXPECT_EQ((std::tuple{O(strike[0]).body.position[1].get(), O(strike[0]).body.drawLayer.get()}),
-            (std::tuple{U(-10) - U(41) / 2, int16_t(5)}));
+            (std::tuple{Fixed16(-10) - Fixed16(41) / 2, int16_t(5)}));
   EXPECT_EQ((std::tuple{B(7), Sounds().back()}), (std::tuple{16, 588}));
   for (int i = 0; i < 15; ++i) EXPECT_EQ(Run(7), 13);
   EXPECT_EQ(Run(7), 15);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/crt/crt.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/stage/stage_banner.h"
 #include "tests/stages/support/listed_stage_types.h"
 #include "tests/stages/types_34_50/event_method_fixture.h"
@@ -29,7 +30,7 @@ TEST_F(Type48Test, CreateStageBuildsTheClassAndTheTickThatEntersState0MakesTheTa
                         T().runs.get()}),
             (std::tuple{kStageType48Task1Table, 1, 2, 1}));
   EXPECT_EQ((std::tuple{Window().targetCentre.get(), Window().currentCentre.get()}),
-            (std::tuple{U(768), U(768)}));
+            (std::tuple{Fixed16(768), Fixed16(768)}));
   EXPECT_EQ((std::tuple{View().scrollLeft.get(), View().scrollRight.get()}),
             (std::tuple{0, 0x70000000}));
   EXPECT_EQ(Kinds(), (std::vector<uint32_t>{25, 25, 25}));
@@ -85,31 +86,31 @@ TEST_F(Type48ScriptTest, State0BringsThreeKind25FightersOnAndState1NeverMovesThe
   for (uint32_t k = 0; k < 3; ++k) {
     EXPECT_EQ(
         (std::tuple{spawns[k].kind, spawns[k].slot, spawns[k].x, spawns[k].z, spawns[k].level}),
-        (std::tuple{25u, 9 + k, U(1408), 0, uint8_t(30)}));
+        (std::tuple{25u, 9 + k, Fixed16(1408), 0, uint8_t(30)}));
   }
   EXPECT_EQ(As({0, 1, 2, 9, 10, 11}), (std::vector<int32_t>(6, 6)));
-  Window().targetCentre = U(800);
+  Window().targetCentre = Fixed16(800);
   Step48();  // slot 0 empty: the target stays
   EXPECT_EQ((std::tuple{Window().targetCentre.get(), Requested()}),
-            (std::tuple{U(800), int16_t(1)}));
-  const GuestAddr f = At(0, U(500));
+            (std::tuple{Fixed16(800), int16_t(1)}));
+  const GuestAddr f = At(0, Fixed16(500));
   Step48();  // 628.0 is behind the target
-  EXPECT_EQ(Window().targetCentre, U(800));
-  O(f).body.position[0] = U(700);
+  EXPECT_EQ(Window().targetCentre, Fixed16(800));
+  O(f).body.position[0] = Fixed16(700);
   Step48();
   EXPECT_EQ((std::tuple{Window().targetCentre.get(), Requested()}),
-            (std::tuple{U(828), int16_t(1)}));
-  O(f).body.position[0] = U(832);
+            (std::tuple{Fixed16(828), int16_t(1)}));
+  O(f).body.position[0] = Fixed16(832);
   Step48();
   EXPECT_EQ((std::tuple{Window().targetCentre.get(), Requested()}),
-            (std::tuple{U(960 + 192), int16_t(2)}));
+            (std::tuple{Fixed16(960 + 192), int16_t(2)}));
   EXPECT_EQ(Bs({9, 10, 11}), (std::vector<int32_t>{36, 64, 24}));
   EXPECT_EQ(As({9, 10, 11}), (std::vector<int32_t>{8, 8, 8}));
 }
 
 TEST_F(Type48ScriptTest, State2GoesOnOnceSlot10IsGoneAndState3PicksMessage1Or2ByTheType37Mark) {
   InState(2);
-  Window().targetCentre = U(1000);
+  Window().targetCentre = Fixed16(1000);
   T48().results[StageType48Task1::kSlot10] = 8;
   Step48();
   EXPECT_EQ(Requested(), 2);
@@ -117,22 +118,22 @@ TEST_F(Type48ScriptTest, State2GoesOnOnceSlot10IsGoneAndState3PicksMessage1Or2By
   Step48();
   ASSERT_EQ(Spawns().size(), 1u);
   EXPECT_EQ((std::tuple{Spawns()[0].kind, Spawns()[0].slot, Spawns()[0].x, Spawns()[0].level}),
-            (std::tuple{52u, 7u, U(768), uint8_t(50)}));
+            (std::tuple{52u, 7u, Fixed16(768), uint8_t(50)}));
   EXPECT_EQ(
       (std::tuple{A(7), Window().targetCentre.get(), Window().centreSpeed.get(), Requested()}),
-      (std::tuple{6, U(1128), 0x20000, int16_t(3)}));
+      (std::tuple{6, Fixed16(1128), 0x20000, int16_t(3)}));
   const std::pair<uint32_t, uint32_t> cases[] = {{0x40, 1}, {0xFFFFFFBF, 2}, {0, 2}};
   for (const auto& [marks, message] : cases) {
     SCOPED_TRACE(marks);
     InState(3);
     State().words[StageType48::kStageMarkWord] = marks;
-    Window().targetCentre = U(1128);
+    Window().targetCentre = Fixed16(1128);
     Step48();  // slot 0 empty: the wait does not hold
     EXPECT_EQ(Requested(), 3);
-    const GuestAddr f = At(0, U(999));  // 1127.0: the target is ahead
+    const GuestAddr f = At(0, Fixed16(999));  // 1127.0: the target is ahead
     Step48();
     EXPECT_EQ(Requested(), 3);
-    O(f).body.position[0] = U(1000);
+    O(f).body.position[0] = Fixed16(1000);
     Step48();
     EXPECT_EQ(As({0, 1, 2}), (std::vector<int32_t>{1, 1, 1}));
     EXPECT_EQ(TakeMessages(), std::vector<uint32_t>{message});
@@ -177,7 +178,7 @@ TEST_F(Type48ScriptTest, TheRoutesEndWithTheirResultsAndOtherVariantsStayInState
 TEST_F(Type48ScriptTest, Route57BringsKind10OnAndWaitsForSlot8ToStandAndSlot7ToGo) {
   State().nextStageType = 57;
   InState(5);
-  Window().targetCentre = U(1000);
+  Window().targetCentre = Fixed16(1000);
   S().banner.state.current = StageBanner::kIdle;
   Step48();
   EXPECT_EQ(TakeMessages(), std::vector<uint32_t>{3});
@@ -185,7 +186,7 @@ TEST_F(Type48ScriptTest, Route57BringsKind10OnAndWaitsForSlot8ToStandAndSlot7ToG
   const GuestAddr kind10 = Spawns()[0].fighter;
   EXPECT_EQ((std::tuple{Spawns()[0].kind, Spawns()[0].slot, Spawns()[0].x, Spawns()[0].level,
                         O(kind10).body.facing}),
-            (std::tuple{10u, 8u, U(1592), uint8_t(1), uint8_t(1)}));
+            (std::tuple{10u, 8u, Fixed16(1592), uint8_t(1), uint8_t(1)}));
   Step48();  // state 6
   EXPECT_EQ((std::tuple{A(8), B(8), A(7), B(7), N()}), (std::tuple{9, 64, 11, 112, 16}));
   EXPECT_EQ(Sounds(), std::vector<int32_t>{587});
@@ -195,9 +196,10 @@ TEST_F(Type48ScriptTest, Route57BringsKind10OnAndWaitsForSlot8ToStandAndSlot7ToG
   Step48();
   EXPECT_EQ((std::tuple{N(), Requested()}), (std::tuple{16, int16_t(7)}));
   actions_[kind10] = stage_fighter::kIdleAction;
-  View().scrollRight = U(2222);
+  View().scrollRight = Fixed16(2222);
   for (int i = 0; i < 16; ++i) Step48();
-  EXPECT_EQ((std::tuple{B(7), B(8), A(8), Requested()}), (std::tuple{1, U(2222), 2, int16_t(8)}));
+  EXPECT_EQ((std::tuple{B(7), B(8), A(8), Requested()}),
+            (std::tuple{1, Fixed16(2222), 2, int16_t(8)}));
   // State 9 goes on once slot 7 is gone (-1); state 10 needs slot 8 idle: without it, it waits.
   Block().tickCountdown = 1;
   Step48();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/records/play_work.h"
+#include "rex/ppc/numeric.h"
 #include "tests/stages/types_34_50/stage_type_50_fixture.h"
 #include "world/attacks/attack_classes.h"
 #include "world/fighters/fighter.h"
@@ -13,7 +14,7 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t kCentre = U(1000);
+constexpr int32_t kCentre = Fixed16(1000);
 
 class Type50CommandsTest : public Type50Test {
  protected:
@@ -82,18 +83,18 @@ TEST_F(Type50CommandsTest, Commands3To7CallTheirSlotsAndFinish) {
   // 4: the turn toward B once idle.
   Clear();
   actions_[f] = 30;
-  Command(4, 4, U(640));
+  Command(4, 4, Fixed16(640));
   EXPECT_EQ(Run(4), 4);
   actions_[f] = stage_fighter::kIdleAction;
   EXPECT_EQ(Run(4), 1);
   ASSERT_EQ(CallsOf(stage_fighter::kSlotWalkToX).size(), 1u);
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX)[0].r4, uint32_t(U(640)));
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX)[0].r4, uint32_t(Fixed16(640)));
   // 5 and 6 act only from action 1, and are consumed either way.
   for (int32_t action : {30, 1}) {
     Clear();
     actions_[f] = action;
     O(f).actor.command = 9;
-    Command(4, 5, U(320));
+    Command(4, 5, Fixed16(320));
     EXPECT_EQ((std::tuple{Run(4), A(4)}), (std::tuple{1, 1}));
     EXPECT_EQ(ActionsStarted(), action == 1 ? std::vector<uint32_t>{1} : std::vector<uint32_t>{});
     EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).size(), action == 1 ? 1u : 0u);
@@ -118,24 +119,24 @@ TEST_F(Type50CommandsTest, Commands8And9PlaceBySlotAroundTheTargetCentre) {
     std::vector<uint32_t> actions;
     uint8_t lists;
   } cases[] = {
-      {8, 0, kCentre - U(96), 0, 0, {23}, 7},
+      {8, 0, kCentre - Fixed16(96), 0, 0, {23}, 7},
       {8, 1, kCentre, 0, 0, {23}, 7},
-      {8, 2, kCentre, U(96), 0, {23}, 7},
-      {8, 5, U(3), U(4), 0, {23}, 7},  // no place of its own
-      {9, 7, kCentre + U(64), 0, 1, {1}, 7},
-      {9, 8, kCentre + U(112), 0, 1, {1}, 7},
-      {9, 9, kCentre + U(64), 0, 1, {1}, 7},
-      {9, 10, kCentre + U(256), U(96), 1, {}, 255},
-      {9, 11, kCentre + U(304), U(96), 2, {}, 255},  // facing kept
-      {9, 12, kCentre + U(304), U(96), 2, {}, 255},
-      {9, 3, U(3), U(4), 2, {}, 7},  // no place of its own
+      {8, 2, kCentre, Fixed16(96), 0, {23}, 7},
+      {8, 5, Fixed16(3), Fixed16(4), 0, {23}, 7},  // no place of its own
+      {9, 7, kCentre + Fixed16(64), 0, 1, {1}, 7},
+      {9, 8, kCentre + Fixed16(112), 0, 1, {1}, 7},
+      {9, 9, kCentre + Fixed16(64), 0, 1, {1}, 7},
+      {9, 10, kCentre + Fixed16(256), Fixed16(96), 1, {}, 255},
+      {9, 11, kCentre + Fixed16(304), Fixed16(96), 2, {}, 255},  // facing kept
+      {9, 12, kCentre + Fixed16(304), Fixed16(96), 2, {}, 255},
+      {9, 3, Fixed16(3), Fixed16(4), 2, {}, 7},  // no place of its own
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
     Clear();
-    const GuestAddr f = At(c.slot, U(3), U(4));
+    const GuestAddr f = At(c.slot, Fixed16(3), Fixed16(4));
     O(f).body.facing = 2;
-    O(f).body.velocity[0] = U(9);
+    O(f).body.velocity[0] = Fixed16(9);
     O(f).small.boxLists = 7;
     const size_t displays = Displays();
     Command(c.slot, c.command);
@@ -151,16 +152,16 @@ TEST_F(Type50CommandsTest, Commands8And9PlaceBySlotAroundTheTargetCentre) {
     PlaceInSlot(c.slot, 0);
   }
   // 8 on a fighter already in action 23 only finishes.
-  const GuestAddr f = At(0, U(3));
+  const GuestAddr f = At(0, Fixed16(3));
   actions_[f] = 23;
   Clear();
   Command(0, 8);
   EXPECT_EQ(Run(0), 1);
-  EXPECT_EQ((std::tuple{X(f), ActionsStarted().size()}), (std::tuple{U(3), size_t(0)}));
+  EXPECT_EQ((std::tuple{X(f), ActionsStarted().size()}), (std::tuple{Fixed16(3), size_t(0)}));
 }
 
 TEST_F(Type50CommandsTest, Commands10To12WalkEachSlotToItsPoint) {
-  View().edgeLeft = U(150);
+  View().edgeLeft = Fixed16(150);
   const struct {
     int32_t command;
     uint32_t slot;
@@ -168,16 +169,16 @@ TEST_F(Type50CommandsTest, Commands10To12WalkEachSlotToItsPoint) {
     int32_t x, z;
     int32_t a, b;
   } cases[] = {
-      {10, 0, true, kCentre - U(128), 0, 4, kCentre},
-      {10, 1, true, kCentre - U(64), 0, 4, kCentre},
-      {10, 2, true, kCentre - U(64), U(96), 4, kCentre},
-      {10, 9, true, kCentre + U(112), 0, 4, kCentre},
-      {10, 10, true, kCentre + U(16), 0, 4, U(150)},
-      {10, 11, true, kCentre - U(32), U(96), 4, U(150)},
-      {10, 12, true, kCentre + U(16), U(192), 4, U(150)},
+      {10, 0, true, kCentre - Fixed16(128), 0, 4, kCentre},
+      {10, 1, true, kCentre - Fixed16(64), 0, 4, kCentre},
+      {10, 2, true, kCentre - Fixed16(64), Fixed16(96), 4, kCentre},
+      {10, 9, true, kCentre + Fixed16(112), 0, 4, kCentre},
+      {10, 10, true, kCentre + Fixed16(16), 0, 4, Fixed16(150)},
+      {10, 11, true, kCentre - Fixed16(32), Fixed16(96), 4, Fixed16(150)},
+      {10, 12, true, kCentre + Fixed16(16), Fixed16(192), 4, Fixed16(150)},
       {10, 5, false, 0, 0, 4, kCentre},
-      {12, 11, true, kCentre + U(128), 0, 1, U(150)},
-      {12, 12, true, kCentre + U(96), U(96), 1, U(150)},
+      {12, 11, true, kCentre + Fixed16(128), 0, 1, Fixed16(150)},
+      {12, 12, true, kCentre + Fixed16(96), Fixed16(96), 1, Fixed16(150)},
       {12, 2, false, 0, 0, 1, 7},
   };
   for (const auto& c : cases) {
@@ -202,13 +203,16 @@ TEST_F(Type50CommandsTest, Command11MovesUntilItStandsThereAndASlotWithoutTarget
     uint32_t slot;
     int32_t x, z;
   } cases[] = {
-      {0, kCentre - U(128), 0}, {1, kCentre - U(64), 0}, {2, kCentre - U(64), U(96)},
-      {9, kCentre + U(64), 0},  {5, U(3), U(4)},  // its own place
+      {0, kCentre - Fixed16(128), 0},
+      {1, kCentre - Fixed16(64), 0},
+      {2, kCentre - Fixed16(64), Fixed16(96)},
+      {9, kCentre + Fixed16(64), 0},
+      {5, Fixed16(3), Fixed16(4)},  // its own place
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
     Clear();
-    At(c.slot, U(3), U(4));
+    At(c.slot, Fixed16(3), Fixed16(4));
     AnswerConst(stage_fighter::kSlotMoveTo, 1);
     Command(c.slot, 11, 7);
     EXPECT_EQ(Run(c.slot), 11);
@@ -247,17 +251,17 @@ TEST_F(Type50CommandsTest, Commands13And22PushByRoleAndABusyWindowDropsThem) {
 }
 
 TEST_F(Type50CommandsTest, Commands14And15WalkOnAndHandTheWalkLess8To27) {
-  const GuestAddr f = At(4, U(200), U(50));
+  const GuestAddr f = At(4, Fixed16(200), Fixed16(50));
   AnswerConst(Fighter::kSlotDepthMove, 40);
   Command(4, 14);
   EXPECT_EQ(Run(4), 27);
   EXPECT_EQ(B(4), 32);
   ASSERT_EQ(CallsOf(Fighter::kSlotDepthMove).size(), 1u);
-  EXPECT_EQ(Walk(CallsOf(Fighter::kSlotDepthMove)[0]), (std::tuple{U(584), U(50)}));
+  EXPECT_EQ(Walk(CallsOf(Fighter::kSlotDepthMove)[0]), (std::tuple{Fixed16(584), Fixed16(50)}));
   // 15 counts B down first; at 0 it turns the fighter about.
   Clear();
   O(f).body.facing = 0;
-  O(f).body.velocity[0] = U(3);
+  O(f).body.velocity[0] = Fixed16(3);
   O(f).body.drawLayer = -2;
   O(f).actor.command = 5;
   Command(4, 15, 2);
@@ -267,7 +271,7 @@ TEST_F(Type50CommandsTest, Commands14And15WalkOnAndHandTheWalkLess8To27) {
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{16});
   EXPECT_EQ((std::tuple{O(f).body.velocity[0].get(), O(f).body.facing, O(f).body.drawLayer.get(),
                         O(f).actor.command, B(4)}),
-            (std::tuple{-U(3), uint8_t(1), int16_t(8), uint8_t(0), 32}));
+            (std::tuple{Fixed16(-3), uint8_t(1), int16_t(8), uint8_t(0), 32}));
   Command(4, 15, 1);
   EXPECT_EQ(Run(4), 27);
   EXPECT_EQ(O(f).body.facing, 0);  // flipped back
@@ -295,10 +299,10 @@ TEST_F(Type50CommandsTest, Commands16And23WaitBTicksThenWalkIn) {
 }
 
 TEST_F(Type50CommandsTest, Command17StrikesSlot7OnItsFirstCallAndActsOnSlot10After160) {
-  View().edgeRight = U(900);
+  View().edgeRight = Fixed16(900);
   const GuestAddr f = Put(9);
   O(f).actor.slotCopy = 21;
-  const GuestAddr held = At(7, U(700), U(40));
+  const GuestAddr held = At(7, Fixed16(700), Fixed16(40));
   O(held).body.scale = 0x180;
   O(held).actor.gaugeA = 50;
   const GuestAddr other = Put(10);
@@ -311,7 +315,7 @@ TEST_F(Type50CommandsTest, Command17StrikesSlot7OnItsFirstCallAndActsOnSlot10Aft
   const GameObject& a = O(made[0]);
   EXPECT_EQ((std::tuple{a.body.position[0].get(), a.body.position[1].get(),
                         a.body.position[2].get(), a.body.scale.get()}),
-            (std::tuple{U(700), 0, U(40) - 1, 0x180}));
+            (std::tuple{Fixed16(700), 0, Fixed16(40) - 1, 0x180}));
   EXPECT_EQ((std::tuple{a.actor.team, a.small.boxLists, a.actor.slotCopy}),
             (std::tuple{uint8_t(0), uint8_t(255), uint8_t(21)}));
   EXPECT_EQ((std::tuple{O(held).small.boxLists, O(held).actor.gaugeA.get()}),
@@ -327,7 +331,7 @@ TEST_F(Type50CommandsTest, Command17StrikesSlot7OnItsFirstCallAndActsOnSlot10Aft
   EXPECT_EQ(CallsOf(stage_fighter::kSlotPose).back().r4, 104u);
   actions_[f] = 30;
   EXPECT_EQ(Run(9), 4);
-  EXPECT_EQ(B(9), U(900));
+  EXPECT_EQ(B(9), Fixed16(900));
 }
 
 TEST_F(Type50CommandsTest, Command17PassesOverEmptySlots7And10) {
@@ -342,7 +346,7 @@ TEST_F(Type50CommandsTest, Command17PassesOverEmptySlots7And10) {
 }
 
 TEST_F(Type50CommandsTest, Command18WalksInSlowlyForBTicksThenHandsTheLeftEdgeTo4) {
-  View().edgeLeft = U(120);
+  View().edgeLeft = Fixed16(120);
   const GuestAddr f = Put(8);
   Command(8, 18, 2);
   EXPECT_EQ(Run(8), 18);
@@ -352,34 +356,34 @@ TEST_F(Type50CommandsTest, Command18WalksInSlowlyForBTicksThenHandsTheLeftEdgeTo
   actions_[f] = 23;
   EXPECT_EQ(Run(8), 4);
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{23, 16}));
-  EXPECT_EQ(B(8), U(120));
+  EXPECT_EQ(B(8), Fixed16(120));
 }
 
 TEST_F(Type50CommandsTest, Command19ApproachesSlot9AndWaitsWithoutIt) {
-  const GuestAddr f = At(8, U(600));
+  const GuestAddr f = At(8, Fixed16(600));
   Command(8, 19);
   EXPECT_EQ(Run(8), 19);  // slot 9 empty: pending
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{2});
   EXPECT_EQ((std::tuple{O(f).body.facing, O(f).body.velocity[0].get()}),
             (std::tuple{uint8_t(1), 0xC000}));
   actions_[f] = 2;
-  At(9, U(600) - U(48) - 1);
+  At(9, Fixed16(600) - Fixed16(48) - 1);
   EXPECT_EQ(Run(8), 19);
-  O(SlotFighter(g(), 9)).body.position[0] = U(600) + U(48);
+  O(SlotFighter(g(), 9)).body.position[0] = Fixed16(600) + Fixed16(48);
   EXPECT_EQ(Run(8), 5);
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{2, 1}));
   EXPECT_EQ(B(8), kCentre);
 }
 
 TEST_F(Type50CommandsTest, Commands20And27SendTheFighterOffAndPark) {
-  View().edgeRight = U(900);
-  const GuestAddr f = At(7, U(995));
+  View().edgeRight = Fixed16(900);
+  const GuestAddr f = At(7, Fixed16(995));
   Command(7, 20, 2);
   EXPECT_EQ(Run(7), 20);
   EXPECT_TRUE(ActionsStarted().empty());
   EXPECT_EQ(Run(7), 20);  // B reached 0: the walk out; still short of 996.0
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{2});
-  O(f).body.position[0] = U(996);
+  O(f).body.position[0] = Fixed16(996);
   EXPECT_EQ(Run(7), 28);
   EXPECT_EQ((std::tuple{O(f).finished, A(7)}), (std::tuple{uint8_t(1), 28}));
   EXPECT_EQ(Run(7), 28);  // parked
@@ -392,7 +396,7 @@ TEST_F(Type50CommandsTest, Commands20And27SendTheFighterOffAndPark) {
 }
 
 TEST_F(Type50CommandsTest, Commands21And24To26) {
-  const GuestAddr f = At(9, U(50));
+  const GuestAddr f = At(9, Fixed16(50));
   O(f).actor.command = 0;
   Command(9, 21, 0);
   EXPECT_EQ(Run(9), 21);
@@ -404,14 +408,14 @@ TEST_F(Type50CommandsTest, Commands21And24To26) {
   Command(9, 24);
   EXPECT_EQ(Run(9), 1);
   // 25 holds the fighter at the view's left edge.
-  View().edgeLeft = U(60);
+  View().edgeLeft = Fixed16(60);
   Command(9, 25);
   EXPECT_EQ(Run(9), 25);
   EXPECT_EQ((std::tuple{X(f), O(f).small.boxLists, g().u32(f + 1168)}),
-            (std::tuple{U(60), uint8_t(255), 0x1000u}));
-  O(f).body.position[0] = U(61);
+            (std::tuple{Fixed16(60), uint8_t(255), 0x1000u}));
+  O(f).body.position[0] = Fixed16(61);
   EXPECT_EQ(Run(9), 25);
-  EXPECT_EQ(X(f), U(61));
+  EXPECT_EQ(X(f), Fixed16(61));
   // 26: the attack's input words; finished once the fighter is busy.
   Command(9, 26);
   EXPECT_EQ(Run(9), 26);

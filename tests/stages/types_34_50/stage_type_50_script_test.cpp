@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "rex/ppc/numeric.h"
 #include "scenes/stage/stage_banner.h"
 #include "tests/stages/types_34_50/stage_type_50_fixture.h"
 #include "world/fighters/fighter.h"
@@ -40,9 +41,9 @@ class Type50ScriptTest : public Type50Test {
 };
 
 TEST_F(Type50ScriptTest, EachVariantTakesItsRouteAndTheOthersStayInState5) {
-  View().edgeLeft = U(2000);
-  View().edgeRight = U(2600);
-  At(0, U(2500));  // within 192.0 of state 21's right edge (2000.0 + 512.0)
+  View().edgeLeft = Fixed16(2000);
+  View().edgeRight = Fixed16(2600);
+  At(0, Fixed16(2500));  // within 192.0 of state 21's right edge (2000.0 + 512.0)
   const struct {
     uint8_t variant;
     std::vector<int16_t> trace;
@@ -69,7 +70,7 @@ TEST_F(Type50ScriptTest, EachVariantTakesItsRouteAndTheOthersStayInState5) {
     } else {
       // The end of the event: play from 1152.0 left of the view to 128.0 right of it.
       EXPECT_EQ((std::tuple{View().scrollLeft.get(), View().scrollRight.get()}),
-                (std::tuple{U(2000 - 1152), U(2600 + 128)}));
+                (std::tuple{Fixed16(2000 - 1152), Fixed16(2600 + 128)}));
     }
     S().exitFadeAlternate = 0;
   }
@@ -93,38 +94,40 @@ TEST_F(Type50ScriptTest, State0BringsTheThreeOpponentsOnAndSendsThePartyIn) {
   std::vector<std::tuple<uint32_t, uint32_t, int32_t, int32_t, uint8_t>> got;
   for (const auto& s : Spawns()) got.emplace_back(s.kind, s.slot, s.x, s.z, s.level);
   EXPECT_EQ(got, (std::vector<std::tuple<uint32_t, uint32_t, int32_t, int32_t, uint8_t>>{
-                     {9, 7, U(1408), 0, 30}, {12, 8, U(1408), 0, 30}, {44, 10, U(1408), 0, 30}}));
+                     {9, 7, Fixed16(1408), 0, 30},
+                     {12, 8, Fixed16(1408), 0, 30},
+                     {44, 10, Fixed16(1408), 0, 30}}));
   EXPECT_EQ(As({0, 1, 2}), (std::vector<int32_t>{8, 8, 8}));
   EXPECT_EQ(Requested(), 1);
 }
 
 TEST_F(Type50ScriptTest, State1FollowsSlot0At96AheadUntil1152ThenFixesTheTargetAt1408) {
   InState(1);
-  Window().targetCentre = U(500);
+  Window().targetCentre = Fixed16(500);
   Step1();  // slot 0 empty: the target keeps its value and the state waits
   EXPECT_EQ((std::tuple{Window().targetCentre.get(), Requested()}),
-            (std::tuple{U(500), int16_t(1)}));
-  const GuestAddr f = At(0, U(700));
+            (std::tuple{Fixed16(500), int16_t(1)}));
+  const GuestAddr f = At(0, Fixed16(700));
   for (int32_t x : {700, 1000, 1055}) {
-    O(f).body.position[0] = U(x);
+    O(f).body.position[0] = Fixed16(x);
     Step1();
     EXPECT_EQ((std::tuple{Window().targetCentre.get(), Requested()}),
-              (std::tuple{U(x + 96), int16_t(1)}));
+              (std::tuple{Fixed16(x + 96), int16_t(1)}));
   }
-  O(f).body.position[0] = U(1056);
+  O(f).body.position[0] = Fixed16(1056);
   Step1();
   EXPECT_EQ((std::tuple{Window().targetCentre.get(), Requested(), N()}),
-            (std::tuple{U(1408), int16_t(2), 48}));
+            (std::tuple{Fixed16(1408), int16_t(2), 48}));
   EXPECT_EQ(As({0, 1, 2, 7, 8, 10}), (std::vector<int32_t>{3, 3, 3, 9, 9, 9}));
 }
 
 TEST_F(Type50ScriptTest, State2CountsOnlyOnceTheViewHasArrived) {
   InState(2, 48);
-  Window().targetCentre = U(1408);
-  Window().currentCentre = U(1400);
+  Window().targetCentre = Fixed16(1408);
+  Window().currentCentre = Fixed16(1400);
   for (int i = 0; i < 5; ++i) Step1();
   EXPECT_EQ((std::tuple{Requested(), N()}), (std::tuple{int16_t(2), 48}));
-  Window().currentCentre = U(1408);
+  Window().currentCentre = Fixed16(1408);
   EXPECT_EQ(StepsIn<StageType50Task1>(2), 48);
   EXPECT_EQ(As({1, 2}), (std::vector<int32_t>{13, 13}));
   Step1();  // state 3
@@ -154,7 +157,7 @@ TEST_F(Type50ScriptTest, States7And8And17And18WaitForSlot9ToAnswerExactly1) {
 
 TEST_F(Type50ScriptTest, Variant59WaitsForItsThreeOpponentsThenSendsSlots7And8Off) {
   InState(13);
-  Window().targetCentre = U(1408);
+  Window().targetCentre = Fixed16(1408);
   for (uint32_t slot : {10u, 11u, 12u}) Answer(slot, 1);
   Answer(11, -1);
   Step1();
@@ -163,8 +166,8 @@ TEST_F(Type50ScriptTest, Variant59WaitsForItsThreeOpponentsThenSendsSlots7And8Of
   Step1();
   EXPECT_EQ(As({1, 2, 10, 11}), (std::vector<int32_t>{25, 25, 26, 26}));
   EXPECT_EQ((std::tuple{Window().targetCentre.get(), Requested()}),
-            (std::tuple{U(1408 - 192), int16_t(14)}));
-  Window().currentCentre = U(1408 - 192);
+            (std::tuple{Fixed16(1408 - 192), int16_t(14)}));
+  Window().currentCentre = Fixed16(1408 - 192);
   Step1();
   EXPECT_EQ((std::tuple{A(7), B(7), A(8), B(8), N()}), (std::tuple{27, 4, 27, 8, 128}));
   // State 15 waits for slot 8's fighter to be gone, then counts the 128 down.
@@ -183,45 +186,45 @@ TEST_F(Type50ScriptTest, State20CapsTheRightEdge512PastTheLeftOne) {
     int32_t x9;
     int32_t right;
   } cases[] = {
-      {"slot 9 empty", false, 0, U(800 + 512)},
-      {"slot 9 within", true, U(1000), U(1000)},
-      {"slot 9 at 512.0 exactly", true, U(1312), U(1312)},
-      {"slot 9 beyond", true, U(1313), U(1312)},
-      {"slot 9 far left", true, U(100), U(1312)},
+      {"slot 9 empty", false, 0, Fixed16(800 + 512)},
+      {"slot 9 within", true, Fixed16(1000), Fixed16(1000)},
+      {"slot 9 at 512.0 exactly", true, Fixed16(1312), Fixed16(1312)},
+      {"slot 9 beyond", true, Fixed16(1313), Fixed16(1312)},
+      {"slot 9 far left", true, Fixed16(100), Fixed16(1312)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     InState(20);
-    Block().parameters[13] = U(800);
+    Block().parameters[13] = Fixed16(800);
     if (c.slot9) At(9, c.x9);
     Answer(8, 0);  // slot 8 still there: the edges only
     Step1();
     EXPECT_EQ((std::tuple{View().x[0].get(), View().x[1].get(), Requested()}),
-              (std::tuple{U(800), c.right, int16_t(20)}));
+              (std::tuple{Fixed16(800), c.right, int16_t(20)}));
     PlaceInSlot(9, 0);
   }
   // Slot 8 gone: the pair comes on, the party walks in, the right edge kept in B[13].
-  View().edgeRight = U(1700);
+  View().edgeRight = Fixed16(1700);
   Answer(8, -1);
   Step1();
   EXPECT_EQ(Kinds(), (std::vector<uint32_t>{44, 44}));
   EXPECT_EQ(As({0, 1, 2, 11, 12}), (std::vector<int32_t>{16, 16, 16, 9, 9}));
-  EXPECT_EQ(Bs({0, 1, 2, 13}), (std::vector<int32_t>{4, 0, 4, U(1312)}));
+  EXPECT_EQ(Bs({0, 1, 2, 13}), (std::vector<int32_t>{4, 0, 4, Fixed16(1312)}));
   EXPECT_EQ((std::tuple{Window().targetCentre.get(), Requested()}),
-            (std::tuple{U(1700), int16_t(21)}));
+            (std::tuple{Fixed16(1700), int16_t(21)}));
 }
 
 TEST_F(Type50ScriptTest, State21WaitsForSlot0Within192OfTheRightEdgeThenNarrowsTheView) {
   InState(21);
-  Block().parameters[13] = U(1312);
-  View().centreX = U(1200);
+  Block().parameters[13] = Fixed16(1312);
+  View().centreX = Fixed16(1200);
   Step1();  // slot 0 empty: it waits
   EXPECT_EQ(Requested(), 21);
-  const GuestAddr f = At(0, U(1119));
+  const GuestAddr f = At(0, Fixed16(1119));
   Step1();
   EXPECT_EQ((std::tuple{View().x[0].get(), View().x[1].get(), Requested()}),
-            (std::tuple{U(1119), U(1312), int16_t(21)}));
-  O(f).body.position[0] = U(1120) + 1;  // 191.99998 left of it
+            (std::tuple{Fixed16(1119), Fixed16(1312), int16_t(21)}));
+  O(f).body.position[0] = Fixed16(1120) + 1;  // 191.99998 left of it
   Step1();
   EXPECT_EQ(Requested(), 22);
   EXPECT_EQ(As({0, 1, 2, 11, 12}), (std::vector<int32_t>{3, 3, 3, 12, 12}));
@@ -229,20 +232,20 @@ TEST_F(Type50ScriptTest, State21WaitsForSlot0Within192OfTheRightEdgeThenNarrowsT
   // The half-width is half the gap, rounded toward zero.
   EXPECT_EQ((std::tuple{Window().targetCentre.get(), Window().targetHalfWidth.get(),
                         Window().currentCentre.get(), N()}),
-            (std::tuple{U(1200), (U(192) - 1) / 2, U(1200), 32}));
+            (std::tuple{Fixed16(1200), (Fixed16(192) - 1) / 2, Fixed16(1200), 32}));
 }
 
 TEST_F(Type50ScriptTest, Variant57BringsItsNewcomerOnKeepingItsSide) {
   InState(6, 1);
-  Window().targetCentre = U(1408);
+  Window().targetCentre = Fixed16(1408);
   Step1();
   ASSERT_EQ(Spawns().size(), 1u);
   const Spawn s = Spawns()[0];
   EXPECT_EQ((std::tuple{s.kind, s.slot, s.x, s.z, s.level}),
-            (std::tuple{10u, 9u, U(1000 + 256), U(96), uint8_t(1)}));
+            (std::tuple{10u, 9u, Fixed16(1000 + 256), Fixed16(96), uint8_t(1)}));
   EXPECT_EQ(O(s.fighter).actor.team, 24);
   EXPECT_EQ((std::tuple{A(9), B(9), A(8), B(8)}), (std::tuple{17, 0, 18, 48}));
-  EXPECT_EQ((std::tuple{Window().targetCentre.get(), N()}), (std::tuple{U(1472), 64}));
+  EXPECT_EQ((std::tuple{Window().targetCentre.get(), N()}), (std::tuple{Fixed16(1472), 64}));
 }
 
 }  // namespace

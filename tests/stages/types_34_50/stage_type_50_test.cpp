@@ -9,6 +9,7 @@
 
 #include "core/drawing/fader.h"
 #include "platform/crt/crt.h"
+#include "rex/ppc/numeric.h"
 #include "tests/stages/support/listed_stage_types.h"
 #include "tests/stages/types_34_50/stage_type_50_fixture.h"
 
@@ -24,8 +25,8 @@ TEST_F(Type50Test, CreateStageBuildsTheClassOverAUsedBlockAndTheGettersAnswerThe
 
 TEST_F(Type50Test, TheFirstTickMakesEvent1WithItsViewAndMarkAndRunsItInTheSameTick) {
   State().words[StageType50::kStageMarkWord] = 0x80000043;
-  View().scrollLeft = U(5);
-  View().scrollRight = U(6);
+  View().scrollLeft = Fixed16(5);
+  View().scrollRight = Fixed16(6);
   const GuestAddr junk = crt::OperatorNew(g(), sizeof(StageType50Task1));
   std::memset(g().host(junk), 0xA5, sizeof(StageType50Task1));
   crt::OperatorDelete(g(), junk);
@@ -36,7 +37,7 @@ TEST_F(Type50Test, TheFirstTickMakesEvent1WithItsViewAndMarkAndRunsItInTheSameTi
   EXPECT_EQ(uint32_t(State().words[StageType50::kStageMarkWord]), 0x800000C3u);
   EXPECT_EQ((std::tuple{Window().targetCentre.get(), Window().currentCentre.get(),
                         Window().targetHalfWidth.get()}),
-            (std::tuple{U(128), U(128), 0}));
+            (std::tuple{Fixed16(128), Fixed16(128), 0}));
   EXPECT_EQ((std::tuple{View().scrollLeft.get(), View().scrollRight.get()}),
             (std::tuple{0, 0x70000000}));
   // State 0 ran in the same tick: the three opponents, and command 8 for the party.
@@ -137,8 +138,8 @@ class Type50ClosingTest : public Type50Test {
   Type50ClosingTest() { Start(0); }
   void Start(int16_t state) {
     WithTask<StageType50Task2>(state);  // the command block and the window cleared
-    Window().targetCentre = U(600);
-    Window().currentCentre = U(600);
+    Window().targetCentre = Fixed16(600);
+    Window().currentCentre = Fixed16(600);
   }
   // The states the script passes through from the current one, one step at a time, the window
   // and the fader answering at once, slot 9 finishing its command as soon as it is given.
@@ -177,14 +178,14 @@ TEST_F(Type50ClosingTest, TheMarkPicksTheNewcomerTheMessagesAndTheRoute) {
     ASSERT_EQ(Spawns().size(), 1u);
     const Spawn sp = Spawns()[0];
     EXPECT_EQ((std::tuple{sp.kind, sp.slot, sp.x, sp.z, int(sp.level)}),
-              (std::tuple{c.kind, 9u, U(1256), 0, 1}));
+              (std::tuple{c.kind, 9u, Fixed16(1256), 0, 1}));
     EXPECT_EQ(View().scrollRight, 0x70000000);
     EXPECT_EQ(As({0, 1, 2, 9}), (std::vector<int32_t>{11, 11, 11, 9}));
-    EXPECT_EQ((std::tuple{Window().targetCentre.get(), N()}), (std::tuple{U(856), 48}));
+    EXPECT_EQ((std::tuple{Window().targetCentre.get(), N()}), (std::tuple{Fixed16(856), 48}));
     // State 1 waits for the window, then counts 48 steps before the messages.
     Step2();
     EXPECT_EQ((std::tuple{Requested(), N()}), (std::tuple{int16_t(1), 48}));
-    Window().currentCentre = U(856);
+    Window().currentCentre = Fixed16(856);
     EXPECT_EQ(StepsIn<StageType50Task2>(1), 48);
     EXPECT_EQ(TakeMessages(), c.messages);
     GoTo(Requested());

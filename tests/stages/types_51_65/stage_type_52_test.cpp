@@ -12,6 +12,7 @@
 #include "core/records/game_state.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/stage/stage_banner.h"
 #include "stages/types_51_65/stage_type_52.h"
 #include "tests/stages/support/stage_type_fixture.h"
@@ -21,10 +22,9 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
-constexpr int32_t kCentre = U(780);
+using rex::ppc::Fixed16;
+
+constexpr int32_t kCentre = Fixed16(780);
 // An image word for the task's finished test that no routine answers before the tables are bound.
 constexpr GuestAddr kTask1FinishedWord = 0x825BE0F8;
 
@@ -100,11 +100,11 @@ TEST_F(Type52Test, TheFirstTickMakesTheTaskWithItsViewAndRunsItInTheSameTick) {
   EXPECT_EQ(T().task.runs, 1);                     // run once already
   for (int32_t r : T().results) EXPECT_EQ(r, -1);  // no fighters: -1 for every watched slot
   EXPECT_EQ(Window().currentCentre, kCentre);
-  EXPECT_EQ(Window().currentHalfWidth, U(320));
+  EXPECT_EQ(Window().currentHalfWidth, Fixed16(320));
   EXPECT_EQ(View().scrollLeft, 0);
   EXPECT_EQ(View().scrollRight, 0x70000000);
-  EXPECT_EQ(View().heightY, U(-160));
-  EXPECT_EQ(View().depthZ, U(300));
+  EXPECT_EQ(View().heightY, Fixed16(-160));
+  EXPECT_EQ(View().depthZ, Fixed16(300));
   EXPECT_EQ(Block().tickCountdown, 15);  // 16, and step 0's first count
 }
 
@@ -156,15 +156,15 @@ TEST_F(Type52Test, Step0WaitsForTheFadeAndSixteenTicksThenBringsKind52AndTheEntr
 
 TEST_F(Type52Test, Step1ClosesTheWindowAsSlot0sFighterNearsTheCentre) {
   InStep(1, 0);
-  Window().targetHalfWidth = U(320);
-  const GuestAddr f = At(0, kCentre - U(400));
+  Window().targetHalfWidth = Fixed16(320);
+  const GuestAddr f = At(0, kCentre - Fixed16(400));
   Step();
-  EXPECT_EQ(Window().targetHalfWidth, U(320));  // 400.0 away: not yet
-  O(f).body.position[0] = kCentre - U(200);
+  EXPECT_EQ(Window().targetHalfWidth, Fixed16(320));  // 400.0 away: not yet
+  O(f).body.position[0] = kCentre - Fixed16(200);
   Step();
-  EXPECT_EQ(Window().targetHalfWidth, U(200));
+  EXPECT_EQ(Window().targetHalfWidth, Fixed16(200));
   EXPECT_EQ(Requested(), 1);
-  O(f).body.position[0] = kCentre - U(100);
+  O(f).body.position[0] = kCentre - Fixed16(100);
   Step();
   EXPECT_EQ(Window().targetHalfWidth, 0);
   EXPECT_EQ(Requested(), 2);
@@ -175,10 +175,10 @@ TEST_F(Type52Test, Step1ClosesTheWindowAsSlot0sFighterNearsTheCentre) {
 
 TEST_F(Type52Test, Step1WaitsWhileSlot0IsEmpty) {
   InStep(1, 0);
-  Window().targetHalfWidth = U(320);
+  Window().targetHalfWidth = Fixed16(320);
   for (int i = 0; i < 3; ++i) Step();
   EXPECT_EQ(Requested(), 1);
-  EXPECT_EQ(Window().targetHalfWidth, U(320));
+  EXPECT_EQ(Window().targetHalfWidth, Fixed16(320));
 }
 
 TEST_F(Type52Test, Step2KeepsCommand6OnSlot7EveryTick) {
@@ -285,13 +285,13 @@ TEST_F(Type52Test, EmptySlotsAndWordsOutsideTheTableAnswerAsTheyStand) {
 TEST_F(Type52Test, Command2TurnsTowardBOnceIdle) {
   const GuestAddr f = Put(4);
   actions_[f] = 30;
-  Command(4, 2, U(640));
+  Command(4, 2, Fixed16(640));
   EXPECT_EQ(Run(4), 2);
   EXPECT_TRUE(CallsOf(stage_fighter::kSlotWalkToX).empty());
   actions_[f] = stage_fighter::kIdleAction;
   EXPECT_EQ(Run(4), 1);
   ASSERT_EQ(CallsOf(stage_fighter::kSlotWalkToX).size(), 1u);
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX)[0].r4, uint32_t(U(640)));
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX)[0].r4, uint32_t(Fixed16(640)));
 }
 
 TEST_F(Type52Test, Command3StartsAction3OnlyFromAction1) {
@@ -325,13 +325,13 @@ TEST_F(Type52Test, Command5PlacesBySlotAroundTheCentreAndMovesSlot6ForRole3) {
   const struct {
     uint32_t slot;
     int32_t x, z, after;
-  } cases[] = {{0, kCentre - U(512), 0, 9},
-               {1, kCentre - U(448), 0, 9},
-               {2, kCentre - U(448), U(96), 9},
-               {7, kCentre + U(96), 0, 1}};
+  } cases[] = {{0, kCentre - Fixed16(512), 0, 9},
+               {1, kCentre - Fixed16(448), 0, 9},
+               {2, kCentre - Fixed16(448), Fixed16(96), 9},
+               {7, kCentre + Fixed16(96), 0, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
-    const GuestAddr f = At(c.slot, U(5), U(5));
+    const GuestAddr f = At(c.slot, Fixed16(5), Fixed16(5));
     Command(c.slot, 5);
     EXPECT_EQ(Run(c.slot), c.after);
     EXPECT_EQ(O(f).body.position[0], c.x);
@@ -340,26 +340,26 @@ TEST_F(Type52Test, Command5PlacesBySlotAroundTheCentreAndMovesSlot6ForRole3) {
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{1});  // slot 7's stand
   EXPECT_EQ(O(SlotFighter(g(), 7)).body.facing, 1);
   // A slot without a place stays where it is and finishes; role 3 moves slot 6's fighter along.
-  const GuestAddr lone = At(4, U(50), U(60));
+  const GuestAddr lone = At(4, Fixed16(50), Fixed16(60));
   Command(4, 5);
   EXPECT_EQ(Run(4, 3), 1);  // slot 6 empty: only the fighter itself is seen to
   const GuestAddr six = At(6, 0, 0);
   Command(4, 5);
   EXPECT_EQ(Run(4, 3), 1);
-  EXPECT_EQ(O(lone).body.position[0], U(50));
-  EXPECT_EQ(O(six).body.position[0], U(50));
-  EXPECT_EQ(O(six).body.position[2], U(60));
+  EXPECT_EQ(O(lone).body.position[0], Fixed16(50));
+  EXPECT_EQ(O(six).body.position[0], Fixed16(50));
+  EXPECT_EQ(O(six).body.position[2], Fixed16(60));
   Command(2, 5);
   EXPECT_EQ(Run(2, 2), 9);
-  EXPECT_EQ(O(six).body.position[0], U(50));  // only role 3
+  EXPECT_EQ(O(six).body.position[0], Fixed16(50));  // only role 3
 }
 
 TEST_F(Type52Test, Command6BurstsAtLevel3To96Then2Then1Then0AndFinishesAtZero) {
   ObjectRegistry::Init(g(), 2);
-  const GuestAddr f = At(7, U(400));
+  const GuestAddr f = At(7, Fixed16(400));
   NewKindRecord(f);
-  View().edgeLeft = U(100);
-  View().edgeRight = U(1000);
+  View().edgeLeft = Fixed16(100);
+  View().edgeRight = Fixed16(1000);
   Command(7, 6, 256);
   std::vector<int32_t> levels;
   int calls = 0;

@@ -16,6 +16,7 @@
 #include "core/system/user_signin.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
 #include "stages/types_51_65/stage_type_54.h"
 #include "tests/stages/support/stage_type_fixture.h"
 #include "tests/stages/types_51_65/award_probe.h"
@@ -27,10 +28,9 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
-constexpr int32_t kCentre = U(780);
+using rex::ppc::Fixed16;
+
+constexpr int32_t kCentre = Fixed16(780);
 constexpr float kStep = 1.0f / 128;
 
 class Type54Test : public StageTypeTest {
@@ -267,12 +267,13 @@ TEST_F(Type54Test, Command6PlacesBySlotAroundTheCentre) {
     uint32_t slot;
     int32_t x, z, after;
     bool stands;
-  } cases[] = {{0, kCentre - U(512), 0, 8, false},     {1, kCentre - U(448), 0, 8, false},
-               {2, kCentre - U(448), U(96), 8, false}, {7, kCentre + U(96), 0, 1, true},
-               {8, kCentre + U(112), U(96), 1, true},  {4, U(5), U(5), 1, false}};
+  } cases[] = {
+      {0, kCentre - Fixed16(512), 0, 8, false},           {1, kCentre - Fixed16(448), 0, 8, false},
+      {2, kCentre - Fixed16(448), Fixed16(96), 8, false}, {7, kCentre + Fixed16(96), 0, 1, true},
+      {8, kCentre + Fixed16(112), Fixed16(96), 1, true},  {4, Fixed16(5), Fixed16(5), 1, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
-    const GuestAddr f = At(c.slot, U(5), U(5));
+    const GuestAddr f = At(c.slot, Fixed16(5), Fixed16(5));
     slot_calls_.clear();
     EXPECT_EQ(Run(c.slot, 6), c.after);
     EXPECT_EQ(O(f).body.position[0], c.x);
@@ -285,8 +286,8 @@ TEST_F(Type54Test, Command6PlacesBySlotAroundTheCentre) {
   EXPECT_EQ(Run(1, 6, 0, 3), 8);
   const GuestAddr six = At(6, 0, 0);
   EXPECT_EQ(Run(1, 6, 0, 3), 8);
-  EXPECT_EQ(O(six).body.position[0], kCentre - U(448));
-  EXPECT_EQ(O(lone).body.position[0], kCentre - U(448));
+  EXPECT_EQ(O(six).body.position[0], kCentre - Fixed16(448));
+  EXPECT_EQ(O(lone).body.position[0], kCentre - Fixed16(448));
 }
 
 TEST_F(Type54Test, Command7WalksToTheMarkAndHandsTheCentreToCommand2) {
@@ -295,8 +296,8 @@ TEST_F(Type54Test, Command7WalksToTheMarkAndHandsTheCentreToCommand2) {
   moving_ = true;
   EXPECT_EQ(Run(3, 7), 7);
   ASSERT_EQ(CallsOf(stage_fighter::kSlotMoveTo).size(), 1u);
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo)[0].r4, uint32_t(kCentre - U(64)));
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo)[0].r5, uint32_t(U(192)));
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo)[0].r4, uint32_t(kCentre - Fixed16(64)));
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo)[0].r5, uint32_t(Fixed16(192)));
   moving_ = false;
   EXPECT_EQ(Again(3), 2);
   EXPECT_EQ(B(3), kCentre);
@@ -305,11 +306,11 @@ TEST_F(Type54Test, Command7WalksToTheMarkAndHandsTheCentreToCommand2) {
   EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX)[0].r4, uint32_t(kCentre));
   // Slots without a mark stay where they are and finish.
   for (uint32_t slot : {6u, 8u, 9u}) {
-    const GuestAddr f = At(slot, U(33));
+    const GuestAddr f = At(slot, Fixed16(33));
     slot_calls_.clear();
     EXPECT_EQ(Run(slot, 7), 1) << slot;
     EXPECT_TRUE(CallsOf(stage_fighter::kSlotMoveTo).empty());
-    EXPECT_EQ(O(f).body.position[0], U(33));
+    EXPECT_EQ(O(f).body.position[0], Fixed16(33));
   }
 }
 
@@ -343,10 +344,10 @@ TEST_F(Type54Test, Commands4And8And9And14) {
   // 14: toward slot 0's fighter while there is one.
   EXPECT_EQ(Run(7, 14), 14);
   EXPECT_TRUE(CallsOf(stage_fighter::kSlotWalkToX).empty());
-  At(0, U(444));
+  At(0, Fixed16(444));
   EXPECT_EQ(Again(7), 14);
   ASSERT_EQ(CallsOf(stage_fighter::kSlotWalkToX).size(), 1u);
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX)[0].r4, uint32_t(U(444)));
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX)[0].r4, uint32_t(Fixed16(444)));
 }
 
 TEST_F(Type54Test, Command10EndsOnThe256thFrameFrom256) {
@@ -368,11 +369,11 @@ TEST_F(Type54Test, Command13WalksToTheCentreThenDissolvesOver256Frames) {
   HearSoundEffects();
   Window().targetCentre = kCentre;
   const GuestAddr f = At(0, kCentre);
-  Kind(NewKindRecord(f)).height = U(40);
+  Kind(NewKindRecord(f)).height = Fixed16(40);
   EXPECT_EQ(Run(0, 13, 0, 0), 13);  // left of centre + 16.0: the walk
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{2});
   EXPECT_EQ(O(f).body.velocity[0], 0xC000);
-  O(f).body.position[0] = kCentre + U(16);
+  O(f).body.position[0] = kCentre + Fixed16(16);
   EXPECT_EQ(Again(0, 0), 13);
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{2, 88}));
   actions_[f] = 88;
@@ -413,8 +414,8 @@ TEST_F(Type54Test, Command13WalksToTheCentreThenDissolvesOver256Frames) {
 
 TEST_F(Type54Test, Command13WithoutADescriptorRisesFromTheFeet) {
   Window().targetCentre = kCentre;
-  const GuestAddr f = At(0, kCentre + U(20));
-  O(f).body.position[1] = U(7);
+  const GuestAddr f = At(0, kCentre + Fixed16(20));
+  O(f).body.position[1] = Fixed16(7);
   actions_[f] = 88;
   AnswerConst(Fighter::kSlotMotionGate, 16);
   const auto before = Objects();
@@ -422,9 +423,9 @@ TEST_F(Type54Test, Command13WithoutADescriptorRisesFromTheFeet) {
   const auto made = MadeSince(before);
   ASSERT_EQ(made.size(), 1u);
   const BodyRecord& e = O(made[0]).body;
-  EXPECT_EQ(e.position[1], U(7));  // h = 0: y - 0 + RandomBelow(-1) = y
-  EXPECT_GE(e.position[0], kCentre + U(20) - U(24));
-  EXPECT_LT(e.position[0], kCentre + U(20) + U(24));
+  EXPECT_EQ(e.position[1], Fixed16(7));  // h = 0: y - 0 + RandomBelow(-1) = y
+  EXPECT_GE(e.position[0], kCentre + Fixed16(20) - Fixed16(24));
+  EXPECT_LT(e.position[0], kCentre + Fixed16(20) + Fixed16(24));
   EXPECT_EQ(e.acceleration[1], int32_t(0xFFFFE000));
 }
 
@@ -439,8 +440,8 @@ TEST_F(Type54Test, Event1WaitsForTheFaderThenBringsTheOpponentOnThe16thRun) {
   EXPECT_EQ(State().stageEvent, 1);
   EXPECT_EQ(Window().currentCentre, kCentre);
   EXPECT_EQ(View().scrollRight, 0x70000000);
-  EXPECT_EQ(View().heightY, U(-160));
-  EXPECT_EQ(View().depthZ, U(300));
+  EXPECT_EQ(View().heightY, Fixed16(-160));
+  EXPECT_EQ(View().depthZ, Fixed16(300));
   EXPECT_EQ(Block().tickCountdown, 16);
   S().stageFader.idle = 1;
   Ticks(15);
@@ -461,17 +462,17 @@ TEST_F(Type54Test, Event1WaitsForTheFaderThenBringsTheOpponentOnThe16thRun) {
 TEST_F(Type54Test, Event1Step1ClosesTheWindowAsSlot0sFighterNears) {
   HearSoundEffects();
   WithTask<StageType54Task1>(1);
-  Window().targetHalfWidth = U(320);
+  Window().targetHalfWidth = Fixed16(320);
   Step();  // slot 0 empty: the step waits
   EXPECT_EQ(Requested(), 1);
-  const GuestAddr f = At(0, kCentre - U(400));
+  const GuestAddr f = At(0, kCentre - Fixed16(400));
   Step();
-  EXPECT_EQ(Window().targetHalfWidth, U(320));
-  O(f).body.position[0] = kCentre - U(200);
+  EXPECT_EQ(Window().targetHalfWidth, Fixed16(320));
+  O(f).body.position[0] = kCentre - Fixed16(200);
   Step();
-  EXPECT_EQ(Window().targetHalfWidth, U(200));
+  EXPECT_EQ(Window().targetHalfWidth, Fixed16(200));
   EXPECT_EQ(Requested(), 1);
-  O(f).body.position[0] = kCentre - U(100);
+  O(f).body.position[0] = kCentre - Fixed16(100);
   Step();
   EXPECT_EQ(Window().targetHalfWidth, 0);
   EXPECT_EQ(Requested(), 2);
@@ -517,7 +518,7 @@ TEST_F(Type54Test, Event1Step6HandsTheOpponentOverOnceIdle) {
   WithTask<StageType54Task1>(6);
   Block().tickCountdown = 16;
   State().stageEvent = 1;
-  View().centreX = U(1000);
+  View().centreX = Fixed16(1000);
   const GuestAddr f = Put(7);
   O(f).actor.areaFlags = 3;
   actions_[f] = 1;
@@ -529,8 +530,8 @@ TEST_F(Type54Test, Event1Step6HandsTheOpponentOverOnceIdle) {
   EXPECT_EQ(State().stageEvent, 0);
   EXPECT_EQ(O(f).actor.areaFlags, 0);
   EXPECT_EQ(O(f).actor.secondRange, 1);
-  EXPECT_EQ(View().scrollLeft, U(680));
-  EXPECT_EQ(View().scrollRight, U(1320));
+  EXPECT_EQ(View().scrollLeft, Fixed16(680));
+  EXPECT_EQ(View().scrollRight, Fixed16(1320));
 }
 
 // --- Event 2 -------------------------------------------------------------------------------------
@@ -606,14 +607,14 @@ TEST_F(Type54Test, Event3ChoosesItsMessagesByTheChoiceSumOfSlots1And2) {
     Step();
     EXPECT_EQ(TakeMessages(), std::vector<uint32_t>{c.first});
     GoTo(8);
-    At(8, U(900));
+    At(8, Fixed16(900));
     TaskAs<StageType54Task3>().results[0] = -1;  // slot 0 has gone
     Block().tickCountdown = 1;
     StageType54Task3::Step(g(), Task());
     EXPECT_EQ(TakeMessages(), std::vector<uint32_t>{c.second});
     for (uint32_t slot = 1; slot <= 5; ++slot) {
       EXPECT_EQ(A(slot), 2) << slot;
-      EXPECT_EQ(B(slot), U(900)) << slot;
+      EXPECT_EQ(B(slot), Fixed16(900)) << slot;
     }
   }
 }
@@ -639,14 +640,14 @@ TEST_F(Type54Test, Event3Step8FadesCue1059WhileSlot0LivesAndWaitsForSlot8) {
   for (int i = 0; i < 70; ++i) StageType54Task3::Step(g(), Task());
   EXPECT_EQ(Requested(), 8);
   EXPECT_EQ(Block().tickCountdown, 64);
-  At(8, U(5));
+  At(8, Fixed16(5));
   EXPECT_EQ(RunsIn(8), 64);
   EXPECT_EQ(cue_stops_, 1);  // the counter at 0: no further cue call
 }
 
 TEST_F(Type54Test, Event3SpawnsKind51RespawnsAndEndsWithTheFadeMarksAndResult) {
   HearSoundEffects();
-  View().edgeRight = U(2000);
+  View().edgeRight = Fixed16(2000);
   TakeMessages();
   WithTask<StageType54Task3>(2);
   Block().tickCountdown = 1;
@@ -654,7 +655,7 @@ TEST_F(Type54Test, Event3SpawnsKind51RespawnsAndEndsWithTheFadeMarksAndResult) {
   ASSERT_EQ(spawned_.size(), 1u);
   EXPECT_EQ(spawned_[0].kind, 51u);
   EXPECT_EQ(SlotFighter(g(), 8), spawned_[0].fighter);
-  EXPECT_EQ(O(spawned_[0].fighter).body.position[0], U(2512));
+  EXPECT_EQ(O(spawned_[0].fighter).body.position[0], Fixed16(2512));
   EXPECT_EQ(Factor(spawned_[0].fighter), 0.25f);
   EXPECT_EQ(Requested(), 3);
   // The closing steps: the picture fades for 180 frames, then the marks and the result.

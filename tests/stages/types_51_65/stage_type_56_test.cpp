@@ -14,6 +14,7 @@
 #include "core/sound/sound_globals.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/stage/stage_banner.h"
 #include "stages/types_51_65/stage_type_56.h"
 #include "tests/stages/support/event_stage_fixture.h"
@@ -24,7 +25,7 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t kCentre = U(1000);
+constexpr int32_t kCentre = Fixed16(1000);
 
 class Type56Test : public EventStageTest {
  protected:
@@ -131,7 +132,7 @@ TEST_F(Type56Test, TheTasksAreBuiltInJunkAndWriteNothingPastThemselves) {
   StageType56Task1::Construct(g(), t1, stage_);
   EXPECT_EQ((std::tuple{int32_t(Window().currentCentre), int32_t(Window().currentHalfWidth),
                         int32_t(View().scrollLeft), int32_t(View().scrollRight)}),
-            (std::tuple{U(1024), 0, 0, 0x70000000}));
+            (std::tuple{Fixed16(1024), 0, 0, 0x70000000}));
   const GuestAddr t3 = Alloc(76);
   StageType56Task3::Construct(g(), t3, stage_);
   EXPECT_EQ(g().ref<StageType56Task3>(t3).musicCountdown, 128);
@@ -257,10 +258,11 @@ TEST_F(Type56Test, Command6PlacesByTheSlotAndSlot7WaitsThenStepsIn) {
     uint32_t slot;
     int32_t x, z, a, b;
   };
-  for (const Case& c : {Case{0, kCentre - U(352), 0, 8, 0}, Case{1, kCentre - U(288), 0, 8, 0},
-                        Case{2, kCentre - U(288), U(96), 8, 0}, Case{7, kCentre + U(352), 0, 9, 48},
-                        Case{4, U(5), U(6), 8, 0}}) {
-    const GuestAddr f = At(c.slot, U(5), U(6));
+  for (const Case& c :
+       {Case{0, kCentre - Fixed16(352), 0, 8, 0}, Case{1, kCentre - Fixed16(288), 0, 8, 0},
+        Case{2, kCentre - Fixed16(288), Fixed16(96), 8, 0},
+        Case{7, kCentre + Fixed16(352), 0, 9, 48}, Case{4, Fixed16(5), Fixed16(6), 8, 0}}) {
+    const GuestAddr f = At(c.slot, Fixed16(5), Fixed16(6));
     EXPECT_EQ(Run(c.slot, 6), c.a) << c.slot;
     EXPECT_EQ((std::tuple{X(f), Z(f), B(c.slot)}), (std::tuple{c.x, c.z, c.b})) << c.slot;
   }
@@ -269,7 +271,7 @@ TEST_F(Type56Test, Command6PlacesByTheSlotAndSlot7WaitsThenStepsIn) {
   EXPECT_EQ(Run(7, 9, 1), 1);
   ASSERT_EQ(CallsOf(Fighter::kSlotDepthMove).size(), 1u);
   const SlotCall c = CallsOf(Fighter::kSlotDepthMove)[0];
-  EXPECT_EQ((std::tuple{c.r4, c.r5, c.r6}), (std::tuple{uint32_t(kCentre + U(96)), 0u, 64u}));
+  EXPECT_EQ((std::tuple{c.r4, c.r5, c.r6}), (std::tuple{uint32_t(kCentre + Fixed16(96)), 0u, 64u}));
   EXPECT_EQ(B(7), 0);
   EXPECT_EQ(Run(7, 9, 3), 9);
   EXPECT_EQ(B(7), 2);
@@ -282,11 +284,13 @@ TEST_F(Type56Test, Commands7And13WalkToTheirTargetsAndChain) {
     int32_t x, z, next;
   };
   for (const Case& c :
-       {Case{7, 0, kCentre - U(144), 0, 2}, Case{7, 1, kCentre - U(80), 0, 2},
-        Case{7, 2, kCentre - U(80), U(96), 2}, Case{7, 7, kCentre + U(64), 0, 2},
-        Case{13, 0, kCentre - U(128), 0, 14}, Case{13, 1, kCentre - U(32), 0, 14},
-        Case{13, 2, kCentre + U(32), 0, 14}, Case{13, 3, kCentre - U(96), U(96), 14},
-        Case{13, 4, kCentre + U(128), U(96), 14}, Case{13, 5, kCentre + U(96), U(192), 14}}) {
+       {Case{7, 0, kCentre - Fixed16(144), 0, 2}, Case{7, 1, kCentre - Fixed16(80), 0, 2},
+        Case{7, 2, kCentre - Fixed16(80), Fixed16(96), 2}, Case{7, 7, kCentre + Fixed16(64), 0, 2},
+        Case{13, 0, kCentre - Fixed16(128), 0, 14}, Case{13, 1, kCentre - Fixed16(32), 0, 14},
+        Case{13, 2, kCentre + Fixed16(32), 0, 14},
+        Case{13, 3, kCentre - Fixed16(96), Fixed16(96), 14},
+        Case{13, 4, kCentre + Fixed16(128), Fixed16(96), 14},
+        Case{13, 5, kCentre + Fixed16(96), Fixed16(192), 14}}) {
     At(c.slot, 0);
     slot_calls_.clear();
     moving_ = true;
@@ -301,7 +305,7 @@ TEST_F(Type56Test, Commands7And13WalkToTheirTargetsAndChain) {
   }
   // Slots without a target do not walk and finish.
   for (const auto& [command, slot] : {std::pair{7, 3u}, std::pair{13, 6u}}) {
-    At(slot, U(5));
+    At(slot, Fixed16(5));
     slot_calls_.clear();
     EXPECT_EQ(Run(slot, command, 77), 1);
     EXPECT_TRUE(CallsOf(stage_fighter::kSlotMoveTo).empty());
@@ -312,10 +316,10 @@ TEST_F(Type56Test, Commands7And13WalkToTheirTargetsAndChain) {
 TEST_F(Type56Test, Commands14And15CloseTheFormation) {
   const GuestAddr f = At(3, 0);
   actions_[f] = 2;
-  EXPECT_EQ(Run(3, 14, U(800)), 14);
+  EXPECT_EQ(Run(3, 14, Fixed16(800)), 14);
   actions_.erase(f);
   EXPECT_EQ(Again(3), 15);
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).at(0).r4, uint32_t(U(800)));
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).at(0).r4, uint32_t(Fixed16(800)));
   slot_calls_.clear();
   EXPECT_EQ(Again(3), 15);  // idle: action 4 and slot 253
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{4});
@@ -362,24 +366,24 @@ TEST_F(Type56Test, Commands10And17FromTheirActions) {
 }
 
 TEST_F(Type56Test, Command12RunsPastSlot8AndWaitsWithoutIt) {
-  const GuestAddr f = At(7, U(500));
+  const GuestAddr f = At(7, Fixed16(500));
   EXPECT_EQ(Run(7, 12), 12);  // no slot-8 fighter: it runs on
   EXPECT_EQ(int32_t(O(f).body.velocity[0]), 0x30000);
   actions_[f] = 23;
-  At(8, U(460));
-  O(f).body.position[0] = U(508) - 1;
+  At(8, Fixed16(460));
+  O(f).body.position[0] = Fixed16(508) - 1;
   EXPECT_EQ(Again(7), 12);
-  O(f).body.position[0] = U(508);
+  O(f).body.position[0] = Fixed16(508);
   EXPECT_EQ(Again(7), 2);
-  EXPECT_EQ(B(7), U(460));
+  EXPECT_EQ(B(7), Fixed16(460));
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{23, 16}));
 }
 
 TEST_F(Type56Test, Command16MakesTheAttackObjectAtSlot7) {
-  const GuestAddr held = At(7, U(300), U(96));
-  O(held).body.scale = U(2);
+  const GuestAddr held = At(7, Fixed16(300), Fixed16(96));
+  O(held).body.scale = Fixed16(2);
   Gauge(held, 50, 100);
-  const GuestAddr f = At(8, U(400));
+  const GuestAddr f = At(8, Fixed16(400));
   O(f).actor.slotCopy = 8;
   const std::vector<GuestAddr> before = Objects();
   EXPECT_EQ(Run(8, 16), 2);
@@ -392,7 +396,7 @@ TEST_F(Type56Test, Command16MakesTheAttackObjectAtSlot7) {
   ASSERT_EQ(made.size(), 1u);
   const GameObject& o = O(made[0]);
   EXPECT_EQ((std::tuple{int32_t(o.body.position[0]), int32_t(o.body.position[2])}),
-            (std::tuple{U(300), U(96) - 1}));
+            (std::tuple{Fixed16(300), Fixed16(96) - 1}));
   EXPECT_EQ((std::tuple{o.actor.team, o.small.boxLists, o.actor.slotCopy}),
             (std::tuple{uint8_t(0), uint8_t(255), uint8_t(8)}));
   // Without memory, and without the slot-7 fighter: no object, the command still goes on to 2.
@@ -407,8 +411,8 @@ TEST_F(Type56Test, Command16MakesTheAttackObjectAtSlot7) {
 }
 
 TEST_F(Type56Test, Command18GathersUpToThreeEffectsAsBCountsTo192) {
-  const GuestAddr f = At(7, U(500));
-  Kind(NewKindRecord(f)).width = U(32);
+  const GuestAddr f = At(7, Fixed16(500));
+  Kind(NewKindRecord(f)).width = Fixed16(32);
   std::vector<size_t> bolts;
   Command(7, 18, 0);
   for (int i = 0; i < 200; ++i) {
@@ -425,14 +429,14 @@ TEST_F(Type56Test, Command18GathersUpToThreeEffectsAsBCountsTo192) {
 }
 
 TEST_F(Type56Test, Commands19And20StartTheDischargeAndDrawBoltsToSlot8) {
-  const GuestAddr f = At(7, U(500));
-  O(f).body.position[1] = U(-10);
-  O(f).body.position[2] = U(20);
-  Kind(NewKindRecord(f)).height = U(100);
+  const GuestAddr f = At(7, Fixed16(500));
+  O(f).body.position[1] = Fixed16(-10);
+  O(f).body.position[2] = Fixed16(20);
+  Kind(NewKindRecord(f)).height = Fixed16(100);
   EXPECT_EQ(Run(7, 19), 20);
   EXPECT_EQ(O(f).actor.command, 2);
-  const GuestAddr other = At(8, U(700), U(40));
-  O(other).body.position[1] = U(-30);
+  const GuestAddr other = At(8, Fixed16(700), Fixed16(40));
+  O(other).body.position[1] = Fixed16(-30);
   Command(8, 1);
   const std::vector<GuestAddr> before = Objects();
   EXPECT_EQ(Again(7), 20);  // idle: action 67, slot 8's lift, the two bolts
@@ -442,11 +446,12 @@ TEST_F(Type56Test, Commands19And20StartTheDischargeAndDrawBoltsToSlot8) {
   ASSERT_EQ(bolts.size(), 2u);
   for (GuestAddr b : bolts) {
     const BodyRecord& e = O(b).body;
-    EXPECT_EQ((std::tuple{int32_t(e.velocity[0]), int32_t(e.velocity[1]), int32_t(e.velocity[2])}),
-              (std::tuple{U(500), U(-60), U(20)}));  // y lifted by half the height
+    EXPECT_EQ(
+        (std::tuple{int32_t(e.velocity[0]), int32_t(e.velocity[1]), int32_t(e.velocity[2])}),
+        (std::tuple{Fixed16(500), Fixed16(-60), Fixed16(20)}));  // y lifted by half the height
     EXPECT_EQ((std::tuple{int32_t(e.acceleration[0]), int32_t(e.acceleration[1]),
                           int32_t(e.acceleration[2])}),
-              (std::tuple{U(700), U(-30), U(40)}));
+              (std::tuple{Fixed16(700), Fixed16(-30), Fixed16(40)}));
     EXPECT_EQ(O(b).actor.byte242, 6);
   }
   // In action 67 the bolts go on; without a kind record from the fighter's own height.
@@ -455,7 +460,7 @@ TEST_F(Type56Test, Commands19And20StartTheDischargeAndDrawBoltsToSlot8) {
   const std::vector<GuestAddr> before2 = Objects();
   EXPECT_EQ(Again(7), 20);
   ASSERT_EQ(Bolts(before2).size(), 2u);
-  EXPECT_EQ(int32_t(O(Bolts(before2)[0]).body.velocity[1]), U(-10));
+  EXPECT_EQ(int32_t(O(Bolts(before2)[0]).body.velocity[1]), Fixed16(-10));
   // Without the slot-8 fighter nothing is drawn; B still counts.
   PlaceInSlot(8, 0);
   const std::vector<GuestAddr> before3 = Objects();
@@ -468,8 +473,8 @@ TEST_F(Type56Test, Commands19And20StartTheDischargeAndDrawBoltsToSlot8) {
 }
 
 TEST_F(Type56Test, Command21HoldsTheLiftEffectThenDropsWithTheRateRecordsGravity) {
-  const GuestAddr f = At(8, U(600), U(40));
-  O(f).body.position[1] = U(-8);
+  const GuestAddr f = At(8, Fixed16(600), Fixed16(40));
+  O(f).body.position[1] = Fixed16(-8);
   const std::vector<GuestAddr> before = Objects();
   EXPECT_EQ(Run(8, 21, 9), 21);
   const std::vector<GuestAddr> made = MadeOf(before, EffectC13::kTable);
@@ -494,7 +499,7 @@ TEST_F(Type56Test, Command21HoldsTheLiftEffectThenDropsWithTheRateRecordsGravity
 }
 
 TEST_F(Type56Test, Commands22And23) {
-  const GuestAddr f = At(7, U(600));
+  const GuestAddr f = At(7, Fixed16(600));
   EXPECT_EQ(Run(7, 22, 0), 22);
   EXPECT_EQ(own_calls_[Fighter::kSlotEndStanding], 0);
   EXPECT_EQ(Run(7, 22, 1), 22);
@@ -524,7 +529,7 @@ TEST_F(Type56Test, Event1SpawnsKind14WithItsFloorAndWalksEveryoneIn) {
   ASSERT_EQ(Spawns().size(), 1u);
   const Spawn s = Spawns()[0];
   EXPECT_EQ((std::tuple{s.kind, s.slot, s.x, s.z, s.level}),
-            (std::tuple{14u, 7u, U(1024), 0, uint8_t(80)}));
+            (std::tuple{14u, 7u, Fixed16(1024), 0, uint8_t(80)}));
   EXPECT_EQ((std::tuple{O(s.fighter).actor.gaugeFloorOn, int(O(s.fighter).actor.gaugeFloor)}),
             (std::tuple{uint8_t(1), 2}));
   EXPECT_EQ(As({0, 1, 2, 7}), (std::vector<int32_t>{6, 6, 6, 6}));
@@ -537,9 +542,9 @@ TEST_F(Type56Test, Event1SpawnsKind14WithItsFloorAndWalksEveryoneIn) {
 }
 
 TEST_F(Type56Test, Event1Step3CountsOnlyWhileTheWindowIsIdleThenReleasesSlot7) {
-  const GuestAddr f = At(7, U(1024));
+  const GuestAddr f = At(7, Fixed16(1024));
   Enter<StageType56Task1>(3, 32);
-  View().centreX = U(2000);
+  View().centreX = Fixed16(2000);
   State().stageEvent = 1;
   Busy();
   for (int i = 0; i < 5; ++i) StepOnly<StageType56Task1>();
@@ -551,7 +556,7 @@ TEST_F(Type56Test, Event1Step3CountsOnlyWhileTheWindowIsIdleThenReleasesSlot7) {
   EXPECT_EQ((std::tuple{O(f).actor.areaFlags, O(f).actor.secondRange}),
             (std::tuple{uint8_t(0), uint8_t(1)}));
   EXPECT_EQ((std::tuple{int32_t(View().scrollLeft), int32_t(View().scrollRight)}),
-            (std::tuple{U(1488), U(2512)}));
+            (std::tuple{Fixed16(1488), Fixed16(2512)}));
   EXPECT_EQ(Requested(), 4);
 }
 
@@ -561,17 +566,17 @@ TEST_F(Type56Test, Event2Step0WaitsForSlot7sIdleFighterThenFrames) {
   Enter<StageType56Task2>(0);
   StepOnly<StageType56Task2>();
   EXPECT_EQ(Requested(), 0);  // no slot-7 fighter
-  const GuestAddr f = At(7, U(800));
+  const GuestAddr f = At(7, Fixed16(800));
   actions_[f] = 3;
   StepOnly<StageType56Task2>();
   EXPECT_EQ(Requested(), 0);
   actions_.erase(f);
-  Window().targetHalfWidth = U(50);
+  Window().targetHalfWidth = Fixed16(50);
   StepOnly<StageType56Task2>();
   EXPECT_EQ(Requested(), 1);
   EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), int32_t(Window().targetHalfWidth),
                         int32_t(View().scrollRight)}),
-            (std::tuple{U(800 - 112), 0, 0x7FFF0000}));
+            (std::tuple{Fixed16(800 - 112), 0, 0x7FFF0000}));
   EXPECT_EQ(As({0, 1, 2, 7}), (std::vector<int32_t>{7, 7, 7, 10}));
 }
 
@@ -650,10 +655,10 @@ TEST_F(Type56Test, Event2Step5SpawnsKind10AheadOfTheViewsRightEdge) {
   ASSERT_EQ(Spawns().size(), 1u);
   const Spawn s = Spawns()[0];
   EXPECT_EQ((std::tuple{s.kind, s.slot, s.x, s.z, s.level}),
-            (std::tuple{10u, 8u, U(1128), 0, uint8_t(1)}));
+            (std::tuple{10u, 8u, Fixed16(1128), 0, uint8_t(1)}));
   EXPECT_EQ(O(s.fighter).body.facing, 1);
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{1});
-  EXPECT_EQ((std::tuple{A(7), B(7), N(), int(Requested())}), (std::tuple{2, U(1128), 48, 6}));
+  EXPECT_EQ((std::tuple{A(7), B(7), N(), int(Requested())}), (std::tuple{2, Fixed16(1128), 48, 6}));
 }
 
 TEST_F(Type56Test, Event2Step9FreezesWhileMessage4ShowsAndFadesTheMusic) {
@@ -699,7 +704,7 @@ TEST_F(Type56Test, Event2Step16StopsTheTrackCueOnlyIfStillWaiting28FramesAfterTh
   EXPECT_EQ(Requested(), 17);
   EXPECT_EQ(music_levels_, MusicLevels(2, 0, kStep));
   EXPECT_EQ(Track(), 11);
-  EXPECT_EQ(int32_t(Window().targetCentre), kCentre - U(96));
+  EXPECT_EQ(int32_t(Window().targetCentre), kCentre - Fixed16(96));
   EXPECT_EQ(cue_stops_, 0);
   // Still waiting for slot 7: the counter runs on below 0 and the cue stops once, at -28.
   Enter<StageType56Task2>(16, 0);
@@ -718,13 +723,13 @@ TEST_F(Type56Test, Event2Step16StopsTheTrackCueOnlyIfStillWaiting28FramesAfterTh
 }
 
 TEST_F(Type56Test, Event2Step17EndsTheEventAndRefillsSlot7) {
-  const GuestAddr f = At(7, U(600));
+  const GuestAddr f = At(7, Fixed16(600));
   Gauge(f, -1, 120);
   O(f).actor.areaFlags = 3;
-  View().centreX = U(1000);
+  View().centreX = Fixed16(1000);
   Enter<StageType56Task2>(17);
   State().stageEvent = 2;
-  Window().currentCentre = U(5);
+  Window().currentCentre = Fixed16(5);
   StepOnly<StageType56Task2>();
   EXPECT_EQ(Requested(), 17);
   Window().currentCentre = Window().targetCentre;
@@ -734,7 +739,7 @@ TEST_F(Type56Test, Event2Step17EndsTheEventAndRefillsSlot7) {
             (std::tuple{0, 120, uint8_t(0)}));
   EXPECT_EQ(Displays(), 1u);
   EXPECT_EQ((std::tuple{int32_t(View().scrollLeft), int32_t(View().scrollRight)}),
-            (std::tuple{U(488), U(1512)}));
+            (std::tuple{Fixed16(488), Fixed16(1512)}));
 }
 
 // --- Event 3 ------------------------------------------------------------------------------------
@@ -799,7 +804,7 @@ TEST_F(Type56Test, Event3RequestsTrack12OnItsRun128WhileStillInStep0) {
 }
 
 TEST_F(Type56Test, Event3GathersTheFormationAndWaitsForPrincipalSlots4And3) {
-  View().edgeLeft = U(600);
+  View().edgeLeft = Fixed16(600);
   Enter<StageType56Task3>(0);
   StepOnly<StageType56Task3>();
   EXPECT_EQ(As({0, 1, 2, 3, 4, 5}), (std::vector<int32_t>{13, 13, 13, 13, 13, 13}));

@@ -11,6 +11,7 @@
 #include "core/records/progress_data.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
 #include "stages/types_51_65/stage_type_58.h"
 #include "tests/stages/support/stage_type_fixture.h"
 #include "world/attached_displays/attached_display_system.h"
@@ -20,10 +21,9 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
-constexpr int32_t kCentre = U(780);
+using rex::ppc::Fixed16;
+
+constexpr int32_t kCentre = Fixed16(780);
 constexpr float kStep = 1.0f / 128;
 
 class Type58Test : public StageTypeTest {
@@ -92,7 +92,7 @@ TEST_F(Type58Test, Phase0HoldsWhileSlot7LivesAndEvent2StartsInTheSameCallOnceItI
   EXPECT_EQ(g().u32(Task()), kStageType58Task1Table);
   EXPECT_EQ(State().stageEvent, 1);
   EXPECT_EQ(Window().currentCentre, kCentre);
-  EXPECT_EQ(Window().currentHalfWidth, U(320));
+  EXPECT_EQ(Window().currentHalfWidth, Fixed16(320));
   T().step.pending = StageType58Task1::kFinished;
   Tick();
   EXPECT_EQ(Task(), 0u);
@@ -149,14 +149,14 @@ TEST_F(Type58Test, Command6PlacesThePartyToWalkInAndStandsTheOpponent) {
   const struct {
     uint32_t slot;
     int32_t x, z, after;
-  } cases[] = {{0, kCentre - U(512), 0, 12},
-               {1, kCentre - U(448), 0, 12},
-               {2, kCentre - U(448), U(96), 12},
-               {7, kCentre + U(96), 0, 1},
-               {8, U(5), U(5), 1}};
+  } cases[] = {{0, kCentre - Fixed16(512), 0, 12},
+               {1, kCentre - Fixed16(448), 0, 12},
+               {2, kCentre - Fixed16(448), Fixed16(96), 12},
+               {7, kCentre + Fixed16(96), 0, 1},
+               {8, Fixed16(5), Fixed16(5), 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
-    const GuestAddr f = At(c.slot, U(5), U(5));
+    const GuestAddr f = At(c.slot, Fixed16(5), Fixed16(5));
     slot_calls_.clear();
     EXPECT_EQ(Run(c.slot, 6), c.after);
     EXPECT_EQ(O(f).body.position[0], c.x);
@@ -185,14 +185,14 @@ TEST_F(Type58Test, Command7GoesOnUntilArrivalAndOnlySlotsWithAMarkWalk) {
   EXPECT_EQ(B(2), kCentre);
   const auto calls = CallsOf(stage_fighter::kSlotMoveTo);
   ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[0].r4, uint32_t(kCentre - U(64)));
-  EXPECT_EQ(calls[0].r5, uint32_t(U(96)));
+  EXPECT_EQ(calls[0].r4, uint32_t(kCentre - Fixed16(64)));
+  EXPECT_EQ(calls[0].r5, uint32_t(Fixed16(96)));
   for (uint32_t slot : {3u, 5u, 8u}) {
-    const GuestAddr f = At(slot, U(33));
+    const GuestAddr f = At(slot, Fixed16(33));
     slot_calls_.clear();
     EXPECT_EQ(Run(slot, 7), 1) << slot;
     EXPECT_TRUE(CallsOf(stage_fighter::kSlotMoveTo).empty());
-    EXPECT_EQ(O(f).body.position[0], U(33));
+    EXPECT_EQ(O(f).body.position[0], Fixed16(33));
   }
 }
 
@@ -254,10 +254,10 @@ TEST_F(Type58Test, Event1Step1ClosesTheWindowThenStep3RampsAndStep5FadesTheMusic
   const float k = 1.0f / 3.0f;
   image().F32(addr::kFloat82014150, k);
   WithTask<StageType58Task1>(1);
-  const GuestAddr lead = At(0, kCentre - U(400));
+  const GuestAddr lead = At(0, kCentre - Fixed16(400));
   Step();
-  EXPECT_EQ(Window().targetHalfWidth, U(320));
-  g().ref<GameObject>(lead).body.position[0] = kCentre - U(128);
+  EXPECT_EQ(Window().targetHalfWidth, Fixed16(320));
+  g().ref<GameObject>(lead).body.position[0] = kCentre - Fixed16(128);
   Step();
   EXPECT_EQ(Window().targetHalfWidth, 0);
   EXPECT_EQ(A(7), 6);
@@ -299,7 +299,7 @@ TEST_F(Type58Test, Event1Step6CountsOnlyIdleFramesThenHandsTheOpponentOver) {
   WithTask<StageType58Task1>(6);
   Block().tickCountdown = 32;
   State().stageEvent = 1;
-  View().centreX = U(1000);
+  View().centreX = Fixed16(1000);
   const GuestAddr f = Put(7);
   actions_[f] = 3;
   for (int i = 0; i < 10; ++i) StageType58Task1::Step(g(), Task());
@@ -313,8 +313,8 @@ TEST_F(Type58Test, Event1Step6CountsOnlyIdleFramesThenHandsTheOpponentOver) {
   EXPECT_EQ(runs, 32);
   EXPECT_EQ(State().stageEvent, 0);
   EXPECT_EQ(O(f).actor.secondRange, 1);
-  EXPECT_EQ(View().scrollLeft, U(680));
-  EXPECT_EQ(View().scrollRight, U(1320));
+  EXPECT_EQ(View().scrollLeft, Fixed16(680));
+  EXPECT_EQ(View().scrollRight, Fixed16(1320));
 }
 
 // --- Event 2 -------------------------------------------------------------------------------------
@@ -341,7 +341,7 @@ TEST_F(Type58Test, Event2Step1CountsOnlyAtTheCentreAndTheLastStepsRecordTheOutco
   WithTask<StageType58Task2>(1);
   Block().tickCountdown = 96;
   Window().targetCentre = kCentre;
-  Window().currentCentre = kCentre - U(1);
+  Window().currentCentre = kCentre - Fixed16(1);
   for (int i = 0; i < 10; ++i) StageType58Task2::Step(g(), Task());
   EXPECT_EQ(Block().tickCountdown, 96);
   Window().currentCentre = kCentre;

@@ -8,6 +8,7 @@
 
 #include "core/records/game_state.h"
 #include "platform/crt/crt.h"
+#include "rex/ppc/numeric.h"
 #include "stages/types_51_65/stage_type_60.h"
 #include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
@@ -17,7 +18,7 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t kCentre = U(1024);
+constexpr int32_t kCentre = Fixed16(1024);
 
 class Type60Test : public EventStageTest {
  protected:
@@ -82,17 +83,17 @@ TEST_F(Type60Test, TheClassItsGettersAndItsTask) {
 }
 
 TEST_F(Type60Test, TheTaskSnapsTheWindowToTheCentreAndNamesStageType65) {
-  Window().targetCentre = U(3);
-  Window().targetHalfWidth = U(50);
-  View().scrollLeft = U(7);
-  View().heightY = U(9);
+  Window().targetCentre = Fixed16(3);
+  Window().targetHalfWidth = Fixed16(50);
+  View().scrollLeft = Fixed16(7);
+  View().heightY = Fixed16(9);
   State().nextStageType = 0;
   WithTask<StageType60Task1>(0);
   EXPECT_EQ(
       (std::tuple{int32_t(Window().currentCentre), int32_t(Window().currentHalfWidth),
                   int32_t(View().centreX), int32_t(View().scrollLeft), int32_t(View().scrollRight),
                   int32_t(View().heightY), int(State().nextStageType)}),
-      (std::tuple{kCentre, 0, kCentre, 0, 0x70000000, U(9), 65}));
+      (std::tuple{kCentre, 0, kCentre, 0, 0x70000000, Fixed16(9), 65}));
 }
 
 TEST_F(Type60Test, Phase0PlaysCue1054OnEntryAndMovesOnOnceTheTaskIsGone) {
@@ -149,14 +150,16 @@ TEST_F(Type60Test, Command4PlacesEachSlotAroundTheCentre) {
     uint8_t facing;
     std::vector<uint32_t> started;
   } cases[] = {
-      {0, U(640), U(96), 0, {}},   {1, U(640), 0, 0, {}},       {2, U(640), U(96), 0, {}},
-      {7, U(1056), 0, 1, {1}},     {8, U(1120), U(96), 1, {1}}, {9, U(1408), U(96), 1, {}},
-      {10, U(1216), U(96), 1, {}}, {11, U(384), 0, 0, {}},      {12, U(384), U(96), 0, {}},
-      {13, U(384), U(192), 0, {}}, {3, U(5), U(6), 0, {}},      {14, U(5), U(6), 0, {}},
+      {0, Fixed16(640), Fixed16(96), 0, {}},   {1, Fixed16(640), 0, 0, {}},
+      {2, Fixed16(640), Fixed16(96), 0, {}},   {7, Fixed16(1056), 0, 1, {1}},
+      {8, Fixed16(1120), Fixed16(96), 1, {1}}, {9, Fixed16(1408), Fixed16(96), 1, {}},
+      {10, Fixed16(1216), Fixed16(96), 1, {}}, {11, Fixed16(384), 0, 0, {}},
+      {12, Fixed16(384), Fixed16(96), 0, {}},  {13, Fixed16(384), Fixed16(192), 0, {}},
+      {3, Fixed16(5), Fixed16(6), 0, {}},      {14, Fixed16(5), Fixed16(6), 0, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
-    const GuestAddr f = At(c.slot, U(5), U(6));
+    const GuestAddr f = At(c.slot, Fixed16(5), Fixed16(6));
     O(f).actor.gaugeA = 40;
     O(f).small.boxLists = 7;
     slot_calls_.clear();
@@ -178,7 +181,10 @@ TEST_F(Type60Test, Command5WalksToTheMarksAndSlot9GoesOnWith6) {
   const struct {
     uint32_t slot;
     int32_t x, z, next;
-  } cases[] = {{0, U(864), 0, 2}, {1, U(928), 0, 2}, {2, U(928), U(96), 2}, {9, U(1056), U(96), 6}};
+  } cases[] = {{0, Fixed16(864), 0, 2},
+               {1, Fixed16(928), 0, 2},
+               {2, Fixed16(928), Fixed16(96), 2},
+               {9, Fixed16(1056), Fixed16(96), 6}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
     Put(c.slot);
@@ -193,11 +199,11 @@ TEST_F(Type60Test, Command5WalksToTheMarksAndSlot9GoesOnWith6) {
     EXPECT_EQ((std::tuple{calls[1].r4, calls[1].r5}), (std::tuple{uint32_t(c.x), uint32_t(c.z)}));
   }
   // A slot without a mark is not moved, and the command finishes.
-  const GuestAddr f = At(8, U(33));
+  const GuestAddr f = At(8, Fixed16(33));
   slot_calls_.clear();
   EXPECT_EQ(Run(8, 5), 1);
   EXPECT_TRUE(CallsOf(stage_fighter::kSlotMoveTo).empty());
-  EXPECT_EQ(X(f), U(33));
+  EXPECT_EQ(X(f), Fixed16(33));
   EXPECT_EQ(logs().Count("has no mark"), 1u);
 }
 
@@ -205,10 +211,10 @@ TEST_F(Type60Test, Commands6And7TurnThenBowOnThe32ndFrameAndStandAgain) {
   const GuestAddr f = Put(9);
   HearSoundEffects();
   actions_[f] = 3;
-  EXPECT_EQ(Run(9, 6, U(700)), 6);
+  EXPECT_EQ(Run(9, 6, Fixed16(700)), 6);
   actions_.erase(f);
   EXPECT_EQ(Again(9), 7);
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).at(0).r4, uint32_t(U(700)));
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).at(0).r4, uint32_t(Fixed16(700)));
   EXPECT_EQ(B(9), 32);
   int frames = 0;
   while (ActionsStarted().empty() && frames < 100) {
@@ -251,10 +257,10 @@ TEST_F(Type60Test, Command9WaitsItsFramesThenSendsTheKind44Fighters) {
   const struct {
     uint32_t slot;
     int32_t wait, x, z;
-  } cases[] = {{10, 0, U(1184), U(96)},
-               {11, 80, U(896), 0},
-               {12, 32, U(992), U(96)},
-               {13, 0, U(928), U(192)}};
+  } cases[] = {{10, 0, Fixed16(1184), Fixed16(96)},
+               {11, 80, Fixed16(896), 0},
+               {12, 32, Fixed16(992), Fixed16(96)},
+               {13, 0, Fixed16(928), Fixed16(192)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
     Put(c.slot);
@@ -296,9 +302,9 @@ TEST_F(Type60Test, Command10HoldsRightOnlyWhileIdleAndEndsOnIts48thFrame) {
 }
 
 TEST_F(Type60Test, Command11RunsOffWithASprayOnOddFramesAndRetiresPastTheEdge) {
-  View().edgeRight = U(1000);
-  const GuestAddr f = At(7, U(900), U(20));
-  O(f).body.position[1] = U(-10);
+  View().edgeRight = Fixed16(1000);
+  const GuestAddr f = At(7, Fixed16(900), Fixed16(20));
+  O(f).body.position[1] = Fixed16(-10);
   O(f).body.scale = 0x100;
   O(f).body.drawLayer = 30;
   O(f).body.facing = 1;
@@ -323,18 +329,18 @@ TEST_F(Type60Test, Command11RunsOffWithASprayOnOddFramesAndRetiresPastTheEdge) {
   EXPECT_EQ((std::tuple{int32_t(e.position[0]), int32_t(e.position[1]), int32_t(e.position[2]),
                         int32_t(e.velocity[0]), int32_t(e.velocity[1]), int32_t(e.extent),
                         int(e.drawLayer), int(e.facing)}),
-            (std::tuple{U(908), U(-62), U(20), 0x10000, 0x10000, 0x100, 29, 0}));
+            (std::tuple{Fixed16(908), Fixed16(-62), Fixed16(20), 0x10000, 0x10000, 0x100, 29, 0}));
   // 192.0 past the view's right edge: retired and no command.
-  O(f).body.position[0] = U(1191);
+  O(f).body.position[0] = Fixed16(1191);
   EXPECT_EQ(Again(7), 11);
-  O(f).body.position[0] = U(1192);
+  O(f).body.position[0] = Fixed16(1192);
   EXPECT_EQ(Again(7), 16);
   EXPECT_EQ(O(f).finished, 1);
   EXPECT_EQ(Again(7), 16);
 }
 
 TEST_F(Type60Test, Command12PosesFromIts128thFrameUntilTheFighterActs) {
-  View().edgeRight = U(1000);
+  View().edgeRight = Fixed16(1000);
   const GuestAddr f = Put(9);
   Command(9, 12, 0);
   for (int k = 1; k < 128; ++k) EXPECT_EQ(Again(9), 12);
@@ -345,7 +351,7 @@ TEST_F(Type60Test, Command12PosesFromIts128thFrameUntilTheFighterActs) {
   EXPECT_EQ(Again(9), 2);
   EXPECT_EQ(CallsOf(stage_fighter::kSlotPose).size(), 3u);
   EXPECT_EQ(CallsOf(stage_fighter::kSlotPose)[0].r4, 104u);
-  EXPECT_EQ(B(9), U(1000));
+  EXPECT_EQ(B(9), Fixed16(1000));
 }
 
 TEST_F(Type60Test, Commands3And14And15) {
@@ -360,7 +366,7 @@ TEST_F(Type60Test, Commands3And14And15) {
   EXPECT_EQ((std::tuple{int(O(f9).actor.command), Sounds()}),
             (std::tuple{2, std::vector<int32_t>{570}}));
   // 14: action 23 after B frames, again whenever the fighter has left it.
-  const GuestAddr f0 = At(0, U(300));
+  const GuestAddr f0 = At(0, Fixed16(300));
   slot_calls_.clear();
   Command(0, 14, 2);
   Again(0);
@@ -375,7 +381,7 @@ TEST_F(Type60Test, Commands3And14And15) {
   // 15: turned toward slot 0's fighter while in action 1, then action 1 once it has left it.
   slot_calls_.clear();
   EXPECT_EQ(Run(9, 15), 15);
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).at(0).r4, uint32_t(U(300)));
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).at(0).r4, uint32_t(Fixed16(300)));
   PlaceInSlot(0, 0);
   actions_[f9] = 3;
   slot_calls_.clear();
@@ -395,20 +401,20 @@ TEST_F(Type60Test, Step0SpawnsTheCastAndTheNextRunPlacesIt) {
   std::vector<std::tuple<uint32_t, uint32_t, int32_t, int32_t, uint8_t>> cast;
   for (const Spawn& s : Spawns()) cast.push_back({s.kind, s.slot, s.x, s.z, s.level});
   EXPECT_EQ(cast, (std::vector<std::tuple<uint32_t, uint32_t, int32_t, int32_t, uint8_t>>{
-                      {9, 7, U(1024), 0, 55},
-                      {12, 8, U(1024), 0, 55},
-                      {10, 9, U(1024), U(96), 55},
+                      {9, 7, Fixed16(1024), 0, 55},
+                      {12, 8, Fixed16(1024), 0, 55},
+                      {10, 9, Fixed16(1024), Fixed16(96), 55},
                       {44, 10, 0, 0, 55},
-                      {44, 11, 0, U(96), 55},
-                      {44, 12, 0, U(96), 55},
-                      {44, 13, 0, U(96), 55}}));
+                      {44, 11, 0, Fixed16(96), 55},
+                      {44, 12, 0, Fixed16(96), 55},
+                      {44, 13, 0, Fixed16(96), 55}}));
   EXPECT_EQ(As({0, 1, 2, 3, 7, 8, 9, 10, 11, 12, 13}),
             (std::vector<int32_t>{4, 4, 4, 0, 4, 4, 4, 4, 4, 4, 4}));
   EXPECT_EQ(Requested(), 1);
   S().stageFader.idle = 0;
   Step();  // the places taken; step 1 waits for the fade
   EXPECT_EQ(As({0, 1, 2, 7, 13}), (std::vector<int32_t>{1, 1, 1, 1, 1}));
-  EXPECT_EQ(X(SlotFighter(g(), 9)), U(1408));
+  EXPECT_EQ(X(SlotFighter(g(), 9)), Fixed16(1408));
   EXPECT_EQ(Requested(), 1);
   S().stageFader.idle = 1;
   Step();
@@ -442,7 +448,7 @@ TEST_F(Type60Test, TheCentreShiftsTo736ThenBackTo1024AndLaterTo960) {
   Step();
   EXPECT_EQ(Requested(), 4);
   EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), B(14), B(1), B(2)}),
-            (std::tuple{U(736), kCentre, U(736), U(736)}));
+            (std::tuple{Fixed16(736), kCentre, Fixed16(736), Fixed16(736)}));
   EXPECT_EQ(As({1, 2, 11, 12, 13}), (std::vector<int32_t>{2, 2, 9, 9, 9}));
   EXPECT_EQ(Bs({11, 12, 13}), (std::vector<int32_t>{0, 80, 32}));
   EXPECT_EQ(StepsIn<StageType60Task1>(4), 160);
@@ -451,7 +457,7 @@ TEST_F(Type60Test, TheCentreShiftsTo736ThenBackTo1024AndLaterTo960) {
   GoTo(9);
   Block().tickCountdown = 1;
   Step();
-  EXPECT_EQ(int32_t(Window().targetCentre), U(960));
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(960));
   EXPECT_EQ(N(), 160);
 }
 
@@ -488,7 +494,7 @@ TEST_F(Type60Test, TheMiddleStepsWaitOnSlots9And7) {
 }
 
 TEST_F(Type60Test, TheLastStepCountsRestingFramesOfSlot9AndWrites0xFF) {
-  View().edgeLeft = U(123);
+  View().edgeLeft = Fixed16(123);
   State().scriptByte945 = 0;
   WithTask<StageType60Task1>(11);
   Block().tickCountdown = 32;
@@ -503,7 +509,8 @@ TEST_F(Type60Test, TheLastStepCountsRestingFramesOfSlot9AndWrites0xFF) {
   EXPECT_EQ(N(), 32);
   actions_.erase(f);
   EXPECT_EQ(StepsIn<StageType60Task1>(11), 32);
-  EXPECT_EQ((std::tuple{A(9), B(9), int(State().scriptByte945)}), (std::tuple{2, U(123), -1}));
+  EXPECT_EQ((std::tuple{A(9), B(9), int(State().scriptByte945)}),
+            (std::tuple{2, Fixed16(123), -1}));
   EXPECT_EQ(Requested(), StageType60Task1::kFinished);
 }
 

@@ -14,6 +14,7 @@
 #include "core/records/progress_data.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
 #include "stages/types_51_65/stage_type_61.h"
 #include "tests/stages/support/stage_type_fixture.h"
 #include "world/attached_displays/attached_display_system.h"
@@ -23,9 +24,8 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
+using rex::ppc::Fixed16;
+
 constexpr float kStep = 1.0f / 128;
 
 class Type61Test : public StageTypeTest {
@@ -183,25 +183,25 @@ TEST_F(Type61Test, EmptySlotsAnswerMinusOneAndWordsOutsideTheTableStand) {
 }
 
 TEST_F(Type61Test, Command4PlacesOnlySlot8) {
-  Window().targetCentre = U(700);
-  const GuestAddr other = At(3, U(5), U(5));
+  Window().targetCentre = Fixed16(700);
+  const GuestAddr other = At(3, Fixed16(5), Fixed16(5));
   EXPECT_EQ(Run(3, 4), 1);
-  EXPECT_EQ(O(other).body.position[0], U(5));
+  EXPECT_EQ(O(other).body.position[0], Fixed16(5));
   EXPECT_TRUE(ActionsStarted().empty());
-  const GuestAddr f = At(8, U(5), U(5));
+  const GuestAddr f = At(8, Fixed16(5), Fixed16(5));
   EXPECT_EQ(Run(8, 4), 1);
-  EXPECT_EQ(O(f).body.position[0], U(764));
+  EXPECT_EQ(O(f).body.position[0], Fixed16(764));
   EXPECT_EQ(O(f).body.position[2], 0);
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{0});
   EXPECT_EQ(Factor(f), 0.25f);
 }
 
 TEST_F(Type61Test, Command5WalksToTheFormationThenHandsTheCentreOver) {
-  Window().targetCentre = U(700);
+  Window().targetCentre = Fixed16(700);
   const struct {
     uint32_t slot;
     int32_t x, z;
-  } points[] = {{0, U(572), 0}, {1, U(636), 0}, {2, U(636), U(96)}};
+  } points[] = {{0, Fixed16(572), 0}, {1, Fixed16(636), 0}, {2, Fixed16(636), Fixed16(96)}};
   for (const auto& p : points) {
     SCOPED_TRACE(p.slot);
     const GuestAddr f = Put(p.slot);
@@ -210,7 +210,7 @@ TEST_F(Type61Test, Command5WalksToTheFormationThenHandsTheCentreOver) {
     EXPECT_EQ(Run(p.slot, 5), 5);
     moving_ = false;
     EXPECT_EQ(Again(p.slot), 2);
-    EXPECT_EQ(B(p.slot), U(700));
+    EXPECT_EQ(B(p.slot), Fixed16(700));
     const auto calls = CallsOf(stage_fighter::kSlotMoveTo);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1].r4, uint32_t(p.x));
@@ -222,21 +222,21 @@ TEST_F(Type61Test, Command5WalksToTheFormationThenHandsTheCentreOver) {
     slot_calls_.clear();
     EXPECT_EQ(Again(p.slot), 1);
     ASSERT_EQ(CallsOf(stage_fighter::kSlotWalkToX).size(), 1u);
-    EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX)[0].r4, uint32_t(U(700)));
+    EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX)[0].r4, uint32_t(Fixed16(700)));
   }
   // A slot without a point does not move and finishes.
-  const GuestAddr f = At(4, U(33));
+  const GuestAddr f = At(4, Fixed16(33));
   slot_calls_.clear();
   EXPECT_EQ(Run(4, 5), 1);
   EXPECT_TRUE(CallsOf(stage_fighter::kSlotMoveTo).empty());
-  EXPECT_EQ(O(f).body.position[0], U(33));
+  EXPECT_EQ(O(f).body.position[0], Fixed16(33));
 }
 
 TEST_F(Type61Test, TheAppearanceLasts193FramesAndHoldsTheEffectInTheFightersHandle) {
   View().edgeLeft = 0;
-  View().edgeRight = U(640);
-  const GuestAddr f = At(8, U(300), U(40));
-  O(f).body.familyWord = uint32_t(U(-16));
+  View().edgeRight = Fixed16(640);
+  const GuestAddr f = At(8, Fixed16(300), Fixed16(40));
+  O(f).body.familyWord = uint32_t(Fixed16(-16));
   EXPECT_EQ(Run(8, 6, 192), 6);
   int frames = 1;
   while (A(8) == 6 && frames < 400) {
@@ -247,8 +247,8 @@ TEST_F(Type61Test, TheAppearanceLasts193FramesAndHoldsTheEffectInTheFightersHand
   EXPECT_EQ(A(8), 7);
   const GuestAddr e = HandleGet(g(), rex::AddrOf(f, &Fighter::handle384));
   ASSERT_NE(e, 0u);
-  EXPECT_EQ(O(e).body.position[0], U(300));
-  EXPECT_EQ(O(e).body.position[2], U(40));
+  EXPECT_EQ(O(e).body.position[0], Fixed16(300));
+  EXPECT_EQ(O(e).body.position[2], Fixed16(40));
   // 7 waits while the effect lives.
   EXPECT_EQ(Again(8), 7);
   HandleRelease(g(), rex::AddrOf(f, &Fighter::handle384), 0);
@@ -299,14 +299,14 @@ TEST_F(Type61Test, Command9SpeaksOnlyForTheFirstIdleSlotAndIsUsedUpEitherWay) {
 }
 
 TEST_F(Type61Test, Command10FollowsSlot1WithinRangeThenLeavesInAction23ForGood) {
-  const GuestAddr lead = At(0, U(100)), p = At(1, U(200));
+  const GuestAddr lead = At(0, Fixed16(100)), p = At(1, Fixed16(200));
   EXPECT_EQ(Run(0, 10, 0, 0), 10);  // 100.0 ahead: keeps to slot 1's fighter
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).at(0).r4, uint32_t(U(200)));
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).at(0).r4, uint32_t(Fixed16(200)));
   EXPECT_TRUE(ActionsStarted().empty());
-  O(p).body.position[0] = U(40);  // behind: still follows
+  O(p).body.position[0] = Fixed16(40);  // behind: still follows
   EXPECT_EQ(Again(0, 0), 10);
   EXPECT_TRUE(ActionsStarted().empty());
-  O(p).body.position[0] = U(228);  // 128.0 ahead: off it goes
+  O(p).body.position[0] = Fixed16(228);  // 128.0 ahead: off it goes
   EXPECT_EQ(Again(0, 0), 10);
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{23});
   EXPECT_EQ(O(lead).body.velocity[0], 0x40000);
@@ -326,15 +326,15 @@ TEST_F(Type61Test, Command10FollowsSlot1WithinRangeThenLeavesInAction23ForGood) 
 // --- The scripts ---------------------------------------------------------------------------------
 
 TEST_F(Type61Test, Event1BringsSlot8OnAndHandsItOver) {
-  View().edgeRight = U(640);
-  Window().targetCentre = U(700);
+  View().edgeRight = Fixed16(640);
+  Window().targetCentre = Fixed16(700);
   WithTask<StageType61Task1>(0);
   State().stageEvent = 1;
   Step();
   ASSERT_EQ(spawned_.size(), 1u);
   const GuestAddr f = spawned_[0];
   EXPECT_EQ(SlotFighter(g(), 8), f);
-  EXPECT_EQ(O(f).body.position[0], U(896));
+  EXPECT_EQ(O(f).body.position[0], Fixed16(896));
   EXPECT_EQ(Requested(), 1);
   EXPECT_EQ(A(8), 4);
   for (uint32_t s : {0u, 1u, 2u}) EXPECT_EQ(A(s), 5) << s;
@@ -383,9 +383,9 @@ TEST_F(Type61Test, Event2SendsThePartyOffAndMarksFourKinds) {
   }
   State().difficulty = 1;
   WithTask<StageType61Task2>(0);
-  Window().targetCentre = U(700);
+  Window().targetCentre = Fixed16(700);
   Step();
-  EXPECT_EQ(Window().targetCentre, U(956));
+  EXPECT_EQ(Window().targetCentre, Fixed16(956));
   EXPECT_EQ(Window().centreSpeed, 0x20000);
   EXPECT_EQ(View().scrollRight, 0x70000000);
   for (uint32_t s : {0u, 1u, 2u}) EXPECT_EQ(A(s), 10) << s;

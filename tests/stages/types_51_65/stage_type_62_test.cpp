@@ -15,6 +15,7 @@
 #include "core/system/user_signin.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
 #include "stages/types_51_65/stage_type_62.h"
 #include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
@@ -25,7 +26,7 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t kCentre = U(496);
+constexpr int32_t kCentre = Fixed16(496);
 constexpr float kStep = 1.0f / 128;
 
 class Type62Test : public EventStageTest {
@@ -107,7 +108,7 @@ TEST_F(Type62Test, TheTasksAreBuiltOverJunkAndEvent1SnapsItsWindow) {
   EXPECT_EQ((std::tuple{int32_t(Window().currentCentre), int32_t(Window().currentHalfWidth),
                         int32_t(View().scrollLeft), int32_t(View().scrollRight),
                         int32_t(View().heightY), int32_t(View().depthZ)}),
-            (std::tuple{U(496), U(320), 0, 0x70000000, U(-160), U(300)}));
+            (std::tuple{Fixed16(496), Fixed16(320), 0, 0x70000000, Fixed16(-160), Fixed16(300)}));
 }
 
 TEST_F(Type62Test, TheFirstTickMakesEvent1AndRunsNoEndTest) {
@@ -194,10 +195,11 @@ TEST_F(Type62Test, Command6PlacesBySlotAndTheRole3CompanionFollowsOnlyWhenThere)
     uint32_t slot;
     int32_t x, z, after;
   };
-  for (const Case& c : {Case{0, kCentre - U(512), 0, 8}, Case{1, kCentre - U(448), 0, 8},
-                        Case{2, kCentre - U(448), U(96), 8}, Case{7, kCentre + U(96), 0, 1},
-                        Case{4, U(3), U(4), 1}, Case{8, U(3), U(4), 1}}) {
-    const GuestAddr f = At(c.slot, U(3), U(4));
+  for (const Case& c :
+       {Case{0, kCentre - Fixed16(512), 0, 8}, Case{1, kCentre - Fixed16(448), 0, 8},
+        Case{2, kCentre - Fixed16(448), Fixed16(96), 8}, Case{7, kCentre + Fixed16(96), 0, 1},
+        Case{4, Fixed16(3), Fixed16(4), 1}, Case{8, Fixed16(3), Fixed16(4), 1}}) {
+    const GuestAddr f = At(c.slot, Fixed16(3), Fixed16(4));
     EXPECT_EQ(Run(c.slot, 6), c.after) << c.slot;
     EXPECT_EQ((std::tuple{X(f), Z(f)}), (std::tuple{c.x, c.z})) << c.slot;
   }
@@ -206,10 +208,10 @@ TEST_F(Type62Test, Command6PlacesBySlotAndTheRole3CompanionFollowsOnlyWhenThere)
   At(2, 0);
   Command(2, 6);
   EXPECT_EQ(Again(2, 3), 8);
-  const GuestAddr six = At(6, U(1), U(2));
+  const GuestAddr six = At(6, Fixed16(1), Fixed16(2));
   Command(2, 6);
   Again(2, 3);
-  EXPECT_EQ((std::tuple{X(six), Z(six)}), (std::tuple{kCentre - U(448), U(96)}));
+  EXPECT_EQ((std::tuple{X(six), Z(six)}), (std::tuple{kCentre - Fixed16(448), Fixed16(96)}));
 }
 
 TEST_F(Type62Test, TheOneShotCommandsAndTheWalks) {
@@ -234,15 +236,15 @@ TEST_F(Type62Test, TheOneShotCommandsAndTheWalks) {
   const auto walk = CallsOf(stage_fighter::kSlotMoveTo);
   ASSERT_EQ(walk.size(), 2u);
   EXPECT_EQ((std::tuple{int32_t(walk[0].r4), int32_t(walk[0].r5)}),
-            (std::tuple{kCentre - U(160), 0}));
+            (std::tuple{kCentre - Fixed16(160), 0}));
   // Slot 6 and 8 have no point: no walk, the command finishes where the fighter stands.
-  At(8, U(5));
+  At(8, Fixed16(5));
   EXPECT_EQ(Run(8, 7), 1);
   EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo).size(), 2u);
   // Command 2 turns once idle; 22 leaves the slot idle.
   actions_[f] = 16;
-  EXPECT_EQ(Run(0, 2, U(9)), 1);
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).back().r4, uint32_t(U(9)));
+  EXPECT_EQ(Run(0, 2, Fixed16(9)), 1);
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).back().r4, uint32_t(Fixed16(9)));
   EXPECT_EQ(Run(0, 22), 1);
 }
 
@@ -267,7 +269,7 @@ TEST_F(Type62Test, Commands13And14PushTheLinesByRoleOnlyToAnIdleWindow) {
 
 TEST_F(Type62Test, Command10MakesAttackObjectsOnEveryEighthFrameThenSound616AndCommand11) {
   HearSoundEffects();
-  const GuestAddr f = At(7, U(600), U(50));
+  const GuestAddr f = At(7, Fixed16(600), Fixed16(50));
   O(f).actor.slotCopy = 7;
   const auto before = Objects();
   Command(7, 10, 192);
@@ -280,8 +282,8 @@ TEST_F(Type62Test, Command10MakesAttackObjectsOnEveryEighthFrameThenSound616AndC
   for (GuestAddr o : made) {
     const GameObject& a = O(o);
     EXPECT_EQ((std::tuple{int(a.actor.team), int(a.actor.slotCopy)}), (std::tuple{0, 7}));
-    EXPECT_GE(int32_t(a.body.position[0]), U(600));
-    EXPECT_LT(int32_t(a.body.position[0]), U(600 + 192));
+    EXPECT_GE(int32_t(a.body.position[0]), Fixed16(600));
+    EXPECT_LT(int32_t(a.body.position[0]), Fixed16(600 + 192));
   }
   EXPECT_TRUE(Sounds().empty());
   EXPECT_EQ(Again(7), 11);
@@ -291,7 +293,7 @@ TEST_F(Type62Test, Command10MakesAttackObjectsOnEveryEighthFrameThenSound616AndC
 TEST_F(Type62Test, Commands11And12RunTheEffectsAndTheRampOfTheColourFactor) {
   // The effects across the fighter are count + 1 bolts: a kind record and a place in the play
   // area let them be made.
-  const GuestAddr f = At(7, U(500));
+  const GuestAddr f = At(7, Fixed16(500));
   NewKindRecord(f);
   O(f).body.spawnValue = 5;
   Command(7, 11, 2);
@@ -339,7 +341,7 @@ TEST_F(Type62Test, Command9HoldsForwardOnceTheCommandByteIsHandedBack) {
 
 TEST_F(Type62Test, Commands16And17GrowTheFighterInAndWaitForItsReaction) {
   HearSoundEffects();
-  const GuestAddr f = At(8, U(900), U(40));
+  const GuestAddr f = At(8, Fixed16(900), Fixed16(40));
   O(f).body.drawLayer = 10;
   O(f).body.familyWord = 0x1234;
   Command(8, 16, 0);
@@ -362,14 +364,14 @@ TEST_F(Type62Test, Commands16And17GrowTheFighterInAndWaitForItsReaction) {
 
 TEST_F(Type62Test, Commands18And19RunAtTheSlot8FighterAndTouchAt96Exactly) {
   HearSoundEffects();
-  const GuestAddr giant = At(8, U(500));
+  const GuestAddr giant = At(8, Fixed16(500));
   struct Case {
     uint32_t slot;
     int32_t command, far, near;
     int32_t sound;
   };
-  for (const Case& c :
-       {Case{7, 18, U(500 + 97), U(500 + 96), 1057}, Case{0, 19, U(500 - 97), U(500 - 96), 391}}) {
+  for (const Case& c : {Case{7, 18, Fixed16(500 + 97), Fixed16(500 + 96), 1057},
+                        Case{0, 19, Fixed16(500 - 97), Fixed16(500 - 96), 391}}) {
     const GuestAddr f = At(c.slot, c.far);
     // B counts down first; no run meanwhile.
     EXPECT_EQ(Run(c.slot, c.command, 2), c.command);
@@ -387,11 +389,11 @@ TEST_F(Type62Test, Commands18And19RunAtTheSlot8FighterAndTouchAt96Exactly) {
   // Without the slot-8 fighter the run waits and the command stays.
   PlaceInSlot(8, 0);
   (void)giant;
-  const GuestAddr f = At(7, U(10));
+  const GuestAddr f = At(7, Fixed16(10));
   const size_t started = ActionsStarted().size();
   EXPECT_EQ(Run(7, 18, 0), 18);
   EXPECT_EQ(ActionsStarted().size(), started);
-  EXPECT_EQ(X(f), U(10));
+  EXPECT_EQ(X(f), Fixed16(10));
 }
 
 TEST_F(Type62Test, Command20MakesTheClashObjectForSlot7AndCommand21Holds) {
@@ -438,19 +440,19 @@ TEST_F(Type62Test, Event1StepsFromTheSpawnToTrack17) {
   ASSERT_EQ(Spawns().size(), 1u);
   const Spawn s = Spawns()[0];
   EXPECT_EQ((std::tuple{s.kind, s.slot, s.x, s.z, int(s.level), s.value}),
-            (std::tuple{10u, 7u, U(496), 0, 80, int16_t(1)}));
+            (std::tuple{10u, 7u, Fixed16(496), 0, 80, int16_t(1)}));
   EXPECT_EQ(As({7, 2, 1, 0}), (std::vector<int32_t>{6, 6, 6, 6}));
   // Step 1: the half-width follows d between 128.0 and 320.0.
   GoTo(1);
-  Window().targetHalfWidth = U(320);
-  const GuestAddr zero = At(0, kCentre - U(400));
+  Window().targetHalfWidth = Fixed16(320);
+  const GuestAddr zero = At(0, kCentre - Fixed16(400));
   StepOnly<StageType62Task1>();
-  EXPECT_EQ(int32_t(Window().targetHalfWidth), U(320));
-  O(zero).body.position[0] = kCentre - U(200);
+  EXPECT_EQ(int32_t(Window().targetHalfWidth), Fixed16(320));
+  O(zero).body.position[0] = kCentre - Fixed16(200);
   StepOnly<StageType62Task1>();
   EXPECT_EQ((std::tuple{int32_t(Window().targetHalfWidth), Requested()}),
-            (std::tuple{U(200), int16_t(1)}));
-  O(zero).body.position[0] = kCentre - U(128);
+            (std::tuple{Fixed16(200), int16_t(1)}));
+  O(zero).body.position[0] = kCentre - Fixed16(128);
   StepOnly<StageType62Task1>();
   EXPECT_EQ((std::tuple{int32_t(Window().targetHalfWidth), Requested(), As({2, 1, 0})}),
             (std::tuple{0, int16_t(2), std::vector<int32_t>{4, 4, 4}}));
@@ -482,7 +484,7 @@ TEST_F(Type62Test, Event1Step3RequestsTrack17On143rdFrameAtTheEarliest) {
 
 TEST_F(Type62Test, Event1Step6CountsOnlyIdleFramesThenHandsTheFighterOver) {
   Enter<StageType62Task1>(6, 32);
-  View().centreX = U(700);
+  View().centreX = Fixed16(700);
   // Without slot 7's fighter the step waits.
   StepOnly<StageType62Task1>();
   EXPECT_EQ((std::tuple{Requested(), N()}), (std::tuple{int16_t(6), 32}));
@@ -495,7 +497,7 @@ TEST_F(Type62Test, Event1Step6CountsOnlyIdleFramesThenHandsTheFighterOver) {
   EXPECT_EQ(StepsIn<StageType62Task1>(6), 32);
   EXPECT_EQ((std::tuple{int(State().stageEvent), int(O(f).actor.secondRange), Displays(),
                         int32_t(View().scrollLeft), int32_t(View().scrollRight)}),
-            (std::tuple{0, 1, size_t(1), U(300), U(1100)}));
+            (std::tuple{0, 1, size_t(1), Fixed16(300), Fixed16(1100)}));
 }
 
 // --- Event 2 -------------------------------------------------------------------------------------
@@ -521,7 +523,7 @@ TEST_F(Type62Test, Event2LinesUpRespawnsAndBringsInTheGiant) {
   ASSERT_EQ(Spawns().size(), 1u);
   const Spawn s = Spawns()[0];
   EXPECT_EQ((std::tuple{s.kind, s.slot, s.x, s.z, int(s.level)}),
-            (std::tuple{55u, 8u, U(1000 + 256), 0, 50}));
+            (std::tuple{55u, 8u, Fixed16(1000 + 256), 0, 50}));
   EXPECT_EQ((std::tuple{A(8), B(8), N()}), (std::tuple{16, 0, 64}));
 }
 

@@ -14,6 +14,7 @@
 #include "core/system/award_queue.h"
 #include "core/system/user_signin.h"
 #include "platform/crt/crt.h"
+#include "rex/ppc/numeric.h"
 #include "stages/types_51_65/stage_type_63.h"
 #include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
@@ -23,7 +24,7 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t kCentre = U(1280);
+constexpr int32_t kCentre = Fixed16(1280);
 constexpr float kStep = 1.0f / 256;   // the fade step (0x82014150)
 constexpr float kStep2 = 1.0f / 128;  // event 2's second music step (0x82328978)
 constexpr float kFull = 0.75f;        // the full colour factor (0x82340F94)
@@ -141,7 +142,8 @@ TEST_F(Type63Test, Event1sTaskSetsItsView) {
   EXPECT_EQ((std::tuple{int32_t(Window().currentCentre), int32_t(Window().currentHalfWidth),
                         int32_t(View().scrollLeft), int32_t(View().scrollRight),
                         int32_t(View().heightY), int32_t(View().depthZ)}),
-            (std::tuple{kCentre, U(320), U(512), U(2048), U(-160), U(120)}));
+            (std::tuple{kCentre, Fixed16(320), Fixed16(512), Fixed16(2048), Fixed16(-160),
+                        Fixed16(120)}));
 }
 
 TEST_F(Type63Test, Phase0ClearsTheLayerWordThenPinsTheOpponentsGaugeUntilTheFilesAreIn) {
@@ -261,14 +263,14 @@ TEST_F(Type63Test, Command5PlacesTheFightersAndSlot7ChainsIntoItsBurst) {
     int32_t x, z, answer;
     std::vector<uint32_t> started;
     uint8_t facing;
-  } cases[] = {{0, U(1168), 0, 1, {}, 0},
-               {1, U(1232), 0, 1, {1}, 0},
-               {2, U(1232), U(96), 1, {1}, 0},
-               {7, U(1376), 0, 6, {1}, 1},
-               {3, U(5), U(6), 1, {}, 0}};
+  } cases[] = {{0, Fixed16(1168), 0, 1, {}, 0},
+               {1, Fixed16(1232), 0, 1, {1}, 0},
+               {2, Fixed16(1232), Fixed16(96), 1, {1}, 0},
+               {7, Fixed16(1376), 0, 6, {1}, 1},
+               {3, Fixed16(5), Fixed16(6), 1, {}, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
-    const GuestAddr f = At(c.slot, U(5), U(6));
+    const GuestAddr f = At(c.slot, Fixed16(5), Fixed16(6));
     slot_calls_.clear();
     EXPECT_EQ(Run(c.slot, 5, 40), c.answer);
     EXPECT_EQ((std::tuple{X(f), Z(f), O(f).body.facing}), (std::tuple{c.x, c.z, c.facing}));
@@ -278,20 +280,20 @@ TEST_F(Type63Test, Command5PlacesTheFightersAndSlot7ChainsIntoItsBurst) {
   EXPECT_EQ(Again(7), 6);
   EXPECT_EQ(B(7), 39);
   // Role 3 moves the slot-6 companion along; without one only the fighter moves.
-  const GuestAddr six = At(6, U(1), U(2));
+  const GuestAddr six = At(6, Fixed16(1), Fixed16(2));
   EXPECT_EQ(Run(2, 5, 0, 3), 1);
-  EXPECT_EQ((std::tuple{X(six), Z(six)}), (std::tuple{U(1232), U(96)}));
+  EXPECT_EQ((std::tuple{X(six), Z(six)}), (std::tuple{Fixed16(1232), Fixed16(96)}));
   PlaceInSlot(6, 0);
   const GuestAddr two = SlotFighter(g(), 2);
-  O(two).body.position[0] = U(5);
+  O(two).body.position[0] = Fixed16(5);
   EXPECT_EQ(Run(2, 5, 0, 3), 1);
-  EXPECT_EQ((std::tuple{X(two), X(six)}), (std::tuple{U(1232), U(1232)}));
+  EXPECT_EQ((std::tuple{X(two), X(six)}), (std::tuple{Fixed16(1232), Fixed16(1232)}));
 }
 
 TEST_F(Type63Test, Command6BurstsByItsCountdown) {
-  const GuestAddr f = At(2, U(500));
-  View().edgeLeft = U(100);
-  View().edgeRight = U(1000);
+  const GuestAddr f = At(2, Fixed16(500));
+  View().edgeLeft = Fixed16(100);
+  View().edgeRight = Fixed16(1000);
   NewKindRecord(f);
   for (const auto& [b, count, answer] :
        {std::tuple{128, 3, 6}, std::tuple{127, 3, 6}, std::tuple{31, 0, 6}, std::tuple{1, 0, 1}}) {
@@ -325,7 +327,10 @@ TEST_F(Type63Test, Command8WalksToTheMarksAndTurnsTowardTheCentre) {
   const struct {
     uint32_t slot;
     int32_t x, z;
-  } cases[] = {{0, U(1136), 0}, {1, U(1200), 0}, {2, U(1200), U(96)}, {7, U(1376), 0}};
+  } cases[] = {{0, Fixed16(1136), 0},
+               {1, Fixed16(1200), 0},
+               {2, Fixed16(1200), Fixed16(96)},
+               {7, Fixed16(1376), 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
     const GuestAddr f = Put(c.slot);
@@ -344,11 +349,11 @@ TEST_F(Type63Test, Command8WalksToTheMarksAndTurnsTowardTheCentre) {
     EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).at(0).r4, uint32_t(kCentre));
   }
   // A slot without a mark makes no call, stays and finishes.
-  const GuestAddr f = At(4, U(33));
+  const GuestAddr f = At(4, Fixed16(33));
   slot_calls_.clear();
   EXPECT_EQ(Run(4, 8), 1);
   EXPECT_TRUE(CallsOf(stage_fighter::kSlotMoveTo).empty());
-  EXPECT_EQ(X(f), U(33));
+  EXPECT_EQ(X(f), Fixed16(33));
 }
 
 TEST_F(Type63Test, Command9SpeaksByRole) {
@@ -390,11 +395,11 @@ TEST_F(Type63Test, Command10StartsSequence500OnceThenSwitchesTheColoursInEveryMo
 }
 
 TEST_F(Type63Test, Command11WalksOffAndWritesNothingForAFighterAlreadyInAction23) {
-  const GuestAddr lead = At(0, U(100)), p = At(1, U(200));
+  const GuestAddr lead = At(0, Fixed16(100)), p = At(1, Fixed16(200));
   EXPECT_EQ(Run(0, 11, 0, 0), 11);  // 100.0 ahead: keeps to slot 1's fighter
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).at(0).r4, uint32_t(U(200)));
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).at(0).r4, uint32_t(Fixed16(200)));
   EXPECT_TRUE(ActionsStarted().empty());
-  O(p).body.position[0] = U(228);
+  O(p).body.position[0] = Fixed16(228);
   EXPECT_EQ(Again(0, 0), 11);
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{23});
   EXPECT_EQ((std::tuple{int32_t(O(lead).body.velocity[0]), int(O(lead).body.facing)}),
@@ -448,14 +453,14 @@ TEST_F(Type63Test, Event1FadesThePartyInWhileTheViewCloses) {
 }
 
 TEST_F(Type63Test, Event1SpawnsTheOpponentWithItsFloorAndHandsItOver) {
-  View().edgeRight = U(1000);
+  View().edgeRight = Fixed16(1000);
   WithTask<StageType63Task1>(3);
   Block().tickCountdown = 1;
   StepOnly<StageType63Task1>();
   ASSERT_EQ(Spawns().size(), 1u);
   const Spawn s = Spawns()[0];
   EXPECT_EQ((std::tuple{s.kind, s.slot, s.x, s.z, s.level}),
-            (std::tuple{51u, 7u, U(1256), 0, uint8_t(80)}));
+            (std::tuple{51u, 7u, Fixed16(1256), 0, uint8_t(80)}));
   GameObject& o = O(s.fighter);
   EXPECT_EQ((std::tuple{int(o.actor.gaugeFloorOn), Factor(s.fighter), As({1, 2, 7}), B(7), N()}),
             (std::tuple{1, kHidden, std::vector<int32_t>{3, 3, 5}, 320, 320}));
@@ -571,7 +576,7 @@ TEST_F(Type63Test, Event3FadesWithCue1056MarksTheKindsAndCloses) {
   StepOnly<StageType63Task3>();
   EXPECT_EQ((std::tuple{As({0, 1, 2}), int32_t(Window().targetCentre),
                         int32_t(Window().centreSpeed), N()}),
-            (std::tuple{std::vector<int32_t>{11, 11, 11}, kCentre + U(256), 0x20000, 192}));
+            (std::tuple{std::vector<int32_t>{11, 11, 11}, kCentre + Fixed16(256), 0x20000, 192}));
   State().scriptByte945 = 0;
   EXPECT_EQ(StepsIn<StageType63Task3>(5), 192);
   EXPECT_TRUE(Marked(51));

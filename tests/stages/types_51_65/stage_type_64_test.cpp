@@ -11,6 +11,7 @@
 #include "core/sprites/sprite_object_a.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
 #include "stages/types_51_65/stage_type_64.h"
 #include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
@@ -19,7 +20,7 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t kCentre = U(496);
+constexpr int32_t kCentre = Fixed16(496);
 constexpr float kStep = 1.0f / 128;
 constexpr float kLaterStep = 1.0f / 64;
 
@@ -89,7 +90,7 @@ TEST_F(Type64Test, TheTaskIsBuiltOverJunkWithItsViewAndTheFirstFactors) {
   EXPECT_EQ(
       (std::tuple{int32_t(Window().currentCentre), int32_t(Window().currentHalfWidth),
                   int32_t(View().scrollRight), int32_t(View().heightY), int32_t(View().depthZ)}),
-      (std::tuple{kCentre, U(320), 0x70000000, U(-160), U(120)}));
+      (std::tuple{kCentre, Fixed16(320), 0x70000000, Fixed16(-160), Fixed16(120)}));
   EXPECT_EQ((std::tuple{Factor(f0), Factor(f3), Factor(f6)}), (std::tuple{0.25f, 0.0f, 0.25f}));
 }
 
@@ -140,11 +141,12 @@ TEST_F(Type64Test, Command6PlacesBySlotZBeforeXAndLeaves8ForTheShowers) {
     int facing;
   };
   for (const Case& c :
-       {Case{0, kCentre - U(160), 0, 1, 0}, Case{1, kCentre - U(96), 0, 1, 0},
-        Case{2, kCentre + U(96), 0, 8, 1}, Case{3, kCentre - U(128), U(96), 8, 0},
-        Case{4, kCentre + U(128), U(96), 8, 1}, Case{5, kCentre + U(64), U(192), 8, 1},
-        Case{6, U(3), U(4), 1, 0}, Case{7, kCentre - U(288), 0, 1, 0}}) {
-    const GuestAddr f = At(c.slot, U(3), U(4));
+       {Case{0, kCentre - Fixed16(160), 0, 1, 0}, Case{1, kCentre - Fixed16(96), 0, 1, 0},
+        Case{2, kCentre + Fixed16(96), 0, 8, 1}, Case{3, kCentre - Fixed16(128), Fixed16(96), 8, 0},
+        Case{4, kCentre + Fixed16(128), Fixed16(96), 8, 1},
+        Case{5, kCentre + Fixed16(64), Fixed16(192), 8, 1}, Case{6, Fixed16(3), Fixed16(4), 1, 0},
+        Case{7, kCentre - Fixed16(288), 0, 1, 0}}) {
+    const GuestAddr f = At(c.slot, Fixed16(3), Fixed16(4));
     slot_calls_.clear();
     EXPECT_EQ(Run(c.slot, 6), c.after) << c.slot;
     EXPECT_EQ((std::tuple{X(f), Z(f), int(O(f).body.facing)}), (std::tuple{c.x, c.z, c.facing}))
@@ -159,14 +161,14 @@ TEST_F(Type64Test, Command6PlacesBySlotZBeforeXAndLeaves8ForTheShowers) {
   PlaceInSlot(6, 0);
   At(2, 0);
   EXPECT_EQ(Run(2, 6, 0, 3), 8);
-  const GuestAddr six = At(6, U(1), U(2));
+  const GuestAddr six = At(6, Fixed16(1), Fixed16(2));
   EXPECT_EQ(Run(2, 6, 0, 3), 8);
-  EXPECT_EQ((std::tuple{X(six), Z(six)}), (std::tuple{kCentre + U(96), 0}));
+  EXPECT_EQ((std::tuple{X(six), Z(six)}), (std::tuple{kCentre + Fixed16(96), 0}));
   EXPECT_EQ(Run(2, 6, 0, 2), 8);
 }
 
 TEST_F(Type64Test, Command8FromB128EndsOnThe128thCall) {
-  const GuestAddr f = At(2, U(500));
+  const GuestAddr f = At(2, Fixed16(500));
   NewKindRecord(f);
   Command(2, 8, 128);
   std::vector<int32_t> counts;
@@ -192,7 +194,7 @@ TEST_F(Type64Test, Commands9To12TheRampsEndTheGrowthAndTheGaugeInEighths) {
   EXPECT_EQ((std::tuple{Factor(f), Factor(six), int(O(f).body.spritePage)}),
             (std::tuple{1.0f, 1.0f, 4}));
   // Command 10: 64 frames to scale 256, then B = 8 and command 11, which leaves the gauge.
-  const GuestAddr giant = At(8, U(900));
+  const GuestAddr giant = At(8, Fixed16(900));
   O(giant).actor.gaugeA = 100;
   O(giant).actor.gaugeAMax = 100;
   Command(8, 10, 0);
@@ -216,28 +218,28 @@ TEST_F(Type64Test, Commands9To12TheRampsEndTheGrowthAndTheGaugeInEighths) {
 }
 
 TEST_F(Type64Test, TheApproachesToTheSlot8Fighter) {
-  const GuestAddr giant = At(8, U(600), U(30));
+  const GuestAddr giant = At(8, Fixed16(600), Fixed16(30));
   // 15: right at 1.0 in action 22 until within 64.0.
-  const GuestAddr zero = At(0, U(600 - 65));
+  const GuestAddr zero = At(0, Fixed16(600 - 65));
   EXPECT_EQ(Run(0, 15), 15);
   EXPECT_EQ((std::tuple{ActionsStarted().back(), int32_t(O(zero).body.velocity[0]),
                         g().u32(Fighter::InputWordAddress(g(), zero))}),
             (std::tuple{22u, 0x10000, uint32_t(Fighter::kInputRight)}));
-  O(zero).body.position[0] = U(600 - 64);
+  O(zero).body.position[0] = Fixed16(600 - 64);
   EXPECT_EQ(Again(0), 16);
   EXPECT_EQ(O(zero).small.boxLists, 68);
   // 14: the point 80.0 beside it on the fighter's side, then command 2 with B the centre.
-  const GuestAddr one = At(1, U(700));
+  const GuestAddr one = At(1, Fixed16(700));
   moving_ = true;
   EXPECT_EQ(Run(1, 14), 14);
   moving_ = false;
   EXPECT_EQ(Again(1), 2);
   const auto calls = CallsOf(stage_fighter::kSlotMoveTo);
   EXPECT_EQ((std::tuple{int32_t(calls.back().r4), int32_t(calls.back().r5), B(1)}),
-            (std::tuple{U(680), U(30), kCentre}));
-  O(one).body.position[0] = U(10);
+            (std::tuple{Fixed16(680), Fixed16(30), kCentre}));
+  O(one).body.position[0] = Fixed16(10);
   Run(1, 14);
-  EXPECT_EQ(int32_t(CallsOf(stage_fighter::kSlotMoveTo).back().r4), U(520));
+  EXPECT_EQ(int32_t(CallsOf(stage_fighter::kSlotMoveTo).back().r4), Fixed16(520));
   // Without the slot-8 fighter 14 and 15 wait; 25 without slot 7 does nothing.
   PlaceInSlot(8, 0);
   (void)giant;
@@ -271,7 +273,7 @@ TEST_F(Type64Test, ThePressesHoldUntilTheFighterLeavesItsIdleAction) {
   // 23, then 24: pressing from the first idle frame on; it stays while the fighter stays idle.
   actions_[f] = 40;
   EXPECT_EQ(Run(3, 23, 5), 24);
-  EXPECT_EQ(int32_t(CallsOf(Fighter::kSlotDepthMove).back().r4), kCentre - U(72));
+  EXPECT_EQ(int32_t(CallsOf(Fighter::kSlotDepthMove).back().r4), kCentre - Fixed16(72));
   EXPECT_EQ(Again(3), 24);
   EXPECT_EQ(B(3), 0);
   actions_[f] = 16;
@@ -295,7 +297,7 @@ TEST_F(Type64Test, TheOpeningRampsFromW127AndThenFromW63) {
   ASSERT_GT(differ, 0);
   WithTask<StageType64Task1>(2);
   Block().tickCountdown = 320;
-  Window().targetHalfWidth = U(320);
+  Window().targetHalfWidth = Fixed16(320);
   std::vector<float> factors;
   while (Requested() == 2) {
     StepOnly<StageType64Task1>();

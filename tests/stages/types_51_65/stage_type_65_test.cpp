@@ -14,6 +14,7 @@
 #include "core/records/progress_data.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
 #include "stages/types_51_65/stage_type_65.h"
 #include "tests/stages/support/stage_type_fixture.h"
 #include "world/attached_displays/attached_display_system.h"
@@ -25,9 +26,8 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
+using rex::ppc::Fixed16;
+
 constexpr float kStep = 1.0f / 128;
 
 class Type65Test : public StageTypeTest {
@@ -124,7 +124,7 @@ TEST_F(Type65Test, Phase0SwapsTheLayerWordsThenStartsTheRainAndWaitsForSlot7AndT
   EXPECT_EQ(State().stageEvent, 1);
   EXPECT_EQ(S().scene.layerGraphics[0].base.layer, 3u);
   EXPECT_EQ(S().scene.layerGraphics[1].base.layer, 0u);
-  EXPECT_EQ(Window().currentCentre, U(768));
+  EXPECT_EQ(Window().currentCentre, Fixed16(768));
   EXPECT_EQ(T65().rainCounter, 0);  // no rain while the task runs
   DropTask();
   Put(7);
@@ -155,7 +155,7 @@ TEST_F(Type65Test, TheRainFallsAtTheCountsTheIntervalGivesAndNeverStopsAt0) {
   Ticks(10);
   EXPECT_EQ(T65().rainCounter, 0);  // off: nothing falls, nothing counts
   EXPECT_TRUE(effects_.empty());
-  View().edgeLeft = U(300);
+  View().edgeLeft = Fixed16(300);
   T65().rainCounter = 1;
   std::vector<int32_t> at;
   for (int i = 0; i < 800; ++i) {
@@ -173,10 +173,10 @@ TEST_F(Type65Test, TheRainFallsAtTheCountsTheIntervalGivesAndNeverStopsAt0) {
   EXPECT_EQ(*(last + 2), 721);
   EXPECT_EQ(T65().rainInterval, 7);
   for (const TransformRecord& e : effects_) {
-    EXPECT_GE(int32_t(e.position[0]), U(300));
-    EXPECT_LT(int32_t(e.position[0]), U(300 + 448));
+    EXPECT_GE(int32_t(e.position[0]), Fixed16(300));
+    EXPECT_LT(int32_t(e.position[0]), Fixed16(300 + 448));
     EXPECT_GE(int32_t(e.position[2]), 0);
-    EXPECT_LT(int32_t(e.position[2]), U(288));
+    EXPECT_LT(int32_t(e.position[2]), Fixed16(288));
   }
   T65().rainCounter = -1;
   Tick();
@@ -224,11 +224,11 @@ TEST_F(Type65Test, EmptySlotsAnswerMinusOneAndWordsOutsideTheTableStand) {
 TEST_F(Type65Test, Command3TurnsAndStandsOnceInAction1) {
   const GuestAddr f = Put(2);
   actions_[f] = 3;
-  EXPECT_EQ(Run(2, 3, U(500)), 3);
+  EXPECT_EQ(Run(2, 3, Fixed16(500)), 3);
   EXPECT_TRUE(CallsOf(stage_fighter::kSlotWalkToX).empty());
   actions_[f] = 1;
   EXPECT_EQ(Again(2), 1);
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).at(0).r4, uint32_t(U(500)));
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).at(0).r4, uint32_t(Fixed16(500)));
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{1});
 }
 
@@ -247,15 +247,17 @@ TEST_F(Type65Test, Command5RestartsAction4UntilTheFighterReleasesIt) {
 }
 
 TEST_F(Type65Test, Command6PlacesThePartyAndSlot7AndRole3MovesTheCompanion) {
-  Window().targetCentre = U(768);
+  Window().targetCentre = Fixed16(768);
   const struct {
     uint32_t slot;
     int32_t x, z;
-  } cases[] = {{0, U(1280), 0}, {1, U(1280), 0}, {2, U(1280), U(96)}, {7, U(672), 0},
-               {3, U(5), U(5)}, {4, U(5), U(5)}, {5, U(5), U(5)}};
+  } cases[] = {{0, Fixed16(1280), 0},           {1, Fixed16(1280), 0},
+               {2, Fixed16(1280), Fixed16(96)}, {7, Fixed16(672), 0},
+               {3, Fixed16(5), Fixed16(5)},     {4, Fixed16(5), Fixed16(5)},
+               {5, Fixed16(5), Fixed16(5)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
-    const GuestAddr f = At(c.slot, U(5), U(5));
+    const GuestAddr f = At(c.slot, Fixed16(5), Fixed16(5));
     slot_calls_.clear();
     EXPECT_EQ(Run(c.slot, 6), 1);
     EXPECT_EQ(O(f).body.position[0], c.x);
@@ -263,25 +265,25 @@ TEST_F(Type65Test, Command6PlacesThePartyAndSlot7AndRole3MovesTheCompanion) {
     EXPECT_EQ(ActionsStarted(), c.slot == 7 ? std::vector<uint32_t>{1} : std::vector<uint32_t>{});
   }
   // Role 3 also sends slot 6's fighter off to the right (x only); without it nothing more moves.
-  const GuestAddr six = At(6, U(5), U(5));
-  const GuestAddr f = At(3, U(5), U(5));
+  const GuestAddr six = At(6, Fixed16(5), Fixed16(5));
+  const GuestAddr f = At(3, Fixed16(5), Fixed16(5));
   EXPECT_EQ(Run(3, 6, 0, 3), 1);
-  EXPECT_EQ(O(six).body.position[0], U(1280));
-  EXPECT_EQ(O(six).body.position[2], U(5));
-  EXPECT_EQ(O(f).body.position[0], U(5));
+  EXPECT_EQ(O(six).body.position[0], Fixed16(1280));
+  EXPECT_EQ(O(six).body.position[2], Fixed16(5));
+  EXPECT_EQ(O(f).body.position[0], Fixed16(5));
   PlaceInSlot(6, 0);
   EXPECT_EQ(Run(3, 6, 0, 3), 1);
 }
 
 TEST_F(Type65Test, Command7HandsPointsNearTheCentreToSlots0To2AndAlwaysGoesOnTo2) {
-  Window().targetCentre = U(768);
+  Window().targetCentre = Fixed16(768);
   const struct {
     uint32_t slot;
     bool call;
     int32_t x, z;
-  } cases[] = {{0, true, U(896), 0},
-               {1, true, U(832), 0},
-               {2, true, U(832), U(96)},
+  } cases[] = {{0, true, Fixed16(896), 0},
+               {1, true, Fixed16(832), 0},
+               {2, true, Fixed16(832), Fixed16(96)},
                {3, false, 0, 0},
                {7, false, 0, 0}};
   for (const auto& c : cases) {
@@ -289,7 +291,7 @@ TEST_F(Type65Test, Command7HandsPointsNearTheCentreToSlots0To2AndAlwaysGoesOnTo2
     Put(c.slot);
     slot_calls_.clear();
     EXPECT_EQ(Run(c.slot, 7), 2);
-    EXPECT_EQ(B(c.slot), U(768));
+    EXPECT_EQ(B(c.slot), Fixed16(768));
     const auto calls = CallsOf(Fighter::kSlotDepthMove);
     ASSERT_EQ(calls.size(), c.call ? 1u : 0u);
     if (c.call) {
@@ -301,7 +303,7 @@ TEST_F(Type65Test, Command7HandsPointsNearTheCentreToSlots0To2AndAlwaysGoesOnTo2
 }
 
 TEST_F(Type65Test, Command8WalksTheSixSlotsToTheFormation) {
-  Window().targetCentre = U(1000);
+  Window().targetCentre = Fixed16(1000);
   const int32_t xs[] = {872, 936, 968, 1032, 888, 1112};
   for (uint32_t slot = 0; slot < 6; ++slot) {
     SCOPED_TRACE(slot);
@@ -310,9 +312,9 @@ TEST_F(Type65Test, Command8WalksTheSixSlotsToTheFormation) {
     EXPECT_EQ(Run(slot, 8), 2);
     const auto calls = CallsOf(stage_fighter::kSlotMoveTo);
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].r4, uint32_t(U(xs[slot])));
-    EXPECT_EQ(calls[0].r5, uint32_t(slot < 2 ? 0 : U(96)));
-    EXPECT_EQ(B(slot), U(1000));
+    EXPECT_EQ(calls[0].r4, uint32_t(Fixed16(xs[slot])));
+    EXPECT_EQ(calls[0].r5, uint32_t(slot < 2 ? 0 : Fixed16(96)));
+    EXPECT_EQ(B(slot), Fixed16(1000));
   }
   // Slot 8 has no point: no walk, and the command finishes.
   Put(8);
@@ -341,13 +343,13 @@ TEST_F(Type65Test, Commands9And10SpeakForTheFirstIdleSlotAndNeedAPlayerFor10) {
 }
 
 TEST_F(Type65Test, Command11WalksToTheCentreAndCommand12LeavesThe13ThatStands) {
-  Window().targetCentre = U(500);
+  Window().targetCentre = Fixed16(500);
   const GuestAddr f = Put(8);
   moving_ = true;
   EXPECT_EQ(Run(8, 11), 11);
   moving_ = false;
   EXPECT_EQ(Again(8), 1);
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo).at(0).r4, uint32_t(U(564)));
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo).at(0).r4, uint32_t(Fixed16(564)));
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{1});
   slot_calls_.clear();
   EXPECT_EQ(Run(8, 12), 13);
@@ -390,12 +392,12 @@ TEST_F(Type65Test, Event1SpawnsSlot7WaitsForTheFaderAndHandsItOver) {
   Step();
   EXPECT_EQ(Requested(), 4);
   for (uint32_t s : {7u, 2u, 1u, 0u}) EXPECT_EQ(A(s), 4) << s;
-  View().centreX = U(1000);
+  View().centreX = Fixed16(1000);
   EXPECT_EQ(RunsIn(4), 32);
   EXPECT_EQ(State().stageEvent, 0);
   EXPECT_EQ(O(f).actor.secondRange, 1);
-  EXPECT_EQ(View().scrollLeft, U(488));
-  EXPECT_EQ(View().scrollRight, U(1512));
+  EXPECT_EQ(View().scrollLeft, Fixed16(488));
+  EXPECT_EQ(View().scrollRight, Fixed16(1512));
   EXPECT_EQ(Block().commandCounter, 1);
 }
 
@@ -422,12 +424,12 @@ TEST_F(Type65Test, Event2FadesTheMusicThenStartsTrack12) {
 }
 
 TEST_F(Type65Test, Event2BringsSlot8InAndHoldsThePrincipals) {
-  View().edgeRight = U(640);
+  View().edgeRight = Fixed16(640);
   WithTask<StageType65Task2>(2);
   StageType65Task2::Step(g(), Task());
   ASSERT_EQ(spawned_.size(), 1u);
   EXPECT_EQ(spawned_[0].kind, 12u);
-  EXPECT_EQ(O(spawned_[0].fighter).body.position[0], U(768));
+  EXPECT_EQ(O(spawned_[0].fighter).body.position[0], Fixed16(768));
   EXPECT_EQ(A(8), 11);
   for (uint32_t s = 1; s < 6; ++s) EXPECT_EQ(A(s), 5) << s;
   EXPECT_EQ(Block().tickCountdown, 64);

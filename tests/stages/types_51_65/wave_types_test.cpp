@@ -12,6 +12,7 @@
 #include "core/records/play_work.h"
 #include "core/records/progress_data.h"
 #include "platform/crt/crt.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/stage/create_stage.h"
 #include "stages/shape/finished_tests.h"
 #include "stages/types_51_65/stage_type_51.h"
@@ -25,6 +26,8 @@
 
 namespace qf::test {
 namespace {
+
+using rex::ppc::Fixed16;
 
 struct ListedType {
   uint32_t type;
@@ -229,11 +232,11 @@ TEST_F(WaveEndTest, Type59WaitsForTheCentreThenMarksTwoOrFourKindsInTheSameTick)
     ProgressDataView(g()).kindBits[0] = 0;
     State().scriptByte945 = 0;
     WaveAt(c.wave);
-    View().centreX = 0x08FFFFFF;  // 2303.99: short of 2304.0
+    View().centreX = Fixed16(2304) - 1;  // just short of 2304.0
     Ticks(3);
     EXPECT_EQ(Phase(), 0);
     EXPECT_EQ(Marks(), 0u);
-    View().centreX = 0x09000000;
+    View().centreX = Fixed16(2304);
     Put(8);
     Tick();
     EXPECT_EQ(Phase(), 1);  // the field is not clear yet

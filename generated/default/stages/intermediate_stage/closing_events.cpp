@@ -9,11 +9,14 @@
 #include "core/records/global_startup.h"
 #include "core/records/play_work.h"
 #include "core/sound/sound.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
 #include "world/fighters/fighter_factory.h"
 #include "world/objects/game_object.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 namespace {
 
@@ -40,7 +43,7 @@ constexpr int8_t kEndWithClose = -2, kEndPlain = -1;
 // The kind the three events before 16 mark, and event 14's newcomers.
 constexpr int32_t kLeaverKind = 8, kNewcomerKind = 19;
 constexpr uint8_t kNewcomerLevel = 20;
-constexpr int32_t kNewcomerOffset = 0x01800000;  // 384.0 past the view's right edge
+constexpr int32_t kNewcomerOffset = Fixed16(384);  // past the view's right edge
 
 template <typename Task>
 using Script = EventScript<Task>;

@@ -125,29 +125,29 @@ struct StartPlaceRow {
   PlaceExtra extra;
 };
 constexpr auto kStartPlaces = std::to_array<StartPlaceRow>({
-    {k18, 0, -0xA00000, true, 0, PlaceExtra::kNone},
-    {k18, 1, -0x600000, true, 0, PlaceExtra::kNone},
-    {k18, 2, -0x600000, true, 0x600000, PlaceExtra::kNone},
+    {k18, 0, Fixed16(-160), true, 0, PlaceExtra::kNone},
+    {k18, 1, Fixed16(-96), true, 0, PlaceExtra::kNone},
+    {k18, 2, Fixed16(-96), true, Fixed16(96), PlaceExtra::kNone},
     {k18 | k24 | k26, 8, 0, true, 0, PlaceExtra::kNone},
-    {k18 | k24 | k26 | k29, 10, 0x1600000, true, 0xC00000, PlaceExtra::kNone},
-    {k18 | k24 | k26 | k29, 11, 0x1400000, true, 0x600000, PlaceExtra::kNone},
-    {k18 | k24 | k26 | k29, 12, 0x1400000, true, 0, PlaceExtra::kNone},
-    {k21, 0, 0x1800000, true, 0, PlaceExtra::kNone},
-    {k21, 1, 0x1800000, true, 0, PlaceExtra::kNone},
-    {k21, 2, 0x1800000, true, 0x600000, PlaceExtra::kNone},
-    {k21, 3, 0x1800000, true, 0x600000, PlaceExtra::kNone},
-    {k21, 7, -0x600000, true, 0, PlaceExtra::kRestartFirstFaceRight},
+    {k18 | k24 | k26 | k29, 10, Fixed16(352), true, Fixed16(192), PlaceExtra::kNone},
+    {k18 | k24 | k26 | k29, 11, Fixed16(320), true, Fixed16(96), PlaceExtra::kNone},
+    {k18 | k24 | k26 | k29, 12, Fixed16(320), true, 0, PlaceExtra::kNone},
+    {k21, 0, Fixed16(384), true, 0, PlaceExtra::kNone},
+    {k21, 1, Fixed16(384), true, 0, PlaceExtra::kNone},
+    {k21, 2, Fixed16(384), true, Fixed16(96), PlaceExtra::kNone},
+    {k21, 3, Fixed16(384), true, Fixed16(96), PlaceExtra::kNone},
+    {k21, 7, Fixed16(-96), true, 0, PlaceExtra::kRestartFirstFaceRight},
     {k21, 8, 0, true, 0, PlaceExtra::kFaceLeft},
-    {k21, 10, -0x1600000, true, 0xC00000, PlaceExtra::kNone},
-    {k21, 11, -0x1400000, true, 0x600000, PlaceExtra::kNone},
-    {k21, 12, -0x1400000, true, 0, PlaceExtra::kNone},
-    {k24, 0, -0x1800000, false, 0, PlaceExtra::kClearAreaFlags},
-    {k24, 1, -0x1800000, false, 0, PlaceExtra::kClearAreaFlags},
-    {k24, 2, -0x1800000, false, 0, PlaceExtra::kClearAreaFlags},
-    {k24, 7, -0x1800000, false, 0, PlaceExtra::kClearAreaFlags},
-    {k29, 7, 0x200000, true, 0, PlaceExtra::kThenRestartFaceLeft},
-    {k29, 8, 0x400000, true, 0x600000, PlaceExtra::kFaceLeft},
-    {k29, 14, 0x1000000, true, 0, PlaceExtra::kFaceLeft},
+    {k21, 10, Fixed16(-352), true, Fixed16(192), PlaceExtra::kNone},
+    {k21, 11, Fixed16(-320), true, Fixed16(96), PlaceExtra::kNone},
+    {k21, 12, Fixed16(-320), true, 0, PlaceExtra::kNone},
+    {k24, 0, Fixed16(-384), false, 0, PlaceExtra::kClearAreaFlags},
+    {k24, 1, Fixed16(-384), false, 0, PlaceExtra::kClearAreaFlags},
+    {k24, 2, Fixed16(-384), false, 0, PlaceExtra::kClearAreaFlags},
+    {k24, 7, Fixed16(-384), false, 0, PlaceExtra::kClearAreaFlags},
+    {k29, 7, Fixed16(32), true, 0, PlaceExtra::kThenRestartFaceLeft},
+    {k29, 8, Fixed16(64), true, Fixed16(96), PlaceExtra::kFaceLeft},
+    {k29, 14, Fixed16(256), true, 0, PlaceExtra::kFaceLeft},
 });
 static_assert(kStartPlaces.size() == 23);
 
@@ -162,24 +162,22 @@ struct MoveTargetRow {
   uint8_t slot;
   std::array<MoveTarget, kMoveColumns> at;
 };
+// clang-format off
 constexpr auto kMoveTargets = std::to_array<MoveTargetRow>({
-    {0, {{{-0xA00000, 0}, {0xA00000, 0}, {-0xA00000, 0}, {-0xA00000, 0}}}},
-    {1, {{{-0x600000, 0}, {0x600000, 0}, {-0x600000, 0}, {-0x600000, 0}}}},
-    {2,
-     {{{-0x600000, 0x600000}, {0x600000, 0x600000}, {-0x600000, 0x600000}, {-0x600000, 0x600000}}}},
-    {3,
-     {{{-0x200000, 0x600000}, {0x200000, 0x600000}, {-0x200000, 0x600000}, {-0x200000, 0x600000}}}},
-    {7, {{{0x600000, 0}, {-0x600000, 0}, {0x400000, 0}, {0x600000, 0}}}},
-    {10,
-     {{{0x300000, 0xC00000}, {-0x300000, 0xC00000}, {0x300000, 0xC00000}, {0x300000, 0xC00000}}}},
-    {11,
-     {{{0x100000, 0x600000}, {-0x100000, 0x600000}, {0x100000, 0x600000}, {0x100000, 0x600000}}}},
-    {12, {{{0x700000, 0}, {-0x700000, 0}, {0x700000, 0}, {0x700000, 0}}}},
+    {0,  {{{Fixed16(-160), 0}, {Fixed16(160), 0}, {Fixed16(-160), 0}, {Fixed16(-160), 0}}}},
+    {1,  {{{Fixed16(-96), 0}, {Fixed16(96), 0}, {Fixed16(-96), 0}, {Fixed16(-96), 0}}}},
+    {2,  {{{Fixed16(-96), Fixed16(96)}, {Fixed16(96), Fixed16(96)}, {Fixed16(-96), Fixed16(96)}, {Fixed16(-96), Fixed16(96)}}}},
+    {3,  {{{Fixed16(-32), Fixed16(96)}, {Fixed16(32), Fixed16(96)}, {Fixed16(-32), Fixed16(96)}, {Fixed16(-32), Fixed16(96)}}}},
+    {7,  {{{Fixed16(96), 0}, {Fixed16(-96), 0}, {Fixed16(64), 0}, {Fixed16(96), 0}}}},
+    {10, {{{Fixed16(48), Fixed16(192)}, {Fixed16(-48), Fixed16(192)}, {Fixed16(48), Fixed16(192)}, {Fixed16(48), Fixed16(192)}}}},
+    {11, {{{Fixed16(16), Fixed16(96)}, {Fixed16(-16), Fixed16(96)}, {Fixed16(16), Fixed16(96)}, {Fixed16(16), Fixed16(96)}}}},
+    {12, {{{Fixed16(112), 0}, {Fixed16(-112), 0}, {Fixed16(112), 0}, {Fixed16(112), 0}}}},
 });
+// clang-format on
 static_assert(kMoveTargets.size() == 8);
 constexpr uint8_t kFollowerSlot = 14;
 constexpr uint8_t kLeaderSlot = 7;
-constexpr int32_t kFollowerOffset = 0x400000;
+constexpr int32_t kFollowerOffset = Fixed16(64);
 
 // The kind sound tables of commands 8 (A) and 9 (B), by fighter kind 1 .. 10; 0: none.
 constexpr std::array<int32_t, 11> kKindSoundsA{0, 1013, 1009, 1010, 1012, 1011, 0, 1009, 0, 0, 543};
@@ -196,10 +194,10 @@ struct AppearRow {
   int32_t finishSound;            // command 14's, 0: none
 };
 constexpr auto kAppearRows = std::to_array<AppearRow>({
-    {9, 7, 0x500000, 1, {51, 629}, 628},
-    {10, 2, 0x400000, 1, {0, 0}, 0},
-    {11, 1, 0x400000, 1, {0, 0}, 0},
-    {12, 0, -0x400000, 0, {1008, 0}, 1027},
+    {9, 7, Fixed16(80), 1, {51, 629}, 628},
+    {10, 2, Fixed16(64), 1, {0, 0}, 0},
+    {11, 1, Fixed16(64), 1, {0, 0}, 0},
+    {12, 0, Fixed16(-64), 0, {1008, 0}, 1027},
 });
 constexpr uint8_t kAppearMarkedSlot = 9;  // also byte +320 := 0xFF and gauge A := 0
 constexpr uint32_t kAppearSpawns = 6;
@@ -213,9 +211,9 @@ struct ExitPlaceRow {
   ExitExtra extra;
 };
 constexpr auto kExitPlaces = std::to_array<ExitPlaceRow>({
-    {7, 0x800000, ExitExtra::kNone},
-    {12, 0x600000, ExitExtra::kReaction},
-    {13, 0xE00000, ExitExtra::kRestartFaceLeft},
+    {7, Fixed16(128), ExitExtra::kNone},
+    {12, Fixed16(96), ExitExtra::kReaction},
+    {13, Fixed16(224), ExitExtra::kRestartFaceLeft},
 });
 
 // Command 21's absolute places; slot 9 restarts action 1 and raises its sprite halves by 16
@@ -228,11 +226,11 @@ struct StandPlaceRow {
   StandExtra extra;
 };
 constexpr auto kStandPlaces = std::to_array<StandPlaceRow>({
-    {9, 0x04800000, 0x600000, StandExtra::kRestartAndRaise},
-    {10, 0x04800000, 0xC00000, StandExtra::kDisplay},
-    {11, 0x04800000, 0x300000, StandExtra::kDisplay},
-    {12, 0x04A00000, 0, StandExtra::kDisplay},
-    {14, 0x04C00000, 0, StandExtra::kNone},
+    {9, Fixed16(1152), Fixed16(96), StandExtra::kRestartAndRaise},
+    {10, Fixed16(1152), Fixed16(192), StandExtra::kDisplay},
+    {11, Fixed16(1152), Fixed16(48), StandExtra::kDisplay},
+    {12, Fixed16(1184), 0, StandExtra::kDisplay},
+    {14, Fixed16(1216), 0, StandExtra::kNone},
 });
 
 // Command 22's move targets (x = c + dx).
@@ -242,17 +240,17 @@ struct SlotTarget {
   int32_t z;
 };
 constexpr auto kGatherTargets = std::to_array<SlotTarget>({
-    {10, 0x300000, 0xC00000},
-    {11, 0x700000, 0x600000},
-    {12, 0x300000, 0},
+    {10, Fixed16(48), Fixed16(192)},
+    {11, Fixed16(112), Fixed16(96)},
+    {12, Fixed16(48), 0},
 });
 
 // Command 65's move targets beside the slot-0 fighter on the standard stages (x = its x + dx);
 // the mirrored stage takes -dx.
 constexpr auto kEscortTargets = std::to_array<SlotTarget>({
-    {1, 0x300000, 0},
-    {2, 0x300000, 0x600000},
-    {3, 0x700000, 0x600000},
+    {1, Fixed16(48), 0},
+    {2, Fixed16(48), Fixed16(96)},
+    {3, Fixed16(112), Fixed16(96)},
 });
 
 // Command 35's messages: 1, 2, 3, the index's own (index 2 .. 5), 8.
@@ -268,8 +266,8 @@ struct BurstEffectRow {
   int32_t offsetY;                // +40
   std::array<int16_t, 3> halves;  // +108, +110, +112
 };
-constexpr BurstEffectRow kCommand60Effect{0x00080000, int32_t(0xFFBE0000), {30, 8, 60}};
-constexpr BurstEffectRow kCommand64Effect{0, int32_t(0xFFC30000), {10, 4, 60}};
+constexpr BurstEffectRow kCommand60Effect{Fixed16(8), Fixed16(-66), {30, 8, 60}};
+constexpr BurstEffectRow kCommand64Effect{0, Fixed16(-61), {10, 4, 60}};
 
 // --- Building blocks ------------------------------------------------------------------------
 

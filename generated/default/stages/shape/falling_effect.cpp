@@ -12,10 +12,12 @@
 
 namespace qf {
 
+using rex::ppc::Fixed16;
+
 namespace {
 
-constexpr int32_t kSpanX = 0x1C00000;  // 448.0
-constexpr int32_t kSpanZ = 0x1200000;  // 288.0
+constexpr int32_t kSpanX = Fixed16(448);
+constexpr int32_t kSpanZ = Fixed16(288);
 constexpr int32_t kExtent = 512;
 
 void EmitFallingEffect(Guest g) {

@@ -12,12 +12,14 @@
 
 namespace qf {
 
+using rex::ppc::Fixed16;
+
 namespace {
 
 constexpr int32_t kEnterCommand = 3, kWaitCommand = 5;
 constexpr int32_t kMusicFadeTicks = 112;
-constexpr int32_t kEntryHalfWidth = 0x00400000;   // 64.0
-constexpr int32_t kTargetHalfWidth = 0x00A00000;  // 160.0
+constexpr int32_t kEntryHalfWidth = Fixed16(64);
+constexpr int32_t kTargetHalfWidth = Fixed16(160);
 
 }  // namespace
 

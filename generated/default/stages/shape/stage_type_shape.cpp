@@ -39,6 +39,7 @@
 namespace qf {
 
 using rex::AddrOf;
+using rex::ppc::Fixed16;
 
 namespace {
 
@@ -442,7 +443,7 @@ int32_t RunAction4UntilDone(Guest g, const SlotCommandCall& c) {
 }
 
 int32_t RunHover(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kTurnSpeed = 0x4000;  // 0.25
+  constexpr int32_t kTurnSpeed = Fixed16(0.25);
   constexpr uint32_t kSelector = 1, kEffectFrames = 0x18;
   BodyRecord& b = g.ref<GameObject>(c.fighter).body;
   const int32_t v = rex::ppc::AddW(b.velocity[1], b.acceleration[1]);

@@ -28,6 +28,7 @@ namespace qf {
 using rex::AddrOf;
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
@@ -37,10 +38,10 @@ constexpr uint32_t kControlSlot = 20;  // the interpreter's own command word
 // The wave: the team it joins, how far past the view's right edge it enters and at what depth,
 // and the levelling under the rule option.
 constexpr uint8_t kEnemyTeam = 16;
-constexpr int32_t kEntryOffset = 0x1000000;  // 256.0
-constexpr int32_t kEntryZ = 0x600000;        // 96.0
-constexpr uint32_t kSmallGroups = 3;         // RandomBelow(3) + 1 fighters without the option
-constexpr uint32_t kMaxLast = 8;             // at most 9 fighters
+constexpr int32_t kEntryOffset = Fixed16(256);
+constexpr int32_t kEntryZ = Fixed16(96);
+constexpr uint32_t kSmallGroups = 3;  // RandomBelow(3) + 1 fighters without the option
+constexpr uint32_t kMaxLast = 8;      // at most 9 fighters
 constexpr uint16_t kVariants = 12;
 constexpr int32_t kStatCap = 32;
 constexpr int16_t kLevelledThreshold = 20;
@@ -87,7 +88,7 @@ static_assert(offsetof(WaveStageTask, enemyResults) == kTaskResults + 4 * 2);
 
 constexpr uint32_t kPlayers[] = {2, 1};              // in the order the scripts write them
 constexpr uint32_t kSavedLow = 18, kSavedHigh = 19;  // PlayWork's first range during event 2
-constexpr int32_t kOpenHigh = 0x70000000;            // 28672.0
+constexpr int32_t kOpenHigh = Fixed16(28672);
 constexpr int32_t kBannerWait = 64, kEffectWait = 48;
 
 // Commands of type 11's interpreter that the scripts write.

@@ -16,6 +16,7 @@
 #include "core/handles/handle.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 
@@ -27,8 +28,8 @@ struct WaveStage {
   static constexpr uint32_t kFirstEnemySlot = 8;
   static constexpr uint32_t kLastEnemySlot = 10;        // without the rule option
   static constexpr uint32_t kLastEnemySlotOption = 16;  // with it
-  static constexpr int32_t kRangeLow = 0xA00000;        // 160.0
-  static constexpr int32_t kRangeHigh = 0x6E00000;      // 1760.0
+  static constexpr int32_t kRangeLow = rex::ppc::Fixed16(160);
+  static constexpr int32_t kRangeHigh = rex::ppc::Fixed16(1760);
   static constexpr uint16_t kDepthWord = 300;
 
   Stage stage;

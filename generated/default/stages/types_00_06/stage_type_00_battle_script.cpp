@@ -27,6 +27,7 @@ namespace qf {
 
 using rex::AddrOf;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::MulS;
 using rex::ppc::SubW;
 
@@ -48,7 +49,8 @@ constexpr int32_t kWave1Effect = 3, kWave2Effect = 4;
 constexpr int32_t kEffectPeriod = 48, kPairPeriod = 128;
 constexpr int32_t kPairs = 8;
 constexpr int32_t kPairFlag = 0x80, kPairCount = 0x7F;
-constexpr int32_t kPairX = 0x1C00000, kPairStep = 0x500000;  // 448.0 + 80.0 per pair
+constexpr int32_t kPairX = Fixed16(448),
+                  kPairStep = Fixed16(80);  // the first pair's x, then a step per pair
 // The falling effect: x from 496.0 by 224.0 per selector mod 3, y 48.0 up, z 299.0, a random
 // drift and a fall of 3.0.
 constexpr int32_t kFallX = 496, kFallXStep = 224, kFallY = 48;
@@ -56,9 +58,9 @@ constexpr int32_t kFallZ = 0x12B0000;
 constexpr int32_t kFallVy = int32_t(0xFFFD0000);
 constexpr int32_t kFallDrift = 0x8000, kFallVxBase = 0x4000, kFallVzBase = 0x10000;
 // The entering enemy.
-constexpr int32_t kEnemyX = 0x1400000;     // 320.0
-constexpr int32_t kEnemyZ = 0x600000;      // 96.0
-constexpr int32_t kWalkInEnd = 0x1C00000;  // 448.0
+constexpr int32_t kEnemyX = Fixed16(320);
+constexpr int32_t kEnemyZ = Fixed16(96);
+constexpr int32_t kWalkInEnd = Fixed16(448);
 constexpr uint8_t kEnemyLevel = 1;
 
 void Shift(Guest g, int32_t c) {

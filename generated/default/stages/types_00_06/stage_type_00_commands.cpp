@@ -20,6 +20,7 @@ namespace qf {
 
 using rex::AddrOf;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
@@ -27,9 +28,9 @@ namespace {
 constexpr int32_t kDone = 1;
 constexpr int32_t kIdleStart = 1;  // the action commands 3 and 5 wait for
 constexpr uint32_t kCompanionSlot = 6;
-constexpr int32_t kStepX = 0x2000000;        // 512.0
-constexpr int32_t kNewcomerX = 0x2400000;    // 576.0
-constexpr int32_t kWalkOffStep = 0x1000000;  // 256.0 past where the fighter stands
+constexpr int32_t kStepX = Fixed16(512);
+constexpr int32_t kNewcomerX = Fixed16(576);
+constexpr int32_t kWalkOffStep = Fixed16(256);  // past where the fighter stands
 constexpr int32_t kStepTicks = 48, kNewcomerTicks = 64, kNewcomerCountdown = 40;
 constexpr int32_t kWalkOffSlack = 20;
 constexpr uint32_t kPressWord = 0x200;

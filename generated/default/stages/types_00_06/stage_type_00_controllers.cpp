@@ -21,11 +21,12 @@ namespace qf {
 
 using rex::AddrOf;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
 
-constexpr int32_t kWalkOffStep = 0x1000000;  // 256.0 past where the fighter stands
+constexpr int32_t kWalkOffStep = Fixed16(256);  // past where the fighter stands
 constexpr int32_t kCountdownSlack = 10;
 constexpr int32_t kRunAction = 65;
 constexpr uint16_t kFinishedState = 2;

@@ -14,6 +14,7 @@
 
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter_controller.h"
 
@@ -24,8 +25,8 @@ inline constexpr GuestAddr kStageType00Controller50Table = 0x82327E90;
 inline constexpr GuestAddr kStageType00Controller51Table = 0x82327EB8;
 
 // The exit point every leaving fighter makes for (16.16).
-inline constexpr int32_t kType00ExitX = 0x3D00000;  // 976.0
-inline constexpr int32_t kType00ExitZ = 0x600000;   // 96.0
+inline constexpr int32_t kType00ExitX = rex::ppc::Fixed16(976);
+inline constexpr int32_t kType00ExitZ = rex::ppc::Fixed16(96);
 
 // The parting line of kind 49 by the character's record id - 2 (0 .. 9; 0: none).
 inline constexpr std::array<uint32_t, 10> kType00PartingLines = {9, 0, 11, 0, 10, 0, 10, 12, 0, 13};
@@ -44,7 +45,7 @@ static_assert(sizeof(StageType00Controller49) == 84);
 // Kind 50: the base's +68 is the x where the walk-in ends, +72 the lane's z (both set by the
 // battle after the controller is made).
 struct StageType00Controller50 {
-  static constexpr int32_t kLaneStep = 0x400000;  // 64.0 past the walk-in's end
+  static constexpr int32_t kLaneStep = rex::ppc::Fixed16(64);  // past the walk-in's end
   static constexpr uint32_t kHandOverController = 8;
 
   FighterController base;
@@ -59,8 +60,8 @@ static_assert(sizeof(StageType00Controller50) == 84);
 
 // Kind 51: the base's +60 is the run-off countdown.
 struct StageType00Controller51 {
-  static constexpr int32_t kRunSpeed = 0x20000;  // 2.0
-  static constexpr int32_t kRunOn = 0xC00000;    // 192.0 past the exit point's x
+  static constexpr int32_t kRunSpeed = rex::ppc::Fixed16(2);
+  static constexpr int32_t kRunOn = rex::ppc::Fixed16(192);  // past the exit point's x
   static constexpr int32_t kSound = 424;
 
   FighterController base;

@@ -18,20 +18,21 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
 
 constexpr int32_t kDone = 1;
-constexpr int32_t kOffLeft = 0x2000000;  // 512.0: a player's fighter is placed this far left
-constexpr int32_t kLaunchX = 0x4000000;  // 1024.0
-constexpr int32_t kLaunchY = int32_t(0xFEB00000);  // -336.0
-constexpr int32_t kLaunchZ = 0xC00000;             // 192.0
-constexpr int32_t kExitWalk = 0xC00000;            // 192.0 past the view's high end
-constexpr int32_t kRemovedPast = 0x800000;         // 128.0 past it
-constexpr int32_t kRunSpeedRole3 = 0x50000;        // 5.0
-constexpr int32_t kRunSpeedRole5 = 0x40000;        // 4.0
-constexpr int32_t kPushRole4 = 0x10000;            // 1.0
+constexpr int32_t kOffLeft = Fixed16(512);  // a player's fighter is placed this far left
+constexpr int32_t kLaunchX = Fixed16(1024);
+constexpr int32_t kLaunchY = Fixed16(-336);
+constexpr int32_t kLaunchZ = Fixed16(192);
+constexpr int32_t kExitWalk = Fixed16(192);     // past the view's high end
+constexpr int32_t kRemovedPast = Fixed16(128);  // past it
+constexpr int32_t kRunSpeedRole3 = Fixed16(5);
+constexpr int32_t kRunSpeedRole5 = Fixed16(4);
+constexpr int32_t kPushRole4 = Fixed16(1);
 constexpr int32_t kWaitingTicks = 48, kRoleOneTicks = 96;
 constexpr uint32_t kCompanionSlot = 6;    // follows the role-3 fighter
 constexpr uint32_t kChoiceBit = 1u << 2;  // GameState words[4]: slot 2 waits instead of 1

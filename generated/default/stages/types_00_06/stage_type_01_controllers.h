@@ -9,6 +9,7 @@
 #include "fighters/kind01/controller_kind02.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 
 namespace qf {
@@ -17,7 +18,7 @@ inline constexpr GuestAddr kStageType01Controller49Table = 0x823281F0;
 
 struct StageType01Controller49 {
   // The walk stops this far (16.16) short of the high end of the view's range.
-  static constexpr int32_t kStopShort = 0x960000;  // 150.0
+  static constexpr int32_t kStopShort = rex::ppc::Fixed16(150);
 
   ControllerKind02 base;
   be<uint32_t> stage;  // +80: the stage that made it

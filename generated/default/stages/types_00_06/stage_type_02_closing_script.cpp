@@ -26,6 +26,7 @@ namespace qf {
 
 using rex::AddrOf;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::MulS;
 using rex::ppc::SubS;
 using rex::ppc::SubW;
@@ -35,15 +36,15 @@ namespace {
 namespace k = stage02_constants;
 
 // Places and speeds (16.16).
-constexpr int32_t kOpenRight = 0x7FFF0000;            // 32767.0
-constexpr int32_t kSpawnMargin = 0x1800000;           // 384.0 left of the view's left edge
-constexpr int32_t kSpawnLead = 0xF00000;              // 240.0
-constexpr int32_t kFrontZ = 0x600000;                 // 96.0
-constexpr int32_t kCentre = 0x4600000;                // 1120.0
-constexpr int32_t kToCentreSpeed = 0x30000;           // 3.0
-constexpr int32_t kBesideFoe = 0x300000;              // 48.0
-constexpr int32_t kFinalSpeed = 0x20000;              // 2.0
-constexpr int32_t kEffectLift = int32_t(0xFFC30000);  // -61.0
+constexpr int32_t kOpenRight = Fixed16(32767);
+constexpr int32_t kSpawnMargin = Fixed16(384);  // left of the view's left edge
+constexpr int32_t kSpawnLead = Fixed16(240);
+constexpr int32_t kFrontZ = Fixed16(96);
+constexpr int32_t kCentre = Fixed16(1120);
+constexpr int32_t kToCentreSpeed = Fixed16(3);
+constexpr int32_t kBesideFoe = Fixed16(48);
+constexpr int32_t kFinalSpeed = Fixed16(2);
+constexpr int32_t kEffectLift = Fixed16(-61);
 constexpr int16_t kFadeEnd = -128;
 
 constexpr uint32_t kRole2Character = 2;

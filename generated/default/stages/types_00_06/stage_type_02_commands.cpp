@@ -25,6 +25,7 @@ namespace qf {
 using rex::ppc::AbsW;
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::Slw;
 using rex::ppc::SubW;
@@ -35,24 +36,24 @@ constexpr int32_t kDone = 1;
 constexpr int32_t kRemoved = 34;  // commands 31 and 33 end here
 
 // Places, speeds and distances (16.16).
-constexpr int32_t kStartX = 0x1400000;                  // 320.0
-constexpr int32_t kStartZSlot2 = 0xC00000;              // 192.0
-constexpr int32_t kFrontZ = 0x600000;                   // 96.0
-constexpr int32_t kWalkInSpeed = 0x20000;               // 2.0
-constexpr int32_t kGuideExitPast = 0x1800000;           // 384.0 past the view's right edge
-constexpr int32_t kRunSpeed = 0x38000;                  // 3.5
-constexpr int32_t kFoeEntranceX = 0x4F00000;            // 1264.0
-constexpr int32_t kStepBack = 0x800000;                 // 128.0
-constexpr int32_t kCentre = 0x4600000;                  // 1120.0
-constexpr int32_t kNearCentre = 0x600000;               // 96.0
-constexpr int32_t kFoeNearCentre = 0x800000;            // 128.0
-constexpr int32_t kFoeRetreatRight = 0x4E00000;         // 1248.0
-constexpr int32_t kFoeRetreatLeft = 0x3E00000;          // 992.0
-constexpr int32_t kHeraldStartY = int32_t(0xFF800000);  // -128.0
-constexpr int32_t kHeraldStartZ = 0x1800000;            // 384.0
-constexpr int32_t kHeraldLandY = int32_t(0xFFB00000);   // -80.0
-constexpr int32_t kHeraldRise = 0x8000;                 // 0.5
-constexpr int32_t kHeraldLift = 0x2800;                 // 0.15625
+constexpr int32_t kStartX = Fixed16(320);
+constexpr int32_t kStartZSlot2 = Fixed16(192);
+constexpr int32_t kFrontZ = Fixed16(96);
+constexpr int32_t kWalkInSpeed = Fixed16(2);
+constexpr int32_t kGuideExitPast = Fixed16(384);  // past the view's right edge
+constexpr int32_t kRunSpeed = Fixed16(3.5);
+constexpr int32_t kFoeEntranceX = Fixed16(1264);
+constexpr int32_t kStepBack = Fixed16(128);
+constexpr int32_t kCentre = Fixed16(1120);
+constexpr int32_t kNearCentre = Fixed16(96);
+constexpr int32_t kFoeNearCentre = Fixed16(128);
+constexpr int32_t kFoeRetreatRight = Fixed16(1248);
+constexpr int32_t kFoeRetreatLeft = Fixed16(992);
+constexpr int32_t kHeraldStartY = Fixed16(-128);
+constexpr int32_t kHeraldStartZ = Fixed16(384);
+constexpr int32_t kHeraldLandY = Fixed16(-80);
+constexpr int32_t kHeraldRise = Fixed16(0.5);
+constexpr int32_t kHeraldLift = Fixed16(0.15625);
 
 // Input bits.
 constexpr uint32_t kInputRight = 0x08;

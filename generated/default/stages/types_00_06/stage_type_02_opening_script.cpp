@@ -17,26 +17,27 @@ namespace qf {
 
 using rex::AddrOf;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
 
 // Places and speeds (16.16).
-constexpr int32_t kStartCentre = 0x2000000;      // 512.0
-constexpr int32_t kAreaRight = 0x10000000;       // 4096.0
-constexpr int32_t kFrontZ = 0x600000;            // 96.0
-constexpr int32_t kGuideX = 0x4000000;           // 1024.0
-constexpr int32_t kUnplayedLeaderX = 0x2A00000;  // 672.0
-constexpr int32_t kFollowSpeed = 0x18000;        // 1.5
-constexpr int32_t kMeetDistance = 0xC00000;      // 192.0
-constexpr int32_t kMeetShift = 0x600000;         // 96.0
-constexpr int32_t kPlayerLead = 0x300000;        // 48.0
-constexpr int32_t kArrivalSpeed = 0xC0000;       // 12.0
-constexpr int32_t kRestingSpeed = 0x80000;       // 8.0
-constexpr int32_t kFoeX = 0x5600000;             // 1376.0
-constexpr int32_t kCentre = 0x4600000;           // 1120.0
-constexpr int32_t kFightLeft = 0x2E00000;        // 736.0
-constexpr int32_t kFightRight = 0x5E00000;       // 1504.0
+constexpr int32_t kStartCentre = Fixed16(512);
+constexpr int32_t kAreaRight = Fixed16(4096);
+constexpr int32_t kFrontZ = Fixed16(96);
+constexpr int32_t kGuideX = Fixed16(1024);
+constexpr int32_t kUnplayedLeaderX = Fixed16(672);
+constexpr int32_t kFollowSpeed = Fixed16(1.5);
+constexpr int32_t kMeetDistance = Fixed16(192);
+constexpr int32_t kMeetShift = Fixed16(96);
+constexpr int32_t kPlayerLead = Fixed16(48);
+constexpr int32_t kArrivalSpeed = Fixed16(12);
+constexpr int32_t kRestingSpeed = Fixed16(8);
+constexpr int32_t kFoeX = Fixed16(1376);
+constexpr int32_t kCentre = Fixed16(1120);
+constexpr int32_t kFightLeft = Fixed16(736);
+constexpr int32_t kFightRight = Fixed16(1504);
 constexpr uint16_t kDepthWordAtEnd = 300;
 constexpr uint8_t kLeaderMark = 192;
 

@@ -32,6 +32,7 @@ using rex::AddrOf;
 using rex::ppc::AbsW;
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
@@ -49,12 +50,12 @@ constexpr uint8_t kStageByteParty = 232;
 constexpr uint8_t kStageByteScript = 255;
 constexpr uint8_t kNotPlayed = 0x80;  // bit 7 of the slot's player byte
 
-constexpr int32_t kLeaveDistance = 0x1C00000;       // 448.0
-constexpr int32_t kWalkSlack = 8;                   // frames short of the walk's length
-constexpr int32_t kSlowestX = int32_t(0xFFFA0000);  // -6.0
-constexpr int32_t kFollowNear = 0x480000;           // 72.0
-constexpr int32_t kAheadOfSlot1 = 0x800000;         // 128.0
-constexpr int32_t kEffectAhead = 0x400000;          // 64.0
+constexpr int32_t kLeaveDistance = Fixed16(448);
+constexpr int32_t kWalkSlack = 8;  // frames short of the walk's length
+constexpr int32_t kSlowestX = Fixed16(-6);
+constexpr int32_t kFollowNear = Fixed16(72);
+constexpr int32_t kAheadOfSlot1 = Fixed16(128);
+constexpr int32_t kEffectAhead = Fixed16(64);
 
 constexpr uint32_t kEnemyController = 49;
 constexpr uint32_t kCompanionSlot = 6;

@@ -18,6 +18,7 @@ namespace qf {
 
 using rex::AddrOf;
 using rex::ppc::AbsW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
@@ -25,9 +26,9 @@ namespace {
 constexpr int32_t kHoldAction = 65;  // walking away with the input held
 constexpr int32_t kAwayAction = 66;  // once far from the target x
 constexpr int32_t kGuardAction = 22;
-constexpr int32_t kFarFromTarget = 0x1000000;  // 256.0
-constexpr int32_t kTooClose = 0x500000;        // 80.0
-constexpr int32_t kNoneNear = 0x10000000;      // 4096.0
+constexpr int32_t kFarFromTarget = Fixed16(256);
+constexpr int32_t kTooClose = Fixed16(80);
+constexpr int32_t kNoneNear = Fixed16(4096);
 constexpr uint32_t kInputLeft = 4, kInputRight = 8;
 // The watched fighters, in the order that wins ties.
 constexpr uint32_t kWatchedSlots[] = {0, 1, 2, 7};

@@ -30,21 +30,19 @@ namespace qf {
 using rex::AddrOf;
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
 
 // Places (16.16).
-constexpr int32_t kOpeningCentre = 0x2800000;  // 640.0
-constexpr int32_t kOpeningRight = 0x10000000;  // 4096.0
-constexpr int32_t kFinalLeft = 0x1800000;      // 384.0
-constexpr int32_t kFinalRight = 0x6000000;     // 1536.0
-constexpr int32_t kFront = 0x600000;           // 96.0: the front depth line
-constexpr int32_t kBack = 0xC00000;            // 192.0
-constexpr int32_t k32 = 0x200000, k48 = 0x300000, k64 = 0x400000, k96 = 0x600000, k128 = 0x800000,
-                  k192 = 0xC00000, k256 = 0x1000000, k336 = 0x1500000, k384 = 0x1800000,
-                  k512 = 0x2000000, k640 = 0x2800000, k768 = 0x3000000, k896 = 0x3800000;
-constexpr int32_t kOpenRight = 0x70000000;  // 28672.0: event 6 opens the play area
+constexpr int32_t kOpeningCentre = Fixed16(640);
+constexpr int32_t kOpeningRight = Fixed16(4096);
+constexpr int32_t kFinalLeft = Fixed16(384);
+constexpr int32_t kFinalRight = Fixed16(1536);
+constexpr int32_t kFront = Fixed16(96);  // the front depth line
+constexpr int32_t kBack = Fixed16(192);
+constexpr int32_t kOpenRight = Fixed16(28672);  // event 6 opens the play area
 
 // The spawns' kinds, spawn bytes and controller words.
 constexpr uint32_t kHerald = 14, kEnemy = 15, kGuard = 20, kMessenger = 10, kChief = 30,
@@ -295,12 +293,13 @@ uint32_t StageType03Task2::Step(Guest g, GuestAddr task) {
     case 0: {
       if (!AllIdle(g)) break;
       PlayWork& view = View(g);
-      view.scrollRight = AddW(view.edgeRight, k896);
-      const GuestAddr herald = SpawnFacingLeft(g, kHerald, 7, AddW(view.edgeRight, k256), kFront);
+      view.scrollRight = AddW(view.edgeRight, Fixed16(896));
+      const GuestAddr herald =
+          SpawnFacingLeft(g, kHerald, 7, AddW(view.edgeRight, Fixed16(256)), kFront);
       FormAtTheCentre(g, stage);
       // Halfway between the newcomer and the old centre, 128.0 to the right.
       if (herald) {
-        w.targetCentre = DivS32(AddW(AddW(X(g, herald), w.targetCentre), k128), 2);
+        w.targetCentre = DivS32(AddW(AddW(X(g, herald), w.targetCentre), Fixed16(128)), 2);
       }
       s.Next();
       break;
@@ -373,15 +372,15 @@ uint32_t StageType03Task3::Step(Guest g, GuestAddr task) {
       if (!AllIdle(g)) break;
       FormAtTheCentre(g, stage);
       // Past the old right limit; the newcomers placed around the new centre.
-      w.targetCentre = AddW(view.scrollRight, k512);
+      w.targetCentre = AddW(view.scrollRight, Fixed16(512));
       w.targetHalfWidth = 0;
-      view.scrollRight = AddW(view.scrollRight, k768);
+      view.scrollRight = AddW(view.scrollRight, Fixed16(768));
       const int32_t c = w.targetCentre;
-      SpawnStageFighter(g, kHerald, 7, SubW(c, k32), kFront, 1, kNoController);
-      SpawnMessenger(g, 8, AddW(c, k128), kFront);
+      SpawnStageFighter(g, kHerald, 7, SubW(c, Fixed16(32)), kFront, 1, kNoController);
+      SpawnMessenger(g, 8, AddW(c, Fixed16(128)), kFront);
       const struct {
         int32_t slot, dx, z;
-      } enemies[] = {{12, -k128, kFront}, {13, -k96, 0}, {14, -k96, kBack}};
+      } enemies[] = {{12, Fixed16(-128), kFront}, {13, Fixed16(-96), 0}, {14, Fixed16(-96), kBack}};
       for (const auto& e : enemies) {
         const GuestAddr f =
             SpawnStageFighter(g, kEnemy, e.slot, AddW(c, e.dx), e.z, 5, kEnemyController, 5);
@@ -445,27 +444,29 @@ uint32_t StageType03Task4::Step(Guest g, GuestAddr task) {
       if (!FadeStageMusic(g, Countdown(g, stage))) break;
       if (!AllIdle(g)) break;
       const int32_t c = w.targetCentre;
-      SpawnStageFighter(g, kChief, 7, AddW(c, k512), kFront, 15, kChiefController);
+      SpawnStageFighter(g, kChief, 7, AddW(c, Fixed16(512)), kFront, 15, kChiefController);
       if (const GuestAddr f = SlotFighter(g, 7)) O(g, f).body.facing = 1;
       const struct {
         int32_t slot, dx, z;
-      } enemies[] = {{9, k336, kFront}, {10, k384, 0}, {11, k384, kBack}};
+      } enemies[] = {{9, Fixed16(336), kFront}, {10, Fixed16(384), 0}, {11, Fixed16(384), kBack}};
       for (const auto& e : enemies) {
         SpawnStageFighter(g, kEnemy, e.slot, AddW(c, e.dx), e.z, 5, kNoController, 5);
       }
-      Teams(g, SpawnStageFighter(g, kGuardian, 12, SubW(c, k336), kFront, 10, kNoController, 3),
-            255);
+      Teams(
+          g,
+          SpawnStageFighter(g, kGuardian, 12, SubW(c, Fixed16(336)), kFront, 10, kNoController, 3),
+          255);
       const GuestAddr right =
-          SpawnStageFighter(g, kGuardian, 13, AddW(c, k336), kFront, 10, kNoController, 3);
+          SpawnStageFighter(g, kGuardian, 13, AddW(c, Fixed16(336)), kFront, 10, kNoController, 3);
       Teams(g, right, 255);
       if (right) O(g, right).body.facing = 1;
       Give(g, stage, {11, 10, 9, 7}, cmd::kPlaceAtEdge);
       // The placements above used the old centre; the view goes no further left than 384.0.
-      if (w.targetCentre < k384) w.targetCentre = k384;
+      if (w.targetCentre < Fixed16(384)) w.targetCentre = Fixed16(384);
       SetSlotParameter(g, stage, 19, w.targetCentre);
       w.targetHalfWidth = 0;
-      view.scrollLeft = SubW(w.targetCentre, k384);
-      view.scrollRight = AddW(w.targetCentre, k384);
+      view.scrollLeft = SubW(w.targetCentre, Fixed16(384));
+      view.scrollRight = AddW(w.targetCentre, Fixed16(384));
       RequestMusicTrack(g, 2, 0);
       s.Next();
       break;
@@ -473,7 +474,7 @@ uint32_t StageType03Task4::Step(Guest g, GuestAddr task) {
     case 1:
       SetSlotParameter(g, stage, 12, 0);
       SetSlotCommand(g, stage, 12, cmd::kEffects);
-      if (const GuestAddr f = SlotFighter(g, 12)) w.targetCentre = AddW(X(g, f), k128);
+      if (const GuestAddr f = SlotFighter(g, 12)) w.targetCentre = AddW(X(g, f), Fixed16(128));
       s.Next();
       break;
     case 2:
@@ -481,7 +482,7 @@ uint32_t StageType03Task4::Step(Guest g, GuestAddr task) {
       SetSlotParameter(g, stage, 13, 0);
       SetSlotCommand(g, stage, 13, cmd::kEffects);
       Give(g, stage, {11, 10, 9, 7}, cmd::kHoldLeft);
-      if (const GuestAddr f = SlotFighter(g, 13)) w.targetCentre = SubW(X(g, f), k128);
+      if (const GuestAddr f = SlotFighter(g, 13)) w.targetCentre = SubW(X(g, f), Fixed16(128));
       s.Next();
       break;
     case 3:
@@ -533,7 +534,8 @@ uint32_t StageType03Task5::Step(Guest g, GuestAddr task) {
   switch (s.state) {
     case 0: {
       if (!AllIdle(g)) break;
-      const GuestAddr herald = SpawnFacingLeft(g, kHerald, 7, AddW(view.edgeRight, k256), 0);
+      const GuestAddr herald =
+          SpawnFacingLeft(g, kHerald, 7, AddW(view.edgeRight, Fixed16(256)), 0);
       // Slot 0 and the principals turn toward the newcomer.
       const auto party = Principals(g, stage, {4, 3, 2, 1, 0});
       if (herald) {
@@ -543,8 +545,8 @@ uint32_t StageType03Task5::Step(Guest g, GuestAddr task) {
       for (int32_t slot : party) SetSlotCommand(g, stage, slot, cmd::kTurnToB);
       SetSlotCommand(g, stage, 0, cmd::kTurnToB);
       SetSlotParameter(g, stage, 19, w.targetCentre);
-      view.scrollRight = AddW(view.edgeRight, k640);
-      if (herald) w.targetCentre = SubW(X(g, herald), k64);
+      view.scrollRight = AddW(view.edgeRight, Fixed16(640));
+      if (herald) w.targetCentre = SubW(X(g, herald), Fixed16(64));
       s.Next();
       break;
     }
@@ -635,8 +637,8 @@ uint32_t StageType03Task6::Step(Guest g, GuestAddr task) {
       break;
     case 1: {
       if (!CountDown(g, stage)) break;
-      const GuestAddr f = SpawnMessenger(g, 8, AddW(view.edgeRight, k192), 0);
-      if (f) w.targetCentre = SubW(X(g, f), k48);
+      const GuestAddr f = SpawnMessenger(g, 8, AddW(view.edgeRight, Fixed16(192)), 0);
+      if (f) w.targetCentre = SubW(X(g, f), Fixed16(48));
       s.Next();
       break;
     }
@@ -680,7 +682,8 @@ uint32_t StageType03Task7::Step(Guest g, GuestAddr task) {
       break;
     case 1:
       RequestMusicTrack(g, 4, 0);
-      Stage::RespawnPrincipalFighters(g, stage, 10, SubW(View(g).edgeLeft, k512), k96);
+      Stage::RespawnPrincipalFighters(g, stage, 10, SubW(View(g).edgeLeft, Fixed16(512)),
+                                      Fixed16(96));
       w.targetHalfWidth = 0;
       s.Next();
       break;

@@ -26,6 +26,7 @@ namespace qf {
 
 using rex::AddrOf;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
@@ -38,17 +39,17 @@ constexpr uint32_t kInputRight = 0x08;
 constexpr uint8_t kStageByteScript = 255;
 
 constexpr int32_t kWalkSlack = 8;
-constexpr int32_t kSpeed125 = 0x14000;                // 1.25
-constexpr int32_t kSpeed150 = 0x18000;                // 1.5
-constexpr int32_t kScrollAhead = 0x800000;            // 128.0
-constexpr int32_t kScrollBehind = 0x300000;           // 48.0
-constexpr int32_t kDropHeight = int32_t(0xFE000000);  // -512.0
-constexpr int32_t kLeftExit = 0x400000;               // 64.0 past the left bound
-constexpr int32_t kRightExit = 0x500000;              // 80.0 past the right bound
-constexpr int32_t kFarRightExit = 0xC00000;           // 192.0 past the right bound
-constexpr int32_t kReach = 0x2800000;                 // 640.0: command 13's farthest step
-constexpr int32_t kRiderLift = 0x100000;              // 16.0
-constexpr int32_t kApproachWalk = 16;                 // frames command 16 walks on once near
+constexpr int32_t kSpeed125 = Fixed16(1.25);
+constexpr int32_t kSpeed150 = Fixed16(1.5);
+constexpr int32_t kScrollAhead = Fixed16(128);
+constexpr int32_t kScrollBehind = Fixed16(48);
+constexpr int32_t kDropHeight = Fixed16(-512);
+constexpr int32_t kLeftExit = Fixed16(64);       // past the left bound
+constexpr int32_t kRightExit = Fixed16(80);      // past the right bound
+constexpr int32_t kFarRightExit = Fixed16(192);  // past the right bound
+constexpr int32_t kReach = Fixed16(640);         // command 13's farthest step
+constexpr int32_t kRiderLift = Fixed16(16);
+constexpr int32_t kApproachWalk = 16;  // frames command 16 walks on once near
 
 constexpr uint32_t kSlot7 = 7, kSlot8 = 8, kSlot9 = 9, kSlot10 = 10;
 

@@ -29,18 +29,19 @@ using rex::AddrOf;
 using rex::ppc::AbsW;
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
 
 constexpr int32_t kEscapeAction = 27;
-constexpr int32_t kEscapeRiseSpeed = int32_t(0xFFF80000);  // -8.0
-constexpr int32_t kEscapeDriftX = 0x4000;                  // 0.25
-constexpr int32_t kEscapeDriftY = 0x3000;                  // 0.1875
-constexpr int32_t kEscapeDriftZ = 0x2000;                  // 0.125
+constexpr int32_t kEscapeRiseSpeed = Fixed16(-8);
+constexpr int32_t kEscapeDriftX = Fixed16(0.25);
+constexpr int32_t kEscapeDriftY = Fixed16(0.1875);
+constexpr int32_t kEscapeDriftZ = Fixed16(0.125);
 constexpr int32_t kEscapeFrames = 192;
-constexpr int32_t kBounceTurnX = 0x80000;  // 8.0
-constexpr int32_t kBounceTurnZ = 0x50000;  // 5.0
+constexpr int32_t kBounceTurnX = Fixed16(8);
+constexpr int32_t kBounceTurnZ = Fixed16(5);
 constexpr int32_t kBounceShrink = 2;
 constexpr int32_t kSmallestScale = 128;  // 0.5
 constexpr int32_t kHandOverBounces = 3;
@@ -48,17 +49,17 @@ constexpr uint32_t kSuccessorKind = 34;
 constexpr uint32_t kSuccessorSlot = 7;
 constexpr int32_t kSuccessorTimer = 256;
 constexpr int32_t kOwnTimerAfter = 768;
-constexpr int32_t kEntranceX = 0x7000000;  // 1792.0
+constexpr int32_t kEntranceX = Fixed16(1792);
 constexpr uint8_t kEntranceCommand = 18;
-constexpr int32_t kEntranceSpeedX = 0x20000;         // 2.0
-constexpr int32_t kRiseSpeed = int32_t(0xFFFA0000);  // -6.0
-constexpr int32_t kEntranceGravity = 0x4000;         // 0.25
-constexpr int32_t kEntranceLane = 0x600000;          // 96.0
+constexpr int32_t kEntranceSpeedX = Fixed16(2);
+constexpr int32_t kRiseSpeed = Fixed16(-6);
+constexpr int32_t kEntranceGravity = Fixed16(0.25);
+constexpr int32_t kEntranceLane = Fixed16(96);
 constexpr int32_t kEntranceSteps = 40;
 constexpr uint32_t kFollowSlot = 8;
-constexpr int32_t kOnTopOf = 0x80000;                  // 8.0
-constexpr int32_t kFollowSpeedX = 0x1C000;             // 1.75
-constexpr int32_t kFollowGravity = 0x6000;             // 0.375
+constexpr int32_t kOnTopOf = Fixed16(8);
+constexpr int32_t kFollowSpeedX = Fixed16(1.75);
+constexpr int32_t kFollowGravity = Fixed16(0.375);
 constexpr uint32_t kSlotHop = Fighter::kSlotJumpOver;  // 61
 
 constexpr int32_t kStandAction = 5;
@@ -154,8 +155,8 @@ struct BounceRow {
   int32_t least;  // 0: no least speed
 };
 constexpr BounceRow kBounces[] = {
-    {478, 483, int32_t(0xFFF90000)},  // at least 7.0 up
-    {479, 484, int32_t(0xFFFA0000)},  // at least 6.0 up
+    {478, 483, Fixed16(-7)},  // at least 7.0 up
+    {479, 484, Fixed16(-6)},  // at least 6.0 up
     {480, 485, 0},
 };
 

@@ -28,15 +28,13 @@ namespace qf {
 
 using rex::AddrOf;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::FmsubS;
 using rex::ppc::SubW;
 
 namespace {
 
-constexpr int32_t k32 = 0x200000, k48 = 0x300000, k64 = 0x400000, k80 = 0x500000, k96 = 0x600000,
-                  k128 = 0x800000, k192 = 0xC00000, k256 = 0x1000000, k320 = 0x1400000,
-                  k512 = 0x2000000;
-constexpr int32_t kOpenRight = 0x7FFF0000;  // 32767.0
+constexpr int32_t kOpenRight = Fixed16(32767);
 constexpr uint32_t kHerdKind = 36, kDropKind = 33, kVisitorKind = 32, kMessengerKind = 10,
                    kEscortKind = 15, kFighterKind = 13, kGuardKind = 49, kSuccessorKind = 34;
 constexpr uint32_t kWithCharacter = 1;  // the character whose player changes the lines
@@ -119,7 +117,7 @@ void PlaceVisitorsObject(Guest g) {
   TransformRecord& r = g.ref<TransformRecord>(rec);
   r.position[0] = 0x7000000;
   r.position[1] = 0;
-  r.position[2] = k96;
+  r.position[2] = Fixed16(96);
   r.extent = 256;
   r.param64 = 0;
   r.float68 = g.f32(addr::kCoordLow);
@@ -140,9 +138,9 @@ struct Arrival {
   int32_t dx, z;
 };
 constexpr auto kArrivals = std::to_array<Arrival>({
-    {kFighterKind, 10, k192, 0},
-    {kGuardKind, 11, k256, k96},
-    {kGuardKind, 12, k320, k192},
+    {kFighterKind, 10, Fixed16(192), 0},
+    {kGuardKind, 11, Fixed16(256), Fixed16(96)},
+    {kGuardKind, 12, Fixed16(320), Fixed16(192)},
 });
 constexpr uint16_t kGuardController = 39;
 
@@ -188,8 +186,8 @@ uint32_t StageType06Task1::Step(Guest g, GuestAddr task) {
       break;
     case 2: {
       if (s.Result(kSlot10) >= 0) break;
-      const GuestAddr f =
-          SpawnStageFighter(g, kDropKind, 7, AddW(s.R(), k128), 0, 50, StageType06::kController49);
+      const GuestAddr f = SpawnStageFighter(g, kDropKind, 7, AddW(s.R(), Fixed16(128)), 0, 50,
+                                            StageType06::kController49);
       if (f) {
         FaceLeft(g, f);
         CreateAttachedDisplayKind0(g, f);
@@ -244,7 +242,7 @@ uint32_t StageType06Task2::Step(Guest g, GuestAddr task) {
       break;
     case 1: {
       if (!s.ToZero()) break;
-      if (const GuestAddr f = SpawnPlain(g, kVisitorKind, 8, 0x7000000, k96)) {
+      if (const GuestAddr f = SpawnPlain(g, kVisitorKind, 8, 0x7000000, Fixed16(96))) {
         g.ref<Fighter>(f).vector1776.a = g.f32(addr::kCoordLow);
         FaceLeft(g, f);
         O(g, f).body.drawLayer = -8;
@@ -288,18 +286,19 @@ uint32_t StageType06Task2::Step(Guest g, GuestAddr task) {
       break;
     case 5: {
       const GuestAddr f8 = SlotFighter(g, 8);
-      if (f8 && X(g, f8) > AddW(View(g).centreX, k128)) s.w.targetCentre = SubW(X(g, f8), k128);
+      if (f8 && X(g, f8) > AddW(View(g).centreX, Fixed16(128)))
+        s.w.targetCentre = SubW(X(g, f8), Fixed16(128));
       if (s.n <= 111) SetMusicLevel(g, rex::ppc::MulS(float(int32_t(s.n)), MusicLevelPerPass(g)));
       if (!s.AboveZero()) break;
       // The newcomers come beside the visitor; without it there is nowhere to place them.
       if (f8) {
-        SpawnPlain(g, kMessengerKind, 9, AddW(X(g, f8), k192), 0);
-        SpawnStageFighter(g, kEscortKind, 10, AddW(X(g, f8), k192), k96, 1, 0, 3);
+        SpawnPlain(g, kMessengerKind, 9, AddW(X(g, f8), Fixed16(192)), 0);
+        SpawnStageFighter(g, kEscortKind, 10, AddW(X(g, f8), Fixed16(192)), Fixed16(96), 1, 0, 3);
       }
       SetSlotCommand(g, stage, 8, cmd::kStand);
       SetSlotCommand(g, stage, 9, cmd::kWarpBeside);
       SetSlotCommand(g, stage, 10, cmd::kWarpBehind);
-      s.w.targetCentre = AddW(s.w.targetCentre, k32);
+      s.w.targetCentre = AddW(s.w.targetCentre, Fixed16(32));
       s.t.soundCountdown = 15;
       s.Next();
       break;
@@ -381,8 +380,8 @@ uint32_t StageType06Task2::Step(Guest g, GuestAddr task) {
     case 14: {
       const GuestAddr f10 = SlotFighter(g, 10);
       if (f10) {
-        if (X(g, f10) < AddW(View(g).centreX, k80)) break;
-        s.w.targetCentre = SubW(X(g, f10), k80);
+        if (X(g, f10) < AddW(View(g).centreX, Fixed16(80))) break;
+        s.w.targetCentre = SubW(X(g, f10), Fixed16(80));
       }
       if (!s.ToZero()) break;
       s.Push({c1 ? 44u : 20u});
@@ -409,7 +408,7 @@ uint32_t StageType06Task2::Step(Guest g, GuestAddr task) {
       if (f10 && X(g, f10) < AddW(s.R(), 0x40)) break;
       Give(g, stage, {9, 10}, cmd::kFinishAfterB);
       Param(g, stage, {10, 9}, 1);
-      if (const GuestAddr f0 = SlotFighter(g, 0)) s.w.targetCentre = AddW(X(g, f0), k48);
+      if (const GuestAddr f0 = SlotFighter(g, 0)) s.w.targetCentre = AddW(X(g, f0), Fixed16(48));
       s.n = 48;
       s.Next();
       break;
@@ -440,8 +439,8 @@ uint32_t StageType06Task3::Step(Guest g, GuestAddr task) {
       if (!AllIdle(g)) break;
       RequestMusicTrack(g, 1, 0);
       s.OpenPlayArea();
-      FaceLeft(g, SpawnPlain(g, kMessengerKind, 9, AddW(s.R(), k256), 0));
-      const GuestAddr f7 = SpawnStageFighter(g, kFighterKind, 7, AddW(s.R(), k192), 0, 30,
+      FaceLeft(g, SpawnPlain(g, kMessengerKind, 9, AddW(s.R(), Fixed16(256)), 0));
+      const GuestAddr f7 = SpawnStageFighter(g, kFighterKind, 7, AddW(s.R(), Fixed16(192)), 0, 30,
                                              StageType06::kController50);
       if (f7) {
         FaceLeft(g, f7);
@@ -454,7 +453,7 @@ uint32_t StageType06Task3::Step(Guest g, GuestAddr task) {
         s.Push({21, 22});
       }
       // Without the slot-7 fighter the view stays where it is and the party lines up by it.
-      if (f7) s.w.targetCentre = SubW(X(g, f7), k64);
+      if (f7) s.w.targetCentre = SubW(X(g, f7), Fixed16(64));
       Give(g, stage, {2, 1, 0}, cmd::kLeftOfB);
       Param(g, stage, {2, 1, 0}, s.w.targetCentre);
       Give(g, stage, {7, 9}, cmd::kStand);
@@ -483,8 +482,8 @@ uint32_t StageType06Task3::Step(Guest g, GuestAddr task) {
         O(g, f7).actor.secondRange = 1;
       }
       PlayWork& v = View(g);
-      v.scrollLeft = SubW(v.centreX, k512);
-      v.scrollRight = AddW(v.centreX, k512);
+      v.scrollLeft = SubW(v.centreX, Fixed16(512));
+      v.scrollRight = AddW(v.centreX, Fixed16(512));
       s.Next();
       break;
     }
@@ -516,11 +515,11 @@ uint32_t StageType06Task4::Step(Guest g, GuestAddr task) {
       if (s.w.currentCentre != s.w.targetCentre) break;
       if (!AllIdle(g)) break;
       if (!s.ToZero()) break;
-      if (const GuestAddr f = SpawnPlain(g, kVisitorKind, 8, AddW(s.R(), k128), 0)) {
+      if (const GuestAddr f = SpawnPlain(g, kVisitorKind, 8, AddW(s.R(), Fixed16(128)), 0)) {
         FaceLeft(g, f);
         O(g, f).body.drawLayer = 2;
       }
-      if (const GuestAddr f = SpawnPlain(g, kMessengerKind, 9, AddW(s.R(), k96), 0)) {
+      if (const GuestAddr f = SpawnPlain(g, kMessengerKind, 9, AddW(s.R(), Fixed16(96)), 0)) {
         FaceLeft(g, f);
         O(g, f).body.drawLayer = 0;
       }
@@ -568,7 +567,7 @@ uint32_t StageType06Task4::Step(Guest g, GuestAddr task) {
       if (s.Result(kSlot7) >= 0) break;
       if (!s.ToZero()) break;
       Give(g, stage, {2, 1, 0}, cmd::kLeftOfVisitor);
-      if (const GuestAddr f8 = SlotFighter(g, 8)) s.w.targetCentre = SubW(X(g, f8), k128);
+      if (const GuestAddr f8 = SlotFighter(g, 8)) s.w.targetCentre = SubW(X(g, f8), Fixed16(128));
       s.w.centreSpeed = 0x10000;
       s.n = 64;
       s.Next();

@@ -25,6 +25,7 @@ namespace qf {
 
 using rex::AddrOf;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::SubW;
 
@@ -44,16 +45,16 @@ constexpr int32_t kAnySlot = -1;
 
 // Command 7: the drop's x by slot.
 constexpr auto kDropPlaces = std::to_array<PlaceRow>({
-    {9, 0x1A00000, 0},         // 416.0
-    {10, 0x1D00000, 0},        // 464.0
-    {11, 0x1700000, 0},        // 368.0
-    {kAnySlot, 0x1400000, 0},  // 320.0
+    {9, Fixed16(416), 0},
+    {10, Fixed16(464), 0},
+    {11, Fixed16(368), 0},
+    {kAnySlot, Fixed16(320), 0},
 });
 // Command 8: left of the view's centre, the fighter's own z; slots 0 to 2 only.
 constexpr auto kGreetingPlaces = std::to_array<PlaceRow>({
-    {0, -0xA00000, 0},  // 160.0
-    {1, -0x200000, 0},  // 32.0
-    {2, -0x500000, 0},  // 80.0
+    {0, Fixed16(-160), 0},
+    {1, Fixed16(-32), 0},
+    {2, Fixed16(-80), 0},
 });
 // Command 16: behind the foe of slot 7.
 constexpr auto kBehindFoePlaces = std::to_array<PlaceRow>({
@@ -85,17 +86,17 @@ constexpr std::array<uint32_t, 6> kRoleLines{0, 0, 14, 21, 22, 23};
 constexpr std::array<uint32_t, 6> kReplyLines{0, 16, 17, 18, 19, 20};
 
 // Places and speeds (16.16).
-constexpr int32_t kRunSpeed = 0x30000;                // 3.0
-constexpr int32_t kRunOutReach = 0xC00000;            // 192.0 beyond the view's right edge
-constexpr int32_t kRunOutPark = 0x2000000;            // 512.0
-constexpr int32_t kParkAhead = 0x800000;              // 128.0
-constexpr int32_t kExitReach = 0x600000;              // 96.0
-constexpr int32_t kBesideGuide = 0x400000;            // 64.0
-constexpr int32_t kFollowLag = 0x500000;              // 80.0
-constexpr int32_t kLongWalk = 0x2000000;              // 512.0
-constexpr int32_t kDropHeight = int32_t(0xFE000000);  // -512.0
-constexpr int32_t kSparkLift = 0x3400;                // per scale unit
-constexpr int32_t kSparkReach = 2048;                 // per scale unit and facing step
+constexpr int32_t kRunSpeed = Fixed16(3);
+constexpr int32_t kRunOutReach = Fixed16(192);  // beyond the view's right edge
+constexpr int32_t kRunOutPark = Fixed16(512);
+constexpr int32_t kParkAhead = Fixed16(128);
+constexpr int32_t kExitReach = Fixed16(96);
+constexpr int32_t kBesideGuide = Fixed16(64);
+constexpr int32_t kFollowLag = Fixed16(80);
+constexpr int32_t kLongWalk = Fixed16(512);
+constexpr int32_t kDropHeight = Fixed16(-512);
+constexpr int32_t kSparkLift = 0x3400;  // per scale unit
+constexpr int32_t kSparkReach = 2048;   // per scale unit and facing step
 constexpr uint16_t kDownedGauge = 0xFFFF;
 constexpr uint8_t kDownedReaction = 14;
 constexpr uint32_t kGuideSlot = 8, kFoeSlot = StageType09::kFoeSlot, kPairedSlot = 6;

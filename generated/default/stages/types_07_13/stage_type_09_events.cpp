@@ -22,6 +22,7 @@ namespace qf {
 
 using rex::AddrOf;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::MulS;
 using rex::ppc::SubW;
 
@@ -78,29 +79,29 @@ constexpr size_t kTask1Slot11 = 9;
 constexpr size_t kTask2Slot7 = 6, kTask2Slot8 = 7;
 
 // Places and speeds (16.16).
-constexpr int32_t kOpeningCentre = 0x3000000;  // 768.0
-constexpr int32_t kOpeningLeft = 0x2000000;    // 512.0
-constexpr int32_t kOpeningRight = 0x8000000;   // 2048.0
+constexpr int32_t kOpeningCentre = Fixed16(768);
+constexpr int32_t kOpeningLeft = Fixed16(512);
+constexpr int32_t kOpeningRight = Fixed16(2048);
 constexpr int32_t kOpenRight = 0x70000000;
-constexpr int32_t kDropLaneZ = 0x600000;        // 96.0
-constexpr int32_t kBackLaneZ = 0xC00000;        // 192.0
-constexpr int32_t kGuideX = 0x2800000;          // 640.0 right of the view's centre
-constexpr int32_t kGuideZ = 0x300000;           // 48.0
-constexpr int32_t kFoeX = 0x2400000;            // 576.0
-constexpr int32_t kFoeViewLead = 0x2000000;     // 512.0
-constexpr int32_t kFoeViewSpeed = 0x20000;      // 2.0
-constexpr int32_t kNearCentre = 0x1000000;      // 256.0
-constexpr int32_t kToPlayerSpeed = 0xC0000;     // 12.0
-constexpr int32_t kEndLeftMargin = 0x800000;    // 128.0
-constexpr int32_t kEndRightMargin = 0x4000000;  // 1024.0
-constexpr int32_t kSecondGuideX = 0x1800000;    // 384.0
-constexpr int32_t kJoinX = 0x800000;            // 128.0 left of the view's left edge
-constexpr int32_t kDropBack = 0x1000000;        // 256.0
-constexpr int32_t kDropAhead = 0x200000;        // 32.0
-constexpr int32_t kPartyStep = 0xE00000;        // 224.0
-constexpr int32_t kPairAhead = 0xA00000;        // 160.0
-constexpr int32_t kClosingRight = 0x3000000;    // 768.0
-constexpr int32_t kWalkOut = 0x1800000;         // 384.0
+constexpr int32_t kDropLaneZ = Fixed16(96);
+constexpr int32_t kBackLaneZ = Fixed16(192);
+constexpr int32_t kGuideX = Fixed16(640);  // right of the view's centre
+constexpr int32_t kGuideZ = Fixed16(48);
+constexpr int32_t kFoeX = Fixed16(576);
+constexpr int32_t kFoeViewLead = Fixed16(512);
+constexpr int32_t kFoeViewSpeed = Fixed16(2);
+constexpr int32_t kNearCentre = Fixed16(256);
+constexpr int32_t kToPlayerSpeed = Fixed16(12);
+constexpr int32_t kEndLeftMargin = Fixed16(128);
+constexpr int32_t kEndRightMargin = Fixed16(1024);
+constexpr int32_t kSecondGuideX = Fixed16(384);
+constexpr int32_t kJoinX = Fixed16(128);  // left of the view's left edge
+constexpr int32_t kDropBack = Fixed16(256);
+constexpr int32_t kDropAhead = Fixed16(32);
+constexpr int32_t kPartyStep = Fixed16(224);
+constexpr int32_t kPairAhead = Fixed16(160);
+constexpr int32_t kClosingRight = Fixed16(768);
+constexpr int32_t kWalkOut = Fixed16(384);
 
 constexpr uint8_t kPlacedLevel = 1;
 constexpr uint8_t kScriptLevel = 30;

@@ -17,6 +17,7 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 
 namespace {
 
@@ -30,16 +31,16 @@ struct Place {
 };
 // Command 3: around the scroll window's target centre.
 constexpr auto kOpeningPlaces = std::to_array<Place>({
-    {0, -0xA00000, 0},         // centre - 160.0
-    {1, -0x600000, 0},         // centre - 96.0
-    {2, -0x600000, 0x600000},  // centre - 96.0, 96.0
+    {0, Fixed16(-160), 0},
+    {1, Fixed16(-96), 0},
+    {2, Fixed16(-96), Fixed16(96)},
 });
 // Command 4: beside the slot-7 fighter (slot 0's z is its own case).
-constexpr int32_t kBesideLeft = -0x200000;  // 32.0
-constexpr int32_t kBesideRight = 0x400000;  // 64.0
-constexpr int32_t kBesideFar = -0x400000;   // 64.0
-constexpr int32_t kMiddleLane = 0x600000;   // 96.0
-constexpr int32_t kBackLane = 0xC00000;     // 192.0
+constexpr int32_t kBesideLeft = Fixed16(-32);
+constexpr int32_t kBesideRight = Fixed16(64);
+constexpr int32_t kBesideFar = Fixed16(-64);
+constexpr int32_t kMiddleLane = Fixed16(96);
+constexpr int32_t kBackLane = Fixed16(192);
 constexpr int32_t kSendOffAction = StageType10ControllerKind49::kSentOffAction;
 constexpr uint8_t kSendOffCommandByte = 17;
 

@@ -19,6 +19,7 @@ namespace qf {
 
 using rex::AddrOf;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::MulS;
 using rex::ppc::SubS;
 
@@ -31,10 +32,10 @@ static_assert(kTask1Watched.size() == std::size(StageType10Task1{}.results));
 
 // Event 8's spawns: the kind-19 fighter with the stage's controller, then three kind-15 fighters
 // with controller kind 8 (16.16 offsets from the view's target centre).
-constexpr int32_t kOpeningCentre = 0x2000000;  // 512.0
-constexpr int32_t kFoeAhead = 0x1800000;       // 384.0
-constexpr int32_t kGuardsAhead = 0x1600000;    // 352.0
-constexpr int32_t kMiddleLane = 0x600000;      // 96.0
+constexpr int32_t kOpeningCentre = Fixed16(512);
+constexpr int32_t kFoeAhead = Fixed16(384);
+constexpr int32_t kGuardsAhead = Fixed16(352);
+constexpr int32_t kMiddleLane = Fixed16(96);
 constexpr uint32_t kFoeKind = 19, kGuardKind = 15;
 constexpr uint8_t kFoeLevel = 15, kGuardLevel = 20;
 constexpr uint16_t kFoeController = StageType10::kStageController;

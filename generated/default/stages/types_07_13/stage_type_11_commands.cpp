@@ -17,6 +17,7 @@ namespace qf {
 
 using rex::AddrOf;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
@@ -24,8 +25,8 @@ namespace {
 constexpr int32_t kDone = 1;
 constexpr int32_t kTurnToParameter = 2;  // command 2: face B once idle
 constexpr int32_t kGather = 7;
-constexpr int32_t kNear = 0x400000;        // 64.0
-constexpr int32_t kMaxStride = 0x2800000;  // 640.0: the farthest a formation target is set
+constexpr int32_t kNear = Fixed16(64);
+constexpr int32_t kMaxStride = Fixed16(640);  // the farthest a formation target is set
 constexpr uint32_t kControlSlot = 20;
 constexpr int32_t kControlGather = 3;  // slot 20's command when the first fighter gathers
 constexpr uint8_t kCommandStart3 = 2, kCommandStart88 = 1;

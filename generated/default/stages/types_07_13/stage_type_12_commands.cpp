@@ -27,6 +27,7 @@ namespace qf {
 
 using rex::AddrOf;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
@@ -36,10 +37,6 @@ constexpr int32_t kTurnCommand = 3;
 constexpr int32_t kPoseCommand = 4;
 constexpr int32_t kCameraCommand = 16;
 constexpr int32_t kSequenceOver = 20;
-
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
 
 BodyRecord& Body(Guest g, GuestAddr f) {
   return g.ref<GameObject>(f).body;
@@ -103,7 +100,7 @@ int32_t Pose(Guest g, const SlotCommandCall& c) {
 }
 
 int32_t PlaceLeftOfCentre(Guest g, const SlotCommandCall& c) {
-  const int32_t x = SubW(View(g).centreX, U(512));
+  const int32_t x = SubW(View(g).centreX, Fixed16(512));
   Body(g, c.fighter).position[0] = x;
   CommandWord(g, c) = kDone;
   if (const GuestAddr f = RoleCompanion(g, c)) Body(g, f).position[0] = x;
@@ -116,9 +113,9 @@ struct WalkPoint {
   int32_t dx, z;
 };
 constexpr auto kWalkPoints = std::to_array<WalkPoint>({
-    {0, -U(160), 0},
-    {1, -U(48), 0},
-    {2, -U(80), U(96)},
+    {0, Fixed16(-160), 0},
+    {1, Fixed16(-48), 0},
+    {2, Fixed16(-80), Fixed16(96)},
 });
 
 int32_t WalkToPoint(Guest g, const SlotCommandCall& c) {
@@ -205,14 +202,14 @@ struct Post {
   int32_t dx, z;
 };
 constexpr auto kRingPosts = std::to_array<Post>({
-    {13, U(80), U(96)},
-    {14, -U(80), U(96)},
-    {15, U(48), 0},
-    {16, U(48), U(192)},
-    {17, -U(48), 0},
-    {18, -U(48), U(192)},
-    {19, U(160), U(96)},
-    {20, -U(160), U(96)},
+    {13, Fixed16(80), Fixed16(96)},
+    {14, Fixed16(-80), Fixed16(96)},
+    {15, Fixed16(48), 0},
+    {16, Fixed16(48), Fixed16(192)},
+    {17, Fixed16(-48), 0},
+    {18, Fixed16(-48), Fixed16(192)},
+    {19, Fixed16(160), Fixed16(96)},
+    {20, Fixed16(-160), Fixed16(96)},
 });
 static_assert(kRingPosts.size() == 8);
 
@@ -248,11 +245,11 @@ struct NearPost {
 };
 constexpr int32_t kOwnZ = -1;
 constexpr auto kNearPosts = std::to_array<NearPost>({
-    {0, -U(160), kOwnZ, 0},
-    {1, -U(96), kOwnZ, 0},
-    {2, -U(96), U(96), 0},
-    {3, U(128), kOwnZ, 0},
-    {4, U(48), U(192), 0},
+    {0, Fixed16(-160), kOwnZ, 0},
+    {1, Fixed16(-96), kOwnZ, 0},
+    {2, Fixed16(-96), Fixed16(96), 0},
+    {3, Fixed16(128), kOwnZ, 0},
+    {4, Fixed16(48), Fixed16(192), 0},
 });
 
 int32_t MoveToNearPost(Guest g, const SlotCommandCall& c) {
@@ -287,9 +284,9 @@ int32_t InputWhenIdle(Guest g, const SlotCommandCall& c) {
 }
 
 int32_t WalkWithCamera(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kReach = U(640);
+  constexpr int32_t kReach = Fixed16(640);
   be<int32_t>& b = CommandParameter(g, c);
-  if (b == 0) b = SubW(View(g).edgeLeft, U(192));
+  if (b == 0) b = SubW(View(g).edgeLeft, Fixed16(192));
   const int32_t x = Body(g, c.fighter).position[0];
   int32_t tx = b;
   // The distance at full width: no wrap between far places.
@@ -304,7 +301,7 @@ int32_t CameraThenTurn(Guest g, const SlotCommandCall& c) {
   ScrollWindow& w = Scroll(g, c);
   w.targetCentre = int32_t(Body(g, c.fighter).position[0]);
   if (!FighterIdle(g, c.fighter)) return StayCommand(g, c);
-  CommandParameter(g, c) = SubW(w.targetCentre, U(16));
+  CommandParameter(g, c) = SubW(w.targetCentre, Fixed16(16));
   return FinishCommand(g, c, kTurnCommand);
 }
 

@@ -28,13 +28,10 @@ namespace qf {
 
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
-
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
 
 constexpr auto kTask1Watched = EventWatches(std::to_array({KeptSlot(7, 6), KeptSlot(8, 7)}));
 constexpr auto kTask2Watched = EventWatches(std::to_array({
@@ -54,7 +51,7 @@ static_assert(kTask2Watched.size() == std::size(StageType12Task2{}.results) + 8)
 static_assert(kTask3Watched.size() == std::size(StageType12Task3{}.results));
 constexpr uint32_t kHeldResult = 6;  // the slot-12 answer of events 2 and 3
 
-constexpr int32_t kOpenRight = 0x70000000;  // 28672.0
+constexpr int32_t kOpenRight = Fixed16(28672);
 constexpr int32_t kSlot7 = 7, kSlot8 = 8, kHeld = int32_t(StageType12::kHeldSlot);
 
 // --- Spawns
@@ -81,25 +78,25 @@ struct SpawnRow {
   After after;
 };
 constexpr auto kCast = std::to_array<SpawnRow>({
-    {0, kKeep, 18, 49, kKeep, 19, 8, U(48), 0, After::kWatcher},
-    {2, 16, 30, 31, kKeep, 26, 7, U(176), U(96), After::kLeader},
-    {kKeep, 24, kKeep, 0, 5, 15, 9, -U(64), -U(32), After::kSleeper},
-    {kKeep, kKeep, kKeep, kKeep, kKeep, 15, 10, -U(64), U(80), After::kSleeper},
-    {kKeep, kKeep, kKeep, kKeep, kKeep, 49, 11, -U(112), U(144), After::kSleeper},
-    {kKeep, 0, 0, kKeep, 2, 23, 13, 0, U(32), After::kGuard},
-    {kKeep, kKeep, kKeep, kKeep, kKeep, 23, 14, U(48), U(96), After::kGuard},
-    {kKeep, kKeep, kKeep, kKeep, kKeep, 23, 15, 0, U(160), After::kGuard},
+    {0, kKeep, 18, 49, kKeep, 19, 8, Fixed16(48), 0, After::kWatcher},
+    {2, 16, 30, 31, kKeep, 26, 7, Fixed16(176), Fixed16(96), After::kLeader},
+    {kKeep, 24, kKeep, 0, 5, 15, 9, Fixed16(-64), Fixed16(-32), After::kSleeper},
+    {kKeep, kKeep, kKeep, kKeep, kKeep, 15, 10, Fixed16(-64), Fixed16(80), After::kSleeper},
+    {kKeep, kKeep, kKeep, kKeep, kKeep, 49, 11, Fixed16(-112), Fixed16(144), After::kSleeper},
+    {kKeep, 0, 0, kKeep, 2, 23, 13, 0, Fixed16(32), After::kGuard},
+    {kKeep, kKeep, kKeep, kKeep, kKeep, 23, 14, Fixed16(48), Fixed16(96), After::kGuard},
+    {kKeep, kKeep, kKeep, kKeep, kKeep, 23, 15, 0, Fixed16(160), After::kGuard},
 });
 static_assert(kCast.size() == 8);
 constexpr auto kThrowers = std::to_array<SpawnRow>({
-    {0, kKeep, 20, 8, 5, 15, 17, -U(448), 0, After::kDisplay2},
-    {kKeep, kKeep, kKeep, kKeep, kKeep, 15, 18, -U(416), U(96), After::kDisplay2},
-    {kKeep, kKeep, kKeep, kKeep, kKeep, 15, 16, -U(448), U(192), After::kDisplay2},
+    {0, kKeep, 20, 8, 5, 15, 17, Fixed16(-448), 0, After::kDisplay2},
+    {kKeep, kKeep, kKeep, kKeep, kKeep, 15, 18, Fixed16(-416), Fixed16(96), After::kDisplay2},
+    {kKeep, kKeep, kKeep, kKeep, kKeep, 15, 16, Fixed16(-448), Fixed16(192), After::kDisplay2},
 });
 constexpr auto kSecondWave = std::to_array<SpawnRow>({
-    {0, kKeep, 20, 39, 5, 49, 19, -U(576), 0, After::kDisplay2},
-    {kKeep, kKeep, kKeep, kKeep, kKeep, 49, 20, -U(544), U(96), After::kDisplay2},
-    {kKeep, kKeep, 30, 50, 0, 14, kHeld, -U(576), U(96), After::kHeldFoe},
+    {0, kKeep, 20, 39, 5, 49, 19, Fixed16(-576), 0, After::kDisplay2},
+    {kKeep, kKeep, kKeep, kKeep, kKeep, 49, 20, Fixed16(-544), Fixed16(96), After::kDisplay2},
+    {kKeep, kKeep, 30, 50, 0, 14, kHeld, Fixed16(-576), Fixed16(96), After::kHeldFoe},
 });
 
 void SetFields(SpawnRecord& r, const SpawnRow& row) {
@@ -202,10 +199,10 @@ struct LaunchRow {
 };
 constexpr int32_t kLastLaunch = -1;
 constexpr auto kVolley = std::to_array<LaunchRow>({
-    {6, 17, 7, 0, U(48), 16},
+    {6, 17, 7, 0, Fixed16(48), 16},
     {5, 18, 13, 0, 0, 4},
     {4, 16, 15, 0, 0, 16},
-    {3, 18, 14, U(64), 0, 16},
+    {3, 18, 14, Fixed16(64), 0, 16},
     {2, 17, 8, 0, 0, 24},
     {1, 16, 14, 0, 0, kLastLaunch},
 });
@@ -237,10 +234,10 @@ void Launch(Guest g, const LaunchRow& row) {
     r.position[1] = SubW(0, DivS32(h, 2));
     r.position[2] = int32_t(from->body.position[2]);
     r.velocity[0] = DivS32(SubW(dx, row.biasX), kVolleySpan);
-    r.velocity[1] = -U(6);
+    r.velocity[1] = Fixed16(-6);
     r.velocity[2] = DivS32(SubW(dz, row.biasZ), kVolleySpan);
     r.acceleration[0] = 0;
-    r.acceleration[1] = 0x2000;  // 0.125
+    r.acceleration[1] = Fixed16(0.125);
     r.acceleration[2] = 0;
     r.extent = 256;
     r.displayParam = 0;
@@ -262,7 +259,7 @@ void RunVolley(EventScript<StageType12Task1>& e) {
     if (row.count != left) continue;
     if (row.wait == kLastLaunch) {
       Commands(e, {2, 1, 0}, 3);
-      Parameters(e, {2, 1, 0}, SubW(e.view.centreX, U(512)));
+      Parameters(e, {2, 1, 0}, SubW(e.view.centreX, Fixed16(512)));
       Commands(e, {kSlot8}, 7);
     } else {
       e.n = row.wait;
@@ -309,8 +306,8 @@ void BringReinforcements(Guest g, int32_t count) {
     if (SlotFighter(g, uint32_t(s))) continue;
     const Reinforcement& next = kReinforcements[turn];
     g.ref<SpawnRecord>(frame.addr()).controller = next.controller;
-    const int32_t x = SubW(g.ref<PlayWork>(GetPlayWork(g)).centreX, U(512));
-    const GuestAddr f = SpawnFighter(g, frame.addr(), next.kind, uint32_t(s), x, U(96));
+    const int32_t x = SubW(g.ref<PlayWork>(GetPlayWork(g)).centreX, Fixed16(512));
+    const GuestAddr f = SpawnFighter(g, frame.addr(), next.kind, uint32_t(s), x, Fixed16(96));
     if (f) CreateAttachedDisplayKind2(g, f);
     turn ^= 1;
   }
@@ -324,7 +321,7 @@ void BringReinforcements(Guest g, int32_t count) {
 GuestAddr StageType12Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType12Task1>(g, task, stage, kStageType12Task1Class, 1, true);
   ScrollWindow& w = StageView(g, stage).slotCommandBlock.scroll;
-  w.targetCentre = U(2816);
+  w.targetCentre = Fixed16(2816);
   w.targetHalfWidth = 0;
   StageTask::SnapScrollWindow(g, task);
   PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
@@ -366,7 +363,7 @@ uint32_t StageType12Task1::Step(Guest g, GuestAddr task) {
       if (CountLiveSlots(g, GetGameState(g), 13, 15) != 0) break;
       SpawnRows(g, kSecondWave);
       if (const GameObject* held = FighterIn(g, kHeld)) {
-        e.w.targetCentre = AddW(held->body.position[0], U(128));
+        e.w.targetCentre = AddW(held->body.position[0], Fixed16(128));
       }
       e.Next();
       break;
@@ -379,8 +376,8 @@ uint32_t StageType12Task1::Step(Guest g, GuestAddr task) {
     case 5:
       if (!e.WindowIdle() || !e.Faded()) break;
       RequestMusicTrack(g, kTrack, 0);
-      if (leader) e.w.targetCentre = SubW(leader->body.position[0], U(128));
-      e.w.centreSpeed = U(12);
+      if (leader) e.w.targetCentre = SubW(leader->body.position[0], Fixed16(128));
+      e.w.centreSpeed = Fixed16(12);
       e.Next();
       break;
     case 6:
@@ -410,8 +407,8 @@ uint32_t StageType12Task1::Step(Guest g, GuestAddr task) {
       const GameObject* first = FighterIn(g, 0);
       if (leader && first) {
         const int32_t x7 = leader->body.position[0], x0 = first->body.position[0];
-        e.w.targetCentre = SubW(DivS32(AddW(x7, x0), 2), U(48));
-        e.w.currentHalfWidth = U(112);
+        e.w.targetCentre = SubW(DivS32(AddW(x7, x0), 2), Fixed16(48));
+        e.w.currentHalfWidth = Fixed16(112);
         e.w.targetHalfWidth = DivS32(SubW(x7, x0), 2);
       }
       Commands(e, {kSlot8}, 7);
@@ -437,8 +434,8 @@ uint32_t StageType12Task1::Step(Guest g, GuestAddr task) {
     case 12:
       if (!e.WindowIdle()) break;
       e.EndEvent();
-      e.view.scrollLeft = SubW(e.view.edgeLeft, U(768));
-      e.view.scrollRight = AddW(e.view.edgeRight, U(256));
+      e.view.scrollLeft = SubW(e.view.edgeLeft, Fixed16(768));
+      e.view.scrollRight = AddW(e.view.edgeRight, Fixed16(256));
       if (leader) {
         leader->actor.secondRange = 1;
         leader->actor.areaFlags = 0;
@@ -529,8 +526,8 @@ uint32_t StageType12Task2::Step(Guest g, GuestAddr task) {
         held->actor.secondRange = 1;
         held->actor.gaugeA = int16_t(held->actor.gaugeAMax);
       }
-      e.view.scrollLeft = SubW(e.view.edgeLeft, U(1024));
-      e.view.scrollRight = AddW(e.view.edgeRight, U(384));
+      e.view.scrollLeft = SubW(e.view.edgeLeft, Fixed16(1024));
+      e.view.scrollRight = AddW(e.view.edgeRight, Fixed16(384));
       e.Goto(kFinished);
       break;
     default:
@@ -587,8 +584,8 @@ uint32_t StageType12Task3::Step(Guest g, GuestAddr task) {
         r.flags = 0;
         r.level = 1;
         r.controller = 0;
-        SpawnFighter(g, frame.addr(), kReturningKind, uint32_t(s0), SubW(e.view.edgeLeft, U(128)),
-                     U(96));
+        SpawnFighter(g, frame.addr(), kReturningKind, uint32_t(s0),
+                     SubW(e.view.edgeLeft, Fixed16(128)), Fixed16(96));
         TriggerSoundEffect(g, kReturnSound, 0);
       }
       e.Next();

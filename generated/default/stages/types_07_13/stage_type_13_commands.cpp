@@ -21,6 +21,7 @@ namespace qf {
 
 using rex::AddrOf;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
@@ -32,10 +33,7 @@ constexpr int32_t kTurn = 2;
 constexpr int32_t kLane96 = 0x600000;
 constexpr int32_t kLane192 = 0xC00000;
 constexpr int32_t kLane288 = 0x1200000;
-constexpr int32_t k48 = 0x300000, k56 = 0x380000, k80 = 0x500000, k96 = 0x600000;
-constexpr int32_t k128 = 0x800000, k144 = 0x900000, k160 = 0xA00000, k192 = 0xC00000;
-constexpr int32_t k208 = 0xD00000, k256 = 0x1000000, k384 = 0x1800000, k640 = 0x2800000;
-constexpr int32_t kRunSpeed = 0x40000;  // 4.0
+constexpr int32_t kRunSpeed = Fixed16(4);
 
 constexpr uint32_t kSlotMove = Fighter::kSlotDepthMove;
 constexpr uint32_t kRightPlayerSlot = 1, kLeftPlayerSlot = 2, kLeaderSlot = 0, kGuideSlot = 16;
@@ -49,27 +47,27 @@ struct Target {
 };
 constexpr auto kFormation = std::to_array<Target>({
     {0, 0, 0},
-    {1, k48, kLane96},
-    {2, -k48, kLane96},
+    {1, Fixed16(48), kLane96},
+    {2, Fixed16(-48), kLane96},
 });
 constexpr auto kLineUp = std::to_array<Target>({
-    {0, -k160, 0},
-    {1, -k96, 0},
-    {2, k96, 0},
-    {8, k48, kLane192},
-    {9, -k96, kLane192},
-    {10, k96, kLane192},
-    {11, -k144, kLane96},
-    {12, k144, kLane96},
+    {0, Fixed16(-160), 0},
+    {1, Fixed16(-96), 0},
+    {2, Fixed16(96), 0},
+    {8, Fixed16(48), kLane192},
+    {9, Fixed16(-96), kLane192},
+    {10, Fixed16(96), kLane192},
+    {11, Fixed16(-144), kLane96},
+    {12, Fixed16(144), kLane96},
 });
 constexpr auto kAroundGuide = std::to_array<Target>({
-    {7, k96, kLane96},
-    {8, -k96, kLane96},
-    {9, k80, 0},
-    {10, -k80, 0},
-    {11, -k144, kLane96},
-    {12, k80, kLane192},
-    {13, -k80, kLane192},
+    {7, Fixed16(96), kLane96},
+    {8, Fixed16(-96), kLane96},
+    {9, Fixed16(80), 0},
+    {10, Fixed16(-80), 0},
+    {11, Fixed16(-144), kLane96},
+    {12, Fixed16(80), kLane192},
+    {13, Fixed16(-80), kLane192},
 });
 const Target* TargetOf(std::span<const Target> rows, uint32_t slot) {
   for (const Target& t : rows) {
@@ -86,11 +84,11 @@ struct WalkInRow {
   int32_t soundA, soundB;  // 0: none
 };
 constexpr auto kWalkIns = std::to_array<WalkInRow>({
-    {7, k208, kLane96, kTurn, 1019, 445},
-    {8, k160, 0, kTurn, 752, 1000},
-    {11, -k192, kLane96, kTurn, 0, 0},
-    {12, k160, kLane192, kTurn, 0, 0},
-    {-1, k160, kLane96, 9, 0, 0},
+    {7, Fixed16(208), kLane96, kTurn, 1019, 445},
+    {8, Fixed16(160), 0, kTurn, 752, 1000},
+    {11, Fixed16(-192), kLane96, kTurn, 0, 0},
+    {12, Fixed16(160), kLane192, kTurn, 0, 0},
+    {-1, Fixed16(160), kLane96, 9, 0, 0},
 });
 constexpr uint32_t kSoundSlot = 10;
 constexpr int32_t kSlot10Sound = 1020;
@@ -166,8 +164,8 @@ int32_t LineUp(Guest g, const SlotCommandCall& c) {
   int32_t x = AddW(Centre(g, c), t->dx);
   if (c.role == kScriptRole) {
     const int32_t fx = Body(g, c.fighter).position[0];
-    if (x > AddW(fx, k640)) x = AddW(fx, k640);
-    if (x < SubW(fx, k640)) x = SubW(fx, k640);
+    if (x > AddW(fx, Fixed16(640))) x = AddW(fx, Fixed16(640));
+    if (x < SubW(fx, Fixed16(640))) x = SubW(fx, Fixed16(640));
   }
   if (MoveTo(g, c.fighter, x, t->z) != 0) return StayCommand(g, c);
   b = Centre(g, c);
@@ -191,7 +189,8 @@ int32_t RunPastGuide(Guest g, const SlotCommandCall& c) {
     const GuestAddr p =
         SlotFighter(g, PlayerByte(g, kRightPlayerSlot) < 0 ? kLeftPlayerSlot : kRightPlayerSlot);
     if (!p) return StayCommand(g, c);
-    if (Body(g, f).position[0] > SubW(Body(g, p).position[0], k96)) return StayCommand(g, c);
+    if (Body(g, f).position[0] > SubW(Body(g, p).position[0], Fixed16(96)))
+      return StayCommand(g, c);
   }
   if (CurrentAction(g, f) != 23) {
     StartFighterActionCleared(g, f, 23);
@@ -201,8 +200,8 @@ int32_t RunPastGuide(Guest g, const SlotCommandCall& c) {
   const GuestAddr guide = SlotFighter(g, kGuideSlot);
   if (!guide) return StayCommand(g, c);
   const int32_t x16 = Body(g, guide).position[0];
-  if (Body(g, f).position[0] < SubW(x16, k128)) return StayCommand(g, c);
-  Move(g, f, AddW(x16, k256), Body(g, f).position[2], 64);
+  if (Body(g, f).position[0] < SubW(x16, Fixed16(128))) return StayCommand(g, c);
+  Move(g, f, AddW(x16, Fixed16(256)), Body(g, f).position[2], 64);
   FinishCommand(g, c, kDone);
   Sound(g, 991);
   return kDone;
@@ -230,8 +229,8 @@ int32_t WalkIn(Guest g, const SlotCommandCall& c) {
 int32_t CrossOver(Guest g, const SlotCommandCall& c) {
   if (Actor(g, c.fighter).command != 1) return StayCommand(g, c);
   const int32_t centre = Centre(g, c);
-  if (c.slot == 9) Move(g, c.fighter, SubW(centre, k160), 0);
-  if (c.slot == 10) Move(g, c.fighter, SubW(centre, k160), kLane192);
+  if (c.slot == 9) Move(g, c.fighter, SubW(centre, Fixed16(160)), 0);
+  if (c.slot == 10) Move(g, c.fighter, SubW(centre, Fixed16(160)), kLane192);
   CommandParameter(g, c) = centre;
   return FinishCommand(g, c, kTurn);
 }
@@ -242,11 +241,11 @@ int32_t CloseIn(Guest g, const SlotCommandCall& c) {
   const GuestAddr f = c.fighter;
   Input(g, f) = kLeftBit;
   const int32_t px = Body(g, p).position[0];
-  if (Body(g, f).position[0] <= AddW(px, k56)) {
+  if (Body(g, f).position[0] <= AddW(px, Fixed16(56))) {
     Input(g, p) = kBackBit;
     Input2(g, p) = kJumpBits;
   }
-  if (Body(g, f).position[0] > AddW(px, k48)) return StayCommand(g, c);
+  if (Body(g, f).position[0] > AddW(px, Fixed16(48))) return StayCommand(g, c);
   rex::CallVirtual<void>(g, f, stage_fighter::kSlotPose, 4);
   FinishCommand(g, c, kDone);
   Sound(g, 931);
@@ -254,7 +253,8 @@ int32_t CloseIn(Guest g, const SlotCommandCall& c) {
 }
 
 int32_t WalkToFront(Guest g, const SlotCommandCall& c) {
-  if (MoveTo(g, c.fighter, AddW(Centre(g, c), k192), kLane192) != 0) return StayCommand(g, c);
+  if (MoveTo(g, c.fighter, AddW(Centre(g, c), Fixed16(192)), kLane192) != 0)
+    return StayCommand(g, c);
   return FinishCommand(g, c, kDone);
 }
 
@@ -272,7 +272,7 @@ int32_t MoveIn(Guest g, const SlotCommandCall& c) {
   be<int32_t>& b = CommandParameter(g, c);
   b = SubW(b, 1);
   if (b > 0) return StayCommand(g, c);
-  Move(g, c.fighter, AddW(Centre(g, c), k256), Body(g, c.fighter).position[2]);
+  Move(g, c.fighter, AddW(Centre(g, c), Fixed16(256)), Body(g, c.fighter).position[2]);
   if (CarriedSum(g) < 0) return FinishCommand(g, c, 13);
   return FinishCommand(g, c, kDone);
 }
@@ -332,14 +332,14 @@ int32_t LeaveLeft(Guest g, const SlotCommandCall& c) {
     return StayCommand(g, c);
   }
   const BodyRecord& body = Body(g, c.fighter);
-  Move(g, c.fighter, SubW(body.position[0], k256), body.position[2]);
+  Move(g, c.fighter, SubW(body.position[0], Fixed16(256)), body.position[2]);
   Actor(g, c.fighter).areaExempt = 1;
   return FinishCommand(g, c, 18);
 }
 
 int32_t LeftYet(Guest g, const SlotCommandCall& c) {
   if (Actor(g, c.fighter).command != 1) return StayCommand(g, c);
-  const int32_t edge = SubW(g.ref<PlayWork>(GetPlayWork(g)).centreX, k384);
+  const int32_t edge = SubW(g.ref<PlayWork>(GetPlayWork(g)).centreX, Fixed16(384));
   return FinishCommand(g, c, Body(g, c.fighter).position[0] > edge ? 17 : kDone);
 }
 

@@ -20,6 +20,7 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::MulS;
 using rex::ppc::SubS;
 using rex::ppc::SubW;
@@ -61,15 +62,15 @@ constexpr uint32_t kFlagWord = 4;
 constexpr uint32_t kEvent1Flag = 0x08, kWalkOffFlag = 0x10;
 
 // Places (16.16).
-constexpr int32_t kAhead = 0x2000000;  // 512.0
+constexpr int32_t kAhead = Fixed16(512);
 constexpr int32_t kLane96 = 0x600000, kLane192 = 0xC00000;
-constexpr int32_t kHalfWidth = 0x1000000;    // 256.0
-constexpr int32_t kPan = 0x800000;           // 128.0
-constexpr int32_t kStep = 0x400000;          // 64.0
-constexpr int32_t kRangeHalf = 0x2800000;    // 640.0
-constexpr int32_t kOpenRight = 0x7FFF0000;   // 32767.0
-constexpr int32_t kHalfWidthRate = 0x10000;  // 1.0
-constexpr int32_t kPanSpeed = 0x20000;       // 2.0
+constexpr int32_t kHalfWidth = Fixed16(256);
+constexpr int32_t kPan = Fixed16(128);
+constexpr int32_t kStep = Fixed16(64);
+constexpr int32_t kRangeHalf = Fixed16(640);
+constexpr int32_t kOpenRight = Fixed16(32767);
+constexpr int32_t kHalfWidthRate = Fixed16(1);
+constexpr int32_t kPanSpeed = Fixed16(2);
 
 // Event 1's spawns, in order: kind, slot, x from the view's target centre, z, spawn byte,
 // controller word, and the attached display (0 or 2; -1 none).

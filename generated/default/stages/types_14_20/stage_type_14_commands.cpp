@@ -19,6 +19,7 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
@@ -26,13 +27,13 @@ namespace {
 constexpr int32_t kDone = 1, kTurnToB = 2, kOver = 14;
 constexpr uint32_t kInputLeft = 0x04, kInputRight = 0x08;
 constexpr int32_t kWalkAction = 22;
-constexpr int32_t kWalkSpeed = 0x18000;      // 1.5
-constexpr int32_t kEntryX = 0x1000000;       // 256.0
-constexpr int32_t kFollowBehind = 0x400000;  // 64.0: the view keeps slot 7's walker ahead
-constexpr int32_t kGroupReach = 0xC00000;    // 192.0
-constexpr int32_t kExitBeyond = 0x1000000;   // 256.0 past the right bound
-constexpr int32_t kExitDepth = 0x600000;     // 96.0
-constexpr int32_t kFormStep = 0x280000;      // 40.0: the farthest step of the formation walk
+constexpr int32_t kWalkSpeed = Fixed16(1.5);
+constexpr int32_t kEntryX = Fixed16(256);
+constexpr int32_t kFollowBehind = Fixed16(64);  // the view keeps slot 7's walker ahead
+constexpr int32_t kGroupReach = Fixed16(192);
+constexpr int32_t kExitBeyond = Fixed16(256);  // past the right bound
+constexpr int32_t kExitDepth = Fixed16(96);
+constexpr int32_t kFormStep = Fixed16(40);  // the farthest step of the formation walk
 constexpr uint32_t kScriptSlot = 7;
 
 PlayWork& View(Guest g) {

@@ -29,11 +29,11 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
 
-constexpr int32_t k96 = 0x600000, k128 = 0x800000, k768 = 0x3000000;
 constexpr uint32_t kHeldKind = 14, kEscortKind = 15, kPartyKind = 1;
 constexpr uint32_t kHeld = StageType14::kHeldSlot;
 constexpr int32_t kFadeFrames = 112;
@@ -51,12 +51,12 @@ struct EscortPlace {
   int32_t x, z;
 };
 constexpr auto kEscorts = std::to_array<EscortPlace>({
-    {8, 0x4C00000, 0},          // 1216.0
-    {9, 0x4800000, 0x600000},   // 1152.0, 96.0
-    {10, 0x4C00000, 0xC00000},  // 1216.0, 192.0
-    {11, 0x800000, 0},          // 128.0
-    {12, 0x800000, 0x600000},   // 128.0, 96.0
-    {13, 0x800000, 0xC00000},   // 128.0, 192.0
+    {8, Fixed16(1216), 0},
+    {9, Fixed16(1152), Fixed16(96)},
+    {10, Fixed16(1216), Fixed16(192)},
+    {11, Fixed16(128), 0},
+    {12, Fixed16(128), Fixed16(96)},
+    {13, Fixed16(128), Fixed16(192)},
 });
 constexpr size_t kFirstEscorts = 3;
 // Where state 1 puts the extra escorts once the walk-in has stopped.
@@ -100,7 +100,7 @@ uint32_t StageType14Task1::Step(Guest g, GuestAddr task) {
   switch (s.state) {
     case 0: {
       if (const GuestAddr f =
-              SpawnStageFighter(g, kHeldKind, kHeld, 0x5000000, k96, kHeldLevel, 0)) {
+              SpawnStageFighter(g, kHeldKind, kHeld, 0x5000000, Fixed16(96), kHeldLevel, 0)) {
         ActorRecord& a = O(g, f).actor;
         a.gaugeFloorOn = 1;
         a.gaugeFloor = int16_t(rex::ppc::DivS32(int16_t(a.gaugeAMax), 8));
@@ -123,8 +123,8 @@ uint32_t StageType14Task1::Step(Guest g, GuestAddr task) {
         if (s.n < 1) TriggerSoundEffect(g, 1052, 0);
       }
       const GuestAddr f7 = SlotFighter(g, kHeld);
-      if (!f7 || X(g, f7) > k768) break;
-      s.w.targetCentre = SubW(s.w.targetCentre, k128);
+      if (!f7 || X(g, f7) > Fixed16(768)) break;
+      s.w.targetCentre = SubW(s.w.targetCentre, Fixed16(128));
       Give(g, stage, {10, 9, 8, 7}, cmd::kDone);
       Give(g, stage, {13, 12, 11}, cmd::kWalkRight);
       Give(g, stage, {2, 1, 0}, cmd::kEnterLeft);
@@ -194,7 +194,7 @@ uint32_t StageType14Task2::Step(Guest g, GuestAddr task) {
       Give(g, stage, {2, 1, 0}, cmd::kFormUp);
       s.Push({3});
       s.view.scrollRight = 0x70000000;
-      if (f7) s.w.targetCentre = SubW(X(g, f7), k96);
+      if (f7) s.w.targetCentre = SubW(X(g, f7), Fixed16(96));
       s.w.targetHalfWidth = 0;
       s.Next();
       break;
@@ -249,7 +249,8 @@ uint32_t StageType14Task3::Step(Guest g, GuestAddr task) {
       if (!s.WindowIdle()) break;
       // A first principal slot word that names no fighter slot has nowhere to spawn.
       if (!PrincipalFighter(g, stage, 0) && p0 >= 0 && uint32_t(p0) < kStageFighterSlots) {
-        SpawnStageFighter(g, kPartyKind, p0, SubW(s.view.edgeLeft, k128), k96, kHeldLevel, 2);
+        SpawnStageFighter(g, kPartyKind, p0, SubW(s.view.edgeLeft, Fixed16(128)), Fixed16(96),
+                          kHeldLevel, 2);
         TriggerSoundEffect(g, 1005, 0);
       }
       s.Next();

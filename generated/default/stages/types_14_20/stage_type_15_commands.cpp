@@ -22,12 +22,12 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
 
 constexpr int32_t kDone = 1, kTurnToB = 2, kCounting = 11, kOver = 12;
-constexpr int32_t k96 = 0x600000, k704 = 0x2C00000, k512 = 0x2000000;
 constexpr uint32_t kBurstSelector = 1;
 
 GameObject& O(Guest g, GuestAddr f) {
@@ -62,12 +62,12 @@ struct Type15Place {
   bool display;
 };
 constexpr auto kPlaces = std::to_array<Type15Place>({
-    {0, k704, 0, false},
-    {1, k704, 0, false},
-    {2, k704, k96, false},
-    {9, k512, 0, true},
-    {10, k512, k96, true},
-    {11, k512, 0xC00000, true},
+    {0, Fixed16(704), 0, false},
+    {1, Fixed16(704), 0, false},
+    {2, Fixed16(704), Fixed16(96), false},
+    {9, Fixed16(512), 0, true},
+    {10, Fixed16(512), Fixed16(96), true},
+    {11, Fixed16(512), 0xC00000, true},
 });
 static_assert(kPlaces.size() == 6);
 
@@ -135,7 +135,7 @@ void Action88Flash(Guest g, GuestAddr f) {
   InitTransformRecordMember(g, frame.addr());
   TransformRecord& r = g.ref<TransformRecord>(frame.addr());
   r.offset[0] = 0;
-  r.offset[1] = int32_t(0xFFC30000);  // -61.0
+  r.offset[1] = Fixed16(-61);
   r.halves108[0] = 10;
   r.halves108[1] = 4;
   r.halves108[2] = 60;
@@ -204,23 +204,23 @@ int32_t LineUpLater(Guest g, const SlotCommandCall& c) {  // 8
     case 1:
     case 2:
       if (!f0) return StayCommand(g, c);
-      x = SubW(centre, k96);
+      x = SubW(centre, Fixed16(96));
       if (c.slot == 1) {
         z = O(g, f0).body.position[2];
       } else {
-        z = int32_t(O(g, f0).body.position[2]) == k96 ? 0 : k96;
+        z = int32_t(O(g, f0).body.position[2]) == Fixed16(96) ? 0 : Fixed16(96);
       }
       break;
     case 7:
       if (!f0) return StayCommand(g, c);
       o.actor.areaExempt = 1;
-      x = AddW(centre, k96);
+      x = AddW(centre, Fixed16(96));
       z = O(g, f0).body.position[2];
       break;
     default:
       o.actor.areaExempt = 1;
       x = AddW(centre, int32_t(c.slot * 0x100000));
-      z = int32_t(c.slot % 3) * k96;
+      z = int32_t(c.slot % 3) * Fixed16(96);
       break;
   }
   if (!Arrived(g, f, x, z)) return StayCommand(g, c);
@@ -236,9 +236,9 @@ struct Type15LineUpPlace {
 constexpr auto kLineUpPlaces = std::to_array<Type15LineUpPlace>({
     {0, -0x800000, 0},
     {1, -0x200000, 0},
-    {2, -0x200000, k96},
+    {2, -0x200000, Fixed16(96)},
     {9, 0x500000, 0},
-    {10, 0x800000, k96},
+    {10, 0x800000, Fixed16(96)},
     {11, 0x500000, 0xC00000},
 });
 static_assert(kLineUpPlaces.size() == 6);

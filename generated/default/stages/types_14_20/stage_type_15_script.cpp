@@ -25,11 +25,11 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
 
-constexpr int32_t k96 = 0x600000, k128 = 0x800000, k192 = 0xC00000, k256 = 0x1000000;
 constexpr int32_t kFadeInFrames = 112;
 
 namespace cmd {
@@ -45,12 +45,12 @@ struct Type15Spawn {
 };
 // Event 2's passing fighters, under the stage's controller.
 constexpr auto kPassing = std::to_array<Type15Spawn>({
-    {39, 14, k192, 0},
-    {40, 15, k128, k96},
-    {41, 16, k192, k192},
-    {42, 17, k256, k192},
-    {43, 18, k256, k96},
-    {41, 19, k256, 0},
+    {39, 14, Fixed16(192), 0},
+    {40, 15, Fixed16(128), Fixed16(96)},
+    {41, 16, Fixed16(192), Fixed16(192)},
+    {42, 17, Fixed16(256), Fixed16(192)},
+    {43, 18, Fixed16(256), Fixed16(96)},
+    {41, 19, Fixed16(256), 0},
 });
 static_assert(kPassing.size() == 6);
 constexpr uint8_t kPassingLevel = 3;
@@ -60,7 +60,7 @@ constexpr auto kArrivalSlots = std::to_array<int32_t>({9, 10, 11, 12});
 constexpr uint16_t kArrivalController = 8;
 // Event 1's companions of kind 44, slots 9 to 11 at x 0.
 constexpr uint32_t kType15CompanionKind = 44;
-constexpr auto kCompanionZ = std::to_array<int32_t>({0, k96, k192});
+constexpr auto kCompanionZ = std::to_array<int32_t>({0, Fixed16(96), Fixed16(192)});
 
 GameObject& O(Guest g, GuestAddr f) {
   return g.ref<GameObject>(f);
@@ -80,8 +80,8 @@ uint32_t LiveSlots(Guest g, int32_t first, int32_t last) {
 void SpawnArrivals(Guest g, int32_t dx, uint8_t level, int16_t value) {
   for (int32_t slot : kArrivalSlots) {
     const int32_t x = AddW(g.ref<PlayWork>(GetPlayWork(g)).edgeRight, dx);
-    if (const GuestAddr f =
-            SpawnStageFighter(g, kArrivalKind, slot, x, k96, level, kArrivalController, value)) {
+    if (const GuestAddr f = SpawnStageFighter(g, kArrivalKind, slot, x, Fixed16(96), level,
+                                              kArrivalController, value)) {
       CreateAttachedDisplayKind2(g, f);
     }
   }
@@ -185,7 +185,7 @@ uint32_t StageType15Task2::Step(Guest g, GuestAddr task) {
       if (!s.AboveZero()) break;
       RequestMusicTrack(g, 8, uint32_t(IntTimesConstantK(g, 2170)));
       SetMusicLevel(g, g.f32(addr::kCoordLow));
-      SpawnArrivals(g, k192, 20, 5);
+      SpawnArrivals(g, Fixed16(192), 20, 5);
       Give(g, stage, {12, 11, 10, 9}, cmd::kIdle);
       s.n = 0;
       s.Next();
@@ -241,22 +241,22 @@ uint32_t StageType15Task3::Step(Guest g, GuestAddr task) {
     case 4: {
       if (!s.WindowIdle()) break;
       if (const GuestAddr f7 =
-              SpawnStageFighter(g, 10, 7, AddW(s.view.edgeRight, k128), 0, 35, 14)) {
+              SpawnStageFighter(g, 10, 7, AddW(s.view.edgeRight, Fixed16(128)), 0, 35, 14)) {
         rex::CallVirtual<void>(g, f7, Fighter::kSlotStartAction, 1);
         ActorRecord& a = O(g, f7).actor;
         O(g, f7).body.facing = 1;
         a.gaugeFloorOn = 1;
         a.gaugeFloor = int16_t(rex::ppc::DivS32(int16_t(a.gaugeAMax), 16));
       }
-      if (const GuestAddr f8 =
-              SpawnStageFighter(g, 46, 8, AddW(s.view.edgeRight, k96), k96, 15, 35, 5)) {
+      if (const GuestAddr f8 = SpawnStageFighter(g, 46, 8, AddW(s.view.edgeRight, Fixed16(96)),
+                                                 Fixed16(96), 15, 35, 5)) {
         CreateAttachedDisplayKind2(g, f8);
         O(g, f8).body.facing = 1;
       }
-      s.w.targetCentre = AddW(s.w.targetCentre, k96);
+      s.w.targetCentre = AddW(s.w.targetCentre, Fixed16(96));
       s.w.centreSpeed = 0x10000;
-      s.w.currentHalfWidth = k96;
-      s.w.targetHalfWidth = k256;
+      s.w.currentHalfWidth = Fixed16(96);
+      s.w.targetHalfWidth = Fixed16(256);
       s.w.halfWidthSpeed = 0x10000;
       s.Push({7});
       s.Next();
@@ -264,13 +264,13 @@ uint32_t StageType15Task3::Step(Guest g, GuestAddr task) {
     }
     case 5:
       if (!s.WindowIdle() || s.w.targetHalfWidth != s.w.currentHalfWidth) break;
-      s.w.targetCentre = SubW(s.w.targetCentre, k96);
+      s.w.targetCentre = SubW(s.w.targetCentre, Fixed16(96));
       s.w.targetHalfWidth = 0;
       s.Next();
       break;
     case 6:
       if (s.w.currentCentre != s.w.targetCentre) break;
-      SpawnArrivals(g, k256, 15, 3);
+      SpawnArrivals(g, Fixed16(256), 15, 3);
       s.EndEvent();
       GameStateView(g).scriptByte947 = 255;
       if (const GuestAddr f7 = SlotFighter(g, 7)) {

@@ -21,12 +21,12 @@ namespace qf {
 
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
 
 constexpr int32_t kDone = 1, kTurnToB = 2, kOver = 12;
-constexpr int32_t k704 = 0x2C00000;
 
 GameObject& O(Guest g, GuestAddr f) {
   return g.ref<GameObject>(f);
@@ -45,8 +45,8 @@ int32_t TurnOnceLanded(Guest g, const SlotCommandCall& c) {  // 2
 
 // Role 3's companion in slot 6 takes the same x, when it is there.
 int32_t PlaceAt704(Guest g, const SlotCommandCall& c) {  // 3
-  O(g, c.fighter).body.position[0] = k704;
-  if (const GuestAddr m = RoleCompanion(g, c)) O(g, m).body.position[0] = k704;
+  O(g, c.fighter).body.position[0] = Fixed16(704);
+  if (const GuestAddr m = RoleCompanion(g, c)) O(g, m).body.position[0] = Fixed16(704);
   return FinishCommand(g, c, kDone);
 }
 

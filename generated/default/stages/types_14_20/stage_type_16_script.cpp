@@ -26,12 +26,11 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
 
-constexpr int32_t k16 = 0x100000, k96 = 0x600000, k128 = 0x800000, k192 = 0xC00000,
-                  k256 = 0x1000000;
 constexpr int32_t kFadeFrames = 112;
 
 namespace cmd {
@@ -49,10 +48,10 @@ struct GroupSpawn {
 };
 constexpr auto kGroup = std::to_array<GroupSpawn>({
     {14, 8, 0x200000, 0, true},
-    {23, 16, k96, k96, false},
-    {23, 17, k96, k192, false},
-    {23, 18, 0x1A00000, k96, true},
-    {23, 19, 0x1A00000, k192, true},
+    {23, 16, Fixed16(96), Fixed16(96), false},
+    {23, 17, Fixed16(96), Fixed16(192), false},
+    {23, 18, 0x1A00000, Fixed16(96), true},
+    {23, 19, 0x1A00000, Fixed16(192), true},
 });
 static_assert(kGroup.size() == 5);
 
@@ -82,11 +81,11 @@ uint32_t StageType16Task2::Step(Guest g, GuestAddr task) {
   switch (s.state) {
     case 0: {
       if (!AllIdle(g)) break;
-      s.view.scrollRight = AddW(s.view.scrollRight, 0x5000000);  // + 1280.0
-      s.w.targetCentre = 0xB000000;                              // 2816.0
+      s.view.scrollRight = AddW(s.view.scrollRight, Fixed16(1280));
+      s.w.targetCentre = Fixed16(2816);
       s.w.targetHalfWidth = 0;
-      if (const GuestAddr f =
-              SpawnStageFighter(g, 26, 7, AddW(s.w.targetCentre, k256), k96, 35, 0, 1)) {
+      if (const GuestAddr f = SpawnStageFighter(g, 26, 7, AddW(s.w.targetCentre, Fixed16(256)),
+                                                Fixed16(96), 35, 0, 1)) {
         rex::CallVirtual<void>(g, f, Fighter::kSlotStartAction, 1);
         O(g, f).body.facing = 1;
       }
@@ -126,7 +125,7 @@ uint32_t StageType16Task2::Step(Guest g, GuestAddr task) {
     case 4:
       if (s.Result(kSlot7) != cmd::kDone) break;
       if (!s.ToZero()) break;
-      if (const GuestAddr f0 = SlotFighter(g, 0)) s.w.targetCentre = AddW(X(g, f0), k96);
+      if (const GuestAddr f0 = SlotFighter(g, 0)) s.w.targetCentre = AddW(X(g, f0), Fixed16(96));
       s.Next();
       break;
     case 5:
@@ -138,8 +137,8 @@ uint32_t StageType16Task2::Step(Guest g, GuestAddr task) {
         O(g, f7).actor.areaFlags = 0;
         O(g, f7).actor.secondRange = 1;
       }
-      s.view.scrollLeft = SubW(s.view.edgeLeft, 0x4800000);    // - 1152.0
-      s.view.scrollRight = AddW(s.view.edgeRight, 0x1800000);  // + 384.0
+      s.view.scrollLeft = SubW(s.view.edgeLeft, Fixed16(1152));
+      s.view.scrollRight = AddW(s.view.edgeRight, Fixed16(384));
       s.Next();
       break;
     default:
@@ -158,10 +157,11 @@ uint32_t StageType16Task3::Step(Guest g, GuestAddr task) {
     case 0: {
       if (!s.Faded() || !AllIdle(g)) break;
       RequestMusicTrack(g, 21, 0);
-      s.view.scrollRight = AddW(s.view.scrollRight, 0x4000000);  // + 1024.0
-      s.w.targetCentre = AddW(s.w.targetCentre, k256);
+      s.view.scrollRight = AddW(s.view.scrollRight, Fixed16(1024));
+      s.w.targetCentre = AddW(s.w.targetCentre, Fixed16(256));
       s.w.targetHalfWidth = 0;
-      if (const GuestAddr f = SpawnStageFighter(g, 14, 8, AddW(s.w.targetCentre, k16), 0, 1, 0)) {
+      if (const GuestAddr f =
+              SpawnStageFighter(g, 14, 8, AddW(s.w.targetCentre, Fixed16(16)), 0, 1, 0)) {
         O(g, f).body.facing = 1;
       }
       s.Next();
@@ -181,7 +181,7 @@ uint32_t StageType16Task3::Step(Guest g, GuestAddr task) {
       if (!s.WindowIdle()) break;
       // A first principal slot word that names no fighter slot has nowhere to spawn.
       if (!PrincipalFighter(g, stage, 0) && p0 >= 0 && uint32_t(p0) < kStageFighterSlots) {
-        SpawnStageFighter(g, 1, p0, SubW(s.view.edgeLeft, k128), k96, 1, 0);
+        SpawnStageFighter(g, 1, p0, SubW(s.view.edgeLeft, Fixed16(128)), Fixed16(96), 1, 0);
         TriggerSoundEffect(g, 1005, 0);
       }
       s.Next();

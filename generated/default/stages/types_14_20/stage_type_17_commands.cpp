@@ -26,6 +26,7 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
@@ -152,7 +153,7 @@ int32_t HoldRight(Guest g, const SlotCommandCall& c) {  // 8
 }
 
 int32_t Burst(Guest g, const SlotCommandCall& c) {  // 9
-  constexpr int32_t kAbove = 0x480000;              // 72.0
+  constexpr int32_t kAbove = Fixed16(72);
   if (!RunOut(g, c)) return StayCommand(g, c);
   const BodyRecord& b = O(g, c.fighter).body;
   SpawnEffectB09At(g, b.position[0], SubW(b.position[1], kAbove), b.position[2]);
@@ -166,7 +167,7 @@ int32_t TurnAndRun(Guest g, const SlotCommandCall& c) {  // 10
     StartFighterActionCleared(g, f, 65);
     GameObject& o = O(g, f);
     o.body.facing = uint8_t(o.body.facing ^ 1);
-    o.body.velocity[0] = 0x28000;  // 2.5
+    o.body.velocity[0] = Fixed16(2.5);
   }
   return StayCommand(g, c);
 }
@@ -224,7 +225,7 @@ int32_t WalkOff(Guest g, const SlotCommandCall& c) {  // 16
     return StayCommand(g, c);
   }
   Press(g, c.fighter, kRight);
-  O(g, c.fighter).body.velocity[0] = 0x18000;  // 1.5
+  O(g, c.fighter).body.velocity[0] = Fixed16(1.5);
   return StayCommand(g, c);
 }
 
@@ -248,8 +249,8 @@ int32_t Drop(Guest g, const SlotCommandCall& c) {  // 18
   O(g, f).actor.command = 0;
   Start(g, f, 40);
   GameObject& o = O(g, f);
-  o.body.position[1] = int32_t(0xFF000000);  // -256.0
-  o.body.velocity[1] = 0x10000;              // 1.0
+  o.body.position[1] = Fixed16(-256);
+  o.body.velocity[1] = Fixed16(1);
   return FinishCommand(g, c, kFalling);
 }
 
@@ -320,14 +321,14 @@ int32_t HandOver(Guest g, const SlotCommandCall& c) {  // 23
 
 // Without the slot-7 fighter the command waits.
 int32_t WalkToSlot7(Guest g, const SlotCommandCall& c) {  // 25
-  constexpr int32_t kNear = 0x3E0000;                     // 62.0
+  constexpr int32_t kNear = Fixed16(62);
   const GuestAddr f = c.fighter;
   const GuestAddr f7 = SlotFighter(g, kOtherFighterSlot);
   if (!f7) return StayCommand(g, c);
   if (CurrentAction(g, f) != 2) {
     rex::CallVirtual<void>(g, f, stage_fighter::kSlotWalkToX, int32_t(O(g, f7).body.position[0]));
     StartFighterActionCleared(g, f, 2);
-    O(g, f).body.velocity[0] = 0xE000;  // 0.875
+    O(g, f).body.velocity[0] = Fixed16(0.875);
   }
   const int64_t d =
       int64_t(int32_t(O(g, f).body.position[0])) - int64_t(int32_t(O(g, f7).body.position[0]));

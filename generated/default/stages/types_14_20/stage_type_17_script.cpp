@@ -28,12 +28,11 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
 
-constexpr int32_t k32 = 0x200000, k48 = 0x300000, k64 = 0x400000, k128 = 0x800000, k256 = 0x1000000,
-                  k384 = 0x1800000, k512 = 0x2000000, k576 = 0x2400000;
 constexpr int32_t kCueFrames = 112;
 
 namespace cmd {
@@ -123,7 +122,7 @@ uint32_t StageType17Task1::Step(Guest g, GuestAddr task) {
       if (s.t.frames == 66) TriggerSoundEffect(g, 427, 0);
       if (!s.AboveZero()) break;
       Give(g, stage, 0, 2, cmd::kPlace);
-      s.w.targetCentre = SubW(s.w.targetCentre, k576);
+      s.w.targetCentre = SubW(s.w.targetCentre, Fixed16(576));
       s.Next();
       break;
     case 4:
@@ -166,28 +165,28 @@ uint32_t StageType17Task2::Step(Guest g, GuestAddr task) {
       break;
     case 1:
       if (!s.Faded() || !AllIdle(g)) break;
-      s.view.scrollLeft = k128;
+      s.view.scrollLeft = Fixed16(128);
       s.view.scrollRight = 0x40000000;
       Give(g, stage, 0, 2, cmd::kLines1);
-      SetSlotParameter(g, stage, 19, AddW(s.w.targetCentre, k512));
+      SetSlotParameter(g, stage, 19, AddW(s.w.targetCentre, Fixed16(512)));
       s.Next();
       break;
     case 2: {
       // The window follows slot 0 forward until it reaches B[19].
       const GuestAddr f0 = SlotFighter(g, 0);
       if (!f0) break;
-      const int32_t ahead = AddW(X(g, f0), k128);
+      const int32_t ahead = AddW(X(g, f0), Fixed16(128));
       if (ahead < s.w.targetCentre) break;
       s.w.targetCentre = ahead;
       if (ahead < int32_t(SlotParameterOf(g, stage, 19))) break;
       HurryWindow(g, task);
       Give(g, stage, 0, 2, cmd::kDone);
-      if (const GuestAddr f = SpawnStageFighter(g, 10, 18, AddW(ahead, k384), 0, 1, 0)) {
+      if (const GuestAddr f = SpawnStageFighter(g, 10, 18, AddW(ahead, Fixed16(384)), 0, 1, 0)) {
         O(g, f).small.boxLists = 255;
         O(g, f).body.facing = 1;
       }
-      SpawnStageFighter(g, 20, 13, AddW(s.w.targetCentre, k256), 0, 1, 0);
-      SpawnStageFighter(g, 20, 14, AddW(s.w.targetCentre, k256), k48, 1, 0);
+      SpawnStageFighter(g, 20, 13, AddW(s.w.targetCentre, Fixed16(256)), 0, 1, 0);
+      SpawnStageFighter(g, 20, 14, AddW(s.w.targetCentre, Fixed16(256)), Fixed16(48), 1, 0);
       SetSlotParameter(g, stage, 13, 16);
       SetSlotParameter(g, stage, 14, 20);
       Give(g, stage, 13, 14, cmd::kMark);
@@ -201,7 +200,7 @@ uint32_t StageType17Task2::Step(Guest g, GuestAddr task) {
     case 3:
       if (!s.AboveZero()) break;
       RequestMusicTrack(g, 3, 0);
-      if (const GuestAddr f18 = SlotFighter(g, 18)) s.w.targetCentre = SubW(X(g, f18), k64);
+      if (const GuestAddr f18 = SlotFighter(g, 18)) s.w.targetCentre = SubW(X(g, f18), Fixed16(64));
       s.Next();
       break;
     case 4:
@@ -220,7 +219,7 @@ uint32_t StageType17Task2::Step(Guest g, GuestAddr task) {
       if (const GuestAddr f18 = SlotFighter(g, 18)) s.w.targetCentre = X(g, f18);
       s.w.centreSpeed = 0x10000;
       if (const GuestAddr f =
-              SpawnStageFighter(g, 24, 7, AddW(s.w.targetCentre, k32), 0, 30, 0x0016)) {
+              SpawnStageFighter(g, 24, 7, AddW(s.w.targetCentre, Fixed16(32)), 0, 30, 0x0016)) {
         O(g, f).small.boxLists = 255;
         rex::CallVirtual<void>(g, f, Fighter::kSlotStartAction, 0);
       }
@@ -260,8 +259,8 @@ uint32_t StageType17Task2::Step(Guest g, GuestAddr task) {
     case 11:
       if (!s.WindowIdle()) break;
       s.EndEvent();
-      s.view.scrollLeft = SubW(s.view.edgeLeft, k512);
-      s.view.scrollRight = AddW(s.view.edgeRight, k512);
+      s.view.scrollLeft = SubW(s.view.edgeLeft, Fixed16(512));
+      s.view.scrollRight = AddW(s.view.edgeRight, Fixed16(512));
       if (const GuestAddr f7 = SlotFighter(g, 7)) {
         CreateAttachedDisplayKind0(g, f7);
         O(g, f7).actor.areaFlags = 0;

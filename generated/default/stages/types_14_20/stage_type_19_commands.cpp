@@ -22,13 +22,13 @@ namespace qf {
 
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
 
 constexpr int32_t kDone = 1, kTurnToB = 2, kFormation = 6;
 constexpr uint32_t kRight = 0x08, kGuardInput = 0x1000;
-constexpr int32_t k96 = 0x600000, k128 = 0x800000, k160 = 0xA00000;
 constexpr uint32_t kArrivalSlot = 7, kTargetSlot = 0;
 
 GameObject& O(Guest g, GuestAddr f) {
@@ -48,7 +48,8 @@ int32_t OrderWalk(Guest g, GuestAddr f, int32_t x, int32_t z) {
 struct LinePlace {
   int32_t dx, z;
 };
-constexpr std::array<LinePlace, 3> kLine{{{-k160, 0}, {-k96, 0}, {-k96, k96}}};
+constexpr std::array<LinePlace, 3> kLine{
+    {{Fixed16(-160), 0}, {Fixed16(-96), 0}, {Fixed16(-96), Fixed16(96)}}};
 
 int32_t TurnWhenIdle(Guest g, const SlotCommandCall& c) {  // 2
   return TurnToParameterWhenIdle(g, c, kDone);
@@ -109,7 +110,7 @@ int32_t DelayedWalk(Guest g, const SlotCommandCall& c) {  // 7
   if (b < 0) {
     b = AddW(b, 1);
   } else if (b == 0) {
-    b = OrderWalk(g, c.fighter, AddW(Centre(g, c), k128), k96);
+    b = OrderWalk(g, c.fighter, AddW(Centre(g, c), Fixed16(128)), Fixed16(96));
     if (c.slot == kLoudSlot) TriggerSoundEffect(g, 752, 0);
   } else if (FighterIdle(g, c.fighter)) {
     CommandWord(g, c) = kFormation;
@@ -164,7 +165,7 @@ int32_t Throw(Guest g, const SlotCommandCall& c) {  // 9
     r.position[2] = int32_t(o.body.position[2]);
     r.position[1] = SubW(0, h);
     r.extent = int32_t(o.body.scale);
-    r.velocity[1] = int32_t(0xFFFC0000);  // -4.0
+    r.velocity[1] = Fixed16(-4);
     r.velocity[2] = 0;
     r.acceleration[0] = 0;
     r.acceleration[1] = 0x2000;
@@ -173,7 +174,7 @@ int32_t Throw(Guest g, const SlotCommandCall& c) {  // 9
     r.spriteParam = 0;
     r.halves108[0] = int16_t(256);
     const int32_t gap = SubW(int32_t(O(g, target).body.position[0]), int32_t(o.body.position[0]));
-    r.velocity[0] = DivS32(AddW(gap, k128), 64);
+    r.velocity[0] = DivS32(AddW(gap, Fixed16(128)), 64);
     thrown = CreateAttackObject02(g, f, rec);
   }
   if (thrown) {

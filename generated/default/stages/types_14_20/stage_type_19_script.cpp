@@ -26,10 +26,9 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 
 namespace {
-
-constexpr int32_t k64 = 0x400000, k96 = 0x600000, k384 = 0x1800000, k512 = 0x2000000;
 
 namespace cmd {
 constexpr int32_t kTurnToB = 2, kAction3 = 3, kArrive = 4, kWalkToPlace = 5, kFormation = 6,
@@ -120,7 +119,7 @@ uint32_t StageType19Task1::Step(Guest g, GuestAddr task) {
     case 5:
       if (!s.AboveZero()) break;
       SetSlotParameter(g, stage, 18, s.w.targetCentre);  // the centre kept for state 7
-      if (const GuestAddr f9 = SlotFighter(g, 9)) s.w.targetCentre = AddW(X(g, f9), k64);
+      if (const GuestAddr f9 = SlotFighter(g, 9)) s.w.targetCentre = AddW(X(g, f9), Fixed16(64));
       s.Next();
       break;
     case 6:
@@ -153,17 +152,17 @@ uint32_t StageType19Task2::Step(Guest g, GuestAddr task) {
   switch (s.state) {
     case 0:
       if (!s.Faded() || !AllIdle(g)) break;
-      s.w.targetCentre = AddW(s.w.targetCentre, k384);
+      s.w.targetCentre = AddW(s.w.targetCentre, Fixed16(384));
       s.w.targetHalfWidth = 0;
       if (const GuestAddr f = SpawnStageFighter(g, 10, StageType19::kDuelSlot,
-                                                AddW(s.w.targetCentre, k64), 0, 45, 14)) {
+                                                AddW(s.w.targetCentre, Fixed16(64)), 0, 45, 14)) {
         ActorRecord& a = O(g, f).actor;
         a.gaugeFloorOn = 1;
         a.gaugeFloor = int16_t(rex::ppc::DivS32(int16_t(a.gaugeAMax), 4));
       }
       SetSlotCommand(g, stage, 7, cmd::kArrive);
       s.view.scrollLeft = int32_t(s.view.edgeLeft);
-      s.view.scrollRight = 0x12500000;  // 4688.0
+      s.view.scrollRight = Fixed16(4688);
       RequestMusicTrack(g, 17, 0);
       s.Next();
       break;
@@ -210,9 +209,9 @@ uint32_t StageType19Task3::Step(Guest g, GuestAddr task) {
       RequestMusicTrack(g, 21, 0);
       s.view.scrollLeft = 0;
       s.view.scrollRight = 0x70000000;
-      SpawnStageFighter(g, 28, 8, AddW(s.w.targetCentre, k512), k96, 1, 0);
+      SpawnStageFighter(g, 28, 8, AddW(s.w.targetCentre, Fixed16(512)), Fixed16(96), 1, 0);
       for (int32_t slot = 9; slot <= 13; ++slot) {
-        SpawnStageFighter(g, 29, slot, AddW(s.w.targetCentre, k384), k96, 1, 0);
+        SpawnStageFighter(g, 29, slot, AddW(s.w.targetCentre, Fixed16(384)), Fixed16(96), 1, 0);
       }
       SetSlotParameter(g, stage, 8, -10);
       SetSlotParameter(g, stage, 10, 0);

@@ -21,6 +21,7 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
@@ -29,11 +30,11 @@ constexpr int32_t kDone = 1, kTurnToB = 2, kPlaced = 3, kRetreat = 5, kExitWalk 
                   kEndCount = 15, kGone = 16;
 constexpr int32_t kFaceAction = 1, kReleaseFrom = 1, kReleaseAction = 3, kExitAction = 23;
 constexpr int32_t kRetreatKind = 28, kKindRetreat = 9, kFirstRest = 64, kRests = 3;
-constexpr int32_t kBackLane = 0x1200000;  // 288.0
+constexpr int32_t kBackLane = Fixed16(288);
 constexpr int32_t kApproachAhead = 0x400000, kApproachShift = 48;
-constexpr int32_t kExitFirst = 0x800000, kExitSecond = 0x1000000;  // 128.0, 256.0 left of view
-constexpr int32_t kExitSpeed = 0x40000;                            // 4.0
-constexpr int32_t kWalkLeft = 0x1000000;                           // 256.0
+constexpr int32_t kExitFirst = Fixed16(128), kExitSecond = Fixed16(256);  // left of view
+constexpr int32_t kExitSpeed = Fixed16(4);
+constexpr int32_t kWalkLeft = Fixed16(256);
 constexpr uint32_t kPressBit = 0x200;
 constexpr int32_t kHandBackPose = 103;
 constexpr uint8_t kAllBoxes = 255;

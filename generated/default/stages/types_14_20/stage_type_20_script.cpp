@@ -24,15 +24,15 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
 
-constexpr int32_t kOpeningX = 0x6000000;  // 1536.0: event 1's window centre
-constexpr int32_t k96 = 0x600000, k128 = 0x800000;
-constexpr uint32_t kKeptSlot = 15;      // B[15] keeps a position
-constexpr uint32_t kAlternateLine = 8;  // GameState word +968, bit 3: message 3 for message 2
-constexpr uint8_t kOutOfBoxes = 247;    // byte +320 of both duellists in event 3
+constexpr int32_t kOpeningX = Fixed16(1536);  // event 1's window centre
+constexpr uint32_t kKeptSlot = 15;            // B[15] keeps a position
+constexpr uint32_t kAlternateLine = 8;        // GameState word +968, bit 3: message 3 for message 2
+constexpr uint8_t kOutOfBoxes = 247;          // byte +320 of both duellists in event 3
 
 namespace cmd {
 constexpr int32_t kTurnToB = 2, kFaceAndAct = 3, kRelease = 4, kPlace = 6, kApproach = 7,
@@ -56,7 +56,7 @@ constexpr auto kSecondSpawnSlots = std::to_array<uint32_t>({10, 11, 12, 13, 14})
 constexpr uint32_t kSecondKind = 29;
 constexpr uint8_t kSecondLevel = 25;
 constexpr uint16_t kSecondController = 0x0032;
-constexpr int32_t kSecondBehind = 0x1000000;  // 256.0 left of the centre
+constexpr int32_t kSecondBehind = Fixed16(256);  // left of the centre
 
 GameObject& O(Guest g, GuestAddr f) {
   return g.ref<GameObject>(f);
@@ -117,7 +117,7 @@ uint32_t StageType20Task1::Step(Guest g, GuestAddr task) {
       break;
     case 2: {
       if (!s.WindowIdle()) break;
-      SetSlotParameter(g, stage, 7, 0x700000);  // 112.0 beyond slot 0's fighter
+      SetSlotParameter(g, stage, 7, Fixed16(112));  // beyond slot 0's fighter
       SetSlotCommand(g, stage, 7, cmd::kApproach);
       Sounds(g, {167, 445});
       const int32_t right = s.view.edgeRight;
@@ -138,7 +138,7 @@ uint32_t StageType20Task1::Step(Guest g, GuestAddr task) {
     }
     case 4:
       if (!s.WindowIdle()) break;
-      SetSlotParameter(g, stage, 8, 0x400000);  // 64.0
+      SetSlotParameter(g, stage, 8, Fixed16(64));
       SetSlotCommand(g, stage, 8, cmd::kApproach);
       Sounds(g, {543, 445});
       s.Next();
@@ -198,7 +198,7 @@ uint32_t StageType20Task2::Step(Guest g, GuestAddr task) {
       if (!s.Faded()) break;
       if (!AllIdle(g) || !Idle(g, f7) || !Idle(g, f8)) break;
       RequestMusicTrack(g, 4, 0);
-      s.view.scrollLeft = 0x10000;  // 1.0
+      s.view.scrollLeft = Fixed16(1);
       s.view.scrollRight = 0x70000000;
       for (int32_t slot : {14, 13, 12, 11, 10, 9, 2, 1, p0, 0}) {
         SetSlotParameter(g, stage, slot, 0);
@@ -208,7 +208,7 @@ uint32_t StageType20Task2::Step(Guest g, GuestAddr task) {
       // The fallen duellist walks to the centre + 8.0, the other to the centre - 64.0.
       SetSlotParameter(g, stage, e2 ? 7 : 8, -1);
       SetSlotParameter(g, stage, e2 ? 8 : 7, -2);
-      centre = SubW(O(g, e2 ? f7 : f8).body.position[0], 0x180000);  // 24.0 left of it
+      centre = SubW(O(g, e2 ? f7 : f8).body.position[0], Fixed16(24));  // left of it
       s.Next();
       break;
     }
@@ -221,7 +221,7 @@ uint32_t StageType20Task2::Step(Guest g, GuestAddr task) {
       if (!s.WindowIdle()) break;
       const bool inTable = p0 >= 0 && p0 < int32_t(kStageFighterSlots);
       if (inTable && !SlotFighter(g, uint32_t(p0))) {
-        SpawnStageFighter(g, 1, p0, SubW(s.view.edgeLeft, k128), k96, 1, 0);
+        SpawnStageFighter(g, 1, p0, SubW(s.view.edgeLeft, Fixed16(128)), Fixed16(96), 1, 0);
         TriggerSoundEffect(g, 1007, 0);
       }
       s.Push({7});

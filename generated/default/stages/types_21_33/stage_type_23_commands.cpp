@@ -23,12 +23,11 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 
 namespace {
 
 constexpr int32_t kDone = 1, kTurnToB = 2, kExited = 8;
-constexpr int32_t k64 = 0x400000, k96 = 0x600000, k128 = 0x800000, k256 = 0x1000000,
-                  k384 = 0x1800000;
 constexpr uint32_t kOpponentSlot = StageType23::kOpponentSlot;
 
 GameObject& O(Guest g, GuestAddr f) {
@@ -39,11 +38,13 @@ int32_t Centre(Guest g, const SlotCommandCall& c) {
 }
 
 // Command 4's places of the principal line (slot 7 arrives on its own).
-constexpr auto kHoldPlaces =
-    std::to_array<SlotPoint>({{0, -k384, 0}, {1, -k384, 0}, {2, -k384, k96}});
+constexpr auto kHoldPlaces = std::to_array<SlotPoint>(
+    {{0, Fixed16(-384), 0}, {1, Fixed16(-384), 0}, {2, Fixed16(-384), Fixed16(96)}});
 // Command 5's walk targets.
-constexpr auto kWalkPlaces =
-    std::to_array<SlotPoint>({{0, -k128, 0}, {1, -k64, 0}, {2, -k64, k96}, {7, k96, 0}});
+constexpr auto kWalkPlaces = std::to_array<SlotPoint>({{0, Fixed16(-128), 0},
+                                                       {1, Fixed16(-64), 0},
+                                                       {2, Fixed16(-64), Fixed16(96)},
+                                                       {7, Fixed16(96), 0}});
 
 int32_t TurnWhenIdle(Guest g, const SlotCommandCall& c) {  // 2
   return TurnToParameterWhenIdle(g, c, kDone);
@@ -74,7 +75,7 @@ int32_t Hold(Guest g, const SlotCommandCall& c) {  // 4
   } else if (c.slot == kOpponentSlot) {
     StartFighterActionCleared(g, c.fighter, 1);
     b.facing = 1;
-    b.position[0] = AddW(Centre(g, c), k96);
+    b.position[0] = AddW(Centre(g, c), Fixed16(96));
     b.position[2] = 0;
   }
   if (c.role == kCompanionRole) {
@@ -114,7 +115,8 @@ int32_t DelayedExit(Guest g, const SlotCommandCall& c) {  // 7
   b = rex::ppc::SubW(b, 1);
   if (b > 0) return StayCommand(g, c);
   const PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
-  rex::CallVirtual<int32_t>(g, c.fighter, Fighter::kSlotDepthMove, AddW(view.edgeRight, k256),
+  rex::CallVirtual<int32_t>(g, c.fighter, Fighter::kSlotDepthMove,
+                            AddW(view.edgeRight, Fixed16(256)),
                             int32_t(O(g, c.fighter).body.position[2]), 0, 1);
   ActorRecord& a = O(g, c.fighter).actor;
   a.command = 0;

@@ -28,17 +28,16 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
 
-constexpr int32_t k96 = 0x600000, k128 = 0x800000, k256 = 0x1000000, k384 = 0x1800000,
-                  k512 = 0x2000000;
-constexpr int32_t kFarRight = 0x70000000;         // 28672.0: the play range opened wide
-constexpr int32_t kLimitFloor = k128;             // the left limit goes no lower ...
-constexpr int32_t kLimitFloorRight = 0x03800000;  // ... and the right one is then 896.0
-constexpr int32_t kEntryHalfWidth = 0x400000;     // 64.0
-constexpr int32_t kTargetHalfWidth = 0xA00000;    // 160.0
+constexpr int32_t kFarRight = Fixed16(28672);       // the play range opened wide
+constexpr int32_t kLimitFloor = Fixed16(128);       // the left limit goes no lower ...
+constexpr int32_t kLimitFloorRight = Fixed16(896);  // ... and the right one is then this
+constexpr int32_t kEntryHalfWidth = Fixed16(64);
+constexpr int32_t kTargetHalfWidth = Fixed16(160);
 constexpr int32_t kRampFrames = 256;
 constexpr int32_t kRampBelow = 128;
 constexpr int32_t kMusicFadeTicks = 112;
@@ -93,7 +92,8 @@ uint32_t StageType24Task1::Step(Guest g, GuestAddr task) {
       r.level = kOpponentLevel;
       r.controller = kOpponentController;
       r.team = kOpponentTeam;
-      SetGaugeFloor(g, SpawnFighter(g, rec, kOpponentKind, kOpponent, s.w.targetCentre, k96),
+      SetGaugeFloor(g,
+                    SpawnFighter(g, rec, kOpponentKind, kOpponent, s.w.targetCentre, Fixed16(96)),
                     StageType24::kWornDownPart);
       Give(g, s.stage, {int32_t(kOpponent), 2, 1, 0}, 3);
       s.Next();
@@ -145,7 +145,7 @@ uint32_t StageType24Task2::Step(Guest g, GuestAddr task) {
       break;
     case 2: {
       if (!s.WindowIdle()) break;
-      const int32_t x = AddW(s.view.edgeRight, k512);
+      const int32_t x = AddW(s.view.edgeRight, Fixed16(512));
       SpawnStageFighter(g, kLeaderKind, int32_t(kLeader), x, 0, kGroupLevel, 0);
       for (int32_t slot : {12, 11, 10, 9}) {
         const GuestAddr f = SpawnStageFighter(g, kMemberKind, slot, x, 0, kGroupLevel,
@@ -156,7 +156,7 @@ uint32_t StageType24Task2::Step(Guest g, GuestAddr task) {
       SetSlotCommand(g, stage, int32_t(kLeader), 12);
       Give(g, stage, {10, 11, 12}, 13);
       SetSlotParameter(g, stage, kSavedCentre, s.w.targetCentre);
-      s.w.targetCentre = SubW(s.w.targetCentre, k128);
+      s.w.targetCentre = SubW(s.w.targetCentre, Fixed16(128));
       s.n = 96;
       s.Next();
       break;
@@ -173,7 +173,7 @@ uint32_t StageType24Task2::Step(Guest g, GuestAddr task) {
       if (s.n >= 1 || s.Result(kSlot13) != 1 || !leader) break;
       const int32_t x = O(g, leader).body.position[0];
       SetSlotParameter(g, stage, int32_t(kOpponent), x);
-      s.w.targetCentre = SubW(x, k96);
+      s.w.targetCentre = SubW(x, Fixed16(96));
       s.Next();
       break;
     }
@@ -232,13 +232,13 @@ uint32_t StageType24Task2::Step(Guest g, GuestAddr task) {
       break;
     case 13:
       if (s.Result(kSlot7) >= 0) break;
-      s.w.targetCentre = SubW(s.w.targetCentre, k96);
+      s.w.targetCentre = SubW(s.w.targetCentre, Fixed16(96));
       s.Next();
       break;
     case 14: {
       if (!AtTarget(s.w)) break;
       const int32_t t = s.w.targetCentre;
-      SetPlayRange(s.view, SubW(t, k384), AddW(t, k384));
+      SetPlayRange(s.view, SubW(t, Fixed16(384)), AddW(t, Fixed16(384)));
       // The limits stay inside the stage's left end.
       if (s.view.scrollLeft < kLimitFloor) SetPlayRange(s.view, kLimitFloor, kLimitFloorRight);
       s.EndEvent();
@@ -267,7 +267,7 @@ uint32_t StageType24Task3::Step(Guest g, GuestAddr task) {
       break;
     case 1: {
       if (!IdleFighters(g)) break;
-      const int32_t x = AddW(s.view.edgeRight, k512);
+      const int32_t x = AddW(s.view.edgeRight, Fixed16(512));
       SpawnStageFighter(g, kOpponentKind, int32_t(kOpponent), x, 0, kGroupLevel, 0);
       SpawnStageFighter(g, kLeaderKind, int32_t(kLeader), x, 0, kGroupLevel, 0);
       SpawnStageFighter(g, kMemberKind, 12, x, 0, kGroupLevel, 0, kMemberValue);
@@ -289,7 +289,7 @@ uint32_t StageType24Task3::Step(Guest g, GuestAddr task) {
       break;
     case 4:
       if (!s.WindowIdle()) break;
-      SpawnNewcomer(g, AddW(s.view.edgeRight, k256));
+      SpawnNewcomer(g, AddW(s.view.edgeRight, Fixed16(256)));
       SetSlotCommand(g, stage, int32_t(kNewcomerSlot), 3);
       Give(g, stage, {2, 1, 0}, 8);
       SetSlotCommand(g, stage, int32_t(kOpponent), 20);
@@ -325,8 +325,8 @@ uint32_t StageType24Task3::Step(Guest g, GuestAddr task) {
       const int32_t p0 = StageTask::GetPrincipalSlot0(g, task);
       // A principal slot word that names no fighter slot is no slot to fill.
       if (p0 >= 0 && uint32_t(p0) < kStageFighterSlots && !SlotFighter(g, uint32_t(p0))) {
-        SpawnStageFighter(g, kPartyKind, p0, SubW(s.w.targetCentre, k384), k96, kPartyLevel,
-                          kPartyController);
+        SpawnStageFighter(g, kPartyKind, p0, SubW(s.w.targetCentre, Fixed16(384)), Fixed16(96),
+                          kPartyLevel, kPartyController);
         SetSlotCommand(g, stage, p0, 4);
         s.n = 16;
         TriggerSoundEffect(g, 1005, 0);
@@ -338,7 +338,8 @@ uint32_t StageType24Task3::Step(Guest g, GuestAddr task) {
       if (!IdleFighters(g)) break;
       s.n = SubW(s.n, 1);
       if (s.n >= 1) break;
-      SetPlayRange(s.view, SubW(s.w.targetCentre, k384), AddW(s.w.targetCentre, k384));
+      SetPlayRange(s.view, SubW(s.w.targetCentre, Fixed16(384)),
+                   AddW(s.w.targetCentre, Fixed16(384)));
       MarkKindInBitSet(g, GetProgressData(g), kMarkedKind);
       GameStateView(g).stageEvent = StageType24::kHandOverEvent;
       s.Next();

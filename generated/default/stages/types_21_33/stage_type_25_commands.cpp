@@ -23,6 +23,7 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
@@ -32,11 +33,11 @@ constexpr int32_t kDone = 1, kTurnToB = 2, kBurstThenRush = 8, kRunOff = 9, kExi
 constexpr int32_t kPlayAction = 3, kRushAction = 88, kRunAction = 65, kEntryAction = 64,
                   kRiseAction = 9;
 constexpr int32_t kBurstCount = 32;
-constexpr int32_t kBurstAbove = 0x480000;   // 72.0 above the fighter
-constexpr int32_t kRunSpeed = 0x20000;      // 2.0
-constexpr int32_t kRunPast = 0x800000;      // 128.0 past the view's right bound
-constexpr int32_t kExitPast = 0x1800000;    // 384.0 past the view's right bound
-constexpr int32_t kRightShift = -0x400000;  // command 11's B: the centre - 64.0
+constexpr int32_t kBurstAbove = Fixed16(72);  // above the fighter
+constexpr int32_t kRunSpeed = Fixed16(2);
+constexpr int32_t kRunPast = Fixed16(128);     // past the view's right bound
+constexpr int32_t kExitPast = Fixed16(384);    // past the view's right bound
+constexpr int32_t kRightShift = Fixed16(-64);  // command 11's B, from the centre
 constexpr int32_t kPose = 4;
 constexpr uint8_t kNoPlayerBit = 0x80;
 

@@ -27,11 +27,11 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 
 namespace {
 
-constexpr int32_t k96 = 0x600000, k192 = 0xC00000;
-constexpr int32_t kBeyond = 0x1800000;  // 384.0 right of the centre: where newcomers come in
+constexpr int32_t kBeyond = Fixed16(384);  // right of the centre: where newcomers come in
 constexpr uint32_t kEscortKind = 15, kBossKind = 54;
 constexpr uint32_t kBoss = StageType25::kBossSlot;
 constexpr uint32_t kLeaderLine = 10;  // the message whose showing turns the boss
@@ -81,16 +81,16 @@ struct GroupSpawn {
 };
 constexpr auto kBossGroup = std::to_array<GroupSpawn>({
     {kBossKind, kBoss, 0, StageType25::kStageController},
-    {kEscortKind, 8, k96, 0},
-    {kEscortKind, 9, k192, 0},
+    {kEscortKind, 8, Fixed16(96), 0},
+    {kEscortKind, 9, Fixed16(192), 0},
     {kEscortKind, 10, 0, 0},
-    {kEscortKind, 11, k96, 0},
-    {kEscortKind, 12, k192, 0},
+    {kEscortKind, 11, Fixed16(96), 0},
+    {kEscortKind, 12, Fixed16(192), 0},
 });
 constexpr uint8_t kBossGroupLevel = 45;
 // Event 3's three kind-15 fighters.
 constexpr auto kClosingSlots = std::to_array<uint32_t>({10, 11, 12});
-constexpr auto kClosingDepths = std::to_array<int32_t>({0, k96, k192});
+constexpr auto kClosingDepths = std::to_array<int32_t>({0, Fixed16(96), Fixed16(192)});
 constexpr uint8_t kEscortLevel = 30;
 
 }  // namespace
@@ -236,7 +236,7 @@ uint32_t StageType25Task3::Step(Guest g, GuestAddr task) {
       SetMusicLevel(g, g.ref<be<float>>(addr::kCoordLow));  // the pooled 0.0
       const int32_t action = BossAction(g);
       if (action != 9 && action != 101) break;
-      s.view.scrollLeft = 0x10000;  // 1.0
+      s.view.scrollLeft = Fixed16(1);
       s.view.scrollRight = 0x70000000;
       s.w.targetCentre = AddW(O(g, SlotFighter(g, kBoss)).body.position[0], 0x800000);
       s.w.targetHalfWidth = 0;

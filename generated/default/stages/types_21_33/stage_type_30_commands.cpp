@@ -27,6 +27,7 @@ namespace qf {
 
 using rex::AddrOf;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
@@ -34,9 +35,6 @@ namespace {
 constexpr int32_t kDone = 1;
 constexpr uint32_t kEffectSelector = 1;
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
 void Effects(Guest g, const SlotCommandCall& c, int32_t count) {
   SpawnEffectsAcrossObject(g, c.fighter, kEffectSelector, count);
 }
@@ -54,9 +52,9 @@ struct PlaceRow {
   bool thenIdle;
 };
 constexpr auto kPlaces = std::to_array<PlaceRow>({
-    {.slot = 0, .dx = -U(112), .z = 0, .thenIdle = true},
-    {.slot = 1, .dx = -U(48), .z = 0, .thenIdle = false},
-    {.slot = 2, .dx = -U(48), .z = U(96), .thenIdle = false},
+    {.slot = 0, .dx = Fixed16(-112), .z = 0, .thenIdle = true},
+    {.slot = 1, .dx = Fixed16(-48), .z = 0, .thenIdle = false},
+    {.slot = 2, .dx = Fixed16(-48), .z = Fixed16(96), .thenIdle = false},
 });
 
 // 6: finished, action 1, the slot's place (slots without one stay where they are); the role-3
@@ -94,9 +92,9 @@ int32_t Rest(Guest g, const SlotCommandCall& c) {
 
 // Command 9's gathering points around the target centre (the depth move's target x and z).
 constexpr auto kGatherPoints = std::to_array<SlotPoint>({
-    {.slot = 0, .dx = -U(128), .z = 0},
-    {.slot = 1, .dx = -U(64), .z = 0},
-    {.slot = 2, .dx = -U(64), .z = U(96)},
+    {.slot = 0, .dx = Fixed16(-128), .z = 0},
+    {.slot = 1, .dx = Fixed16(-64), .z = 0},
+    {.slot = 2, .dx = Fixed16(-64), .z = Fixed16(96)},
 });
 
 // 9: the depth move to the slot's point (slots without one make none); B = the centre, then the
@@ -116,10 +114,10 @@ int32_t Gather(Guest g, const SlotCommandCall& c) {
 int32_t Entrance(Guest g, const SlotCommandCall& c) {
   StartFighterActionCleared(g, c.fighter, 0);
   BodyRecord& b = FighterBody(g, c.fighter);
-  b.position[1] = -U(96);
+  b.position[1] = Fixed16(-96);
   b.position[2] = 0;
   FighterActor(g, c.fighter).command = 0;
-  b.position[0] = AddW(TargetCentre(g, c), U(64));
+  b.position[0] = AddW(TargetCentre(g, c), Fixed16(64));
   CommandParameter(g, c) = 192;
   return FinishCommand(g, c, 11);
 }

@@ -22,19 +22,17 @@ namespace qf {
 
 using rex::AddrOf;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
 
 constexpr int32_t kDone = 1;
 constexpr int32_t kWalkAction = 2, kRunAction = 23;
-constexpr int32_t kWalkSpeed = 0x00010000;   // 1.0
-constexpr int32_t kRunSpeed = 0x00050000;    // 5.0
-constexpr int32_t kBeyondView = 0x00C00000;  // 192.0
+constexpr int32_t kWalkSpeed = Fixed16(1);
+constexpr int32_t kRunSpeed = Fixed16(5);
+constexpr int32_t kBeyondView = Fixed16(192);
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
 PlayWork& View(Guest g) {
   return g.ref<PlayWork>(GetPlayWork(g));
 }
@@ -57,17 +55,19 @@ struct EntryRow {
   int8_t facing;
   int32_t next;
 };
+// clang-format off
 constexpr auto kEntries = std::to_array<EntryRow>({
-    {.slot = 0, .boxLists = -1, .gaugeA = -1, .dx = -U(320), .z = 0, .facing = -1, .next = 6},
-    {.slot = 1, .boxLists = -1, .gaugeA = -1, .dx = -U(256), .z = 0, .facing = -1, .next = 6},
-    {.slot = 2, .boxLists = -1, .gaugeA = -1, .dx = -U(256), .z = U(96), .facing = -1, .next = 6},
-    {.slot = 8, .boxLists = 255, .gaugeA = -1, .dx = U(80), .z = 0, .facing = 1, .next = 8},
-    {.slot = 9, .boxLists = 255, .gaugeA = -1, .dx = U(16), .z = U(96), .facing = 1, .next = 8},
-    {.slot = 10, .boxLists = 255, .gaugeA = -1, .dx = U(128), .z = U(192), .facing = 1, .next = 8},
-    {.slot = 11, .boxLists = 255, .gaugeA = 0, .dx = U(32), .z = 0, .facing = -1, .next = 1},
-    {.slot = 12, .boxLists = 255, .gaugeA = 0, .dx = -U(32), .z = U(96), .facing = -1, .next = 1},
-    {.slot = 13, .boxLists = 255, .gaugeA = 0, .dx = U(80), .z = U(192), .facing = -1, .next = 1},
+    {.slot = 0,  .boxLists = -1,  .gaugeA = -1, .dx = Fixed16(-320), .z = 0,            .facing = -1, .next = 6},
+    {.slot = 1,  .boxLists = -1,  .gaugeA = -1, .dx = Fixed16(-256), .z = 0,            .facing = -1, .next = 6},
+    {.slot = 2,  .boxLists = -1,  .gaugeA = -1, .dx = Fixed16(-256), .z = Fixed16(96),  .facing = -1, .next = 6},
+    {.slot = 8,  .boxLists = 255, .gaugeA = -1, .dx = Fixed16(80),   .z = 0,            .facing = 1,  .next = 8},
+    {.slot = 9,  .boxLists = 255, .gaugeA = -1, .dx = Fixed16(16),   .z = Fixed16(96),  .facing = 1,  .next = 8},
+    {.slot = 10, .boxLists = 255, .gaugeA = -1, .dx = Fixed16(128),  .z = Fixed16(192), .facing = 1,  .next = 8},
+    {.slot = 11, .boxLists = 255, .gaugeA = 0,  .dx = Fixed16(32),   .z = 0,            .facing = -1, .next = 1},
+    {.slot = 12, .boxLists = 255, .gaugeA = 0,  .dx = Fixed16(-32),  .z = Fixed16(96),  .facing = -1, .next = 1},
+    {.slot = 13, .boxLists = 255, .gaugeA = 0,  .dx = Fixed16(80),   .z = Fixed16(192), .facing = -1, .next = 1},
 });
+// clang-format on
 
 // 5: the area bits cleared, 160 frames for the walk in, finished; then the slot's entry place
 // (slots without one stay where they are) and the role-3 companion at the fighter's place.
@@ -109,9 +109,9 @@ int32_t WalkIn(Guest g, const SlotCommandCall& c) {
 
 // Command 7's formation points around the target centre.
 constexpr auto kFormation = std::to_array<SlotPoint>({
-    {.slot = 0, .dx = -U(160), .z = 0},
-    {.slot = 1, .dx = -U(96), .z = 0},
-    {.slot = 2, .dx = -U(96), .z = U(96)},
+    {.slot = 0, .dx = Fixed16(-160), .z = 0},
+    {.slot = 1, .dx = Fixed16(-96), .z = 0},
+    {.slot = 2, .dx = Fixed16(-96), .z = Fixed16(96)},
 });
 
 // 7: the walk to the slot's formation point; on arrival B = the centre and the turn toward it

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "stages/shape/stage_type_shape.h"
 
 namespace qf {
@@ -17,9 +18,8 @@ struct SceneViewRow {
   int32_t centre;
   int32_t scrollLeft, scrollRight;
 };
-inline constexpr SceneViewRow kSceneView{.centre = 0x03000000,  // 768.0
-                                         .scrollLeft = 0,
-                                         .scrollRight = 0x70000000};
+inline constexpr SceneViewRow kSceneView{
+    .centre = rex::ppc::Fixed16(768), .scrollLeft = 0, .scrollRight = 0x70000000};
 
 void SetUpSceneView(Guest g, GuestAddr task, const SceneViewRow& row);
 

@@ -33,6 +33,7 @@ namespace qf {
 namespace {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 constexpr int32_t kDone = 1;
@@ -72,23 +73,23 @@ int32_t PushByRole(Guest g, const SlotCommandCall& c, const RoleMessages& m) {
 
 // Command 6's places by slot, around the target centre.
 constexpr auto kEntryPlaces = std::to_array<SlotPoint>({
-    {0, -0x600000, 0},  // -96.0
-    {1, 0, 0},          //
-    {2, 0, 0x600000},   // z 96.0
+    {0, Fixed16(-96), 0},
+    {1, 0, 0},  //
+    {2, 0, Fixed16(96)},
 });
 // Command 7's walk targets by slot (slot 11 also clears its box lists to 255).
 constexpr auto kGatherTargets = std::to_array<SlotPoint>({
-    {0, -0x800000, 0},         // -128.0
-    {1, -0x400000, 0},         // -64.0
-    {2, -0x400000, 0x600000},  // -64.0, z 96.0
-    {11, 0x900000, 0x600000},  // +144.0, z 96.0
-    {12, 0x900000, 0},         // +144.0
-    {13, 0x600000, 0xC00000},  // +96.0, z 192.0
+    {0, Fixed16(-128), 0},
+    {1, Fixed16(-64), 0},
+    {2, Fixed16(-64), Fixed16(96)},
+    {11, Fixed16(144), Fixed16(96)},
+    {12, Fixed16(144), 0},
+    {13, Fixed16(96), Fixed16(192)},
 });
 constexpr uint32_t kBoxListSlot = 11;
 // Command 8's set-up by slot.
-constexpr SlotPoint kSetUp7{7, 0x200000, 0x600000};  // +32.0, z 96.0
-constexpr SlotPoint kSetUp8{8, 0x700000, 0x600000};  // +112.0, z 96.0
+constexpr SlotPoint kSetUp7{7, Fixed16(32), Fixed16(96)};
+constexpr SlotPoint kSetUp8{8, Fixed16(112), Fixed16(96)};
 
 // 2: once idle, the turn toward B.
 int32_t TurnWhenIdle(Guest g, const SlotCommandCall& c) {
@@ -117,7 +118,7 @@ int32_t Action3From1(Guest g, const SlotCommandCall& c) {
 // 6: outside action 23, the entry place and action 23 moving right at 5.0.
 int32_t Enter(Guest g, const SlotCommandCall& c) {
   constexpr int32_t kEntryAction = 23;
-  constexpr int32_t kEntrySpeed = 0x50000;  // 5.0
+  constexpr int32_t kEntrySpeed = Fixed16(5);
   return EnterMovingRight(g, c, kEntryPlaces, kEntryAction, kEntrySpeed, kDone);
 }
 // 7: the walk toward the slot's target, then 2 with the centre recorded.
@@ -165,7 +166,7 @@ int32_t Messages12(Guest g, const SlotCommandCall& c) {
 }
 // 13 and 14: the walk 384.0 off, its count less 8 into B, then 15.
 int32_t WalkOff(Guest g, const SlotCommandCall& c, int32_t dx) {
-  constexpr int32_t kOffDepth = 0x600000;  // 96.0
+  constexpr int32_t kOffDepth = Fixed16(96);
   const int32_t count = WalkTo(g, c.fighter, AddW(TargetCentre(g, c), dx), kOffDepth);
   CommandParameter(g, c) = SubW(count, 8);
   return FinishCommand(g, c, kWait);
@@ -174,7 +175,7 @@ int32_t WalkOff(Guest g, const SlotCommandCall& c, int32_t dx) {
 // then set to 15; kinds without a voice leave it).
 int32_t WalkOffLeft(Guest g, const SlotCommandCall& c) {
   constexpr int32_t kVoiceHold = 15;
-  WalkOff(g, c, -0x1800000);  // -384.0
+  WalkOff(g, c, Fixed16(-384));
   if (GetObjectRegistryWord(g) <= 0) {
     const uint8_t kind = FighterBody(g, c.fighter).kind;
     for (const KindSoundRow& r : kLandingSoundsByKind) {
@@ -188,7 +189,7 @@ int32_t WalkOffLeft(Guest g, const SlotCommandCall& c) {
 }
 // 14: to the right.
 int32_t WalkOffRight(Guest g, const SlotCommandCall& c) {
-  return WalkOff(g, c, 0x1800000);  // +384.0
+  return WalkOff(g, c, Fixed16(384));
 }
 // 15: B counted down; at 0 or below the fighter is finished and the command parked.
 int32_t CountDownToFinish(Guest g, const SlotCommandCall& c) {
@@ -242,8 +243,8 @@ int32_t HitThenAction67(Guest g, const SlotCommandCall& c) {
 // 20: action 100 rising, an EffectC38 on the fighter and an EffectC13 held in its handle +384,
 // sounds 553 and 581, message 40; then 21 from 256.
 int32_t RiseWithEffects(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kRise = int32_t(0xFFFE4000);      // -1.75
-  constexpr int32_t kGlowLift = int32_t(0xFFE30000);  // -29.0
+  constexpr int32_t kRise = Fixed16(-1.75);
+  constexpr int32_t kGlowLift = Fixed16(-29);
   constexpr int32_t kGlowFrom = 256;
   const GuestAddr f = c.fighter;
   BeginAction(g, f);

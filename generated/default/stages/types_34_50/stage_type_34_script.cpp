@@ -32,16 +32,13 @@ namespace qf {
 namespace {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
-
-constexpr int8_t kStageResult = -1;             // 255
-constexpr int32_t kFollowUntil = 0x04700000;    // 1136.0
-constexpr int32_t kAhead = 0x600000;            // 96.0: the target ahead of slot 0's fighter
-constexpr int32_t kOpeningCentre = 0x05800000;  // 1408.0
+constexpr int8_t kStageResult = -1;  // 255
+constexpr int32_t kFollowUntil = Fixed16(1136);
+constexpr int32_t kAhead = Fixed16(96);  // the target ahead of slot 0's fighter
+constexpr int32_t kOpeningCentre = Fixed16(1408);
 constexpr uint32_t kBanner = 9;
 constexpr int32_t kMusicFadeTicks = 112;
 constexpr int32_t kRampTicks = 64;
@@ -66,11 +63,11 @@ struct EntranceRow {
   uint32_t slot;
   int32_t z;
 };
-constexpr auto kEntrance = std::to_array<EntranceRow>({{9, 0}, {10, 0x00C00000}});  // z 192.0
+constexpr auto kEntrance = std::to_array<EntranceRow>({{9, 0}, {10, Fixed16(192)}});
 constexpr uint32_t kEntranceKind = 25;
 constexpr uint8_t kEntranceLevel = 40;
 constexpr uint16_t kEntranceController = 23;
-constexpr int32_t kEntranceX = 0x05E00000;  // 1504.0
+constexpr int32_t kEntranceX = Fixed16(1504);
 
 // The kind-25 entrance: two fighters of kind 25 (controller 23) at 1504.0, facing left, in
 // action 1, their glow at the image's 0.0; music track 3; the ramp's 64 ticks; sound 582.
@@ -160,8 +157,8 @@ uint32_t StageType34Task1::Step(Guest g, GuestAddr task) {
       break;
     case 4:
       if (!s.WindowIdle()) break;
-      view.scrollLeft = U(256);
-      view.scrollRight = AddW(view.edgeRight, U(128));
+      view.scrollLeft = Fixed16(256);
+      view.scrollRight = AddW(view.edgeRight, Fixed16(128));
       StageBanner::Show(g, StageTask::GetStageBanner(g, task), kBanner);
       s.Goto(5);
       break;
@@ -186,9 +183,9 @@ uint32_t StageType34Task1::Step(Guest g, GuestAddr task) {
       break;
     case 7:
       if (!s.WindowIdle()) break;
-      SpawnStageFighter(g, 19, 11, AddW(view.edgeRight, U(256)), U(96), 15, 0);
-      SpawnStageFighter(g, 19, 12, AddW(view.edgeRight, U(128)), 0, 15, 0);
-      SpawnStageFighter(g, 19, 13, AddW(view.edgeRight, U(384)), U(192), 15, 0);
+      SpawnStageFighter(g, 19, 11, AddW(view.edgeRight, Fixed16(256)), Fixed16(96), 15, 0);
+      SpawnStageFighter(g, 19, 12, AddW(view.edgeRight, Fixed16(128)), 0, 15, 0);
+      SpawnStageFighter(g, 19, 13, AddW(view.edgeRight, Fixed16(384)), Fixed16(192), 15, 0);
       SetSlotCommand(g, stage, 8, 19);
       SetSlotCommands(g, stage, {13, 12, 11}, 7);
       s.Goto(8);
@@ -207,7 +204,7 @@ uint32_t StageType34Task1::Step(Guest g, GuestAddr task) {
       s.Push({29});
       SetSlotParameter(g, stage, 7, b.position[0]);
       SetSlotCommand(g, stage, 7, 2);
-      tc = AddW(tc, U(64));
+      tc = AddW(tc, Fixed16(64));
       s.Goto(9);
       break;
     }
@@ -216,7 +213,7 @@ uint32_t StageType34Task1::Step(Guest g, GuestAddr task) {
       SetSlotCommand(g, stage, 7, 13);
       s.Sounds({543, 445});
       SetSlotCommands(g, stage, {2, 1}, 18);
-      tc = SubW(tc, U(96));
+      tc = SubW(tc, Fixed16(96));
       s.n = 64;
       s.Goto(10);
       break;

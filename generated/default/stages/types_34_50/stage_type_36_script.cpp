@@ -15,11 +15,13 @@
 
 namespace qf {
 
+using rex::ppc::Fixed16;
+
 namespace {
 
-constexpr int32_t kSpawnX = 0x03000000;    // 768.0
-constexpr int32_t kViewStep = 0x00800000;  // 128.0: each move of the view to the left
-constexpr int32_t kSlowCentre = 0x20000;   // 2.0 per run
+constexpr int32_t kSpawnX = Fixed16(768);
+constexpr int32_t kViewStep = Fixed16(128);  // each move of the view to the left
+constexpr int32_t kSlowCentre = Fixed16(2);  // per run
 constexpr uint8_t kSlot7Team = 18;
 constexpr uint8_t kSpawnLevel = 40;
 constexpr uint32_t kBanner = 10;

@@ -24,11 +24,13 @@
 
 namespace qf {
 
+using rex::ppc::Fixed16;
+
 namespace {
 
-constexpr int32_t kSpawnX = 0x03000000;      // 768.0
-constexpr int32_t kSlot8Arrives = 0x200000;  // 32.0 right of the centre
-constexpr int32_t kSlot8Mark = 0x300000;     // 48.0: where command 4 stops slot 8's walk
+constexpr int32_t kSpawnX = Fixed16(768);
+constexpr int32_t kSlot8Arrives = Fixed16(32);  // right of the centre
+constexpr int32_t kSlot8Mark = Fixed16(48);     // where command 4 stops slot 8's walk
 constexpr int32_t kPartyFade = 256;
 constexpr int32_t kFadeFrom = 127;  // the party's fade runs while T is at most this
 constexpr int32_t kSlot7Fade = 63;

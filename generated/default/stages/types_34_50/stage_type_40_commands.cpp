@@ -35,6 +35,7 @@ namespace qf {
 namespace {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 constexpr int32_t kDone = 1;
@@ -66,23 +67,23 @@ int32_t EdgeRight(Guest g) {
 
 // Command 6's places, written into the fighter.
 constexpr auto kRunInPlaces = std::to_array<SlotPoint>({
-    {0, -0x00600000, 0},  // -96.0
-    {1, 0, 0},            //
-    {2, 0, 0x00600000},   // z 96.0
+    {0, Fixed16(-96), 0},
+    {1, 0, 0},  //
+    {2, 0, Fixed16(96)},
 });
 // Command 7's places, walked to through the fighter's slot 116.
 constexpr auto kWalkPlaces = std::to_array<SlotPoint>({
-    {0, -0x00800000, 0},           // -128.0
-    {1, -0x00400000, 0},           // -64.0
-    {2, -0x00700000, 0x00600000},  // -112.0, z 96.0
-    {9, 0x00300000, 0x00C00000},   // +48.0, z 192.0
-    {10, 0x00800000, 0x00600000},  // +128.0, z 96.0
-    {11, 0x00400000, 0x00600000},  // +64.0, z 96.0
+    {0, Fixed16(-128), 0},
+    {1, Fixed16(-64), 0},
+    {2, Fixed16(-112), Fixed16(96)},
+    {9, Fixed16(48), Fixed16(192)},
+    {10, Fixed16(128), Fixed16(96)},
+    {11, Fixed16(64), Fixed16(96)},
 });
 // Command 8's set-up of slots 7 and 8 (depth 96.0).
 constexpr auto kSetUpPlaces = std::to_array<SlotPoint>({
-    {7, 0x00200000, 0x00600000},  // +32.0
-    {8, 0x00700000, 0x00600000},  // +112.0
+    {7, Fixed16(32), Fixed16(96)},
+    {8, Fixed16(112), Fixed16(96)},
 });
 
 // 2: once idle, the turn toward B.
@@ -105,7 +106,7 @@ int32_t EndStanding(Guest g, const SlotCommandCall& c) {
 }
 // 6: outside action 23, the run-in place and action 23 to the right at 5.0.
 int32_t RunIn(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kAction = 23, kSpeed = 0x00050000;  // 5.0
+  constexpr int32_t kAction = 23, kSpeed = Fixed16(5);
   const GuestAddr f = c.fighter;
   if (CurrentAction(g, f) != kAction) {
     if (const SlotPoint* p = SlotPointOf(kRunInPlaces, c.slot)) {
@@ -164,7 +165,7 @@ int32_t Action101From114(Guest g, const SlotCommandCall& c) {
 // 11: action 22 at 1.0 with input 4 until the fighter is level with slot 7's fighter plus B;
 // then action 16 and 2 toward the right x of the visible area.
 int32_t WalkUpToGuide(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kAction = 22, kInput = 4, kSpeed = 0x00010000;  // 1.0
+  constexpr int32_t kAction = 22, kInput = 4, kSpeed = Fixed16(1);
   const GuestAddr guide = SlotFighter(g, kGuideSlot);
   if (!guide) return StayCommand(g, c);
   const GuestAddr f = c.fighter;
@@ -258,7 +259,7 @@ int32_t CountDownToMark(Guest g, const SlotCommandCall& c) {
 }
 // 18: B ticks, then action 23 to the right at 4.0 (the command stays).
 int32_t WaitThenRunOff(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kAction = 23, kSpeed = 0x00040000;  // 4.0
+  constexpr int32_t kAction = 23, kSpeed = Fixed16(4);
   const GuestAddr f = c.fighter;
   be<int32_t>& b = CommandParameter(g, c);
   if (b > 0) {

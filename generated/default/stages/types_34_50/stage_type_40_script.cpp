@@ -22,13 +22,14 @@ namespace qf {
 namespace {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 
-constexpr int8_t kStageResult = -1;              // 255
-constexpr int32_t kFollowUntil = 0x04800000;     // 1152.0
-constexpr int32_t kAhead = 0x00600000;           // 96.0: the target ahead of slot 0's fighter
-constexpr int32_t kSceneCentre = 0x05800000;     // 1408.0
-constexpr int32_t kNewcomersAhead = 0x01500000;  // 336.0: group 2 right of the target
-constexpr int32_t kSlot7Speed = 0x00020000;      // 2.0: the view's speed toward slot 7
+constexpr int8_t kStageResult = -1;  // 255
+constexpr int32_t kFollowUntil = Fixed16(1152);
+constexpr int32_t kAhead = Fixed16(96);  // the target ahead of slot 0's fighter
+constexpr int32_t kSceneCentre = Fixed16(1408);
+constexpr int32_t kNewcomersAhead = Fixed16(336);  // group 2 right of the target
+constexpr int32_t kSlot7Speed = Fixed16(2);        // the view's speed toward slot 7
 constexpr uint32_t kBanner = 12;
 constexpr uint8_t kOpeningLevel = 30;
 constexpr int16_t kKind15Value = 5;
@@ -140,7 +141,7 @@ uint32_t StageType40Task1::Step(Guest g, GuestAddr task) {
     case 13: {
       if (!s.WindowIdle()) break;
       const int32_t x = AddW(tc, kNewcomersAhead);
-      SpawnStageFighter(g, 14, 9, x, 0x00C00000, 0, 0);  // z 192.0
+      SpawnStageFighter(g, 14, 9, x, Fixed16(192), 0, 0);
       SpawnStageFighter(g, 15, 10, x, 0x00600000, 0, 0, kKind15Value);
       SpawnStageFighter(g, 15, 11, x, 0x00600000, 0, 0, kKind15Value);
       SetSlotCommands(g, stage, {11, 10, 9}, 7);
@@ -160,8 +161,8 @@ uint32_t StageType40Task1::Step(Guest g, GuestAddr task) {
       }
       if (tc != s.w.currentCentre || !s.WindowIdle()) break;
       if (result(9) != 1 || result(10) != 1 || result(11) != 1) break;
-      SetSlotParameter(g, stage, 10, 0x00200000);           // 32.0
-      SetSlotParameter(g, stage, 11, int32_t(0xFFE00000));  // -32.0
+      SetSlotParameter(g, stage, 10, Fixed16(32));
+      SetSlotParameter(g, stage, 11, Fixed16(-32));
       SetSlotCommands(g, stage, {11, 10}, 11);
       s.Goto(15);
       break;

@@ -31,6 +31,7 @@ namespace qf {
 namespace {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 constexpr int32_t kDone = 1;
@@ -56,15 +57,15 @@ void RunRight(Guest g, GuestAddr f, int32_t speed) {
 
 // Command 6's places, written into the fighter.
 constexpr auto kRunInPlaces = std::to_array<SlotPoint>({
-    {0, -0x00600000, 0},  // -96.0
-    {1, 0, 0},            //
-    {2, 0, 0x00600000},   // z 96.0
+    {0, Fixed16(-96), 0},
+    {1, 0, 0},  //
+    {2, 0, Fixed16(96)},
 });
 // Command 7's places, walked to through the fighter's slot 116.
 constexpr auto kWalkPlaces = std::to_array<SlotPoint>({
-    {0, -0x00800000, 0},           // -128.0
-    {1, -0x00400000, 0},           // -64.0
-    {2, -0x00400000, 0x00600000},  // -64.0, z 96.0
+    {0, Fixed16(-128), 0},
+    {1, Fixed16(-64), 0},
+    {2, Fixed16(-64), Fixed16(96)},
 });
 // Command 8's set-up: facing left at the place; slot 7 also starts action 1.
 struct SetUpRow {
@@ -73,8 +74,8 @@ struct SetUpRow {
   bool action1;
 };
 constexpr auto kSetUpPlaces = std::to_array<SetUpRow>({
-    {7, 0x00400000, 0x00600000, true},  // +64.0, z 96.0
-    {8, 0x00600000, 0, false},          // +96.0
+    {7, Fixed16(64), Fixed16(96), true},
+    {8, Fixed16(96), 0, false},
 });
 
 // The messages of commands 17 and 18 by role (1 to 5).
@@ -87,7 +88,7 @@ int32_t TurnWhenIdle(Guest g, const SlotCommandCall& c) {
 }
 // 6: finished at once in action 23; otherwise the run-in place and the run right at 5.0.
 int32_t RunIn(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kSpeed = 0x00050000;  // 5.0
+  constexpr int32_t kSpeed = Fixed16(5);
   const GuestAddr f = c.fighter;
   if (CurrentAction(g, f) != kRunAction) {
     if (const SlotPoint* p = SlotPointOf(kRunInPlaces, c.slot)) {

@@ -30,13 +30,14 @@ namespace qf {
 namespace {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 
-constexpr int8_t kStageResult = -1;             // 255
-constexpr int32_t kFollowUntil = 0x04800000;    // 1152.0
-constexpr int32_t kAhead = 0x00600000;          // 96.0: the target ahead of slot 0's fighter
-constexpr int32_t kSceneCentre = 0x05800000;    // 1408.0
-constexpr int32_t kPlayLeftAfter = 0x01000000;  // 256.0
-constexpr int32_t kPlayRightPast = 0x00800000;  // 128.0 past the right x of the visible area
+constexpr int8_t kStageResult = -1;  // 255
+constexpr int32_t kFollowUntil = Fixed16(1152);
+constexpr int32_t kAhead = Fixed16(96);  // the target ahead of slot 0's fighter
+constexpr int32_t kSceneCentre = Fixed16(1408);
+constexpr int32_t kPlayLeftAfter = Fixed16(256);
+constexpr int32_t kPlayRightPast = Fixed16(128);  // past the right x of the visible area
 constexpr uint32_t kBanner = 13;
 constexpr uint8_t kOpeningLevel = 50;
 constexpr int32_t kFadeTicks = 63;
@@ -55,11 +56,11 @@ struct EntranceRow {
   uint32_t slot;
   int32_t z;
 };
-constexpr auto kEntrance = std::to_array<EntranceRow>({{9, 0}, {10, 0x00C00000}});  // z 192.0
+constexpr auto kEntrance = std::to_array<EntranceRow>({{9, 0}, {10, Fixed16(192)}});
 constexpr uint32_t kEntranceKind = 25;
 constexpr uint8_t kEntranceLevel = 35;
 constexpr uint16_t kEntranceController = 23;
-constexpr int32_t kEntranceX = 0x05E00000;  // 1504.0
+constexpr int32_t kEntranceX = Fixed16(1504);
 
 // The fade of a newcomer at countdown t (before it is lowered): K2 - t x K1, one rounding.
 float FadeValue(Guest g, int32_t t) {

@@ -35,6 +35,7 @@ namespace {
 
 using rex::AddrOf;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 constexpr int32_t kDone = 1;
@@ -73,9 +74,9 @@ struct PlaceRow {
   bool action1;
 };
 constexpr auto kPlaces = std::to_array<PlaceRow>({
-    {0, -0x00700000, 0, false},          // -112.0
-    {1, -0x00300000, 0, true},           // -48.0
-    {2, -0x00300000, 0x00600000, true},  // -48.0, z 96.0
+    {0, Fixed16(-112), 0, false},
+    {1, Fixed16(-48), 0, true},
+    {2, Fixed16(-48), Fixed16(96), true},
 });
 // 6: finished at once; BeginAction, the slot's place, and role 3's companion on the same spot.
 int32_t Place(Guest g, const SlotCommandCall& c) {

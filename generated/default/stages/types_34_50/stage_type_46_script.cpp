@@ -26,13 +26,14 @@ namespace qf {
 namespace {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 constexpr int8_t kStageResult = -2;
-constexpr int32_t kNarrowTicks = 320;        // the party's walk in, the view narrowing 1.0 a tick
-constexpr int32_t kFadeFrom = 128;           // the fade runs while the countdown is below this
-constexpr int32_t kNarrowStep = 0x00010000;  // 1.0
-constexpr int32_t kGuideAhead = 0x02000000;  // 512.0 past the right x of the visible area
+constexpr int32_t kNarrowTicks = 320;  // the party's walk in, the view narrowing 1.0 a tick
+constexpr int32_t kFadeFrom = 128;     // the fade runs while the countdown is below this
+constexpr int32_t kNarrowStep = Fixed16(1);
+constexpr int32_t kGuideAhead = Fixed16(512);  // past the right x of the visible area
 constexpr uint32_t kGuideKind = 10;
 constexpr uint32_t kGuideSlot = 7;
 constexpr uint8_t kGuideLevel = 50;

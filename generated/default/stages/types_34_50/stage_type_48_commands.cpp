@@ -25,6 +25,7 @@ namespace qf {
 namespace {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 constexpr int32_t kDone = 1;
@@ -64,13 +65,13 @@ struct PlaceRow {
   bool action1;
 };
 constexpr auto kPlaces = std::to_array<PlaceRow>({
-    {0, true, -0x00C00000, 0, 7, false, false},               // -192.0
-    {1, true, -0x00C00000, 0, 7, false, false},               // -192.0
-    {2, true, -0x00C00000, 0x00600000, 7, false, false},      // -192.0, z 96.0
-    {7, true, 0x00600000, 0, kDone, true, true},              // +96.0
-    {9, false, 0x04F00000, 0, kDone, true, false},            // 1264.0
-    {10, false, 0x04A00000, 0x00600000, kDone, true, false},  // 1184.0, z 96.0
-    {11, false, 0x04C00000, 0x00C00000, kDone, true, false},  // 1216.0, z 192.0
+    {0, true, Fixed16(-192), 0, 7, false, false},
+    {1, true, Fixed16(-192), 0, 7, false, false},
+    {2, true, Fixed16(-192), Fixed16(96), 7, false, false},
+    {7, true, Fixed16(96), 0, kDone, true, true},
+    {9, false, Fixed16(1264), 0, kDone, true, false},
+    {10, false, Fixed16(1184), Fixed16(96), kDone, true, false},
+    {11, false, Fixed16(1216), Fixed16(192), kDone, true, false},
 });
 // 6: the slot's place; slots without a row are only finished.
 int32_t Place(Guest g, const SlotCommandCall& c) {
@@ -90,7 +91,7 @@ int32_t Place(Guest g, const SlotCommandCall& c) {
 // 7: walking right (input 8) at 1.5, left alone in action 22; the script replaces it.
 int32_t WalkRight(Guest g, const SlotCommandCall& c) {
   constexpr uint32_t kRight = 8;
-  constexpr int32_t kSkipAction = 22, kSpeed = 0x00018000;  // 1.5
+  constexpr int32_t kSkipAction = 22, kSpeed = Fixed16(1.5);
   const GuestAddr f = c.fighter;
   g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, f)) = kRight;
   if (CurrentAction(g, f) != kSkipAction) {
@@ -102,7 +103,7 @@ int32_t WalkRight(Guest g, const SlotCommandCall& c) {
 // 8: B ticks, then the walk 384.0 right of the target centre; B = its count less 8, then 14.
 // Slots 10 and 11 call out (1049); every slot sounds 1046.
 int32_t WaitThenWalkOff(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kOff = 0x01800000;  // 384.0
+  constexpr int32_t kOff = Fixed16(384);
   const GuestAddr f = c.fighter;
   if (!CountDown(g, c)) return StayCommand(g, c);
   const int32_t count =

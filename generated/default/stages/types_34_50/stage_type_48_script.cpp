@@ -23,12 +23,13 @@ namespace qf {
 namespace {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 
-constexpr int32_t kAhead = 0x00800000;        // 128.0: the target's lead on slot 0's fighter
-constexpr int32_t kFollowUntil = 0x03C00000;  // 960.0
-constexpr int32_t kOpeningX = 0x05800000;     // 1408.0
-constexpr int32_t kKind52X = 0x03000000;      // 768.0
-constexpr int32_t kKind10Ahead = 0x02500000;  // 592.0
+constexpr int32_t kAhead = Fixed16(128);  // the target's lead on slot 0's fighter
+constexpr int32_t kFollowUntil = Fixed16(960);
+constexpr int32_t kOpeningX = Fixed16(1408);
+constexpr int32_t kKind52X = Fixed16(768);
+constexpr int32_t kKind10Ahead = Fixed16(592);
 constexpr uint32_t kBanner = 15;
 
 // The routes by the variant: the message, whether the kind-10 fighter comes on, the next state.
@@ -78,7 +79,7 @@ uint32_t StageType48Task1::Step(Guest g, GuestAddr task) {
       SetSlotParameter(g, stage, 10, 64);
       SetSlotParameter(g, stage, 11, 24);
       SetSlotCommands(g, stage, {11, 10, 9}, 8);
-      tc = AddW(tc, 0x00C00000);  // 192.0
+      tc = AddW(tc, Fixed16(192));
       s.Goto(2);
       break;
     }
@@ -86,8 +87,8 @@ uint32_t StageType48Task1::Step(Guest g, GuestAddr task) {
       if (s.Result(kSlot10) >= 0) break;
       SpawnStageFighter(g, 52, 7, kKind52X, 0, 50, 0);
       SetSlotCommand(g, stage, 7, 6);
-      tc = AddW(tc, 0x00800000);     // 128.0
-      s.w.centreSpeed = 0x00020000;  // 2.0
+      tc = AddW(tc, Fixed16(128));
+      s.w.centreSpeed = Fixed16(2);
       s.Goto(3);
       break;
     case 3: {

@@ -32,11 +32,8 @@ namespace qf {
 namespace {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
-
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
 
 constexpr int32_t kDone = 1;
 constexpr int32_t kTurn = 4;      // the turn toward B once idle
@@ -90,32 +87,32 @@ GuestAddr OtherSlot(Guest g, uint32_t slot, int32_t command) {
 
 // Command 8's places (other slots keep theirs).
 constexpr auto kEntryPlaces = std::to_array<SlotPoint>({
-    {0, -U(96), 0},
+    {0, Fixed16(-96), 0},
     {1, 0, 0},
-    {2, 0, U(96)},
+    {2, 0, Fixed16(96)},
 });
 // Command 10's walk points (slots 3 to 8 and above 12 do not walk).
 constexpr auto kWalkPoints = std::to_array<SlotPoint>({
-    {0, -U(128), 0},
-    {1, -U(64), 0},
-    {2, -U(64), U(96)},
-    {9, U(112), 0},
-    {10, U(16), 0},
-    {11, -U(32), U(96)},
-    {12, U(16), U(192)},
+    {0, Fixed16(-128), 0},
+    {1, Fixed16(-64), 0},
+    {2, Fixed16(-64), Fixed16(96)},
+    {9, Fixed16(112), 0},
+    {10, Fixed16(16), 0},
+    {11, Fixed16(-32), Fixed16(96)},
+    {12, Fixed16(16), Fixed16(192)},
 });
 constexpr uint32_t kFirstBackSlot = 10;  // 10 to 12 record the view's left edge in B
 // Command 11's targets.
 constexpr auto kGatherTargets = std::to_array<SlotPoint>({
-    {0, -U(128), 0},
-    {1, -U(64), 0},
-    {2, -U(64), U(96)},
-    {9, U(64), 0},
+    {0, Fixed16(-128), 0},
+    {1, Fixed16(-64), 0},
+    {2, Fixed16(-64), Fixed16(96)},
+    {9, Fixed16(64), 0},
 });
 // Command 12's walk points.
 constexpr auto kStepBackPoints = std::to_array<SlotPoint>({
-    {11, U(128), 0},
-    {12, U(96), U(96)},
+    {11, Fixed16(128), 0},
+    {12, Fixed16(96), Fixed16(96)},
 });
 
 // Command 9's placement by slot: the place, the facing (-1 kept), and either a standing start or
@@ -127,12 +124,12 @@ struct PlacementRow {
   bool display;
 };
 constexpr auto kPlacements = std::to_array<PlacementRow>({
-    {7, U(64), 0, 1, false},
-    {8, U(112), 0, 1, false},
-    {9, U(64), 0, 1, false},
-    {10, U(256), U(96), 1, true},
-    {11, U(304), U(96), -1, true},
-    {12, U(304), U(96), -1, true},
+    {7, Fixed16(64), 0, 1, false},
+    {8, Fixed16(112), 0, 1, false},
+    {9, Fixed16(64), 0, 1, false},
+    {10, Fixed16(256), Fixed16(96), 1, true},
+    {11, Fixed16(304), Fixed16(96), -1, true},
+    {12, Fixed16(304), Fixed16(96), -1, true},
 });
 
 // 2: after B ticks, crouch (with slot 253), then stand once slot 11 says so.
@@ -179,7 +176,7 @@ int32_t Pose4(Guest g, const SlotCommandCall& c) {
 }
 // 8: outside action 23, the entry place and action 23 moving right at 5.0.
 int32_t Enter(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kSpeed = 0x50000;  // 5.0
+  constexpr int32_t kSpeed = Fixed16(5);
   return EnterMovingRight(g, c, kEntryPlaces, kEntry, kSpeed, kDone);
 }
 // 9: the slot's place beside the target centre; a slot without a row is not moved.
@@ -258,7 +255,7 @@ int32_t Messages22(Guest g, const SlotCommandCall& c) {
 // 14: the walk 384.0 on, its count less 8 into B, then 27.
 int32_t WalkOn(Guest g, const SlotCommandCall& c) {
   const BodyRecord& b = FighterBody(g, c.fighter);
-  const int32_t count = WalkTo(g, c.fighter, AddW(b.position[0], U(384)), b.position[2]);
+  const int32_t count = WalkTo(g, c.fighter, AddW(b.position[0], Fixed16(384)), b.position[2]);
   CommandParameter(g, c) = SubW(count, 8);
   return FinishCommand(g, c, kWalkOn);
 }
@@ -270,7 +267,7 @@ int32_t TurnAndWalkOn(Guest g, const SlotCommandCall& c) {
   if (b > 0) return StayCommand(g, c);
   const GuestAddr f = c.fighter;
   BodyRecord& body = FighterBody(g, f);
-  const int32_t count = WalkTo(g, f, AddW(body.position[0], U(384)), body.position[2]);
+  const int32_t count = WalkTo(g, f, AddW(body.position[0], Fixed16(384)), body.position[2]);
   StartFighterAction(g, f, stage_fighter::kIdleAction);
   body.velocity[0] = int32_t(0u - uint32_t(int32_t(body.velocity[0])));
   FighterActor(g, f).command = 0;
@@ -281,7 +278,7 @@ int32_t TurnAndWalkOn(Guest g, const SlotCommandCall& c) {
 }
 // 16 and 23: after B ticks, the entry walk at 4.0 (facing right or left); the command stays.
 int32_t EntryWalkAfter(Guest g, const SlotCommandCall& c, uint8_t facing) {
-  constexpr int32_t kSpeed = 0x40000;  // 4.0
+  constexpr int32_t kSpeed = Fixed16(4);
   be<int32_t>& b = CommandParameter(g, c);
   if (b > 0) {
     b = SubW(b, 1);
@@ -322,7 +319,7 @@ int32_t Strike(Guest g, const SlotCommandCall& c) {
 }
 // 18: the entry walk at 1.0 for B ticks, then standing idle and 4 toward the view's left edge.
 int32_t SlowEntry(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kSpeed = 0x10000;  // 1.0
+  constexpr int32_t kSpeed = Fixed16(1);
   const GuestAddr f = c.fighter;
   if (Action(g, f) != kEntry) StartEntryWalk(g, f, kSpeed, 0);
   be<int32_t>& b = CommandParameter(g, c);
@@ -335,8 +332,8 @@ int32_t SlowEntry(Guest g, const SlotCommandCall& c) {
 // 19: the walk left toward slot 9's fighter at 0.75 until within 48.0 of it, then standing and 5
 // toward the centre. Without slot 9's fighter the command stays.
 int32_t ApproachSlot9(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kSpeed = 0xC000;  // 0.75
-  constexpr int32_t kNear = U(48);
+  constexpr int32_t kSpeed = Fixed16(0.75);
+  constexpr int32_t kNear = Fixed16(48);
   const GuestAddr f = c.fighter;
   if (Action(g, f) != kWalk) {
     StartFighterActionCleared(g, f, kWalk);
@@ -354,8 +351,8 @@ int32_t ApproachSlot9(Guest g, const SlotCommandCall& c) {
 }
 // 20: after B ticks, the walk right at 1.0; once past the view's right edge by 96.0, sent off.
 int32_t WalkOut(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kSpeed = 0x10000;  // 1.0
-  constexpr int32_t kBeyond = U(96);
+  constexpr int32_t kSpeed = Fixed16(1);
+  constexpr int32_t kBeyond = Fixed16(96);
   const GuestAddr f = c.fighter;
   be<int32_t>& b = CommandParameter(g, c);
   if (b > 0) {

@@ -27,20 +27,17 @@ namespace qf {
 namespace {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
-
 constexpr int8_t kStageResult = -2;  // 254
-constexpr int32_t kFollowUntil = U(1152);
-constexpr int32_t kAhead = U(96);  // the target ahead of slot 0's fighter
-constexpr int32_t kOpponentsX = U(1408);
-constexpr int32_t kBeyondEdge = U(256);
-constexpr int32_t kNewcomerZ = U(96);
-constexpr int32_t kEdgeSpan = U(512);  // state 20's widest view
-constexpr int32_t kCloseEnough = U(192);
+constexpr int32_t kFollowUntil = Fixed16(1152);
+constexpr int32_t kAhead = Fixed16(96);  // the target ahead of slot 0's fighter
+constexpr int32_t kOpponentsX = Fixed16(1408);
+constexpr int32_t kBeyondEdge = Fixed16(256);
+constexpr int32_t kNewcomerZ = Fixed16(96);
+constexpr int32_t kEdgeSpan = Fixed16(512);  // state 20's widest view
+constexpr int32_t kCloseEnough = Fixed16(192);
 constexpr uint32_t kBanner = 16;
 constexpr uint32_t kSavedX = 13;  // the parameter word of slot 13 (block +200), no command's
 
@@ -157,7 +154,7 @@ uint32_t StageType50Task1::Step(Guest g, GuestAddr task) {
       SetSlotCommand(g, stage, 9, 17);
       SetSlotParameter(g, stage, 8, 48);
       SetSlotCommand(g, stage, 8, 18);
-      tc = AddW(tc, U(64));
+      tc = AddW(tc, Fixed16(64));
       s.n = 64;
       s.Goto(7);
       break;
@@ -233,8 +230,8 @@ uint32_t StageType50Task1::Step(Guest g, GuestAddr task) {
       if (s.state == 15 && t.SlotResult(8) >= 0) break;
       if (!s.AboveZero()) break;
       s.EndEvent();
-      view.scrollLeft = SubW(view.edgeLeft, U(1152));
-      view.scrollRight = AddW(view.edgeRight, U(128));
+      view.scrollLeft = SubW(view.edgeLeft, Fixed16(1152));
+      view.scrollRight = AddW(view.edgeRight, Fixed16(128));
       s.Goto(kFinished);
       break;
     // Variant 61.
@@ -256,7 +253,7 @@ uint32_t StageType50Task1::Step(Guest g, GuestAddr task) {
       SetSlotParameter(g, stage, 8, 8);
       SetSlotCommand(g, stage, 8, 15);
       saved = view.edgeLeft;
-      tc = AddW(tc, U(128));
+      tc = AddW(tc, Fixed16(128));
       s.Goto(20);
       break;
     case 20: {

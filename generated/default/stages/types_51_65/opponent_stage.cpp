@@ -19,11 +19,13 @@
 
 namespace qf::opponent {
 
+using rex::ppc::Fixed16;
+
 namespace {
 
 constexpr int32_t kStepAction = 4, kStand = 1, kWalkAction = 2;
-constexpr int32_t kWalkSpeed = 0x14000;         // 1.25
-constexpr int32_t kHandOverRange = 0x01400000;  // 320.0
+constexpr int32_t kWalkSpeed = Fixed16(1.25);
+constexpr int32_t kHandOverRange = Fixed16(320);
 constexpr int32_t kHandOverTrack = 19;
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "stages/shape/stage_type_shape.h"
 
 namespace qf::opponent {
@@ -16,7 +17,7 @@ namespace qf::opponent {
 inline constexpr uint32_t kSlot = 7;   // the opponent's fighter slot
 inline constexpr uint32_t kKind = 52;  // its fighter kind
 inline constexpr uint16_t kController = 43;
-inline constexpr int32_t kEventCentre = 0x030C0000;  // 780.0: the first event's window centre
+inline constexpr int32_t kEventCentre = rex::ppc::Fixed16(780);  // the first event's window centre
 inline constexpr int32_t kIdle = stage_fighter::kIdleAction;
 
 // --- Slot commands ------------------------------------------------------------------------------

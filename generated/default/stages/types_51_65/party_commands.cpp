@@ -9,12 +9,14 @@
 
 namespace qf::party {
 
+using rex::ppc::Fixed16;
+
 namespace {
 
 constexpr int32_t kLeaveAction = 23;
-constexpr int32_t kLeaveSpeed = 0x40000;    // 4.0
-constexpr int32_t kFollowRange = 0x800000;  // 128.0
-constexpr uint32_t kLeadSlot = 1;           // the fighter slot 0's call keeps to
+constexpr int32_t kLeaveSpeed = Fixed16(4);
+constexpr int32_t kFollowRange = Fixed16(128);
+constexpr uint32_t kLeadSlot = 1;  // the fighter slot 0's call keeps to
 
 }  // namespace
 

@@ -20,10 +20,12 @@
 
 namespace qf {
 
+using rex::ppc::Fixed16;
+
 namespace {
 
-constexpr int32_t kApproach = 0x01400000;  // 320.0: slot 0's fighter begins closing the window
-constexpr int32_t kClose = 0x00800000;     // 128.0: the window closes
+constexpr int32_t kApproach = Fixed16(320);  // slot 0's fighter begins closing the window
+constexpr int32_t kClose = Fixed16(128);     // the window closes
 constexpr int32_t kEffectTicks = 256;
 constexpr int32_t kRampFrom = 128;
 constexpr uint32_t kBanner = 17;

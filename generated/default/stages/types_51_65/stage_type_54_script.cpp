@@ -25,12 +25,13 @@ namespace qf {
 namespace {
 
 using opponent::Give;
+using rex::ppc::Fixed16;
 using rex::ppc::MulS;
 using rex::ppc::SubS;
 using rex::ppc::SubW;
 
-constexpr int32_t kApproach = 0x01400000;  // 320.0: slot 0's fighter begins closing the window
-constexpr int32_t kClose = 0x00800000;     // 128.0: the window closes
+constexpr int32_t kApproach = Fixed16(320);  // slot 0's fighter begins closing the window
+constexpr int32_t kClose = Fixed16(128);     // the window closes
 constexpr int32_t kEffectFrames = 256;
 constexpr int32_t kRampFrom = 128;
 constexpr int32_t kArrivalSound = 576;
@@ -44,9 +45,9 @@ constexpr int32_t kCueFadeFrom = 90;
 constexpr uint32_t kSecondSlot = 8;
 constexpr uint32_t kSecondKind = 51;
 constexpr uint8_t kSecondLevel = 1;
-constexpr int32_t kSecondAhead = 0x02000000;    // 512.0 right of the visible window
-constexpr int32_t kRespawnBehind = 0x02000000;  // 512.0 left of it
-constexpr int32_t kRespawnDepth = 0x00600000;   // 96.0
+constexpr int32_t kSecondAhead = Fixed16(512);    // right of the visible window
+constexpr int32_t kRespawnBehind = Fixed16(512);  // left of it
+constexpr int32_t kRespawnDepth = Fixed16(96);
 constexpr uint8_t kRespawnCode = 10;
 constexpr int32_t kCueFade = 180;
 constexpr int32_t kPictureFade = 180;

@@ -31,6 +31,7 @@ namespace qf {
 using rex::AddrOf;
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
@@ -38,10 +39,6 @@ namespace {
 constexpr int32_t kDone = 1;
 constexpr int32_t kIdle = stage_fighter::kIdleAction;
 constexpr uint32_t kEffectSelector = 1;
-
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
 
 BodyRecord& Body(Guest g, GuestAddr f) {
   return g.ref<GameObject>(f).body;
@@ -58,30 +55,30 @@ int32_t Centre(Guest g, const SlotCommandCall& c) {
 // Command 6's places: slots 0 to 2 at the left edge (they walk in by command 8), slot 7 at the
 // right (it waits 48 frames by command 9).
 constexpr auto kEntryPlaces = std::to_array<SlotPoint>({
-    {0, -U(352), 0},
-    {1, -U(288), 0},
-    {2, -U(288), U(96)},
-    {7, U(352), 0},
+    {0, Fixed16(-352), 0},
+    {1, Fixed16(-288), 0},
+    {2, Fixed16(-288), Fixed16(96)},
+    {7, Fixed16(352), 0},
 });
 constexpr uint32_t kWaitingSlot = 7;
 constexpr int32_t kEntryWait = 48;
 
 // Command 7's walk targets.
 constexpr auto kWalkTargets = std::to_array<SlotPoint>({
-    {0, -U(144), 0},
-    {1, -U(80), 0},
-    {2, -U(80), U(96)},
-    {7, U(64), 0},
+    {0, Fixed16(-144), 0},
+    {1, Fixed16(-80), 0},
+    {2, Fixed16(-80), Fixed16(96)},
+    {7, Fixed16(64), 0},
 });
 
 // Command 13's formation.
 constexpr auto kFormation = std::to_array<SlotPoint>({
-    {0, -U(128), 0},
-    {1, -U(32), 0},
-    {2, U(32), 0},
-    {3, -U(96), U(96)},
-    {4, U(128), U(96)},
-    {5, U(96), U(192)},
+    {0, Fixed16(-128), 0},
+    {1, Fixed16(-32), 0},
+    {2, Fixed16(32), 0},
+    {3, Fixed16(-96), Fixed16(96)},
+    {4, Fixed16(128), Fixed16(96)},
+    {5, Fixed16(96), Fixed16(192)},
 });
 static_assert(kFormation.size() == 6);
 
@@ -151,7 +148,7 @@ int32_t WalkRight(Guest g, const SlotCommandCall& c) {
   if (CurrentAction(g, c.fighter) != kAction) {
     StartFighterActionCleared(g, c.fighter, kAction);
     Body(g, c.fighter).facing = 0;
-    Body(g, c.fighter).velocity[0] = 0x18000;  // 1.5
+    Body(g, c.fighter).velocity[0] = Fixed16(1.5);
   }
   return StayCommand(g, c);
 }
@@ -160,8 +157,8 @@ int32_t WaitThenStepIn(Guest g, const SlotCommandCall& c) {
   be<int32_t>& b = CommandParameter(g, c);
   b = SubW(b, 1);
   if (b > 0) return StayCommand(g, c);
-  rex::CallVirtual<void>(g, c.fighter, Fighter::kSlotDepthMove, AddW(Centre(g, c), U(96)), 0, 64,
-                         1);
+  rex::CallVirtual<void>(g, c.fighter, Fighter::kSlotDepthMove, AddW(Centre(g, c), Fixed16(96)), 0,
+                         64, 1);
   return FinishCommand(g, c, kDone);
 }
 
@@ -179,7 +176,7 @@ int32_t BackAway(Guest g, const SlotCommandCall& c) {
   constexpr int32_t kAction = 63;
   if (CurrentAction(g, c.fighter) != kAction) {
     StartFighterActionCleared(g, c.fighter, kAction);
-    Body(g, c.fighter).velocity[0] = int32_t(0xFFFF0000);  // -1.0
+    Body(g, c.fighter).velocity[0] = Fixed16(-1);
   }
   return StayCommand(g, c);
 }
@@ -191,13 +188,13 @@ int32_t RunPastSlot8(Guest g, const SlotCommandCall& c) {
   const GuestAddr f = c.fighter;
   if (CurrentAction(g, f) != kAction) {
     StartFighterActionCleared(g, f, kAction);
-    Body(g, f).velocity[0] = 0x30000;  // 3.0
+    Body(g, f).velocity[0] = Fixed16(3);
     Body(g, f).facing = 0;
   }
   const GuestAddr other = SlotFighter(g, StageType56::kSecondSlot);
   if (!other) return StayCommand(g, c);
   const int32_t x = Body(g, other).position[0];
-  if (Body(g, f).position[0] < AddW(x, U(48))) return StayCommand(g, c);
+  if (Body(g, f).position[0] < AddW(x, Fixed16(48))) return StayCommand(g, c);
   StartFighterAction(g, f, kIdle);
   CommandParameter(g, c) = x;
   return FinishCommand(g, c, 2);
@@ -333,7 +330,7 @@ int32_t Lift(Guest g, const SlotCommandCall& c) {
     HoldLiftEffect(g, f);
     StartFighterActionCleared(g, f, kAction);
     Actor(g, f).command = 0;
-    Body(g, f).velocity[1] = int32_t(0xFFFF8000);  // -0.5
+    Body(g, f).velocity[1] = Fixed16(-0.5);
     b = 0;
     return StayCommand(g, c);
   }

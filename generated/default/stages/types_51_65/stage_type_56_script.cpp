@@ -24,15 +24,13 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
-
-constexpr int32_t kPlayRange = U(512);  // the play range around the view centre after an event
+constexpr int32_t kPlayRange =
+    Fixed16(512);  // the play range around the view centre after an event
 constexpr int32_t kOpenRight = 0x7FFF0000;
 
 namespace cmd {
@@ -96,7 +94,7 @@ uint32_t StageType56Task1::Step(Guest g, GuestAddr task) {
   constexpr int32_t kWalkInFrames = 144, kPause = 32;
   constexpr uint8_t kLevel = 80;
   constexpr uint16_t kController = 37;
-  constexpr int32_t kSpawnX = 0x04000000;  // 1024.0
+  constexpr int32_t kSpawnX = Fixed16(1024);
   EventScript<StageType56Task1> s(g, task);
   const GuestAddr stage = s.stage;
   switch (s.state) {
@@ -150,7 +148,7 @@ uint32_t StageType56Task2::Step(Guest g, GuestAddr task) {
     case 0:
       if (FindFirstBusyFighterSlot0To5(g) != 0) return 1;
       if (!held || CurrentAction(g, held) != stage_fighter::kIdleAction) return 1;
-      s.w.targetCentre = SubW(Object(g, held).body.position[0], U(112));
+      s.w.targetCentre = SubW(Object(g, held).body.position[0], Fixed16(112));
       Give(g, stage, {2, 1, 0}, cmd::kWalkIn);
       SetSlotCommand(g, stage, 7, cmd::kIntoPlay);
       s.view.scrollLeft = 0;
@@ -184,8 +182,8 @@ uint32_t StageType56Task2::Step(Guest g, GuestAddr task) {
       Give(g, stage, {2, 1, 0}, cmd::kWalkRight);
       SetSlotCommand(g, stage, 7, cmd::kBackAway);
       s.n = 192;
-      s.w.targetCentre = AddW(s.w.targetCentre, U(256));
-      s.w.centreSpeed = 0x14000;  // 1.25
+      s.w.targetCentre = AddW(s.w.targetCentre, Fixed16(256));
+      s.w.centreSpeed = Fixed16(1.25);
       s.Next();
       return 1;
     }
@@ -201,7 +199,7 @@ uint32_t StageType56Task2::Step(Guest g, GuestAddr task) {
       return 1;
     }
     case 5: {
-      constexpr int32_t kAhead = U(128);
+      constexpr int32_t kAhead = Fixed16(128);
       if (!s.WindowIdle()) return 1;
       if (const GuestAddr f =
               SpawnStageFighter(g, StageType56::kSecondKind, StageType56::kSecondSlot,
@@ -217,7 +215,7 @@ uint32_t StageType56Task2::Step(Guest g, GuestAddr task) {
     }
     case 6:
       if (!s.AboveZero()) return 1;
-      s.w.targetCentre = AddW(s.w.targetCentre, U(224));
+      s.w.targetCentre = AddW(s.w.targetCentre, Fixed16(224));
       s.Next();
       return 1;
     case 7:
@@ -269,7 +267,7 @@ uint32_t StageType56Task2::Step(Guest g, GuestAddr task) {
       if (!s.AboveZero()) return 1;
       SetSlotCommand(g, stage, 7, cmd::kCharge);
       TriggerSoundEffect(g, 603, 0);
-      s.w.targetCentre = AddW(s.w.targetCentre, U(96));
+      s.w.targetCentre = AddW(s.w.targetCentre, Fixed16(96));
       s.n = 256;
       s.Next();
       return 1;
@@ -304,7 +302,7 @@ uint32_t StageType56Task2::Step(Guest g, GuestAddr task) {
       }
       if (!heldDone || StageView(g, stage).stageFader.idle == 0) return 1;
       RequestMusicTrack(g, 11, 0);
-      s.w.targetCentre = SubW(s.w.targetCentre, U(96));
+      s.w.targetCentre = SubW(s.w.targetCentre, Fixed16(96));
       s.Next();
       return 1;
     }
@@ -340,7 +338,8 @@ uint32_t StageType56Task3::Step(Guest g, GuestAddr task) {
       s.Next();
       return 1;
     case 1:
-      Stage::RespawnPrincipalFighters(g, stage, 10, SubW(s.view.edgeLeft, U(256)), U(192));
+      Stage::RespawnPrincipalFighters(g, stage, 10, SubW(s.view.edgeLeft, Fixed16(256)),
+                                      Fixed16(192));
       s.Next();
       return 1;
     case 2:

@@ -23,17 +23,18 @@ namespace qf {
 namespace {
 
 using opponent::Give;
+using rex::ppc::Fixed16;
 using rex::ppc::MulS;
 using rex::ppc::SubW;
 
-constexpr int32_t kApproach = 0x01400000;  // 320.0: slot 0's fighter begins closing the window
-constexpr int32_t kClose = 0x00800000;     // 128.0: the window closes
+constexpr int32_t kApproach = Fixed16(320);  // slot 0's fighter begins closing the window
+constexpr int32_t kClose = Fixed16(128);     // the window closes
 constexpr int32_t kEffectFrames = 256;
 constexpr int32_t kRampFrom = 128;
 constexpr int32_t kArrivalSound = 576;
 constexpr uint8_t kOpponentLevel = 70;
-constexpr int32_t kOpenRight = 0x7FFF0000;  // 32767.0
-constexpr int8_t kStageResult = -2;         // 0xFE
+constexpr int32_t kOpenRight = Fixed16(32767);
+constexpr int8_t kStageResult = -2;  // 0xFE
 
 namespace cmd {
 constexpr int32_t kStance = 3, kStand = 5, kEnter = 6, kWalk = 7, kEffects = 9, kStanceBack = 10,

@@ -25,17 +25,15 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::SubW;
 
 namespace {
 
 constexpr int32_t kIdle = stage_fighter::kIdleAction;
-constexpr int32_t kSpeed = 0x40000;  // 4.0: the run off and action 23
+constexpr int32_t kSpeed = Fixed16(4);  // the run off and action 23
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
 void StartAction(Guest g, GuestAddr f, int32_t action) {
   rex::CallVirtual<void>(g, f, Fighter::kSlotStartAction, action);
 }
@@ -64,18 +62,20 @@ struct PlaceRow {
   int16_t boxLists = -1;  // -1: kept
   bool neutral = false;   // team bytes 24, gauge A 0
 };
+// clang-format off
 constexpr auto kPlaces = std::to_array<PlaceRow>({
-    {.slot = 0, .dx = -U(384), .z = U(96)},
-    {.slot = 1, .dx = -U(384), .z = 0},
-    {.slot = 2, .dx = -U(384), .z = U(96)},
-    {.slot = 7, .dx = U(32), .z = 0, .faceLeft = true, .action1 = true},
-    {.slot = 8, .dx = U(96), .z = U(96), .faceLeft = true, .action1 = true},
-    {.slot = 9, .dx = U(384), .z = U(96), .faceLeft = true, .boxLists = 104},
-    {.slot = 10, .dx = U(192), .z = U(96), .faceLeft = true, .boxLists = 255, .neutral = true},
-    {.slot = 11, .dx = -U(640), .z = 0},
-    {.slot = 12, .dx = -U(640), .z = U(96)},
-    {.slot = 13, .dx = -U(640), .z = U(192)},
+    {.slot = 0,  .dx = Fixed16(-384), .z = Fixed16(96)},
+    {.slot = 1,  .dx = Fixed16(-384), .z = 0},
+    {.slot = 2,  .dx = Fixed16(-384), .z = Fixed16(96)},
+    {.slot = 7,  .dx = Fixed16(32),   .z = 0,           .faceLeft = true, .action1 = true},
+    {.slot = 8,  .dx = Fixed16(96),   .z = Fixed16(96), .faceLeft = true, .action1 = true},
+    {.slot = 9,  .dx = Fixed16(384),  .z = Fixed16(96), .faceLeft = true, .boxLists = 104},
+    {.slot = 10, .dx = Fixed16(192),  .z = Fixed16(96), .faceLeft = true, .boxLists = 255, .neutral = true},
+    {.slot = 11, .dx = Fixed16(-640), .z = 0},
+    {.slot = 12, .dx = Fixed16(-640), .z = Fixed16(96)},
+    {.slot = 13, .dx = Fixed16(-640), .z = Fixed16(192)},
 });
+// clang-format on
 
 // Slots without a place (3 to 6, 14 and above) are not moved.
 int32_t Place(Guest g, const SlotCommandCall& c) {
@@ -106,10 +106,10 @@ struct MarkRow {
   int32_t next;
 };
 constexpr auto kMarks = std::to_array<MarkRow>({
-    {.slot = 0, .dx = -U(160), .z = 0, .next = 2},
-    {.slot = 1, .dx = -U(96), .z = 0, .next = 2},
-    {.slot = 2, .dx = -U(96), .z = U(96), .next = 2},
-    {.slot = 9, .dx = U(32), .z = U(96), .next = 6},
+    {.slot = 0, .dx = Fixed16(-160), .z = 0, .next = 2},
+    {.slot = 1, .dx = Fixed16(-96), .z = 0, .next = 2},
+    {.slot = 2, .dx = Fixed16(-96), .z = Fixed16(96), .next = 2},
+    {.slot = 9, .dx = Fixed16(32), .z = Fixed16(96), .next = 6},
 });
 
 // On arrival B = the centre and the row's next command. A slot without a mark makes no call: the
@@ -176,10 +176,10 @@ struct CloseInRow {
   int32_t dx, z;
 };
 constexpr auto kCloseIn = std::to_array<CloseInRow>({
-    {.slot = 10, .dx = U(160), .z = U(96)},
-    {.slot = 11, .dx = -U(128), .z = 0},
-    {.slot = 12, .dx = -U(32), .z = U(96)},
-    {.slot = 13, .dx = -U(96), .z = U(192)},
+    {.slot = 10, .dx = Fixed16(160), .z = Fixed16(96)},
+    {.slot = 11, .dx = Fixed16(-128), .z = 0},
+    {.slot = 12, .dx = Fixed16(-32), .z = Fixed16(96)},
+    {.slot = 13, .dx = Fixed16(-96), .z = Fixed16(192)},
 });
 
 // B frames first; then slots 10 to 13 are sent to their points (slot 116 with 48 and 1), every
@@ -248,7 +248,7 @@ void Spray(Guest g, GuestAddr f) {
 // command becomes 16 (none).
 int32_t RunOff(Guest g, const SlotCommandCall& c) {
   constexpr int32_t kRun = 220, kSound = 271, kGone = 16;
-  constexpr int32_t kBeyond = 0xC00000;  // 192.0
+  constexpr int32_t kBeyond = Fixed16(192);
   be<int32_t>& b = CommandParameter(g, c);
   if (CurrentAction(g, c.fighter) != kRun) {
     b = SubW(b, 1);

@@ -19,6 +19,7 @@ namespace qf {
 namespace {
 
 using opponent::Give;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 constexpr uint8_t kSpawnLevel = 55;
@@ -30,10 +31,6 @@ constexpr int32_t kTurn = 2, kAction3 = 3, kPlace = 4, kMark = 5, kGreeting = 8,
                   kRunOff = 10, kPose = 12, kParting = 13, kMoveOff = 14, kFollow = 15;
 }  // namespace cmd
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
-
 // The seven fighters of the show, in the order they are made.
 struct CastRow {
   uint32_t kind;
@@ -41,8 +38,9 @@ struct CastRow {
   int32_t x, z;
 };
 constexpr CastRow kCast[] = {
-    {9, 7, U(1024), 0}, {12, 8, U(1024), 0}, {10, 9, U(1024), U(96)}, {44, 10, 0, 0},
-    {44, 11, 0, U(96)}, {44, 12, 0, U(96)},  {44, 13, 0, U(96)},
+    {9, 7, Fixed16(1024), 0}, {12, 8, Fixed16(1024), 0}, {10, 9, Fixed16(1024), Fixed16(96)},
+    {44, 10, 0, 0},           {44, 11, 0, Fixed16(96)},  {44, 12, 0, Fixed16(96)},
+    {44, 13, 0, Fixed16(96)},
 };
 
 // One spawn record on the stack, cleared once, for the whole cast.
@@ -99,7 +97,7 @@ uint32_t StageType60Task1::Step(Guest g, GuestAddr task) {
       if (!s.WindowIdle()) return 1;
       if (!s.AboveZero()) return 1;
       param(14, s.w.targetCentre);
-      s.w.targetCentre = SubW(s.w.targetCentre, U(288));
+      s.w.targetCentre = SubW(s.w.targetCentre, Fixed16(288));
       toCentre();
       closeIn();
       s.n = 160;
@@ -147,7 +145,7 @@ uint32_t StageType60Task1::Step(Guest g, GuestAddr task) {
     case 9:
       if (!s.AboveZero()) return 1;
       closeIn();
-      s.w.targetCentre = SubW(s.w.targetCentre, U(64));
+      s.w.targetCentre = SubW(s.w.targetCentre, Fixed16(64));
       s.n = 160;
       s.Next();
       return 1;

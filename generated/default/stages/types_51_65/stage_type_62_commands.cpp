@@ -29,6 +29,7 @@ namespace qf {
 using rex::AddrOf;
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
@@ -37,9 +38,6 @@ constexpr int32_t kDone = 1;
 constexpr uint32_t kEffectSelector = 1;
 constexpr uint32_t kSlotStartAbsorb = 179;
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
 BodyRecord& Body(Guest g, GuestAddr f) {
   return g.ref<GameObject>(f).body;
 }
@@ -59,21 +57,21 @@ bool IsMessageRole(uint32_t role) {
 // Command 6's places around the target centre: slots 0 to 2 far left, then walking in (command
 // 8); the slot-7 fighter right of the centre in action 0.
 constexpr auto kPlaces = std::to_array<SlotPlaceRow>({
-    {.slot = 0, .dx = -U(512), .z = 0, .next = 8, .action = -1, .facing = -1},
-    {.slot = 1, .dx = -U(448), .z = 0, .next = 8, .action = -1, .facing = -1},
-    {.slot = 2, .dx = -U(448), .z = U(96), .next = 8, .action = -1, .facing = -1},
-    {.slot = 7, .dx = U(96), .z = 0, .next = 1, .action = 0, .facing = -1},
+    {.slot = 0, .dx = Fixed16(-512), .z = 0, .next = 8, .action = -1, .facing = -1},
+    {.slot = 1, .dx = Fixed16(-448), .z = 0, .next = 8, .action = -1, .facing = -1},
+    {.slot = 2, .dx = Fixed16(-448), .z = Fixed16(96), .next = 8, .action = -1, .facing = -1},
+    {.slot = 7, .dx = Fixed16(96), .z = 0, .next = 1, .action = 0, .facing = -1},
 });
 
 // Command 7's line-up points around the target centre.
 constexpr auto kWalkTargets = std::to_array<opponent::WalkTargetRow>({
-    {.slot = 0, .dx = -U(160), .z = 0},
-    {.slot = 1, .dx = -U(96), .z = 0},
-    {.slot = 2, .dx = -U(64), .z = U(96)},
-    {.slot = 3, .dx = -U(128), .z = U(96)},
-    {.slot = 4, .dx = -U(48), .z = U(192)},
-    {.slot = 5, .dx = -U(112), .z = U(192)},
-    {.slot = 7, .dx = U(128), .z = 0},
+    {.slot = 0, .dx = Fixed16(-160), .z = 0},
+    {.slot = 1, .dx = Fixed16(-96), .z = 0},
+    {.slot = 2, .dx = Fixed16(-64), .z = Fixed16(96)},
+    {.slot = 3, .dx = Fixed16(-128), .z = Fixed16(96)},
+    {.slot = 4, .dx = Fixed16(-48), .z = Fixed16(192)},
+    {.slot = 5, .dx = Fixed16(-112), .z = Fixed16(192)},
+    {.slot = 7, .dx = Fixed16(128), .z = 0},
 });
 
 // 3: into action 4 and back to 1 once its step is done.

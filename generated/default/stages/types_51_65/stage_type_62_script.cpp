@@ -29,12 +29,9 @@ namespace {
 
 using opponent::Give;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::MulS;
 using rex::ppc::SubW;
-
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
 
 constexpr uint32_t kWoken = StageType62::kWokenSlot;
 constexpr uint32_t kGiant = StageType62::kGiantSlot;
@@ -45,21 +42,21 @@ constexpr uint32_t kWokenKind = 10;
 constexpr uint8_t kWokenLevel = 80;
 constexpr uint16_t kWokenController = 14;
 constexpr int16_t kWokenSpawnValue = 1;
-constexpr int32_t kWokenAt = U(496);
-constexpr int32_t kApproach = U(320);  // slot 0's fighter begins closing the window
-constexpr int32_t kClose = U(128);     // the window closes
+constexpr int32_t kWokenAt = Fixed16(496);
+constexpr int32_t kApproach = Fixed16(320);  // slot 0's fighter begins closing the window
+constexpr int32_t kClose = Fixed16(128);     // the window closes
 constexpr int32_t kWakeFrames = 192;
 constexpr int32_t kWakeSound = 615;
 constexpr int32_t kTrack = 17;
-constexpr int32_t kHandOverRange = U(400);
+constexpr int32_t kHandOverRange = Fixed16(400);
 
 // Event 2.
 constexpr uint32_t kGiantKind = 55;
 constexpr uint8_t kGiantLevel = 50;
-constexpr int32_t kGiantAhead = U(256);
+constexpr int32_t kGiantAhead = Fixed16(256);
 constexpr uint8_t kRespawnCode = 10;
-constexpr int32_t kRespawnBehind = U(320);
-constexpr int32_t kRespawnDepth = U(192);
+constexpr int32_t kRespawnBehind = Fixed16(320);
+constexpr int32_t kRespawnDepth = Fixed16(192);
 constexpr int32_t kGiantStepSound = 543;
 constexpr int32_t kFadeFrames = 180;
 constexpr int8_t kStageResult = -2;  // 0xFE

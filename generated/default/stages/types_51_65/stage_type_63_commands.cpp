@@ -18,9 +18,7 @@ namespace qf {
 
 namespace {
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
+using rex::ppc::Fixed16;
 
 int32_t StepIntoAction4(Guest g, const SlotCommandCall& c) {
   return opponent::StepIntoAction4(g, c, false);
@@ -30,10 +28,10 @@ int32_t StepIntoAction4(Guest g, const SlotCommandCall& c) {
 // fighter's slot 9 alone); slots without one are not moved. The opponent goes on with the effect
 // burst of its B.
 constexpr auto kPlaces = std::to_array<opponent::PlaceRow>({
-    {.slot = 0, .dx = -U(112), .z = 0, .next = 1, .action = -1},
-    {.slot = 1, .dx = -U(48), .z = 0, .next = 1, .action = 1, .keepFacing = true},
-    {.slot = 2, .dx = -U(48), .z = U(96), .next = 1, .action = 1, .keepFacing = true},
-    {.slot = 7, .dx = U(96), .z = 0, .next = 6, .action = 1},
+    {.slot = 0, .dx = Fixed16(-112), .z = 0, .next = 1, .action = -1},
+    {.slot = 1, .dx = Fixed16(-48), .z = 0, .next = 1, .action = 1, .keepFacing = true},
+    {.slot = 2, .dx = Fixed16(-48), .z = Fixed16(96), .next = 1, .action = 1, .keepFacing = true},
+    {.slot = 7, .dx = Fixed16(96), .z = 0, .next = 6, .action = 1},
 });
 int32_t Place(Guest g, const SlotCommandCall& c) {
   return opponent::PlaceBySlot(g, c, kPlaces, true);
@@ -41,10 +39,10 @@ int32_t Place(Guest g, const SlotCommandCall& c) {
 
 // 8's marks around the target centre.
 constexpr auto kMarks = std::to_array<opponent::WalkTargetRow>({
-    {.slot = 0, .dx = -U(144), .z = 0},
-    {.slot = 1, .dx = -U(80), .z = 0},
-    {.slot = 2, .dx = -U(80), .z = U(96)},
-    {.slot = 7, .dx = U(96), .z = 0},
+    {.slot = 0, .dx = Fixed16(-144), .z = 0},
+    {.slot = 1, .dx = Fixed16(-80), .z = 0},
+    {.slot = 2, .dx = Fixed16(-80), .z = Fixed16(96)},
+    {.slot = 7, .dx = Fixed16(96), .z = 0},
 });
 int32_t WalkToMark(Guest g, const SlotCommandCall& c) {
   return opponent::WalkToTarget(g, c, kMarks);

@@ -29,13 +29,14 @@ namespace {
 
 using opponent::Give;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 constexpr uint32_t kOpponent = StageType63::kOpponentSlot;
 constexpr GuestAddr kFull = 0x82340F94;  // the full colour factor (an image float)
 constexpr uint8_t kOpponentLevel = 80;
 constexpr uint16_t kOpponentController = 41;
-constexpr int32_t kSpawnBeyond = 0x01000000;  // 256.0 right of the view
+constexpr int32_t kSpawnBeyond = Fixed16(256);  // right of the view
 constexpr int32_t kBurstSound = 576;
 constexpr int8_t kStageResult = -1;  // 255
 
@@ -248,8 +249,8 @@ uint32_t StageType63Task3::Step(Guest g, GuestAddr task) {
     case 4:
       if (!s.WindowIdle()) return 1;
       Give(g, stage, {2, 1, 0}, cmd::kLeave);
-      s.w.targetCentre = AddW(s.w.targetCentre, 0x01000000);  // 256.0
-      s.w.centreSpeed = 0x20000;                              // 2.0
+      s.w.targetCentre = AddW(s.w.targetCentre, Fixed16(256));
+      s.w.centreSpeed = Fixed16(2);
       s.n = 192;
       s.Next();
       return 1;

@@ -19,6 +19,7 @@ namespace qf {
 
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
@@ -29,9 +30,6 @@ constexpr uint32_t kEffectSelector = 1;
 constexpr uint32_t kSecondInput = 0x200;
 constexpr uint8_t kNearBoxes = 68;
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
 BodyRecord& Body(Guest g, GuestAddr f) {
   return g.ref<GameObject>(f).body;
 }
@@ -63,39 +61,23 @@ struct PlaceRow {
   uint8_t boxLists;  // 0: kept
   int32_t next;
 };
+// clang-format off
 constexpr auto kPlaces = std::to_array<PlaceRow>({
-    {.slot = 0, .dx = -U(160), .z = 0, .faceLeft = false, .idle = true, .boxLists = 0, .next = 1},
-    {.slot = 1, .dx = -U(96), .z = 0, .faceLeft = false, .idle = false, .boxLists = 0, .next = 1},
-    {.slot = 2, .dx = U(96), .z = 0, .faceLeft = true, .idle = false, .boxLists = 0, .next = 8},
-    {.slot = 3,
-     .dx = -U(128),
-     .z = U(96),
-     .faceLeft = false,
-     .idle = false,
-     .boxLists = 0,
-     .next = 8},
-    {.slot = 4,
-     .dx = U(128),
-     .z = U(96),
-     .faceLeft = true,
-     .idle = false,
-     .boxLists = 0,
-     .next = 8},
-    {.slot = 5,
-     .dx = U(64),
-     .z = U(192),
-     .faceLeft = true,
-     .idle = false,
-     .boxLists = 0,
-     .next = 8},
-    {.slot = 7, .dx = -U(288), .z = 0, .faceLeft = false, .idle = true, .boxLists = 68, .next = 1},
+    {.slot = 0, .dx = Fixed16(-160), .z = 0,            .faceLeft = false, .idle = true,  .boxLists = 0,  .next = 1},
+    {.slot = 1, .dx = Fixed16(-96),  .z = 0,            .faceLeft = false, .idle = false, .boxLists = 0,  .next = 1},
+    {.slot = 2, .dx = Fixed16(96),   .z = 0,            .faceLeft = true,  .idle = false, .boxLists = 0,  .next = 8},
+    {.slot = 3, .dx = Fixed16(-128), .z = Fixed16(96),  .faceLeft = false, .idle = false, .boxLists = 0,  .next = 8},
+    {.slot = 4, .dx = Fixed16(128),  .z = Fixed16(96),  .faceLeft = true,  .idle = false, .boxLists = 0,  .next = 8},
+    {.slot = 5, .dx = Fixed16(64),   .z = Fixed16(192), .faceLeft = true,  .idle = false, .boxLists = 0,  .next = 8},
+    {.slot = 7, .dx = Fixed16(-288), .z = 0,            .faceLeft = false, .idle = true,  .boxLists = 68, .next = 1},
 });
+// clang-format on
 
 // Command 7's targets for slots 0 to 2.
 constexpr auto kWalkTargets = std::to_array<opponent::WalkTargetRow>({
-    {.slot = 0, .dx = -U(128), .z = 0},
-    {.slot = 1, .dx = -U(64), .z = 0},
-    {.slot = 2, .dx = -U(64), .z = U(96)},
+    {.slot = 0, .dx = Fixed16(-128), .z = 0},
+    {.slot = 1, .dx = Fixed16(-64), .z = 0},
+    {.slot = 2, .dx = Fixed16(-64), .z = Fixed16(96)},
 });
 
 int32_t StepIntoAction4(Guest g, const SlotCommandCall& c) {
@@ -200,7 +182,7 @@ int32_t FaceSlot7(Guest g, const SlotCommandCall& c) {
 // 14: to the point 80.0 beside the slot-8 fighter, on this fighter's side of it; there, every
 // box list but the near ones, B = the centre and command 2.
 int32_t BesideGiant(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kBeside = U(80);
+  constexpr int32_t kBeside = Fixed16(80);
   const GuestAddr giant = SlotFighter(g, StageType64::kGiantSlot);
   if (!giant) return StayCommand(g, c);
   const int32_t gx = Body(g, giant).position[0];
@@ -216,7 +198,7 @@ int32_t BesideGiant(Guest g, const SlotCommandCall& c) {
 
 // 15: the approach to within 64.0 of the slot-8 fighter (input right, action 22 at 1.0).
 int32_t ApproachGiant(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kAction = 22, kSpeed = 0x10000, kNear = U(64);
+  constexpr int32_t kAction = 22, kSpeed = 0x10000, kNear = Fixed16(64);
   const GuestAddr giant = SlotFighter(g, StageType64::kGiantSlot);
   if (!giant) return StayCommand(g, c);
   const GuestAddr f = c.fighter;
@@ -264,7 +246,7 @@ int32_t PressSecond(Guest g, const SlotCommandCall& c) {
 // 23: a depth step to centre - 72.0; then 24, which presses the second bit from the first idle
 // frame on until the fighter acts.
 int32_t StepBesideCentre(Guest g, const SlotCommandCall& c) {
-  DepthMove(g, c.fighter, SubW(Centre(g, c), U(72)), 0);
+  DepthMove(g, c.fighter, SubW(Centre(g, c), Fixed16(72)), 0);
   CommandParameter(g, c) = 0;
   return FinishCommand(g, c, 24);
 }

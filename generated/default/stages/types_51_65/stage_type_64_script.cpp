@@ -29,6 +29,7 @@ namespace {
 
 using opponent::Give;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::MulS;
 using rex::ppc::SubW;
 
@@ -37,7 +38,7 @@ constexpr uint32_t kGiant = StageType64::kGiantSlot;
 constexpr uint32_t kCompanionSlot = 6;
 constexpr uint8_t kCompanionKind = 3;
 constexpr uint8_t kSpawnLevel = 50;
-constexpr int32_t kSpawnAhead = 0x01000000;  // 256.0
+constexpr int32_t kSpawnAhead = Fixed16(256);
 constexpr uint8_t kRespawnCode = 10;
 constexpr int32_t kFadeFrames = 180;
 constexpr int8_t kStageResult = -2;  // 0xFE
@@ -77,7 +78,7 @@ void CloseOnGiant(Guest g) {
   InitTransformRecordMember(g, frame.addr());
   TransformRecord& r = g.ref<TransformRecord>(frame.addr());
   r.offset[0] = 0;
-  r.offset[1] = int32_t(0xFFAE0000);  // -82.0
+  r.offset[1] = Fixed16(-82);
   r.halves108[0] = 180;
   r.halves108[1] = 4;
   r.halves108[2] = 180;
