@@ -61,7 +61,7 @@ struct DisplayFrame : bench::BenchGuest {
       float f = float(i);
       float cell[8] = {f / 4, 0, f / 4 + 0.25f, 1, 32, 32, -16, -16};
       for (int k = 0; k < 8; ++k) {
-        rex::StoreF32(g.base, kFrameOffsetPlacements[0].cell_table + 32 * i + 4 * k, cell[k]);
+        rex::StoreF32(g.base, kFrameOffsetPlacements[0].cellTable + 32 * i + 4 * k, cell[k]);
       }
     }
     rex::StoreU32(g.base, kTableAnimators[0].table, frames);

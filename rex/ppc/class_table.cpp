@@ -90,13 +90,13 @@ class Pass {
       data.SetTable(&t, table);
     }
     laid_out_.insert({&t, table});
-    GuestAddr base = t.base_image;
+    GuestAddr base = t.baseImage;
     uint32_t base_slots = t.slots;
     if (t.base) {
       base = depth < 16 ? LayOut(*t.base, depth + 1) : 0;
       base_slots = std::min(base_slots, t.base->slots);
     }
-    if (t.base_slots) base_slots = std::min(base_slots, t.base_slots);
+    if (t.baseSlots) base_slots = std::min(base_slots, t.baseSlots);
     for (uint32_t slot = 0; slot < t.slots; ++slot) {
       StoreU32(base_, table + 4 * slot,
                base && slot < base_slots ? LoadU32(base_, base + 4 * slot) : 0u);

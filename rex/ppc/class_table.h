@@ -10,7 +10,7 @@
 //
 // A table of the image (`image` set) keeps its words; the pass answers the word at each row's slot
 // with the row's routine. A table the image does not hold (`slots` set instead) is laid out at run
-// time in the runtime's own guest data: a copy of its base (an image table at `base_image`, or the
+// time in the runtime's own guest data: a copy of its base (an image table at `baseImage`, or the
 // declared table `base`), then the rows, each a host routine at a guest address of its own or a
 // guest routine by address.
 //
@@ -64,12 +64,12 @@ struct ClassTable {
   // The image's table of the class; 0 for a table laid out at run time.
   GuestAddr image = 0;
   // A table laid out at run time: its size in words and its base (an image table, or a declared
-  // table, which is laid out first), of which the first `base_slots` words are copied (0: as
+  // table, which is laid out first), of which the first `baseSlots` words are copied (0: as
   // many as the table has); without a base the other slots are 0.
   uint32_t slots = 0;
-  GuestAddr base_image = 0;
+  GuestAddr baseImage = 0;
   const ClassTable* base = nullptr;
-  uint32_t base_slots = 0;
+  uint32_t baseSlots = 0;
   std::span<const SlotRow> rows = {};
 
   constexpr bool laid_out_at_run_time() const { return image == 0; }

@@ -106,9 +106,9 @@ TEST(PlayImage, EveryDeclaredImageTableRowAnswersAndUndeclaredWordsStayZero) {
           << t->name << " slot " << row.slot;
     }
   }
-  EXPECT_EQ(game.g().u32(kScene9Table + 4 * Scene::kSlotTransitionHook), 0u)
+  EXPECT_EQ(game.g().u32(Scene9::kVTable + 4 * Scene::kSlotTransitionHook), 0u)
       << "a slot no declaration names";
-  EXPECT_EQ(game.g().u32(kScene9Table + 4 * Scene::kSlotUpdate), Scene9::UpdateAddress);
+  EXPECT_EQ(game.g().u32(Scene9::kVTable + 4 * Scene::kSlotUpdate), Scene9::UpdateAddress);
 
   // A class declared afterwards joins by its declaration alone.
   constexpr rex::GuestAddr kNewTable = 0x82017000;
@@ -164,7 +164,7 @@ TEST(PlayImage, TheWidgetFamilysTablesHoldTheirBasesRoutinesTheyDoNotAnswerThems
   EXPECT_EQ(word(kSoundTestPanelVTable, Widget::kSlotUpdateActive),
             word(kMenuWidgetVTable, Widget::kSlotUpdateActive));
   EXPECT_EQ(word(kSoundTestPanelVTable, 0), 0u) << "no destructor is copied";
-  EXPECT_EQ(word(kJoinPanelVTable, Widget::kSlotUpdate),
+  EXPECT_EQ(word(JoinPanel::kVTable, Widget::kSlotUpdate),
             word(ui::kWidgetVTable, Widget::kSlotUpdate));
   EXPECT_EQ(word(rex::ClassTableAddress(game.g(), kOptionListClass), Widget::kSlotUpdateActive),
             word(kMenuWidgetVTable, Widget::kSlotUpdateActive));
@@ -187,7 +187,7 @@ TEST(PlayImage, TheWidgetFamilysTablesHoldTheirBasesWordsTheyDoNotAnswerThemselv
             &rex::GuestEntry<&SaveDataPanel::Update>);
   EXPECT_NE(word(kSaveDataPanelVTable, Widget::kSlotUpdateActive),
             word(kMenuWidgetVTable, Widget::kSlotUpdateActive));
-  EXPECT_EQ(word(kJoinPanelVTable, Widget::kSlotOpen), 0u) << "past the widget's table";
+  EXPECT_EQ(word(JoinPanel::kVTable, Widget::kSlotOpen), 0u) << "past the widget's table";
 }
 
 // The stages the area task plays ask their tables' slots 14 and 15 for their area list and its
@@ -239,7 +239,7 @@ TEST(PlayImage, TheFighterTablesHoldTheUpdateTheStepsAndTheBaseClassesRoutines) 
   PlayGame game;
   const rex::Guest g = game.g();
   const auto slot = [&](rex::GuestAddr table, uint32_t n) { return g.u32(table + 4 * n); };
-  EXPECT_EQ(slot(kFighterVTable, kGameObjectSlotUpdate), Fighter::FrameUpdateAddress);
+  EXPECT_EQ(slot(Fighter::kVTable, kGameObjectSlotUpdate), Fighter::FrameUpdateAddress);
   EXPECT_EQ(slot(FighterKind05::kVTable, kGameObjectSlotUpdate), Fighter::FrameUpdateAddress);
   EXPECT_EQ(slot(FighterKind05::kVTable, Fighter::kSlotStepFirst),
             FighterKind05::UpdateTimersOrLinkedAddress);

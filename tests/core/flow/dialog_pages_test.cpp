@@ -641,7 +641,7 @@ class Page16Test : public DialogTest {
     std::vector<GroupEntry> entries;
     for (uint32_t k = 0; k < 25; ++k) {
       entries.push_back(
-          {.xuid = 0x700 + k, .pair_first = flags_[k], .this_title = !gone_.contains(k)});
+          {.xuid = 0x700 + k, .pairFirst = flags_[k], .thisTitle = !gone_.contains(k)});
     }
     SetGroupEntries(entries);
   }

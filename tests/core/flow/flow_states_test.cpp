@@ -620,7 +620,7 @@ TEST_F(FlowStatesTest, PlayerListFollowsThePlayersAndRoutesAPick) {
   // `n` other players of this game in the online group, every one joinable in `ways`.
   auto players = [this](uint32_t n, uint64_t ways = 0) {
     std::vector<GroupEntry> entries;
-    for (uint32_t i = 0; i < n; ++i) entries.push_back({.xuid = kRemoteA + i, .pair_first = ways});
+    for (uint32_t i = 0; i < n; ++i) entries.push_back({.xuid = kRemoteA + i, .pairFirst = ways});
     SetGroupEntries(entries);
   };
   players(1);

@@ -230,7 +230,7 @@ TEST_F(SystemFlowTest, ConstructionAndDestruction) {
   EXPECT_EQ(stl::WString::Capacity(g(), rex::AddrOf(flow_, &SystemFlow::flowText)), 7u);
   for (uint32_t k = 0; k < 4; ++k) {
     GuestAddr widget = SystemFlow::DialogWidget(flow_, k);
-    EXPECT_EQ(g().u32(widget), kJoinPanelVTable);
+    EXPECT_EQ(g().u32(widget), JoinPanel::kVTable);
     EXPECT_EQ(g().ref<Widget>(widget).input.memberIndex, int8_t(k));
   }
   EXPECT_EQ(Flow().flowTextA.layer.get(), 11u);

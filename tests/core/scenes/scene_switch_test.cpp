@@ -314,7 +314,7 @@ TEST_F(SceneSwitchTest, SceneConstructionResetsTheSharedState) {
   GuestAddr work = GetSceneWork(g());
   for (uint32_t i = 0; i < 36; ++i) g().set_f32(work + 4 * i, 7.0f);
   EXPECT_EQ(Scene::Construct(g(), scene), scene);
-  EXPECT_EQ(g().u32(scene), kSceneVTable);
+  EXPECT_EQ(g().u32(scene), Scene::kVTable);
   EXPECT_EQ(g().ref<Scene>(scene).exitCode, 0u);
   for (uint32_t i = 0; i < 36; ++i) {
     EXPECT_EQ(g().f32(work + 4 * i), i < 16 || i == 35 ? 1.0f : 0.0f) << i;

@@ -75,8 +75,8 @@ class SessionServices : public Base {
   struct GroupEntry {
     uint64_t xuid = 0;
     uint64_t session_id = 0;
-    uint64_t pair_first = 0;  // its join bits
-    bool this_title = true;
+    uint64_t pairFirst = 0;  // its join bits
+    bool thisTitle = true;
   };
   void SetGroupEntries(const std::vector<GroupEntry>& entries) {
     rex::Guest g = this->g();
@@ -85,9 +85,9 @@ class SessionServices : public Base {
     for (uint32_t i = 0; i < entries.size(); ++i) {
       GuestAddr e = kOnlineGroupList + kGroupEntryFirst + kGroupEntryStride * i;
       rex::StoreU64(g.base, e, entries[i].xuid);
-      g.set_u32(e + kGroupEntryTitleId, entries[i].this_title ? xam::OwnTitleId() : ~0u);
+      g.set_u32(e + kGroupEntryTitleId, entries[i].thisTitle ? xam::OwnTitleId() : ~0u);
       rex::StoreU64(g.base, e + kGroupEntrySessionId, entries[i].session_id);
-      rex::StoreU64(g.base, e + kGroupEntryPairFirst, entries[i].pair_first);
+      rex::StoreU64(g.base, e + kGroupEntryPairFirst, entries[i].pairFirst);
     }
   }
 

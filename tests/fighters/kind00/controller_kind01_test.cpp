@@ -9,7 +9,7 @@
 #include "core/records/play_work.h"
 #include "fighters/kind00/fighter_kind00.h"
 #include "rex/ppc/numeric.h"
-#include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/fighters/support/kind_duel_fixture.h"
 
 namespace qf::test {
 namespace {
@@ -17,33 +17,19 @@ namespace {
 using rex::ppc::Fixed16;
 using C = ControllerKind01;
 
-constexpr int32_t U = Fixed16(1);
-constexpr uint32_t kNo = 0xFFFFFFFF;  // a draw that answers n - 1
-
-class Controller01Test : public KindFighterTest {
+class Controller01Test : public KindDuelTest {
  protected:
-  Controller01Test() {
-    own_ = NewKind(sizeof(FighterKind00));
-    opponent_ = NewKind(sizeof(FighterKind00));
-    F(opponent_).object.actor.team = 1;
-    F(opponent_).object.actor.teamB = 1;
-    for (GuestAddr f : {own_, opponent_}) Body(f).familyWord = uint32_t(200 * U);
-    Place(own_, 100 * U, 200 * U, 0);
-    Place(opponent_, 300 * U, 200 * U, 0);
-    Reset();
+  Controller01Test() : KindDuelTest(sizeof(FighterKind00)) {
+    F(target_).object.actor.team = 1;
+    F(target_).object.actor.teamB = 1;
+    Target(200);
   }
   void Reset() {
-    F(own_).input.pad.held = 0x5A;
-    F(own_).input.pad.pressed = 0xA5;
-    slot_calls_.clear();
+    KindDuelTest::Reset();
     controller_calls_.clear();
   }
-  uint32_t Word() { return F(own_).input.pad.held; }
-  uint32_t Word2() { return F(own_).input.pad.pressed; }
   FighterController& View(GuestAddr c) { return g().ref<FighterController>(c); }
   PlayWork& Work() { return g().ref<PlayWork>(GetPlayWork(g())); }
-
-  GuestAddr own_ = 0, opponent_ = 0;
 };
 
 TEST_F(Controller01Test, TheConstructorBuildsTheBaseAndStoresTheClassTable) {
@@ -90,7 +76,7 @@ TEST_F(Controller01Test, TheOpeningStatesWaitForAStandingAction16) {
 
 TEST_F(Controller01Test, TheStatesPickTheirTargetsAndRunTheirSlots) {
   PlaceInSlot(0, own_);
-  PlaceInSlot(1, opponent_);
+  PlaceInSlot(1, target_);
   struct Case {
     int16_t state;
     uint8_t mode;
@@ -110,7 +96,7 @@ TEST_F(Controller01Test, TheStatesPickTheirTargetsAndRunTheirSlots) {
     SCOPED_TRACE(c.state);
     Mode(c.mode);
     GuestAddr k = NewKindController(own_);
-    HandleRelease(g(), rex::AddrOf(k, &FighterController::target), opponent_);
+    HandleRelease(g(), rex::AddrOf(k, &FighterController::target), target_);
     View(k).parameter = c.state;
     View(k).viewTargetTimer = 4;
     Reset();
@@ -121,7 +107,7 @@ TEST_F(Controller01Test, TheStatesPickTheirTargetsAndRunTheirSlots) {
       EXPECT_EQ(View(k).viewTargetTimer, 0);
     }
     if (c.state == 17 || c.state == 18) {
-      EXPECT_EQ(HandleGet(g(), rex::AddrOf(k, &FighterController::third)), opponent_);
+      EXPECT_EQ(HandleGet(g(), rex::AddrOf(k, &FighterController::third)), target_);
     }
     EXPECT_EQ(View(k).dropped, c.state == 48 ? 1 : 0);
   }
@@ -194,14 +180,13 @@ TEST_F(Controller01Test, AnEmptyOwnHandleWritesNothingInAnyState) {
   // The decisions too, with no draw.
   ScriptDraws({0, 0, 0});
   C::ChooseAttackA(g(), NewDuel(own_, 0));
-  C::ChooseAttackB(g(), NewDuel(0, opponent_));
+  C::ChooseAttackB(g(), NewDuel(0, target_));
   EXPECT_EQ(DrawsMade(), 0u);
   EXPECT_EQ(Word(), 0x5Au);
 }
 
 class ChooseAttackTest : public Controller01Test {
  protected:
-  ChooseAttackTest() { controller_ = NewDuel(own_, opponent_); }
   // One decision with the draws after the roll.
   void Choose(std::vector<uint32_t> draws, bool b = false) {
     Reset();
@@ -210,9 +195,8 @@ class ChooseAttackTest : public Controller01Test {
     (b ? C::ChooseAttackB : C::ChooseAttackA)(g(), controller_);
   }
   void Apart(int32_t dx, int32_t dy = 0, int32_t dz = 0) {
-    Place(opponent_, 100 * U + dx, Body(opponent_).position[1] + dy, dz);
+    Place(target_, 100 * U + dx, Body(target_).position[1] + dy, dz);
   }
-  GuestAddr controller_ = 0;
 };
 
 TEST_F(ChooseAttackTest, AFailedRollWritesNothing) {
@@ -346,7 +330,7 @@ TEST_F(ChooseAttackTest, TheAirRulesByHeightAndColumn) {
       open_gates_ = std::set<uint32_t>(c.gates.begin(), c.gates.end());
       slot_calls_.clear();
       Place(own_, 100 * U, c.own_y * U, 0);
-      Place(opponent_, 100 * U + c.dx * U, c.opp_y * U, 0);
+      Place(target_, 100 * U + c.dx * U, c.opp_y * U, 0);
       Choose({}, b);
       EXPECT_EQ(Word(), c.word);
       EXPECT_EQ(Word2(), b ? c.b2 : c.a2);
@@ -361,9 +345,9 @@ TEST_F(ChooseAttackTest, TheAirRulesByHeightAndColumn) {
 TEST_F(Controller01Test, TheClassTableWalksTowardTheOpponentInViewAndChoosesItsAttack) {
   GuestAddr c = NewClassController(kControllerKind01Class, C::Construct, own_);
   View(c).parameter = 19;
-  ExpectThinkApproaches(c, own_, opponent_);
+  ExpectThinkApproaches(c, own_, target_);
   EXPECT_EQ(View(c).parameter, 19);
-  Place(opponent_, int32_t(Body(own_).position[0]) + 40 * U, Body(own_).position[1],
+  Place(target_, int32_t(Body(own_).position[0]) + 40 * U, Body(own_).position[1],
         Body(own_).position[2]);
   ScriptDraws(std::vector<uint32_t>(16, 0));
   RunThink(c);

@@ -6,29 +6,16 @@
 
 #include "fighters/kind02/fighter_kind02.h"
 #include "rex/ppc/numeric.h"
-#include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/fighters/support/kind_duel_fixture.h"
 
 namespace qf::test {
 namespace {
 
 using rex::ppc::Fixed16;
 
-constexpr int32_t U = Fixed16(1);     // 1.0
-constexpr uint32_t kNo = 0xFFFFFFFF;  // a draw that answers n - 1
-
-class Controller03Test : public KindFighterTest {
+class Controller03Test : public KindDuelTest {
  protected:
-  Controller03Test() {
-    own_ = NewKind(sizeof(FighterKind02));
-    opponent_ = NewKind(sizeof(FighterKind02));
-    controller_ = NewDuel(own_, opponent_);
-    for (GuestAddr f : {own_, opponent_}) Body(f).familyWord = 200 * U;
-    Place(own_, 100 * U, 200 * U, 0);
-    F(own_).input.pad.held = 0x5A;
-    F(own_).input.pad.pressed = 0xA5;
-  }
-  uint32_t Word() { return F(own_).input.pad.held; }
-  uint32_t Word2() { return F(own_).input.pad.pressed; }
+  Controller03Test() : KindDuelTest(sizeof(FighterKind02)) {}
   void Decide() { ControllerKind03::Decide(g(), controller_); }
   // The standing duel at dx (whole units) with the draw of 2 non-zero (`half`) or zero.
   struct Band {
@@ -41,20 +28,18 @@ class Controller03Test : public KindFighterTest {
       SCOPED_TRACE(testing::Message() << c.dx << (c.half ? " non-zero" : " zero"));
       F(own_).input.pad.held = 0x5A;
       F(own_).input.pad.pressed = 0xA5;
-      Place(opponent_, 100 * U + c.dx * U, 200 * U, 0);
+      Place(target_, 100 * U + c.dx * U, 200 * U, 0);
       ScriptDraws({0, c.half ? kNo : 0});
       think(g(), controller_);
       EXPECT_EQ(Word(), c.word);
       EXPECT_EQ(Word2(), c.word2);
     }
   }
-
-  GuestAddr own_ = 0, opponent_ = 0, controller_ = 0;
 };
 
 TEST_F(Controller03Test, AFailedRollWritesNothingNotEvenTheAction52Word) {
   action_ = 52;
-  Place(opponent_, 110 * U, 200 * U, 0);
+  Place(target_, 110 * U, 200 * U, 0);
   ScriptDraws({kNo});
   Decide();
   EXPECT_EQ(Word(), 0x5Au);
@@ -71,14 +56,14 @@ TEST_F(Controller03Test, AnEmptyOpponentSkipsTheFrame) {
 }
 
 TEST_F(Controller03Test, DepthSixteenIsAlignedAndTheNextUnitIsApart) {
-  Place(opponent_, 140 * U, 200 * U, 16 * U);
+  Place(target_, 140 * U, 200 * U, 16 * U);
   ScriptDraws({0, kNo});  // the roll, then a non-zero half
   Decide();
   EXPECT_EQ(Word(), Fighter::kInputRight);
   EXPECT_EQ(Word2(), 512u);
 
   F(own_).input.pad.held = 0x5A;
-  Place(opponent_, 140 * U, 200 * U, 16 * U + 1);
+  Place(target_, 140 * U, 200 * U, 16 * U + 1);
   ScriptDraws({0, kNo});
   Decide();
   EXPECT_EQ(Word(), 0x5Au);  // apart, and gate 6 shut: nothing
@@ -97,7 +82,7 @@ TEST_F(Controller03Test, BandEdgesOfTheStandingDuel) {
 
 TEST_F(Controller03Test, TheStepTowardAFarOpponentWritesTheFirstWordOnly) {
   action_ = 52;
-  Place(opponent_, 100 * U + 130 * U, 200 * U, 0);
+  Place(target_, 100 * U + 130 * U, 200 * U, 0);
   ScriptDraws({0, 0});
   Decide();
   EXPECT_EQ(Word(), Fighter::kInputRight + 1);
@@ -106,7 +91,7 @@ TEST_F(Controller03Test, TheStepTowardAFarOpponentWritesTheFirstWordOnly) {
 
 TEST_F(Controller03Test, FarSpecialsNeedTheirGateAndDraw) {
   // Beyond 128.0 on the non-zero half: special 101 through gate 0 within 384.0.
-  Place(opponent_, 100 * U + 200 * U, 200 * U, 0);
+  Place(target_, 100 * U + 200 * U, 200 * U, 0);
   ScriptDraws({0, kNo, 0});
   Decide();
   EXPECT_TRUE(Specials().empty());
@@ -124,7 +109,7 @@ TEST_F(Controller03Test, FarSpecialsNeedTheirGateAndDraw) {
 }
 
 TEST_F(Controller03Test, ApartInDepthTheGaugeSpecialDrawsBeforeItsGaugeTest) {
-  Place(opponent_, 150 * U, 200 * U, 40 * U);
+  Place(target_, 150 * U, 200 * U, 40 * U);
   open_gates_ = {6};
   F(own_).object.actor.gaugeB = 16;  // not above half of 32
   ScriptDraws({0, 0});
@@ -138,7 +123,7 @@ TEST_F(Controller03Test, ApartInDepthTheGaugeSpecialDrawsBeforeItsGaugeTest) {
 }
 
 TEST_F(Controller03Test, AnOpponentInTheAirGetsSpecial102WithoutADraw) {
-  Place(opponent_, 150 * U, 150 * U, 0);
+  Place(target_, 150 * U, 150 * U, 0);
   open_gates_ = {2};
   ScriptDraws({0});
   Decide();
@@ -148,17 +133,17 @@ TEST_F(Controller03Test, AnOpponentInTheAirGetsSpecial102WithoutADraw) {
 
 TEST_F(Controller03Test, FromAboveExactly128ReachesNeitherSpecial4) {
   Place(own_, 100 * U, 50 * U, 0);
-  Place(opponent_, 228 * U, 180 * U, 0);
+  Place(target_, 228 * U, 180 * U, 0);
   ScriptDraws({0, 0, 0});
   Decide();
   EXPECT_TRUE(Specials().empty());
   EXPECT_EQ(Word(), 0x5Au);
-  Place(opponent_, 229 * U, 180 * U, 0);
+  Place(target_, 229 * U, 180 * U, 0);
   ScriptDraws({0, 0});
   Decide();
   EXPECT_EQ(Specials(), std::vector<uint32_t>{4});
   // Close from above: the press of 2 / 256.
-  Place(opponent_, 130 * U, 100 * U, 0);
+  Place(target_, 130 * U, 100 * U, 0);
   ScriptDraws({0});
   Decide();
   EXPECT_EQ(Word(), 2u);
@@ -168,7 +153,7 @@ TEST_F(Controller03Test, FromAboveExactly128ReachesNeitherSpecial4) {
 TEST_F(Controller03Test, TheThinkEntryChoosesTheTwinUnderTheRuleOption) {
   // Grounded at dx 100 with a non-zero half: Decide presses (0, 512), the twin down toward the
   // target with 0x400.
-  Place(opponent_, 200 * U, 200 * U, 0);
+  Place(target_, 200 * U, 200 * U, 0);
   ScriptDraws({0, kNo});
   ControllerKind03::Think(g(), controller_);
   EXPECT_EQ(Word(), 0u);
@@ -192,7 +177,7 @@ TEST_F(Controller03Test, ThinkByDistanceBandsOfTheStandingDuel) {
   // At dx 128.0 exactly the step toward the target does not apply; with its gate shut the last
   // band row draws no chance and nothing is written.
   F(own_).input.pad.held = 0x5A;
-  Place(opponent_, 228 * U, 200 * U, 0);
+  Place(target_, 228 * U, 200 * U, 0);
   ScriptDraws({0, kNo});
   ControllerKind03::ThinkByDistance(g(), controller_);
   EXPECT_EQ(Word(), 0x5Au);
@@ -202,7 +187,7 @@ TEST_F(Controller03Test, ThinkByDistanceBandsOfTheStandingDuel) {
 TEST_F(Controller03Test, ThinkByDistanceInTheAirAndWithoutATarget) {
   // Both in the air, the target higher and close: (0, 0x400) where Decide presses 512.
   Place(own_, 100 * U, 150 * U, 0);
-  Place(opponent_, 160 * U, 100 * U, 0);
+  Place(target_, 160 * U, 100 * U, 0);
   ScriptDraws({0});
   ControllerKind03::ThinkByDistance(g(), controller_);
   EXPECT_EQ(Word(), 0u);
@@ -210,7 +195,7 @@ TEST_F(Controller03Test, ThinkByDistanceInTheAirAndWithoutATarget) {
   // Action 52 alone leaves 0x1000 in input word 2.
   action_ = 52;
   F(own_).input.pad.held = 0x5A;
-  Place(opponent_, 400 * U, 100 * U, 0);
+  Place(target_, 400 * U, 100 * U, 0);
   ScriptDraws({0});
   ControllerKind03::ThinkByDistance(g(), controller_);
   EXPECT_EQ(Word(), 0x5Au);
@@ -228,7 +213,7 @@ TEST_F(Controller03Test, ThinkByDistanceInTheAirAndWithoutATarget) {
 // think entry's opponent.
 TEST_F(Controller03Test, TheClassTableWalksTowardTheOpponentInView) {
   GuestAddr c = NewClassController(kControllerKind03Class, ControllerKind03::Construct, own_);
-  ExpectThinkApproaches(c, own_, opponent_);
+  ExpectThinkApproaches(c, own_, target_);
 }
 
 }  // namespace

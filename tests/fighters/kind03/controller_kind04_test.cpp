@@ -7,33 +7,22 @@
 
 #include "fighters/kind03/fighter_kind03.h"
 #include "rex/ppc/numeric.h"
-#include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/fighters/support/kind_duel_fixture.h"
 
 namespace qf::test {
 namespace {
 
 using rex::ppc::Fixed16;
 
-constexpr int32_t U = Fixed16(1);     // 1.0
-constexpr uint32_t kNo = 0xFFFFFFFF;  // a draw that answers n - 1
-
-class Controller04Test : public KindFighterTest {
+class Controller04Test : public KindDuelTest {
  protected:
-  Controller04Test() {
-    own_ = NewKind(sizeof(FighterKind03));
-    opponent_ = NewKind(sizeof(FighterKind03));
-    controller_ = NewDuel(own_, opponent_);
-    for (GuestAddr f : {own_, opponent_}) Body(f).familyWord = 200 * U;
-    Place(own_, 100 * U, 200 * U, 0);
-    Reset();
-    F(own_).object.actor.gaugeB = 1000;
-  }
+  Controller04Test() : KindDuelTest(sizeof(FighterKind03)) {}
+  // The input words planted again, the slot calls kept: a case reads the specials of several
+  // decisions.
   void Reset() {
-    F(own_).input.pad.held = 0x5A;
-    F(own_).input.pad.pressed = 0xA5;
+    F(own_).input.pad.held = kKeep;
+    F(own_).input.pad.pressed = kKeep2;
   }
-  uint32_t Word() { return F(own_).input.pad.held; }
-  uint32_t Word2() { return F(own_).input.pad.pressed; }
   void Decide(bool alt = false) {
     if (alt) {
       ControllerKind04::DecideAlt(g(), controller_);
@@ -41,13 +30,11 @@ class Controller04Test : public KindFighterTest {
       ControllerKind04::Decide(g(), controller_);
     }
   }
-
-  GuestAddr own_ = 0, opponent_ = 0, controller_ = 0;
 };
 
 TEST_F(Controller04Test, AFailedRollWritesNothingNotEvenTheAction52Word) {
   action_ = 52;
-  Place(opponent_, 110 * U, 200 * U, 0);
+  Place(target_, 110 * U, 200 * U, 0);
   ScriptDraws({kNo});
   Decide();
   EXPECT_EQ(Word(), 0x5Au);
@@ -60,7 +47,7 @@ TEST_F(Controller04Test, AFailedRollWritesNothingNotEvenTheAction52Word) {
 }
 
 TEST_F(Controller04Test, DepthSixteenIsAlignedAndApartTheSpecialsGoByGate) {
-  Place(opponent_, 150 * U, 200 * U, 16 * U);  // aligned: the close game at 50.0
+  Place(target_, 150 * U, 200 * U, 16 * U);  // aligned: the close game at 50.0
   ScriptDraws({0, kNo});
   Decide();
   EXPECT_EQ(Word(), Fighter::kInputRight);
@@ -79,7 +66,7 @@ TEST_F(Controller04Test, DepthSixteenIsAlignedAndApartTheSpecialsGoByGate) {
     SCOPED_TRACE(c.dx);
     slot_calls_.clear();
     open_gates_ = c.gates;
-    Place(opponent_, 100 * U + c.dx * U, 200 * U, 17 * U);
+    Place(target_, 100 * U + c.dx * U, 200 * U, 17 * U);
     ScriptDraws({0, 0});
     Decide();
     EXPECT_EQ(Specials(), c.specials);
@@ -87,7 +74,7 @@ TEST_F(Controller04Test, DepthSixteenIsAlignedAndApartTheSpecialsGoByGate) {
 }
 
 TEST_F(Controller04Test, ARefusedGaugeDrawsNoNumber) {
-  Place(opponent_, 110 * U, 200 * U, 40 * U);
+  Place(target_, 110 * U, 200 * U, 40 * U);
   open_gates_ = {8};
   F(own_).object.actor.gaugeB = 0;
   ScriptDraws({0, 0});
@@ -112,7 +99,7 @@ TEST_F(Controller04Test, BandEdgesOfTheStandingDuel) {
     for (bool alt : {false, true}) {
       SCOPED_TRACE(testing::Message() << c.dx << (c.half ? " non-zero" : " zero") << alt);
       Reset();
-      Place(opponent_, 100 * U + c.dx * U, 200 * U, 0);
+      Place(target_, 100 * U + c.dx * U, 200 * U, 0);
       ScriptDraws({0, c.half ? kNo : 0});
       Decide(alt);
       EXPECT_EQ(Word(), c.word);
@@ -123,7 +110,7 @@ TEST_F(Controller04Test, BandEdgesOfTheStandingDuel) {
 
 TEST_F(Controller04Test, TheStepTowardAFarOpponentAndTheSpecialsOfTheStandingDuel) {
   action_ = 52;
-  Place(opponent_, 230 * U, 200 * U, 0);
+  Place(target_, 230 * U, 200 * U, 0);
   ScriptDraws({0, 0});
   Decide();
   EXPECT_EQ(Word(), Fighter::kInputRight + 1);
@@ -131,13 +118,13 @@ TEST_F(Controller04Test, TheStepTowardAFarOpponentAndTheSpecialsOfTheStandingDue
   action_ = 0;
   // 305 from 128.0 on the close half, gate 10 asked before the distance.
   open_gates_ = {10};
-  Place(opponent_, 300 * U, 200 * U, 0);
+  Place(target_, 300 * U, 200 * U, 0);
   ScriptDraws({0, kNo, 0});  // the 15-draw does not apply beyond 160.0
   Decide();
   EXPECT_EQ(Specials(), std::vector<uint32_t>{305});
   // 103 on the zero half within 64.0 through gate 1.
   open_gates_ = {1};
-  Place(opponent_, 130 * U, 200 * U, 0);
+  Place(target_, 130 * U, 200 * U, 0);
   ScriptDraws({0, 0});
   Decide();
   EXPECT_EQ(Specials(), (std::vector<uint32_t>{305, 103}));
@@ -146,32 +133,32 @@ TEST_F(Controller04Test, TheStepTowardAFarOpponentAndTheSpecialsOfTheStandingDue
 TEST_F(Controller04Test, AnOpponentInTheAirAndTheVerticalCases) {
   // F standing, O above its floor: 304 first, then 2/512 (1024 for the twin) close, then 105/106.
   open_gates_ = {9};
-  Place(opponent_, 130 * U, 150 * U, 0);
+  Place(target_, 130 * U, 150 * U, 0);
   ScriptDraws({0, 0});
   Decide();
   EXPECT_EQ(Specials(), std::vector<uint32_t>{304});
   open_gates_ = {};
   for (bool alt : {false, true}) {
     Reset();
-    Place(opponent_, 120 * U, 150 * U, 0);
+    Place(target_, 120 * U, 150 * U, 0);
     ScriptDraws({0});
     Decide(alt);
     EXPECT_EQ(Word(), 2u);
     EXPECT_EQ(Word2(), alt ? 1024u : 512u);
   }
   open_gates_ = {0};
-  Place(opponent_, 190 * U, 150 * U, 0);
+  Place(target_, 190 * U, 150 * U, 0);
   ScriptDraws({0});
   Decide();
-  Place(opponent_, 220 * U, 100 * U, 0);
+  Place(target_, 220 * U, 100 * U, 0);
   ScriptDraws({0});
   Decide();
   EXPECT_EQ(Specials(), (std::vector<uint32_t>{304, 105, 106}));
   // F above O, both in the air: 0/256 near, 0/512 (1024 for the twin) in the second window.
   open_gates_ = {};
   Body(own_).familyWord = 300 * U;
-  Body(opponent_).familyWord = 300 * U;
-  Place(opponent_, 150 * U, 290 * U, 0);
+  Body(target_).familyWord = 300 * U;
+  Place(target_, 150 * U, 290 * U, 0);
   for (bool alt : {false, true}) {
     Reset();
     ScriptDraws({0});
@@ -179,14 +166,14 @@ TEST_F(Controller04Test, AnOpponentInTheAirAndTheVerticalCases) {
     EXPECT_EQ(Word(), 0u);
     EXPECT_EQ(Word2(), 256u);
     Reset();
-    Place(opponent_, 180 * U, 290 * U, 0);
+    Place(target_, 180 * U, 290 * U, 0);
     ScriptDraws({0});
     Decide(alt);
     EXPECT_EQ(Word2(), alt ? 1024u : 512u);
-    Place(opponent_, 150 * U, 290 * U, 0);
+    Place(target_, 150 * U, 290 * U, 0);
   }
   // F below O in the air: the second window writes 512 for both.
-  Place(opponent_, 180 * U, 150 * U, 0);
+  Place(target_, 180 * U, 150 * U, 0);
   for (bool alt : {false, true}) {
     Reset();
     ScriptDraws({0});
@@ -200,7 +187,7 @@ TEST_F(Controller04Test, AnOpponentInTheAirAndTheVerticalCases) {
 // think entry's opponent.
 TEST_F(Controller04Test, TheClassTableWalksTowardTheOpponentInView) {
   GuestAddr c = NewClassController(kControllerKind04Class, ControllerKind04::Construct, own_);
-  ExpectThinkApproaches(c, own_, opponent_);
+  ExpectThinkApproaches(c, own_, target_);
 }
 
 }  // namespace

@@ -156,7 +156,7 @@ TEST_F(Kind03Test, FlaresEmitOncePerTriggerFrameAtTheirPoint) {
     uint32_t (*handler)(Guest, GuestAddr);
     int32_t frame, scale, extent;
     int32_t ahead, up;  // per scale unit
-    int32_t glow_below;
+    int32_t glowBelow;
   };
   const Case cases[] = {
       {&K::UpdateFlareA, 3, 256, 256, 16384, 9216, 1},
@@ -188,7 +188,7 @@ TEST_F(Kind03Test, FlaresEmitOncePerTriggerFrameAtTheirPoint) {
     ASSERT_EQ(b11.size(), 1u);
     EXPECT_EQ(b11[0].x, x);
     EXPECT_EQ(b11[0].extent, c.extent);
-    EXPECT_EQ(b11[0].order, 40 - c.glow_below);
+    EXPECT_EQ(b11[0].order, 40 - c.glowBelow);
   }
   // The end of the animation ends the action first.
   GuestAddr f = Kind03();

@@ -114,7 +114,7 @@ TEST_F(Controller40Test, TheGroundedDuelByCoinAndBandWithTheTwinsButtons) {
     std::set<uint32_t> gates;
     int16_t gauge_a;
     std::vector<uint32_t> draws;  // after the roll
-    uint32_t word, word2, twin_word2;
+    uint32_t word, word2, twinWord2;
     std::vector<uint32_t> specials;
   };
   const Case cases[] = {
@@ -145,7 +145,7 @@ TEST_F(Controller40Test, TheGroundedDuelByCoinAndBandWithTheTwinsButtons) {
       ScriptDraws(draws);
       Think(twin);
       EXPECT_EQ(Word(), c.word);
-      EXPECT_EQ(Word2(), twin ? c.twin_word2 : c.word2);
+      EXPECT_EQ(Word2(), twin ? c.twinWord2 : c.word2);
       EXPECT_EQ(Specials(), c.specials);
     }
   }
@@ -157,7 +157,7 @@ TEST_F(Controller40Test, TheTargetInTheAirBelowAndAbove) {
     int32_t own_y, target_y, dx;
     std::set<uint32_t> gates;
     std::vector<uint32_t> draws;
-    uint32_t word, word2, twin_word2;
+    uint32_t word, word2, twinWord2;
     std::vector<uint32_t> specials;
   };
   const Case cases[] = {
@@ -184,7 +184,7 @@ TEST_F(Controller40Test, TheTargetInTheAirBelowAndAbove) {
       ScriptDraws(draws);
       Think(twin);
       EXPECT_EQ(Word(), c.word);
-      EXPECT_EQ(Word2(), twin ? c.twin_word2 : c.word2);
+      EXPECT_EQ(Word2(), twin ? c.twinWord2 : c.word2);
       EXPECT_EQ(Specials(), c.specials);
     }
   }

@@ -9,7 +9,7 @@
 #include "core/handles/handle.h"
 #include "fighters/kind09/fighter_kind09.h"
 #include "rex/ppc/numeric.h"
-#include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/fighters/support/kind_duel_fixture.h"
 
 namespace qf::test {
 namespace {
@@ -17,20 +17,12 @@ namespace {
 using rex::ppc::Fixed16;
 using C = ControllerKind34;
 
-constexpr int32_t U = Fixed16(1);
-constexpr uint32_t kNo = 0xFFFFFFFF;  // a draw that answers n - 1
-
-class Controller34Test : public KindFighterTest {
+class Controller34Test : public KindDuelTest {
  protected:
-  Controller34Test() {
-    own_ = NewKind(sizeof(FighterKind09));
-    opponent_ = NewKind(sizeof(FighterKind09));
-    F(opponent_).object.actor.team = 1;
-    F(opponent_).object.actor.teamB = 1;
-    for (GuestAddr f : {own_, opponent_}) Body(f).familyWord = uint32_t(200 * U);
-    Place(own_, 100 * U, 200 * U, 0);
-    Place(opponent_, 300 * U, 200 * U, 0);
-    controller_ = NewDuel(own_, opponent_);
+  Controller34Test() : KindDuelTest(sizeof(FighterKind09)) {
+    F(target_).object.actor.team = 1;
+    F(target_).object.actor.teamB = 1;
+    Target(200);
     AnswerWith(Fighter::kSlot230, [this](GuestAddr) {
       const SlotCall& c = slot_calls_.back();
       return allowed_.count({c.r4, c.r5}) ? 1u : 0u;
@@ -38,25 +30,20 @@ class Controller34Test : public KindFighterTest {
   }
   // One decision with the draws after the roll.
   void Decide(std::vector<uint32_t> draws, bool b = false) {
-    F(own_).input.pad.held = 0x5A;
-    F(own_).input.pad.pressed = 0xA5;
-    slot_calls_.clear();
+    Reset();
     draws.insert(draws.begin(), 0);
     ScriptDraws(draws);
     (b ? C::DecideMoveB : C::DecideMoveA)(g(), controller_);
   }
   void Apart(int32_t dx, int32_t dy = 0, int32_t dz = 0) {
-    Place(opponent_, 100 * U + dx, Body(opponent_).position[1] + dy, dz);
+    Place(target_, 100 * U + dx, Body(target_).position[1] + dy, dz);
   }
-  uint32_t Word() { return F(own_).input.pad.held; }
-  uint32_t Word2() { return F(own_).input.pad.pressed; }
   size_t Asked(uint32_t a, uint32_t b) const {
     size_t n = 0;
     for (const SlotCall& c : CallsOf(Fighter::kSlot230)) n += c.r4 == a && c.r5 == b ? 1 : 0;
     return n;
   }
 
-  GuestAddr own_ = 0, opponent_ = 0, controller_ = 0;
   std::set<std::pair<uint32_t, uint32_t>> allowed_;
 };
 
@@ -76,7 +63,7 @@ TEST_F(Controller34Test, AFailedRollOrAnEmptyHandleWritesNothing) {
   EXPECT_EQ(DrawsMade(), 1u);
   ScriptDraws({0, 0, 0});
   C::DecideMoveA(g(), NewDuel(own_, 0));
-  C::DecideMoveB(g(), NewDuel(0, opponent_));
+  C::DecideMoveB(g(), NewDuel(0, target_));
   EXPECT_EQ(DrawsMade(), 0u);
   EXPECT_EQ(Word(), 0x5Au);
   EXPECT_TRUE(Specials().empty());
@@ -188,7 +175,7 @@ TEST_F(Controller34Test, TheAirRules) {
   for (auto [vy, dx, special] :
        {std::tuple{U, 150, 100u}, std::tuple{U, 300, 101u}, std::tuple{0, 150, 0u}}) {
     Body(own_).velocity[1] = vy;
-    Place(opponent_, 100 * U + dx * U, 200 * U, 0);
+    Place(target_, 100 * U + dx * U, 200 * U, 0);
     Decide({});
     if (special) {
       EXPECT_EQ(Specials(), std::vector<uint32_t>{special});
@@ -199,14 +186,14 @@ TEST_F(Controller34Test, TheAirRules) {
   // Grounded under a high target.
   Body(own_).position[1] = 200 * U;
   allowed_ = {{1, 1}};
-  Place(opponent_, 150 * U, 100 * U, 0);
+  Place(target_, 150 * U, 100 * U, 0);
   Decide({kNo});
   EXPECT_EQ(Specials(), std::vector<uint32_t>{104});
   // Both in the air, the target higher: the outer band's buttons by column.
   allowed_.clear();
   Body(own_).facing = 0;  // facing the target: the press's turn leaves the word
   Body(own_).position[1] = 150 * U;
-  Place(opponent_, 200 * U, 50 * U, 0);
+  Place(target_, 200 * U, 50 * U, 0);
   for (bool b : {false, true}) {
     Decide({}, b);
     EXPECT_EQ(Word(), 0u);
@@ -220,7 +207,7 @@ TEST_F(Controller34Test, TheClassTableRunsAThenBAgainstTheNearestOpponent) {
   GuestAddr c = NewClassController(kControllerKind34Class, C::Construct, own_);
   Apart(80 * U);
   const uint32_t down = Fighter::kInputRight | 2;
-  ExpectThinkDecides(c, own_, opponent_,
+  ExpectThinkDecides(c, own_, target_,
                      {{"A presses, B's roll fails", {0, 0}, down, 0x200, 3},
                       {"A's roll fails, B presses", {kNo, 0, 0}, down, 0x400, 3}},
                      true);
@@ -230,7 +217,7 @@ TEST_F(Controller34Test, TheClassTableRunsAThenBAgainstTheNearestOpponent) {
 // opponent of A and B.
 TEST_F(Controller34Test, TheClassTableWalksTowardTheOpponentInView) {
   GuestAddr c = NewClassController(kControllerKind34Class, C::Construct, own_);
-  ExpectThinkApproaches(c, own_, opponent_);
+  ExpectThinkApproaches(c, own_, target_);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(Controller37Test, TheGroundedDuelByCoinAndBandWithTheTwinsButtons) {
   struct Case {
     int32_t dx;
     uint32_t coin;
-    uint32_t word, word2, twin_word2;
+    uint32_t word, word2, twinWord2;
   };
   const Case cases[] = {
       {40, 0, 0, 0x200, 0x200},      {60, 0, 2, 0x100, 0x100},
@@ -64,7 +64,7 @@ TEST_F(Controller37Test, TheGroundedDuelByCoinAndBandWithTheTwinsButtons) {
       ScriptDraws({0, c.coin});
       Think(twin);
       EXPECT_EQ(Word(), c.word);
-      EXPECT_EQ(Word2(), twin ? c.twin_word2 : c.word2);
+      EXPECT_EQ(Word2(), twin ? c.twinWord2 : c.word2);
     }
   }
 }
@@ -100,7 +100,7 @@ TEST_F(Controller37Test, FromAboveAndInTheAir) {
     const char* name;
     int32_t own_y, own_floor;
     int32_t dx, tgt_y;
-    uint32_t word, word2, twin_word2;
+    uint32_t word, word2, twinWord2;
   };
   const Case cases[] = {
       // The own fighter in the air above a standing target: only the press from above.
@@ -122,7 +122,7 @@ TEST_F(Controller37Test, FromAboveAndInTheAir) {
       ScriptDraws({0});
       Think(twin);
       EXPECT_EQ(Word(), c.word);
-      EXPECT_EQ(Word2(), twin ? c.twin_word2 : c.word2);
+      EXPECT_EQ(Word2(), twin ? c.twinWord2 : c.word2);
     }
   }
 }

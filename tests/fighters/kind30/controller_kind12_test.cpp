@@ -6,40 +6,24 @@
 #include "core/records/play_work.h"
 #include "fighters/kind30/fighter_kind30.h"
 #include "rex/ppc/numeric.h"
-#include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/fighters/support/kind_duel_fixture.h"
 
 namespace qf::test {
 namespace {
 
 using rex::ppc::Fixed16;
 
-constexpr int32_t U = Fixed16(1);
-constexpr uint32_t kNo = 0xFFFFFFFF;
-
-class Controller12Test : public KindFighterTest {
+class Controller12Test : public KindDuelTest {
  protected:
-  Controller12Test() {
-    own_ = NewKind(sizeof(FighterKind30));
-    opponent_ = NewKind(sizeof(FighterKind30));
-    controller_ = NewDuel(own_, opponent_);
-    for (GuestAddr f : {own_, opponent_}) Body(f).familyWord = 200 * U;
-    Place(own_, 100 * U, 200 * U, 0);
-    PlayWork& w = g().ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork));
-    w.scrollLeft = 0;
-    w.scrollRight = 1000 * U;
-    F(own_).input.pad.held = 0x5A;
-    F(own_).input.pad.pressed = 0xA5;
+  Controller12Test() : KindDuelTest(sizeof(FighterKind30)) {
+    g().ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork)).scrollLeft = 0;
   }
   void Decide() { ControllerKind12::Decide(g(), controller_); }
   void DecideB() { ControllerKind12::DecideB(g(), controller_); }
-  uint32_t Word() { return F(own_).input.pad.held; }
-  uint32_t Word2() { return F(own_).input.pad.pressed; }
-
-  GuestAddr own_ = 0, opponent_ = 0, controller_ = 0;
 };
 
 TEST_F(Controller12Test, AFailedRollWritesNothing) {
-  Place(opponent_, 120 * U, 200 * U, 0);
+  Place(target_, 120 * U, 200 * U, 0);
   open_gates_ = {0};
   ScriptDraws({kNo});
   Decide();
@@ -50,14 +34,14 @@ TEST_F(Controller12Test, AFailedRollWritesNothing) {
 
 TEST_F(Controller12Test, TheOpeningSpecialIgnoresDepth) {
   open_gates_ = {0};
-  Place(opponent_, 100 * U + 255 * U, 200 * U, 100 * U);
+  Place(target_, 100 * U + 255 * U, 200 * U, 100 * U);
   ScriptDraws({0, 0});
   Decide();
-  Place(opponent_, 100 * U + 256 * U, 200 * U, 100 * U);
+  Place(target_, 100 * U + 256 * U, 200 * U, 100 * U);
   ScriptDraws({0, 0});
   Decide();
   // 512.0 and beyond: no opening special, and apart in depth nothing more.
-  Place(opponent_, 100 * U + 512 * U, 200 * U, 100 * U);
+  Place(target_, 100 * U + 512 * U, 200 * U, 100 * U);
   ScriptDraws({0, 0});
   Decide();
   EXPECT_EQ(Specials(), (std::vector<uint32_t>{100, 101}));
@@ -77,7 +61,7 @@ TEST_F(Controller12Test, BandEdgesFallIntoTheNextBand) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dx << (c.half ? " non-zero" : " zero"));
-    Place(opponent_, 100 * U + c.dx * U, 200 * U, 16 * U);  // 16.0 is still aligned
+    Place(target_, 100 * U + c.dx * U, 200 * U, 16 * U);  // 16.0 is still aligned
     ScriptDraws({0, kNo, c.half ? kNo : 0});
     Decide();
     EXPECT_EQ(Word(), c.word);
@@ -85,7 +69,7 @@ TEST_F(Controller12Test, BandEdgesFallIntoTheNextBand) {
   }
   // 96.0 on the non-zero half reaches the specials: gate 1 shut, gate 3 shut, nothing written.
   F(own_).input.pad.held = 0x5A;
-  Place(opponent_, 100 * U + 96 * U, 200 * U, 0);
+  Place(target_, 100 * U + 96 * U, 200 * U, 0);
   ScriptDraws({0, kNo, kNo});
   Decide();
   EXPECT_EQ(Word(), 0x5Au);
@@ -94,17 +78,17 @@ TEST_F(Controller12Test, BandEdgesFallIntoTheNextBand) {
 
 TEST_F(Controller12Test, TheMiddleSpecialsAndTheirSecondChance) {
   open_gates_ = {1};
-  Place(opponent_, 100 * U + 127 * U, 200 * U, 0);
+  Place(target_, 100 * U + 127 * U, 200 * U, 0);
   ScriptDraws({0, kNo, kNo});
   Decide();
   // Between 128.0 and 160.0 a failed chance draws again for 103 (the second draw of each frame
   // is the opening special's chance).
-  Place(opponent_, 100 * U + 150 * U, 200 * U, 0);
+  Place(target_, 100 * U + 150 * U, 200 * U, 0);
   ScriptDraws({0, kNo, kNo, kNo, 0});
   Decide();
   EXPECT_EQ(Specials(), (std::vector<uint32_t>{102, 103}));
   open_gates_ = {2};
-  Place(opponent_, 100 * U + 300 * U, 200 * U, 0);
+  Place(target_, 100 * U + 300 * U, 200 * U, 0);
   ScriptDraws({0, kNo, 0, 0});
   Decide();
   EXPECT_EQ(Specials(), (std::vector<uint32_t>{102, 103, 105}));
@@ -112,7 +96,7 @@ TEST_F(Controller12Test, TheMiddleSpecialsAndTheirSecondChance) {
 
 TEST_F(Controller12Test, Special106NeedsTheViewAndHalfTheCost) {
   open_gates_ = {3};
-  Place(opponent_, 100 * U + 400 * U, 200 * U, 0);
+  Place(target_, 100 * U + 400 * U, 200 * U, 0);
   F(own_).object.actor.gaugeB = 33;
   ScriptDraws({0, kNo, kNo, 0});
   Decide();
@@ -133,19 +117,19 @@ TEST_F(Controller12Test, AnUndecidedStandingStepFallsToTheHeightCases) {
   // Both stand, the own fighter on higher ground: step 4 decides nothing at 100.0, step 5 writes.
   Body(own_).familyWord = 150 * U;
   Place(own_, 100 * U, 150 * U, 0);
-  Place(opponent_, 200 * U, 200 * U, 0);
+  Place(target_, 200 * U, 200 * U, 0);
   ScriptDraws({0, kNo, kNo});
   Decide();
   EXPECT_EQ(Word(), 2u);
   EXPECT_EQ(Word2(), 512u);
-  Place(opponent_, 140 * U, 200 * U, 0);
+  Place(target_, 140 * U, 200 * U, 0);
   ScriptDraws({0, kNo});
   Decide();
   EXPECT_EQ(Word(), Fighter::kInputRight);  // step 4 decides first
   // The opponent in the air below a standing fighter: 0 / 512.
   Body(own_).familyWord = 200 * U;
   Place(own_, 100 * U, 200 * U, 0);
-  Place(opponent_, 140 * U, 150 * U, 0);
+  Place(target_, 140 * U, 150 * U, 0);
   ScriptDraws({0});
   Decide();
   EXPECT_EQ(Word2(), 512u);
@@ -181,8 +165,8 @@ TEST_F(Controller12Test, TheTwinPressesItsOwnButtonsAtTheBandsAndHeights) {
     F(own_).input.pad.pressed = 0xA5;
     Body(own_).familyWord = uint32_t(c.own_line);
     Place(own_, x0, c.own_y, 0);
-    Body(opponent_).familyWord = uint32_t(c.line);
-    Place(opponent_, c.x, c.y, c.z);
+    Body(target_).familyWord = uint32_t(c.line);
+    Place(target_, c.x, c.y, c.z);
     ScriptDraws(c.draws);
     DecideB();
     EXPECT_EQ(Word(), c.word);
@@ -192,7 +176,7 @@ TEST_F(Controller12Test, TheTwinPressesItsOwnButtonsAtTheBandsAndHeights) {
 
 TEST_F(Controller12Test, TheTwinsSpecial106AsksTheSecondViewRange) {
   open_gates_ = {3};
-  Place(opponent_, 100 * U + 400 * U, 200 * U, 0);
+  Place(target_, 100 * U + 400 * U, 200 * U, 0);
   F(own_).object.actor.gaugeB = 33;
   PlayWork& w = g().ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork));
   // Outside the first range, inside the second: only the twin goes on.
@@ -220,7 +204,7 @@ TEST_F(Controller12Test, WithoutAnOpponentNothingIsWrittenOrDrawn) {
 // opponent in view, and the think entry decides against it as the nearest.
 TEST_F(Controller12Test, TheClassTableWalksTowardTheOpponentInView) {
   GuestAddr c = NewClassController(kControllerKind12Class, ControllerKind12::Construct, own_);
-  ExpectThinkApproaches(c, own_, opponent_);
+  ExpectThinkApproaches(c, own_, target_);
 }
 
 }  // namespace

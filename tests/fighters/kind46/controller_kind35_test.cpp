@@ -69,7 +69,7 @@ TEST_F(Controller35Test, TheGroundedDuelByCoinAndBandWithTheTwinsButtons) {
     int32_t dx;
     std::set<uint32_t> gates;
     std::vector<uint32_t> draws;  // after the roll
-    uint32_t word, word2, twin_word2;
+    uint32_t word, word2, twinWord2;
     std::vector<uint32_t> specials;
   };
   const Case cases[] = {
@@ -94,7 +94,7 @@ TEST_F(Controller35Test, TheGroundedDuelByCoinAndBandWithTheTwinsButtons) {
       ScriptDraws(draws);
       Think(twin);
       EXPECT_EQ(Word(), c.word);
-      EXPECT_EQ(Word2(), twin ? c.twin_word2 : c.word2);
+      EXPECT_EQ(Word2(), twin ? c.twinWord2 : c.word2);
       EXPECT_EQ(Specials(), c.specials);
     }
   }

@@ -7,7 +7,7 @@
 #include "core/records/game_state.h"
 #include "fighters/kind47/fighter_kind47.h"
 #include "rex/ppc/numeric.h"
-#include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/fighters/support/kind_duel_fixture.h"
 
 namespace qf::test {
 namespace {
@@ -15,28 +15,18 @@ namespace {
 using rex::ppc::Fixed16;
 
 using C = ControllerKind36;
-constexpr int32_t U = Fixed16(1);
-constexpr uint32_t kNo = 0xFFFFFFFF;
 
-class Controller36StepTest : public KindFighterTest {
+class Controller36StepTest : public KindDuelTest {
  protected:
-  Controller36StepTest() {
-    own_ = NewKind(sizeof(FighterKind47));
-    opponent_ = NewKind(sizeof(FighterKind47));
-    F(opponent_).object.actor.teamB = 1;
-    for (GuestAddr f : {own_, opponent_}) Body(f).familyWord = 200 * U;
-    Place(own_, 100 * U, 200 * U, 0);
-    Place(opponent_, 300 * U, 200 * U, 0);
+  Controller36StepTest() : KindDuelTest(sizeof(FighterKind47)) {
+    F(target_).object.actor.teamB = 1;
+    Target(200);
   }
   uint16_t StateOf(GuestAddr c) { return uint16_t(g().ref<FighterController>(c).parameter); }
   void SetState(GuestAddr c, uint16_t s) { g().ref<FighterController>(c).parameter = int16_t(s); }
-  GuestAddr Target(GuestAddr c) {
+  GuestAddr TargetOf(GuestAddr c) {
     return HandleGet(g(), rex::AddrOf(c, &FighterController::third));
   }
-  uint32_t Word() { return F(own_).input.pad.held; }
-  uint32_t Word2() { return F(own_).input.pad.pressed; }
-
-  GuestAddr own_ = 0, opponent_ = 0;
 };
 
 TEST_F(Controller36StepTest, AFreshControllerTakesTheOpeningPoseWithoutAThink) {
@@ -71,15 +61,15 @@ TEST_F(Controller36StepTest, AgainstTheNearestTheTargetIsChosenEachStep) {
   GuestAddr c = NewKindController(own_);
   SetState(c, 17);
   // Nobody of another team in the slots: the target is emptied and the think skipped.
-  HandleRelease(g(), rex::AddrOf(c, &FighterController::third), opponent_);
+  HandleRelease(g(), rex::AddrOf(c, &FighterController::third), target_);
   action_ = 40;
   EXPECT_EQ(C::StepState(g(), c), 1u);
-  EXPECT_EQ(Target(c), 0u);
+  EXPECT_EQ(TargetOf(c), 0u);
   EXPECT_TRUE(ControllerSlotOrder().empty());
   EXPECT_EQ(StateOf(c), 17);
   // In a slot: chosen, and the second think runs; a reaction (97) or action 29 ends the state.
   PlaceInSlot(1, own_);
-  PlaceInSlot(2, opponent_);
+  PlaceInSlot(2, target_);
   struct Case {
     int32_t action;
     uint16_t next;
@@ -89,16 +79,16 @@ TEST_F(Controller36StepTest, AgainstTheNearestTheTargetIsChosenEachStep) {
     action_ = k.action;
     controller_calls_.clear();
     C::StepState(g(), c);
-    EXPECT_EQ(Target(c), opponent_);
+    EXPECT_EQ(TargetOf(c), target_);
     EXPECT_EQ(ControllerSlotOrder(), std::vector<uint32_t>{C::kSlotThinkNearest});
     EXPECT_EQ(StateOf(c), k.next) << k.action;
   }
   // No own fighter: nothing written.
   GuestAddr lone = NewKindController(0);
   SetState(lone, 17);
-  HandleRelease(g(), rex::AddrOf(lone, &FighterController::third), opponent_);
+  HandleRelease(g(), rex::AddrOf(lone, &FighterController::third), target_);
   EXPECT_EQ(C::StepState(g(), lone), 1u);
-  EXPECT_EQ(Target(lone), opponent_);
+  EXPECT_EQ(TargetOf(lone), target_);
   EXPECT_EQ(StateOf(lone), 17);
 }
 
@@ -127,7 +117,7 @@ TEST_F(Controller36StepTest, TheGaugeGuardOverwritesTheWord) {
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.option << " " << k.cur);
     RuleOption(k.option);
-    GuestAddr c = NewDuel(own_, opponent_);
+    GuestAddr c = NewDuel(own_, target_);
     F(own_).object.actor.gaugeBMax = 1000;
     F(own_).object.actor.gaugeB = k.cur;
     F(own_).input.pad.held = 0x40;
@@ -151,8 +141,8 @@ TEST_F(Controller36StepTest, TheSpacingBitsKeepTheirBands) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.dx << ", " << k.dy);
-    Place(opponent_, (100 + k.dx) * U, (200 - k.dy) * U, 0);
-    GuestAddr c = NewDuel(own_, opponent_);
+    Place(target_, (100 + k.dx) * U, (200 - k.dy) * U, 0);
+    GuestAddr c = NewDuel(own_, target_);
     F(own_).object.actor.gaugeBMax = 0;
     F(own_).input.pad.held = 0;
     ScriptDraws({kNo});
@@ -160,37 +150,37 @@ TEST_F(Controller36StepTest, TheSpacingBitsKeepTheirBands) {
     EXPECT_EQ(Word(), k.bits);
   }
   // Depth beyond 6.0 adds the z bit toward the target.
-  Place(opponent_, 200 * U, 100 * U, 7 * U);
+  Place(target_, 200 * U, 100 * U, 7 * U);
   F(own_).input.pad.held = 0;
   ScriptDraws({kNo});
-  C::ThinkSpacing(g(), NewDuel(own_, opponent_));
+  C::ThinkSpacing(g(), NewDuel(own_, target_));
   EXPECT_EQ(Word(), 0x20u);
 }
 
 TEST_F(Controller36StepTest, Action222PressesBeforeTheDepthTest) {
   action_ = 222;
-  Place(opponent_, 200 * U, 100 * U, 40 * U);  // adx 100.0, adz 40.0
+  Place(target_, 200 * U, 100 * U, 40 * U);  // adx 100.0, adz 40.0
   F(own_).input.pad.pressed = 0;
   ScriptDraws({0});
-  C::ThinkSpacing(g(), NewDuel(own_, opponent_));
+  C::ThinkSpacing(g(), NewDuel(own_, target_));
   EXPECT_EQ(Word2(), 0x200u);
   // Apart in depth in any other action: no attack.
   action_ = 10;
   F(own_).object.actor.gaugeB = 100;
   F(own_).input.pad.pressed = 0;
-  Place(opponent_, 150 * U, 100 * U, 40 * U);
+  Place(target_, 150 * U, 100 * U, 40 * U);
   ScriptDraws({0, 0});
-  C::ThinkSpacing(g(), NewDuel(own_, opponent_));
+  C::ThinkSpacing(g(), NewDuel(own_, target_));
   EXPECT_EQ(Word2(), 0u);
   // Lined up: the close attack with enough gauge, the middle one on its draw.
-  Place(opponent_, 150 * U, 100 * U, 0);
+  Place(target_, 150 * U, 100 * U, 0);
   ScriptDraws({0});
-  C::ThinkSpacing(g(), NewDuel(own_, opponent_));
+  C::ThinkSpacing(g(), NewDuel(own_, target_));
   EXPECT_EQ(Word(), 0u);
   EXPECT_EQ(Word2(), 0x100u);
-  Place(opponent_, 320 * U, 100 * U, 0);
+  Place(target_, 320 * U, 100 * U, 0);
   ScriptDraws({0, 0});
-  C::ThinkSpacing(g(), NewDuel(own_, opponent_));
+  C::ThinkSpacing(g(), NewDuel(own_, target_));
   EXPECT_EQ(Word2(), 0x200u);
   // An empty target: nothing written.
   F(own_).input.pad.held = 0x5A;

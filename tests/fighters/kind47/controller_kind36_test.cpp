@@ -8,48 +8,29 @@
 #include "core/records/play_work.h"
 #include "fighters/kind47/fighter_kind47.h"
 #include "rex/ppc/numeric.h"
-#include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/fighters/support/kind_duel_fixture.h"
 
 namespace qf::test {
 namespace {
 
 using rex::ppc::Fixed16;
 
-constexpr int32_t U = Fixed16(1);
-constexpr uint32_t kNo = 0xFFFFFFFF;
-
-class Controller36Test : public KindFighterTest {
+class Controller36Test : public KindDuelTest {
  protected:
-  Controller36Test() {
-    own_ = NewKind(sizeof(FighterKind47));
-    opponent_ = NewKind(sizeof(FighterKind47));
-    controller_ = NewDuel(own_, opponent_);
-    for (GuestAddr f : {own_, opponent_}) Body(f).familyWord = 200 * U;
-    Place(own_, 100 * U, 200 * U, 0);
-    F(own_).input.pad.held = 0x5A;
-    F(own_).input.pad.pressed = 0xA5;
-  }
+  // Gauge B empty: the gauge cases fill it.
+  Controller36Test() : KindDuelTest(sizeof(FighterKind47)) { F(own_).object.actor.gaugeB = 0; }
   void A() { ControllerKind36::ChooseMoveA(g(), controller_); }
   void B() { ControllerKind36::ChooseMoveB(g(), controller_); }
-  uint32_t Word() { return F(own_).input.pad.held; }
-  uint32_t Word2() { return F(own_).input.pad.pressed; }
-  void Reset() {
-    F(own_).input.pad.held = 0x5A;
-    F(own_).input.pad.pressed = 0xA5;
-    slot_calls_.clear();
-  }
-
-  GuestAddr own_ = 0, opponent_ = 0, controller_ = 0;
 };
 
 TEST_F(Controller36Test, Action226RefillsOnlyBeyond192) {
   action_ = 226;
-  Place(opponent_, 292 * U, 200 * U, 0);  // dx exactly 192.0: falls through to the roll
+  Place(target_, 292 * U, 200 * U, 0);  // dx exactly 192.0: falls through to the roll
   ScriptDraws({kNo});
   A();
   EXPECT_EQ(Word(), 0x5Au);
   EXPECT_EQ(DrawsMade(), 1u);
-  Place(opponent_, 292 * U + 1, 200 * U, 0);
+  Place(target_, 292 * U + 1, 200 * U, 0);
   ScriptDraws({});
   A();
   EXPECT_EQ(Word(), 0x200u);
@@ -62,8 +43,8 @@ TEST_F(Controller36Test, TheLaneSpecialFollowsDepth) {
   const std::pair<int32_t, uint32_t> lanes[] = {{-5 * U, 102}, {100 * U, 105}, {192 * U, 106}};
   for (auto [z, code] : lanes) {
     Body(own_).position[2] = z;
-    Body(opponent_).position[2] = z;
-    Place(opponent_, 300 * U, 200 * U, z);
+    Body(target_).position[2] = z;
+    Place(target_, 300 * U, 200 * U, z);
     ScriptDraws({0});
     A();
     ScriptDraws({0});
@@ -77,7 +58,7 @@ TEST_F(Controller36Test, ARefusedGaugeCheckInStepSixGoesOn) {
   GameStateView(g()).profile.flagWord = ProfileRecord::kOptionAction25Alt;
   open_gates_ = {0, 2};
   Body(own_).position[2] = 100 * U;
-  Place(opponent_, 300 * U, 200 * U, 100 * U);
+  Place(target_, 300 * U, 200 * U, 100 * U);
   ScriptDraws({0, 0});
   A();
   RuleOption(true);  // gauge B 0 covers no ratio cost
@@ -87,7 +68,7 @@ TEST_F(Controller36Test, ARefusedGaugeCheckInStepSixGoesOn) {
 }
 
 TEST_F(Controller36Test, FarApartOnTheGroundWithoutADrawWritesNothing) {
-  Place(opponent_, 700 * U, 200 * U, 0);
+  Place(target_, 700 * U, 200 * U, 0);
   ScriptDraws({0, kNo, kNo});
   A();
   EXPECT_EQ(Word(), 0x5Au);
@@ -96,7 +77,7 @@ TEST_F(Controller36Test, FarApartOnTheGroundWithoutADrawWritesNothing) {
 }
 
 TEST_F(Controller36Test, Step11aWritesTheFirstWordOnly) {
-  Place(opponent_, 300 * U, 200 * U, 0);
+  Place(target_, 300 * U, 200 * U, 0);
   ScriptDraws({0, kNo, 0});
   A();
   EXPECT_EQ(Word(), 9u);
@@ -105,7 +86,7 @@ TEST_F(Controller36Test, Step11aWritesTheFirstWordOnly) {
 
 TEST_F(Controller36Test, BTakesItsOwnCodesAndButtons) {
   // Step 8: (0, 0x200) against (0, 9).
-  Place(opponent_, 400 * U, 200 * U, 0);
+  Place(target_, 400 * U, 200 * U, 0);
   ScriptDraws({0, 0});
   A();
   EXPECT_EQ(Word2(), 0x200u);
@@ -117,7 +98,7 @@ TEST_F(Controller36Test, BTakesItsOwnCodesAndButtons) {
   Reset();
   open_gates_ = {5};
   Place(own_, 100 * U, 40 * U, 0);
-  Place(opponent_, 150 * U, 200 * U, 0);
+  Place(target_, 150 * U, 200 * U, 0);
   ScriptDraws({0, kNo, 0});
   A();
   ScriptDraws({0, kNo, 0});
@@ -127,7 +108,7 @@ TEST_F(Controller36Test, BTakesItsOwnCodesAndButtons) {
   Reset();
   open_gates_ = {};
   Place(own_, 100 * U, 150 * U, 0);
-  Place(opponent_, 250 * U, 100 * U, 0);
+  Place(target_, 250 * U, 100 * U, 0);
   ScriptDraws({0, kNo});
   A();
   EXPECT_EQ(Word(), 0x5Au);
@@ -140,7 +121,7 @@ TEST_F(Controller36Test, BTakesItsOwnCodesAndButtons) {
 TEST_F(Controller36Test, AnEmptyHandleWritesNothing) {
   GuestAddr alone = NewDuel(own_, 0);
   action_ = 226;
-  Place(opponent_, 900 * U, 200 * U, 0);
+  Place(target_, 900 * U, 200 * U, 0);
   ControllerKind36::ChooseMoveA(g(), alone);
   EXPECT_EQ(Word(), 0x5Au);
 }
@@ -169,7 +150,7 @@ TEST_F(Controller36Test, ThinkPicksTheSecondDecisionUnderTheOption) {
 // opponent of the think entry (its first decision, slot 7).
 TEST_F(Controller36Test, TheClassTableWalksTowardTheOpponentInView) {
   GuestAddr c = NewClassController(kControllerKind36Class, ControllerKind36::Construct, own_);
-  ExpectThinkApproaches(c, own_, opponent_);
+  ExpectThinkApproaches(c, own_, target_);
 }
 
 }  // namespace

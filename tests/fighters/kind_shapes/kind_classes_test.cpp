@@ -75,7 +75,7 @@ TEST_F(KindClassesTest, AConstructorOverABaseThatAnswers0WritesNothing) {
                                             .table = 0x82001234,
                                             .bytes = 1884,
                                             .base = [](Guest, GuestAddr) -> GuestAddr { return 0; },
-                                            .cue_slot = 1884};
+                                            .cueSlot = 1884};
   GuestAddr block = JunkBlock(1896);
   EXPECT_EQ(RunKindConstruct(g(), block, kRow), 0u);
   EXPECT_NE(g().u32(block), kRow.table);

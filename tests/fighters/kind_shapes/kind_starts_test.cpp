@@ -86,7 +86,7 @@ TEST_F(KindStartTest, TheGaugeSpecialPaysOrRefusesWithNothingChanged) {
 
 TEST_F(KindStartTest, TheClassTableKeepsTheFighterTableAndIsMadeOncePerRun) {
   for (uint32_t slot : {0u, 7u, 100u, 255u})
-    image().U32(kFighterVTable + 4 * slot, 0x82470000 + slot);
+    image().U32(Fighter::kVTable + 4 * slot, 0x82470000 + slot);
   BindClasses();
   GuestAddr t = rex::ClassTableAddress(g(), kFighterKind02Class);
   ASSERT_NE(t, 0u);

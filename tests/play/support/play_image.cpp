@@ -593,7 +593,7 @@ constexpr FamilyTable kWidgetFamily[] = {
     {kLocalRankingPanelVTable, ui::kWidgetVTable, kWidgetWords},
     {kLeaderboardPanelVTable, ui::kWidgetVTable, kWidgetWords},
     {kMainMenuTextRollVTable, ui::kWidgetVTable, kWidgetWords},
-    {kJoinPanelVTable, ui::kWidgetVTable, kWidgetWords},
+    {JoinPanel::kVTable, ui::kWidgetVTable, kWidgetWords},
     // The framed menu is a menu; the sprite menus and the text-only menu are framed menus.
     {kFramedMenuWidgetVTable, kMenuWidgetVTable, kMenuWords},
     {ui::kDecoratedMenuVTable, kFramedMenuWidgetVTable, kFramedWords},
@@ -1137,10 +1137,10 @@ const KindRecordRow kKindRecordRows[] = {
     {53, FighterKind53::kKindRecord},
     {54, FighterKind54::kKindRecord},
     {55, kKind55Init.record},
-    {56, kFighterKind09Init.alt_record},
+    {56, kFighterKind09Init.altRecord},
 };
 // clang-format on
-static_assert(kFighterKind09Init.alt_kind == 56);
+static_assert(kFighterKind09Init.altKind == 56);
 
 rex::GuestAddr KindRecordOf(rex::Guest g, uint8_t kind) {
   for (const KindRecordRow& r : kKindRecordRows) {

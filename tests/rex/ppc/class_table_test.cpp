@@ -39,7 +39,7 @@ constexpr ClassTable kNamedClass{.name = "Named", .image = kImageTable, .rows = 
 
 constexpr SlotRow kOwnRows[] = {QF_SLOT(2, Nine), QF_SLOT_ADDRESS(4, 0x82400010)};
 constexpr ClassTable kOwnClass{
-    .name = "Own", .slots = 6, .base_image = kBaseTable, .base_slots = 4, .rows = kOwnRows};
+    .name = "Own", .slots = 6, .baseImage = kBaseTable, .baseSlots = 4, .rows = kOwnRows};
 // Built on the declared table above, listed before it: the pass lays the base out first.
 constexpr SlotRow kDerivedRows[] = {QF_SLOT(0, Seven)};
 constexpr ClassTable kDerivedClass{

@@ -45,7 +45,7 @@ TEST_F(OptionDrivenControllerTest, ConstructionCopiesTheBaseTableAndSetsTheMembe
   std::vector<GuestAddr> base_words;
   for (uint32_t s = 0; s <= FighterController::kSlotNearestFirst; ++s) {
     base_words.push_back(NextFakeAddress());
-    image().U32(kFighterControllerVTable + 4 * s, base_words.back());
+    image().U32(FighterController::kVTable + 4 * s, base_words.back());
   }
   BindClasses();
   // Built in a block of junk.
@@ -63,7 +63,7 @@ TEST_F(OptionDrivenControllerTest, ConstructionCopiesTheBaseTableAndSetsTheMembe
   EXPECT_EQ(HandleGet(g(), rex::AddrOf(c, &FighterController::fighter)), 0u);
   // The class's own table: its destructor and think, then the base's target slots.
   const GuestAddr table = o.base.base.vtable;
-  ASSERT_NE(table, kFighterControllerVTable);
+  ASSERT_NE(table, FighterController::kVTable);
   EXPECT_EQ(runtime().LookupFunction(g().u32(table)),
             &rex::GuestEntry<&OptionDrivenController::DeletingDestructor>);
   EXPECT_EQ(runtime().LookupFunction(g().u32(table + 4)),
@@ -237,7 +237,7 @@ TEST_F(OptionDrivenControllerTest, TheAnswerToAHitIsTheOneDrawnInTheLastFrameBef
 // and the fighter's per-frame input step calls the controller's think through its table.
 TEST_F(OptionDrivenControllerTest, TheSceneMakesThePartnersControllerAndTheFighterRunsIt) {
   const GuestAddr create_word = NextFakeAddress();
-  image().U32(kScene10Table + 4 * GamePlayScene::kSlotCreateControllerMode2, create_word);
+  image().U32(Scene10::kVTable + 4 * GamePlayScene::kSlotCreateControllerMode2, create_word);
   BindClasses();
   Build<Scene10>();
   HandleRelease(g(), kCurrentSceneHandle, scene_);

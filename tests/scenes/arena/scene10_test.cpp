@@ -25,7 +25,7 @@ class Scene10Test : public ArenaTest {
 };
 
 TEST_F(Scene10Test, ConstructionAddsTwoWatchesOnSlot0AndTheDisplay) {
-  EXPECT_EQ(g().u32(scene_), kScene10Table);
+  EXPECT_EQ(g().u32(scene_), Scene10::kVTable);
   for (const Scene10PlayerWatch& w : S10().watches) {
     EXPECT_EQ(uint32_t(w.vtable), kScene10PlayerWatchTable);
     EXPECT_EQ(uint32_t(w.slot), 0u);

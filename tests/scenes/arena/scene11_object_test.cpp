@@ -44,7 +44,7 @@ class Scene11ObjectTest : public ArenaTest {
         g().set_u16(kSpawnGroupRows[i].kinds + 2 * uint32_t(e), uint16_t(10 * i + uint32_t(e)));
       }
     }
-    image().U32(kScene11Table + 4 * GamePlayScene::kSlotPrepareStart, emptyHook_);
+    image().U32(Scene11::kVTable + 4 * GamePlayScene::kSlotPrepareStart, emptyHook_);
     BindClasses();
   }
 
@@ -67,7 +67,7 @@ TEST_F(Scene11ObjectTest, TheSwitchsCreatorMakesTheSceneAndAnswersZeroWithoutMem
   const GuestAddr scene = rex::CallGuest<GuestAddr>(g(), Scene11::CreateAddress);
   ASSERT_NE(scene, 0u);
   EXPECT_EQ(heap().BlockSize(scene), sizeof(Scene11));
-  EXPECT_EQ(g().u32(scene), kScene11Table);
+  EXPECT_EQ(g().u32(scene), Scene11::kVTable);
   heap().FailAll(true);
   EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), Scene11::CreateAddress), 0u);
 }
@@ -75,7 +75,7 @@ TEST_F(Scene11ObjectTest, TheSwitchsCreatorMakesTheSceneAndAnswersZeroWithoutMem
 TEST_F(Scene11ObjectTest, ConstructionSetsEveryMemberOverJunk) {
   Construct();
   const Scene11& s = S11();
-  EXPECT_EQ(g().u32(scene_), kScene11Table);
+  EXPECT_EQ(g().u32(scene_), Scene11::kVTable);
   EXPECT_EQ(s.base.eliminationTime[0], -1);  // scene 9's share ran first
   EXPECT_EQ(s.frameCounter.count, 0);
   EXPECT_EQ(uint32_t(s.frameCounter.unused4), 0u);

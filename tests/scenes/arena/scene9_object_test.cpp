@@ -18,9 +18,9 @@ TEST_F(Scene9ObjectTest, CreationWithoutMemoryAnswersZero) {
   heap().FailAll(false);
   const GuestAddr scene = Scene9::Create(g());
   ASSERT_NE(scene, 0u);
-  EXPECT_EQ(g().u32(scene), kScene9Table);
+  EXPECT_EQ(g().u32(scene), Scene9::kVTable);
   // The scene switch's creator address lands here.
-  EXPECT_EQ(g().u32(rex::CallGuest<GuestAddr>(g(), Scene9::CreateAddress)), kScene9Table);
+  EXPECT_EQ(g().u32(rex::CallGuest<GuestAddr>(g(), Scene9::CreateAddress)), Scene9::kVTable);
 }
 
 TEST_F(Scene9ObjectTest, TheDeletingDestructorFreesOnlyWithBit0) {
@@ -36,7 +36,7 @@ TEST_F(Scene9ObjectTest, TheDeletingDestructorFreesOnlyWithBit0) {
 // The image's table answers the class's draw hook once the class pass has run over the planted
 // word (the class is declared and listed with the arena scenes): the skip prompt shows through it.
 TEST_F(Scene9ObjectTest, TheImageTablesDrawHookRegistersTheSkipPrompt) {
-  image().U32(kScene9Table + 4 * Scene9::kSlotDrawHook, NextFakeAddress());
+  image().U32(Scene9::kVTable + 4 * Scene9::kSlotDrawHook, NextFakeAddress());
   BindClasses();
   Build();
   S9().skipPrompt.mode = 2;
@@ -49,7 +49,7 @@ TEST_F(Scene9ObjectTest, ConstructionSetsEveryMemberOverJunk) {
   g().ref<SystemSwitches>(GetSystemSwitches(g())).switchByteE = 7;
   Build();
   const Scene9& s = S9();
-  EXPECT_EQ(uint32_t(s.base.base.base.vtable), kScene9Table);
+  EXPECT_EQ(uint32_t(s.base.base.base.vtable), Scene9::kVTable);
   EXPECT_EQ(uint32_t(s.phaseEffect.vtable), kHandleVTable);
   EXPECT_EQ(uint32_t(s.phaseEffect.holder), 0u);
   EXPECT_EQ(s.aliveSides, 0);

@@ -272,7 +272,7 @@ TEST_F(EnemySpawnTest, TheScenesTableAnswersTheGroupsSpawn) {
   std::map<GuestAddr, GuestAddr> words;
   const rex::ClassTable* tables[] = {&kScene11Class};
   PlantClassTableWords(image(), tables, words);
-  g().set_u32(scene_, kScene11Table);
+  g().set_u32(scene_, Scene11::kVTable);
   rex::CallVirtual(g(), scene_, Scene11::kSlotSpawnEnemyFighter, int32_t(kEnemyKind), 4, 0);
   const GuestAddr f = SlotFighter(g(), 4);
   ASSERT_NE(f, 0u);

@@ -44,7 +44,7 @@ class LeaderboardResult : public FrontEndTest {
     PlantMap(4, 86, 1);
     image().WideString(addr::kOverlayDots, u".");
     for (uint32_t slot = 0; slot < 3; ++slot)
-      image().U32(kScene20VTable + 4 * slot, NextFakeAddress());
+      image().U32(Scene20::kVTable + 4 * slot, NextFakeAddress());
     BindClasses();
     SetActivePad(g(), 0);
     xam::SetUser(0, {xam::kSigninStateSignedInToLive, kMe, "me", 1});

@@ -76,7 +76,7 @@ TEST_F(Scene15Or16Test, ConstructionLaysOutTheMembersAndTheCursorsByTheId) {
   EXPECT_EQ(W(Top()).selectedIndex, 2) << "scene 15 restores the saved cursors";
   EXPECT_EQ(W(Session()).selectedIndex, 3);
   for (uint32_t k = 0; k < S16::kPads; ++k) {
-    EXPECT_EQ(W(Join(k)).vtable, kJoinPanelVTable) << k;
+    EXPECT_EQ(W(Join(k)).vtable, JoinPanel::kVTable) << k;
     EXPECT_EQ(float(W(Join(k)).position.x), 100.0f + 0.5f * float(k));
     EXPECT_EQ(W(Join(k)).input.memberIndex, int8_t(k));
   }

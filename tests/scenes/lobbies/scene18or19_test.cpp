@@ -36,7 +36,7 @@ TEST_F(Scene18Or19Test, ConstructionLaysTheMembersOutAndRestoresTheTopMenuChoice
   g().ref<SystemSwitches>(GetSystemSwitches(g())).stageOverride = 9;
   g().ref<SystemSwitches>(GetSystemSwitches(g())).byte20 = 9;
   NewScene();
-  EXPECT_EQ(S().base.base.vtable, kScene18Or19VTable);
+  EXPECT_EQ(S().base.base.vtable, Scene18Or19::kVTable);
   EXPECT_EQ(S().base.exitCode, 0u);
   EXPECT_EQ(S().state.current, 0);
   EXPECT_EQ(S().state.first, 1);
@@ -57,7 +57,7 @@ TEST_F(Scene18Or19Test, ConstructionLaysTheMembersOutAndRestoresTheTopMenuChoice
   float x = 100.0f;
   for (uint32_t k = 0; k < Scene18Or19::kPads; ++k) {
     const Widget& panel = W(Scene18Or19::JoinPanelAt(scene_, k));
-    EXPECT_EQ(panel.vtable, kJoinPanelVTable);
+    EXPECT_EQ(panel.vtable, JoinPanel::kVTable);
     EXPECT_EQ(panel.input.memberIndex, k);
     EXPECT_EQ(panel.position.x, x) << "a single-precision sum, panel " << k;
     x += 0.1f;

@@ -135,7 +135,7 @@ TEST_F(MainMenuScene, TheMembersArePlacedAndTheFramedPanelsShareTheHelpTexts) {
   EXPECT_EQ(s.decorated.framed.textBoxList, help);
   EXPECT_EQ(s.slotPanel6.framed.textBoxList, help);
   EXPECT_EQ(s.framed.framed.textBoxList, help);
-  EXPECT_EQ(s.base.base.vtable, kScene3VTable);
+  EXPECT_EQ(s.base.base.vtable, Scene3::kVTable);
   EXPECT_EQ(s.titleTimer.table, addr::kDefaultCallbackTable);
   // The clear colour's top bytes are set, its low byte kept.
   EXPECT_EQ(g().u32(gfx::kClearColour) & 0xFFFFFF00u, 0xFF000000u);

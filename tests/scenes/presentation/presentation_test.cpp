@@ -49,7 +49,7 @@ class Presentation : public FrontEndTest {
     }
     // The classes' image tables: a word of its own per slot, answered by the class pass.
     for (GuestAddr table :
-         {kScene12VTable, kPresentationLayerVTable, kPresentationLayerAClass.image,
+         {Scene12::kVTable, kPresentationLayerVTable, kPresentationLayerAClass.image,
           kPresentationLayerBClass.image, kPresentationLayerCClass.image,
           kPresentationLayerDClass.image, kPresentationLayerEClass.image}) {
       for (uint32_t slot = 0; slot < 5; ++slot) image().U32(table + 4 * slot, NextFakeAddress());
@@ -143,7 +143,7 @@ TEST_F(Presentation, TheSelectorChoosesTheClassAndItsSize) {
     EXPECT_EQ(kPresentationClasses[c.c].bytes(), c.bytes);
     const GuestAddr scene = NewScene(c.selector);
     EXPECT_EQ(L(scene).vtable, kPresentationClasses[c.c].vtable);
-    EXPECT_EQ(S(scene).base.base.vtable, kScene12VTable);
+    EXPECT_EQ(S(scene).base.base.vtable, Scene12::kVTable);
   }
 }
 

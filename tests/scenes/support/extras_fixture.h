@@ -26,7 +26,7 @@ class Extras : public FrontEndTest {
     image().String(0x82900120, "viewer.bin");
     image().U32(0x8292154C, 0x82900120);
     for (uint32_t slot = 0; slot < 3; ++slot)
-      image().U32(kScene13VTable + 4 * slot, NextFakeAddress());
+      image().U32(Scene13::kVTable + 4 * slot, NextFakeAddress());
     BindClasses();
   }
   ~Extras() override {

@@ -77,7 +77,8 @@ class FighterSetupTest : public FrontEndTest {
     image().WideString(kGroupedNumberFormat, u"%d");
     PlantMap(4, 29);
     // Each class's image table: a word of its own per slot, answered by the class pass.
-    for (uint32_t slot : {0u, 1u, 2u}) image().U32(kScene5Or6VTable + 4 * slot, NextFakeAddress());
+    for (uint32_t slot : {0u, 1u, 2u})
+      image().U32(Scene5Or6::kVTable + 4 * slot, NextFakeAddress());
     for (uint32_t slot : {0u, 5u, 9u, 10u}) {
       image().U32(kFighterSetupPanelVTable + 4 * slot, NextFakeAddress());
     }

@@ -91,7 +91,7 @@ TEST_F(ActionQueryTest, TheGuardPassAsksTheGuardBeforeTheGeometryAndOnceMoreForI
     const char* what;
     int32_t action_b;
     int16_t bx;
-    uint32_t mask_a;
+    uint32_t maskA;
     std::string calls;
   };
   for (const Case& c : {
@@ -104,7 +104,7 @@ TEST_F(ActionQueryTest, TheGuardPassAsksTheGuardBeforeTheGeometryAndOnceMoreForI
        }) {
     SCOPED_TRACE(c.what);
     Owners(0, 0, 0, c.action_b);
-    Act(a_).hitMask = c.mask_a;
+    Act(a_).hitMask = c.maskA;
     AddHitBox(1, a_, {0, 0, 0});
     AddHitBox(2, b_, {c.bx, 0, 0});
     BoxPassList1List2(g());

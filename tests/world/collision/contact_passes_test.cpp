@@ -73,7 +73,7 @@ TEST_F(ContactPassTest, PairsThatMayNotTouchMakeNoContact) {
     uint8_t side_b;
     int16_t bx;
     int32_t action_b;
-    uint32_t mask_a;
+    uint32_t maskA;
     size_t contacts;
   };
   for (const Case& c : {
@@ -86,7 +86,7 @@ TEST_F(ContactPassTest, PairsThatMayNotTouchMakeNoContact) {
     ClearMade();
     ClearAllBoxLists(g());
     GuestAddr a = NewOwner(0, 1), b = NewOwner(c.side_b, 2);
-    Act(a).hitMask = c.mask_a;
+    Act(a).hitMask = c.maskA;
     SetAction(b, c.action_b);
     AddHitBox(2, a, {0, 0, 0});
     AddHitBox(2, b, {c.bx, 0, 0});
@@ -261,7 +261,7 @@ TEST_F(GuardPassTest, WhoMayHitAGuard) {
     bool rule;
     uint8_t side_b, team_b;
     bool same_object;
-    uint32_t mask_a;
+    uint32_t maskA;
     int32_t action_b;
     bool hits;
   };
@@ -279,7 +279,7 @@ TEST_F(GuardPassTest, WhoMayHitAGuard) {
     GuestAddr a = NewOwner(0, 1);
     GuestAddr b = c.same_object ? a : NewOwner(c.side_b, 2);
     if (!c.same_object) Act(b).teamB = c.team_b;
-    Act(a).hitMask = c.mask_a;
+    Act(a).hitMask = c.maskA;
     SetAction(b, c.action_b);
     AddHitBox(1, a, {0, 0, 0});
     AddHitBox(2, b, {9, 0, 0});

@@ -93,7 +93,7 @@ TEST_F(Effects, MirroredFadeSpinTurnsItsAnglesApart) {
     d.direction = 1;
     Run(row.address, o);
     Run(row.address, o);
-    EXPECT_EQ(d.mirroredAngle, -4.0f) << int(row.class_number);
+    EXPECT_EQ(d.mirroredAngle, -4.0f) << int(row.classNumber);
     EXPECT_EQ(d.plainAngle, 4.0f);
     d.direction = 0;
     Run(row.address, o);

@@ -33,10 +33,10 @@ class Placement : public DisplayTest {
 
 TEST_F(Placement, FrameOffsetPlacesTheFrameCellAtItsAnchorPlusOffset) {
   const auto& row = kFrameOffsetPlacements[0];  // DisplayObject22
-  PlantCells(row.cell_table, 8);
+  PlantCells(row.cellTable, 8);
   GuestAddr o = MakeObject(224);
   Place(o, 100, 200);
-  PlantFrame(row.animation_table, 4, 0, 0);  // cell 4: anchor (4, 8), 14 x 24
+  PlantFrame(row.animationTable, 4, 0, 0);  // cell 4: anchor (4, 8), 14 x 24
   Run(row.address, o);
   V v0 = Vertex(o + 160, 0), v1 = Vertex(o + 160, 1), v2 = Vertex(o + 160, 2);
   EXPECT_EQ(v0.x, 104);
@@ -44,7 +44,7 @@ TEST_F(Placement, FrameOffsetPlacesTheFrameCellAtItsAnchorPlusOffset) {
   EXPECT_EQ(v0.u, 4);  // the frame's cell
   EXPECT_EQ(v1.x, 118);
   EXPECT_EQ(v2.y, 232);
-  PlantFrame(row.animation_table, 4, 0.5f, -3);
+  PlantFrame(row.animationTable, 4, 0.5f, -3);
   Run(row.address, o);
   EXPECT_EQ(Vertex(o + 160, 0).x, 104.5f);
   EXPECT_EQ(Vertex(o + 160, 0).y, 205);
@@ -53,14 +53,14 @@ TEST_F(Placement, FrameOffsetPlacesTheFrameCellAtItsAnchorPlusOffset) {
 // An animation without frames places nothing: the frame before the list is not read.
 TEST_F(Placement, FrameOffsetPlacesNothingForAnAnimationWithoutFrames) {
   const auto& row = kFrameOffsetPlacements[12];  // DisplayObject40
-  ASSERT_EQ(row.class_number, 40);
-  PlantCells(row.cell_table, 8);
+  ASSERT_EQ(row.classNumber, 40);
+  PlantCells(row.cellTable, 8);
   GuestAddr frames = Alloc(24) + 12;
   image().U16(frames - 12, 4);
   image().U16(frames, 4);
   for (bool list : {true, false}) {
     SCOPED_TRACE(list ? "count 0" : "no frame list");
-    image().Words(row.animation_table, {list ? frames : 0u, list ? 0u : 1u});
+    image().Words(row.animationTable, {list ? frames : 0u, list ? 0u : 1u});
     GuestAddr o = MakeObject(224);
     Place(o, 100, 200);
     image().Words(o + 212, {uint32_t(-1)});  // the hold rule's frame over no frames
@@ -74,8 +74,8 @@ TEST_F(Placement, FrameOffsetPlacesNothingForAnAnimationWithoutFrames) {
 TEST_F(Placement, FrameOffsetFusesTheFarCorner) {
   const auto& row = kFrameOffsetPlacements[0];
   const float s = 1.0f + 0x1p-12f, w = 1.0f + 0x1p-12f;
-  PlantCell(row.cell_table, w, w, -1, -1);
-  PlantFrame(row.animation_table, 0, 0, 0);
+  PlantCell(row.cellTable, w, w, -1, -1);
+  PlantFrame(row.animationTable, 0, 0, 0);
   GuestAddr o = MakeObject(224);
   Place(o, 0, 0, s, s);
   float ax = -s;
@@ -107,12 +107,12 @@ TEST_F(Placement, FrameOffsetWritesTheBitsOfFlipOffset2D) {
       {"fused far corner", 0, 1, 0, 0, e, e, e, e, -1, -1, 0, 0},
   };
   GuestAddr placed = MakeObject(224), built = MakeObject(224), anchor = Alloc(8);
-  GuestAddr cell = row.cell_table + 32 * 3;
+  GuestAddr cell = row.cellTable + 32 * 3;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     image().Words(cell, {0x7FA00001, 0xFF800002, 0x00000001, 0x80000000});
     image().Floats(cell + 16, {c.w, c.h, c.ax, c.ay});
-    PlantFrame(row.animation_table, 3, c.ox, c.oy);
+    PlantFrame(row.animationTable, 3, c.ox, c.oy);
     for (GuestAddr o : {placed, built}) {
       Place(o, c.x, c.y, c.sx, c.sy);
       g().ref<DisplayObject>(o).flipX = c.fx;
@@ -308,8 +308,8 @@ TEST_F(Placement, TrioWrapsFromTheLastCell) {
 
 TEST_F(Placement, MirroredPairSetsAlphaAndLeavesTheFlipsClear) {
   const auto& row = kMirroredPairPlacements[0];
-  PlantCell(row.cell_mode0, 10, 10, 2, 2);
-  PlantCell(row.cell_other, 10, 10, 2, 2);
+  PlantCell(row.cellMode0, 10, 10, 2, 2);
+  PlantCell(row.cellOther, 10, 10, 2, 2);
   image().F32(0x8200ECB4, 0.5f);
   GuestAddr o = MakeObject(400);
   Place(o, 100, 100);

@@ -21,7 +21,7 @@ namespace {
 struct Look {
   GuestAddr constructor;
   GuestAddr creator;
-  uint32_t ring_kind;
+  uint32_t ringKind;
   int32_t animation;  // the sprite's, in main-pack block 1 (not bound in these tests)
   int32_t page;
 };
@@ -92,7 +92,7 @@ TEST_F(OrbitingRingTest, EachLookBuildsItsRingOnJunk) {
     EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), l.constructor, o, owner), o);
     EXPECT_EQ(Obj(o).base.vtable.get(), 0x8200F5F8u);
     EXPECT_EQ(HandleGet(g(), o + 916), owner);
-    EXPECT_EQ(g().s32(o + kRingAnimation), int32_t(l.ring_kind));
+    EXPECT_EQ(g().s32(o + kRingAnimation), int32_t(l.ringKind));
     for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(g().f32(o + 964 + 4 * i), 1.5f + float(i));
     const BodyRecord& b = Body(o);
     EXPECT_EQ(b.scale, 300);
@@ -106,7 +106,7 @@ TEST_F(OrbitingRingTest, EachLookBuildsItsRingOnJunk) {
 
     GuestAddr e = rex::CallGuest<GuestAddr>(g(), l.creator, owner);
     ASSERT_NE(e, 0u);
-    EXPECT_EQ(g().s32(e + kRingAnimation), int32_t(l.ring_kind));
+    EXPECT_EQ(g().s32(e + kRingAnimation), int32_t(l.ringKind));
     EXPECT_EQ(std::memcmp(g().host(e + 388), g().host(o + 388), 916 - 388), 0)
         << "the creator's sprite is the constructor's";
   }

@@ -15,49 +15,49 @@ struct KindRow {
   GuestAddr vtable;
 };
 const KindRow kKindRows[] = {
-    {1, 80, 0x82538480, kFighterControllerVTable},
-    {2, 80, 0x82533DF8, kFighterControllerVTable},
-    {3, 80, 0x82513E50, kFighterControllerVTable},
-    {4, 80, 0x8251F498, kFighterControllerVTable},
-    {5, 80, 0x82523158, kFighterControllerVTable},
-    {6, 80, 0x82540438, kFighterControllerVTable},
-    {7, 80, 0x82540A48, kFighterControllerVTable},
-    {8, 80, 0x82529CC8, kFighterControllerVTable},
+    {1, 80, 0x82538480, FighterController::kVTable},
+    {2, 80, 0x82533DF8, FighterController::kVTable},
+    {3, 80, 0x82513E50, FighterController::kVTable},
+    {4, 80, 0x8251F498, FighterController::kVTable},
+    {5, 80, 0x82523158, FighterController::kVTable},
+    {6, 80, 0x82540438, FighterController::kVTable},
+    {7, 80, 0x82540A48, FighterController::kVTable},
+    {8, 80, 0x82529CC8, FighterController::kVTable},
     {9, 80, 0x82529CC8, 0x82011BC8},
-    {10, 80, 0x8256B680, kFighterControllerVTable},
-    {11, 80, 0x8256BC58, kFighterControllerVTable},
-    {12, 80, 0x8251C558, kFighterControllerVTable},
+    {10, 80, 0x8256B680, FighterController::kVTable},
+    {11, 80, 0x8256BC58, FighterController::kVTable},
+    {12, 80, 0x8251C558, FighterController::kVTable},
     {13, 80, 0x8251C558, 0x82011DA0},
-    {14, 80, 0x8253A6A8, kFighterControllerVTable},
+    {14, 80, 0x8253A6A8, FighterController::kVTable},
     {15, 80, 0x82533DF8, 0x8211BD80},
-    {16, 80, 0x82549E28, kFighterControllerVTable},
-    {17, 80, 0x825477A8, kFighterControllerVTable},
-    {18, 80, 0x82551918, kFighterControllerVTable},
+    {16, 80, 0x82549E28, FighterController::kVTable},
+    {17, 80, 0x825477A8, FighterController::kVTable},
+    {18, 80, 0x82551918, FighterController::kVTable},
     {19, 80, 0x82529CC8, 0x82011C10},
     {20, 80, 0x82529CC8, 0x82011B80},
-    {21, 80, 0x8256C690, kFighterControllerVTable},
+    {21, 80, 0x8256C690, FighterController::kVTable},
     {22, 80, 0x82538480, 0x82011C54},
-    {23, 80, 0x82545C20, kFighterControllerVTable},
-    {24, 80, 0x82563A70, kFighterControllerVTable},
+    {23, 80, 0x82545C20, FighterController::kVTable},
+    {24, 80, 0x82563A70, FighterController::kVTable},
     {25, 84, 0x825411C0, 0x82011C88},
     {26, 84, 0x825411C0, 0x82011CC0},
     {27, 84, 0x825411C0, 0x82011CF8},
     {28, 84, 0x825411C0, 0x82011D30},
     {29, 84, 0x825411C0, 0x82011D68},
-    {30, 80, 0x8253CC18, kFighterControllerVTable},
-    {31, 80, 0x8254C2C8, kFighterControllerVTable},
-    {32, 80, 0x8254F440, kFighterControllerVTable},
-    {33, 80, 0x82525CE0, kFighterControllerVTable},
-    {34, 80, 0x82568D70, kFighterControllerVTable},
-    {35, 80, 0x82543CB0, kFighterControllerVTable},
-    {36, 80, 0x825176D0, kFighterControllerVTable},
-    {37, 80, 0x82542A00, kFighterControllerVTable},
-    {38, 80, 0x8255F598, kFighterControllerVTable},
-    {39, 80, 0x8252B850, kFighterControllerVTable},
-    {40, 80, 0x8252DD00, kFighterControllerVTable},
-    {41, 80, 0x82558DB0, kFighterControllerVTable},
-    {42, 80, 0x82555868, kFighterControllerVTable},
-    {43, 80, 0x8255BEC8, kFighterControllerVTable},
+    {30, 80, 0x8253CC18, FighterController::kVTable},
+    {31, 80, 0x8254C2C8, FighterController::kVTable},
+    {32, 80, 0x8254F440, FighterController::kVTable},
+    {33, 80, 0x82525CE0, FighterController::kVTable},
+    {34, 80, 0x82568D70, FighterController::kVTable},
+    {35, 80, 0x82543CB0, FighterController::kVTable},
+    {36, 80, 0x825176D0, FighterController::kVTable},
+    {37, 80, 0x82542A00, FighterController::kVTable},
+    {38, 80, 0x8255F598, FighterController::kVTable},
+    {39, 80, 0x8252B850, FighterController::kVTable},
+    {40, 80, 0x8252DD00, FighterController::kVTable},
+    {41, 80, 0x82558DB0, FighterController::kVTable},
+    {42, 80, 0x82555868, FighterController::kVTable},
+    {43, 80, 0x8255BEC8, FighterController::kVTable},
     {44, 80, 0x825176D0, 0x82011E08},
     {45, 80, 0x82513E50, 0x82089A5C},
     {46, 80, 0x82551918, 0x82011DD4},
@@ -67,7 +67,7 @@ class ControllerTest : public FighterTest {
  protected:
   ControllerTest() {
     // The classes' tables are image data: slot 0 of each is the base's deleting destructor here.
-    image().U32(kFighterControllerVTable, 0x82479EB0);
+    image().U32(FighterController::kVTable, 0x82479EB0);
     for (const KindRow& row : kKindRows) {
       PlantControllerConstructor(row.constructor);
       image().U32(row.vtable, 0x82479EB0);
@@ -171,7 +171,7 @@ TEST_F(ControllerTest, ConstructionJoinsTheFrontOfTheControllerListAndDestructio
   GuestAddr b = NewBaseController();
   EXPECT_EQ(Controllers(), (std::vector<GuestAddr>{b, a}));
   const FighterController& v = C(b);
-  EXPECT_EQ(v.base.vtable, kFighterControllerVTable);
+  EXPECT_EQ(v.base.vtable, FighterController::kVTable);
   EXPECT_EQ(v.base.holder, 0u);
   EXPECT_EQ(v.node.owner, b);
   EXPECT_EQ(v.parameter, 0);

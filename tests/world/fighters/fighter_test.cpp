@@ -19,7 +19,7 @@ TEST_F(FighterTest, ConstructionSetsTheBaseFieldsAndRegistersTheFighterLastInCat
   EXPECT_EQ(Fighter::Construct(g(), f), f);
   Fighter& v = F(f);
 
-  EXPECT_EQ(v.object.base.vtable, kFighterVTable);
+  EXPECT_EQ(v.object.base.vtable, Fighter::kVTable);
   EXPECT_EQ(Category(0), (std::vector<GuestAddr>{first, f}));
   EXPECT_EQ(AllObjects().front(), f);
   for (const Handle* h : {&v.handle384, &v.handle392}) {

@@ -26,7 +26,8 @@ class ReactionTest : public MotionTest {
                     reaction_slot::kLandedOnBack, reaction_slot::kLanded,
                     reaction_slot::kFollowUp, reaction_slot::kHurtSound,
                     reaction_slot::kMayRecover, reaction_slot::kAirExit, 91, 92, 93, 94,
-                    143, 144, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 160, 161, 162, 163, 164, 165, 166, 167, 168, 169, 170, 171, 172, 173, 174, 175, 176, 177, 178}) {
+                    143, 144, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 160,
+                    161, 162, 163, 164, 165, 166, 167, 168, 169, 170, 171, 172, 173, 174, 175, 176, 177, 178}) {
     Primed();
     AnswerWith(Fighter::kSlotStartAction, [this](GuestAddr f) {
       const Fighter& v = F(f);

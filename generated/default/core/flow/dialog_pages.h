@@ -152,30 +152,33 @@ using LegendAppender = void (*)(Guest g, GuestAddr unused, GuestAddr string);
 struct SingleTextPage {
   GuestAddr address;
   uint32_t kind;
-  uint8_t bank;  // the message's text bank
-  int16_t map;   // its id map, -1 when `id` is the bank's string index
-  int32_t id;
-  uint8_t suffix;            // the message carries the animated suffix
-  LegendAppender legend[2];  // none, one or two entries
+  uint8_t bank = 4;  // the message's text bank
+  int16_t map;       // its id map, -1 when `id` is the bank's string index
+  int32_t id = 0;
+  uint8_t suffix = 0;             // the message carries the animated suffix
+  LegendAppender legend[2] = {};  // none, one or two entries
   DialogOrder order;
 };
+namespace dialog_pages {
+using enum DialogOrder;
 // clang-format off
 inline constexpr SingleTextPage kSingleTextPages[] = {
-    // address  kind bank map  id  suffix legend                                           order
-    {.address = 0x82491C00, .kind = 1, .bank = 4, .map = 45, .id = 0, .suffix = 0, .legend = {AppendLegendBank4Map60, AppendLegendBank4Map61}, .order = DialogOrder::kMessageFirst},
-    {.address = 0x82492D70, .kind = 5, .bank = 4, .map = 57, .id = 0, .suffix = 1, .legend = {AppendLegendBank4Map61}, .order = DialogOrder::kMessageFirst},
-    {.address = 0x82492F78, .kind = 6, .bank = 4, .map = 46, .id = 0, .suffix = 0, .legend = {AppendLegendBank4Map61}, .order = DialogOrder::kLegendFirst},
-    {.address = 0x82493030, .kind = 7, .bank = 4, .map = 47, .id = 0, .suffix = 0, .legend = {AppendLegendBank4Map61}, .order = DialogOrder::kLegendFirst},
-    {.address = 0x82493178, .kind = 8, .bank = 4, .map = 50, .id = 0, .suffix = 0, .legend = {AppendLegendBank4Map61}, .order = DialogOrder::kLegendFirst},
-    {.address = 0x82493230, .kind = 9, .bank = 4, .map = 74, .id = 0, .suffix = 0, .legend = {AppendLegendBank4Map61}, .order = DialogOrder::kLegendFirst},
-    {.address = 0x824932E8, .kind = 10, .bank = 4, .map = -1, .id = 263, .suffix = 0, .legend = {AppendLegendBank4Map61}, .order = DialogOrder::kLegendFirst},
-    {.address = 0x82491CC8, .kind = 11, .bank = 4, .map = 52, .id = 0, .suffix = 1, .legend = {AppendLegendBank4Map61}, .order = DialogOrder::kMessageFirst},
-    {.address = 0x82492E30, .kind = 13, .bank = 4, .map = 49, .id = 0, .suffix = 1, .legend = {}, .order = DialogOrder::kMessageFirst},
-    {.address = 0x82492EC0, .kind = 14, .bank = 4, .map = 51, .id = 0, .suffix = 1, .legend = {AppendLegendBank4Map61}, .order = DialogOrder::kLegendFirst},
-    {.address = 0x824930E8, .kind = 15, .bank = 4, .map = 59, .id = 0, .suffix = 1, .legend = {}, .order = DialogOrder::kMessageFirst},
-    {.address = 0x82493878, .kind = 17, .bank = 4, .map = 48, .id = 0, .suffix = 1, .legend = {}, .order = DialogOrder::kMessageFirst},
+    {.address = 0x82491C00, .kind = 1,  .map = 45,                         .legend = {AppendLegendBank4Map60, AppendLegendBank4Map61}, .order = kMessageFirst},
+    {.address = 0x82492D70, .kind = 5,  .map = 57,            .suffix = 1, .legend = {AppendLegendBank4Map61},                         .order = kMessageFirst},
+    {.address = 0x82492F78, .kind = 6,  .map = 46,                         .legend = {AppendLegendBank4Map61},                         .order = kLegendFirst},
+    {.address = 0x82493030, .kind = 7,  .map = 47,                         .legend = {AppendLegendBank4Map61},                         .order = kLegendFirst},
+    {.address = 0x82493178, .kind = 8,  .map = 50,                         .legend = {AppendLegendBank4Map61},                         .order = kLegendFirst},
+    {.address = 0x82493230, .kind = 9,  .map = 74,                         .legend = {AppendLegendBank4Map61},                         .order = kLegendFirst},
+    {.address = 0x824932E8, .kind = 10, .map = -1, .id = 263,              .legend = {AppendLegendBank4Map61},                         .order = kLegendFirst},
+    {.address = 0x82491CC8, .kind = 11, .map = 52,            .suffix = 1, .legend = {AppendLegendBank4Map61},                         .order = kMessageFirst},
+    {.address = 0x82492E30, .kind = 13, .map = 49,            .suffix = 1,                                                             .order = kMessageFirst},
+    {.address = 0x82492EC0, .kind = 14, .map = 51,            .suffix = 1, .legend = {AppendLegendBank4Map61},                         .order = kLegendFirst},
+    {.address = 0x824930E8, .kind = 15, .map = 59,            .suffix = 1,                                                             .order = kMessageFirst},
+    {.address = 0x82493878, .kind = 17, .map = 48,            .suffix = 1,                                                             .order = kMessageFirst},
 };
 // clang-format on
+}  // namespace dialog_pages
+using dialog_pages::kSingleTextPages;
 static_assert(std::size(kSingleTextPages) == 12);
 
 void BuildSingleTextPage(Guest g, GuestAddr flow, const SingleTextPage& page);

@@ -70,7 +70,7 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
   for (uint32_t k = 0; k < 4; ++k) {
     GuestAddr widget = DialogWidget(flow, k);
     Widget::Construct(g, widget);
-    g.set_u32(widget, kJoinPanelVTable);
+    g.set_u32(widget, JoinPanel::kVTable);
     TextObjectConstruct(g, AddrOf(widget, &JoinPanel::nameText));
   }
   GuestAddr menu_a = FlowMember(flow, offsetof(SystemFlow, flowMenuA));

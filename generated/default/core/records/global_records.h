@@ -19,25 +19,25 @@ using rex::GuestPtr;
 struct GlobalRecordRow {
   std::string_view getter;
   std::string_view record;
-  GuestAddr getter_address;
+  GuestAddr getterAddress;
   GuestAddr address;
   uint32_t size;
 };
 
 // clang-format off
 inline constexpr auto kGlobalRecordRows = std::to_array<GlobalRecordRow>({
-    {.getter = "GetPlayerSetup", .record = "PlayerSetup", .getter_address = 0x82495DA0, .address = 0x829CBBA8, .size = 1088},
-    {.getter = "GetProgressData", .record = "ProgressData", .getter_address = 0x82495DB0, .address = 0x829CAAF0, .size = 4276},
-    {.getter = "GetSettings", .record = "Settings", .getter_address = 0x82495DC0, .address = 0x829CAA08, .size = 229},
-    {.getter = "GetProfileTable", .record = "ProfileTable", .getter_address = 0x82495DD0, .address = 0x829BF1D0, .size = 47160},
-    {.getter = "GetSaveImage", .record = "SaveImage", .getter_address = 0x82495DE0, .address = 0x829B27F0, .size = 51676},
-    {.getter = "GetGameState", .record = "GameState", .getter_address = 0x82495DF0, .address = 0x829CBFE8, .size = 1972},
-    {.getter = "GetScaleRecord", .record = "ScaleRecord", .getter_address = 0x82495E00, .address = 0x829B27CC, .size = 32},
-    {.getter = "GetPlayWork", .record = "PlayWork", .getter_address = 0x82495E10, .address = 0x829B2498, .size = 820},
-    {.getter = "GetPlayCounters", .record = "PlayCounters", .getter_address = 0x82495E20, .address = 0x829B2478, .size = 16},
-    {.getter = "GetResourcePack", .record = "ResourcePackHandle", .getter_address = 0x82495E30, .address = 0x829CC79C, .size = 60},
-    {.getter = "GetSceneWork", .record = "SceneWork", .getter_address = 0x82495E40, .address = 0x829CC7D8, .size = 144},
-    {.getter = "GetSystemSwitches", .record = "SystemSwitches", .getter_address = 0x82495E50, .address = 0x82913D0C, .size = 25},
+    {.getter = "GetPlayerSetup", .record = "PlayerSetup", .getterAddress = 0x82495DA0, .address = 0x829CBBA8, .size = 1088},
+    {.getter = "GetProgressData", .record = "ProgressData", .getterAddress = 0x82495DB0, .address = 0x829CAAF0, .size = 4276},
+    {.getter = "GetSettings", .record = "Settings", .getterAddress = 0x82495DC0, .address = 0x829CAA08, .size = 229},
+    {.getter = "GetProfileTable", .record = "ProfileTable", .getterAddress = 0x82495DD0, .address = 0x829BF1D0, .size = 47160},
+    {.getter = "GetSaveImage", .record = "SaveImage", .getterAddress = 0x82495DE0, .address = 0x829B27F0, .size = 51676},
+    {.getter = "GetGameState", .record = "GameState", .getterAddress = 0x82495DF0, .address = 0x829CBFE8, .size = 1972},
+    {.getter = "GetScaleRecord", .record = "ScaleRecord", .getterAddress = 0x82495E00, .address = 0x829B27CC, .size = 32},
+    {.getter = "GetPlayWork", .record = "PlayWork", .getterAddress = 0x82495E10, .address = 0x829B2498, .size = 820},
+    {.getter = "GetPlayCounters", .record = "PlayCounters", .getterAddress = 0x82495E20, .address = 0x829B2478, .size = 16},
+    {.getter = "GetResourcePack", .record = "ResourcePackHandle", .getterAddress = 0x82495E30, .address = 0x829CC79C, .size = 60},
+    {.getter = "GetSceneWork", .record = "SceneWork", .getterAddress = 0x82495E40, .address = 0x829CC7D8, .size = 144},
+    {.getter = "GetSystemSwitches", .record = "SystemSwitches", .getterAddress = 0x82495E50, .address = 0x82913D0C, .size = 25},
 });
 // clang-format on
 

@@ -23,7 +23,7 @@ namespace qf {
 // The getter of global record I, at the address its row gives.
 template <const auto& Rows, size_t I>
 struct GlobalRecordGetter {
-  static constexpr GuestAddr kAddress = Rows[I].getter_address;
+  static constexpr GuestAddr kAddress = Rows[I].getterAddress;
   static GuestAddr Run(Guest g) { return GetGlobalRecord<GlobalRecord(I)>(g); }
 };
 

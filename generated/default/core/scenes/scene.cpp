@@ -16,7 +16,7 @@
 namespace qf {
 GuestAddr Scene::Construct(Guest g, GuestAddr scene) {
   HandleTarget::Construct(g, scene);
-  g.set_u32(scene, kSceneVTable);
+  g.set_u32(scene, Scene::kVTable);
   DisplayFlagsClear(g);
   GraphicsStateReset(g);
   // The store goes to the global graphics-state block, not to the scene.
@@ -28,7 +28,7 @@ GuestAddr Scene::Construct(Guest g, GuestAddr scene) {
 }
 
 void Scene::Destruct(Guest g, GuestAddr scene) {
-  g.set_u32(scene, kSceneVTable);
+  g.set_u32(scene, Scene::kVTable);
   DisplayFlagsClear(g);
   HandleTarget::Destruct(g, scene);
 }

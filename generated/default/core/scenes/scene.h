@@ -21,8 +21,6 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kSceneVTable = 0x82016F38;
-inline constexpr rex::ClassTable kSceneClass{.name = "Scene", .image = kSceneVTable};
 // The Handle that holds the current scene. Its holder's result word carries the scene's exit
 // code, so the code outlives the scene until the next scene is assigned.
 inline constexpr GuestAddr kCurrentSceneHandle = 0x829B2190;
@@ -34,6 +32,8 @@ inline constexpr GuestAddr kTransitionTimer = 0x82913CA8;
 inline constexpr GuestAddr kStageTypeRecords = 0x82017B08;
 
 struct Scene {
+  static constexpr GuestAddr kVTable = 0x82016F38;
+
   HandleTarget base;
   be<uint32_t> exitCode;  // 0 while the scene runs
 
@@ -57,6 +57,7 @@ struct Scene {
 };
 static_assert(offsetof(Scene, exitCode) == 8);
 static_assert(sizeof(Scene) == 12);
+inline constexpr rex::ClassTable kSceneClass{.name = "Scene", .image = Scene::kVTable};
 
 // The current scene, or 0 while there is none.
 QF_ROUTINE(0x82489318, GuestAddr, GetCurrentScene);

@@ -21,12 +21,12 @@ struct State {
   Kind kind;
   void (*set)(Guest, GuestAddr, uint32_t);
   uint32_t (*get)(Guest, GuestAddr);
-  uint32_t text_value;
+  uint32_t textValue;
 };
 #define QF_RS(Name, value)                                                           \
   {                                                                                  \
     .kind = Kind::kRender, .set = &D3DDevice_Set##Name, .get = &D3DDevice_Get##Name, \
-    .text_value = value                                                              \
+    .textValue = value                                                               \
   }
 const State kStates[16] = {
     QF_RS(AlphaBlendEnable, 1),
@@ -41,10 +41,10 @@ const State kStates[16] = {
     QF_RS(ZEnable, 0),
     QF_RS(StencilEnable, 0),
     QF_RS(ViewportEnable, 0),
-    {.kind = Kind::kMinFilter, .set = nullptr, .get = nullptr, .text_value = 1},
-    {.kind = Kind::kMagFilter, .set = nullptr, .get = nullptr, .text_value = 1},
-    {.kind = Kind::kAddressU, .set = nullptr, .get = nullptr, .text_value = 2},
-    {.kind = Kind::kAddressV, .set = nullptr, .get = nullptr, .text_value = 2},
+    {.kind = Kind::kMinFilter, .set = nullptr, .get = nullptr, .textValue = 1},
+    {.kind = Kind::kMagFilter, .set = nullptr, .get = nullptr, .textValue = 1},
+    {.kind = Kind::kAddressU, .set = nullptr, .get = nullptr, .textValue = 2},
+    {.kind = Kind::kAddressV, .set = nullptr, .get = nullptr, .textValue = 2},
 };
 #undef QF_RS
 
@@ -101,7 +101,7 @@ void SetQuadRenderStates(Guest g, GuestAddr object) {
     GuestAddr font = TextObjectGetFont(g, object);
     GuestAddr texture = font ? GuestAddr(g.ref<FontRecord>(font).texture) : 0;
     SetStageTexture(g, 0, texture);
-    for (const State& s : kStates) SetState(g, device, s, s.text_value);
+    for (const State& s : kStates) SetState(g, device, s, s.textValue);
     SelectRenderPresetC(g, 4);
     SelectRenderPresetB(g, 18);
     SelectRenderPresetA(g, 2);

@@ -50,10 +50,10 @@ GuestAddr FighterKind01::Construct(Guest g, GuestAddr fighter) {
         ConstructTimer(g, member, m.variant);
         break;
       case Kind01MemberRow::kChordRecord:
-        InitTripleCallbackRecord(g, member, m.mask_a, m.mask_b, 0);
+        InitTripleCallbackRecord(g, member, m.maskA, m.maskB, 0);
         break;
       case Kind01MemberRow::kPressRecord:
-        SequenceInit(g, member, m.mask_a, m.mask_b);
+        SequenceInit(g, member, m.maskA, m.maskB);
         break;
     }
   }

@@ -167,25 +167,25 @@ struct Kind01MemberRow {
   uint32_t offset;
   Member member;
   GuestAddr variant;  // a timer's table
-  uint32_t mask_a;    // a record's arguments
-  uint32_t mask_b;
+  uint32_t maskA;     // a record's arguments
+  uint32_t maskB;
 };
 // clang-format off
 inline constexpr auto kKind01Members = std::to_array<Kind01MemberRow>({
-    {.offset = offsetof(FighterKind01, windowW1), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantA, .mask_a = 0, .mask_b = 0},
-    {.offset = offsetof(FighterKind01, windowW2), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantD, .mask_a = 0, .mask_b = 0},
-    {.offset = offsetof(FighterKind01, windowW3), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantB, .mask_a = 0, .mask_b = 0},
-    {.offset = offsetof(FighterKind01, windowW4), .member = Kind01MemberRow::kTimer, .variant = FighterKind01::kTimerVariantH, .mask_a = 0, .mask_b = 0},
-    {.offset = offsetof(FighterKind01, recordE), .member = Kind01MemberRow::kChordRecord, .variant = 0, .mask_a = 256, .mask_b = 512},
-    {.offset = offsetof(FighterKind01, windowW5), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantB, .mask_a = 0, .mask_b = 0},
-    {.offset = offsetof(FighterKind01, recordS1), .member = Kind01MemberRow::kPressRecord, .variant = 0, .mask_a = 512, .mask_b = 4},
-    {.offset = offsetof(FighterKind01, recordS2), .member = Kind01MemberRow::kPressRecord, .variant = 0, .mask_a = 256, .mask_b = 2},
-    {.offset = offsetof(FighterKind01, recordS3), .member = Kind01MemberRow::kPressRecord, .variant = 0, .mask_a = 256, .mask_b = 3},
-    {.offset = offsetof(FighterKind01, windowW6), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantA, .mask_a = 0, .mask_b = 0},
-    {.offset = offsetof(FighterKind01, windowW7), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantD, .mask_a = 0, .mask_b = 0},
-    {.offset = offsetof(FighterKind01, windowW8), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantB, .mask_a = 0, .mask_b = 0},
-    {.offset = offsetof(FighterKind01, windowW9), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantE, .mask_a = 0, .mask_b = 0},
-    {.offset = offsetof(FighterKind01, windowW10), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantF, .mask_a = 0, .mask_b = 0},
+    {.offset = offsetof(FighterKind01, windowW1), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantA, .maskA = 0, .maskB = 0},
+    {.offset = offsetof(FighterKind01, windowW2), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantD, .maskA = 0, .maskB = 0},
+    {.offset = offsetof(FighterKind01, windowW3), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantB, .maskA = 0, .maskB = 0},
+    {.offset = offsetof(FighterKind01, windowW4), .member = Kind01MemberRow::kTimer, .variant = FighterKind01::kTimerVariantH, .maskA = 0, .maskB = 0},
+    {.offset = offsetof(FighterKind01, recordE), .member = Kind01MemberRow::kChordRecord, .variant = 0, .maskA = 256, .maskB = 512},
+    {.offset = offsetof(FighterKind01, windowW5), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantB, .maskA = 0, .maskB = 0},
+    {.offset = offsetof(FighterKind01, recordS1), .member = Kind01MemberRow::kPressRecord, .variant = 0, .maskA = 512, .maskB = 4},
+    {.offset = offsetof(FighterKind01, recordS2), .member = Kind01MemberRow::kPressRecord, .variant = 0, .maskA = 256, .maskB = 2},
+    {.offset = offsetof(FighterKind01, recordS3), .member = Kind01MemberRow::kPressRecord, .variant = 0, .maskA = 256, .maskB = 3},
+    {.offset = offsetof(FighterKind01, windowW6), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantA, .maskA = 0, .maskB = 0},
+    {.offset = offsetof(FighterKind01, windowW7), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantD, .maskA = 0, .maskB = 0},
+    {.offset = offsetof(FighterKind01, windowW8), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantB, .maskA = 0, .maskB = 0},
+    {.offset = offsetof(FighterKind01, windowW9), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantE, .maskA = 0, .maskB = 0},
+    {.offset = offsetof(FighterKind01, windowW10), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantF, .maskA = 0, .maskB = 0},
 });
 // clang-format on
 // The windows whose kind byte the timer mode sets to 3: the last five.

@@ -33,13 +33,13 @@ using K = FighterKind01;
 // block. The narrow fan: 48 apart, the shots placing themselves, the block's display words 1, the
 // impacts of variant 1 and the fade to (0, 1, 1).
 constexpr FanRow kKind01Fan = {
-    .divisor = 4, .limit = 28, .ahead = 128, .up = 272, .fire_frame = 2, .reset_block = true};
+    .divisor = 4, .limit = 28, .ahead = 128, .up = 272, .fireFrame = 2, .resetBlock = true};
 constexpr FanRow kKind01NarrowFan = {.divisor = 4,
                                      .limit = 28,
                                      .ahead = 0,
                                      .up = 0,
-                                     .fire_frame = 2,
-                                     .reset_block = true,
+                                     .fireFrame = 2,
+                                     .resetBlock = true,
                                      .step = 48,
                                      .shot = FanRow::kShot03,
                                      .display = 1,

@@ -23,22 +23,22 @@ using W = WindowRow;
 // option, else the second).
 // clang-format off
 constexpr auto kKind01Arming = std::to_array<ArmingRow>({
-    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(K, windowW1), .mask = 0x100, .ruled_offset = 0},
-    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(K, windowW1), .mask = 0x200, .ruled_offset = 0},
-    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(K, windowW2), .mask = 0x100, .ruled_offset = 0},
-    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(K, windowW2), .mask = 0x200, .ruled_offset = 0},
-    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(K, windowW3), .mask = 0x100, .ruled_offset = 0},
-    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(K, windowW3), .mask = 0x200, .ruled_offset = 0},
-    {.code = 106, .member = ArmingRow::kTimer, .offset = offsetof(K, windowW4), .mask = 0x200, .ruled_offset = 0, .value = ArmingRow::kInverted},
-    {.code = 200, .member = ArmingRow::kTimer, .offset = offsetof(K, windowW5), .mask = 0x100, .ruled_offset = 0},
-    {.code = 201, .member = ArmingRow::kTimer, .offset = offsetof(K, windowW5), .mask = 0x200, .ruled_offset = 0},
-    {.code = 300, .member = ArmingRow::kTimer, .offset = offsetof(K, windowW6), .mask = 0x400, .ruled_offset = 0},
-    {.code = 301, .member = ArmingRow::kTimer, .offset = offsetof(K, windowW7), .mask = 0x400, .ruled_offset = 0},
-    {.code = 302, .member = ArmingRow::kTimer, .offset = offsetof(K, windowW8), .mask = 0x400, .ruled_offset = 0},
-    {.code = 303, .member = ArmingRow::kTimer, .offset = offsetof(K, windowW9), .mask = 0x400, .ruled_offset = 0},
-    {.code = 304, .member = ArmingRow::kTimer, .offset = offsetof(K, windowW10), .mask = 0x400, .ruled_offset = 0},
-    {.code = 12, .member = ArmingRow::kPressRecord, .offset = offsetof(K, recordS1), .mask = 0, .ruled_offset = 0},
-    {.code = 13, .member = ArmingRow::kPressRecord, .offset = offsetof(K, recordS2), .mask = 0, .ruled_offset = offsetof(K, recordS3)},
+    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(K, windowW1), .mask = 0x100, .ruledOffset = 0},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(K, windowW1), .mask = 0x200, .ruledOffset = 0},
+    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(K, windowW2), .mask = 0x100, .ruledOffset = 0},
+    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(K, windowW2), .mask = 0x200, .ruledOffset = 0},
+    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(K, windowW3), .mask = 0x100, .ruledOffset = 0},
+    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(K, windowW3), .mask = 0x200, .ruledOffset = 0},
+    {.code = 106, .member = ArmingRow::kTimer, .offset = offsetof(K, windowW4), .mask = 0x200, .ruledOffset = 0, .value = ArmingRow::kInverted},
+    {.code = 200, .member = ArmingRow::kTimer, .offset = offsetof(K, windowW5), .mask = 0x100, .ruledOffset = 0},
+    {.code = 201, .member = ArmingRow::kTimer, .offset = offsetof(K, windowW5), .mask = 0x200, .ruledOffset = 0},
+    {.code = 300, .member = ArmingRow::kTimer, .offset = offsetof(K, windowW6), .mask = 0x400, .ruledOffset = 0},
+    {.code = 301, .member = ArmingRow::kTimer, .offset = offsetof(K, windowW7), .mask = 0x400, .ruledOffset = 0},
+    {.code = 302, .member = ArmingRow::kTimer, .offset = offsetof(K, windowW8), .mask = 0x400, .ruledOffset = 0},
+    {.code = 303, .member = ArmingRow::kTimer, .offset = offsetof(K, windowW9), .mask = 0x400, .ruledOffset = 0},
+    {.code = 304, .member = ArmingRow::kTimer, .offset = offsetof(K, windowW10), .mask = 0x400, .ruledOffset = 0},
+    {.code = 12, .member = ArmingRow::kPressRecord, .offset = offsetof(K, recordS1), .mask = 0, .ruledOffset = 0},
+    {.code = 13, .member = ArmingRow::kPressRecord, .offset = offsetof(K, recordS2), .mask = 0, .ruledOffset = offsetof(K, recordS3)},
 });
 // clang-format on
 static_assert(kKind01Arming.size() == 16);

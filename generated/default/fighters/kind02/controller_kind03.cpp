@@ -35,7 +35,7 @@ constexpr ThinkRow kDrawNonZero[] = {
      .outcome = R::kPress,
      .word = 0,
      .word2 = 0x200,
-     .twin_word2 = 0x400,
+     .twinWord2 = 0x400,
      .twin_word = kDown,
      .twin_toward = true},
     Arm({Gate(0), DxBelow(384), OneIn(16)}, 101),

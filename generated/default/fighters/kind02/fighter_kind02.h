@@ -182,8 +182,8 @@ static_assert(FighterKind02::kSlotStartAction54 - kind_slot::kFirstOwn + 1 == 20
 static_assert(DistinctSlots(kFighterKind02Slots, kind_slot::kKindTableSlots));
 inline constexpr rex::ClassTable kFighterKind02Class{.name = "FighterKind02",
                                                      .slots = kind_slot::kKindTableSlots,
-                                                     .base_image = kFighterVTable,
-                                                     .base_slots = kind_slot::kDispatchCommand + 1,
+                                                     .baseImage = Fighter::kVTable,
+                                                     .baseSlots = kind_slot::kDispatchCommand + 1,
                                                      .rows = kFighterKind02Slots};
 
 // The class of controller kinds 3 and 45: the base controller and its own table.

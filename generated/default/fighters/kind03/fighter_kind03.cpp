@@ -33,14 +33,14 @@ struct FlareRow {
   int32_t frame;
   uint32_t ahead;
   uint32_t up;
-  bool half_extent;
-  int32_t glow_below;
+  bool halfExtent;
+  int32_t glowBelow;
   int32_t sound;
 };
 constexpr FlareRow kFlareA = {
-    .frame = 3, .ahead = 16384, .up = 9216, .half_extent = false, .glow_below = 1, .sound = 330};
+    .frame = 3, .ahead = 16384, .up = 9216, .halfExtent = false, .glowBelow = 1, .sound = 330};
 constexpr FlareRow kFlareB = {
-    .frame = 2, .ahead = 14336, .up = 11264, .half_extent = true, .glow_below = 2, .sound = 341};
+    .frame = 2, .ahead = 14336, .up = 11264, .halfExtent = true, .glowBelow = 2, .sound = 341};
 
 uint32_t RunFlare(Guest g, GuestAddr fighter, const FlareRow& row) {
   if (StepOrEnd(g, fighter, kind_slot::kEndAction)) return 0;
@@ -55,7 +55,7 @@ uint32_t RunFlare(Guest g, GuestAddr fighter, const FlareRow& row) {
   GuestAddr block = AddrOf(fighter, &Fighter::spawnParams);
   ResetTransformRecord(g, block);
   TransformRecord& e = f.spawnParams;
-  int32_t extent = row.half_extent ? s / 2 : s;
+  int32_t extent = row.halfExtent ? s / 2 : s;
   e.displayParam = 1;
   e.spriteParam = 1;
   e.facing = b.facing;
@@ -68,7 +68,7 @@ uint32_t RunFlare(Guest g, GuestAddr fighter, const FlareRow& row) {
   const TransformRecord& after = g.ref<Fighter>(fighter).spawnParams;
   const BodyRecord& now = g.ref<Fighter>(fighter).object.body;
   SpawnEffectB11At(g, after.position[0], after.position[1], now.position[2], extent,
-                   now.drawLayer - row.glow_below, 1);
+                   now.drawLayer - row.glowBelow, 1);
   TriggerSoundEffect(g, row.sound, 0);
   return 1;
 }

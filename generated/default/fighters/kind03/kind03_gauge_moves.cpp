@@ -126,23 +126,23 @@ void ChargeGlow(Guest g, GuestAddr fighter) {
 
 // A gathering spark of the charges: drawn from a random point within 96.0 of the spot `back`
 // units (times the x scale) behind and `up` units (times the size scale) above the fighter, toward
-// the focus, whose height takes the y scale or, where `focus_by_size`, the size scale.
+// the focus, whose height takes the y scale or, where `focusBySize`, the size scale.
 struct SparkRow {
   uint32_t back;
   uint32_t up;
-  bool focus_by_size;
+  bool focusBySize;
   int32_t variant;
 };
 // The ring's and the shot's: 12.0 behind and 72.0 above; the beam's: 48.0 above the fighter.
-constexpr SparkRow kRingSpark = {.back = 3072, .up = 18432, .focus_by_size = false, .variant = 0};
-constexpr SparkRow kShotSpark = {.back = 3072, .up = 18432, .focus_by_size = false, .variant = 1};
-constexpr SparkRow kBeamSpark = {.back = 0, .up = 12288, .focus_by_size = true, .variant = 0};
+constexpr SparkRow kRingSpark = {.back = 3072, .up = 18432, .focusBySize = false, .variant = 0};
+constexpr SparkRow kShotSpark = {.back = 3072, .up = 18432, .focusBySize = false, .variant = 1};
+constexpr SparkRow kBeamSpark = {.back = 0, .up = 12288, .focusBySize = true, .variant = 0};
 
 void ChargeParticle(Guest g, GuestAddr fighter, const SparkRow& row) {
   const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
   uint32_t back = row.back * uint32_t(Dir(b)) * uint32_t(b.scaleX.get());
   uint32_t x = uint32_t(b.position[0].get()), y = uint32_t(b.position[1].get());
-  uint32_t focus_scale = uint32_t(row.focus_by_size ? b.scale.get() : b.scaleY.get());
+  uint32_t focus_scale = uint32_t(row.focusBySize ? b.scale.get() : b.scaleY.get());
   int32_t fx = int32_t(x + back), fy = int32_t(y - row.up * focus_scale);
   // Kept: the sparks' height uses the size scale where the ring's focus uses the y scale.
   int32_t cy = int32_t(y - row.up * uint32_t(b.scale.get()));

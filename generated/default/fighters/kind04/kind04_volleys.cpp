@@ -26,7 +26,7 @@ using K = FighterKind04;
 // The fan: k + 1 shots, k = S / 4 below 28, else 6, from the third animation frame, 44.0 ahead and
 // 66.0 up, each shot's block reset first.
 constexpr FanRow kKind04Fan = {
-    .divisor = 4, .limit = 28, .ahead = 176, .up = 264, .fire_frame = 3, .reset_block = true};
+    .divisor = 4, .limit = 28, .ahead = 176, .up = 264, .fireFrame = 3, .resetBlock = true};
 
 constexpr int32_t kBarrageFrame = 3;      // states 1 of the barrages wait for it
 constexpr int32_t kShotEvery = 4;         // a shot on every 4th count of the action tick

@@ -267,7 +267,7 @@ uint32_t LoopSound(Guest g, GuestAddr fighter) {
 }
 
 constexpr FanRow kKind05Fan = {
-    .divisor = 8, .limit = 56, .ahead = 256, .up = 208, .fire_frame = 2, .reset_block = true};
+    .divisor = 8, .limit = 56, .ahead = 256, .up = 208, .fireFrame = 2, .resetBlock = true};
 
 // The drops' flash and the gauge moves' flash (image floats).
 constexpr std::array<GuestAddr, 3> kDropFlash = {addr::kMirrorShrink, addr::kMirrorShrink,

@@ -131,17 +131,17 @@ struct LeapSpark {
   int32_t frame;
   int32_t ahead;
   int32_t up;
-  bool short_leap;
+  bool shortLeap;
 };
 constexpr auto kLeapSparks = std::to_array<LeapSpark>({
-    {.frame = 3, .ahead = -24, .up = 32, .short_leap = true},
-    {.frame = 4, .ahead = 8, .up = 38, .short_leap = true},
-    {.frame = 5, .ahead = 30, .up = 58, .short_leap = true},
-    {.frame = 6, .ahead = 20, .up = 82, .short_leap = true},
-    {.frame = 8, .ahead = -24, .up = 32, .short_leap = false},
-    {.frame = 9, .ahead = 8, .up = 38, .short_leap = false},
-    {.frame = 10, .ahead = 30, .up = 58, .short_leap = false},
-    {.frame = 11, .ahead = 20, .up = 82, .short_leap = false},
+    {.frame = 3, .ahead = -24, .up = 32, .shortLeap = true},
+    {.frame = 4, .ahead = 8, .up = 38, .shortLeap = true},
+    {.frame = 5, .ahead = 30, .up = 58, .shortLeap = true},
+    {.frame = 6, .ahead = 20, .up = 82, .shortLeap = true},
+    {.frame = 8, .ahead = -24, .up = 32, .shortLeap = false},
+    {.frame = 9, .ahead = 8, .up = 38, .shortLeap = false},
+    {.frame = 10, .ahead = 30, .up = 58, .shortLeap = false},
+    {.frame = 11, .ahead = 20, .up = 82, .shortLeap = false},
 });
 static_assert(kLeapSparks.size() == 8);
 static_assert([] {
@@ -156,7 +156,7 @@ constexpr int32_t kShortLeapAction = 216;
 
 std::optional<LeapSpark> LeapSparkAt(int32_t action, int32_t frame) {
   for (const LeapSpark& s : kLeapSparks) {
-    if (s.frame == frame && (s.short_leap || action != kShortLeapAction)) return s;
+    if (s.frame == frame && (s.shortLeap || action != kShortLeapAction)) return s;
   }
   return std::nullopt;
 }

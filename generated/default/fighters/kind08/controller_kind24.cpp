@@ -56,7 +56,7 @@ constexpr ThinkRow kRangesZero[] = {
      .word = 0,
      .toward = true,
      .word2 = kB1,
-     .twin_word2 = kB2,
+     .twinWord2 = kB2,
      .twin_word = kDown,
      .twin_toward = true},
     Move({DxBelow(512)}, kDown, true, kB2),

@@ -161,8 +161,8 @@ inline constexpr KindInitRow kFighterKind09Init = {
     .address = FighterKind09::InitAddress,
     .record = FighterKind09::kKind9Record,
     .data = FighterKind09::kFrameTable,
-    .alt_kind = FighterKind09::kLauncherKind,
-    .alt_record = FighterKind09::kKind56Record,
+    .altKind = FighterKind09::kLauncherKind,
+    .altRecord = FighterKind09::kKind56Record,
 };
 
 // The seventeen starts of the family at their own addresses, and the short form that

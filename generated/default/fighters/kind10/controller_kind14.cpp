@@ -34,7 +34,7 @@ constexpr ThinkRow kHeads[] = {
      .word = 0,
      .toward = true,
      .word2 = 0x100,
-     .twin_word2 = 0x200,
+     .twinWord2 = 0x200,
      .twin_word = kDown,
      .twin_toward = true},
     Move({DxBelow(128)}, 0, true, 0x200, 0x400),

@@ -144,7 +144,7 @@ constexpr ThinkRow Leaf2(Tests when, uint32_t word, bool toward, uint32_t word2,
           .word = word,
           .toward = toward,
           .word2 = word2,
-          .twin_word2 = b_word2,
+          .twinWord2 = b_word2,
           .twin_word = b_word,
           .twin_toward = b_toward};
 }

@@ -45,6 +45,7 @@ inline constexpr auto kKind21ControllerStarts = std::to_array<ControllerStartRow
 struct FighterKind19Controller {
   ControllerKind08 base;
 
+  static constexpr GuestAddr kVTable = kControllerKinds[20 - kFirstBuiltControllerKind].vtable;
   static constexpr int16_t kModeLongRange = 19;  // specials 105 and 104 on the ground
   static constexpr GuestAddr kRatioA = 0x8218D64C;
   static constexpr GuestAddr kRatioB = 0x8218D650;
@@ -56,6 +57,7 @@ struct FighterKind19Controller {
 struct FighterKind20Controller {
   ControllerKind08 base;
 
+  static constexpr GuestAddr kVTable = kControllerKinds[9 - kFirstBuiltControllerKind].vtable;
   static constexpr int16_t kModeJumped = 17;
   static constexpr int16_t kModeLeaving = ControllerKind08::kStateLeaving;  // 48
 
@@ -69,6 +71,8 @@ struct FighterKind20Controller {
 };
 struct FighterKind21Controller {
   ControllerKind08 base;
+
+  static constexpr GuestAddr kVTable = kControllerKinds[19 - kFirstBuiltControllerKind].vtable;
 
   QF_STATIC_ROW_ROUTINE(StartAction16, ControllerStart, kKind21ControllerStarts, 0);
   QF_STATIC_ROW_ROUTINE(StartAction12, ControllerStart, kKind21ControllerStarts, 1);
@@ -101,19 +105,19 @@ inline constexpr rex::SlotRow kControllerKind08FamilySlots[] = {
 };
 inline constexpr rex::ClassTable kFighterKind19ControllerClass{
     .name = "FighterKind19Controller",
-    .image = kControllerKinds[20 - kFirstBuiltControllerKind].vtable,
+    .image = FighterKind19Controller::kVTable,
     .rows = kControllerKind08FamilySlots<FighterKind19Controller::ThinkAAddress,
                                          FighterKind19Controller::ThinkBAddress>};
 inline constexpr rex::ClassTable kFighterKind20ControllerClass{
     .name = "FighterKind20Controller",
-    .image = kControllerKinds[9 - kFirstBuiltControllerKind].vtable,
+    .image = FighterKind20Controller::kVTable,
     .rows = kControllerKind08FamilySlots<FighterKind20Controller::ThinkAddress,
                                          FighterKind20Controller::ThinkAddress,
                                          FighterKind20Controller::TrackAction65Address,
                                          FighterKind20Controller::EngageNearestAddress>};
 inline constexpr rex::ClassTable kFighterKind21ControllerClass{
     .name = "FighterKind21Controller",
-    .image = kControllerKinds[19 - kFirstBuiltControllerKind].vtable,
+    .image = FighterKind21Controller::kVTable,
     .rows = kControllerKind08FamilySlots<
         FighterKind21Controller::ThinkAAddress, FighterKind21Controller::ThinkBAddress,
         ControllerKind08::WalkAcrossAddress, ControllerKind08::WaitForTargetAddress,

@@ -72,7 +72,7 @@ uint32_t RunSpecialCheck(Guest g, GuestAddr fighter, const Kind26SpecialCheckRow
   GuestAddr timer = AddrOf(fighter, &K::timer);
   if (GateOpen(g, fighter, kMotionGate) && g.ref<K>(fighter).timer.output.count > 0) {
     bool started;
-    if (row.flag_guard) {
+    if (row.flagGuard) {
       started = Fighter::TestFlag1860(g, fighter, kMotionFlagBit) == 0 &&
                 Slot(g, fighter, K::kSlotMotionSpecial) != 0;
       if (started) {
@@ -91,7 +91,7 @@ uint32_t RunSpecialCheck(Guest g, GuestAddr fighter, const Kind26SpecialCheckRow
   uint8_t before = command();
   auto press = [&](uint32_t slot) {
     Slot(g, fighter, slot);
-    return row.from_neutral ? command() != K::kNeutralCommand : command() != before;
+    return row.fromNeutral ? command() != K::kNeutralCommand : command() != before;
   };
   auto pressed = [&](uint32_t bit) {
     return (g.ref<Fighter>(fighter).input.pad.pressed & bit) != 0;

@@ -28,7 +28,7 @@ namespace qf {
 
 // clang-format off
 inline constexpr auto kKind26Constructors = std::to_array<KindConstructRow>({
-    {.name = "FighterKind26::Construct", .address = 0x8254C308, .table = 0x822249A0, .bytes = 2040, .base = &Fighter::Construct, .cue_slot = 1884,
+    {.name = "FighterKind26::Construct", .address = 0x8254C308, .table = 0x822249A0, .bytes = 2040, .base = &Fighter::Construct, .cueSlot = 1884,
      .members = {{{KindMemberRow::kTimer, 1904, kSequenceTimerVariantF}, {}, {}, {}}}},
     {.name = "ControllerKind31::Construct", .address = 0x8254C2C8, .table = 0x82224964, .bytes = 80, .base = &FighterController::Construct},
 });
@@ -124,7 +124,7 @@ static_assert(offsetof(FighterKind26, spriteStep) == 1896);
 static_assert(offsetof(FighterKind26, spriteFrame) == 1900);
 static_assert(offsetof(FighterKind26, timer) == 1904);
 static_assert(sizeof(FighterKind26) == 2040);
-static_assert(kKind26Constructors[0].cue_slot == offsetof(FighterKind26, loopCue) &&
+static_assert(kKind26Constructors[0].cueSlot == offsetof(FighterKind26, loopCue) &&
               kKind26Constructors[0].members[0].offset == offsetof(FighterKind26, timer));
 static_assert(kFighterKindClasses[26].bytes == sizeof(FighterKind26) &&
               kFighterKindClasses[26].constructor == FighterKind26::ConstructAddress);
@@ -172,7 +172,7 @@ inline constexpr auto kKind26Arming = std::to_array<ArmingRow>({
      .member = ArmingRow::kTimer,
      .offset = offsetof(FighterKind26, timer),
      .mask = FighterKind26::kArmMask,
-     .ruled_offset = 0},
+     .ruledOffset = 0},
 });
 
 // The two special-move checks differ in three columns: whether option 0x80 refuses at once,
@@ -180,13 +180,13 @@ inline constexpr auto kKind26Arming = std::to_array<ArmingRow>({
 // whether a start counts when the command byte changed or when it left the neutral action.
 struct Kind26SpecialCheckRow {
   bool option_refuses;
-  bool flag_guard;
-  bool from_neutral;
+  bool flagGuard;
+  bool fromNeutral;
 };
 inline constexpr Kind26SpecialCheckRow kKind26SpecialCheck{
-    .option_refuses = true, .flag_guard = true, .from_neutral = false};
+    .option_refuses = true, .flagGuard = true, .fromNeutral = false};
 inline constexpr Kind26SpecialCheckRow kKind26SpecialCheckFromNeutral{
-    .option_refuses = false, .flag_guard = false, .from_neutral = true};
+    .option_refuses = false, .flagGuard = false, .fromNeutral = true};
 
 inline constexpr rex::SlotRow kFighterKind26Slots[] = {
     QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind26::InitialiseAddress),

@@ -64,7 +64,7 @@ struct TrailRow {
 };
 
 struct ChargedRow {
-  int32_t spark_ahead;  // the sparks' anchor: x + dir * s56 * spark_ahead, y - s52 * spark_up
+  int32_t sparkAhead;  // the sparks' anchor: x + dir * s56 * spark_ahead, y - s52 * spark_up
   int32_t spark_up;
   int32_t windup_end;  // the frame that ends the wind-up
   int32_t trail_last;  // above this frame no trailing glow
@@ -86,13 +86,13 @@ constexpr TrailRow kBeamTrail[] = {
     {.frame = 0, .ahead = 0x800, .up = 0x2C00, .part = TrailRow::kQuarter},
 };
 // clang-format on
-constexpr ChargedRow kShot = {.spark_ahead = -0x4400,
+constexpr ChargedRow kShot = {.sparkAhead = -0x4400,
                               .spark_up = 0x4200,
                               .windup_end = 5,
                               .trail_last = 4,
                               .trail = kShotTrail,
                               .beam = false};
-constexpr ChargedRow kBeam = {.spark_ahead = 0x800,
+constexpr ChargedRow kBeam = {.sparkAhead = 0x800,
                               .spark_up = 0x2C00,
                               .windup_end = 2,
                               .trail_last = 2,
@@ -146,7 +146,7 @@ bool Charge(Guest g, GuestAddr fighter, const ChargedRow& row, bool entered) {
   }
   if (RemS32(g.ref<Fighter>(fighter).stepCounter.count, 2) == 0) {
     const BodyRecord& b = BodyOf(g, fighter);
-    int32_t ax = Across(b, row.spark_ahead), ay = Up(b, b.scale, row.spark_up);
+    int32_t ax = Across(b, row.sparkAhead), ay = Up(b, b.scale, row.spark_up);
     SpawnChargeSpark(g, fighter, ax, ay, ax, ay, 0);
   }
   bool ruled = GameRuleFlagActive(g);

@@ -21,7 +21,7 @@ constexpr ThinkRow kHeads[] = {
      .word = 0,
      .toward = true,
      .word2 = 256,
-     .twin_word2 = 512,
+     .twinWord2 = 512,
      .twin_word = Fighter::kInputDown,
      .twin_toward = true},
     Move({DxBelow(128)}, 0, true, 512),

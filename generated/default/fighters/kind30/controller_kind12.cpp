@@ -62,7 +62,7 @@ constexpr ThinkRow kKind12Think[] = {
     {.when = {Is(T::kOwnStanding), Is(T::kTargetAirborne), DxBelow(48), DyBelow(96)},
      .outcome = R::kPress,
      .word2 = 512,
-     .twin_word2 = 0x200,
+     .twinWord2 = 0x200,
      .twin_word = kDown,
      .twin_toward = true},
     Block({Is(T::kTargetBelow)}, kTargetBelow, false),

@@ -152,7 +152,7 @@ inline constexpr auto kKind31Inits = std::to_array<KindInitRow>({
      .record = 0x820165C0,
      .data = 0x82239380,
      .scale = 384,
-     .view_scale_at = FighterKind44::kViewFactor},
+     .viewScaleAt = FighterKind44::kViewFactor},
 });
 struct FighterKind31 {
   FighterKind30 base;

@@ -3,14 +3,11 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 
 #include "fighters/kind_shapes/kind_classes.h"
-#include "fighters/kind_shapes/kind_shapes.h"
+#include "fighters/kind_shapes/memberless_kind.h"
 #include "rex/ppc/class_table.h"
-#include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
-#include "world/fighters/fighter.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf {
@@ -24,22 +21,15 @@ inline constexpr auto kKind32Inits = std::to_array<KindInitRow>({
 });
 // clang-format on
 
-struct FighterKind32 {
-  Fighter base;
-
-  static constexpr GuestAddr kVTable = kKind32Constructors[0].table;
-
-  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind32Constructors, 0);
+struct FighterKind32 : MemberlessKind<kKind32Constructors> {
   QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind32Inits, 0);
 };
-static_assert(sizeof(FighterKind32) == 1884);
 static_assert(kFighterKindClasses[32].bytes == sizeof(FighterKind32) &&
               kFighterKindClasses[32].constructor == FighterKind32::ConstructAddress);
 
-inline constexpr rex::SlotRow kFighterKind32Slots[] = {
-    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind32::InitAddress),
-};
 inline constexpr rex::ClassTable kFighterKind32Class{
-    .name = "FighterKind32", .image = FighterKind32::kVTable, .rows = kFighterKind32Slots};
+    .name = "FighterKind32",
+    .image = FighterKind32::kVTable,
+    .rows = kMemberlessKindSlots<FighterKind32::InitAddress>};
 
 }  // namespace qf

@@ -54,12 +54,12 @@ static_assert([] {
 
 // clang-format off
 inline constexpr auto kKind33Constructors = std::to_array<KindConstructRow>({
-    {.name = "FighterKind33::Construct", .address = 0x825477E8, .table = 0x82212FE0, .bytes = 2172, .base = &Fighter::Construct, .cue_slot = 1884,
+    {.name = "FighterKind33::Construct", .address = 0x825477E8, .table = 0x82212FE0, .bytes = 2172, .base = &Fighter::Construct, .cueSlot = 1884,
      .members = {{{KindMemberRow::kTimer, 1900, kSequenceTimerVariantA}, {KindMemberRow::kTimer, 2036, kSequenceTimerVariantD}, {}, {}}}},
 });
 // The image's float at 0x82000E58 goes to +1856; the scale is 2.0.
 inline constexpr auto kKind33Inits = std::to_array<KindInitRow>({
-    {.name = "FighterKind33::Init", .address = 0x82547370, .record = 0x82016620, .data = 0x8221CEB8, .scale = 512, .view_scale_at = 0x82000E58},
+    {.name = "FighterKind33::Init", .address = 0x82547370, .record = 0x82016620, .data = 0x8221CEB8, .scale = 512, .viewScaleAt = 0x82000E58},
 });
 // clang-format on
 
@@ -131,7 +131,7 @@ static_assert(kFighterKindClasses[33].bytes == sizeof(FighterKind33) &&
               kFighterKindClasses[33].constructor == FighterKind33::ConstructAddress);
 static_assert(kKind33Constructors[0].members[0].offset == offsetof(FighterKind33, memberA) &&
               kKind33Constructors[0].members[1].offset == offsetof(FighterKind33, memberB) &&
-              kKind33Constructors[0].cue_slot == offsetof(FighterKind33, cue));
+              kKind33Constructors[0].cueSlot == offsetof(FighterKind33, cue));
 
 // The starts: the shots (the hooks around the sequence, the count restarted), the hovers and the
 // pull (the countdown +78).
@@ -150,13 +150,13 @@ inline constexpr auto kKind33Starts = std::to_array<KindStartRow>({
 });
 // The tuning float the class answers (image data, pooled with the dialog's highlight red).
 inline constexpr auto kKind33Leaves = std::to_array<KindLeafRow>({
-    {.name = "FighterKind33::GetTuningFloat", .address = 0x82547870, .value = 0, .float_at = addr::kDialogHighlightRed},
+    {.name = "FighterKind33::GetTuningFloat", .address = 0x82547870, .value = 0, .floatAt = addr::kDialogHighlightRed},
 });
 // The move request: member A by two masks, member B by one.
 inline constexpr auto kKind33Arming = std::to_array<ArmingRow>({
-    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind33, memberA), .mask = 256, .ruled_offset = 0},
-    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind33, memberA), .mask = 512, .ruled_offset = 0},
-    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind33, memberB), .mask = 512, .ruled_offset = 0},
+    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind33, memberA), .mask = 256, .ruledOffset = 0},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind33, memberA), .mask = 512, .ruledOffset = 0},
+    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind33, memberB), .mask = 512, .ruledOffset = 0},
 });
 // clang-format on
 

@@ -54,7 +54,7 @@ static_assert(kFighterKindClasses[36].bytes == sizeof(FighterKind36) &&
 // clang-format off
 inline constexpr auto kKind36Leaves = std::to_array<KindLeafRow>({
     {.name = "FighterKind36::ReturnMinus3Point5", .address = 0x825400F0, .value = -0x38000},
-    {.name = "FighterKind36::ReturnFloatConstant", .address = 0x82540100, .value = 0, .float_at = 0x8201DA08},
+    {.name = "FighterKind36::ReturnFloatConstant", .address = 0x82540100, .value = 0, .floatAt = 0x8201DA08},
 });
 // The jumps: no motion clear before the arc, command 35, slot 111 given the arc.
 inline constexpr auto kKind36Jumps = std::to_array<KindStartRow>({
@@ -80,7 +80,7 @@ inline constexpr auto kKind36Constructors = std::to_array<KindConstructRow>({
      .table = FighterKind36::kVTable,
      .bytes = sizeof(FighterKind36),
      .base = &Fighter::Construct,
-     .cue_slot = offsetof(FighterKind36, cue)},
+     .cueSlot = offsetof(FighterKind36, cue)},
 });
 inline constexpr auto kKind36Inits = std::to_array<KindInitRow>({
     {.name = "FighterKind36::Init",

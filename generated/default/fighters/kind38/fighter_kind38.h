@@ -25,7 +25,8 @@ inline constexpr auto kKind38Constructors = std::to_array<KindConstructRow>({
     {.name = "FighterKind38::FighterKind38", .address = 0x8256B9C0, .table = 0x822D3700, .bytes = sizeof(Fighter), .base = &Fighter::Construct},
 });
 // The init's stores before InitFighterBase: scale 1.5 and the view scale from the image.
-inline constexpr KindInitRow kKind38Init = {.name = "FighterKind38::Init", .address = 0x8256BA10, .record = 0x82016B00, .data = 0x822D6118, .scale = 384, .view_scale_at = 0x8209B040};
+inline constexpr KindInitRow kKind38Init = {.name = "FighterKind38::Init", .address = 0x8256BA10, .record = 0x82016B00, .data = 0x822D6118,
+                                            .scale = 384, .viewScaleAt = 0x8209B040};
 inline constexpr auto kKind38Leaves = std::to_array<KindLeafRow>({
     {"FighterKind38::ConstantA", 0x8256BA00, 0x50000},
     {"FighterKind38::ConstantB", 0x8256BA08, -0x40000},

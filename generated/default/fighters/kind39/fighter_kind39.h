@@ -3,13 +3,11 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 
 #include "fighters/kind_shapes/kind_classes.h"
+#include "fighters/kind_shapes/memberless_kind.h"
 #include "rex/ppc/class_table.h"
-#include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
-#include "world/fighters/fighter.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf {
@@ -26,23 +24,15 @@ inline constexpr auto kKind39Leaves = std::to_array<KindLeafRow>({
 });
 // clang-format on
 
-// 1,884 bytes: the Fighter.
-struct FighterKind39 {
-  Fighter base;
-
-  static constexpr GuestAddr kVTable = kKind39Constructors[0].table;
-
-  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind39Constructors, 0);
+struct FighterKind39 : MemberlessKind<kKind39Constructors> {
   QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind39Inits, 0);
 };
-static_assert(sizeof(FighterKind39) == 1884);
 static_assert(kFighterKindClasses[39].bytes == sizeof(FighterKind39) &&
               kFighterKindClasses[39].constructor == FighterKind39::ConstructAddress);
 
-inline constexpr rex::SlotRow kFighterKind39Slots[] = {
-    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind39::InitAddress),
-};
 inline constexpr rex::ClassTable kFighterKind39Class{
-    .name = "FighterKind39", .image = FighterKind39::kVTable, .rows = kFighterKind39Slots};
+    .name = "FighterKind39",
+    .image = FighterKind39::kVTable,
+    .rows = kMemberlessKindSlots<FighterKind39::InitAddress>};
 
 }  // namespace qf

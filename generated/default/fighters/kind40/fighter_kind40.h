@@ -29,7 +29,7 @@ inline constexpr auto kKind40Inits = std::to_array<KindInitRow>({
 });
 inline constexpr auto kKind40Leaves = std::to_array<KindLeafRow>({
     {.name = "FighterKind40::Return2", .address = 0x825423B8, .value = 0x20000},
-    {.name = "FighterKind40::ReturnFloatConstant", .address = 0x825423C0, .value = 0, .float_at = 0x82016F50},
+    {.name = "FighterKind40::ReturnFloatConstant", .address = 0x825423C0, .value = 0, .floatAt = 0x82016F50},
 });
 // The hops: command 35 (the hop's tick), slot 111 given the arc, then the sound.
 inline constexpr auto kKind40Hops = std::to_array<KindStartRow>({

@@ -3,13 +3,11 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 
 #include "fighters/kind_shapes/kind_classes.h"
+#include "fighters/kind_shapes/memberless_kind.h"
 #include "rex/ppc/class_table.h"
-#include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
-#include "world/fighters/fighter.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf {
@@ -23,23 +21,15 @@ inline constexpr auto kKind41Inits = std::to_array<KindInitRow>({
 });
 // clang-format on
 
-// 1,884 bytes: the Fighter.
-struct FighterKind41 {
-  Fighter base;
-
-  static constexpr GuestAddr kVTable = kKind41Constructors[0].table;
-
-  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind41Constructors, 0);
+struct FighterKind41 : MemberlessKind<kKind41Constructors> {
   QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind41Inits, 0);
 };
-static_assert(sizeof(FighterKind41) == 1884);
 static_assert(kFighterKindClasses[41].bytes == sizeof(FighterKind41) &&
               kFighterKindClasses[41].constructor == FighterKind41::ConstructAddress);
 
-inline constexpr rex::SlotRow kFighterKind41Slots[] = {
-    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind41::InitAddress),
-};
 inline constexpr rex::ClassTable kFighterKind41Class{
-    .name = "FighterKind41", .image = FighterKind41::kVTable, .rows = kFighterKind41Slots};
+    .name = "FighterKind41",
+    .image = FighterKind41::kVTable,
+    .rows = kMemberlessKindSlots<FighterKind41::InitAddress>};
 
 }  // namespace qf

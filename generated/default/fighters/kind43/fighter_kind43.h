@@ -3,13 +3,11 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 
 #include "fighters/kind_shapes/kind_classes.h"
+#include "fighters/kind_shapes/memberless_kind.h"
 #include "rex/ppc/class_table.h"
-#include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
-#include "world/fighters/fighter.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf {
@@ -26,23 +24,15 @@ inline constexpr auto kKind43Leaves = std::to_array<KindLeafRow>({
 });
 // clang-format on
 
-// 1,884 bytes: the Fighter.
-struct FighterKind43 {
-  Fighter base;
-
-  static constexpr GuestAddr kVTable = kKind43Constructors[0].table;
-
-  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind43Constructors, 0);
+struct FighterKind43 : MemberlessKind<kKind43Constructors> {
   QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind43Inits, 0);
 };
-static_assert(sizeof(FighterKind43) == 1884);
 static_assert(kFighterKindClasses[43].bytes == sizeof(FighterKind43) &&
               kFighterKindClasses[43].constructor == FighterKind43::ConstructAddress);
 
-inline constexpr rex::SlotRow kFighterKind43Slots[] = {
-    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind43::InitAddress),
-};
 inline constexpr rex::ClassTable kFighterKind43Class{
-    .name = "FighterKind43", .image = FighterKind43::kVTable, .rows = kFighterKind43Slots};
+    .name = "FighterKind43",
+    .image = FighterKind43::kVTable,
+    .rows = kMemberlessKindSlots<FighterKind43::InitAddress>};
 
 }  // namespace qf

@@ -26,7 +26,7 @@ constexpr ArmingRow kKind44Arming[] = {
      .member = ArmingRow::kTimer,
      .offset = offsetof(K, window),
      .mask = 1024,
-     .ruled_offset = 0},
+     .ruledOffset = 0},
 };
 
 // The window's move, whatever the window's flags, with the facing it stored.

@@ -24,7 +24,8 @@ namespace qf {
 // clang-format off
 inline constexpr auto kKind45Constructors = std::to_array<KindConstructRow>({
     {.name = "FighterKind45::Construct", .address = 0x8254F480, .table = 0x822393C0, .bytes = 2292, .base = &Fighter::Construct,
-     .members = {{{KindMemberRow::kTimer, 1884, kSequenceTimerVariantA}, {KindMemberRow::kTimer, 2020, kSequenceTimerVariantC}, {KindMemberRow::kTimer, 2156, kSequenceTimerVariantD}, {}}}},
+     .members = {{{KindMemberRow::kTimer, 1884, kSequenceTimerVariantA}, {KindMemberRow::kTimer, 2020, kSequenceTimerVariantC},
+                  {KindMemberRow::kTimer, 2156, kSequenceTimerVariantD}}}},
     {.name = "ControllerKind32::Construct", .address = 0x8254F440, .table = 0x8223938C, .bytes = 80, .base = &FighterController::Construct},
 });
 inline constexpr auto kKind45Inits = std::to_array<KindInitRow>({
@@ -165,13 +166,13 @@ inline constexpr auto kKind45AddressedStarts = std::to_array<KindStartRow>(
 // arming drops it.
 // clang-format off
 inline constexpr auto kKind45Arming = std::to_array<ArmingRow>({
-    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer0), .mask = 256, .ruled_offset = 0},
-    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer0), .mask = 512, .ruled_offset = 0},
-    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer1), .mask = 256, .ruled_offset = 0},
-    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer1), .mask = 512, .ruled_offset = 0},
-    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer2), .mask = 256, .ruled_offset = 0},
-    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer2), .mask = 512, .ruled_offset = 0},
-    {.code = 106, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer2), .mask = 4096, .ruled_offset = 0},
+    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer0), .mask = 256, .ruledOffset = 0},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer0), .mask = 512, .ruledOffset = 0},
+    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer1), .mask = 256, .ruledOffset = 0},
+    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer1), .mask = 512, .ruledOffset = 0},
+    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer2), .mask = 256, .ruledOffset = 0},
+    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer2), .mask = 512, .ruledOffset = 0},
+    {.code = 106, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer2), .mask = 4096, .ruledOffset = 0},
 });
 // Timer 1, timer 0, then timer 2 (bit 0 before bit 2, its facing kept).
 inline constexpr auto kKind45Windows = std::to_array<WindowRow>({

@@ -29,7 +29,7 @@ constexpr ThinkRow kDrawZero[] = {
 // its second word first.
 constexpr ThinkRow kDrawOne[] = {
     Move({DxBelow(64)}, 0, false, 0x200, 0x400),
-    {.when = {DxBelow(128)}, .outcome = ThinkRow::kButtons, .word2 = 0x200, .twin_word2 = 0x100},
+    {.when = {DxBelow(128)}, .outcome = ThinkRow::kButtons, .word2 = 0x200, .twinWord2 = 0x100},
     Hold({DxBelow(128)}, 0, true),
     Arm({Gate(0), DxBelow(192), OneIn(16)}, 101),
 };

@@ -23,7 +23,7 @@ constexpr ThinkRow MoveTwin(Tests when, uint32_t word, bool toward, uint32_t wor
           .word = word,
           .toward = toward,
           .word2 = word2,
-          .twin_word2 = twin_word2,
+          .twinWord2 = twin_word2,
           .twin_word = twin_word,
           .twin_toward = twin_toward};
 }

@@ -186,15 +186,16 @@ inline constexpr auto kKind52ActionStarts = std::to_array<KindStartRow>({
 // The members by event: 102 primes 4L for a value byte other than 0, else 4R; 105 arms member 3
 // with the value inverted.
 inline constexpr auto kKind52Arming = std::to_array<ArmingRow>({
-    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member0), .mask = 0x100, .ruled_offset = 0},
-    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member0), .mask = 0x200, .ruled_offset = 0},
-    {.code = 102, .member = ArmingRow::kPressRecord, .offset = offsetof(FighterKind52, member4R), .mask = 0, .ruled_offset = offsetof(FighterKind52, member4L), .alternate_by_value = true},
-    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member1), .mask = 0x100, .ruled_offset = 0},
-    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member1), .mask = 0x200, .ruled_offset = 0},
-    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member3), .mask = 0x200, .ruled_offset = 0, .value = ArmingRow::kInverted},
-    {.code = 106, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member2), .mask = 0x200, .ruled_offset = 0},
-    {.code = 300, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member300), .mask = 0x400, .ruled_offset = 0},
-    {.code = 301, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member301), .mask = 0x400, .ruled_offset = 0},
+    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member0), .mask = 0x100, .ruledOffset = 0},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member0), .mask = 0x200, .ruledOffset = 0},
+    {.code = 102, .member = ArmingRow::kPressRecord, .offset = offsetof(FighterKind52, member4R), .mask = 0,
+     .ruledOffset = offsetof(FighterKind52, member4L), .alternateByValue = true},
+    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member1), .mask = 0x100, .ruledOffset = 0},
+    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member1), .mask = 0x200, .ruledOffset = 0},
+    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member3), .mask = 0x200, .ruledOffset = 0, .value = ArmingRow::kInverted},
+    {.code = 106, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member2), .mask = 0x200, .ruledOffset = 0},
+    {.code = 300, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member300), .mask = 0x400, .ruledOffset = 0},
+    {.code = 301, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member301), .mask = 0x400, .ruledOffset = 0},
 });
 // On the ground: 4L (facing 0) before 4R (facing 1), member 0 (its facing back, consumed without
 // a move when neither bit is set), member 1 (the facing kept, consumed alike), member 3 (bit 1

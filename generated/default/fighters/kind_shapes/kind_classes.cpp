@@ -24,7 +24,7 @@ GuestAddr RunKindConstruct(Guest g, GuestAddr object, const KindConstructRow& ro
       SequenceInit(g, object + m.offset, m.mask, m.count);
     }
   }
-  if (row.cue_slot != 0) CueSlotInit(g, object + row.cue_slot);
+  if (row.cueSlot != 0) CueSlotInit(g, object + row.cueSlot);
   return object;
 }
 
@@ -41,9 +41,9 @@ void ResetKindMembers(Guest g, GuestAddr fighter, const KindConstructRow& row) {
 
 void RunKindInit(Guest g, GuestAddr fighter, const KindInitRow& row) {
   Fighter& f = g.ref<Fighter>(fighter);
-  if (row.view_scale_at != 0) f.viewScale = g.f32(row.view_scale_at);
-  bool alt = row.alt_record != 0 && f.object.body.kind == row.alt_kind;
-  f.object.actor.descriptor = alt ? row.alt_record : row.record;
+  if (row.viewScaleAt != 0) f.viewScale = g.f32(row.viewScaleAt);
+  bool alt = row.altRecord != 0 && f.object.body.kind == row.altKind;
+  f.object.actor.descriptor = alt ? row.altRecord : row.record;
   f.animations = row.data;
   f.object.body.scale = row.scale;
   InitFighterBase(g, fighter);

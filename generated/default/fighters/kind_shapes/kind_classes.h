@@ -37,7 +37,7 @@ struct KindConstructRow {
   GuestAddr table;
   uint32_t bytes;
   BaseConstructor base;
-  uint32_t cue_slot = 0;  // offset of the class's CueSlot member (0: none)
+  uint32_t cueSlot = 0;  // offset of the class's CueSlot member (0: none)
   std::array<KindMemberRow, 6> members = {};
 };
 GuestAddr RunKindConstruct(Guest g, GuestAddr object, const KindConstructRow& row);
@@ -51,7 +51,7 @@ struct KindConstruct {
   static GuestAddr Run(Guest g, GuestAddr object) { return RunKindConstruct(g, object, Rows[I]); }
 };
 
-// A kind's init virtual: the image's float at `view_scale_at` into +1856 where it names one, +168
+// A kind's init virtual: the image's float at `viewScaleAt` into +1856 where it names one, +168
 // the kind's record (by the kind byte where the row names a second), +992 its data record, +52 its
 // scale (256 unless the row says), then InitFighterBase.
 struct KindInitRow {
@@ -60,10 +60,10 @@ struct KindInitRow {
   GuestAddr record;
   GuestAddr data;
   int32_t scale = 256;
-  GuestAddr view_scale_at = 0;
-  // A fighter of kind byte `alt_kind` takes `alt_record` (0: `record` for every kind).
-  uint8_t alt_kind = 0;
-  GuestAddr alt_record = 0;
+  GuestAddr viewScaleAt = 0;
+  // A fighter of kind byte `altKind` takes `altRecord` (0: `record` for every kind).
+  uint8_t altKind = 0;
+  GuestAddr altRecord = 0;
 };
 void RunKindInit(Guest g, GuestAddr fighter, const KindInitRow& row);
 
@@ -73,21 +73,21 @@ struct KindInit {
   static void Run(Guest g, GuestAddr fighter) { RunKindInit(g, fighter, Rows[I]); }
 };
 
-// A constant leaf: `value` in r3, or the image's float at `float_at` in f1. It reads nothing of
+// A constant leaf: `value` in r3, or the image's float at `floatAt` in f1. It reads nothing of
 // the object, so other classes' tables may hold it too.
 struct KindLeafRow {
   const char* name;
   GuestAddr address;
   int32_t value;
-  GuestAddr float_at = 0;
+  GuestAddr floatAt = 0;
 };
 
 template <const auto& Rows, size_t I>
 struct KindLeaf {
   static constexpr GuestAddr kAddress = Rows[I].address;
   static auto Run(Guest g, GuestAddr) {
-    if constexpr (Rows[I].float_at != 0) {
-      return g.f32(Rows[I].float_at);
+    if constexpr (Rows[I].floatAt != 0) {
+      return g.f32(Rows[I].floatAt);
     } else {
       return Rows[I].value;
     }

@@ -297,8 +297,8 @@ bool ArmByCode(Guest g, GuestAddr f, std::span<const ArmingRow> rows, int32_t co
   Fighter::ResetSequenceCounter(g, f, uint32_t(code));
   for (const ArmingRow& row : rows) {
     if (row.code != code) continue;
-    bool alternate = row.alternate_by_value ? uint8_t(value) != 0 : GameRuleFlagActive(g);
-    uint32_t offset = row.ruled_offset && alternate ? row.ruled_offset : row.offset;
+    bool alternate = row.alternateByValue ? uint8_t(value) != 0 : GameRuleFlagActive(g);
+    uint32_t offset = row.ruledOffset && alternate ? row.ruledOffset : row.offset;
     GuestAddr member = f + offset;
     switch (row.member) {
       case ArmingRow::kTimer:
@@ -619,7 +619,7 @@ uint32_t RunFanSpecial(Guest g, GuestAddr fighter, const FanRow& row) {
       Slot(g, fighter, kind_slot::kStepAnimation);
       return l.Advance();
     case 1: {
-      if (CurrentAnimationFrame(g, fighter) < row.fire_frame) return 1;
+      if (CurrentAnimationFrame(g, fighter) < row.fireFrame) return 1;
       uint8_t stat = f.object.actor.stats[2];
       int32_t k = stat < row.limit ? stat / row.divisor : 6;
       BodyRecord& b = f.object.body;
@@ -632,7 +632,7 @@ uint32_t RunFanSpecial(Guest g, GuestAddr fighter, const FanRow& row) {
         if (b.facing != 0) angle = 1024 - angle;
         int32_t sn = int16_t(SinFromTable(g, angle));
         int32_t cs = int16_t(CosFromTable(g, angle));
-        if (row.reset_block) ResetTransformRecord(g, block);
+        if (row.resetBlock) ResetTransformRecord(g, block);
         e.velocity[0] = sn;
         e.velocity[1] = cs;
         e.displayParam = row.display;

@@ -295,7 +295,7 @@ constexpr bool DistinctSlots(std::span<const rex::SlotRow> rows, uint32_t slots)
 
 // The arming of a class's sequence members by request code: a timer through SequenceArmByKind
 // with the mask (the window open kArmFrames frames), a press or chord record by its restart (both
-// counter words = its count byte + 1). `ruled_offset` is the member under the rule option.
+// counter words = its count byte + 1). `ruledOffset` is the member under the rule option.
 struct ArmingRow {
   enum Member : uint8_t { kTimer, kPressRecord, kChordRecord };
   static constexpr int32_t kArmFrames = 9;
@@ -304,10 +304,10 @@ struct ArmingRow {
   Member member;
   uint32_t offset;
   uint32_t mask;
-  uint32_t ruled_offset;  // 0: `offset` either way
-  // `ruled_offset` is the member when the request's value byte (a facing) is non-zero, whatever
+  uint32_t ruledOffset;  // 0: `offset` either way
+  // `ruledOffset` is the member when the request's value byte (a facing) is non-zero, whatever
   // the rule option.
-  bool alternate_by_value = false;
+  bool alternateByValue = false;
   // The window's value byte: the request's, its inverse (1 for 0, else 0), or a fixed 0 or 1.
   enum Value : uint8_t { kGiven, kInverted, kFixed0, kFixed1 };
   Value value = kGiven;
@@ -468,9 +468,9 @@ struct FanRow {
   int32_t limit;
   uint32_t ahead;
   uint32_t up;
-  int32_t fire_frame = 2;    // the animation frame from which the fan fires
-  bool reset_block = false;  // each shot's emit block reset before it is filled
-  int32_t step = 64;         // the angle between two shots
+  int32_t fireFrame = 2;    // the animation frame from which the fan fires
+  bool resetBlock = false;  // each shot's emit block reset before it is filled
+  int32_t step = 64;        // the angle between two shots
   Shot shot = kShot01;
   uint32_t display = 0;        // the block's +76 and +80
   int32_t impact_variant = 0;  // of the EffectB28 at each shot made

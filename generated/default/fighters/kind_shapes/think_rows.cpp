@@ -123,12 +123,10 @@ bool Run(Guest g, GuestAddr c, const Duel& d, std::span<const ThinkRow> rows, in
     bool toward = own_word ? row.toward : row.twin_toward;
     uint32_t word = toward ? (base_word | d.toward) : base_word;
     uint32_t word2 = row.word2;
-    if (twin && row.twin_word2 != 0) word2 = row.twin_word2;
+    if (twin && row.twinWord2 != 0) word2 = row.twinWord2;
     if (column == 2 && row.third_word2 != 0) word2 = row.third_word2;
     if (column == 3)
-      word2 = row.fourth_word2 != 0 ? row.fourth_word2
-              : row.twin_word2      ? row.twin_word2
-                                    : row.word2;
+      word2 = row.fourth_word2 != 0 ? row.fourth_word2 : row.twinWord2 ? row.twinWord2 : row.word2;
     switch (row.outcome) {
       case ThinkRow::kBlock:
         if (Run(g, c, d, row.then, column) || row.ends) return true;

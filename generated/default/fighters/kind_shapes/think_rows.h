@@ -83,7 +83,7 @@ struct ThinkRow {
   uint32_t word = 0;
   bool toward = false;
   uint32_t word2 = 0;
-  uint32_t twin_word2 = 0;    // the twin's second word (0: the same)
+  uint32_t twinWord2 = 0;     // the twin's second word (0: the same)
   uint32_t third_word2 = 0;   // a third column's second word (0: the first's)
   uint32_t fourth_word2 = 0;  // a fourth column's (0: the twin's)
   // The twin's first word and direction bit where they differ (kSameWord: the same).
@@ -180,7 +180,7 @@ constexpr ThinkRow Move(Tests when, uint32_t word, bool toward, uint32_t word2,
           .word = word,
           .toward = toward,
           .word2 = word2,
-          .twin_word2 = twin_word2};
+          .twinWord2 = twin_word2};
 }
 // The same for four columns (the fourth: the twin's column of a second pair).
 constexpr ThinkRow Move4(Tests when, uint32_t word, bool toward, std::array<uint32_t, 4> word2) {
@@ -189,7 +189,7 @@ constexpr ThinkRow Move4(Tests when, uint32_t word, bool toward, std::array<uint
           .word = word,
           .toward = toward,
           .word2 = word2[0],
-          .twin_word2 = word2[1],
+          .twinWord2 = word2[1],
           .third_word2 = word2[2],
           .fourth_word2 = word2[3]};
 }

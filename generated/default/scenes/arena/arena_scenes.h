@@ -42,10 +42,7 @@ using rex::Guest;
 using rex::GuestAddr;
 
 // Class tables of the image.
-inline constexpr GuestAddr kScene9Table = 0x8201E100;
-inline constexpr GuestAddr kScene10Table = 0x8201E064;
 inline constexpr GuestAddr kScene10PlayerWatchTable = 0x8201E034;
-inline constexpr GuestAddr kScene11Table = 0x8200DE74;
 
 // The arena records of the image: 22 records of 56 bytes (arena numbers 0..21).
 inline constexpr GuestAddr kArenaRecords = 0x82914B68;
@@ -91,6 +88,7 @@ static_assert(sizeof(SpacedVector) == 16);
 
 // Scene 9: 94,200 bytes.
 struct Scene9 {
+  static constexpr GuestAddr kVTable = 0x8201E100;
   static constexpr uint32_t kSize = 94200;
   static constexpr int16_t kPhases = 14;
   // Virtual slot the draw calls last (the scene's own).
@@ -235,7 +233,7 @@ inline constexpr rex::SlotRow kScene9Slots[] = {
     QF_SLOT(Scene9::kSlotSetUpParticipants, SpawnParticipantFighter),
 };
 inline constexpr rex::ClassTable kScene9Class{
-    .name = "Scene9", .image = kScene9Table, .rows = kScene9Slots};
+    .name = "Scene9", .image = Scene9::kVTable, .rows = kScene9Slots};
 
 // The arena scenes' creators: operator new of `size` bytes, then `construct`; 0 without memory.
 GuestAddr NewArenaScene(Guest g, uint32_t size, GuestAddr (*construct)(Guest, GuestAddr));
@@ -290,6 +288,7 @@ inline constexpr rex::ClassTable kScene10PlayerWatchClass{.name = "Scene10Player
 
 // Scene 10: 95,604 bytes.
 struct Scene10 {
+  static constexpr GuestAddr kVTable = 0x8201E064;
   static constexpr uint32_t kSize = 95604;
   static constexpr int16_t kPhases = 8;
   static constexpr uint32_t kLevelOffset = 100;        // the settings keep level - 100
@@ -338,7 +337,7 @@ inline constexpr rex::SlotRow kScene10Slots[] = {
     QF_SLOT(GamePlayScene::kSlotCreateControllerMode2, CreateOptionDrivenController),
 };
 inline constexpr rex::ClassTable kScene10Class{
-    .name = "Scene10", .image = kScene10Table, .rows = kScene10Slots};
+    .name = "Scene10", .image = Scene10::kVTable, .rows = kScene10Slots};
 
 // --- Scene 11 ----------------------------------------------------------------------------------
 
@@ -408,24 +407,13 @@ constexpr bool GroupsCoverSlots1To21() {
   return next == 22;
 }
 static_assert(GroupsCoverSlots1To21());
-// Each list ends where the next begins (4-byte aligned), the last just before the class table.
-constexpr bool KindListsAreContiguous() {
-  for (size_t i = 1; i < kSpawnGroupRows.size(); ++i) {
-    const SpawnGroupRow& a = kSpawnGroupRows[i - 1];
-    const SpawnGroupRow& b = kSpawnGroupRows[i];
-    if (b.kinds != a.kinds && b.kinds != a.kinds + ((2 * uint32_t(a.kindCount) + 3) & ~3u))
-      return false;
-  }
-  const SpawnGroupRow& l = kSpawnGroupRows.back();
-  return l.kinds + ((2 * uint32_t(l.kindCount) + 3) & ~3u) == kScene11Table;
-}
-static_assert(KindListsAreContiguous());
 
 // The track lengths of the image (s16 per track number, frames).
 inline constexpr GuestAddr kMusicTrackLengths = 0x820083CC;
 
 // Scene 11: 95,496 bytes.
 struct Scene11 {
+  static constexpr GuestAddr kVTable = 0x8200DE74;
   static constexpr uint32_t kSize = 95496;
   static constexpr int16_t kBuildPhase = 3, kFadeInPhase = 4, kPlayPhase = 7, kDefeatPhase = 8,
                            kFadeOutPhase = 10;
@@ -518,6 +506,20 @@ static_assert(offsetof(Scene11, playlistIndex) == 94792);
 static_assert(offsetof(Scene11, trackTimer) == 94796);
 static_assert(offsetof(Scene11, spawnGroups) == 94812);
 static_assert(sizeof(Scene11) == Scene11::kSize);
+
+// Each list ends where the next begins (4-byte aligned), the last just before the class table.
+constexpr bool KindListsAreContiguous() {
+  for (size_t i = 1; i < kSpawnGroupRows.size(); ++i) {
+    const SpawnGroupRow& a = kSpawnGroupRows[i - 1];
+    const SpawnGroupRow& b = kSpawnGroupRows[i];
+    if (b.kinds != a.kinds && b.kinds != a.kinds + ((2 * uint32_t(a.kindCount) + 3) & ~3u))
+      return false;
+  }
+  const SpawnGroupRow& l = kSpawnGroupRows.back();
+  return l.kinds + ((2 * uint32_t(l.kindCount) + 3) & ~3u) == Scene11::kVTable;
+}
+static_assert(KindListsAreContiguous());
+
 // The scene at `scene` through its view.
 inline Scene11& Scene11View(Guest g, GuestAddr scene) {
   return g.ref<Scene11>(scene);
@@ -535,7 +537,7 @@ inline constexpr rex::SlotRow kScene11Slots[] = {
     QF_SLOT_ADDRESS(Scene11::kSlotSpawnEnemyFighter, Scene11::SpawnEnemyFighterAddress),
 };
 inline constexpr rex::ClassTable kScene11Class{
-    .name = "Scene11", .image = kScene11Table, .rows = kScene11Slots};
+    .name = "Scene11", .image = Scene11::kVTable, .rows = kScene11Slots};
 
 // 1 when `kind` is negative or the resource set holds its file; the scene is not read.
 QF_ROUTINE(0x8243DBC0, uint32_t, IsResourceFileByIndexLoaded, GuestAddr scene, int32_t kind);

@@ -71,8 +71,8 @@ inline constexpr rex::SlotRow kOptionDrivenControllerSlots[] = {
 inline constexpr rex::ClassTable kOptionDrivenControllerClass{
     .name = "OptionDrivenController",
     .slots = kind_slot::kKindTableSlots,
-    .base_image = kFighterControllerVTable,
-    .base_slots = FighterController::kSlotNearestFirst + 1,
+    .baseImage = FighterController::kVTable,
+    .baseSlots = FighterController::kSlotNearestFirst + 1,
     .rows = kOptionDrivenControllerSlots};
 
 // What the stance option asks of a fighter that is not reacting to a hit (stances 3 and up have no

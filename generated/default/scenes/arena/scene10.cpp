@@ -71,7 +71,7 @@ GuestAddr Scene10::Create(Guest g) {
 }
 
 GuestAddr Scene10::Construct(Guest g, GuestAddr scene) {
-  ConstructOnScene9(g, scene, sizeof(Scene10), kScene10Table);
+  ConstructOnScene9(g, scene, sizeof(Scene10), Scene10::kVTable);
   Scene10& s = g.ref<Scene10>(scene);
   for (Scene10PlayerWatch& w : s.watches) SetUpWatch(w);
   ConstructDisplayClass<54>(g, scene + uint32_t(offsetof(Scene10, extensionDisplay)));

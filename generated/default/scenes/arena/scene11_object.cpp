@@ -38,7 +38,7 @@ GuestAddr Scene11::Create(Guest g) {
 }
 
 GuestAddr Scene11::Construct(Guest g, GuestAddr scene) {
-  ConstructOnScene9(g, scene, sizeof(Scene11), kScene11Table);
+  ConstructOnScene9(g, scene, sizeof(Scene11), Scene11::kVTable);
   Scene11View(g, scene).frameCounter = {};
   const GuestAddr cover = scene + uint32_t(offsetof(Scene11, sceneFader));
   FaderInit(g, cover);

@@ -58,7 +58,7 @@ GuestAddr Scene9::Construct(Guest g, GuestAddr scene) {
   // The block comes from a heap of used memory: everything the steps below leave alone reads 0.
   std::memset(g.host(scene), 0, sizeof(Scene9));
   GamePlayScene::Construct(g, scene);
-  g.ref<Scene9>(scene).base.base.base.vtable = kScene9Table;
+  g.ref<Scene9>(scene).base.base.base.vtable = Scene9::kVTable;
   const GuestAddr effect = AddrOf(scene, &Scene9::phaseEffect);
   HandleInit(g, effect);
   HandleRelease(g, effect, 0);

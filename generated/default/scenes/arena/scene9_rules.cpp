@@ -553,7 +553,7 @@ uint32_t Scene9::PhaseFinish(Guest g, GuestAddr scene) {
 // --- Teardown and file path ---------------------------------------------------------------------
 
 void Scene9::Destruct(Guest g, GuestAddr scene) {
-  Scene9View(g, scene).base.base.base.vtable = kScene9Table;
+  Scene9View(g, scene).base.base.base.vtable = Scene9::kVTable;
   PlayerSetup::RestorePads(g, GetPlayerSetup(g));
   for (uint32_t k = kParticipantSlots; k-- > 0;) {
     InputListener::Destruct(

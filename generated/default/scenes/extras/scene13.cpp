@@ -210,7 +210,7 @@ GuestAddr Scene13::Construct(Guest g, GuestAddr scene) {
   // The block comes from a heap of used memory: what the steps leave alone reads 0.
   std::memset(g.host(scene), 0, sizeof(Scene13));
   Scene::Construct(g, scene);
-  View(g, scene).base.base.vtable = kScene13VTable;
+  View(g, scene).base.base.vtable = Scene13::kVTable;
   StateLatchInit(g, AddrOf(scene, &Scene13::state), kStart);
   TimedCallbackSlot::Init(g, AddrOf(scene, &Scene13::callbackSlot));
   const GuestAddr input = AddrOf(scene, &Scene13::input);
@@ -294,7 +294,7 @@ void Scene13::ReopenPresentationMenu(Guest g, GuestAddr scene) {
 }
 
 void Scene13::Destruct(Guest g, GuestAddr scene) {
-  View(g, scene).base.base.vtable = kScene13VTable;
+  View(g, scene).base.base.vtable = Scene13::kVTable;
   DeferFreeGpuBlock(g, AddrOf(scene, &Scene13::galleryArchive));
   DeferFreeGpuBlock(g, AddrOf(scene, &Scene13::viewerArchive));
   DeferFreeGpuBlock(g, AddrOf(scene, &Scene13::viewerImage));

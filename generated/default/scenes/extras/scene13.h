@@ -33,9 +33,8 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kScene13VTable = 0x8208944C;
-
 struct Scene13 {
+  static constexpr GuestAddr kVTable = 0x8208944C;
   enum State : int16_t {
     kStart,
     kFadeIn,
@@ -174,6 +173,6 @@ inline constexpr rex::SlotRow kScene13Slots[] = {
     QF_SLOT(Scene::kSlotUpdate, Scene13::Update),
 };
 inline constexpr rex::ClassTable kScene13Class{
-    .name = "Scene13", .image = kScene13VTable, .rows = kScene13Slots};
+    .name = "Scene13", .image = Scene13::kVTable, .rows = kScene13Slots};
 
 }  // namespace qf

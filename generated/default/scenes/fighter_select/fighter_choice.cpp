@@ -275,7 +275,7 @@ GuestAddr Scene4::Construct(Guest g, GuestAddr scene) {
   // The block comes from a heap of used memory: what the steps leave alone reads 0.
   std::memset(g.host(scene), 0, sizeof(Scene4));
   Scene::Construct(g, scene);
-  g.ref<Scene4>(scene).base.base.vtable = kScene4VTable;
+  g.ref<Scene4>(scene).base.base.vtable = Scene4::kVTable;
   StateLatchInit(g, AddrOf(scene, &Scene4::state), kStart);
   InputListener::Construct(g, AddrOf(scene, &Scene4::listener));
   SystemFlow::Construct(g, AddrOf(scene, &Scene4::flow));
@@ -315,7 +315,7 @@ GuestAddr Scene4::Construct(Guest g, GuestAddr scene) {
 }
 
 void Scene4::Destruct(Guest g, GuestAddr scene) {
-  g.ref<Scene4>(scene).base.base.vtable = kScene4VTable;
+  g.ref<Scene4>(scene).base.base.vtable = Scene4::kVTable;
   for (uint32_t i = 0; i < kPanels; ++i) {
     const GuestAddr panel = Panel(g, scene, i);
     if (!panel) continue;

@@ -30,7 +30,6 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kScene4VTable = 0x820882F8;
 inline constexpr GuestAddr kChoicePanelVTable = 0x820882F0;
 // The pictures' block file (a C string of the image): blocks 1 to 5 are choices 0 to 4.
 inline constexpr GuestAddr kChoicePicturesFileName = 0x82088304;
@@ -118,6 +117,7 @@ inline constexpr rex::ClassTable kChoicePanelClass{
     .name = "ChoicePanel", .image = kChoicePanelVTable, .rows = kChoicePanelSlots};
 
 struct Scene4 {
+  static constexpr GuestAddr kVTable = 0x820882F8;
   static constexpr uint32_t kPanels = 2;
   enum State : int16_t {
     kStart,
@@ -178,7 +178,7 @@ inline constexpr rex::SlotRow kScene4Slots[] = {
     QF_SLOT(Scene::kSlotUpdate, Scene4::Update),
 };
 inline constexpr rex::ClassTable kScene4Class{
-    .name = "Scene4", .image = kScene4VTable, .rows = kScene4Slots};
+    .name = "Scene4", .image = Scene4::kVTable, .rows = kScene4Slots};
 
 // One step round the ring of choices 0..3, with 4 once it is unlocked; a negative choice gives 0,
 // one above 4 counts as 4. The first argument is not read.

@@ -337,7 +337,7 @@ GuestAddr Scene7::Construct(Guest g, GuestAddr scene) {
   // The block comes from a heap of used memory: what the steps leave alone reads 0.
   std::memset(g.host(scene), 0, sizeof(Scene7));
   Scene::Construct(g, scene);
-  g.ref<Scene7>(scene).base.base.vtable = kScene7VTable;
+  g.ref<Scene7>(scene).base.base.vtable = Scene7::kVTable;
   StateLatchInit(g, AddrOf(scene, &Scene7::state), kResolveArena);
   ConstructMembers(g, scene);
   const GuestAddr setup = GetPlayerSetup(g);
@@ -392,7 +392,7 @@ GuestAddr Scene7::Construct(Guest g, GuestAddr scene) {
 }
 
 void Scene7::Destruct(Guest g, GuestAddr scene) {
-  g.ref<Scene7>(scene).base.base.vtable = kScene7VTable;
+  g.ref<Scene7>(scene).base.base.vtable = Scene7::kVTable;
   PlayerSetup::RestorePads(g, GetPlayerSetup(g));
   if (GameMode(g) == 1) {
     const SystemDialogView& v = g.ref<SystemDialogView>(ProfilePages(scene));

@@ -35,7 +35,6 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kScene7VTable = 0x82088F24;
 inline constexpr GuestAddr kSelectionPanelVTable = 0x820886B8;
 inline constexpr GuestAddr kFighterGridCellVTable = 0x820886D0;
 inline constexpr GuestAddr kReadyBannerVTable = 0x820886D8;
@@ -376,6 +375,7 @@ inline constexpr rex::ClassTable kReadyBannerClass{
     .name = "ReadyBanner", .image = kReadyBannerVTable, .rows = kReadyBannerSlots};
 
 struct Scene7 {
+  static constexpr GuestAddr kVTable = 0x82088F24;
   static constexpr uint32_t kSlots = 12, kQuads = 35, kFurtherBlocks = 9;
   enum State : int16_t {
     kResolveArena,
@@ -485,7 +485,7 @@ inline constexpr rex::SlotRow kScene7Slots[] = {
     QF_SLOT(Scene::kSlotUpdate, Scene7::Update),
 };
 inline constexpr rex::ClassTable kScene7Class{
-    .name = "Scene7", .image = kScene7VTable, .rows = kScene7Slots};
+    .name = "Scene7", .image = Scene7::kVTable, .rows = kScene7Slots};
 
 // Whether the match's profile fixes the slots' colours (its colour rule is 2..5).
 uint32_t UsesProfileSlotColours(Guest g);

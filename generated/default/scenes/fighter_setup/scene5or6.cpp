@@ -110,7 +110,7 @@ GuestAddr Scene5Or6::Construct(Guest g, GuestAddr scene, uint32_t is6) {
   // The block comes from a heap of used memory: what the steps leave alone reads 0.
   std::memset(g.host(scene), 0, sizeof(Scene5Or6));
   Scene::Construct(g, scene);
-  View(g, scene).base.base.vtable = kScene5Or6VTable;
+  View(g, scene).base.base.vtable = Scene5Or6::kVTable;
   StateLatchInit(g, AddrOf(scene, &Scene5Or6::state), kRequestFiles);
   TimedCallbackSlot::Init(g, AddrOf(scene, &Scene5Or6::countdown));
   SystemFlow::Construct(g, AddrOf(scene, &Scene5Or6::flow));
@@ -165,7 +165,7 @@ GuestAddr Scene5Or6::Construct(Guest g, GuestAddr scene, uint32_t is6) {
 }
 
 void Scene5Or6::Destruct(Guest g, GuestAddr scene) {
-  View(g, scene).base.base.vtable = kScene5Or6VTable;
+  View(g, scene).base.base.vtable = Scene5Or6::kVTable;
   for (uint32_t i = 0; i < kPanels; ++i) {
     const GuestAddr panel = View(g, scene).panels[i];
     if (!panel) continue;

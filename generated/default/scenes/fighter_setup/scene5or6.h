@@ -27,12 +27,12 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kScene5Or6VTable = 0x82089028;
 // The layout file (a C string of the image): block 1 the panels' texture, blocks 2 to 6 the
 // portraits of fighter items 0 to 4.
 inline constexpr GuestAddr kSetupLayoutFileName = 0x820890E8;
 
 struct Scene5Or6 {
+  static constexpr GuestAddr kVTable = 0x82089028;
   static constexpr uint32_t kPanels = 2;
   enum State : int16_t {
     kRequestFiles,
@@ -128,6 +128,6 @@ inline constexpr rex::SlotRow kScene5Or6Slots[] = {
     QF_SLOT(Scene::kSlotUpdate, Scene5Or6::Update),
 };
 inline constexpr rex::ClassTable kScene5Or6Class{
-    .name = "Scene5Or6", .image = kScene5Or6VTable, .rows = kScene5Or6Slots};
+    .name = "Scene5Or6", .image = Scene5Or6::kVTable, .rows = kScene5Or6Slots};
 
 }  // namespace qf

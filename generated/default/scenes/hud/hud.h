@@ -184,7 +184,7 @@ static_assert(sizeof(HudNoticeChoicePage) == 1716);
 // (`base`), then the class's rows.
 constexpr rex::ClassTable HudPageClass(const char* name, GuestAddr base,
                                        std::span<const rex::SlotRow> rows) {
-  return {.name = name, .slots = ui::kWidgetTableSlots, .base_image = base, .rows = rows};
+  return {.name = name, .slots = ui::kWidgetTableSlots, .baseImage = base, .rows = rows};
 }
 inline constexpr rex::SlotRow kHudNoticeChoicePageSlots[] = {
     QF_SLOT(Widget::kSlotPollBack, TwoChoiceBackStep),

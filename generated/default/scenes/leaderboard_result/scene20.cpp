@@ -155,7 +155,7 @@ GuestAddr Scene20::Construct(Guest g, GuestAddr scene) {
   // The block comes from a heap of used memory: what the steps leave alone reads 0.
   std::memset(g.host(scene), 0, sizeof(Scene20));
   Scene::Construct(g, scene);
-  View(g, scene).base.base.vtable = kScene20VTable;
+  View(g, scene).base.base.vtable = Scene20::kVTable;
   StateLatchInit(g, AddrOf(scene, &Scene20::state), kStart);
   TimedCallbackSlot::Init(g, AddrOf(scene, &Scene20::callbackSlot));
   const GuestAddr input = AddrOf(scene, &Scene20::input);
@@ -203,7 +203,7 @@ GuestAddr Scene20::Construct(Guest g, GuestAddr scene) {
 }
 
 void Scene20::Destruct(Guest g, GuestAddr scene) {
-  View(g, scene).base.base.vtable = kScene20VTable;
+  View(g, scene).base.base.vtable = Scene20::kVTable;
   TextObjectDestruct(g, AddrOf(scene, &Scene20::waitingText));
   GraphicsObject::Destruct(g, AddrOf(scene, &Scene20::background));
   MenuWidget::DeletingDestructor(g, Prompt(scene), 0);

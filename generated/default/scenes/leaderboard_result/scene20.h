@@ -28,9 +28,8 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kScene20VTable = 0x8208977C;
-
 struct Scene20 {
+  static constexpr GuestAddr kVTable = 0x8208977C;
   enum State : int16_t {
     kStart,
     kFadeIn,
@@ -119,6 +118,6 @@ inline constexpr rex::SlotRow kScene20Slots[] = {
     QF_SLOT(Scene::kSlotUpdate, Scene20::Update),
 };
 inline constexpr rex::ClassTable kScene20Class{
-    .name = "Scene20", .image = kScene20VTable, .rows = kScene20Slots};
+    .name = "Scene20", .image = Scene20::kVTable, .rows = kScene20Slots};
 
 }  // namespace qf

@@ -47,7 +47,7 @@ void ConstructJoinPanels(Guest g, GuestAddr first) {
   for (uint32_t k = 0; k < kJoinPanels; ++k) {
     const GuestAddr panel = JoinPanelAt(first, k);
     Widget::Construct(g, panel);
-    g.ref<Widget>(panel).vtable = kJoinPanelVTable;
+    g.ref<Widget>(panel).vtable = JoinPanel::kVTable;
     TextObjectConstruct(g, rex::AddrOf(panel, &JoinPanel::nameText));
   }
 }

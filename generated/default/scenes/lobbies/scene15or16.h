@@ -199,6 +199,6 @@ inline constexpr rex::SlotRow kScene15Or16Slots[] = {
     QF_SLOT(Scene::kSlotUpdate, Scene15Or16::Update),
 };
 inline constexpr rex::ClassTable kScene15Or16Class{
-    .name = "Scene15Or16", .slots = 3, .base_image = kSceneVTable, .rows = kScene15Or16Slots};
+    .name = "Scene15Or16", .slots = 3, .baseImage = Scene::kVTable, .rows = kScene15Or16Slots};
 
 }  // namespace qf

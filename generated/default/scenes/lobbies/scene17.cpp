@@ -99,7 +99,7 @@ GuestAddr Scene17::Construct(Guest g, GuestAddr scene) {
   // The block comes from a heap of used memory: what the steps leave alone reads 0.
   std::memset(g.host(scene), 0, sizeof(Scene17));
   Scene::Construct(g, scene);
-  View(g, scene).base.base.vtable = kScene17VTable;
+  View(g, scene).base.base.vtable = Scene17::kVTable;
   StateLatchInit(g, AddrOf(scene, &Scene17::latch), kRelease);
   TimedCallbackSlot::Init(g, AddrOf(scene, &Scene17::callbackSlot));
   ConstructMembers(g, scene);
@@ -137,7 +137,7 @@ GuestAddr Scene17::Construct(Guest g, GuestAddr scene) {
 }
 
 void Scene17::Destruct(Guest g, GuestAddr scene) {
-  View(g, scene).base.base.vtable = kScene17VTable;
+  View(g, scene).base.base.vtable = Scene17::kVTable;
   g.ref<PlayerSetup>(GetPlayerSetup(g)).lobbyMenuCursor =
       uint8_t(g.ref<Widget>(AddrOf(scene, &Scene17::lobbyMenu)).selectedIndex & 0xFF);
   if (View(g, scene).base.exitCode == kToScene4) {

@@ -31,9 +31,8 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kScene17VTable = 0x82089904;
-
 struct Scene17 {
+  static constexpr GuestAddr kVTable = 0x82089904;
   static constexpr uint32_t kStatusPanels = 2;
   static constexpr int32_t kPauseFrames = 12;
   enum State : int16_t {
@@ -168,6 +167,6 @@ inline constexpr rex::SlotRow kScene17Slots[] = {
     QF_SLOT(Scene::kSlotUpdate, Scene17::Update),
 };
 inline constexpr rex::ClassTable kScene17Class{
-    .name = "Scene17", .image = kScene17VTable, .rows = kScene17Slots};
+    .name = "Scene17", .image = Scene17::kVTable, .rows = kScene17Slots};
 
 }  // namespace qf

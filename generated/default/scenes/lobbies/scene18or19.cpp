@@ -129,7 +129,7 @@ GuestAddr Scene18Or19::Construct(Guest g, GuestAddr scene, uint32_t is19) {
   // The block comes from a heap of used memory: what the steps leave alone reads 0.
   std::memset(g.host(scene), 0, sizeof(Scene18Or19));
   Scene::Construct(g, scene);
-  View(g, scene).base.base.vtable = kScene18Or19VTable;
+  View(g, scene).base.base.vtable = Scene18Or19::kVTable;
   StateLatchInit(g, AddrOf(scene, &Scene18Or19::state), kRelease);
   StateLatchInit(g, AddrOf(scene, &Scene18Or19::spareState), 0);
   TimedCallbackSlot::Init(g, AddrOf(scene, &Scene18Or19::timer));
@@ -178,7 +178,7 @@ GuestAddr Scene18Or19::Construct(Guest g, GuestAddr scene, uint32_t is19) {
 }
 
 void Scene18Or19::Destruct(Guest g, GuestAddr scene) {
-  View(g, scene).base.base.vtable = kScene18Or19VTable;
+  View(g, scene).base.base.vtable = Scene18Or19::kVTable;
   g.ref<PlayerSetup>(GetPlayerSetup(g)).lobbyTopMenuCursor =
       uint8_t(g.ref<Widget>(AddrOf(scene, &Scene18Or19::topMenu)).selectedIndex & 0xFF);
   lobby::SaveProfileSelection(g, AddrOf(scene, &Scene18Or19::profilePages));

@@ -37,9 +37,8 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kScene18Or19VTable = 0x82089A4C;
-
 struct Scene18Or19 {
+  static constexpr GuestAddr kVTable = 0x82089A4C;
   static constexpr uint32_t kPads = 4;
   static constexpr uint32_t kMessagePanels = 4;  // states 12 to 15
   static constexpr uint32_t kStatusPanels = 2;
@@ -228,6 +227,6 @@ inline constexpr rex::SlotRow kScene18Or19Slots[] = {
     QF_SLOT(Scene::kSlotUpdate, Scene18Or19::Update),
 };
 inline constexpr rex::ClassTable kScene18Or19Class{
-    .name = "Scene18Or19", .image = kScene18Or19VTable, .rows = kScene18Or19Slots};
+    .name = "Scene18Or19", .image = Scene18Or19::kVTable, .rows = kScene18Or19Slots};
 
 }  // namespace qf

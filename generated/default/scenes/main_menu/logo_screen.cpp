@@ -191,7 +191,7 @@ GuestAddr Scene2::Construct(Guest g, GuestAddr scene) {
   // The block comes from a heap of used memory: what the steps leave alone reads 0.
   std::memset(g.host(scene), 0, sizeof(Scene2));
   Scene::Construct(g, scene);
-  g.ref<Scene2>(scene).base.base.vtable = kScene2VTable;
+  g.ref<Scene2>(scene).base.base.vtable = Scene2::kVTable;
   StateLatchInit(g, rex::AddrOf(scene, &Scene2::state), kStart);
   for (auto timer : {&Scene2::displayTimer, &Scene2::skipLock}) {
     TimedCallbackSlot& t = g.ref<TimedCallbackSlot>(rex::AddrOf(scene, timer));
@@ -247,7 +247,7 @@ GuestAddr Scene2::Construct(Guest g, GuestAddr scene) {
 }
 
 void Scene2::Destruct(Guest g, GuestAddr scene) {
-  g.ref<Scene2>(scene).base.base.vtable = kScene2VTable;
+  g.ref<Scene2>(scene).base.base.vtable = Scene2::kVTable;
   DeferFreeGpuBlock(g, rex::AddrOf(scene, &Scene2::logoFile));
   for (uint32_t k = 0; k < kPages; ++k) DeferFreeGpuBlock(g, ImageSlot(scene, k));
   if (!LogoFlagsView(g).userEventCleared) {

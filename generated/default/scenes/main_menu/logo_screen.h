@@ -25,7 +25,6 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kScene2VTable = 0x82088040;
 // The logo file's name (a C string of the image).
 inline constexpr GuestAddr kLogoFileName = 0x8208804C;
 
@@ -42,6 +41,7 @@ inline LogoFlags& LogoFlagsView(Guest g) {
 }
 
 struct Scene2 {
+  static constexpr GuestAddr kVTable = 0x82088040;
   static constexpr uint32_t kPages = 3;
   enum State : int16_t { kStart, kFadeIn, kShown, kFadeOut, kWait, kFinished, kStates };
 
@@ -107,6 +107,6 @@ inline constexpr rex::SlotRow kScene2Slots[] = {
     QF_SLOT(Scene::kSlotUpdate, Scene2::Update),
 };
 inline constexpr rex::ClassTable kScene2Class{
-    .name = "Scene2", .image = kScene2VTable, .rows = kScene2Slots};
+    .name = "Scene2", .image = Scene2::kVTable, .rows = kScene2Slots};
 
 }  // namespace qf

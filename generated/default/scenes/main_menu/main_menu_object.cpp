@@ -93,7 +93,7 @@ void ConstructMembers(Guest g, GuestAddr scene) {
   StateLatchInit(g, AddrOf(save, &SubStateMenuPanel::subState), 0);
   WidgetWith(g, AddrOf(scene, &Scene3::textRoll), kMainMenuTextRollVTable);
   for (uint32_t k = 0; k < Scene3::kPads; ++k) {
-    WidgetWith(g, JoinPanelAt(scene, k), kJoinPanelVTable);
+    WidgetWith(g, JoinPanelAt(scene, k), JoinPanel::kVTable);
     TextObjectConstruct(g, AddrOf(JoinPanelAt(scene, k), &JoinPanel::nameText));
   }
   MenuWith(g, AddrOf(scene, &Scene3::messageMenuA), kMenuWidgetVTable);
@@ -204,7 +204,7 @@ GuestAddr Scene3::Construct(Guest g, GuestAddr scene, int32_t previous) {
   // The block comes from a heap of used memory: what the steps leave alone reads 0.
   std::memset(g.host(scene), 0, sizeof(Scene3));
   Scene::Construct(g, scene);
-  g.ref<Scene3>(scene).base.base.vtable = kScene3VTable;
+  g.ref<Scene3>(scene).base.base.vtable = Scene3::kVTable;
   StateLatchInit(g, AddrOf(scene, &Scene3::state), 0);
   TimedCallbackSlot& timer = g.ref<Scene3>(scene).titleTimer;
   timer.count = 0;
@@ -232,7 +232,7 @@ GuestAddr Scene3::Construct(Guest g, GuestAddr scene, int32_t previous) {
 }
 
 void Scene3::Destruct(Guest g, GuestAddr scene) {
-  g.ref<Scene3>(scene).base.base.vtable = kScene3VTable;
+  g.ref<Scene3>(scene).base.base.vtable = Scene3::kVTable;
   for (uint32_t k = 0; k < kTitleQuads; ++k) {
     DeferFreeGpuBlock(g, AddrOf(scene, &Scene3::blocks) + 4 * k);
   }

@@ -38,7 +38,6 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kScene3VTable = 0x820882AC;
 // The image's tables of the members that only this scene builds with them.
 inline constexpr GuestAddr kMainMenuPadMenuAVTable = 0x8201D680;  // OptionListMap6Panel
 inline constexpr GuestAddr kMainMenuPadMenuBVTable = 0x8201D6F0;  // OptionListMap7Panel
@@ -66,6 +65,7 @@ static_assert(offsetof(TitleImageRecord, name) == 8);
 static_assert(sizeof(TitleImageRecord) == 12);
 
 struct Scene3 {
+  static constexpr GuestAddr kVTable = 0x820882AC;
   static constexpr uint32_t kPads = 4;
   static constexpr uint32_t kTitleQuads = 10;
   static constexpr uint32_t kBlinkQuad = 9;
@@ -268,7 +268,7 @@ inline constexpr rex::SlotRow kScene3Slots[] = {
     QF_SLOT(Scene::kSlotUpdate, Scene3::Update),
 };
 inline constexpr rex::ClassTable kScene3Class{
-    .name = "Scene3", .image = kScene3VTable, .rows = kScene3Slots};
+    .name = "Scene3", .image = Scene3::kVTable, .rows = kScene3Slots};
 // The members' tables that only this scene stores.
 inline constexpr rex::ClassTable kMainMenuPadMenuAClass{.name = "MainMenuPadMenuA",
                                                         .image = kMainMenuPadMenuAVTable,

@@ -77,7 +77,7 @@ GuestAddr Scene12::Construct(Guest g, GuestAddr scene, uint32_t from_scene13) {
   // The block comes from a heap of used memory: what the steps leave alone reads 0.
   std::memset(g.host(scene), 0, sizeof(Scene12));
   Scene::Construct(g, scene);
-  View(g, scene).base.base.vtable = kScene12VTable;
+  View(g, scene).base.base.vtable = Scene12::kVTable;
   StateLatchInit(g, AddrOf(scene, &Scene12::state), kStart);
   TimedCallbackSlot::Init(g, AddrOf(scene, &Scene12::callbackSlot));
   const GuestAddr input = AddrOf(scene, &Scene12::input);
@@ -97,7 +97,7 @@ GuestAddr Scene12::Construct(Guest g, GuestAddr scene, uint32_t from_scene13) {
 }
 
 GuestAddr Scene12::DeletingDestructor(Guest g, GuestAddr scene, uint32_t flags) {
-  View(g, scene).base.base.vtable = kScene12VTable;
+  View(g, scene).base.base.vtable = Scene12::kVTable;
   if (const GuestAddr layer = View(g, scene).layer) {
     rex::CallVirtual<GuestAddr>(g, layer, PresentationLayer::kSlotDestroy, 1u);
   }

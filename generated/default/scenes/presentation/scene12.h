@@ -22,9 +22,8 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kScene12VTable = 0x82089104;
-
 struct Scene12 {
+  static constexpr GuestAddr kVTable = 0x82089104;
   enum State : int16_t { kStart, kFadeIn, kPlay, kFadeOut, kPublish, kStates };
   static constexpr int32_t kFadeInFrames = 180, kSkipFadeFrames = 8, kEndFadeFrames = 90;
   static constexpr uint32_t kStartButton = 0x400000;
@@ -67,6 +66,6 @@ inline constexpr rex::SlotRow kScene12Slots[] = {
     QF_SLOT(Scene12::kSlotEmpty, Scene12EmptyVirtual),
 };
 inline constexpr rex::ClassTable kScene12Class{
-    .name = "Scene12", .image = kScene12VTable, .rows = kScene12Slots};
+    .name = "Scene12", .image = Scene12::kVTable, .rows = kScene12Slots};
 
 }  // namespace qf

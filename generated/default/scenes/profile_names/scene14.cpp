@@ -120,7 +120,7 @@ GuestAddr S::Construct(Guest g, GuestAddr scene) {
   // The block comes from a heap of used memory: what the steps leave alone reads 0.
   std::memset(g.host(scene), 0, sizeof(S));
   Scene::Construct(g, scene);
-  View(g, scene).base.base.vtable = kScene14VTable;
+  View(g, scene).base.base.vtable = Scene14::kVTable;
   StateLatchInit(g, AddrOf(scene, &S::latch), kStart);
   TimedCallbackSlot::Init(g, AddrOf(scene, &S::callbackSlot));
   InputListener::Construct(g, AddrOf(scene, &S::input));
@@ -179,7 +179,7 @@ GuestAddr S::Construct(Guest g, GuestAddr scene) {
 }
 
 void S::Destruct(Guest g, GuestAddr scene) {
-  View(g, scene).base.base.vtable = kScene14VTable;
+  View(g, scene).base.base.vtable = Scene14::kVTable;
   Settings& settings = g.ref<Settings>(GetSettings(g));
   settings.textEntryProfilePage = int8_t(Pages(g, scene).page & 0xFF);
   settings.textEntryProfileCursor = uint8_t(Pages(g, scene).menu.widget.selectedIndex & 0xFF);

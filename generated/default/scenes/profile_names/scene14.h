@@ -32,13 +32,13 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kScene14VTable = 0x820894D4;
 // The deletion confirmation's table in the image (its operations are the image's).
 inline constexpr GuestAddr kProfileConfirmPageVTable = 0x82089468;
 inline constexpr rex::ClassTable kProfileConfirmPageClass{.name = "ProfileConfirmPage",
                                                           .image = kProfileConfirmPageVTable};
 
 struct Scene14 {
+  static constexpr GuestAddr kVTable = 0x820894D4;
   static constexpr uint32_t kNameUnits = 17;
   enum State : int16_t {
     kStart,
@@ -133,6 +133,6 @@ inline constexpr rex::SlotRow kScene14Slots[] = {
     QF_SLOT(Scene::kSlotUpdate, Scene14::Update),
 };
 inline constexpr rex::ClassTable kScene14Class{
-    .name = "Scene14", .image = kScene14VTable, .rows = kScene14Slots};
+    .name = "Scene14", .image = Scene14::kVTable, .rows = kScene14Slots};
 
 }  // namespace qf

@@ -63,7 +63,7 @@ inline constexpr rex::SlotRow kPagedTextPanelSlots[] = {
 };
 inline constexpr rex::ClassTable kPagedTextPanelClass{.name = "PagedTextPanel",
                                                       .slots = ui::kWidgetTableSlots,
-                                                      .base_image = ui::kWidgetVTable,
+                                                      .baseImage = ui::kWidgetVTable,
                                                       .rows = kPagedTextPanelSlots};
 
 }  // namespace qf

@@ -19,12 +19,12 @@ namespace qf {
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kJoinPanelVTable = 0x820170E4;
 // Between the player label and its status, and around the user name.
 inline constexpr GuestAddr kJoinLineSeparator = 0x82018E78;  // wide text
 
 // 1,856 bytes (the system flow's `SystemFlowDialogWidget`).
 struct JoinPanel {
+  static constexpr GuestAddr kVTable = 0x820170E4;
   Widget widget;
   uint8_t signInRequired;   // +1664: the pad's user must be signed in to join
   uint8_t signInRequested;  // +1665: this panel asked for the sign-in UI
@@ -66,6 +66,6 @@ inline constexpr rex::SlotRow kJoinPanelSlots[] = {
     QF_SLOT(Widget::kSlotDraw, JoinPanel::Draw),
 };
 inline constexpr rex::ClassTable kJoinPanelClass{
-    .name = "JoinPanel", .image = kJoinPanelVTable, .rows = kJoinPanelSlots};
+    .name = "JoinPanel", .image = JoinPanel::kVTable, .rows = kJoinPanelSlots};
 
 }  // namespace qf

@@ -109,14 +109,14 @@ inline constexpr rex::SlotRow kSettingsListSlots[] = {
     QF_SLOT(Widget::kSlotDrawRowValue, SettingsListDrawRowValue),
 };
 inline constexpr rex::ClassTable kLobbyMenuPanelAClass{
-    .name = "LobbyMenuPanelA", .slots = ui::kWidgetTableSlots, .base_image = kMenuWidgetVTable};
+    .name = "LobbyMenuPanelA", .slots = ui::kWidgetTableSlots, .baseImage = kMenuWidgetVTable};
 inline constexpr rex::ClassTable kOptionListClass{.name = "OptionList",
                                                   .slots = ui::kWidgetTableSlots,
-                                                  .base_image = kMenuWidgetVTable,
+                                                  .baseImage = kMenuWidgetVTable,
                                                   .rows = kOptionListSlots};
 inline constexpr rex::ClassTable kSettingsListClass{.name = "SettingsList",
                                                     .slots = ui::kWidgetTableSlots,
-                                                    .base_image = kMenuWidgetVTable,
+                                                    .baseImage = kMenuWidgetVTable,
                                                     .rows = kSettingsListSlots};
 
 }  // namespace qf

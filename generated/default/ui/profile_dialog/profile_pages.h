@@ -118,15 +118,15 @@ inline constexpr rex::SlotRow kKindMovePageSlots[] = {
 };
 inline constexpr rex::ClassTable kKindGridPageClass{.name = "KindGridPage",
                                                     .slots = ui::kWidgetTableSlots,
-                                                    .base_image = kMenuWidgetVTable,
+                                                    .baseImage = kMenuWidgetVTable,
                                                     .rows = kKindGridPageSlots};
 inline constexpr rex::ClassTable kKindValuePageClass{.name = "KindValuePage",
                                                      .slots = ui::kWidgetTableSlots,
-                                                     .base_image = kMenuWidgetVTable,
+                                                     .baseImage = kMenuWidgetVTable,
                                                      .rows = kKindValuePageSlots};
 inline constexpr rex::ClassTable kKindMovePageClass{.name = "KindMovePage",
                                                     .slots = ui::kWidgetTableSlots,
-                                                    .base_image = kMenuWidgetVTable,
+                                                    .baseImage = kMenuWidgetVTable,
                                                     .rows = kKindMovePageSlots};
 
 }  // namespace qf

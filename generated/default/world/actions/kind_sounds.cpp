@@ -48,7 +48,7 @@ void PlayFrameRow(Guest g, GuestAddr f, KindFrameTest test, int16_t id) {
       return;
     case KindFrameTest::kEvent0NoStageEventThenDefault:
       if (FrameEvent(g, f, 0) && GameStateView(g).stageEvent == 0) Play(g, id);
-      PlayFrameRow(g, f, kDefaultKindSoundRow.frame, kDefaultKindSoundRow.frame_id);
+      PlayFrameRow(g, f, kDefaultKindSoundRow.frame, kDefaultKindSoundRow.frameId);
       return;
     case KindFrameTest::kGateOneOrFive: {
       int32_t v = Gate(g, f);
@@ -65,7 +65,7 @@ void PlayFrameRow(Guest g, GuestAddr f, KindFrameTest test, int16_t id) {
 
 void Fighter::PlayKindFrameSound(Guest g, GuestAddr fighter) {
   const KindSoundRow& r = RowOf(g.ref<Fighter>(fighter).object.body.kind);
-  PlayFrameRow(g, fighter, r.frame, r.frame_id);
+  PlayFrameRow(g, fighter, r.frame, r.frameId);
 }
 
 void Fighter::PlayKindSound(Guest g, GuestAddr fighter) {
@@ -74,10 +74,10 @@ void Fighter::PlayKindSound(Guest g, GuestAddr fighter) {
     case KindShotTest::kNone:
       return;
     case KindShotTest::kAlways:
-      Play(g, r.shot_id);
+      Play(g, r.shotId);
       return;
     case KindShotTest::kGateZeroAndNoNewFrame:
-      if (Gate(g, fighter) == 0 && !NewFrame(g, fighter)) Play(g, r.shot_id);
+      if (Gate(g, fighter) == 0 && !NewFrame(g, fighter)) Play(g, r.shotId);
       return;
   }
 }

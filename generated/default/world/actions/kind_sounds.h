@@ -27,9 +27,9 @@ enum class KindShotTest : uint8_t {
 struct KindSoundRow {
   uint8_t kind;
   KindFrameTest frame;
-  int16_t frame_id;
+  int16_t frameId;
   KindShotTest shot;
-  int16_t shot_id;
+  int16_t shotId;
 };
 
 // Every kind not in the rows, including 0 .. 5 and 57 and above.
@@ -38,30 +38,30 @@ inline constexpr KindSoundRow kDefaultKindSoundRow = {0xFF, KindFrameTest::kGate
 
 // clang-format off
 inline constexpr auto kKindSoundRows = std::to_array<KindSoundRow>({
-    {.kind = 6,  .frame = KindFrameTest::kEvent0Else4,                   .frame_id = 875,  .shot = KindShotTest::kAlways,                .shot_id = 876},
-    {.kind = 34, .frame = KindFrameTest::kEvent0Else4,                   .frame_id = 875,  .shot = KindShotTest::kAlways,                .shot_id = 876},
-    {.kind = 8,  .frame = KindFrameTest::kNone,                          .frame_id = 0,    .shot = KindShotTest::kNone,                  .shot_id = 0},
-    {.kind = 20, .frame = KindFrameTest::kNone,                          .frame_id = 0,    .shot = KindShotTest::kNone,                  .shot_id = 0},
-    {.kind = 21, .frame = KindFrameTest::kNone,                          .frame_id = 0,    .shot = KindShotTest::kNone,                  .shot_id = 0},
-    {.kind = 23, .frame = KindFrameTest::kNone,                          .frame_id = 0,    .shot = KindShotTest::kNone,                  .shot_id = 0},
-    {.kind = 35, .frame = KindFrameTest::kNone,                          .frame_id = 0,    .shot = KindShotTest::kNone,                  .shot_id = 0},
-    {.kind = 9,  .frame = KindFrameTest::kEvent0,                        .frame_id = 748,  .shot = KindShotTest::kAlways,                .shot_id = 749},
-    {.kind = 56, .frame = KindFrameTest::kEvent0,                        .frame_id = 748,  .shot = KindShotTest::kAlways,                .shot_id = 749},
-    {.kind = 19, .frame = KindFrameTest::kEvent0And1,                    .frame_id = 1028, .shot = KindShotTest::kGateZeroAndNoNewFrame, .shot_id = 1029},
-    {.kind = 25, .frame = KindFrameTest::kEvent0,                        .frame_id = 647,  .shot = KindShotTest::kAlways,                .shot_id = 654},
-    {.kind = 26, .frame = KindFrameTest::kEvent0,                        .frame_id = 812,  .shot = KindShotTest::kAlways,                .shot_id = 813},
-    {.kind = 27, .frame = KindFrameTest::kEvent0,                        .frame_id = 893,  .shot = KindShotTest::kAlways,                .shot_id = 894},
-    {.kind = 28, .frame = KindFrameTest::kEvent0,                        .frame_id = 893,  .shot = KindShotTest::kAlways,                .shot_id = 894},
-    {.kind = 29, .frame = KindFrameTest::kEvent0NoStageEventThenDefault, .frame_id = 740,  .shot = KindShotTest::kAlways,                .shot_id = 329},
-    {.kind = 30, .frame = KindFrameTest::kGateOneOrFive,                 .frame_id = 320,  .shot = KindShotTest::kAlways,                .shot_id = 320},
-    {.kind = 31, .frame = KindFrameTest::kGateOneOrFive,                 .frame_id = 320,  .shot = KindShotTest::kAlways,                .shot_id = 320},
-    {.kind = 33, .frame = KindFrameTest::kGateEven,                      .frame_id = 473,  .shot = KindShotTest::kAlways,                .shot_id = 474},
-    {.kind = 36, .frame = KindFrameTest::kGateEven,                      .frame_id = 446,  .shot = KindShotTest::kAlways,                .shot_id = 447},
-    {.kind = 45, .frame = KindFrameTest::kEvent0,                        .frame_id = 873,  .shot = KindShotTest::kAlways,                .shot_id = 874},
-    {.kind = 47, .frame = KindFrameTest::kEvent0,                        .frame_id = 668,  .shot = KindShotTest::kAlways,                .shot_id = 669},
-    {.kind = 53, .frame = KindFrameTest::kEvent0,                        .frame_id = 668,  .shot = KindShotTest::kAlways,                .shot_id = 669},
-    {.kind = 51, .frame = KindFrameTest::kEvent0,                        .frame_id = 883,  .shot = KindShotTest::kAlways,                .shot_id = 884},
-    {.kind = 52, .frame = KindFrameTest::kEvent0,                        .frame_id = 888,  .shot = KindShotTest::kAlways,                .shot_id = 889},
+    {.kind = 6,  .frame = KindFrameTest::kEvent0Else4,                   .frameId = 875,  .shot = KindShotTest::kAlways,                .shotId = 876},
+    {.kind = 34, .frame = KindFrameTest::kEvent0Else4,                   .frameId = 875,  .shot = KindShotTest::kAlways,                .shotId = 876},
+    {.kind = 8,  .frame = KindFrameTest::kNone,                          .frameId = 0,    .shot = KindShotTest::kNone,                  .shotId = 0},
+    {.kind = 20, .frame = KindFrameTest::kNone,                          .frameId = 0,    .shot = KindShotTest::kNone,                  .shotId = 0},
+    {.kind = 21, .frame = KindFrameTest::kNone,                          .frameId = 0,    .shot = KindShotTest::kNone,                  .shotId = 0},
+    {.kind = 23, .frame = KindFrameTest::kNone,                          .frameId = 0,    .shot = KindShotTest::kNone,                  .shotId = 0},
+    {.kind = 35, .frame = KindFrameTest::kNone,                          .frameId = 0,    .shot = KindShotTest::kNone,                  .shotId = 0},
+    {.kind = 9,  .frame = KindFrameTest::kEvent0,                        .frameId = 748,  .shot = KindShotTest::kAlways,                .shotId = 749},
+    {.kind = 56, .frame = KindFrameTest::kEvent0,                        .frameId = 748,  .shot = KindShotTest::kAlways,                .shotId = 749},
+    {.kind = 19, .frame = KindFrameTest::kEvent0And1,                    .frameId = 1028, .shot = KindShotTest::kGateZeroAndNoNewFrame, .shotId = 1029},
+    {.kind = 25, .frame = KindFrameTest::kEvent0,                        .frameId = 647,  .shot = KindShotTest::kAlways,                .shotId = 654},
+    {.kind = 26, .frame = KindFrameTest::kEvent0,                        .frameId = 812,  .shot = KindShotTest::kAlways,                .shotId = 813},
+    {.kind = 27, .frame = KindFrameTest::kEvent0,                        .frameId = 893,  .shot = KindShotTest::kAlways,                .shotId = 894},
+    {.kind = 28, .frame = KindFrameTest::kEvent0,                        .frameId = 893,  .shot = KindShotTest::kAlways,                .shotId = 894},
+    {.kind = 29, .frame = KindFrameTest::kEvent0NoStageEventThenDefault, .frameId = 740,  .shot = KindShotTest::kAlways,                .shotId = 329},
+    {.kind = 30, .frame = KindFrameTest::kGateOneOrFive,                 .frameId = 320,  .shot = KindShotTest::kAlways,                .shotId = 320},
+    {.kind = 31, .frame = KindFrameTest::kGateOneOrFive,                 .frameId = 320,  .shot = KindShotTest::kAlways,                .shotId = 320},
+    {.kind = 33, .frame = KindFrameTest::kGateEven,                      .frameId = 473,  .shot = KindShotTest::kAlways,                .shotId = 474},
+    {.kind = 36, .frame = KindFrameTest::kGateEven,                      .frameId = 446,  .shot = KindShotTest::kAlways,                .shotId = 447},
+    {.kind = 45, .frame = KindFrameTest::kEvent0,                        .frameId = 873,  .shot = KindShotTest::kAlways,                .shotId = 874},
+    {.kind = 47, .frame = KindFrameTest::kEvent0,                        .frameId = 668,  .shot = KindShotTest::kAlways,                .shotId = 669},
+    {.kind = 53, .frame = KindFrameTest::kEvent0,                        .frameId = 668,  .shot = KindShotTest::kAlways,                .shotId = 669},
+    {.kind = 51, .frame = KindFrameTest::kEvent0,                        .frameId = 883,  .shot = KindShotTest::kAlways,                .shotId = 884},
+    {.kind = 52, .frame = KindFrameTest::kEvent0,                        .frameId = 888,  .shot = KindShotTest::kAlways,                .shotId = 889},
 });
 // clang-format on
 

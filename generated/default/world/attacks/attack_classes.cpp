@@ -99,7 +99,7 @@ void SetShape(Guest g, GuestAddr at, uint8_t number) {
     if (t.number != number) continue;
     SetTriple(shape.offset, t.offset);
     SetTriple(shape.size, t.size);
-    SetTriple(shape.sizeB, t.size_b);
+    SetTriple(shape.sizeB, t.sizeB);
   }
 }
 
@@ -426,7 +426,7 @@ GuestAddr ConstructGroundPatch(Guest g, GuestAddr object, GuestAddr owner,
   GameObject& o = p.attack.object;
   o.body.kind = 1;
   CopyOwnerBytes(g, object, -4);
-  if (row.own_team) {
+  if (row.ownTeam) {
     o.actor.team = kGroundTeam;
     o.actor.teamB = kGroundTeam;
   }
@@ -437,7 +437,7 @@ GuestAddr ConstructGroundPatch(Guest g, GuestAddr object, GuestAddr owner,
     for (size_t i = 0; i < p.segments.size(); ++i) SetTriple(p.segments[i], kStripSizes[i]);
   }
   GuestAddr sprite = AddrOf(object, &AttackObject39::sprite);
-  SpriteObjectAttachIfData(g, sprite, MainPackBlock(g, GetResourcePack(g), 1), 17, row.sprite_page);
+  SpriteObjectAttachIfData(g, sprite, MainPackBlock(g, GetResourcePack(g), 1), 17, row.spritePage);
   SetBlendAdditiveAt72(g, sprite);
   p.sprite.uSpan = 44;
   p.sprite.vSpan = 44;

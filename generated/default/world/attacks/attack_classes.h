@@ -216,12 +216,12 @@ static_assert(sizeof(HitShape) == 32);
 // The triples of those shapes, by class.
 struct ShapeTriples {
   uint8_t number;
-  std::array<int16_t, 3> offset, size, size_b;
+  std::array<int16_t, 3> offset, size, sizeB;
 };
 // clang-format off
 inline constexpr ShapeTriples kShapeTriples[] = {
-    {.number = 21, .offset = {-2, -2, 0}, .size = {18, 15, 16}, .size_b = {23, 18, 16}},
-    {.number = 22, .offset = {-2, -2, 0}, .size = {18, 15, 16}, .size_b = {23, 18, 16}},
+    {.number = 21, .offset = {-2, -2, 0}, .size = {18, 15, 16}, .sizeB = {23, 18, 16}},
+    {.number = 22, .offset = {-2, -2, 0}, .size = {18, 15, 16}, .sizeB = {23, 18, 16}},
 };
 // clang-format on
 // The profile's option gives AttackObject22's shape this reaction code and last byte.
@@ -300,14 +300,14 @@ struct GroundPatchClass {
   uint8_t number;
   GuestAddr vtable;  // attack_build::kOwnTable: the class's own table
   uint8_t strip;     // row of kDisplay59Constructors
-  int32_t sprite_page;
-  bool own_team;  // team bytes 251, else the owner's
-  bool shape;     // attributes, offset and the three sizes filled
+  int32_t spritePage;
+  bool ownTeam;  // team bytes 251, else the owner's
+  bool shape;    // attributes, offset and the three sizes filled
 };
 // clang-format off
 inline constexpr GroundPatchClass kGroundPatchClasses[] = {
-    {.address = 0x82468AA8, .number = 39, .vtable = kAttackObject39VTable,   .strip = 0, .sprite_page = 6, .own_team = true,  .shape = false},
-    {.address = 0,          .number = 40, .vtable = attack_build::kOwnTable, .strip = 0, .sprite_page = 1, .own_team = false, .shape = true},
+    {.address = 0x82468AA8, .number = 39, .vtable = kAttackObject39VTable,   .strip = 0, .spritePage = 6, .ownTeam = true,  .shape = false},
+    {.address = 0,          .number = 40, .vtable = attack_build::kOwnTable, .strip = 0, .spritePage = 1, .ownTeam = false, .shape = true},
 };
 // clang-format on
 GuestAddr ConstructGroundPatch(Guest g, GuestAddr object, GuestAddr owner,

@@ -354,7 +354,7 @@ using attack_slots::kAttackClassSlots;
 constexpr rex::ClassTable MakeAttackClassTable(const AttackClassSlots& c) {
   std::span<const rex::SlotRow> rows(c.slots.data(), attack_slots::RowsInUse(c.slots));
   if (c.image) return {.name = c.name, .image = c.image, .rows = rows};
-  return {.name = c.name, .slots = kAttackTableSlots, .base_image = c.base, .rows = rows};
+  return {.name = c.name, .slots = kAttackTableSlots, .baseImage = c.base, .rows = rows};
 }
 template <size_t... I>
 constexpr auto MakeAttackClasses(std::index_sequence<I...>) {

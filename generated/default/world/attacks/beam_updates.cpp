@@ -24,16 +24,16 @@ using namespace attack_steps;
 
 struct BeamRow {
   GuestAddr address;
-  bool raises_reaction;     // the box attribute +425 = 20 after 32 frames
-  uint32_t display_param;   // +76 of the spark and puff blocks
-  bool puff_page;           // the puff's +80 is the sprite page (else 0)
-  bool puff_extent_at_256;  // the puff's extent raised to 256 when below
+  bool raisesReaction;    // the box attribute +425 = 20 after 32 frames
+  uint32_t displayParam;  // +76 of the spark and puff blocks
+  bool puffPage;          // the puff's +80 is the sprite page (else 0)
+  bool puffExtentAt256;   // the puff's extent raised to 256 when below
 };
 // clang-format off
 constexpr BeamRow kBeamRows[] = {
-    {.address = 0x8245B708, .raises_reaction = true,  .display_param = 0,  .puff_page = false, .puff_extent_at_256 = true},  // AttackObject07::Update
-    {.address = 0x8245BEB8, .raises_reaction = false, .display_param = 1,  .puff_page = true,  .puff_extent_at_256 = false},  // AttackObject09::Update
-    {.address = 0,          .raises_reaction = false, .display_param = 11, .puff_page = true,  .puff_extent_at_256 = false},  // AttackObject11::Step
+    {.address = 0x8245B708, .raisesReaction = true,  .displayParam = 0,  .puffPage = false, .puffExtentAt256 = true},  // AttackObject07::Update
+    {.address = 0x8245BEB8, .raisesReaction = false, .displayParam = 1,  .puffPage = true,  .puffExtentAt256 = false},  // AttackObject09::Update
+    {.address = 0,          .raisesReaction = false, .displayParam = 11, .puffPage = true,  .puffExtentAt256 = false},  // AttackObject11::Step
 };
 // clang-format on
 static_assert(kBeamRows[0].address == AttackObject07::UpdateAddress);
@@ -69,7 +69,7 @@ void DropSpark(Guest g, GuestAddr o, const BeamRow& row) {
   const AttackBody& b = AttackBody::Of(beam.attack.object.body);
   int32_t s = rex::ppc::Sraw(MulW(b.scale, b.scaleFactorX), 8);
   int32_t h = rex::ppc::Sraw(s, 1);
-  EmitBlock block(g, o, row.display_param, 1);
+  EmitBlock block(g, o, row.displayParam, 1);
   int32_t spread = MulW(s, 256);
   block->position[0] = AddW(b.position[0], MulW(RandomBelow(g, 32) - 16, spread));
   block->position[1] = AddW(b.position[1], MulW(RandomBelow(g, 32) - 16, spread));
@@ -81,12 +81,12 @@ void DropSpark(Guest g, GuestAddr o, const BeamRow& row) {
 
 void DropGroundPuff(Guest g, GuestAddr o, const BeamRow& row) {
   const AttackObject09& beam = g.ref<AttackObject09>(o);
-  EmitBlock block(g, o, row.display_param, 1);
+  EmitBlock block(g, o, row.displayParam, 1);
   block->velocity[0] = kPuffSpread;
   block->velocity[1] = kPuffSpread;
   int32_t e = beam.attack.object.body.scale;
-  block->extent = row.puff_extent_at_256 && e < kFullStretch ? kFullStretch : e;
-  block->spriteParam = row.puff_page ? uint32_t(beam.attack.spritePage) : 0u;
+  block->extent = row.puffExtentAt256 && e < kFullStretch ? kFullStretch : e;
+  block->spriteParam = row.puffPage ? uint32_t(beam.attack.spritePage) : 0u;
   SpawnEffectB06FromEmitter(g, block.addr());
 }
 
@@ -140,7 +140,7 @@ void UpdateBeam(Guest g, GuestAddr o, const BeamRow& row) {
   b.scaleFactorY = b.scaleFactorX.get();
   CounterIncrementClamped(g, AddrOf(o, &AttackObject09::steps));
   count = beam.steps.count;
-  if (row.raises_reaction && count > kLateReactionFrames) {
+  if (row.raisesReaction && count > kLateReactionFrames) {
     beam.attributes.hitReaction = kLateReaction;
   }
 

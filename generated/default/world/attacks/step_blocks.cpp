@@ -170,7 +170,7 @@ void Bolts(Guest g, GuestAddr object, uint8_t jitter, uint32_t colour_preset, in
 void BurstWith(Guest g, GuestAddr object, const BurstRow& row, int32_t extent) {
   if (row.sound_at == BurstSound::kFirst) TriggerSoundEffect(g, row.sound, 0);
   {
-    EmitBlock block(g, object, row.display_param, 0);
+    EmitBlock block(g, object, row.displayParam, 0);
     block->velocity[0] = kBurstSpread;
     block->velocity[1] = kBurstSpread;
     block->extent = extent;

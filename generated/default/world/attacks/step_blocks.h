@@ -87,7 +87,7 @@ void Bolts(Guest g, GuestAddr object, uint8_t jitter, uint32_t colour_preset,
 enum class BurstSound : uint8_t { kFirst, kLast };
 struct BurstRow {
   int pieces;
-  uint32_t display_param;
+  uint32_t displayParam;
   BurstSound sound_at;
   int32_t sound = kBurstSound;
 };

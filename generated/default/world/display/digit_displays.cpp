@@ -77,7 +77,7 @@ void BuildDigitRects(Guest g, GuestAddr object, const DigitRectBuilder& row) {
   const auto& o = g.ref<DisplayObject>(object);
   float kx = o.scale.x, ky = o.scale.y;
   GuestAddr table = row.table;
-  if (row.by_mode) {
+  if (row.byMode) {
     bool mode1 = NumberDisplayMode1(g);
     table = DisplayLayoutTableFor(mode1);
     if (mode1) {

@@ -81,20 +81,20 @@ inline constexpr GuestAddr kDigitPitchMode1 = 0x82012390;
 // the layout table of the display mode, with the scale times the mode-1 factor in mode 1.
 struct DigitRectBuilder {
   GuestAddr address;
-  uint8_t class_number;
+  uint8_t classNumber;
   uint16_t value;  // the s32 that must be non-zero, or 0: no guard
   uint16_t slots;
   uint16_t count;
   GuestAddr table;  // the cells (classes 5 and 6: the table InitCounterGlyphCellTable fills),
                     // or 0: the layout table of the display mode
-  bool by_mode;     // reads the display mode (once, at entry)
+  bool byMode;      // reads the display mode (once, at entry)
 };
 // clang-format off
 inline constexpr DigitRectBuilder kDigitRectBuilders[] = {
-    {.address = 0x8247C8B8, .class_number = 5, .value = 448, .slots = 452, .count = 524, .table = 0x829ADDF8, .by_mode = false},
-    {.address = 0x8247CB18, .class_number = 6, .value = 0,   .slots = 404, .count = 464, .table = 0x829ADDF8, .by_mode = false},
-    {.address = 0x8247CD98, .class_number = 8, .value = 0,   .slots = 500, .count = 584, .table = 0,          .by_mode = true},
-    {.address = 0x8247D078, .class_number = 9, .value = 0,   .slots = 404, .count = 464, .table = 0,          .by_mode = true},
+    {.address = 0x8247C8B8, .classNumber = 5, .value = 448, .slots = 452, .count = 524, .table = 0x829ADDF8, .byMode = false},
+    {.address = 0x8247CB18, .classNumber = 6, .value = 0,   .slots = 404, .count = 464, .table = 0x829ADDF8, .byMode = false},
+    {.address = 0x8247CD98, .classNumber = 8, .value = 0,   .slots = 500, .count = 584, .table = 0,          .byMode = true},
+    {.address = 0x8247D078, .classNumber = 9, .value = 0,   .slots = 404, .count = 464, .table = 0,          .byMode = true},
 };
 // clang-format on
 static_assert(std::size(kDigitRectBuilders) == 4);
@@ -109,7 +109,7 @@ static_assert(kDigitRectBuilders[3].slots == offsetof(DisplayObject9, slots) &&
               kDigitRectBuilders[3].count == offsetof(DisplayObject9, count));
 constexpr bool DigitBuildersChooseOneWay() {
   for (const auto& r : kDigitRectBuilders) {
-    if (r.by_mode != (r.table == 0)) return false;
+    if (r.byMode != (r.table == 0)) return false;
     if (r.table != 0 && r.table != kDigitRectBuilders[0].table) return false;
   }
   return true;

@@ -347,9 +347,9 @@ GuestAddr ConstructDisplay59(Guest g, GuestAddr object, const Display59Construct
   g.set_u32(object, kTable);
   g.ref<GraphicsObject>(object).layer = 2u;
   BindDisplayBlock(g, object, c.block);
-  if (c.cell_after != 0) {
+  if (c.cellAfter != 0) {
     SetBlendAdditiveAt100(g, object);
-    g.set_u32(object + 192, c.cell_after);
+    g.set_u32(object + 192, c.cellAfter);
   }
   return object;
 }

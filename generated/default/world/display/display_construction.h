@@ -551,13 +551,13 @@ struct Display59Constructor {
   GuestAddr address;
   GuestAddr cell;
   uint8_t block;
-  GuestAddr cell_after;  // 0: none
+  GuestAddr cellAfter;  // 0: none
 };
 // clang-format off
 inline constexpr Display59Constructor kDisplay59Constructors[] = {
-    {.address = 0x82486080, .cell = 0x829ABA58, .block = 10, .cell_after = 0},  // DisplayObject59::DisplayObject59
-    {.address = 0x82486100, .cell = 0x829ABA58, .block = 13, .cell_after = 0},  // ConstructWithBlock13
-    {.address = 0x82486180, .cell = 0,          .block = 31, .cell_after = 0x829ABED8},  // ConstructWithBlock31
+    {.address = 0x82486080, .cell = 0x829ABA58, .block = 10, .cellAfter = 0},  // DisplayObject59::DisplayObject59
+    {.address = 0x82486100, .cell = 0x829ABA58, .block = 13, .cellAfter = 0},  // ConstructWithBlock13
+    {.address = 0x82486180, .cell = 0,          .block = 31, .cellAfter = 0x829ABED8},  // ConstructWithBlock31
 };
 // clang-format on
 GuestAddr ConstructDisplay59(Guest g, GuestAddr object, const Display59Constructor& c, uint32_t r4,

@@ -335,8 +335,8 @@ void DisplayObject46::PlaceRotatedCellSet(Guest g, GuestAddr display) {
   } else {
     SetAlpha(g, display, addr::kHalf);
   }
-  static_assert(kMirroredPairPlacements[1].cell_mode0 == 0x829AD958 &&
-                kMirroredPairPlacements[1].cell_other == 0x829ADA38);
+  static_assert(kMirroredPairPlacements[1].cellMode0 == 0x829AD958 &&
+                kMirroredPairPlacements[1].cellOther == 0x829ADA38);
   Vec2Value o = ScaleOf(g, display);
   Vec2Value s = {MulS(o.x, g.f32(display + 1604)), MulS(g.f32(display + 1608), o.y)};
   for (uint32_t i = 0; i < 20; ++i) {

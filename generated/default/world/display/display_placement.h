@@ -26,33 +26,33 @@ using rex::GuestAddr;
 // plus the frame's offset, the object's scale. `DisplayObjectN::UpdateGeometry`.
 struct FrameOffsetPlacement {
   GuestAddr address;
-  GuestAddr animation_table;
-  GuestAddr cell_table;
-  uint8_t class_number;
+  GuestAddr animationTable;
+  GuestAddr cellTable;
+  uint8_t classNumber;
 };
 // clang-format off
 inline constexpr FrameOffsetPlacement kFrameOffsetPlacements[] = {
-    {.address = 0x8247DCC0, .animation_table = 0x82013C78, .cell_table = 0x829ABF38, .class_number = 22},
-    {.address = 0x8247DD68, .animation_table = 0x82013C94, .cell_table = 0x829AC058, .class_number = 23},
-    {.address = 0x8247DE10, .animation_table = 0x82013DD0, .cell_table = 0x829AC738, .class_number = 26},
-    {.address = 0x8247DF68, .animation_table = 0x82013DE8, .cell_table = 0x829AC838, .class_number = 28},
-    {.address = 0x8247E0C0, .animation_table = 0x82013E00, .cell_table = 0x829ACBD8, .class_number = 30},
-    {.address = 0x8247E168, .animation_table = 0x82013E14, .cell_table = 0x829ACC98, .class_number = 31},
-    {.address = 0x8247E210, .animation_table = 0x82013E20, .cell_table = 0x829ACCB8, .class_number = 32},
-    {.address = 0x8247E2B8, .animation_table = 0x82013E2C, .cell_table = 0x829AD078, .class_number = 33},
-    {.address = 0x8247E360, .animation_table = 0x82013E38, .cell_table = 0x829AD138, .class_number = 34},
-    {.address = 0x8247E408, .animation_table = 0x82013E64, .cell_table = 0x829AD258, .class_number = 35},
-    {.address = 0x8247E4B0, .animation_table = 0x82013E78, .cell_table = 0x829AD3D8, .class_number = 36},
-    {.address = 0x8247E6B8, .animation_table = 0x82013E9C, .cell_table = 0x829AD578, .class_number = 39},
-    {.address = 0x8247E760, .animation_table = 0x82013EA8, .cell_table = 0x829AD678, .class_number = 40},
-    {.address = 0x8247E808, .animation_table = 0x82013EB4, .cell_table = 0x829AD778, .class_number = 42},
+    {.address = 0x8247DCC0, .animationTable = 0x82013C78, .cellTable = 0x829ABF38, .classNumber = 22},
+    {.address = 0x8247DD68, .animationTable = 0x82013C94, .cellTable = 0x829AC058, .classNumber = 23},
+    {.address = 0x8247DE10, .animationTable = 0x82013DD0, .cellTable = 0x829AC738, .classNumber = 26},
+    {.address = 0x8247DF68, .animationTable = 0x82013DE8, .cellTable = 0x829AC838, .classNumber = 28},
+    {.address = 0x8247E0C0, .animationTable = 0x82013E00, .cellTable = 0x829ACBD8, .classNumber = 30},
+    {.address = 0x8247E168, .animationTable = 0x82013E14, .cellTable = 0x829ACC98, .classNumber = 31},
+    {.address = 0x8247E210, .animationTable = 0x82013E20, .cellTable = 0x829ACCB8, .classNumber = 32},
+    {.address = 0x8247E2B8, .animationTable = 0x82013E2C, .cellTable = 0x829AD078, .classNumber = 33},
+    {.address = 0x8247E360, .animationTable = 0x82013E38, .cellTable = 0x829AD138, .classNumber = 34},
+    {.address = 0x8247E408, .animationTable = 0x82013E64, .cellTable = 0x829AD258, .classNumber = 35},
+    {.address = 0x8247E4B0, .animationTable = 0x82013E78, .cellTable = 0x829AD3D8, .classNumber = 36},
+    {.address = 0x8247E6B8, .animationTable = 0x82013E9C, .cellTable = 0x829AD578, .classNumber = 39},
+    {.address = 0x8247E760, .animationTable = 0x82013EA8, .cellTable = 0x829AD678, .classNumber = 40},
+    {.address = 0x8247E808, .animationTable = 0x82013EB4, .cellTable = 0x829AD778, .classNumber = 42},
 };
 // clang-format on
 constexpr bool FrameOffsetPlacementsAreWellFormed() {
   for (size_t i = 1; i < std::size(kFrameOffsetPlacements); ++i) {
     const auto &a = kFrameOffsetPlacements[i - 1], &b = kFrameOffsetPlacements[i];
-    if (b.address <= a.address || b.animation_table <= a.animation_table ||
-        b.cell_table <= a.cell_table || b.class_number <= a.class_number) {
+    if (b.address <= a.address || b.animationTable <= a.animationTable ||
+        b.cellTable <= a.cellTable || b.classNumber <= a.classNumber) {
       return false;
     }
   }
@@ -77,7 +77,7 @@ inline void PlaceFrameOffset(Guest g, GuestAddr object, GuestAddr animation_tabl
   PlaceFrameOffsetPlain(g, object, animation_table, cell_table);
 }
 inline void RunDisplayRow(Guest g, GuestAddr object, const FrameOffsetPlacement& row) {
-  PlaceFrameOffset(g, object, row.animation_table, row.cell_table);
+  PlaceFrameOffset(g, object, row.animationTable, row.cellTable);
 }
 
 // One rectangle at +160 from one cell, anchored at its own anchor, at the object's scale.
@@ -91,16 +91,16 @@ struct CellPlacement {
   GuestAddr address;
   CellChoice choice;
   GuestAddr cells;
-  uint8_t class_number;
+  uint8_t classNumber;
 };
 // clang-format off
 inline constexpr CellPlacement kCellPlacements[] = {
-    {.address = 0x82482F80, .choice = CellChoice::kIndexed,           .cells = 0x829ABED8, .class_number = 18},
-    {.address = 0x82484B80, .choice = CellChoice::kIndexed,           .cells = 0x829AE0F8, .class_number = 48},
-    {.address = 0x82483820, .choice = CellChoice::kIndexedFadeAt228,  .cells = 0x829AB438, .class_number = 24},
-    {.address = 0x824838C8, .choice = CellChoice::kIndexedUpsideDown, .cells = 0x829AC1D8, .class_number = 25},
-    {.address = 0x82482268, .choice = CellChoice::kFixed,             .cells = 0x829ADDF8, .class_number = 4},
-    {.address = 0x82484C18, .choice = CellChoice::kFixed,             .cells = 0x829ADDD8, .class_number = 49},
+    {.address = 0x82482F80, .choice = CellChoice::kIndexed,           .cells = 0x829ABED8, .classNumber = 18},
+    {.address = 0x82484B80, .choice = CellChoice::kIndexed,           .cells = 0x829AE0F8, .classNumber = 48},
+    {.address = 0x82483820, .choice = CellChoice::kIndexedFadeAt228,  .cells = 0x829AB438, .classNumber = 24},
+    {.address = 0x824838C8, .choice = CellChoice::kIndexedUpsideDown, .cells = 0x829AC1D8, .classNumber = 25},
+    {.address = 0x82482268, .choice = CellChoice::kFixed,             .cells = 0x829ADDF8, .classNumber = 4},
+    {.address = 0x82484C18, .choice = CellChoice::kFixed,             .cells = 0x829ADDD8, .classNumber = 49},
 };
 // clang-format on
 static_assert(std::size(kCellPlacements) == 6);
@@ -175,23 +175,23 @@ static_assert(offsetof(DisplayObject51, mode) == 220);
 // `DisplayObjectN::PlaceRotatedFrame`.
 struct RotatedFramePlacement {
   GuestAddr address;
-  GuestAddr animation_table;
-  GuestAddr cell_table;
-  uint8_t class_number;
+  GuestAddr animationTable;
+  GuestAddr cellTable;
+  uint8_t classNumber;
 };
 // clang-format off
 inline constexpr RotatedFramePlacement kRotatedFramePlacements[] = {
-    {.address = 0x8247DEB8, .animation_table = 0x82013DDC, .cell_table = 0x829AC7B8, .class_number = 27},
-    {.address = 0x8247E010, .animation_table = 0x82013DF4, .cell_table = 0x829ACAB8, .class_number = 29},
-    {.address = 0x8247E558, .animation_table = 0x82013E84, .cell_table = 0x829AD4B8, .class_number = 37},
-    {.address = 0x8247E608, .animation_table = 0x82013E90, .cell_table = 0x829AD518, .class_number = 38},
+    {.address = 0x8247DEB8, .animationTable = 0x82013DDC, .cellTable = 0x829AC7B8, .classNumber = 27},
+    {.address = 0x8247E010, .animationTable = 0x82013DF4, .cellTable = 0x829ACAB8, .classNumber = 29},
+    {.address = 0x8247E558, .animationTable = 0x82013E84, .cellTable = 0x829AD4B8, .classNumber = 37},
+    {.address = 0x8247E608, .animationTable = 0x82013E90, .cellTable = 0x829AD518, .classNumber = 38},
 };
 // clang-format on
 static_assert(std::size(kRotatedFramePlacements) == 4);
 
 void PlaceRotatedFrame(Guest g, GuestAddr object, GuestAddr animation_table, GuestAddr cell_table);
 inline void RunDisplayRow(Guest g, GuestAddr object, const RotatedFramePlacement& row) {
-  PlaceRotatedFrame(g, object, row.animation_table, row.cell_table);
+  PlaceRotatedFrame(g, object, row.animationTable, row.cellTable);
 }
 
 // One quad at +160 from cell +228 of a table (or a fixed cell), turned by the float +224.
@@ -200,15 +200,15 @@ struct RotatedCellPlacement {
   GuestAddr address;
   GuestAddr cells;
   bool indexed;  // false: `cells` is the one cell
-  uint8_t class_number;
+  uint8_t classNumber;
 };
 // clang-format off
 inline constexpr RotatedCellPlacement kRotatedCellPlacements[] = {
-    {.address = 0x82482648, .cells = 0x829AB538, .indexed = true,  .class_number = 10},
-    {.address = 0x82482898, .cells = 0x829AB718, .indexed = true,  .class_number = 12},
-    {.address = 0x82482960, .cells = 0x829AB878, .indexed = true,  .class_number = 13},
-    {.address = 0x82482A20, .cells = 0x829AB938, .indexed = true,  .class_number = 14},
-    {.address = 0x82482EE8, .cells = 0x829ABA58, .indexed = false, .class_number = 17},
+    {.address = 0x82482648, .cells = 0x829AB538, .indexed = true,  .classNumber = 10},
+    {.address = 0x82482898, .cells = 0x829AB718, .indexed = true,  .classNumber = 12},
+    {.address = 0x82482960, .cells = 0x829AB878, .indexed = true,  .classNumber = 13},
+    {.address = 0x82482A20, .cells = 0x829AB938, .indexed = true,  .classNumber = 14},
+    {.address = 0x82482EE8, .cells = 0x829ABA58, .indexed = false, .classNumber = 17},
 };
 // clang-format on
 static_assert(std::size(kRotatedCellPlacements) == 5);
@@ -223,21 +223,21 @@ inline void RunDisplayRow(Guest g, GuestAddr object, const RotatedCellPlacement&
 // flip bytes end at 0. `DisplayObjectN::PlaceMirroredPair`.
 struct MirroredPairPlacement {
   GuestAddr address;
-  GuestAddr cell_mode0;
-  GuestAddr cell_other;
-  uint8_t class_number;
+  GuestAddr cellMode0;
+  GuestAddr cellOther;
+  uint8_t classNumber;
 };
 // clang-format off
 inline constexpr MirroredPairPlacement kMirroredPairPlacements[] = {
-    {.address = 0x8247F100, .cell_mode0 = 0x829AD8F8, .cell_other = 0x829AD938, .class_number = 45},
-    {.address = 0x8247F708, .cell_mode0 = 0x829AD958, .cell_other = 0x829ADA38, .class_number = 47},
+    {.address = 0x8247F100, .cellMode0 = 0x829AD8F8, .cellOther = 0x829AD938, .classNumber = 45},
+    {.address = 0x8247F708, .cellMode0 = 0x829AD958, .cellOther = 0x829ADA38, .classNumber = 47},
 };
 // clang-format on
 static_assert(std::size(kMirroredPairPlacements) == 2);
 
 void PlaceMirroredPair(Guest g, GuestAddr object, GuestAddr cell_mode0, GuestAddr cell_other);
 inline void RunDisplayRow(Guest g, GuestAddr object, const MirroredPairPlacement& row) {
-  PlaceMirroredPair(g, object, row.cell_mode0, row.cell_other);
+  PlaceMirroredPair(g, object, row.cellMode0, row.cellOther);
 }
 
 struct DisplayObject11 {

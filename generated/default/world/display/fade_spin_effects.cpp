@@ -55,7 +55,7 @@ void StepFadeSpin(Guest g, GuestAddr display, const FadeSpinStep& row) {
   TimedCallbackSlot::Invoke(g, slot);
   float t = GetProgressRatio(g, slot);
   float one = g.f32(addr::kCoordHigh);
-  float factor = AddS(MulS(SubS(one, t), g.f32(row.scale_end)), t);
+  float factor = AddS(MulS(SubS(one, t), g.f32(row.scaleEnd)), t);
   o.scaleFactor = {factor, factor};
   o.alpha = AddS(MulS(t, g.f32(addr::kFloat8200F544)), MulS(g.f32(addr::kCoordLow), SubS(one, t)));
   float d = TurnStep(g);

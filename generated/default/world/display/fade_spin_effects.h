@@ -87,17 +87,17 @@ static_assert(offsetof(DisplayObject44, scaleFactor) == offsetof(DisplayObject45
 // of 0 or below. `DisplayObjectN::StepFadeSpin`.
 struct FadeSpinStep {
   GuestAddr address;
-  uint16_t slot;        // the countdown slot
-  uint16_t direction;   // the turn byte
-  bool pair;            // a second angle at +308, turned the other way
-  GuestAddr scale_end;  // float: the scale factors' value at t = 0
-  uint8_t class_number;
+  uint16_t slot;       // the countdown slot
+  uint16_t direction;  // the turn byte
+  bool pair;           // a second angle at +308, turned the other way
+  GuestAddr scaleEnd;  // float: the scale factors' value at t = 0
+  uint8_t classNumber;
 };
 // clang-format off
 inline constexpr FadeSpinStep kFadeSpinSteps[] = {
-    {.address = 0x8247EFD8, .slot = 308, .direction = 324, .pair = false, .scale_end = addr::kKernelFactor,         .class_number = 44},
-    {.address = 0x8247F238, .slot = 312, .direction = 328, .pair = true,  .scale_end = comp::kBlurRectNear,         .class_number = 45},
-    {.address = 0x8247F7F0, .slot = 312, .direction = 328, .pair = true,  .scale_end = addr::kProfilerDisplayScale, .class_number = 47},
+    {.address = 0x8247EFD8, .slot = 308, .direction = 324, .pair = false, .scaleEnd = addr::kKernelFactor,         .classNumber = 44},
+    {.address = 0x8247F238, .slot = 312, .direction = 328, .pair = true,  .scaleEnd = comp::kBlurRectNear,         .classNumber = 45},
+    {.address = 0x8247F7F0, .slot = 312, .direction = 328, .pair = true,  .scaleEnd = addr::kProfilerDisplayScale, .classNumber = 47},
 };
 // clang-format on
 static_assert(std::size(kFadeSpinSteps) == 3);

@@ -45,7 +45,7 @@ void StartAnimation(Guest g, GuestAddr display, int32_t animation) {
   a.timer = g.ref<AnimationFrame>(FrameOf(g, kTable, animation, 0)).duration.get();
   g.set_u8(display + kLoopedFlagAt220, 0);
 }
-static_assert(kTableAnimators[6].table == 0x82013E00 && kTableAnimators[6].class_number == 30);
+static_assert(kTableAnimators[6].table == 0x82013E00 && kTableAnimators[6].classNumber == 30);
 
 }  // namespace
 

@@ -62,27 +62,27 @@ struct TableAnimator {
   uint32_t base;  // kAnimatorAt208 or kAnimatorAt224
   GuestAddr table;
   AnimationEnd end;
-  uint8_t class_number;  // the display class whose animator it steps
+  uint8_t classNumber;  // the display class whose animator it steps
 };
 // clang-format off
 inline constexpr TableAnimator kTableAnimators[] = {
-    {.address = 0x8247B2E0, .base = 208, .table = 0x82013C78, .end = AnimationEnd::kWrap,         .class_number = 22},  // StepFrameAnimationA
-    {.address = 0x8247B358, .base = 208, .table = 0x82013C94, .end = AnimationEnd::kWrap,         .class_number = 23},  // StepFrameAnimationF
-    {.address = 0x8247B440, .base = 208, .table = 0x82013DD0, .end = AnimationEnd::kWrapNoFlag,   .class_number = 26},  // StepFrameAnimationB
-    {.address = 0x8247B4B0, .base = 224, .table = 0x82013DDC, .end = AnimationEnd::kWrapNoFlag,   .class_number = 27},  // StepFrameAnimationC
-    {.address = 0x8247B520, .base = 208, .table = 0x82013DE8, .end = AnimationEnd::kWrap,         .class_number = 28},  // StepFrameAnimationG
-    {.address = 0x8247B598, .base = 224, .table = 0x82013DF4, .end = AnimationEnd::kHold,         .class_number = 29},  // StepFrameAnimationH
-    {.address = 0x8247B668, .base = 208, .table = 0x82013E00, .end = AnimationEnd::kHold,         .class_number = 30},  // StepFrameAnimationI
-    {.address = 0x8247B6E0, .base = 208, .table = 0x82013E20, .end = AnimationEnd::kHold,         .class_number = 32},  // StepFrameAnimationJ
-    {.address = 0x8247B758, .base = 208, .table = 0x82013E2C, .end = AnimationEnd::kHoldPause255, .class_number = 33},  // StepFrameAnimationK
-    {.address = 0x8247B7E8, .base = 208, .table = 0x82013E38, .end = AnimationEnd::kWrap,         .class_number = 34},  // StepFrameAnimationE
-    {.address = 0x8247B860, .base = 208, .table = 0x82013E64, .end = AnimationEnd::kHold,         .class_number = 35},  // StepFrameAnimationD
-    {.address = 0x8247B8D8, .base = 208, .table = 0x82013E78, .end = AnimationEnd::kHold,         .class_number = 36},  // StepFrameAnimationL
-    {.address = 0x8247B950, .base = 224, .table = 0x82013E84, .end = AnimationEnd::kHold,         .class_number = 37},  // StepFrameAnimationM
-    {.address = 0x8247B9C8, .base = 224, .table = 0x82013E90, .end = AnimationEnd::kHold,         .class_number = 38},  // StepFrameAnimationN
-    {.address = 0x8247BA40, .base = 208, .table = 0x82013E9C, .end = AnimationEnd::kHold,         .class_number = 39},  // StepFrameAnimationO
-    {.address = 0x8247BAB8, .base = 208, .table = 0x82013EA8, .end = AnimationEnd::kHoldOrWrap,   .class_number = 40},  // StepFrameAnimationP
-    {.address = 0x8247BB40, .base = 208, .table = 0x82013EB4, .end = AnimationEnd::kHold,         .class_number = 42},  // StepFrameAnimationQ
+    {.address = 0x8247B2E0, .base = 208, .table = 0x82013C78, .end = AnimationEnd::kWrap,         .classNumber = 22},  // StepFrameAnimationA
+    {.address = 0x8247B358, .base = 208, .table = 0x82013C94, .end = AnimationEnd::kWrap,         .classNumber = 23},  // StepFrameAnimationF
+    {.address = 0x8247B440, .base = 208, .table = 0x82013DD0, .end = AnimationEnd::kWrapNoFlag,   .classNumber = 26},  // StepFrameAnimationB
+    {.address = 0x8247B4B0, .base = 224, .table = 0x82013DDC, .end = AnimationEnd::kWrapNoFlag,   .classNumber = 27},  // StepFrameAnimationC
+    {.address = 0x8247B520, .base = 208, .table = 0x82013DE8, .end = AnimationEnd::kWrap,         .classNumber = 28},  // StepFrameAnimationG
+    {.address = 0x8247B598, .base = 224, .table = 0x82013DF4, .end = AnimationEnd::kHold,         .classNumber = 29},  // StepFrameAnimationH
+    {.address = 0x8247B668, .base = 208, .table = 0x82013E00, .end = AnimationEnd::kHold,         .classNumber = 30},  // StepFrameAnimationI
+    {.address = 0x8247B6E0, .base = 208, .table = 0x82013E20, .end = AnimationEnd::kHold,         .classNumber = 32},  // StepFrameAnimationJ
+    {.address = 0x8247B758, .base = 208, .table = 0x82013E2C, .end = AnimationEnd::kHoldPause255, .classNumber = 33},  // StepFrameAnimationK
+    {.address = 0x8247B7E8, .base = 208, .table = 0x82013E38, .end = AnimationEnd::kWrap,         .classNumber = 34},  // StepFrameAnimationE
+    {.address = 0x8247B860, .base = 208, .table = 0x82013E64, .end = AnimationEnd::kHold,         .classNumber = 35},  // StepFrameAnimationD
+    {.address = 0x8247B8D8, .base = 208, .table = 0x82013E78, .end = AnimationEnd::kHold,         .classNumber = 36},  // StepFrameAnimationL
+    {.address = 0x8247B950, .base = 224, .table = 0x82013E84, .end = AnimationEnd::kHold,         .classNumber = 37},  // StepFrameAnimationM
+    {.address = 0x8247B9C8, .base = 224, .table = 0x82013E90, .end = AnimationEnd::kHold,         .classNumber = 38},  // StepFrameAnimationN
+    {.address = 0x8247BA40, .base = 208, .table = 0x82013E9C, .end = AnimationEnd::kHold,         .classNumber = 39},  // StepFrameAnimationO
+    {.address = 0x8247BAB8, .base = 208, .table = 0x82013EA8, .end = AnimationEnd::kHoldOrWrap,   .classNumber = 40},  // StepFrameAnimationP
+    {.address = 0x8247BB40, .base = 208, .table = 0x82013EB4, .end = AnimationEnd::kHold,         .classNumber = 42},  // StepFrameAnimationQ
 };
 // clang-format on
 constexpr bool TableAnimatorsAreWellFormed() {

@@ -262,13 +262,13 @@ constexpr GuestAddr kGapAfterSeparatorBBase = 0x8201321C;
 // The texts of the other modes, by kind: scale pair, width W (game data), x back-off (0: none),
 // the line step's extra (0: none) and what the name's width limit takes off W.
 struct ObjectTextLayout {
-  GuestAddr sx, sy, width, back, extra_step, limit_less;
+  GuestAddr sx, sy, width, back, extraStep, limitLess;
 };
 // clang-format off
 constexpr auto kObjectTextLayouts = std::to_array<ObjectTextLayout>({
-    {.sx = 0x8200ECB4, .sy = 0x82000D90, .width = 0x829126CC, .back = 0x82000B44, .extra_step = 0x82000B44, .limit_less = 0x820024F4},
-    {.sx = 0x8200ECB4, .sy = 0x8200ECB4, .width = 0x829126D0, .back = 0,          .extra_step = 0,          .limit_less = 0x8201239C},
-    {.sx = 0x82000D90, .sy = 0x82008814, .width = 0x829126C8, .back = 0x82000E78, .extra_step = 0,          .limit_less = 0x82012390},
+    {.sx = 0x8200ECB4, .sy = 0x82000D90, .width = 0x829126CC, .back = 0x82000B44, .extraStep = 0x82000B44, .limitLess = 0x820024F4},
+    {.sx = 0x8200ECB4, .sy = 0x8200ECB4, .width = 0x829126D0, .back = 0,          .extraStep = 0,          .limitLess = 0x8201239C},
+    {.sx = 0x82000D90, .sy = 0x82008814, .width = 0x829126C8, .back = 0x82000E78, .extraStep = 0,          .limitLess = 0x82012390},
 });
 // clang-format on
 
@@ -402,7 +402,7 @@ void QueueObjectTexts(Guest g, GuestAddr object, float t0x, float t0y, GuestAddr
   p.valueText.scaleX = sx;
   p.valueText.scaleY = sy;
   float step = MulS(FontGetLineHeight(g, n_text), sy);
-  if (t.extra_step) step = AddS(step, F(g, t.extra_step));
+  if (t.extraStep) step = AddS(step, F(g, t.extraStep));
   rex::GuestStackFrame frame(g, 32);
   GuestAddr colour = frame.addr(), pen = frame.addr() + 16;
   const auto& c = p.base.base.colourA;
@@ -427,7 +427,7 @@ void QueueObjectTexts(Guest g, GuestAddr object, float t0x, float t0y, GuestAddr
   TextObjectDrawString(g, v_text, pen, colour, line.data(), 2);
   if (p.name.length != 0) {
     GuestAddr name = AddrOf(object, &DisplayObject61::name);
-    float limit = SubS(width, F(g, t.limit_less));
+    float limit = SubS(width, F(g, t.limitLess));
     p.nameText.scaleX = TextSetScaleAndMeasure(g, n_text, stl::WString::Data(g, name), limit, sx);
     auto& pv = g.ref<Vec2>(pen);
     pv.y = SubS(pv.y, step);

@@ -40,18 +40,18 @@ struct Popup {
   uint16_t display;
   int16_t hold;
   int16_t fade;
-  int32_t speedLimit;    // 16.16 per frame
-  uint16_t sprites = 0;  // the row's first sprite
-  uint16_t count = 0;    // the row's count word, 0: no row
+  int32_t speedLimit = -0x8000;  // 16.16 per frame
+  uint16_t sprites = 0;          // the row's first sprite
+  uint16_t count = 0;            // the row's count word, 0: no row
 };
 
 // clang-format off
 inline constexpr Popup kPopups[] = {
-    {.update = 0x8244BD60, .latch = 1124, .timer = 1136, .display = 916, .hold = 48, .fade = 16, .speedLimit = -0x8000},  // EffectC24
-    {.update = 0x8244C008, .latch = 916,  .timer = 928,  .display = 388, .hold = 24, .fade = 8,  .speedLimit = -0x8000, .sprites = 944, .count = 4112},  // EffectC25
-    {.update = 0x8244C388, .latch = 856,  .timer = 868,  .display = 388, .hold = 24, .fade = 8,  .speedLimit = -0x8000, .sprites = 892, .count = 3532},  // EffectC26
-    {.update = 0x8244C748, .latch = 1128, .timer = 1140, .display = 916, .hold = 24, .fade = 8,  .speedLimit = -0x8000},  // EffectC27
-    {.update = 0x8244CA50, .latch = 1164, .timer = 1176, .display = 388, .hold = 82, .fade = 8,  .speedLimit = -0x4000},  // EffectC53
+    {.update = 0x8244BD60, .latch = 1124, .timer = 1136, .display = 916, .hold = 48, .fade = 16},                                 // EffectC24
+    {.update = 0x8244C008, .latch = 916,  .timer = 928,  .display = 388, .hold = 24, .fade = 8,  .sprites = 944, .count = 4112},  // EffectC25
+    {.update = 0x8244C388, .latch = 856,  .timer = 868,  .display = 388, .hold = 24, .fade = 8,  .sprites = 892, .count = 3532},  // EffectC26
+    {.update = 0x8244C748, .latch = 1128, .timer = 1140, .display = 916, .hold = 24, .fade = 8},                                  // EffectC27
+    {.update = 0x8244CA50, .latch = 1164, .timer = 1176, .display = 388, .hold = 82, .fade = 8,  .speedLimit = -0x4000},          // EffectC53
 };
 // clang-format on
 static_assert(std::size(kPopups) == 5);

@@ -300,9 +300,9 @@ void WriteSparkStart(Guest g, GuestAddr effect, GuestAddr owner, GuestAddr size_
   int32_t a = RandomBelow(g, row.spread == Spread::kFourThirds ? Mul(4, w / 3) : w);
   int32_t b = RandomBelow(g, h / 2);
   o.velocity[0] = Sub(a, w / 2);
-  int32_t y = row.b_down ? b : -b;
-  if (row.less_half_h) y = Sub(y, h / 2);
-  if (row.less_quarter_h) y = Sub(y, h / 4);
+  int32_t y = row.bDown ? b : -b;
+  if (row.lessHalfH) y = Sub(y, h / 2);
+  if (row.lessQuarterH) y = Sub(y, h / 4);
   o.velocity[1] = y;
 }
 

@@ -482,15 +482,15 @@ struct SparkStart {
   uint8_t number;  // EffectC<number>
   Extent extent;
   Spread spread;
-  bool b_down;          // +28 = b (true) or -b, ...
-  bool less_half_h;     // ... - H / 2 ...
-  bool less_quarter_h;  // ... - H / 4
+  bool bDown;         // +28 = b (true) or -b, ...
+  bool lessHalfH;     // ... - H / 2 ...
+  bool lessQuarterH;  // ... - H / 4
 };
 // clang-format off
 inline constexpr SparkStart kSparkStarts[] = {
-    {.number = 15, .extent = Extent::kWide, .spread = Spread::kFourThirds, .b_down = false, .less_half_h = false, .less_quarter_h = false},
-    {.number = 16, .extent = Extent::kOwner, .spread = Spread::kFourThirds, .b_down = false, .less_half_h = false, .less_quarter_h = true},
-    {.number = 17, .extent = Extent::kEighths, .spread = Spread::kWidth, .b_down = true, .less_half_h = true, .less_quarter_h = true},
+    {.number = 15, .extent = Extent::kWide, .spread = Spread::kFourThirds, .bDown = false, .lessHalfH = false, .lessQuarterH = false},
+    {.number = 16, .extent = Extent::kOwner, .spread = Spread::kFourThirds, .bDown = false, .lessHalfH = false, .lessQuarterH = true},
+    {.number = 17, .extent = Extent::kEighths, .spread = Spread::kWidth, .bDown = true, .lessHalfH = true, .lessQuarterH = true},
 };
 // clang-format on
 

@@ -40,7 +40,7 @@ void Follow(Guest g, GuestAddr object, GuestAddr owner) {
 GuestAddr EffectC32::Construct(Guest g, GuestAddr object) {
   BeginRingLayout(g, object, sizeof(EffectC32), kTable);
   GameObject& o = g.ref<GameObject>(object);
-  ConstructDisplayClass<34>(g, AddrOf(object, &EffectC02::display), kLook.ring_kind);
+  ConstructDisplayClass<34>(g, AddrOf(object, &EffectC02::display), kLook.ringKind);
   CopyRingSceneFloats(g, object);
   for (auto& v : o.body.velocity) v = 0;
   o.body.acceleration[0] = 0;

@@ -370,7 +370,7 @@ void ConstructNumberRow(Guest g, GuestAddr object, const NumberRow& row, GuestAd
   }
   StateLatchInit(g, object + row.latch, 0);
   TimedCallbackSlot::Init(g, object + row.slot);
-  for (uint32_t i = 0; i < row.sprite_count; ++i) {
+  for (uint32_t i = 0; i < row.spriteCount; ++i) {
     SpriteObject::Construct(g, object + row.sprites + 528 * i);
   }
   const EffectEmitBlock& b = g.ref<EffectEmitBlock>(block);
@@ -390,12 +390,12 @@ void ConstructNumberRow(Guest g, GuestAddr object, const NumberRow& row, GuestAd
   o.drawLayer = row.layer;
 
   int32_t n = rex::CallVirtual<int32_t>(g, display, number_rows::kSlotGlyphCount);
-  if (n > int32_t(row.sprite_count)) {
+  if (n > int32_t(row.spriteCount)) {
     // More glyphs than sprites: the last sprites would lie past the object.
     REX_LOG_ONCE(rex::WorldLog(), warn,
                  "a number row of EffectC{} reported {} glyphs; it has {} sprites and shows those",
-                 int(row.number), n, int(row.sprite_count));
-    n = row.sprite_count;
+                 int(row.number), n, int(row.spriteCount));
+    n = row.spriteCount;
   }
   g.set_u32(object + row.count, uint32_t(n));
   float placement = g.f32(addr::kCoordLow);
@@ -423,7 +423,7 @@ void ConstructNumberRow(Guest g, GuestAddr object, const NumberRow& row, GuestAd
 }
 
 void DestroyNumberRow(Guest g, GuestAddr object, const NumberRow& row) {
-  for (uint32_t i = row.sprite_count; i-- > 0;) {
+  for (uint32_t i = row.spriteCount; i-- > 0;) {
     DestroySpriteMember(g, object + row.sprites + 528 * i);
   }
   GraphicsObject::Destruct(g, object + sizeof(EffectObject));

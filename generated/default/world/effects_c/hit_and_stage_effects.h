@@ -136,29 +136,31 @@ struct NumberRow {
   uint16_t latch;
   uint16_t slot;
   uint16_t sprites;
-  uint8_t sprite_count;
+  uint8_t spriteCount;
   uint16_t count;      // s32: the glyph count
   uint16_t placement;  // f32
   int16_t layer;
   GuestAddr gap;
-  bool marker;  // EffectC25's trailing sprite
+  bool marker = false;  // EffectC25's trailing sprite
 };
 // clang-format off
 inline constexpr NumberRow kNumberRows[] = {
-    {.constructor = 0x82451780, .destructor = 0x82451928, .number = 25, .size = 4120, .table = 0x8200FAB0, .latch = 916, .slot = 928, .sprites = 944, .sprite_count = 6, .count = 4112, .placement = 4116, .layer = 48, .gap = 0x820123B0, .marker = true},
-    {.constructor = 0x824519E8, .destructor = 0x82451B70, .number = 26, .size = 3540, .table = 0x8200FAF8, .latch = 856, .slot = 868, .sprites = 892, .sprite_count = 5, .count = 3532, .placement = 3536, .layer = 46, .gap = 0x820011E4, .marker = false},
+    {.constructor = 0x82451780, .destructor = 0x82451928, .number = 25, .size = 4120, .table = 0x8200FAB0, .latch = 916, .slot = 928,
+     .sprites = 944, .spriteCount = 6, .count = 4112, .placement = 4116, .layer = 48, .gap = 0x820123B0, .marker = true},
+    {.constructor = 0x824519E8, .destructor = 0x82451B70, .number = 26, .size = 3540, .table = 0x8200FAF8, .latch = 856, .slot = 868,
+     .sprites = 892, .spriteCount = 5, .count = 3532, .placement = 3536, .layer = 46, .gap = 0x820011E4},
 };
 // clang-format on
 static_assert(kNumberRows[0].sprites == offsetof(EffectC25, sprites) &&
               kNumberRows[0].count == offsetof(EffectC25, count) &&
               kNumberRows[0].placement == offsetof(EffectC25, firstX) &&
               kNumberRows[0].size == sizeof(EffectC25) &&
-              kNumberRows[0].sprites + 528u * kNumberRows[0].sprite_count == kNumberRows[0].count);
+              kNumberRows[0].sprites + 528u * kNumberRows[0].spriteCount == kNumberRows[0].count);
 static_assert(kNumberRows[1].sprites == offsetof(EffectC26, sprites) &&
               kNumberRows[1].count == offsetof(EffectC26, count) &&
               kNumberRows[1].placement == offsetof(EffectC26, firstX) &&
               kNumberRows[1].size == sizeof(EffectC26) &&
-              kNumberRows[1].sprites + 528u * kNumberRows[1].sprite_count == kNumberRows[1].count);
+              kNumberRows[1].sprites + 528u * kNumberRows[1].spriteCount == kNumberRows[1].count);
 inline constexpr uint32_t kSlotGlyphCount = 11;
 inline constexpr int32_t kFirstGlyph = 103;
 inline constexpr int32_t kMarker = 114;

@@ -60,7 +60,7 @@ GuestAddr EffectC02::Construct(Guest g, GuestAddr object, GuestAddr owner, uint3
 
 GuestAddr ConstructRingLook(Guest g, GuestAddr object, GuestAddr owner,
                             const effect_c::RingLook& look) {
-  EffectC02::Construct(g, object, owner, look.ring_kind);
+  EffectC02::Construct(g, object, owner, look.ringKind);
   g.ref<GameObject>(object).base.vtable = EffectC02::kTable;
   CopyRingSceneFloats(g, object);
   GuestAddr pack = MainPackBlock(g, GetResourcePack(g), effect_c::kRingSpriteBlock);

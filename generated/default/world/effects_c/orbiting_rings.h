@@ -53,18 +53,18 @@ namespace effect_c {
 struct RingLook {
   GuestAddr constructor;
   uint8_t number;  // EffectC<number>
-  uint8_t ring_kind;
+  uint8_t ringKind;
   uint8_t animation;
   uint8_t page;
 };
 inline constexpr uint8_t kRingSpriteBlock = 1;
 // clang-format off
 inline constexpr RingLook kRingLooks[] = {
-    {.constructor = 0x8244F940, .number = 3, .ring_kind = 1, .animation = 69, .page = 5},
-    {.constructor = 0x8244F9E8, .number = 4, .ring_kind = 3, .animation = 77, .page = 1},
-    {.constructor = 0x8244FA90, .number = 5, .ring_kind = 4, .animation = 78, .page = 1},
-    {.constructor = 0x8244FB38, .number = 6, .ring_kind = 2, .animation = 76, .page = 4},
-    {.constructor = 0x8244FBE0, .number = 7, .ring_kind = 0, .animation = 68, .page = 0},
+    {.constructor = 0x8244F940, .number = 3, .ringKind = 1, .animation = 69, .page = 5},
+    {.constructor = 0x8244F9E8, .number = 4, .ringKind = 3, .animation = 77, .page = 1},
+    {.constructor = 0x8244FA90, .number = 5, .ringKind = 4, .animation = 78, .page = 1},
+    {.constructor = 0x8244FB38, .number = 6, .ringKind = 2, .animation = 76, .page = 4},
+    {.constructor = 0x8244FBE0, .number = 7, .ringKind = 0, .animation = 68, .page = 0},
 };
 // clang-format on
 constexpr bool RingLooksAreWellFormed() {

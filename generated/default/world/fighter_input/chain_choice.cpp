@@ -18,32 +18,32 @@ namespace slot = input_slot;
 // lets it follow itself (0: none), with the bit of its own earlier use.
 struct ChainRule {
   uint32_t button;
-  uint16_t refused_by;
-  uint32_t repeat_query;
+  uint16_t refusedBy;
+  uint32_t repeatQuery;
   uint32_t start;
 };
 constexpr ChainRule kAirChain[] = {
-    {.button = kButton1, .refused_by = 0x0180, .repeat_query = slot::kRepeat107, .start = 107},
-    {.button = kButton2, .refused_by = 0x0180, .repeat_query = 0, .start = 108},
-    {.button = kButton3, .refused_by = 0x0100, .repeat_query = 0, .start = 109},
+    {.button = kButton1, .refusedBy = 0x0180, .repeatQuery = slot::kRepeat107, .start = 107},
+    {.button = kButton2, .refusedBy = 0x0180, .repeatQuery = 0, .start = 108},
+    {.button = kButton3, .refusedBy = 0x0100, .repeatQuery = 0, .start = 109},
 };
 constexpr ChainRule kDownChain[] = {
-    {.button = kButton1, .refused_by = 0x003C, .repeat_query = slot::kRepeat104, .start = 104},
-    {.button = kButton2, .refused_by = 0x0038, .repeat_query = 0, .start = 105},
-    {.button = kButton3, .refused_by = 0x0020, .repeat_query = 0, .start = 106},
+    {.button = kButton1, .refusedBy = 0x003C, .repeatQuery = slot::kRepeat104, .start = 104},
+    {.button = kButton2, .refusedBy = 0x0038, .repeatQuery = 0, .start = 105},
+    {.button = kButton3, .refusedBy = 0x0020, .repeatQuery = 0, .start = 106},
 };
 constexpr ChainRule kStandingChain[] = {
-    {.button = kButton1, .refused_by = 0x003C, .repeat_query = slot::kRepeat101, .start = 101},
-    {.button = kButton2, .refused_by = 0x0034, .repeat_query = 0, .start = 102},
-    {.button = kButton3, .refused_by = 0x0010, .repeat_query = 0, .start = 103},
+    {.button = kButton1, .refusedBy = 0x003C, .repeatQuery = slot::kRepeat101, .start = 101},
+    {.button = kButton2, .refusedBy = 0x0034, .repeatQuery = 0, .start = 102},
+    {.button = kButton3, .refusedBy = 0x0010, .repeatQuery = 0, .start = 103},
 };
 
 uint32_t TryChain(Guest g, GuestAddr fighter, const ChainRule (&rules)[3]) {
   for (const ChainRule& r : rules) {
     const Fighter& f = g.ref<Fighter>(fighter);
     uint16_t chain = uint16_t(f.chainBits);
-    if (!(Buttons(f) & r.button) || (chain & r.refused_by)) continue;
-    if (r.repeat_query && !Ask(g, fighter, r.repeat_query) &&
+    if (!(Buttons(f) & r.button) || (chain & r.refusedBy)) continue;
+    if (r.repeatQuery && !Ask(g, fighter, r.repeatQuery) &&
         (chain & input_slot::ChainBit(r.start))) {
       continue;
     }

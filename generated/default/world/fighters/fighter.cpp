@@ -41,7 +41,7 @@ static_assert(offsetof(Fighter, sprite) + kSpriteNodesReleased[4] == 724);
 GuestAddr Fighter::Construct(Guest g, GuestAddr fighter) {
   GameObject::Construct(g, fighter);
   Fighter& f = g.ref<Fighter>(fighter);
-  f.object.base.vtable = kFighterVTable;
+  f.object.base.vtable = Fighter::kVTable;
   HandleConstructEmpty(g, AddrOf(fighter, &Fighter::handle384));
   HandleConstructEmpty(g, AddrOf(fighter, &Fighter::handle392));
   StateLatchInit(g, AddrOf(fighter, &Fighter::actionState), 0);
@@ -102,7 +102,7 @@ GuestAddr Fighter::Construct(Guest g, GuestAddr fighter) {
 
 void Fighter::Destruct(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
-  f.object.base.vtable = kFighterVTable;
+  f.object.base.vtable = Fighter::kVTable;
   GuestAddr gs = GlobalRecordAddress(GlobalRecord::kGameState);
   if (g.ref<GameState>(gs).gameMode == 3 && f.object.actor.slot != 0) {
     GameState::AddDefeatCount(g, gs);

@@ -34,12 +34,11 @@ using rex::Guest;
 using rex::GuestAddr;
 using rex::PPCContext;
 
-// The base class's table, stored while the base part is built or torn down; each kind stores its
-// own afterwards. Game-image data.
-inline constexpr GuestAddr kFighterVTable = 0x82011678;
-
 // 1,884 bytes in its base form.
 struct Fighter {
+  // The base class's table, stored while the base part is built or torn down; each kind stores its
+  // own afterwards. Game-image data.
+  static constexpr GuestAddr kVTable = 0x82011678;
   // Input bits of the input word (+1168): the controller writes them each frame.
   static constexpr uint32_t kInputAct = 0x01;
   static constexpr uint32_t kInputDown = 0x02;
@@ -533,7 +532,7 @@ static_assert(offsetof(Fighter, stepsThisUpdate) == 1880);
 static_assert(sizeof(Fighter) == 1884);
 
 // The base class; each kind declares its own.
-inline constexpr rex::ClassTable kFighterClass{.name = "Fighter", .image = kFighterVTable};
+inline constexpr rex::ClassTable kFighterClass{.name = "Fighter", .image = Fighter::kVTable};
 
 // Calls virtual slot `slot` of the object in r3 as a tail call: every register reaches the slot as
 // the caller left it, and the slot's answer is the caller's.

@@ -53,7 +53,7 @@ GuestAddr BuildSceneKind(Guest g, uint32_t kind) {
 GuestAddr FighterController::Construct(Guest g, GuestAddr controller) {
   HandleTarget::Construct(g, controller);
   FighterController& c = g.ref<FighterController>(controller);
-  c.base.vtable = kFighterControllerVTable;
+  c.base.vtable = FighterController::kVTable;
   c.node.list = 0;
   c.node.owner = 0;
   c.node.next = 0;
@@ -69,7 +69,7 @@ GuestAddr FighterController::Construct(Guest g, GuestAddr controller) {
 }
 
 void FighterController::Destruct(Guest g, GuestAddr controller) {
-  g.ref<FighterController>(controller).base.vtable = kFighterControllerVTable;
+  g.ref<FighterController>(controller).base.vtable = FighterController::kVTable;
   for (size_t i = std::size(kHandles); i-- > 0;) Handle::Destruct(g, controller + kHandles[i]);
   // The node's own links are left as they were.
   PlainListUnlink(g, AddrOf(controller, &FighterController::node));

@@ -28,10 +28,10 @@ using rex::Guest;
 using rex::GuestAddr;
 using rex::PPCContext;
 
-inline constexpr GuestAddr kFighterControllerVTable = 0x82011B54;
-
 // 80 bytes.
 struct FighterController {
+  static constexpr GuestAddr kVTable = 0x82011B54;
+
   HandleTarget base;      // +0 virtual table, +4 handle holder
   ListNode node;          // +8: on the controller list; owner is the controller
   be<int16_t> parameter;  // +24: the high byte of the controller word
@@ -148,7 +148,7 @@ inline constexpr rex::SlotRow kFighterControllerSlots[] = {
                     FighterController::kDeletingDestructorAddress),
 };
 inline constexpr rex::ClassTable kFighterControllerClass{.name = "FighterController",
-                                                         .image = kFighterControllerVTable,
+                                                         .image = FighterController::kVTable,
                                                          .rows = kFighterControllerSlots};
 
 // The table rows of the classes that keep the base's per-frame think and add two decision

@@ -308,7 +308,7 @@ int32_t Offset(Guest g, const DebrisAxis& axis, uint32_t k) {
 
 uint32_t PieceFrame(const DebrisSource& source, const DebrisGroup& group, uint32_t k) {
   uint32_t frame = uint32_t(int32_t(group.frame));
-  if (group.frame_base == DebrisFrameBase::kSource) frame += source.frame_index;
+  if (group.frameBase == DebrisFrameBase::kSource) frame += source.frameIndex;
   switch (group.spread) {
     case DebrisSpread::kNone:
       break;
@@ -337,7 +337,7 @@ void MakeDebrisPiece(Guest g, const DebrisSource& source, const DebrisGroup& gro
   d.hit.object.base.vtable = kHitObjectDebrisVTable;
   d.visible = 1;
 
-  rex::CallVirtual<void>(g, piece + kGraphic, kFrameSpriteSlotAttachData, source.frame_data);
+  rex::CallVirtual<void>(g, piece + kGraphic, kFrameSpriteSlotAttachData, source.frameData);
   SetFrameFromTable(g, piece + kGraphic, PieceFrame(source, group, k));
 
   const BodyRecord& from = g.ref<GameObject>(source.object).body;
@@ -363,7 +363,7 @@ void MakeDebrisPiece(Guest g, const DebrisSource& source, const DebrisGroup& gro
   body.acceleration[1] = kDebrisFall;
 
   body.scale = from.scale.get();
-  body.facing = group.facing_range ? uint8_t(RandomBelow(g, group.facing_range)) : from.facing;
+  body.facing = group.facingRange ? uint8_t(RandomBelow(g, group.facingRange)) : from.facing;
 }
 
 }  // namespace

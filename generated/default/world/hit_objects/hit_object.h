@@ -138,8 +138,8 @@ void CopySceneColours(Guest g, FrameSprite& sprite);
 // frame data its graphic holds and the frame index that graphic shows.
 struct DebrisSource {
   GuestAddr object;
-  GuestAddr frame_data;
-  uint32_t frame_index;
+  GuestAddr frameData;
+  uint32_t frameIndex;
 };
 
 // A piece's vertical start speed: upward for the props, up or down for the strip.
@@ -160,16 +160,16 @@ enum class DebrisSpread : uint8_t { kNone, kLowTwoBits, kHalf };
 
 // A group of alike pieces of a break-up. `at`: the pieces start at the source's position exactly
 // (no offset); otherwise at the position offset by the axes times the source's scales, x mirrored
-// by its facing. `facing_range` 0 copies the source's facing; otherwise the facing is
-// RandomBelow(facing_range), drawn after the speed.
+// by its facing. `facingRange` 0 copies the source's facing; otherwise the facing is
+// RandomBelow(facingRange), drawn after the speed.
 struct DebrisGroup {
   uint8_t count;
-  DebrisFrameBase frame_base;
+  DebrisFrameBase frameBase;
   int16_t frame;
   DebrisSpread spread;
   bool at;
   DebrisAxis axis[3];
-  uint8_t facing_range;
+  uint8_t facingRange;
 };
 
 // Makes the group's pieces in order, each registered last in category 1: a 644-byte debris

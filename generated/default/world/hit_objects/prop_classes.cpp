@@ -46,8 +46,8 @@ void LeaveRemains(Guest g, const DebrisSource& source, const Remains& remains) {
     REX_LOG_ONCE(rex::WorldLog(), warn, "no memory for what a broken prop leaves; it is not made");
     return;
   }
-  rex::CallVirtual<void>(g, left + kGraphic, kFrameSpriteSlotAttachData, source.frame_data);
-  SetFrameFromTable(g, left + kGraphic, source.frame_index + uint32_t(int32_t(remains.frame)));
+  rex::CallVirtual<void>(g, left + kGraphic, kFrameSpriteSlotAttachData, source.frameData);
+  SetFrameFromTable(g, left + kGraphic, source.frameIndex + uint32_t(int32_t(remains.frame)));
   const BodyRecord& from = g.ref<GameObject>(source.object).body;
   BodyRecord& to = g.ref<GameObject>(left).body;
   to.position[0] = AddW(from.position[0], remains.dx);
@@ -76,16 +76,16 @@ void UpdateBreakable(Guest g, GuestAddr object, const BreakUp& b, const DebrisSo
   if (o.actor.gaugeA >= 0) {
     rex::GuestStackFrame frame(g, 2 * sizeof(ShortTriple));
     const GuestAddr offset = frame.addr(), size = frame.addr() + sizeof(ShortTriple);
-    Set3Shorts(g, offset, b.box_offset[0], b.box_offset[1], b.box_offset[2]);
-    Set3Shorts(g, size, b.box_size[0], b.box_size[1], b.box_size[2]);
+    Set3Shorts(g, offset, b.boxOffset[0], b.boxOffset[1], b.boxOffset[2]);
+    Set3Shorts(g, size, b.boxSize[0], b.boxSize[1], b.boxSize[2]);
     RegisterBoxList3Record(g, object, offset, size, kBoxFlag);
     if (b.solid) RegisterBoxList4Record(g, object, offset, size);
     return;
   }
-  if (b.penalty_order == PenaltyOrder::kBeforeSound) TakePenalty(g, object, b.penalty);
+  if (b.penaltyOrder == PenaltyOrder::kBeforeSound) TakePenalty(g, object, b.penalty);
   if (b.sound >= 0) TriggerSoundEffect(g, b.sound, 0);
-  if (b.penalty_order == PenaltyOrder::kAfterSound) TakePenalty(g, object, b.penalty);
-  for (uint8_t i = 0; i < b.group_count; ++i) MakeDebrisGroup(g, source, b.groups[i], launch);
+  if (b.penaltyOrder == PenaltyOrder::kAfterSound) TakePenalty(g, object, b.penalty);
+  for (uint8_t i = 0; i < b.groupCount; ++i) MakeDebrisGroup(g, source, b.groups[i], launch);
   if (b.remains.kind) LeaveRemains(g, source, b.remains);
   g.ref<GameObject>(object).finished = 1;
 }

@@ -37,13 +37,13 @@ struct Remains {
 
 // What a breakable object does in its update: the box it offers while intact, and its break-up.
 struct BreakUp {
-  int16_t box_offset[3];  // pixels, scaled by the object's scales when the box is built
-  int16_t box_size[3];
+  int16_t boxOffset[3];  // pixels, scaled by the object's scales when the box is built
+  int16_t boxSize[3];
   bool solid;       // the box goes to list 4 as well
   int16_t penalty;  // taken from the attacker's counter +214
-  PenaltyOrder penalty_order;
+  PenaltyOrder penaltyOrder;
   int16_t sound;  // -1: silent
-  uint8_t group_count;
+  uint8_t groupCount;
   DebrisGroup groups[kMaxDebrisGroups];
   Remains remains;
 };
@@ -94,13 +94,15 @@ inline constexpr auto kPropRows = std::to_array<PropRow>({
                  {{6,  kFixed,  10, kNone,       false, {{128, -64, 0}, {64, 0, 0}, {16, -8, 0}},  3},
                   {4,  kSource, 1,  kNone,       false, {{0, -32, 21}, {0, 0, 0}, {0, 0, 0}},      3}},
                  {}}},
-    {.kind = 9,  .constructor = 0x82443E10, .vtable = 0x8200E268, .hitPoints = 32,  .attributes = 6,    .optionClearsContact = false, .update = 0x82445940, .anchored = true,
+    {.kind = 9,  .constructor = 0x82443E10, .vtable = 0x8200E268, .hitPoints = 32,  .attributes = 6,    .optionClearsContact = false, .update = 0x82445940,
+     .anchored = true,
      .breakup = {{0, -24, 0}, {56, 24, 16}, true, 0, PenaltyOrder::kNone, 67, 3,
                  {{1,  kSource, 1,  kNone,       false, {{0, 32, 0}, {0, 0, 0}, {0, 0, 0}},        0},
                   {1,  kSource, 2,  kNone,       false, {{0, -32, 0}, {0, 0, 0}, {0, 0, 0}},       0},
                   {6,  kSource, 4,  kLowTwoBits, false, {{112, -56, 0}, {48, 0, 0}, {32, -16, 0}}, 3}},
                  {}}},
-    {.kind = 10, .constructor = 0x82443E88, .vtable = 0x8200E2A8, .hitPoints = 32,  .attributes = 6,    .optionClearsContact = false, .update = 0x82445CE0, .anchored = true,
+    {.kind = 10, .constructor = 0x82443E88, .vtable = 0x8200E2A8, .hitPoints = 32,  .attributes = 6,    .optionClearsContact = false, .update = 0x82445CE0,
+     .anchored = true,
      .breakup = {{0, -24, 0}, {24, 24, 16}, true, 0, PenaltyOrder::kNone, 67, 1,
                  {{8,  kSource, 1,  kLowTwoBits, false, {{48, -24, 0}, {48, 0, 0}, {32, -16, 0}},  3}},
                  {}}},
@@ -109,11 +111,13 @@ inline constexpr auto kPropRows = std::to_array<PropRow>({
                  {{4,  kSource, 1,  kNone,       false, {{32, -16, 0}, {32, 0, 0}, {32, -16, 0}},  0},
                   {4,  kSource, 2,  kNone,       false, {{32, -16, 0}, {32, 32, 0}, {32, -16, 0}}, 3}},
                  {}}},
-    {.kind = 12, .constructor = 0x82443F98, .vtable = 0x8200E328, .hitPoints = 128, .attributes = 1690, .optionClearsContact = false, .update = 0x824461F8, .anchored = true,
+    {.kind = 12, .constructor = 0x82443F98, .vtable = 0x8200E328, .hitPoints = 128, .attributes = 1690, .optionClearsContact = false, .update = 0x824461F8,
+     .anchored = true,
      .breakup = {{8, -48, 0}, {16, 48, 16}, true, 64, PenaltyOrder::kBeforeSound, 67, 1,
                  {{6,  kSource, 4,  kNone,       false, {{32, -8, 0}, {32, 64, 0}, {32, -16, 0}},  3}},
                  {13, 3, 16}}},
-    {.kind = 13, .constructor = 0x82444010, .vtable = 0x8200E368, .hitPoints = 128, .attributes = 1690, .optionClearsContact = false, .update = 0x824464B8, .anchored = true,
+    {.kind = 13, .constructor = 0x82444010, .vtable = 0x8200E368, .hitPoints = 128, .attributes = 1690, .optionClearsContact = false, .update = 0x824464B8,
+     .anchored = true,
      .breakup = {{8, -32, 0}, {16, 32, 16}, true, 64, PenaltyOrder::kBeforeSound, 67, 1,
                  {{16, kSource, 1,  kNone,       false, {{32, -8, 0}, {64, 0, 0}, {32, -16, 0}},   3}},
                  {}}},
