@@ -139,8 +139,10 @@ struct StageType54 {
   // frame, and the award and session call wait for the task.
   // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 2, .size = sizeof(StageType54Task2), .construct = StageType54Task2::Construct, .wait = opponent::WhileOpponentPresent, .address = 0x825BE8A8},
-      {.event = 3, .size = sizeof(StageType54Task3), .construct = StageType54Task3::Construct, .retry = true, .enter = QueueAwardOnceMade<kAward>, .address = 0x825BE6C8},
+      {.event = 2, .size = sizeof(StageType54Task2), .construct = StageType54Task2::Construct,
+       .wait = opponent::WhileOpponentPresent, .address = 0x825BE8A8},
+      {.event = 3, .size = sizeof(StageType54Task3), .construct = StageType54Task3::Construct,
+       .retry = true, .enter = QueueAwardOnceMade<kAward>, .address = 0x825BE6C8},
   });
   // clang-format on
   QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 0);
