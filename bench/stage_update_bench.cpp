@@ -43,7 +43,7 @@ struct StageFrame : bench::StartedGame {
     rt.RegisterFunction(kStandInAddress, &EmptySlot);
     uint32_t table = rt.heap().Alloc(4 * kClassSlots);
     for (uint32_t s = 0; s < kClassSlots; ++s) g.set_u32(table + 4 * s, kStandInAddress);
-    rex::StoreU32(g.base, kStageTable, kStandInAddress);
+    rex::StoreU32(g.base, Stage::kVTable, kStandInAddress);
     stage = crt::OperatorNew(g, sizeof(Stage));
     Stage::Construct(g, stage);
     Stage& s = g.ref<Stage>(stage);

@@ -126,11 +126,11 @@ TEST(PlayImage, EveryDeclaredImageTableRowAnswersAndUndeclaredWordsStayZero) {
 // update and draws); their tasks' and controllers' tables do not.
 TEST(PlayImage, TheStageTypesTablesHoldTheStagesRoutinesTheyDoNotAnswerThemselves) {
   PlayGame game;
-  const rex::GuestAddr update = game.g().u32(kStageTable + 4 * Scene::kSlotUpdate);
+  const rex::GuestAddr update = game.g().u32(Stage::kVTable + 4 * Scene::kSlotUpdate);
   ASSERT_EQ(rex::Runtime::current()->LookupFunction(update), &rex::GuestEntry<&Stage::Update>);
   EXPECT_EQ(game.g().u32(StageType01::kVTable + 4 * Scene::kSlotUpdate), update);
   EXPECT_EQ(game.g().u32(StageType04::kVTable + 4 * Stage::kSlotDraw),
-            game.g().u32(kStageTable + 4 * Stage::kSlotDraw));
+            game.g().u32(Stage::kVTable + 4 * Stage::kSlotDraw));
   EXPECT_EQ(game.g().u32(StageType01::kVTable), StageType01::DeletingDestructorAddress)
       << "each type keeps its own destructor";
   EXPECT_NE(game.g().u32(StageType01Task1::kVTable + 4 * Scene::kSlotUpdate), update);

@@ -565,7 +565,7 @@ void PlantStageBaseSlots(ImageBuilder& image, std::span<const rex::ClassTable* c
         (name.size() == 11 || (name.size() == 16 && name.substr(11, 3) == "And" && digits(14)));
     if (t->laid_out_at_run_time() || !stage_class) continue;
     for (const rex::SlotRow& row : kStageSlots) {
-      const auto word = planted.find(kStageTable + 4 * row.slot);
+      const auto word = planted.find(Stage::kVTable + 4 * row.slot);
       const rex::GuestAddr at = t->image + 4 * row.slot;
       if (row.slot != 0 && word != planted.end() && !planted.contains(at)) {
         image.U32(at, word->second);

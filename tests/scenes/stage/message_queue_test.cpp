@@ -175,7 +175,7 @@ TEST_F(MessageQueueTest, DestructorFreesTheQueueAndTheHeapStrings) {
   W(w).vtable = 0;
   MessageWindow::Destruct(g(), w);
   EXPECT_EQ(heap().live_blocks(), live + 1);  // the source text of the test stays
-  EXPECT_EQ(uint32_t(W(w).vtable), kMessageWindowTable);
+  EXPECT_EQ(uint32_t(W(w).vtable), MessageWindow::kVTable);
   EXPECT_EQ(W(w).messageIds.first, 0u);
   EXPECT_EQ(W(w).messageIds.end, 0u);
   EXPECT_EQ(stl::WString::Capacity(g(), line), 7u);

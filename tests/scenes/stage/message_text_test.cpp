@@ -463,8 +463,8 @@ TEST_F(StageTest, DeletingDestructorsAreBoundInTheClassTables) {
     uint32_t size;
     bool banner;
   };
-  const Case cases[] = {{kMessageWindowTable, sizeof(MessageWindow), false},
-                        {kStageBannerTable, sizeof(StageBanner), true}};
+  const Case cases[] = {{MessageWindow::kVTable, sizeof(MessageWindow), false},
+                        {StageBanner::kVTable, sizeof(StageBanner), true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.banner);
     for (uint32_t flags : {0u, 1u}) {

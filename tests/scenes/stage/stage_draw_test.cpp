@@ -147,9 +147,9 @@ class StageFrameDrawTest : public StageDrawTest {
                                              Stage::kSlotDrawDebugText};
 
   StageFrameDrawTest() {
-    for (uint32_t slot : kBoundSlots) image().U32(kStageTable + 4 * slot, NextFakeAddress());
+    for (uint32_t slot : kBoundSlots) image().U32(Stage::kVTable + 4 * slot, NextFakeAddress());
     ConstructStage();
-    S().scene.base.base.vtable = kStageTable;
+    S().scene.base.base.vtable = Stage::kVTable;
     StateLatchInit(g(), rex::AddrOf(rex::AddrOf(stage_, &Stage::scene), &GamePlayScene::phase), 5);
     FrameGlobalsInit(g());
     text_ = g().u32(kGlobalTextObject);

@@ -24,7 +24,7 @@ class StageObjectTest : public StageTest {
 
   StageObjectTest() {
     image().F32(addr::kCoordHigh, kCover);
-    image().U32(kStageTable, NextFakeAddress());  // slot 0, which the class pass binds
+    image().U32(Stage::kVTable, NextFakeAddress());  // slot 0, which the class pass binds
     BindClasses();
   }
   ~StageObjectTest() override {
@@ -44,7 +44,7 @@ class StageObjectTest : public StageTest {
 TEST_F(StageObjectTest, FreshStageHasNoTaskStepZeroEnteredAndTheCoverUp) {
   Build();
   Stage& s = S();
-  EXPECT_EQ(uint32_t(s.scene.base.base.vtable), kStageTable);
+  EXPECT_EQ(uint32_t(s.scene.base.base.vtable), Stage::kVTable);
   EXPECT_EQ(uint32_t(s.eventTask), 0u);
   EXPECT_EQ(int16_t(s.stepLatch.current), 0);
   EXPECT_EQ(int16_t(s.stepLatch.pending), 0);
@@ -73,7 +73,7 @@ TEST_F(StageObjectTest, FreshStageHasNoTaskStepZeroEnteredAndTheCoverUp) {
   EXPECT_EQ(uint32_t(g().ref<StageTitleCard>(s.intro).stage), stage_);
   ASSERT_NE(uint32_t(s.scriptTask), 0u);
   const StageScriptTask& task = g().ref<StageScriptTask>(s.scriptTask);
-  EXPECT_EQ(uint32_t(task.vtable), kStageScriptTaskTable);
+  EXPECT_EQ(uint32_t(task.vtable), StageScriptTask::kVTable);
   EXPECT_EQ(uint32_t(task.stage), stage_);
   EXPECT_EQ(uint32_t(task.records), 0u);
   EXPECT_EQ(task.state.first, 1);

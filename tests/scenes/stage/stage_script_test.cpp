@@ -29,7 +29,7 @@ class StageScriptTest : public StageRoutineTest {
 
   StageScriptTest() {
     task_ = Alloc(sizeof(StageScriptTask));
-    T().vtable = kStageScriptTaskTable;
+    T().vtable = StageScriptTask::kVTable;
     T().stage = stage_;
     StateLatchInit(g(), rex::AddrOf(task_, &StageScriptTask::state), 0);
     View().edgeLeft = Fixed16(0);

@@ -54,7 +54,7 @@ TEST_F(StageTaskTest, ConstructionClearsTheMarksOfSlots0To23AndTheBlockOnlyWhenA
   for (uint32_t i = 0; i < sizeof(SlotCommandBlock); ++i) ASSERT_EQ(g().u8(block + i), 0) << i;
   EXPECT_EQ(int32_t(S().principalSlots[0]), 77);
   const StageTask& t = g().ref<StageTask>(task_);
-  EXPECT_EQ(uint32_t(t.vtable), kStageTaskTable);
+  EXPECT_EQ(uint32_t(t.vtable), StageTask::kVTable);
   EXPECT_EQ(uint32_t(t.stage), stage_);
   EXPECT_EQ(uint32_t(t.timer.table), addr::kDefaultCallbackTable);
   EXPECT_EQ(t.step.first, 1);
@@ -198,7 +198,7 @@ TEST_F(StageTaskTest, TitleCardConstructionAndRun) {
   GuestAddr c = Alloc(sizeof(StageTitleCard));
   StageTitleCard::Construct(g(), c, stage_);
   const StageTitleCard& card = g().ref<StageTitleCard>(c);
-  EXPECT_EQ(uint32_t(card.vtable), kStageTitleCardTable);
+  EXPECT_EQ(uint32_t(card.vtable), StageTitleCard::kVTable);
   EXPECT_EQ(uint32_t(card.stage), stage_);
   EXPECT_EQ(uint32_t(card.text.layer), 9u);
   EXPECT_EQ(card.text.shadow, 1);

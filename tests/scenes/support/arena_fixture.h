@@ -57,7 +57,7 @@ class ArenaTest : public SlotFighterTest {
         image().U32(t.table + 4 * s, a);
       }
     }
-    image().U32(kMessageWindowTable, NextFakeAddress());
+    image().U32(MessageWindow::kVTable, NextFakeAddress());
     BindClasses();
     image().F32(kSessionNoticeY, kSkipPromptY);
     for (GuestAddr table : {kGraphicsObjectFixedRectTable, kGraphicsObjectBandStripTable}) {

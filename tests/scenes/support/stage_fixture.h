@@ -69,8 +69,8 @@ class StageTest : public SessionServices<TextDrawTest> {
     image().U32(kGraphicsObjectQuadTable + 4 * GraphicsObject::kSlotUpdateVertices,
                 portrait_frame_);
     // The class tables' slot 0 words, which the class pass binds.
-    image().U32(kMessageWindowTable, NextFakeAddress());
-    image().U32(kStageBannerTable, NextFakeAddress());
+    image().U32(MessageWindow::kVTable, NextFakeAddress());
+    image().U32(StageBanner::kVTable, NextFakeAddress());
     BindClasses();
 
     image().F32(addr::kScreenCentreX, kCentreX);

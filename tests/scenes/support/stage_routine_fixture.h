@@ -61,7 +61,7 @@ class StageRoutineTest : public StageTest {
   // The stage block replaced by a stage built over junk with the stage constructor, its class
   // table then the fixture's answering one; no intro and no script task.
   void ConstructStage() {
-    image().U32(kStageTable, NextFakeAddress());  // slot 0, which the class pass binds
+    image().U32(Stage::kVTable, NextFakeAddress());  // slot 0, which the class pass binds
     BindClasses();
     stage_ = crt::OperatorNew(g(), sizeof(Stage));
     std::memset(g().host(stage_), 0xA5, sizeof(Stage));

@@ -21,7 +21,7 @@ namespace {
 class StageTypeObjectTest : public StageTest {
  protected:
   StageTypeObjectTest() {
-    image().U32(kStageTable, NextFakeAddress());  // slot 0, which the class pass binds
+    image().U32(Stage::kVTable, NextFakeAddress());  // slot 0, which the class pass binds
     BindClasses();
   }
   PlayWork& View() { return g().ref<PlayWork>(GetPlayWork(g())); }

@@ -127,7 +127,7 @@ uint32_t MessageWindow::IsAdvanceRequested(Guest g, GuestAddr w) {
 }
 
 void MessageWindow::Destruct(Guest g, GuestAddr w) {
-  g.ref<MessageWindow>(w).vtable = kMessageWindowTable;
+  g.ref<MessageWindow>(w).vtable = MessageWindow::kVTable;
   for (uint32_t i = kMarkerQuads; i-- > 0;) {
     QuadSprite::Destruct(
         g, w + uint32_t(offsetof(MessageWindow, markerQuads) + sizeof(QuadSpriteE) * i));
@@ -147,7 +147,7 @@ void MessageWindow::Destruct(Guest g, GuestAddr w) {
 }
 
 void StageBanner::Destruct(Guest g, GuestAddr b) {
-  g.ref<StageBanner>(b).vtable = kStageBannerTable;
+  g.ref<StageBanner>(b).vtable = StageBanner::kVTable;
   GraphicsObject::Destruct(g, AddrOf(b, &StageBanner::picture));
   for (uint32_t k = 12; k-- > 0;) {
     InputListener::Destruct(

@@ -94,7 +94,7 @@ float MessageLineSpacing(Guest g, GuestAddr w) {
 
 GuestAddr MessageWindow::Construct(Guest g, GuestAddr w) {
   crt::Memset(g, w, 0, sizeof(MessageWindow));
-  MessageWindowView(g, w).vtable = kMessageWindowTable;
+  MessageWindowView(g, w).vtable = MessageWindow::kVTable;
   TextObjectConstruct(g, AddrOf(w, &MessageWindow::text));
   FaderInit(g, AddrOf(w, &MessageWindow::backdrop));
   for (uint32_t set = 0; set < 2; ++set) {

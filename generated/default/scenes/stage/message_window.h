@@ -40,7 +40,6 @@ using rex::Guest;
 using rex::GuestAddr;
 
 // Image data of the window (floats unless said otherwise).
-inline constexpr GuestAddr kMessageWindowTable = 0x820198A4;  // slot 0: the deleting destructor
 inline constexpr GuestAddr kMessageTextScale = 0x8201973C;  // text scale of languages other than 0
 inline constexpr GuestAddr kMessageBaseLineY = 0x82914320;  // y of line 0 and of the page marker
 inline constexpr GuestAddr kMessageLeftX = 0x8291431C;      // x of left-aligned lines
@@ -136,6 +135,7 @@ static_assert(sizeof(PortraitEntry) == 12);
 
 // 4,240 bytes, a member of its owner (the stage at +86404, scene 9 at +86372).
 struct MessageWindow {
+  static constexpr GuestAddr kVTable = 0x820198A4;  // slot 0: the deleting destructor
   be<uint32_t> vtable;
   be<uint32_t> textBlock;      // +4: u32 offsets by message id, from the block's start
   be<uint32_t> portraitPack;   // +8
@@ -266,7 +266,7 @@ inline constexpr rex::SlotRow kMessageWindowSlots[] = {
     QF_SLOT(0, MessageWindow::DeletingDestructor),
 };
 inline constexpr rex::ClassTable kMessageWindowClass{
-    .name = "MessageWindow", .image = kMessageWindowTable, .rows = kMessageWindowSlots};
+    .name = "MessageWindow", .image = MessageWindow::kVTable, .rows = kMessageWindowSlots};
 
 // Line string k of the visible (set 0) or measured (set 1) lines.
 constexpr GuestAddr MessageLine(GuestAddr window, uint32_t set, uint32_t k) {

@@ -36,7 +36,7 @@ GuestAddr NewScriptTask(Guest g, GuestAddr stage) {
   if (!t) return 0;
   crt::Memset(g, t, 0, kStageScriptTaskSize);
   StageScriptTask& task = g.ref<StageScriptTask>(t);
-  task.vtable = kStageScriptTaskTable;
+  task.vtable = StageScriptTask::kVTable;
   task.stage = stage;
   StateLatchInit(g, AddrOf(t, &StageScriptTask::state), 0);
   return t;
@@ -65,7 +65,7 @@ void SetUpGameOverPicture(Guest g, GuestAddr quad) {
 GuestAddr Stage::Construct(Guest g, GuestAddr s) {
   crt::Memset(g, s, 0, sizeof(Stage));
   GamePlayScene::Construct(g, s);
-  StageView(g, s).scene.base.base.vtable = kStageTable;
+  StageView(g, s).scene.base.base.vtable = Stage::kVTable;
   StateLatchInit(g, AddrOf(s, &Stage::stepLatch), 0);
   TimedCallbackSlot::Init(g, AddrOf(s, &Stage::stepTimer));
 
@@ -156,7 +156,7 @@ GuestAddr Stage::Construct(Guest g, GuestAddr s) {
 }
 
 void Stage::Destruct(Guest g, GuestAddr s) {
-  StageView(g, s).scene.base.base.vtable = kStageTable;
+  StageView(g, s).scene.base.base.vtable = Stage::kVTable;
   if (GuestAddr intro = StageView(g, s).intro) {
     TextObjectDestruct(g, AddrOf(intro, &StageTitleCard::text));
     crt::OperatorDelete(g, intro);

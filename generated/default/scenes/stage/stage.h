@@ -55,8 +55,6 @@ using rex::Guest;
 using rex::GuestAddr;
 using rex::PPCContext;
 
-inline constexpr GuestAddr kStageTaskTable = 0x8201DB9C;
-
 inline constexpr int32_t kCentreSpeed = 0x80000;     // 8.0 per run
 inline constexpr int32_t kHalfWidthSpeed = 0x20000;  // 2.0 per run
 inline constexpr uint32_t kStageFighterSlots = 32;
@@ -99,13 +97,13 @@ static_assert(offsetof(SlotCommandBlock, commands) == 52);
 static_assert(offsetof(SlotCommandBlock, parameters) == 148);
 static_assert(sizeof(SlotCommandBlock) == 244);
 
-// The stage: the game-play scene of scene id 8 and the base of every stage type's class. The
-// class table every stage type starts from (its own constructor stores its table over it).
-inline constexpr GuestAddr kStageTable = 0x8201DBB8;
 inline constexpr uint32_t kStageSize = 203960;
 inline constexpr uint32_t kStageScriptTaskSize = 52;
 
+// The stage: the game-play scene of scene id 8 and the base of every stage type's class.
 struct Stage {
+  // The class table every stage type starts from (its own constructor stores its table over it).
+  static constexpr GuestAddr kVTable = 0x8201DBB8;
   // Virtual slots of the stage classes after GamePlayScene's (slot number = table offset / 4); the
   // stage types answer them. 16 and 17 are named by no caller here.
   static constexpr uint32_t kSlotDeletingDestructor = Scene::kSlotDestroy;  // (stage, flags)
@@ -314,7 +312,7 @@ inline constexpr rex::SlotRow kStageSlots[] = {
     kGamePlaySceneDrawHookSlots[1],
 };
 inline constexpr rex::ClassTable kStageClass{
-    .name = "Stage", .image = kStageTable, .rows = kStageSlots};
+    .name = "Stage", .image = Stage::kVTable, .rows = kStageSlots};
 
 // The slot code of the first busy fighter of slots 3, 4, 5, 0, 1, 2 (slot 0 reported as 6); none
 // busy: -1 without players, else 0.
@@ -428,6 +426,7 @@ struct PrincipalSlotGetter {
 
 // 48 bytes; task classes add their fields from +48.
 struct StageTask {
+  static constexpr GuestAddr kVTable = 0x8201DB9C;
   static constexpr uint32_t kSlotRun = 0;
   static constexpr uint32_t kSlotIsFinished = 1;
   static constexpr uint32_t kSlotDraw = 2;
@@ -482,13 +481,14 @@ inline int32_t PrincipalSlotOfTask(Guest g, GuestAddr task, uint32_t index) {
 }
 // The tasks' base class: its slots are answered by the task classes' routines at their own
 // addresses.
-inline constexpr rex::ClassTable kStageTaskClass{.name = "StageTask", .image = kStageTaskTable};
+inline constexpr rex::ClassTable kStageTaskClass{.name = "StageTask", .image = StageTask::kVTable};
 
 // The stage's script task (52 bytes, at stage +86396 for the stage's whole life; also named
 // StageSpawnScript): walks the stage type's script records, brings in the fighters of each record's
 // items as the view advances, waits for events and takes over preloaded files. Plain storage: the
 // stage frees it without a destructor.
 struct StageScriptTask {
+  static constexpr GuestAddr kVTable = 0x8201DA0C;
   // The states of `state`.
   enum State : int16_t {
     kWaitHold = 0,    // until PlayWork's hold word is released (0)
@@ -527,10 +527,9 @@ static_assert(offsetof(StageScriptTask, limit) == 36);
 static_assert(offsetof(StageScriptTask, counter) == 44);
 static_assert(offsetof(StageScriptTask, flag) == 48);
 static_assert(sizeof(StageScriptTask) == kStageScriptTaskSize);
-inline constexpr GuestAddr kStageScriptTaskTable = 0x8201DA0C;
 // Its slot 0 is Run, at its own address.
 inline constexpr rex::ClassTable kStageScriptTaskClass{.name = "StageScriptTask",
-                                                       .image = kStageScriptTaskTable};
+                                                       .image = StageScriptTask::kVTable};
 
 // One stretch of a stage's script (16 bytes, image data; also named WaveEntry). `limit` goes to
 // PlayWork's back limit (scroll_left), `hold` to its hold word (scroll_right).
@@ -577,9 +576,8 @@ static_assert(sizeof(ScriptItem) == 28);
 // The title card (296 bytes, at stage +86392 for the stage's whole life): a five-letter heading,
 // the stage number and its name, each part scaled and faded by its step (states 0 to 3; 4 when
 // finished). The stage's title phase waits for state 4.
-inline constexpr GuestAddr kStageTitleCardTable = 0x8201DBAC;
-
 struct StageTitleCard {
+  static constexpr GuestAddr kVTable = 0x8201DBAC;
   static constexpr int16_t kFinished = 4;
   static constexpr uint32_t kTextLayer = 9;
 
@@ -628,6 +626,6 @@ static_assert(offsetof(StageTitleCard, word288) == 288);
 static_assert(offsetof(StageTitleCard, visible) == 292);
 static_assert(sizeof(StageTitleCard) == 296);
 inline constexpr rex::ClassTable kStageTitleCardClass{.name = "StageTitleCard",
-                                                      .image = kStageTitleCardTable};
+                                                      .image = StageTitleCard::kVTable};
 
 }  // namespace qf

@@ -47,7 +47,7 @@ int32_t ChoiceFlag(Guest g, int32_t kind, int32_t cursor) {
 
 GuestAddr StageBanner::Construct(Guest g, GuestAddr b) {
   crt::Memset(g, b, 0, sizeof(StageBanner));
-  g.ref<StageBanner>(b).vtable = kStageBannerTable;
+  g.ref<StageBanner>(b).vtable = StageBanner::kVTable;
   TextObjectConstruct(g, AddrOf(b, &StageBanner::text));
   FaderInit(g, AddrOf(b, &StageBanner::backdrop));
   StateLatchInit(g, AddrOf(b, &StageBanner::state), 0);

@@ -27,7 +27,6 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kStageBannerTable = 0x82019878;  // slot 0: the deleting destructor
 // The choice list of each kind is the record {list, count} of kTextListTableA (text_lookup.h);
 // a list is 4-byte choices {u16 value, u16 text id of text bank 5}.
 inline constexpr GuestAddr kChoiceFlagBase = 0x82019744;  // s16 per kind: flag of its choice 0
@@ -58,7 +57,8 @@ static_assert(sizeof(ListRecord) == 8);
 
 // 3,316 bytes.
 struct StageBanner {
-  static constexpr int16_t kIdle = 6;  // the state in which no choice shows
+  static constexpr GuestAddr kVTable = 0x82019878;  // slot 0: the deleting destructor
+  static constexpr int16_t kIdle = 6;               // the state in which no choice shows
 
   be<uint32_t> vtable;
   TextObject text;   // +4
@@ -102,7 +102,7 @@ inline constexpr rex::SlotRow kStageBannerSlots[] = {
     QF_SLOT(0, StageBanner::DeletingDestructor),
 };
 inline constexpr rex::ClassTable kStageBannerClass{
-    .name = "StageBanner", .image = kStageBannerTable, .rows = kStageBannerSlots};
+    .name = "StageBanner", .image = StageBanner::kVTable, .rows = kStageBannerSlots};
 
 // The page set {entries, count} of text-page panel `id`: table C when the rules option (bit 1 of
 // the game state's profile flags) is set, else table B. No bound check. The same lookup gives a

@@ -81,7 +81,7 @@ void SlotCommandBlock::Clear(Guest g, GuestAddr block) {
 }
 
 void StageTask::Construct(Guest g, GuestAddr t, GuestAddr stage, uint32_t reset) {
-  g.ref<StageTask>(t).vtable = kStageTaskTable;
+  g.ref<StageTask>(t).vtable = StageTask::kVTable;
   StateLatchInit(g, AddrOf(t, &StageTask::step), 0);
   StageTask& task = g.ref<StageTask>(t);
   task.timer.table = addr::kDefaultCallbackTable;

@@ -33,7 +33,7 @@ float F(Guest g, GuestAddr a) {
 }  // namespace
 
 void StageTitleCard::Construct(Guest g, GuestAddr c, GuestAddr stage) {
-  g.ref<StageTitleCard>(c).vtable = kStageTitleCardTable;
+  g.ref<StageTitleCard>(c).vtable = StageTitleCard::kVTable;
   TextObjectConstruct(g, AddrOf(c, &StageTitleCard::text));
   StateLatchInit(g, AddrOf(c, &StageTitleCard::state), 0);
   TimedCallbackSlot& timer = g.ref<StageTitleCard>(c).timer;
