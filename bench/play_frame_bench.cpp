@@ -4,7 +4,7 @@
 // against the 16.67 ms frame budget. Between two frames the game's threads finish what they were
 // handed (as they do within a console's frame); that wait is not timed.
 //   - scene 11's survival, the heaviest play run by its frame time (measured over every row's
-//     frames after its first 300: 1.3 to 2 times the heaviest stage rows'): the player's kind-3
+//     frames after its first 300: 1.2 to 2 times the heaviest stage rows'): the player's kind-3
 //     fighter under its computer player against the enemies the spawn groups keep bringing on
 //     (about 25 objects listed: the fighters, their controllers, the hit effects), for 1,000
 //     frames before the player is worn down and knocked out;
