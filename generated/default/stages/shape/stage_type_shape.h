@@ -434,6 +434,21 @@ int32_t NoSuchSlot(int32_t slot);
   return commands[index](g, {stage, uint32_t(slot), role, fighter});
 }
 
+// A stage type's interpreter (its slot 13) at the row's address: RunSlotCommands over the type's
+// command table. The class declares the table (`kCommands`, its size the number of commands from
+// 2 on) and its file defines it beside the commands it names.
+struct SlotCommandRow {
+  GuestAddr address;
+  std::span<const SlotCommand> commands;
+};
+template <const auto& Rows, size_t I>
+struct SlotCommandInterpreter {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static int32_t Run(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
+    return RunSlotCommands(g, stage, slot, role, Rows[I].commands);
+  }
+};
+
 // The shorthands the interpreters' commands share. A command either finishes to n (A = n, the
 // answer n) or stays (the answer is A as it stands, and the same command runs on the next frame).
 // Inline: every command of every interpreter ends in one of them.

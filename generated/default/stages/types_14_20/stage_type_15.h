@@ -84,8 +84,10 @@ struct StageType15 {
   // Stage slot 12: kind 49 (its low 16 bits) gets a StageType15ControllerKind49, every other 0.
   QF_STATIC_ROUTINE(0x8258ED08, GuestAddr, CreateController, GuestAddr stage, int16_t kind);
   // Stage slot 13: commands 2 to 11; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x8258F7B0, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 10> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x8258F7B0, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
   // The controller's slot 1: the fighter posed (slot 119, 3) every frame until it stands 256.0
   // or more left of the view's left edge, then finished; without its fighter, or in state 2,
   // the controller is dropped.
@@ -250,7 +252,6 @@ inline constexpr auto kStageType15Functions =
                                QF_ROUTINE_ENTRY(StageType15Task1::Step),
                                QF_ROUTINE_ENTRY(StageType15Task2::Step),
                                QF_ROUTINE_ENTRY(StageType15::SpawnEventTask2),
-                               QF_ROUTINE_ENTRY(StageType15::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType15Task3::Step),
                                QF_ROUTINE_ENTRY(StageType15::UpdateController),
                                QF_ROUTINE_ENTRY(StageType15::AdvanceEvents),
@@ -262,7 +263,8 @@ inline constexpr auto kStageType15Functions =
                            rex::RowEntries<EventTaskConstruct, StageType15Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType15Task2::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType15Task3::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType15Task3::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType15Task3::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType15::kInterpreter>());
 inline constexpr auto kStageType15ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType15Class,
     &kStageType15Task1Class,

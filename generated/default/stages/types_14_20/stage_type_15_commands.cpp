@@ -280,7 +280,9 @@ int32_t TimedEnd(Guest g, const SlotCommandCall& c) {  // 11
   return StayCommand(g, c);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 10> StageType15::kCommands = std::to_array<SlotCommand>({
     TurnOnceLanded,      // 2
     PlaceAtOnce,         // 3
     StepBesideFighter0,  // 4
@@ -292,12 +294,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     RunOff,              // 10
     TimedEnd,            // 11
 });
-static_assert(kCommands.size() == 10);
-
-}  // namespace
-
-int32_t StageType15::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

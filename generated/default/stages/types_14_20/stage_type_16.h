@@ -178,8 +178,10 @@ struct StageType16 {
   QF_STATIC_ROUTINE(0x82590E00, uint32_t, SpawnEventTask1, GuestAddr stage);
   QF_STATIC_ROUTINE(0x82590F00, uint32_t, SpawnEventTask2, GuestAddr stage);
   // Stage slot 13: commands 2 to 11; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x82591088, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 10> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x82591088, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(TaskDoneAtState1, TaskFinishedTest, kTypes14To20FinishedTests, 0);
   QF_STATIC_ROW_ROUTINE(TaskDoneAtState10, TaskFinishedTest, kTypes14To20FinishedTests, 1);
@@ -224,7 +226,6 @@ inline constexpr auto kStageType16Functions =
                                QF_ROUTINE_ENTRY(StageType16Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType16::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType16::SpawnEventTask2),
-                               QF_ROUTINE_ENTRY(StageType16::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType16Task1::Run),
                                QF_ROUTINE_ENTRY(StageType16Task2::Step),
                                QF_ROUTINE_ENTRY(StageType16Task3::Step),
@@ -237,7 +238,8 @@ inline constexpr auto kStageType16Functions =
                            rex::RowEntries<EventTaskConstruct, StageType16Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType16Task2::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType16Task3::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType16Task3::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType16Task3::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType16::kInterpreter>());
 inline constexpr auto kStageType16ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType16Class,
     &kStageType16Task1Class,

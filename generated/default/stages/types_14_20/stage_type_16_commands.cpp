@@ -164,7 +164,9 @@ int32_t TimedEnd(Guest g, const SlotCommandCall& c) {  // 11
   return FinishAfterCountdown(g, c, kOver);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 10> StageType16::kCommands = std::to_array<SlotCommand>({
     TurnOnceLanded,        // 2
     PlaceAt704,            // 3
     WalkToPlace,           // 4
@@ -176,12 +178,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     Growth,                // 10
     TimedEnd,              // 11
 });
-static_assert(kCommands.size() == 10);
-
-}  // namespace
-
-int32_t StageType16::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

@@ -197,8 +197,10 @@ struct StageType17 {
   QF_STATIC_ROUTINE(0x82592B30, uint32_t, SpawnEventTask1, GuestAddr stage);
   QF_STATIC_ROUTINE(0x82593208, uint32_t, SpawnEventTask2, GuestAddr stage);
   // Stage slot 13: commands 2 to 28 (29 inert); -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x82593308, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 27> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x82593308, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType17Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType17Getters, 1);
@@ -241,7 +243,6 @@ inline constexpr auto kStageType17Functions =
                                QF_ROUTINE_ENTRY(StageType17::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType17Task1::Step),
                                QF_ROUTINE_ENTRY(StageType17::SpawnEventTask2),
-                               QF_ROUTINE_ENTRY(StageType17::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType17Task2::Step),
                                QF_ROUTINE_ENTRY(StageType17Task3::Step),
                                QF_ROUTINE_ENTRY(StageType17::AdvanceEvents),
@@ -254,7 +255,8 @@ inline constexpr auto kStageType17Functions =
                            rex::RowEntries<EventTaskConstruct, StageType17Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType17Task2::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType17Task3::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType17Task3::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType17Task3::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType17::kInterpreter>());
 inline constexpr auto kStageType17ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType17Class,
     &kStageType17Task1Class,

@@ -360,7 +360,9 @@ int32_t Retire(Guest g, const SlotCommandCall& c) {  // 28
   return FinishCommand(g, c, kInert);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 27> StageType17::kCommands = std::to_array<SlotCommand>({
     TurnOnceLanded,   // 2
     StandUp,          // 3
     Rise,             // 4
@@ -389,12 +391,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     BesideRole2,      // 27
     Retire,           // 28
 });
-static_assert(kCommands.size() == 27);
-
-}  // namespace
-
-int32_t StageType17::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

@@ -206,8 +206,10 @@ struct StageType19 {
   QF_STATIC_ROUTINE(0x82596700, uint32_t, SpawnEventTask2, GuestAddr stage);
   // Stage slot 13: commands 2 to 13; -1 for a slot without a fighter (or past the 24 slots the
   // command words cover).
-  QF_STATIC_ROUTINE(0x825967E8, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 12> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825967E8, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType19Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType19Getters, 1);
@@ -241,7 +243,6 @@ inline constexpr auto kStageType19Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType19Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType19::SpawnEventTask2),
-                               QF_ROUTINE_ENTRY(StageType19::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType19Task1::Step),
                                QF_ROUTINE_ENTRY(StageType19Task2::Step),
                                QF_ROUTINE_ENTRY(StageType19Task3::Step),
@@ -255,7 +256,8 @@ inline constexpr auto kStageType19Functions =
                            rex::RowEntries<EventTaskConstruct, StageType19Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType19Task2::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType19Task3::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType19Task3::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType19Task3::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType19::kInterpreter>());
 inline constexpr auto kStageType19ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType19Class,
     &kStageType19Task1Class,

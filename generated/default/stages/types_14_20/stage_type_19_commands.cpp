@@ -219,7 +219,9 @@ int32_t CountedPush(Guest g, const SlotCommandCall& c) {  // 13
   return StayCommand(g, c);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 12> StageType19::kCommands = std::to_array<SlotCommand>({
     TurnWhenIdle,  // 2
     Action3,       // 3
     Arrive,        // 4
@@ -233,12 +235,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     Lines,         // 12
     CountedPush,   // 13
 });
-static_assert(kCommands.size() == 12);
-
-}  // namespace
-
-int32_t StageType19::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

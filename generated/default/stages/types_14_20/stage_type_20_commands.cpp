@@ -225,7 +225,9 @@ int32_t CountDownAndEnd(Guest g, const SlotCommandCall& c) {  // 15
   return FinishAfterCountdown(g, c, kGone);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 14> StageType20::kCommands = std::to_array<SlotCommand>({
     TurnToB,          // 2
     FaceAndAct,       // 3
     Release,          // 4
@@ -241,12 +243,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     WalkLeft,         // 14
     CountDownAndEnd,  // 15
 });
-static_assert(kCommands.size() == 14);
-
-}  // namespace
-
-int32_t StageType20::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

@@ -82,8 +82,10 @@ struct StageType25 {
   // other kind 0.
   QF_STATIC_ROUTINE(0x825A7F88, GuestAddr, CreateController, GuestAddr stage, int16_t kind);
   // Stage slot 13: commands 2 to 19; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x825A6290, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 18> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825A6290, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType25Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType25Getters, 1);
@@ -318,7 +320,6 @@ inline constexpr auto kStageType25Functions =
                                QF_ROUTINE_ENTRY(StageType25::SpawnEventTask3),
                                QF_ROUTINE_ENTRY(StageType25Task1::Step),
                                QF_ROUTINE_ENTRY(StageType25::SpawnEventTask2),
-                               QF_ROUTINE_ENTRY(StageType25::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType25Task2::Step),
                                QF_ROUTINE_ENTRY(StageType25Task3::Step),
                                QF_ROUTINE_ENTRY(StageType25Controller::Update),
@@ -331,7 +332,8 @@ inline constexpr auto kStageType25Functions =
                            rex::RowEntries<EventTaskRun, StageType25Task1::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType25Task2::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType25Task3::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType25Task3::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType25Task3::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType25::kInterpreter>());
 inline constexpr auto kStageType25ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType25Class,
     &kStageType25Task1Class,

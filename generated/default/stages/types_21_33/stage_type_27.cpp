@@ -79,8 +79,6 @@ int32_t Place(Guest g, const SlotCommandCall& c) {  // 4
   return FinishCommand(g, c, cmd::kTurnToB);
 }
 
-constexpr std::array<SlotCommand, 3> kCommands{TurnWhenIdle, StartPlace, Place};
-
 }  // namespace
 
 uint32_t StageType27::FinishStage(Guest g, GuestAddr stage) {
@@ -104,9 +102,8 @@ uint32_t StageType27::FinishStage(Guest g, GuestAddr stage) {
   return 0;
 }
 
-int32_t StageType27::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
+const std::array<SlotCommand, 3> StageType27::kCommands =
+    std::to_array<SlotCommand>({TurnWhenIdle, StartPlace, Place});
 
 GuestAddr StageType27Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType27Task1>(g, task, stage, kStageType27Task1Class, 1, true);

@@ -200,7 +200,18 @@ int32_t Turn(Guest g, const SlotCommandCall& c) {
   return TurnToParameterWhenIdle(g, c, kDone);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+int32_t StandIntoAction3(Guest g, const SlotCommandCall& c) {
+  CommandWord(g, c) = kDone;
+  if (CurrentAction(g, c.fighter) == 1) {
+    StartFighterAction(g, c.fighter, 3);
+    FighterActor(g, c.fighter).command = 2;
+  }
+  return CommandWord(g, c);
+}
+
+const std::array<SlotCommand, 16> StageType30::kCommands = std::to_array<SlotCommand>({
     Turn,                 // 2
     Pose4,                // 3
     RunAction4UntilDone,  // 4
@@ -218,21 +229,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     RunEffectBurst,       // 16
     Lines,                // 17
 });
-static_assert(kCommands.size() == 16);
-
-}  // namespace
-
-int32_t StandIntoAction3(Guest g, const SlotCommandCall& c) {
-  CommandWord(g, c) = kDone;
-  if (CurrentAction(g, c.fighter) == 1) {
-    StartFighterAction(g, c.fighter, 3);
-    FighterActor(g, c.fighter).command = 2;
-  }
-  return CommandWord(g, c);
-}
-
-int32_t StageType30::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

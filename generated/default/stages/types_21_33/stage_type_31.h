@@ -93,8 +93,10 @@ struct StageType31 {
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 11; -1 for a slot without a fighter (or past the 24 slots the
   // command words cover).
-  QF_STATIC_ROUTINE(0x825AF070, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 10> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825AF070, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType31Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetStageConstant, StageDataGetter, kStageType31Getters, 1);
@@ -189,7 +191,6 @@ inline constexpr auto kStageType31Functions =
                                QF_ROUTINE_ENTRY(StageType31::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType31Task1::Step),
                                QF_ROUTINE_ENTRY(StageType31Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType31::RunSlotCommands),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType31Getters>(),
                            rex::RowEntries<DeletingDestructorRow, kStageType31Destructor>(),
@@ -197,7 +198,8 @@ inline constexpr auto kStageType31Functions =
                            rex::RowEntries<StageEventMethod, StageType31::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType31Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType31Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType31Task2::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType31Task2::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType31::kInterpreter>());
 inline constexpr auto kStageType31ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType31Class,
     &kStageType31Task1Class,

@@ -156,8 +156,10 @@ struct StageType34 {
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 22; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x825B0528, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 21> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825B0528, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType34Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType34Getters, 1);
@@ -187,7 +189,6 @@ inline constexpr auto kStageType34Functions =
                                QF_ROUTINE_ENTRY(StageType34Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType34::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType34Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType34::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType34Task1::Step),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType34Getters>(),
@@ -197,7 +198,8 @@ inline constexpr auto kStageType34Functions =
                            rex::RowEntries<StageEventMethod, StageType34::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType34Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType34Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType34Task2::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType34Task2::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType34::kInterpreter>());
 inline constexpr auto kStageType34ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType34Class,
     &kStageType34Task1Class,

@@ -286,7 +286,9 @@ int32_t WalkOffThenMark(Guest g, const SlotCommandCall& c) {
   return FinishCommand(g, c, 17);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 18> StageType40::kCommands = std::to_array<SlotCommand>({
     TurnWhenIdle,             // 2
     TurnAndStand,             // 3
     EndStanding,              // 4
@@ -306,12 +308,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     WaitThenRunOff,           // 18
     WalkOffThenMark,          // 19
 });
-static_assert(kCommands.size() == 18);
-
-}  // namespace
-
-int32_t StageType40::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

@@ -245,7 +245,9 @@ int32_t CountDownToMark(Guest g, const SlotCommandCall& c) {
   return FinishCommand(g, c, kParked);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 18> StageType43And45::kCommands = std::to_array<SlotCommand>({
     TurnWhenIdle,             // 2
     NoCommand,                // 3
     NoCommand,                // 4
@@ -265,12 +267,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     RoleMessage18,            // 18
     CountDownToMark,          // 19
 });
-static_assert(kCommands.size() == 18);
-
-}  // namespace
-
-int32_t StageType43And45::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

@@ -217,7 +217,9 @@ int32_t To5(Guest g, const SlotCommandCall& c) {
   return FinishCommand(g, c, 5);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 17> StageType46::kCommands = std::to_array<SlotCommand>({
     TurnWhenIdle,             // 2
     StartAction3FromAction1,  // 3
     RunAction4UntilDone,      // 4
@@ -236,12 +238,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     HeldGlow,                 // 17
     To5,                      // 18
 });
-static_assert(kCommands.size() == 17);
-
-}  // namespace
-
-int32_t StageType46::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

@@ -76,8 +76,10 @@ struct StageType50 {
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 27; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x825BB120, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 26> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825BB120, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType50Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType50Getters, 1);
@@ -174,7 +176,6 @@ inline constexpr auto kStageType50Functions =
                                QF_ROUTINE_ENTRY(StageType50::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType50::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType50Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType50::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType50Task1::Step),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType50Getters>(),
@@ -183,7 +184,8 @@ inline constexpr auto kStageType50Functions =
                            rex::RowEntries<StageEventMethod, StageType50::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType50Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType50Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType50Task2::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType50Task2::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType50::kInterpreter>());
 inline constexpr auto kStageType50ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType50Class,
     &kStageType50Task1Class,

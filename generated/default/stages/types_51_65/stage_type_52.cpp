@@ -64,7 +64,9 @@ int32_t WalkIn(Guest g, const SlotCommandCall& c) {
   return StayCommand(g, c);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 8> StageType52::kCommands = std::to_array<SlotCommand>({
     TurnWhenIdle,             // 2
     StartAction3FromAction1,  // 3
     StandOrIdle,              // 4
@@ -74,12 +76,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     Finish,                   // 8
     WalkIn,                   // 9
 });
-static_assert(kCommands.size() == 8);
-
-}  // namespace
-
-int32_t StageType52::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

@@ -164,23 +164,6 @@ int32_t FollowSlot0(Guest g, const SlotCommandCall& c) {
   return StayCommand(g, c);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
-    opponent::TurnWhenIdle,   // 2
-    StartAction3FromAction1,  // 3
-    StepIntoAction4,          // 4
-    opponent::StandOrIdle,    // 5
-    Place,                    // 6
-    WalkToMark,               // 7
-    opponent::WalkRight,      // 8
-    Pose500,                  // 9
-    RunEffectBurst,           // 10
-    opponent::ResetStance,    // 11
-    opponent::Finish,         // 12
-    WalkAndDissolve,          // 13
-    FollowSlot0,              // 14
-});
-static_assert(kCommands.size() == 13);
-
 uint32_t WhilePinningTheOpponentsGauge(Guest g, GuestAddr stage) {
   const GuestAddr f = SlotFighter(g, opponent::kSlot);
   if (!f) {
@@ -214,9 +197,21 @@ uint32_t StageType54::SpawnEventTask1(Guest g, GuestAddr stage) {
   return RunPhaseSpawner(g, stage, kEvent1);
 }
 
-int32_t StageType54::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
+const std::array<SlotCommand, 13> StageType54::kCommands = std::to_array<SlotCommand>({
+    opponent::TurnWhenIdle,   // 2
+    StartAction3FromAction1,  // 3
+    StepIntoAction4,          // 4
+    opponent::StandOrIdle,    // 5
+    Place,                    // 6
+    WalkToMark,               // 7
+    opponent::WalkRight,      // 8
+    Pose500,                  // 9
+    RunEffectBurst,           // 10
+    opponent::ResetStance,    // 11
+    opponent::Finish,         // 12
+    WalkAndDissolve,          // 13
+    FollowSlot0,              // 14
+});
 
 GuestAddr StageType54Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType54Task2>(g, task, stage, kStageType54Task2Class, 1, true);

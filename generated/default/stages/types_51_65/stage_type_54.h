@@ -164,8 +164,10 @@ struct StageType54 {
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 14; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x825BE970, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 13> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825BE970, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType54Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType54Getters, 1);
@@ -197,7 +199,6 @@ inline constexpr auto kStageType54Functions =
                                QF_ROUTINE_ENTRY(StageType54Task2::Construct),
                                QF_ROUTINE_ENTRY(StageType54Task3::Construct),
                                QF_ROUTINE_ENTRY(StageType54::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType54::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType54Task1::Step),
                                QF_ROUTINE_ENTRY(StageType54Task2::Step),
                                QF_ROUTINE_ENTRY(StageType54Task3::Step),
@@ -210,7 +211,8 @@ inline constexpr auto kStageType54Functions =
                            rex::RowEntries<StageEventMethod, StageType54::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType54Task1::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType54Task1::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType54Task2::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType54Task2::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType54::kInterpreter>());
 inline constexpr auto kStageType54ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType54Class,
     &kStageType54Task1Class,

@@ -75,8 +75,10 @@ struct StageType56 {
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 24; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x825C0F28, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 23> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825C0F28, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType56Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType56Getters, 1);
@@ -189,7 +191,6 @@ inline constexpr auto kStageType56Functions =
                                QF_ROUTINE_ENTRY(StageType56::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType56::SpawnEventTask3),
                                QF_ROUTINE_ENTRY(StageType56::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType56::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType56Task1::Step),
                                QF_ROUTINE_ENTRY(StageType56Task2::Step),
                                QF_ROUTINE_ENTRY(StageType56Task3::Step),
@@ -201,7 +202,8 @@ inline constexpr auto kStageType56Functions =
                            rex::RowEntries<StageEventMethod, StageType56::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType56Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType56Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType56Task2::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType56Task2::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType56::kInterpreter>());
 inline constexpr auto kStageType56ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType56Class,
     &kStageType56Task1Class,

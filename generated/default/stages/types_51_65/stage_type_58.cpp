@@ -61,7 +61,9 @@ int32_t SendOff(Guest g, const SlotCommandCall& c) {
   return FinishCommand(g, c, kSentOff);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 12> StageType58::kCommands = std::to_array<SlotCommand>({
     opponent::TurnWhenIdle,   // 2
     StartAction3FromAction1,  // 3
     StepIntoAction4,          // 4
@@ -75,12 +77,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     opponent::WalkRight,      // 12
     SendOff,                  // 13
 });
-static_assert(kCommands.size() == 12);
-
-}  // namespace
-
-int32_t StageType58::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

@@ -64,8 +64,10 @@ struct StageType60 {
   // Phase 0: the show, cue 1054 on its first frame; phase 1 once the task is gone.
   QF_STATIC_ROUTINE(0x825C4BF8, uint32_t, SpawnEventTask1, GuestAddr stage);
   // Stage slot 13: commands 2 to 15; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x825C4CC0, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 14> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825C4CC0, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType60Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType60Getters, 1);
@@ -137,14 +139,14 @@ inline constexpr auto kStageType60Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType60Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType60::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType60::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType60Task1::Step),
                                QF_ROUTINE_ENTRY(StageType60::AdvanceEvents),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType60Getters>(),
                            rex::RowEntries<StageConstruct, StageType60::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType60::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType60Task1::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType60Task1::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType60::kInterpreter>());
 inline constexpr auto kStageType60ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType60Class,
     &kStageType60Task1Class,

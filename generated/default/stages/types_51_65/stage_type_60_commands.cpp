@@ -309,7 +309,9 @@ int32_t FollowSlot0(Guest g, const SlotCommandCall& c) {
   return FinishCommand(g, c, 1);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 14> StageType60::kCommands = std::to_array<SlotCommand>({
     opponent::TurnWhenIdle,  // 2
     Action3WithSound,        // 3
     Place,                   // 4
@@ -325,12 +327,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     MoveOff,                 // 14
     FollowSlot0,             // 15
 });
-static_assert(kCommands.size() == 14);
-
-}  // namespace
-
-int32_t StageType60::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

@@ -133,19 +133,6 @@ int32_t SayLine(Guest g, const SlotCommandCall& c) {
   return party::SayRoleLines(g, c, 1, 7);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
-    opponent::TurnWhenIdle,       // 2
-    StartAction3FromAction1,      // 3
-    PlaceSlot8,                   // 4
-    WalkToFormation,              // 5
-    Appear,                       // 6
-    WaitForTheEffect,             // 7
-    FadeIn,                       // 8
-    SayLine,                      // 9
-    party::LeaveRightInAction23,  // 10
-});
-static_assert(kCommands.size() == 9);
-
 // --- Scripts ------------------------------------------------------------------------------------
 
 namespace cmd {
@@ -196,9 +183,17 @@ uint32_t StageType61::SpawnEventTask2(Guest g, GuestAddr stage) {
   return RunPhaseSpawner(g, stage, kSpawn2);
 }
 
-int32_t StageType61::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
+const std::array<SlotCommand, 9> StageType61::kCommands = std::to_array<SlotCommand>({
+    opponent::TurnWhenIdle,       // 2
+    StartAction3FromAction1,      // 3
+    PlaceSlot8,                   // 4
+    WalkToFormation,              // 5
+    Appear,                       // 6
+    WaitForTheEffect,             // 7
+    FadeIn,                       // 8
+    SayLine,                      // 9
+    party::LeaveRightInAction23,  // 10
+});
 
 uint32_t StageType61Task1::Step(Guest g, GuestAddr task) {
   EventScript<StageType61Task1> s(g, task);

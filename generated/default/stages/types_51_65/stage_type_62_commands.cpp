@@ -290,7 +290,9 @@ int32_t HoldFrozen(Guest g, const SlotCommandCall& c) {
   return StayCommand(g, c);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 21> StageType62::kCommands = std::to_array<SlotCommand>({
     opponent::TurnWhenIdle,   // 2
     StepIntoAction4,          // 3
     opponent::StandOrIdle,    // 4
@@ -313,12 +315,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     HoldFrozen,               // 21
     opponent::Finish,         // 22
 });
-static_assert(kCommands.size() == 21);
-
-}  // namespace
-
-int32_t StageType62::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

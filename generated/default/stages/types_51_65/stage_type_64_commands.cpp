@@ -260,7 +260,9 @@ int32_t PressOnceIdle(Guest g, const SlotCommandCall& c) {
   return UntilBusy(g, c);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 25> StageType64::kCommands = std::to_array<SlotCommand>({
     opponent::TurnWhenIdle,   // 2
     StepIntoAction4,          // 3
     StartAction3FromAction1,  // 4
@@ -287,12 +289,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     FaceSlot7,                // 25
     opponent::Finish,         // 26
 });
-static_assert(kCommands.size() == 25);
-
-}  // namespace
-
-int32_t StageType64::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

@@ -173,21 +173,6 @@ int32_t EndAction(Guest g, const SlotCommandCall& c) {
   return FinishCommand(g, c, 13);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
-    opponent::TurnWhenIdle,   // 2
-    TurnThenStand,            // 3
-    StartAction3FromAction1,  // 4
-    HoldInAction4,            // 5
-    PlaceForEntry,            // 6
-    GoNearCentre,             // 7
-    WalkToFormation,          // 8
-    SayLine,                  // 9
-    SayClosingLine,           // 10
-    WalkToCentre,             // 11
-    EndAction,                // 12
-});
-static_assert(kCommands.size() == 11);
-
 // --- Scripts ------------------------------------------------------------------------------------
 
 namespace cmd {
@@ -263,9 +248,19 @@ uint32_t StageType65::SpawnEventTask2(Guest g, GuestAddr stage) {
   return RunPhaseSpawner(g, stage, kSpawn2);
 }
 
-int32_t StageType65::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
+const std::array<SlotCommand, 11> StageType65::kCommands = std::to_array<SlotCommand>({
+    opponent::TurnWhenIdle,   // 2
+    TurnThenStand,            // 3
+    StartAction3FromAction1,  // 4
+    HoldInAction4,            // 5
+    PlaceForEntry,            // 6
+    GoNearCentre,             // 7
+    WalkToFormation,          // 8
+    SayLine,                  // 9
+    SayClosingLine,           // 10
+    WalkToCentre,             // 11
+    EndAction,                // 12
+});
 
 GuestAddr StageType65Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType65Task1>(g, task, stage, kStageType65Task1Class, 1, true);
