@@ -153,12 +153,18 @@ struct StageType06 {
 
   Stage stage;
 
+  static uint32_t WaitAfterHerd(Guest g, GuestAddr stage);
+  static uint32_t WaitAfterFight(Guest g, GuestAddr stage);
   // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
       {.event = 4, .size = sizeof(StageType06Task4), .construct = StageType06Task4::Construct, .retry = true, .address = 0x8257BC80},
+      {.event = 1, .size = sizeof(StageType06Task1), .construct = StageType06Task1::Construct, .wait = WaitAfterHerd, .address = 0x8257BD90},
+      {.event = 3, .size = sizeof(StageType06Task3), .construct = StageType06Task3::Construct, .wait = WaitAfterFight, .address = 0x8257BE90},
   });
   // clang-format on
   QF_STATIC_ROW_ROUTINE(SpawnEventTask4, EventSpawner, kSpawners, 0);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, EventSpawner, kSpawners, 1);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask3, EventSpawner, kSpawners, 2);
   // Construct: Stage::Construct, this class's table, PlayWork depthMax 300. Answers the stage.
   // clang-format off
   static constexpr auto kRows = std::to_array<StageTypeRow>({
@@ -176,9 +182,7 @@ struct StageType06 {
   // Event 1 waits for slot 7's controller state 4 and the preloaded files (then adopted), event 2
   // for the default task's count 2 and slots 8 to 31 empty, event 3 for slot 7's controller
   // state 2; event 4 for nothing.
-  QF_STATIC_ROUTINE(0x8257BD90, uint32_t, SpawnEventTask1, GuestAddr stage);
   QF_STATIC_ROUTINE(0x8257BB98, uint32_t, SpawnEventTask2, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8257BE90, uint32_t, SpawnEventTask3, GuestAddr stage);
 
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType06Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType06Getters, 1);
@@ -341,9 +345,7 @@ inline constexpr auto kStageType06Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType06::AdvanceEvents),
                                QF_ROUTINE_ENTRY(StageType06::DispatchState),
-                               QF_ROUTINE_ENTRY(StageType06::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType06::SpawnEventTask2),
-                               QF_ROUTINE_ENTRY(StageType06::SpawnEventTask3),
                                QF_ROUTINE_ENTRY(StageType06Task1::Step),
                                QF_ROUTINE_ENTRY(StageType06Task2::Construct),
                                QF_ROUTINE_ENTRY(StageType06Task2::Run),

@@ -131,15 +131,18 @@ struct StageType34 {
   // or'ed in; without memory the event is skipped, logged, its number still written); then 1
   // while the task runs or a fighter lives in slots 8 to 31; then kind 25 marked, and phase 1 for
   // variant 46, or the stage result 255 and phase 2 for every other (0).
-  QF_STATIC_ROUTINE(0x825B0188, uint32_t, SpawnEventTask1, GuestAddr stage);
   // SpawnEventTask2, phase 1: event 2's task (event number 2), then 1 while it runs; then phase 2
   // (0). The task alone writes the stage result: without memory it is tried again on the next tick.
+  static void MarkEvent1(Guest g, GuestAddr stage);
+  static int16_t AfterEvent1(Guest g, GuestAddr stage);
   // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
       {.event = 2, .size = sizeof(StageType34Task2), .construct = StageType34Task2::Construct, .retry = true, .address = 0x825B02C0},
+      {.event = 1, .size = sizeof(StageType34Task1), .construct = StageType34Task1::Construct, .wait = WaitForNoEnemies, .enter = MarkEvent1, .next = AfterEvent1, .address = 0x825B0188},
   });
   // clang-format on
   QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 0);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 1);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {kEvent1, SpawnEventTask1},
       {kEvent2, SpawnEventTask2},
@@ -187,7 +190,6 @@ QF_STAGE_TASK_CLASS(34, 2, kTypes07To13FinishedTests[3].address);
 inline constexpr auto kStageType34Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType34Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType34::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType34Task2::Step),
                                QF_ROUTINE_ENTRY(StageType34Task1::Step),
                            }),

@@ -32,14 +32,6 @@ using rex::ppc::SubW;
 
 constexpr int32_t kGaugeShare = 8;  // phase 0 waits for gauge A at max / 8
 
-uint32_t WhilePinningTheOpponentsGauge(Guest g, GuestAddr stage);
-
-constexpr SpawnerRow kEvent1{.event = 1,
-                             .size = sizeof(StageType54Task1),
-                             .construct = StageType54Task1::Construct,
-                             .wait = WhilePinningTheOpponentsGauge,
-                             .retry = false};
-
 constexpr auto kWatched8 = EventWatches<1>({KeptSlot(8, StageType54Task3::kSlot8)});
 static_assert(StageType54Task1::kWatched.size() == std::size(StageType54Task1{}.results));
 static_assert(kWatched8.size() == std::size(StageType54Task3{}.results));
@@ -164,7 +156,9 @@ int32_t FollowSlot0(Guest g, const SlotCommandCall& c) {
   return StayCommand(g, c);
 }
 
-uint32_t WhilePinningTheOpponentsGauge(Guest g, GuestAddr stage) {
+}  // namespace
+
+uint32_t StageType54::WhilePinningTheOpponentsGauge(Guest g, GuestAddr stage) {
   const GuestAddr f = SlotFighter(g, opponent::kSlot);
   if (!f) {
     REX_LOG_ONCE(rex::StageLog(), warn,
@@ -180,6 +174,8 @@ uint32_t WhilePinningTheOpponentsGauge(Guest g, GuestAddr stage) {
   return 0;
 }
 
+namespace {
+
 // Event 3's music fade, once a frame between the task's counter and the scroll window.
 void FadeEvent3Music(Guest g, GuestAddr task) {
   StageType54Task3& t = g.ref<StageType54Task3>(task);
@@ -192,10 +188,6 @@ void FadeEvent3Music(Guest g, GuestAddr task) {
 }
 
 }  // namespace
-
-uint32_t StageType54::SpawnEventTask1(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent1);
-}
 
 const std::array<SlotCommand, 13> StageType54::kCommands = std::to_array<SlotCommand>({
     opponent::TurnWhenIdle,   // 2
