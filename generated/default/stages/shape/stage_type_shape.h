@@ -580,13 +580,13 @@ int32_t PlaceBySlotRow(Guest g, const SlotCommandCall& c, std::span<const SlotPl
 // What an event task's constructor sets on the view: the scroll window's target centre and
 // half-width (snapped at once when asked), PlayWork's first x range (left, right) and height, its
 // depth from the stage's depth word (depthMax << 16) when asked, and the wait counter. The
-// defaults are the view most events set up: 640.0 wide, snapped, the range 0 .. 0x70000000 at
+// defaults are the view most events set up: 640.0 wide, snapped, the range 0 .. 28672.0 at
 // height -160.0 and the stage's depth, no wait.
 struct EventViewRow {
   int32_t centre;
   int32_t halfWidth = rex::ppc::Fixed16(320);
   bool snap = true;
-  int32_t scrollLeft = 0, scrollRight = 0x70000000;
+  int32_t scrollLeft = 0, scrollRight = Fixed16(28672);
   int32_t heightY = rex::ppc::Fixed16(-160);
   bool depthFromMax = true;
   int32_t wait = 0;

@@ -212,7 +212,7 @@ struct Type06Point {
 };
 // Command 4: the left bound of the view, 64.0 further left for slot 2.
 inline constexpr uint32_t kType06EdgeShiftedSlot = 2;
-inline constexpr int32_t kType06EdgeShift = -0x400000;
+inline constexpr int32_t kType06EdgeShift = Fixed16(-64);
 // Command 13: beside the slot-8 fighter.
 inline constexpr auto kType06BesideSlot8 = std::to_array<Type06Point>({
     {Fixed16(-96), 0},             // x8 - 96.0
@@ -271,8 +271,8 @@ inline constexpr auto kType06Warps = std::to_array<Type06Warp>({
     {23, 11, 9, Fixed16(-8), Type06Warp::Depth::kOwn, 64, 25, 0, 0},       // x9 - 8.0
     {23, 12, 9, Fixed16(-32), Type06Warp::Depth::kOwn, 72, 25, 0, 0},      // x9 - 32.0
     {37, -1, 7, Fixed16(16), Type06Warp::Depth::kOther, 0, 38, 991, 543},  // x7 + 16.0
-    {45, -1, Type06Warp::kFromRightBound, 0x1000000, Type06Warp::Depth::kOwn, 0, 46, 445, 545},
-    {50, -1, Type06Warp::kFromRightBound, 0x1000000, Type06Warp::Depth::kOwn, 0, 31, 445, 543},
+    {45, -1, Type06Warp::kFromRightBound, Fixed16(256), Type06Warp::Depth::kOwn, 0, 46, 445, 545},
+    {50, -1, Type06Warp::kFromRightBound, Fixed16(256), Type06Warp::Depth::kOwn, 0, 31, 445, 543},
 });
 static_assert(kType06Warps.size() == 8);
 

@@ -60,7 +60,7 @@ constexpr auto kEscorts = std::to_array<EscortPlace>({
 });
 constexpr size_t kFirstEscorts = 3;
 // Where state 1 puts the extra escorts once the walk-in has stopped.
-constexpr auto kExtraEscortX = std::to_array<int32_t>({0x800000, 0xA00000, 0x600000});
+constexpr auto kExtraEscortX = std::to_array<int32_t>({Fixed16(128), Fixed16(160), Fixed16(96)});
 static_assert(kEscorts.size() == kFirstEscorts + kExtraEscortX.size());
 
 constexpr uint16_t kEscortController = 8;
@@ -193,7 +193,7 @@ uint32_t StageType14Task2::Step(Guest g, GuestAddr task) {
       if (f7) ControllerFactory(g, f7, 0);
       Give(g, stage, {2, 1, 0}, cmd::kFormUp);
       s.Push({3});
-      s.view.scrollRight = 0x70000000;
+      s.view.scrollRight = Fixed16(28672);
       if (f7) s.w.targetCentre = SubW(X(g, f7), Fixed16(96));
       s.w.targetHalfWidth = 0;
       s.Next();
@@ -237,7 +237,7 @@ uint32_t StageType14Task3::Step(Guest g, GuestAddr task) {
       const GuestAddr f7 = SlotFighter(g, kHeld);
       if (!f7 || CurrentAction(g, f7) != stage_fighter::kIdleAction) break;
       s.view.scrollLeft = 0;
-      s.view.scrollRight = 0x70000000;
+      s.view.scrollRight = Fixed16(28672);
       s.w.targetCentre = X(g, f7);
       SetSlotCommand(g, stage, kHeld, cmd::kFormUp);
       Give(g, stage, {2, 1, p0, 0}, cmd::kFormUp);

@@ -239,10 +239,10 @@ inline constexpr auto kType20Places = std::to_array<Type20Place>({
     {8, Fixed16(48), Fixed16(96), false},
     {9, Fixed16(-128), Fixed16(96), true},
     {10, Fixed16(-352), 0, true},
-    {11, -0x1600000, 0xC00000, true},
-    {12, 0x1600000, 0, true},
-    {13, 0x1600000, 0x600000, true},
-    {14, 0x1600000, 0xC00000, true},
+    {11, Fixed16(-352), Fixed16(192), true},
+    {12, Fixed16(352), 0, true},
+    {13, Fixed16(352), Fixed16(96), true},
+    {14, Fixed16(352), Fixed16(192), true},
 });
 static_assert(kType20Places.size() == 11);
 

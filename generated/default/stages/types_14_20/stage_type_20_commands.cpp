@@ -31,7 +31,7 @@ constexpr int32_t kDone = 1, kTurnToB = 2, kPlaced = 3, kRetreat = 5, kExitWalk 
 constexpr int32_t kFaceAction = 1, kReleaseFrom = 1, kReleaseAction = 3, kExitAction = 23;
 constexpr int32_t kRetreatKind = 28, kKindRetreat = 9, kFirstRest = 64, kRests = 3;
 constexpr int32_t kBackLane = Fixed16(288);
-constexpr int32_t kApproachAhead = 0x400000, kApproachShift = 48;
+constexpr int32_t kApproachAhead = Fixed16(64), kApproachShift = 48;
 constexpr int32_t kExitFirst = Fixed16(128), kExitSecond = Fixed16(256);  // left of view
 constexpr int32_t kExitSpeed = Fixed16(4);
 constexpr int32_t kWalkLeft = Fixed16(256);

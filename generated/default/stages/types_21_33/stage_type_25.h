@@ -267,17 +267,17 @@ inline constexpr auto kType25StepPlaces = std::to_array<Type25Place>({
 // Command 11 (the right formation; slot 7 also plays sounds 1033 and 445).
 inline constexpr auto kType25RightFormation = std::to_array<Type25Place>({
     {7, Fixed16(32), 0},
-    {8, 0x400000, Type25Place::kOwnDepth},
-    {9, 0x400000, Type25Place::kOwnDepth},
-    {10, 0x800000, Type25Place::kOwnDepth},
-    {11, 0x800000, Type25Place::kOwnDepth},
-    {12, 0x800000, Type25Place::kOwnDepth},
+    {8, Fixed16(64), Type25Place::kOwnDepth},
+    {9, Fixed16(64), Type25Place::kOwnDepth},
+    {10, Fixed16(128), Type25Place::kOwnDepth},
+    {11, Fixed16(128), Type25Place::kOwnDepth},
+    {12, Fixed16(128), Type25Place::kOwnDepth},
 });
 // Command 13 (the meeting places).
 inline constexpr auto kType25MeetingPlaces = std::to_array<Type25Place>({
     {0, Fixed16(48), 0},
     {1, 0, 0},
-    {2, 0, 0x600000},
+    {2, 0, Fixed16(96)},
     {10, Fixed16(-80), Type25Place::kOwnDepth},
     {11, Fixed16(-16), Type25Place::kOwnDepth},
     {12, Fixed16(-48), Type25Place::kOwnDepth},

@@ -33,7 +33,8 @@ struct OpeningSpawn {
   uint8_t slot;
   int32_t z;
 };
-constexpr std::array<OpeningSpawn, 3> kOpeningSpawns{{{8, 0}, {9, 0x00600000}, {10, 0x00C00000}}};
+constexpr std::array<OpeningSpawn, 3> kOpeningSpawns{
+    {{8, 0}, {9, Fixed16(96)}, {10, Fixed16(192)}}};
 
 constexpr int32_t kWindowCentre = Fixed16(512);
 constexpr int32_t kFaderWait = 32, kPlaceWait = 48, kEndWait = 24;

@@ -27,7 +27,7 @@ static_assert(StageType31Task2::kWatched.size() == std::size(StageType31Task2{}.
 
 // Event 2's group: three kind-19 fighters and three kind-15 fighters, 512.0 right of the view's
 // right edge; the play range opened to the right, the window moved on by 384.0 at 2.0 a tick.
-constexpr int32_t kOpenRangeRight = 0x70000000;
+constexpr int32_t kOpenRangeRight = Fixed16(28672);
 constexpr int32_t kGroupLead = Fixed16(512);
 constexpr int32_t kWindowStepOn = Fixed16(384);
 constexpr int32_t kSlowCentre = Fixed16(2);  // 2.0 per tick

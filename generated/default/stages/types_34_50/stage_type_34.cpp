@@ -26,7 +26,7 @@ static_assert(StageType34Task2::kWatched.size() == std::size(StageType34Task2{}.
 
 // Event 1's view: the window snapped on 128.0 with no half-width, play from 0 to the far right.
 constexpr int32_t kTask1Centre = Fixed16(128);
-constexpr int32_t kTask1PlayRight = 0x70000000;
+constexpr int32_t kTask1PlayRight = Fixed16(28672);
 
 constexpr int8_t kStageResult = -1;  // 255
 constexpr int32_t kFadeFrames = 60;

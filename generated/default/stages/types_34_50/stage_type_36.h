@@ -43,7 +43,7 @@ struct StageType36Task1 {
 
   // StageTask::Construct with the slot command block cleared, this class's table, the results
   // cleared, the view's participants captured, the window snapped on 768.0 with no half-width,
-  // and the play range 0 .. 0x70000000. Answers the task.
+  // and the play range 0 .. 28672.0. Answers the task.
   QF_STATIC_ROUTINE(0x825B28E8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   // One state of the script per call (states 0 to 12; 13 and above rest); 1.
   QF_STATIC_ROUTINE(0x825B2AA8, uint32_t, Step, GuestAddr task);

@@ -98,7 +98,7 @@ struct StageType37Task1 {
   be<int32_t> results[8];
 
   // As type 36's task: the window snapped on 768.0 with no half-width and the play range 0 ..
-  // 0x70000000; then the fighters of slots 0, 1, 2 and 6 that are there start faded out (their
+  // 28672.0; then the fighters of slots 0, 1, 2 and 6 that are there start faded out (their
   // +1788 the image's 0.0). Answers the task.
   QF_STATIC_ROUTINE(0x825B4028, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   // One state of the script per call (states 0 to 16; 17 and above rest); 1.

@@ -107,7 +107,7 @@ struct StageType43And45Task1 {
 
   // StageTask::Construct with the slot command block cleared, this class's table, the results
   // cleared, the view's participants captured, the window snapped to 128.0 with no half-width,
-  // and the play range 0 .. 0x70000000. Answers the task.
+  // and the play range 0 .. 28672.0. Answers the task.
   QF_STATIC_ROUTINE(0x825B69A8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   QF_STATIC_ROUTINE(0x825B80F8, void, Run, GuestAddr task);
   // One state of the script per call (states 0 to 19; 20 and 21 rest); 1.

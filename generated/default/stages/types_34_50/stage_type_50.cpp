@@ -27,7 +27,7 @@ static_assert(StageType50Task2::kWatched.size() == std::size(StageType50Task2{}.
 
 // Event 1's view: the window snapped on 128.0 with no half-width, play from 0 to the far right.
 constexpr int32_t kTask1Centre = Fixed16(128);
-constexpr int32_t kPlayRight = 0x70000000;
+constexpr int32_t kPlayRight = Fixed16(28672);
 
 constexpr int8_t kSkipResult = -1;     // 255: variant 59 plays no second event
 constexpr int8_t kClosingResult = -2;  // 254

@@ -111,7 +111,7 @@ struct StageType50Task1 {
 
   // StageTask::Construct with the slot command block cleared, this class's table, the results
   // cleared, the view's participants captured, the window snapped to 128.0 with no half-width,
-  // and the play range 0 .. 0x70000000. Answers the task.
+  // and the play range 0 .. 28672.0. Answers the task.
   QF_STATIC_ROUTINE(0x825BAA78, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   // One state of the script per call (states 0 to 26; 27 and 28 rest); 1.
   QF_STATIC_ROUTINE(0x825BC0A8, uint32_t, Step, GuestAddr task);

@@ -27,7 +27,7 @@ static_assert(StageType52Task1::kWatched.size() == std::size(StageType52Task1{}.
 constexpr auto kEntryPlaces = std::to_array<SlotPlaceRow>({
     {.slot = 0, .dx = Fixed16(-512), .z = 0, .next = 9, .action = -1, .facing = -1},
     {.slot = 1, .dx = Fixed16(-448), .z = 0, .next = 9, .action = -1, .facing = -1},
-    {.slot = 2, .dx = -0x01C00000, .z = 0x00600000, .next = 9, .action = -1, .facing = -1},
+    {.slot = 2, .dx = Fixed16(-448), .z = Fixed16(96), .next = 9, .action = -1, .facing = -1},
     {.slot = 7, .dx = Fixed16(96), .z = 0, .next = 1, .action = kStand, .facing = 1},
 });
 static_assert(kEntryPlaces.size() == 4);

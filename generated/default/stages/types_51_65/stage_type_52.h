@@ -51,7 +51,7 @@ struct StageType52Task1 {
   static constexpr EventViewRow kView{.centre = Fixed16(780), .wait = 16};
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // results cleared, the view's participants captured, the window snapped on 780.0 with half-width
-  // 320.0, PlayWork's range 0 .. 0x70000000, height -160.0 and depth from its depthMax, the wait
+  // 320.0, PlayWork's range 0 .. 28672.0, height -160.0 and depth from its depthMax, the wait
   // counter 16. Answers the task.
   // clang-format off
   static constexpr auto kRows = std::to_array<EventTaskRow<StageType52Task1>>({

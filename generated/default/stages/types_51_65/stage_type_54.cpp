@@ -43,19 +43,19 @@ constexpr int32_t kEvent2Fade = 112;
 constexpr auto kPlaces = std::to_array<opponent::PlaceRow>({
     {.slot = 0, .dx = Fixed16(-512), .z = 0, .next = 8, .action = -1},
     {.slot = 1, .dx = Fixed16(-448), .z = 0, .next = 8, .action = -1},
-    {.slot = 2, .dx = -0x01C00000, .z = Fixed16(96), .next = 8, .action = -1},  // z 96.0
+    {.slot = 2, .dx = Fixed16(-448), .z = Fixed16(96), .next = 8, .action = -1},
     {.slot = 7, .dx = Fixed16(96), .z = 0, .next = 1, .action = 1},
-    {.slot = 8, .dx = Fixed16(112), .z = 0x00600000, .next = 1, .action = 1},
+    {.slot = 8, .dx = Fixed16(112), .z = Fixed16(96), .next = 1, .action = 1},
 });
 
 // Command 7's marks around the target centre.
 constexpr auto kWalkTargets = std::to_array<opponent::WalkTargetRow>({
     {.slot = 0, .dx = Fixed16(-128), .z = 0},
     {.slot = 1, .dx = Fixed16(-64), .z = 0},
-    {.slot = 2, .dx = -0x00400000, .z = Fixed16(96)},   // z 96.0
-    {.slot = 3, .dx = -0x00400000, .z = Fixed16(192)},  // z 192.0
-    {.slot = 4, .dx = -0x00800000, .z = 0x00600000},
-    {.slot = 5, .dx = -0x00800000, .z = 0x00C00000},
+    {.slot = 2, .dx = Fixed16(-64), .z = Fixed16(96)},
+    {.slot = 3, .dx = Fixed16(-64), .z = Fixed16(192)},
+    {.slot = 4, .dx = Fixed16(-128), .z = Fixed16(96)},
+    {.slot = 5, .dx = Fixed16(-128), .z = Fixed16(192)},
     {.slot = 7, .dx = Fixed16(96), .z = 0},
 });
 static_assert(kWalkTargets.size() == 7);

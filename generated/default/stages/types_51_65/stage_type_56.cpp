@@ -31,7 +31,7 @@ constexpr auto kWatched3 = EventWatches<0>({});
 static_assert(kWatched3.size() == std::size(StageType56Task3{}.results));
 
 constexpr int32_t kEvent1Centre = Fixed16(1024);
-constexpr int32_t kEvent1ScrollRight = 0x70000000;
+constexpr int32_t kEvent1ScrollRight = Fixed16(28672);
 
 // Phase 0's end: the slot-7 fighter's gauge A at a quarter of its maximum (held there from then
 // on), then the preload files. Without the fighter the phase waits and nothing is held.

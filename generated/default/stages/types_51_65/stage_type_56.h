@@ -109,7 +109,7 @@ struct StageType56Task1 {
 
   // The block cleared, StageTask::Construct with the slot command block cleared, this class's
   // table, the results cleared, the view's participants captured, the window snapped on 1024.0
-  // with half-width 0, PlayWork's range 0 .. 0x70000000. Answers the task.
+  // with half-width 0, PlayWork's range 0 .. 28672.0. Answers the task.
   QF_STATIC_ROUTINE(0x825C0A50, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   // The script, steps 0, 1 and 3; always 1.
   QF_STATIC_ROUTINE(0x825C1B48, uint32_t, Step, GuestAddr task);

@@ -60,7 +60,7 @@ struct StageType58Task1 {
   static constexpr EventViewRow kView{.centre = opponent::kEventCentre};
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // results cleared, the view's participants captured, the window snapped on 780.0 with half-width
-  // 320.0, PlayWork's range 0 .. 0x70000000, height -160.0 and depth from its depthMax. Answers the
+  // 320.0, PlayWork's range 0 .. 28672.0, height -160.0 and depth from its depthMax. Answers the
   // task.
   // clang-format off
   static constexpr auto kRows = std::to_array<EventTaskRow<StageType58Task1>>({

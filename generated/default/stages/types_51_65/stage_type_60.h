@@ -104,7 +104,7 @@ struct StageType60Task1 {
 
   // StageTask::Construct with the slot command block cleared, this class's table, the results
   // cleared, the view's participants captured, the window snapped to the point 1024.0, PlayWork's
-  // range 0 .. 0x70000000, and the next stage type 65. Answers the task.
+  // range 0 .. 28672.0, and the next stage type 65. Answers the task.
   QF_STATIC_ROUTINE(0x825C4AE0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   // The script, steps 0 to 11; always 1.
   QF_STATIC_ROUTINE(0x825C5728, uint32_t, Step, GuestAddr task);

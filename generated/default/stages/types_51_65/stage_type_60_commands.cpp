@@ -233,8 +233,8 @@ void Spray(Guest g, GuestAddr f) {
   e.position[0] = SubW(b.position[0], MulW(MulW(w, d), kBack));
   e.position[1] = SubW(b.position[1], MulW(w, kLift));
   e.position[2] = int32_t(b.position[2]);
-  e.velocity[0] = 0x10000;
-  e.velocity[1] = 0x10000;
+  e.velocity[0] = Fixed16(1);
+  e.velocity[1] = Fixed16(1);
   e.extent = w;
   e.displayParam = 0;
   e.spriteParam = 0;

@@ -55,7 +55,7 @@ constexpr int32_t kBolts = 3;
 constexpr auto kFormation = std::to_array<opponent::WalkTargetRow>({
     {.slot = 0, .dx = Fixed16(-128), .z = 0},
     {.slot = 1, .dx = Fixed16(-64), .z = 0},
-    {.slot = 2, .dx = -0x00400000, .z = Fixed16(96)},  // z 96.0
+    {.slot = 2, .dx = Fixed16(-64), .z = Fixed16(96)},
 });
 
 int32_t Centre(Guest g, const SlotCommandCall& c) {
@@ -146,7 +146,7 @@ constexpr int32_t kAppearFrames = 192;
 constexpr int32_t kLeaveFrames = 192;
 constexpr int32_t kFollow = Fixed16(256);  // the window's move in event 2
 constexpr int32_t kFollowSpeed = Fixed16(2);
-constexpr int32_t kOpenRight = 0x70000000;
+constexpr int32_t kOpenRight = Fixed16(28672);
 constexpr int8_t kStageResult = -1;  // 255
 constexpr auto kClosingKinds = std::to_array<int32_t>({46, 26, 51, 31});
 

@@ -227,7 +227,7 @@ int32_t AwaitReaction(Guest g, const SlotCommandCall& c) {
 // waits.
 enum class Side : uint8_t { kRight, kLeft };
 int32_t RunAtGiant(Guest g, const SlotCommandCall& c, Side side) {
-  constexpr int32_t kRunAction = 23, kRunSpeed = 0x40000, kReach = 0x00600000;
+  constexpr int32_t kRunAction = 23, kRunSpeed = Fixed16(4), kReach = Fixed16(96);
   be<int32_t>& b = CommandParameter(g, c);
   if (b > 0) {
     b = SubW(b, 1);

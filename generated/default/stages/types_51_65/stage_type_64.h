@@ -100,7 +100,7 @@ struct StageType64Task1 {
 
   // StageTask::Construct with the slot command block cleared, this class's table, the results
   // cleared, the view's participants captured, the window snapped on 496.0 with half-width 320.0,
-  // PlayWork's range 0 .. 0x70000000, height -160.0 and depth from its depthMax, the wait counter
+  // PlayWork's range 0 .. 28672.0, height -160.0 and depth from its depthMax, the wait counter
   // 16, and the colour factor 0.0 on the fighters of slots 0, 1, 2 and 6. Answers the task.
   QF_STATIC_ROUTINE(0x825CBCA8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   // The script, steps 0 to 29, resting in 30; always 1.

@@ -198,7 +198,7 @@ int32_t BesideGiant(Guest g, const SlotCommandCall& c) {
 
 // 15: the approach to within 64.0 of the slot-8 fighter (input right, action 22 at 1.0).
 int32_t ApproachGiant(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kAction = 22, kSpeed = 0x10000, kNear = Fixed16(64);
+  constexpr int32_t kAction = 22, kSpeed = Fixed16(1), kNear = Fixed16(64);
   const GuestAddr giant = SlotFighter(g, StageType64::kGiantSlot);
   if (!giant) return StayCommand(g, c);
   const GuestAddr f = c.fighter;

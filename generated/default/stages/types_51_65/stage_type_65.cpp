@@ -100,7 +100,7 @@ int32_t PlaceForEntry(Guest g, const SlotCommandCall& c) {
 constexpr auto kNearPoints = std::to_array<opponent::WalkTargetRow>({
     {.slot = 0, .dx = Fixed16(128), .z = 0},
     {.slot = 1, .dx = Fixed16(64), .z = 0},
-    {.slot = 2, .dx = 0x00400000, .z = kBackRow},
+    {.slot = 2, .dx = Fixed16(64), .z = kBackRow},
 });
 int32_t GoNearCentre(Guest g, const SlotCommandCall& c) {
   const int32_t centre = Centre(g, c);
@@ -155,7 +155,7 @@ int32_t SayClosingLine(Guest g, const SlotCommandCall& c) {
 
 // 11: the walk to 64.0 right of the centre; there, action 1 with its counters cleared.
 int32_t WalkToCentre(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kDx = 0x00400000;
+  constexpr int32_t kDx = Fixed16(64);
   if (rex::CallVirtual<uint32_t>(g, c.fighter, stage_fighter::kSlotMoveTo, AddW(Centre(g, c), kDx),
                                  0) != 0) {
     return StayCommand(g, c);
@@ -181,7 +181,7 @@ constexpr int32_t kOpening = 4, kHold = 5, kPlace = 6, kNear = 7, kFormation = 8
 }  // namespace cmd
 
 constexpr int32_t kEvent1Centre = Fixed16(768);
-constexpr int32_t kOpenRight = 0x70000000;
+constexpr int32_t kOpenRight = Fixed16(28672);
 constexpr uint8_t kHeldLevel = 80;
 constexpr uint16_t kHeldController = 34;
 constexpr int32_t kHandOverRange = Fixed16(512);

@@ -114,7 +114,7 @@ struct StageType65Task1 {
 
   // StageTask::Construct with the slot command block cleared, this class's table, the results
   // cleared, the view's participants captured, the window snapped on 768.0 with half-width 0,
-  // PlayWork's range 0 .. 0x70000000. Answers the task.
+  // PlayWork's range 0 .. 28672.0. Answers the task.
   QF_STATIC_ROUTINE(0x825CD370, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   // The script, steps 0 to 4; always 1.
   QF_STATIC_ROUTINE(0x825CDDA8, uint32_t, Step, GuestAddr task);
