@@ -55,6 +55,57 @@ inline constexpr auto kStageType31Destructor = std::to_array<DeletingDestructorO
     {0x825AE510, &DestructStageType31},
 });
 
+// Event 1 (72 bytes): the result words of slot 0 (role 0) and the five principal slots. The
+// constructor closes the window's target half-width. Finished in state 4.
+struct StageType31Task1 {
+  static constexpr GuestAddr kVTable = 0x82337D44;
+  static constexpr int16_t kFinished = 4;
+  StageTask task;
+  be<int32_t> results[6];
+
+  QF_STATIC_ROUTINE(0x825AE430, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825AE770, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<0>({});
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType31Task1>>({
+      {.run = 0x825AF720, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(sizeof(StageType31Task1) == 72);
+
+// Event 2 (84 bytes): the same words, then +72, +76, +80 those of slots 8, 9 and 10 (role 255);
+// slots 11 to 13 are asked too, their answers dropped. Finished in state 16.
+struct StageType31Task2 {
+  static constexpr GuestAddr kVTable = 0x82337D50;
+  static constexpr int16_t kFinished = 16;
+  static constexpr uint32_t kSlot8 = kEventOwnResults;
+  static constexpr uint32_t kSlot10 = kEventOwnResults + 2;
+  StageTask task;
+  be<int32_t> results[9];
+
+  QF_STATIC_ROUTINE(0x825AE8C8, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<6>({
+      KeptSlot(8, kSlot8),
+      KeptSlot(9, kSlot8 + 1),
+      KeptSlot(10, kSlot10),
+      ScriptSlot(11),
+      ScriptSlot(12),
+      ScriptSlot(13),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType31Task2>>({
+      {.construct = 0x825AE4A8, .run = 0x825AF850, .table = kVTable, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(offsetof(StageType31Task2, results) + 4 * StageType31Task2::kSlot8 == 72);
+static_assert(offsetof(StageType31Task2, results) + 4 * StageType31Task2::kSlot10 == 80);
+static_assert(sizeof(StageType31Task2) == 84);
+
 struct StageType31 {
   static constexpr GuestAddr kVTable = 0x82337CC8;
   static constexpr int16_t kOpening = 0;  // event 1, then area 4 with no enemy left
@@ -70,7 +121,13 @@ struct StageType31 {
   // Phase 0: event 1's task on the tick the phase is entered (event number 1; without memory the
   // event is skipped, its number written); then 1 while it runs, before area 4 or while an enemy
   // (slots 8 to 31) is alive; then kind 46 marked and phase 1 (0).
-  QF_STATIC_ROUTINE(0x825AE570, uint32_t, SpawnEventTask1, GuestAddr stage);
+  static uint32_t AwaitArea4Clear(Guest g, GuestAddr stage);
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 1, .size = sizeof(StageType31Task1), .construct = StageType31Task1::Construct, .wait = AwaitArea4Clear, .address = 0x825AE570},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
   // Phase 1: event 2's task on the tick the phase is entered (event number 2; without memory the
   // phase is entered again on the next tick, no event number meanwhile); on the other ticks kinds
   // 39 to 43 marked while the stage result has bit 7 set, then 1 while the task runs; then phase
@@ -126,57 +183,6 @@ inline constexpr auto kStageType31Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType31Class{
     .name = "StageType31", .image = StageType31::kVTable, .rows = kStageType31Slots};
 
-// Event 1 (72 bytes): the result words of slot 0 (role 0) and the five principal slots. The
-// constructor closes the window's target half-width. Finished in state 4.
-struct StageType31Task1 {
-  static constexpr GuestAddr kVTable = 0x82337D44;
-  static constexpr int16_t kFinished = 4;
-  StageTask task;
-  be<int32_t> results[6];
-
-  QF_STATIC_ROUTINE(0x825AE430, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825AE770, uint32_t, Step, GuestAddr task);
-  static constexpr auto kWatched = EventWatches<0>({});
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType31Task1>>({
-      {.run = 0x825AF720, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
-};
-static_assert(sizeof(StageType31Task1) == 72);
-
-// Event 2 (84 bytes): the same words, then +72, +76, +80 those of slots 8, 9 and 10 (role 255);
-// slots 11 to 13 are asked too, their answers dropped. Finished in state 16.
-struct StageType31Task2 {
-  static constexpr GuestAddr kVTable = 0x82337D50;
-  static constexpr int16_t kFinished = 16;
-  static constexpr uint32_t kSlot8 = kEventOwnResults;
-  static constexpr uint32_t kSlot10 = kEventOwnResults + 2;
-  StageTask task;
-  be<int32_t> results[9];
-
-  QF_STATIC_ROUTINE(0x825AE8C8, uint32_t, Step, GuestAddr task);
-  static constexpr auto kWatched = EventWatches<6>({
-      KeptSlot(8, kSlot8),
-      KeptSlot(9, kSlot8 + 1),
-      KeptSlot(10, kSlot10),
-      ScriptSlot(11),
-      ScriptSlot(12),
-      ScriptSlot(13),
-  });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType31Task2>>({
-      {.construct = 0x825AE4A8, .run = 0x825AF850, .table = kVTable, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
-};
-static_assert(offsetof(StageType31Task2, results) + 4 * StageType31Task2::kSlot8 == 72);
-static_assert(offsetof(StageType31Task2, results) + 4 * StageType31Task2::kSlot10 == 80);
-static_assert(sizeof(StageType31Task2) == 84);
-
 // The finished tests: event 1's state 4 is answered by the image's test of type 56's first event;
 // no image routine is known for event 2's state 16, which answers where nothing else does.
 static_assert(kTypes51To65FinishedTests[0].step == StageType31Task1::kFinished);
@@ -187,7 +193,6 @@ QF_STAGE_TASK_CLASS_IN_STATE(31, 2, StageType31Task2::kFinished);
 inline constexpr auto kStageType31Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType31Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType31::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType31::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType31Task1::Step),
                                QF_ROUTINE_ENTRY(StageType31Task2::Step),
@@ -199,7 +204,8 @@ inline constexpr auto kStageType31Functions =
                            rex::RowEntries<EventTaskRun, StageType31Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType31Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType31Task2::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType31::kInterpreter>());
+                           rex::RowEntries<SlotCommandInterpreter, StageType31::kInterpreter>(),
+                           rex::RowEntries<PhaseSpawner, StageType31::kSpawners>());
 inline constexpr auto kStageType31ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType31Class,
     &kStageType31Task1Class,
