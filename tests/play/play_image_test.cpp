@@ -759,6 +759,43 @@ TEST(PlayImage, TheNeutralCommandWalksTurnsAndAttacksAndTheKnockDownEnds) {
   ObjectRegistry::DestroyAll(g);
 }
 
+// What runs before each think (slot 189) of a fighter linked to its controller while a stage runs
+// its event: the stage's scripts write the input words before the fighters' updates, so the
+// reset leaves a word the script wrote while the fighter's slot holds a slot command under way
+// and the fighter is under the neutral command; a finished command (1) or none (0), another
+// command, or no event runs: the reset clears it for the think to write afresh.
+TEST(PlayImage, TheResetBeforeEachThinkLeavesAScriptsWordToAFighterItDrives) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  const rex::GuestAddr stage = StartStage(game, 48);
+  ASSERT_NE(stage, 0u);
+  g.ref<StateLatch>(kSceneSwitchLatch).current = 8;
+  constexpr int32_t kSlot = 0;
+  const rex::GuestAddr f = SpawnStageFighter(g, 0, kSlot, 0, 0, 1, 1);
+  ASSERT_NE(f, 0u);
+  ASSERT_NE(HandleGet(g, rex::AddrOf(f, &GameObject::controlLink)), 0u) << "linked";
+  struct Case {
+    uint8_t event;
+    int32_t slotCommand;
+    uint8_t command;
+    uint32_t kept;
+  };
+  for (const Case c : {Case{1, 7, 1, 0x8u}, Case{1, 1, 1, 0u}, Case{1, 0, 1, 0u}, Case{1, 7, 2, 0u},
+                       Case{0, 7, 1, 0u}}) {
+    SCOPED_TRACE(testing::Message() << "event " << int(c.event) << ", slot command "
+                                    << c.slotCommand << ", command " << int(c.command));
+    GameStateView(g).stageEvent = c.event;
+    g.ref<Stage>(stage).slotCommandBlock.commands[kSlot] = c.slotCommand;
+    g.ref<GameObject>(f).actor.command = c.command;
+    g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, f)) = 0x8u;
+    rex::CallVirtual<void>(g, f, Fighter::kSlotBeforeThink);
+    EXPECT_EQ(g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, f)), c.kept);
+  }
+  GameStateView(g).stageEvent = 0;
+  ObjectRegistry::DestroyAll(g);
+}
+
 TEST(PlayImage, StageType1IsMadeByCreateStageAndRunsItsFirstEvent) {
   PlayGame game;
   game.Start();
@@ -976,9 +1013,10 @@ TEST(PlayImage, StageType3IsMadeByCreateStageAndSetsUpItsOpening) {
 }
 
 // The floor's dust and debris (EffectB01 from the fighters' feet, EffectB20 and EffectB03 from the
-// attack objects' sweeps) run their display's animation through their tables' update and step and
-// finish at its end (the play image's animation tables are empty: at the first update), and their
-// tables hold the destructor the reaping pass calls.
+// attack objects' sweeps) and the sparks of a damaged kind-55 fighter (EffectB04, EffectB05) run
+// their display's animation through their tables' update and step and finish at its end (the play
+// image's animation tables are empty: at the first update), and their tables hold the destructor
+// the reaping pass calls.
 TEST(PlayImage, TheFloorsDustAndDebrisPlayTheirAnimationThroughAndEnd) {
   PlayGame game;
   game.Start();
@@ -997,6 +1035,10 @@ TEST(PlayImage, TheFloorsDustAndDebrisPlayTheirAnimationThroughAndEnd) {
        [](rex::Guest g, rex::GuestAddr b) { return SpawnEffectB03FromEmitter(g, b); }},
       {"EffectB20", 0x8200F208,
        [](rex::Guest g, rex::GuestAddr b) { return SpawnEffectB20FromEmitter(g, b); }},
+      {"EffectB04", 0x8200EBB0,
+       [](rex::Guest g, rex::GuestAddr b) { return SpawnEffectB04FromEmitter(g, b); }},
+      {"EffectB05", 0x8200EC08,
+       [](rex::Guest g, rex::GuestAddr b) { return SpawnEffectB05FromEmitter(g, b); }},
   };
   for (const Case& c : cases) {
     const rex::GuestAddr effect = c.spawn(g, block);

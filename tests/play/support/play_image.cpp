@@ -1023,12 +1023,21 @@ constexpr EffectImageSlot kEffectImageSlots[] = {
     {"EffectB03", FamilyBTable(3), kStep, MoveWhileAnimatingStepBAddress},
     {"EffectB20", FamilyBTable(20), kUpdate, SpriteEffectObject::UpdateFrameSyncedAddress},
     {"EffectB20", FamilyBTable(20), kStep, AnimateOnceStepIAddress},
+    // The sparks a damaged kind-55 fighter gives off (EffectB04 and EffectB05, each a
+    // DisplayObject22 in place, no velocity, no frame sync of its own): the template whose sprite
+    // runs on its own timer, and the one step that runs DisplayObject22's animator and finishes
+    // them at its end.
+    {"EffectB04", FamilyBTable(4), kUpdate, SpriteEffectObject::UpdateAddress},
+    {"EffectB04", FamilyBTable(4), kStep, AnimateOnceStepAAddress},
+    {"EffectB05", FamilyBTable(5), kUpdate, SpriteEffectObject::UpdateAddress},
+    {"EffectB05", FamilyBTable(5), kStep, AnimateOnceStepAAddress},
 };
 // clang-format on
 constexpr uint8_t DisplayOf(uint8_t number) {
   return family_b::kConstructors[family_b::RowOf(number)].display;
 }
-static_assert(DisplayOf(1) == 32 && DisplayOf(3) == 23 && DisplayOf(20) == 24);
+static_assert(DisplayOf(1) == 32 && DisplayOf(3) == 23 && DisplayOf(20) == 24 &&
+              DisplayOf(4) == 22 && DisplayOf(5) == 22);
 
 void PlantEffectImageSlots(ImageBuilder& image,
                            const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
