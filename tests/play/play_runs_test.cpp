@@ -561,8 +561,10 @@ constexpr int kType02Frames = 21000, kType02WalkUntil = 900;
 constexpr const char* kType02WaitsForTheMeeting =
     "stage type 2's event 2 holds in state 6, which waits for role 2's fighter (slot 3, the "
     "kind-7 principal the event brings back) to end command 18: the command waits for its gauge A "
-    "to leave its maximum, which the launch of command 17 (a box attack, AttackObject08, laid "
-    "32.0 ahead of it on another team) is to strike from it, and that box ends without a hit";
+    "to leave its maximum, which the launch of command 17 is to strike from it: a box attack "
+    "(AttackObject08, on another team) laid 32.0 ahead of it, whose box reaches 16.0 to either "
+    "side of that place, and the play data's body box of a fighter reaches 16.0 to either side "
+    "of its own: the two boxes only meet at their edges, and no hit lands";
 constexpr const char* kType03WaitsForTheFieldOrTheView =
     "stage type 3's event 2 holds in state 3, which waits for fighter 16 to be idle: the kind-20 "
     "three its state 1 spawns (slots 16 to 18, controller kind 9 in state 16, the walk) walk "
