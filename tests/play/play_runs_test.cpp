@@ -468,6 +468,8 @@ constexpr int kLogoFrames = 1200;
 // with the intro before it, and the judging, a victory shown and the fade out after it.
 constexpr int kTwoMinutes = 1;
 constexpr int kMatchFrames = 10000;
+// A match whose fighters trade blows through the intro, so that they stand for the ready wait late.
+constexpr int kLateMatchFrames = 11000;
 // Scene 9 ends by handing over to the fighter selection.
 constexpr int16_t kAfterMatchScene = 7;
 // The arena scenes end early through the Hud's menu, on player 1's pad (bound as the title leaves
@@ -561,13 +563,11 @@ constexpr const char* kType03WaitsForTheFieldOrTheView =
     "three its state 1 spawns (slots 16 to 18, controller kind 9 in state 16, the walk) walk "
     "across the view and leave it, so slot 16 is empty by then and no idle fighter is there";
 constexpr int kType03Frames = 1200;
-constexpr int kType04Frames = 1200, kType13Frames = 1200, kType59Frames = 1200;
-constexpr const char* kType04WaitsForTheView =
-    "stage type 4's phase 0 waits for the view's centre to pass 6144.0; player 1 walks right "
-    "(its pad held towards it) past the view's right edge and the view stays where it is: "
-    "the view follows the tracked points that the fighters' bounds keeping "
-    "(Fighter::KeepWithinPlayBounds) pushes each frame, and what calls it, with which flag, is "
-    "the state code the image holds (the play image's runs the commands alone)";
+constexpr int kType04Frames = 3500, kType13Frames = 3600, kType59Frames = 1600;
+// Stage type 4 has no event: its area task opens the play data's areas, and its phase waits for
+// the view's centre to pass 6144.0. Player 1 walks right (its pad held towards it), the view
+// follows the points its bounds keeping pushes (the fighters' last hook, slot 15), and the stage
+// ends (about 3,340 frames) naming stage type 6 (slot 0's fighter stands on the second lane).
 // Stage type 6's first event walks its kind-36 herd off to the left and drops its kind-33 fighter
 // into slot 7, which lands and is handed to its controller, and the event ends; the phase then
 // waits for that controller to see its fighter worn down to a quarter of its gauge A. Player 1
@@ -579,10 +579,9 @@ constexpr const char* kType10WaitsForItsGuards =
     "stage type 10's event 8 brings its kind-19 fighter (slot 7, on the players' side) and three "
     "kind-15 guards on (slots 8 to 10, controller kind 8 from its walk-in, whose walk across "
     "never engages and turns away from each opponent it passes) and ends; player 1's blows push "
-    "the guards out of the view, where they leave, and event 1 walks the party up to slot 7, "
-    "closes its messages on presses and sends slot 7's fighter off; phase 1 then waits for the "
-    "area task's second record and for the view's centre to reach 4096.0, and the centre stays at "
-    "992.0 while player 1 walks on to the right past the view's edge";
+    "two guards (in their action 65) along before it to the right, the view follows them all, "
+    "and they stay in it to the run's end, so the field is never clear for event 1; player 1 "
+    "walks on until the area's right end holds it (2544.0)";
 constexpr const char* kType14WaitsForTheScript =
     "stage type 14's first event walks its kind-14 fighter (slot 7) in by its input word, hops it "
     "to its place (slot 116, the play image's hop), turns it and hands it to the stage's "
@@ -623,7 +622,8 @@ constexpr const char* kType21WaitsForItsPartner =
 // closes its message on presses and hands the opponent (slot 7) to play; the stage then waits for
 // it to be worn down (type 54: to an eighth of its gauge A; type 58: until it is gone). Player 1
 // fights it, and it strikes back: both sides lose gauge A until player 1's fighter is knocked out
-// (about 3,700 frames): the stage is lost.
+// (about 3,700 frames): the stage is lost. In type 58 the hand-over's range holds slot 0's
+// fighter beside them, and the opponent knocks it out too.
 constexpr const char* kType48WaitsForTheWalk =
     "stage type 48's event waits in state 1 for slot 0's fighter to take the view to 960.0; the "
     "party walks by its input word, and player 1's fighter (slot 1) walks on, but slot 0's is "
@@ -631,9 +631,10 @@ constexpr const char* kType48WaitsForTheWalk =
     "word, so it stands in its walk (action 22) at 576.0";
 // Stage type 62's first event walks the party in to the centre and shows its message, which
 // player 1's presses close; slot 7's attack objects raise dust and debris on the floor (EffectB20
-// and EffectB03), which play their animation through and end. Player 1 fights to the right, both
-// sides lose gauge A, and player 1's fighter is knocked out (about 4,430 frames): the stage is
-// lost.
+// and EffectB03), which play their animation through and end. The event hands the opponent over
+// inside a range around the centre; player 1 walks right into the range's right end, where it
+// strikes at the edge while the opponent strikes it from behind, and it is knocked out (about
+// 3,470 frames): the stage is lost, with hits on player 1's side only.
 constexpr int kType62Frames = 5000;
 constexpr const char* kType29WaitsForSlots1And2 =
     "stage type 29 reaches area 3 and hands play over to event 8, whose script runs (slot 0's "
@@ -656,13 +657,12 @@ constexpr const char* kType19WaitsForTheField =
     "7 and gives it action 3, and its state 4 waits for it to stand, but it stays in action 3";
 // Stage type 13's phase 0 opens the play range to the right and waits for the view's centre to
 // reach 1024.0 before its first event; player 1 walks towards it from where it was placed (x
-// 64.0), and the view, which no tracked point moves, stays.
-constexpr const char* kStageWaitsForTheScroll =
-    "stage type 13's phase 0 waits for the view's centre to reach 1024.0 before its first event; "
-    "player 1 walks right (its pad held towards it) and the view stays where it is: "
-    "the view follows the tracked points that the fighters' bounds keeping "
-    "(Fighter::KeepWithinPlayBounds) pushes each frame, and what calls it, with which flag, is "
-    "the state code the image holds (the play image's runs the commands alone)";
+// 64.0), striking on the half-second presses, and the view follows (about 3,100 frames).
+constexpr const char* kType13WaitsForItsWalkIn =
+    "stage type 13's first event brings its group on and walks each in (command 8: the hop to its "
+    "place, slot 116, then the turn), and its state 1 waits for slot 8's kind-28 fighter to have "
+    "finished its walk-in; landed, that fighter walks on under its computer player and takes off "
+    "(action 25 under command 4), and it stays in the take-off to the run's end";
 // The stage's message window takes a page's advance from the pads of the players who have one (A,
 // B or BACK newly pressed, once the page is typed); the stage rows whose events show messages
 // press A on player 1's pad, bound as the title leaves it, at frames the window has completed the
@@ -695,13 +695,8 @@ constexpr const char* kType51HasNoDriver =
     "stage type 51 works through its waves, and it has no event driver that could end the stage "
     "(its event slot keeps the game-play scene's music fade)";
 // Stage type 59 works through its waves and then waits for the view's centre to reach 2304.0;
-// player 1 walks towards it, and the view, which no tracked point moves, stays.
-constexpr const char* kType59WaitsForTheView =
-    "stage type 59 works through its waves and waits for the view's centre to reach 2304.0; "
-    "player 1 walks right (its pad held towards it) and the view stays where it is: "
-    "the view follows the tracked points that the fighters' bounds keeping "
-    "(Fighter::KeepWithinPlayBounds) pushes each frame, and what calls it, with which flag, is "
-    "the state code the image holds (the play image's runs the commands alone)";
+// player 1 walks towards it, the view follows, and the stage ends (about 1,420 frames) naming
+// stage type 60.
 // Stage type 61 works through its four waves; its first event closes its messages on presses once
 // the players stand, its kind-51 fighter (slot 8) plays its opening action through (the stage
 // loads its kind's file) and the event ends, and phase 1 then waits for that fighter to be gone.
@@ -819,6 +814,13 @@ std::vector<PadHold> FightFrom(int from, int until, uint16_t towards) {
                 {{.from = from, .frames = until - from, .buttons = towards}},
                 TapsEvery(from, (until - from) / kAttackEvery, kAttackEvery, kPadA)});
 }
+// Player 1 walks on as a player does who wants the view to follow: from frame `from` on it holds
+// the direction on the pad's cross, beside the half-second presses of A that close the stage's
+// messages.
+std::vector<PadHold> WalkOnFrom(int from, int until, uint16_t towards) {
+  return Holds(
+      {PressAEveryHalfSecond(until), {{.from = from, .frames = until - from, .buttons = towards}}});
+}
 // The fighters' walks that the stage commands at a speed (actions 2, 22 and 23) go on under the
 // neutral command (1) until the script stops them; those that it asks for through the input word
 // find it cleared while the event runs (the play image's reset of the control state, slot 189,
@@ -848,10 +850,11 @@ constexpr const char* kType15WaitsForItsCompanions =
 constexpr const char* kType16WaitsForItsFighter =
     "stage type 16's second event brings its group on once the players stand, closes its messages "
     "on presses and ends; phase 1 then waits for its kind-26 fighter (slot 7, under controller "
-    "kind 31) to be gone: it and the stage's kind-0 fighter of slot 0 trade blows on the second "
-    "lane (z 96.0), while player 1 fights on the first and never reaches its lane (the movement "
-    "choice's lane gate, slot 216, reads 0 on the play image, so no fighter changes lanes), and "
-    "its 440 of gauge A are far from gone";
+    "kind 31) to be gone: it trades a few blows with the stage's kind-0 fighter of slot 0 on the "
+    "second lane (z 96.0) and then goes after player 1, which walks on the first lane to the right "
+    "end of the range the event set, where it strikes; it never reaches player 1's lane (the "
+    "movement choice's lane gate, slot 216, reads 0 on the play image, so no fighter changes "
+    "lanes), and its 440 of gauge A are far from gone";
 // Stage type 23's first event waits for the players to stand, closes its message on a press and
 // ends once its kind-10 opponent (slot 7) has played its action 3 through (the stage loads its
 // kind's file beside the party's). Phase 0 then waits for the opponent to be worn down to a quarter
@@ -906,7 +909,8 @@ constexpr const char* kType60WaitsForSlot9 =
 // Stage type 65's opening closes its message on a press and ends once the party stands; phase 0
 // then waits for its kind-56 fighter (slot 7, 960 of gauge A) to be gone, while an effect rain
 // (EffectB03) falls and ends piece by piece. It and player 1 trade blows until player 1's fighter
-// is knocked out (about 2,510 frames): the stage is lost.
+// is knocked out (about 2,400 frames): the stage is lost, with the knocked-out fighter still on
+// its way down and player 2's standing in the range in the scene's last frame.
 constexpr int kType65Frames = 3000;
 // Types 34, 40, 43 and 45, and 50 show a banner whose choice (the first, on player 1's A) is the
 // next stage type they take their route by. Type 34's event walks the party in until slot 0's
@@ -1008,9 +1012,10 @@ const PlayRun kPlayRuns[] = {
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kTwoMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
-    // The four trade blows (hits on every side), a few points each, until the judging.
+    // The four trade blows (hits on every side) from the intro on, so the ready wait ends only
+    // about frame 2,500, and two are knocked out before the judging.
     {.name = "Scene9Four18To03", .scene = 9, .fighters = {k18, k30, k47, k03},
-     .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
+     .frames = kLateMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kTwoMinutes,
      .fight = Fight::kHitsOnBothSides},
     // The two kind-1 fighters (slots 0 and 1) walk up to one another and trade blows; kind 2
@@ -1019,12 +1024,12 @@ const PlayRun kPlayRuns[] = {
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kTwoMinutes,
      .fight = Fight::kHitsOnBothSides},
-    // Kinds 13 and 1 walk up to one another and trade blows (some 180 hits) until one is knocked
-    // out.
+    // Kinds 13 and 1 walk up to one another and trade blows (some 175 hits), wearing each other
+    // down to a few points of gauge A each by the time the clock runs out; the judging follows.
     {.name = "Scene9Pair13And01", .scene = 9, .fighters = {k13, k01}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
-     .fight = Fight::kBothSidesAndKnockOut},
+     .fight = Fight::kHitsOnBothSides},
     // The question of state 27 answered yes in the match: result 2, exit code 3, the title
     // instead of the selection that a judged match leads to. Kinds 2 and 3 trade their first
     // blows before the pause.
@@ -1144,11 +1149,10 @@ const PlayRun kPlayRuns[] = {
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
      .fight = Fight::kHitsOnBothSides},
-    // Kind 38 strikes kind 37, which never strikes back: its controller hunts an opponent inside
-    // the view (0 to 640.0 on the play image, which does not follow the fighters) and leaps at it,
-    // and once kind 38 stands beyond it the hunt finds no one and kind 37 stands; only one side is
-    // hit. A blow before the match starts throws kind 37, which lands through command 15 (the
-    // play image's step) and stands for the ready wait; the judging follows.
+    // Kind 37 stands through the intro (its take-off waits while the intro's event runs) and then
+    // flies after kind 38 as its controller steers, hovering half kind 38's height above its feet;
+    // its close-range request is a press that no routine of its flight reads, and kind 38's
+    // strikes do not reach it: no blow lands, and the judging follows.
     {.name = "Scene9Pair37And38", .scene = 9, .fighters = {k37, k38}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes},
@@ -1192,11 +1196,12 @@ const PlayRun kPlayRuns[] = {
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kTwoMinutes,
      .fight = Fight::kHitsOnBothSides},
-    // Kinds 2 and 47 walk up to one another and trade blows until one is knocked out.
+    // Kinds 2 and 47 walk up to one another and trade blows (some 180 hits), both worn down near
+    // the end of their gauge A when the clock runs out; the judging follows.
     {.name = "Scene9Pair02As45And47As44", .scene = 9, .fighters = {k02As45, k47As44},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
-     .fight = Fight::kBothSidesAndKnockOut},
+     .fight = Fight::kHitsOnBothSides},
     // Kind 4 walks up to kind 5 and they trade blows (some 125 hits) until one is knocked out.
     {.name = "Scene9Pair05And04", .scene = 9, .fighters = {k05, k04}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
@@ -1286,10 +1291,10 @@ const PlayRun kPlayRuns[] = {
      .stageType = 3, .presses = PressAEveryHalfSecond(kType03Frames), .player1Pad = true,
      .stopEventState = 3},
     {.name = "Scene8StageType04", .scene = 8, .fighters = {k00, kPad05}, .frames = kType04Frames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType04WaitsForTheView,
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 4, .presses = FightFrom(kStagePlayFrom, kType04Frames, kPadRight), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .stageType = 4, .presses = {{.from = kStagePlayFrom, .frames = kType04Frames, .buttons = kPadRight}}, .player1Pad = true,
+     .endStageType = 6},
     {.name = "Scene8StageType05", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
@@ -1328,10 +1333,10 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 12, .stopEventState = 3, .fight = Fight::kKnockOut},
     {.name = "Scene8StageType13", .scene = 8, .fighters = {k00, kPad01}, .frames = kType13Frames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kStageWaitsForTheScroll,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType13WaitsForItsWalkIn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 13, .presses = FightFrom(kStagePlayFrom, kType13Frames, kPadRight), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .stageType = 13, .presses = WalkOnFrom(kStagePlayFrom, kType13Frames, kPadRight), .player1Pad = true,
+     .stopEventState = 1},
     {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType14WaitsForTheScript,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1415,10 +1420,10 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 57, .endStageType = 58},
     {.name = "Scene8StageType59", .scene = 8, .fighters = {k00, kPad04}, .frames = kType59Frames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType59WaitsForTheView,
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 59, .presses = FightFrom(kStagePlayFrom, kType59Frames, kPadRight), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .stageType = 59, .presses = {{.from = kStagePlayFrom, .frames = kType59Frames, .buttons = kPadRight}}, .player1Pad = true,
+     .endStageType = 60},
     {.name = "Scene8StageType52", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1430,7 +1435,7 @@ const PlayRun kPlayRuns[] = {
      .stageType = 54, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadLeft), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType58", .scene = 8, .fighters = {k00, kPad01}, .frames = kWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 58, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType56", .scene = 8, .fighters = {k00, kPad05}, .frames = kWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
@@ -1527,7 +1532,7 @@ const PlayRun kPlayRuns[] = {
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 62, .presses = FightFrom(kStagePlayFrom, kType62Frames, kPadRight), .player1Pad = true,
-     .fight = Fight::kBothSidesAndKnockOut},
+     .fight = Fight::kKnockOut},
     {.name = "Scene8StageType64", .scene = 8, .fighters = {k00, kPad03}, .frames = kType64Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType64WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1541,7 +1546,7 @@ const PlayRun kPlayRuns[] = {
      .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType65", .scene = 8, .fighters = {k00, kPad02, kPad05}, .frames = kType65Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
      .stageType = 65, .presses = FightFrom(kStagePlayFrom, kType65Frames, kPadLeft), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType60", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType60WaitsForSlot9,

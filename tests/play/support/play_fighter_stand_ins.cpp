@@ -51,6 +51,11 @@ constexpr ChoiceOverride kChoiceOverrides[] = {
     {25, nullptr, nullptr, &FighterKind25::HandleInput},
     // Kind 22 leaves any state for its flight (command 35), which steers by the input words.
     {22, nullptr, &FighterKind22::EnsureFlight, nullptr},
+    // Kind 37 takes off again into its flight (command 35, in the stand, action 16) from the
+    // ground or the air, unless an event runs (FighterKind37::TakeOffUnlessFlying): its computer
+    // player steers by the direction bits on all three axes, which are the flight's, not a walk's
+    // or a jump's.
+    {37, nullptr, &FighterKind37::TakeOffUnlessFlying, &FighterKind37::TakeOffUnlessFlying},
 };
 // Kind 53's class builds on kind 47's table.
 constexpr uint8_t kKind53 = 53, kKind47 = 47;
