@@ -802,6 +802,43 @@ TEST(PlayImage, TheNeutralCommandTakesKind37IntoItsFlightUnlessAnEventRuns) {
   ObjectRegistry::DestroyAll(g);
 }
 
+// The stage scripts' move to a place (slot 117) runs a far fighter, walks a near one by its input
+// word and answers 0 once it stands there; a stage script's walk then leaves no direction behind.
+TEST(PlayImage, TheScriptsMoveToAPlaceRunsWalksAndArrives) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  ObjectRegistry::Init(g, 8);
+  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
+  ClearSpawnRecord(g, spawn);
+  const rex::GuestAddr f = SpawnFighter(g, spawn, 12, 1, 0, 0);
+  ASSERT_NE(f, 0u);
+  Fighter& fi = g.ref<Fighter>(f);
+  g.ref<StateLatch>(kSceneSwitchLatch).current = 8;
+  GameStateView(g).stageEvent = 1;
+  const auto action = [&] { return rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber); };
+  const auto move_to = [&](int32_t dx) {
+    return rex::CallVirtual<uint32_t>(g, f, stage_fighter::kSlotMoveTo,
+                                      int32_t(fi.object.body.position[0]) + dx, 0);
+  };
+  struct Case {
+    int32_t dx;
+    uint32_t answer;
+    int32_t action;
+    uint32_t input;
+  };
+  // The arrival finds the walk's direction still held from the tick before.
+  for (const Case c : {Case{Fixed16(200), 3, 23, 0}, Case{Fixed16(10), 1, 22, Fighter::kInputRight},
+                       Case{0, 0, 16, 0}}) {
+    fi.input.pad.held = c.dx == 0 ? Fighter::kInputRight : 0;
+    EXPECT_EQ(move_to(c.dx), c.answer) << "dx " << c.dx;
+    EXPECT_EQ(action(), c.action) << "dx " << c.dx;
+    EXPECT_EQ(uint32_t(fi.input.pad.held), c.input) << "dx " << c.dx;
+  }
+  GameStateView(g).stageEvent = 0;
+  ObjectRegistry::DestroyAll(g);
+}
+
 TEST(PlayImage, StageType1IsMadeByCreateStageAndRunsItsFirstEvent) {
   PlayGame game;
   game.Start();

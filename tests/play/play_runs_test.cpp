@@ -591,15 +591,11 @@ constexpr const char* kType14WaitsForTheScript =
     "getter of it";
 // The rows that hold later into their stage than the others' first 600 frames.
 constexpr int kLongHoldFrames = 1500;
-constexpr const char* kType00WaitsForThePrincipals =
-    "stage type 0's opening closes its messages on presses (each press the script gives a fighter "
-    "is read once), walks the party to the centre, sends the unplayed principals (slots 2 to 5) "
-    "off and hands over with every slot command cleared; no player's fighter is seated in slots 1 "
-    "and 2, so the battle gives way to event 3, whose state 0 waits for the fighters of slots 0 to "
-    "5 to stand idle: the principals' walk-off is the play image's hop (slot 116) under command 0, "
-    "which never lands, and the move to a place (slot 117) is the image's own routine, which the "
-    "play image does not hold: it answers at once, so the opening does not wait for them to go, "
-    "and its hand-over clears the commands that would have finished them";
+// Stage type 0's opening closes its messages on presses (each press the script gives a fighter is
+// read once), walks the party to the centre, sends the unplayed principals (slots 2 to 5) off to
+// the left (the move to a place, slot 117) and hands over; no player's fighter is seated in slots
+// 1 and 2, so the battle gives way to event 3, whose fighters walk off the same way, and the stage
+// ends (about 1,120 frames) naming stage type 1.
 constexpr const char* kType09WaitsForItsKnockedOut =
     "stage type 9's first event runs its kind-15 three (slots 9 to 11) out in their own action "
     "65 under command 1, parks them downed beyond the right edge (gauge A -1, reaction code 14 "
@@ -612,10 +608,10 @@ constexpr int kType29Frames = 3000;
 constexpr const char* kType21WaitsForItsPartner =
     "stage type 21's opening brings its kind-8 newcomer on and hands play over to event 8, whose "
     "script runs (slot 0's command 38 ends, the presses close messages 9 to 12, slots 1 and 2 rise "
-    "out of the ground under command 0 and land) past its state 9 to its state 10; there it waits "
-    "for the kind-50 fighters of slots 11 and 12 to end the actions command 47 restarted (2 and "
-    "1), which command 48 waits for through the end of the action (slot 11), and they stay in "
-    "them (command byte 0) to the run's end";
+    "out of the ground under command 0 and land) to its state 9; there it counts its ramp down "
+    "only while slots 1 and 2 stand idle (action 16), and slot 2's kind-1 partner, which the "
+    "script's moves to a place have walked to x 3744.0, turns to and fro (action 17) under its "
+    "controller, so the count has not run out by the run's end";
 // Stage type 52's event walks the party in to the centre and shows its message, whose pages
 // player 1's presses close; the stage then ends (about 930 frames) naming stage type 53.
 // Types 54 and 58 bring the kind-52 opponent on: the first event walks the party in to the centre,
@@ -659,10 +655,12 @@ constexpr const char* kType19WaitsForTheField =
 // reach 1024.0 before its first event; player 1 walks towards it from where it was placed (x
 // 64.0), striking on the half-second presses, and the view follows (about 3,100 frames).
 constexpr const char* kType13WaitsForItsWalkIn =
-    "stage type 13's first event brings its group on and walks each in (command 8: the hop to its "
-    "place, slot 116, then the turn), and its state 1 waits for slot 8's kind-28 fighter to have "
-    "finished its walk-in; landed, that fighter walks on under its computer player and takes off "
-    "(action 25 under command 4), and it stays in the take-off to the run's end";
+    "stage type 13's first event brings its group on, walks each in (command 8: the hop to its "
+    "place, slot 116, then the turn) and the party to its places (the move to a place, slot "
+    "117), and its state 4 waits for slot 8's kind-28 fighter to close in on slot 0's (command "
+    "10: the script presses left on its input word); it is linked to its controller, whose reset "
+    "of the control state before each think clears the word, and the controller turns it to and "
+    "fro (action 17) at 1070.0";
 // The stage's message window takes a page's advance from the pads of the players who have one (A,
 // B or BACK newly pressed, once the page is typed); the stage rows whose events show messages
 // press A on player 1's pad, bound as the title leaves it, at frames the window has completed the
@@ -679,14 +677,10 @@ constexpr PadHold PressA(int frame) {
 // player 1's fighter is knocked out (about 4,050 frames): the stage is lost, and the game goes
 // back to the main menu.
 // Stage type 24 brings its kind-10 opponent into slot 7 and shows message 40, which a press
-// closes; the event ends, and phase 0 holds until the opponent is worn down to an eighth of its
-// gauge A.
-constexpr const char* kType24WaitsForTheOpponent =
-    "stage type 24's first event closes message 40 on a press and ends; phase 0 then waits for "
-    "its kind-10 opponent (slot 7) to be worn down to an eighth of its gauge A: it stands on the "
-    "second lane (z 96.0) and player 1 fights on the first, so only the blows of the first "
-    "meeting land; the movement choice's lane gate (slot 216) reads 0 on the play image, so no "
-    "fighter changes lanes";
+// closes; the event moves the opponent to its place on the first lane (the move to a place, slot
+// 117) and ends, and phase 0 holds until the opponent is worn down to an eighth of its gauge A.
+// Player 1 and slot 6's companion fight it, and it strikes back under its controller: both sides
+// lose gauge A until player 1's fighter is knocked out (about 3,890 frames): the stage is lost.
 // Stage type 51 has no event driver of its own (its class answers only its constructor, its
 // getters and its destructor; the event-driver slot, 4, keeps the game-play scene's music fade):
 // the stage's default task works through its waves (the play data's, with nobody in them), and
@@ -848,13 +842,13 @@ constexpr const char* kType15WaitsForItsCompanions =
     "depth) and where player 1 cannot follow: the movement choice's lane gate (slot 216) reads 0 "
     "on the play image, so no fighter changes lanes";
 constexpr const char* kType16WaitsForItsFighter =
-    "stage type 16's second event brings its group on once the players stand, closes its messages "
-    "on presses and ends; phase 1 then waits for its kind-26 fighter (slot 7, under controller "
-    "kind 31) to be gone: it trades a few blows with the stage's kind-0 fighter of slot 0 on the "
-    "second lane (z 96.0) and then goes after player 1, which walks on the first lane to the right "
-    "end of the range the event set, where it strikes; it never reaches player 1's lane (the "
-    "movement choice's lane gate, slot 216, reads 0 on the play image, so no fighter changes "
-    "lanes), and its 440 of gauge A are far from gone";
+    "stage type 16's second event opens the range further right, brings its group on, walks the "
+    "party to its places around the view's centre (the move to a place, slot 117; slot 0's "
+    "fighter hops to the first lane), closes its messages on presses and ends; phase 1 then waits "
+    "for its kind-26 fighter (slot 7, under controller kind 31) to be gone, and it stands alone on "
+    "the second lane (z 96.0), held at the view's left edge, while the party and player 1 are on "
+    "the first: the movement choice's lane gate (slot 216) reads 0 on the play image, so no "
+    "fighter changes lanes and no blow lands";
 // Stage type 23's first event waits for the players to stand, closes its message on a press and
 // ends once its kind-10 opponent (slot 7) has played its action 3 through (the stage loads its
 // kind's file beside the party's). Phase 0 then waits for the opponent to be worn down to a quarter
@@ -1271,10 +1265,10 @@ const PlayRun kPlayRuns[] = {
      .player1Pad = true, .through = {kScene11PlayPhase, kScene11ExitFadePhase},
      .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType00", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType00WaitsForThePrincipals,
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 0, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
-     .stopEventState = 0},
+     .endStageType = 1},
     {.name = "Scene8StageType01", .scene = 8, .fighters = {k00, kPad03}, .frames = kWearDownFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType01WaitsForItsLeader,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
@@ -1336,7 +1330,7 @@ const PlayRun kPlayRuns[] = {
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType13WaitsForItsWalkIn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 13, .presses = WalkOnFrom(kStagePlayFrom, kType13Frames, kPadRight), .player1Pad = true,
-     .stopEventState = 1},
+     .stopEventState = 4},
     {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType14WaitsForTheScript,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1350,8 +1344,7 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene8StageType16", .scene = 8, .fighters = {k00, kPad03}, .frames = kWearDownFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType16WaitsForItsFighter,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 16, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true, .stopEventState = kNoEventTask,
-     .fight = Fight::kHitsOnBothSides},
+     .stageType = 16, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType17", .scene = 8, .fighters = {k00, kPad03}, .frames = kWearDownFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType17WaitsForTheField,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1366,7 +1359,7 @@ const PlayRun kPlayRuns[] = {
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType21WaitsForItsPartner,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 21, .presses = PressAEveryHalfSecond(kType21Frames), .player1Pad = true,
-     .stopEventState = 10},
+     .stopEventState = 9},
     {.name = "Scene8StageType22", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1450,12 +1443,12 @@ const PlayRun kPlayRuns[] = {
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 23, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
-    {.name = "Scene8StageType24", .scene = 8, .fighters = {k00, kPad03}, .frames = kLongHoldFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType24WaitsForTheOpponent,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+    {.name = "Scene8StageType24", .scene = 8, .fighters = {k00, kPad03}, .frames = kWearDownFrames,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 24,
-     .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true,
+     .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType34", .scene = 8, .fighters = {k00, kPad03}, .frames = kType34Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,

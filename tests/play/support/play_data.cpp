@@ -23,6 +23,7 @@
 #include "stages/types_07_13/stage_type_07.h"
 #include "stages/types_07_13/stage_type_08.h"
 #include "stages/types_07_13/stage_type_10.h"
+#include "stages/types_14_20/stage_type_16.h"
 #include "stages/types_14_20/stage_type_17.h"
 #include "stages/types_21_33/stage_type_22.h"
 #include "stages/types_21_33/stage_type_29.h"
@@ -145,6 +146,10 @@ constexpr PlayAreaList kPlayAreaLists[] = {
     // two areas reach past it.
     {10, kStageType10Getters[1], kStageType10Getters[2], StageType10::kDefaultTaskDone,
      Fixed16(2560)},
+    // Type 16's second event opens the range 1280.0 further right and walks the party to a
+    // place around 2816.0: its one area (the room before the class's next record) reaches to
+    // 2048.0, so that the place is inside the range the event opens.
+    {16, kStageType16Getters[0], kStageType16Getters[1], 1, 2 * kAreaWidth},
     // Type 17's first event centres the view on 1280.0 and places its kind-20 fighters beyond
     // it: its areas are twice as wide, so that the first holds them.
     {17, kStageType17Getters[1], kStageType17Getters[2], StageType17::kWavesNeeded, 2 * kAreaWidth},

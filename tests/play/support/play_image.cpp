@@ -78,6 +78,7 @@
 #include "stages/types_07_13/stage_type_07.h"
 #include "stages/types_07_13/stage_type_08.h"
 #include "stages/types_07_13/stage_type_10.h"
+#include "stages/types_14_20/stage_type_16.h"
 #include "stages/types_14_20/stage_type_17.h"
 #include "stages/types_21_33/stage_type_29.h"
 #include "stages/types_21_33/stage_type_31.h"
@@ -721,6 +722,10 @@ constexpr StageImageSlot kStageImageSlots[] = {
     // record-and-count pair of its getters, as type 7's.
     {&kStageType04Class, Stage::kSlotGetScriptRecords, StageType04::GetTable1Address},
     {&kStageType04Class, Stage::kSlotGetScriptRecordCount, StageType04::GetTable2Address},
+    // Type 16's events open its range from the area list's, the first record-and-count pair of
+    // its getters, as type 7's.
+    {&kStageType16Class, Stage::kSlotGetScriptRecords, StageType16::GetTable1Address},
+    {&kStageType16Class, Stage::kSlotGetScriptRecordCount, StageType16::GetTable2Address},
     // Types 38, 41, 42 and 44, and 49 have no event method of their own: the image holds one
     // routine for each body, and their event hook reaches the event method of another thin class
     // whose body theirs repeats (a stage ends only through a negative stage result, which in these
