@@ -573,7 +573,7 @@ constexpr int kType04Frames = 3500, kType13Frames = 3600, kType59Frames = 1600;
 // waits for that controller to see its fighter worn down to a quarter of its gauge A. Player 1
 // walks up to it and fights, and it strikes back under its controller (the kind-17 computer
 // player's decisions): both sides lose gauge A until player 1's fighter is knocked out (about
-// 5,700 frames): the stage is lost.
+// 4,900 frames): the stage is lost.
 constexpr int kType10FightUntil = 1930, kType10WalkOnFrom = 2300;
 constexpr const char* kType10WaitsForItsGuards =
     "stage type 10's event 8 brings its kind-19 fighter (slot 7, on the players' side) and three "
@@ -674,7 +674,7 @@ constexpr PadHold PressA(int frame) {
 // seats player 1), shows message 41 (a press) and ends; phase 0 then holds until the opponent is
 // worn down to an eighth of its gauge A.
 // Player 1 fights it, and it strikes back under its controller: both sides lose gauge A until
-// player 1's fighter is knocked out (about 4,050 frames): the stage is lost, and the game goes
+// player 1's fighter is knocked out (about 3,700 frames): the stage is lost, and the game goes
 // back to the main menu.
 // Stage type 24 brings its kind-10 opponent into slot 7 and shows message 40, which a press
 // closes; the event moves the opponent to its place on the first lane (the move to a place, slot
@@ -704,7 +704,7 @@ constexpr const char* kType61WaitsForSlot8 =
 // message 1, which a press closes; the fighter is handed to play, and phase 0 holds until it is
 // worn down to a quarter of its gauge A.
 // Player 1 fights it, and it strikes back under its controller: both sides lose gauge A until
-// player 1's fighter is knocked out (about 2,500 frames): the stage is lost.
+// player 1's fighter is knocked out (about 2,340 frames): the stage is lost.
 // Stage type 20's first event brings the duellists on and shows messages 1, then 2 and 4, each
 // closed by a press; then it releases slot 8's duellist into its action 3, hands it back once it
 // stands idle and ends. The duel then runs until one duellist is down to an eighth of its gauge A.
@@ -994,12 +994,12 @@ const PlayRun kPlayRuns[] = {
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
-    // Kinds 30 and 47 walk toward each other and trade blows (some 55 hits); neither is worn down
-    // before the clock runs out, and the judging follows.
+    // Kinds 30 and 47 walk toward each other and trade blows (some 180 hits) until one is knocked
+    // out.
     {.name = "Scene9Pair30And47", .scene = 9, .fighters = {k30, k47}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
-     .fight = Fight::kHitsOnBothSides},
+     .fight = Fight::kBothSidesAndKnockOut},
     // The four trade blows (hits on all four sides) and one is knocked out; when the clock runs out
     // the best gauge A wins and the victory is shown for ten seconds.
     {.name = "Scene9Four06To17", .scene = 9, .fighters = {k06, k07, k16, k17},
@@ -1056,9 +1056,8 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Four19To21And35", .scene = 9, .fighters = {k19, k20, k21, k35},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kTwoMinutes},
-    // Kinds 36 and 40 walk toward the opponents nearest them and strike kind 39, a plain class
-    // without a controller (as kind 41), which never strikes back: hits on one side only, until
-    // kind 39 is knocked out.
+    // Kinds 36 and 40 walk toward the opponents nearest them and strike kinds 39 and 41, plain
+    // classes without a controller, which never strike back, until one of them is knocked out.
     {.name = "Scene9Four36To41", .scene = 9, .fighters = {k36, k39, k40, k41},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kTwoMinutes,
@@ -1093,12 +1092,12 @@ const PlayRun kPlayRuns[] = {
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
-    // Kinds 23 and 25 walk toward each other and trade blows (hits on both sides); neither
-    // is worn down before the clock runs out, and the judging follows.
+    // Kinds 23 and 25 walk toward each other and trade blows (hits on both sides, some 150) until
+    // one is knocked out.
     {.name = "Scene9Pair23And25", .scene = 9, .fighters = {k23, k25}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
-     .fight = Fight::kHitsOnBothSides},
+     .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 26 and 46 walk toward each other and trade blows (hits on both sides) until one is
     // knocked out.
     {.name = "Scene9Pair26And46", .scene = 9, .fighters = {k26, k46}, .frames = kMatchFrames,
@@ -1133,16 +1132,17 @@ const PlayRun kPlayRuns[] = {
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kind 52 strikes the egg of kind 11, which has no controller and never strikes back: hits on
-    // one side only, and the egg is not worn down before the judging.
+    // one side only, until the egg is knocked out.
     {.name = "Scene9Pair52And11", .scene = 9, .fighters = {k52, k11}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes},
-    // Kinds 9 and 56 (one class under controller kind 34) trade blows, a few points each, until
-    // the judging.
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kKnockOut},
+    // Kinds 9 and 56 (one class under controller kind 34) trade blows (some 180 hits) until one is
+    // knocked out.
     {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
-     .fight = Fight::kHitsOnBothSides},
+     .fight = Fight::kBothSidesAndKnockOut},
     // Kind 37 stands through the intro (its take-off waits while the intro's event runs) and then
     // flies after kind 38 as its controller steers, hovering half kind 38's height above its feet;
     // its close-range request is a press that no routine of its flight reads, and kind 38's
