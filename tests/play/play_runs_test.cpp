@@ -628,10 +628,11 @@ constexpr const char* kType48WaitsForTheWalk =
 // Stage type 62's first event walks the party in to the centre and shows its message, which
 // player 1's presses close; slot 7's attack objects raise dust and debris on the floor (EffectB20
 // and EffectB03), which play their animation through and end. The event hands the opponent over
-// inside a range around the centre; player 1 walks right into the range's right end, where it
-// strikes at the edge while the opponent strikes it from behind, and it is knocked out (about
-// 3,470 frames): the stage is lost, with hits on player 1's side only.
-constexpr int kType62Frames = 5000;
+// inside a range around the centre; player 1 walks right into the range's right end, where the
+// opponent follows and strikes it from behind, so it turns back (its pad held left) and fights:
+// both sides lose gauge A, and player 1's fighter is knocked out (about 6,630 frames): the stage
+// is lost.
+constexpr int kType62Frames = 7000, kType62TurnBack = 2300;
 constexpr const char* kType29WaitsForSlots1And2 =
     "stage type 29 reaches area 3 and hands play over to event 8, whose script runs (slot 0's "
     "command 38 counts its 272 ticks and ends, the presses close messages 9 to 12) to its state "
@@ -1524,8 +1525,10 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene8StageType62", .scene = 8, .fighters = {k00, kPad02, kPad03}, .frames = kType62Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 62, .presses = FightFrom(kStagePlayFrom, kType62Frames, kPadRight), .player1Pad = true,
-     .fight = Fight::kKnockOut},
+     .stageType = 62,
+     .presses = Holds({FightFrom(kStagePlayFrom, kType62TurnBack, kPadRight),
+                       FightFrom(kType62TurnBack, kType62Frames, kPadLeft)}),
+     .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType64", .scene = 8, .fighters = {k00, kPad03}, .frames = kType64Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType64WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
