@@ -1202,7 +1202,7 @@ int32_t Command49(Guest g, const SlotCommandCall& c) {
 int32_t Command50(Guest g, const SlotCommandCall& c) {
   Cmd m(g, c);
   if (m.Y() < SubW(m.Ground(), Fixed16(112))) return m.Stay();
-  m.Vy() = SubW(m.Vy(), 0x100);
+  m.Vy() = SubW(m.Vy(), Fixed16(1.0 / 256));
   if (m.Vy() > 0) return m.Stay();
   m.ClearMotion();
   return m.Finish();

@@ -95,8 +95,8 @@ constexpr int32_t kBesideGuide = Fixed16(64);
 constexpr int32_t kFollowLag = Fixed16(80);
 constexpr int32_t kLongWalk = Fixed16(512);
 constexpr int32_t kDropHeight = Fixed16(-512);
-constexpr int32_t kSparkLift = 0x3400;  // per scale unit
-constexpr int32_t kSparkReach = 2048;   // per scale unit and facing step
+constexpr int32_t kSparkLift = Fixed16(0.203125);  // per scale unit
+constexpr int32_t kSparkReach = 2048;              // per scale unit and facing step
 constexpr uint16_t kDownedGauge = 0xFFFF;
 constexpr uint8_t kDownedReaction = 14;
 constexpr uint32_t kGuideSlot = 8, kFoeSlot = StageType09::kFoeSlot, kPairedSlot = 6;

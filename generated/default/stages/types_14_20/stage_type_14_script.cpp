@@ -100,7 +100,7 @@ uint32_t StageType14Task1::Step(Guest g, GuestAddr task) {
   switch (s.state) {
     case 0: {
       if (const GuestAddr f =
-              SpawnStageFighter(g, kHeldKind, kHeld, 0x5000000, Fixed16(96), kHeldLevel, 0)) {
+              SpawnStageFighter(g, kHeldKind, kHeld, Fixed16(1280), Fixed16(96), kHeldLevel, 0)) {
         ActorRecord& a = O(g, f).actor;
         a.gaugeFloorOn = 1;
         a.gaugeFloor = int16_t(rex::ppc::DivS32(int16_t(a.gaugeAMax), 8));

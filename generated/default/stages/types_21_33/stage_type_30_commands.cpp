@@ -144,7 +144,8 @@ int32_t EntranceEffects(Guest g, const SlotCommandCall& c) {
 // then action 100, rising at 0.25 with 1/256 of pull, facing left, cue 577 on the stage's track,
 // and 127 frames of ramp (command 13).
 int32_t AwaitEffectObject(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kRise = Fixed16(-0.25), kPull = 0x100, kRampFrames = 127, kCue = 577;
+  constexpr int32_t kRise = Fixed16(-0.25), kPull = Fixed16(1.0 / 256), kRampFrames = 127,
+                    kCue = 577;
   Effects(g, c, 2);
   if (HandleGet(g, AddrOf(c.fighter, &Fighter::handle384))) return StayCommand(g, c);
   StartFighterActionCleared(g, c.fighter, 100);

@@ -155,7 +155,7 @@ int32_t EffectsThenHeld(Guest g, const SlotCommandCall& c) {
 // 13: effects (3 a tick) while the held effect lives; then action 100, the fall started, a slow
 // rise with its turn-round pull, facing left, cue 577 and 127 ticks of fade (14).
 int32_t DropWhenHeldGone(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kRise = Fixed16(-0.25), kPull = 0x100, kFadeTicks = 127;
+  constexpr int32_t kRise = Fixed16(-0.25), kPull = Fixed16(1.0 / 256), kFadeTicks = 127;
   constexpr int32_t kCue = 577;
   const GuestAddr f = c.fighter;
   Effects(g, f, 2);

@@ -223,7 +223,8 @@ int32_t HoldRight(Guest g, const SlotCommandCall& c) {
 
 // The spray behind the running fighter: an EffectB06 from an emit block on the stack.
 void Spray(Guest g, GuestAddr f) {
-  constexpr int32_t kBack = 0x800, kLift = 0x3400;  // per unit of the fighter's extent
+  constexpr int32_t kBack = Fixed16(0.03125),
+                    kLift = Fixed16(0.203125);  // per unit of the fighter's extent
   const BodyRecord& b = FighterBody(g, f);
   const int32_t w = b.scale;
   const int32_t d = b.facing == 1 ? 1 : -1;
