@@ -586,10 +586,12 @@ constexpr const char* kType10WaitsForItsGuards =
 constexpr const char* kType14WaitsForTheScript =
     "stage type 14's first event walks its kind-14 fighter (slot 7) in by its input word, hops it "
     "to its place (slot 116, the play image's hop), turns it and hands it to the stage's "
-    "controller, and the event ends; phase 0 then waits for the stage's script task to reach its "
-    "wait for an event (state 3) with slots 8 to 31 empty, and that task never runs: the stage's "
-    "area list (its slot 14) is a record the image alone holds, and type 14's table names no "
-    "getter of it";
+    "controller; the area task stands at its area's first wait for an event meanwhile and at the "
+    "second once the event is over and the field is clear, so phase 0 gives way to event 2, which "
+    "hands slot 7 to controller kind 37 and ends; phase 1 then waits for slot 7 to be worn down to "
+    "an eighth of its gauge A: it stands on the second lane (z 96.0) while player 1 walks and "
+    "strikes on the first, and the movement choice's lane gate (slot 216) reads 0 on the play "
+    "image, so no fighter changes lanes";
 // The rows that hold later into their stage than the others' first 600 frames.
 constexpr int kLongHoldFrames = 1500;
 constexpr const char* kType00WaitsForThePrincipals =
@@ -707,10 +709,12 @@ constexpr const char* kType59WaitsForTheView =
 // loads its kind's file) and the event ends, and phase 1 then waits for that fighter to be gone.
 constexpr const char* kType61WaitsForSlot8 =
     "stage type 61 works through its waves and its first event ends; phase 1 then waits for its "
-    "kind-51 fighter (slot 8) to be gone: it comes up to player 1, who stands and strikes (A "
-    "every half second), and the two trade blows a few points each, far from its 820 of gauge A "
-    "within the run (player 1 walking towards it strikes ahead while it follows and strikes from "
-    "behind)";
+    "kind-51 fighter (slot 8, 820 of gauge A) to be gone: it and player 1 trade blows on the "
+    "first lane, each of player 1's taking 1 of its gauge A (player 1's attack against its "
+    "defence) while its own push player 1 back to the left bound, and from there its nearest "
+    "opponents are slot 2's fighter and its kind-6 companion, who stand at its x on the third lane "
+    "(z 192.0): it turns to them and strikes at them across the lanes, and the movement choice's "
+    "lane gate (slot 216) reads 0 on the play image, so no fighter changes lanes";
 // Stage type 56's opening brings the kind-14 fighter into slot 7, walks everyone in and shows
 // message 1, which a press closes; the fighter is handed to play, and phase 0 holds until it is
 // worn down to a quarter of its gauge A.
@@ -862,13 +866,12 @@ constexpr const char* kType16WaitsForItsFighter =
 // Stage type 25's first event sends its three kind-15 fighters off once the players stand: slot
 // 10's runs off to the right and is reaped, and the event ends. Slots 8 and 9's burst (action 3,
 // which plays through now that the stage loads their kind's file) and rush the players (action
-// 88), then are left to their controller (kind 8); phase 0 waits for slots 7 to 31 to be empty
-// before its boss comes on.
-constexpr const char* kType25WaitsForItsPreload =
-    "stage type 25's first event sends its three kind-15 fighters off once the players stand and "
-    "ends once slot 10's has run off; slots 8 and 9's rush the players and run off too, before "
-    "any blow, and phase 0 then waits, with the field clear, for the files it preloads in the "
-    "background (its kind-54 boss's), which are not ready within the run";
+// 88), then are left to their controller (kind 8) and run off too, before any blow. Phase 0 then
+// waits, with the field clear, for the files it loads in the background (its kind-54 boss's) to
+// have been unpacked, adopts them and brings the boss on (slot 7, 460 of gauge A, under the
+// stage's controller built on kind 2's computer player). Player 1 fights it, and it strikes back:
+// both sides lose gauge A until player 1's fighter is knocked out (about 4,930 frames): the stage
+// is lost.
 // Stage type 26's first event brings its group on and sends its kind-12 fighter (slot 14) off,
 // which is reaped once it has walked off; messages 40 to 43 follow, closed by presses, and the
 // kind-29 leader (slot 9) is handed to play. Phase 0 then holds until the leader is worn down to
@@ -876,8 +879,9 @@ constexpr const char* kType25WaitsForItsPreload =
 constexpr const char* kType26WaitsForItsLeader =
     "stage type 26's first event sends its kind-12 fighter off, closes its messages on presses "
     "and hands its kind-29 leader (slot 9) to play; phase 0 then waits for the leader to be worn "
-    "down to an eighth of its gauge A: player 1 and the kind-29 group trade blows, and the "
-    "leader's 400 of gauge A is not worn down within the run";
+    "down to an eighth of its gauge A: player 1 and the kind-29 fighter of slot 12 trade blows on "
+    "the first lane, while the leader stands on the second (z 96.0) and is never struck: the "
+    "movement choice's lane gate (slot 216) reads 0 on the play image, so no fighter changes lanes";
 constexpr const char* kType27WaitsForItsFighters =
     "stage type 27's opening places the players and its three kind-44 fighters (slots 8 to 10, "
     "one on each lane, under controller kind 30) and ends once they stand; the stage then waits "
@@ -885,14 +889,16 @@ constexpr const char* kType27WaitsForItsFighters =
     "out, and the other two stand on the second and third lanes, where their decisions end at "
     "once and where player 1 cannot follow: the movement choice's lane gate (slot 216) reads 0 on "
     "the play image";
-// Slot 8's kind-10 fighter is given pose 104 through its slot 119 (an order number to the class),
-// which the play image's orders leave as it is; slot 7's kind-8 fighter (no controller) stands
-// idle at 768.0.
+// The stage loads its kind-8 and kind-10 fighters' files, so their one-shot actions play through:
+// slot 7's turn toward the view's left edge ends and it stands idle at 768.0, facing away from
+// slot 8's fighter at 1040.0, which faces it and is given pose 104 through its slot 119 (an order
+// number to the class), which the play image's orders leave as it is.
 constexpr const char* kType36WaitsForItsWalker =
     "stage type 36's scene walks its party in and closes its messages on presses, then waits for "
-    "its kind-8 fighter (slot 7) to pass slot 8's at 1040.0; slot 8's pose 104 (its slot 119) "
-    "changes nothing on the play image, whose orders only walk (what a pose makes a class do the "
-    "image alone holds), and slot 7 stands at 768.0";
+    "its kind-8 fighter (slot 7, standing idle at 768.0 with its back to slot 8) to be reached "
+    "by slot 8's kind-10 fighter, which faces it from 1040.0 and is given pose 104 (its slot "
+    "119): what pose 104 makes kind 10 do the image alone holds, and the play image's orders "
+    "only walk (orders 2 and 3), so slot 8 stands where it was placed";
 constexpr const char* kType60WaitsForSlot9 =
     "stage type 60's event walks the party in and closes its messages on presses, then waits for "
     "its kind-10 fighter (slot 9) to leave its stand for pose 104, and the pose slot (119) of its "
@@ -1335,7 +1341,7 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType14WaitsForTheScript,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 14, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
+     .stageType = 14, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight), .player1Pad = true,
      .stopEventState = kNoEventTask},
     {.name = "Scene8StageType15", .scene = 8, .fighters = {k00, kPad02}, .frames = kWearDownFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType15WaitsForItsCompanions,
@@ -1389,11 +1395,11 @@ const PlayRun kPlayRuns[] = {
      .stageType = 20,
      .presses = FightFrom(kStagePlayFrom, kType20Frames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut},
-    {.name = "Scene8StageType25", .scene = 8, .fighters = {k00, kPad01, kPad02}, .frames = kLongHoldFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType25WaitsForItsPreload,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
-     .stageType = 25, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight),
-     .player1Pad = true, .stopEventState = kNoEventTask},
+    {.name = "Scene8StageType25", .scene = 8, .fighters = {k00, kPad01, kPad02}, .frames = kWearDownFrames,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 25, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight),
+     .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType11", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},

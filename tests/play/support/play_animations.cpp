@@ -59,6 +59,7 @@
 #include "stages/types_00_06/stage_type_06.h"
 #include "stages/types_07_13/stage_type_09.h"
 #include "stages/types_07_13/stage_type_10.h"
+#include "stages/types_14_20/stage_type_14.h"
 #include "stages/types_14_20/stage_type_15.h"
 #include "stages/types_14_20/stage_type_16.h"
 #include "stages/types_14_20/stage_type_17.h"
@@ -72,10 +73,12 @@
 #include "stages/types_21_33/stage_type_26.h"
 #include "stages/types_21_33/stage_type_27.h"
 #include "stages/types_21_33/stage_type_29.h"
+#include "stages/types_34_50/stage_type_36.h"
 #include "stages/types_34_50/stage_type_37.h"
 #include "stages/types_51_65/stage_type_54.h"
 #include "stages/types_51_65/stage_type_56.h"
 #include "stages/types_51_65/stage_type_58.h"
+#include "stages/types_51_65/stage_type_60.h"
 #include "stages/types_51_65/stage_type_61.h"
 #include "stages/types_51_65/stage_type_62.h"
 #include "stages/types_51_65/stage_type_63.h"
@@ -465,6 +468,16 @@ const StageFighterFiles kStageFighterFiles[] = {
     {&kStageType27Class, 27, kStageType27Getters[5], {44}},
     {&kStageType56Class, 56, kStageType56Getters[3], {14}},
     {&kStageType65Class, 65, kStageType65Getters[4], {56}},
+    // Type 14's kind-14 fighter of slot 7, its kind-15 escorts and the party's kind-1 fighter,
+    // in the row of 8, 16 and 24-byte records that types 0, 1 and 6 keep: the third is the list.
+    {&kStageType14Class, 14, kStageType14Getters[5], {14, 15, 1}},
+    // Type 36's scene: its kind-8 fighter of slot 7 and kind-10 fighter of slot 8. Its first
+    // getter answers a 24-byte record before the second's.
+    {&kStageType36Class, 36, kStageType36Getters[0], {8, 10}},
+    // Type 60's show: its kind-9, kind-12 and kind-10 fighters of slots 7 to 9 and the kind-44
+    // four, in the row of 8, 16 and 24-byte records that types 0, 1 and 6 keep: the third is the
+    // list.
+    {&kStageType60Class, 60, kStageType60Getters[3], {9, 12, 10, 44}},
 };
 static_assert(kStageType00Getters[6].value - kStageType00Getters[5].value == sizeof(StageFileList));
 static_assert(kStageType01Getters[5].value - kStageType01Getters[4].value == sizeof(StageFileList));
@@ -476,6 +489,9 @@ static_assert(kStageType25Getters[4].value - kStageType25Getters[3].value == siz
 static_assert(kStageType61Getters[6].value - kStageType61Getters[5].value == sizeof(StageFileList));
 static_assert(StageType37::kVTable - kStageType37Getters[4].value == sizeof(StageFileList));
 static_assert(kStageType03Getters[5].value - kStageType03Getters[4].value == sizeof(StageFileList));
+static_assert(kStageType14Getters[6].value - kStageType14Getters[5].value == sizeof(StageFileList));
+static_assert(kStageType36Getters[1].value - kStageType36Getters[0].value == sizeof(StageFileList));
+static_assert(kStageType60Getters[4].value - kStageType60Getters[3].value == sizeof(StageFileList));
 
 void PlantStageFighterFiles(rex::Guest g, rex::GuestHeap& heap) {
   for (const StageFighterFiles& s : kStageFighterFiles) {

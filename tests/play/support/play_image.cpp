@@ -77,6 +77,7 @@
 #include "stages/types_07_13/stage_type_07.h"
 #include "stages/types_07_13/stage_type_08.h"
 #include "stages/types_07_13/stage_type_10.h"
+#include "stages/types_14_20/stage_type_14.h"
 #include "stages/types_14_20/stage_type_17.h"
 #include "stages/types_21_33/stage_type_29.h"
 #include "stages/types_21_33/stage_type_31.h"
@@ -692,6 +693,10 @@ constexpr StageImageSlot kStageImageSlots[] = {
     {&kStageType31Class, Stage::kSlotGetScriptRecordCount, StageType31::GetTable2Address},
     {&kStageType61Class, Stage::kSlotGetScriptRecords, StageType61::GetTable1Address},
     {&kStageType61Class, Stage::kSlotGetScriptRecordCount, StageType61::GetTable2Address},
+    // Type 14's first phase waits for the area task to stand at a wait for an event; its first two
+    // getters are the same pair.
+    {&kStageType14Class, Stage::kSlotGetScriptRecords, StageType14::GetTable1Address},
+    {&kStageType14Class, Stage::kSlotGetScriptRecordCount, StageType14::GetTable2Address},
     // Types 7, 8, 10 and 17 wait for the area task to have passed two, four, two and two areas;
     // their tables' slots are the image's. Their first record-and-count pair of getters (type
     // 7's first two, the others' two after their type id) answers a data-section record with
@@ -737,6 +742,7 @@ constexpr ControllerBase kStageControllerBases[] = {
     {"StageType01Controller49", "ControllerKind02"},
     {"StageType06Controller49", "ControllerKind17"},
     {"StageType06Controller50", "ControllerKind02"},
+    {"StageType25Controller", "ControllerKind03"},
 };
 void PlantStageControllerBaseSlots(ImageBuilder& image,
                                    std::span<const rex::ClassTable* const> tables,
