@@ -736,11 +736,22 @@ TEST(PlayImage, TheNeutralCommandWalksTurnsAndAttacksAndTheKnockDownEnds) {
   EXPECT_EQ(action(), kPlayImageGroundAttack);
   EXPECT_EQ(fi.object.actor.command, 2);
 
-  for (const int16_t gauge : {int16_t(-1), int16_t(10)}) {
+  // Knocked out it goes; with gauge A left it stands up; with none left (0) it goes while a
+  // stage's event runs (the scripts' take-downs) and stands up otherwise.
+  struct KnockDown {
+    int16_t gauge;
+    bool stageEvent;
+    bool goes;
+  };
+  for (const KnockDown k :
+       {KnockDown{-1, false, true}, KnockDown{10, false, false}, KnockDown{0, false, false},
+        KnockDown{0, true, true}, KnockDown{10, true, false}}) {
+    GameStateView(g).stageEvent = k.stageEvent ? 1 : 0;
+    g.ref<StateLatch>(kSceneSwitchLatch).current = k.stageEvent ? 8 : 0;
     Fighter::StartAction16WithResets(g, f);
     rex::CallVirtual<void>(g, f, Fighter::kSlotStartAction, 114);
     fi.object.actor.command = 17;
-    fi.object.actor.gaugeA = gauge;
+    fi.object.actor.gaugeA = k.gauge;
     fi.object.finished = 0;
     fi.input.pad.held = fi.input.pad.pressed = 0;
     int frames = 0;
@@ -749,13 +760,62 @@ TEST(PlayImage, TheNeutralCommandWalksTurnsAndAttacksAndTheKnockDownEnds) {
       ++frames;
     }
     EXPECT_GT(frames, 1) << "the fighter lies while the knock-down plays";
-    if (gauge < 0) {
-      EXPECT_EQ(fi.object.finished, 1) << "knocked out, it goes";
-    } else {
-      EXPECT_EQ(fi.object.finished, 0);
-      EXPECT_EQ(action(), 16) << "with gauge A left, it stands up";
+    EXPECT_EQ(fi.object.finished, k.goes ? 1 : 0) << "gauge A " << k.gauge;
+    if (!k.goes) {
+      EXPECT_EQ(action(), 16) << "gauge A " << k.gauge << ": it stands up";
     }
   }
+  GameStateView(g).stageEvent = 0;
+  ObjectRegistry::DestroyAll(g);
+}
+
+// Order 104 (slot 119), which the stages give their kind-10 fighters standing, is kind 10's dash:
+// it carries the fighter along its facing and ends, and the fighter stands again. Other kinds, and
+// a kind-10 fighter that is not standing, do nothing on it.
+TEST(PlayImage, Order104DashesAKind10FighterAlongItsFacingToAStand) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  ObjectRegistry::Init(g, 8);
+  constexpr uint32_t kPathBytes = 64;
+  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
+  ClearSpawnRecord(g, spawn);
+  const auto fighterOf = [&](uint8_t kind, uint32_t slot) {
+    const rex::GuestAddr path = game.heap().Alloc(kPathBytes);
+    EXPECT_TRUE(ComposeResourcePathFromTable(g, path, kPathBytes, kind));
+    LoadPackMemberSync(g, GetResourcePack(g), path);
+    const rex::GuestAddr f = SpawnFighter(g, spawn, kind, slot, Fixed16(1024), 0);
+    EXPECT_NE(f, 0u);
+    Fighter::StartAction16WithResets(g, f);
+    g.ref<Fighter>(f).object.body.facing = 1;
+    return f;
+  };
+  const auto action = [&](rex::GuestAddr f) {
+    return rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber);
+  };
+  const auto x = [&](rex::GuestAddr f) {
+    return int32_t(g.ref<Fighter>(f).object.body.position[0]);
+  };
+  constexpr int32_t kDash = 218, kRush = 104;
+
+  const rex::GuestAddr f = fighterOf(10, 8);
+  rex::CallVirtual<void>(g, f, stage_fighter::kSlotPose, kRush);
+  EXPECT_EQ(action(f), kDash);
+  EXPECT_EQ(g.ref<Fighter>(f).object.actor.command, 36);
+  rex::CallVirtual<void>(g, f, stage_fighter::kSlotPose, kRush);  // given again while it dashes
+  EXPECT_EQ(action(f), kDash);
+  int frames = 0;
+  while (frames < 400 && action(f) != 16) {
+    rex::CallVirtual<void>(g, f, kGameObjectSlotUpdate);
+    ++frames;
+  }
+  EXPECT_EQ(action(f), 16) << "the dash ends and the fighter stands again";
+  EXPECT_LT(x(f), Fixed16(1024 - 272)) << "far along its facing (to the left)";
+
+  const rex::GuestAddr other = fighterOf(12, 9);
+  rex::CallVirtual<void>(g, other, stage_fighter::kSlotPose, kRush);
+  EXPECT_EQ(action(other), 16);
+  EXPECT_EQ(x(other), Fixed16(1024));
   ObjectRegistry::DestroyAll(g);
 }
 

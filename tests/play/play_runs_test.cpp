@@ -889,21 +889,19 @@ constexpr const char* kType27WaitsForItsFighters =
     "out, and the other two stand on the second and third lanes, where their decisions end at "
     "once and where player 1 cannot follow: the movement choice's lane gate (slot 216) reads 0 on "
     "the play image";
-// The stage loads its kind-8 and kind-10 fighters' files, so their one-shot actions play through:
-// slot 7's turn toward the view's left edge ends and it stands idle at 768.0, facing away from
-// slot 8's fighter at 1040.0, which faces it and is given pose 104 through its slot 119 (an order
-// number to the class), which the play image's orders leave as it is.
-constexpr const char* kType36WaitsForItsWalker =
-    "stage type 36's scene walks its party in and closes its messages on presses, then waits for "
-    "its kind-8 fighter (slot 7, standing idle at 768.0 with its back to slot 8) to be reached "
-    "by slot 8's kind-10 fighter, which faces it from 1040.0 and is given pose 104 (its slot "
-    "119): what pose 104 makes kind 10 do the image alone holds, and the play image's orders "
-    "only walk (orders 2 and 3), so slot 8 stands where it was placed";
-constexpr const char* kType60WaitsForSlot9 =
-    "stage type 60's event walks the party in and closes its messages on presses, then waits for "
-    "its kind-10 fighter (slot 9) to leave its stand for pose 104, and the pose slot (119) of its "
-    "table changes nothing on the play image, whose orders only walk (what a pose makes a class "
-    "do the image alone holds)";
+// Stage type 36's scene loads its kind-8 and kind-10 fighters' files, walks its party in and
+// closes its messages on presses; its kind-8 fighter (slot 7) turns away toward the view's left
+// edge and stands idle at 768.0, and slot 8's kind-10 fighter, facing it from 1040.0, is given
+// order 104 (its slot 119), the play image's kind-10 dash: it dashes past slot 7, which is thrown
+// (gauge A -1, reaction 13: the launch from behind) and lands knocked down, and slot 8 stands and
+// turns back. The scene lays slot 7 down again (action 114 under command 17, gauge A 0), and once
+// its knock-down has played through it goes; messages 3 and 4 and the banner (kind 10) follow,
+// and the stage ends (about 790 frames) naming stage type 37.
+constexpr int kType36Frames = 900;
+// Stage type 60's show loads its fighters' files, walks the party in and closes its messages on
+// presses; its kind-10 fighter (slot 9) is given order 104 (its slot 119) until it leaves its
+// stand, the play image's kind-10 dash, and once it stands again it is turned toward the view's
+// right edge; the show plays on, and the stage ends (about 1,390 frames) naming stage type 65.
 // The kind-51 opponent ends the first event (about 770 frames) once its action 3 has played
 // through, which it does with its kind's file, the one fighter file the stage loads beside the
 // party's.
@@ -929,13 +927,13 @@ constexpr int kType34Frames = 1000;
 // (kind 12 in type 40, 13 in types 43 and 45) takes route 53, its first choice, and the stage ends
 // (about 1,340 to 1,370 frames) naming stage type 53.
 constexpr int kType43Frames = 1500;
-constexpr const char* kType50WaitsForSlot9 =
-    "stage type 50's opening walks the party in until slot 0's fighter takes the view to 1152.0, "
-    "closes its messages on presses and takes route 57 at its banner; state 7 then waits for its "
-    "kind-10 fighter (slot 9) to leave its stand for pose 104, and the pose slot (119) of its "
-    "table changes nothing on the play image, whose orders only walk (what a pose makes a class "
-    "do the image alone holds)";
-constexpr int kType50Frames = 900;
+// Type 50's opening (its fighters' files loaded) walks the party in until slot 0's fighter takes
+// the view to 1152.0, closes its messages on presses and takes route 57 at its banner; its kind-10
+// fighter comes into slot 9 beyond the view's right edge, strikes slot 7 down and is given order
+// 104 (its slot 119) until it leaves its stand, the play image's kind-10 dash, and once it stands
+// again it is turned; the scene plays on to its stage result, and the stage ends (about 1,260
+// frames) naming stage type 57.
+constexpr int kType50Frames = 1300;
 constexpr int kType40Frames = 1500;
 
 // Computer-controlled participants: each built kind with the controller kind of its class.
@@ -1462,10 +1460,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 34, .presses = PressAEveryHalfSecond(kType34Frames), .player1Pad = true,
      .endStageType = 44},
-    {.name = "Scene8StageType36", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType36WaitsForItsWalker,
+    {.name = "Scene8StageType36", .scene = 8, .fighters = {k00, kPad04}, .frames = kType36Frames,
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 36, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = 4},
+     .stageType = 36, .presses = PressAEveryHalfSecond(kType36Frames), .player1Pad = true, .endStageType = 37,
+     .fight = Fight::kKnockOut},
     {.name = "Scene8StageType37", .scene = 8, .fighters = {k00, kPad03}, .frames = kType37Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1512,9 +1511,9 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 49, .endStageType = 50},
     {.name = "Scene8StageType50", .scene = 8, .fighters = {k00, kPad03}, .frames = kType50Frames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType50WaitsForSlot9,
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 50, .presses = PressAEveryHalfSecond(kType50Frames), .player1Pad = true, .stopEventState = 7},
+     .stageType = 50, .presses = PressAEveryHalfSecond(kType50Frames), .player1Pad = true, .endStageType = 57},
     {.name = "Scene8StageType43", .scene = 8, .fighters = {k00, kPad05}, .frames = kType43Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1549,10 +1548,10 @@ const PlayRun kPlayRuns[] = {
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 65, .presses = FightFrom(kStagePlayFrom, kType65Frames, kPadLeft), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
-    {.name = "Scene8StageType60", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType60WaitsForSlot9,
+    {.name = "Scene8StageType60", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongHoldFrames,
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 60, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = 5},
+     .stageType = 60, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true, .endStageType = 65},
     {.name = "Scene8StageType63", .scene = 8, .fighters = {k00, kPad01}, .frames = kWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,

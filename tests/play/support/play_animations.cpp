@@ -75,6 +75,7 @@
 #include "stages/types_21_33/stage_type_29.h"
 #include "stages/types_34_50/stage_type_36.h"
 #include "stages/types_34_50/stage_type_37.h"
+#include "stages/types_34_50/stage_type_50.h"
 #include "stages/types_51_65/stage_type_54.h"
 #include "stages/types_51_65/stage_type_56.h"
 #include "stages/types_51_65/stage_type_58.h"
@@ -474,6 +475,10 @@ const StageFighterFiles kStageFighterFiles[] = {
     // Type 36's scene: its kind-8 fighter of slot 7 and kind-10 fighter of slot 8. Its first
     // getter answers a 24-byte record before the second's.
     {&kStageType36Class, 36, kStageType36Getters[0], {8, 10}},
+    // Type 50's opening: its kind-9, kind-12 and kind-44 fighters of slots 7, 8 and 10, and the
+    // kind-10 fighter its route 57 brings into slot 9. Its one getter answers the read-only
+    // record after the class's tables, as type 63's does.
+    {&kStageType50Class, 50, kStageType50Getters[1], {9, 12, 44, 10}},
     // Type 60's show: its kind-9, kind-12 and kind-10 fighters of slots 7 to 9 and the kind-44
     // four, in the row of 8, 16 and 24-byte records that types 0, 1 and 6 keep: the third is the
     // list.

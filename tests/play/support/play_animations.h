@@ -43,8 +43,12 @@ inline constexpr PlayAnimationRange kPlayAnimations[] = {
     {30, 95, 8, 3, true},
     // The reactions to hits, the falls and the knock-downs.
     {96, 159, 4, 4, false},
-    // The kinds' own actions above them.
-    {160, 255, 4, 4, false},
+    // The kinds' own actions above them; the dashes and rushes (218 and 219) run longer: kind
+    // 10's dash moves from its fourth frame and slows from its twelfth, and the stages' scenes
+    // send it past a fighter 272.0 ahead.
+    {160, 217, 4, 4, false},
+    {218, 219, 16, 3, false},
+    {220, 255, 4, 4, false},
 };
 // clang-format on
 // The actions' animations, then the same again for the rules' option, which plays action n's
