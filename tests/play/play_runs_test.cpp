@@ -603,13 +603,18 @@ constexpr const char* kType00WaitsForThePrincipals =
     "which never lands, and the move to a place (slot 117) is the image's own routine, which the "
     "play image does not hold: it answers at once, so the opening does not wait for them to go, "
     "and its hand-over clears the commands that would have finished them";
-constexpr const char* kType09WaitsForItsKnockedOut =
-    "stage type 9's first event runs its kind-15 three (slots 9 to 11) out in their own action "
-    "65 under command 1, parks them downed beyond the right edge (gauge A -1, reaction code 14 "
-    "with the script's strength) and ends; the phase waits for them to be gone, and they run on "
-    "in action 65: code 14 calls the reaction slot 155, a launch that turns the fighter to its "
-    "striker's team, and which launch that slot holds the image alone says (the play image leaves "
-    "it empty)";
+// Stage type 9's first event runs its kind-15 three (slots 9 to 11) out in their own action 65
+// under command 1 and parks them downed beyond the right edge (gauge A -1, reaction code 14 with
+// the script's strength): code 14, of the knock-out range, launches them as the knock-out does,
+// they land knocked down and go. The event then brings its kind-9 foe into slot 7, and the phase
+// holds its gauge A at an eighth once it is worn down that far.
+constexpr const char* kType09WaitsForItsFoe =
+    "stage type 9's first event lays its kind-15 three down beyond the right edge, which go, and "
+    "brings its kind-9 foe (slot 7, 340 of gauge A) on; the phase then waits for the foe to be "
+    "worn down to an eighth of its gauge A: it and the stage's kind-0 fighter of slot 0 trade "
+    "blows on the second lane (z 96.0), a few points a blow of the foe's, while player 1 walks "
+    "and strikes on the first, and the movement choice's lane gate (slot 216) reads 0 on the "
+    "play image, so no fighter changes lanes";
 constexpr int kType21Frames = 3000;
 constexpr int kType29Frames = 3000;
 constexpr const char* kType21WaitsForItsPartner =
@@ -829,16 +834,23 @@ std::vector<PadHold> FightFrom(int from, int until, uint16_t towards) {
 // before each fighter's step), and those fighters keep their places.
 // Stage type 12's volleys are shots (AttackObject02) from the kind-15 throwers of slots 16 to 18,
 // which strike with the hit box of the image's frame data of pack block 2 (0x8213E668) as they
-// come down on their targets: slot 8 flinches, and the kind-23 guards they are aimed at (slots 13
-// to 15, gauge A 0) are knocked out by the first hit, launched, and land knocked down in action
-// 114 under command 17, whose step goes once it has played through; a guard the shots miss
-// stands. The event runs all the while, so the players' fighters read no pad (their input step
-// resets their control state instead) and cannot strike the guards themselves.
+// come down on their targets: the kind-23 guards they are aimed at (slots 13 to 15, gauge A 0) are
+// knocked out by the first hit, launched, and land knocked down in action 114 under command 17,
+// whose step goes once it has played through; a guard the shots miss stands. The throwers come on
+// under controller kind 8 in its walk-in, whose walk across turns a walker away from an opponent
+// it passes close by and lets it leave past the view's edge: slots 17 and 18 walk up to the party,
+// turn away and leave before the volley, so their four launches are passed over, and slot 16 has
+// turned away by its last one (a shot flies along its thrower's facing). The event runs all the
+// while, so the players' fighters read no pad (their input step resets their control state
+// instead) and cannot strike the guards themselves.
 constexpr const char* kType12WaitsForItsWave =
     "stage type 12's first event throws its volleys once the players stand, then waits for its "
-    "three kind-23 guards (slots 13 to 15) to be gone; the shots knock slot 15's out, which goes "
-    "once its knock-down has played through, and slots 13 and 14 are not struck and stand with "
-    "their gauge A at 0, while the event keeps the players' pads still";
+    "three kind-23 guards (slots 13 to 15) to be gone; slot 16's first shot knocks slot 15's out, "
+    "which goes once its knock-down has played through, but slots 13 and 14 are not struck and "
+    "stand with their gauge A at 0: the throwers of slots 17 and 18 (controller kind 8's walk-in) "
+    "are turned away by the party they walk up to and leave the view before the volley, so the "
+    "launches from them are passed over, and slot 16's last shot, at slot 14, flies away from it "
+    "along its thrower's facing, turned by the same walk; the event keeps the players' pads still";
 // Its three kind-44 companions (slots 9 to 11) play under controller kind 30 in its normal play
 // (state 0).
 constexpr const char* kType15WaitsForItsCompanions =
@@ -1313,11 +1325,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 8, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .endStageType = 9},
-    {.name = "Scene8StageType09", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType09WaitsForItsKnockedOut,
+    {.name = "Scene8StageType09", .scene = 8, .fighters = {k00, kPad04}, .frames = kWearDownFrames,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType09WaitsForItsFoe,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 9, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
-     .stopEventState = kNoEventTask, .fight = Fight::kKnockOut},
+     .stageType = 9, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true,
+     .stopEventState = kNoEventTask, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType10", .scene = 8, .fighters = {k00, kPad05}, .frames = kWearDownFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType10WaitsForItsGuards,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,

@@ -309,6 +309,11 @@ constexpr BaseSlot kFighterReactionSlots[] = {
     // strength and the kind's weight, whose landing the flight hands to slot 180.
     {153, ReactionStartAddress("Fighter::StartLaunch100Back")},
     {154, ReactionStartAddress("Fighter::StartLaunch100Forward")},
+    // Codes 14 and 15 (of the knock-out range of 12 to 23, the hits after which the fighter takes
+    // its striker's team; the stages' scripts write 14 with gauge A -1 to lay a fighter down out
+    // of the fight and wait for it to be gone): the knock-out's launch, as codes 12 and 13.
+    {155, ReactionStartAddress("Fighter::StartLaunch100Back")},
+    {156, ReactionStartAddress("Fighter::StartLaunch100Forward")},
     // Codes 22 and 23 (the hit of the box attacks AttackObject08 and 34, which the stages'
     // strike-downs lay at a fighter's feet with its gauge A at 0 and then wait for it to lie
     // knocked down in action 114, or to be gone): a strong launch against or along the hit,
