@@ -29,6 +29,7 @@
 #include "fighters/kind08/fighter_kind08.h"
 #include "fighters/kind11/fighter_kind11.h"
 #include "fighters/kind15/fighter_kind15.h"
+#include "fighters/kind37/fighter_kind37.h"
 #include "fighters/kind55/fighter_kind55.h"
 #include "generated/default/game_classes.h"
 #include "platform/crt/crt.h"
@@ -200,7 +201,8 @@ TEST(PlayData, TheAreaStagesFindTheirAreaListsAndTheThinClassesAnEventMethod) {
     const rex::ClassTable* cls;
     int32_t areas;
   };
-  const Case cases[] = {{&kStageType22Class, StageType22::kAreasNeeded},
+  const Case cases[] = {{&kStageType04Class, 6},
+                        {&kStageType22Class, StageType22::kAreasNeeded},
                         {&kStageType29Class, StageType29::kAreaNeeded},
                         {&kStageType31Class, StageType31::kAreaNeeded},
                         {&kStageType39Class, kStageType39Row.areaEnd.wavesNeeded},
@@ -222,6 +224,13 @@ TEST(PlayData, TheAreaStagesFindTheirAreaListsAndTheThinClassesAnEventMethod) {
       }
     }
   }
+  // Type 4's view must be able to pass its mark: the last area holds the view's centre 213.0 short
+  // of its end.
+  game.g().set_u32(stage, kStageType04Class.image);
+  const auto list = rex::CallVirtual<rex::GuestAddr>(game.g(), stage, Stage::kSlotGetScriptRecords);
+  EXPECT_GT(game.g().ref<ScriptRecord>(list + uint32_t(sizeof(ScriptRecord) * 5)).hold -
+                PlayWork::kCentreMargin,
+            StageType04::kExitCentre);
   EXPECT_EQ(game.g().u32(StageType38::kVTable + 4 * Stage::kSlotRunSteps),
             StageType32::AdvanceEventsAddress);
   EXPECT_EQ(game.g().u32(StageType42And44::kVTable + 4 * Stage::kSlotRunSteps),
@@ -816,6 +825,77 @@ TEST(PlayImage, Order104DashesAKind10FighterAlongItsFacingToAStand) {
   rex::CallVirtual<void>(g, other, stage_fighter::kSlotPose, kRush);
   EXPECT_EQ(action(other), 16);
   EXPECT_EQ(x(other), Fixed16(1024));
+  ObjectRegistry::DestroyAll(g);
+}
+
+// Kind 37 standing under the neutral command takes off into its flight (command 35, in the stand)
+// where a walking fighter would move, but not while an event runs; in the air it takes off again.
+TEST(PlayImage, TheNeutralCommandTakesKind37IntoItsFlightUnlessAnEventRuns) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  ObjectRegistry::Init(g, 8);
+  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
+  ClearSpawnRecord(g, spawn);
+  const rex::GuestAddr f = SpawnFighter(g, spawn, 37, 1, 0, 0);
+  ASSERT_NE(f, 0u);
+  Fighter& fi = g.ref<Fighter>(f);
+  GameState& gs = GameStateView(g);
+  struct Case {
+    uint8_t event;
+    int32_t y;
+    uint8_t command;
+  };
+  for (const Case c : {Case{1, 0, 1}, Case{0, 0, kKind37FlightCommand},
+                       Case{0, -Fixed16(40), kKind37FlightCommand}}) {
+    gs.stageEvent = c.event;
+    Fighter::StartAction16WithResets(g, f);
+    fi.object.body.position[1] = c.y;
+    fi.input.pad.held = Fighter::kInputRight | Fighter::kInputAct;
+    fi.input.pad.pressed = 0;
+    rex::CallVirtual<void>(g, f, Fighter::kSlotStep);
+    EXPECT_EQ(fi.object.actor.command, c.command) << "event " << int(c.event) << ", y " << c.y;
+    EXPECT_EQ(rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber), 16)
+        << "it neither walks nor jumps on its steering";
+  }
+  gs.stageEvent = 0;
+  ObjectRegistry::DestroyAll(g);
+}
+
+// The stage scripts' move to a place (slot 117) runs a far fighter, walks a near one by its input
+// word and answers 0 once it stands there; a stage script's walk then leaves no direction behind.
+TEST(PlayImage, TheScriptsMoveToAPlaceRunsWalksAndArrives) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  ObjectRegistry::Init(g, 8);
+  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
+  ClearSpawnRecord(g, spawn);
+  const rex::GuestAddr f = SpawnFighter(g, spawn, 12, 1, 0, 0);
+  ASSERT_NE(f, 0u);
+  Fighter& fi = g.ref<Fighter>(f);
+  g.ref<StateLatch>(kSceneSwitchLatch).current = 8;
+  GameStateView(g).stageEvent = 1;
+  const auto action = [&] { return rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber); };
+  const auto move_to = [&](int32_t dx) {
+    return rex::CallVirtual<uint32_t>(g, f, stage_fighter::kSlotMoveTo,
+                                      int32_t(fi.object.body.position[0]) + dx, 0);
+  };
+  struct Case {
+    int32_t dx;
+    uint32_t answer;
+    int32_t action;
+    uint32_t input;
+  };
+  // The arrival finds the walk's direction still held from the tick before.
+  for (const Case c : {Case{Fixed16(200), 3, 23, 0}, Case{Fixed16(10), 1, 22, Fighter::kInputRight},
+                       Case{0, 0, 16, 0}}) {
+    fi.input.pad.held = c.dx == 0 ? Fighter::kInputRight : 0;
+    EXPECT_EQ(move_to(c.dx), c.answer) << "dx " << c.dx;
+    EXPECT_EQ(action(), c.action) << "dx " << c.dx;
+    EXPECT_EQ(uint32_t(fi.input.pad.held), c.input) << "dx " << c.dx;
+  }
+  GameStateView(g).stageEvent = 0;
   ObjectRegistry::DestroyAll(g);
 }
 

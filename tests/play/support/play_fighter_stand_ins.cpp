@@ -52,6 +52,11 @@ constexpr ChoiceOverride kChoiceOverrides[] = {
     {25, nullptr, nullptr, &FighterKind25::HandleInput},
     // Kind 22 leaves any state for its flight (command 35), which steers by the input words.
     {22, nullptr, &FighterKind22::EnsureFlight, nullptr},
+    // Kind 37 takes off again into its flight (command 35, in the stand, action 16) from the
+    // ground or the air, unless an event runs (FighterKind37::TakeOffUnlessFlying): its computer
+    // player steers by the direction bits on all three axes, which are the flight's, not a walk's
+    // or a jump's.
+    {37, nullptr, &FighterKind37::TakeOffUnlessFlying, &FighterKind37::TakeOffUnlessFlying},
 };
 // Kind 53's class builds on kind 47's table.
 constexpr uint8_t kKind53 = 53, kKind47 = 47;
@@ -266,6 +271,21 @@ void PlayImageOrder(Guest g, GuestAddr fighter, int32_t order) {
   word = (word & ~kDirections) | bit;
 }
 
+// --- The stage scripts' moves to a place -------------------------------------------------------
+
+// The stage scripts' move to a place (slot 117 of every fighter class, with x and z, which the
+// scripts call every tick until it answers 0, once the fighter stands there): the approach of a
+// point (Fighter::ApproachPoint), whose arguments those are and which answers how far the fighter
+// still is: 0 once it has arrived (and stands again through slot 53) or has been handed to the
+// depth move (slot 116, the hop that lands it on the place). The approach presses the walk's
+// direction into the input word each tick it walks; once it answers 0 the walk is over, and the
+// direction it left is spent as a script's is (SpendScriptWords), so that it does no more.
+uint32_t PlayImageMoveTo(Guest g, GuestAddr fighter, int32_t x, int32_t z) {
+  const uint32_t left = Fighter::ApproachPoint(g, fighter, x, z);
+  if (left == 0) SpendScriptWords(g, fighter);
+  return left;
+}
+
 template <auto Fn>
 GuestAddr Host() {
   return rex::HostRoutineAddress(&rex::GuestEntry<Fn>);
@@ -292,6 +312,8 @@ std::vector<FighterStandIn> PlayImageFighterStandIns() {
                  "the reset before each think"});
   out.push_back(
       {nullptr, stage_fighter::kSlotPose, Host<&PlayImageOrder>(), "the scripts' orders"});
+  out.push_back({nullptr, stage_fighter::kSlotMoveTo, Host<&PlayImageMoveTo>(),
+                 "the scripts' move to a place"});
   const GuestAddr attack = Host<&PlayImageGroundAttack>();
   for (uint32_t slot = Fighter::kSlotCommonHandlerA; slot < Fighter::kSlotCommonHandlerA + 8;
        ++slot) {

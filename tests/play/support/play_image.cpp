@@ -74,10 +74,12 @@
 #include "scenes/stage/stage.h"
 #include "scenes/stage/stage_banner.h"
 #include "stages/shape/stage_controller.h"
+#include "stages/types_00_06/stage_type_04.h"
 #include "stages/types_07_13/stage_type_07.h"
 #include "stages/types_07_13/stage_type_08.h"
 #include "stages/types_07_13/stage_type_10.h"
 #include "stages/types_14_20/stage_type_14.h"
+#include "stages/types_14_20/stage_type_16.h"
 #include "stages/types_14_20/stage_type_17.h"
 #include "stages/types_21_33/stage_type_29.h"
 #include "stages/types_21_33/stage_type_31.h"
@@ -266,6 +268,12 @@ constexpr BaseSlot kFighterBaseSlots[] = {
     // depth moves to with (x, z, 0, 1): the hop to a point, whose arguments, answer and +44 are
     // those; its command 18 lands it (slot 64) as the jump does.
     {Fighter::kSlotDepthMove, Fighter::StartHopToPointAddress},
+    // The last hook of the update (slot 15, which the update calls with 1 once its steps are
+    // done): the bounds keeping, whose second argument is its publish flag. It holds the fighter
+    // inside the play range once it has been inside and, for a fighter that takes part in the
+    // view (+220), pushes its position and a point ahead of it to the tracked points the view
+    // follows.
+    {Fighter::kSlotLastHook, Fighter::KeepWithinPlayBoundsAddress},
 };
 
 // The reactions to a hit. The hit passes leave a reaction code in +235 and the fighter's freeze
@@ -720,6 +728,14 @@ constexpr StageImageSlot kStageImageSlots[] = {
     // word holding a count.
     {&kStageType01Class, Stage::kSlotGetScriptRecords, kStageType01Getters[0].address},
     {&kStageType01Class, Stage::kSlotGetScriptRecordCount, kStageType01Getters[1].address},
+    // Type 4 has no event task: its view travels the area list the area task plays, the first
+    // record-and-count pair of its getters, as type 7's.
+    {&kStageType04Class, Stage::kSlotGetScriptRecords, StageType04::GetTable1Address},
+    {&kStageType04Class, Stage::kSlotGetScriptRecordCount, StageType04::GetTable2Address},
+    // Type 16's events open its range from the area list's, the first record-and-count pair of
+    // its getters, as type 7's.
+    {&kStageType16Class, Stage::kSlotGetScriptRecords, StageType16::GetTable1Address},
+    {&kStageType16Class, Stage::kSlotGetScriptRecordCount, StageType16::GetTable2Address},
     // Types 38, 41, 42 and 44, and 49 have no event method of their own: the image holds one
     // routine for each body, and their event hook reaches the event method of another thin class
     // whose body theirs repeats (a stage ends only through a negative stage result, which in these
