@@ -778,6 +778,46 @@ TEST(PlayImage, TheNeutralCommandWalksTurnsAndAttacksAndTheKnockDownEnds) {
   ObjectRegistry::DestroyAll(g);
 }
 
+// Reaction code 14 launches a knocked-out fighter (gauge A below 0), which lands knocked down, and
+// leaves one still in the fight standing.
+TEST(PlayImage, ReactionCode14LaunchesAKnockedOutFighterOnly) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  ObjectRegistry::Init(g, 8);
+  constexpr uint8_t kKind = 12;
+  constexpr uint32_t kPathBytes = 64;
+  const rex::GuestAddr path = game.heap().Alloc(kPathBytes);
+  ASSERT_TRUE(ComposeResourcePathFromTable(g, path, kPathBytes, kKind));
+  LoadPackMemberSync(g, GetResourcePack(g), path);
+  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
+  ClearSpawnRecord(g, spawn);
+  const rex::GuestAddr f = SpawnFighter(g, spawn, kKind, 1, 0, 0);
+  ASSERT_NE(f, 0u);
+  Fighter& fi = g.ref<Fighter>(f);
+  const auto action = [&] { return rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber); };
+  for (const int16_t gauge : {int16_t(-1), int16_t(10)}) {
+    Fighter::StartAction16WithResets(g, f);
+    fi.object.actor.gaugeA = gauge;
+    fi.object.actor.reactionCode = 14;
+    fi.object.actor.hitStrength = 16;
+    rex::CallVirtual<void>(g, f, kGameObjectSlotUpdate);
+    if (gauge < 0) {
+      EXPECT_EQ(action(), 100) << "the knock-out's launch";
+      EXPECT_EQ(fi.object.actor.command, 9);
+      int frames = 0;
+      while (frames < 400 && action() != 114) {
+        rex::CallVirtual<void>(g, f, kGameObjectSlotUpdate);
+        ++frames;
+      }
+      EXPECT_EQ(action(), 114) << "it lands knocked down";
+    } else {
+      EXPECT_EQ(action(), 16) << "still in the fight, it stays";
+    }
+  }
+  ObjectRegistry::DestroyAll(g);
+}
+
 // Order 104 (slot 119), which the stages give their kind-10 fighters standing, is kind 10's dash:
 // it carries the fighter along its facing and ends, and the fighter stands again. Other kinds, and
 // a kind-10 fighter that is not standing, do nothing on it.
@@ -825,6 +865,43 @@ TEST(PlayImage, Order104DashesAKind10FighterAlongItsFacingToAStand) {
   rex::CallVirtual<void>(g, other, stage_fighter::kSlotPose, kRush);
   EXPECT_EQ(action(other), 16);
   EXPECT_EQ(x(other), Fixed16(1024));
+  ObjectRegistry::DestroyAll(g);
+}
+
+// What runs before each think (slot 189) of a fighter linked to its controller while a stage runs
+// its event: the stage's scripts write the input words before the fighters' updates, so the
+// reset leaves a word the script wrote while the fighter's slot holds a slot command under way
+// and the fighter is under the neutral command; a finished command (1) or none (0), another
+// command, or no event runs: the reset clears it for the think to write afresh.
+TEST(PlayImage, TheResetBeforeEachThinkLeavesAScriptsWordToAFighterItDrives) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  const rex::GuestAddr stage = StartStage(game, 48);
+  ASSERT_NE(stage, 0u);
+  g.ref<StateLatch>(kSceneSwitchLatch).current = 8;
+  constexpr int32_t kSlot = 0;
+  const rex::GuestAddr f = SpawnStageFighter(g, 0, kSlot, 0, 0, 1, 1);
+  ASSERT_NE(f, 0u);
+  ASSERT_NE(HandleGet(g, rex::AddrOf(f, &GameObject::controlLink)), 0u) << "linked";
+  struct Case {
+    uint8_t event;
+    int32_t slotCommand;
+    uint8_t command;
+    uint32_t kept;
+  };
+  for (const Case c : {Case{1, 7, 1, 0x8u}, Case{1, 1, 1, 0u}, Case{1, 0, 1, 0u}, Case{1, 7, 2, 0u},
+                       Case{0, 7, 1, 0u}}) {
+    SCOPED_TRACE(testing::Message() << "event " << int(c.event) << ", slot command "
+                                    << c.slotCommand << ", command " << int(c.command));
+    GameStateView(g).stageEvent = c.event;
+    g.ref<Stage>(stage).slotCommandBlock.commands[kSlot] = c.slotCommand;
+    g.ref<GameObject>(f).actor.command = c.command;
+    g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, f)) = 0x8u;
+    rex::CallVirtual<void>(g, f, Fighter::kSlotBeforeThink);
+    EXPECT_EQ(g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, f)), c.kept);
+  }
+  GameStateView(g).stageEvent = 0;
   ObjectRegistry::DestroyAll(g);
 }
 
@@ -1116,9 +1193,10 @@ TEST(PlayImage, StageType3IsMadeByCreateStageAndSetsUpItsOpening) {
 }
 
 // The floor's dust and debris (EffectB01 from the fighters' feet, EffectB20 and EffectB03 from the
-// attack objects' sweeps) run their display's animation through their tables' update and step and
-// finish at its end (the play image's animation tables are empty: at the first update), and their
-// tables hold the destructor the reaping pass calls.
+// attack objects' sweeps) and the sparks of a damaged kind-55 fighter (EffectB04, EffectB05) run
+// their display's animation through their tables' update and step and finish at its end (the play
+// image's animation tables are empty: at the first update), and their tables hold the destructor
+// the reaping pass calls.
 TEST(PlayImage, TheFloorsDustAndDebrisPlayTheirAnimationThroughAndEnd) {
   PlayGame game;
   game.Start();
@@ -1137,6 +1215,10 @@ TEST(PlayImage, TheFloorsDustAndDebrisPlayTheirAnimationThroughAndEnd) {
        [](rex::Guest g, rex::GuestAddr b) { return SpawnEffectB03FromEmitter(g, b); }},
       {"EffectB20", 0x8200F208,
        [](rex::Guest g, rex::GuestAddr b) { return SpawnEffectB20FromEmitter(g, b); }},
+      {"EffectB04", 0x8200EBB0,
+       [](rex::Guest g, rex::GuestAddr b) { return SpawnEffectB04FromEmitter(g, b); }},
+      {"EffectB05", 0x8200EC08,
+       [](rex::Guest g, rex::GuestAddr b) { return SpawnEffectB05FromEmitter(g, b); }},
   };
   for (const Case& c : cases) {
     const rex::GuestAddr effect = c.spawn(g, block);

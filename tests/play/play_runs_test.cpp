@@ -552,12 +552,21 @@ constexpr const char* kType01WaitsForItsLeader =
     "stands on the second lane (z 96.0) while player 1's fighter walks left and strikes on the "
     "third (z 192.0): the movement choice's lane gate (slot 216) reads 0 on the play image, so no "
     "fighter changes lanes, and the two never meet";
+// Stage type 2's first event walks the party in from the left (the unplayed leader, the kind-1
+// partner of slot 2 under its controller, by command 5's input word), shows the dialogue when
+// the leader meets the kind-10 guide, brings the kind-44 fighter into slot 7 (10,000 of gauge A)
+// and hands play over. Phase 1 waits for that fighter to lose a twentieth of its gauge A: the
+// leader trades blows with it on the second lane (z 96.0), a few points each, while player 1's
+// fighter, which walks up to them and strikes, stands on the first (about 20,600 frames); then
+// event 2 runs.
+constexpr int kType02Frames = 21000, kType02WalkUntil = 900;
 constexpr const char* kType02WaitsForTheMeeting =
-    "stage type 2's first event waits in state 1 for the party's leader (slot 2, the kind-1 "
-    "partner under its controller) to walk within 192.0 of its kind-10 guide (slot 8); the script "
-    "walks it by its input word, which the reset of the control state before each think of its "
-    "controller clears, and the controller's own decisions write none, so it keeps its place at "
-    "672.0 (player 1's fighter walks on past the guide)";
+    "stage type 2's event 2 holds in state 6, which waits for role 2's fighter (slot 3, the "
+    "kind-7 principal the event brings back) to end command 18: the command waits for its gauge A "
+    "to leave its maximum, which the launch of command 17 is to strike from it: a box attack "
+    "(AttackObject08, on another team) laid 32.0 ahead of it, whose box reaches 16.0 to either "
+    "side of that place, and the play data's body box of a fighter reaches 16.0 to either side "
+    "of its own: the two boxes only meet at their edges, and no hit lands";
 constexpr const char* kType03WaitsForTheFieldOrTheView =
     "stage type 3's event 2 holds in state 3, which waits for fighter 16 to be idle: the kind-20 "
     "three its state 1 spawns (slots 16 to 18, controller kind 9 in state 16, the walk) walk "
@@ -568,12 +577,13 @@ constexpr int kType04Frames = 3500, kType13Frames = 3600, kType59Frames = 1600;
 // the view's centre to pass 6144.0. Player 1 walks right (its pad held towards it), the view
 // follows the points its bounds keeping pushes (the fighters' last hook, slot 15), and the stage
 // ends (about 3,340 frames) naming stage type 6 (slot 0's fighter stands on the second lane).
-// Stage type 6's first event walks its kind-36 herd off to the left and drops its kind-33 fighter
-// into slot 7, which lands and is handed to its controller, and the event ends; the phase then
-// waits for that controller to see its fighter worn down to a quarter of its gauge A. Player 1
-// walks up to it and fights, and it strikes back under its controller (the kind-17 computer
-// player's decisions): both sides lose gauge A until player 1's fighter is knocked out (about
-// 4,900 frames): the stage is lost.
+// Stage type 6's first event walks the party in (slot 0's kind-0 companion too, by its input
+// word), walks its kind-36 herd off to the left and drops its kind-33 fighter into slot 7, which
+// lands and is handed to its controller, and the event ends; the phase then waits for that
+// controller to see its fighter worn down to a quarter of its gauge A. Player 1 walks up to it
+// and fights, and it strikes back under its controller (the kind-17 computer player's
+// decisions): both sides lose gauge A until player 1's fighter is knocked out (about 3,600
+// frames): the stage is lost.
 constexpr int kType10FightUntil = 1930, kType10WalkOnFrom = 2300;
 constexpr const char* kType10WaitsForItsGuards =
     "stage type 10's event 8 brings its kind-19 fighter (slot 7, on the players' side) and three "
@@ -610,15 +620,14 @@ constexpr const char* kType09WaitsForItsFoe =
     "blows on the second lane (z 96.0), a few points a blow of the foe's, while player 1 stands "
     "and strikes on the first (walking, it draws the foe along the second lane after it), and the "
     "movement choice's lane gate (slot 216) reads 0 on the play image, so no fighter changes lanes";
-constexpr int kType21Frames = 3000;
-constexpr int kType29Frames = 3000;
+constexpr int kType21Frames = 16000;
+constexpr int kType29Frames = 13000;
 constexpr const char* kType21WaitsForItsPartner =
     "stage type 21's opening brings its kind-8 newcomer on and hands play over to event 8, whose "
-    "script runs (slot 0's command 38 ends, the presses close messages 9 to 12, slots 1 and 2 rise "
-    "out of the ground under command 0 and land) to its state 9; there it counts its ramp down "
-    "only while slots 1 and 2 stand idle (action 16), and slot 2's kind-1 partner, which the "
-    "script's moves to a place have walked to x 3744.0, turns to and fro (action 17) under its "
-    "controller, so the count has not run out by the run's end";
+    "script runs through its rise of slots 1 and 2, the kind-50 four (the stage loads their "
+    "kind's file, so the actions its commands restart play through) and its fades to its parting "
+    "(state 29), which takes its way on by the next stage type: its table gives ways for types "
+    "30, 31, 32, 35 and 37 only, and type 21 goes on to type 22, so the event waits there";
 // Stage type 52's event walks the party in to the centre and shows its message, whose pages
 // player 1's presses close; the stage then ends (about 930 frames) naming stage type 53.
 // Types 54 and 58 bring the kind-52 opponent on: the first event walks the party in to the centre,
@@ -628,10 +637,13 @@ constexpr const char* kType21WaitsForItsPartner =
 // (about 3,700 frames): the stage is lost. In type 58 the hand-over's range holds slot 0's
 // fighter beside them, and the opponent knocks it out too.
 constexpr const char* kType48WaitsForTheWalk =
-    "stage type 48's event waits in state 1 for slot 0's fighter to take the view to 960.0; the "
-    "party walks by its input word, and player 1's fighter (slot 1) walks on, but slot 0's is "
-    "linked to its controller, whose reset of the control state before each think clears the "
-    "word, so it stands in its walk (action 22) at 576.0";
+    "stage type 48's event walks the party right by its input words (slot 0's kind-0 fighter under "
+    "its controller among them) until the view reaches 960.0, brings the kind-52 fighter into "
+    "slot 7, closes its message on a press, shows the banner and takes the route's variant: slot "
+    "8's kind-10 fighter comes on, poses and turns (the stage loads the kinds' files) and the "
+    "event waits in state 9 for slot 7's fighter to be gone; its command 12 strikes only once the "
+    "fighter stands idle, and it stays in action 1, where command 6 put it, after command 11's "
+    "pose 1 (slot 119): what a pose makes a class do the image alone holds";
 // Stage type 62's first event walks the party in to the centre and shows its message, which
 // player 1's presses close; slot 7's attack objects raise dust and debris on the floor (EffectB20
 // and EffectB03), which play their animation through and end. The event hands the opponent over
@@ -641,24 +653,27 @@ constexpr const char* kType48WaitsForTheWalk =
 // is lost.
 constexpr int kType62Frames = 7000, kType62TurnBack = 2300;
 constexpr const char* kType29WaitsForSlots1And2 =
-    "stage type 29 reaches area 3 and hands play over to event 8, whose script runs (slot 0's "
-    "command 38 counts its 272 ticks and ends, the presses close messages 9 to 12) to its state "
-    "9; slots 1 and 2 rise out of the ground under command 0, land and stand, and the state counts "
-    "its ramp down only while both stand in action 16: slot 2's computer player starts attacks "
-    "(action 46) now and then, and the count has not run out by the run's end";
+    "stage type 29 reaches area 3 and hands play over to event 8, which plays past its state 9 "
+    "(it counts its ramp down on the frames slots 1 and 2 stand idle, between slot 2's computer "
+    "player's attacks) and its kind-50 four (they play their restarted actions through) to its "
+    "state 23, which waits for slot 7's kind-10 guide to leave beyond the view's right edge "
+    "(command 63 holds its guard until a blow drives it there) and for slot 8's kind-8 newcomer to "
+    "end command 62, which presses its strike where it stands, 107.0 short of the guide, and then "
+    "walks it to slot 0's fighter: the guide is never struck";
 constexpr const char* kType17WaitsForTheField =
     "stage type 17's first event ends; phase 0 then waits, past the area task's second area, for "
     "slots 8 to 31 to be empty: player 1 and the kind-20 fighters of slots 13 and 14 trade blows "
     "on the first lane and wear each other down, but slot 15's stands on the third lane (z "
     "192.0), which player 1 never reaches (the movement choice's lane gate, slot 216, reads 0 on "
     "the play image)";
-constexpr int kType19Frames = 4800;
-constexpr const char* kType19WaitsForTheField =
-    "stage type 19's first event ends and its field is cleared: its kind-15 fighters run off, and "
-    "its four kind-22 fliers (slots 14 to 17), which have no computer player of their own, come "
-    "down to player 1, are struck (the dust of the blows ends) and none strikes back, and all four "
-    "are knocked out (about 4,000 frames); its second event brings its kind-10 fighter into slot "
-    "7 and gives it action 3, and its state 4 waits for it to stand, but it stays in action 3";
+// Stage type 19's first event walks the party in (slots 0 to 2 by their input words) and ends;
+// its field is then cleared: its kind-15 fighters run off, and its four kind-22 fliers (slots 14
+// to 17) come down to player 1 and to slot 0's kind-0 companion, which strike them (player 1
+// stands and presses A) until all four are knocked out. The second event
+// brings its kind-10 duellist into slot 7, which plays its action 3 through (the stage loads its
+// kind's file) and is handed to play; player 1 walks towards it and they trade blows until player
+// 1's fighter is knocked out (about 17,100 frames): the stage is lost.
+constexpr int kType19Frames = 18000, kType19DuelFrom = 10800;
 // Stage type 13's phase 0 opens the play range to the right and waits for the view's centre to
 // reach 1024.0 before its first event; player 1 walks towards it from where it was placed (x
 // 64.0), striking on the half-second presses, and the view follows (about 3,100 frames).
@@ -745,22 +760,25 @@ constexpr int kType30Frames = 900;
 // banner (kind 8, which has no choices) be shown, and in state 4 the event take the next stage
 // type, 32, which is none of the three it ends toward (38, 41, 46).
 constexpr const char* kType31WaitsForItsEnding =
-    "stage type 31's first event walks slots 0 and 1 in (command 6) and leaves both in action 1; "
-    "it sends only slot 1 the hop (command 3), which lands in action 16, and hands play over; the "
-    "second event then waits in its state 0 for the fighters of slots 0 to 5 to stand in action "
-    "16, and slot 0's stays in action 1 under the neutral command (command 1): its computer "
-    "player finds no opponent and writes no input, and what the neutral command's handler, the "
-    "image's own, does with a fighter left in action 1 the play image's does not hold";
-// Stage type 64's ceremony brings its fighters of slots 0 to 5 on and shows messages 1 and 2, each
-// closed by a press; the kind-55 fighter grows in, message 3 (closed by a press) follows, and slot
-// 0's fighter is sent walking to it (action 22 at 1.0 a tick): the ceremony waits for it to get
-// within 64.0, and it does not get there.
+    "stage type 31's first event walks slots 0 and 1 in (command 6) and leaves both in action 1, a "
+    "stand the movement choice walks forward from as from action 16; it gives only slot 1 the hop "
+    "(command 3), which lands in action 16, and hands play over; the second event then waits in "
+    "its state 0 for the fighters of slots 0 to 5 to stand in action 16, and slot 0's stays in "
+    "action 1 under the neutral command (command 1): the play data's areas bring no opponent, and "
+    "its computer player, in state 17, writes input only through its slot 4, the step with the "
+    "nearest party fighter, which no table of the image names (it stays empty)";
+// Stage type 64's ceremony brings its fighters of slots 0 to 5 on (the stage loads the principals'
+// files, so their action 3 plays through) and shows messages 1 and 2, each closed by a press; the
+// kind-55 fighter grows in, message 3 (closed by a press) follows, and slot 0's fighter walks up
+// to it (command 15: action 22 and its input word held right) and strikes it; each principal in
+// turn steps beside it and strikes, and the kind-55 fighter's sparks (EffectB04, EffectB05) play
+// through and end.
 constexpr const char* kType64WaitsForSlot0 =
-    "stage type 64's ceremony closes messages 1 to 3 on presses, then waits for slot 0's fighter "
-    "to walk up to the kind-55 fighter (command 15: action 22 and its input word held right), "
-    "and it stands at 336.0, 160.0 short: it is linked to its controller, whose reset of the "
-    "control state before each think clears the word";
-constexpr int kType64Frames = 1300;
+    "stage type 64's ceremony strikes its kind-55 fighter down to gauge A 0 and brings the kind-10 "
+    "fighter into slot 7; its state 26 then waits for role 1's fighter (slot 2) to end command "
+    "17, which gives it pose 103 (slot 119) and waits for it to leave its idle action: what a "
+    "pose makes a class do the image alone holds";
+constexpr int kType64Frames = 2000;
 // The fighter selection screen loads (the play data has no container: nothing is bound), builds
 // its grid and banner, fades in and opens the rules page (Active from frame 24), which A accepts.
 // After the 12 frames of the intro every pad's panel chooses its fighter on the grid (the d-pad
@@ -825,8 +843,9 @@ std::vector<PadHold> WalkOnFrom(int from, int until, uint16_t towards) {
 }
 // The fighters' walks that the stage commands at a speed (actions 2, 22 and 23) go on under the
 // neutral command (1) until the script stops them; those that it asks for through the input word
-// find it cleared while the event runs (the play image's reset of the control state, slot 189,
-// before each fighter's step), and those fighters keep their places.
+// walk as long as it writes the word: the play image's reset of the control state before each
+// fighter's step (slot 189) leaves a word the script wrote for its step to read while the event
+// runs, for a fighter linked to its controller too while its slot command is under way.
 // Stage type 12's volleys are shots (AttackObject02) from the kind-15 throwers of slots 16 to 18,
 // which strike with the hit box of the image's frame data of pack block 2 (0x8213E668) as they
 // come down on their targets: the kind-23 guards they are aimed at (slots 13 to 15, gauge A 0) are
@@ -1290,11 +1309,15 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 1, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadLeft),
      .player1Pad = true, .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType02", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
+    {.name = "Scene8StageType02", .scene = 8, .fighters = {k00, kPad04}, .frames = kType02Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType02WaitsForTheMeeting,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
-     .stageType = 2, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
-     .stopEventState = 1},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 2,
+     .presses = Holds({FightFrom(kStagePlayFrom, kType02WalkUntil, kPadRight),
+                       PressAEveryHalfSecond(kType02Frames),
+                       TapsEvery(kType02WalkUntil, (kType02Frames - kType02WalkUntil) / 20, 20,
+                                 kPadA)}),
+     .player1Pad = true, .stopEventState = 6, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType03", .scene = 8, .fighters = {k00, kPad04}, .frames = kType03Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType03WaitsForTheFieldOrTheView,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1367,15 +1390,17 @@ const PlayRun kPlayRuns[] = {
      .stageType = 17, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true,
      .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType19", .scene = 8, .fighters = {k00, kPad03}, .frames = kType19Frames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType19WaitsForTheField,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 19, .presses = FightFrom(kStagePlayFrom, kType19Frames, kPadRight), .player1Pad = true,
-     .stopEventState = 4, .fight = Fight::kKnockOut},
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .stageType = 19,
+     .presses = Holds({FightFrom(kStagePlayFrom, kType19DuelFrom, 0),
+                       FightFrom(kType19DuelFrom, kType19Frames, kPadRight)}),
+     .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kType21Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType21WaitsForItsPartner,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 21, .presses = PressAEveryHalfSecond(kType21Frames), .player1Pad = true,
-     .stopEventState = 9},
+     .stopEventState = 29},
     {.name = "Scene8StageType22", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1487,7 +1512,8 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene8StageType48", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongHoldFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType48WaitsForTheWalk,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 48, .stopEventState = 1},
+     .stageType = 48, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
+     .stopEventState = 9},
     {.name = "Scene8StageType35", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1550,7 +1576,7 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 64,
      .presses = PressAEveryHalfSecond(kType64Frames), .player1Pad = true,
-     .stopEventState = 15},
+     .stopEventState = 26},
     {.name = "Scene8StageType61", .scene = 8, .fighters = {k00, kPad01, kPad03}, .frames = kLongHoldFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType61WaitsForSlot8,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
@@ -1823,7 +1849,7 @@ const PlayRun kPlayRuns[] = {
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType29WaitsForSlots1And2,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 29, .presses = PressAEveryHalfSecond(kType29Frames), .player1Pad = true,
-     .stopEventState = 9},
+     .stopEventState = 23},
     {.name = "Scene8StageType30", .scene = 8, .fighters = {}, .frames = kType30Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,

@@ -317,11 +317,6 @@ constexpr BaseSlot kFighterReactionSlots[] = {
     // strength and the kind's weight, whose landing the flight hands to slot 180.
     {153, ReactionStartAddress("Fighter::StartLaunch100Back")},
     {154, ReactionStartAddress("Fighter::StartLaunch100Forward")},
-    // Codes 14 and 15 (of the knock-out range of 12 to 23, the hits after which the fighter takes
-    // its striker's team; the stages' scripts write 14 with gauge A -1 to lay a fighter down out
-    // of the fight and wait for it to be gone): the knock-out's launch, as codes 12 and 13.
-    {155, ReactionStartAddress("Fighter::StartLaunch100Back")},
-    {156, ReactionStartAddress("Fighter::StartLaunch100Forward")},
     // Codes 22 and 23 (the hit of the box attacks AttackObject08 and 34, which the stages'
     // strike-downs lay at a fighter's feet with its gauge A at 0 and then wait for it to lie
     // knocked down in action 114, or to be gone): a strong launch against or along the hit,
@@ -1050,12 +1045,21 @@ constexpr EffectImageSlot kEffectImageSlots[] = {
     {"EffectB03", FamilyBTable(3), kStep, MoveWhileAnimatingStepBAddress},
     {"EffectB20", FamilyBTable(20), kUpdate, SpriteEffectObject::UpdateFrameSyncedAddress},
     {"EffectB20", FamilyBTable(20), kStep, AnimateOnceStepIAddress},
+    // The sparks a damaged kind-55 fighter gives off (EffectB04 and EffectB05, each a
+    // DisplayObject22 in place, no velocity, no frame sync of its own): the template whose sprite
+    // runs on its own timer, and the one step that runs DisplayObject22's animator and finishes
+    // them at its end.
+    {"EffectB04", FamilyBTable(4), kUpdate, SpriteEffectObject::UpdateAddress},
+    {"EffectB04", FamilyBTable(4), kStep, AnimateOnceStepAAddress},
+    {"EffectB05", FamilyBTable(5), kUpdate, SpriteEffectObject::UpdateAddress},
+    {"EffectB05", FamilyBTable(5), kStep, AnimateOnceStepAAddress},
 };
 // clang-format on
 constexpr uint8_t DisplayOf(uint8_t number) {
   return family_b::kConstructors[family_b::RowOf(number)].display;
 }
-static_assert(DisplayOf(1) == 32 && DisplayOf(3) == 23 && DisplayOf(20) == 24);
+static_assert(DisplayOf(1) == 32 && DisplayOf(3) == 23 && DisplayOf(20) == 24 &&
+              DisplayOf(4) == 22 && DisplayOf(5) == 22);
 
 void PlantEffectImageSlots(ImageBuilder& image,
                            const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
