@@ -578,8 +578,10 @@ constexpr int kType10FightUntil = 1930, kType10WalkOnFrom = 2300;
 constexpr const char* kType10WaitsForItsGuards =
     "stage type 10's event 8 brings its kind-19 fighter (slot 7, on the players' side) and three "
     "kind-15 guards on (slots 8 to 10, controller kind 8 from its walk-in, whose walk across "
-    "never engages and turns away from each opponent it passes) and ends; player 1's blows push "
-    "the guards out of the view, where they leave, and event 1 walks the party up to slot 7, "
+    "never engages and turns away from each opponent it passes) and ends; the guards' walk "
+    "(action 65, played with the play image's attack frames) strikes player 1 and slot 7 as it "
+    "crosses them, player 1 strikes back a few times, and the guards leave the view, and event 1 "
+    "walks the party up to slot 7, "
     "closes its messages on presses and sends slot 7's fighter off; phase 1 then waits for the "
     "area task's second record and for the view's centre to reach 4096.0, and the centre stays at "
     "992.0 while player 1 walks on to the right past the view's edge";
@@ -1059,10 +1061,12 @@ const PlayRun kPlayRuns[] = {
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kTwoMinutes},
     // Kinds 36 and 40 walk toward the opponents nearest them and strike kind 39, a plain class
     // without a controller (as kind 41), which never strikes back: hits on one side only, until
-    // kind 39 is knocked out.
+    // kind 39 is knocked out. While the victory is shown, kind 40's pose (action 88, which the
+    // play image plays with its attack's frames) strikes kind 39 where it lies and throws it
+    // beyond the view's left edge, where it goes: three stay in play.
     {.name = "Scene9Four36To41", .scene = 9, .fighters = {k36, k39, k40, k41},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kTwoMinutes,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kTwoMinutes,
      .fight = Fight::kKnockOut},
     // Kinds 42 and 43 are plain classes without a controller: nothing writes their input words,
     // so neither moves nor strikes, and the judging follows the clock.
@@ -1138,12 +1142,14 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair52And11", .scene = 9, .fighters = {k52, k11}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes},
-    // Kinds 9 and 56 (one class under controller kind 34) trade blows, a few points each, until
-    // the judging.
+    // Kinds 9 and 56 (one class under controller kind 34) trade blows (some 160 hits) until one
+    // is knocked out: the moves that start on a frame's first tick now run, and the familiars
+    // they bring (LauncherObject07) orbit their owner and puff smoke (EffectB17) that plays
+    // through and ends.
     {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
-     .fight = Fight::kHitsOnBothSides},
+     .fight = Fight::kBothSidesAndKnockOut},
     // Kind 38 strikes kind 37, which never strikes back: its controller hunts an opponent inside
     // the view (0 to 640.0 on the play image, which does not follow the fighters) and leaps at it,
     // and once kind 38 stands beyond it the hunt finds no one and kind 37 stands; only one side is
