@@ -29,6 +29,7 @@
 #include "fighters/kind08/fighter_kind08.h"
 #include "fighters/kind11/fighter_kind11.h"
 #include "fighters/kind15/fighter_kind15.h"
+#include "fighters/kind37/fighter_kind37.h"
 #include "fighters/kind55/fighter_kind55.h"
 #include "generated/default/game_classes.h"
 #include "platform/crt/crt.h"
@@ -200,7 +201,8 @@ TEST(PlayData, TheAreaStagesFindTheirAreaListsAndTheThinClassesAnEventMethod) {
     const rex::ClassTable* cls;
     int32_t areas;
   };
-  const Case cases[] = {{&kStageType22Class, StageType22::kAreasNeeded},
+  const Case cases[] = {{&kStageType04Class, 6},
+                        {&kStageType22Class, StageType22::kAreasNeeded},
                         {&kStageType29Class, StageType29::kAreaNeeded},
                         {&kStageType31Class, StageType31::kAreaNeeded},
                         {&kStageType39Class, kStageType39Row.areaEnd.wavesNeeded},
@@ -222,6 +224,13 @@ TEST(PlayData, TheAreaStagesFindTheirAreaListsAndTheThinClassesAnEventMethod) {
       }
     }
   }
+  // Type 4's view must be able to pass its mark: the last area holds the view's centre 213.0 short
+  // of its end.
+  game.g().set_u32(stage, kStageType04Class.image);
+  const auto list = rex::CallVirtual<rex::GuestAddr>(game.g(), stage, Stage::kSlotGetScriptRecords);
+  EXPECT_GT(game.g().ref<ScriptRecord>(list + uint32_t(sizeof(ScriptRecord) * 5)).hold -
+                PlayWork::kCentreMargin,
+            StageType04::kExitCentre);
   EXPECT_EQ(game.g().u32(StageType38::kVTable + 4 * Stage::kSlotRunSteps),
             StageType32::AdvanceEventsAddress);
   EXPECT_EQ(game.g().u32(StageType42And44::kVTable + 4 * Stage::kSlotRunSteps),
@@ -761,6 +770,114 @@ TEST(PlayImage, TheNeutralCommandWalksTurnsAndAttacksAndTheKnockDownEnds) {
   ObjectRegistry::DestroyAll(g);
 }
 
+// What runs before each think (slot 189) of a fighter linked to its controller while a stage runs
+// its event: the stage's scripts write the input words before the fighters' updates, so the
+// reset leaves a word the script wrote while the fighter's slot holds a slot command under way
+// and the fighter is under the neutral command; a finished command (1) or none (0), another
+// command, or no event runs: the reset clears it for the think to write afresh.
+TEST(PlayImage, TheResetBeforeEachThinkLeavesAScriptsWordToAFighterItDrives) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  const rex::GuestAddr stage = StartStage(game, 48);
+  ASSERT_NE(stage, 0u);
+  g.ref<StateLatch>(kSceneSwitchLatch).current = 8;
+  constexpr int32_t kSlot = 0;
+  const rex::GuestAddr f = SpawnStageFighter(g, 0, kSlot, 0, 0, 1, 1);
+  ASSERT_NE(f, 0u);
+  ASSERT_NE(HandleGet(g, rex::AddrOf(f, &GameObject::controlLink)), 0u) << "linked";
+  struct Case {
+    uint8_t event;
+    int32_t slotCommand;
+    uint8_t command;
+    uint32_t kept;
+  };
+  for (const Case c : {Case{1, 7, 1, 0x8u}, Case{1, 1, 1, 0u}, Case{1, 0, 1, 0u}, Case{1, 7, 2, 0u},
+                       Case{0, 7, 1, 0u}}) {
+    SCOPED_TRACE(testing::Message() << "event " << int(c.event) << ", slot command "
+                                    << c.slotCommand << ", command " << int(c.command));
+    GameStateView(g).stageEvent = c.event;
+    g.ref<Stage>(stage).slotCommandBlock.commands[kSlot] = c.slotCommand;
+    g.ref<GameObject>(f).actor.command = c.command;
+    g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, f)) = 0x8u;
+    rex::CallVirtual<void>(g, f, Fighter::kSlotBeforeThink);
+    EXPECT_EQ(g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, f)), c.kept);
+  }
+  GameStateView(g).stageEvent = 0;
+  ObjectRegistry::DestroyAll(g);
+}
+
+// Kind 37 standing under the neutral command takes off into its flight (command 35, in the stand)
+// where a walking fighter would move, but not while an event runs; in the air it takes off again.
+TEST(PlayImage, TheNeutralCommandTakesKind37IntoItsFlightUnlessAnEventRuns) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  ObjectRegistry::Init(g, 8);
+  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
+  ClearSpawnRecord(g, spawn);
+  const rex::GuestAddr f = SpawnFighter(g, spawn, 37, 1, 0, 0);
+  ASSERT_NE(f, 0u);
+  Fighter& fi = g.ref<Fighter>(f);
+  GameState& gs = GameStateView(g);
+  struct Case {
+    uint8_t event;
+    int32_t y;
+    uint8_t command;
+  };
+  for (const Case c : {Case{1, 0, 1}, Case{0, 0, kKind37FlightCommand},
+                       Case{0, -Fixed16(40), kKind37FlightCommand}}) {
+    gs.stageEvent = c.event;
+    Fighter::StartAction16WithResets(g, f);
+    fi.object.body.position[1] = c.y;
+    fi.input.pad.held = Fighter::kInputRight | Fighter::kInputAct;
+    fi.input.pad.pressed = 0;
+    rex::CallVirtual<void>(g, f, Fighter::kSlotStep);
+    EXPECT_EQ(fi.object.actor.command, c.command) << "event " << int(c.event) << ", y " << c.y;
+    EXPECT_EQ(rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber), 16)
+        << "it neither walks nor jumps on its steering";
+  }
+  gs.stageEvent = 0;
+  ObjectRegistry::DestroyAll(g);
+}
+
+// The stage scripts' move to a place (slot 117) runs a far fighter, walks a near one by its input
+// word and answers 0 once it stands there; a stage script's walk then leaves no direction behind.
+TEST(PlayImage, TheScriptsMoveToAPlaceRunsWalksAndArrives) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  ObjectRegistry::Init(g, 8);
+  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
+  ClearSpawnRecord(g, spawn);
+  const rex::GuestAddr f = SpawnFighter(g, spawn, 12, 1, 0, 0);
+  ASSERT_NE(f, 0u);
+  Fighter& fi = g.ref<Fighter>(f);
+  g.ref<StateLatch>(kSceneSwitchLatch).current = 8;
+  GameStateView(g).stageEvent = 1;
+  const auto action = [&] { return rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber); };
+  const auto move_to = [&](int32_t dx) {
+    return rex::CallVirtual<uint32_t>(g, f, stage_fighter::kSlotMoveTo,
+                                      int32_t(fi.object.body.position[0]) + dx, 0);
+  };
+  struct Case {
+    int32_t dx;
+    uint32_t answer;
+    int32_t action;
+    uint32_t input;
+  };
+  // The arrival finds the walk's direction still held from the tick before.
+  for (const Case c : {Case{Fixed16(200), 3, 23, 0}, Case{Fixed16(10), 1, 22, Fighter::kInputRight},
+                       Case{0, 0, 16, 0}}) {
+    fi.input.pad.held = c.dx == 0 ? Fighter::kInputRight : 0;
+    EXPECT_EQ(move_to(c.dx), c.answer) << "dx " << c.dx;
+    EXPECT_EQ(action(), c.action) << "dx " << c.dx;
+    EXPECT_EQ(uint32_t(fi.input.pad.held), c.input) << "dx " << c.dx;
+  }
+  GameStateView(g).stageEvent = 0;
+  ObjectRegistry::DestroyAll(g);
+}
+
 // The frame update's new-frame hooks on the play image: a strike opens its fighter to its hit
 // once, on the update that enters its first striking frame, though that frame shows for several
 // steps and the frame after it is entered by a step too.
@@ -1014,9 +1131,10 @@ TEST(PlayImage, StageType3IsMadeByCreateStageAndSetsUpItsOpening) {
 }
 
 // The floor's dust and debris (EffectB01 from the fighters' feet, EffectB20 and EffectB03 from the
-// attack objects' sweeps) run their display's animation through their tables' update and step and
-// finish at its end (the play image's animation tables are empty: at the first update), and their
-// tables hold the destructor the reaping pass calls.
+// attack objects' sweeps) and the sparks of a damaged kind-55 fighter (EffectB04, EffectB05) run
+// their display's animation through their tables' update and step and finish at its end (the play
+// image's animation tables are empty: at the first update), and their tables hold the destructor
+// the reaping pass calls.
 TEST(PlayImage, TheFloorsDustAndDebrisPlayTheirAnimationThroughAndEnd) {
   PlayGame game;
   game.Start();
@@ -1035,6 +1153,10 @@ TEST(PlayImage, TheFloorsDustAndDebrisPlayTheirAnimationThroughAndEnd) {
        [](rex::Guest g, rex::GuestAddr b) { return SpawnEffectB03FromEmitter(g, b); }},
       {"EffectB20", 0x8200F208,
        [](rex::Guest g, rex::GuestAddr b) { return SpawnEffectB20FromEmitter(g, b); }},
+      {"EffectB04", 0x8200EBB0,
+       [](rex::Guest g, rex::GuestAddr b) { return SpawnEffectB04FromEmitter(g, b); }},
+      {"EffectB05", 0x8200EC08,
+       [](rex::Guest g, rex::GuestAddr b) { return SpawnEffectB05FromEmitter(g, b); }},
   };
   for (const Case& c : cases) {
     const rex::GuestAddr effect = c.spawn(g, block);

@@ -55,6 +55,7 @@
 #include "stages/shape/stage_type_shape.h"
 #include "stages/types_00_06/stage_type_00.h"
 #include "stages/types_00_06/stage_type_01.h"
+#include "stages/types_00_06/stage_type_02.h"
 #include "stages/types_00_06/stage_type_03.h"
 #include "stages/types_00_06/stage_type_06.h"
 #include "stages/types_07_13/stage_type_09.h"
@@ -73,12 +74,14 @@
 #include "stages/types_21_33/stage_type_27.h"
 #include "stages/types_21_33/stage_type_29.h"
 #include "stages/types_34_50/stage_type_37.h"
+#include "stages/types_34_50/stage_type_48.h"
 #include "stages/types_51_65/stage_type_54.h"
 #include "stages/types_51_65/stage_type_56.h"
 #include "stages/types_51_65/stage_type_58.h"
 #include "stages/types_51_65/stage_type_61.h"
 #include "stages/types_51_65/stage_type_62.h"
 #include "stages/types_51_65/stage_type_63.h"
+#include "stages/types_51_65/stage_type_64.h"
 #include "stages/types_51_65/stage_type_65.h"
 #include "world/attacks/attack_construction.h"
 #include "world/collision/box_records.h"
@@ -431,10 +434,10 @@ const StageFighterFiles kStageFighterFiles[] = {
     {&kStageType00Class, 0, kStageType00Getters[5], {int16_t(StageType00::kEnemyKind)}},
     {&kStageType01Class, 1, kStageType01Getters[4], {49, 15}},
     {&kStageType06Class, 6, kStageType06Getters[5], {36, 33, 34}},
-    {&kStageType21Class, 21, kStageType21Getters[3], {10, 8}},
+    {&kStageType21Class, 21, kStageType21Getters[3], {10, 8, 50}},
     // Type 29's kind-10 guide, kind-8 newcomer and kind-12 escort, in its row of 8, 16 and 24-byte
     // records as types 0, 1, 3 and 6 keep theirs.
-    {&kStageType29Class, 29, kStageType29Getters[5], {10, 8, 12}},
+    {&kStageType29Class, 29, kStageType29Getters[5], {10, 8, 12, 50}},
     // Type 9's kind-15 three, its kind-8 guide, its kind-9 foe and the kind-44 fighters it drops.
     // Of its two constant tables after the class's tables the second is taken for the list, as
     // type 63's last getter answers its list.
@@ -445,6 +448,9 @@ const StageFighterFiles kStageFighterFiles[] = {
     {&kStageType54Class, 54, kStageType54Getters[1], {52}},
     {&kStageType58Class, 58, kStageType58Getters[4], {52}},
     {&kStageType62Class, 62, kStageType62Getters[2], {10, 55}},
+    {&kStageType64Class, 64, kStageType64Getters[4], {10, 55}},
+    {&kStageType48Class, 48, kStageType48Getters[0], {25, 52, 10}},
+    {&kStageType02Class, 2, kStageType02Getters[3], {10, 44}},
     // The stages whose first events bring on opponents to be worn down or cleared away: type 10's
     // kind-19 fighter and kind-15 three, type 15's kind-44 companions, type 16's kind-26 fighter
     // and its group (kinds 14 and 23), type 17's kind-15 five and kind-20 three, type 18 and 24's
@@ -459,7 +465,7 @@ const StageFighterFiles kStageFighterFiles[] = {
     {&kStageType16Class, 16, kStageType16Getters[4], {26, 14, 23}},
     {&kStageType17Class, 17, kStageType17Getters[5], {15, 20}},
     {&kStageType18Class, 18, kStageType18Getters[3], {10}},
-    {&kStageType19Class, 19, kStageType19Getters[1], {22, 15}},
+    {&kStageType19Class, 19, kStageType19Getters[1], {22, 15, 10}},
     {&kStageType24Class, 24, kStageType24Getters[3], {10}},
     {&kStageType26Class, 26, kStageType26Getters[2], {29, 12}},
     {&kStageType27Class, 27, kStageType27Getters[5], {44}},

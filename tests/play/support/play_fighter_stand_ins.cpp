@@ -15,6 +15,7 @@
 #include "fighters/kind51/fighter_kind51.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 #include "tests/play/support/play_animations.h"
 #include "world/actions/command_dispatch.h"
@@ -51,6 +52,11 @@ constexpr ChoiceOverride kChoiceOverrides[] = {
     {25, nullptr, nullptr, &FighterKind25::HandleInput},
     // Kind 22 leaves any state for its flight (command 35), which steers by the input words.
     {22, nullptr, &FighterKind22::EnsureFlight, nullptr},
+    // Kind 37 takes off again into its flight (command 35, in the stand, action 16) from the
+    // ground or the air, unless an event runs (FighterKind37::TakeOffUnlessFlying): its computer
+    // player steers by the direction bits on all three axes, which are the flight's, not a walk's
+    // or a jump's.
+    {37, nullptr, &FighterKind37::TakeOffUnlessFlying, &FighterKind37::TakeOffUnlessFlying},
 };
 // Kind 53's class builds on kind 47's table.
 constexpr uint8_t kKind53 = 53, kKind47 = 47;
@@ -81,18 +87,38 @@ bool Flies(uint8_t kind) {
   return kind == 22 || kind == 37;
 }
 
+constexpr uint8_t kNeutralCommand = 1;
+
 int32_t CurrentAction(Guest g, GuestAddr fighter) {
   return rex::CallVirtual<int32_t>(g, fighter, Fighter::kSlotActionNumber);
 }
 
-// Whether the fighter's input words are a stage script's: a fighter without a controller while a
-// stage (scene 8) runs an event, when the input step reads no pad and the scripts write its words
-// to walk or press it.
+// Whether the fighter's input words are a stage script's while a stage (scene 8) runs an event:
+// a fighter without a controller (the input step reads no pad then, and the scripts write its
+// words to walk or press it), or a linked one under the neutral command whose fighter slot holds
+// a slot command under way (the script drives it: the walks of commands such as type 2's walk-in,
+// type 48's walk right and type 64's approach write its input word each frame before its update;
+// 0 is no command, 1 a finished one). A linked fighter that the script leaves alone, or that has
+// left the neutral command for an action of its own, has its words written afresh by each think.
 constexpr int16_t kStageScene = 8;
+constexpr int32_t kCommandFinished = 1;
+bool SlotCommandUnderWay(Guest g, GuestAddr fighter) {
+  const GuestAddr stage = GetCurrentScene(g);
+  if (!stage) return false;
+  const SlotCommandBlock& block = StageView(g, stage).slotCommandBlock;
+  for (uint32_t slot = 0; slot < std::size(block.commands); ++slot) {
+    if (SlotFighter(g, slot) == fighter) return block.commands[slot] > kCommandFinished;
+  }
+  return false;
+}
 bool ScriptWordsKept(Guest g, GuestAddr fighter) {
-  const bool linked = HandleGet(g, rex::AddrOf(fighter, &GameObject::controlLink)) != 0;
-  return !linked && GameStateView(g).stageEvent != 0 &&
-         g.ref<StateLatch>(kSceneSwitchLatch).current == kStageScene;
+  if (GameStateView(g).stageEvent == 0 ||
+      g.ref<StateLatch>(kSceneSwitchLatch).current != kStageScene) {
+    return false;
+  }
+  if (HandleGet(g, rex::AddrOf(fighter, &GameObject::controlLink)) == 0) return true;
+  return g.ref<GameObject>(fighter).actor.command == kNeutralCommand &&
+         SlotCommandUnderWay(g, fighter);
 }
 // The words a script wrote are read by the step that follows and spent there, as a pad's word is
 // read once per update: the scripts write a walk's direction afresh every frame they want it and a
@@ -115,7 +141,6 @@ void SpendScriptWords(Guest g, GuestAddr fighter) {
 // again); otherwise the fighter moves along its facing by its speed, as the plain move does (the
 // walk's speed; a stand's is 0, every start clears the motion, and a script that leaves a run
 // under this command gives it its speed), and the frame is done (1).
-constexpr uint8_t kNeutralCommand = 1;
 uint32_t PlayImageNeutralCommand(Guest g, GuestAddr fighter) {
   const Fighter& f = g.ref<Fighter>(fighter);
   const ChoiceOverride* o = OverrideOf(f.object.body.kind);
@@ -233,11 +258,12 @@ uint32_t PlayImageFrameEntered(Guest g, GuestAddr fighter) {
 // listener while an event runs (GameState's event byte: a stage's scripted event, or scene 9's
 // ending) or fighters are chosen at random (slot 189 of every fighter class whose table does not
 // answer it): the reset of the control state (Fighter::ResetLinkedControlState), so that each
-// think writes the frame's input words afresh, except for a fighter without a controller while a
-// stage (scene 8) runs an event, whose words keep their values into its step: the words a stage
-// script writes to walk or press a fighter during its event stay as they were until its step has
-// read them (the input step reads no pad then; the neutral command spends them once it has chosen
-// from them, SpendScriptWords). The kinds whose own reset calls the base's first (8, 9, 29) keep
+// think writes the frame's input words afresh. The stage runs its event task, and the scripts'
+// slot commands with it, before the fighters' updates, so the words a script writes to walk or
+// press a fighter during its event would be cleared before its step reads them: while a stage
+// runs an event the reset leaves the words of a fighter the script drives (ScriptWordsKept) as
+// they are, and the neutral command spends them once it has chosen from them (SpendScriptWords),
+// as a pad's word is read once. The kinds whose own reset calls the base's first (8, 9, 29) keep
 // theirs.
 void PlayImageBeforeThink(Guest g, GuestAddr fighter) {
   if (!ScriptWordsKept(g, fighter)) Fighter::ResetLinkedControlState(g, fighter);
@@ -259,6 +285,21 @@ void PlayImageOrder(Guest g, GuestAddr fighter, int32_t order) {
   if (!bit) return;
   auto& word = g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, fighter));
   word = (word & ~kDirections) | bit;
+}
+
+// --- The stage scripts' moves to a place -------------------------------------------------------
+
+// The stage scripts' move to a place (slot 117 of every fighter class, with x and z, which the
+// scripts call every tick until it answers 0, once the fighter stands there): the approach of a
+// point (Fighter::ApproachPoint), whose arguments those are and which answers how far the fighter
+// still is: 0 once it has arrived (and stands again through slot 53) or has been handed to the
+// depth move (slot 116, the hop that lands it on the place). The approach presses the walk's
+// direction into the input word each tick it walks; once it answers 0 the walk is over, and the
+// direction it left is spent as a script's is (SpendScriptWords), so that it does no more.
+uint32_t PlayImageMoveTo(Guest g, GuestAddr fighter, int32_t x, int32_t z) {
+  const uint32_t left = Fighter::ApproachPoint(g, fighter, x, z);
+  if (left == 0) SpendScriptWords(g, fighter);
+  return left;
 }
 
 template <auto Fn>
@@ -288,6 +329,8 @@ std::vector<FighterStandIn> PlayImageFighterStandIns() {
                  "the reset before each think"});
   out.push_back(
       {nullptr, stage_fighter::kSlotPose, Host<&PlayImageOrder>(), "the scripts' orders"});
+  out.push_back({nullptr, stage_fighter::kSlotMoveTo, Host<&PlayImageMoveTo>(),
+                 "the scripts' move to a place"});
   const GuestAddr attack = Host<&PlayImageGroundAttack>();
   for (uint32_t slot = Fighter::kSlotCommonHandlerA; slot < Fighter::kSlotCommonHandlerA + 8;
        ++slot) {

@@ -74,9 +74,11 @@
 #include "scenes/stage/stage.h"
 #include "scenes/stage/stage_banner.h"
 #include "stages/shape/stage_controller.h"
+#include "stages/types_00_06/stage_type_04.h"
 #include "stages/types_07_13/stage_type_07.h"
 #include "stages/types_07_13/stage_type_08.h"
 #include "stages/types_07_13/stage_type_10.h"
+#include "stages/types_14_20/stage_type_16.h"
 #include "stages/types_14_20/stage_type_17.h"
 #include "stages/types_21_33/stage_type_29.h"
 #include "stages/types_21_33/stage_type_31.h"
@@ -265,6 +267,12 @@ constexpr BaseSlot kFighterBaseSlots[] = {
     // depth moves to with (x, z, 0, 1): the hop to a point, whose arguments, answer and +44 are
     // those; its command 18 lands it (slot 64) as the jump does.
     {Fighter::kSlotDepthMove, Fighter::StartHopToPointAddress},
+    // The last hook of the update (slot 15, which the update calls with 1 once its steps are
+    // done): the bounds keeping, whose second argument is its publish flag. It holds the fighter
+    // inside the play range once it has been inside and, for a fighter that takes part in the
+    // view (+220), pushes its position and a point ahead of it to the tracked points the view
+    // follows.
+    {Fighter::kSlotLastHook, Fighter::KeepWithinPlayBoundsAddress},
 };
 
 // The reactions to a hit. The hit passes leave a reaction code in +235 and the fighter's freeze
@@ -710,6 +718,14 @@ constexpr StageImageSlot kStageImageSlots[] = {
     // word holding a count.
     {&kStageType01Class, Stage::kSlotGetScriptRecords, kStageType01Getters[0].address},
     {&kStageType01Class, Stage::kSlotGetScriptRecordCount, kStageType01Getters[1].address},
+    // Type 4 has no event task: its view travels the area list the area task plays, the first
+    // record-and-count pair of its getters, as type 7's.
+    {&kStageType04Class, Stage::kSlotGetScriptRecords, StageType04::GetTable1Address},
+    {&kStageType04Class, Stage::kSlotGetScriptRecordCount, StageType04::GetTable2Address},
+    // Type 16's events open its range from the area list's, the first record-and-count pair of
+    // its getters, as type 7's.
+    {&kStageType16Class, Stage::kSlotGetScriptRecords, StageType16::GetTable1Address},
+    {&kStageType16Class, Stage::kSlotGetScriptRecordCount, StageType16::GetTable2Address},
     // Types 38, 41, 42 and 44, and 49 have no event method of their own: the image holds one
     // routine for each body, and their event hook reaches the event method of another thin class
     // whose body theirs repeats (a stage ends only through a negative stage result, which in these
@@ -1023,6 +1039,14 @@ constexpr EffectImageSlot kEffectImageSlots[] = {
     {"EffectB03", FamilyBTable(3), kStep, MoveWhileAnimatingStepBAddress},
     {"EffectB20", FamilyBTable(20), kUpdate, SpriteEffectObject::UpdateFrameSyncedAddress},
     {"EffectB20", FamilyBTable(20), kStep, AnimateOnceStepIAddress},
+    // The sparks a damaged kind-55 fighter gives off (EffectB04 and EffectB05, each a
+    // DisplayObject22 in place, no velocity, no frame sync of its own): the template whose sprite
+    // runs on its own timer, and the one step that runs DisplayObject22's animator and finishes
+    // them at its end.
+    {"EffectB04", FamilyBTable(4), kUpdate, SpriteEffectObject::UpdateAddress},
+    {"EffectB04", FamilyBTable(4), kStep, AnimateOnceStepAAddress},
+    {"EffectB05", FamilyBTable(5), kUpdate, SpriteEffectObject::UpdateAddress},
+    {"EffectB05", FamilyBTable(5), kStep, AnimateOnceStepAAddress},
     // The smoke the orbiting familiars (LauncherObject07) puff every eighth frame, and the
     // sparkles of the shots: EffectB17, whose DisplayObject14 counts its frames with its done
     // byte at +1156 (display +240), which only the fall that steps that counter reads. Its update:
@@ -1034,7 +1058,8 @@ constexpr EffectImageSlot kEffectImageSlots[] = {
 constexpr uint8_t DisplayOf(uint8_t number) {
   return family_b::kConstructors[family_b::RowOf(number)].display;
 }
-static_assert(DisplayOf(1) == 32 && DisplayOf(3) == 23 && DisplayOf(20) == 24);
+static_assert(DisplayOf(1) == 32 && DisplayOf(3) == 23 && DisplayOf(20) == 24 &&
+              DisplayOf(4) == 22 && DisplayOf(5) == 22);
 
 void PlantEffectImageSlots(ImageBuilder& image,
                            const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
