@@ -464,8 +464,9 @@ TEST(PlayData, TheStagesTextBankIsFoundAndItsMessagesAreTyped) {
 // a sprite pack the sprite binds without a refusal: an animation shows each of its frames for its
 // steps and ends (or loops) after its last; kind 11's strike reaches the frame 5 its stage waits
 // for. The kind's frame table, read as the frame update reads it (the fighter's +992, the
-// animation's entry, the record of the frame shown), marks that strike's frames hit-active and
-// names the strike's box, and standing strikes nothing.
+// animation's entry, the record of the frame shown), marks the strike's first frame hit-active
+// (a strike opens its hit once) and names the strike's box on each of its frames, and standing
+// strikes nothing.
 TEST(PlayData, AFighterFileBindsAndItsAnimationsPlayToTheirEndWithTheirFrameRecords) {
   PlayGame game;
   game.Start();
@@ -517,7 +518,8 @@ TEST(PlayData, AFighterFileBindsAndItsAnimationsPlayToTheirEndWithTheirFrameReco
     return ((r.flagBytes[0] | r.flagBytes[1] | r.flagBytes[2]) & FighterFrameRecord::kHitActive) !=
            0;
   };
-  EXPECT_TRUE(hit_active(record(66, 5)));
+  EXPECT_TRUE(hit_active(record(66, kStrikeFrom)));
+  EXPECT_FALSE(hit_active(record(66, kStrikeTo)));
   EXPECT_FALSE(hit_active(record(66, 0)));
   EXPECT_FALSE(hit_active(record(16, 0)));
   const FighterFrameRecord& landing = record(66, 5);
@@ -973,6 +975,42 @@ TEST(PlayImage, TheScriptsMoveToAPlaceRunsWalksAndArrives) {
     EXPECT_EQ(uint32_t(fi.input.pad.held), c.input) << "dx " << c.dx;
   }
   GameStateView(g).stageEvent = 0;
+  ObjectRegistry::DestroyAll(g);
+}
+
+// The frame update's new-frame hooks on the play image: a strike opens its fighter to its hit
+// once, on the update that enters its first striking frame, though that frame shows for several
+// steps and the frame after it is entered by a step too.
+TEST(PlayImage, AStrikeOpensItsHitOnceOnEnteringItsFirstStrikingFrame) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  ObjectRegistry::Init(g, 8);
+  constexpr uint8_t kKind = 12;
+  constexpr uint32_t kPathBytes = 64;
+  const rex::GuestAddr path = game.heap().Alloc(kPathBytes);
+  ASSERT_TRUE(ComposeResourcePathFromTable(g, path, kPathBytes, kKind));
+  LoadPackMemberSync(g, GetResourcePack(g), path);
+  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
+  ClearSpawnRecord(g, spawn);
+  const rex::GuestAddr f = SpawnFighter(g, spawn, kKind, 1, 0, 0);
+  ASSERT_NE(f, 0u);
+  Fighter& fi = g.ref<Fighter>(f);
+  Fighter::StartAction16WithResets(g, f);
+  fi.input.pad.held = 0;
+  fi.input.pad.pressed = 0x100;
+  rex::CallVirtual<void>(g, f, Fighter::kSlotStep);
+  ASSERT_EQ(rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber), kPlayImageGroundAttack);
+  std::vector<int32_t> opened_on;
+  for (int frame = 0; frame < 40 && rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber) ==
+                                        kPlayImageGroundAttack;
+       ++frame) {
+    fi.object.actor.hitMask = 0;
+    fi.input.pad.held = fi.input.pad.pressed = 0;
+    rex::CallVirtual<void>(g, f, kGameObjectSlotUpdate);
+    if (fi.object.actor.hitMask == 0xFFFFFFFFu) opened_on.push_back(fi.sprite.base.frame);
+  }
+  EXPECT_EQ(opened_on, std::vector<int32_t>{kStrikeFrom});
   ObjectRegistry::DestroyAll(g);
 }
 

@@ -585,13 +585,13 @@ constexpr int kType04Frames = 3500, kType13Frames = 3600, kType59Frames = 1600;
 // decisions): both sides lose gauge A until player 1's fighter is knocked out (about 3,600
 // frames): the stage is lost.
 constexpr int kType10FightUntil = 1930, kType10WalkOnFrom = 2300;
-constexpr const char* kType10WaitsForItsGuards =
-    "stage type 10's event 8 brings its kind-19 fighter (slot 7, on the players' side) and three "
-    "kind-15 guards on (slots 8 to 10, controller kind 8 from its walk-in, whose walk across "
-    "never engages and turns away from each opponent it passes) and ends; player 1's blows push "
-    "two guards (in their action 65) along before it to the right, the view follows them all, "
-    "and they stay in it to the run's end, so the field is never clear for event 1; player 1 "
-    "walks on until the area's right end holds it (2544.0)";
+// Stage type 10's event 8 brings its kind-19 fighter (slot 7, on the players' side) and three
+// kind-15 guards on (slots 8 to 10, controller kind 8 from its walk-in, whose walk across never
+// engages and turns away from each opponent it passes) and ends. Player 1's blows push two guards
+// along before it to the right, the view follows them all, and they stay in it; their walk
+// (action 65, which the play image plays with its attack's frames, the first striking frame
+// opening the hit) strikes player 1 at each pass, and player 1 is knocked out (about 3,060
+// frames): the stage is lost.
 constexpr const char* kType14WaitsForTheScript =
     "stage type 14's first event walks its kind-14 fighter (slot 7) in by its input word, hops it "
     "to its place (slot 116, the play image's hop), turns it and hands it to the stage's "
@@ -1036,10 +1036,12 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The four trade blows (hits on all four sides) and one is knocked out; when the clock runs out
-    // the best gauge A wins and the victory is shown for ten seconds.
+    // the best gauge A wins and the victory is shown for ten seconds, in which kind 7's pose
+    // (action 88, which the play image plays with its attack's frames) strikes the knocked-out
+    // kind 16 lying beside it, which is thrown, lands in its knock-down and goes: three stay.
     {.name = "Scene9Four06To17", .scene = 9, .fighters = {k06, k07, k16, k17},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kTwoMinutes,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kTwoMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The four trade blows (hits on every side) from the intro on, so the ready wait ends only
     // about frame 2,500, and two are knocked out before the judging.
@@ -1093,9 +1095,11 @@ const PlayRun kPlayRuns[] = {
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kTwoMinutes},
     // Kinds 36 and 40 walk toward the opponents nearest them and strike kinds 39 and 41, plain
     // classes without a controller, which never strike back, until one of them is knocked out.
+    // The blow that knocks kind 41 out throws it; it lands in its knock-down (command 17) and,
+    // once that has played through, goes: three stay in play.
     {.name = "Scene9Four36To41", .scene = 9, .fighters = {k36, k39, k40, k41},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kTwoMinutes,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kTwoMinutes,
      .fight = Fight::kKnockOut},
     // Kinds 42 and 43 are plain classes without a controller: nothing writes their input words,
     // so neither moves nor strikes, and the judging follows the clock.
@@ -1226,11 +1230,14 @@ const PlayRun kPlayRuns[] = {
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kTwoMinutes,
      .fight = Fight::kHitsOnBothSides},
     // Kinds 2 and 47 walk up to one another and trade blows (some 180 hits), both worn down near
-    // the end of their gauge A when the clock runs out; the judging follows.
+    // the end of their gauge A when the clock runs out; the judging follows, and while kind 47's
+    // victory is shown its pose (action 88, which the play image plays with its attack's frames)
+    // strikes kind 2 beside it, which is knocked out and, once its knock-down has played
+    // through, goes: one stays in play.
     {.name = "Scene9Pair02As45And47As44", .scene = 9, .fighters = {k02As45, k47As44},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
-     .fight = Fight::kHitsOnBothSides},
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
     // Kind 4 walks up to kind 5 and they trade blows (some 125 hits) until one is knocked out.
     {.name = "Scene9Pair05And04", .scene = 9, .fighters = {k05, k04}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
@@ -1353,14 +1360,14 @@ const PlayRun kPlayRuns[] = {
      .stageType = 9, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, 0), .player1Pad = true,
      .stopEventState = kNoEventTask, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType10", .scene = 8, .fighters = {k00, kPad05}, .frames = kWearDownFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType10WaitsForItsGuards,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 10, .presses = Holds({FightFrom(kStagePlayFrom, kType10FightUntil, kPadRight),
                        PressAEveryHalfSecond(kType10WalkOnFrom),
                        {{.from = kType10WalkOnFrom,
                          .frames = kWearDownFrames - kType10WalkOnFrom,
                          .buttons = kPadRight}}}),
-     .player1Pad = true, .stopEventState = kNoEventTask},
+     .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType12", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType12WaitsForItsWave,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,

@@ -130,8 +130,6 @@ constexpr uint32_t kPalettePages = 19;
 // fighters get without frame data), none while an attack winds up or strikes.
 constexpr uint16_t kGroundFrameFlags = kFrameFlagsAtBody;
 constexpr uint16_t kCommittedFrameFlags = 0;
-// An attack moves its fighter a unit forward as it strikes.
-constexpr int8_t kStrikeStep = 1;
 
 // The boxes (whole units, before the fighter's scale): the body of the kind records' 32 x 64
 // fighter, standing on its position, and the strike's box held ahead of it at chest height.
@@ -317,8 +315,10 @@ void PlantFighterFrameTables(rex::Guest g, rex::GuestHeap& heap) {
         rec.shapeSets[1] = 1;
         rec.slotOffsets[1][0] = kStrikeOffset[0];
         rec.slotOffsets[1][1] = kStrikeOffset[1];
-        rec.flagBytes[1] = FighterFrameRecord::kHitActive;
-        if (f == kStrikeFrom) rec.forwardStep = kStrikeStep;
+        // The first striking frame opens the fighter to its hit: one strike, one hit on each
+        // fighter it reaches, however many of its frames hold the strike's box. The strike holds
+        // its place (no frame steps its fighter).
+        if (f == kStrikeFrom) rec.flagBytes[1] = FighterFrameRecord::kHitActive;
       }
     }
     for (int32_t a = r.first; a <= r.last; ++a) {

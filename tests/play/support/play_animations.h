@@ -15,8 +15,9 @@
 namespace qf::test {
 
 // The animations of one range of action numbers: frames of `steps` animation steps each. An
-// attack's frames from kStrikeFrom to kStrikeTo are hit-active and carry the strike's box ahead
-// of the fighter; its frames before them are its wind-up, with no follow-up flags.
+// attack's frames from kStrikeFrom to kStrikeTo carry the strike's box ahead of the fighter, and
+// the first of them opens its hit (hit-active); its frames before them are its wind-up, with no
+// follow-up flags.
 struct PlayAnimationRange {
   int32_t first, last;
   uint8_t frames;

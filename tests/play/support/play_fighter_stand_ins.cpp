@@ -244,6 +244,25 @@ int32_t PlayImageAnimationNumber(Guest g, GuestAddr fighter) {
   return Fighter::GetCurrentAnimation(g, fighter);
 }
 
+// --- The frame's entry
+// ----------------------------------------------------------------------------
+
+// The frame update's two new-frame hooks (slots 245 and 249 of every fighter class), asked around
+// each animation step: a frame entered there takes its forward and vertical step, its sounds, and
+// opens the fighter to its hit when the frame record marks it hit-active; and the kinds' frame
+// events (sounds, dust, spawns, "the first tick of frame n") read slot 249 alone. The sprite holds
+// both facts: slot 249 answers its entered byte (+181: the last step or an animation call entered
+// a frame), and slot 245, asked before the step, its restart byte (+179: an animation call set a
+// frame that the step is about to load afresh, which clears the entered byte). So the frame an
+// action's start sets is entered once, before the step that shows it, and every later frame once,
+// by the step that enters it; a frame entered by the last step is not entered again by the next.
+uint32_t PlayImageAnimationStarted(Guest g, GuestAddr fighter) {
+  return g.ref<Fighter>(fighter).sprite.base.restart;
+}
+uint32_t PlayImageFrameEntered(Guest g, GuestAddr fighter) {
+  return g.ref<Fighter>(fighter).sprite.base.entered;
+}
+
 // --- The stage scripts' walks -------------------------------------------------------------------
 
 // What the input step calls before each think of a linked controller, and in place of the
@@ -365,6 +384,10 @@ std::vector<FighterStandIn> PlayImageFighterStandIns() {
        {input_slot::kCrouchAllowed, input_slot::kForwardAllowed, input_slot::kUpAllowed}) {
     out.push_back({nullptr, slot, Host<&PlayImageMovementAllowed>(), "a movement gate"});
   }
+  out.push_back({nullptr, Fighter::kSlotNewFrameA, Host<&PlayImageAnimationStarted>(),
+                 "the animation start before a step"});
+  out.push_back(
+      {nullptr, Fighter::kSlotNewFrameB, Host<&PlayImageFrameEntered>(), "the frame's entry"});
   out.push_back({nullptr, Fighter::kSlotBeforeThink, Host<&PlayImageBeforeThink>(),
                  "the reset before each think"});
   out.push_back(

@@ -1053,6 +1053,12 @@ constexpr EffectImageSlot kEffectImageSlots[] = {
     {"EffectB04", FamilyBTable(4), kStep, AnimateOnceStepAAddress},
     {"EffectB05", FamilyBTable(5), kUpdate, SpriteEffectObject::UpdateAddress},
     {"EffectB05", FamilyBTable(5), kStep, AnimateOnceStepAAddress},
+    // The smoke the orbiting familiars (LauncherObject07) puff every eighth frame, and the
+    // sparkles of the shots: EffectB17, whose DisplayObject14 counts its frames with its done
+    // byte at +1156 (display +240), which only the fall that steps that counter reads. Its update:
+    // the template whose sprite runs on its own timer (it has no frame sync of its own).
+    {"EffectB17", FamilyBTable(17), kUpdate, SpriteEffectObject::UpdateAddress},
+    {"EffectB17", FamilyBTable(17), kStep, FallWhileAnimatingStepCAddress},
 };
 // clang-format on
 constexpr uint8_t DisplayOf(uint8_t number) {
@@ -1066,6 +1072,13 @@ void PlantEffectImageSlots(ImageBuilder& image,
   for (const EffectImageSlot& s : kEffectImageSlots) {
     const rex::GuestAddr at = s.table + 4 * s.slot;
     if (!planted.contains(at)) image.U32(at, s.routine);
+  }
+  // The owner-sprite copies with the owner's handle (EffectC43 to C46 and C48): the
+  // sprite-and-handle destructor, the one that releases exactly those members.
+  for (const owner_sprite::Class& c : owner_sprite::kClasses) {
+    if (c.layout != owner_sprite::Layout::kHandle) continue;
+    const rex::GuestAddr at = c.table + 4 * kDestroy;
+    if (!planted.contains(at)) image.U32(at, kDestroySpriteAndHandle);
   }
   // The family-B classes with a sprite at +388 and a display member at +916 (the sprite-owning
   // effects, each with its display): the destructor of exactly those members, which serves every
