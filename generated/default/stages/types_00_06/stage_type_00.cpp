@@ -4,7 +4,6 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
-#include "core/shared/deleting_destructor.h"
 
 namespace qf {
 
@@ -22,14 +21,6 @@ GuestAddr StageType00::Construct(Guest g, GuestAddr stage) {
   ConstructStageType(g, stage, kStageType00Class);
   g.ref<PlayWork>(GetPlayWork(g)).depthMax = 0;
   return stage;
-}
-
-void StageType00::Destruct(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType00Class);
-}
-
-GuestAddr StageType00::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&StageType00::Destruct>(g, stage, flags);
 }
 
 void StageType00::AdvanceEvents(Guest g, GuestAddr stage) {

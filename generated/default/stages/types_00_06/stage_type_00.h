@@ -70,8 +70,12 @@ struct StageType00 {
 
   // Stage::Construct, then this class's table; PlayWork's depth word cleared. Answers the stage.
   QF_STATIC_ROUTINE(0x8256D9F8, GuestAddr, Construct, GuestAddr stage);
-  static void Destruct(Guest g, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8256DC70, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.deletingDestructor = 0x8256DC70, .table = kVTable},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
 
   // The event method (stage slot 11; also named UpdateEventPhase): phases 0 (event 1), 1 (the
   // battle), 2 (event 2), then the stage's timer.
@@ -298,7 +302,6 @@ inline constexpr rex::ClassTable kStageType00Task3Class{
 inline constexpr auto kStageType00Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType00::Construct),
-                               QF_ROUTINE_ENTRY(StageType00::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType00::AdvanceEvents),
                                QF_ROUTINE_ENTRY(StageType00::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType00::SpawnEventTask2),
@@ -319,7 +322,8 @@ inline constexpr auto kStageType00Functions =
                                QF_ROUTINE_ENTRY(StageType00Controller51::Construct),
                                QF_ROUTINE_ENTRY(StageType00Controller51::Update),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType00Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType00Getters>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType00::kRows>());
 inline constexpr auto kStageType00ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType00Class,
     &kStageType00Task1Class,

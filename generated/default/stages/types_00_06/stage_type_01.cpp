@@ -5,7 +5,6 @@
 #include "core/records/global_records.h"
 #include "core/records/global_startup.h"
 #include "core/records/play_work.h"
-#include "core/shared/deleting_destructor.h"
 #include "rex/ppc/guest_ptr.h"
 #include "world/objects/game_object.h"
 
@@ -30,14 +29,6 @@ constexpr auto kPhases = std::to_array<EventPhaseRow>({
 });
 
 }  // namespace
-
-void StageType01::Destruct(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType01Class);
-}
-
-GuestAddr StageType01::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&StageType01::Destruct>(g, stage, flags);
-}
 
 void StageType01::AdvanceEvents(Guest g, GuestAddr stage) {
   RunEventPhases(g, stage, kPhases);

@@ -50,12 +50,11 @@ struct StageType01 {
   // the stage.
   // clang-format off
   static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x82570C50, .table = kVTable, .depthMax = 0},
+      {.construct = 0x82570C50, .deletingDestructor = 0x82570D98, .table = kVTable, .depthMax = 0},
   });
   // clang-format on
   QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  static void Destruct(Guest g, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82570D98, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
 
   // The event method (stage slot 11; also named UpdateEventPhase): the phases (0 event 1, 1 the
   // wait for the exit), the stage's timer, the first principal fighter's upkeep.
@@ -202,7 +201,6 @@ inline constexpr rex::ClassTable kStageType01Task1Class{
 inline constexpr auto kStageType01Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType01Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType01::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType01::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType01::RunPhase1),
                                QF_ROUTINE_ENTRY(StageType01::CreateStageController),
@@ -212,6 +210,7 @@ inline constexpr auto kStageType01Functions =
                                QF_ROUTINE_ENTRY(StageType01::AdvanceEvents),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType01Getters>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType01::kRows>(),
                            rex::RowEntries<StageConstruct, StageType01::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType01Task1::kRows>());
 inline constexpr auto kStageType01ClassTables = std::to_array<const rex::ClassTable*>({

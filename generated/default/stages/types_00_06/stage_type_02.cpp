@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "core/records/game_state.h"
-#include "core/shared/deleting_destructor.h"
 #include "core/timing/state_latch.h"
 #include "platform/crt/crt.h"
 #include "rex/log_once.h"
@@ -30,14 +29,6 @@ void RequestNextPhase(Stage& s) {
 }
 
 }  // namespace
-
-void StageType02::Destruct(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType02Class);
-}
-
-GuestAddr StageType02::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&StageType02::Destruct>(g, stage, flags);
-}
 
 uint32_t StageType02::SpawnEventTask1(Guest g, GuestAddr stage) {
   GuestAddr task = crt::OperatorNew(g, sizeof(StageType02Task1));

@@ -68,8 +68,6 @@ struct StageType02 {
 
   Stage stage;
 
-  static void Destruct(Guest g, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82572370, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
   // Phase 0: event 1's task made at once, cue 339, phase 1 requested (0).
   QF_STATIC_ROUTINE(0x825723D0, uint32_t, SpawnEventTask1, GuestAddr stage);
   // Phase 1, while no task runs: the first principal fighter's upkeep; event 2's task made once
@@ -84,11 +82,12 @@ struct StageType02 {
   // the stage's timer.
   // clang-format off
   static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x82572210, .advanceEvents = 0x82574FB8, .table = kVTable, .phases = kPhases},
+      {.construct = 0x82572210, .deletingDestructor = 0x82572370, .advanceEvents = 0x82574FB8, .table = kVTable, .phases = kPhases},
   });
   // clang-format on
   QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   // Stage slot 13: the slot command interpreter (commands 2 to 33).
   QF_STATIC_ROUTINE(0x82572618, int32_t, RunSlotCommand, GuestAddr stage, int32_t slot,
                     uint32_t role);
@@ -234,7 +233,6 @@ inline constexpr rex::ClassTable kStageType02Task2Class{
 inline constexpr auto kStageType02Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType02Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType02::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType02::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType02::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType02::RunSlotCommand),
@@ -242,6 +240,7 @@ inline constexpr auto kStageType02Functions =
                                QF_ROUTINE_ENTRY(StageType02Task2::Step),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType02Getters>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType02::kRows>(),
                            rex::RowEntries<StageConstruct, StageType02::kRows>(),
                            rex::RowEntries<StageEventMethod, StageType02::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType02Task1::kRows>(),

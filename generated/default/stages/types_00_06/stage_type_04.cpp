@@ -5,7 +5,6 @@
 #include "core/records/global_records.h"
 #include "core/records/global_startup.h"
 #include "core/records/play_work.h"
-#include "core/shared/deleting_destructor.h"
 #include "rex/ppc/guest_ptr.h"
 #include "world/objects/game_object.h"
 
@@ -24,14 +23,6 @@ GuestAddr LayerTwoAddressWord(GuestAddr stage) {
 }
 
 }  // namespace
-
-void StageType04::Destruct(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType04Class);
-}
-
-GuestAddr StageType04::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&StageType04::Destruct>(g, stage, flags);
-}
 
 uint32_t StageType04::RunPhase0(Guest g, GuestAddr stage) {
   if (StageView(g, stage).stepLatch.changed) ClearStateWord(g, LayerTwoAddressWord(stage));

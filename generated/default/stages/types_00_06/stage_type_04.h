@@ -45,8 +45,6 @@ struct StageType04 {
 
   Stage stage;
 
-  static void Destruct(Guest g, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8257A1C0, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
   // Phase 0, every tick: layer 2's sampler address word cleared on entry; past 6144.0 the marks
   // and the exit bytes. Always 1.
   QF_STATIC_ROUTINE(0x8257A220, uint32_t, RunPhase0, GuestAddr stage);
@@ -56,11 +54,12 @@ struct StageType04 {
   // stage's timer.
   // clang-format off
   static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x8257A0D8, .advanceEvents = 0x8257A320, .table = kVTable, .phases = kPhases},
+      {.construct = 0x8257A0D8, .deletingDestructor = 0x8257A1C0, .advanceEvents = 0x8257A320, .table = kVTable, .phases = kPhases},
   });
   // clang-format on
   QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType04Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType04Getters, 1);
@@ -89,10 +88,10 @@ inline constexpr rex::ClassTable kStageType04Class{
 // The function-table entries and class tables of stage type 4.
 inline constexpr auto kStageType04Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType04::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType04::RunPhase0),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType04Getters>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType04::kRows>(),
                            rex::RowEntries<StageConstruct, StageType04::kRows>(),
                            rex::RowEntries<StageEventMethod, StageType04::kRows>());
 inline constexpr auto kStageType04ClassTables = std::to_array<const rex::ClassTable*>({

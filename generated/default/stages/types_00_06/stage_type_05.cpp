@@ -2,7 +2,6 @@
 // waves, and the two event tasks' construction, runs and scripts, on the wave fight's shapes.
 #include <array>
 
-#include "core/shared/deleting_destructor.h"
 #include "stages/shape/wave_stage.h"
 #include "stages/types_00_06/stage_type_05.h"
 
@@ -25,14 +24,6 @@ constexpr WaveStageRow kWaves{.waves = kStageType05Waves,
 
 GuestAddr StageType05::Construct(Guest g, GuestAddr stage) {
   return ConstructWaveStage(g, stage, kStageType05Class);
-}
-
-void StageType05::Destruct(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType05Class);
-}
-
-GuestAddr StageType05::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&StageType05::Destruct>(g, stage, flags);
 }
 
 void StageType05::AdvanceEvents(Guest g, GuestAddr stage) {

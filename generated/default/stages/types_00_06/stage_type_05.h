@@ -53,8 +53,12 @@ struct StageType05 : WaveStage {
   // Stage::Construct, this class's table, the wave counter cleared, PlayWork's first x range and
   // depth word set. Answers the stage. The stage's slot 13 is the wave fight's interpreter.
   QF_STATIC_ROUTINE(0x8257A3D0, GuestAddr, Construct, GuestAddr stage);
-  static void Destruct(Guest g, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8257A4D8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.deletingDestructor = 0x8257A4D8, .table = kVTable},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
 
   // The event method (stage slot 11; also named UpdateEventPhase): phases 0 (event 1) and 1
   // (event 2, repeated), the stage's timer, slot 20's command cleared.
@@ -142,7 +146,6 @@ inline constexpr rex::ClassTable kStageType05Task2Class{
 inline constexpr auto kStageType05Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType05::Construct),
-                               QF_ROUTINE_ENTRY(StageType05::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType05::AdvanceEvents),
                                QF_ROUTINE_ENTRY(StageType05::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType05::SpawnEventTask2),
@@ -154,7 +157,8 @@ inline constexpr auto kStageType05Functions =
                                QF_ROUTINE_ENTRY(StageType05Task2::Run),
                                QF_ROUTINE_ENTRY(StageType05Task2::Step),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType05Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType05Getters>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType05::kRows>());
 inline constexpr auto kStageType05ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType05Class,
     &kStageType05Task1Class,

@@ -5,7 +5,6 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
-#include "core/shared/deleting_destructor.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "stages/types_07_13/stage_type_07.h"
@@ -85,14 +84,6 @@ GuestAddr StageType07::Construct(Guest g, GuestAddr stage) {
   w.wallRight = kRightWall;
   w.wallRightActive = 1;
   return stage;
-}
-
-void StageType07::Destruct(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType07Class);
-}
-
-GuestAddr StageType07::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&StageType07::Destruct>(g, stage, flags);
 }
 
 uint32_t StageType07::WaitForFieldClear(Guest g, GuestAddr stage) {

@@ -85,8 +85,6 @@ struct StageType07 {
   // Stage::Construct, this class's table, PlayWork's depth word and right wall set. Answers the
   // stage.
   QF_STATIC_ROUTINE(0x82580450, GuestAddr, Construct, GuestAddr stage);
-  static void Destruct(Guest g, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825805B8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
   QF_STATIC_ROUTINE(0x82580618, uint32_t, WaitForFieldClear, GuestAddr stage);
   // SpawnEventTask1, event 1's task made on entry (tried again next tick without memory: the task
   // alone ends the stage); then 1 while it runs; then phase 2, which has no handler.
@@ -104,10 +102,11 @@ struct StageType07 {
   // for a clear field) and 1 (event 1), then the stage's timer.
   // clang-format off
   static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.advanceEvents = 0x82580A50, .table = kVTable, .phases = kPhases},
+      {.deletingDestructor = 0x825805B8, .advanceEvents = 0x82580A50, .table = kVTable, .phases = kPhases},
   });
   // clang-format on
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   // Stage slot 13: commands 2 and 3; -1 for an empty slot; the role is not read.
   QF_STATIC_ROUTINE(0x82580768, int32_t, InterpretSlotCommands, GuestAddr stage, int32_t slot,
                     uint32_t role);
@@ -150,12 +149,12 @@ inline constexpr auto kStageType07Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType07::Construct),
                                QF_ROUTINE_ENTRY(StageType07Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType07::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType07::WaitForFieldClear),
                                QF_ROUTINE_ENTRY(StageType07::InterpretSlotCommands),
                                QF_ROUTINE_ENTRY(StageType07Task1::Step),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType07Getters>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType07::kRows>(),
                            rex::RowEntries<EventSpawner, StageType07::kSpawners>(),
                            rex::RowEntries<StageEventMethod, StageType07::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType07Task1::kRows>());

@@ -4,7 +4,6 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/global_startup.h"
-#include "core/shared/deleting_destructor.h"
 #include "stages/types_07_13/stage_type_07.h"
 #include "stages/types_07_13/stage_type_08.h"
 
@@ -15,14 +14,6 @@ namespace {
 constexpr int32_t kMarkedKinds[] = {23, 44};
 
 }  // namespace
-
-void StageType08::Destruct(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType08Class);
-}
-
-GuestAddr StageType08::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&StageType08::Destruct>(g, stage, flags);
-}
 
 uint32_t StageType08::WaitForFieldClear(Guest g, GuestAddr stage) {
   if (!StageFieldClear(g, stage, kFieldClearRecord)) return 1;

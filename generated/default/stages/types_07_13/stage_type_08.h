@@ -39,8 +39,6 @@ struct StageType08 {
 
   Stage stage;
 
-  static void Destruct(Guest g, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82580D28, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
   // Phase 0: once the field is clear, the marks, the end byte and phase 1 (0); else 1.
   QF_STATIC_ROUTINE(0x82580D88, uint32_t, WaitForFieldClear, GuestAddr stage);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, WaitForFieldClear}});
@@ -49,11 +47,12 @@ struct StageType08 {
   // stage's timer.
   // clang-format off
   static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x82580C40, .advanceEvents = 0x82580E48, .table = kVTable, .phases = kPhases},
+      {.construct = 0x82580C40, .deletingDestructor = 0x82580D28, .advanceEvents = 0x82580E48, .table = kVTable, .phases = kPhases},
   });
   // clang-format on
   QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType08Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType08Getters, 1);
@@ -81,10 +80,10 @@ inline constexpr rex::ClassTable kStageType08Class{
 // The function-table entries and class tables of stage type 8.
 inline constexpr auto kStageType08Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType08::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType08::WaitForFieldClear),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType08Getters>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType08::kRows>(),
                            rex::RowEntries<StageConstruct, StageType08::kRows>(),
                            rex::RowEntries<StageEventMethod, StageType08::kRows>());
 inline constexpr auto kStageType08ClassTables = std::to_array<const rex::ClassTable*>({

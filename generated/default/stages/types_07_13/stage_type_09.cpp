@@ -6,7 +6,6 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
-#include "core/shared/deleting_destructor.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -106,14 +105,6 @@ GuestAddr StageType09::Construct(Guest g, GuestAddr stage) {
   s.effectPeriod = kFirstPeriod;
   s.cueCountdown = 0;
   return stage;
-}
-
-void StageType09::Destruct(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType09Class);
-}
-
-GuestAddr StageType09::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&StageType09::Destruct>(g, stage, flags);
 }
 
 void StageType09::AdvanceEvents(Guest g, GuestAddr stage) {

@@ -219,8 +219,12 @@ struct StageType09 {
 
   // Stage::Construct, this class's table, PlayWork's depth word, the effect off at period 47.
   QF_STATIC_ROUTINE(0x82580EF8, GuestAddr, Construct, GuestAddr stage);
-  static void Destruct(Guest g, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82581180, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.deletingDestructor = 0x82581180, .table = kVTable},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   // The event method (stage slot 11; also named SpawnEventTasks): phases 0 to 2, the stage's
   // timer, then the falling effect.
   QF_STATIC_ROUTINE(0x825839A8, void, AdvanceEvents, GuestAddr stage);
@@ -277,7 +281,6 @@ inline constexpr auto kStageType09Functions =
                                QF_ROUTINE_ENTRY(StageType09Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType09Task2::Construct),
                                QF_ROUTINE_ENTRY(StageType09Task3::Construct),
-                               QF_ROUTINE_ENTRY(StageType09::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType09Task3::Step),
                                QF_ROUTINE_ENTRY(StageType09::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType09::SpawnEventTask2),
@@ -290,6 +293,7 @@ inline constexpr auto kStageType09Functions =
                                QF_ROUTINE_ENTRY(StageType09::AdvanceEvents),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType09Getters>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType09::kRows>(),
                            rex::RowEntries<EventSpawner, StageType09::kSpawners>());
 inline constexpr auto kStageType09ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType09Class,

@@ -2,7 +2,6 @@
 // the waves, on the wave fight's shapes.
 #include <array>
 
-#include "core/shared/deleting_destructor.h"
 #include "stages/shape/wave_stage.h"
 #include "stages/types_07_13/stage_type_11.h"
 #include "stages/types_07_13/stage_type_11_waves.h"
@@ -20,14 +19,6 @@ constexpr auto kPhases = std::to_array<EventPhaseRow>({
 
 GuestAddr StageType11::Construct(Guest g, GuestAddr stage) {
   return ConstructWaveStage(g, stage, kStageType11Class);
-}
-
-void StageType11::Destruct(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType11Class);
-}
-
-GuestAddr StageType11::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&StageType11::Destruct>(g, stage, flags);
 }
 
 void StageType11::AdvanceEvents(Guest g, GuestAddr stage) {

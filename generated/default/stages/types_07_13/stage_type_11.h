@@ -47,8 +47,12 @@ struct StageType11 : WaveStage {
   // Stage::Construct, this class's table, the wave counter cleared, PlayWork's first x range and
   // depth word set. Answers the stage.
   QF_STATIC_ROUTINE(0x82585080, GuestAddr, Construct, GuestAddr stage);
-  static void Destruct(Guest g, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82585188, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.deletingDestructor = 0x82585188, .table = kVTable},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
 
   // The event method (stage slot 11; also named SpawnEventTasks): phases 0 (event 1) and 1 (event
   // 2, repeated), the stage's timer, slot 20's command cleared.
@@ -135,7 +139,6 @@ inline constexpr rex::ClassTable kStageType11Task2Class{
 inline constexpr auto kStageType11Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType11::Construct),
-                               QF_ROUTINE_ENTRY(StageType11::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType11SpawnWave),
                                QF_ROUTINE_ENTRY(WaveStage::InterpretSlotCommands),
                                QF_ROUTINE_ENTRY(StageType11Task1::Construct),
@@ -148,7 +151,8 @@ inline constexpr auto kStageType11Functions =
                                QF_ROUTINE_ENTRY(StageType11Task2::Run),
                                QF_ROUTINE_ENTRY(StageType11::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType11Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType11Getters>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType11::kRows>());
 inline constexpr auto kStageType11ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType11Class,
     &kStageType11Task1Class,

@@ -6,7 +6,6 @@
 
 #include "core/handles/handle.h"
 #include "core/records/game_state.h"
-#include "core/shared/deleting_destructor.h"
 #include "fighters/kind09/fighter_kind09.h"
 #include "stages/shape/wave_stage.h"
 #include "world/fighter_services/world_random.h"
@@ -34,14 +33,6 @@ constexpr WaveStageRow kWaves{.waves = kStageType28Waves,
 
 GuestAddr StageType28::Construct(Guest g, GuestAddr stage) {
   return ConstructWaveStage(g, stage, kStageType28Class);
-}
-
-void StageType28::Destruct(Guest g, GuestAddr stage) {
-  DestructStageType(g, stage, kStageType28Class);
-}
-
-GuestAddr StageType28::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&StageType28::Destruct>(g, stage, flags);
 }
 
 void StageType28::AdvanceEvents(Guest g, GuestAddr stage) {

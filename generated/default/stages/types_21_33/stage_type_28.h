@@ -59,8 +59,12 @@ struct StageType28 : WaveStage {
   // Stage::Construct, this class's table, the wave number cleared, PlayWork's first x range
   // (160.0 .. 1760.0) and depth word (300) set. Answers the stage.
   QF_STATIC_ROUTINE(0x825AA6C8, GuestAddr, Construct, GuestAddr stage);
-  static void Destruct(Guest g, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825AA7C8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.deletingDestructor = 0x825AA7C8, .table = kVTable},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
 
   // The event method (stage slot 11; also named DispatchEventTasks): phases 0 (event 1) and 1
   // (event 2, repeated), the stage's timer, slot 20's command cleared.
@@ -148,7 +152,6 @@ inline constexpr rex::ClassTable kStageType28Task2Class{
 inline constexpr auto kStageType28Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType28::Construct),
-                               QF_ROUTINE_ENTRY(StageType28::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType28::AdvanceEvents),
                                QF_ROUTINE_ENTRY(StageType28::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType28::SpawnEventTask2),
@@ -160,7 +163,8 @@ inline constexpr auto kStageType28Functions =
                                QF_ROUTINE_ENTRY(StageType28Task2::Run),
                                QF_ROUTINE_ENTRY(StageType28Task2::Step),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType28Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType28Getters>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType28::kRows>());
 inline constexpr auto kStageType28ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType28Class,
     &kStageType28Task1Class,
