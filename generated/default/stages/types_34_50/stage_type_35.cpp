@@ -4,8 +4,6 @@
 
 #include <array>
 
-#include "core/shared/deleting_destructor.h"
-
 namespace qf {
 
 namespace {
@@ -19,23 +17,7 @@ constexpr auto kPhases = std::to_array<EventPhaseRow>({
     {ThinStageRow::kCleared, MarkCleared},
 });
 
-void DestructStageType35(Guest g, GuestAddr stage) {
-  DestructThinStage(g, stage, kStageType35Row);
-}
-
 }  // namespace
-
-GuestAddr StageType35::Construct(Guest g, GuestAddr stage) {
-  return ConstructThinStage(g, stage, kStageType35Row);
-}
-
-GuestAddr StageType35::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType35>(g, stage, flags);
-}
-
-uint32_t StageType35::CheckStageClear(Guest g, GuestAddr stage) {
-  return CheckThinStageClear(g, stage, kStageType35Row);
-}
 
 void StageType35::AdvanceEvents(Guest g, GuestAddr stage) {
   RunEventPhases(g, stage, kPhases);

@@ -43,10 +43,21 @@ struct StageType35 {
   Stage stage;
 
   // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x825B25F8, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825B26A0, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  static constexpr auto kThinRows = std::to_array<ThinStageRow>({
+      {.type = 35,
+       .table = kVTable,
+       .construct = 0x825B25F8,
+       .deletingDestructor = 0x825B26A0,
+       .checkStageClear = 0x825B2700,
+       .clearCentre = kClearCentre,
+       .areaEnd = {.wavesNeeded = 5, .kinds = {}, .kindCount = 0, .moreFrom = 0, .more = {}},
+       .clearedKinds = {45, 35, 30},
+       .clearedCount = 3},
+  });
+  QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, ThinStageDeletingDestructor, kThinRows, 0);
   // Phase 0: 1 while the stage is not cleared; 0 once phase 1 is requested.
-  QF_STATIC_ROUTINE(0x825B2700, uint32_t, CheckStageClear, GuestAddr stage);
+  QF_STATIC_ROW_ROUTINE(CheckStageClear, ThinStageClearCheck, kThinRows, 0);
   // The event method (stage slot 11): phase 0 CheckStageClear, phase 1 the marks and the stage
   // result on every tick, other phases idle; then the stage's timer.
   QF_STATIC_ROUTINE(0x825B27A0, void, AdvanceEvents, GuestAddr stage);
@@ -75,25 +86,17 @@ inline constexpr auto kStageType35Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType35Class{
     .name = "StageType35", .image = StageType35::kVTable, .rows = kStageType35Slots};
 
-inline constexpr ThinStageRow kStageType35Row{
-    .type = 35,
-    .cls = &kStageType35Class,
-    .wallRight = 0,
-    .clearCentre = StageType35::kClearCentre,
-    .areaEnd = {.wavesNeeded = 5, .kinds = {}, .kindCount = 0, .moreFrom = 0, .more = {}},
-    .endsOnLeaving = false,
-    .clearedKinds = {45, 35, 30},
-    .clearedCount = 3};
+inline constexpr const ThinStageRow& kStageType35Row = StageType35::kThinRows[0];
 
 // The function-table entries and class tables of stage type 35.
 inline constexpr auto kStageType35Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType35::Construct),
-                               QF_ROUTINE_ENTRY(StageType35::DeletingDestructor),
-                               QF_ROUTINE_ENTRY(StageType35::CheckStageClear),
                                QF_ROUTINE_ENTRY(StageType35::AdvanceEvents),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType35Getters>());
+                           rex::RowEntries<StageDataGetter, kStageType35Getters>(),
+                           rex::RowEntries<ThinStageConstruct, StageType35::kThinRows>(),
+                           rex::RowEntries<ThinStageDeletingDestructor, StageType35::kThinRows>(),
+                           rex::RowEntries<ThinStageClearCheck, StageType35::kThinRows>());
 inline constexpr auto kStageType35ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType35Class,
 });

@@ -42,8 +42,15 @@ struct StageType38 {
   Stage stage;
 
   // Stage::Construct, this class's table, the right wall at 1152.0 raised. Answers the stage.
-  QF_STATIC_ROUTINE(0x825B4C50, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825B4D10, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  static constexpr auto kThinRows = std::to_array<ThinStageRow>({
+      {.type = 38,
+       .table = kVTable,
+       .construct = 0x825B4C50,
+       .deletingDestructor = 0x825B4D10,
+       .wallRight = kWallRight},
+  });
+  QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, ThinStageDeletingDestructor, kThinRows, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType38Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType38Getters, 1);
@@ -68,22 +75,13 @@ inline constexpr auto kStageType38Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType38Class{
     .name = "StageType38", .image = StageType38::kVTable, .rows = kStageType38Slots};
 
-inline constexpr ThinStageRow kStageType38Row{.type = 38,
-                                              .cls = &kStageType38Class,
-                                              .wallRight = StageType38::kWallRight,
-                                              .clearCentre = 0,
-                                              .areaEnd = {},
-                                              .endsOnLeaving = false,
-                                              .clearedKinds = {},
-                                              .clearedCount = 0};
+inline constexpr const ThinStageRow& kStageType38Row = StageType38::kThinRows[0];
 
 // The function-table entries and class tables of stage type 38.
 inline constexpr auto kStageType38Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType38::Construct),
-                               QF_ROUTINE_ENTRY(StageType38::DeletingDestructor),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType38Getters>());
+    rex::JoinFunctionLists(rex::RowEntries<StageDataGetter, kStageType38Getters>(),
+                           rex::RowEntries<ThinStageConstruct, StageType38::kThinRows>(),
+                           rex::RowEntries<ThinStageDeletingDestructor, StageType38::kThinRows>());
 inline constexpr auto kStageType38ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType38Class,
 });

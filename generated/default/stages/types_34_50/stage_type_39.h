@@ -36,11 +36,20 @@ struct StageType39 {
   Stage stage;
 
   // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x825B4D70, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825B4DE8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  static constexpr auto kThinRows = std::to_array<ThinStageRow>({
+      {.type = 39,
+       .table = kVTable,
+       .construct = 0x825B4D70,
+       .deletingDestructor = 0x825B4DE8,
+       .checkStageClear = 0x825B4E48,
+       .areaEnd = {.wavesNeeded = 4, .kinds = {23, 46}, .kindCount = 2, .moreFrom = 0, .more = {}},
+       .endsOnLeaving = true},
+  });
+  QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, ThinStageDeletingDestructor, kThinRows, 0);
   // Phase 0: 1 while it waits; 0 once it has marked the kinds, ended the stage and requested
   // phase 1.
-  QF_STATIC_ROUTINE(0x825B4E48, uint32_t, CheckStageClear, GuestAddr stage);
+  QF_STATIC_ROW_ROUTINE(CheckStageClear, ThinStageClearCheck, kThinRows, 0);
   static constexpr auto kPhases =
       std::to_array<EventPhaseRow>({{ThinStageRow::kPlaying, CheckStageClear}});
   // AdvanceEvents, the event method (stage slot 11): phase 0 CheckStageClear, every other phase
@@ -73,24 +82,14 @@ inline constexpr auto kStageType39Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType39Class{
     .name = "StageType39", .image = StageType39::kVTable, .rows = kStageType39Slots};
 
-inline constexpr ThinStageRow kStageType39Row{
-    .type = 39,
-    .cls = &kStageType39Class,
-    .wallRight = 0,
-    .clearCentre = 0,
-    .areaEnd = {.wavesNeeded = 4, .kinds = {23, 46}, .kindCount = 2, .moreFrom = 0, .more = {}},
-    .endsOnLeaving = true,
-    .clearedKinds = {},
-    .clearedCount = 0};
+inline constexpr const ThinStageRow& kStageType39Row = StageType39::kThinRows[0];
 
 // The function-table entries and class tables of stage type 39.
 inline constexpr auto kStageType39Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType39::Construct),
-                               QF_ROUTINE_ENTRY(StageType39::DeletingDestructor),
-                               QF_ROUTINE_ENTRY(StageType39::CheckStageClear),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType39Getters>(),
+    rex::JoinFunctionLists(rex::RowEntries<StageDataGetter, kStageType39Getters>(),
+                           rex::RowEntries<ThinStageConstruct, StageType39::kThinRows>(),
+                           rex::RowEntries<ThinStageDeletingDestructor, StageType39::kThinRows>(),
+                           rex::RowEntries<ThinStageClearCheck, StageType39::kThinRows>(),
                            rex::RowEntries<StageEventMethod, StageType39::kRows>());
 inline constexpr auto kStageType39ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType39Class,

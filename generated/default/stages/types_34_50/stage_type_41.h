@@ -41,8 +41,15 @@ struct StageType41 {
   Stage stage;
 
   // Stage::Construct, this class's table, the right wall at 1152.0 raised. Answers the stage.
-  QF_STATIC_ROUTINE(0x825B6718, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825B67C8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  static constexpr auto kThinRows = std::to_array<ThinStageRow>({
+      {.type = 41,
+       .table = kVTable,
+       .construct = 0x825B6718,
+       .deletingDestructor = 0x825B67C8,
+       .wallRight = kWallRight},
+  });
+  QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, ThinStageDeletingDestructor, kThinRows, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType41Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType41Getters, 1);
@@ -66,22 +73,13 @@ inline constexpr auto kStageType41Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType41Class{
     .name = "StageType41", .image = StageType41::kVTable, .rows = kStageType41Slots};
 
-inline constexpr ThinStageRow kStageType41Row{.type = 41,
-                                              .cls = &kStageType41Class,
-                                              .wallRight = StageType41::kWallRight,
-                                              .clearCentre = 0,
-                                              .areaEnd = {},
-                                              .endsOnLeaving = false,
-                                              .clearedKinds = {},
-                                              .clearedCount = 0};
+inline constexpr const ThinStageRow& kStageType41Row = StageType41::kThinRows[0];
 
 // The function-table entries and class tables of stage type 41.
 inline constexpr auto kStageType41Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType41::Construct),
-                               QF_ROUTINE_ENTRY(StageType41::DeletingDestructor),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType41Getters>());
+    rex::JoinFunctionLists(rex::RowEntries<StageDataGetter, kStageType41Getters>(),
+                           rex::RowEntries<ThinStageConstruct, StageType41::kThinRows>(),
+                           rex::RowEntries<ThinStageDeletingDestructor, StageType41::kThinRows>());
 inline constexpr auto kStageType41ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType41Class,
 });

@@ -37,8 +37,11 @@ struct StageType42And44 {
   Stage stage;
 
   // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x825B6828, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825B68B0, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  static constexpr auto kThinRows = std::to_array<ThinStageRow>({
+      {.type = 42, .table = kVTable, .construct = 0x825B6828, .deletingDestructor = 0x825B68B0},
+  });
+  QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, ThinStageDeletingDestructor, kThinRows, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType42And44Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType42And44Getters, 1);
@@ -63,22 +66,13 @@ inline constexpr auto kStageType42And44Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType42And44Class{
     .name = "StageType42And44", .image = StageType42And44::kVTable, .rows = kStageType42And44Slots};
 
-inline constexpr ThinStageRow kStageType42And44Row{.type = 42,
-                                                   .cls = &kStageType42And44Class,
-                                                   .wallRight = 0,
-                                                   .clearCentre = 0,
-                                                   .areaEnd = {},
-                                                   .endsOnLeaving = false,
-                                                   .clearedKinds = {},
-                                                   .clearedCount = 0};
+inline constexpr const ThinStageRow& kStageType42And44Row = StageType42And44::kThinRows[0];
 
 // The function-table entries and class tables of stage types 42 and 44.
-inline constexpr auto kStageType42And44Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType42And44::Construct),
-                               QF_ROUTINE_ENTRY(StageType42And44::DeletingDestructor),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType42And44Getters>());
+inline constexpr auto kStageType42And44Functions = rex::JoinFunctionLists(
+    rex::RowEntries<StageDataGetter, kStageType42And44Getters>(),
+    rex::RowEntries<ThinStageConstruct, StageType42And44::kThinRows>(),
+    rex::RowEntries<ThinStageDeletingDestructor, StageType42And44::kThinRows>());
 inline constexpr auto kStageType42And44ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType42And44Class,
 });

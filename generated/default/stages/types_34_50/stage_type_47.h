@@ -37,11 +37,20 @@ struct StageType47 {
   Stage stage;
 
   // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x825B9538, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825B95C0, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  static constexpr auto kThinRows = std::to_array<ThinStageRow>({
+      {.type = 47,
+       .table = kVTable,
+       .construct = 0x825B9538,
+       .deletingDestructor = 0x825B95C0,
+       .checkStageClear = 0x825B9620,
+       .areaEnd = {.wavesNeeded = 3, .kinds = {45, 35}, .kindCount = 2, .moreFrom = 0, .more = {}},
+       .endsOnLeaving = true},
+  });
+  QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, ThinStageDeletingDestructor, kThinRows, 0);
   // Phase 0: 1 while it waits; 0 once it has marked the kinds, ended the stage and requested
   // phase 1.
-  QF_STATIC_ROUTINE(0x825B9620, uint32_t, CheckStageClear, GuestAddr stage);
+  QF_STATIC_ROW_ROUTINE(CheckStageClear, ThinStageClearCheck, kThinRows, 0);
   static constexpr auto kPhases =
       std::to_array<EventPhaseRow>({{ThinStageRow::kPlaying, CheckStageClear}});
   // AdvanceEvents, the event method (stage slot 11): phase 0 CheckStageClear, every other phase
@@ -75,24 +84,14 @@ inline constexpr auto kStageType47Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType47Class{
     .name = "StageType47", .image = StageType47::kVTable, .rows = kStageType47Slots};
 
-inline constexpr ThinStageRow kStageType47Row{
-    .type = 47,
-    .cls = &kStageType47Class,
-    .wallRight = 0,
-    .clearCentre = 0,
-    .areaEnd = {.wavesNeeded = 3, .kinds = {45, 35}, .kindCount = 2, .moreFrom = 0, .more = {}},
-    .endsOnLeaving = true,
-    .clearedKinds = {},
-    .clearedCount = 0};
+inline constexpr const ThinStageRow& kStageType47Row = StageType47::kThinRows[0];
 
 // The function-table entries and class tables of stage type 47.
 inline constexpr auto kStageType47Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType47::Construct),
-                               QF_ROUTINE_ENTRY(StageType47::DeletingDestructor),
-                               QF_ROUTINE_ENTRY(StageType47::CheckStageClear),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType47Getters>(),
+    rex::JoinFunctionLists(rex::RowEntries<StageDataGetter, kStageType47Getters>(),
+                           rex::RowEntries<ThinStageConstruct, StageType47::kThinRows>(),
+                           rex::RowEntries<ThinStageDeletingDestructor, StageType47::kThinRows>(),
+                           rex::RowEntries<ThinStageClearCheck, StageType47::kThinRows>(),
                            rex::RowEntries<StageEventMethod, StageType47::kRows>());
 inline constexpr auto kStageType47ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType47Class,

@@ -35,8 +35,11 @@ struct StageType49 {
   Stage stage;
 
   // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x825BA948, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825BA9C0, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  static constexpr auto kThinRows = std::to_array<ThinStageRow>({
+      {.type = 49, .table = kVTable, .construct = 0x825BA948, .deletingDestructor = 0x825BA9C0},
+  });
+  QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, ThinStageDeletingDestructor, kThinRows, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType49Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType49Getters, 1);
@@ -58,22 +61,13 @@ inline constexpr auto kStageType49Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType49Class{
     .name = "StageType49", .image = StageType49::kVTable, .rows = kStageType49Slots};
 
-inline constexpr ThinStageRow kStageType49Row{.type = 49,
-                                              .cls = &kStageType49Class,
-                                              .wallRight = 0,
-                                              .clearCentre = 0,
-                                              .areaEnd = {},
-                                              .endsOnLeaving = false,
-                                              .clearedKinds = {},
-                                              .clearedCount = 0};
+inline constexpr const ThinStageRow& kStageType49Row = StageType49::kThinRows[0];
 
 // The function-table entries and class tables of stage type 49.
 inline constexpr auto kStageType49Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType49::Construct),
-                               QF_ROUTINE_ENTRY(StageType49::DeletingDestructor),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType49Getters>());
+    rex::JoinFunctionLists(rex::RowEntries<StageDataGetter, kStageType49Getters>(),
+                           rex::RowEntries<ThinStageConstruct, StageType49::kThinRows>(),
+                           rex::RowEntries<ThinStageDeletingDestructor, StageType49::kThinRows>());
 inline constexpr auto kStageType49ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType49Class,
 });

@@ -20,7 +20,7 @@ uint32_t RequestCleared(Guest g, GuestAddr stage) {
 }  // namespace
 
 GuestAddr ConstructThinStage(Guest g, GuestAddr stage, const ThinStageRow& row) {
-  ConstructStageType(g, stage, *row.cls);
+  ConstructStageType(g, stage, row.table);
   if (row.wallRight != 0) {
     PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
     view.wallRight = row.wallRight;
@@ -30,7 +30,7 @@ GuestAddr ConstructThinStage(Guest g, GuestAddr stage, const ThinStageRow& row) 
 }
 
 void DestructThinStage(Guest g, GuestAddr stage, const ThinStageRow& row) {
-  DestructStageType(g, stage, *row.cls);
+  DestructStageType(g, stage, row.table);
 }
 
 uint32_t CheckThinStageClear(Guest g, GuestAddr stage, const ThinStageRow& row) {

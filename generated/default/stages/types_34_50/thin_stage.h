@@ -21,13 +21,17 @@ struct ThinStageRow {
   static constexpr int16_t kCleared = 1;
 
   uint8_t type;
-  const rex::ClassTable* cls;
-  int32_t wallRight;    // PlayWork's right wall, raised by the constructor; 0: PlayWork untouched
-  int32_t clearCentre;  // cleared once the view centre is at least this; 0: never
-  WaveEndRow areaEnd;   // the areas needed, the kinds marked on leaving phase 0 by them
-  bool endsOnLeaving;   // the stage result written on leaving phase 0 by the areas
-  std::array<int32_t, 3> clearedKinds;  // marked on every tick of phase 1, then the stage result
-  uint8_t clearedCount;
+  GuestAddr table;  // the class's image table
+  GuestAddr construct = 0;
+  GuestAddr deletingDestructor = 0;
+  GuestAddr checkStageClear = 0;  // 0: the class has no phase 0 check of its own
+  int32_t wallRight = 0;  // PlayWork's right wall, raised by the constructor; 0: PlayWork untouched
+  int32_t clearCentre = 0;     // cleared once the view centre is at least this; 0: never
+  WaveEndRow areaEnd = {};     // the areas needed, the kinds marked on leaving phase 0 by them
+  bool endsOnLeaving = false;  // the stage result written on leaving phase 0 by the areas
+  std::array<int32_t, 3> clearedKinds =
+      {};  // marked on every tick of phase 1, then the stage result
+  uint8_t clearedCount = 0;
 };
 
 // Stage::Construct, the row's class table, and the right wall where the row has one. Answers the
@@ -43,5 +47,26 @@ uint32_t CheckThinStageClear(Guest g, GuestAddr stage, const ThinStageRow& row);
 // Phase 1 of a row with cleared kinds: the kinds marked again (the award queue passes over a
 // pending duplicate) and the stage result written again. Answers 1.
 uint32_t MarkThinStageCleared(Guest g, const ThinStageRow& row);
+
+// A thin class's constructor, deleting destructor (its table again, Stage::Destruct, the block
+// freed when bit 0 of the flags is set) and phase 0 check at the row's addresses, over the row:
+//   static constexpr auto kThinRows = std::to_array<ThinStageRow>({{.type = 38, ...}});
+//   QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinRows, 0);
+template <const auto& Rows, size_t I>
+struct ThinStageConstruct {
+  static constexpr GuestAddr kAddress = Rows[I].construct;
+  static GuestAddr Run(Guest g, GuestAddr stage) { return ConstructThinStage(g, stage, Rows[I]); }
+};
+template <const auto& Rows, size_t I>
+struct ThinStageDeletingDestructor {
+  static constexpr GuestAddr kAddress = Rows[I].deletingDestructor;
+  static void Destruct(Guest g, GuestAddr stage) { DestructThinStage(g, stage, Rows[I]); }
+  static constexpr auto& Run = DeleteThrough<&Destruct>;
+};
+template <const auto& Rows, size_t I>
+struct ThinStageClearCheck {
+  static constexpr GuestAddr kAddress = Rows[I].checkStageClear;
+  static uint32_t Run(Guest g, GuestAddr stage) { return CheckThinStageClear(g, stage, Rows[I]); }
+};
 
 }  // namespace qf
