@@ -8,14 +8,14 @@
 
 namespace qf {
 
-GuestAddr ConstructOnIntermediate(Guest g, GuestAddr stage, const rex::ClassTable& cls) {
+GuestAddr ConstructOnIntermediate(Guest g, GuestAddr stage, GuestAddr table) {
   if (!IntermediateStage::Construct(g, stage)) return 0;
-  StageView(g, stage).scene.base.base.vtable = rex::ClassTableAddress(g, cls);
+  StageView(g, stage).scene.base.base.vtable = table;
   return stage;
 }
 
-void DestructOnIntermediate(Guest g, GuestAddr stage, const rex::ClassTable& cls) {
-  StageView(g, stage).scene.base.base.vtable = rex::ClassTableAddress(g, cls);
+void DestructOnIntermediate(Guest g, GuestAddr stage, GuestAddr table) {
+  StageView(g, stage).scene.base.base.vtable = table;
   IntermediateStage::Destruct(g, stage);
 }
 

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "stages/shape/closing_phases.h"
+#include "stages/shape/stage_type_shape.h"
 
 namespace qf {
 
@@ -16,9 +19,51 @@ using rex::GuestAddr;
 
 // IntermediateStage::Construct, then the class's table; 0 (nothing written by the class) when the
 // base answers 0. Answers the stage.
-GuestAddr ConstructOnIntermediate(Guest g, GuestAddr stage, const rex::ClassTable& cls);
+GuestAddr ConstructOnIntermediate(Guest g, GuestAddr stage, GuestAddr table);
 // The class's table again, then IntermediateStage::Destruct.
-void DestructOnIntermediate(Guest g, GuestAddr stage, const rex::ClassTable& cls);
+void DestructOnIntermediate(Guest g, GuestAddr stage, GuestAddr table);
+
+// A class on IntermediateStage as rows of the class, after the spawners its phases name: its
+// constructor and deleting destructor over the base (the block freed when bit 0 of the flags is
+// set), its event method (the phase step until it answers non-zero, then the stage's timer) and
+// its phase step (DispatchNamedPhase over `phases`: its own, then the closing ones).
+struct IntermediateTypeRow {
+  GuestAddr construct;
+  GuestAddr deletingDestructor;
+  GuestAddr advanceEvents;
+  GuestAddr dispatch;
+  GuestAddr table;
+  std::span<const EventPhaseRow> phases;
+};
+template <const auto& Rows, size_t I>
+struct IntermediateConstruct {
+  static constexpr GuestAddr kAddress = Rows[I].construct;
+  static GuestAddr Run(Guest g, GuestAddr stage) {
+    return ConstructOnIntermediate(g, stage, Rows[I].table);
+  }
+};
+template <const auto& Rows, size_t I>
+struct IntermediateDeletingDestructor {
+  static constexpr GuestAddr kAddress = Rows[I].deletingDestructor;
+  static void Destruct(Guest g, GuestAddr stage) {
+    DestructOnIntermediate(g, stage, Rows[I].table);
+  }
+  static constexpr auto& Run = DeleteThrough<&Destruct>;
+};
+template <const auto& Rows, size_t I>
+struct IntermediatePhaseStep {
+  static constexpr GuestAddr kAddress = Rows[I].dispatch;
+  static uint32_t Run(Guest g, GuestAddr stage) {
+    return DispatchNamedPhase(g, stage, Rows[I].phases);
+  }
+};
+template <const auto& Rows, size_t I>
+struct IntermediateEventMethod {
+  static constexpr GuestAddr kAddress = Rows[I].advanceEvents;
+  static void Run(Guest g, GuestAddr stage) {
+    RunEventDispatch(g, stage, IntermediatePhaseStep<Rows, I>::Run);
+  }
+};
 
 // A phase's event task: its event number, size and constructor (task, stage).
 struct IntermediateEventRow {

@@ -10,7 +10,6 @@
 #include "core/image_constants.h"
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
-#include "core/shared/deleting_destructor.h"
 #include "core/sound/sound.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
@@ -32,11 +31,8 @@ using rex::ppc::SubW;
 
 namespace {
 
-constexpr auto kPhases = WithIntermediateClosing<2>({{
-    {StageType18::kOpening, StageType18::SpawnEventTask1},
-    {StageType18::kArrival, StageType18::SpawnEventTask2},
-}});
-static_assert(kPhases.size() == 10 && kPhases.back().phase == IntermediateStage::kClosingIdleState);
+static_assert(StageType18::kPhases.size() == 10 &&
+              StageType18::kPhases.back().phase == IntermediateStage::kClosingIdleState);
 
 static_assert(StageType18Task1::kWatched.size() == std::size(StageType18Task1{}.results));
 static_assert(StageType18Task2::kWatched.size() == std::size(StageType18Task2{}.results));
@@ -80,31 +76,11 @@ bool IdleFighters(Guest g) {
   return FindFirstBusyFighterSlot0To5(g) == 0;
 }
 
-void DestructStageType18(Guest g, GuestAddr stage) {
-  DestructOnIntermediate(g, stage, kStageType18Class);
-}
-
 constexpr IntermediateEventRow kEvent1{1, sizeof(StageType18Task1), StageType18Task1::Construct};
 constexpr IntermediateEventRow kEvent2{2, sizeof(StageType18Task2), StageType18Task2::Construct};
 static_assert(StageType18::kHandOverEvent == kHandOverEvent);
 
 }  // namespace
-
-GuestAddr StageType18::Construct(Guest g, GuestAddr stage) {
-  return ConstructOnIntermediate(g, stage, kStageType18Class);
-}
-
-GuestAddr StageType18::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType18>(g, stage, flags);
-}
-
-void StageType18::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventDispatch(g, stage, DispatchState);
-}
-
-uint32_t StageType18::DispatchState(Guest g, GuestAddr stage) {
-  return DispatchNamedPhase(g, stage, kPhases);
-}
 
 uint32_t StageType18::SpawnEventTask1(Guest g, GuestAddr stage) {
   const bool entered = StageView(g, stage).stepLatch.changed != 0;

@@ -23,6 +23,7 @@
 #include "scenes/stage/stage.h"
 #include "stages/intermediate_stage/intermediate_stage.h"
 #include "stages/shape/closing_phases.h"
+#include "stages/shape/intermediate_frame.h"
 #include "stages/shape/stage_type_shape.h"
 
 namespace qf {
@@ -57,16 +58,6 @@ struct StageType18 {
 
   IntermediateStage base;
 
-  // IntermediateStage::Construct, then this class's table; 0 (nothing written by this class)
-  // when the base answers 0. Answers the stage.
-  QF_STATIC_ROUTINE(0x82595208, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825953F0, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (stage slot 11; also named DispatchEventTasks): DispatchState until it
-  // answers non-zero, then the stage's timer.
-  QF_STATIC_ROUTINE(0x82596238, void, AdvanceEvents, GuestAddr stage);
-  // One phase step (also named StepPhase): the phase latch committed, then the spawner of phase 0
-  // or 1 or the closing phase's routine (100 to 107); 1 in every other phase.
-  QF_STATIC_ROUTINE(0x82595E88, uint32_t, DispatchState, GuestAddr stage);
   // Phase 0: event 1's task on the tick the phase is entered (event number 1, cue 492; without
   // memory the event is skipped); then 1 while the task runs or the slot-7 opponent's gauge A is
   // above an eighth of its maximum (held there once it is not) or the preloaded files are not
@@ -76,6 +67,25 @@ struct StageType18 {
   // event number reads 8, when phase 100 is requested (0). Without memory the phase is entered
   // again on the next tick, with no event number written meanwhile.
   QF_STATIC_ROUTINE(0x82595450, uint32_t, SpawnEventTask2, GuestAddr stage);
+  static constexpr auto kPhases = WithIntermediateClosing<2>({{
+      {kOpening, SpawnEventTask1},
+      {kArrival, SpawnEventTask2},
+  }});
+  // Construct: IntermediateStage::Construct, then this class's table; 0 (nothing written by this
+  // class) when the base answers 0. Answers the stage.
+  // AdvanceEvents, the event method (stage slot 11; also named DispatchEventTasks): DispatchState
+  // until it answers non-zero, then the stage's timer.
+  // DispatchState, one phase step (also named StepPhase): the phase latch committed, then the
+  // spawner of phase 0 or 1 or the closing phase's routine (100 to 107); 1 in every other phase.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<IntermediateTypeRow>({
+      {.construct = 0x82595208, .deletingDestructor = 0x825953F0, .advanceEvents = 0x82596238, .dispatch = 0x82595E88, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, IntermediateConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, IntermediateDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, IntermediateEventMethod, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DispatchState, IntermediatePhaseStep, kRows, 0);
 
   QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType18Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType18Getters, 1);
@@ -166,17 +176,17 @@ QF_STAGE_TASK_CLASS_IN_STATE(18, 2, StageType18Task2::kFinished);
 // The function-table entries and class tables of stage type 18.
 inline constexpr auto kStageType18Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType18::Construct),
                                QF_ROUTINE_ENTRY(StageType18Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType18::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType18::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType18::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType18Task1::Step),
                                QF_ROUTINE_ENTRY(StageType18Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType18::DispatchState),
-                               QF_ROUTINE_ENTRY(StageType18::AdvanceEvents),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType18Getters>(),
+                           rex::RowEntries<IntermediateConstruct, StageType18::kRows>(),
+                           rex::RowEntries<IntermediateDeletingDestructor, StageType18::kRows>(),
+                           rex::RowEntries<IntermediateEventMethod, StageType18::kRows>(),
+                           rex::RowEntries<IntermediatePhaseStep, StageType18::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType18Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType18Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType18Task2::kRows>());

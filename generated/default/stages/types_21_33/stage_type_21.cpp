@@ -10,7 +10,6 @@
 #include "core/image_constants.h"
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
-#include "core/shared/deleting_destructor.h"
 #include "core/sound/sound.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
@@ -28,10 +27,8 @@ using rex::ppc::SubS;
 
 namespace {
 
-constexpr auto kPhases = WithIntermediateClosing<1>({{
-    {StageType21::kOpening, StageType21::SpawnEventTask1},
-}});
-static_assert(kPhases.size() == 9 && kPhases.back().phase == IntermediateStage::kClosingIdleState);
+static_assert(StageType21::kPhases.size() == 9 &&
+              StageType21::kPhases.back().phase == IntermediateStage::kClosingIdleState);
 
 static_assert(StageType21Task1::kWatched.size() == std::size(StageType21Task1{}.results));
 
@@ -67,10 +64,6 @@ constexpr int32_t kEnter = 3, kStand = 4, kGather = 8, kNewcomerEnter = 3, kNewc
                   kNewcomerOn = 6;
 }  // namespace cmd
 
-void DestructStageType21(Guest g, GuestAddr stage) {
-  DestructOnIntermediate(g, stage, kStageType21Class);
-}
-
 constexpr IntermediateEventRow kEvent1{1, sizeof(StageType21Task1), StageType21Task1::Construct};
 static_assert(StageType21::kHandOverEvent == kHandOverEvent);
 
@@ -79,22 +72,6 @@ void Give(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots, int32_
 }
 
 }  // namespace
-
-GuestAddr StageType21::Construct(Guest g, GuestAddr stage) {
-  return ConstructOnIntermediate(g, stage, kStageType21Class);
-}
-
-GuestAddr StageType21::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType21>(g, stage, flags);
-}
-
-void StageType21::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventDispatch(g, stage, DispatchState);
-}
-
-uint32_t StageType21::DispatchState(Guest g, GuestAddr stage) {
-  return DispatchNamedPhase(g, stage, kPhases);
-}
 
 uint32_t StageType21::SpawnEventTask1(Guest g, GuestAddr stage) {
   return SpawnThenAwaitHandOver(g, stage, kEvent1);

@@ -22,6 +22,7 @@
 #include "stages/intermediate_stage/intermediate_stage.h"
 #include "stages/shape/closing_phases.h"
 #include "stages/shape/finished_tests.h"
+#include "stages/shape/intermediate_frame.h"
 #include "stages/shape/stage_type_shape.h"
 
 namespace qf {
@@ -48,20 +49,28 @@ struct StageType21 {
 
   IntermediateStage base;
 
-  // IntermediateStage::Construct, then this class's table; 0 (nothing written by this class)
-  // when the base answers 0. Answers the stage.
-  QF_STATIC_ROUTINE(0x825A20F0, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825A2220, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (stage slot 11; also named DispatchEventTasks): DispatchState until it
-  // answers non-zero, then the stage's timer.
-  QF_STATIC_ROUTINE(0x825A28F8, void, AdvanceEvents, GuestAddr stage);
-  // One phase step (also named StepPhase): the phase latch committed, then phase 0's spawner or
-  // the closing phase's routine (100 to 107); 1 in every other phase.
-  QF_STATIC_ROUTINE(0x825A2330, uint32_t, DispatchState, GuestAddr stage);
   // Phase 0: event 1's task on the tick the phase is entered (event number 1); then 1 until the
   // event number reads 8, when phase 100 is requested (0). Without memory the phase is entered
   // again on the next tick, with no event number written meanwhile.
   QF_STATIC_ROUTINE(0x825A2280, uint32_t, SpawnEventTask1, GuestAddr stage);
+  static constexpr auto kPhases = WithIntermediateClosing<1>({{
+      {kOpening, SpawnEventTask1},
+  }});
+  // Construct: IntermediateStage::Construct, then this class's table; 0 (nothing written by this
+  // class) when the base answers 0. Answers the stage.
+  // AdvanceEvents, the event method (stage slot 11; also named DispatchEventTasks): DispatchState
+  // until it answers non-zero, then the stage's timer.
+  // DispatchState, one phase step (also named StepPhase): the phase latch committed, then phase 0's
+  // spawner or the closing phase's routine (100 to 107); 1 in every other phase.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<IntermediateTypeRow>({
+      {.construct = 0x825A20F0, .deletingDestructor = 0x825A2220, .advanceEvents = 0x825A28F8, .dispatch = 0x825A2330, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, IntermediateConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, IntermediateDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, IntermediateEventMethod, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DispatchState, IntermediatePhaseStep, kRows, 0);
 
   QF_STATIC_ROW_ROUTINE(GetStageConstant, StageDataGetter, kStageType21Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType21Getters, 1);
@@ -123,15 +132,15 @@ QF_STAGE_TASK_CLASS(21, 1, kTypes07To13FinishedTests[3].address);
 // The function-table entries and class tables of stage type 21.
 inline constexpr auto kStageType21Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType21::Construct),
                                QF_ROUTINE_ENTRY(StageType21Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType21::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType21::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType21::DispatchState),
                                QF_ROUTINE_ENTRY(StageType21Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType21::AdvanceEvents),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType21Getters>(),
+                           rex::RowEntries<IntermediateConstruct, StageType21::kRows>(),
+                           rex::RowEntries<IntermediateDeletingDestructor, StageType21::kRows>(),
+                           rex::RowEntries<IntermediateEventMethod, StageType21::kRows>(),
+                           rex::RowEntries<IntermediatePhaseStep, StageType21::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType21Task1::kRows>());
 inline constexpr auto kStageType21ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType21Class,

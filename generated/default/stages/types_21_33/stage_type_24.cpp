@@ -7,7 +7,6 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
-#include "core/shared/deleting_destructor.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "stages/shape/event_cast.h"
@@ -17,12 +16,8 @@ namespace qf {
 
 namespace {
 
-constexpr auto kPhases = WithIntermediateClosing<3>({{
-    {StageType24::kOpening, StageType24::SpawnEventTask1},
-    {StageType24::kGroup, StageType24::SpawnEventTask2},
-    {StageType24::kArrival, StageType24::SpawnEventTask3},
-}});
-static_assert(kPhases.size() == 11 && kPhases.back().phase == IntermediateStage::kClosingIdleState);
+static_assert(StageType24::kPhases.size() == 11 &&
+              StageType24::kPhases.back().phase == IntermediateStage::kClosingIdleState);
 
 static_assert(StageType24Task1::kWatched.size() == std::size(StageType24Task1{}.results));
 static_assert(StageType24Task2::kWatched.size() == std::size(StageType24Task2{}.results));
@@ -41,31 +36,11 @@ uint32_t EnemiesLeft(Guest g, GuestAddr) {
 constexpr SpawnerRow kEvent2{2, sizeof(StageType24Task2), StageType24Task2::Construct, EnemiesLeft,
                              false};
 
-void DestructStageType24(Guest g, GuestAddr stage) {
-  DestructOnIntermediate(g, stage, kStageType24Class);
-}
-
 constexpr IntermediateEventRow kEvent1{1, sizeof(StageType24Task1), StageType24Task1::Construct};
 constexpr IntermediateEventRow kEvent3{3, sizeof(StageType24Task3), StageType24Task3::Construct};
 static_assert(StageType24::kHandOverEvent == kHandOverEvent);
 
 }  // namespace
-
-GuestAddr StageType24::Construct(Guest g, GuestAddr stage) {
-  return ConstructOnIntermediate(g, stage, kStageType24Class);
-}
-
-GuestAddr StageType24::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType24>(g, stage, flags);
-}
-
-void StageType24::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventDispatch(g, stage, DispatchState);
-}
-
-uint32_t StageType24::DispatchState(Guest g, GuestAddr stage) {
-  return DispatchNamedPhase(g, stage, kPhases);
-}
 
 uint32_t StageType24::SpawnEventTask1(Guest g, GuestAddr stage) {
   return SpawnThenAwaitWornDown(g, stage, kEvent1, kOpponentSlot, kWornDownPart);

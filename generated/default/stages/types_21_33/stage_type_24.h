@@ -25,6 +25,7 @@
 #include "scenes/stage/stage.h"
 #include "stages/intermediate_stage/intermediate_stage.h"
 #include "stages/shape/closing_phases.h"
+#include "stages/shape/intermediate_frame.h"
 #include "stages/shape/stage_type_shape.h"
 
 namespace qf {
@@ -59,17 +60,6 @@ struct StageType24 {
 
   IntermediateStage base;
 
-  // IntermediateStage::Construct, then this class's table; 0 (nothing written by this class)
-  // when the base answers 0. Answers the stage.
-  QF_STATIC_ROUTINE(0x825A3F80, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825A41C0, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (also named DispatchEventTasks): DispatchState until it answers non-zero,
-  // then the stage's timer.
-  QF_STATIC_ROUTINE(0x825A5AA8, void, AdvanceEvents, GuestAddr stage);
-  // One phase step (also named StepPhase or DispatchEvent): the phase latch committed, then the
-  // spawner of phase 0, 1 or 2 or the closing phase's routine (100 to 107); 1 in every other
-  // phase.
-  QF_STATIC_ROUTINE(0x825A5518, uint32_t, DispatchState, GuestAddr stage);
   // Phase 0: event 1's task on the tick the phase is entered (event number 1; without memory the
   // event is skipped); then 1 while the task runs, the opponent's gauge A is above an eighth of
   // its maximum (held there once it is not) or the preloaded files are not there; then the files
@@ -82,6 +72,27 @@ struct StageType24 {
   // 100 is requested (0). Without memory the phase is entered again on the next tick, with no
   // event number written meanwhile.
   QF_STATIC_ROUTINE(0x825A42F0, uint32_t, SpawnEventTask3, GuestAddr stage);
+  static constexpr auto kPhases = WithIntermediateClosing<3>({{
+      {kOpening, SpawnEventTask1},
+      {kGroup, SpawnEventTask2},
+      {kArrival, SpawnEventTask3},
+  }});
+  // Construct: IntermediateStage::Construct, then this class's table; 0 (nothing written by this
+  // class) when the base answers 0. Answers the stage.
+  // AdvanceEvents, the event method (also named DispatchEventTasks): DispatchState until it answers
+  // non-zero, then the stage's timer.
+  // DispatchState, one phase step (also named StepPhase or DispatchEvent): the phase latch
+  // committed, then the spawner of phase 0, 1 or 2 or the closing phase's routine (100 to 107); 1
+  // in every other phase.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<IntermediateTypeRow>({
+      {.construct = 0x825A3F80, .deletingDestructor = 0x825A41C0, .advanceEvents = 0x825A5AA8, .dispatch = 0x825A5518, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, IntermediateConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, IntermediateDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, IntermediateEventMethod, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DispatchState, IntermediatePhaseStep, kRows, 0);
 
   QF_STATIC_ROW_ROUTINE(GetStageConstant, StageDataGetter, kStageType24Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType24Getters, 1);
@@ -204,19 +215,19 @@ QF_STAGE_TASK_CLASS_IN_STATE(24, 3, StageType24Task3::kFinished);
 // The function-table entries and class tables of stage type 24.
 inline constexpr auto kStageType24Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType24::Construct),
                                QF_ROUTINE_ENTRY(StageType24Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType24::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType24::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType24::SpawnEventTask3),
                                QF_ROUTINE_ENTRY(StageType24::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType24Task1::Step),
                                QF_ROUTINE_ENTRY(StageType24Task2::Step),
                                QF_ROUTINE_ENTRY(StageType24Task3::Step),
-                               QF_ROUTINE_ENTRY(StageType24::DispatchState),
-                               QF_ROUTINE_ENTRY(StageType24::AdvanceEvents),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType24Getters>(),
+                           rex::RowEntries<IntermediateConstruct, StageType24::kRows>(),
+                           rex::RowEntries<IntermediateDeletingDestructor, StageType24::kRows>(),
+                           rex::RowEntries<IntermediateEventMethod, StageType24::kRows>(),
+                           rex::RowEntries<IntermediatePhaseStep, StageType24::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType24Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType24Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType24Task2::kRows>(),

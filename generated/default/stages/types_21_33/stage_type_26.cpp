@@ -13,7 +13,6 @@
 #include "core/records/game_state.h"
 #include "core/records/global_startup.h"
 #include "core/records/play_work.h"
-#include "core/shared/deleting_destructor.h"
 #include "core/sound/sound.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
@@ -32,11 +31,8 @@ using rex::ppc::SubW;
 
 namespace {
 
-constexpr auto kPhases = WithIntermediateClosing<2>({{
-    {StageType26::kOpening, StageType26::SpawnEventTask1},
-    {StageType26::kSecond, StageType26::SpawnEventTask2},
-}});
-static_assert(kPhases.size() == 10 && kPhases.back().phase == IntermediateStage::kClosingIdleState);
+static_assert(StageType26::kPhases.size() == 10 &&
+              StageType26::kPhases.back().phase == IntermediateStage::kClosingIdleState);
 
 static_assert(StageType26Task1::kWatched.size() == std::size(StageType26Task1{}.results));
 
@@ -88,10 +84,6 @@ constexpr int32_t kGroupEnter = 21, kGroupBack = 22, kCompanionOn = 23, kLeaderO
 constexpr int32_t kTurn = 2, kNewcomerOn = 6, kGather = 8, kLeaderLeave = 26, kCompanionLeave = 27,
                   kGroupLeave = 28, kCompanionBack = 29, kGuideBack = 30, kCompanionOff = 31;
 }  // namespace cmd
-
-void DestructStageType26(Guest g, GuestAddr stage) {
-  DestructOnIntermediate(g, stage, kStageType26Class);
-}
 
 constexpr auto& Give = GiveSlotCommands;
 constexpr auto& GiveParameter = GiveSlotParameters;
@@ -168,22 +160,6 @@ bool GoneOrDone(int32_t result) {
 }
 
 }  // namespace
-
-GuestAddr StageType26::Construct(Guest g, GuestAddr stage) {
-  return ConstructOnIntermediate(g, stage, kStageType26Class);
-}
-
-GuestAddr StageType26::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType26>(g, stage, flags);
-}
-
-void StageType26::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventDispatch(g, stage, DispatchState);
-}
-
-uint32_t StageType26::DispatchState(Guest g, GuestAddr stage) {
-  return DispatchNamedPhase(g, stage, kPhases);
-}
 
 uint32_t StageType26::SpawnEventTask1(Guest g, GuestAddr stage) {
   Stage& s = StageView(g, stage);

@@ -23,6 +23,7 @@
 #include "stages/intermediate_stage/intermediate_stage.h"
 #include "stages/shape/closing_phases.h"
 #include "stages/shape/finished_tests.h"
+#include "stages/shape/intermediate_frame.h"
 #include "stages/shape/stage_type_shape.h"
 
 namespace qf {
@@ -61,16 +62,6 @@ struct StageType26 {
 
   IntermediateStage base;
 
-  // IntermediateStage::Construct, then this class's table; 0 (nothing written by this class)
-  // when the base answers 0. Answers the stage.
-  QF_STATIC_ROUTINE(0x825A83E0, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825A85B0, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (stage slot 11; also named DispatchEventTasks): DispatchState until its low
-  // byte is non-zero, then the stage's timer.
-  QF_STATIC_ROUTINE(0x825A9AF8, void, AdvanceEvents, GuestAddr stage);
-  // One phase step (also named StepPhase, DispatchEvent): the phase latch committed, then phase
-  // 0's or 1's spawner or the closing phase's routine (100 to 107); 1 in every other phase.
-  QF_STATIC_ROUTINE(0x825A9698, uint32_t, DispatchState, GuestAddr stage);
   // Phase 0: event 1's task on the tick the phase is entered (event number 1); then 1 while the
   // task runs or slot 9's leader is absent or above its maximum / 8; then the leader's gauge A is
   // held there and, once the preloaded files are ready, they are adopted and phase 1 requested.
@@ -79,6 +70,26 @@ struct StageType26 {
   // event number reads 8, when phase 100 is requested (0). Without memory the phase is entered
   // again on the next tick, with no event number written meanwhile.
   QF_STATIC_ROUTINE(0x825A8610, uint32_t, SpawnEventTask2, GuestAddr stage);
+  static constexpr auto kPhases = WithIntermediateClosing<2>({{
+      {kOpening, SpawnEventTask1},
+      {kSecond, SpawnEventTask2},
+  }});
+  // Construct: IntermediateStage::Construct, then this class's table; 0 (nothing written by this
+  // class) when the base answers 0. Answers the stage.
+  // AdvanceEvents, the event method (stage slot 11; also named DispatchEventTasks): DispatchState
+  // until its low byte is non-zero, then the stage's timer.
+  // DispatchState, one phase step (also named StepPhase, DispatchEvent): the phase latch committed,
+  // then phase 0's or 1's spawner or the closing phase's routine (100 to 107); 1 in every other
+  // phase.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<IntermediateTypeRow>({
+      {.construct = 0x825A83E0, .deletingDestructor = 0x825A85B0, .advanceEvents = 0x825A9AF8, .dispatch = 0x825A9698, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, IntermediateConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, IntermediateDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, IntermediateEventMethod, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DispatchState, IntermediatePhaseStep, kRows, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType26Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType26Getters, 1);
@@ -191,17 +202,17 @@ QF_STAGE_TASK_CLASS(26, 2, kTypes07To13FinishedTests[2].address);
 // The function-table entries and class tables of stage type 26.
 inline constexpr auto kStageType26Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType26::Construct),
-                               QF_ROUTINE_ENTRY(StageType26::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType26::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType26::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType26::DispatchState),
-                               QF_ROUTINE_ENTRY(StageType26::AdvanceEvents),
                                QF_ROUTINE_ENTRY(StageType26Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType26Task1::Step),
                                QF_ROUTINE_ENTRY(StageType26Task2::Step),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType26Getters>(),
+                           rex::RowEntries<IntermediateConstruct, StageType26::kRows>(),
+                           rex::RowEntries<IntermediateDeletingDestructor, StageType26::kRows>(),
+                           rex::RowEntries<IntermediateEventMethod, StageType26::kRows>(),
+                           rex::RowEntries<IntermediatePhaseStep, StageType26::kRows>(),
                            rex::RowEntries<StageDataGetter, kStageType26TypeId>(),
                            rex::RowEntries<EventTaskRun, StageType26Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType26Task2::kRows>(),

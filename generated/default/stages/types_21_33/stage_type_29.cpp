@@ -15,7 +15,6 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
-#include "core/shared/deleting_destructor.h"
 #include "core/sound/sound.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
@@ -32,17 +31,7 @@ using rex::ppc::SubW;
 
 namespace {
 
-constexpr auto kPhases = [] {
-  const auto named = WithIntermediateClosing<2>({{
-      {StageType29::kWaiting, StageType29::AwaitArea3Clear},
-      {StageType29::kOpening, StageType29::SpawnEventTask1},
-  }});
-  std::array<EventPhaseRow, named.size() + 1> out{};
-  for (size_t k = 0; k < named.size(); ++k) out[k] = named[k];
-  out[named.size()] = {StageType29::kLastIdle, StageTask::ReturnTrue};
-  return out;
-}();
-static_assert(kPhases.size() == 11 && kPhases.back().phase == 108);
+static_assert(StageType29::kPhases.size() == 11 && StageType29::kPhases.back().phase == 108);
 
 static_assert(StageType29Task1::kWatched.size() == std::size(StageType29Task1{}.results));
 
@@ -79,10 +68,6 @@ constexpr int32_t kTurn = 2, kEnter = 3, kStand = 4, kGather = 8, kCompanionBack
                   kNewcomerEnd = 34, kCompanionOn = 4;
 }  // namespace cmd
 
-void DestructStageType29(Guest g, GuestAddr stage) {
-  DestructOnIntermediate(g, stage, kStageType29Class);
-}
-
 constexpr auto& Give = GiveSlotCommands;
 constexpr auto& GiveParameter = GiveSlotParameters;
 
@@ -110,22 +95,6 @@ void SpawnGuideAndNewcomer(Guest g, int32_t x) {
 }
 
 }  // namespace
-
-GuestAddr StageType29::Construct(Guest g, GuestAddr stage) {
-  return ConstructOnIntermediate(g, stage, kStageType29Class);
-}
-
-GuestAddr StageType29::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&DestructStageType29>(g, stage, flags);
-}
-
-void StageType29::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventDispatch(g, stage, DispatchState);
-}
-
-uint32_t StageType29::DispatchState(Guest g, GuestAddr stage) {
-  return DispatchNamedPhase(g, stage, kPhases);
-}
 
 uint32_t StageType29::AwaitArea3Clear(Guest g, GuestAddr stage) {
   if (StageWaveIndex(g, stage) < kAreaNeeded) return 1;

@@ -22,6 +22,7 @@
 #include "stages/intermediate_stage/intermediate_stage.h"
 #include "stages/shape/closing_phases.h"
 #include "stages/shape/finished_tests.h"
+#include "stages/shape/intermediate_frame.h"
 #include "stages/shape/stage_type_shape.h"
 
 namespace qf {
@@ -56,16 +57,6 @@ struct StageType29 {
 
   IntermediateStage base;
 
-  // IntermediateStage::Construct, then this class's table; 0 (nothing written by this class)
-  // when the base answers 0. Answers the stage.
-  QF_STATIC_ROUTINE(0x825ABC78, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825ABDC8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (stage slot 11; also named DispatchEventTasks): DispatchState until its low
-  // byte is non-zero, then the stage's timer.
-  QF_STATIC_ROUTINE(0x825AC8A0, void, AdvanceEvents, GuestAddr stage);
-  // One phase step (also named StepPhase, DispatchEvent): the phase latch committed, then phase
-  // 0's wait, phase 1's spawner or the closing phase's routine (100 to 108); 1 in every other.
-  QF_STATIC_ROUTINE(0x825ABF60, uint32_t, DispatchState, GuestAddr stage);
   // Phase 0 (also named WaitForStart): 1 while the area index is below 3 or a fighter is alive in
   // slots 8 to 31; then the next phase is requested (0).
   QF_STATIC_ROUTINE(0x825ABE28, uint32_t, AwaitArea3Clear, GuestAddr stage);
@@ -73,6 +64,32 @@ struct StageType29 {
   // event number reads 8, when phase 100 is requested (0). Without memory the phase is entered
   // again on the next tick, with no event number written meanwhile.
   QF_STATIC_ROUTINE(0x825ABEB0, uint32_t, SpawnEventTask1, GuestAddr stage);
+  static constexpr auto kPhases = [] {
+    const auto named = WithIntermediateClosing<2>({{
+        {kWaiting, AwaitArea3Clear},
+        {kOpening, SpawnEventTask1},
+    }});
+    std::array<EventPhaseRow, named.size() + 1> out{};
+    for (size_t k = 0; k < named.size(); ++k) out[k] = named[k];
+    out[named.size()] = {kLastIdle, StageTask::ReturnTrue};
+    return out;
+  }();
+  // Construct: IntermediateStage::Construct, then this class's table; 0 (nothing written by this
+  // class) when the base answers 0. Answers the stage.
+  // AdvanceEvents, the event method (stage slot 11; also named DispatchEventTasks): DispatchState
+  // until its low byte is non-zero, then the stage's timer.
+  // DispatchState, one phase step (also named StepPhase, DispatchEvent): the phase latch committed,
+  // then phase 0's wait, phase 1's spawner or the closing phase's routine (100 to 108); 1 in every
+  // other.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<IntermediateTypeRow>({
+      {.construct = 0x825ABC78, .deletingDestructor = 0x825ABDC8, .advanceEvents = 0x825AC8A0, .dispatch = 0x825ABF60, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, IntermediateConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, IntermediateDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, IntermediateEventMethod, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DispatchState, IntermediatePhaseStep, kRows, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType29Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType29Getters, 1);
@@ -140,15 +157,15 @@ QF_STAGE_TASK_CLASS(29, 1, kTypes14To20FinishedTests[1].address);
 // The function-table entries and class tables of stage type 29.
 inline constexpr auto kStageType29Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType29::Construct),
-                               QF_ROUTINE_ENTRY(StageType29::DeletingDestructor),
                                QF_ROUTINE_ENTRY(StageType29::AwaitArea3Clear),
                                QF_ROUTINE_ENTRY(StageType29::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType29::DispatchState),
-                               QF_ROUTINE_ENTRY(StageType29::AdvanceEvents),
                                QF_ROUTINE_ENTRY(StageType29Task1::Step),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType29Getters>(),
+                           rex::RowEntries<IntermediateConstruct, StageType29::kRows>(),
+                           rex::RowEntries<IntermediateDeletingDestructor, StageType29::kRows>(),
+                           rex::RowEntries<IntermediateEventMethod, StageType29::kRows>(),
+                           rex::RowEntries<IntermediatePhaseStep, StageType29::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType29Task1::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType29Task1::kRows>());
 inline constexpr auto kStageType29ClassTables = std::to_array<const rex::ClassTable*>({
