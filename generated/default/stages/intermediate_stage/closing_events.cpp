@@ -1,4 +1,4 @@
-// The closing events 13 to 17: constructors, runs and step scripts.
+// The closing events 13 to 17: their step scripts.
 #include "stages/intermediate_stage/closing_events.h"
 
 #include <initializer_list>
@@ -20,17 +20,8 @@ using rex::ppc::Fixed16;
 
 namespace {
 
-constexpr uint32_t kLeaverSlot = 8;  // the fighter whose going ends events 13 to 15
 constexpr int32_t kRightOpen = Fixed16(28672);
 
-// The watches: slot 0, the principals, then slot 8 (and, in event 14, slots 12, 11, 10).
-constexpr auto kWatchSlot8 = EventWatches<1>({KeptSlot(kLeaverSlot, kEventOwnResults)});
-constexpr auto kWatchEvent14 = EventWatches<4>({
-    KeptSlot(kLeaverSlot, kEventOwnResults),
-    KeptSlot(12, kEventOwnResults + 1),
-    KeptSlot(11, kEventOwnResults + 2),
-    KeptSlot(10, kEventOwnResults + 3),
-});
 constexpr uint32_t kSlot8Result = kEventOwnResults;
 constexpr uint32_t kSlot11Result = kEventOwnResults + 2;
 
@@ -62,7 +53,7 @@ bool PartyIdle(Guest g) {
 // written, while slot 8 is empty: the state waits for a fighter there.
 template <typename Task>
 bool CentreOnSlot8(Script<Task>& s) {
-  const GuestAddr f8 = SlotFighter(s.g, kLeaverSlot);
+  const GuestAddr f8 = SlotFighter(s.g, kClosingLeaverSlot);
   if (!f8) return false;
   s.view.scrollLeft = 0;
   s.view.scrollRight = kRightOpen;
@@ -76,70 +67,23 @@ void EndStage(Guest g, int8_t result) {
   GameStateView(g).scriptByte945 = result;
 }
 
-template <typename Task>
-GuestAddr ConstructClosingEvent(Guest g, GuestAddr task, GuestAddr stage,
-                                const rex::ClassTable& cls, bool fade) {
-  ConstructEventTask<Task>(g, task, stage, cls, 1, true);
-  if (fade) StageView(g, stage).slotCommandBlock.tickCountdown = kClosingFadePasses;
-  return task;
-}
-
 // Events 16 and 17 open alike: slot 8's command 41 with parameter 0 for 96 passes.
 template <typename Task>
 void StartCommand41(Script<Task>& s) {
-  SetSlotParameter(s.g, s.stage, kLeaverSlot, 0);
-  SetSlotCommand(s.g, s.stage, kLeaverSlot, 41);
+  SetSlotParameter(s.g, s.stage, kClosingLeaverSlot, 0);
+  SetSlotCommand(s.g, s.stage, kClosingLeaverSlot, 41);
   s.n = 96;
   s.Next();
 }
 template <typename Task>
 void ReleaseCommand41(Script<Task>& s, int32_t countdown) {
   if (!s.AboveZero()) return;
-  SetSlotParameter(s.g, s.stage, kLeaverSlot, 1);
+  SetSlotParameter(s.g, s.stage, kClosingLeaverSlot, 1);
   s.n = countdown;
   s.Next();
 }
 
 }  // namespace
-
-// --- Constructors and runs ----------------------------------------------------------------------
-
-GuestAddr IntermediateStageEventTask13::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructClosingEvent<IntermediateStageEventTask13>(
-      g, task, stage, kIntermediateStageEventTask13Class, true);
-}
-GuestAddr IntermediateStageEventTask14::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructClosingEvent<IntermediateStageEventTask14>(
-      g, task, stage, kIntermediateStageEventTask14Class, true);
-}
-GuestAddr IntermediateStageEventTask15::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructClosingEvent<IntermediateStageEventTask15>(
-      g, task, stage, kIntermediateStageEventTask15Class, false);
-}
-GuestAddr IntermediateStageEventTask16::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructClosingEvent<IntermediateStageEventTask16>(
-      g, task, stage, kIntermediateStageEventTask16Class, false);
-}
-GuestAddr IntermediateStageEventTask17::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructClosingEvent<IntermediateStageEventTask17>(
-      g, task, stage, kIntermediateStageEventTask17Class, false);
-}
-
-void IntermediateStageEventTask13::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatchSlot8, Step);
-}
-void IntermediateStageEventTask14::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatchEvent14, Step);
-}
-void IntermediateStageEventTask15::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatchSlot8, Step);
-}
-void IntermediateStageEventTask16::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatchSlot8, Step);
-}
-void IntermediateStageEventTask17::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatchSlot8, Step);
-}
 
 // --- Steps --------------------------------------------------------------------------------------
 
@@ -147,7 +91,7 @@ uint32_t IntermediateStageEventTask13::Step(Guest g, GuestAddr task) {
   Script<IntermediateStageEventTask13> s(g, task);
   switch (uint16_t(s.state)) {
     case 0:
-      if (!s.Faded() || !PartyIdle(g) || !SlotFighter(g, kLeaverSlot)) break;
+      if (!s.Faded() || !PartyIdle(g) || !SlotFighter(g, kClosingLeaverSlot)) break;
       RequestMusicTrack(g, 4, 0);
       CentreOnSlot8(s);
       s.Next();
@@ -159,7 +103,7 @@ uint32_t IntermediateStageEventTask13::Step(Guest g, GuestAddr task) {
       break;
     case 2:
       if (!s.WindowIdle()) break;
-      SetSlotCommand(g, s.stage, kLeaverSlot, 67);
+      SetSlotCommand(g, s.stage, kClosingLeaverSlot, 67);
       s.n = 128;
       s.Next();
       break;
@@ -198,7 +142,7 @@ uint32_t IntermediateStageEventTask14::Step(Guest g, GuestAddr task) {
       break;
     case 1:
       if (!PartyIdle(g)) break;
-      SetSlotCommand(g, s.stage, kLeaverSlot, 67);
+      SetSlotCommand(g, s.stage, kClosingLeaverSlot, 67);
       s.Next();
       break;
     case 2: {
@@ -266,7 +210,7 @@ uint32_t IntermediateStageEventTask15::Step(Guest g, GuestAddr task) {
       break;
     case 2:
       if (!s.WindowIdle()) break;
-      SetSlotCommand(g, s.stage, kLeaverSlot, 67);
+      SetSlotCommand(g, s.stage, kClosingLeaverSlot, 67);
       s.n = 64;
       s.Next();
       break;

@@ -23,6 +23,12 @@ namespace qf {
 // The music fade of events 13, 14 and 17 starts from this countdown.
 inline constexpr int32_t kClosingFadePasses = 112;
 
+// The fighter whose going ends events 13 to 15, and the watches of events 13, 15, 16 and 17: slot
+// 0, the principals, then slot 8.
+inline constexpr uint32_t kClosingLeaverSlot = 8;
+inline constexpr auto kClosingWatches =
+    EventWatches<1>({KeptSlot(kClosingLeaverSlot, kEventOwnResults)});
+
 // Event 13 (76 bytes): slot 0, the principals and slot 8 (result word 6). Sends the party off
 // after slot 8's fighter has left, marks kind 8 and ends the stage with -2.
 struct IntermediateStageEventTask13 {
@@ -30,9 +36,14 @@ struct IntermediateStageEventTask13 {
   static constexpr int16_t kFinished = 7;
   StageTask task;
   be<int32_t> results[7];  // +48
-  QF_STATIC_ROUTINE(0x8259AC38, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825A1CF0, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x825A1000, uint32_t, Step, GuestAddr task);
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<IntermediateStageEventTask13>>({
+      {.construct = 0x8259AC38, .run = 0x825A1CF0, .table = kVTable, .countdown = kClosingFadePasses, .watched = kClosingWatches, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(IntermediateStageEventTask13, results) == 48);
 static_assert(sizeof(IntermediateStageEventTask13) == 76);
@@ -45,9 +56,21 @@ struct IntermediateStageEventTask14 {
   static constexpr int16_t kFinished = 7;
   StageTask task;
   be<int32_t> results[10];  // +48
-  QF_STATIC_ROUTINE(0x8259ACB0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825A1E30, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x825A12F0, uint32_t, Step, GuestAddr task);
+  // Slot 0, the principals, then slots 8, 12, 11 and 10.
+  static constexpr auto kWatched = EventWatches<4>({
+      KeptSlot(kClosingLeaverSlot, kEventOwnResults),
+      KeptSlot(12, kEventOwnResults + 1),
+      KeptSlot(11, kEventOwnResults + 2),
+      KeptSlot(10, kEventOwnResults + 3),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<IntermediateStageEventTask14>>({
+      {.construct = 0x8259ACB0, .run = 0x825A1E30, .table = kVTable, .countdown = kClosingFadePasses, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(IntermediateStageEventTask14, results) == 48);
 static_assert(sizeof(IntermediateStageEventTask14) == 88);
@@ -59,9 +82,14 @@ struct IntermediateStageEventTask15 {
   static constexpr int16_t kFinished = 4;
   StageTask task;
   be<int32_t> results[7];  // +48
-  QF_STATIC_ROUTINE(0x8259AD28, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825A1FB0, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x825A16D0, uint32_t, Step, GuestAddr task);
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<IntermediateStageEventTask15>>({
+      {.construct = 0x8259AD28, .run = 0x825A1FB0, .table = kVTable, .watched = kClosingWatches, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(sizeof(IntermediateStageEventTask15) == 76);
 
@@ -71,9 +99,14 @@ struct IntermediateStageEventTask16 {
   static constexpr int16_t kFinished = 3;
   StageTask task;
   be<int32_t> results[7];  // +48
-  QF_STATIC_ROUTINE(0x8259AD90, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825A18B8, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x8259B4F8, uint32_t, Step, GuestAddr task);
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<IntermediateStageEventTask16>>({
+      {.construct = 0x8259AD90, .run = 0x825A18B8, .table = kVTable, .watched = kClosingWatches, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(sizeof(IntermediateStageEventTask16) == 76);
 
@@ -84,9 +117,14 @@ struct IntermediateStageEventTask17 {
   static constexpr int16_t kFinished = 6;
   StageTask task;
   be<int32_t> results[7];  // +48
-  QF_STATIC_ROUTINE(0x8259ADF8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825A19F8, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x8259B618, uint32_t, Step, GuestAddr task);
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<IntermediateStageEventTask17>>({
+      {.construct = 0x8259ADF8, .run = 0x825A19F8, .table = kVTable, .watched = kClosingWatches, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(sizeof(IntermediateStageEventTask17) == 76);
 
