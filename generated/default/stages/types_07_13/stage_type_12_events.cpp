@@ -33,22 +33,9 @@ using rex::ppc::SubW;
 
 namespace {
 
-constexpr auto kTask1Watched = EventWatches(std::to_array({KeptSlot(7, 6), KeptSlot(8, 7)}));
-constexpr auto kTask2Watched = EventWatches(std::to_array({
-    KeptSlot(12, 6),
-    ScriptSlot(13),
-    ScriptSlot(14),
-    ScriptSlot(15),
-    ScriptSlot(16),
-    ScriptSlot(17),
-    ScriptSlot(18),
-    ScriptSlot(19),
-    ScriptSlot(20),
-}));
-constexpr auto kTask3Watched = EventWatches(std::to_array({KeptSlot(12, 6), KeptSlot(8, 7)}));
-static_assert(kTask1Watched.size() == std::size(StageType12Task1{}.results));
-static_assert(kTask2Watched.size() == std::size(StageType12Task2{}.results) + 8);
-static_assert(kTask3Watched.size() == std::size(StageType12Task3{}.results));
+static_assert(StageType12Task1::kWatched.size() == std::size(StageType12Task1{}.results));
+static_assert(StageType12Task2::kWatched.size() == std::size(StageType12Task2{}.results) + 8);
+static_assert(StageType12Task3::kWatched.size() == std::size(StageType12Task3{}.results));
 constexpr uint32_t kHeldResult = 6;  // the slot-12 answer of events 2 and 3
 
 constexpr int32_t kOpenRight = Fixed16(28672);
@@ -330,10 +317,6 @@ GuestAddr StageType12Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   return task;
 }
 
-void StageType12Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask1Watched, Step);
-}
-
 uint32_t StageType12Task1::Step(Guest g, GuestAddr task) {
   constexpr int32_t kTrack = 10;
   EventScript<StageType12Task1> e(g, task);
@@ -452,14 +435,6 @@ uint32_t StageType12Task1::Step(Guest g, GuestAddr task) {
 // --- Event 2
 // -------------------------------------------------------------------------------------------
 
-GuestAddr StageType12Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructEventTask<StageType12Task2>(g, task, stage, kStageType12Task2Class, 1, true);
-}
-
-void StageType12Task2::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask2Watched, Step);
-}
-
 uint32_t StageType12Task2::Step(Guest g, GuestAddr task) {
   constexpr int32_t kSavedCentreSlot = 21;
   constexpr int32_t kTrack = 5;
@@ -538,16 +513,6 @@ uint32_t StageType12Task2::Step(Guest g, GuestAddr task) {
 
 // --- Event 3
 // -------------------------------------------------------------------------------------------
-
-GuestAddr StageType12Task3::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  ConstructEventTask<StageType12Task3>(g, task, stage, kStageType12Task3Class, 1, true);
-  StageView(g, stage).slotCommandBlock.tickCountdown = 112;
-  return task;
-}
-
-void StageType12Task3::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask3Watched, Step);
-}
 
 uint32_t StageType12Task3::Step(Guest g, GuestAddr task) {
   constexpr int32_t kTrack = 4, kReturnSound = 1005, kBannerKind = 5;

@@ -25,8 +25,14 @@ struct StageType12Task1 {
   // cleared, the view's participants captured and the view snapped to 2816.0 (half-width 0),
   // PlayWork's x range from 0 to 28672.0.
   QF_STATIC_ROUTINE(0x82586C10, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825899E8, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x82587DB0, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches(std::to_array({KeptSlot(7, 6), KeptSlot(8, 7)}));
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType12Task1>>({
+      {.run = 0x825899E8, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
   QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes07To13FinishedTests, 2);
 };
 static_assert(offsetof(StageType12Task1, results) == 48);
@@ -42,9 +48,26 @@ struct StageType12Task2 {
   StageTask task;
   be<int32_t> results[7];  // +48
 
-  QF_STATIC_ROUTINE(0x82586CB8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82589B40, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x82588BC0, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches(std::to_array({
+      KeptSlot(12, 6),
+      ScriptSlot(13),
+      ScriptSlot(14),
+      ScriptSlot(15),
+      ScriptSlot(16),
+      ScriptSlot(17),
+      ScriptSlot(18),
+      ScriptSlot(19),
+      ScriptSlot(20),
+  }));
+  // As event 1's, without the view's set-up.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType12Task2>>({
+      {.construct = 0x82586CB8, .run = 0x82589B40, .table = kVTable, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
   QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes07To13FinishedTests, 3);
 };
 static_assert(offsetof(StageType12Task2, results) == 48);
@@ -60,10 +83,16 @@ struct StageType12Task3 {
   StageTask task;
   be<int32_t> results[8];  // +48
 
-  // As event 1's, without the view's set-up; the countdown 112 for the opening fade.
-  QF_STATIC_ROUTINE(0x82586D20, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82589D00, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x82589198, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches(std::to_array({KeptSlot(12, 6), KeptSlot(8, 7)}));
+  // As event 1's, without the view's set-up; the countdown 112 for the opening fade.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType12Task3>>({
+      {.construct = 0x82586D20, .run = 0x82589D00, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType12Task3, results) == 48);
 static_assert(sizeof(StageType12Task3) == 80);
