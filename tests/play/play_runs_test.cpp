@@ -557,16 +557,18 @@ constexpr const char* kType01WaitsForItsLeader =
 // the leader meets the kind-10 guide, brings the kind-44 fighter into slot 7 (10,000 of gauge A)
 // and hands play over. Phase 1 waits for that fighter to lose a twentieth of its gauge A: the
 // leader trades blows with it on the second lane (z 96.0), a few points each, while player 1's
-// fighter, which walks up to them and strikes, stands on the first (about 20,600 frames); then
-// event 2 runs.
-constexpr int kType02Frames = 21000, kType02WalkUntil = 900;
+// fighter, which walks up to them and strikes, stands on the first (about 20,400 frames); then
+// event 2 runs: command 17's box attack strikes role 2's fighter (slot 3), whose gauge A command
+// 18 then pins at half, the view moves on to 1120.0, and the kind-0 fighter the event brings into
+// slot 0 (the stage loads its kind's file) comes down, plays its action 12 through, hops to the
+// second lane and stands (about 21,900 frames).
+constexpr int kType02Frames = 22000, kType02WalkUntil = 900;
 constexpr const char* kType02WaitsForTheMeeting =
-    "stage type 2's event 2 holds in state 6, which waits for role 2's fighter (slot 3, the "
-    "kind-7 principal the event brings back) to end command 18: the command waits for its gauge A "
-    "to leave its maximum, which the launch of command 17 is to strike from it: a box attack "
-    "(AttackObject08, on another team) laid 32.0 ahead of it, whose box reaches 16.0 to either "
-    "side of that place, and the play data's body box of a fighter reaches 16.0 to either side "
-    "of its own: the two boxes only meet at their edges, and no hit lands";
+    "stage type 2's event 2 holds in state 14, which waits for slot 7 to be empty: its command 31 "
+    "leaves the kind-44 fighter standing at gauge A 0 on the second lane (z 96.0), for a blow to "
+    "knock out, and player 1's fighter stands on the first: the movement choice's lane gate (slot "
+    "216) reads 0 on the play image, so no fighter changes lanes, and slot 0's fighter on its "
+    "lane stands 125.0 away without striking";
 constexpr const char* kType03WaitsForTheFieldOrTheView =
     "stage type 3's event 2 holds in state 3, which waits for fighter 16 to be idle: the kind-20 "
     "three its state 1 spawns (slots 16 to 18, controller kind 9 in state 16, the walk) walk "
@@ -627,8 +629,8 @@ constexpr const char* kType21WaitsForItsPartner =
 // closes its message on presses and hands the opponent (slot 7) to play; the stage then waits for
 // it to be worn down (type 54: to an eighth of its gauge A; type 58: until it is gone). Player 1
 // fights it, and it strikes back: both sides lose gauge A until player 1's fighter is knocked out
-// (about 3,700 frames): the stage is lost. In type 58 the hand-over's range holds slot 0's
-// fighter beside them, and the opponent knocks it out too.
+// (about 3,700 frames; type 58 about 3,500): the stage is lost. In type 58 the hand-over's range
+// holds slot 0's fighter beside them, still standing in the scene's last frame.
 constexpr const char* kType48WaitsForTheWalk =
     "stage type 48's event walks the party right by its input words (slot 0's kind-0 fighter under "
     "its controller among them) until the view reaches 960.0, brings the kind-52 fighter into "
@@ -923,8 +925,8 @@ constexpr const char* kType60WaitsForSlot9 =
 // Stage type 65's opening closes its message on a press and ends once the party stands; phase 0
 // then waits for its kind-56 fighter (slot 7, 960 of gauge A) to be gone, while an effect rain
 // (EffectB03) falls and ends piece by piece. It and player 1 trade blows until player 1's fighter
-// is knocked out (about 2,400 frames): the stage is lost, with the knocked-out fighter still on
-// its way down and player 2's standing in the range in the scene's last frame.
+// is knocked out (about 2,700 frames): the stage is lost, with slot 0's fighter and player 2's
+// standing in the range in the scene's last frame.
 constexpr int kType65Frames = 3000;
 // Types 34, 40, 43 and 45, and 50 show a banner whose choice (the first, on player 1's A) is the
 // next stage type they take their route by. Type 34's event walks the party in until slot 0's
@@ -1302,7 +1304,7 @@ const PlayRun kPlayRuns[] = {
                        PressAEveryHalfSecond(kType02Frames),
                        TapsEvery(kType02WalkUntil, (kType02Frames - kType02WalkUntil) / 20, 20,
                                  kPadA)}),
-     .player1Pad = true, .stopEventState = 6, .fight = Fight::kHitsOnBothSides},
+     .player1Pad = true, .stopEventState = 14, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType03", .scene = 8, .fighters = {k00, kPad04}, .frames = kType03Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType03WaitsForTheFieldOrTheView,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1454,7 +1456,7 @@ const PlayRun kPlayRuns[] = {
      .stageType = 54, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadLeft), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType58", .scene = 8, .fighters = {k00, kPad01}, .frames = kWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 58, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType56", .scene = 8, .fighters = {k00, kPad05}, .frames = kWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
@@ -1568,7 +1570,7 @@ const PlayRun kPlayRuns[] = {
      .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType65", .scene = 8, .fighters = {k00, kPad02, kPad05}, .frames = kType65Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 65, .presses = FightFrom(kStagePlayFrom, kType65Frames, kPadLeft), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType60", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType60WaitsForSlot9,
