@@ -615,14 +615,16 @@ constexpr const char* kType09WaitsForItsKnockedOut =
     "in action 65: code 14 calls the reaction slot 155, a launch that turns the fighter to its "
     "striker's team, and which launch that slot holds the image alone says (the play image leaves "
     "it empty)";
-constexpr int kType21Frames = 16000;
+// Stage type 21's opening brings its kind-8 newcomer on and hands play over to event 8, whose
+// script runs through its rise of slots 1 and 2, the kind-50 four (the stage loads their kind's
+// file, so the actions its commands restart play through), the guide's leave and the banner of
+// the parting, whose first choice (the play image's: stage type 30) takes the event's way on; the
+// event ends (about 12,030 frames) and the closing phase waits for the newcomer (slot 8, 740 of
+// gauge A, under its computer player) to be knocked down, while the leader's gauge A is kept
+// full. Player 1 fights it from there, and it strikes back until player 1's fighter is knocked
+// out (about 13,800 frames): the stage is lost.
+constexpr int kType21Frames = 14500, kType21FightFrom = 12100;
 constexpr int kType29Frames = 13000;
-constexpr const char* kType21WaitsForItsPartner =
-    "stage type 21's opening brings its kind-8 newcomer on and hands play over to event 8, whose "
-    "script runs through its rise of slots 1 and 2, the kind-50 four (the stage loads their "
-    "kind's file, so the actions its commands restart play through) and its fades to its parting "
-    "(state 29), which takes its way on by the next stage type: its table gives ways for types "
-    "30, 31, 32, 35 and 37 only, and type 21 goes on to type 22, so the event waits there";
 // Stage type 52's event walks the party in to the centre and shows its message, whose pages
 // player 1's presses close; the stage then ends (about 930 frames) naming stage type 53.
 // Types 54 and 58 bring the kind-52 opponent on: the first event walks the party in to the centre,
@@ -1384,10 +1386,11 @@ const PlayRun kPlayRuns[] = {
                        FightFrom(kType19DuelFrom, kType19Frames, kPadRight)}),
      .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kType21Frames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType21WaitsForItsPartner,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 21, .presses = PressAEveryHalfSecond(kType21Frames), .player1Pad = true,
-     .stopEventState = 29},
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .stageType = 21,
+     .presses = FightFrom(kType21FightFrom, kType21Frames, kPadLeft), .player1Pad = true,
+     .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType22", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,

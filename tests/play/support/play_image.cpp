@@ -1344,16 +1344,17 @@ uint32_t PlantStartupTables(rex::Runtime& runtime, ImageBuilder& image) {
 // cursor starts on the first); a confirmed choice becomes the next stage type.
 struct BannerChoices {
   int32_t kind;
-  std::array<uint16_t, 4> values;
+  std::array<uint16_t, 5> values;
   uint32_t count;
 };
 constexpr BannerChoices kBannerChoiceLists[] = {
-    {9, {44, 46, 47, 49}, 4},  // stage type 34's four routes
-    {12, {53, 55}, 2},         // stage type 40's two
-    {13, {53, 55, 57}, 3},     // stage types 43 and 45's three
-    {16, {57, 59, 61}, 3},     // stage type 50's three
-    {11, {47, 49, 51}, 3},     // stage type 37's three endings
-    {15, {57, 59, 61}, 3},     // stage type 48's three
+    {6, {30, 31, 32, 35, 37}, 5},  // the special event's five partings (stage types 21, ...)
+    {9, {44, 46, 47, 49}, 4},      // stage type 34's four routes
+    {12, {53, 55}, 2},             // stage type 40's two
+    {13, {53, 55, 57}, 3},         // stage types 43 and 45's three
+    {16, {57, 59, 61}, 3},         // stage type 50's three
+    {11, {47, 49, 51}, 3},         // stage type 37's three endings
+    {15, {57, 59, 61}, 3},         // stage type 48's three
 };
 
 void PlantBannerChoices(rex::Runtime& runtime, ImageBuilder& image) {

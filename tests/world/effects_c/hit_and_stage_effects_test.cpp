@@ -629,6 +629,19 @@ TEST_F(ScreenEffectsTest, TheFlashIsReapedThroughItsOwnDestructor) {
   }
 }
 
+// The screen flash and the screen point are reaped through the deleting destructors their
+// declared tables name in slot 0, as the image's tables hold them.
+TEST_F(ScreenEffectsTest, TheScreenEffectsDeclaredTablesReapThem) {
+  std::map<GuestAddr, GuestAddr> words;
+  const rex::ClassTable* const classes[] = {&kEffectC34Class, &kEffectC38Class};
+  EXPECT_EQ(PlantClassTableWords(image(), classes, words), 2u);
+  GuestAddr owner = NewOwner();
+  for (GuestAddr e : {Flash(3), CreateEffectC38(g(), owner, NewBlock())}) {
+    EXPECT_TRUE(Reaped(e));
+  }
+  EXPECT_EQ(logs().Count("is not built"), 0u);
+}
+
 class ScreenPointTest : public HitAndStageEffectsTest {
  protected:
   ScreenPointTest() {

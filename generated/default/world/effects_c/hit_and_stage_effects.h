@@ -211,8 +211,20 @@ QF_ROW_ROUTINE(DestroyEffectC26, NumberRowDestructor, number_rows::kNumberRows, 
 
 inline constexpr GuestAddr kEffectC34Table = 0x8200FD98;
 inline constexpr GuestAddr kEffectC38Table = 0x8200FE90;
-inline constexpr rex::ClassTable kEffectC34Class{.name = "EffectC34", .image = kEffectC34Table};
-inline constexpr rex::ClassTable kEffectC38Class{.name = "EffectC38", .image = kEffectC38Table};
+// Their deleting destructors in the registry's slot 0, the one word of their tables the image is
+// known to hold.
+inline constexpr GuestAddr kEffectC34DeletingDestructor = 0x82453508;
+inline constexpr GuestAddr kEffectC38DeletingDestructor = 0x82454AD8;
+inline constexpr rex::SlotRow kEffectC34Slots[] = {
+    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor, kEffectC34DeletingDestructor),
+};
+inline constexpr rex::SlotRow kEffectC38Slots[] = {
+    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor, kEffectC38DeletingDestructor),
+};
+inline constexpr rex::ClassTable kEffectC34Class{
+    .name = "EffectC34", .image = kEffectC34Table, .rows = kEffectC34Slots};
+inline constexpr rex::ClassTable kEffectC38Class{
+    .name = "EffectC38", .image = kEffectC38Table, .rows = kEffectC38Slots};
 
 // `EffectC34::EffectC34` (object, emit block), its update and its deleting destructor; and the
 // same of EffectC38 (object, owner or 0, emit block), with its point and owner sync.
