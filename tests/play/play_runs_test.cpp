@@ -624,7 +624,7 @@ constexpr const char* kType09WaitsForItsKnockedOut =
 // full. Player 1 fights it from there, and it strikes back until player 1's fighter is knocked
 // out (about 13,800 frames): the stage is lost.
 constexpr int kType21Frames = 14500, kType21FightFrom = 12100;
-constexpr int kType29Frames = 13000;
+constexpr int kType29Frames = 12000;
 // Stage type 52's event walks the party in to the centre and shows its message, whose pages
 // player 1's presses close; the stage then ends (about 930 frames) naming stage type 53.
 // Types 54 and 58 bring the kind-52 opponent on: the first event walks the party in to the centre,
@@ -654,9 +654,12 @@ constexpr const char* kType29WaitsForSlots1And2 =
     "(it counts its ramp down on the frames slots 1 and 2 stand idle, between slot 2's computer "
     "player's attacks) and its kind-50 four (they play their restarted actions through) to its "
     "state 23, which waits for slot 7's kind-10 guide to leave beyond the view's right edge "
-    "(command 63 holds its guard until a blow drives it there) and for slot 8's kind-8 newcomer to "
-    "end command 62, which presses its strike where it stands, 107.0 short of the guide, and then "
-    "walks it to slot 0's fighter: the guide is never struck";
+    "(command 63 holds its guard until blows drive it there): slot 8's kind-8 newcomer, which "
+    "the opening hops onto the second lane (z 96.0) while the guide stands on the first, ends "
+    "command 62 once its press (right and down, with button 0x200) has started an attack, 107.0 "
+    "short of the guide: the play image answers the press with its one ground attack where the "
+    "fighter stands (the attack slots), and which attack the kind's table starts for that press, "
+    "and how far it reaches, the image alone holds; the guide is never struck";
 constexpr const char* kType17WaitsForTheField =
     "stage type 17's first event ends; phase 0 then waits, past the area task's second area, for "
     "slots 8 to 31 to be empty: player 1 and the kind-20 fighters of slots 13 and 14 trade blows "

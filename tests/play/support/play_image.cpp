@@ -1348,7 +1348,7 @@ struct BannerChoices {
   uint32_t count;
 };
 constexpr BannerChoices kBannerChoiceLists[] = {
-    {6, {30, 31, 32, 35, 37}, 5},  // the special event's five partings (stage types 21, ...)
+    {6, {30, 31, 32, 35, 37}, 5},  // the special event's five partings (stage type 21)
     {9, {44, 46, 47, 49}, 4},      // stage type 34's four routes
     {12, {53, 55}, 2},             // stage type 40's two
     {13, {53, 55, 57}, 3},         // stage types 43 and 45's three
