@@ -574,7 +574,7 @@ constexpr const char* kType03WaitsForTheFieldOrTheView =
     "three its state 1 spawns (slots 16 to 18, controller kind 9 in state 16, the walk) walk "
     "across the view and leave it, so slot 16 is empty by then and no idle fighter is there";
 constexpr int kType03Frames = 1200;
-constexpr int kType04Frames = 3500, kType13Frames = 3600, kType59Frames = 1600;
+constexpr int kType04Frames = 3500, kType13Frames = 6000, kType59Frames = 1600;
 // Stage type 4 has no event: its area task opens the play data's areas, and its phase waits for
 // the view's centre to pass 6144.0. Player 1 walks right (its pad held towards it), the view
 // follows the points its bounds keeping pushes (the fighters' last hook, slot 15), and the stage
@@ -676,14 +676,17 @@ constexpr const char* kType17WaitsForTheField =
 constexpr int kType19Frames = 18000, kType19DuelFrom = 10800;
 // Stage type 13's phase 0 opens the play range to the right and waits for the view's centre to
 // reach 1024.0 before its first event; player 1 walks towards it from where it was placed (x
-// 64.0), striking on the half-second presses, and the view follows (about 3,100 frames).
+// 64.0), striking on the half-second presses, and the view follows (about 3,100 frames); the first
+// event ends about 4,330 frames in.
 constexpr const char* kType13WaitsForItsWalkIn =
-    "stage type 13's first event brings its group on, walks each in (command 8: the hop to its "
-    "place, slot 116, then the turn) and the party to its places (the move to a place, slot "
-    "117), and its state 4 waits for slot 8's kind-28 fighter to close in on slot 0's (command "
-    "10: the script presses left on its input word); it is linked to its controller, whose reset "
-    "of the control state before each think clears the word, and the controller turns it to and "
-    "fro (action 17) at 1070.0";
+    "stage type 13's first event brings its group on (the stage loads their kinds' files), walks "
+    "each in (command 8: the hop to its place, slot 116, then the turn) and the party to its "
+    "places (the move to a place, slot 117), walks slot 8's kind-28 fighter in to slot 0's "
+    "(command 10, by its input word) and ends; phase 1 then waits for that fighter to be worn "
+    "down to an eighth of its gauge A: it follows player 1's fighter along the first lane (z 0) "
+    "while player 1's walks on the second (z 96.0), and slot 0's companion it leaves behind lands "
+    "one blow: the movement choice's lane gate (slot 216) reads 0 on the play image, so no "
+    "fighter changes lanes";
 // The stage's message window takes a page's advance from the pads of the players who have one (A,
 // B or BACK newly pressed, once the page is typed); the stage rows whose events show messages
 // press A on player 1's pad, bound as the title leaves it, at frames the window has completed the
@@ -1361,7 +1364,7 @@ const PlayRun kPlayRuns[] = {
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType13WaitsForItsWalkIn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 13, .presses = WalkOnFrom(kStagePlayFrom, kType13Frames, kPadRight), .player1Pad = true,
-     .stopEventState = 4},
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType14WaitsForTheScript,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,

@@ -60,6 +60,7 @@
 #include "stages/types_00_06/stage_type_06.h"
 #include "stages/types_07_13/stage_type_09.h"
 #include "stages/types_07_13/stage_type_10.h"
+#include "stages/types_07_13/stage_type_13.h"
 #include "stages/types_14_20/stage_type_15.h"
 #include "stages/types_14_20/stage_type_16.h"
 #include "stages/types_14_20/stage_type_17.h"
@@ -467,6 +468,9 @@ const StageFighterFiles kStageFighterFiles[] = {
     // read-only record after the class's tables that one getter answers, as type 63's is; type
     // 19's getters answer three 24-byte records in a row after its tables, and the first is taken.
     {&kStageType10Class, 10, kStageType10Getters[5], {19, 15}},
+    // Type 13's kind-27 fighter of slot 7, its kind-28 fighter of slot 8 and the kind-29 four,
+    // in its row of 8, 16 and 24-byte records as type 10 keeps its own.
+    {&kStageType13Class, 13, kStageType13Getters[2], {27, 28, 29}},
     {&kStageType15Class, 15, kStageType15Getters[5], {44}},
     {&kStageType16Class, 16, kStageType16Getters[4], {26, 14, 23}},
     {&kStageType17Class, 17, kStageType17Getters[5], {15, 20}},
