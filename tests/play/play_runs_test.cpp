@@ -587,20 +587,22 @@ constexpr int kType04Frames = 3500, kType13Frames = 6000, kType59Frames = 1600;
 // decisions): both sides lose gauge A until player 1's fighter is knocked out (about 3,600
 // frames): the stage is lost.
 constexpr int kType10FightUntil = 1930, kType10WalkOnFrom = 2300;
-constexpr const char* kType10WaitsForItsGuards =
-    "stage type 10's event 8 brings its kind-19 fighter (slot 7, on the players' side) and three "
-    "kind-15 guards on (slots 8 to 10, controller kind 8 from its walk-in, whose walk across "
-    "never engages and turns away from each opponent it passes) and ends; player 1's blows push "
-    "two guards (in their action 65) along before it to the right, the view follows them all, "
-    "and they stay in it to the run's end, so the field is never clear for event 1; player 1 "
-    "walks on until the area's right end holds it (2544.0)";
+// Stage type 10's event 8 brings its kind-19 fighter (slot 7, on the players' side) and three
+// kind-15 guards on (slots 8 to 10, controller kind 8 from its walk-in, whose walk across never
+// engages and turns away from each opponent it passes) and ends. Player 1's blows push two guards
+// along before it to the right, the view follows them all, and they stay in it; their walk
+// (action 65, which the play image plays with its attack's frames, the first striking frame
+// opening the hit) strikes player 1 at each pass, and player 1 is knocked out (about 3,060
+// frames): the stage is lost.
 constexpr const char* kType14WaitsForTheScript =
     "stage type 14's first event walks its kind-14 fighter (slot 7) in by its input word, hops it "
     "to its place (slot 116, the play image's hop), turns it and hands it to the stage's "
-    "controller, and the event ends; phase 0 then waits for the stage's script task to reach its "
-    "wait for an event (state 3) with slots 8 to 31 empty, and that task never runs: the stage's "
-    "area list (its slot 14) is a record the image alone holds, and type 14's table names no "
-    "getter of it";
+    "controller; the area task stands at its area's first wait for an event meanwhile and at the "
+    "second once the event is over and the field is clear, so phase 0 gives way to event 2, which "
+    "hands slot 7 to controller kind 37 and ends; phase 1 then waits for slot 7 to be worn down to "
+    "an eighth of its gauge A: it stands on the second lane (z 96.0) while player 1 walks and "
+    "strikes on the first, and the movement choice's lane gate (slot 216) reads 0 on the play "
+    "image, so no fighter changes lanes";
 // The rows that hold later into their stage than the others' first 600 frames.
 constexpr int kLongHoldFrames = 1500;
 // Stage type 0's opening closes its messages on presses (each press the script gives a fighter is
@@ -608,13 +610,18 @@ constexpr int kLongHoldFrames = 1500;
 // the left (the move to a place, slot 117) and hands over; no player's fighter is seated in slots
 // 1 and 2, so the battle gives way to event 3, whose fighters walk off the same way, and the stage
 // ends (about 1,120 frames) naming stage type 1.
-constexpr const char* kType09WaitsForItsKnockedOut =
-    "stage type 9's first event runs its kind-15 three (slots 9 to 11) out in their own action "
-    "65 under command 1, parks them downed beyond the right edge (gauge A -1, reaction code 14 "
-    "with the script's strength) and ends; the phase waits for them to be gone, and they run on "
-    "in action 65: code 14 calls the reaction slot 155, a launch that turns the fighter to its "
-    "striker's team, and which launch that slot holds the image alone says (the play image leaves "
-    "it empty)";
+// Stage type 9's first event runs its kind-15 three (slots 9 to 11) out in their own action 65
+// under command 1 and parks them downed beyond the right edge (gauge A -1, reaction code 14 with
+// the script's strength): code 14, of the knock-out range, launches them as the knock-out does,
+// they land knocked down and go. The event then brings its kind-9 foe into slot 7, and the phase
+// holds its gauge A at an eighth once it is worn down that far.
+constexpr const char* kType09WaitsForItsFoe =
+    "stage type 9's first event lays its kind-15 three down beyond the right edge, which go, and "
+    "brings its kind-9 foe (slot 7, 340 of gauge A) on; the phase then waits for the foe to be "
+    "worn down to an eighth of its gauge A: it and the stage's kind-0 fighter of slot 0 trade "
+    "blows on the second lane (z 96.0), a few points a blow of the foe's, while player 1 stands "
+    "and strikes on the first (walking, it draws the foe along the second lane after it), and the "
+    "movement choice's lane gate (slot 216) reads 0 on the play image, so no fighter changes lanes";
 // Stage type 21's opening brings its kind-8 newcomer on and hands play over to event 8, whose
 // script runs through its rise of slots 1 and 2, the kind-50 four (the stage loads their kind's
 // file, so the actions its commands restart play through), the guide's leave and the banner of
@@ -722,10 +729,10 @@ constexpr const char* kType51HasNoDriver =
 // loads its kind's file) and the event ends, and phase 1 then waits for that fighter to be gone.
 constexpr const char* kType61WaitsForSlot8 =
     "stage type 61 works through its waves and its first event ends; phase 1 then waits for its "
-    "kind-51 fighter (slot 8) to be gone: it comes up to player 1, who stands and strikes (A "
-    "every half second), and the two trade blows a few points each, far from its 820 of gauge A "
-    "within the run (player 1 walking towards it strikes ahead while it follows and strikes from "
-    "behind)";
+    "kind-51 fighter (slot 8, 820 of gauge A, at the level the stage spawns it at) to be gone: it "
+    "turns on the stage's kind-0 fighter of slot 0 and pushes it back to the left bound, trading "
+    "blows that take 1 of its gauge A each (the attack of a first-level party against its "
+    "defence), while player 1 stands and strikes behind them";
 // Stage type 56's opening brings the kind-14 fighter into slot 7, walks everyone in and shows
 // message 1, which a press closes; the fighter is handed to play, and phase 0 holds until it is
 // worn down to a quarter of its gauge A.
@@ -851,16 +858,23 @@ std::vector<PadHold> WalkOnFrom(int from, int until, uint16_t towards) {
 // runs, for a fighter linked to its controller too while its slot command is under way.
 // Stage type 12's volleys are shots (AttackObject02) from the kind-15 throwers of slots 16 to 18,
 // which strike with the hit box of the image's frame data of pack block 2 (0x8213E668) as they
-// come down on their targets: slot 8 flinches, and the kind-23 guards they are aimed at (slots 13
-// to 15, gauge A 0) are knocked out by the first hit, launched, and land knocked down in action
-// 114 under command 17, whose step goes once it has played through; a guard the shots miss
-// stands. The event runs all the while, so the players' fighters read no pad (their input step
-// resets their control state instead) and cannot strike the guards themselves.
+// come down on their targets: the kind-23 guards they are aimed at (slots 13 to 15, gauge A 0) are
+// knocked out by the first hit, launched, and land knocked down in action 114 under command 17,
+// whose step goes once it has played through; a guard the shots miss stands. The throwers come on
+// under controller kind 8 in its walk-in, whose walk across turns a walker away from an opponent
+// it passes close by and lets it leave past the view's edge: slots 17 and 18 walk up to the party,
+// turn away and leave before the volley, so their four launches are passed over, and slot 16 has
+// turned away by its last one (a shot flies along its thrower's facing). The event runs all the
+// while, so the players' fighters read no pad (their input step resets their control state
+// instead) and cannot strike the guards themselves.
 constexpr const char* kType12WaitsForItsWave =
     "stage type 12's first event throws its volleys once the players stand, then waits for its "
-    "three kind-23 guards (slots 13 to 15) to be gone; the shots knock slot 15's out, which goes "
-    "once its knock-down has played through, and slots 13 and 14 are not struck and stand with "
-    "their gauge A at 0, while the event keeps the players' pads still";
+    "three kind-23 guards (slots 13 to 15) to be gone; slot 16's first shot knocks slot 15's out, "
+    "which goes once its knock-down has played through, but slots 13 and 14 are not struck and "
+    "stand with their gauge A at 0: the throwers of slots 17 and 18 (controller kind 8's walk-in) "
+    "are turned away by the party they walk up to and leave the view before the volley, so the "
+    "launches from them are passed over, and slot 16's last shot, at slot 14, flies away from it "
+    "along its thrower's facing, turned by the same walk; the event keeps the players' pads still";
 // Its three kind-44 companions (slots 9 to 11) play under controller kind 30 in its normal play
 // (state 0).
 constexpr const char* kType15WaitsForItsCompanions =
@@ -889,13 +903,12 @@ constexpr const char* kType16WaitsForItsFighter =
 // Stage type 25's first event sends its three kind-15 fighters off once the players stand: slot
 // 10's runs off to the right and is reaped, and the event ends. Slots 8 and 9's burst (action 3,
 // which plays through now that the stage loads their kind's file) and rush the players (action
-// 88), then are left to their controller (kind 8); phase 0 waits for slots 7 to 31 to be empty
-// before its boss comes on.
-constexpr const char* kType25WaitsForItsPreload =
-    "stage type 25's first event sends its three kind-15 fighters off once the players stand and "
-    "ends once slot 10's has run off; slots 8 and 9's rush the players and run off too, before "
-    "any blow, and phase 0 then waits, with the field clear, for the files it preloads in the "
-    "background (its kind-54 boss's), which are not ready within the run";
+// 88), then are left to their controller (kind 8) and run off too, before any blow. Phase 0 then
+// waits, with the field clear, for the files it loads in the background (its kind-54 boss's) to
+// have been unpacked, adopts them and brings the boss on (slot 7, 460 of gauge A, under the
+// stage's controller built on kind 2's computer player). Player 1 fights it, and it strikes back:
+// both sides lose gauge A until player 1's fighter is knocked out (about 4,530 frames): the stage
+// is lost.
 // Stage type 26's first event brings its group on and sends its kind-12 fighter (slot 14) off,
 // which is reaped once it has walked off; messages 40 to 43 follow, closed by presses, and the
 // kind-29 leader (slot 9) is handed to play. Phase 0 then holds until the leader is worn down to
@@ -903,8 +916,9 @@ constexpr const char* kType25WaitsForItsPreload =
 constexpr const char* kType26WaitsForItsLeader =
     "stage type 26's first event sends its kind-12 fighter off, closes its messages on presses "
     "and hands its kind-29 leader (slot 9) to play; phase 0 then waits for the leader to be worn "
-    "down to an eighth of its gauge A: player 1 and the kind-29 group trade blows, and the "
-    "leader's 400 of gauge A is not worn down within the run";
+    "down to an eighth of its gauge A: player 1 and the kind-29 fighter of slot 12 trade blows on "
+    "the first lane, while the leader stands on the second (z 96.0) and is never struck: the "
+    "movement choice's lane gate (slot 216) reads 0 on the play image, so no fighter changes lanes";
 constexpr const char* kType27WaitsForItsFighters =
     "stage type 27's opening places the players and its three kind-44 fighters (slots 8 to 10, "
     "one on each lane, under controller kind 30) and ends once they stand; the stage then waits "
@@ -912,19 +926,20 @@ constexpr const char* kType27WaitsForItsFighters =
     "out, and the other two stand on the second and third lanes, where their decisions end at "
     "once and where player 1 cannot follow: the movement choice's lane gate (slot 216) reads 0 on "
     "the play image";
-// Slot 8's kind-10 fighter is given pose 104 through its slot 119 (an order number to the class),
-// which the play image's orders leave as it is; slot 7's kind-8 fighter (no controller) stands
-// idle at 768.0.
-constexpr const char* kType36WaitsForItsWalker =
-    "stage type 36's scene walks its party in and closes its messages on presses, then waits for "
-    "its kind-8 fighter (slot 7) to pass slot 8's at 1040.0; slot 8's pose 104 (its slot 119) "
-    "changes nothing on the play image, whose orders only walk (what a pose makes a class do the "
-    "image alone holds), and slot 7 stands at 768.0";
-constexpr const char* kType60WaitsForSlot9 =
-    "stage type 60's event walks the party in and closes its messages on presses, then waits for "
-    "its kind-10 fighter (slot 9) to leave its stand for pose 104, and the pose slot (119) of its "
-    "table changes nothing on the play image, whose orders only walk (what a pose makes a class "
-    "do the image alone holds)";
+// Stage type 36's scene loads its kind-8 and kind-10 fighters' files, walks its party in and
+// closes its messages on presses; its kind-8 fighter (slot 7) turns away toward the view's left
+// edge and stands idle at 768.0, and slot 8's kind-10 fighter, facing it from 1040.0, is given
+// order 104 (its slot 119), the play image's kind-10 dash: it dashes past slot 7, which is thrown
+// (gauge A -1, reaction 13: the launch from behind) and lands knocked down, and slot 8 stands and
+// turns back. The scene lays slot 7 down again (action 114 under command 17, gauge A 0), and once
+// its knock-down has played through it goes; messages 3 and 4 and the banner (kind 10) follow,
+// and the stage ends (about 910 frames) naming stage type 37.
+constexpr int kType36Frames = 1000;
+// Stage type 60's show loads its fighters' files, walks the party in and closes its messages on
+// presses; its kind-10 fighter (slot 9) is given order 104 (its slot 119) until it leaves its
+// stand, the play image's kind-10 dash, and once it stands again it is turned toward the view's
+// right edge; the show plays on, and the stage ends (about 1,480 frames) naming stage type 65.
+constexpr int kType60Frames = 1800;
 // The kind-51 opponent ends the first event (about 770 frames) once its action 3 has played
 // through, which it does with its kind's file, the one fighter file the stage loads beside the
 // party's.
@@ -951,13 +966,13 @@ constexpr int kType34Frames = 1000;
 // (kind 12 in type 40, 13 in types 43 and 45) takes route 53, its first choice, and the stage ends
 // (about 1,340 to 1,370 frames) naming stage type 53.
 constexpr int kType43Frames = 1500;
-constexpr const char* kType50WaitsForSlot9 =
-    "stage type 50's opening walks the party in until slot 0's fighter takes the view to 1152.0, "
-    "closes its messages on presses and takes route 57 at its banner; state 7 then waits for its "
-    "kind-10 fighter (slot 9) to leave its stand for pose 104, and the pose slot (119) of its "
-    "table changes nothing on the play image, whose orders only walk (what a pose makes a class "
-    "do the image alone holds)";
-constexpr int kType50Frames = 900;
+// Type 50's opening (its fighters' files loaded) walks the party in until slot 0's fighter takes
+// the view to 1152.0, closes its messages on presses and takes route 57 at its banner; its kind-10
+// fighter comes into slot 9 beyond the view's right edge, strikes slot 7 down and is given order
+// 104 (its slot 119) until it leaves its stand, the play image's kind-10 dash, and once it stands
+// again it is turned; the scene plays on to its stage result, and the stage ends (about 1,290
+// frames) naming stage type 57.
+constexpr int kType50Frames = 1500;
 constexpr int kType40Frames = 1500;
 
 // Computer-controlled participants: each built kind with the controller kind of its class.
@@ -1031,10 +1046,12 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The four trade blows (hits on all four sides) and one is knocked out; when the clock runs out
-    // the best gauge A wins and the victory is shown for ten seconds.
+    // the best gauge A wins and the victory is shown for ten seconds, in which kind 7's pose
+    // (action 88, which the play image plays with its attack's frames) strikes the knocked-out
+    // kind 16 lying beside it, which is thrown, lands in its knock-down and goes: three stay.
     {.name = "Scene9Four06To17", .scene = 9, .fighters = {k06, k07, k16, k17},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kTwoMinutes,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kTwoMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The four trade blows (hits on every side) from the intro on, so the ready wait ends only
     // about frame 2,500, and two are knocked out before the judging.
@@ -1088,9 +1105,11 @@ const PlayRun kPlayRuns[] = {
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kTwoMinutes},
     // Kinds 36 and 40 walk toward the opponents nearest them and strike kinds 39 and 41, plain
     // classes without a controller, which never strike back, until one of them is knocked out.
+    // The blow that knocks kind 41 out throws it; it lands in its knock-down (command 17) and,
+    // once that has played through, goes: three stay in play.
     {.name = "Scene9Four36To41", .scene = 9, .fighters = {k36, k39, k40, k41},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kTwoMinutes,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kTwoMinutes,
      .fight = Fight::kKnockOut},
     // Kinds 42 and 43 are plain classes without a controller: nothing writes their input words,
     // so neither moves nor strikes, and the judging follows the clock.
@@ -1221,11 +1240,14 @@ const PlayRun kPlayRuns[] = {
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kTwoMinutes,
      .fight = Fight::kHitsOnBothSides},
     // Kinds 2 and 47 walk up to one another and trade blows (some 180 hits), both worn down near
-    // the end of their gauge A when the clock runs out; the judging follows.
+    // the end of their gauge A when the clock runs out; the judging follows, and while kind 47's
+    // victory is shown its pose (action 88, which the play image plays with its attack's frames)
+    // strikes kind 2 beside it, which is knocked out and, once its knock-down has played
+    // through, goes: one stays in play.
     {.name = "Scene9Pair02As45And47As44", .scene = 9, .fighters = {k02As45, k47As44},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
-     .fight = Fight::kHitsOnBothSides},
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kTwoMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
     // Kind 4 walks up to kind 5 and they trade blows (some 125 hits) until one is knocked out.
     {.name = "Scene9Pair05And04", .scene = 9, .fighters = {k05, k04}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
@@ -1342,20 +1364,20 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 8, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .endStageType = 9},
-    {.name = "Scene8StageType09", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType09WaitsForItsKnockedOut,
+    {.name = "Scene8StageType09", .scene = 8, .fighters = {k00, kPad04}, .frames = kWearDownFrames,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType09WaitsForItsFoe,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 9, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
-     .stopEventState = kNoEventTask, .fight = Fight::kKnockOut},
+     .stageType = 9, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, 0), .player1Pad = true,
+     .stopEventState = kNoEventTask, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType10", .scene = 8, .fighters = {k00, kPad05}, .frames = kWearDownFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType10WaitsForItsGuards,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 10, .presses = Holds({FightFrom(kStagePlayFrom, kType10FightUntil, kPadRight),
                        PressAEveryHalfSecond(kType10WalkOnFrom),
                        {{.from = kType10WalkOnFrom,
                          .frames = kWearDownFrames - kType10WalkOnFrom,
                          .buttons = kPadRight}}}),
-     .player1Pad = true, .stopEventState = kNoEventTask},
+     .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType12", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType12WaitsForItsWave,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1368,7 +1390,7 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType14WaitsForTheScript,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 14, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
+     .stageType = 14, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight), .player1Pad = true,
      .stopEventState = kNoEventTask},
     {.name = "Scene8StageType15", .scene = 8, .fighters = {k00, kPad02}, .frames = kWearDownFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType15WaitsForItsCompanions,
@@ -1424,11 +1446,11 @@ const PlayRun kPlayRuns[] = {
      .stageType = 20,
      .presses = FightFrom(kStagePlayFrom, kType20Frames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut},
-    {.name = "Scene8StageType25", .scene = 8, .fighters = {k00, kPad01, kPad02}, .frames = kLongHoldFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType25WaitsForItsPreload,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
-     .stageType = 25, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight),
-     .player1Pad = true, .stopEventState = kNoEventTask},
+    {.name = "Scene8StageType25", .scene = 8, .fighters = {k00, kPad01, kPad02}, .frames = kWearDownFrames,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 25, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight),
+     .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType11", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
@@ -1491,10 +1513,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 34, .presses = PressAEveryHalfSecond(kType34Frames), .player1Pad = true,
      .endStageType = 44},
-    {.name = "Scene8StageType36", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType36WaitsForItsWalker,
+    {.name = "Scene8StageType36", .scene = 8, .fighters = {k00, kPad04}, .frames = kType36Frames,
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 36, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = 4},
+     .stageType = 36, .presses = PressAEveryHalfSecond(kType36Frames), .player1Pad = true, .endStageType = 37,
+     .fight = Fight::kKnockOut},
     {.name = "Scene8StageType37", .scene = 8, .fighters = {k00, kPad03}, .frames = kType37Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1542,9 +1565,9 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 49, .endStageType = 50},
     {.name = "Scene8StageType50", .scene = 8, .fighters = {k00, kPad03}, .frames = kType50Frames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType50WaitsForSlot9,
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 50, .presses = PressAEveryHalfSecond(kType50Frames), .player1Pad = true, .stopEventState = 7},
+     .stageType = 50, .presses = PressAEveryHalfSecond(kType50Frames), .player1Pad = true, .endStageType = 57},
     {.name = "Scene8StageType43", .scene = 8, .fighters = {k00, kPad05}, .frames = kType43Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1581,10 +1604,10 @@ const PlayRun kPlayRuns[] = {
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 65, .presses = FightFrom(kStagePlayFrom, kType65Frames, kPadLeft), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
-    {.name = "Scene8StageType60", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType60WaitsForSlot9,
+    {.name = "Scene8StageType60", .scene = 8, .fighters = {k00, kPad05}, .frames = kType60Frames,
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 60, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = 5},
+     .stageType = 60, .presses = PressAEveryHalfSecond(kType60Frames), .player1Pad = true, .endStageType = 65},
     {.name = "Scene8StageType63", .scene = 8, .fighters = {k00, kPad01}, .frames = kWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
