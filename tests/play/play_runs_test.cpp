@@ -1194,8 +1194,11 @@ const PlayRun kPlayRuns[] = {
      .fight = Fight::kBothSidesAndKnockOut},
     // Kind 37 stands through the intro (its take-off waits while the intro's event runs) and then
     // flies after kind 38 as its controller steers, hovering half kind 38's height above its feet;
-    // its close-range request is a press that no routine of its flight reads, and kind 38's
-    // strikes do not reach it: no blow lands, and the judging follows.
+    // its controller's close-range request (bit 0x200 of the second input word) is read by
+    // FighterKind37::OnCloseRangeInput, which overrides a base slot no table of the image names,
+    // and its flight (command 35, FlyFrame in slot 32) calls no input choice: what calls that
+    // routine in flight the image alone holds. Kind 38's strikes do not reach it: no blow lands,
+    // and the judging follows.
     {.name = "Scene9Pair37And38", .scene = 9, .fighters = {k37, k38}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes},
