@@ -222,7 +222,7 @@ TEST_F(SystemFlowTest, RequestInitialisersWriteEveryField) {
 
 TEST_F(SystemFlowTest, ConstructionAndDestruction) {
   EXPECT_EQ(SystemFlow::Construct(g(), flow_), flow_);
-  EXPECT_EQ(Flow().vtable, kSystemFlowVTable);
+  EXPECT_EQ(Flow().vtable, SystemFlow::kVTable);
   EXPECT_EQ(Flow().flowState.first, 1);
   EXPECT_EQ(Flow().flowArgF, 1);
   EXPECT_EQ(Flow().flowArgG, 1);
@@ -305,9 +305,9 @@ TEST_F(SystemFlowTest, DialogViewDestroysEveryGraphicsObjectOfItsElements) {
     uint32_t count = first == kUnused ? 12 : 45;
     for (uint32_t i = 0; i < count; ++i) {
       GuestAddr element = view + first + i * SystemDialogView::kElementSize;
-      destroyed += g().u32(element) == kGraphicsObjectTable;
+      destroyed += g().u32(element) == GraphicsObject::kVTable;
       destroyed +=
-          g().u32(element + SystemDialogView::kElementSecondObject) == kGraphicsObjectTable;
+          g().u32(element + SystemDialogView::kElementSecondObject) == GraphicsObject::kVTable;
     }
   }
   EXPECT_EQ(destroyed, 114u);

@@ -269,7 +269,7 @@ TEST_F(GraphicsObjects, DestructorsHandTheTexturesOnAndFreeOnlyWithBitZero) {
   GuestAddr texture = O(o).texture.resource;
   auto live = heap().live_blocks();
   EXPECT_EQ(GraphicsObject::DeletingDestructor(g(), o, 0), o);
-  EXPECT_EQ(O(o).vtable.get(), kGraphicsObjectTable);
+  EXPECT_EQ(O(o).vtable.get(), GraphicsObject::kVTable);
   EXPECT_THAT(Deferred(gfx::kDeferredDeleteList), ElementsAre(texture));
   EXPECT_EQ(heap().live_blocks(), live + 1) << "only the deferred list's storage";
 
@@ -573,7 +573,7 @@ TEST_F(GraphicsObjectFiles, GraphicsSlotsSetTheirObjectsUpThroughSlotSix) {
   GraphicsSlotLoad(g(), 2, file);
   GuestAddr object = g().u32(gfx::kGraphicsSlots + 8);
   ASSERT_NE(object, 0u);
-  EXPECT_EQ(O(object).vtable.get(), kGraphicsObjectTable);
+  EXPECT_EQ(O(object).vtable.get(), GraphicsObject::kVTable);
   EXPECT_NE(GraphicsSlotTexture(g(), 2), 0u);
   EXPECT_EQ(GraphicsSlotTexture(g(), 2), O(object).texture.resource.get());
 }

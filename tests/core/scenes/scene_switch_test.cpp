@@ -320,7 +320,7 @@ TEST_F(SceneSwitchTest, SceneConstructionResetsTheSharedState) {
     EXPECT_EQ(g().f32(work + 4 * i), i < 16 || i == 35 ? 1.0f : 0.0f) << i;
   }
   EXPECT_EQ(Scene::Destroy(g(), scene, 0), scene);
-  EXPECT_EQ(g().u32(scene), kHandleTargetVTable);
+  EXPECT_EQ(g().u32(scene), HandleTarget::kVTable);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(SessionLayerStartTest, InitLeavesTheLayerIdleWithItsListener) {
   EXPECT_NE(g().u32(kSessionAudioEngine), 0u);
   EXPECT_NE(g().u32(kSessionDetailsBuffer), 0u);
   ASSERT_NE(listener(), 0u);
-  EXPECT_EQ(listener_view().vtable, kSessionListenerVTable);
+  EXPECT_EQ(listener_view().vtable, SessionListener::kVTable);
   for (auto h : listener_view().handlers) EXPECT_EQ(h, 0u);
   const auto& r = g().ref<MemberRecord>(kMemberRecords + 35 * sizeof(MemberRecord));
   EXPECT_EQ(r.tieBreak, -1);

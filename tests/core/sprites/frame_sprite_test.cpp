@@ -87,7 +87,7 @@ class FrameSprites : public SpriteTest {
 // and without a second colour.
 TEST_F(FrameSprites, AFreshRectangleShowsItsFrameAtItsOwnSizeAlphaBlended) {
   GuestAddr r = Rect();
-  EXPECT_EQ(g().ref<FrameSpriteRect>(r).base.vtable, kFrameSpriteRectTable);
+  EXPECT_EQ(g().ref<FrameSpriteRect>(r).base.vtable, FrameSpriteRect::kVTable);
   FrameSprite::AttachData(g(), r, Block({0}, {{0, 32, 64, 0, 0, 512, 0, 0}}));
   SetFrameFromTable(g(), r, 0);
   rex::CallVirtual(g(), r, kFrameSpriteSlotBuildVertices);
@@ -115,7 +115,7 @@ TEST_F(FrameSprites, AFreshRectangleShowsItsFrameAtItsOwnSizeAlphaBlended) {
 TEST_F(FrameSprites, AFreshStripWrapsItsTextureAndHasNoSpine) {
   GuestAddr st = Strip();
   const auto& strip = g().ref<FrameSpriteStrip>(st);
-  EXPECT_EQ(strip.base.vtable, kFrameSpriteStripTable);
+  EXPECT_EQ(strip.base.vtable, FrameSpriteStrip::kVTable);
   EXPECT_EQ(strip.base.material.address.u, 0u);
   EXPECT_EQ(strip.base.material.address.v, 0u);
   EXPECT_EQ(strip.base.material.viewport, 0);
@@ -320,7 +320,7 @@ TEST_F(FrameSprites, DestructorsReleaseTexturesAndFreeTheStripLists) {
   rex::CallVirtual(g(), s, kFrameSpriteSlotBuildVertices);
   uint32_t blocks = heap().live_blocks();
   FrameSpriteStrip::Destruct(g(), s);
-  EXPECT_EQ(S(s).vtable, kFrameSpriteBaseTable);
+  EXPECT_EQ(S(s).vtable, FrameSprite::kVTable);
   EXPECT_EQ(heap().live_blocks(), blocks - 2);  // both lists' storage
   EXPECT_EQ(g().u32(AddrOf(s, &FrameSpriteStrip::spine)), 0u);
   EXPECT_EQ(g().u32(AddrOf(s, &FrameSpriteStrip::vertices) + 8), 0u);

@@ -270,7 +270,7 @@ TEST_F(FullSprites, DestructionHandsAllSevenTexturesOn) {
       ElementsAre(textures[0], textures[1], textures[2], textures[3], textures[4], textures[5]));
   EXPECT_THAT(Deferred(gfx::kDeferredReleaseList), ElementsAre(effect));
   EXPECT_TRUE(d3d::IsLive(effect)) << "freed by the next frame begin, not now";
-  EXPECT_EQ(A(s).base.vtable.get(), kSpriteObjectTable);
+  EXPECT_EQ(A(s).base.vtable.get(), SpriteObject::kVTable);
   EXPECT_NE(heap().BlockSize(s), 0u);
 }
 

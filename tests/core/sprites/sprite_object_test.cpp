@@ -225,7 +225,7 @@ TEST_F(SpriteObjects, DestructorsReleaseThePaletteThenTheCell) {
   SpriteObjectBindPack(g(), s, p, 0, 0);
   GuestAddr cell = S(s).cellTexture.resource, page = S(s).paletteTexture.resource;
   SpriteObject::Destruct(g(), s);
-  EXPECT_EQ(S(s).vtable.get(), kSpriteObjectTable);
+  EXPECT_EQ(S(s).vtable.get(), SpriteObject::kVTable);
   EXPECT_THAT(Deferred(gfx::kDeferredDeleteList), ElementsAre(page, cell));
   GuestAddr t = Sprite();
   EXPECT_EQ(SpriteObject::DeletingDestructor(g(), t, 0), t);

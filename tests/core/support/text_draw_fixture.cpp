@@ -54,7 +54,7 @@ TextDrawTest::TextDrawTest() {
   image().Floats(kShadowColour, {0.1f, 0.2f, 0.3f, 0.9f});
   // The image's text virtual table: its draw slot names the draw routine, which the classes' pass
   // answers.
-  image().VTable(kTextObjectVTable, {NextFakeAddress(), 0, 0, 0, 0});
+  image().VTable(TextObject::kVTable, {NextFakeAddress(), 0, 0, 0, 0});
   BindClasses();
 
   uint32_t params = Alloc(sizeof(d3d::DeviceParams));

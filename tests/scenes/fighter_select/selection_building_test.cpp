@@ -42,7 +42,7 @@ class SelectionBuilding : public FrontEndTest {
       binds_.push_back({t.ctx.r3.u32, t.ctx.r4.u32});
       t.ref<GraphicsObject>(t.ctx.r3.u32).image = t.ctx.r4.u32;
     });
-    image().U32(kGraphicsObjectQuadTable + 4 * GraphicsObject::kSlotCreateTexturesFromImageFile,
+    image().U32(GraphicsObjectQuad::kVTable + 4 * GraphicsObject::kSlotCreateTexturesFromImageFile,
                 bind);
     image().F32(addr::kCoordHigh, 1.0f);
     image().F32(addr::kHalf, 0.5f);

@@ -61,8 +61,8 @@ class SelectionDrawing : public SelectionTest {
     image().F32(addr::kDialogHighlightRed, kHighlightRed);
     image().F32(kDialogHighlightGreen, kHighlightGreen);
     // The classes' image tables: a word of its own per slot, answered by the class pass.
-    for (GuestAddr table :
-         {kSelectionPanelVTable, kFighterGridCellVTable, kReadyBannerVTable, kCursorMarkerVTable}) {
+    for (GuestAddr table : {SelectionPanel::kVTable, FighterGridCell::kVTable, ReadyBanner::kVTable,
+                            CursorMarker::kVTable}) {
       for (uint32_t slot : {0u, 1u}) image().U32(table + 4 * slot, NextFakeAddress());
     }
     BindClasses();

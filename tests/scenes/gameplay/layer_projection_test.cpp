@@ -29,7 +29,7 @@ class LayerProjectionTest : public GamePlaySceneTest {
     image().F32(addr::kCoordLow, 0.0f);
     image().F32(kDepthScale, 1.0f / 65536.0f);
     // Each layer's vertex update records which layer it updates.
-    for (GuestAddr table : {kGraphicsObjectFixedRectTable, kGraphicsObjectBandStripTable}) {
+    for (GuestAddr table : {GraphicsObjectFixedRect::kVTable, GraphicsObjectBandStrip::kVTable}) {
       const GuestAddr update = NextFakeAddress();
       Fake(update, [this](Guest g) { updated_.push_back(g.ctx.r3.u32); });
       image().U32(table + 4 * GraphicsObject::kSlotUpdateVertices, update);

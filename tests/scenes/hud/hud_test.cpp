@@ -39,10 +39,10 @@ TEST_F(HudTest, CellMenusFreeOnlyGrownStepListsOnceAndTheirStorageOnlyOnBitZero)
   const Case cases[] = {
       {"four", &FourSpriteMenuWidget::Construct, &FourSpriteMenuWidget::Destroy,
        sizeof(FourSpriteMenuWidget), 4, offsetof(FourSpriteMenuWidget, sprites),
-       ui::kFourCellMenuVTable},
+       FourSpriteMenuWidget::kVTable},
       {"six", &SixSpriteMenuWidget::Construct, &SixSpriteMenuWidget::Destroy,
        sizeof(SixSpriteMenuWidget), 6, offsetof(SixSpriteMenuWidget, sprites),
-       ui::kSixCellMenuVTable},
+       SixSpriteMenuWidget::kVTable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,7 +131,7 @@ TEST_F(HudTest, ConstructionBuildsAnInactiveHudWhoseModeZeroExtrasFollowTheGameM
     EXPECT_EQ(uint32_t(h.state13Panel.framed.textBoxList), boxes);
     EXPECT_EQ(uint32_t(h.state14Panel.framed.textBoxList), boxes);
     EXPECT_EQ(uint32_t(h.state15Panel.framed.textBoxList), boxes);
-    EXPECT_EQ(uint32_t(h.state15Panel.framed.menu.widget.vtable), ui::kTextOnlyMenuVTable);
+    EXPECT_EQ(uint32_t(h.state15Panel.framed.menu.widget.vtable), TextOnlyMenuWidget::kVTable);
     // The player boxes are set up (live data) in mode 0 only; so is page 3's first slot.
     EXPECT_EQ(h.playerBoxes[0].useLiveFighter, mode == 0 ? 1 : 0);
     EXPECT_EQ(h.playerBoxes[1].useLiveFighter, mode == 0 ? 1 : 0);

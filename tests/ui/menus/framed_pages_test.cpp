@@ -70,7 +70,7 @@ class FramedPagesTest : public MenuTest {
     }
     GuestAddr table = Alloc(4 * kSlots);
     for (uint32_t s = 0; s < kTableSlots; ++s) {
-      g().set_u32(table + 4 * s, g().u32(ui::kWidgetVTable + 4 * s));
+      g().set_u32(table + 4 * s, g().u32(Widget::kVTable + 4 * s));
     }
     auto bind = [&](uint32_t slot, rex::GuestFunction fn) {
       GuestAddr at = NextFakeAddress();

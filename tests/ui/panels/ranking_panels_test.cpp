@@ -58,10 +58,10 @@ class RankingPanelsTest : public LobbyPanelsTest {
     image().F32(addr::kCoordHigh, 1.0f);
     image().F32(addr::kHalf, 0.5f);
     for (auto [table, slots] :
-         {std::pair{kLocalRankingPanelVTable, std::vector<uint32_t>{10, 11, 12}},
-          std::pair{kLeaderboardPanelVTable, std::vector<uint32_t>{1, 10, 11, 12}}}) {
+         {std::pair{LocalRankingPanel::kVTable, std::vector<uint32_t>{10, 11, 12}},
+          std::pair{LeaderboardPanel::kVTable, std::vector<uint32_t>{1, 10, 11, 12}}}) {
       for (uint32_t slot = 0; slot < kTableSlots; ++slot) {
-        image().U32(table + 4 * slot, g().u32(ui::kWidgetVTable + 4 * slot));
+        image().U32(table + 4 * slot, g().u32(Widget::kVTable + 4 * slot));
       }
       for (uint32_t slot : slots) image().U32(table + 4 * slot, NextFakeAddress());
     }
@@ -106,7 +106,7 @@ class RankingPanelsTest : public LobbyPanelsTest {
   GuestAddr NewLeaderboard() {
     GuestAddr p = Junk(sizeof(LP));
     Widget::Construct(g(), p);
-    W(p).vtable = kLeaderboardPanelVTable;
+    W(p).vtable = LeaderboardPanel::kVTable;
     MenuWidget::Construct(g(), AddrOf(p, &LP::messageMenu));
     TextObjectConstruct(g(), AddrOf(p, &LP::title));
     StateLatchInit(g(), AddrOf(p, &LP::state), 0);
@@ -120,7 +120,7 @@ class RankingPanelsTest : public LobbyPanelsTest {
   GuestAddr NewLocal() {
     GuestAddr p = Junk(sizeof(LocalRankingPanel));
     Widget::Construct(g(), p);
-    W(p).vtable = kLocalRankingPanelVTable;
+    W(p).vtable = LocalRankingPanel::kVTable;
     TextObjectConstruct(g(), AddrOf(p, &LocalRankingPanel::title));
     PanelSetupInputAndLayout(g(), p);
     NoCopies(p, AddrOf(p, &LocalRankingPanel::title));

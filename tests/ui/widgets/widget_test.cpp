@@ -38,7 +38,7 @@ TEST_F(WidgetTest, SetPrimaryVec2XStoresThePositionsXAlone) {
 TEST_F(WidgetTest, ConstructionGivesTheDefaultsAndDrawsNothingVisible) {
   GuestAddr a = NewWidget();
   Widget& w = W(a);
-  EXPECT_EQ(w.vtable, ui::kWidgetVTable);
+  EXPECT_EQ(w.vtable, Widget::kVTable);
   EXPECT_EQ(w.state.current, 0);
   EXPECT_EQ(w.state.first, 1);
   EXPECT_EQ(w.transitionFrames.table, addr::kDefaultCallbackTable);

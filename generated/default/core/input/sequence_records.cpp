@@ -94,7 +94,7 @@ bool Check(SequenceTimer& s, const Condition& c) {
 
 void SequenceTimer::Construct(Guest g, GuestAddr t) {
   auto& s = g.ref<SequenceTimer>(t);
-  s.vtable = addr::kSequenceTimerVTable;
+  s.vtable = SequenceTimer::kVTable;
   for (int i = 0; i < 4; ++i) TimedCallbackSlot::Init(g, ButtonSlot(t, i));
   s.current = 0;
   s.previous = 0;

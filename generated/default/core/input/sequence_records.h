@@ -26,6 +26,7 @@ using rex::Guest;
 using rex::GuestAddr;
 
 struct SequenceTimer {
+  static constexpr GuestAddr kVTable = 0x820024FC;
   be<uint32_t> vtable;
   TimedCallbackSlot button[4];  // A, B, C, D: follow 0x100, 0x200, 0x400, 0x1000
   be<uint32_t> current;
@@ -61,7 +62,7 @@ static_assert(offsetof(SequenceTimer, window) == 116);
 static_assert(offsetof(SequenceTimer, pendingSide) == 132);
 static_assert(sizeof(SequenceTimer) == 136);
 inline constexpr rex::ClassTable kSequenceTimerClass{.name = "SequenceTimer",
-                                                     .image = addr::kSequenceTimerVTable};
+                                                     .image = SequenceTimer::kVTable};
 
 struct MultiPressRecord {
   StateLatch latch;

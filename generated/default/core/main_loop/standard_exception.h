@@ -13,10 +13,13 @@ using rex::GuestAddr;
 
 // A routine the game may store to hear of every raise (0: none); it takes the exception object.
 inline constexpr GuestAddr kRaiseHandler = 0x829D8AD0;
-// The virtual table of the out-of-memory exception of the image.
-inline constexpr GuestAddr kOutOfMemoryExceptionVTable = 0x82000B10;
+// The out-of-memory exception of the image: {table, 0}, built on the guest stack where it is
+// raised (no view of its own).
+struct OutOfMemoryException {
+  static constexpr GuestAddr kVTable = 0x82000B10;
+};
 inline constexpr rex::ClassTable kOutOfMemoryExceptionClass{.name = "OutOfMemoryException",
-                                                            .image = kOutOfMemoryExceptionVTable};
+                                                            .image = OutOfMemoryException::kVTable};
 // The exception's virtual slot that the raise calls before stopping (the object only).
 inline constexpr uint32_t kExceptionSlotRaised = 2;
 
@@ -24,7 +27,7 @@ inline constexpr uint32_t kExceptionSlotRaised = 2;
 // not return in the game; returns only when a test replaced the end of the process.
 QF_ROUTINE(0x82410278, void, RaiseStandardException, GuestAddr exception);
 
-// Builds the out-of-memory exception {kOutOfMemoryExceptionVTable, 0} on the guest stack and
+// Builds the out-of-memory exception {OutOfMemoryException::kVTable, 0} on the guest stack and
 // raises it: what a start-up routine does when operator new answers 0.
 void RaiseOutOfMemory(Guest g);
 

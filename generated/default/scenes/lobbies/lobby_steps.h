@@ -26,10 +26,12 @@
 
 namespace qf {
 
-// The lobbies' status panels: SlotImagePanel's draw under the image's own table.
-inline constexpr rex::GuestAddr kLobbyStatusPanelVTable = 0x8201D958;
+// The lobbies' status panels: SlotImagePanel's view and draw under the image's own table.
+struct LobbyStatusPanel {
+  static constexpr GuestAddr kVTable = 0x8201D958;
+};
 inline constexpr rex::ClassTable kLobbyStatusPanelClass{
-    .name = "LobbyStatusPanel", .image = kLobbyStatusPanelVTable, .rows = SlotImagePanel::kSlots};
+    .name = "LobbyStatusPanel", .image = LobbyStatusPanel::kVTable, .rows = SlotImagePanel::kSlots};
 
 }  // namespace qf
 
