@@ -81,8 +81,8 @@ rex::GuestAddr SpriteObjectTest::Pack(const std::vector<Cell>& cells,
     rex::GuestAddr r = p + cell_table + 12 * uint32_t(i);
     image().U16(r, uint16_t(c.width));
     image().U16(r + 2, uint16_t(c.height));
-    image().U16(r + 4, uint16_t(c.origin_x));
-    image().U16(r + 6, uint16_t(c.origin_y));
+    image().U16(r + 4, uint16_t(c.originX));
+    image().U16(r + 6, uint16_t(c.originY));
     image().U32(r + 8, at);
     at += uint32_t(c.width * c.height);
   }

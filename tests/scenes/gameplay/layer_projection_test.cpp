@@ -137,7 +137,7 @@ TEST_F(LayerProjectionTest, TheShakeOptionScalesTheShakeInEveryHeight) {
   struct Case {
     uint8_t option;
     float y;
-    int16_t view_y;
+    int16_t viewY;
   };
   // At depth 0 a height projects to itself: y = 240 - (96 - shake).
   for (const Case& c : {Case{0, 144.0f, 96}, Case{1, 148.0f, 92}, Case{2, 160.0f, 80}}) {
@@ -146,7 +146,7 @@ TEST_F(LayerProjectionTest, TheShakeOptionScalesTheShakeInEveryHeight) {
     GamePlayScene::UpdateLayers(g(), scene_);
     EXPECT_EQ(float(Projection().offsets[0].y), c.y);
     EXPECT_EQ(float(Projection().offsets[2].y), c.y);
-    EXPECT_EQ(int16_t(Scale().viewY), c.view_y);
+    EXPECT_EQ(int16_t(Scale().viewY), c.viewY);
   }
 }
 

@@ -33,7 +33,7 @@ TEST_F(HudTest, CellMenusFreeOnlyGrownStepListsOnceAndTheirStorageOnlyOnBitZero)
     const char* name;
     GuestAddr (*construct)(rex::Guest, GuestAddr);
     GuestAddr (*destroy)(rex::Guest, GuestAddr, uint32_t);
-    uint32_t size, cells, first_cell;
+    uint32_t size, cells, firstCell;
     GuestAddr table;
   };
   const Case cases[] = {
@@ -54,7 +54,7 @@ TEST_F(HudTest, CellMenusFreeOnlyGrownStepListsOnceAndTheirStorageOnlyOnBitZero)
         EXPECT_EQ(uint32_t(W(menu).vtable), c.table);
         std::vector<GuestAddr> cells;
         for (uint32_t i = 0; i < c.cells; ++i) {
-          GuestAddr cell = menu + c.first_cell + i * uint32_t(sizeof(StatefulSprite));
+          GuestAddr cell = menu + c.firstCell + i * uint32_t(sizeof(StatefulSprite));
           const StatefulSprite& s = g().ref<StatefulSprite>(cell);
           EXPECT_EQ(uint32_t(s.steps.first), 0u);
           EXPECT_EQ(uint32_t(s.steps.last), 0u);

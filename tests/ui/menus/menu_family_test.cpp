@@ -264,9 +264,9 @@ TEST_F(MenuFamilyTest, ItemBuildersFillSlot27AndResetTheListState) {
   struct Case {
     GuestAddr table;
     uint32_t size;
-    int16_t text_map, help_map;
+    int16_t textMap, helpMap;
     uint32_t rows;
-    uint8_t hints_after;
+    uint8_t hintsAfter;
   };
   const Case cases[] = {
       {FourSpriteMenuWidget::kVTable, sizeof(FourSpriteMenuWidget), 51, 61, 8, 1},
@@ -281,8 +281,8 @@ TEST_F(MenuFamilyTest, ItemBuildersFillSlot27AndResetTheListState) {
   }
   BindClasses();
   for (const Case& c : cases) {
-    PlantMap(0, c.text_map);
-    PlantMap(1, c.help_map);
+    PlantMap(0, c.textMap);
+    PlantMap(1, c.helpMap);
     GuestAddr menu = Junk(c.size);
     if (c.table == DecoratedMenuWidget::kVTable) {
       DecoratedMenuWidget::Construct(g(), menu);
@@ -302,20 +302,20 @@ TEST_F(MenuFamilyTest, ItemBuildersFillSlot27AndResetTheListState) {
     }
     rex::CallVirtual<void>(g(), menu, Widget::kSlotSetupContents);
     auto items = Items(menu);
-    ASSERT_EQ(items.size(), c.rows) << c.text_map;
+    ASSERT_EQ(items.size(), c.rows) << c.textMap;
     float widest = 0.0f;
     for (uint32_t i = 0; i < c.rows; ++i) {
       EXPECT_EQ(items[i].kind, kTextItemSelectable);
       EXPECT_EQ(items[i].align, kTextItemCentre);
-      EXPECT_EQ(items[i].text, Named(0, c.text_map, int32_t(i)));
-      EXPECT_EQ(items[i].help, Named(1, c.help_map, int32_t(i)));
+      EXPECT_EQ(items[i].text, Named(0, c.textMap, int32_t(i)));
+      EXPECT_EQ(items[i].help, Named(1, c.helpMap, int32_t(i)));
       widest = std::max(widest, WidthOf(menu, items[i].text));
     }
     EXPECT_EQ(f.menu.valueColumnWidth, widest);
     EXPECT_EQ(Ids(menu).size(), c.rows) << "the layout was rebuilt";
     EXPECT_EQ(f.dimOnPaging, 0);
     EXPECT_EQ(f.textBoxList, 0u);
-    EXPECT_EQ(f.hintLinesVisible, c.hints_after) << c.text_map;
+    EXPECT_EQ(f.hintLinesVisible, c.hintsAfter) << c.textMap;
     const InputListener& in = f.menu.widget.input;
     ASSERT_NE(in.actions[0].get().addr(), 0u);
     ASSERT_NE(in.actions[1].get().addr(), 0u);

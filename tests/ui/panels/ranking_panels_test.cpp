@@ -197,7 +197,7 @@ TEST_F(RankingPanelsTest, BoardAndViewSwitching) {
     const char* progress;  // "all", "3", "none"
     uint8_t board, view;
     uint32_t pressed;
-    uint8_t board_after, view_after;
+    uint8_t boardAfter, viewAfter;
   };
   const Case cases[] = {
       {"all", 44, 0, kNext, 45, 0},     {"all", 45, 0, kNext, 0, 0},
@@ -219,8 +219,8 @@ TEST_F(RankingPanelsTest, BoardAndViewSwitching) {
     Board() = c.board;
     View() = c.view;
     EXPECT_EQ(Frame(p, c.pressed), Played{0}) << what << " " << +c.board;
-    EXPECT_EQ(Board(), c.board_after) << what << " " << +c.board;
-    EXPECT_EQ(View(), c.view_after) << what << " " << +c.board;
+    EXPECT_EQ(Board(), c.boardAfter) << what << " " << +c.board;
+    EXPECT_EQ(View(), c.viewAfter) << what << " " << +c.board;
     EXPECT_EQ(L(p).state.current, LP::kSelection) << "no read from the selection";
   }
   // The stored bytes stay as they are until a press.

@@ -26,10 +26,10 @@ GuestAddr MaterialOf(GuestAddr object) {
   return AddrOf(object, &GraphicsObject::material);
 }
 
-// The bytes of an image's texels: rows of width x bytes_per_row, or for the types whose view has
+// The bytes of an image's texels: rows of width x bytesPerRow, or for the types whose view has
 // pitch 0 the level the device describes for that format (the device reads that much).
 uint64_t GraphicsImageBytes(const GraphicsImageFormat& f, uint32_t width, uint32_t height) {
-  if (f.bytes_per_row) return uint64_t(width) * f.bytes_per_row * height;
+  if (f.bytesPerRow) return uint64_t(width) * f.bytesPerRow * height;
   return d3d::TextureLevelSize(f.format, width, height);
 }
 
@@ -166,7 +166,7 @@ void GraphicsObjectCreateTextures(Guest g, GuestAddr object, GuestAddr header) {
     RefuseImage(header, "its texels run past the end of its file");
     return;
   }
-  CreateTextureView(g, width, height, width * f.bytes_per_row, GuestAddr(pixels), f.format,
+  CreateTextureView(g, width, height, width * f.bytesPerRow, GuestAddr(pixels), f.format,
                     TextureNodeOf(object));
   if (!f.palette) return;
   uint32_t entries = h.paletteCount;

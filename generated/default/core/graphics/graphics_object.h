@@ -43,9 +43,9 @@ static_assert(offsetof(GraphicsImageHeader, paletteCount) == 20);
 static_assert(sizeof(GraphicsImageHeader) == 32);
 
 struct GraphicsImageFormat {
-  uint32_t format;         // the platform's format word
-  uint32_t bytes_per_row;  // texel bytes a row (the view's pitch is width times this); 0: pitch 0
-  bool palette;            // an 8-bit index image with a palette
+  uint32_t format;       // the platform's format word
+  uint32_t bytesPerRow;  // texel bytes a row (the view's pitch is width times this); 0: pitch 0
+  bool palette;          // an 8-bit index image with a palette
 };
 // Per image type: 32-bit colour linear, 8-bit index linear, 32-bit colour tiled, 8-bit index
 // tiled, and four block-compressed formats.

@@ -76,11 +76,11 @@ bool Check(SequenceTimer& s, const Condition& c) {
       return Holds(s, c.test, s.pendingSide ? c.a : c.b);
     case Pick::kChoose:
       if (Holds(s, c.test, c.a)) {
-        s.pendingSide = c.side_a;
+        s.pendingSide = c.sideA;
         return true;
       }
       if (Holds(s, c.test, c.b)) {
-        s.pendingSide = c.side_b;
+        s.pendingSide = c.sideB;
         return true;
       }
       return false;

@@ -151,13 +151,13 @@ enum class Test : uint8_t {
 enum class Pick : uint8_t {
   kPlain,   // test a
   kBySide,  // test a when the pending side is set, b when it is 0
-  kChoose,  // test a, setting the side to side_a; else test b, setting it to side_b
+  kChoose,  // test a, setting the side to sideA; else test b, setting it to sideB
 };
 struct Condition {
   Test test;
   Pick pick;
   uint32_t a, b;
-  uint8_t side_a, side_b;
+  uint8_t sideA, sideB;
 };
 struct Waiting {
   int32_t window;
