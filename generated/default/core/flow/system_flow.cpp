@@ -7,6 +7,7 @@
 #include "core/image_constants.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
+#include "core/shared/step_until_done.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/system/user_signin.h"
 #include "platform/crt/crt.h"
@@ -28,7 +29,6 @@ constexpr uint16_t kFlowInputInterval = 2;
 // Text object words the flow sets.
 constexpr uint32_t kTextWord4 = 4, kTextWord8 = 8, kTextScaleX = 12, kTextScaleY = 16;
 constexpr uint32_t kTextMode160 = 160, kTextMode162 = 162;
-constexpr uint32_t kFlowUpdatePassLimit = 10000;
 
 // The members CloseDialogs closes, in its order; UpdateSystemFlow updates the same members less
 // the dialog widgets first, then the widgets.
@@ -229,14 +229,8 @@ uint32_t RunSystemFlowStates(Guest g, GuestAddr flow) {
 }
 
 void UpdateSystemFlow(Guest g, GuestAddr flow) {
-  uint32_t passes = 0;
-  while ((RunSystemFlowStates(g, flow) & 0xFF) == 0) {
-    if (++passes >= kFlowUpdatePassLimit) {
-      REX_LOG_ONCE(rex::FlowLog(), warn, "flow state {} did not finish its frame in {} passes",
-                   int16_t(g.ref<SystemFlow>(flow).flowState.current), kFlowUpdatePassLimit);
-      break;
-    }
-  }
+  StepUntilDone(rex::FlowLog(), "the system flow's states",
+                [&] { return (RunSystemFlowStates(g, flow) & 0xFF) != 0; });
   for (size_t offset : kMenusAndPanels) {
     rex::CallVirtual<void>(g, FlowMember(flow, offset), Widget::kSlotUpdate);
   }
