@@ -10,6 +10,7 @@
 #include "core/input/input_listener.h"
 #include "core/records/save_blocks.h"
 #include "core/shared/deleting_destructor.h"
+#include "core/shared/table_only_class.h"
 #include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
@@ -204,15 +205,9 @@ inline constexpr rex::ClassTable kSystemFlowClass{.name = "SystemFlow",
                                                   .image = SystemFlow::kVTable};
 // The classes whose tables the flow's constructor stores over the MenuWidget base's of its menus
 // (a MenuWidget's view; no host rows).
-struct PlainMenu {
-  static constexpr GuestAddr kVTable = 0x82017570;
-};
-struct FlowPanelF {
-  static constexpr GuestAddr kVTable = 0x820175E0;
-};
-struct FlowPanelG {
-  static constexpr GuestAddr kVTable = 0x82089898;
-};
+struct PlainMenu : TableOnlyClass<0x82017570> {};
+struct FlowPanelF : TableOnlyClass<0x820175E0> {};
+struct FlowPanelG : TableOnlyClass<0x82089898> {};
 inline constexpr rex::ClassTable kPlainMenuClass{.name = "PlainMenu", .image = PlainMenu::kVTable};
 inline constexpr rex::ClassTable kFlowPanelFClass{.name = "FlowPanelF",
                                                   .image = FlowPanelF::kVTable};

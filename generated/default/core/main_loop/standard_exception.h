@@ -2,6 +2,7 @@
 // handler the game may have installed, lets the object describe itself and stops the program.
 #pragma once
 
+#include "core/shared/table_only_class.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
@@ -15,9 +16,7 @@ using rex::GuestAddr;
 inline constexpr GuestAddr kRaiseHandler = 0x829D8AD0;
 // The out-of-memory exception of the image: {table, 0}, built on the guest stack where it is
 // raised (no view of its own).
-struct OutOfMemoryException {
-  static constexpr GuestAddr kVTable = 0x82000B10;
-};
+struct OutOfMemoryException : TableOnlyClass<0x82000B10> {};
 inline constexpr rex::ClassTable kOutOfMemoryExceptionClass{.name = "OutOfMemoryException",
                                                             .image = OutOfMemoryException::kVTable};
 // The exception's virtual slot that the raise calls before stopping (the object only).

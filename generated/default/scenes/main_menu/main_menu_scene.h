@@ -13,6 +13,7 @@
 #include "core/input/input_listener.h"
 #include "core/scenes/scene.h"
 #include "core/shared/deleting_destructor.h"
+#include "core/shared/table_only_class.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "rex/ppc/class_table.h"
@@ -40,24 +41,12 @@ using rex::GuestAddr;
 
 // The classes of the members that only this scene builds: each the view of the class its table
 // starts from (its rows below), under the image's own table.
-struct MainMenuPadMenuA {  // an OptionListMap6Panel
-  static constexpr GuestAddr kVTable = 0x8201D680;
-};
-struct MainMenuPadMenuB {  // an OptionListMap7Panel
-  static constexpr GuestAddr kVTable = 0x8201D6F0;
-};
-struct MainMenuListMap8 {
-  static constexpr GuestAddr kVTable = 0x8201D760;
-};
-struct MainMenuGameOptions {
-  static constexpr GuestAddr kVTable = 0x8201D7D0;
-};
-struct MainMenuLevelSettings {
-  static constexpr GuestAddr kVTable = 0x8201D840;
-};
-struct MainMenuTextRoll {
-  static constexpr GuestAddr kVTable = 0x8201A474;
-};
+struct MainMenuPadMenuA : TableOnlyClass<0x8201D680> {};  // an OptionListMap6Panel
+struct MainMenuPadMenuB : TableOnlyClass<0x8201D6F0> {};  // an OptionListMap7Panel
+struct MainMenuListMap8 : TableOnlyClass<0x8201D760> {};
+struct MainMenuGameOptions : TableOnlyClass<0x8201D7D0> {};
+struct MainMenuLevelSettings : TableOnlyClass<0x8201D840> {};
+struct MainMenuTextRoll : TableOnlyClass<0x8201A474> {};
 // The title quads' base coordinate outside display mode 2.
 inline constexpr GuestAddr kTitleBaseCoordinate = 0x8208805C;
 // The title quads' colour target in panel modes 2 and 3 (and with the session flag).
