@@ -23,6 +23,7 @@
 #include "stages/types_07_13/stage_type_07.h"
 #include "stages/types_07_13/stage_type_08.h"
 #include "stages/types_07_13/stage_type_10.h"
+#include "stages/types_14_20/stage_type_14.h"
 #include "stages/types_14_20/stage_type_16.h"
 #include "stages/types_14_20/stage_type_17.h"
 #include "stages/types_21_33/stage_type_22.h"
@@ -189,7 +190,17 @@ constexpr bool AreaListGettersFit() {
 }
 static_assert(AreaListGettersFit());
 
-void WriteAreaLists(ImageBuilder& image) {
+// Stage type 14's area list: its first event is the stage's opening, which the area task waits
+// for, and its first phase waits for the task to stand at a wait for an event again once the
+// opening is over and the field is clear; so its one area holds two waits for an event (the first
+// two getters answer the list and the word holding its count, as types 29, 31 and 61's do; the
+// list has room for three areas before the class's next record).
+constexpr uint32_t kType14Areas = 1;
+constexpr uint32_t kType14Waits = 2;
+static_assert(kStageType14Getters[7].value - kStageType14Getters[1].value >=
+              3 * sizeof(ScriptRecord));
+
+void WriteAreaLists(ImageBuilder& image, rex::GuestHeap& heap) {
   for (const PlayAreaList& l : kPlayAreaLists) {
     image.U32(l.count.value, uint32_t(l.areas));
     for (int32_t k = 0; k < l.areas; ++k) {
@@ -197,6 +208,14 @@ void WriteAreaLists(ImageBuilder& image) {
       image.Words(area, {uint32_t(k * l.width), uint32_t((k + 1) * l.width), 0, 0});
     }
   }
+  const GuestAddr waits = heap.Alloc(kType14Waits * sizeof(ScriptItem));
+  static_assert(sizeof(ScriptItem) == 7 * 4);
+  for (uint32_t k = 0; k < kType14Waits; ++k) {
+    image.Words(waits + k * uint32_t(sizeof(ScriptItem)),
+                {uint32_t(ScriptItem::kWaitForEvent), 0, 0, 0, 0, 0, 0});
+  }
+  image.U32(kStageType14Getters[2].value, kType14Areas);
+  image.Words(kStageType14Getters[1].value, {0, uint32_t(kAreaWidth), waits, kType14Waits});
 }
 
 }  // namespace
@@ -301,7 +320,7 @@ void WritePlayData(rex::Guest g, ImageBuilder& image, xapi::ScriptedFiles& files
         return LzEncoder::Blob(
             BuildXpr2Image({{kTextureResource, "Picture", Xpr2TextureHeader(0, 0)}}, 64).bytes);
       }));
-  WriteAreaLists(image);
+  WriteAreaLists(image, heap);
 }
 
 }  // namespace qf::test
