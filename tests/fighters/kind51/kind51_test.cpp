@@ -47,7 +47,7 @@ TEST_F(Kind51Test, ConstructBuildsTheMembersInAClearedBlock) {
   EXPECT_EQ(K::Construct(g(), f), f);
   ExpectJunkTailUntouched(f, sizeof(K));
   EXPECT_EQ(g().u32(f), K::kVTable);
-  EXPECT_EQ(g().u32(f + 1884), kHandleVTable);
+  EXPECT_EQ(g().u32(f + 1884), Handle::kVTable);
   EXPECT_EQ(HandleGet(g(), f + 1884), 0u);
   EXPECT_EQ(View(f).timerA.vtable, kSequenceTimerVariantA);
   EXPECT_EQ(View(f).timerC.vtable, kSequenceTimerVariantD);

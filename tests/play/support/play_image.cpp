@@ -596,54 +596,54 @@ struct FamilyTable {
 constexpr uint32_t kWidgetWords = 15, kMenuWords = 28, kFramedWords = 36;
 constexpr FamilyTable kWidgetFamily[] = {
     // Every menu is a widget.
-    {kMenuWidgetVTable, ui::kWidgetVTable, kWidgetWords},
+    {MenuWidget::kVTable, Widget::kVTable, kWidgetWords},
     // The widgets of the front-end menu scene that are no menus: the two ranking panels, the text
     // roll and the join panels.
-    {kLocalRankingPanelVTable, ui::kWidgetVTable, kWidgetWords},
-    {kLeaderboardPanelVTable, ui::kWidgetVTable, kWidgetWords},
-    {kMainMenuTextRollVTable, ui::kWidgetVTable, kWidgetWords},
-    {JoinPanel::kVTable, ui::kWidgetVTable, kWidgetWords},
+    {LocalRankingPanel::kVTable, Widget::kVTable, kWidgetWords},
+    {LeaderboardPanel::kVTable, Widget::kVTable, kWidgetWords},
+    {MainMenuTextRoll::kVTable, Widget::kVTable, kWidgetWords},
+    {JoinPanel::kVTable, Widget::kVTable, kWidgetWords},
     // The framed menu is a menu; the sprite menus and the text-only menu are framed menus.
-    {kFramedMenuWidgetVTable, kMenuWidgetVTable, kMenuWords},
-    {ui::kDecoratedMenuVTable, kFramedMenuWidgetVTable, kFramedWords},
-    {ui::kFourCellMenuVTable, kFramedMenuWidgetVTable, kFramedWords},
-    {ui::kSixCellMenuVTable, kFramedMenuWidgetVTable, kFramedWords},
-    {ui::kTextOnlyMenuVTable, kFramedMenuWidgetVTable, kFramedWords},
+    {FramedMenuWidget::kVTable, MenuWidget::kVTable, kMenuWords},
+    {DecoratedMenuWidget::kVTable, FramedMenuWidget::kVTable, kFramedWords},
+    {FourSpriteMenuWidget::kVTable, FramedMenuWidget::kVTable, kFramedWords},
+    {SixSpriteMenuWidget::kVTable, FramedMenuWidget::kVTable, kFramedWords},
+    {TextOnlyMenuWidget::kVTable, FramedMenuWidget::kVTable, kFramedWords},
     // The menus of the front-end menu scene: its main menu, the save-data and achievements
     // panels, the option lists of the pads and the game, the level settings.
-    {kMainMenuWidgetVTable, kMenuWidgetVTable, kMenuWords},
-    {kSaveDataPanelVTable, kMenuWidgetVTable, kMenuWords},
-    {kAchievementsPanelVTable, kMenuWidgetVTable, kMenuWords},
-    {kMainMenuPadMenuAVTable, kMenuWidgetVTable, kMenuWords},
-    {kMainMenuPadMenuBVTable, kMenuWidgetVTable, kMenuWords},
-    {kMainMenuListMap8VTable, kMenuWidgetVTable, kMenuWords},
-    {kMainMenuGameOptionsVTable, kMenuWidgetVTable, kMenuWords},
-    {kMainMenuLevelSettingsVTable, kMenuWidgetVTable, kMenuWords},
+    {MainMenuWidget::kVTable, MenuWidget::kVTable, kMenuWords},
+    {SaveDataPanel::kVTable, MenuWidget::kVTable, kMenuWords},
+    {AchievementsPanel::kVTable, MenuWidget::kVTable, kMenuWords},
+    {MainMenuPadMenuA::kVTable, MenuWidget::kVTable, kMenuWords},
+    {MainMenuPadMenuB::kVTable, MenuWidget::kVTable, kMenuWords},
+    {MainMenuListMap8::kVTable, MenuWidget::kVTable, kMenuWords},
+    {MainMenuGameOptions::kVTable, MenuWidget::kVTable, kMenuWords},
+    {MainMenuLevelSettings::kVTable, MenuWidget::kVTable, kMenuWords},
     // The system flow's menus and panels: the plain list, its two panels, the session prompt, the
     // dialog view and the message panel store their tables over the menu's.
-    {kPlainMenuVTable, kMenuWidgetVTable, kMenuWords},
-    {kFlowPanelFVTable, kMenuWidgetVTable, kMenuWords},
-    {kFlowPanelGVTable, kMenuWidgetVTable, kMenuWords},
-    {kSessionPromptPanelVTable, kMenuWidgetVTable, kMenuWords},
-    {kSystemDialogViewVTable, kMenuWidgetVTable, kMenuWords},
-    {kMessagePanelVTable, kMenuWidgetVTable, kMenuWords},
+    {PlainMenu::kVTable, MenuWidget::kVTable, kMenuWords},
+    {FlowPanelF::kVTable, MenuWidget::kVTable, kMenuWords},
+    {FlowPanelG::kVTable, MenuWidget::kVTable, kMenuWords},
+    {SessionPromptPanel::kVTable, MenuWidget::kVTable, kMenuWords},
+    {SystemDialogView::kVTable, MenuWidget::kVTable, kMenuWords},
+    {MessagePanel::kVTable, MenuWidget::kVTable, kMenuWords},
     // The fighter selection's rules page of game mode 2.
-    {kPlayerListOptionsMenuVTable, kMenuWidgetVTable, kMenuWords},
+    {PlayerListOptionsMenu::kVTable, MenuWidget::kVTable, kMenuWords},
     // The extras screen's four panels are plain menus with their own row input and row values.
-    {kSoundTestPanelVTable, kMenuWidgetVTable, kMenuWords},
-    {kFighterPickerPanelVTable, kMenuWidgetVTable, kMenuWords},
-    {kPageCounterPanelVTable, kMenuWidgetVTable, kMenuWords},
-    {kEntryPickerPanelVTable, kMenuWidgetVTable, kMenuWords},
+    {SoundTestPanel::kVTable, MenuWidget::kVTable, kMenuWords},
+    {FighterPickerPanel::kVTable, MenuWidget::kVTable, kMenuWords},
+    {PageCounterPanel::kVTable, MenuWidget::kVTable, kMenuWords},
+    {EntryPickerPanel::kVTable, MenuWidget::kVTable, kMenuWords},
     // The profile name screen's deletion confirmation is a plain menu with pages of its own.
-    {kProfileConfirmPageVTable, kMenuWidgetVTable, kMenuWords},
+    {ProfileConfirmPage::kVTable, MenuWidget::kVTable, kMenuWords},
     // The lobbies' menus and panels: the waiting message, the session set-up, option and
     // player-count menus and the status panels are plain menus.
-    {kWaitingListVTable, kMenuWidgetVTable, kMenuWords},
-    {kSessionSetupMenuVTable, kMenuWidgetVTable, kMenuWords},
-    {kSessionSetupMenuLongVTable, kMenuWidgetVTable, kMenuWords},
-    {kLobbyGameOptionsMenuVTable, kMenuWidgetVTable, kMenuWords},
-    {kPlayerCountMenuVTable, kMenuWidgetVTable, kMenuWords},
-    {kLobbyStatusPanelVTable, kMenuWidgetVTable, kMenuWords},
+    {WaitingList::kVTable, MenuWidget::kVTable, kMenuWords},
+    {SessionSetupMenu::kVTable, MenuWidget::kVTable, kMenuWords},
+    {SessionSetupMenuLong::kVTable, MenuWidget::kVTable, kMenuWords},
+    {LobbyGameOptionsMenu::kVTable, MenuWidget::kVTable, kMenuWords},
+    {PlayerCountMenu::kVTable, MenuWidget::kVTable, kMenuWords},
+    {LobbyStatusPanel::kVTable, MenuWidget::kVTable, kMenuWords},
 };
 
 // A table ends where the next declared table begins (the level settings' table, for one, is 27

@@ -163,7 +163,7 @@ TEST_F(Type03StageTest, TheConstructorEmptiesSixHandlesOverJunkAndTheDestructorR
   EXPECT_EQ(g().u32(stage), StageType03::kVTable);
   for (const Handle& h : s.effects) {
     EXPECT_EQ((std::tuple{uint32_t(h.vtable), uint32_t(h.holder)}),
-              (std::tuple{kHandleVTable, 0u}));
+              (std::tuple{Handle::kVTable, 0u}));
   }
   EXPECT_EQ(int32_t(s.effectCount), 0);
   // Two effects held: the destructor lets go of both holders.

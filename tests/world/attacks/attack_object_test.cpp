@@ -32,7 +32,7 @@ TEST_F(AttackObjectTest, FreshBaseHasItsDefaultsAndIsRegisteredLast) {
   EXPECT_EQ(a.callback.total, 0);
   EXPECT_EQ(a.callback.floor, 0);
   EXPECT_EQ(a.spritePage, 0u);
-  EXPECT_EQ(a.owner.vtable, kHandleVTable);
+  EXPECT_EQ(a.owner.vtable, Handle::kVTable);
   EXPECT_EQ(a.owner.holder, 0u);
   EXPECT_EQ(a.state.current, 0);
   EXPECT_EQ(a.state.first, 1);

@@ -450,7 +450,7 @@ TEST_F(HitAndStageEffectsTest, C18RunsItsScriptAndEndsOnThe409thUpdate) {
 class FlatStripTest : public HitAndStageEffectsTest {
  protected:
   // The strip members' tables record the draw's calls and the pass questions.
-  FlatStripTest() { PlantTable(kSpriteObjectCTable, 10); }
+  FlatStripTest() { PlantTable(SpriteObjectC::kVTable, 10); }
   GuestAddr Strip(int32_t sx, int32_t sy, int16_t count) {
     GuestAddr block = NewBlock();
     Block(block).position[1] = 40 * kUnit;

@@ -39,7 +39,7 @@ class HitObjectTest : public SlotFighterTest {
     PlantClass(kHitObjectEmitter22VTable, strip_dtor, HitObjectEmitter22::UpdateAddress,
                StripObject::DrawAddress);
 
-    for (GuestAddr table : {kFrameSpriteRectTable, kFrameSpriteStripTable}) {
+    for (GuestAddr table : {FrameSpriteRect::kVTable, FrameSpriteStrip::kVTable}) {
       GuestAddr registered = NextFakeAddress(), attach = NextFakeAddress(),
                 build = NextFakeAddress(), no = NextFakeAddress();
       Fake(registered, [this](Guest g) {
@@ -115,7 +115,7 @@ class HitObjectTest : public SlotFighterTest {
  private:
   void BuildVertices(GuestAddr graphic) {
     built_.push_back(graphic);
-    if (g().u32(graphic) != kFrameSpriteRectTable) return;
+    if (g().u32(graphic) != FrameSpriteRect::kVTable) return;
     auto& r = g().ref<FrameSpriteRect>(graphic);
     r.vertex[0].x = rect_.left;
     r.vertex[0].y = rect_.top;

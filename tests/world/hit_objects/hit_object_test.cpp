@@ -33,7 +33,7 @@ TEST_F(HitObjectBasicsTest, ConstructionInUsedMemory) {
   EXPECT_EQ(h.object.base.vtable, kHitObjectVTable);
   EXPECT_EQ(h.latch.current, 0);
   EXPECT_EQ(h.latch.first, 1);
-  EXPECT_EQ(h.graphic.base.vtable, kFrameSpriteRectTable);
+  EXPECT_EQ(h.graphic.base.vtable, FrameSpriteRect::kVTable);
   EXPECT_EQ(h.graphic.base.layer, 5u);
   EXPECT_EQ(h.object.body.familyWord, 0u);
   EXPECT_EQ(h.object.body.acceleration[2], 0);

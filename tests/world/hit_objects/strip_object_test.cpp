@@ -50,7 +50,7 @@ TEST_F(StripTest, Defaults) {
   GuestAddr o = PlaceStrip(StripObject::ConstructAddress, 0, 0, 0);
   const StripObject& s = Strip(o);
   EXPECT_EQ(s.object.base.vtable, kStripObjectVTable);
-  EXPECT_EQ(s.graphic.base.vtable, kFrameSpriteStripTable);
+  EXPECT_EQ(s.graphic.base.vtable, FrameSpriteStrip::kVTable);
   EXPECT_EQ(s.pointCount, 0);
   EXPECT_EQ(s.depthOffset, 0);
   EXPECT_EQ(s.width, 256);

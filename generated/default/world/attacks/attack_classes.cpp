@@ -264,7 +264,7 @@ GuestAddr ConstructAttackClass(Guest g, GuestAddr object, const AttackClass& row
   if (row.layout == Layout::kHandle) {
     GuestAddr held = AddrOf(object, &AttackObject13::held);
     HandleInit(g, held);
-    g.ref<Handle>(held).vtable = kHandleVTable;
+    g.ref<Handle>(held).vtable = Handle::kVTable;
     HandleRelease(g, held, 0);
   }
 
