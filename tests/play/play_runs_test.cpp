@@ -653,7 +653,7 @@ constexpr const char* kType48WaitsForTheWalk =
 // and EffectB03), which play their animation through and end. The event hands the opponent over
 // inside a range around the centre; player 1 walks right into the range's right end, where the
 // opponent follows and strikes it from behind, so it turns back (its pad held left) and fights:
-// both sides lose gauge A, and player 1's fighter is knocked out (about 6,630 frames): the stage
+// both sides lose gauge A, and player 1's fighter is knocked out (about 6,740 frames): the stage
 // is lost.
 constexpr int kType62Frames = 7000, kType62TurnBack = 2300;
 constexpr const char* kType29WaitsForSlots1And2 =
@@ -679,7 +679,7 @@ constexpr const char* kType17WaitsForTheField =
 // stands and presses A) until all four are knocked out. The second event
 // brings its kind-10 duellist into slot 7, which plays its action 3 through (the stage loads its
 // kind's file) and is handed to play; player 1 walks towards it and they trade blows until player
-// 1's fighter is knocked out (about 17,100 frames): the stage is lost.
+// 1's fighter is knocked out (about 17,460 frames): the stage is lost.
 constexpr int kType19Frames = 18000, kType19DuelFrom = 10800;
 // Stage type 13's phase 0 opens the play range to the right and waits for the view's centre to
 // reach 1024.0 before its first event; player 1 walks towards it from where it was placed (x
@@ -737,13 +737,13 @@ constexpr const char* kType61WaitsForSlot8 =
 // message 1, which a press closes; the fighter is handed to play, and phase 0 holds until it is
 // worn down to a quarter of its gauge A.
 // Player 1 fights it, and it strikes back under its controller: both sides lose gauge A until
-// player 1's fighter is knocked out (about 2,340 frames): the stage is lost.
+// player 1's fighter is knocked out (about 2,550 frames): the stage is lost.
 // Stage type 20's first event brings the duellists on and shows messages 1, then 2 and 4, each
 // closed by a press; then it releases slot 8's duellist into its action 3, hands it back once it
 // stands idle and ends. The duel then runs until one duellist is down to an eighth of its gauge A.
 // Player 1 walks into it and fights: slot 8's kind-10 duellist and the kind-27 and kind-29 fighters
 // beside it strike back, and both sides lose gauge A until player 1's fighter is knocked out
-// (about 2,300 frames): the stage is lost, and the game goes back to the main menu.
+// (about 2,200 frames): the stage is lost, and the game goes back to the main menu.
 constexpr int kType20Frames = 6000;
 // The scene the game goes on to once the players have lost a stage.
 constexpr int16_t kAfterLostStage = 3;
@@ -899,7 +899,7 @@ constexpr const char* kType16WaitsForItsFighter =
 // of its gauge A, or for the players to run past 832.0, where the stage sends them off to the exit.
 // Player 1 walks up to the opponent and strikes it, and it strikes back under its controller
 // (kind 14): both lose gauge A a few points a blow until player 1's fighter is knocked out (about
-// 4,600 frames): the stage is lost.
+// 4,140 frames): the stage is lost.
 // Stage type 25's first event sends its three kind-15 fighters off once the players stand: slot
 // 10's runs off to the right and is reaped, and the event ends. Slots 8 and 9's burst (action 3,
 // which plays through now that the stage loads their kind's file) and rush the players (action
@@ -1312,7 +1312,7 @@ const PlayRun kPlayRuns[] = {
      .through = {kScene11PlayPhase, kScene11ExitFadePhase},
      .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}, .fight = Fight::kHitsOnBothSides},
     // Left to fight on, the player's fighter is worn down by the enemies that keep coming and
-    // knocked out (about 2,200 frames): survival ends on the defeat, with no opponent destroyed,
+    // knocked out (about 2,050 frames): survival ends on the defeat, with no opponent destroyed,
     // and the title follows.
     {.name = "Scene11Player03Falls", .scene = 11, .fighters = {k03}, .frames = kSurvivalDefeatFrames,
      .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
