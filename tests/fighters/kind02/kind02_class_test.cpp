@@ -76,8 +76,8 @@ TEST_F(Kind02Test, InitPicksTheRecordPairByModeAndOptions) {
     for (auto& b : rec.bonusB) b = 0x5A;
     K::Init(g(), f);
     Kind02Records r = GetKind02Records(g());
-    EXPECT_EQ(F(f).object.actor.descriptor, c.alternate ? r.alternate_record : r.standard_record);
-    EXPECT_EQ(F(f).animations, c.alternate ? r.alternate_data : r.standard_data);
+    EXPECT_EQ(F(f).object.actor.descriptor, c.alternate ? r.alternateRecord : r.standardRecord);
+    EXPECT_EQ(F(f).animations, c.alternate ? r.alternateData : r.standardData);
     const uint8_t preset[6] = {8, 6, 4, 4, 6, 10};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(rec.bonusB[i], c.alternate ? preset[i] : 0);
     EXPECT_EQ(Body(f).scale, 256);
@@ -94,7 +94,7 @@ TEST_F(Kind02Test, InitOfASlotWithoutARecordWritesNoStatBytes) {
       base() + GlobalRecordAddress(GlobalRecord::kGameState),
       base() + GlobalRecordAddress(GlobalRecord::kGameState) + offsetof(GameState, stageFrames));
   K::Init(g(), f);
-  EXPECT_EQ(F(f).object.actor.descriptor, GetKind02Records(g()).alternate_record);
+  EXPECT_EQ(F(f).object.actor.descriptor, GetKind02Records(g()).alternateRecord);
   EXPECT_TRUE(std::equal(before.begin(), before.end(),
                          base() + GlobalRecordAddress(GlobalRecord::kGameState)));
 }

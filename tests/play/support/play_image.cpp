@@ -1084,12 +1084,12 @@ struct KindRecordRow {
 const KindRecordRow kKindRecordRows[] = {
     {0, FighterKind00::kInit.record},
     {1, FighterKind01::kKindRecord},
-    {2, 0, [](rex::Guest g) { return GetKind02Records(g).standard_record; }},
+    {2, 0, [](rex::Guest g) { return GetKind02Records(g).standardRecord; }},
     {3, 0, [](rex::Guest g) { return GetKind03Records(g).record; }},
     {4, FighterKind04::kKindRecord},
     {5, FighterKind05::kKindRecord},
     {6, 0, [](rex::Guest g) { return GetKind06Records(g).record; }},
-    {7, 0, [](rex::Guest g) { return GetKind02Records(g).alternate_record; }},
+    {7, 0, [](rex::Guest g) { return GetKind02Records(g).alternateRecord; }},
     {8, kKind08Inits[0].record},
     {9, kFighterKind09Init.record},
     {10, FighterKind10::kKindRecord},
@@ -1098,9 +1098,9 @@ const KindRecordRow kKindRecordRows[] = {
     {13, kKind13Inits[0].record},
     {14, FighterKind14::kKindRecord},
     {15, FighterKind15::kKindRecord},
-    {16, 0, [](rex::Guest g) { return GetKind02Records(g).standard_record; }},
-    {17, 0, [](rex::Guest g) { return GetKind02Records(g).standard_record; }},
-    {18, 0, [](rex::Guest g) { return GetKind02Records(g).standard_record; }},
+    {16, 0, [](rex::Guest g) { return GetKind02Records(g).standardRecord; }},
+    {17, 0, [](rex::Guest g) { return GetKind02Records(g).standardRecord; }},
+    {18, 0, [](rex::Guest g) { return GetKind02Records(g).standardRecord; }},
     {19, kKinds19To21Inits[0].record},
     {20, kKinds19To21Inits[1].record},
     {21, kKinds19To21Inits[2].record},
@@ -1407,7 +1407,7 @@ void PlantRunTimeFighterSlots(rex::Guest g) {
   // address) hold the play runs' body, stats and speeds, as the image's own records do.
   const Kind02Records k02 = GetKind02Records(g);
   for (rex::GuestAddr rec :
-       {k02.standard_record, k02.alternate_record, GetKind03Records(g).record,
+       {k02.standardRecord, k02.alternateRecord, GetKind03Records(g).record,
         GetKind06Records(g).record, GetKind30Records(g).record, GetKind47Records(g).record}) {
     if (rec) FillKindRecord(g, rec);
   }

@@ -116,8 +116,8 @@ TEST_F(FrameBoxesTest, ThreeSlotsFeedAllFourListsFromEntryThreeHPlusI) {
   EXPECT_EQ(GeometryOf(h.box).x, 136);
   EXPECT_EQ(GeometryOf(h.box).y, 45);
   EXPECT_EQ(GeometryOf(h.box).z, 32);
-  EXPECT_EQ(GeometryOf(h.box).extent_x, 8);
-  EXPECT_EQ(GeometryOf(h.box).extent_z, 6);
+  EXPECT_EQ(GeometryOf(h.box).extentX, 8);
+  EXPECT_EQ(GeometryOf(h.box).extentZ, 6);
   EXPECT_EQ(Block(1, 0), PlantedBlock());
   EXPECT_EQ(Flags(1, 0), (std::array<uint8_t, 4>{1, 1, 0, 1}));
   EXPECT_EQ(Flags(2, 0), (std::array<uint8_t, 4>{1, 1, 0, 1}));

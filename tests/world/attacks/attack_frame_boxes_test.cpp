@@ -79,9 +79,9 @@ TEST_F(AttackFrameBoxesTest, SlotOffsetsAreMirroredBeforeScalingGeometryOffsetsA
     EXPECT_EQ(geo.x, c.x) << int(c.facing) << " " << int(c.flags);
     EXPECT_EQ(geo.y, c.y) << int(c.facing) << " " << int(c.flags);
     EXPECT_EQ(geo.z, 30 + 6);
-    EXPECT_EQ(geo.extent_x, 15);
-    EXPECT_EQ(geo.extent_y, 6);
-    EXPECT_EQ(geo.extent_z, 4);
+    EXPECT_EQ(geo.extentX, 15);
+    EXPECT_EQ(geo.extentY, 6);
+    EXPECT_EQ(geo.extentZ, 4);
     EXPECT_EQ(boxes.list4[0].vtable, kBoxRecordVTable);
     EXPECT_EQ(boxes.list4[0].owner, o_);
   }

@@ -242,7 +242,7 @@ TEST_F(ShotStepsTest, LifeShrinkAndEndTestsOfTheFrameBoxShot) {
 TEST_F(ShotStepsTest, RearmWaitsForTheHitPauseAndAbsentFramesRegisterNothing) {
   GuestAddr o = NewShot(948);
   GuestAddr data = BoxData(11, 1, 0x10);
-  g().set_u32(o + kAttackObject05Layout.frame_data, data);
+  g().set_u32(o + kAttackObject05Layout.frameData, data);
   GameObject& a = Obj(o);
   a.actor.hitMask = 0x5;
   a.actor.freezeTimer = 3;
@@ -257,12 +257,12 @@ TEST_F(ShotStepsTest, RearmWaitsForTheHitPauseAndAbsentFramesRegisterNothing) {
 
   // No data: no re-arm, no boxes; a member showing no frame: the same.
   a.actor.hitMask = 0x5;
-  g().set_u32(o + kAttackObject05Layout.frame_data, 0);
+  g().set_u32(o + kAttackObject05Layout.frameData, 0);
   AttackObject05Step(g(), o);
   EXPECT_EQ(a.actor.hitMask, 0x5u);
   GuestAddr o14 = NewShot(948);
   Obj(o14).actor.hitMask = 0;
-  g().set_u32(o14 + kAttackObject14Layout.frame_data, BoxData(17, 1, 0x10));
+  g().set_u32(o14 + kAttackObject14Layout.frameData, BoxData(17, 1, 0x10));
   frame_ = -1;
   AttackObject14Step(g(), o14);
   EXPECT_NE(Obj(o14).actor.hitMask, 0xFFFFFFFFu);
@@ -396,7 +396,7 @@ TEST_F(ShotStepsTest, StraightShotTurnsAlongItsFlightAndTrailsOnOddTimers) {
 
 TEST_F(ShotStepsTest, SparkTrailMakesOneSparkThreeStreaksAndBurstsOnlyOnTheFloor) {
   GuestAddr o = NewShot(948);
-  g().set_u32(o + kAttackObject04Layout.frame_data, BoxData(15, 1));
+  g().set_u32(o + kAttackObject04Layout.frameData, BoxData(15, 1));
   Obj(o).body.position[0] = 10 * kUnit16;
   Obj(o).body.drawLayer = 4;
   const std::vector<GuestAddr> before = Objects();
@@ -443,7 +443,7 @@ TEST_F(ShotStepsTest, SparkTrailMakesOneSparkThreeStreaksAndBurstsOnlyOnTheFloor
 TEST_F(ShotStepsTest, AimedShotAimsSixteenFramesThenFliesItsLife) {
   GuestAddr o = NewShot(788);
   AttackBody::Of(Obj(o).body).life() = 20;
-  g().set_u32(o + kAttackObject06Layout.frame_data, BoxData(11, 1));
+  g().set_u32(o + kAttackObject06Layout.frameData, BoxData(11, 1));
   for (int i = 0; i < 16; ++i) AttackObject06Step(g(), o);
   const AttackBody& b = AttackBody::Of(Obj(o).body);
   EXPECT_EQ(b.life(), 20) << "no countdown while aiming";
@@ -520,7 +520,7 @@ TEST_F(ShotStepsTest, ShotNineteenEndsQuietlyOnReachingTheFloor) {
 
 TEST_F(ShotStepsTest, ShotTwentyOneCyclesBoxFramesAndItsLayerAroundTheOwner) {
   GuestAddr o = NewShot(948);
-  g().set_u32(o + kAttackObject21Layout.frame_data, BoxData(10, 3));
+  g().set_u32(o + kAttackObject21Layout.frameData, BoxData(10, 3));
   Obj(owner_).body.drawLayer = 20;
   AttackBody::Of(Obj(o).body).life() = 32;
   std::vector<int32_t> xs;

@@ -38,7 +38,7 @@ constexpr auto kStandDraw1 = std::to_array<ThinkRow>({
               OneIn(4)},
      .outcome = ThinkRow::kSpecialByDraw,
      .code = 101,
-     .code_else = 100},
+     .codeElse = 100},
     Arm({Gate(2), DxBelow(80), OneIn(8), State(kStateFree)}, 104),
     Move({DxBelow(64)}, 0, false, 0x100),
     Move({DxBelow(128)}, 0, true, 0x100, 0x200),

@@ -43,8 +43,8 @@ constexpr FanRow kKind01NarrowFan = {.divisor = 4,
                                      .step = 48,
                                      .shot = FanRow::kShot03,
                                      .display = 1,
-                                     .impact_variant = 1,
-                                     .fade_red = false};
+                                     .impactVariant = 1,
+                                     .fadeRed = false};
 
 // The fade colours: P and Q the image's 1.0 and 0.0, R the third level.
 struct Colours {

@@ -42,9 +42,9 @@ struct SpecialRow {
   void (*entry)(Guest g, GuestAddr fighter);
   void (*step)(Guest g, GuestAddr fighter, bool entered);
   bool (*exit)(Guest g, GuestAddr fighter);
-  bool exit_first;
+  bool exitFirst;
   uint32_t (*idle)(Guest g, GuestAddr fighter) = nullptr;
-  bool stop_cue = false;  // the looping cue stopped before the end
+  bool stopCue = false;  // the looping cue stopped before the end
 };
 
 uint32_t RunSpecialFrame(Guest g, GuestAddr fighter, const SpecialRow& row) {
@@ -62,9 +62,9 @@ uint32_t RunSpecialFrame(Guest g, GuestAddr fighter, const SpecialRow& row) {
                                              g.f32(row.flash[2]), kFlashFrames);
         if (row.entry) row.entry(g, fighter);
       }
-      if (row.exit_first && row.exit(g, fighter)) return l.Advance();
+      if (row.exitFirst && row.exit(g, fighter)) return l.Advance();
       if (row.step) row.step(g, fighter, l.entered);
-      if (!row.exit_first && row.exit(g, fighter)) return l.Advance();
+      if (!row.exitFirst && row.exit(g, fighter)) return l.Advance();
       return idle();
     case 3:
       if (l.entered) {
@@ -72,7 +72,7 @@ uint32_t RunSpecialFrame(Guest g, GuestAddr fighter, const SpecialRow& row) {
                                              ColourNone(g), kFadeFrames);
       }
       if (!SlotByte(g, fighter, kind_slot::kAnimationFinished)) return idle();
-      if (row.stop_cue) CueStopAndRelease(g, AddrOf(fighter, &K::loopCue));
+      if (row.stopCue) CueStopAndRelease(g, AddrOf(fighter, &K::loopCue));
       EndByGauge(g, fighter);
       return 0;
     default:

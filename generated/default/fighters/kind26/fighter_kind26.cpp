@@ -67,7 +67,7 @@ bool OptionAction(Guest g) {
 
 // The motion special and the button specials of both checks (their differences in `row`).
 uint32_t RunSpecialCheck(Guest g, GuestAddr fighter, const Kind26SpecialCheckRow& row) {
-  if (row.option_refuses && OptionAction(g)) return 0;
+  if (row.optionRefuses && OptionAction(g)) return 0;
   auto command = [&] { return g.ref<Fighter>(fighter).object.actor.command; };
   GuestAddr timer = AddrOf(fighter, &K::timer);
   if (GateOpen(g, fighter, kMotionGate) && g.ref<K>(fighter).timer.output.count > 0) {

@@ -179,14 +179,14 @@ inline constexpr auto kKind26Arming = std::to_array<ArmingRow>({
 // whether the motion special needs its slot's yes and flag bit 0 of +1860 (once per flag), and
 // whether a start counts when the command byte changed or when it left the neutral action.
 struct Kind26SpecialCheckRow {
-  bool option_refuses;
+  bool optionRefuses;
   bool flagGuard;
   bool fromNeutral;
 };
 inline constexpr Kind26SpecialCheckRow kKind26SpecialCheck{
-    .option_refuses = true, .flagGuard = true, .fromNeutral = false};
+    .optionRefuses = true, .flagGuard = true, .fromNeutral = false};
 inline constexpr Kind26SpecialCheckRow kKind26SpecialCheckFromNeutral{
-    .option_refuses = false, .flagGuard = false, .fromNeutral = true};
+    .optionRefuses = false, .flagGuard = false, .fromNeutral = true};
 
 inline constexpr rex::SlotRow kFighterKind26Slots[] = {
     QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind26::InitialiseAddress),

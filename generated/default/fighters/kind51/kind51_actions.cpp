@@ -209,9 +209,9 @@ uint32_t FighterKind51::UpdateDiveAction(Guest g, GuestAddr fighter) {
 uint32_t FighterKind51::UpdateHandOverToKind47(Guest g, GuestAddr fighter) {
   constexpr HandOverStepRow kRow{
       .next = {.kind = 47, .controller = 36, .sequence = 1, .command = 1},
-      .start_sound = 620,
-      .pillar_sound = 621,
-      .blast_drop = int32_t(0xFFC00000)};  // -64.0
+      .startSound = 620,
+      .pillarSound = 621,
+      .blastDrop = int32_t(0xFFC00000)};  // -64.0
   return RunHandOverStep(g, fighter, AddrOf(fighter, &K::handle), kRow);
 }
 

@@ -36,7 +36,7 @@ constexpr uint32_t kMaxBoxesPerList = 10000;
 struct FrameShared {
   BoxPlacement owner;
   uint8_t enable;
-  bool burst_cooldown;
+  bool burstCooldown;
   uint8_t flags[4];
 };
 
@@ -84,7 +84,7 @@ void RegisterSlot(Guest g, const FrameShared& shared, const BoxShapeSet& set,
       RegisterList<1, HitBoxRecord>(g, set, place, kHitBoxRecordVTable, hit, geometry_only);
     }
   }
-  if (shared.burst_cooldown) {
+  if (shared.burstCooldown) {
     // The burst cooldown: no attack boxes, and list-2 boxes only beside list-1 boxes.
     enable &= listed1 ? 0xEF : 0xCF;
   }

@@ -421,9 +421,9 @@ inline constexpr GuestAddr kAttackObject09VTable = 0x82010920;
 // The beams differ in their table, their display constructor and their hit attributes.
 struct BeamClass {
   uint8_t number;
-  GuestAddr vtable;    // attack_build::kOwnTable: the class's own table
-  bool block_variant;  // DisplayObject2::ConstructWithBlock19 with the block's sprite word, else
-                       // DisplayObject2's own constructor
+  GuestAddr vtable;   // attack_build::kOwnTable: the class's own table
+  bool blockVariant;  // DisplayObject2::ConstructWithBlock19 with the block's sprite word, else
+                      // DisplayObject2's own constructor
 };
 inline constexpr BeamClass kBeamClasses[] = {
     {7, attack_build::kOwnTable, true},

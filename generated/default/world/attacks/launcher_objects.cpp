@@ -112,12 +112,12 @@ void ConstructLauncher(Guest g, GuestAddr object, GuestAddr owner, const Launche
   ConstructLauncherBase(g, object, row.size,
                         rex::ClassTableAddress(g, DeclaredAttackClass(row.key)), owner);
   if (row.animation >= 0) animation = row.animation;
-  if (row.option_animation >= 0 && GameRuleFlagActive(g)) animation = row.option_animation;
+  if (row.optionAnimation >= 0 && GameRuleFlagActive(g)) animation = row.optionAnimation;
   AttachOwnerPicture(g, object + kSprite, owner, animation, true);
   if (row.tint) AttackObject::SetTeamVec4(g, object, owner);
   g.ref<LauncherBaseObject>(object).word948 = g.ref<Fighter>(owner).animations.get();
   CopyFromOwner(g, object, owner);
-  if (row.scale_float)
+  if (row.scaleFloat)
     g.ref<LauncherObject05>(object).scaleFloat = g.ref<Fighter>(owner).viewScale.get();
   if (row.stats) AttackObject::InheritOwner(g, object, HandleGet(g, object + kLink));
   ReadyForContact(g, object);

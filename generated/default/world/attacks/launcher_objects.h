@@ -78,53 +78,53 @@ struct LauncherPattern {
   GuestAddr address;
   uint8_t key;  // the class's table row
   uint16_t size;
-  int32_t animation;         // -1: the constructor's argument (LauncherObject07's variant)
-  int32_t option_animation;  // under the profile's option; -1: none
+  int32_t animation;        // -1: the constructor's argument (LauncherObject07's variant)
+  int32_t optionAnimation;  // under the profile's option; -1: none
   bool tint;
   bool stats;
-  bool scale_float;
+  bool scaleFloat;
 };
 inline constexpr auto kLauncherPatterns = std::to_array<LauncherPattern>({
     {.address = 0x82466998,
      .key = kLauncherKey + 1,
      .size = 964,
      .animation = kLauncher01Animation,
-     .option_animation = -1,
+     .optionAnimation = -1,
      .tint = false,
      .stats = false,
-     .scale_float = false},  // 01
+     .scaleFloat = false},  // 01
     {.address = 0x824670B0,
      .key = kLauncherKey + 4,
      .size = 960,
      .animation = kLauncher04Animation,
-     .option_animation = kLauncher04OptionAnimation,
+     .optionAnimation = kLauncher04OptionAnimation,
      .tint = true,
      .stats = true,
-     .scale_float = false},
+     .scaleFloat = false},
     {.address = 0x824672A0,
      .key = kLauncherKey + 5,
      .size = 964,
      .animation = kLauncher05Animation,
-     .option_animation = -1,
+     .optionAnimation = -1,
      .tint = true,
      .stats = true,
-     .scale_float = true},  // 05
+     .scaleFloat = true},  // 05
     {.address = 0x82467488,
      .key = kLauncherKey + 6,
      .size = 960,
      .animation = kLauncher06Animation,
-     .option_animation = -1,
+     .optionAnimation = -1,
      .tint = true,
      .stats = true,
-     .scale_float = false},  // 06
+     .scaleFloat = false},  // 06
     {.address = 0x82467658,
      .key = kLauncherKey + 7,
      .size = 1012,
      .animation = -1,
-     .option_animation = -1,
+     .optionAnimation = -1,
      .tint = true,
      .stats = false,
-     .scale_float = false},  // 07
+     .scaleFloat = false},  // 07
 });
 // Builds the pattern's part in `object` for `owner` (non-null); `animation` stands where the row
 // has -1.
@@ -216,7 +216,7 @@ struct LauncherObject03 {
   QF_STATIC_ROUTINE(0x8245F9D8, void, Update, GuestAddr object);
   static constexpr int32_t kShakeExtent = 512;
 };
-static_assert(kTwoMemberDraws[2].display_at == LauncherObject03::kDisplayMember);
+static_assert(kTwoMemberDraws[2].displayAt == LauncherObject03::kDisplayMember);
 static_assert(offsetof(LauncherObject03, ownerLink) == 948);
 static_assert(offsetof(LauncherObject03, startDelay) == 956);
 static_assert(offsetof(LauncherObject03, display) == LauncherObject03::kDisplayMember);
@@ -234,7 +234,7 @@ struct LauncherObject05 {
   // Slot 16: slot 22, then over when slot 11 says so or its owner is gone.
   QF_STATIC_ROUTINE(0x8245FFB8, void, Update, GuestAddr object);
 };
-static_assert(kSpriteDraws[1].scale_float_at == LauncherObject05::kScaleFloat);
+static_assert(kSpriteDraws[1].scaleFloatAt == LauncherObject05::kScaleFloat);
 static_assert(offsetof(LauncherObject05, scaleFloat) == LauncherObject05::kScaleFloat);
 static_assert(sizeof(LauncherObject05) == 964);
 struct LauncherObject06 {

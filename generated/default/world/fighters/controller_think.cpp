@@ -27,9 +27,9 @@ enum class Goal { kTarget, kBehindTarget };
 
 struct ThinkShape {
   Goal goal;
-  bool random_depth;
-  int32_t stop_distance;
-  int32_t far_distance;
+  bool randomDepth;
+  int32_t stopDistance;
+  int32_t farDistance;
 };
 
 constexpr ThinkShape kApproach = {Goal::kTarget, true, 0x300000, 0x1800000};
@@ -106,7 +106,7 @@ void Think(Guest g, GuestAddr controller, const ThinkShape& s) {
   int32_t dx = AbsDiff(x, goal);
   int32_t dz = AbsDiff(own_body.position[2], target_body.position[2]);
 
-  if (s.random_depth) {
+  if (s.randomDepth) {
     if (RandomBelow(g, 256) == 0) return DepthStep(g, own);
     if (RandomBelow(g, 64) == 0 &&
         FighterController::CountTeamOnSameLane(g, controller) >= kCrowdedLane) {
@@ -122,15 +122,15 @@ void Think(Guest g, GuestAddr controller, const ThinkShape& s) {
     if (dx < kNearDistance && RandomBelow(g, 16) == 0) return AlignStep(g, own, target);
     if (RandomBelow(g, 64) == 0) return AlignStep(g, own, target);
   }
-  if (dx < s.stop_distance && dz < kAlignDistance) return;
+  if (dx < s.stopDistance && dz < kAlignDistance) return;
   if (x > goal) {
     SetInput(g, own, Fighter::kInputLeft);
     if (FighterController::RandomInputStepB(g, controller) != 0) return;
-    if (dx > s.far_distance) FarAction(g, own, s, true);
+    if (dx > s.farDistance) FarAction(g, own, s, true);
   } else if (x < goal) {
     SetInput(g, own, Fighter::kInputRight);
     if (FighterController::RandomInputStep(g, controller) != 0) return;
-    if (dx > s.far_distance) FarAction(g, own, s, false);
+    if (dx > s.farDistance) FarAction(g, own, s, false);
   }
 }
 

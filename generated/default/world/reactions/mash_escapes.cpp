@@ -63,10 +63,10 @@ uint32_t RunAirMashEscape(Guest g, GuestAddr fighter, const AirMashRow& row) {
 
   bool pressed = (PressedPair(g, fighter) & kMashBits) != 0;
   if (pressed) Count(a, 1);
-  if (GameRuleFlagActive(g) && b.actionTimer >= row.late_from && pressed) {
-    Count(a, row.late_bonus);
+  if (GameRuleFlagActive(g) && b.actionTimer >= row.lateFrom && pressed) {
+    Count(a, row.lateBonus);
   }
-  if (a.gaugeA >= 0 && a.gaugeC >= 0 && a.byte241 > row.escape_above) {
+  if (a.gaugeA >= 0 && a.gaugeC >= 0 && a.byte241 > row.escapeAbove) {
     f.bufferedInput = 0;
     rex::CallVirtual(g, fighter, reaction_slot::kFollowUp);
     return 0;
