@@ -167,7 +167,7 @@ TEST_F(Kind03SpecialTest, OrbitShotsComeAtSixteenPlacesEverySecondTick) {
   EXPECT_EQ(second.scale, 356);
   EXPECT_EQ(CountOf(kind_slot::kAttackEventA), 32u);
   // Sparks while accZ is a multiple of 20 (it counts every frame below 3).
-  EXPECT_EQ(Registered(EffectC12::kTable).size(), 4u);  // 0, 20, 40, 60
+  EXPECT_EQ(Registered(EffectC12::kVTable).size(), 4u);  // 0, 20, 40, 60
   frame_ = 3;
   EXPECT_EQ(K::HandleOrbitShots(g(), f), 0u);
   EXPECT_EQ(F(f).actionState.pending, 3);

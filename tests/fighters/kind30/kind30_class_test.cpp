@@ -251,7 +251,7 @@ TEST_F(Kind30Test, TheStrikeFlashSitsSixteenInFront) {
     for (GuestAddr n = head ? g().u32(head) : 0; n && out.size() < 4096;
          n = g().ref<ListNode>(n).next) {
       GuestAddr o = g().ref<ListNode>(n).owner;
-      if (g().ref<GameObject>(o).base.vtable == EffectC52::kTable) out.push_back(o);
+      if (g().ref<GameObject>(o).base.vtable == EffectC52::kVTable) out.push_back(o);
     }
     return out;
   };

@@ -355,7 +355,7 @@ TEST_F(Kind52Test, TheTransformationRisesSparksAndBurstsFromOneBlock) {
   std::vector<GuestAddr> before = Objects();
   EXPECT_EQ(K::StepTransformIntoKind53(g(), f), 1u);
   EXPECT_EQ(Body(f).position[1], 150 * U - 0x4000);
-  EXPECT_EQ(MadeOf(before, EffectC49::kTable).size(), 4u);
+  EXPECT_EQ(MadeOf(before, EffectC49::kVTable).size(), 4u);
   EXPECT_EQ(DrawsMade(), 4u);  // one colour index for each pair
   // Step 0's first tick sounds 617.
   frame_ = 0;
@@ -376,7 +376,7 @@ TEST_F(Kind52Test, TheTransformationRisesSparksAndBurstsFromOneBlock) {
   ASSERT_GE(sounds.size(), 2u);
   EXPECT_EQ(sounds[0], 38);
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), 618), sounds.end());
-  EXPECT_EQ(MadeOf(before, EffectC13::kTable).size(), 1u);
+  EXPECT_EQ(MadeOf(before, EffectC13::kVTable).size(), 1u);
   GuestAddr aura = HandleGet(g(), AddrOf(f, &K::handle));
   EXPECT_NE(aura, 0u);
   const TransformRecord& t = F(f).spawnParams;

@@ -480,7 +480,7 @@ TEST_F(LaunchersTest, AnyStartFlagDelaysThirtyFramesAndTheLayerIsOneAbove) {
     Block().defaultSound = flag;
     for (GuestAddr o : {LauncherObject01::Construct(g(), Junk(964), owner_, block_),
                         LauncherObject03::Construct(g(), Junk(1188), owner_, block_)}) {
-      int16_t delay = Obj(o).base.vtable == kLauncherObject01VTable
+      int16_t delay = Obj(o).base.vtable == LauncherObject01::kVTable
                           ? g().ref<LauncherObject01>(o).startDelay
                           : g().ref<LauncherObject03>(o).startDelay;
       EXPECT_EQ(delay, flag ? 30 : 0) << int(flag);
@@ -534,7 +534,7 @@ TEST_F(LaunchersTest, AnOwnerWithoutKindRecordGivesNoPictureAndNoOwnerLeavesNoth
   Obj(owner_).actor.descriptor = 0;
   GuestAddr o = LauncherObject04::Construct(g(), Junk(960), owner_);
   EXPECT_EQ(g().ref<SpriteObject>(o + 420).pack, 0u);
-  EXPECT_EQ(Obj(o).base.vtable, kLauncherObject04VTable);
+  EXPECT_EQ(Obj(o).base.vtable, LauncherObject04::kVTable);
 
   uint32_t live = heap().live_blocks();
   EXPECT_EQ(CreateLauncherObject02(g(), 0, block_), 0u);
@@ -546,7 +546,7 @@ TEST_F(LaunchersTest, AnOwnerWithoutKindRecordGivesNoPictureAndNoOwnerLeavesNoth
 // --- the classes' own tables -------------------------------------------------------------------
 
 TEST_F(FighterAttacksTest, OwnTablesStartFromTheBaseAndAnswerTheirRows) {
-  image().U32(kSpriteAttackObjectVTable + 4 * 5, 0x82345678);
+  image().U32(SpriteAttackObject::kVTable + 4 * 5, 0x82345678);
   BindClasses();
   GuestAddr a = AttackObject05::Construct(g(), Junk(1172), owner_, block_);
   GuestAddr b = AttackObject27::Construct(g(), Junk(1172), owner_, 0);

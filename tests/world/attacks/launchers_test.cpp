@@ -49,9 +49,10 @@ class LauncherUpdatesTest : public ObjectFrameTest {
     o.body.position[1] = 0x200000;
     o.body.position[2] = 0x300000;
     F(owner_).viewScale = 1.5f;
-    for (GuestAddr t : {kLauncherObject01VTable, kLauncherObject02VTable, kLauncherObject01BVTable,
-                        kLauncherObject03VTable, kLauncherObject05VTable, kLauncherObject06VTable,
-                        kLauncherObject07VTable, GuestAddr(0x82012B0C)}) {
+    for (GuestAddr t :
+         {LauncherObject01::kVTable, LauncherObject02::kVTable, kLauncherObject01BVTable,
+          LauncherObject03::kVTable, LauncherObject05::kVTable, LauncherObject06::kVTable,
+          LauncherObject07::kVTable, GuestAddr(0x82012B0C)}) {
       PlantTable(t, 40);
     }
     block_ = Alloc(sizeof(TransformRecord));
@@ -112,7 +113,7 @@ TEST_F(LauncherUpdatesTest, SubclassesSwitchTheirAnimationAfterTheFirstLaunchers
   GuestAddr one_b = CreateLauncherObject01B(g(), owner_, block_);
   ASSERT_NE(two, 0u);
   ASSERT_NE(one_b, 0u);
-  EXPECT_EQ(Obj(two).base.vtable, kLauncherObject02VTable);
+  EXPECT_EQ(Obj(two).base.vtable, LauncherObject02::kVTable);
   EXPECT_EQ(Obj(one_b).base.vtable, kLauncherObject01BVTable);
   EXPECT_EQ(g().ref<SpriteObject>(two + 420).animation, 253);
   EXPECT_EQ(g().ref<SpriteObject>(one_b + 420).animation, 254);
@@ -123,7 +124,7 @@ TEST_F(LauncherUpdatesTest, SubclassesSwitchTheirAnimationAfterTheFirstLaunchers
 
   GuestAddr three = CreateLauncherObject03(g(), owner_, block_);
   ASSERT_NE(three, 0u);
-  EXPECT_EQ(Obj(three).base.vtable, kLauncherObject03VTable);
+  EXPECT_EQ(Obj(three).base.vtable, LauncherObject03::kVTable);
   EXPECT_EQ(LauncherObject03::GetDisplayMember(g(), three), three + 960);
   for (auto create : {CreateLauncherObject01B, CreateLauncherObject03}) {
     uint32_t live = heap().live_blocks();
@@ -138,8 +139,8 @@ TEST_F(LauncherUpdatesTest, PlacedLaunchersTakeTheOwnersTintStatsAndScaleFloat) 
   GuestAddr six = CreateLauncherObject06(g(), owner_, 4, 5, 6);
   ASSERT_NE(five, 0u);
   ASSERT_NE(six, 0u);
-  EXPECT_EQ(Obj(five).base.vtable, kLauncherObject05VTable);
-  EXPECT_EQ(Obj(six).base.vtable, kLauncherObject06VTable);
+  EXPECT_EQ(Obj(five).base.vtable, LauncherObject05::kVTable);
+  EXPECT_EQ(Obj(six).base.vtable, LauncherObject06::kVTable);
   EXPECT_EQ(g().ref<LauncherObject05>(five).scaleFloat, 1.5f);
   EXPECT_EQ(g().u32(six + 960), 0u) << "06 is 960 bytes: nothing of its own there";
   for (GuestAddr o : {five, six}) {
@@ -201,7 +202,7 @@ TEST_F(LauncherUpdatesTest, DeletingDestructorsFreeOnlyForBitZero) {
 
 TEST_F(LauncherUpdatesTest, ImageTablesTakeTheLauncherRowsWhereNothingAnswers) {
   GuestAddr step = NextFakeAddress(), destroy = NextFakeAddress();
-  PlantTable(kLauncherObject05VTable, 40, {{AttackObject::kSlotClassLogic, step}, {0, destroy}});
+  PlantTable(LauncherObject05::kVTable, 40, {{AttackObject::kSlotClassLogic, step}, {0, destroy}});
   BindClasses();
   GuestAddr five = CreateLauncherObject05(g(), owner_, 0, 0, 0);
   AnswerSlot(kLauncherSlotDone, [](GuestAddr) { return 1u; });
@@ -758,7 +759,7 @@ TEST_F(FormationTest, AttacksStartOnADrawOfZeroOutsideEventsWithAnOpponentAndThe
 }
 
 TEST_F(FormationTest, TheImageTableReachesTheHoverThroughCommandZero) {
-  PlantTable(kLauncherObject07VTable, 40, {{kFamiliarCommandSlots[0], NextFakeAddress()}});
+  PlantTable(LauncherObject07::kVTable, 40, {{kFamiliarCommandSlots[0], NextFakeAddress()}});
   BindClasses();
   GuestAddr o = Hoverer(252);
   PlaceAt(o, {0x200000 + 0x400000, 0x200000 - 0x80000 - 0x400000 + 0x18000, 0x320000});

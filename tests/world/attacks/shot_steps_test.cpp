@@ -404,7 +404,7 @@ TEST_F(ShotStepsTest, SparkTrailMakesOneSparkThreeStreaksAndBurstsOnlyOnTheFloor
   EXPECT_EQ(Log(), (std::vector<std::string>{"B05"}));
   // The streaks are real bolts: start point in the velocity words, end point in the acceleration
   // words, the step spread in actor byte +242.
-  const std::vector<GuestAddr> bolts = MadeOf(before, EffectC49::kTable);
+  const std::vector<GuestAddr> bolts = MadeOf(before, EffectC49::kVTable);
   ASSERT_EQ(bolts.size(), 3u);
   EXPECT_EQ(DrawsMade(), 7u) << "limits 1023, 1023, 6, 1023, 6, 1023, 6";
   // Every draw answered its limit less one: angle 1022, colour 6.

@@ -90,7 +90,7 @@ class ShotUpdatesTest : public ObjectFrameTest {
     for (GuestAddr n = head ? GuestAddr(g().ref<PlainListHead>(head).first) : 0; n;
          n = g().ref<ListNode>(n).next) {
       GuestAddr o = g().ref<ListNode>(n).owner;
-      if (Obj(o).base.vtable != EffectC01::kTable) continue;
+      if (Obj(o).base.vtable != EffectC01::kVTable) continue;
       if (std::find(c01_made_.begin(), c01_made_.end(), o) != c01_made_.end()) continue;
       made.insert(made.begin(), o);
     }

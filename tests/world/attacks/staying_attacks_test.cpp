@@ -98,7 +98,7 @@ class StayingAttacksTest : public ObjectFrameTest {
   }
   std::vector<Bolt> BoltsSince(const std::vector<GuestAddr>& before) {
     std::vector<Bolt> out;
-    for (GuestAddr o : MadeOf(before, EffectC49::kTable)) {
+    for (GuestAddr o : MadeOf(before, EffectC49::kVTable)) {
       const AttackBody& b = AttackBody::Of(Obj(o).body);
       out.push_back({{b.velocity[0], b.velocity[1], b.velocity[2], b.acceleration[0],
                       b.acceleration[1], b.acceleration[2]},
@@ -347,7 +347,7 @@ TEST_F(AuraTest, LastFifteenFramesShrinkWithoutBoltsAndALostOwnerLeavesItInPlace
   g().set_u32(o + AttackObject24::kFrameData, BoxData(12, 0));
   AttackObject26::Update(g(), o);
   EXPECT_EQ(Obj(o).body.scale, 240);
-  EXPECT_TRUE(MadeOf({}, EffectC49::kTable).empty());
+  EXPECT_TRUE(MadeOf({}, EffectC49::kVTable).empty());
   EXPECT_EQ(TakeBoxes().list1.size(), 1u) << "frame 0 of animation 12 hits throughout";
 
   o = NewAura(30);
@@ -480,7 +480,7 @@ class GuardTest : public StayingAttacksTest {
 
 TEST_F(GuardTest, DurationGuardLendsItsWordAndBoxAndSparksByItsDuration) {
   GuestAddr o = NewGuard(&AttackObject33::Update, 20);
-  std::vector<HeldFrame> f = Hold(&AttackObject33::Update, o, 6, EffectC15::kTable);
+  std::vector<HeldFrame> f = Hold(&AttackObject33::Update, o, 6, EffectC15::kVTable);
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(f[i].word340, 1u) << i;
     EXPECT_EQ(f[i].boxes, i >= 4 ? 1u : 0u) << "from the fifth held frame: " << i;
@@ -493,7 +493,7 @@ TEST_F(GuardTest, DurationGuardLendsItsWordAndBoxAndSparksByItsDuration) {
   for (int32_t d : {16, 17}) {
     GuestAddr q = NewGuard(&AttackObject33::Update, d);
     Obj(owner_).word340 = 9;
-    f = Hold(&AttackObject33::Update, q, 6, EffectC15::kTable);
+    f = Hold(&AttackObject33::Update, q, 6, EffectC15::kVTable);
     for (int i = 0; i < 6; ++i) {
       EXPECT_EQ(f[i].word340, d == 16 ? 0u : 1u) << d;
       EXPECT_EQ(f[i].boxes, d == 17 && i >= 4 ? 1u : 0u) << d;
@@ -506,7 +506,7 @@ TEST_F(GuardTest, DurationGuardLendsItsWordAndBoxAndSparksByItsDuration) {
 TEST_F(GuardTest, CommandGuardBurstsAtEightSixteenAndTwentyFour) {
   GuestAddr o = NewGuard(&AttackObject35::Update, 0);
   Obj(owner_).actor.command = 12;
-  std::vector<HeldFrame> f = Hold(&AttackObject35::Update, o, 40, EffectC17::kTable);
+  std::vector<HeldFrame> f = Hold(&AttackObject35::Update, o, 40, EffectC17::kVTable);
   for (int i = 0; i < 40; ++i) {
     EXPECT_EQ(f[i].word340, 3u) << i;
     EXPECT_EQ(f[i].boxes, i >= 8 ? 1u : 0u) << i;
@@ -518,7 +518,7 @@ TEST_F(GuardTest, CommandGuardBurstsAtEightSixteenAndTwentyFour) {
   Obj(o).body.actionTimer = 8;
   std::vector<GuestAddr> before = Objects();
   AttackObject35::Update(g(), o);
-  EXPECT_TRUE(MadeOf(before, EffectC17::kTable).empty());
+  EXPECT_TRUE(MadeOf(before, EffectC17::kVTable).empty());
   EXPECT_EQ(Obj(o).body.actionTimer, 9);
 }
 
@@ -575,7 +575,7 @@ TEST_F(GuardTest, TimedGuardHitsOnlyAboveThirtyTwoAndSparksOnMultiplesOfSix) {
   for (int32_t timer : {32, 33, 36, 42, 16, 17}) {
     GuestAddr o = timed(timer);
     Obj(o).body.actionTimer = 2;
-    std::vector<HeldFrame> f = Hold(&AttackObject34::Step, o, 1, EffectC16::kTable);
+    std::vector<HeldFrame> f = Hold(&AttackObject34::Step, o, 1, EffectC16::kVTable);
     EXPECT_EQ(f[0].boxes, timer >= 33 ? 1u : 0u) << timer;
     EXPECT_EQ(f[0].sparks, timer >= 33 && timer % 6 == 0 ? 1u : 0u) << timer;
     EXPECT_EQ(f[0].word340, timer >= 17 ? 2u : 0u) << timer;
@@ -584,7 +584,7 @@ TEST_F(GuardTest, TimedGuardHitsOnlyAboveThirtyTwoAndSparksOnMultiplesOfSix) {
   }
   // No box in its first two frames.
   GuestAddr o = timed(40);
-  std::vector<HeldFrame> f = Hold(&AttackObject34::Step, o, 3, EffectC16::kTable);
+  std::vector<HeldFrame> f = Hold(&AttackObject34::Step, o, 3, EffectC16::kVTable);
   EXPECT_EQ(f[0].boxes + f[1].boxes, 0u);
   EXPECT_EQ(f[2].boxes, 1u);
 
@@ -825,7 +825,7 @@ TEST_F(EmitterTest, ThrowerReleasesPiecesAtMultiplesOfItsPeriodBelowThirtyTwo) {
       int16_t frame = AttackBody::Of(Obj(o).body).life();
       AttackObject31::Update(g(), o);
       if (!MadeOf(before, kPieceTable).empty()) at.push_back(frame);
-      if (!MadeOf(before, EffectC12::kTable).empty()) flashes.push_back(frame);
+      if (!MadeOf(before, EffectC12::kVTable).empty()) flashes.push_back(frame);
       ++updates;
     }
     EXPECT_EQ(at, c.at) << c.period;
@@ -841,7 +841,7 @@ TEST_F(EmitterTest, ThrowerSlowsEveryEighthFrameAndAimsItsPieces) {
   Obj(o).body.facing = 1;
   std::vector<GuestAddr> before = Objects();
   AttackObject31::Update(g(), o);
-  std::vector<GuestAddr> flash = MadeOf(before, EffectC12::kTable);
+  std::vector<GuestAddr> flash = MadeOf(before, EffectC12::kVTable);
   ASSERT_EQ(flash.size(), 1u);
   EXPECT_EQ(Position(flash[0]), (std::array<int32_t, 3>{1, 2, 3})) << "no owner: absolute";
   EXPECT_EQ(Obj(flash[0]).body.scale, 768);
@@ -879,7 +879,7 @@ class BombTest : public StayingAttacksTest {
   }
   // What the bomb made beside its bolts: its blast.
   std::vector<GuestAddr> Blasts(const std::vector<GuestAddr>& before) {
-    return MadeOf(before, EffectC49::kTable, true);
+    return MadeOf(before, EffectC49::kVTable, true);
   }
 };
 

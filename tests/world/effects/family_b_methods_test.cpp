@@ -341,7 +341,7 @@ TEST_F(FamilyBMethodTest, B12AtHalvesTheScaleTowardMinusInfinity) {
   for (auto [scale, want] : {std::pair{3, 1}, {-3, -2}, {5, 2}, {-5, -3}}) {
     GuestAddr o = rex::CallGuest<GuestAddr>(g(), 0x8244E790, p, scale, -7);
     ASSERT_NE(o, 0u);
-    EXPECT_EQ(Obj(o).base.vtable, EffectB12::kTable);
+    EXPECT_EQ(Obj(o).base.vtable, EffectB12::kVTable);
     EXPECT_EQ(g().u32(o + 388),
               display_build::kDisplayConstructors[display_build::RowOf(43)].vtable);
     EXPECT_EQ(Body(o).scale, want) << scale;
@@ -354,7 +354,7 @@ TEST_F(FamilyBMethodTest, B29MakesThreeAtOneXWithLifeFromBitZeroAndStopsAtNoMemo
   for (uint32_t flags : {2u, 3u}) {
     GuestAddr last = SpawnEffectB29(g(), 0x50000, flags);
     ASSERT_NE(last, 0u);
-    EXPECT_EQ(Obj(last).base.vtable, EffectB29::kTable);
+    EXPECT_EQ(Obj(last).base.vtable, EffectB29::kVTable);
     EXPECT_EQ(Body(last).actionTimer, int16_t(flags & 1));
     EXPECT_EQ(Body(last).position[0], 0x50000);
     EXPECT_EQ(Body(last).position[1], 0);

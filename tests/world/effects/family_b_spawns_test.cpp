@@ -175,9 +175,9 @@ TEST_F(FamilyBSpawnTest, BlockFormsAndTheCountersTakeNothingElse) {
   EXPECT_EQ(Obj(b03).base.vtable, 0x8200EB58u);
   EXPECT_EQ(Effect(b03).parameter, 2u);
   GuestAddr b23 = rex::CallGuest<GuestAddr>(g(), 0x8244EF30, 0xDEADBEEFu);
-  EXPECT_EQ(Obj(b23).base.vtable, EffectB23::kTable);
+  EXPECT_EQ(Obj(b23).base.vtable, EffectB23::kVTable);
   GuestAddr b24 = rex::CallGuest<GuestAddr>(g(), 0x8244EF78, 0xDEADBEEFu);
-  EXPECT_EQ(Obj(b24).base.vtable, EffectB24::kTable);
+  EXPECT_EQ(Obj(b24).base.vtable, EffectB24::kVTable);
 }
 
 TEST_F(FamilyBSpawnTest, NoMemoryAnswersZeroAndMakesNothing) {

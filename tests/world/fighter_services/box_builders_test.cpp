@@ -52,7 +52,7 @@ TEST_F(BoxBuilderTest, FacingMirrorsOnlyTheXAndYOffsets) {
     F(o_).object.body.facing = c.facing;
     RegisterBoxList4Record(g(), o_, offsets_, extents_);
     const auto& b = Last<BoxRecord>(4);
-    EXPECT_EQ(b.vtable, kBoxRecordVTable);
+    EXPECT_EQ(b.vtable, BoxRecord::kVTable);
     EXPECT_EQ(b.owner, o_);
     EXPECT_EQ(b.x, c.x) << int(c.facing);
     EXPECT_EQ(b.y, c.y) << int(c.facing);
@@ -82,7 +82,7 @@ TEST_F(BoxBuilderTest, HitBoxesCarryTheAttributesWithBytes8And9Swapped) {
   RegisterBoxList2Record(g(), o_, offsets_, extents_, attributes);
   for (uint32_t list : {1u, 2u}) {
     const auto& r = Last<HitBoxRecord>(list);
-    EXPECT_EQ(r.box.vtable, kHitBoxRecordVTable);
+    EXPECT_EQ(r.box.vtable, HitBoxRecord::kVTable);
     EXPECT_EQ(uint16_t(r.power.get()), 0x1011);
     EXPECT_EQ(uint16_t(r.power2.get()), 0x1213);
     const uint8_t bytes[7] = {0x15, 0x16, 0x17, 0x19, 0x18, 0x1A, 0x1B};
@@ -95,13 +95,13 @@ TEST_F(BoxBuilderTest, HitBoxesCarryTheAttributesWithBytes8And9Swapped) {
 TEST_F(BoxBuilderTest, HurtKindLosesBit7AndGrabBoxesScaleTheHoldOffsets) {
   RegisterBoxList3Record(g(), o_, offsets_, extents_, 0x85);
   EXPECT_EQ(Last<HurtBoxRecord>(3).hurtKind, 0x05);
-  EXPECT_EQ(Last<HurtBoxRecord>(3).box.vtable, kHurtBoxRecordVTable);
+  EXPECT_EQ(Last<HurtBoxRecord>(3).box.vtable, HurtBoxRecord::kVTable);
 
   Scales(512, 256, 128);
   F(o_).object.body.facing = 1;
   RegisterFighterBoxList5(g(), o_, offsets_, extents_, 7, 9, Triple(-3, 5, -3));
   const auto& r = Last<GrabBoxRecord>(5);
-  EXPECT_EQ(r.box.vtable, kGrabBoxRecordVTable);
+  EXPECT_EQ(r.box.vtable, GrabBoxRecord::kVTable);
   EXPECT_EQ(r.grabberReaction, 7);
   EXPECT_EQ(r.grabbedReaction, 9);
   EXPECT_EQ(r.holdOffset[0], -6) << "not mirrored";

@@ -30,7 +30,7 @@ class HitObjectBasicsTest : public HitObjectTest {
 
 TEST_F(HitObjectBasicsTest, ConstructionInUsedMemory) {
   const HitObject& h = Hit(o_);
-  EXPECT_EQ(h.object.base.vtable, kHitObjectVTable);
+  EXPECT_EQ(h.object.base.vtable, HitObject::kVTable);
   EXPECT_EQ(h.latch.current, 0);
   EXPECT_EQ(h.latch.first, 1);
   EXPECT_EQ(h.graphic.base.vtable, kFrameSpriteRectTable);
@@ -110,7 +110,7 @@ TEST_F(HitObjectBasicsTest, ScaleAndShakeStep) {
 TEST_F(HitObjectBasicsTest, DebrisFallsBouncesOnceAndEndsAtTheSecondLanding) {
   GuestAddr d = Junk(HitObjectDebris::kSize);
   HitObject::Construct(g(), d);
-  Obj(d).base.vtable = kHitObjectDebrisVTable;
+  Obj(d).base.vtable = HitObjectDebris::kVTable;
   BodyRecord& b = Obj(d).body;
   b.position[1] = -0x100;
   b.velocity[0] = 0x9000;

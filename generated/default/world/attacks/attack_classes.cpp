@@ -251,10 +251,10 @@ GuestAddr ConstructAttackClass(Guest g, GuestAddr object, const AttackClass& row
   AttackObject::Construct(g, object);
   AttackObject& attack = g.ref<AttackObject>(object);
   if (row.layout == Layout::kSprite) {
-    attack.object.base.vtable = kSpriteAttackObjectVTable;
+    attack.object.base.vtable = SpriteAttackObject::kVTable;
     SpriteObject::Construct(g, object + kClassMembers);
   } else if (row.layout == Layout::kSpriteB) {
-    attack.object.base.vtable = kSpriteBAttackObjectVTable;
+    attack.object.base.vtable = SpriteBAttackObject::kVTable;
     SpriteObjectB::Construct(g, object + kClassMembers);
   }
   attack.object.base.vtable = rex::ClassTableAddress(g, DeclaredAttackClass(row.number));
@@ -387,7 +387,7 @@ GuestAddr AttackObject38::Construct(Guest g, GuestAddr object, GuestAddr owner, 
 }
 
 GuestAddr AttackObject37::Construct(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block) {
-  ConstructBoxBase(g, object, sizeof(AttackObject37), kAttackObject37VTable);
+  ConstructBoxBase(g, object, sizeof(AttackObject37), AttackObject37::kVTable);
   BoxAttackObject& box = g.ref<BoxAttackObject>(object);
   HandleRelease(g, object + kOwnerHandle, owner);
   GameObject& o = box.attack.object;

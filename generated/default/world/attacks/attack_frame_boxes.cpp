@@ -126,8 +126,8 @@ constexpr uint32_t kMaxBoxesPerList = 10000;
 constexpr uint32_t kLists = 4;
 
 // The table word of the records of box list 1 .. 4.
-constexpr std::array<GuestAddr, kLists> kVTables = {kHitBoxRecordVTable, kHitBoxRecordVTable,
-                                                    kHurtBoxRecordVTable, kBoxRecordVTable};
+constexpr std::array<GuestAddr, kLists> kVTables = {HitBoxRecord::kVTable, HitBoxRecord::kVTable,
+                                                    HurtBoxRecord::kVTable, BoxRecord::kVTable};
 
 // The enable bit of box list 1 .. 4 in +320: 0x40, 0x20, 0x10, 0x08.
 constexpr uint8_t ListEnableBit(size_t list) {

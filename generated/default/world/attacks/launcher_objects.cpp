@@ -87,7 +87,7 @@ void ConstructLauncherBase(Guest g, GuestAddr object, uint32_t size, GuestAddr t
   std::memset(g.host(object), 0, size);
   AttackObject::Construct(g, object);
   LauncherBaseObject& l = g.ref<LauncherBaseObject>(object);
-  l.attack.object.base.vtable = kLauncherBaseObjectVTable;
+  l.attack.object.base.vtable = LauncherBaseObject::kVTable;
   SpriteObject::Construct(g, object + kSprite);
   l.word948 = 0;
   l.attack.object.base.vtable = table;
@@ -165,7 +165,7 @@ GuestAddr LauncherObject03::Construct(Guest g, GuestAddr object, GuestAddr owner
   std::memset(g.host(object), 0, sizeof(LauncherObject03));
   AttackObject::Construct(g, object);
   LauncherObject03& l = g.ref<LauncherObject03>(object);
-  l.attack.attack.object.base.vtable = kSpriteAttackObjectVTable;
+  l.attack.attack.object.base.vtable = SpriteAttackObject::kVTable;
   SpriteObject::Construct(g, object + kSprite);
   l.attack.attack.object.base.vtable =
       rex::ClassTableAddress(g, DeclaredAttackClass(kLauncherKey + 3));

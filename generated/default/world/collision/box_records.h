@@ -25,6 +25,7 @@ using rex::GuestAddr;
 
 // The kind of box list 4 and the first part of every other kind. 24 bytes.
 struct BoxRecord {
+  static constexpr GuestAddr kVTable = 0x8200DEBC;  // list 4
   be<uint32_t> vtable;  // the kind's table word; nothing calls through it
   be<uint32_t> owner;   // the registering object, valid until the lists are emptied
   uint8_t unused8[2];
@@ -44,6 +45,7 @@ static_assert(sizeof(BoxRecord) == 24);
 // Lists 1 and 2: the box, the hit attributes, and four flags each starting a timer of the owner's
 // linked object on contact. 40 bytes.
 struct HitBoxRecord {
+  static constexpr GuestAddr kVTable = 0x8200E024;  // lists 1 and 2
   BoxRecord box;
   be<int16_t> power;
   be<int16_t> power2;
@@ -87,6 +89,7 @@ static_assert(sizeof(HitAttributes) == 12);
 
 // List 3: a vulnerable box. 28 bytes.
 struct HurtBoxRecord {
+  static constexpr GuestAddr kVTable = 0x8200DEB0;  // list 3
   BoxRecord box;
   uint8_t hurtKind;  // 0 .. 127
   uint8_t unused25[3];
@@ -96,6 +99,7 @@ static_assert(sizeof(HurtBoxRecord) == 28);
 
 // List 5: a fighter's grab box. 32 bytes.
 struct GrabBoxRecord {
+  static constexpr GuestAddr kVTable = 0x8200DEC4;  // list 5
   BoxRecord box;
   uint8_t grabberReaction;
   uint8_t grabbedReaction;

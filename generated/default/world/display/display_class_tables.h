@@ -182,7 +182,7 @@ constexpr auto MakeDisplayClasses(std::index_sequence<N...>) {
 }
 inline constexpr auto kDisplayClasses =
     MakeDisplayClasses(std::make_index_sequence<std::size(kDisplayClassSlots)>());
-static_assert(kDisplayClasses[0].image == kDisplayObjectTable);
+static_assert(kDisplayClasses[0].image == DisplayObject::kVTable);
 
 inline constexpr auto kDisplayClassList = ClassListOf<kDisplayClasses>();
 

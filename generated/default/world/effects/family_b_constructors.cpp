@@ -164,7 +164,7 @@ void SetUpAfter(Guest g, GuestAddr object, const Constructor& row) {
 
 GuestAddr ConstructTwin(Guest g, GuestAddr object, GuestAddr block) {
   const EffectEmitBlock& b = g.ref<EffectEmitBlock>(block);
-  g.ref<GameObject>(object).base.vtable = EffectB22::kTable;
+  g.ref<GameObject>(object).base.vtable = EffectB22::kVTable;
   for (uint32_t d : EffectB22::kDisplays) ConstructDisplayClass<18>(g, object + d);
   for (uint32_t s : EffectB22::kSprites) SpriteObject::Construct(g, object + s);
   EffectBody& o = EffectObject::Body(g, object);
@@ -189,7 +189,7 @@ GuestAddr ConstructTwin(Guest g, GuestAddr object, GuestAddr block) {
 GuestAddr EffectB12::Construct(Guest g, GuestAddr object) {
   std::memset(g.host(object), 0, kSize);
   EffectObject::Construct(g, object);
-  g.ref<GameObject>(object).base.vtable = kTable;
+  g.ref<GameObject>(object).base.vtable = kVTable;
   ConstructDisplayClass<43>(g, object + kDisplay);
   return object;
 }
@@ -208,9 +208,9 @@ GuestAddr SpawnEffectB29(Guest g, int32_t x, uint32_t flags) {
     std::memset(g.host(object), 0, EffectB29::kSize);
     EffectObject::Construct(g, object);
     GameObject& o = g.ref<GameObject>(object);
-    o.base.vtable = kSpriteEffectObjectTable;
+    o.base.vtable = SpriteEffectObject::kVTable;
     SpriteObject::Construct(g, object + kSprite);
-    o.base.vtable = EffectB29::kTable;
+    o.base.vtable = EffectB29::kVTable;
     ConstructDisplayClass<30>(g, object + kDisplayA);
     o.body.scale = 32;
     g.ref<GraphicsObject>(object + kDisplayA).colourA[3] = g.f32(d.alpha);
@@ -263,8 +263,8 @@ GuestAddr ConstructFamilyBEffect(Guest g, GuestAddr object, const Constructor& r
 
   GameObject& o = g.ref<GameObject>(object);
   GuestAddr sprite = object + kSprite;
-  if (row.layout == kSpriteA) o.base.vtable = kSpriteEffectObjectTable;
-  if (row.layout == kSpriteB) o.base.vtable = kSpriteEffectObjectBTable;
+  if (row.layout == kSpriteA) o.base.vtable = SpriteEffectObject::kVTable;
+  if (row.layout == kSpriteB) o.base.vtable = SpriteEffectObjectB::kVTable;
   if (row.layout == kSpriteB) {
     SpriteObjectB::Construct(g, sprite);
   } else {

@@ -760,7 +760,7 @@ struct EffectB27 {
 // EffectB22 (1,868 bytes, table 0x8200F300): two DisplayObject18 at +388 and +600 and two sprites
 // at +812 and +1340, copied from an emit block with its lifetime and scale change.
 struct EffectB22 {
-  static constexpr GuestAddr kTable = 0x8200F300;
+  static constexpr GuestAddr kVTable = 0x8200F300;
   static constexpr uint32_t kDisplays[2] = {388, 600};
   static constexpr uint32_t kSprites[2] = {812, 1340};
   static constexpr uint32_t kSize = 1868;
@@ -777,7 +777,7 @@ struct EffectB22 {
   QF_STATIC_ROUTINE(0x8244B8B8, void, Draw, GuestAddr object);
   static constexpr int32_t kLayerSpread = 20;
 };
-inline constexpr rex::ClassTable kEffectB22Class{.name = "EffectB22", .image = EffectB22::kTable};
+inline constexpr rex::ClassTable kEffectB22Class{.name = "EffectB22", .image = EffectB22::kVTable};
 
 #undef QF_FAMILY_B
 
@@ -844,20 +844,20 @@ using Classes = ImageClassFamily<kConstructors, &Constructor::table, &Constructo
 // EffectB12 (628 bytes, table 0x8200EEB8): a DisplayObject43 at +388 and nothing else, built by its
 // spawn function only.
 struct EffectB12 {
-  static constexpr GuestAddr kTable = 0x8200EEB8;
+  static constexpr GuestAddr kVTable = 0x8200EEB8;
   static constexpr uint32_t kSize = 628;
   static constexpr uint32_t kDisplay = 388;
   // The base, the class table and the display member on raw memory; answers it.
   static GuestAddr Construct(Guest g, GuestAddr object);
 };
-inline constexpr rex::ClassTable kEffectB12Class{.name = "EffectB12", .image = EffectB12::kTable};
+inline constexpr rex::ClassTable kEffectB12Class{.name = "EffectB12", .image = EffectB12::kVTable};
 // EffectB29 (1,140 bytes, table 0x8200F498): a SpriteEffectObject with a DisplayObject30 at +916,
 // built by SpawnEffectB29 only.
 struct EffectB29 {
-  static constexpr GuestAddr kTable = 0x8200F498;
+  static constexpr GuestAddr kVTable = 0x8200F498;
   static constexpr uint32_t kSize = 1140;
 };
-inline constexpr rex::ClassTable kEffectB29Class{.name = "EffectB29", .image = EffectB29::kTable};
+inline constexpr rex::ClassTable kEffectB29Class{.name = "EffectB29", .image = EffectB29::kVTable};
 // Three EffectB29 at x (16.16), scale 0.125, life bit 0 of `flags`: the first in front (z -96.0)
 // at the image's half alpha, the other two behind (z 299.0) at full alpha. Answers the third, or 0
 // at the first allocation that failed (those made stay).
