@@ -345,7 +345,7 @@ TEST_F(Kind03SpecialTest, TheBeamLastsItsFrameCountPlusOneAndCapsItAt254) {
   ObjectRegistry::Init(g(), 2);
   image().F32(K::kBeamTint, 0.5f);
   GuestAddr f = Kind03();
-  int32_t c = 0x80000;  // 8.0: (c / 4) >> 16 = 2 frames
+  int32_t c = Fixed16(8);  // (c / 4) >> 16 = 2 frames
   Body(f).acceleration[2] = c;
   Enter(f, 3);
   frame_ = 3;

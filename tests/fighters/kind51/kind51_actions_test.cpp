@@ -177,7 +177,7 @@ TEST_F(Kind51ActionTest, TheSteeredAirStepsInHalvesWithinFour) {
     GuestAddr f = Kind51(1);
     Body(f).velocity[0] = c.vx;
     Body(f).velocity[1] = -U;
-    Body(f).acceleration[1] = 0x4000;
+    Body(f).acceleration[1] = Fixed16(0.25);
     F(f).input.pad.held = c.held;
     EXPECT_EQ(K::UpdateSteeredAirAction(g(), f), 1u);
     EXPECT_EQ(Body(f).velocity[0], c.after) << c.vx;

@@ -304,7 +304,7 @@ TEST_F(Kind52Test, TheTwoHitsSitBehindAndInFront) {
   frame_ = 4;
   EXPECT_EQ(Step(&K::StepTwoStageAttack, f, 2, true), 0u);
   EXPECT_EQ(Blades(), blades + 2);
-  EXPECT_EQ(t.position[0], 100 * U - 0x200000);  // 32.0 in front
+  EXPECT_EQ(t.position[0], 100 * U - Fixed16(32));  // in front
   EXPECT_EQ(t.position[1], 150 * U - 76 * U);
   EXPECT_EQ(t.halves108[0], 32);
   EXPECT_EQ(t.param64, 256);
@@ -381,8 +381,8 @@ TEST_F(Kind52Test, TheTransformationRisesSparksAndBurstsFromOneBlock) {
   EXPECT_NE(aura, 0u);
   const TransformRecord& t = F(f).spawnParams;
   EXPECT_EQ(t.offset[0], 0);
-  EXPECT_EQ(t.offset[1], int32_t(0xFFB30000));  // -77.0
-  EXPECT_EQ(t.offset[2], 10 * U);               // the pillar's z
+  EXPECT_EQ(t.offset[1], Fixed16(-77));
+  EXPECT_EQ(t.offset[2], 10 * U);  // the pillar's z
   EXPECT_EQ(t.halves108[0], 80);
   EXPECT_EQ(t.halves108[1], 4);
   EXPECT_EQ(t.halves108[2], 120);

@@ -9,6 +9,7 @@
 #include "core/records/play_work.h"
 #include "core/sprites/sprite_object_a.h"
 #include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "tests/world/support/object_frame_fixture.h"
 #include "world/attacks/attack_classes.h"
 #include "world/attacks/attack_objects.h"
@@ -21,6 +22,8 @@
 #include "world/fighters/transform_record.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 namespace {
 
 constexpr int32_t kOwnerX = 0x100000, kOwnerY = 0x200000, kOwnerZ = 0x300000;
@@ -218,8 +221,8 @@ TEST_F(FighterAttacksTest, GuardsTakeTheOwnersBodyAndTheirOwnTeamAndLevel) {
 }
 
 TEST_F(FighterAttacksTest, FixedBoxKeepsTheOwnersStatsButTheFirstAndThird) {
-  Block().offset[0] = 0x10000;
-  Block().offset[1] = -0x20000;
+  Block().offset[0] = Fixed16(1);
+  Block().offset[1] = Fixed16(-2);
   Block().offset[2] = 0x7777;
   GuestAddr o = AttackObject38::Construct(g(), Junk(448), owner_, block_);
   const GameObject& a = Obj(o);

@@ -27,6 +27,8 @@
 #include "world/objects/object_registry.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 namespace {
 
 constexpr int32_t kGround = 0x1000000;
@@ -45,9 +47,9 @@ class LauncherUpdatesTest : public ObjectFrameTest {
     o.body.scale = 256;
     o.body.scaleX = 256;
     o.body.scaleY = 256;
-    o.body.position[0] = 0x100000;
-    o.body.position[1] = 0x200000;
-    o.body.position[2] = 0x300000;
+    o.body.position[0] = Fixed16(16);
+    o.body.position[1] = Fixed16(32);
+    o.body.position[2] = Fixed16(48);
     F(owner_).viewScale = 1.5f;
     for (GuestAddr t :
          {LauncherObject01::kVTable, LauncherObject02::kVTable, kLauncherObject01BVTable,
@@ -289,7 +291,7 @@ TEST_F(LauncherUpdatesTest, FallingPieceBouncesSettlesAndFades) {
   GuestAddr o = Grounded(CreateLauncherObject02(g(), owner_, block_));
   AttackBody& b = AttackBody::Of(Obj(o).body);
   b.position[1] = kGround - 0x70000;
-  b.velocity[1] = 0x70000;
+  b.velocity[1] = Fixed16(7);
   ScriptDraws({0, 0xFFFFFFFF});
   LauncherObject02::Update(g(), o);
   EXPECT_EQ(b.position[1], kGround);
@@ -337,7 +339,7 @@ TEST_F(LauncherUpdatesTest, HeavyPieceShakesTheViewFromExtent512) {
     Block().extent = extent;
     GuestAddr o = Grounded(CreateLauncherObject03(g(), owner_, block_));
     Obj(o).body.position[1] = kGround - 0x10000;
-    Obj(o).body.velocity[1] = 0x10000;
+    Obj(o).body.velocity[1] = Fixed16(1);
     g().set_u8(o + 960 + kAnimatorOption, 1);
     auto& c = g().ref<CountdownRecord>(GlobalRecordAddress(GlobalRecord::kPlayCounters));
     c.countdown = 0;
@@ -544,7 +546,7 @@ TEST_F(FamiliarsTest, OtherVariantsTakeTheFirstRecordAndTheOptionTheRuledStartVa
 
 TEST_F(FamiliarsTest, BeamHoldsFromCounter32AndLetsGoAt96) {
   GuestAddr o = Familiar();
-  Obj(o).body.position[0] = 0x100000;
+  Obj(o).body.position[0] = Fixed16(16);
   GuestAddr t = Opponent(0x100000, 0x800000, 0x300000);
   Obj(owner_).actor.gaugeB = 3;
   LauncherObject07::HoverBeam(g(), o);
@@ -884,7 +886,7 @@ TEST_F(HomingAttackTest, SteeringStopsGrowingAtTheCapButKeepsASpeedBeyondIt) {
 TEST_F(HomingAttackTest, RamChargesInPlaceThenChasesWithItsBodyBoxInBothLists) {
   GuestAddr o = Attacker(0, 0);
   PlaceAt(o, {0, 0, 0});
-  Obj(o).body.velocity[0] = 0x10000;
+  Obj(o).body.velocity[0] = Fixed16(1);
   Opponent(0x1000000, 0, 0);
   std::vector<GuestAddr> before = Objects();
   for (int n = 0; n <= 64; ++n) LauncherObject07::RamAttack(g(), o);

@@ -32,11 +32,13 @@
 #include "world/fighters/transform_record.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 namespace {
 
 using Step = void (*)(Guest, GuestAddr);
 constexpr int32_t kUnit16 = 0x10000;
-constexpr int32_t kGround = 0x1000000;  // 256.0 below the origin
+constexpr int32_t kGround = Fixed16(256);  // below the origin
 constexpr float kAngleFactor = 0.25f;
 
 // One entry of the ordered log: a spawn ("B05", "B06", "B07") with its block, or a sound
@@ -290,7 +292,7 @@ TEST_F(ShotStepsTest, ViewTrackEntryPushesOnlyInsideTheViewDuringAnEvent) {
     Event(c.event ? 3 : 0);
     GuestAddr o = NewShot(948);
     Obj(o).body.position[0] = c.x;
-    Obj(o).body.position[2] = 0x30000;
+    Obj(o).body.position[2] = Fixed16(3);
     attack_steps::ViewTrackEntry(g(), o);
     ASSERT_EQ(w.count, c.pushed < 0 ? 0 : 1) << c.x;
     if (c.pushed > 0) {
@@ -318,7 +320,7 @@ TEST_F(ShotStepsTest, SpriteBDrawRegistersOneMemberByModeWithTheClassesFlipsAndR
     AnswerSlot(AttackObject::kSlotDisplayMember, [](GuestAddr obj) { return obj + 788; });
     AnswerSlot(AttackObject::kSlotDisplayFlip, [](GuestAddr) { return 0; });
     AnswerSlot(AttackObject::kSlotSpriteFlip, [](GuestAddr) { return 1; });
-    Obj(o).body.position[2] = 0x40000;
+    Obj(o).body.position[2] = Fixed16(4);
     Obj(o).body.drawLayer = -3;
     SpriteBAttackObject::Draw(g(), o);
     const DisplayObject& d = g().ref<DisplayObject>(o + 788);

@@ -11,6 +11,7 @@
 #include "core/sound/sound_globals.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "tests/world/support/object_frame_fixture.h"
 #include "world/attacks/attack_classes.h"
 #include "world/attacks/attack_object.h"
@@ -23,6 +24,8 @@
 #include "world/objects/object_registry.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 namespace {
 
 using Update = void (*)(Guest, GuestAddr);
@@ -132,8 +135,8 @@ TEST_F(StayingAttacksTest, BlastOfOneFrameRegistersItsBoxesThenFinishesOnTheNext
   g().set_u32(o + AttackObject15::kFrameData, BoxData(71, 0, 0x10));
   AttackBody& b = AttackBody::Of(Obj(o).body);
   b.facing = 1;
-  b.velocity[0] = 0x10000;
-  b.acceleration[0] = 0x1000;
+  b.velocity[0] = Fixed16(1);
+  b.acceleration[0] = Fixed16(0.0625);
   b.scaleFactorX = 100;
   b.scaleFactorY = 300;
   Obj(o).actor.hitMask = 0;
@@ -283,7 +286,7 @@ TEST_F(StayingAttacksTest, FlashCarriesAttributeFiveWhileTheOptionHoldsOutsideEv
     GuestAddr o = NewObject(1172);
     g().set_u32(o + AttackObject24::kFrameData, BoxData(20, 1));
     g().set_u32(o + AttackObject24::kDisplayMember + kAnimatorAt208, 1);
-    Obj(o).body.acceleration[0] = 0x10000;
+    Obj(o).body.acceleration[0] = Fixed16(1);
     AttackObject24::Update(g(), o);
     FrameBoxes boxes = TakeBoxes();
     ASSERT_EQ(boxes.list1.size(), 1u);
@@ -621,7 +624,7 @@ TEST_F(StayingAttacksTest, FlameStreamOfLifeZeroEndsSilentlyOneLivesAFrameWithIt
         AttackObject37::Construct(g(), NewAttack(448), owner_, Alloc(sizeof(TransformRecord)));
     AttackBody& b = AttackBody::Of(Obj(o).body);
     b.life() = life;
-    b.velocity[0] = 0x10000;
+    b.velocity[0] = Fixed16(1);
     b.scale = 256;
     Obj(o).actor.hitMask = 0;
     std::vector<GuestAddr> before = Objects();
@@ -725,7 +728,7 @@ TEST_F(EmitterTest, CarrierHandsItsCountToItsShotAndCarriesItUntilTheCountRunsOu
   GuestAddr o = NewObject(428);
   HandleInit(g(), rex::AddrOf(o, &AttackObject13::held));
   Obj(o).body.actionTimer = 3;
-  Obj(o).body.velocity[0] = -0x10000;
+  Obj(o).body.velocity[0] = Fixed16(-1);
   Obj(o).body.facing = 1;
   SetPosition(o, 0x100000, 0, 0);
   AttackObject13::Update(g(), o);
@@ -773,7 +776,7 @@ TEST_F(EmitterTest, DroppersDropOnTheirFirstUpdateAndEveryFrameWithPeriodZero) {
     GuestAddr o = NewObject(420);
     AttackBody::Of(Obj(o).body).life() = 20;
     Obj(o).body.actionTimer = c.period;
-    Obj(o).body.velocity[0] = 0x10000;
+    Obj(o).body.velocity[0] = Fixed16(1);
     std::vector<GuestAddr> before = Objects();
     size_t heard = Played().size();
     for (int i = 0; i < 4; ++i) {
@@ -886,7 +889,7 @@ class BombTest : public StayingAttacksTest {
 TEST_F(BombTest, BelowTheGroundItBurstsAtOnceWithAGroundBlastAtTheGroundLine) {
   GuestAddr o = NewBomb();
   SetPosition(o, 7, 0x1000001 + 0x10000, 9);
-  Obj(o).body.velocity[1] = -0x10000;  // rising: only the ground test applies
+  Obj(o).body.velocity[1] = Fixed16(-1);  // rising: only the ground test applies
   std::vector<GuestAddr> before = Objects();
   AttackObject30::Update(g(), o);
   EXPECT_EQ(Obj(o).finished, 1);
@@ -1072,7 +1075,7 @@ TEST_F(StayingAttacksTest, HeldAuraSurvivesExactly768AboveTheGroundAndCarriesThe
     GuestAddr o = NewObject(1172);
     g().set_u32(o + AttackObject25::kFrameData, BoxData(12, 0));
     AttackBody::Of(Obj(o).body).groundLine() = uint32_t(kOwnerY);
-    Obj(o).body.acceleration[1] = -0x10000;
+    Obj(o).body.acceleration[1] = Fixed16(-1);
     AttackObject25::Step(g(), o);
     FrameBoxes boxes = TakeBoxes();
     ASSERT_EQ(boxes.list1.size(), 1u);
@@ -1124,7 +1127,7 @@ TEST_F(StayingAttacksTest, RidingZoneFollowsItsOwnersTeamAndLeavesOneFallingEffe
   GuestAddr o = NewObject(1172);
   GiveMember(o, AttackObject32::kDisplayMember);
   g().set_u32(o + AttackObject32::kFrameData, BoxData(70, 0));
-  Obj(o).body.velocity[0] = 0x20000;
+  Obj(o).body.velocity[0] = Fixed16(2);
   Obj(o).actor.team = 7;
   AttackObject32::Step(g(), o);
   EXPECT_EQ(Position(o), (std::array<int32_t, 3>{kOwnerX + 0x20000, kOwnerY, kOwnerZ}));

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "rex/ppc/numeric.h"
 #include "tests/world/effects/effect_fixture.h"
 #include "tests/world/effects/family_b_spawn_allocations.h"
 #include "world/effects/effect_creators.h"
@@ -13,6 +14,8 @@
 #include "world/fighters/transform_record.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 namespace {
 
 class FamilyBSpawnTest : public EffectTest {
@@ -319,7 +322,7 @@ TEST_F(SpreadSpawnTest, ScatterRisesAtGradedSpeedsAndSoundsEvenWithoutPieces) {
     return was;
   };
   GuestAddr owner = NewEffect();
-  Body(owner).position[1] = 0x200000;
+  Body(owner).position[1] = Fixed16(32);
   Body(owner).scale = 255;
   Body(owner).drawLayer = 4;
   size_t before = Effects();

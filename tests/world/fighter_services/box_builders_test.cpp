@@ -1,10 +1,13 @@
 #include "world/fighter_services/box_builders.h"
 
 #include "core/containers/guest_containers.h"
+#include "rex/ppc/numeric.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/collision/box_records.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 namespace {
 
 class BoxBuilderTest : public SlotFighterTest {
@@ -43,7 +46,7 @@ class BoxBuilderTest : public SlotFighterTest {
 TEST_F(BoxBuilderTest, FacingMirrorsOnlyTheXAndYOffsets) {
   F(o_).object.body.position[0] = 100 << 16;
   F(o_).object.body.position[1] = 50 << 16;
-  F(o_).object.body.position[2] = int32_t(0xFFFF8000);  // -0.5: whole unit -1
+  F(o_).object.body.position[2] = Fixed16(-0.5);  // whole unit -1
   struct Case {
     uint8_t facing;
     int16_t x, y;

@@ -16,6 +16,8 @@
 
 namespace qf {
 
+using rex::ppc::Fixed16;
+
 namespace {
 
 using namespace think;
@@ -129,7 +131,7 @@ void Open(Guest g, GuestAddr controller, GuestAddr fighter, int32_t sequence, in
 // State 20: the fighter steered back between the play area's edges, with the run request (codes
 // 2 toward +x, 3 toward -x) when it is more than 256.0 outside.
 void KeepInside(Guest g, GuestAddr fighter) {
-  constexpr int64_t kFarOutside = 0x1000000;  // 256.0
+  constexpr int64_t kFarOutside = Fixed16(256);
   const PlayWork& pw = g.ref<PlayWork>(GetPlayWork(g));
   int64_t left = pw.edgeLeft, right = pw.edgeRight;
   Fighter& f = g.ref<Fighter>(fighter);

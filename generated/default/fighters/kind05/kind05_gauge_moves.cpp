@@ -12,6 +12,7 @@
 #include "fighters/kind05/fighter_kind05.h"
 #include "fighters/kind05/kind05_steps.h"
 #include "fighters/kind_shapes/kind_shapes.h"
+#include "rex/ppc/numeric.h"
 #include "world/attacks/attack_objects.h"
 #include "world/attacks/launcher_objects.h"
 #include "world/effects/effect_creators.h"
@@ -21,6 +22,8 @@
 #include "world/fighters/fighter_values.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 using namespace kind05;  // NOLINT(google-build-using-namespace)
 
@@ -121,7 +124,7 @@ void Drop(Guest g, GuestAddr fighter, bool) {
   e.position[1] = Sky ? int32_t(0xFE000000) : int32_t(after.object.body.position[1]);
   e.defaultSound = after.object.body.actionTimer == 0 ? 1 : 0;
   if (Sky) {
-    e.acceleration[1] = 0x4000;
+    e.acceleration[1] = Fixed16(0.25);
     CreateLauncherObject02(g, fighter, Block(fighter));
   } else {
     CreateLauncherObject01B(g, fighter, Block(fighter));
@@ -140,8 +143,8 @@ void ReleaseLauncher(Guest g, GuestAddr fighter) {
   const Fighter& f = g.ref<Fighter>(fighter);
   const BodyRecord& b = f.object.body;
   e.defaultSound = 1;
-  e.position[1] = int32_t(0xFE000000);
-  e.acceleration[1] = 0x4000;
+  e.position[1] = Fixed16(-512);
+  e.acceleration[1] = Fixed16(0.25);
   e.position[2] = b.position[2];
   e.extent = Scaled(AddW(256, MulW(88, SpecialStat(f))), b.scale);
   e.position[0] = SubW(b.position[0], MulW(MulW(Dir(b), 16384), b.scale));

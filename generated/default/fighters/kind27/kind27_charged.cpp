@@ -21,6 +21,7 @@ namespace qf {
 
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::RemS32;
 using rex::ppc::Sraw;
@@ -169,11 +170,11 @@ void FireShot(Guest g, GuestAddr fighter) {
   e.position[0] = SubW(b.position[0], MulW(MulW(3, Dir(b)), b.scaleX));
   e.position[1] = SubW(b.position[1], MulW(5, b.scaleY));
   e.position[2] = b.position[2];
-  e.velocity[0] = 0x40000;
-  e.velocity[1] = -0x40000;
+  e.velocity[0] = Fixed16(4);
+  e.velocity[1] = Fixed16(-4);
   e.velocity[2] = 0;
   e.acceleration[0] = 0;
-  e.acceleration[1] = 0x2000;
+  e.acceleration[1] = Fixed16(0.125);
   e.acceleration[2] = 0;
   e.extent = Sized(b, WholeCharge(b));
   e.displayParam = 0;

@@ -20,6 +20,7 @@ namespace qf {
 
 using rex::AddrOf;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::RemS32;
 using rex::ppc::SubW;
@@ -260,7 +261,7 @@ uint32_t FighterKind52::StepTransformIntoKind53(Guest g, GuestAddr fighter) {
       .next = {.kind = 53, .controller = 44, .sequence = 1, .command = 1},
       .startSound = 617,
       .pillarSound = 618,
-      .blastDrop = int32_t(0xFFB30000)};  // -77.0
+      .blastDrop = Fixed16(-77)};
   return RunHandOverStep(g, fighter, AddrOf(fighter, &K::handle), kRow);
 }
 

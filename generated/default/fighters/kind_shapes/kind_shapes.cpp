@@ -43,6 +43,7 @@ namespace qf {
 
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::SubW;
 
@@ -354,7 +355,7 @@ void StartBeamCountdown(Guest g, GuestAddr fighter) {
 
 bool StepBeamCountdown(Guest g, GuestAddr fighter) {
   constexpr int16_t kLastFrames = 8;
-  constexpr int32_t kRise = 0x100000;  // 16.0 an update
+  constexpr int32_t kRise = Fixed16(16);  // an update
   if (GuestAddr beam = HandleGet(g, AddrOf(fighter, &Fighter::handle384))) {
     if (g.ref<Fighter>(fighter).object.body.actionTimer == kLastFrames) {
       g.ref<GameObject>(beam).body.actionTimer = kLastFrames;
@@ -370,8 +371,8 @@ bool StepBeamCountdown(Guest g, GuestAddr fighter) {
 
 void SpawnChargeSpark(Guest g, GuestAddr fighter, int32_t cx, int32_t cy, int32_t ax, int32_t ay,
                       int32_t variant) {
-  constexpr int32_t kSpread = 0xC00000;      // 192.0
-  constexpr int32_t kHalfSpread = 0x600000;  // 96.0
+  constexpr int32_t kSpread = Fixed16(192);
+  constexpr int32_t kHalfSpread = Fixed16(96);
   constexpr int32_t kExtent = 64;
   int32_t r1 = RandomBelow(g, kSpread);
   int32_t r2 = RandomBelow(g, kSpread);
@@ -903,7 +904,7 @@ void HandOverBurst(Guest g, GuestAddr fighter, GuestAddr effect_handle,
 
 uint32_t RunHandOverStep(Guest g, GuestAddr fighter, GuestAddr effect_handle,
                          const HandOverStepRow& row) {
-  constexpr int32_t kRise = 0x4000;  // 0.25 a frame
+  constexpr int32_t kRise = Fixed16(0.25);  // a frame
   constexpr int32_t kSparkSteps = 3;
   constexpr int32_t kBurstStep = 3;
   constexpr int32_t kSparkChance = 16;
@@ -929,8 +930,8 @@ uint32_t RunHandOverStep(Guest g, GuestAddr fighter, GuestAddr effect_handle,
 }
 
 uint32_t RunSteeredHover(Guest g, GuestAddr fighter, int32_t first_step) {
-  constexpr int32_t kSteer = 0x8000;        // 0.5
-  constexpr int32_t kSteerLimit = 0x40000;  // 4.0
+  constexpr int32_t kSteer = Fixed16(0.5);
+  constexpr int32_t kSteerLimit = Fixed16(4);
   Slot(g, fighter, kind_slot::kStepAnimation);
   Fighter& f = g.ref<Fighter>(fighter);
   BodyRecord& b = f.object.body;

@@ -14,6 +14,7 @@
 #include "core/records/game_state.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "world/fighter_input/fighter_input_slots.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
@@ -22,6 +23,7 @@ namespace qf {
 
 using rex::Guest;
 using rex::GuestAddr;
+using rex::ppc::Fixed16;
 
 // Base slots of Fighter as the kinds' code calls them. The names not in the base's own list are
 // aliases of the slots it names; SpecialEntry and SpecialGate are chosen (the extra button's move
@@ -248,7 +250,7 @@ struct KindStartRow {
   bool keepActionFlag = false;
 };
 // The start rows' fields, hooks and constants as the kinds' tables spell them:
-// `{start::kVelX, 0x30000}`.
+// `{start::kVelX, Fixed16(3)}`.
 namespace start {
 using enum KindStartRow::Hooks;
 using enum KindStartRow::Field;

@@ -18,6 +18,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/display/frame_animators.h"
 #include "world/effects/effect_object.h"
@@ -30,6 +31,7 @@ namespace qf {
 using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
+using rex::ppc::Fixed16;
 
 // --- Teardown ---------------------------------------------------------------------------------
 
@@ -274,7 +276,7 @@ struct Class {
 };
 
 // Start values of the rising and panel classes.
-inline constexpr int32_t kRisingAcceleration = -0x30000;  // -3.0: upwards
+inline constexpr int32_t kRisingAcceleration = Fixed16(-3);  // upwards
 inline constexpr int16_t kLevelUpLayer = 44;
 inline constexpr int16_t kHitMarkLayer = 46;
 // EffectC27's u8 at its display's +208: 1 when the block's +104 is 0 (the plain picture).

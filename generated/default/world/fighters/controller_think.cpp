@@ -2,19 +2,22 @@
 
 #include "core/handles/handle.h"
 #include "core/timing/timed_callback_slot.h"
+#include "rex/ppc/numeric.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 namespace {
 
 // Distances in 16.16.
-constexpr int32_t kAlignDistance = 0x80000;    // 8.0
-constexpr int32_t kNearDistance = 0x800000;    // 128.0
-constexpr int32_t kBehindDistance = 0x600000;  // 96.0
-constexpr int32_t kLaneFar = 0x600000;         // 96.0
-constexpr int32_t kLaneBack = 0xC00000;        // 192.0
+constexpr int32_t kAlignDistance = Fixed16(8);
+constexpr int32_t kNearDistance = Fixed16(128);
+constexpr int32_t kBehindDistance = Fixed16(96);
+constexpr int32_t kLaneFar = Fixed16(96);
+constexpr int32_t kLaneBack = Fixed16(192);
 constexpr uint32_t kInputWordB = 0x100;
 constexpr int32_t kTargetActionA = 50;
 constexpr int32_t kTargetActionB = 51;
