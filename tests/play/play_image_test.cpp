@@ -29,6 +29,7 @@
 #include "fighters/kind08/fighter_kind08.h"
 #include "fighters/kind11/fighter_kind11.h"
 #include "fighters/kind15/fighter_kind15.h"
+#include "fighters/kind37/fighter_kind37.h"
 #include "fighters/kind55/fighter_kind55.h"
 #include "generated/default/game_classes.h"
 #include "platform/crt/crt.h"
@@ -200,7 +201,8 @@ TEST(PlayData, TheAreaStagesFindTheirAreaListsAndTheThinClassesAnEventMethod) {
     const rex::ClassTable* cls;
     int32_t areas;
   };
-  const Case cases[] = {{&kStageType22Class, StageType22::kAreasNeeded},
+  const Case cases[] = {{&kStageType04Class, 6},
+                        {&kStageType22Class, StageType22::kAreasNeeded},
                         {&kStageType29Class, StageType29::kAreaNeeded},
                         {&kStageType31Class, StageType31::kAreaNeeded},
                         {&kStageType39Class, kStageType39Row.areaEnd.wavesNeeded},
@@ -222,6 +224,13 @@ TEST(PlayData, TheAreaStagesFindTheirAreaListsAndTheThinClassesAnEventMethod) {
       }
     }
   }
+  // Type 4's view must be able to pass its mark: the last area holds the view's centre 213.0 short
+  // of its end.
+  game.g().set_u32(stage, kStageType04Class.image);
+  const auto list = rex::CallVirtual<rex::GuestAddr>(game.g(), stage, Stage::kSlotGetScriptRecords);
+  EXPECT_GT(game.g().ref<ScriptRecord>(list + uint32_t(sizeof(ScriptRecord) * 5)).hold -
+                PlayWork::kCentreMargin,
+            StageType04::kExitCentre);
   EXPECT_EQ(game.g().u32(StageType38::kVTable + 4 * Stage::kSlotRunSteps),
             StageType32::AdvanceEventsAddress);
   EXPECT_EQ(game.g().u32(StageType42And44::kVTable + 4 * Stage::kSlotRunSteps),
@@ -455,8 +464,9 @@ TEST(PlayData, TheStagesTextBankIsFoundAndItsMessagesAreTyped) {
 // a sprite pack the sprite binds without a refusal: an animation shows each of its frames for its
 // steps and ends (or loops) after its last; kind 11's strike reaches the frame 5 its stage waits
 // for. The kind's frame table, read as the frame update reads it (the fighter's +992, the
-// animation's entry, the record of the frame shown), marks that strike's frames hit-active and
-// names the strike's box, and standing strikes nothing.
+// animation's entry, the record of the frame shown), marks the strike's first frame hit-active
+// (a strike opens its hit once) and names the strike's box on each of its frames, and standing
+// strikes nothing.
 TEST(PlayData, AFighterFileBindsAndItsAnimationsPlayToTheirEndWithTheirFrameRecords) {
   PlayGame game;
   game.Start();
@@ -508,7 +518,8 @@ TEST(PlayData, AFighterFileBindsAndItsAnimationsPlayToTheirEndWithTheirFrameReco
     return ((r.flagBytes[0] | r.flagBytes[1] | r.flagBytes[2]) & FighterFrameRecord::kHitActive) !=
            0;
   };
-  EXPECT_TRUE(hit_active(record(66, 5)));
+  EXPECT_TRUE(hit_active(record(66, kStrikeFrom)));
+  EXPECT_FALSE(hit_active(record(66, kStrikeTo)));
   EXPECT_FALSE(hit_active(record(66, 0)));
   EXPECT_FALSE(hit_active(record(16, 0)));
   const FighterFrameRecord& landing = record(66, 5);
@@ -736,11 +747,22 @@ TEST(PlayImage, TheNeutralCommandWalksTurnsAndAttacksAndTheKnockDownEnds) {
   EXPECT_EQ(action(), kPlayImageGroundAttack);
   EXPECT_EQ(fi.object.actor.command, 2);
 
-  for (const int16_t gauge : {int16_t(-1), int16_t(10)}) {
+  // Knocked out it goes; with gauge A left it stands up; with none left (0) it goes while a
+  // stage's event runs (the scripts' take-downs) and stands up otherwise.
+  struct KnockDown {
+    int16_t gauge;
+    bool stageEvent;
+    bool goes;
+  };
+  for (const KnockDown k :
+       {KnockDown{-1, false, true}, KnockDown{10, false, false}, KnockDown{0, false, false},
+        KnockDown{0, true, true}, KnockDown{10, true, false}}) {
+    GameStateView(g).stageEvent = k.stageEvent ? 1 : 0;
+    g.ref<StateLatch>(kSceneSwitchLatch).current = k.stageEvent ? 8 : 0;
     Fighter::StartAction16WithResets(g, f);
     rex::CallVirtual<void>(g, f, Fighter::kSlotStartAction, 114);
     fi.object.actor.command = 17;
-    fi.object.actor.gaugeA = gauge;
+    fi.object.actor.gaugeA = k.gauge;
     fi.object.finished = 0;
     fi.input.pad.held = fi.input.pad.pressed = 0;
     int frames = 0;
@@ -749,13 +771,246 @@ TEST(PlayImage, TheNeutralCommandWalksTurnsAndAttacksAndTheKnockDownEnds) {
       ++frames;
     }
     EXPECT_GT(frames, 1) << "the fighter lies while the knock-down plays";
-    if (gauge < 0) {
-      EXPECT_EQ(fi.object.finished, 1) << "knocked out, it goes";
-    } else {
-      EXPECT_EQ(fi.object.finished, 0);
-      EXPECT_EQ(action(), 16) << "with gauge A left, it stands up";
+    EXPECT_EQ(fi.object.finished, k.goes ? 1 : 0) << "gauge A " << k.gauge;
+    if (!k.goes) {
+      EXPECT_EQ(action(), 16) << "gauge A " << k.gauge << ": it stands up";
     }
   }
+  GameStateView(g).stageEvent = 0;
+  ObjectRegistry::DestroyAll(g);
+}
+
+// Reaction code 14 launches a knocked-out fighter (gauge A below 0), which lands knocked down, and
+// leaves one still in the fight standing.
+TEST(PlayImage, ReactionCode14LaunchesAKnockedOutFighterOnly) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  ObjectRegistry::Init(g, 8);
+  constexpr uint8_t kKind = 12;
+  constexpr uint32_t kPathBytes = 64;
+  const rex::GuestAddr path = game.heap().Alloc(kPathBytes);
+  ASSERT_TRUE(ComposeResourcePathFromTable(g, path, kPathBytes, kKind));
+  LoadPackMemberSync(g, GetResourcePack(g), path);
+  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
+  ClearSpawnRecord(g, spawn);
+  const rex::GuestAddr f = SpawnFighter(g, spawn, kKind, 1, 0, 0);
+  ASSERT_NE(f, 0u);
+  Fighter& fi = g.ref<Fighter>(f);
+  const auto action = [&] { return rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber); };
+  for (const int16_t gauge : {int16_t(-1), int16_t(10)}) {
+    Fighter::StartAction16WithResets(g, f);
+    fi.object.actor.gaugeA = gauge;
+    fi.object.actor.reactionCode = 14;
+    fi.object.actor.hitStrength = 16;
+    rex::CallVirtual<void>(g, f, kGameObjectSlotUpdate);
+    if (gauge < 0) {
+      EXPECT_EQ(action(), 100) << "the knock-out's launch";
+      EXPECT_EQ(fi.object.actor.command, 9);
+      int frames = 0;
+      while (frames < 400 && action() != 114) {
+        rex::CallVirtual<void>(g, f, kGameObjectSlotUpdate);
+        ++frames;
+      }
+      EXPECT_EQ(action(), 114) << "it lands knocked down";
+    } else {
+      EXPECT_EQ(action(), 16) << "still in the fight, it stays";
+    }
+  }
+  ObjectRegistry::DestroyAll(g);
+}
+
+// Order 104 (slot 119), which the stages give their kind-10 fighters standing, is kind 10's dash:
+// it carries the fighter along its facing and ends, and the fighter stands again. Other kinds, and
+// a kind-10 fighter that is not standing, do nothing on it.
+TEST(PlayImage, Order104DashesAKind10FighterAlongItsFacingToAStand) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  ObjectRegistry::Init(g, 8);
+  constexpr uint32_t kPathBytes = 64;
+  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
+  ClearSpawnRecord(g, spawn);
+  const auto fighterOf = [&](uint8_t kind, uint32_t slot) {
+    const rex::GuestAddr path = game.heap().Alloc(kPathBytes);
+    EXPECT_TRUE(ComposeResourcePathFromTable(g, path, kPathBytes, kind));
+    LoadPackMemberSync(g, GetResourcePack(g), path);
+    const rex::GuestAddr f = SpawnFighter(g, spawn, kind, slot, Fixed16(1024), 0);
+    EXPECT_NE(f, 0u);
+    Fighter::StartAction16WithResets(g, f);
+    g.ref<Fighter>(f).object.body.facing = 1;
+    return f;
+  };
+  const auto action = [&](rex::GuestAddr f) {
+    return rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber);
+  };
+  const auto x = [&](rex::GuestAddr f) {
+    return int32_t(g.ref<Fighter>(f).object.body.position[0]);
+  };
+  constexpr int32_t kDash = 218, kRush = 104;
+
+  const rex::GuestAddr f = fighterOf(10, 8);
+  rex::CallVirtual<void>(g, f, stage_fighter::kSlotPose, kRush);
+  EXPECT_EQ(action(f), kDash);
+  EXPECT_EQ(g.ref<Fighter>(f).object.actor.command, 36);
+  rex::CallVirtual<void>(g, f, stage_fighter::kSlotPose, kRush);  // given again while it dashes
+  EXPECT_EQ(action(f), kDash);
+  int frames = 0;
+  while (frames < 400 && action(f) != 16) {
+    rex::CallVirtual<void>(g, f, kGameObjectSlotUpdate);
+    ++frames;
+  }
+  EXPECT_EQ(action(f), 16) << "the dash ends and the fighter stands again";
+  EXPECT_LT(x(f), Fixed16(1024 - 272)) << "far along its facing (to the left)";
+
+  const rex::GuestAddr other = fighterOf(12, 9);
+  rex::CallVirtual<void>(g, other, stage_fighter::kSlotPose, kRush);
+  EXPECT_EQ(action(other), 16);
+  EXPECT_EQ(x(other), Fixed16(1024));
+  ObjectRegistry::DestroyAll(g);
+}
+
+// What runs before each think (slot 189) of a fighter linked to its controller while a stage runs
+// its event: the stage's scripts write the input words before the fighters' updates, so the
+// reset leaves a word the script wrote while the fighter's slot holds a slot command under way
+// and the fighter is under the neutral command; a finished command (1) or none (0), another
+// command, or no event runs: the reset clears it for the think to write afresh.
+TEST(PlayImage, TheResetBeforeEachThinkLeavesAScriptsWordToAFighterItDrives) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  const rex::GuestAddr stage = StartStage(game, 48);
+  ASSERT_NE(stage, 0u);
+  g.ref<StateLatch>(kSceneSwitchLatch).current = 8;
+  constexpr int32_t kSlot = 0;
+  const rex::GuestAddr f = SpawnStageFighter(g, 0, kSlot, 0, 0, 1, 1);
+  ASSERT_NE(f, 0u);
+  ASSERT_NE(HandleGet(g, rex::AddrOf(f, &GameObject::controlLink)), 0u) << "linked";
+  struct Case {
+    uint8_t event;
+    int32_t slotCommand;
+    uint8_t command;
+    uint32_t kept;
+  };
+  for (const Case c : {Case{1, 7, 1, 0x8u}, Case{1, 1, 1, 0u}, Case{1, 0, 1, 0u}, Case{1, 7, 2, 0u},
+                       Case{0, 7, 1, 0u}}) {
+    SCOPED_TRACE(testing::Message() << "event " << int(c.event) << ", slot command "
+                                    << c.slotCommand << ", command " << int(c.command));
+    GameStateView(g).stageEvent = c.event;
+    g.ref<Stage>(stage).slotCommandBlock.commands[kSlot] = c.slotCommand;
+    g.ref<GameObject>(f).actor.command = c.command;
+    g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, f)) = 0x8u;
+    rex::CallVirtual<void>(g, f, Fighter::kSlotBeforeThink);
+    EXPECT_EQ(g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, f)), c.kept);
+  }
+  GameStateView(g).stageEvent = 0;
+  ObjectRegistry::DestroyAll(g);
+}
+
+// Kind 37 standing under the neutral command takes off into its flight (command 35, in the stand)
+// where a walking fighter would move, but not while an event runs; in the air it takes off again.
+TEST(PlayImage, TheNeutralCommandTakesKind37IntoItsFlightUnlessAnEventRuns) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  ObjectRegistry::Init(g, 8);
+  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
+  ClearSpawnRecord(g, spawn);
+  const rex::GuestAddr f = SpawnFighter(g, spawn, 37, 1, 0, 0);
+  ASSERT_NE(f, 0u);
+  Fighter& fi = g.ref<Fighter>(f);
+  GameState& gs = GameStateView(g);
+  struct Case {
+    uint8_t event;
+    int32_t y;
+    uint8_t command;
+  };
+  for (const Case c : {Case{1, 0, 1}, Case{0, 0, kKind37FlightCommand},
+                       Case{0, -Fixed16(40), kKind37FlightCommand}}) {
+    gs.stageEvent = c.event;
+    Fighter::StartAction16WithResets(g, f);
+    fi.object.body.position[1] = c.y;
+    fi.input.pad.held = Fighter::kInputRight | Fighter::kInputAct;
+    fi.input.pad.pressed = 0;
+    rex::CallVirtual<void>(g, f, Fighter::kSlotStep);
+    EXPECT_EQ(fi.object.actor.command, c.command) << "event " << int(c.event) << ", y " << c.y;
+    EXPECT_EQ(rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber), 16)
+        << "it neither walks nor jumps on its steering";
+  }
+  gs.stageEvent = 0;
+  ObjectRegistry::DestroyAll(g);
+}
+
+// The stage scripts' move to a place (slot 117) runs a far fighter, walks a near one by its input
+// word and answers 0 once it stands there; a stage script's walk then leaves no direction behind.
+TEST(PlayImage, TheScriptsMoveToAPlaceRunsWalksAndArrives) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  ObjectRegistry::Init(g, 8);
+  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
+  ClearSpawnRecord(g, spawn);
+  const rex::GuestAddr f = SpawnFighter(g, spawn, 12, 1, 0, 0);
+  ASSERT_NE(f, 0u);
+  Fighter& fi = g.ref<Fighter>(f);
+  g.ref<StateLatch>(kSceneSwitchLatch).current = 8;
+  GameStateView(g).stageEvent = 1;
+  const auto action = [&] { return rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber); };
+  const auto move_to = [&](int32_t dx) {
+    return rex::CallVirtual<uint32_t>(g, f, stage_fighter::kSlotMoveTo,
+                                      int32_t(fi.object.body.position[0]) + dx, 0);
+  };
+  struct Case {
+    int32_t dx;
+    uint32_t answer;
+    int32_t action;
+    uint32_t input;
+  };
+  // The arrival finds the walk's direction still held from the tick before.
+  for (const Case c : {Case{Fixed16(200), 3, 23, 0}, Case{Fixed16(10), 1, 22, Fighter::kInputRight},
+                       Case{0, 0, 16, 0}}) {
+    fi.input.pad.held = c.dx == 0 ? Fighter::kInputRight : 0;
+    EXPECT_EQ(move_to(c.dx), c.answer) << "dx " << c.dx;
+    EXPECT_EQ(action(), c.action) << "dx " << c.dx;
+    EXPECT_EQ(uint32_t(fi.input.pad.held), c.input) << "dx " << c.dx;
+  }
+  GameStateView(g).stageEvent = 0;
+  ObjectRegistry::DestroyAll(g);
+}
+
+// The frame update's new-frame hooks on the play image: a strike opens its fighter to its hit
+// once, on the update that enters its first striking frame, though that frame shows for several
+// steps and the frame after it is entered by a step too.
+TEST(PlayImage, AStrikeOpensItsHitOnceOnEnteringItsFirstStrikingFrame) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  ObjectRegistry::Init(g, 8);
+  constexpr uint8_t kKind = 12;
+  constexpr uint32_t kPathBytes = 64;
+  const rex::GuestAddr path = game.heap().Alloc(kPathBytes);
+  ASSERT_TRUE(ComposeResourcePathFromTable(g, path, kPathBytes, kKind));
+  LoadPackMemberSync(g, GetResourcePack(g), path);
+  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
+  ClearSpawnRecord(g, spawn);
+  const rex::GuestAddr f = SpawnFighter(g, spawn, kKind, 1, 0, 0);
+  ASSERT_NE(f, 0u);
+  Fighter& fi = g.ref<Fighter>(f);
+  Fighter::StartAction16WithResets(g, f);
+  fi.input.pad.held = 0;
+  fi.input.pad.pressed = 0x100;
+  rex::CallVirtual<void>(g, f, Fighter::kSlotStep);
+  ASSERT_EQ(rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber), kPlayImageGroundAttack);
+  std::vector<int32_t> opened_on;
+  for (int frame = 0; frame < 40 && rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber) ==
+                                        kPlayImageGroundAttack;
+       ++frame) {
+    fi.object.actor.hitMask = 0;
+    fi.input.pad.held = fi.input.pad.pressed = 0;
+    rex::CallVirtual<void>(g, f, kGameObjectSlotUpdate);
+    if (fi.object.actor.hitMask == 0xFFFFFFFFu) opened_on.push_back(fi.sprite.base.frame);
+  }
+  EXPECT_EQ(opened_on, std::vector<int32_t>{kStrikeFrom});
   ObjectRegistry::DestroyAll(g);
 }
 
@@ -976,9 +1231,10 @@ TEST(PlayImage, StageType3IsMadeByCreateStageAndSetsUpItsOpening) {
 }
 
 // The floor's dust and debris (EffectB01 from the fighters' feet, EffectB20 and EffectB03 from the
-// attack objects' sweeps) run their display's animation through their tables' update and step and
-// finish at its end (the play image's animation tables are empty: at the first update), and their
-// tables hold the destructor the reaping pass calls.
+// attack objects' sweeps) and the sparks of a damaged kind-55 fighter (EffectB04, EffectB05) run
+// their display's animation through their tables' update and step and finish at its end (the play
+// image's animation tables are empty: at the first update), and their tables hold the destructor
+// the reaping pass calls.
 TEST(PlayImage, TheFloorsDustAndDebrisPlayTheirAnimationThroughAndEnd) {
   PlayGame game;
   game.Start();
@@ -997,6 +1253,10 @@ TEST(PlayImage, TheFloorsDustAndDebrisPlayTheirAnimationThroughAndEnd) {
        [](rex::Guest g, rex::GuestAddr b) { return SpawnEffectB03FromEmitter(g, b); }},
       {"EffectB20", 0x8200F208,
        [](rex::Guest g, rex::GuestAddr b) { return SpawnEffectB20FromEmitter(g, b); }},
+      {"EffectB04", 0x8200EBB0,
+       [](rex::Guest g, rex::GuestAddr b) { return SpawnEffectB04FromEmitter(g, b); }},
+      {"EffectB05", 0x8200EC08,
+       [](rex::Guest g, rex::GuestAddr b) { return SpawnEffectB05FromEmitter(g, b); }},
   };
   for (const Case& c : cases) {
     const rex::GuestAddr effect = c.spawn(g, block);

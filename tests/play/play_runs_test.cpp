@@ -468,6 +468,8 @@ constexpr int kLogoFrames = 1200;
 // with the intro before it, and the judging, a victory shown and the fade out after it.
 constexpr int kTwoMinutes = 1;
 constexpr int kMatchFrames = 10000;
+// A match whose fighters trade blows through the intro, so that they stand for the ready wait late.
+constexpr int kLateMatchFrames = 11000;
 // Scene 9 ends by handing over to the fighter selection.
 constexpr int16_t kAfterMatchScene = 7;
 // The arena scenes end early through the Hud's menu, on player 1's pad (bound as the title leaves
@@ -550,119 +552,138 @@ constexpr const char* kType01WaitsForItsLeader =
     "stands on the second lane (z 96.0) while player 1's fighter walks left and strikes on the "
     "third (z 192.0): the movement choice's lane gate (slot 216) reads 0 on the play image, so no "
     "fighter changes lanes, and the two never meet";
+// Stage type 2's first event walks the party in from the left (the unplayed leader, the kind-1
+// partner of slot 2 under its controller, by command 5's input word), shows the dialogue when
+// the leader meets the kind-10 guide, brings the kind-44 fighter into slot 7 (10,000 of gauge A)
+// and hands play over. Phase 1 waits for that fighter to lose a twentieth of its gauge A: the
+// leader trades blows with it on the second lane (z 96.0), a few points each, while player 1's
+// fighter, which walks up to them and strikes, stands on the first (about 20,600 frames); then
+// event 2 runs.
+constexpr int kType02Frames = 21000, kType02WalkUntil = 900;
 constexpr const char* kType02WaitsForTheMeeting =
-    "stage type 2's first event waits in state 1 for the party's leader (slot 2, the kind-1 "
-    "partner under its controller) to walk within 192.0 of its kind-10 guide (slot 8); the script "
-    "walks it by its input word, which the reset of the control state before each think of its "
-    "controller clears, and the controller's own decisions write none, so it keeps its place at "
-    "672.0 (player 1's fighter walks on past the guide)";
+    "stage type 2's event 2 holds in state 6, which waits for role 2's fighter (slot 3, the "
+    "kind-7 principal the event brings back) to end command 18: the command waits for its gauge A "
+    "to leave its maximum, which the launch of command 17 is to strike from it: a box attack "
+    "(AttackObject08, on another team) laid 32.0 ahead of it, whose box reaches 16.0 to either "
+    "side of that place, and the play data's body box of a fighter reaches 16.0 to either side "
+    "of its own: the two boxes only meet at their edges, and no hit lands";
 constexpr const char* kType03WaitsForTheFieldOrTheView =
     "stage type 3's event 2 holds in state 3, which waits for fighter 16 to be idle: the kind-20 "
     "three its state 1 spawns (slots 16 to 18, controller kind 9 in state 16, the walk) walk "
     "across the view and leave it, so slot 16 is empty by then and no idle fighter is there";
 constexpr int kType03Frames = 1200;
-constexpr int kType04Frames = 1200, kType13Frames = 1200, kType59Frames = 1200;
-constexpr const char* kType04WaitsForTheView =
-    "stage type 4's phase 0 waits for the view's centre to pass 6144.0; player 1 walks right "
-    "(its pad held towards it) past the view's right edge and the view stays where it is: "
-    "the view follows the tracked points that the fighters' bounds keeping "
-    "(Fighter::KeepWithinPlayBounds) pushes each frame, and what calls it, with which flag, is "
-    "the state code the image holds (the play image's runs the commands alone)";
-// Stage type 6's first event walks its kind-36 herd off to the left and drops its kind-33 fighter
-// into slot 7, which lands and is handed to its controller, and the event ends; the phase then
-// waits for that controller to see its fighter worn down to a quarter of its gauge A. Player 1
-// walks up to it and fights, and it strikes back under its controller (the kind-17 computer
-// player's decisions): both sides lose gauge A until player 1's fighter is knocked out (about
-// 5,700 frames): the stage is lost.
+constexpr int kType04Frames = 3500, kType13Frames = 3600, kType59Frames = 1600;
+// Stage type 4 has no event: its area task opens the play data's areas, and its phase waits for
+// the view's centre to pass 6144.0. Player 1 walks right (its pad held towards it), the view
+// follows the points its bounds keeping pushes (the fighters' last hook, slot 15), and the stage
+// ends (about 3,340 frames) naming stage type 6 (slot 0's fighter stands on the second lane).
+// Stage type 6's first event walks the party in (slot 0's kind-0 companion too, by its input
+// word), walks its kind-36 herd off to the left and drops its kind-33 fighter into slot 7, which
+// lands and is handed to its controller, and the event ends; the phase then waits for that
+// controller to see its fighter worn down to a quarter of its gauge A. Player 1 walks up to it
+// and fights, and it strikes back under its controller (the kind-17 computer player's
+// decisions): both sides lose gauge A until player 1's fighter is knocked out (about 3,600
+// frames): the stage is lost.
 constexpr int kType10FightUntil = 1930, kType10WalkOnFrom = 2300;
-constexpr const char* kType10WaitsForItsGuards =
-    "stage type 10's event 8 brings its kind-19 fighter (slot 7, on the players' side) and three "
-    "kind-15 guards on (slots 8 to 10, controller kind 8 from its walk-in, whose walk across "
-    "never engages and turns away from each opponent it passes) and ends; player 1's blows push "
-    "the guards out of the view, where they leave, and event 1 walks the party up to slot 7, "
-    "closes its messages on presses and sends slot 7's fighter off; phase 1 then waits for the "
-    "area task's second record and for the view's centre to reach 4096.0, and the centre stays at "
-    "992.0 while player 1 walks on to the right past the view's edge";
+// Stage type 10's event 8 brings its kind-19 fighter (slot 7, on the players' side) and three
+// kind-15 guards on (slots 8 to 10, controller kind 8 from its walk-in, whose walk across never
+// engages and turns away from each opponent it passes) and ends. Player 1's blows push two guards
+// along before it to the right, the view follows them all, and they stay in it; their walk
+// (action 65, which the play image plays with its attack's frames, the first striking frame
+// opening the hit) strikes player 1 at each pass, and player 1 is knocked out (about 3,060
+// frames): the stage is lost.
 constexpr const char* kType14WaitsForTheScript =
     "stage type 14's first event walks its kind-14 fighter (slot 7) in by its input word, hops it "
     "to its place (slot 116, the play image's hop), turns it and hands it to the stage's "
-    "controller, and the event ends; phase 0 then waits for the stage's script task to reach its "
-    "wait for an event (state 3) with slots 8 to 31 empty, and that task never runs: the stage's "
-    "area list (its slot 14) is a record the image alone holds, and type 14's table names no "
-    "getter of it";
+    "controller; the area task stands at its area's first wait for an event meanwhile and at the "
+    "second once the event is over and the field is clear, so phase 0 gives way to event 2, which "
+    "hands slot 7 to controller kind 37 and ends; phase 1 then waits for slot 7 to be worn down to "
+    "an eighth of its gauge A: it stands on the second lane (z 96.0) while player 1 walks and "
+    "strikes on the first, and the movement choice's lane gate (slot 216) reads 0 on the play "
+    "image, so no fighter changes lanes";
 // The rows that hold later into their stage than the others' first 600 frames.
 constexpr int kLongHoldFrames = 1500;
-constexpr const char* kType00WaitsForThePrincipals =
-    "stage type 0's opening closes its messages on presses (each press the script gives a fighter "
-    "is read once), walks the party to the centre, sends the unplayed principals (slots 2 to 5) "
-    "off and hands over with every slot command cleared; no player's fighter is seated in slots 1 "
-    "and 2, so the battle gives way to event 3, whose state 0 waits for the fighters of slots 0 to "
-    "5 to stand idle: the principals' walk-off is the play image's hop (slot 116) under command 0, "
-    "which never lands, and the move to a place (slot 117) is the image's own routine, which the "
-    "play image does not hold: it answers at once, so the opening does not wait for them to go, "
-    "and its hand-over clears the commands that would have finished them";
-constexpr const char* kType09WaitsForItsKnockedOut =
-    "stage type 9's first event runs its kind-15 three (slots 9 to 11) out in their own action "
-    "65 under command 1, parks them downed beyond the right edge (gauge A -1, reaction code 14 "
-    "with the script's strength) and ends; the phase waits for them to be gone, and they run on "
-    "in action 65: code 14 calls the reaction slot 155, a launch that turns the fighter to its "
-    "striker's team, and which launch that slot holds the image alone says (the play image leaves "
-    "it empty)";
-constexpr int kType21Frames = 3000;
-constexpr int kType29Frames = 3000;
+// Stage type 0's opening closes its messages on presses (each press the script gives a fighter is
+// read once), walks the party to the centre, sends the unplayed principals (slots 2 to 5) off to
+// the left (the move to a place, slot 117) and hands over; no player's fighter is seated in slots
+// 1 and 2, so the battle gives way to event 3, whose fighters walk off the same way, and the stage
+// ends (about 1,120 frames) naming stage type 1.
+// Stage type 9's first event runs its kind-15 three (slots 9 to 11) out in their own action 65
+// under command 1 and parks them downed beyond the right edge (gauge A -1, reaction code 14 with
+// the script's strength): code 14, of the knock-out range, launches them as the knock-out does,
+// they land knocked down and go. The event then brings its kind-9 foe into slot 7, and the phase
+// holds its gauge A at an eighth once it is worn down that far.
+constexpr const char* kType09WaitsForItsFoe =
+    "stage type 9's first event lays its kind-15 three down beyond the right edge, which go, and "
+    "brings its kind-9 foe (slot 7, 340 of gauge A) on; the phase then waits for the foe to be "
+    "worn down to an eighth of its gauge A: it and the stage's kind-0 fighter of slot 0 trade "
+    "blows on the second lane (z 96.0), a few points a blow of the foe's, while player 1 stands "
+    "and strikes on the first (walking, it draws the foe along the second lane after it), and the "
+    "movement choice's lane gate (slot 216) reads 0 on the play image, so no fighter changes lanes";
+constexpr int kType21Frames = 16000;
+constexpr int kType29Frames = 13000;
 constexpr const char* kType21WaitsForItsPartner =
     "stage type 21's opening brings its kind-8 newcomer on and hands play over to event 8, whose "
-    "script runs (slot 0's command 38 ends, the presses close messages 9 to 12, slots 1 and 2 rise "
-    "out of the ground under command 0 and land) past its state 9 to its state 10; there it waits "
-    "for the kind-50 fighters of slots 11 and 12 to end the actions command 47 restarted (2 and "
-    "1), which command 48 waits for through the end of the action (slot 11), and they stay in "
-    "them (command byte 0) to the run's end";
+    "script runs through its rise of slots 1 and 2, the kind-50 four (the stage loads their "
+    "kind's file, so the actions its commands restart play through) and its fades to its parting "
+    "(state 29), which takes its way on by the next stage type: its table gives ways for types "
+    "30, 31, 32, 35 and 37 only, and type 21 goes on to type 22, so the event waits there";
 // Stage type 52's event walks the party in to the centre and shows its message, whose pages
 // player 1's presses close; the stage then ends (about 930 frames) naming stage type 53.
 // Types 54 and 58 bring the kind-52 opponent on: the first event walks the party in to the centre,
 // closes its message on presses and hands the opponent (slot 7) to play; the stage then waits for
 // it to be worn down (type 54: to an eighth of its gauge A; type 58: until it is gone). Player 1
 // fights it, and it strikes back: both sides lose gauge A until player 1's fighter is knocked out
-// (about 3,700 frames): the stage is lost.
+// (about 3,700 frames): the stage is lost. In type 58 the hand-over's range holds slot 0's
+// fighter beside them, and the opponent knocks it out too.
 constexpr const char* kType48WaitsForTheWalk =
-    "stage type 48's event waits in state 1 for slot 0's fighter to take the view to 960.0; the "
-    "party walks by its input word, and player 1's fighter (slot 1) walks on, but slot 0's is "
-    "linked to its controller, whose reset of the control state before each think clears the "
-    "word, so it stands in its walk (action 22) at 576.0";
+    "stage type 48's event walks the party right by its input words (slot 0's kind-0 fighter under "
+    "its controller among them) until the view reaches 960.0, brings the kind-52 fighter into "
+    "slot 7, closes its message on a press, shows the banner and takes the route's variant: slot "
+    "8's kind-10 fighter comes on, poses and turns (the stage loads the kinds' files) and the "
+    "event waits in state 9 for slot 7's fighter to be gone; its command 12 strikes only once the "
+    "fighter stands idle, and it stays in action 1, where command 6 put it, after command 11's "
+    "pose 1 (slot 119): what a pose makes a class do the image alone holds";
 // Stage type 62's first event walks the party in to the centre and shows its message, which
 // player 1's presses close; slot 7's attack objects raise dust and debris on the floor (EffectB20
-// and EffectB03), which play their animation through and end. Player 1 fights to the right, both
-// sides lose gauge A, and player 1's fighter is knocked out (about 4,430 frames): the stage is
-// lost.
-constexpr int kType62Frames = 5000;
+// and EffectB03), which play their animation through and end. The event hands the opponent over
+// inside a range around the centre; player 1 walks right into the range's right end, where the
+// opponent follows and strikes it from behind, so it turns back (its pad held left) and fights:
+// both sides lose gauge A, and player 1's fighter is knocked out (about 6,630 frames): the stage
+// is lost.
+constexpr int kType62Frames = 7000, kType62TurnBack = 2300;
 constexpr const char* kType29WaitsForSlots1And2 =
-    "stage type 29 reaches area 3 and hands play over to event 8, whose script runs (slot 0's "
-    "command 38 counts its 272 ticks and ends, the presses close messages 9 to 12) to its state "
-    "9; slots 1 and 2 rise out of the ground under command 0, land and stand, and the state counts "
-    "its ramp down only while both stand in action 16: slot 2's computer player starts attacks "
-    "(action 46) now and then, and the count has not run out by the run's end";
+    "stage type 29 reaches area 3 and hands play over to event 8, which plays past its state 9 "
+    "(it counts its ramp down on the frames slots 1 and 2 stand idle, between slot 2's computer "
+    "player's attacks) and its kind-50 four (they play their restarted actions through) to its "
+    "state 23, which waits for slot 7's kind-10 guide to leave beyond the view's right edge "
+    "(command 63 holds its guard until a blow drives it there) and for slot 8's kind-8 newcomer to "
+    "end command 62, which presses its strike where it stands, 107.0 short of the guide, and then "
+    "walks it to slot 0's fighter: the guide is never struck";
 constexpr const char* kType17WaitsForTheField =
     "stage type 17's first event ends; phase 0 then waits, past the area task's second area, for "
     "slots 8 to 31 to be empty: player 1 and the kind-20 fighters of slots 13 and 14 trade blows "
     "on the first lane and wear each other down, but slot 15's stands on the third lane (z "
     "192.0), which player 1 never reaches (the movement choice's lane gate, slot 216, reads 0 on "
     "the play image)";
-constexpr int kType19Frames = 4800;
-constexpr const char* kType19WaitsForTheField =
-    "stage type 19's first event ends and its field is cleared: its kind-15 fighters run off, and "
-    "its four kind-22 fliers (slots 14 to 17), which have no computer player of their own, come "
-    "down to player 1, are struck (the dust of the blows ends) and none strikes back, and all four "
-    "are knocked out (about 4,000 frames); its second event brings its kind-10 fighter into slot "
-    "7 and gives it action 3, and its state 4 waits for it to stand, but it stays in action 3";
+// Stage type 19's first event walks the party in (slots 0 to 2 by their input words) and ends;
+// its field is then cleared: its kind-15 fighters run off, and its four kind-22 fliers (slots 14
+// to 17) come down to player 1 and to slot 0's kind-0 companion, which strike them (player 1
+// stands and presses A) until all four are knocked out. The second event
+// brings its kind-10 duellist into slot 7, which plays its action 3 through (the stage loads its
+// kind's file) and is handed to play; player 1 walks towards it and they trade blows until player
+// 1's fighter is knocked out (about 17,100 frames): the stage is lost.
+constexpr int kType19Frames = 18000, kType19DuelFrom = 10800;
 // Stage type 13's phase 0 opens the play range to the right and waits for the view's centre to
 // reach 1024.0 before its first event; player 1 walks towards it from where it was placed (x
-// 64.0), and the view, which no tracked point moves, stays.
-constexpr const char* kStageWaitsForTheScroll =
-    "stage type 13's phase 0 waits for the view's centre to reach 1024.0 before its first event; "
-    "player 1 walks right (its pad held towards it) and the view stays where it is: "
-    "the view follows the tracked points that the fighters' bounds keeping "
-    "(Fighter::KeepWithinPlayBounds) pushes each frame, and what calls it, with which flag, is "
-    "the state code the image holds (the play image's runs the commands alone)";
+// 64.0), striking on the half-second presses, and the view follows (about 3,100 frames).
+constexpr const char* kType13WaitsForItsWalkIn =
+    "stage type 13's first event brings its group on, walks each in (command 8: the hop to its "
+    "place, slot 116, then the turn) and the party to its places (the move to a place, slot "
+    "117), and its state 4 waits for slot 8's kind-28 fighter to close in on slot 0's (command "
+    "10: the script presses left on its input word); it is linked to its controller, whose reset "
+    "of the control state before each think clears the word, and the controller turns it to and "
+    "fro (action 17) at 1070.0";
 // The stage's message window takes a page's advance from the pads of the players who have one (A,
 // B or BACK newly pressed, once the page is typed); the stage rows whose events show messages
 // press A on player 1's pad, bound as the title leaves it, at frames the window has completed the
@@ -676,17 +697,13 @@ constexpr PadHold PressA(int frame) {
 // seats player 1), shows message 41 (a press) and ends; phase 0 then holds until the opponent is
 // worn down to an eighth of its gauge A.
 // Player 1 fights it, and it strikes back under its controller: both sides lose gauge A until
-// player 1's fighter is knocked out (about 4,050 frames): the stage is lost, and the game goes
+// player 1's fighter is knocked out (about 3,700 frames): the stage is lost, and the game goes
 // back to the main menu.
 // Stage type 24 brings its kind-10 opponent into slot 7 and shows message 40, which a press
-// closes; the event ends, and phase 0 holds until the opponent is worn down to an eighth of its
-// gauge A.
-constexpr const char* kType24WaitsForTheOpponent =
-    "stage type 24's first event closes message 40 on a press and ends; phase 0 then waits for "
-    "its kind-10 opponent (slot 7) to be worn down to an eighth of its gauge A: it stands on the "
-    "second lane (z 96.0) and player 1 fights on the first, so only the blows of the first "
-    "meeting land; the movement choice's lane gate (slot 216) reads 0 on the play image, so no "
-    "fighter changes lanes";
+// closes; the event moves the opponent to its place on the first lane (the move to a place, slot
+// 117) and ends, and phase 0 holds until the opponent is worn down to an eighth of its gauge A.
+// Player 1 and slot 6's companion fight it, and it strikes back under its controller: both sides
+// lose gauge A until player 1's fighter is knocked out (about 3,890 frames): the stage is lost.
 // Stage type 51 has no event driver of its own (its class answers only its constructor, its
 // getters and its destructor; the event-driver slot, 4, keeps the game-play scene's music fade):
 // the stage's default task works through its waves (the play data's, with nobody in them), and
@@ -695,27 +712,22 @@ constexpr const char* kType51HasNoDriver =
     "stage type 51 works through its waves, and it has no event driver that could end the stage "
     "(its event slot keeps the game-play scene's music fade)";
 // Stage type 59 works through its waves and then waits for the view's centre to reach 2304.0;
-// player 1 walks towards it, and the view, which no tracked point moves, stays.
-constexpr const char* kType59WaitsForTheView =
-    "stage type 59 works through its waves and waits for the view's centre to reach 2304.0; "
-    "player 1 walks right (its pad held towards it) and the view stays where it is: "
-    "the view follows the tracked points that the fighters' bounds keeping "
-    "(Fighter::KeepWithinPlayBounds) pushes each frame, and what calls it, with which flag, is "
-    "the state code the image holds (the play image's runs the commands alone)";
+// player 1 walks towards it, the view follows, and the stage ends (about 1,420 frames) naming
+// stage type 60.
 // Stage type 61 works through its four waves; its first event closes its messages on presses once
 // the players stand, its kind-51 fighter (slot 8) plays its opening action through (the stage
 // loads its kind's file) and the event ends, and phase 1 then waits for that fighter to be gone.
 constexpr const char* kType61WaitsForSlot8 =
     "stage type 61 works through its waves and its first event ends; phase 1 then waits for its "
-    "kind-51 fighter (slot 8) to be gone: it comes up to player 1, who stands and strikes (A "
-    "every half second), and the two trade blows a few points each, far from its 820 of gauge A "
-    "within the run (player 1 walking towards it strikes ahead while it follows and strikes from "
-    "behind)";
+    "kind-51 fighter (slot 8, 820 of gauge A, at the level the stage spawns it at) to be gone: it "
+    "turns on the stage's kind-0 fighter of slot 0 and pushes it back to the left bound, trading "
+    "blows that take 1 of its gauge A each (the attack of a first-level party against its "
+    "defence), while player 1 stands and strikes behind them";
 // Stage type 56's opening brings the kind-14 fighter into slot 7, walks everyone in and shows
 // message 1, which a press closes; the fighter is handed to play, and phase 0 holds until it is
 // worn down to a quarter of its gauge A.
 // Player 1 fights it, and it strikes back under its controller: both sides lose gauge A until
-// player 1's fighter is knocked out (about 2,500 frames): the stage is lost.
+// player 1's fighter is knocked out (about 2,340 frames): the stage is lost.
 // Stage type 20's first event brings the duellists on and shows messages 1, then 2 and 4, each
 // closed by a press; then it releases slot 8's duellist into its action 3, hands it back once it
 // stands idle and ends. The duel then runs until one duellist is down to an eighth of its gauge A.
@@ -748,22 +760,25 @@ constexpr int kType30Frames = 900;
 // banner (kind 8, which has no choices) be shown, and in state 4 the event take the next stage
 // type, 32, which is none of the three it ends toward (38, 41, 46).
 constexpr const char* kType31WaitsForItsEnding =
-    "stage type 31's first event walks slots 0 and 1 in (command 6) and leaves both in action 1; "
-    "it sends only slot 1 the hop (command 3), which lands in action 16, and hands play over; the "
-    "second event then waits in its state 0 for the fighters of slots 0 to 5 to stand in action "
-    "16, and slot 0's stays in action 1 under the neutral command (command 1): its computer "
-    "player finds no opponent and writes no input, and what the neutral command's handler, the "
-    "image's own, does with a fighter left in action 1 the play image's does not hold";
-// Stage type 64's ceremony brings its fighters of slots 0 to 5 on and shows messages 1 and 2, each
-// closed by a press; the kind-55 fighter grows in, message 3 (closed by a press) follows, and slot
-// 0's fighter is sent walking to it (action 22 at 1.0 a tick): the ceremony waits for it to get
-// within 64.0, and it does not get there.
+    "stage type 31's first event walks slots 0 and 1 in (command 6) and leaves both in action 1, a "
+    "stand the movement choice walks forward from as from action 16; it gives only slot 1 the hop "
+    "(command 3), which lands in action 16, and hands play over; the second event then waits in "
+    "its state 0 for the fighters of slots 0 to 5 to stand in action 16, and slot 0's stays in "
+    "action 1 under the neutral command (command 1): the play data's areas bring no opponent, and "
+    "its computer player, in state 17, writes input only through its slot 4, the step with the "
+    "nearest party fighter, which no table of the image names (it stays empty)";
+// Stage type 64's ceremony brings its fighters of slots 0 to 5 on (the stage loads the principals'
+// files, so their action 3 plays through) and shows messages 1 and 2, each closed by a press; the
+// kind-55 fighter grows in, message 3 (closed by a press) follows, and slot 0's fighter walks up
+// to it (command 15: action 22 and its input word held right) and strikes it; each principal in
+// turn steps beside it and strikes, and the kind-55 fighter's sparks (EffectB04, EffectB05) play
+// through and end.
 constexpr const char* kType64WaitsForSlot0 =
-    "stage type 64's ceremony closes messages 1 to 3 on presses, then waits for slot 0's fighter "
-    "to walk up to the kind-55 fighter (command 15: action 22 and its input word held right), "
-    "and it stands at 336.0, 160.0 short: it is linked to its controller, whose reset of the "
-    "control state before each think clears the word";
-constexpr int kType64Frames = 1300;
+    "stage type 64's ceremony strikes its kind-55 fighter down to gauge A 0 and brings the kind-10 "
+    "fighter into slot 7; its state 26 then waits for role 1's fighter (slot 2) to end command "
+    "17, which gives it pose 103 (slot 119) and waits for it to leave its idle action: what a "
+    "pose makes a class do the image alone holds";
+constexpr int kType64Frames = 2000;
 // The fighter selection screen loads (the play data has no container: nothing is bound), builds
 // its grid and banner, fades in and opens the rules page (Active from frame 24), which A accepts.
 // After the 12 frames of the intro every pad's panel chooses its fighter on the grid (the d-pad
@@ -819,22 +834,37 @@ std::vector<PadHold> FightFrom(int from, int until, uint16_t towards) {
                 {{.from = from, .frames = until - from, .buttons = towards}},
                 TapsEvery(from, (until - from) / kAttackEvery, kAttackEvery, kPadA)});
 }
+// Player 1 walks on as a player does who wants the view to follow: from frame `from` on it holds
+// the direction on the pad's cross, beside the half-second presses of A that close the stage's
+// messages.
+std::vector<PadHold> WalkOnFrom(int from, int until, uint16_t towards) {
+  return Holds(
+      {PressAEveryHalfSecond(until), {{.from = from, .frames = until - from, .buttons = towards}}});
+}
 // The fighters' walks that the stage commands at a speed (actions 2, 22 and 23) go on under the
 // neutral command (1) until the script stops them; those that it asks for through the input word
-// find it cleared while the event runs (the play image's reset of the control state, slot 189,
-// before each fighter's step), and those fighters keep their places.
+// walk as long as it writes the word: the play image's reset of the control state before each
+// fighter's step (slot 189) leaves a word the script wrote for its step to read while the event
+// runs, for a fighter linked to its controller too while its slot command is under way.
 // Stage type 12's volleys are shots (AttackObject02) from the kind-15 throwers of slots 16 to 18,
 // which strike with the hit box of the image's frame data of pack block 2 (0x8213E668) as they
-// come down on their targets: slot 8 flinches, and the kind-23 guards they are aimed at (slots 13
-// to 15, gauge A 0) are knocked out by the first hit, launched, and land knocked down in action
-// 114 under command 17, whose step goes once it has played through; a guard the shots miss
-// stands. The event runs all the while, so the players' fighters read no pad (their input step
-// resets their control state instead) and cannot strike the guards themselves.
+// come down on their targets: the kind-23 guards they are aimed at (slots 13 to 15, gauge A 0) are
+// knocked out by the first hit, launched, and land knocked down in action 114 under command 17,
+// whose step goes once it has played through; a guard the shots miss stands. The throwers come on
+// under controller kind 8 in its walk-in, whose walk across turns a walker away from an opponent
+// it passes close by and lets it leave past the view's edge: slots 17 and 18 walk up to the party,
+// turn away and leave before the volley, so their four launches are passed over, and slot 16 has
+// turned away by its last one (a shot flies along its thrower's facing). The event runs all the
+// while, so the players' fighters read no pad (their input step resets their control state
+// instead) and cannot strike the guards themselves.
 constexpr const char* kType12WaitsForItsWave =
     "stage type 12's first event throws its volleys once the players stand, then waits for its "
-    "three kind-23 guards (slots 13 to 15) to be gone; the shots knock slot 15's out, which goes "
-    "once its knock-down has played through, and slots 13 and 14 are not struck and stand with "
-    "their gauge A at 0, while the event keeps the players' pads still";
+    "three kind-23 guards (slots 13 to 15) to be gone; slot 16's first shot knocks slot 15's out, "
+    "which goes once its knock-down has played through, but slots 13 and 14 are not struck and "
+    "stand with their gauge A at 0: the throwers of slots 17 and 18 (controller kind 8's walk-in) "
+    "are turned away by the party they walk up to and leave the view before the volley, so the "
+    "launches from them are passed over, and slot 16's last shot, at slot 14, flies away from it "
+    "along its thrower's facing, turned by the same walk; the event keeps the players' pads still";
 // Its three kind-44 companions (slots 9 to 11) play under controller kind 30 in its normal play
 // (state 0).
 constexpr const char* kType15WaitsForItsCompanions =
@@ -846,12 +876,13 @@ constexpr const char* kType15WaitsForItsCompanions =
     "depth) and where player 1 cannot follow: the movement choice's lane gate (slot 216) reads 0 "
     "on the play image, so no fighter changes lanes";
 constexpr const char* kType16WaitsForItsFighter =
-    "stage type 16's second event brings its group on once the players stand, closes its messages "
-    "on presses and ends; phase 1 then waits for its kind-26 fighter (slot 7, under controller "
-    "kind 31) to be gone: it and the stage's kind-0 fighter of slot 0 trade blows on the second "
-    "lane (z 96.0), while player 1 fights on the first and never reaches its lane (the movement "
-    "choice's lane gate, slot 216, reads 0 on the play image, so no fighter changes lanes), and "
-    "its 440 of gauge A are far from gone";
+    "stage type 16's second event opens the range further right, brings its group on, walks the "
+    "party to its places around the view's centre (the move to a place, slot 117; slot 0's "
+    "fighter hops to the first lane), closes its messages on presses and ends; phase 1 then waits "
+    "for its kind-26 fighter (slot 7, under controller kind 31) to be gone, and it stands alone on "
+    "the second lane (z 96.0), held at the view's left edge, while the party and player 1 are on "
+    "the first: the movement choice's lane gate (slot 216) reads 0 on the play image, so no "
+    "fighter changes lanes and no blow lands";
 // Stage type 23's first event waits for the players to stand, closes its message on a press and
 // ends once its kind-10 opponent (slot 7) has played its action 3 through (the stage loads its
 // kind's file beside the party's). Phase 0 then waits for the opponent to be worn down to a quarter
@@ -862,13 +893,12 @@ constexpr const char* kType16WaitsForItsFighter =
 // Stage type 25's first event sends its three kind-15 fighters off once the players stand: slot
 // 10's runs off to the right and is reaped, and the event ends. Slots 8 and 9's burst (action 3,
 // which plays through now that the stage loads their kind's file) and rush the players (action
-// 88), then are left to their controller (kind 8); phase 0 waits for slots 7 to 31 to be empty
-// before its boss comes on.
-constexpr const char* kType25WaitsForItsPreload =
-    "stage type 25's first event sends its three kind-15 fighters off once the players stand and "
-    "ends once slot 10's has run off; slots 8 and 9's rush the players and run off too, before "
-    "any blow, and phase 0 then waits, with the field clear, for the files it preloads in the "
-    "background (its kind-54 boss's), which are not ready within the run";
+// 88), then are left to their controller (kind 8) and run off too, before any blow. Phase 0 then
+// waits, with the field clear, for the files it loads in the background (its kind-54 boss's) to
+// have been unpacked, adopts them and brings the boss on (slot 7, 460 of gauge A, under the
+// stage's controller built on kind 2's computer player). Player 1 fights it, and it strikes back:
+// both sides lose gauge A until player 1's fighter is knocked out (about 4,530 frames): the stage
+// is lost.
 // Stage type 26's first event brings its group on and sends its kind-12 fighter (slot 14) off,
 // which is reaped once it has walked off; messages 40 to 43 follow, closed by presses, and the
 // kind-29 leader (slot 9) is handed to play. Phase 0 then holds until the leader is worn down to
@@ -876,8 +906,9 @@ constexpr const char* kType25WaitsForItsPreload =
 constexpr const char* kType26WaitsForItsLeader =
     "stage type 26's first event sends its kind-12 fighter off, closes its messages on presses "
     "and hands its kind-29 leader (slot 9) to play; phase 0 then waits for the leader to be worn "
-    "down to an eighth of its gauge A: player 1 and the kind-29 group trade blows, and the "
-    "leader's 400 of gauge A is not worn down within the run";
+    "down to an eighth of its gauge A: player 1 and the kind-29 fighter of slot 12 trade blows on "
+    "the first lane, while the leader stands on the second (z 96.0) and is never struck: the "
+    "movement choice's lane gate (slot 216) reads 0 on the play image, so no fighter changes lanes";
 constexpr const char* kType27WaitsForItsFighters =
     "stage type 27's opening places the players and its three kind-44 fighters (slots 8 to 10, "
     "one on each lane, under controller kind 30) and ends once they stand; the stage then waits "
@@ -885,19 +916,20 @@ constexpr const char* kType27WaitsForItsFighters =
     "out, and the other two stand on the second and third lanes, where their decisions end at "
     "once and where player 1 cannot follow: the movement choice's lane gate (slot 216) reads 0 on "
     "the play image";
-// Slot 8's kind-10 fighter is given pose 104 through its slot 119 (an order number to the class),
-// which the play image's orders leave as it is; slot 7's kind-8 fighter (no controller) stands
-// idle at 768.0.
-constexpr const char* kType36WaitsForItsWalker =
-    "stage type 36's scene walks its party in and closes its messages on presses, then waits for "
-    "its kind-8 fighter (slot 7) to pass slot 8's at 1040.0; slot 8's pose 104 (its slot 119) "
-    "changes nothing on the play image, whose orders only walk (what a pose makes a class do the "
-    "image alone holds), and slot 7 stands at 768.0";
-constexpr const char* kType60WaitsForSlot9 =
-    "stage type 60's event walks the party in and closes its messages on presses, then waits for "
-    "its kind-10 fighter (slot 9) to leave its stand for pose 104, and the pose slot (119) of its "
-    "table changes nothing on the play image, whose orders only walk (what a pose makes a class "
-    "do the image alone holds)";
+// Stage type 36's scene loads its kind-8 and kind-10 fighters' files, walks its party in and
+// closes its messages on presses; its kind-8 fighter (slot 7) turns away toward the view's left
+// edge and stands idle at 768.0, and slot 8's kind-10 fighter, facing it from 1040.0, is given
+// order 104 (its slot 119), the play image's kind-10 dash: it dashes past slot 7, which is thrown
+// (gauge A -1, reaction 13: the launch from behind) and lands knocked down, and slot 8 stands and
+// turns back. The scene lays slot 7 down again (action 114 under command 17, gauge A 0), and once
+// its knock-down has played through it goes; messages 3 and 4 and the banner (kind 10) follow,
+// and the stage ends (about 910 frames) naming stage type 37.
+constexpr int kType36Frames = 1000;
+// Stage type 60's show loads its fighters' files, walks the party in and closes its messages on
+// presses; its kind-10 fighter (slot 9) is given order 104 (its slot 119) until it leaves its
+// stand, the play image's kind-10 dash, and once it stands again it is turned toward the view's
+// right edge; the show plays on, and the stage ends (about 1,480 frames) naming stage type 65.
+constexpr int kType60Frames = 1800;
 // The kind-51 opponent ends the first event (about 770 frames) once its action 3 has played
 // through, which it does with its kind's file, the one fighter file the stage loads beside the
 // party's.
@@ -906,7 +938,8 @@ constexpr const char* kType60WaitsForSlot9 =
 // Stage type 65's opening closes its message on a press and ends once the party stands; phase 0
 // then waits for its kind-56 fighter (slot 7, 960 of gauge A) to be gone, while an effect rain
 // (EffectB03) falls and ends piece by piece. It and player 1 trade blows until player 1's fighter
-// is knocked out (about 2,510 frames): the stage is lost.
+// is knocked out (about 2,400 frames): the stage is lost, with the knocked-out fighter still on
+// its way down and player 2's standing in the range in the scene's last frame.
 constexpr int kType65Frames = 3000;
 // Types 34, 40, 43 and 45, and 50 show a banner whose choice (the first, on player 1's A) is the
 // next stage type they take their route by. Type 34's event walks the party in until slot 0's
@@ -923,13 +956,13 @@ constexpr int kType34Frames = 1000;
 // (kind 12 in type 40, 13 in types 43 and 45) takes route 53, its first choice, and the stage ends
 // (about 1,340 to 1,370 frames) naming stage type 53.
 constexpr int kType43Frames = 1500;
-constexpr const char* kType50WaitsForSlot9 =
-    "stage type 50's opening walks the party in until slot 0's fighter takes the view to 1152.0, "
-    "closes its messages on presses and takes route 57 at its banner; state 7 then waits for its "
-    "kind-10 fighter (slot 9) to leave its stand for pose 104, and the pose slot (119) of its "
-    "table changes nothing on the play image, whose orders only walk (what a pose makes a class "
-    "do the image alone holds)";
-constexpr int kType50Frames = 900;
+// Type 50's opening (its fighters' files loaded) walks the party in until slot 0's fighter takes
+// the view to 1152.0, closes its messages on presses and takes route 57 at its banner; its kind-10
+// fighter comes into slot 9 beyond the view's right edge, strikes slot 7 down and is given order
+// 104 (its slot 119) until it leaves its stand, the play image's kind-10 dash, and once it stands
+// again it is turned; the scene plays on to its stage result, and the stage ends (about 1,290
+// frames) naming stage type 57.
+constexpr int kType50Frames = 1500;
 constexpr int kType40Frames = 1500;
 
 // Computer-controlled participants: each built kind with the controller kind of its class.
@@ -996,21 +1029,24 @@ const PlayRun kPlayRuns[] = {
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
-    // Kinds 30 and 47 walk toward each other and trade blows (some 55 hits); neither is worn down
-    // before the clock runs out, and the judging follows.
+    // Kinds 30 and 47 walk toward each other and trade blows (some 180 hits) until one is knocked
+    // out.
     {.name = "Scene9Pair30And47", .scene = 9, .fighters = {k30, k47}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
-     .fight = Fight::kHitsOnBothSides},
+     .fight = Fight::kBothSidesAndKnockOut},
     // The four trade blows (hits on all four sides) and one is knocked out; when the clock runs out
-    // the best gauge A wins and the victory is shown for ten seconds.
+    // the best gauge A wins and the victory is shown for ten seconds, in which kind 7's pose
+    // (action 88, which the play image plays with its attack's frames) strikes the knocked-out
+    // kind 16 lying beside it, which is thrown, lands in its knock-down and goes: three stay.
     {.name = "Scene9Four06To17", .scene = 9, .fighters = {k06, k07, k16, k17},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kTwoMinutes,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kTwoMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
-    // The four trade blows (hits on every side), a few points each, until the judging.
+    // The four trade blows (hits on every side) from the intro on, so the ready wait ends only
+    // about frame 2,500, and two are knocked out before the judging.
     {.name = "Scene9Four18To03", .scene = 9, .fighters = {k18, k30, k47, k03},
-     .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
+     .frames = kLateMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kTwoMinutes,
      .fight = Fight::kHitsOnBothSides},
     // The two kind-1 fighters (slots 0 and 1) walk up to one another and trade blows; kind 2
@@ -1019,12 +1055,12 @@ const PlayRun kPlayRuns[] = {
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kTwoMinutes,
      .fight = Fight::kHitsOnBothSides},
-    // Kinds 13 and 1 walk up to one another and trade blows (some 180 hits) until one is knocked
-    // out.
+    // Kinds 13 and 1 walk up to one another and trade blows (some 175 hits), wearing each other
+    // down to a few points of gauge A each by the time the clock runs out; the judging follows.
     {.name = "Scene9Pair13And01", .scene = 9, .fighters = {k13, k01}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
-     .fight = Fight::kBothSidesAndKnockOut},
+     .fight = Fight::kHitsOnBothSides},
     // The question of state 27 answered yes in the match: result 2, exit code 3, the title
     // instead of the selection that a judged match leads to. Kinds 2 and 3 trade their first
     // blows before the pause.
@@ -1057,12 +1093,13 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Four19To21And35", .scene = 9, .fighters = {k19, k20, k21, k35},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kTwoMinutes},
-    // Kinds 36 and 40 walk toward the opponents nearest them and strike kind 39, a plain class
-    // without a controller (as kind 41), which never strikes back: hits on one side only, until
-    // kind 39 is knocked out.
+    // Kinds 36 and 40 walk toward the opponents nearest them and strike kinds 39 and 41, plain
+    // classes without a controller, which never strike back, until one of them is knocked out.
+    // The blow that knocks kind 41 out throws it; it lands in its knock-down (command 17) and,
+    // once that has played through, goes: three stay in play.
     {.name = "Scene9Four36To41", .scene = 9, .fighters = {k36, k39, k40, k41},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kTwoMinutes,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kTwoMinutes,
      .fight = Fight::kKnockOut},
     // Kinds 42 and 43 are plain classes without a controller: nothing writes their input words,
     // so neither moves nor strikes, and the judging follows the clock.
@@ -1094,12 +1131,12 @@ const PlayRun kPlayRuns[] = {
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
-    // Kinds 23 and 25 walk toward each other and trade blows (hits on both sides); neither
-    // is worn down before the clock runs out, and the judging follows.
+    // Kinds 23 and 25 walk toward each other and trade blows (hits on both sides, some 150) until
+    // one is knocked out.
     {.name = "Scene9Pair23And25", .scene = 9, .fighters = {k23, k25}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
-     .fight = Fight::kHitsOnBothSides},
+     .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 26 and 46 walk toward each other and trade blows (hits on both sides) until one is
     // knocked out.
     {.name = "Scene9Pair26And46", .scene = 9, .fighters = {k26, k46}, .frames = kMatchFrames,
@@ -1134,21 +1171,21 @@ const PlayRun kPlayRuns[] = {
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kind 52 strikes the egg of kind 11, which has no controller and never strikes back: hits on
-    // one side only, and the egg is not worn down before the judging.
+    // one side only, until the egg is knocked out.
     {.name = "Scene9Pair52And11", .scene = 9, .fighters = {k52, k11}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes},
-    // Kinds 9 and 56 (one class under controller kind 34) trade blows, a few points each, until
-    // the judging.
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .fight = Fight::kKnockOut},
+    // Kinds 9 and 56 (one class under controller kind 34) trade blows (some 180 hits) until one is
+    // knocked out.
     {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
-     .fight = Fight::kHitsOnBothSides},
-    // Kind 38 strikes kind 37, which never strikes back: its controller hunts an opponent inside
-    // the view (0 to 640.0 on the play image, which does not follow the fighters) and leaps at it,
-    // and once kind 38 stands beyond it the hunt finds no one and kind 37 stands; only one side is
-    // hit. A blow before the match starts throws kind 37, which lands through command 15 (the
-    // play image's step) and stands for the ready wait; the judging follows.
+     .fight = Fight::kBothSidesAndKnockOut},
+    // Kind 37 stands through the intro (its take-off waits while the intro's event runs) and then
+    // flies after kind 38 as its controller steers, hovering half kind 38's height above its feet;
+    // its close-range request is a press that no routine of its flight reads, and kind 38's
+    // strikes do not reach it: no blow lands, and the judging follows.
     {.name = "Scene9Pair37And38", .scene = 9, .fighters = {k37, k38}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes},
@@ -1192,10 +1229,14 @@ const PlayRun kPlayRuns[] = {
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kTwoMinutes,
      .fight = Fight::kHitsOnBothSides},
-    // Kinds 2 and 47 walk up to one another and trade blows until one is knocked out.
+    // Kinds 2 and 47 walk up to one another and trade blows (some 180 hits), both worn down near
+    // the end of their gauge A when the clock runs out; the judging follows, and while kind 47's
+    // victory is shown its pose (action 88, which the play image plays with its attack's frames)
+    // strikes kind 2 beside it, which is knocked out and, once its knock-down has played
+    // through, goes: one stays in play.
     {.name = "Scene9Pair02As45And47As44", .scene = 9, .fighters = {k02As45, k47As44},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kTwoMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kind 4 walks up to kind 5 and they trade blows (some 125 hits) until one is knocked out.
     {.name = "Scene9Pair05And04", .scene = 9, .fighters = {k05, k04}, .frames = kMatchFrames,
@@ -1266,30 +1307,34 @@ const PlayRun kPlayRuns[] = {
      .player1Pad = true, .through = {kScene11PlayPhase, kScene11ExitFadePhase},
      .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType00", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType00WaitsForThePrincipals,
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 0, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
-     .stopEventState = 0},
+     .endStageType = 1},
     {.name = "Scene8StageType01", .scene = 8, .fighters = {k00, kPad03}, .frames = kWearDownFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType01WaitsForItsLeader,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 1, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadLeft),
      .player1Pad = true, .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType02", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
+    {.name = "Scene8StageType02", .scene = 8, .fighters = {k00, kPad04}, .frames = kType02Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType02WaitsForTheMeeting,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
-     .stageType = 2, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
-     .stopEventState = 1},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 2,
+     .presses = Holds({FightFrom(kStagePlayFrom, kType02WalkUntil, kPadRight),
+                       PressAEveryHalfSecond(kType02Frames),
+                       TapsEvery(kType02WalkUntil, (kType02Frames - kType02WalkUntil) / 20, 20,
+                                 kPadA)}),
+     .player1Pad = true, .stopEventState = 6, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType03", .scene = 8, .fighters = {k00, kPad04}, .frames = kType03Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType03WaitsForTheFieldOrTheView,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 3, .presses = PressAEveryHalfSecond(kType03Frames), .player1Pad = true,
      .stopEventState = 3},
     {.name = "Scene8StageType04", .scene = 8, .fighters = {k00, kPad05}, .frames = kType04Frames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType04WaitsForTheView,
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 4, .presses = FightFrom(kStagePlayFrom, kType04Frames, kPadRight), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .stageType = 4, .presses = {{.from = kStagePlayFrom, .frames = kType04Frames, .buttons = kPadRight}}, .player1Pad = true,
+     .endStageType = 6},
     {.name = "Scene8StageType05", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
@@ -1309,33 +1354,33 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 8, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .endStageType = 9},
-    {.name = "Scene8StageType09", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType09WaitsForItsKnockedOut,
+    {.name = "Scene8StageType09", .scene = 8, .fighters = {k00, kPad04}, .frames = kWearDownFrames,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType09WaitsForItsFoe,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 9, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
-     .stopEventState = kNoEventTask, .fight = Fight::kKnockOut},
+     .stageType = 9, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, 0), .player1Pad = true,
+     .stopEventState = kNoEventTask, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType10", .scene = 8, .fighters = {k00, kPad05}, .frames = kWearDownFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType10WaitsForItsGuards,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 10, .presses = Holds({FightFrom(kStagePlayFrom, kType10FightUntil, kPadRight),
                        PressAEveryHalfSecond(kType10WalkOnFrom),
                        {{.from = kType10WalkOnFrom,
                          .frames = kWearDownFrames - kType10WalkOnFrom,
                          .buttons = kPadRight}}}),
-     .player1Pad = true, .stopEventState = kNoEventTask},
+     .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType12", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType12WaitsForItsWave,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 12, .stopEventState = 3, .fight = Fight::kKnockOut},
     {.name = "Scene8StageType13", .scene = 8, .fighters = {k00, kPad01}, .frames = kType13Frames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kStageWaitsForTheScroll,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType13WaitsForItsWalkIn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 13, .presses = FightFrom(kStagePlayFrom, kType13Frames, kPadRight), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .stageType = 13, .presses = WalkOnFrom(kStagePlayFrom, kType13Frames, kPadRight), .player1Pad = true,
+     .stopEventState = 4},
     {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType14WaitsForTheScript,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 14, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
+     .stageType = 14, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight), .player1Pad = true,
      .stopEventState = kNoEventTask},
     {.name = "Scene8StageType15", .scene = 8, .fighters = {k00, kPad02}, .frames = kWearDownFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType15WaitsForItsCompanions,
@@ -1345,23 +1390,24 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene8StageType16", .scene = 8, .fighters = {k00, kPad03}, .frames = kWearDownFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType16WaitsForItsFighter,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 16, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true, .stopEventState = kNoEventTask,
-     .fight = Fight::kHitsOnBothSides},
+     .stageType = 16, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType17", .scene = 8, .fighters = {k00, kPad03}, .frames = kWearDownFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType17WaitsForTheField,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 17, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true,
      .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType19", .scene = 8, .fighters = {k00, kPad03}, .frames = kType19Frames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType19WaitsForTheField,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 19, .presses = FightFrom(kStagePlayFrom, kType19Frames, kPadRight), .player1Pad = true,
-     .stopEventState = 4, .fight = Fight::kKnockOut},
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .stageType = 19,
+     .presses = Holds({FightFrom(kStagePlayFrom, kType19DuelFrom, 0),
+                       FightFrom(kType19DuelFrom, kType19Frames, kPadRight)}),
+     .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kType21Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType21WaitsForItsPartner,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 21, .presses = PressAEveryHalfSecond(kType21Frames), .player1Pad = true,
-     .stopEventState = 10},
+     .stopEventState = 29},
     {.name = "Scene8StageType22", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1389,11 +1435,11 @@ const PlayRun kPlayRuns[] = {
      .stageType = 20,
      .presses = FightFrom(kStagePlayFrom, kType20Frames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut},
-    {.name = "Scene8StageType25", .scene = 8, .fighters = {k00, kPad01, kPad02}, .frames = kLongHoldFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType25WaitsForItsPreload,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
-     .stageType = 25, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight),
-     .player1Pad = true, .stopEventState = kNoEventTask},
+    {.name = "Scene8StageType25", .scene = 8, .fighters = {k00, kPad01, kPad02}, .frames = kWearDownFrames,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 25, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight),
+     .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType11", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
@@ -1415,10 +1461,10 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 57, .endStageType = 58},
     {.name = "Scene8StageType59", .scene = 8, .fighters = {k00, kPad04}, .frames = kType59Frames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType59WaitsForTheView,
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 59, .presses = FightFrom(kStagePlayFrom, kType59Frames, kPadRight), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .stageType = 59, .presses = {{.from = kStagePlayFrom, .frames = kType59Frames, .buttons = kPadRight}}, .player1Pad = true,
+     .endStageType = 60},
     {.name = "Scene8StageType52", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1430,7 +1476,7 @@ const PlayRun kPlayRuns[] = {
      .stageType = 54, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadLeft), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType58", .scene = 8, .fighters = {k00, kPad01}, .frames = kWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 58, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType56", .scene = 8, .fighters = {k00, kPad05}, .frames = kWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
@@ -1445,21 +1491,22 @@ const PlayRun kPlayRuns[] = {
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 23, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
-    {.name = "Scene8StageType24", .scene = 8, .fighters = {k00, kPad03}, .frames = kLongHoldFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType24WaitsForTheOpponent,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+    {.name = "Scene8StageType24", .scene = 8, .fighters = {k00, kPad03}, .frames = kWearDownFrames,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 24,
-     .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight), .player1Pad = true,
-     .stopEventState = kNoEventTask},
+     .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true,
+     .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType34", .scene = 8, .fighters = {k00, kPad03}, .frames = kType34Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 34, .presses = PressAEveryHalfSecond(kType34Frames), .player1Pad = true,
      .endStageType = 44},
-    {.name = "Scene8StageType36", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType36WaitsForItsWalker,
+    {.name = "Scene8StageType36", .scene = 8, .fighters = {k00, kPad04}, .frames = kType36Frames,
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 36, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = 4},
+     .stageType = 36, .presses = PressAEveryHalfSecond(kType36Frames), .player1Pad = true, .endStageType = 37,
+     .fight = Fight::kKnockOut},
     {.name = "Scene8StageType37", .scene = 8, .fighters = {k00, kPad03}, .frames = kType37Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1472,7 +1519,8 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene8StageType48", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongHoldFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType48WaitsForTheWalk,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 48, .stopEventState = 1},
+     .stageType = 48, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
+     .stopEventState = 9},
     {.name = "Scene8StageType35", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1506,9 +1554,9 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 49, .endStageType = 50},
     {.name = "Scene8StageType50", .scene = 8, .fighters = {k00, kPad03}, .frames = kType50Frames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType50WaitsForSlot9,
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 50, .presses = PressAEveryHalfSecond(kType50Frames), .player1Pad = true, .stopEventState = 7},
+     .stageType = 50, .presses = PressAEveryHalfSecond(kType50Frames), .player1Pad = true, .endStageType = 57},
     {.name = "Scene8StageType43", .scene = 8, .fighters = {k00, kPad05}, .frames = kType43Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1526,14 +1574,16 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene8StageType62", .scene = 8, .fighters = {k00, kPad02, kPad03}, .frames = kType62Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 62, .presses = FightFrom(kStagePlayFrom, kType62Frames, kPadRight), .player1Pad = true,
-     .fight = Fight::kBothSidesAndKnockOut},
+     .stageType = 62,
+     .presses = Holds({FightFrom(kStagePlayFrom, kType62TurnBack, kPadRight),
+                       FightFrom(kType62TurnBack, kType62Frames, kPadLeft)}),
+     .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType64", .scene = 8, .fighters = {k00, kPad03}, .frames = kType64Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType64WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 64,
      .presses = PressAEveryHalfSecond(kType64Frames), .player1Pad = true,
-     .stopEventState = 15},
+     .stopEventState = 26},
     {.name = "Scene8StageType61", .scene = 8, .fighters = {k00, kPad01, kPad03}, .frames = kLongHoldFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType61WaitsForSlot8,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
@@ -1541,12 +1591,12 @@ const PlayRun kPlayRuns[] = {
      .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType65", .scene = 8, .fighters = {k00, kPad02, kPad05}, .frames = kType65Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
      .stageType = 65, .presses = FightFrom(kStagePlayFrom, kType65Frames, kPadLeft), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
-    {.name = "Scene8StageType60", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType60WaitsForSlot9,
+    {.name = "Scene8StageType60", .scene = 8, .fighters = {k00, kPad05}, .frames = kType60Frames,
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 60, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = 5},
+     .stageType = 60, .presses = PressAEveryHalfSecond(kType60Frames), .player1Pad = true, .endStageType = 65},
     {.name = "Scene8StageType63", .scene = 8, .fighters = {k00, kPad01}, .frames = kWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
@@ -1806,7 +1856,7 @@ const PlayRun kPlayRuns[] = {
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType29WaitsForSlots1And2,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 29, .presses = PressAEveryHalfSecond(kType29Frames), .player1Pad = true,
-     .stopEventState = 9},
+     .stopEventState = 23},
     {.name = "Scene8StageType30", .scene = 8, .fighters = {}, .frames = kType30Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,

@@ -55,10 +55,12 @@
 #include "stages/shape/stage_type_shape.h"
 #include "stages/types_00_06/stage_type_00.h"
 #include "stages/types_00_06/stage_type_01.h"
+#include "stages/types_00_06/stage_type_02.h"
 #include "stages/types_00_06/stage_type_03.h"
 #include "stages/types_00_06/stage_type_06.h"
 #include "stages/types_07_13/stage_type_09.h"
 #include "stages/types_07_13/stage_type_10.h"
+#include "stages/types_14_20/stage_type_14.h"
 #include "stages/types_14_20/stage_type_15.h"
 #include "stages/types_14_20/stage_type_16.h"
 #include "stages/types_14_20/stage_type_17.h"
@@ -72,13 +74,18 @@
 #include "stages/types_21_33/stage_type_26.h"
 #include "stages/types_21_33/stage_type_27.h"
 #include "stages/types_21_33/stage_type_29.h"
+#include "stages/types_34_50/stage_type_36.h"
 #include "stages/types_34_50/stage_type_37.h"
+#include "stages/types_34_50/stage_type_48.h"
+#include "stages/types_34_50/stage_type_50.h"
 #include "stages/types_51_65/stage_type_54.h"
 #include "stages/types_51_65/stage_type_56.h"
 #include "stages/types_51_65/stage_type_58.h"
+#include "stages/types_51_65/stage_type_60.h"
 #include "stages/types_51_65/stage_type_61.h"
 #include "stages/types_51_65/stage_type_62.h"
 #include "stages/types_51_65/stage_type_63.h"
+#include "stages/types_51_65/stage_type_64.h"
 #include "stages/types_51_65/stage_type_65.h"
 #include "world/attacks/attack_construction.h"
 #include "world/collision/box_records.h"
@@ -123,8 +130,6 @@ constexpr uint32_t kPalettePages = 19;
 // fighters get without frame data), none while an attack winds up or strikes.
 constexpr uint16_t kGroundFrameFlags = kFrameFlagsAtBody;
 constexpr uint16_t kCommittedFrameFlags = 0;
-// An attack moves its fighter a unit forward as it strikes.
-constexpr int8_t kStrikeStep = 1;
 
 // The boxes (whole units, before the fighter's scale): the body of the kind records' 32 x 64
 // fighter, standing on its position, and the strike's box held ahead of it at chest height.
@@ -310,8 +315,10 @@ void PlantFighterFrameTables(rex::Guest g, rex::GuestHeap& heap) {
         rec.shapeSets[1] = 1;
         rec.slotOffsets[1][0] = kStrikeOffset[0];
         rec.slotOffsets[1][1] = kStrikeOffset[1];
-        rec.flagBytes[1] = FighterFrameRecord::kHitActive;
-        if (f == kStrikeFrom) rec.forwardStep = kStrikeStep;
+        // The first striking frame opens the fighter to its hit: one strike, one hit on each
+        // fighter it reaches, however many of its frames hold the strike's box. The strike holds
+        // its place (no frame steps its fighter).
+        if (f == kStrikeFrom) rec.flagBytes[1] = FighterFrameRecord::kHitActive;
       }
     }
     for (int32_t a = r.first; a <= r.last; ++a) {
@@ -431,10 +438,10 @@ const StageFighterFiles kStageFighterFiles[] = {
     {&kStageType00Class, 0, kStageType00Getters[5], {int16_t(StageType00::kEnemyKind)}},
     {&kStageType01Class, 1, kStageType01Getters[4], {49, 15}},
     {&kStageType06Class, 6, kStageType06Getters[5], {36, 33, 34}},
-    {&kStageType21Class, 21, kStageType21Getters[3], {10, 8}},
+    {&kStageType21Class, 21, kStageType21Getters[3], {10, 8, 50}},
     // Type 29's kind-10 guide, kind-8 newcomer and kind-12 escort, in its row of 8, 16 and 24-byte
     // records as types 0, 1, 3 and 6 keep theirs.
-    {&kStageType29Class, 29, kStageType29Getters[5], {10, 8, 12}},
+    {&kStageType29Class, 29, kStageType29Getters[5], {10, 8, 12, 50}},
     // Type 9's kind-15 three, its kind-8 guide, its kind-9 foe and the kind-44 fighters it drops.
     // Of its two constant tables after the class's tables the second is taken for the list, as
     // type 63's last getter answers its list.
@@ -445,6 +452,9 @@ const StageFighterFiles kStageFighterFiles[] = {
     {&kStageType54Class, 54, kStageType54Getters[1], {52}},
     {&kStageType58Class, 58, kStageType58Getters[4], {52}},
     {&kStageType62Class, 62, kStageType62Getters[2], {10, 55}},
+    {&kStageType64Class, 64, kStageType64Getters[4], {10, 55}},
+    {&kStageType48Class, 48, kStageType48Getters[0], {25, 52, 10}},
+    {&kStageType02Class, 2, kStageType02Getters[3], {10, 44}},
     // The stages whose first events bring on opponents to be worn down or cleared away: type 10's
     // kind-19 fighter and kind-15 three, type 15's kind-44 companions, type 16's kind-26 fighter
     // and its group (kinds 14 and 23), type 17's kind-15 five and kind-20 three, type 18 and 24's
@@ -459,12 +469,26 @@ const StageFighterFiles kStageFighterFiles[] = {
     {&kStageType16Class, 16, kStageType16Getters[4], {26, 14, 23}},
     {&kStageType17Class, 17, kStageType17Getters[5], {15, 20}},
     {&kStageType18Class, 18, kStageType18Getters[3], {10}},
-    {&kStageType19Class, 19, kStageType19Getters[1], {22, 15}},
+    {&kStageType19Class, 19, kStageType19Getters[1], {22, 15, 10}},
     {&kStageType24Class, 24, kStageType24Getters[3], {10}},
     {&kStageType26Class, 26, kStageType26Getters[2], {29, 12}},
     {&kStageType27Class, 27, kStageType27Getters[5], {44}},
     {&kStageType56Class, 56, kStageType56Getters[3], {14}},
     {&kStageType65Class, 65, kStageType65Getters[4], {56}},
+    // Type 14's kind-14 fighter of slot 7, its kind-15 escorts and the party's kind-1 fighter,
+    // in the row of 8, 16 and 24-byte records that types 0, 1 and 6 keep: the third is the list.
+    {&kStageType14Class, 14, kStageType14Getters[5], {14, 15, 1}},
+    // Type 36's scene: its kind-8 fighter of slot 7 and kind-10 fighter of slot 8. Its first
+    // getter answers a 24-byte record before the second's.
+    {&kStageType36Class, 36, kStageType36Getters[0], {8, 10}},
+    // Type 50's opening: its kind-9, kind-12 and kind-44 fighters of slots 7, 8 and 10, and the
+    // kind-10 fighter its route 57 brings into slot 9. Its one getter answers the read-only
+    // record after the class's tables, as type 63's does.
+    {&kStageType50Class, 50, kStageType50Getters[1], {9, 12, 44, 10}},
+    // Type 60's show: its kind-9, kind-12 and kind-10 fighters of slots 7 to 9 and the kind-44
+    // four, in the row of 8, 16 and 24-byte records that types 0, 1 and 6 keep: the third is the
+    // list.
+    {&kStageType60Class, 60, kStageType60Getters[3], {9, 12, 10, 44}},
 };
 static_assert(kStageType00Getters[6].value - kStageType00Getters[5].value == sizeof(StageFileList));
 static_assert(kStageType01Getters[5].value - kStageType01Getters[4].value == sizeof(StageFileList));
@@ -476,6 +500,9 @@ static_assert(kStageType25Getters[4].value - kStageType25Getters[3].value == siz
 static_assert(kStageType61Getters[6].value - kStageType61Getters[5].value == sizeof(StageFileList));
 static_assert(StageType37::kVTable - kStageType37Getters[4].value == sizeof(StageFileList));
 static_assert(kStageType03Getters[5].value - kStageType03Getters[4].value == sizeof(StageFileList));
+static_assert(kStageType14Getters[6].value - kStageType14Getters[5].value == sizeof(StageFileList));
+static_assert(kStageType36Getters[1].value - kStageType36Getters[0].value == sizeof(StageFileList));
+static_assert(kStageType60Getters[4].value - kStageType60Getters[3].value == sizeof(StageFileList));
 
 void PlantStageFighterFiles(rex::Guest g, rex::GuestHeap& heap) {
   for (const StageFighterFiles& s : kStageFighterFiles) {

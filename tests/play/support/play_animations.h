@@ -15,8 +15,9 @@
 namespace qf::test {
 
 // The animations of one range of action numbers: frames of `steps` animation steps each. An
-// attack's frames from kStrikeFrom to kStrikeTo are hit-active and carry the strike's box ahead
-// of the fighter; its frames before them are its wind-up, with no follow-up flags.
+// attack's frames from kStrikeFrom to kStrikeTo carry the strike's box ahead of the fighter, and
+// the first of them opens its hit (hit-active); its frames before them are its wind-up, with no
+// follow-up flags.
 struct PlayAnimationRange {
   int32_t first, last;
   uint8_t frames;
@@ -43,8 +44,12 @@ inline constexpr PlayAnimationRange kPlayAnimations[] = {
     {30, 95, 8, 3, true},
     // The reactions to hits, the falls and the knock-downs.
     {96, 159, 4, 4, false},
-    // The kinds' own actions above them.
-    {160, 255, 4, 4, false},
+    // The kinds' own actions above them; the dashes and rushes (218 and 219) run longer: kind
+    // 10's dash moves from its fourth frame and slows from its twelfth, and the stages' scenes
+    // send it past a fighter 272.0 ahead.
+    {160, 217, 4, 4, false},
+    {218, 219, 16, 3, false},
+    {220, 255, 4, 4, false},
 };
 // clang-format on
 // The actions' animations, then the same again for the rules' option, which plays action n's

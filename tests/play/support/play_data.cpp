@@ -19,9 +19,12 @@
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 #include "stages/types_00_06/stage_type_01.h"
+#include "stages/types_00_06/stage_type_04.h"
 #include "stages/types_07_13/stage_type_07.h"
 #include "stages/types_07_13/stage_type_08.h"
 #include "stages/types_07_13/stage_type_10.h"
+#include "stages/types_14_20/stage_type_14.h"
+#include "stages/types_14_20/stage_type_16.h"
 #include "stages/types_14_20/stage_type_17.h"
 #include "stages/types_21_33/stage_type_22.h"
 #include "stages/types_21_33/stage_type_29.h"
@@ -125,22 +128,32 @@ Bytes MessageBank() {
 // gets as many areas as its clear check counts (type 59: those past which it marks more; the
 // image leaves room for just that many before the next table where it is known), or four where
 // its class reads no area index. The areas are
-// stretches of the stage one after another, 1024.0 wide: the back limit at the stretch's start,
-// the view held at its end, and no fighter to bring in (the runs seat nobody who could fight
-// one).
+// stretches of the stage one after another, 1024.0 wide unless the row says otherwise: the back
+// limit at the stretch's start, the view held at its end, and no fighter to bring in (the runs seat
+// nobody who could fight one).
+constexpr int32_t kAreaWidth = Fixed16(1024);
 struct PlayAreaList {
   uint8_t type;
   const DataGetterRow& list;
   const DataGetterRow& count;
   int32_t areas;
+  int32_t width = kAreaWidth;
 };
-constexpr int32_t kAreaWidth = Fixed16(1024);
 // clang-format off
 constexpr PlayAreaList kPlayAreaLists[] = {
     {7, kStageType07Getters[0], kStageType07Getters[1], StageType07::kFieldClearRecord},
     {8, kStageType08Getters[1], kStageType08Getters[2], StageType08::kFieldClearRecord},
-    {10, kStageType10Getters[1], kStageType10Getters[2], StageType10::kDefaultTaskDone},
-    {17, kStageType17Getters[1], kStageType17Getters[2], StageType17::kWavesNeeded},
+    // Type 10's phase 1 waits for the view's centre at 4096.0 once its second area is open: its
+    // two areas reach past it.
+    {10, kStageType10Getters[1], kStageType10Getters[2], StageType10::kDefaultTaskDone,
+     Fixed16(2560)},
+    // Type 16's second event opens the range 1280.0 further right and walks the party to a
+    // place around 2816.0: its one area (the room before the class's next record) reaches to
+    // 2048.0, so that the place is inside the range the event opens.
+    {16, kStageType16Getters[0], kStageType16Getters[1], 1, 2 * kAreaWidth},
+    // Type 17's first event centres the view on 1280.0 and places its kind-20 fighters beyond
+    // it: its areas are twice as wide, so that the first holds them.
+    {17, kStageType17Getters[1], kStageType17Getters[2], StageType17::kWavesNeeded, 2 * kAreaWidth},
     {22, kStageType22Getters[0], kStageType22Getters[1], StageType22::kAreasNeeded},
     {29, kStageType29Getters[1], kStageType29Getters[2], StageType29::kAreaNeeded},
     {31, kStageType31Getters[2], kStageType31Getters[3], StageType31::kAreaNeeded},
@@ -159,6 +172,9 @@ constexpr PlayAreaList kPlayAreaLists[] = {
     {57, kStageType57Getters[1], kStageType57Getters[2], kStageType57WaveEnd.wavesNeeded},
     {59, kStageType59Getters[1], kStageType59Getters[2], kStageType59WaveEnd.moreFrom},
     {61, kStageType61Getters[1], kStageType61Getters[2], StageType61::kWavesNeeded},
+    // Type 4's phase ends the stage once the view's centre is past 6144.0: its six areas (the
+    // room the image leaves before the class's next record) reach past it.
+    {4, kStageType04Getters[0], kStageType04Getters[1], 6, Fixed16(1280)},
     // Type 1's phase 1 ends the stage once its script has opened its exit record.
     {1, kStageType01Getters[0], kStageType01Getters[1], StageType01::kExitRecord},
 };
@@ -174,14 +190,32 @@ constexpr bool AreaListGettersFit() {
 }
 static_assert(AreaListGettersFit());
 
-void WriteAreaLists(ImageBuilder& image) {
+// Stage type 14's area list: its first event is the stage's opening, which the area task waits
+// for, and its first phase waits for the task to stand at a wait for an event again once the
+// opening is over and the field is clear; so its one area holds two waits for an event (the first
+// two getters answer the list and the word holding its count, as types 29, 31 and 61's do; the
+// list has room for three areas before the class's next record).
+constexpr uint32_t kType14Areas = 1;
+constexpr uint32_t kType14Waits = 2;
+static_assert(kStageType14Getters[7].value - kStageType14Getters[1].value >=
+              3 * sizeof(ScriptRecord));
+
+void WriteAreaLists(ImageBuilder& image, rex::GuestHeap& heap) {
   for (const PlayAreaList& l : kPlayAreaLists) {
     image.U32(l.count.value, uint32_t(l.areas));
     for (int32_t k = 0; k < l.areas; ++k) {
       const GuestAddr area = l.list.value + uint32_t(sizeof(ScriptRecord)) * uint32_t(k);
-      image.Words(area, {uint32_t(k * kAreaWidth), uint32_t((k + 1) * kAreaWidth), 0, 0});
+      image.Words(area, {uint32_t(k * l.width), uint32_t((k + 1) * l.width), 0, 0});
     }
   }
+  const GuestAddr waits = heap.Alloc(kType14Waits * sizeof(ScriptItem));
+  static_assert(sizeof(ScriptItem) == 7 * 4);
+  for (uint32_t k = 0; k < kType14Waits; ++k) {
+    image.Words(waits + k * uint32_t(sizeof(ScriptItem)),
+                {uint32_t(ScriptItem::kWaitForEvent), 0, 0, 0, 0, 0, 0});
+  }
+  image.U32(kStageType14Getters[2].value, kType14Areas);
+  image.Words(kStageType14Getters[1].value, {0, uint32_t(kAreaWidth), waits, kType14Waits});
 }
 
 }  // namespace
@@ -286,7 +320,7 @@ void WritePlayData(rex::Guest g, ImageBuilder& image, xapi::ScriptedFiles& files
         return LzEncoder::Blob(
             BuildXpr2Image({{kTextureResource, "Picture", Xpr2TextureHeader(0, 0)}}, 64).bytes);
       }));
-  WriteAreaLists(image);
+  WriteAreaLists(image, heap);
 }
 
 }  // namespace qf::test

@@ -1,6 +1,7 @@
 #include "tests/play/support/play_fighter_stand_ins.h"
 
 #include <iterator>
+#include <string_view>
 
 #include "core/handles/handle.h"
 #include "core/records/game_state.h"
@@ -8,6 +9,7 @@
 #include "core/timing/state_latch.h"
 #include "fighters/kind08/fighter_kind08.h"
 #include "fighters/kind09/fighter_kind09.h"
+#include "fighters/kind10/fighter_kind10.h"
 #include "fighters/kind22/fighter_kind22.h"
 #include "fighters/kind25/fighter_kind25.h"
 #include "fighters/kind37/fighter_kind37.h"
@@ -15,6 +17,7 @@
 #include "fighters/kind51/fighter_kind51.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 #include "tests/play/support/play_animations.h"
 #include "world/actions/command_dispatch.h"
@@ -24,6 +27,8 @@
 #include "world/fighters/fighter_factory.h"
 #include "world/fighters/fighter_init.h"
 #include "world/objects/game_object.h"
+#include "world/reactions/reaction_slots.h"
+#include "world/reactions/reaction_starts.h"
 
 namespace qf::test {
 namespace {
@@ -51,6 +56,11 @@ constexpr ChoiceOverride kChoiceOverrides[] = {
     {25, nullptr, nullptr, &FighterKind25::HandleInput},
     // Kind 22 leaves any state for its flight (command 35), which steers by the input words.
     {22, nullptr, &FighterKind22::EnsureFlight, nullptr},
+    // Kind 37 takes off again into its flight (command 35, in the stand, action 16) from the
+    // ground or the air, unless an event runs (FighterKind37::TakeOffUnlessFlying): its computer
+    // player steers by the direction bits on all three axes, which are the flight's, not a walk's
+    // or a jump's.
+    {37, nullptr, &FighterKind37::TakeOffUnlessFlying, &FighterKind37::TakeOffUnlessFlying},
 };
 // Kind 53's class builds on kind 47's table.
 constexpr uint8_t kKind53 = 53, kKind47 = 47;
@@ -81,18 +91,38 @@ bool Flies(uint8_t kind) {
   return kind == 22 || kind == 37;
 }
 
+constexpr uint8_t kNeutralCommand = 1;
+
 int32_t CurrentAction(Guest g, GuestAddr fighter) {
   return rex::CallVirtual<int32_t>(g, fighter, Fighter::kSlotActionNumber);
 }
 
-// Whether the fighter's input words are a stage script's: a fighter without a controller while a
-// stage (scene 8) runs an event, when the input step reads no pad and the scripts write its words
-// to walk or press it.
+// Whether the fighter's input words are a stage script's while a stage (scene 8) runs an event:
+// a fighter without a controller (the input step reads no pad then, and the scripts write its
+// words to walk or press it), or a linked one under the neutral command whose fighter slot holds
+// a slot command under way (the script drives it: the walks of commands such as type 2's walk-in,
+// type 48's walk right and type 64's approach write its input word each frame before its update;
+// 0 is no command, 1 a finished one). A linked fighter that the script leaves alone, or that has
+// left the neutral command for an action of its own, has its words written afresh by each think.
 constexpr int16_t kStageScene = 8;
+constexpr int32_t kCommandFinished = 1;
+bool SlotCommandUnderWay(Guest g, GuestAddr fighter) {
+  const GuestAddr stage = GetCurrentScene(g);
+  if (!stage) return false;
+  const SlotCommandBlock& block = StageView(g, stage).slotCommandBlock;
+  for (uint32_t slot = 0; slot < std::size(block.commands); ++slot) {
+    if (SlotFighter(g, slot) == fighter) return block.commands[slot] > kCommandFinished;
+  }
+  return false;
+}
 bool ScriptWordsKept(Guest g, GuestAddr fighter) {
-  const bool linked = HandleGet(g, rex::AddrOf(fighter, &GameObject::controlLink)) != 0;
-  return !linked && GameStateView(g).stageEvent != 0 &&
-         g.ref<StateLatch>(kSceneSwitchLatch).current == kStageScene;
+  if (GameStateView(g).stageEvent == 0 ||
+      g.ref<StateLatch>(kSceneSwitchLatch).current != kStageScene) {
+    return false;
+  }
+  if (HandleGet(g, rex::AddrOf(fighter, &GameObject::controlLink)) == 0) return true;
+  return g.ref<GameObject>(fighter).actor.command == kNeutralCommand &&
+         SlotCommandUnderWay(g, fighter);
 }
 // The words a script wrote are read by the step that follows and spent there, as a pad's word is
 // read once per update: the scripts write a walk's direction afresh every frame they want it and a
@@ -115,7 +145,6 @@ void SpendScriptWords(Guest g, GuestAddr fighter) {
 // again); otherwise the fighter moves along its facing by its speed, as the plain move does (the
 // walk's speed; a stand's is 0, every start clears the motion, and a script that leaves a run
 // under this command gives it its speed), and the frame is done (1).
-constexpr uint8_t kNeutralCommand = 1;
 uint32_t PlayImageNeutralCommand(Guest g, GuestAddr fighter) {
   const Fighter& f = g.ref<Fighter>(fighter);
   const ChoiceOverride* o = OverrideOf(f.object.body.kind);
@@ -176,12 +205,19 @@ uint32_t PlayImageGroundAttack(Guest g, GuestAddr fighter) {
 // Command 17 (slot 45), the knock-down (action 114) of the classes whose own step is not placed:
 // kind 55's step, the one the image places, plays the animation through and then finishes the
 // fighter. So here: while the animation plays the fighter lies; once it has played through, a
-// fighter knocked out (gauge A below 0) is finished, as kind 55's is, and one still in the fight
-// stands up through the end of the action (slot 53).
+// fighter knocked out (gauge A below 0) is finished, as kind 55's is, and so is one that a stage's
+// event has taken down (the scripts write gauge A 0 to the fighters they lay in this knock-down,
+// as type 36's scene does to its thrown fighter, and wait for them to be gone); one still in the
+// fight stands up through the end of the action (slot 53).
+bool StageEventRuns(Guest g) {
+  return GameStateView(g).stageEvent != 0 &&
+         g.ref<StateLatch>(kSceneSwitchLatch).current == kStageScene;
+}
 uint32_t PlayImageKnockDown(Guest g, GuestAddr fighter) {
   if (uint8_t(rex::CallVirtual<uint32_t>(g, fighter, Fighter::kSlotActionDone)) == 0) return 1;
   Fighter& f = g.ref<Fighter>(fighter);
-  if (int16_t(f.object.actor.gaugeA) < 0) {
+  const int16_t gauge = int16_t(f.object.actor.gaugeA);
+  if (gauge < 0 || (gauge == 0 && StageEventRuns(g))) {
     f.object.finished = 1;
     return 1;
   }
@@ -208,17 +244,37 @@ int32_t PlayImageAnimationNumber(Guest g, GuestAddr fighter) {
   return Fighter::GetCurrentAnimation(g, fighter);
 }
 
+// --- The frame's entry
+// ----------------------------------------------------------------------------
+
+// The frame update's two new-frame hooks (slots 245 and 249 of every fighter class), asked around
+// each animation step: a frame entered there takes its forward and vertical step, its sounds, and
+// opens the fighter to its hit when the frame record marks it hit-active; and the kinds' frame
+// events (sounds, dust, spawns, "the first tick of frame n") read slot 249 alone. The sprite holds
+// both facts: slot 249 answers its entered byte (+181: the last step or an animation call entered
+// a frame), and slot 245, asked before the step, its restart byte (+179: an animation call set a
+// frame that the step is about to load afresh, which clears the entered byte). So the frame an
+// action's start sets is entered once, before the step that shows it, and every later frame once,
+// by the step that enters it; a frame entered by the last step is not entered again by the next.
+uint32_t PlayImageAnimationStarted(Guest g, GuestAddr fighter) {
+  return g.ref<Fighter>(fighter).sprite.base.restart;
+}
+uint32_t PlayImageFrameEntered(Guest g, GuestAddr fighter) {
+  return g.ref<Fighter>(fighter).sprite.base.entered;
+}
+
 // --- The stage scripts' walks -------------------------------------------------------------------
 
 // What the input step calls before each think of a linked controller, and in place of the
 // listener while an event runs (GameState's event byte: a stage's scripted event, or scene 9's
 // ending) or fighters are chosen at random (slot 189 of every fighter class whose table does not
 // answer it): the reset of the control state (Fighter::ResetLinkedControlState), so that each
-// think writes the frame's input words afresh, except for a fighter without a controller while a
-// stage (scene 8) runs an event, whose words keep their values into its step: the words a stage
-// script writes to walk or press a fighter during its event stay as they were until its step has
-// read them (the input step reads no pad then; the neutral command spends them once it has chosen
-// from them, SpendScriptWords). The kinds whose own reset calls the base's first (8, 9, 29) keep
+// think writes the frame's input words afresh. The stage runs its event task, and the scripts'
+// slot commands with it, before the fighters' updates, so the words a script writes to walk or
+// press a fighter during its event would be cleared before its step reads them: while a stage
+// runs an event the reset leaves the words of a fighter the script drives (ScriptWordsKept) as
+// they are, and the neutral command spends them once it has chosen from them (SpendScriptWords),
+// as a pad's word is read once. The kinds whose own reset calls the base's first (8, 9, 29) keep
 // theirs.
 void PlayImageBeforeThink(Guest g, GuestAddr fighter) {
   if (!ScriptWordsKept(g, fighter)) Fighter::ResetLinkedControlState(g, fighter);
@@ -229,17 +285,79 @@ void PlayImageBeforeThink(Guest g, GuestAddr fighter) {
 // want it: 3 while it leaves beyond the view's left bound, 2 while it is short of a place to its
 // right. Each holds the walk's direction in the fighter's input word for that frame, so the
 // neutral command walks it (an unlinked fighter's words stay through the event; a linked one's
-// controller gives the order after the reset of the think). What the other orders (the poses 1,
-// 4, 13, 101 to 105, 300, 500) make a class do the image alone holds: the fighter stays as it is.
+// controller gives the order after the reset of the think). Order 104 goes to kind-10 fighters
+// standing (types 36, 50 and 60), and the stages then wait for it to take the fighter out of its
+// stand and back to one (types 50 and 60 turn it once it stands again), type 36 for it to carry
+// the fighter past the one it faces 272.0 away: of kind 10's starts the one that moves a standing
+// fighter along its facing on the ground and ends is its dash (FighterKind10's fifth start, action
+// 218 under command 36, whose step the play image gives the class: FighterKind10::RunSlideMove,
+// which moves by the speed the dash writes and slows it by the deceleration the dash writes), so
+// order 104 starts that dash through the built start. What the other orders (the poses 1, 4, 13,
+// 101 to 103, 105, 300, 500) make a class do the image alone holds: the fighter stays as it is.
 constexpr int32_t kOrderWalkRight = 2, kOrderWalkLeft = 3;
 constexpr uint32_t kDirections = Fighter::kInputLeft | Fighter::kInputRight;
+constexpr int32_t kOrderRush = 104;
+constexpr uint8_t kKind10 = 10;
+constexpr size_t kKind10Dash = 5;
+static_assert(kKind10Starts[kKind10Dash].command == 36 && kKind10Starts[kKind10Dash].action == 218);
 void PlayImageOrder(Guest g, GuestAddr fighter, int32_t order) {
+  if (order == kOrderRush && g.ref<Fighter>(fighter).object.body.kind == kKind10 &&
+      CurrentAction(g, fighter) == stage_fighter::kIdleAction) {
+    RunKindStart(g, fighter, kKind10Starts[kKind10Dash]);
+    return;
+  }
   uint32_t bit = 0;
   if (order == kOrderWalkLeft) bit = Fighter::kInputLeft;
   if (order == kOrderWalkRight) bit = Fighter::kInputRight;
   if (!bit) return;
   auto& word = g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, fighter));
   word = (word & ~kDirections) | bit;
+}
+
+// --- The stage scripts' moves to a place -------------------------------------------------------
+
+// The stage scripts' move to a place (slot 117 of every fighter class, with x and z, which the
+// scripts call every tick until it answers 0, once the fighter stands there): the approach of a
+// point (Fighter::ApproachPoint), whose arguments those are and which answers how far the fighter
+// still is: 0 once it has arrived (and stands again through slot 53) or has been handed to the
+// depth move (slot 116, the hop that lands it on the place). The approach presses the walk's
+// direction into the input word each tick it walks; once it answers 0 the walk is over, and the
+// direction it left is spent as a script's is (SpendScriptWords), so that it does no more.
+uint32_t PlayImageMoveTo(Guest g, GuestAddr fighter, int32_t x, int32_t z) {
+  const uint32_t left = Fighter::ApproachPoint(g, fighter, x, z);
+  if (left == 0) SpendScriptWords(g, fighter);
+  return left;
+}
+
+// Codes 14 and 15 (slots 155 and 156), of the knock-out range of 12 to 23, the hits after which
+// the fighter takes its striker's team: a fighter knocked out (gauge A below 0; the stages'
+// scripts write 14 with gauge A -1 to lay a fighter down out of the fight, and wait for it to be
+// gone) takes the knock-out's launch against or along the hit, as codes 12 and 13 do
+// (Fighter::StartLaunch100Back and Forward), and lands knocked down. What the codes make a fighter
+// still in the fight do the image alone holds (the intermediate stages' command 38 writes 14 and
+// then waits for the fighter to stand or flinch): it stays as it is.
+const LaunchRow& LaunchNamed(std::string_view name) {
+  for (const LaunchRow& r : kLaunchRows) {
+    if (name == r.name) return r;
+  }
+  return kLaunchRows.front();
+}
+void LaunchIfKnockedOut(Guest g, GuestAddr fighter, std::string_view launch) {
+  if (int16_t(g.ref<Fighter>(fighter).object.actor.gaugeA) < 0) {
+    RunLaunch(g, fighter, LaunchNamed(launch));
+  }
+}
+void PlayImageReaction14(Guest g, GuestAddr fighter) {
+  LaunchIfKnockedOut(g, fighter, "Fighter::StartLaunch100Back");
+}
+void PlayImageReaction15(Guest g, GuestAddr fighter) {
+  LaunchIfKnockedOut(g, fighter, "Fighter::StartLaunch100Forward");
+}
+constexpr uint32_t ReactionSlotOf(uint8_t code) {
+  for (const reaction_slot::ReactionCodeRow& r : reaction_slot::kReactionCodeRows) {
+    if (r.code == code) return r.slot;
+  }
+  return 0;
 }
 
 template <auto Fn>
@@ -254,6 +372,11 @@ std::vector<FighterStandIn> PlayImageFighterStandIns() {
       {nullptr, kCommandSlots[1], Host<&PlayImageNeutralCommand>(), "the neutral command"},
       {nullptr, kCommandSlots[17], Host<&PlayImageKnockDown>(), "the knock-down's command"},
       {"FighterKind37", Fighter::kSlotSpawned, Host<&PlayImageCommonInit>(), "the common init"},
+      {nullptr, ReactionSlotOf(14), Host<&PlayImageReaction14>(), "reaction code 14"},
+      {nullptr, ReactionSlotOf(15), Host<&PlayImageReaction15>(), "reaction code 15"},
+      // Command 36's step of kind 10 (its slot 260), the dash's (order 104 below).
+      {"FighterKind10", FighterKind10::kSlotCommand36, FighterKind10::RunSlideMoveAddress,
+       "the dash's step"},
       {nullptr, Fighter::kSlotAnimationNumber, Host<&PlayImageAnimationNumber>(),
        "the animation number"},
   };
@@ -261,10 +384,16 @@ std::vector<FighterStandIn> PlayImageFighterStandIns() {
        {input_slot::kCrouchAllowed, input_slot::kForwardAllowed, input_slot::kUpAllowed}) {
     out.push_back({nullptr, slot, Host<&PlayImageMovementAllowed>(), "a movement gate"});
   }
+  out.push_back({nullptr, Fighter::kSlotNewFrameA, Host<&PlayImageAnimationStarted>(),
+                 "the animation start before a step"});
+  out.push_back(
+      {nullptr, Fighter::kSlotNewFrameB, Host<&PlayImageFrameEntered>(), "the frame's entry"});
   out.push_back({nullptr, Fighter::kSlotBeforeThink, Host<&PlayImageBeforeThink>(),
                  "the reset before each think"});
   out.push_back(
       {nullptr, stage_fighter::kSlotPose, Host<&PlayImageOrder>(), "the scripts' orders"});
+  out.push_back({nullptr, stage_fighter::kSlotMoveTo, Host<&PlayImageMoveTo>(),
+                 "the scripts' move to a place"});
   const GuestAddr attack = Host<&PlayImageGroundAttack>();
   for (uint32_t slot = Fighter::kSlotCommonHandlerA; slot < Fighter::kSlotCommonHandlerA + 8;
        ++slot) {

@@ -1,9 +1,10 @@
 // The play image's own routines in the fighter classes' tables, for slots whose routine the game
 // image holds and no table of it names: the neutral command (command 1, slot 18), the gates of the
 // movement choices, the ground attack starts, the knock-down's command 17 (slot 45), kind 37's
-// set-up (slot 16) and the animation number (slot 244). Each does the least its callers rely on and
-// calls only built routines; the game never calls them by name. With the game image those slots
-// hold the image's own code.
+// set-up (slot 16), the animation number (slot 244), the stage scripts' move to a place (slot
+// 117) and orders (slot 119), and kind 10's dash step (slot 260). Each does the least its callers
+// rely on and calls only built routines; the game never calls them by name. With the game image
+// those slots hold the image's own code.
 #pragma once
 
 #include <cstdint>

@@ -74,9 +74,12 @@
 #include "scenes/stage/stage.h"
 #include "scenes/stage/stage_banner.h"
 #include "stages/shape/stage_controller.h"
+#include "stages/types_00_06/stage_type_04.h"
 #include "stages/types_07_13/stage_type_07.h"
 #include "stages/types_07_13/stage_type_08.h"
 #include "stages/types_07_13/stage_type_10.h"
+#include "stages/types_14_20/stage_type_14.h"
+#include "stages/types_14_20/stage_type_16.h"
 #include "stages/types_14_20/stage_type_17.h"
 #include "stages/types_21_33/stage_type_29.h"
 #include "stages/types_21_33/stage_type_31.h"
@@ -265,6 +268,12 @@ constexpr BaseSlot kFighterBaseSlots[] = {
     // depth moves to with (x, z, 0, 1): the hop to a point, whose arguments, answer and +44 are
     // those; its command 18 lands it (slot 64) as the jump does.
     {Fighter::kSlotDepthMove, Fighter::StartHopToPointAddress},
+    // The last hook of the update (slot 15, which the update calls with 1 once its steps are
+    // done): the bounds keeping, whose second argument is its publish flag. It holds the fighter
+    // inside the play range once it has been inside and, for a fighter that takes part in the
+    // view (+220), pushes its position and a point ahead of it to the tracked points the view
+    // follows.
+    {Fighter::kSlotLastHook, Fighter::KeepWithinPlayBoundsAddress},
 };
 
 // The reactions to a hit. The hit passes leave a reaction code in +235 and the fighter's freeze
@@ -692,6 +701,10 @@ constexpr StageImageSlot kStageImageSlots[] = {
     {&kStageType31Class, Stage::kSlotGetScriptRecordCount, StageType31::GetTable2Address},
     {&kStageType61Class, Stage::kSlotGetScriptRecords, StageType61::GetTable1Address},
     {&kStageType61Class, Stage::kSlotGetScriptRecordCount, StageType61::GetTable2Address},
+    // Type 14's first phase waits for the area task to stand at a wait for an event; its first two
+    // getters are the same pair.
+    {&kStageType14Class, Stage::kSlotGetScriptRecords, StageType14::GetTable1Address},
+    {&kStageType14Class, Stage::kSlotGetScriptRecordCount, StageType14::GetTable2Address},
     // Types 7, 8, 10 and 17 wait for the area task to have passed two, four, two and two areas;
     // their tables' slots are the image's. Their first record-and-count pair of getters (type
     // 7's first two, the others' two after their type id) answers a data-section record with
@@ -710,6 +723,14 @@ constexpr StageImageSlot kStageImageSlots[] = {
     // word holding a count.
     {&kStageType01Class, Stage::kSlotGetScriptRecords, kStageType01Getters[0].address},
     {&kStageType01Class, Stage::kSlotGetScriptRecordCount, kStageType01Getters[1].address},
+    // Type 4 has no event task: its view travels the area list the area task plays, the first
+    // record-and-count pair of its getters, as type 7's.
+    {&kStageType04Class, Stage::kSlotGetScriptRecords, StageType04::GetTable1Address},
+    {&kStageType04Class, Stage::kSlotGetScriptRecordCount, StageType04::GetTable2Address},
+    // Type 16's events open its range from the area list's, the first record-and-count pair of
+    // its getters, as type 7's.
+    {&kStageType16Class, Stage::kSlotGetScriptRecords, StageType16::GetTable1Address},
+    {&kStageType16Class, Stage::kSlotGetScriptRecordCount, StageType16::GetTable2Address},
     // Types 38, 41, 42 and 44, and 49 have no event method of their own: the image holds one
     // routine for each body, and their event hook reaches the event method of another thin class
     // whose body theirs repeats (a stage ends only through a negative stage result, which in these
@@ -737,6 +758,7 @@ constexpr ControllerBase kStageControllerBases[] = {
     {"StageType01Controller49", "ControllerKind02"},
     {"StageType06Controller49", "ControllerKind17"},
     {"StageType06Controller50", "ControllerKind02"},
+    {"StageType25Controller", "ControllerKind03"},
 };
 void PlantStageControllerBaseSlots(ImageBuilder& image,
                                    std::span<const rex::ClassTable* const> tables,
@@ -1023,18 +1045,40 @@ constexpr EffectImageSlot kEffectImageSlots[] = {
     {"EffectB03", FamilyBTable(3), kStep, MoveWhileAnimatingStepBAddress},
     {"EffectB20", FamilyBTable(20), kUpdate, SpriteEffectObject::UpdateFrameSyncedAddress},
     {"EffectB20", FamilyBTable(20), kStep, AnimateOnceStepIAddress},
+    // The sparks a damaged kind-55 fighter gives off (EffectB04 and EffectB05, each a
+    // DisplayObject22 in place, no velocity, no frame sync of its own): the template whose sprite
+    // runs on its own timer, and the one step that runs DisplayObject22's animator and finishes
+    // them at its end.
+    {"EffectB04", FamilyBTable(4), kUpdate, SpriteEffectObject::UpdateAddress},
+    {"EffectB04", FamilyBTable(4), kStep, AnimateOnceStepAAddress},
+    {"EffectB05", FamilyBTable(5), kUpdate, SpriteEffectObject::UpdateAddress},
+    {"EffectB05", FamilyBTable(5), kStep, AnimateOnceStepAAddress},
+    // The smoke the orbiting familiars (LauncherObject07) puff every eighth frame, and the
+    // sparkles of the shots: EffectB17, whose DisplayObject14 counts its frames with its done
+    // byte at +1156 (display +240), which only the fall that steps that counter reads. Its update:
+    // the template whose sprite runs on its own timer (it has no frame sync of its own).
+    {"EffectB17", FamilyBTable(17), kUpdate, SpriteEffectObject::UpdateAddress},
+    {"EffectB17", FamilyBTable(17), kStep, FallWhileAnimatingStepCAddress},
 };
 // clang-format on
 constexpr uint8_t DisplayOf(uint8_t number) {
   return family_b::kConstructors[family_b::RowOf(number)].display;
 }
-static_assert(DisplayOf(1) == 32 && DisplayOf(3) == 23 && DisplayOf(20) == 24);
+static_assert(DisplayOf(1) == 32 && DisplayOf(3) == 23 && DisplayOf(20) == 24 &&
+              DisplayOf(4) == 22 && DisplayOf(5) == 22);
 
 void PlantEffectImageSlots(ImageBuilder& image,
                            const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
   for (const EffectImageSlot& s : kEffectImageSlots) {
     const rex::GuestAddr at = s.table + 4 * s.slot;
     if (!planted.contains(at)) image.U32(at, s.routine);
+  }
+  // The owner-sprite copies with the owner's handle (EffectC43 to C46 and C48): the
+  // sprite-and-handle destructor, the one that releases exactly those members.
+  for (const owner_sprite::Class& c : owner_sprite::kClasses) {
+    if (c.layout != owner_sprite::Layout::kHandle) continue;
+    const rex::GuestAddr at = c.table + 4 * kDestroy;
+    if (!planted.contains(at)) image.U32(at, kDestroySpriteAndHandle);
   }
   // The family-B classes with a sprite at +388 and a display member at +916 (the sprite-owning
   // effects, each with its display): the destructor of exactly those members, which serves every

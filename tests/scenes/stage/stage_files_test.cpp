@@ -105,7 +105,7 @@ TEST_F(StageFilesTest, PreloadGroupReadinessAndAdoptionInListOrder) {
   ResourceSet::Clear(g(), kPack);
   UseFileList(FileList(false, {}, true, {0, -1, 9}));
   for (uint32_t k : {9u, 0u, 5u, 4u, 6u, 3u, 1u, 2u}) Cache(File(k));
-  EXPECT_EQ(Stage::ArePreloadFilesReady(g(), stage_), 0u);  // finished, not yet adopted
+  EXPECT_EQ(Stage::ArePreloadFilesReady(g(), stage_), 1u);  // finished, not yet adopted
   Stage::AdoptPreloadedFiles(g(), stage_);
   // The principals 2, 1, 3 (with 6), 4, 5, then the list.
   EXPECT_EQ(HeldFiles(), (std::vector<std::string>{File(2), File(1), File(3), File(6), File(4),
@@ -118,6 +118,27 @@ TEST_F(StageFilesTest, PreloadGroupReadinessAndAdoptionInListOrder) {
   Cache(File(9));
   Stage::AdoptPreloadedFilesOfOwner(g(), task);
   EXPECT_FALSE(Cached(File(9)));
+}
+
+// A background load is ready once its unpack has finished, before it is adopted: the stages wait
+// for that before they adopt their preloads, and the file is in no other place by then.
+TEST_F(StageFilesTest, ABackgroundLoadIsReadyOnceItsUnpackHasFinished) {
+  PackMember(8, "k8.bin");
+  UseFileList(FileList(false, {}, false, {8}));
+  Stage::StartFighterFileLoad(g(), 8);
+  const GuestAddr record = NamedBufferCacheFind(g(), Str(File(8)));
+  ASSERT_NE(record, 0u);
+  NamedBufferRecord& r = g().ref<NamedBufferRecord>(record);
+  ASSERT_EQ(r.done, 0);  // with its worker
+  EXPECT_EQ(Stage::IsFighterFileReady(g(), stage_, 8), 0u);
+  EXPECT_EQ(Stage::ArePreloadFilesReady(g(), stage_), 0u);
+  r.done = 1;  // the worker hands it back
+  EXPECT_EQ(Stage::IsFighterFileReady(g(), stage_, 8), 1u);
+  EXPECT_EQ(Stage::ArePreloadFilesReady(g(), stage_), 1u);
+  Stage::AdoptPreloadedFiles(g(), stage_);
+  EXPECT_EQ(HeldFiles(), (std::vector<std::string>{File(8)}));
+  EXPECT_FALSE(Cached(File(8)));
+  EXPECT_EQ(Stage::ArePreloadFilesReady(g(), stage_), 1u);  // now held
 }
 
 TEST_F(StageFilesTest, RequestsForAStageTypeStartBothGroupsAndNothingOutsideTheTable) {

@@ -12,6 +12,7 @@
 #include "platform/crt/std_string.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
+#include "rex/ppc/sync.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/stage.h"
 #include "scenes/stage/stage_files.h"
@@ -57,9 +58,20 @@ void StartOneFileLoad(Guest g, int32_t kind) {
   }
 }
 
+// A named buffer of that name whose unpack has finished (its worker has handed it back).
+bool IsUnpacked(Guest g, GuestAddr name) {
+  const GuestAddr r = NamedBufferCacheFind(g, name);
+  return r && rex::ppc::LoadAcquireU8(g.base, rex::AddrOf(r, &NamedBufferRecord::done)) == 1;
+}
+
+// Ready once the set holds the file, the file loader has finished a request of its name, or the
+// background load this file's start began (an unpack into a named buffer) has finished: that is
+// where the start puts it, and the adoption takes it from there, so a stage that waits for its
+// preloads to be ready before adopting them would otherwise wait for ever.
 bool IsOneFileReady(Guest g, int32_t kind) {
   return WithFileName(g, kind, [&](GuestAddr name) {
-    return ResourceSet::HasFile(g, GetResourcePack(g), name) || FileLoaderIsReady(g, name);
+    return ResourceSet::HasFile(g, GetResourcePack(g), name) || FileLoaderIsReady(g, name) ||
+           IsUnpacked(g, name);
   });
 }
 

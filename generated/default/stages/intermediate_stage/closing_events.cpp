@@ -21,7 +21,7 @@ using rex::ppc::Fixed16;
 namespace {
 
 constexpr uint32_t kLeaverSlot = 8;  // the fighter whose going ends events 13 to 15
-constexpr int32_t kRightOpen = 0x70000000;
+constexpr int32_t kRightOpen = Fixed16(28672);
 
 // The watches: slot 0, the principals, then slot 8 (and, in event 14, slots 12, 11, 10).
 constexpr auto kWatchSlot8 = EventWatches<1>({KeptSlot(kLeaverSlot, kEventOwnResults)});

@@ -192,7 +192,7 @@ void State3(Script& s) {
   const GuestAddr f0 = s.F(0), f8 = s.F(8);
   if (!f0 || !f8) return;
   const int64_t apart = int64_t(Script::X(s.g, f8)) - Script::X(s.g, f0);
-  if ((apart < 0 ? -apart : apart) > 0x00800000) return;
+  if ((apart < 0 ? -apart : apart) > Fixed16(128)) return;
   s.SetB({8}, 48);
   s.SetA({8}, 37);
   s.SetB({0}, -80);
@@ -235,7 +235,7 @@ void State7(Script& s) {
   }
   s.SetA({7, 2, 1, s.P0()}, 4);
   s.w.targetHalfWidth = 0;
-  s.w.halfWidthSpeed = 0x00010000;
+  s.w.halfWidthSpeed = Fixed16(1);
   s.n = 0;
   s.Next();
 }
@@ -474,7 +474,7 @@ void State28(Script& s) {
   const int32_t centre = s.w.targetCentre, saved = s.GetB(15);
   s.w.targetHalfWidth = rex::ppc::SubW(saved, centre) / 2;
   s.w.targetCentre = rex::ppc::AddW(centre, saved) / 2;
-  s.w.centreSpeed = 0x00020000;
+  s.w.centreSpeed = Fixed16(2);
   s.Next();
 }
 void State29(Script& s) {

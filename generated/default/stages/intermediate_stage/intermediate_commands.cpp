@@ -711,7 +711,7 @@ int32_t Command31(Guest g, const SlotCommandCall& c) {
   if (m.B() > 0) {
     if (m.Action() != 69) {
       m.RestartCleared(69);
-      m.Vx() = int32_t(0xFFFF8000);
+      m.Vx() = Fixed16(-0.5);
       m.Sound(541);
     }
     m.B() = SubW(m.B(), 1);
@@ -801,8 +801,8 @@ int32_t Command45(Guest g, const SlotCommandCall& c) {
   Cmd m(g, c);
   m.RestartCleared(0);
   m.o.actor.command = 0;
-  m.SetGround(int32_t(0xFFC00000));
-  m.Y() = int32_t(0xFFC00000);
+  m.SetGround(Fixed16(-64));
+  m.Y() = Fixed16(-64);
   m.X() = m.Centre();
   return m.Finish();
 }
@@ -997,8 +997,8 @@ int32_t Command13(Guest g, const SlotCommandCall& c) {
   for (uint32_t k = 0; k < kAppearSpawns; ++k) {
     const int32_t x = AddW(tx, RandomBelow(g, DivS32(m.Width(), 2)));
     const int32_t y = SubW(m.Y(), RandomBelow(g, m.Height()));
-    SpawnEffectB01WithVelocity(g, x, y, tz, 0, int32_t(0xFFFF0000), 0,
-                               AddW(extent, DivS32(extent, 2)), m.LayerAbove());
+    SpawnEffectB01WithVelocity(g, x, y, tz, 0, Fixed16(-1), 0, AddW(extent, DivS32(extent, 2)),
+                               m.LayerAbove());
   }
   for (int32_t id : row->sounds) {
     if (id) m.Sound(id);
@@ -1042,9 +1042,9 @@ int32_t Command16(Guest g, const SlotCommandCall& c) {
     m.o.actor.pushVelocityX = 0;
     rex::CallVirtual<void>(g, m.f, kSlotStart, 99);
     m.o.actor.command = 9;
-    m.Vx() = int32_t(0xFFFF0000);
-    m.Vy() = int32_t(0xFFFC0000);
-    m.Ay() = 0x6000;
+    m.Vx() = Fixed16(-1);
+    m.Vy() = Fixed16(-4);
+    m.Ay() = Fixed16(0.375);
   }
   if (m.Action() != 107) return m.Stay();
   m.Restart(69);
@@ -1160,7 +1160,7 @@ int32_t Command44(Guest g, const SlotCommandCall& c) {
     m.Call(kSlotFall, 1);
     m.o.actor.command = 0;
     m.Vy() = SubW(0, DivS32(m.RateJump(), 8));
-    m.SetGround(int32_t(0xFFE00000));
+    m.SetGround(Fixed16(-32));
     m.Ay() = SubW(0, DivS32(m.RateGravity(), 8));
   }
   if (m.Y() > SubW(m.Ground(), DivS32(m.Height(), 2))) return m.Stay();
@@ -1195,14 +1195,14 @@ int32_t Command49(Guest g, const SlotCommandCall& c) {
   m.Restart(3);
   m.X() = AddW(m.Centre(), Fixed16(12));
   m.Y() = SubW(m.Ground(), Fixed16(192));
-  m.Vy() = 0x8000;
+  m.Vy() = Fixed16(0.5);
   return m.Finish(50);
 }
 
 int32_t Command50(Guest g, const SlotCommandCall& c) {
   Cmd m(g, c);
   if (m.Y() < SubW(m.Ground(), Fixed16(112))) return m.Stay();
-  m.Vy() = SubW(m.Vy(), 0x100);
+  m.Vy() = SubW(m.Vy(), Fixed16(1.0 / 256));
   if (m.Vy() > 0) return m.Stay();
   m.ClearMotion();
   return m.Finish();
@@ -1273,8 +1273,8 @@ int32_t Command59(Guest g, const SlotCommandCall& c) {
   if (m.Action() != kIdle) {
     m.RestartCleared(kIdle);
     m.o.actor.command = 0;
-    m.SetGround(int32_t(0xFFC00000));
-    m.Y() = int32_t(0xFFC00000);
+    m.SetGround(Fixed16(-64));
+    m.Y() = Fixed16(-64);
     scale = 0;
     m.X() = m.Centre();
   }
@@ -1282,8 +1282,8 @@ int32_t Command59(Guest g, const SlotCommandCall& c) {
   if ((scale & 0xC) != 0) return m.Stay();
   const int32_t x = AddW(m.X(), RandomBelow(g, DivS32(m.Width(), 2)));
   const int32_t y = AddW(SubW(m.Y(), DivS32(m.Height(), 2)), RandomBelow(g, DivS32(m.Height(), 2)));
-  SpawnEffectB17WithMotion(g, x, y, m.Z(), 0, 0, 0, 0, int32_t(0xFFFFE000), 0,
-                           int32_t(m.o.body.scale), m.LayerAbove(), m.o.body.facing, 1);
+  SpawnEffectB17WithMotion(g, x, y, m.Z(), 0, 0, 0, 0, Fixed16(-0.125), 0, int32_t(m.o.body.scale),
+                           m.LayerAbove(), m.o.body.facing, 1);
   if (scale >= 256) return m.Finish();
   return m.Stay();
 }

@@ -434,6 +434,21 @@ int32_t NoSuchSlot(int32_t slot);
   return commands[index](g, {stage, uint32_t(slot), role, fighter});
 }
 
+// A stage type's interpreter (its slot 13) at the row's address: RunSlotCommands over the type's
+// command table. The class declares the table (`kCommands`, its size the number of commands from
+// 2 on) and its file defines it beside the commands it names.
+struct SlotCommandRow {
+  GuestAddr address;
+  std::span<const SlotCommand> commands;
+};
+template <const auto& Rows, size_t I>
+struct SlotCommandInterpreter {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static int32_t Run(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
+    return RunSlotCommands(g, stage, slot, role, Rows[I].commands);
+  }
+};
+
 // The shorthands the interpreters' commands share. A command either finishes to n (A = n, the
 // answer n) or stays (the answer is A as it stands, and the same command runs on the next frame).
 // Inline: every command of every interpreter ends in one of them.
@@ -565,13 +580,13 @@ int32_t PlaceBySlotRow(Guest g, const SlotCommandCall& c, std::span<const SlotPl
 // What an event task's constructor sets on the view: the scroll window's target centre and
 // half-width (snapped at once when asked), PlayWork's first x range (left, right) and height, its
 // depth from the stage's depth word (depthMax << 16) when asked, and the wait counter. The
-// defaults are the view most events set up: 640.0 wide, snapped, the range 0 .. 0x70000000 at
+// defaults are the view most events set up: 640.0 wide, snapped, the range 0 .. 28672.0 at
 // height -160.0 and the stage's depth, no wait.
 struct EventViewRow {
   int32_t centre;
   int32_t halfWidth = rex::ppc::Fixed16(320);
   bool snap = true;
-  int32_t scrollLeft = 0, scrollRight = 0x70000000;
+  int32_t scrollLeft = 0, scrollRight = Fixed16(28672);
   int32_t heightY = rex::ppc::Fixed16(-160);
   bool depthFromMax = true;
   int32_t wait = 0;

@@ -40,18 +40,18 @@ struct FormationRow {
   int32_t z;
 };
 constexpr auto kFormation = std::to_array<FormationRow>({
-    {2, -0x400000, 0xC00000},
-    {8, 0x400000, 0},
-    {9, 0x800000, 0x600000},
-    {10, 0x400000, 0xC00000},
-    {11, 0x800000, 0},
-    {12, 0xC00000, 0x600000},
-    {13, 0x800000, 0xC00000},
-    {14, 0xC00000, 0},
-    {15, 0x1000000, 0x600000},
-    {16, 0xC00000, 0xC00000},
+    {2, Fixed16(-64), Fixed16(192)},
+    {8, Fixed16(64), 0},
+    {9, Fixed16(128), Fixed16(96)},
+    {10, Fixed16(64), Fixed16(192)},
+    {11, Fixed16(128), 0},
+    {12, Fixed16(192), Fixed16(96)},
+    {13, Fixed16(128), Fixed16(192)},
+    {14, Fixed16(192), 0},
+    {15, Fixed16(256), Fixed16(96)},
+    {16, Fixed16(192), Fixed16(192)},
 });
-constexpr FormationRow kFormationElsewhere{0, -0x400000, 0};
+constexpr FormationRow kFormationElsewhere{0, Fixed16(-64), 0};
 // The rows by fighter slot (a later row for the same slot wins), so that a call finds its place
 // without walking the rows.
 constexpr auto kFormationBySlot = [] {
@@ -69,8 +69,8 @@ struct GatherRow {
 };
 constexpr auto kGatherPlaces = std::to_array<GatherRow>({
     {0, 0},
-    {-0x400000, 0x100000},
-    {0, 0x600000},
+    {Fixed16(-64), Fixed16(16)},
+    {0, Fixed16(96)},
 });
 
 int32_t TargetCentre(Guest g, GuestAddr stage) {
@@ -125,7 +125,7 @@ int32_t DropIn(Guest g, const SlotCommandCall& c) {
   Start(g, c.fighter, 1);
   if (c.slot == 1 || c.slot == 2) {
     BodyRecord& b = g.ref<GameObject>(c.fighter).body;
-    b.position[2] = c.slot == 1 ? 0 : 0xC00000;
+    b.position[2] = c.slot == 1 ? 0 : Fixed16(192);
     b.facing = 0;
     b.position[0] = SubW(TargetCentre(g, c.stage), kNear);
   }

@@ -247,7 +247,7 @@ inline constexpr auto kType00ColourShifts = std::to_array<SceneColourShiftRow>({
 static_assert(kType00ColourShifts.size() == 12);
 
 // An entering enemy's depth lane by its slot mod 3 (16.16).
-inline constexpr std::array<int32_t, 3> kType00Lanes = {0, 0xC00000, 0x600000};
+inline constexpr std::array<int32_t, 3> kType00Lanes = {0, Fixed16(192), Fixed16(96)};
 
 // Command 6's places by role (role 0 stands for every role outside 1 .. 5); the facing byte is
 // written only where `setFacing` is.
@@ -258,12 +258,12 @@ struct RolePlaceRow {
   uint8_t facing;
 };
 inline constexpr auto kType00Places = std::to_array<RolePlaceRow>({
-    {.role = 0, .x = 0xC00000, .z = 0x600000, .setFacing = false, .facing = 0},
-    {.role = 1, .x = 0xC00000, .z = 0x600000, .setFacing = false, .facing = 0},
-    {.role = 2, .x = 0x2C00000, .z = 0, .setFacing = true, .facing = 0},
-    {.role = 3, .x = 0x2C00000, .z = 0xC00000, .setFacing = true, .facing = 0},
-    {.role = 4, .x = 0x3400000, .z = 0xC00000, .setFacing = true, .facing = 1},
-    {.role = 5, .x = 0x3400000, .z = 0, .setFacing = true, .facing = 1},
+    {.role = 0, .x = Fixed16(192), .z = Fixed16(96), .setFacing = false, .facing = 0},
+    {.role = 1, .x = Fixed16(192), .z = Fixed16(96), .setFacing = false, .facing = 0},
+    {.role = 2, .x = Fixed16(704), .z = 0, .setFacing = true, .facing = 0},
+    {.role = 3, .x = Fixed16(704), .z = Fixed16(192), .setFacing = true, .facing = 0},
+    {.role = 4, .x = Fixed16(832), .z = Fixed16(192), .setFacing = true, .facing = 1},
+    {.role = 5, .x = Fixed16(832), .z = 0, .setFacing = true, .facing = 1},
 });
 static_assert(kType00Places.size() == 6);
 

@@ -54,9 +54,9 @@ constexpr int32_t kPairX = Fixed16(448),
 // The falling effect: x from 496.0 by 224.0 per selector mod 3, y 48.0 up, z 299.0, a random
 // drift and a fall of 3.0.
 constexpr int32_t kFallX = 496, kFallXStep = 224, kFallY = 48;
-constexpr int32_t kFallZ = 0x12B0000;
-constexpr int32_t kFallVy = int32_t(0xFFFD0000);
-constexpr int32_t kFallDrift = 0x8000, kFallVxBase = 0x4000, kFallVzBase = 0x10000;
+constexpr int32_t kFallZ = Fixed16(299);
+constexpr int32_t kFallVy = Fixed16(-3);
+constexpr int32_t kFallDrift = Fixed16(0.5), kFallVxBase = Fixed16(0.25), kFallVzBase = Fixed16(1);
 // The entering enemy.
 constexpr int32_t kEnemyX = Fixed16(320);
 constexpr int32_t kEnemyZ = Fixed16(96);

@@ -183,7 +183,7 @@ void StageType00Controller50::Update(Guest g, GuestAddr controller) {
                                   int32_t(c.words68[1]), 48, 1);
         g.ref<GameObject>(f).actor.actionStarted = 0;
         const int32_t depth = g.ref<GameObject>(f).body.acceleration[2];
-        if (depth == 0xC00000) {
+        if (depth == Fixed16(192)) {
           rex::CallVirtual<void>(g, f, Fighter::kSlotRequestAction, 50);
         } else if (depth == 0) {
           rex::CallVirtual<void>(g, f, Fighter::kSlotRequestAction, 51);

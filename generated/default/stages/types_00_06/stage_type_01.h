@@ -177,15 +177,15 @@ struct PlaceRow {
   int32_t z;
 };
 inline constexpr auto kStageType01Places = std::to_array<PlaceRow>({
-    {1, -0x700000, 0x600000},
-    {2, -0x700000, 0x600000},
-    {3, 0x700000, 0x600000},
-    {4, -0x500000, 0},
-    {9, -0x500000, 0},
-    {5, 0x500000, 0},
-    {8, -0x100000, 0x600000},
-    {10, -0x500000, 0xC00000},
-    {11, -0x800000, 0x600000},
+    {1, Fixed16(-112), Fixed16(96)},
+    {2, Fixed16(-112), Fixed16(96)},
+    {3, Fixed16(112), Fixed16(96)},
+    {4, Fixed16(-80), 0},
+    {9, Fixed16(-80), 0},
+    {5, Fixed16(80), 0},
+    {8, Fixed16(-16), Fixed16(96)},
+    {10, Fixed16(-80), Fixed16(192)},
+    {11, Fixed16(-128), Fixed16(96)},
 });
 
 // Event 1's run is at its own address, its finished test the shared one of final state 8.

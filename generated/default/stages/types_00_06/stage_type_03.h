@@ -180,7 +180,7 @@ inline constexpr auto kType03WalkInTargets = std::to_array<Type03Target>({
 });
 static_assert(kType03WalkInTargets.size() == 4);
 inline constexpr uint32_t kType03FirstWalkInRole = 2;
-inline constexpr Type03Target kType03Slot6Place{-0x1000000, 0xC00000};
+inline constexpr Type03Target kType03Slot6Place{Fixed16(-256), Fixed16(192)};
 // Command 7: stations around the centre, slots 0 .. 5.
 inline constexpr auto kType03Stations = std::to_array<Type03Target>({
     {0, 0},                        // centre

@@ -36,29 +36,33 @@ bool WatchedControllerIn(Guest g, int16_t state) {
   return g.ref<FighterController>(c).parameter == state;
 }
 
+}  // namespace
+
 // The waits: non-zero while the phase goes on waiting once its task has ended.
-uint32_t WaitAfterHerd(Guest g, GuestAddr stage) {
+uint32_t StageType06::WaitAfterHerd(Guest g, GuestAddr stage) {
   if (!WatchedControllerIn(g, kHandedOver)) return 1;
   if (Stage::ArePreloadFilesReady(g, stage) == 0) return 1;
   Stage::AdoptPreloadedFiles(g, stage);
   return 0;
 }
+
+namespace {
 uint32_t WaitAfterVisitor(Guest g, GuestAddr stage) {
   const GuestAddr task = StageView(g, stage).scriptTask;
   const int32_t rounds = task ? int32_t(g.ref<StageScriptTask>(task).recordIndex) : 0;
   if (rounds < kDefaultTaskRounds) return 1;
   return CountLiveSlots(g, GlobalRecordAddress(GlobalRecord::kGameState), 8, 31) != 0;
 }
-uint32_t WaitAfterFight(Guest g, GuestAddr) {
+}  // namespace
+
+uint32_t StageType06::WaitAfterFight(Guest g, GuestAddr) {
   return WatchedControllerIn(g, kQuarterGauge) ? 0 : 1;
 }
 
-constexpr SpawnerRow kEvent1{1, sizeof(StageType06Task1), StageType06Task1::Construct,
-                             WaitAfterHerd, false};
+namespace {
+
 constexpr SpawnerRow kEvent2{2, sizeof(StageType06Task2), StageType06Task2::Construct,
                              WaitAfterVisitor, false};
-constexpr SpawnerRow kEvent3{3, sizeof(StageType06Task3), StageType06Task3::Construct,
-                             WaitAfterFight, false};
 
 constexpr auto kPhases = std::to_array<EventPhaseRow>({
     {StageType06::kHerd, StageType06::SpawnEventTask1},
@@ -96,14 +100,8 @@ uint32_t StageType06::DispatchState(Guest g, GuestAddr stage) {
   return DispatchEventPhase(g, stage, kPhases);
 }
 
-uint32_t StageType06::SpawnEventTask1(Guest g, GuestAddr stage) {
-  return RunSpawner(g, stage, kEvent1);
-}
 uint32_t StageType06::SpawnEventTask2(Guest g, GuestAddr stage) {
   return RunSpawner(g, stage, kEvent2);
-}
-uint32_t StageType06::SpawnEventTask3(Guest g, GuestAddr stage) {
-  return RunSpawner(g, stage, kEvent3);
 }
 
 GuestAddr StageType06Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {

@@ -153,12 +153,18 @@ struct StageType06 {
 
   Stage stage;
 
+  static uint32_t WaitAfterHerd(Guest g, GuestAddr stage);
+  static uint32_t WaitAfterFight(Guest g, GuestAddr stage);
   // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
       {.event = 4, .size = sizeof(StageType06Task4), .construct = StageType06Task4::Construct, .retry = true, .address = 0x8257BC80},
+      {.event = 1, .size = sizeof(StageType06Task1), .construct = StageType06Task1::Construct, .wait = WaitAfterHerd, .address = 0x8257BD90},
+      {.event = 3, .size = sizeof(StageType06Task3), .construct = StageType06Task3::Construct, .wait = WaitAfterFight, .address = 0x8257BE90},
   });
   // clang-format on
   QF_STATIC_ROW_ROUTINE(SpawnEventTask4, EventSpawner, kSpawners, 0);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, EventSpawner, kSpawners, 1);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask3, EventSpawner, kSpawners, 2);
   // Construct: Stage::Construct, this class's table, PlayWork depthMax 300. Answers the stage.
   // clang-format off
   static constexpr auto kRows = std::to_array<StageTypeRow>({
@@ -176,9 +182,7 @@ struct StageType06 {
   // Event 1 waits for slot 7's controller state 4 and the preloaded files (then adopted), event 2
   // for the default task's count 2 and slots 8 to 31 empty, event 3 for slot 7's controller
   // state 2; event 4 for nothing.
-  QF_STATIC_ROUTINE(0x8257BD90, uint32_t, SpawnEventTask1, GuestAddr stage);
   QF_STATIC_ROUTINE(0x8257BB98, uint32_t, SpawnEventTask2, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8257BE90, uint32_t, SpawnEventTask3, GuestAddr stage);
 
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType06Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType06Getters, 1);
@@ -208,7 +212,7 @@ struct Type06Point {
 };
 // Command 4: the left bound of the view, 64.0 further left for slot 2.
 inline constexpr uint32_t kType06EdgeShiftedSlot = 2;
-inline constexpr int32_t kType06EdgeShift = -0x400000;
+inline constexpr int32_t kType06EdgeShift = Fixed16(-64);
 // Command 13: beside the slot-8 fighter.
 inline constexpr auto kType06BesideSlot8 = std::to_array<Type06Point>({
     {Fixed16(-96), 0},             // x8 - 96.0
@@ -267,8 +271,8 @@ inline constexpr auto kType06Warps = std::to_array<Type06Warp>({
     {23, 11, 9, Fixed16(-8), Type06Warp::Depth::kOwn, 64, 25, 0, 0},       // x9 - 8.0
     {23, 12, 9, Fixed16(-32), Type06Warp::Depth::kOwn, 72, 25, 0, 0},      // x9 - 32.0
     {37, -1, 7, Fixed16(16), Type06Warp::Depth::kOther, 0, 38, 991, 543},  // x7 + 16.0
-    {45, -1, Type06Warp::kFromRightBound, 0x1000000, Type06Warp::Depth::kOwn, 0, 46, 445, 545},
-    {50, -1, Type06Warp::kFromRightBound, 0x1000000, Type06Warp::Depth::kOwn, 0, 31, 445, 543},
+    {45, -1, Type06Warp::kFromRightBound, Fixed16(256), Type06Warp::Depth::kOwn, 0, 46, 445, 545},
+    {50, -1, Type06Warp::kFromRightBound, Fixed16(256), Type06Warp::Depth::kOwn, 0, 31, 445, 543},
 });
 static_assert(kType06Warps.size() == 8);
 
@@ -341,9 +345,7 @@ inline constexpr auto kStageType06Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType06::AdvanceEvents),
                                QF_ROUTINE_ENTRY(StageType06::DispatchState),
-                               QF_ROUTINE_ENTRY(StageType06::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType06::SpawnEventTask2),
-                               QF_ROUTINE_ENTRY(StageType06::SpawnEventTask3),
                                QF_ROUTINE_ENTRY(StageType06Task1::Step),
                                QF_ROUTINE_ENTRY(StageType06Task2::Construct),
                                QF_ROUTINE_ENTRY(StageType06Task2::Run),

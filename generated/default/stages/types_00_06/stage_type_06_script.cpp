@@ -115,7 +115,7 @@ void PlaceVisitorsObject(Guest g) {
   const GuestAddr rec = frame.addr();
   InitTransformRecordMember(g, rec);
   TransformRecord& r = g.ref<TransformRecord>(rec);
-  r.position[0] = 0x7000000;
+  r.position[0] = Fixed16(1792);
   r.position[1] = 0;
   r.position[2] = Fixed16(96);
   r.extent = 256;
@@ -156,7 +156,7 @@ uint32_t StageType06Task1::Step(Guest g, GuestAddr task) {
   switch (s.state) {
     case 0:
       StageTask::CaptureScrollParticipants(g, task);
-      s.w.targetCentre = 0x6000000;
+      s.w.targetCentre = Fixed16(1536);
       s.w.targetHalfWidth = 0;
       StageTask::SnapScrollWindow(g, task);
       Give(g, stage, {2, 1, 0}, cmd::kEnterAtEdge);
@@ -235,14 +235,14 @@ uint32_t StageType06Task2::Step(Guest g, GuestAddr task) {
       RequestMusicTrack(g, 21, 0);
       s.OpenPlayArea();
       PlaceVisitorsObject(g);
-      s.w.targetCentre = 0x7000000;
+      s.w.targetCentre = Fixed16(1792);
       s.w.targetHalfWidth = 0;
       s.n = 63;
       s.Next();
       break;
     case 1: {
       if (!s.ToZero()) break;
-      if (const GuestAddr f = SpawnPlain(g, kVisitorKind, 8, 0x7000000, Fixed16(96))) {
+      if (const GuestAddr f = SpawnPlain(g, kVisitorKind, 8, Fixed16(1792), Fixed16(96))) {
         g.ref<Fighter>(f).vector1776.a = g.f32(addr::kCoordLow);
         FaceLeft(g, f);
         O(g, f).body.drawLayer = -8;
@@ -416,8 +416,8 @@ uint32_t StageType06Task2::Step(Guest g, GuestAddr task) {
     case 18:
       if (!s.ToZero()) break;
       s.EndEvent();
-      View(g).scrollLeft = 0x4000000;
-      View(g).scrollRight = 0xC000000;
+      View(g).scrollLeft = Fixed16(1024);
+      View(g).scrollRight = Fixed16(3072);
       GameStateView(g).scriptByte947 = 255;
       s.Next();
       break;
@@ -568,7 +568,7 @@ uint32_t StageType06Task4::Step(Guest g, GuestAddr task) {
       if (!s.ToZero()) break;
       Give(g, stage, {2, 1, 0}, cmd::kLeftOfVisitor);
       if (const GuestAddr f8 = SlotFighter(g, 8)) s.w.targetCentre = SubW(X(g, f8), Fixed16(128));
-      s.w.centreSpeed = 0x10000;
+      s.w.centreSpeed = Fixed16(1);
       s.n = 64;
       s.Next();
       break;

@@ -43,9 +43,9 @@ constexpr uint32_t kLayer1Word = 3, kLayer2Word = 0;
 constexpr uint32_t kDropKind = 44;
 constexpr uint16_t kDropController = 30;
 constexpr uint8_t kDropLevel = 10;
-constexpr int32_t kDropZ = 0x600000;
-constexpr int32_t kDropY = int32_t(0xFE000000);
-constexpr int32_t kDropMargin = 0x800000;
+constexpr int32_t kDropZ = Fixed16(96);
+constexpr int32_t kDropY = Fixed16(-512);
+constexpr int32_t kDropMargin = Fixed16(128);
 constexpr int32_t kDropChance = 64;
 
 static_assert(StageType09::kFirstPeriod == kFallingEffectFirstPeriod);

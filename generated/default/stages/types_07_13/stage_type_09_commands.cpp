@@ -58,17 +58,17 @@ constexpr auto kGreetingPlaces = std::to_array<PlaceRow>({
 });
 // Command 16: behind the foe of slot 7.
 constexpr auto kBehindFoePlaces = std::to_array<PlaceRow>({
-    {0, -0xE00000, 0},
-    {1, -0x800000, 0},
-    {2, -0x600000, 0x600000},
-    {kAnySlot, -0x400000, 0xC00000},
+    {0, Fixed16(-224), 0},
+    {1, Fixed16(-128), 0},
+    {2, Fixed16(-96), Fixed16(96)},
+    {kAnySlot, Fixed16(-64), Fixed16(192)},
 });
 // Command 21: ahead of the view's target; slots 0 to 3 only.
 constexpr auto kWalkOutPlaces = std::to_array<PlaceRow>({
-    {0, 0x800000, 0},
-    {1, 0x400000, 0},
-    {2, 0x400000, 0x600000},
-    {3, 0x400000, 0xC00000},
+    {0, Fixed16(128), 0},
+    {1, Fixed16(64), 0},
+    {2, Fixed16(64), Fixed16(96)},
+    {3, Fixed16(64), Fixed16(192)},
 });
 
 // The place of `slot` in a table; 0 when the table names neither the slot nor every other one.
@@ -95,8 +95,8 @@ constexpr int32_t kBesideGuide = Fixed16(64);
 constexpr int32_t kFollowLag = Fixed16(80);
 constexpr int32_t kLongWalk = Fixed16(512);
 constexpr int32_t kDropHeight = Fixed16(-512);
-constexpr int32_t kSparkLift = 0x3400;  // per scale unit
-constexpr int32_t kSparkReach = 2048;   // per scale unit and facing step
+constexpr int32_t kSparkLift = Fixed16(0.203125);  // per scale unit
+constexpr int32_t kSparkReach = 2048;              // per scale unit and facing step
 constexpr uint16_t kDownedGauge = 0xFFFF;
 constexpr uint8_t kDownedReaction = 14;
 constexpr uint32_t kGuideSlot = 8, kFoeSlot = StageType09::kFoeSlot, kPairedSlot = 6;
@@ -312,8 +312,8 @@ void EmitSpark(Guest g, GuestAddr f) {
   r.position[0] = SubW(b.position[0], MulW(MulW(scale, side), kSparkReach));
   r.position[1] = SubW(b.position[1], MulW(scale, kSparkLift));
   r.position[2] = b.position[2];
-  r.velocity[0] = 0x10000;
-  r.velocity[1] = 0x10000;
+  r.velocity[0] = Fixed16(1);
+  r.velocity[1] = Fixed16(1);
   r.extent = scale;
   r.displayParam = 0;
   r.spriteParam = 0;

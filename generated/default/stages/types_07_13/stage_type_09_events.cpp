@@ -82,7 +82,7 @@ constexpr size_t kTask2Slot7 = 6, kTask2Slot8 = 7;
 constexpr int32_t kOpeningCentre = Fixed16(768);
 constexpr int32_t kOpeningLeft = Fixed16(512);
 constexpr int32_t kOpeningRight = Fixed16(2048);
-constexpr int32_t kOpenRight = 0x70000000;
+constexpr int32_t kOpenRight = Fixed16(28672);
 constexpr int32_t kDropLaneZ = Fixed16(96);
 constexpr int32_t kBackLaneZ = Fixed16(192);
 constexpr int32_t kGuideX = Fixed16(640);  // right of the view's centre

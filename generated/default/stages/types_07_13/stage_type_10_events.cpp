@@ -48,7 +48,7 @@ constexpr uint32_t kPartySlots[] = {2, 1, 0};
 
 // Event 1.
 constexpr int32_t kCue = 997;
-constexpr int32_t kOpenRight = 0x70000000;
+constexpr int32_t kOpenRight = Fixed16(28672);
 constexpr int32_t kMusicTrack = 8;
 constexpr int32_t kMusicTrackUnits = 2170;
 constexpr int16_t kControllerDone = StageType10ControllerKind49::kDone;

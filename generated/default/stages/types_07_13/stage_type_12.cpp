@@ -22,8 +22,10 @@ namespace {
 constexpr uint32_t kGuardedSlot = 7;  // event 1's kind-26 fighter
 constexpr int32_t kFirstWaveSlot = 13, kLastWaveSlot = 22;
 
+}  // namespace
+
 // Event 1 ends once slot 7 is empty and then the delay word, lowered on that pass, is 0 or below.
-uint32_t DelayRunning(Guest g, GuestAddr stage) {
+uint32_t StageType12::DelayRunning(Guest g, GuestAddr stage) {
   if (SlotFighter(g, kGuardedSlot)) return 1;
   be<int32_t>& delay = StageView(g, stage).slotCommandBlock.tickCountdown;
   delay = rex::ppc::SubW(delay, 1);
@@ -32,7 +34,7 @@ uint32_t DelayRunning(Guest g, GuestAddr stage) {
 
 // Event 2 ends once slots 13 to 22 are empty and the slot-12 fighter is down to an eighth of its
 // gauge A (toward zero). An empty slot 12 keeps it waiting.
-uint32_t HoldsAboveEighth(Guest g, GuestAddr) {
+uint32_t StageType12::HoldsAboveEighth(Guest g, GuestAddr) {
   if (CountLiveSlots(g, GetGameState(g), kFirstWaveSlot, kLastWaveSlot) != 0) return 1;
   const GuestAddr f = SlotFighter(g, StageType12::kHeldSlot);
   if (!f) return 1;
@@ -40,16 +42,7 @@ uint32_t HoldsAboveEighth(Guest g, GuestAddr) {
   return int16_t(a.gaugeA) > rex::ppc::DivS32(int16_t(a.gaugeAMax), 8) ? 1 : 0;
 }
 
-constexpr SpawnerRow kEvent1{.event = 1,
-                             .size = sizeof(StageType12Task1),
-                             .construct = StageType12Task1::Construct,
-                             .wait = DelayRunning,
-                             .retry = false};
-constexpr SpawnerRow kEvent2{.event = 2,
-                             .size = sizeof(StageType12Task2),
-                             .construct = StageType12Task2::Construct,
-                             .wait = HoldsAboveEighth,
-                             .retry = false};
+namespace {
 
 // ControllerKind08's constructor on `block`, then the stage and the class's table; 0 (the block
 // unwritten past the base) when the base answers 0.
@@ -62,14 +55,6 @@ GuestAddr ConstructOnKind08(Guest g, GuestAddr block, GuestAddr stage, const rex
 }
 
 }  // namespace
-
-uint32_t StageType12::SpawnEventTask1(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent1);
-}
-
-uint32_t StageType12::SpawnEventTask2(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent2);
-}
 
 GuestAddr StageType12ControllerKind50::Construct(Guest g, GuestAddr controller, GuestAddr stage) {
   return ConstructOnKind08(g, controller, stage, kStageType12ControllerKind50Class);

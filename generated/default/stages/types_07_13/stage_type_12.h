@@ -51,17 +51,21 @@ struct StageType12 {
 
   // Phase 0: event 1, then slot 7 empty and the delay word (the block's countdown) lowered to 0 or
   // below.
-  QF_STATIC_ROUTINE(0x82586F30, uint32_t, SpawnEventTask1, GuestAddr stage);
   // Phase 1: event 2, then slots 13 to 22 empty and the slot-12 fighter's gauge A at most an eighth
   // of its maximum.
-  QF_STATIC_ROUTINE(0x82587010, uint32_t, SpawnEventTask2, GuestAddr stage);
   // SpawnEventTask3, phase 2: event 3.
+  static uint32_t DelayRunning(Guest g, GuestAddr stage);
+  static uint32_t HoldsAboveEighth(Guest g, GuestAddr stage);
   // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
       {.event = 3, .size = sizeof(StageType12Task3), .construct = StageType12Task3::Construct, .address = 0x82586E28},
+      {.event = 1, .size = sizeof(StageType12Task1), .construct = StageType12Task1::Construct, .wait = DelayRunning, .address = 0x82586F30},
+      {.event = 2, .size = sizeof(StageType12Task2), .construct = StageType12Task2::Construct, .wait = HoldsAboveEighth, .address = 0x82587010},
   });
   // clang-format on
   QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 0);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 1);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 2);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {0, SpawnEventTask1},
       {1, SpawnEventTask2},
@@ -166,8 +170,6 @@ inline constexpr auto kStageType12Functions =
                                QF_ROUTINE_ENTRY(StageType12Task2::Construct),
                                QF_ROUTINE_ENTRY(StageType12Task3::Construct),
                                QF_ROUTINE_ENTRY(StageType12ControllerKind50::Construct),
-                               QF_ROUTINE_ENTRY(StageType12::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType12::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType12::InterpretSlotCommands),
                                QF_ROUTINE_ENTRY(StageType12Task1::Step),
                                QF_ROUTINE_ENTRY(StageType12Task2::Step),

@@ -27,9 +27,11 @@ constexpr auto kPhases = std::to_array<EventPhaseRow>({
 
 constexpr int32_t kFirstClearSlot = 8, kLastClearSlot = 31;
 
+}  // namespace
+
 // Event 1 ends once the slot-8 fighter's gauge A is down to an eighth of its maximum (toward
 // zero), where it is then held. Waits while the slot is empty.
-uint32_t HoldsAboveEighth(Guest g, GuestAddr) {
+uint32_t StageType13::HoldsAboveEighth(Guest g, GuestAddr) {
   const GuestAddr f = SlotFighter(g, StageType13::kHeldSlot);
   if (!f) return 1;
   ActorRecord& a = g.ref<GameObject>(f).actor;
@@ -38,14 +40,6 @@ uint32_t HoldsAboveEighth(Guest g, GuestAddr) {
   a.gaugeA = int16_t(limit);
   return 0;
 }
-
-constexpr SpawnerRow kEvent1{.event = 1,
-                             .size = sizeof(StageType13Task1),
-                             .construct = StageType13Task1::Construct,
-                             .wait = HoldsAboveEighth,
-                             .retry = false};
-
-}  // namespace
 
 uint32_t StageType13::AdvanceEvents(Guest g, GuestAddr stage) {
   RunEventPhases(g, stage, kPhases);
@@ -66,10 +60,6 @@ uint32_t StageType13::WaitForFieldClear(Guest g, GuestAddr stage) {
   Stage::AdoptPreloadedFiles(g, stage);
   s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
   return 0;
-}
-
-uint32_t StageType13::SpawnEventTask1(Guest g, GuestAddr stage) {
-  return RunSpawner(g, stage, kEvent1);
 }
 
 GuestAddr StageType13::CreateStageController(Guest g, GuestAddr stage, int16_t kind) {

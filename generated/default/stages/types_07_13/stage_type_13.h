@@ -113,12 +113,15 @@ struct StageType13 {
   Stage stage;
 
   // SpawnEventTask2, phase 2: event 2.
+  static uint32_t HoldsAboveEighth(Guest g, GuestAddr stage);
   // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
       {.event = 2, .size = sizeof(StageType13Task2), .construct = StageType13Task2::Construct, .address = 0x8258A220},
+      {.event = 1, .size = sizeof(StageType13Task1), .construct = StageType13Task1::Construct, .wait = HoldsAboveEighth, .address = 0x8258A2D8},
   });
   // clang-format on
   QF_STATIC_ROW_ROUTINE(SpawnEventTask2, EventSpawner, kSpawners, 0);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, EventSpawner, kSpawners, 1);
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   // clang-format off
   static constexpr auto kRows = std::to_array<StageTypeRow>({
@@ -135,7 +138,6 @@ struct StageType13 {
   QF_STATIC_ROUTINE(0x8258A150, uint32_t, WaitForFieldClear, GuestAddr stage);
   // Phase 1: event 1, then the slot-8 fighter's gauge A down to an eighth of its maximum (then
   // held there).
-  QF_STATIC_ROUTINE(0x8258A2D8, uint32_t, SpawnEventTask1, GuestAddr stage);
   // Stage slot 12: kind 49 (the whole low halfword, signed) gets a StageType13ControllerKind49 on
   // ControllerKind42; every other kind 0.
   QF_STATIC_ROUTINE(0x8258A3C0, GuestAddr, CreateStageController, GuestAddr stage, int16_t kind);
@@ -203,7 +205,6 @@ inline constexpr auto kStageType13Functions =
                                QF_ROUTINE_ENTRY(StageType13Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType13Task2::Construct),
                                QF_ROUTINE_ENTRY(StageType13::WaitForFieldClear),
-                               QF_ROUTINE_ENTRY(StageType13::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType13::CreateStageController),
                                QF_ROUTINE_ENTRY(StageType13::InterpretSlotCommands),
                                QF_ROUTINE_ENTRY(StageType13Task1::Step),

@@ -30,9 +30,9 @@ constexpr int32_t kDone = 1;
 constexpr int32_t kTurn = 2;
 
 // Lanes and distances (16.16).
-constexpr int32_t kLane96 = 0x600000;
-constexpr int32_t kLane192 = 0xC00000;
-constexpr int32_t kLane288 = 0x1200000;
+constexpr int32_t kLane96 = Fixed16(96);
+constexpr int32_t kLane192 = Fixed16(192);
+constexpr int32_t kLane288 = Fixed16(288);
 constexpr int32_t kRunSpeed = Fixed16(4);
 
 constexpr uint32_t kSlotMove = Fighter::kSlotDepthMove;

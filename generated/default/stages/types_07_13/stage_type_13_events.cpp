@@ -55,7 +55,7 @@ constexpr uint32_t kEvent1Flag = 0x08, kWalkOffFlag = 0x10;
 
 // Places (16.16).
 constexpr int32_t kAhead = Fixed16(512);
-constexpr int32_t kLane96 = 0x600000, kLane192 = 0xC00000;
+constexpr int32_t kLane96 = Fixed16(96), kLane192 = Fixed16(192);
 constexpr int32_t kHalfWidth = Fixed16(256);
 constexpr int32_t kPan = Fixed16(128);
 constexpr int32_t kStep = Fixed16(64);

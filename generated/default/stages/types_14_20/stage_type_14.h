@@ -83,8 +83,10 @@ struct StageType14 {
   // Stage slot 12: kind 49 (read as s16) gets a StageType14ControllerKind49, every other kind 0.
   QF_STATIC_ROUTINE(0x8258CD50, GuestAddr, CreateController, GuestAddr stage, int16_t kind);
   // Stage slot 13: commands 2 to 13; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x8258CDC0, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 12> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x8258CDC0, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
   // The controller's slot 1: its step (slot 10) until it answers non-zero while its fighter is
   // there and its state is not 2; otherwise its `dropped` flag raised.
   QF_STATIC_ROUTINE(0x8258E180, void, UpdateController, GuestAddr controller);
@@ -260,7 +262,6 @@ inline constexpr auto kStageType14Functions =
                                QF_ROUTINE_ENTRY(StageType14::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType14::SpawnEventTask3),
                                QF_ROUTINE_ENTRY(StageType14::CreateController),
-                               QF_ROUTINE_ENTRY(StageType14::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType14Task1::Step),
                                QF_ROUTINE_ENTRY(StageType14Task2::Step),
                                QF_ROUTINE_ENTRY(StageType14Task3::Step),
@@ -275,7 +276,8 @@ inline constexpr auto kStageType14Functions =
                            rex::RowEntries<EventTaskConstruct, StageType14Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType14Task2::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType14Task3::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType14Task3::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType14Task3::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType14::kInterpreter>());
 inline constexpr auto kStageType14ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType14Class,
     &kStageType14Task1Class,

@@ -170,7 +170,9 @@ int32_t TimedEnd(Guest g, const SlotCommandCall& c) {  // 13
   return StayCommand(g, c);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 12> StageType14::kCommands = std::to_array<SlotCommand>({
     TurnToB,      // 2
     Pose,         // 3
     EnterLeft,    // 4
@@ -184,12 +186,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     Growth,       // 12
     TimedEnd,     // 13
 });
-static_assert(kCommands.size() == 12);
-
-}  // namespace
-
-int32_t StageType14::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

@@ -60,7 +60,7 @@ constexpr auto kEscorts = std::to_array<EscortPlace>({
 });
 constexpr size_t kFirstEscorts = 3;
 // Where state 1 puts the extra escorts once the walk-in has stopped.
-constexpr auto kExtraEscortX = std::to_array<int32_t>({0x800000, 0xA00000, 0x600000});
+constexpr auto kExtraEscortX = std::to_array<int32_t>({Fixed16(128), Fixed16(160), Fixed16(96)});
 static_assert(kEscorts.size() == kFirstEscorts + kExtraEscortX.size());
 
 constexpr uint16_t kEscortController = 8;
@@ -100,7 +100,7 @@ uint32_t StageType14Task1::Step(Guest g, GuestAddr task) {
   switch (s.state) {
     case 0: {
       if (const GuestAddr f =
-              SpawnStageFighter(g, kHeldKind, kHeld, 0x5000000, Fixed16(96), kHeldLevel, 0)) {
+              SpawnStageFighter(g, kHeldKind, kHeld, Fixed16(1280), Fixed16(96), kHeldLevel, 0)) {
         ActorRecord& a = O(g, f).actor;
         a.gaugeFloorOn = 1;
         a.gaugeFloor = int16_t(rex::ppc::DivS32(int16_t(a.gaugeAMax), 8));
@@ -193,7 +193,7 @@ uint32_t StageType14Task2::Step(Guest g, GuestAddr task) {
       if (f7) ControllerFactory(g, f7, 0);
       Give(g, stage, {2, 1, 0}, cmd::kFormUp);
       s.Push({3});
-      s.view.scrollRight = 0x70000000;
+      s.view.scrollRight = Fixed16(28672);
       if (f7) s.w.targetCentre = SubW(X(g, f7), Fixed16(96));
       s.w.targetHalfWidth = 0;
       s.Next();
@@ -237,7 +237,7 @@ uint32_t StageType14Task3::Step(Guest g, GuestAddr task) {
       const GuestAddr f7 = SlotFighter(g, kHeld);
       if (!f7 || CurrentAction(g, f7) != stage_fighter::kIdleAction) break;
       s.view.scrollLeft = 0;
-      s.view.scrollRight = 0x70000000;
+      s.view.scrollRight = Fixed16(28672);
       s.w.targetCentre = X(g, f7);
       SetSlotCommand(g, stage, kHeld, cmd::kFormUp);
       Give(g, stage, {2, 1, p0, 0}, cmd::kFormUp);

@@ -37,10 +37,12 @@ uint32_t LiveSlots(Guest g, int32_t first, int32_t last) {
   return CountLiveSlots(g, GlobalRecordAddress(GlobalRecord::kGameState), first, last);
 }
 
+}  // namespace
+
 // Event 2's wait: the slot-7 fighter's gauge A watched (the alert once below half, counted down
 // while the window is busy; the floor at a sixteenth), then slot 8 empty. Without the fighter
 // only the countdown runs.
-uint32_t PassageWait(Guest g, GuestAddr stage) {
+uint32_t StageType15::PassageWait(Guest g, GuestAddr stage) {
   Stage& s = StageView(g, stage);
   const GuestAddr f = SlotFighter(g, StageType15::kWatchedSlot);
   be<int32_t>& alert = Type15GaugeAlert(s);
@@ -66,20 +68,18 @@ uint32_t PassageWait(Guest g, GuestAddr stage) {
 }
 
 // Event 3's wait: slots 8 to 31 empty; then the kinds marked and the stage result.
-uint32_t ClosingWait(Guest g, GuestAddr) {
+uint32_t StageType15::ClosingWait(Guest g, GuestAddr) {
   if (LiveSlots(g, 8, 31) != 0) return 1;
   for (int32_t kind : kMarkedKinds) MarkKindInBitSet(g, GetProgressData(g), kind);
   GameStateView(g).scriptByte945 = -1;
   return 0;
 }
 
+namespace {
+
 // The stage itself writes its result: no event is tried again.
 constexpr SpawnerRow kEvent1{1, sizeof(StageType15Task1), StageType15Task1::Construct,
                              WaitForNoEnemiesThenFiles, false};
-constexpr SpawnerRow kEvent2{2, sizeof(StageType15Task2), StageType15Task2::Construct, PassageWait,
-                             false};
-constexpr SpawnerRow kEvent3{3, sizeof(StageType15Task3), StageType15Task3::Construct, ClosingWait,
-                             false};
 
 constexpr auto kPhases = std::to_array<EventPhaseRow>({
     {StageType15::kOpening, StageType15::SpawnEventTask1},
@@ -107,14 +107,6 @@ uint32_t StageType15::SpawnEventTask1(Guest g, GuestAddr stage) {
   // The word after the second background layer's graphics.
   if (entering) StageView(g, stage).scene.layerGraphics[1].base.layer = 0;
   return r;
-}
-
-uint32_t StageType15::SpawnEventTask2(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent2);
-}
-
-uint32_t StageType15::SpawnEventTask3(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent3);
 }
 
 GuestAddr StageType15Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {

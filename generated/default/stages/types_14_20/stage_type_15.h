@@ -49,83 +49,6 @@ static_assert(kStageType15Getters[0].address + 8 == kStageType15Getters[1].addre
 static_assert(kStageType15Getters[10].address - kStageType15Getters[1].address == 9 * 16);
 static_assert(kStageType15Getters[8].value - kStageType15Getters[7].value == 12);
 
-struct StageType15 {
-  static constexpr GuestAddr kVTable = 0x82330B98;
-  static constexpr uint32_t kStageController = 49;
-  static constexpr uint32_t kWatchedSlot = 7;  // the fighter whose gauge A the class watches
-  // The event phases: events 1 to 3, then nothing.
-  static constexpr int16_t kOpening = 0;
-  static constexpr int16_t kPassage = 1;
-  static constexpr int16_t kClosing = 2;
-  static constexpr int16_t kEnd = 3;
-
-  Stage stage;
-
-  // Construct: Stage::Construct, then this class's table. Answers the stage.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x8258E7F8, .deletingDestructor = 0x8258EA60, .table = kVTable},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  // The event method (also named DispatchEventTasks): the phase latch committed and the current
-  // phase's spawner run until one answers non-zero (phases 3 and above: none), then the stage's
-  // timer.
-  QF_STATIC_ROUTINE(0x82590A18, void, AdvanceEvents, GuestAddr stage);
-  // The spawners: the event's task on the tick its phase is entered (event 1 also clears the
-  // second background layer's word), then 1 while it runs or the phase waits; 0 once the next
-  // phase is requested. Event 1 waits for slots 8 to 31 empty and the preloaded files (then
-  // requested); event 2 watches the slot-7 fighter's gauge A and waits for slot 8 empty; event 3
-  // waits for slots 8 to 31 empty, then marks kinds 39 to 44 and 46 and the stage result.
-  QF_STATIC_ROUTINE(0x8258EAC0, uint32_t, SpawnEventTask1, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8258F640, uint32_t, SpawnEventTask2, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8258EBD8, uint32_t, SpawnEventTask3, GuestAddr stage);
-  // Stage slot 12: kind 49 (its low 16 bits) gets a StageType15ControllerKind49, every other 0.
-  QF_STATIC_ROUTINE(0x8258ED08, GuestAddr, CreateController, GuestAddr stage, int16_t kind);
-  // Stage slot 13: commands 2 to 11; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x8258F7B0, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
-  // The controller's slot 1: the fighter posed (slot 119, 3) every frame until it stands 256.0
-  // or more left of the view's left edge, then finished; without its fighter, or in state 2,
-  // the controller is dropped.
-  QF_STATIC_ROUTINE(0x82590960, void, UpdateController, GuestAddr controller);
-
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType15Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType15Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType15Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType15Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType15Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType15Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType15Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType15Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType15Getters, 8);
-  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType15Getters, 9);
-  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType15Getters, 10);
-};
-static_assert(sizeof(StageType15) == kStageSize);
-static_assert(kStageClassRows[15].size == sizeof(StageType15) &&
-              kStageClassRows[15].constructor == StageType15::ConstructAddress);
-
-// The slot-7 fighter's gauge alert between events 2 and 3: 1 once message 8 was shown.
-inline be<int32_t>& Type15GaugeAlert(Stage& s) {
-  return s.slotCommandBlock.wordB;
-}
-
-inline constexpr auto kStageType15Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType15::DeletingDestructorAddress),
-    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType15::GetStageTypeAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType15::AdvanceEventsAddress),
-    QF_SLOT_ADDRESS(GamePlayScene::kSlotCreateController, StageType15::CreateControllerAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType15::RunSlotCommandsAddress),
-});
-inline constexpr rex::ClassTable kStageType15Class{
-    .name = "StageType15", .image = StageType15::kVTable, .rows = kStageType15Slots};
-
-// The event tasks: each a StageTask whose result words (from +48) hold the interpreter's answers
-// for slot 0 (role 0), the five principal slots (roles 1 to 5), then the event's own slots (-1
-// while a slot holds no fighter).
-
 // Event 1 (84 bytes; finished in state 4): +72 .. +80 slots 9 to 11's answers.
 struct StageType15Task1 {
   static constexpr GuestAddr kVTable = 0x82330C14;
@@ -209,6 +132,93 @@ struct StageType15Task3 {
 };
 static_assert(sizeof(StageType15Task3) == 76);
 
+struct StageType15 {
+  static constexpr GuestAddr kVTable = 0x82330B98;
+  static constexpr uint32_t kStageController = 49;
+  static constexpr uint32_t kWatchedSlot = 7;  // the fighter whose gauge A the class watches
+  // The event phases: events 1 to 3, then nothing.
+  static constexpr int16_t kOpening = 0;
+  static constexpr int16_t kPassage = 1;
+  static constexpr int16_t kClosing = 2;
+  static constexpr int16_t kEnd = 3;
+
+  Stage stage;
+
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x8258E7F8, .deletingDestructor = 0x8258EA60, .table = kVTable},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  // The event method (also named DispatchEventTasks): the phase latch committed and the current
+  // phase's spawner run until one answers non-zero (phases 3 and above: none), then the stage's
+  // timer.
+  QF_STATIC_ROUTINE(0x82590A18, void, AdvanceEvents, GuestAddr stage);
+  // The spawners: the event's task on the tick its phase is entered (event 1 also clears the
+  // second background layer's word), then 1 while it runs or the phase waits; 0 once the next
+  // phase is requested. Event 1 waits for slots 8 to 31 empty and the preloaded files (then
+  // requested); event 2 watches the slot-7 fighter's gauge A and waits for slot 8 empty; event 3
+  // waits for slots 8 to 31 empty, then marks kinds 39 to 44 and 46 and the stage result.
+  QF_STATIC_ROUTINE(0x8258EAC0, uint32_t, SpawnEventTask1, GuestAddr stage);
+  static uint32_t PassageWait(Guest g, GuestAddr stage);
+  static uint32_t ClosingWait(Guest g, GuestAddr stage);
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 2, .size = sizeof(StageType15Task2), .construct = StageType15Task2::Construct, .wait = PassageWait, .address = 0x8258F640},
+      {.event = 3, .size = sizeof(StageType15Task3), .construct = StageType15Task3::Construct, .wait = ClosingWait, .address = 0x8258EBD8},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 0);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 1);
+  // Stage slot 12: kind 49 (its low 16 bits) gets a StageType15ControllerKind49, every other 0.
+  QF_STATIC_ROUTINE(0x8258ED08, GuestAddr, CreateController, GuestAddr stage, int16_t kind);
+  // Stage slot 13: commands 2 to 11; -1 for a slot without a fighter.
+  static const std::array<SlotCommand, 10> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x8258F7B0, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  // The controller's slot 1: the fighter posed (slot 119, 3) every frame until it stands 256.0
+  // or more left of the view's left edge, then finished; without its fighter, or in state 2,
+  // the controller is dropped.
+  QF_STATIC_ROUTINE(0x82590960, void, UpdateController, GuestAddr controller);
+
+  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType15Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType15Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType15Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType15Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType15Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType15Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType15Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType15Getters, 7);
+  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType15Getters, 8);
+  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType15Getters, 9);
+  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType15Getters, 10);
+};
+static_assert(sizeof(StageType15) == kStageSize);
+static_assert(kStageClassRows[15].size == sizeof(StageType15) &&
+              kStageClassRows[15].constructor == StageType15::ConstructAddress);
+
+// The slot-7 fighter's gauge alert between events 2 and 3: 1 once message 8 was shown.
+inline be<int32_t>& Type15GaugeAlert(Stage& s) {
+  return s.slotCommandBlock.wordB;
+}
+
+inline constexpr auto kStageType15Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType15::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType15::GetStageTypeAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType15::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotCreateController, StageType15::CreateControllerAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType15::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType15Class{
+    .name = "StageType15", .image = StageType15::kVTable, .rows = kStageType15Slots};
+
+// The event tasks: each a StageTask whose result words (from +48) hold the interpreter's answers
+// for slot 0 (role 0), the five principal slots (roles 1 to 5), then the event's own slots (-1
+// while a slot holds no fighter).
+
 // The finished tests: each event takes the routine of its final state held elsewhere.
 static_assert(kTypes51To65FinishedTests[0].step == StageType15Task1::kFinished);
 static_assert(kTypes07To13FinishedTests[3].step == StageType15Task2::kFinished);
@@ -245,12 +255,9 @@ inline constexpr auto kStageType15Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType15Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType15::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType15::SpawnEventTask3),
                                QF_ROUTINE_ENTRY(StageType15::CreateController),
                                QF_ROUTINE_ENTRY(StageType15Task1::Step),
                                QF_ROUTINE_ENTRY(StageType15Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType15::SpawnEventTask2),
-                               QF_ROUTINE_ENTRY(StageType15::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType15Task3::Step),
                                QF_ROUTINE_ENTRY(StageType15::UpdateController),
                                QF_ROUTINE_ENTRY(StageType15::AdvanceEvents),
@@ -262,7 +269,9 @@ inline constexpr auto kStageType15Functions =
                            rex::RowEntries<EventTaskConstruct, StageType15Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType15Task2::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType15Task3::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType15Task3::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType15Task3::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType15::kInterpreter>(),
+                           rex::RowEntries<PhaseSpawner, StageType15::kSpawners>());
 inline constexpr auto kStageType15ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType15Class,
     &kStageType15Task1Class,

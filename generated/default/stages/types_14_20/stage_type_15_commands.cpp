@@ -67,7 +67,7 @@ constexpr auto kPlaces = std::to_array<Type15Place>({
     {2, Fixed16(704), Fixed16(96), false},
     {9, Fixed16(512), 0, true},
     {10, Fixed16(512), Fixed16(96), true},
-    {11, Fixed16(512), 0xC00000, true},
+    {11, Fixed16(512), Fixed16(192), true},
 });
 static_assert(kPlaces.size() == 6);
 
@@ -99,7 +99,7 @@ struct Type15Beside {
   uint8_t slot;
   int32_t dx;
 };
-constexpr auto kBeside = std::to_array<Type15Beside>({{1, -0x700000}, {2, 0x700000}});
+constexpr auto kBeside = std::to_array<Type15Beside>({{1, Fixed16(-112)}, {2, Fixed16(112)}});
 
 // Slots 1 and 2 need fighter 0 and wait while slot 0 is empty; another slot walks to where it
 // stands.
@@ -198,7 +198,7 @@ int32_t LineUpLater(Guest g, const SlotCommandCall& c) {  // 8
   int32_t x = 0, z = 0;
   switch (c.slot) {
     case 0:
-      x = SubW(centre, 0xA00000);
+      x = SubW(centre, Fixed16(160));
       z = o.body.position[2];
       break;
     case 1:
@@ -219,7 +219,7 @@ int32_t LineUpLater(Guest g, const SlotCommandCall& c) {  // 8
       break;
     default:
       o.actor.areaExempt = 1;
-      x = AddW(centre, int32_t(c.slot * 0x100000));
+      x = AddW(centre, int32_t(c.slot * Fixed16(16)));
       z = int32_t(c.slot % 3) * Fixed16(96);
       break;
   }
@@ -234,12 +234,12 @@ struct Type15LineUpPlace {
   int32_t dx, z;
 };
 constexpr auto kLineUpPlaces = std::to_array<Type15LineUpPlace>({
-    {0, -0x800000, 0},
-    {1, -0x200000, 0},
-    {2, -0x200000, Fixed16(96)},
-    {9, 0x500000, 0},
-    {10, 0x800000, Fixed16(96)},
-    {11, 0x500000, 0xC00000},
+    {0, Fixed16(-128), 0},
+    {1, Fixed16(-32), 0},
+    {2, Fixed16(-32), Fixed16(96)},
+    {9, Fixed16(80), 0},
+    {10, Fixed16(128), Fixed16(96)},
+    {11, Fixed16(80), Fixed16(192)},
 });
 static_assert(kLineUpPlaces.size() == 6);
 
@@ -260,13 +260,14 @@ int32_t RunOff(Guest g, const SlotCommandCall& c) {  // 10
   if (CurrentAction(g, f) != kAction) {
     StartFighterActionCleared(g, f, kAction);
     o.body.facing = 1;
-    o.body.velocity[0] = 0x40000;
+    o.body.velocity[0] = Fixed16(4);
   }
   const int32_t left = View(g).edgeLeft;
-  if (int32_t(o.body.position[0]) > AddW(left, 0x400000)) return StayCommand(g, c);
+  if (int32_t(o.body.position[0]) > AddW(left, Fixed16(64))) return StayCommand(g, c);
   o.actor.areaExempt = 1;
-  const int32_t n = rex::CallVirtual<int32_t>(g, f, Fighter::kSlotDepthMove, SubW(left, 0x1000000),
-                                              int32_t(o.body.acceleration[2]), 0, 1);
+  const int32_t n =
+      rex::CallVirtual<int32_t>(g, f, Fighter::kSlotDepthMove, SubW(left, Fixed16(256)),
+                                int32_t(o.body.acceleration[2]), 0, 1);
   const int32_t ticks = SubW(n, 8);
   CommandParameter(g, c) = ticks < 1 ? 1 : ticks;
   return FinishCommand(g, c, kCounting);
@@ -280,7 +281,9 @@ int32_t TimedEnd(Guest g, const SlotCommandCall& c) {  // 11
   return StayCommand(g, c);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 10> StageType15::kCommands = std::to_array<SlotCommand>({
     TurnOnceLanded,      // 2
     PlaceAtOnce,         // 3
     StepBesideFighter0,  // 4
@@ -292,12 +295,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     RunOff,              // 10
     TimedEnd,            // 11
 });
-static_assert(kCommands.size() == 10);
-
-}  // namespace
-
-int32_t StageType15::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

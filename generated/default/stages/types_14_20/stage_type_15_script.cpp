@@ -211,7 +211,7 @@ uint32_t StageType15Task3::Step(Guest g, GuestAddr task) {
       if (!s.Faded() || !AllIdle(g)) break;
       RequestMusicTrack(g, 19, 0);
       s.view.scrollLeft = 0;
-      s.view.scrollRight = 0x70000000;
+      s.view.scrollRight = Fixed16(28672);
       if (const GuestAddr f0 = SlotFighter(g, 0)) s.w.targetCentre = O(g, f0).body.position[0];
       s.w.targetHalfWidth = 0;
       s.Next();
@@ -254,10 +254,10 @@ uint32_t StageType15Task3::Step(Guest g, GuestAddr task) {
         O(g, f8).body.facing = 1;
       }
       s.w.targetCentre = AddW(s.w.targetCentre, Fixed16(96));
-      s.w.centreSpeed = 0x10000;
+      s.w.centreSpeed = Fixed16(1);
       s.w.currentHalfWidth = Fixed16(96);
       s.w.targetHalfWidth = Fixed16(256);
-      s.w.halfWidthSpeed = 0x10000;
+      s.w.halfWidthSpeed = Fixed16(1);
       s.Push({7});
       s.Next();
       break;

@@ -26,9 +26,11 @@ uint32_t LiveSlots(Guest g, int32_t first, int32_t last) {
   return CountLiveSlots(g, GlobalRecordAddress(GlobalRecord::kGameState), first, last);
 }
 
+}  // namespace
+
 // Event 1's wait: while enemies remain in slots 12 to 15 and the view's right edge is more than
 // 16.0 short of its right limit; then the preloaded files (requested once ready).
-uint32_t OpeningWait(Guest g, GuestAddr stage) {
+uint32_t StageType16::OpeningWait(Guest g, GuestAddr stage) {
   const PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
   if (LiveSlots(g, 12, 15) != 0 && rex::ppc::AddW(view.edgeRight, kEdgeShort) < view.scrollRight) {
     return 1;
@@ -39,15 +41,13 @@ uint32_t OpeningWait(Guest g, GuestAddr stage) {
 }
 
 // Event 2's wait: the slot-7 fighter still there.
-uint32_t FightWait(Guest g, GuestAddr) {
+uint32_t StageType16::FightWait(Guest g, GuestAddr) {
   return LiveSlots(g, 7, 7) != 0 ? 1 : 0;
 }
 
+namespace {
+
 // Event 3's task alone writes the stage result: without memory it is tried again.
-constexpr SpawnerRow kEvent1{1, sizeof(StageType16Task1), StageType16Task1::Construct, OpeningWait,
-                             false};
-constexpr SpawnerRow kEvent2{2, sizeof(StageType16Task2), StageType16Task2::Construct, FightWait,
-                             false};
 
 constexpr auto kPhases = std::to_array<EventPhaseRow>({
     {StageType16::kOpening, StageType16::SpawnEventTask1},
@@ -79,14 +79,6 @@ uint32_t Task1Script(Guest g, GuestAddr task) {
 
 void StageType16::AdvanceEvents(Guest g, GuestAddr stage) {
   RunEventDispatch(g, stage, DispatchPhase);
-}
-
-uint32_t StageType16::SpawnEventTask1(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent1);
-}
-
-uint32_t StageType16::SpawnEventTask2(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent2);
 }
 
 GuestAddr StageType16Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {

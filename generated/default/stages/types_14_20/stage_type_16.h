@@ -154,12 +154,18 @@ struct StageType16 {
 
   Stage stage;
 
+  static uint32_t OpeningWait(Guest g, GuestAddr stage);
+  static uint32_t FightWait(Guest g, GuestAddr stage);
   // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
       {.event = 3, .size = sizeof(StageType16Task3), .construct = StageType16Task3::Construct, .retry = true, .address = 0x82590FD0},
+      {.event = 1, .size = sizeof(StageType16Task1), .construct = StageType16Task1::Construct, .wait = OpeningWait, .address = 0x82590E00},
+      {.event = 2, .size = sizeof(StageType16Task2), .construct = StageType16Task2::Construct, .wait = FightWait, .address = 0x82590F00},
   });
   // clang-format on
   QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 0);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 1);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 2);
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   // clang-format off
   static constexpr auto kRows = std::to_array<StageTypeRow>({
@@ -175,11 +181,11 @@ struct StageType16 {
   // The spawners: the event's task on the tick its phase is entered, then 1 while it runs or the
   // phase waits; 0 once the next phase is requested. Event 3's task, the sole writer of the
   // stage result, is tried again on the next tick when there is no memory for it.
-  QF_STATIC_ROUTINE(0x82590E00, uint32_t, SpawnEventTask1, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82590F00, uint32_t, SpawnEventTask2, GuestAddr stage);
   // Stage slot 13: commands 2 to 11; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x82591088, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 10> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x82591088, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(TaskDoneAtState1, TaskFinishedTest, kTypes14To20FinishedTests, 0);
   QF_STATIC_ROW_ROUTINE(TaskDoneAtState10, TaskFinishedTest, kTypes14To20FinishedTests, 1);
@@ -222,9 +228,6 @@ QF_STAGE_TASK_CLASS(16, 3, kTypes00To06FinishedTests[kType03State9Finished].addr
 inline constexpr auto kStageType16Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType16Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType16::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType16::SpawnEventTask2),
-                               QF_ROUTINE_ENTRY(StageType16::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType16Task1::Run),
                                QF_ROUTINE_ENTRY(StageType16Task2::Step),
                                QF_ROUTINE_ENTRY(StageType16Task3::Step),
@@ -237,7 +240,8 @@ inline constexpr auto kStageType16Functions =
                            rex::RowEntries<EventTaskConstruct, StageType16Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType16Task2::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType16Task3::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType16Task3::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType16Task3::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType16::kInterpreter>());
 inline constexpr auto kStageType16ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType16Class,
     &kStageType16Task1Class,

@@ -71,11 +71,11 @@ int32_t WalkOutRight(Guest g, const SlotCommandCall& c) {  // 5
   GameObject& o = O(g, c.fighter);
   if (CurrentAction(g, c.fighter) != kAction) {
     StartFighterActionCleared(g, c.fighter, kAction);
-    o.body.velocity[0] = 0x20000;
+    o.body.velocity[0] = Fixed16(2);
     o.body.facing = 0;
   }
   const int32_t edge = g.ref<PlayWork>(GetPlayWork(g)).edgeRight;
-  if (AddW(edge, 0x800000) > int32_t(o.body.position[0])) return StayCommand(g, c);
+  if (AddW(edge, Fixed16(128)) > int32_t(o.body.position[0])) return StayCommand(g, c);
   o.finished = 1;
   return FinishCommand(g, c, kDone);
 }
@@ -93,7 +93,7 @@ void Scatter(Guest g, GuestAddr f) {
     const GameObject& p = O(g, f);
     const int32_t x = SubW(AddW(p.body.position[0], RandomBelow(g, AddW(w4, w4))), w4);
     const int32_t y = SubW(p.body.position[1], RandomBelow(g, DivS32(w8, 4)));
-    SpawnEffectB01WithVelocity(g, x, y, p.body.position[2], 0, int32_t(0xFFFF0000), 0,
+    SpawnEffectB01WithVelocity(g, x, y, p.body.position[2], 0, Fixed16(-1), 0,
                                AddW(extent, DivS32(extent, 2)),
                                int16_t(int16_t(p.body.drawLayer) + 1));
   }
@@ -164,7 +164,9 @@ int32_t TimedEnd(Guest g, const SlotCommandCall& c) {  // 11
   return FinishAfterCountdown(g, c, kOver);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 10> StageType16::kCommands = std::to_array<SlotCommand>({
     TurnOnceLanded,        // 2
     PlaceAt704,            // 3
     WalkToPlace,           // 4
@@ -176,12 +178,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     Growth,                // 10
     TimedEnd,              // 11
 });
-static_assert(kCommands.size() == 10);
-
-}  // namespace
-
-int32_t StageType16::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

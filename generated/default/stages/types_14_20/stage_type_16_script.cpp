@@ -47,11 +47,11 @@ struct GroupSpawn {
   bool facing;
 };
 constexpr auto kGroup = std::to_array<GroupSpawn>({
-    {14, 8, 0x200000, 0, true},
+    {14, 8, Fixed16(32), 0, true},
     {23, 16, Fixed16(96), Fixed16(96), false},
     {23, 17, Fixed16(96), Fixed16(192), false},
-    {23, 18, 0x1A00000, Fixed16(96), true},
-    {23, 19, 0x1A00000, Fixed16(192), true},
+    {23, 18, Fixed16(416), Fixed16(96), true},
+    {23, 19, Fixed16(416), Fixed16(192), true},
 });
 static_assert(kGroup.size() == 5);
 

@@ -29,9 +29,11 @@ uint32_t OpeningWait(Guest g, GuestAddr stage) {
   return LiveSlots(g, 8, 31) != 0 ? 1 : 0;
 }
 
+}  // namespace
+
 // Event 2's wait: the slot-7 fighter in action 114, then switched to action 101 with command
 // byte 1. Without the fighter the phase waits.
-uint32_t AdvanceWait(Guest g, GuestAddr) {
+uint32_t StageType17::AdvanceWait(Guest g, GuestAddr) {
   const GuestAddr f = SlotFighter(g, kHandOverSlot);
   if (!f || CurrentAction(g, f) != StageType17::kHandOverAction) return 1;
   StartFighterAction(g, f, StageType17::kAfterHandOver);
@@ -39,10 +41,10 @@ uint32_t AdvanceWait(Guest g, GuestAddr) {
   return 0;
 }
 
+namespace {
+
 // Event 3's task alone writes the stage result: without memory it is tried again.
 constexpr SpawnerRow kEvent1{1, sizeof(StageType17Task1), StageType17Task1::Construct, OpeningWait,
-                             false};
-constexpr SpawnerRow kEvent2{2, sizeof(StageType17Task2), StageType17Task2::Construct, AdvanceWait,
                              false};
 
 constexpr auto kPhases = std::to_array<EventPhaseRow>({
@@ -69,10 +71,6 @@ uint32_t StageType17::SpawnEventTask1(Guest g, GuestAddr stage) {
   const uint32_t r = RunPhaseSpawner(g, stage, kEvent1);
   if (entering) GamePlayScene::PlayCueOnActiveTrack(g, stage, kOpeningCue);
   return r;
-}
-
-uint32_t StageType17::SpawnEventTask2(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent2);
 }
 
 GuestAddr StageType17Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {

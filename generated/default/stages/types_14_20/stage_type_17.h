@@ -171,12 +171,15 @@ struct StageType17 {
 
   Stage stage;
 
+  static uint32_t AdvanceWait(Guest g, GuestAddr stage);
   // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
       {.event = 3, .size = sizeof(StageType17Task3), .construct = StageType17Task3::Construct, .retry = true, .address = 0x82592C20},
+      {.event = 2, .size = sizeof(StageType17Task2), .construct = StageType17Task2::Construct, .wait = AdvanceWait, .address = 0x82593208},
   });
   // clang-format on
   QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 0);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 1);
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   // clang-format off
   static constexpr auto kRows = std::to_array<StageTypeRow>({
@@ -195,10 +198,11 @@ struct StageType17 {
   // event 2 for the slot-7 fighter in action 114 (then action 101 with command byte 1); event 3's
   // task, the sole writer of the stage result, is tried again on the next tick without memory.
   QF_STATIC_ROUTINE(0x82592B30, uint32_t, SpawnEventTask1, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82593208, uint32_t, SpawnEventTask2, GuestAddr stage);
   // Stage slot 13: commands 2 to 28 (29 inert); -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x82593308, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 27> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x82593308, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType17Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType17Getters, 1);
@@ -240,8 +244,6 @@ inline constexpr auto kStageType17Functions =
                                QF_ROUTINE_ENTRY(StageType17Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType17::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType17Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType17::SpawnEventTask2),
-                               QF_ROUTINE_ENTRY(StageType17::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType17Task2::Step),
                                QF_ROUTINE_ENTRY(StageType17Task3::Step),
                                QF_ROUTINE_ENTRY(StageType17::AdvanceEvents),
@@ -254,7 +256,8 @@ inline constexpr auto kStageType17Functions =
                            rex::RowEntries<EventTaskConstruct, StageType17Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType17Task2::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType17Task3::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType17Task3::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType17Task3::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType17::kInterpreter>());
 inline constexpr auto kStageType17ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType17Class,
     &kStageType17Task1Class,

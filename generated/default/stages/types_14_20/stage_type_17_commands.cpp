@@ -135,13 +135,13 @@ int32_t WalkToPoint(Guest g, const SlotCommandCall& c, const WalkPoint& p, int32
 }
 
 int32_t WalkToPlace(Guest g, const SlotCommandCall& c) {  // 6
-  constexpr WalkPoint kPoints{{-0xA00000, -0x400000, -0x400000}};
-  return WalkToPoint(g, c, kPoints, c.slot == 2 ? 0x600000 : 0);
+  constexpr WalkPoint kPoints{{Fixed16(-160), Fixed16(-64), Fixed16(-64)}};
+  return WalkToPoint(g, c, kPoints, c.slot == 2 ? Fixed16(96) : 0);
 }
 
 // Without the slot-7 fighter the command waits.
 int32_t WalkBySlot7(Guest g, const SlotCommandCall& c) {  // 7
-  constexpr WalkPoint kPoints{{-0xA00000, -0x700000, 0x700000}};
+  constexpr WalkPoint kPoints{{Fixed16(-160), Fixed16(-112), Fixed16(112)}};
   const GuestAddr f7 = SlotFighter(g, kOtherFighterSlot);
   if (!f7) return StayCommand(g, c);
   return WalkToPoint(g, c, kPoints, O(g, f7).body.position[2]);
@@ -360,7 +360,9 @@ int32_t Retire(Guest g, const SlotCommandCall& c) {  // 28
   return FinishCommand(g, c, kInert);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 27> StageType17::kCommands = std::to_array<SlotCommand>({
     TurnOnceLanded,   // 2
     StandUp,          // 3
     Rise,             // 4
@@ -389,12 +391,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     BesideRole2,      // 27
     Retire,           // 28
 });
-static_assert(kCommands.size() == 27);
-
-}  // namespace
-
-int32_t StageType17::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

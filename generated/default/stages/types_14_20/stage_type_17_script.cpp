@@ -166,7 +166,7 @@ uint32_t StageType17Task2::Step(Guest g, GuestAddr task) {
     case 1:
       if (!s.Faded() || !AllIdle(g)) break;
       s.view.scrollLeft = Fixed16(128);
-      s.view.scrollRight = 0x40000000;
+      s.view.scrollRight = Fixed16(16384);
       Give(g, stage, 0, 2, cmd::kLines1);
       SetSlotParameter(g, stage, 19, AddW(s.w.targetCentre, Fixed16(512)));
       s.Next();
@@ -217,7 +217,7 @@ uint32_t StageType17Task2::Step(Guest g, GuestAddr task) {
       if (!s.WindowIdle()) break;
       SetSlotCommand(g, stage, 18, cmd::kStandUp);
       if (const GuestAddr f18 = SlotFighter(g, 18)) s.w.targetCentre = X(g, f18);
-      s.w.centreSpeed = 0x10000;
+      s.w.centreSpeed = Fixed16(1);
       if (const GuestAddr f =
               SpawnStageFighter(g, 24, 7, AddW(s.w.targetCentre, Fixed16(32)), 0, 30, 0x0016)) {
         O(g, f).small.boxLists = 255;
@@ -284,7 +284,7 @@ uint32_t StageType17Task3::Step(Guest g, GuestAddr task) {
     case 0:
       if (!s.Faded() || !AllIdle(g)) break;
       s.view.scrollLeft = 0;
-      s.view.scrollRight = 0x70000000;
+      s.view.scrollRight = Fixed16(28672);
       if (const GuestAddr f7 = SlotFighter(g, 7)) s.w.targetCentre = X(g, f7);
       s.w.targetHalfWidth = 0;
       Give(g, stage, 0, 2, cmd::kWalkBySlot7);

@@ -48,7 +48,7 @@ constexpr int32_t kWindowCentre = Fixed16(1280);
 constexpr int32_t kPlayLeft = Fixed16(512);
 constexpr int32_t kPlayRight = Fixed16(2048);
 
-constexpr int32_t k96 = 0x600000, k256 = 0x1000000, k384 = 0x1800000;
+constexpr int32_t k96 = Fixed16(96), k256 = Fixed16(256), k384 = Fixed16(384);
 constexpr int32_t kEntryHalfWidth = Fixed16(64);
 constexpr int32_t kTargetHalfWidth = Fixed16(160);
 

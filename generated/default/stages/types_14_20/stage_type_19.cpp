@@ -22,9 +22,11 @@ constexpr int32_t kWindowStart = Fixed16(1280);  // event 1's window centre
 constexpr int32_t kRangeLeft = Fixed16(512);
 constexpr int32_t kRangeRight = Fixed16(4096);
 
+}  // namespace
+
 // Event 2's wait: the slot-7 fighter's gauge A down to a quarter of its maximum (toward zero),
 // then held there. Without the fighter the phase waits.
-uint32_t DuelWait(Guest g, GuestAddr) {
+uint32_t StageType19::DuelWait(Guest g, GuestAddr) {
   const GuestAddr f = SlotFighter(g, StageType19::kDuelSlot);
   if (!f) {
     REX_LOG_ONCE(rex::StageLog(), warn, "stage type 19: no fighter in slot 7; event 2 waits");
@@ -37,8 +39,7 @@ uint32_t DuelWait(Guest g, GuestAddr) {
   return 0;
 }
 
-constexpr SpawnerRow kEvent2{2, sizeof(StageType19Task2), StageType19Task2::Construct, DuelWait,
-                             false};
+namespace {
 
 constexpr auto kPhases = std::to_array<EventPhaseRow>({
     {StageType19::kOpening, StageType19::SpawnEventTask1},
@@ -57,10 +58,6 @@ static_assert(StageType19Task2::kWatched.size() == std::size(StageType19Task2{}.
 
 void StageType19::AdvanceEvents(Guest g, GuestAddr stage) {
   RunEventDispatch(g, stage, DispatchPhase);
-}
-
-uint32_t StageType19::SpawnEventTask2(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent2);
 }
 
 GuestAddr StageType19Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {

@@ -184,14 +184,17 @@ struct StageType19 {
   // empty and the preloaded files (then requested); event 2 for the slot-7 fighter's gauge A at a
   // quarter of its maximum or below (then held there); event 3's task, the sole writer of the stage
   // result, is tried again on the next tick without memory.
+  static uint32_t DuelWait(Guest g, GuestAddr stage);
   // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
       {.event = 1, .size = sizeof(StageType19Task1), .construct = StageType19Task1::Construct, .wait = WaitForNoEnemiesThenFiles, .address = 0x82596558},
       {.event = 3, .size = sizeof(StageType19Task3), .construct = StageType19Task3::Construct, .retry = true, .address = 0x82596648},
+      {.event = 2, .size = sizeof(StageType19Task2), .construct = StageType19Task2::Construct, .wait = DuelWait, .address = 0x82596700},
   });
   // clang-format on
   QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
   QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 1);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 2);
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   // clang-format off
   static constexpr auto kRows = std::to_array<StageTypeRow>({
@@ -203,11 +206,12 @@ struct StageType19 {
   // The event method (also named DispatchEventTasks): the phase latch committed and the current
   // phase's spawner run until one answers non-zero (other phases: none), then the stage's timer.
   QF_STATIC_ROUTINE(0x82598188, void, AdvanceEvents, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82596700, uint32_t, SpawnEventTask2, GuestAddr stage);
   // Stage slot 13: commands 2 to 13; -1 for a slot without a fighter (or past the 24 slots the
   // command words cover).
-  QF_STATIC_ROUTINE(0x825967E8, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 12> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825967E8, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType19Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType19Getters, 1);
@@ -240,8 +244,6 @@ QF_STAGE_TASK_CLASS_IN_STATE(19, 3, StageType19Task3::kFinished);
 inline constexpr auto kStageType19Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType19Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType19::SpawnEventTask2),
-                               QF_ROUTINE_ENTRY(StageType19::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType19Task1::Step),
                                QF_ROUTINE_ENTRY(StageType19Task2::Step),
                                QF_ROUTINE_ENTRY(StageType19Task3::Step),
@@ -255,7 +257,8 @@ inline constexpr auto kStageType19Functions =
                            rex::RowEntries<EventTaskConstruct, StageType19Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType19Task2::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType19Task3::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType19Task3::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType19Task3::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType19::kInterpreter>());
 inline constexpr auto kStageType19ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType19Class,
     &kStageType19Task1Class,

@@ -67,7 +67,7 @@ int32_t Arrive(Guest g, const SlotCommandCall& c) {  // 4
     BodyRecord& b = O(g, c.fighter).body;
     b.position[2] = 0;
     b.facing = 1;
-    b.position[0] = AddW(Centre(g, c), 0x400000);
+    b.position[0] = AddW(Centre(g, c), Fixed16(64));
     StartFighterAction(g, c.fighter, 1);
   }
   return FinishCommand(g, c, kDone);
@@ -121,7 +121,7 @@ int32_t DelayedWalk(Guest g, const SlotCommandCall& c) {  // 7
 // The view stays 48.0 ahead of the fighter; once it runs (action 22) it starts walking at 1.0
 // from its place in the line.
 int32_t HoldRight(Guest g, const SlotCommandCall& c) {  // 8
-  constexpr int32_t kAhead = 0x300000;
+  constexpr int32_t kAhead = Fixed16(48);
   constexpr int32_t kRunAction = 22;
   const GuestAddr f = c.fighter;
   ScrollWindow& w = StageView(g, c.stage).slotCommandBlock.scroll;
@@ -131,7 +131,7 @@ int32_t HoldRight(Guest g, const SlotCommandCall& c) {  // 8
   if (CurrentAction(g, f) == kRunAction) {
     StartFighterActionCleared(g, f, 2);
     BodyRecord& b = O(g, f).body;
-    b.velocity[0] = 0x10000;
+    b.velocity[0] = Fixed16(1);
     if (c.slot < kLine.size()) {
       b.position[2] = kLine[c.slot].z;
       b.position[0] = AddW(w.targetCentre, kLine[c.slot].dx);
@@ -168,7 +168,7 @@ int32_t Throw(Guest g, const SlotCommandCall& c) {  // 9
     r.velocity[1] = Fixed16(-4);
     r.velocity[2] = 0;
     r.acceleration[0] = 0;
-    r.acceleration[1] = 0x2000;
+    r.acceleration[1] = Fixed16(0.125);
     r.acceleration[2] = 0;
     r.displayParam = 0;
     r.spriteParam = 0;
@@ -219,7 +219,9 @@ int32_t CountedPush(Guest g, const SlotCommandCall& c) {  // 13
   return StayCommand(g, c);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 12> StageType19::kCommands = std::to_array<SlotCommand>({
     TurnWhenIdle,  // 2
     Action3,       // 3
     Arrive,        // 4
@@ -233,12 +235,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     Lines,         // 12
     CountedPush,   // 13
 });
-static_assert(kCommands.size() == 12);
-
-}  // namespace
-
-int32_t StageType19::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

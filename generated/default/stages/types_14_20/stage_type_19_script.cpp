@@ -208,7 +208,7 @@ uint32_t StageType19Task3::Step(Guest g, GuestAddr task) {
       if (!s.Faded() || !AllIdle(g) || !Slot7Idle(g)) break;
       RequestMusicTrack(g, 21, 0);
       s.view.scrollLeft = 0;
-      s.view.scrollRight = 0x70000000;
+      s.view.scrollRight = Fixed16(28672);
       SpawnStageFighter(g, 28, 8, AddW(s.w.targetCentre, Fixed16(512)), Fixed16(96), 1, 0);
       for (int32_t slot = 9; slot <= 13; ++slot) {
         SpawnStageFighter(g, 29, slot, AddW(s.w.targetCentre, Fixed16(384)), Fixed16(96), 1, 0);

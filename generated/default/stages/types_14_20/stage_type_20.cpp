@@ -143,7 +143,7 @@ uint32_t StageType20::ControllerStep49(Guest g, GuestAddr controller) {
 }
 
 uint32_t StageType20::ControllerStep50(Guest g, GuestAddr controller) {
-  constexpr RetreatStepRow kRow{.backLane = 0x1200000,
+  constexpr RetreatStepRow kRow{.backLane = Fixed16(288),
                                 .firstAction = StageType20ControllerKind50::kFirstRestAction,
                                 .actions = StageType20ControllerKind50::kRestActions};
   return RunStageControllerRetreat(g, controller, kRow);

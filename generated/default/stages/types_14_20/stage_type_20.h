@@ -82,8 +82,10 @@ struct StageType20 {
   // kind 50 a StageType20ControllerKind50; every other kind 0.
   QF_STATIC_ROUTINE(0x8259A698, GuestAddr, CreateController, GuestAddr stage, int16_t kind);
   // Stage slot 13: commands 2 to 15; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x825986E8, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 14> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825986E8, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
   // Slot 1 of both controllers: dropped without a fighter or in state 5; states 0 to 2 rest
   // while an event runs; otherwise the class's step (slot 10) until it answers non-zero.
   QF_STATIC_ROUTINE(0x8259A160, void, UpdateController, GuestAddr controller);
@@ -237,10 +239,10 @@ inline constexpr auto kType20Places = std::to_array<Type20Place>({
     {8, Fixed16(48), Fixed16(96), false},
     {9, Fixed16(-128), Fixed16(96), true},
     {10, Fixed16(-352), 0, true},
-    {11, -0x1600000, 0xC00000, true},
-    {12, 0x1600000, 0, true},
-    {13, 0x1600000, 0x600000, true},
-    {14, 0x1600000, 0xC00000, true},
+    {11, Fixed16(-352), Fixed16(192), true},
+    {12, Fixed16(352), 0, true},
+    {13, Fixed16(352), Fixed16(96), true},
+    {14, Fixed16(352), Fixed16(192), true},
 });
 static_assert(kType20Places.size() == 11);
 
@@ -283,7 +285,6 @@ inline constexpr auto kStageType20Functions =
                                QF_ROUTINE_ENTRY(StageType20::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType20ControllerKind50::Construct),
                                QF_ROUTINE_ENTRY(StageType20::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType20::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType20Task1::Step),
                                QF_ROUTINE_ENTRY(StageType20Task2::Step),
                                QF_ROUTINE_ENTRY(StageType20::UpdateController),
@@ -296,7 +297,8 @@ inline constexpr auto kStageType20Functions =
                            rex::RowEntries<StageDeletingDestructor, StageType20::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType20Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType20Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType20Task2::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType20Task2::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType20::kInterpreter>());
 inline constexpr auto kStageType20ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType20Class,
     &kStageType20Task1Class,

@@ -31,7 +31,7 @@ constexpr int32_t kDone = 1, kTurnToB = 2, kPlaced = 3, kRetreat = 5, kExitWalk 
 constexpr int32_t kFaceAction = 1, kReleaseFrom = 1, kReleaseAction = 3, kExitAction = 23;
 constexpr int32_t kRetreatKind = 28, kKindRetreat = 9, kFirstRest = 64, kRests = 3;
 constexpr int32_t kBackLane = Fixed16(288);
-constexpr int32_t kApproachAhead = 0x400000, kApproachShift = 48;
+constexpr int32_t kApproachAhead = Fixed16(64), kApproachShift = 48;
 constexpr int32_t kExitFirst = Fixed16(128), kExitSecond = Fixed16(256);  // left of view
 constexpr int32_t kExitSpeed = Fixed16(4);
 constexpr int32_t kWalkLeft = Fixed16(256);
@@ -225,7 +225,9 @@ int32_t CountDownAndEnd(Guest g, const SlotCommandCall& c) {  // 15
   return FinishAfterCountdown(g, c, kGone);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 14> StageType20::kCommands = std::to_array<SlotCommand>({
     TurnToB,          // 2
     FaceAndAct,       // 3
     Release,          // 4
@@ -241,12 +243,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     WalkLeft,         // 14
     CountDownAndEnd,  // 15
 });
-static_assert(kCommands.size() == 14);
-
-}  // namespace
-
-int32_t StageType20::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

@@ -199,7 +199,7 @@ uint32_t StageType20Task2::Step(Guest g, GuestAddr task) {
       if (!AllIdle(g) || !Idle(g, f7) || !Idle(g, f8)) break;
       RequestMusicTrack(g, 4, 0);
       s.view.scrollLeft = Fixed16(1);
-      s.view.scrollRight = 0x70000000;
+      s.view.scrollRight = Fixed16(28672);
       for (int32_t slot : {14, 13, 12, 11, 10, 9, 2, 1, p0, 0}) {
         SetSlotParameter(g, stage, slot, 0);
         SetSlotCommand(g, stage, slot, cmd::kWalkToPlace);

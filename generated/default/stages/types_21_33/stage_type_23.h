@@ -75,8 +75,10 @@ struct StageType23 {
   QF_STATIC_ROUTINE(0x825A3008, uint32_t, SpawnEventTask2, GuestAddr stage);
   // Stage slot 13: commands 2 to 7 (8, an exited fighter's rest, is answered as it stands); -1
   // for a slot without a fighter (or past the 24 slots the command words cover).
-  QF_STATIC_ROUTINE(0x825A33A8, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 6> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825A33A8, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType23Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType23Getters, 1);
@@ -158,7 +160,6 @@ inline constexpr auto kStageType23Functions =
                                QF_ROUTINE_ENTRY(StageType23Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType23::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType23::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType23::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType23Task1::Step),
                                QF_ROUTINE_ENTRY(StageType23Task2::Step),
                                QF_ROUTINE_ENTRY(StageType23::AdvanceEvents),
@@ -168,7 +169,8 @@ inline constexpr auto kStageType23Functions =
                            rex::RowEntries<StageDeletingDestructor, StageType23::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType23Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType23Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType23Task2::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType23Task2::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType23::kInterpreter>());
 inline constexpr auto kStageType23ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType23Class,
     &kStageType23Task1Class,

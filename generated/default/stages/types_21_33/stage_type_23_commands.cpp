@@ -131,7 +131,9 @@ int32_t DelayedExit(Guest g, const SlotCommandCall& c) {  // 7
   return kExited;
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 6> StageType23::kCommands = std::to_array<SlotCommand>({
     TurnWhenIdle,
     Action3,
     Hold,
@@ -139,12 +141,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     RoleMessages,
     DelayedExit,
 });
-static_assert(kCommands.size() == 6);  // commands 2 to 7
-
-}  // namespace
-
-int32_t StageType23::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

@@ -37,8 +37,10 @@ uint32_t DispatchPhase(Guest g, GuestAddr stage) {
   return DispatchEventPhase(g, stage, kPhases);
 }
 
+}  // namespace
+
 // The field is clear (slots 7 to 31) and the preloaded files are there (then adopted).
-uint32_t WaitForClearFieldThenFiles(Guest g, GuestAddr stage) {
+uint32_t StageType25::WaitForClearFieldThenFiles(Guest g, GuestAddr stage) {
   if (CountLiveSlots(g, GlobalRecordAddress(GlobalRecord::kGameState), 7, 31) != 0) return 1;
   if (Stage::ArePreloadFilesReady(g, stage) == 0) return 1;
   Stage::AdoptPreloadedFiles(g, stage);
@@ -47,7 +49,7 @@ uint32_t WaitForClearFieldThenFiles(Guest g, GuestAddr stage) {
 
 // The boss's controller: worn down, the countdown falls; beaten or run out, the stage goes on.
 // Without the boss or its controller the stage waits.
-uint32_t WaitForTheBoss(Guest g, GuestAddr stage) {
+uint32_t StageType25::WaitForTheBoss(Guest g, GuestAddr stage) {
   const GuestAddr boss = SlotFighter(g, StageType25::kBossSlot);
   if (!boss) return 1;
   const GuestAddr controller = HandleGet(g, AddrOf(boss, &GameObject::controlLink));
@@ -60,16 +62,11 @@ uint32_t WaitForTheBoss(Guest g, GuestAddr stage) {
   return 1;
 }
 
-uint32_t NeverAdvances(Guest, GuestAddr) {
+uint32_t StageType25::NeverAdvances(Guest, GuestAddr) {
   return 1;
 }
 
-constexpr SpawnerRow kEvent1{1, sizeof(StageType25Task1), StageType25Task1::Construct,
-                             WaitForClearFieldThenFiles, false};
-constexpr SpawnerRow kEvent2{2, sizeof(StageType25Task2), StageType25Task2::Construct,
-                             WaitForTheBoss, false};
-constexpr SpawnerRow kEvent3{3, sizeof(StageType25Task3), StageType25Task3::Construct,
-                             NeverAdvances, true};
+namespace {
 
 static_assert(StageType25Task1::kWatched.size() == std::size(StageType25Task1{}.results));
 
@@ -82,18 +79,6 @@ GuestAddr ConstructBossController(Guest g, GuestAddr block, GuestAddr stage) {
 
 void StageType25::AdvanceEvents(Guest g, GuestAddr stage) {
   RunEventDispatch(g, stage, DispatchPhase);
-}
-
-uint32_t StageType25::SpawnEventTask1(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent1);
-}
-
-uint32_t StageType25::SpawnEventTask2(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent2);
-}
-
-uint32_t StageType25::SpawnEventTask3(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent3);
 }
 
 GuestAddr StageType25Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {

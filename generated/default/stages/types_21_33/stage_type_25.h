@@ -46,73 +46,6 @@ static_assert(kStageType25Getters.size() == 9);
 static_assert(kStageType25Getters[0].address + 8 == kStageType25Getters[1].address);
 static_assert(kStageType25Getters[8].address - kStageType25Getters[1].address == 7 * 16);
 
-struct StageType25 {
-  static constexpr GuestAddr kVTable = 0x82334EC0;
-  static constexpr uint32_t kStageController = 49;
-  static constexpr uint32_t kBossSlot = 7;
-  // The event phases: events 1 to 3; phase 2 is final.
-  static constexpr int16_t kArrival = 0;
-  static constexpr int16_t kBoss = 1;
-  static constexpr int16_t kClosing = 2;
-  static constexpr int16_t kEnd = 3;
-
-  Stage stage;
-
-  // Construct: Stage::Construct, then this class's table. Answers the stage.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825A5B28, .deletingDestructor = 0x825A5D90, .table = kVTable},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  // The event method (stage slot 11; also named DispatchEventTasks): the phase latch committed
-  // and the phase's spawner run until one answers non-zero, then the stage's timer.
-  QF_STATIC_ROUTINE(0x825A8308, void, AdvanceEvents, GuestAddr stage);
-  // The spawners: the event's task on the tick its phase is entered (events 1 and 2 skipped
-  // under their number without memory; event 3, the sole writer of the stage result, tried
-  // again on the next tick), then 1 while it runs or the phase waits; 0 once the next phase is
-  // requested. Event 1 waits for slots 7 to 31 empty and the preloaded files (then adopted);
-  // event 2 for the boss's controller (the countdown lowered while it is worn down); event 3
-  // for nothing, for good.
-  QF_STATIC_ROUTINE(0x825A5DF0, uint32_t, SpawnEventTask1, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825A6188, uint32_t, SpawnEventTask2, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825A5EE0, uint32_t, SpawnEventTask3, GuestAddr stage);
-  // Stage slot 12: kind 49 (the low halfword) a StageType25Controller on ControllerKind03; every
-  // other kind 0.
-  QF_STATIC_ROUTINE(0x825A7F88, GuestAddr, CreateController, GuestAddr stage, int16_t kind);
-  // Stage slot 13: commands 2 to 19; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x825A6290, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
-
-  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType25Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType25Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType25Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType25Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType25Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType25Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType25Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType25Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType25Getters, 8);
-};
-static_assert(sizeof(StageType25) == kStageSize);
-static_assert(kStageClassRows[25].size == sizeof(StageType25) &&
-              kStageClassRows[25].constructor == StageType25::ConstructAddress);
-
-inline constexpr auto kStageType25Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType25::DeletingDestructorAddress),
-    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType25::GetTypeIdAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType25::AdvanceEventsAddress),
-    QF_SLOT_ADDRESS(GamePlayScene::kSlotCreateController, StageType25::CreateControllerAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType25::RunSlotCommandsAddress),
-});
-inline constexpr rex::ClassTable kStageType25Class{
-    .name = "StageType25", .image = StageType25::kVTable, .rows = kStageType25Slots};
-
-// The event tasks: each a StageTask whose result words (from +48) hold the interpreter's answers
-// for slot 0 (role 0), the five principal slots (roles 1 to 5), then the event's own slots (-1
-// while a slot holds no fighter).
-
 // Event 1 (84 bytes; settles in state 4): slots 8 (+72), 9 (+76) and 10 (+80).
 struct StageType25Task1 {
   static constexpr GuestAddr kVTable = 0x82334F3C;
@@ -202,6 +135,85 @@ struct StageType25Task3 {
 static_assert(offsetof(StageType25Task3, results) + 4 * StageType25Task3::kSlot10 == 76);
 static_assert(sizeof(StageType25Task3) == 80);
 
+struct StageType25 {
+  static constexpr GuestAddr kVTable = 0x82334EC0;
+  static constexpr uint32_t kStageController = 49;
+  static constexpr uint32_t kBossSlot = 7;
+  // The event phases: events 1 to 3; phase 2 is final.
+  static constexpr int16_t kArrival = 0;
+  static constexpr int16_t kBoss = 1;
+  static constexpr int16_t kClosing = 2;
+  static constexpr int16_t kEnd = 3;
+
+  Stage stage;
+
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825A5B28, .deletingDestructor = 0x825A5D90, .table = kVTable},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  // The event method (stage slot 11; also named DispatchEventTasks): the phase latch committed
+  // and the phase's spawner run until one answers non-zero, then the stage's timer.
+  QF_STATIC_ROUTINE(0x825A8308, void, AdvanceEvents, GuestAddr stage);
+  // The spawners: the event's task on the tick its phase is entered (events 1 and 2 skipped
+  // under their number without memory; event 3, the sole writer of the stage result, tried
+  // again on the next tick), then 1 while it runs or the phase waits; 0 once the next phase is
+  // requested. Event 1 waits for slots 7 to 31 empty and the preloaded files (then adopted);
+  // event 2 for the boss's controller (the countdown lowered while it is worn down); event 3
+  // for nothing, for good.
+  static uint32_t WaitForClearFieldThenFiles(Guest g, GuestAddr stage);
+  static uint32_t WaitForTheBoss(Guest g, GuestAddr stage);
+  static uint32_t NeverAdvances(Guest g, GuestAddr stage);
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 1, .size = sizeof(StageType25Task1), .construct = StageType25Task1::Construct, .wait = WaitForClearFieldThenFiles, .address = 0x825A5DF0},
+      {.event = 2, .size = sizeof(StageType25Task2), .construct = StageType25Task2::Construct, .wait = WaitForTheBoss, .address = 0x825A6188},
+      {.event = 3, .size = sizeof(StageType25Task3), .construct = StageType25Task3::Construct, .wait = NeverAdvances, .retry = true, .address = 0x825A5EE0},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 1);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 2);
+  // Stage slot 12: kind 49 (the low halfword) a StageType25Controller on ControllerKind03; every
+  // other kind 0.
+  QF_STATIC_ROUTINE(0x825A7F88, GuestAddr, CreateController, GuestAddr stage, int16_t kind);
+  // Stage slot 13: commands 2 to 19; -1 for a slot without a fighter.
+  static const std::array<SlotCommand, 18> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825A6290, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+
+  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType25Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType25Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType25Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType25Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType25Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType25Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType25Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType25Getters, 7);
+  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType25Getters, 8);
+};
+static_assert(sizeof(StageType25) == kStageSize);
+static_assert(kStageClassRows[25].size == sizeof(StageType25) &&
+              kStageClassRows[25].constructor == StageType25::ConstructAddress);
+
+inline constexpr auto kStageType25Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType25::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType25::GetTypeIdAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType25::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotCreateController, StageType25::CreateControllerAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType25::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType25Class{
+    .name = "StageType25", .image = StageType25::kVTable, .rows = kStageType25Slots};
+
+// The event tasks: each a StageTask whose result words (from +48) hold the interpreter's answers
+// for slot 0 (role 0), the five principal slots (roles 1 to 5), then the event's own slots (-1
+// while a slot holds no fighter).
+
 // None of the three classes has a finished test of its own: each answers only where the image
 // word has nothing else.
 QF_STAGE_TASK_CLASS_IN_STATE(25, 1, StageType25Task1::kFinished);
@@ -265,17 +277,17 @@ inline constexpr auto kType25StepPlaces = std::to_array<Type25Place>({
 // Command 11 (the right formation; slot 7 also plays sounds 1033 and 445).
 inline constexpr auto kType25RightFormation = std::to_array<Type25Place>({
     {7, Fixed16(32), 0},
-    {8, 0x400000, Type25Place::kOwnDepth},
-    {9, 0x400000, Type25Place::kOwnDepth},
-    {10, 0x800000, Type25Place::kOwnDepth},
-    {11, 0x800000, Type25Place::kOwnDepth},
-    {12, 0x800000, Type25Place::kOwnDepth},
+    {8, Fixed16(64), Type25Place::kOwnDepth},
+    {9, Fixed16(64), Type25Place::kOwnDepth},
+    {10, Fixed16(128), Type25Place::kOwnDepth},
+    {11, Fixed16(128), Type25Place::kOwnDepth},
+    {12, Fixed16(128), Type25Place::kOwnDepth},
 });
 // Command 13 (the meeting places).
 inline constexpr auto kType25MeetingPlaces = std::to_array<Type25Place>({
     {0, Fixed16(48), 0},
     {1, 0, 0},
-    {2, 0, 0x600000},
+    {2, 0, Fixed16(96)},
     {10, Fixed16(-80), Type25Place::kOwnDepth},
     {11, Fixed16(-16), Type25Place::kOwnDepth},
     {12, Fixed16(-48), Type25Place::kOwnDepth},
@@ -314,11 +326,7 @@ inline constexpr auto kStageType25Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType25Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType25Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType25::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType25::SpawnEventTask3),
                                QF_ROUTINE_ENTRY(StageType25Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType25::SpawnEventTask2),
-                               QF_ROUTINE_ENTRY(StageType25::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType25Task2::Step),
                                QF_ROUTINE_ENTRY(StageType25Task3::Step),
                                QF_ROUTINE_ENTRY(StageType25Controller::Update),
@@ -331,7 +339,9 @@ inline constexpr auto kStageType25Functions =
                            rex::RowEntries<EventTaskRun, StageType25Task1::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType25Task2::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType25Task3::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType25Task3::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType25Task3::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType25::kInterpreter>(),
+                           rex::RowEntries<PhaseSpawner, StageType25::kSpawners>());
 inline constexpr auto kStageType25ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType25Class,
     &kStageType25Task1Class,

@@ -292,7 +292,9 @@ int32_t WaitThenGone(Guest g, const SlotCommandCall& c) {  // 19
   return FinishAfterCountdown(g, c, kGone);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 18> StageType25::kCommands = std::to_array<SlotCommand>({
     TurnToB,         // 2
     PlayAction3,     // 3
     Pose,            // 4
@@ -312,12 +314,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     WaitThenStand,   // 18
     WaitThenGone,    // 19
 });
-static_assert(kCommands.size() == 18);
-
-}  // namespace
-
-int32_t StageType25::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

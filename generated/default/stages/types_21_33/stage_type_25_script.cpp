@@ -237,8 +237,8 @@ uint32_t StageType25Task3::Step(Guest g, GuestAddr task) {
       const int32_t action = BossAction(g);
       if (action != 9 && action != 101) break;
       s.view.scrollLeft = Fixed16(1);
-      s.view.scrollRight = 0x70000000;
-      s.w.targetCentre = AddW(O(g, SlotFighter(g, kBoss)).body.position[0], 0x800000);
+      s.view.scrollRight = Fixed16(28672);
+      s.w.targetCentre = AddW(O(g, SlotFighter(g, kBoss)).body.position[0], Fixed16(128));
       s.w.targetHalfWidth = 0;
       s.n = 0;
       s.Next();

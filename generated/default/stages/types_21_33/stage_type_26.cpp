@@ -45,7 +45,7 @@ static_assert(StageType26Task2::kWatched.size() == std::size(StageType26Task2{}.
 // Positions (16.16) and the play range.
 constexpr int32_t kOpeningCentre = Fixed16(640);
 constexpr int32_t kGroupX = Fixed16(1152);
-constexpr int32_t kOpenRangeRight = 0x70000000;
+constexpr int32_t kOpenRangeRight = Fixed16(28672);
 constexpr int32_t kClosedRangeLeft = Fixed16(256);
 constexpr int32_t kEvent1RangeRight = Fixed16(1536);
 constexpr int32_t kEvent2RangeRight = Fixed16(2560);

@@ -33,7 +33,8 @@ struct OpeningSpawn {
   uint8_t slot;
   int32_t z;
 };
-constexpr std::array<OpeningSpawn, 3> kOpeningSpawns{{{8, 0}, {9, 0x00600000}, {10, 0x00C00000}}};
+constexpr std::array<OpeningSpawn, 3> kOpeningSpawns{
+    {{8, 0}, {9, Fixed16(96)}, {10, Fixed16(192)}}};
 
 constexpr int32_t kWindowCentre = Fixed16(512);
 constexpr int32_t kFaderWait = 32, kPlaceWait = 48, kEndWait = 24;
@@ -79,8 +80,6 @@ int32_t Place(Guest g, const SlotCommandCall& c) {  // 4
   return FinishCommand(g, c, cmd::kTurnToB);
 }
 
-constexpr std::array<SlotCommand, 3> kCommands{TurnWhenIdle, StartPlace, Place};
-
 }  // namespace
 
 uint32_t StageType27::FinishStage(Guest g, GuestAddr stage) {
@@ -104,9 +103,8 @@ uint32_t StageType27::FinishStage(Guest g, GuestAddr stage) {
   return 0;
 }
 
-int32_t StageType27::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
+const std::array<SlotCommand, 3> StageType27::kCommands =
+    std::to_array<SlotCommand>({TurnWhenIdle, StartPlace, Place});
 
 GuestAddr StageType27Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType27Task1>(g, task, stage, kStageType27Task1Class, 1, true);

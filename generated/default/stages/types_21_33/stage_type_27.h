@@ -148,8 +148,10 @@ struct StageType27 {
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 4; -1 for a slot without a fighter. The role is not read.
-  QF_STATIC_ROUTINE(0x825AA200, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 3> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825AA200, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType27Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType27Getters, 1);
@@ -184,7 +186,6 @@ QF_STAGE_TASK_CLASS(27, 1, kTypes07To13FinishedTests[0].address);
 inline constexpr auto kStageType27Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType27::FinishStage),
-                               QF_ROUTINE_ENTRY(StageType27::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType27Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType27Task1::Step),
                            }),
@@ -193,7 +194,8 @@ inline constexpr auto kStageType27Functions =
                            rex::RowEntries<StageConstruct, StageType27::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType27::kRows>(),
                            rex::RowEntries<StageEventMethod, StageType27::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType27Task1::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType27Task1::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType27::kInterpreter>());
 inline constexpr auto kStageType27ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType27Class,
     &kStageType27Task1Class,

@@ -47,7 +47,7 @@ static_assert(kPhases.size() == 11 && kPhases.back().phase == 108);
 static_assert(StageType29Task1::kWatched.size() == std::size(StageType29Task1{}.results));
 
 // Positions (16.16) and the play range.
-constexpr int32_t kOpenRangeRight = 0x70000000;
+constexpr int32_t kOpenRangeRight = Fixed16(28672);
 constexpr int32_t kWindowLead = Fixed16(384);  // 384.0 right of the view's right edge
 constexpr int32_t kSlowCentre = Fixed16(2);    // 2.0 per run
 constexpr int32_t kEscortLead = Fixed16(224);

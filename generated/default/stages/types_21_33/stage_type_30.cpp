@@ -39,7 +39,7 @@ constexpr int32_t kFadeFrom = 128;           // the fade runs while the countdow
 constexpr uint32_t kFadingSlots[] = {0, 1, 2, 6};
 
 // Event 2's arrival: 512.0 right of the view's right edge.
-constexpr int32_t kArrivalLead = 0x02000000;
+constexpr int32_t kArrivalLead = Fixed16(512);
 constexpr uint8_t kArrivalLevel = 50;
 constexpr int32_t kHoverDone = 14;  // slot 8's answer once its entrance is over
 

@@ -82,8 +82,10 @@ struct StageType30 {
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 17; -1 for a slot without a fighter (or past the 24 slots the
   // command words cover).
-  QF_STATIC_ROUTINE(0x825ACC88, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 16> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825ACC88, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType30Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType30Getters, 1);
@@ -175,7 +177,6 @@ inline constexpr auto kStageType30Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType30Task2::Construct),
                                QF_ROUTINE_ENTRY(StageType30::SpawnEventTask2),
-                               QF_ROUTINE_ENTRY(StageType30::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType30Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType30Task1::Step),
                                QF_ROUTINE_ENTRY(StageType30Task2::Step),
@@ -186,7 +187,8 @@ inline constexpr auto kStageType30Functions =
                            rex::RowEntries<StageConstruct, StageType30::kRows>(),
                            rex::RowEntries<StageEventMethod, StageType30::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType30Task1::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType30Task2::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType30Task2::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType30::kInterpreter>());
 inline constexpr auto kStageType30ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType30Class,
     &kStageType30Task1Class,

@@ -144,7 +144,8 @@ int32_t EntranceEffects(Guest g, const SlotCommandCall& c) {
 // then action 100, rising at 0.25 with 1/256 of pull, facing left, cue 577 on the stage's track,
 // and 127 frames of ramp (command 13).
 int32_t AwaitEffectObject(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kRise = -0x4000, kPull = 0x100, kRampFrames = 127, kCue = 577;
+  constexpr int32_t kRise = Fixed16(-0.25), kPull = Fixed16(1.0 / 256), kRampFrames = 127,
+                    kCue = 577;
   Effects(g, c, 2);
   if (HandleGet(g, AddrOf(c.fighter, &Fighter::handle384))) return StayCommand(g, c);
   StartFighterActionCleared(g, c.fighter, 100);
@@ -200,7 +201,18 @@ int32_t Turn(Guest g, const SlotCommandCall& c) {
   return TurnToParameterWhenIdle(g, c, kDone);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+int32_t StandIntoAction3(Guest g, const SlotCommandCall& c) {
+  CommandWord(g, c) = kDone;
+  if (CurrentAction(g, c.fighter) == 1) {
+    StartFighterAction(g, c.fighter, 3);
+    FighterActor(g, c.fighter).command = 2;
+  }
+  return CommandWord(g, c);
+}
+
+const std::array<SlotCommand, 16> StageType30::kCommands = std::to_array<SlotCommand>({
     Turn,                 // 2
     Pose4,                // 3
     RunAction4UntilDone,  // 4
@@ -218,21 +230,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     RunEffectBurst,       // 16
     Lines,                // 17
 });
-static_assert(kCommands.size() == 16);
-
-}  // namespace
-
-int32_t StandIntoAction3(Guest g, const SlotCommandCall& c) {
-  CommandWord(g, c) = kDone;
-  if (CurrentAction(g, c.fighter) == 1) {
-    StartFighterAction(g, c.fighter, 3);
-    FighterActor(g, c.fighter).command = 2;
-  }
-  return CommandWord(g, c);
-}
-
-int32_t StageType30::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

@@ -27,7 +27,7 @@ static_assert(StageType31Task2::kWatched.size() == std::size(StageType31Task2{}.
 
 // Event 2's group: three kind-19 fighters and three kind-15 fighters, 512.0 right of the view's
 // right edge; the play range opened to the right, the window moved on by 384.0 at 2.0 a tick.
-constexpr int32_t kOpenRangeRight = 0x70000000;
+constexpr int32_t kOpenRangeRight = Fixed16(28672);
 constexpr int32_t kGroupLead = Fixed16(512);
 constexpr int32_t kWindowStepOn = Fixed16(384);
 constexpr int32_t kSlowCentre = Fixed16(2);  // 2.0 per tick
@@ -53,20 +53,19 @@ namespace variant {
 constexpr int8_t kLine38 = 38, kQuiet41 = 41, kClose46 = 46;
 }  // namespace variant
 
-uint32_t AwaitArea4Clear(Guest g, GuestAddr stage) {
+}  // namespace
+
+uint32_t StageType31::AwaitArea4Clear(Guest g, GuestAddr stage) {
   if (StageWaveIndex(g, stage) < StageType31::kAreaNeeded) return 1;
   if (CountLiveSlots(g, GlobalRecordAddress(GlobalRecord::kGameState), 8, 31) != 0) return 1;
   MarkKindInBitSet(g, GetProgressData(g), StageType31::kMarkedKind);
   return 0;
 }
 
+namespace {
+
 // Event 1 is skipped without memory (its number written); event 2, which alone writes the stage
 // result, is tried again on the next tick.
-constexpr SpawnerRow kEvent1{.event = 1,
-                             .size = sizeof(StageType31Task1),
-                             .construct = StageType31Task1::Construct,
-                             .wait = AwaitArea4Clear,
-                             .retry = false};
 constexpr SpawnerRow kEvent2{.event = 2,
                              .size = sizeof(StageType31Task2),
                              .construct = StageType31Task2::Construct,
@@ -99,10 +98,6 @@ void SendGroupOff(Guest g, GuestAddr stage) {
 
 void DestructStageType31(Guest g, GuestAddr stage) {
   DestructStageType(g, stage, kStageType31Class);
-}
-
-uint32_t StageType31::SpawnEventTask1(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent1);
 }
 
 uint32_t StageType31::SpawnEventTask2(Guest g, GuestAddr stage) {

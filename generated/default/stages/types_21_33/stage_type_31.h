@@ -55,75 +55,6 @@ inline constexpr auto kStageType31Destructor = std::to_array<DeletingDestructorO
     {0x825AE510, &DestructStageType31},
 });
 
-struct StageType31 {
-  static constexpr GuestAddr kVTable = 0x82337CC8;
-  static constexpr int16_t kOpening = 0;  // event 1, then area 4 with no enemy left
-  static constexpr int16_t kGroup = 1;    // event 2, with the marks while the stage is over
-  static constexpr int16_t kDone = 2;     // nothing left
-  static constexpr int32_t kAreaNeeded = 4;
-  static constexpr int32_t kMarkedKind = 46;
-  static constexpr int32_t kEndMarks[] = {39, 40, 41, 42, 43};
-
-  Stage stage;
-
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, DeletingDestructorRow, kStageType31Destructor, 0);
-  // Phase 0: event 1's task on the tick the phase is entered (event number 1; without memory the
-  // event is skipped, its number written); then 1 while it runs, before area 4 or while an enemy
-  // (slots 8 to 31) is alive; then kind 46 marked and phase 1 (0).
-  QF_STATIC_ROUTINE(0x825AE570, uint32_t, SpawnEventTask1, GuestAddr stage);
-  // Phase 1: event 2's task on the tick the phase is entered (event number 2; without memory the
-  // phase is entered again on the next tick, no event number meanwhile); on the other ticks kinds
-  // 39 to 43 marked while the stage result has bit 7 set, then 1 while the task runs; then phase
-  // 2 (0).
-  QF_STATIC_ROUTINE(0x825AE668, uint32_t, SpawnEventTask2, GuestAddr stage);
-  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
-      {kOpening, SpawnEventTask1},
-      {kGroup, SpawnEventTask2},
-  });
-  // Construct: Stage::Construct, then this class's table. Answers the stage.
-  // AdvanceEvents, the event method (also named DispatchEventTasks): the phase latch committed and
-  // the current phase's spawner run until one answers non-zero (other phases: 1), then the stage's
-  // timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825AE340, .advanceEvents = 0x825AF9E8, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
-  // Stage slot 13: commands 2 to 11; -1 for a slot without a fighter (or past the 24 slots the
-  // command words cover).
-  QF_STATIC_ROUTINE(0x825AF070, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
-
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType31Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetStageConstant, StageDataGetter, kStageType31Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType31Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType31Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType31Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType31Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType31Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType31Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType31Getters, 8);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType31Getters, 9);
-  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType31Getters, 10);
-  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType31Getters, 11);
-};
-static_assert(sizeof(StageType31) == kStageSize);
-static_assert(kStageClassRows[31].size == sizeof(StageType31) &&
-              kStageClassRows[31].constructor == StageType31::ConstructAddress);
-
-// The event method's hook is chosen here as in the other types of 21 to 33 (slot 11; unverified
-// against the image's table).
-inline constexpr auto kStageType31Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType31::DeletingDestructorAddress),
-    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType31::GetStageTypeAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType31::AdvanceEventsAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType31::RunSlotCommandsAddress),
-});
-inline constexpr rex::ClassTable kStageType31Class{
-    .name = "StageType31", .image = StageType31::kVTable, .rows = kStageType31Slots};
-
 // Event 1 (72 bytes): the result words of slot 0 (role 0) and the five principal slots. The
 // constructor closes the window's target half-width. Finished in state 4.
 struct StageType31Task1 {
@@ -175,6 +106,83 @@ static_assert(offsetof(StageType31Task2, results) + 4 * StageType31Task2::kSlot8
 static_assert(offsetof(StageType31Task2, results) + 4 * StageType31Task2::kSlot10 == 80);
 static_assert(sizeof(StageType31Task2) == 84);
 
+struct StageType31 {
+  static constexpr GuestAddr kVTable = 0x82337CC8;
+  static constexpr int16_t kOpening = 0;  // event 1, then area 4 with no enemy left
+  static constexpr int16_t kGroup = 1;    // event 2, with the marks while the stage is over
+  static constexpr int16_t kDone = 2;     // nothing left
+  static constexpr int32_t kAreaNeeded = 4;
+  static constexpr int32_t kMarkedKind = 46;
+  static constexpr int32_t kEndMarks[] = {39, 40, 41, 42, 43};
+
+  Stage stage;
+
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, DeletingDestructorRow, kStageType31Destructor, 0);
+  // Phase 0: event 1's task on the tick the phase is entered (event number 1; without memory the
+  // event is skipped, its number written); then 1 while it runs, before area 4 or while an enemy
+  // (slots 8 to 31) is alive; then kind 46 marked and phase 1 (0).
+  static uint32_t AwaitArea4Clear(Guest g, GuestAddr stage);
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 1, .size = sizeof(StageType31Task1), .construct = StageType31Task1::Construct, .wait = AwaitArea4Clear, .address = 0x825AE570},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
+  // Phase 1: event 2's task on the tick the phase is entered (event number 2; without memory the
+  // phase is entered again on the next tick, no event number meanwhile); on the other ticks kinds
+  // 39 to 43 marked while the stage result has bit 7 set, then 1 while the task runs; then phase
+  // 2 (0).
+  QF_STATIC_ROUTINE(0x825AE668, uint32_t, SpawnEventTask2, GuestAddr stage);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {kOpening, SpawnEventTask1},
+      {kGroup, SpawnEventTask2},
+  });
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // AdvanceEvents, the event method (also named DispatchEventTasks): the phase latch committed and
+  // the current phase's spawner run until one answers non-zero (other phases: 1), then the stage's
+  // timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825AE340, .advanceEvents = 0x825AF9E8, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  // Stage slot 13: commands 2 to 11; -1 for a slot without a fighter (or past the 24 slots the
+  // command words cover).
+  static const std::array<SlotCommand, 10> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825AF070, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+
+  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType31Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetStageConstant, StageDataGetter, kStageType31Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType31Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType31Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType31Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType31Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType31Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType31Getters, 7);
+  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType31Getters, 8);
+  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType31Getters, 9);
+  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType31Getters, 10);
+  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType31Getters, 11);
+};
+static_assert(sizeof(StageType31) == kStageSize);
+static_assert(kStageClassRows[31].size == sizeof(StageType31) &&
+              kStageClassRows[31].constructor == StageType31::ConstructAddress);
+
+// The event method's hook is chosen here as in the other types of 21 to 33 (slot 11; unverified
+// against the image's table).
+inline constexpr auto kStageType31Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType31::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType31::GetStageTypeAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType31::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType31::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType31Class{
+    .name = "StageType31", .image = StageType31::kVTable, .rows = kStageType31Slots};
+
 // The finished tests: event 1's state 4 is answered by the image's test of type 56's first event;
 // no image routine is known for event 2's state 16, which answers where nothing else does.
 static_assert(kTypes51To65FinishedTests[0].step == StageType31Task1::kFinished);
@@ -185,11 +193,9 @@ QF_STAGE_TASK_CLASS_IN_STATE(31, 2, StageType31Task2::kFinished);
 inline constexpr auto kStageType31Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType31Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType31::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType31::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType31Task1::Step),
                                QF_ROUTINE_ENTRY(StageType31Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType31::RunSlotCommands),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType31Getters>(),
                            rex::RowEntries<DeletingDestructorRow, kStageType31Destructor>(),
@@ -197,7 +203,9 @@ inline constexpr auto kStageType31Functions =
                            rex::RowEntries<StageEventMethod, StageType31::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType31Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType31Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType31Task2::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType31Task2::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType31::kInterpreter>(),
+                           rex::RowEntries<PhaseSpawner, StageType31::kSpawners>());
 inline constexpr auto kStageType31ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType31Class,
     &kStageType31Task1Class,

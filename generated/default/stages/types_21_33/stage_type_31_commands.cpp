@@ -189,7 +189,9 @@ int32_t RunOffRight(Guest g, const SlotCommandCall& c) {
   return FinishCommand(g, c, kDone);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 10> StageType31::kCommands = std::to_array<SlotCommand>({
     Turn,              // 2
     StandIntoAction3,  // 3
     Finish,            // 4
@@ -201,12 +203,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     RunOffLeft,        // 10
     RunOffRight,       // 11
 });
-static_assert(kCommands.size() == 10);
-
-}  // namespace
-
-int32_t StageType31::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

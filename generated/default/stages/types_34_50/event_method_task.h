@@ -25,7 +25,7 @@ struct EventMethodTaskRow {
 };
 
 inline constexpr uint8_t kEventMethodEvent = 1;
-inline constexpr int32_t kEventMethodPlayRight = 0x70000000;
+inline constexpr int32_t kEventMethodPlayRight = Fixed16(28672);
 
 // The event method of such a type.
 void RunEventMethodTask(Guest g, GuestAddr stage, const EventMethodTaskRow& row);

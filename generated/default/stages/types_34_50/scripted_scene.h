@@ -19,7 +19,7 @@ struct SceneViewRow {
   int32_t scrollLeft, scrollRight;
 };
 inline constexpr SceneViewRow kSceneView{
-    .centre = rex::ppc::Fixed16(768), .scrollLeft = 0, .scrollRight = 0x70000000};
+    .centre = rex::ppc::Fixed16(768), .scrollLeft = 0, .scrollRight = Fixed16(28672)};
 
 void SetUpSceneView(Guest g, GuestAddr task, const SceneViewRow& row);
 

@@ -26,22 +26,25 @@ static_assert(StageType34Task2::kWatched.size() == std::size(StageType34Task2{}.
 
 // Event 1's view: the window snapped on 128.0 with no half-width, play from 0 to the far right.
 constexpr int32_t kTask1Centre = Fixed16(128);
-constexpr int32_t kTask1PlayRight = 0x70000000;
+constexpr int32_t kTask1PlayRight = Fixed16(28672);
 
 constexpr int8_t kStageResult = -1;  // 255
 constexpr int32_t kFadeFrames = 60;
 constexpr uint32_t kClosingMessage = 39;
 constexpr int32_t kGatherCommand = 7;
 
+}  // namespace
+
 // Event 1 marks the stage as its task is asked for (without memory the event is skipped, its
 // number still written; the next tick finds no task and ends it). Once the task has ended and no
 // enemy is left, kind 25's bit is set; variant 46 goes on to event 2, the others end the stage.
-void MarkEvent1(Guest g, GuestAddr) {
+void StageType34::MarkEvent1(Guest g, GuestAddr) {
   GameState& gs = GameStateView(g);
   gs.words[StageType34::kStageMarkWord] =
       gs.words[StageType34::kStageMarkWord] | StageType34::kStageMark;
 }
-int16_t AfterEvent1(Guest g, GuestAddr stage) {
+
+int16_t StageType34::AfterEvent1(Guest g, GuestAddr stage) {
   MarkKindInBitSet(g, GetProgressData(g), StageType34::kMarkedKind);
   GameState& gs = GameStateView(g);
   if (gs.nextStageType == StageType34::kVariant46) {
@@ -49,19 +52,6 @@ int16_t AfterEvent1(Guest g, GuestAddr stage) {
   }
   gs.scriptByte945 = kStageResult;
   return StageType34::kDone;
-}
-constexpr SpawnerRow kEvent1Task{.event = 1,
-                                 .size = sizeof(StageType34Task1),
-                                 .construct = StageType34Task1::Construct,
-                                 .wait = WaitForNoEnemies,
-                                 .retry = false,
-                                 .enter = MarkEvent1,
-                                 .next = AfterEvent1};
-
-}  // namespace
-
-uint32_t StageType34::SpawnEventTask1(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent1Task);
 }
 
 GuestAddr StageType34Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {

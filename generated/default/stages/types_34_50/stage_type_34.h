@@ -64,7 +64,7 @@ struct StageType34Task1 {
 
   // StageTask::Construct with the slot command block cleared, this class's table, the results
   // cleared, the view's participants captured, the window snapped to 128.0 with no half-width,
-  // and the play range 0 .. 0x70000000. Answers the task.
+  // and the play range 0 .. 28672.0. Answers the task.
   QF_STATIC_ROUTINE(0x825B0000, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   // One state of the script per call (states 0 to 27; 28 and 29 rest); 1.
   QF_STATIC_ROUTINE(0x825B1120, uint32_t, Step, GuestAddr task);
@@ -131,15 +131,18 @@ struct StageType34 {
   // or'ed in; without memory the event is skipped, logged, its number still written); then 1
   // while the task runs or a fighter lives in slots 8 to 31; then kind 25 marked, and phase 1 for
   // variant 46, or the stage result 255 and phase 2 for every other (0).
-  QF_STATIC_ROUTINE(0x825B0188, uint32_t, SpawnEventTask1, GuestAddr stage);
   // SpawnEventTask2, phase 1: event 2's task (event number 2), then 1 while it runs; then phase 2
   // (0). The task alone writes the stage result: without memory it is tried again on the next tick.
+  static void MarkEvent1(Guest g, GuestAddr stage);
+  static int16_t AfterEvent1(Guest g, GuestAddr stage);
   // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
       {.event = 2, .size = sizeof(StageType34Task2), .construct = StageType34Task2::Construct, .retry = true, .address = 0x825B02C0},
+      {.event = 1, .size = sizeof(StageType34Task1), .construct = StageType34Task1::Construct, .wait = WaitForNoEnemies, .enter = MarkEvent1, .next = AfterEvent1, .address = 0x825B0188},
   });
   // clang-format on
   QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 0);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 1);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {kEvent1, SpawnEventTask1},
       {kEvent2, SpawnEventTask2},
@@ -156,8 +159,10 @@ struct StageType34 {
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 22; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x825B0528, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 21> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825B0528, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType34Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType34Getters, 1);
@@ -185,9 +190,7 @@ QF_STAGE_TASK_CLASS(34, 2, kTypes07To13FinishedTests[3].address);
 inline constexpr auto kStageType34Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType34Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType34::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType34Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType34::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType34Task1::Step),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType34Getters>(),
@@ -197,7 +200,8 @@ inline constexpr auto kStageType34Functions =
                            rex::RowEntries<StageEventMethod, StageType34::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType34Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType34Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType34Task2::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType34Task2::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType34::kInterpreter>());
 inline constexpr auto kStageType34ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType34Class,
     &kStageType34Task1Class,

@@ -306,7 +306,9 @@ int32_t WaitForEffect(Guest g, const SlotCommandCall& c) {
   return FinishCommand(g, c, kParked);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 21> StageType34::kCommands = std::to_array<SlotCommand>({
     TurnWhenIdle,       // 2
     Pose4,              // 3
     EndStanding,        // 4
@@ -329,12 +331,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     FadeGlow,           // 21
     WaitForEffect,      // 22
 });
-static_assert(kCommands.size() == 21);
-
-}  // namespace
-
-int32_t StageType34::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

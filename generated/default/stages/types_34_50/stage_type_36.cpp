@@ -185,7 +185,9 @@ int32_t RoleMessageThenWait(Guest g, const SlotCommandCall& c) {
   return 5;
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 10> StageType36::kCommands = std::to_array<SlotCommand>({
     TurnWhenIdle,         // 2
     NoCommand,            // 3
     WaitThenPose,         // 4
@@ -197,13 +199,6 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     Throw,                // 10
     RoleMessageThenWait,  // 11
 });
-static_assert(kCommands.size() == 10);
-
-}  // namespace
-
-int32_t StageType36::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 GuestAddr StageType36Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   return ConstructSceneTask<StageType36Task1>(g, task, stage, kStageType36Task1Class, kSceneView);

@@ -43,7 +43,7 @@ struct StageType36Task1 {
 
   // StageTask::Construct with the slot command block cleared, this class's table, the results
   // cleared, the view's participants captured, the window snapped on 768.0 with no half-width,
-  // and the play range 0 .. 0x70000000. Answers the task.
+  // and the play range 0 .. 28672.0. Answers the task.
   QF_STATIC_ROUTINE(0x825B28E8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   // One state of the script per call (states 0 to 12; 13 and above rest); 1.
   QF_STATIC_ROUTINE(0x825B2AA8, uint32_t, Step, GuestAddr task);
@@ -93,8 +93,10 @@ struct StageType36 {
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 and 4 to 11; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x825B3068, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 10> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825B3068, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType36Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType36Getters, 1);
@@ -121,14 +123,14 @@ inline constexpr auto kStageType36Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType36Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType36Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType36::RunSlotCommands),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType36Getters>(),
                            rex::RowEntries<EventSpawner, StageType36::kSpawners>(),
                            rex::RowEntries<StageConstruct, StageType36::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType36::kRows>(),
                            rex::RowEntries<StageEventMethod, StageType36::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType36Task1::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType36Task1::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType36::kInterpreter>());
 inline constexpr auto kStageType36ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType36Class,
     &kStageType36Task1Class,

@@ -198,22 +198,6 @@ int32_t FinishAfter(Guest g, const SlotCommandCall& c) {
   return FinishAfterCountdown(g, c, kParked);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
-    TurnWhenIdle,      // 2
-    Enter,             // 3
-    WalkToMark,        // 4
-    EffectsCountDown,  // 5
-    ResetStance,       // 6
-    Finish,            // 7
-    Strike,            // 8
-    StruckDown,        // 9
-    Vanish,            // 10
-    RoleMessages,      // 11
-    Dissolve,          // 12
-    FinishAfter,       // 13
-});
-static_assert(kCommands.size() == 12);
-
 }  // namespace
 
 uint32_t StageType37::SpawnEventTask1(Guest g, GuestAddr stage) {
@@ -234,9 +218,20 @@ uint32_t StageType37::SpawnEventTask1(Guest g, GuestAddr stage) {
   return 0;
 }
 
-int32_t StageType37::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
+const std::array<SlotCommand, 12> StageType37::kCommands = std::to_array<SlotCommand>({
+    TurnWhenIdle,      // 2
+    Enter,             // 3
+    WalkToMark,        // 4
+    EffectsCountDown,  // 5
+    ResetStance,       // 6
+    Finish,            // 7
+    Strike,            // 8
+    StruckDown,        // 9
+    Vanish,            // 10
+    RoleMessages,      // 11
+    Dissolve,          // 12
+    FinishAfter,       // 13
+});
 
 GuestAddr StageType37Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructSceneTask<StageType37Task1>(g, task, stage, kStageType37Task1Class, kSceneView);

@@ -46,8 +46,10 @@ struct StageType37 {
   Stage stage;
 
   // Stage slot 13: commands 2 to 13; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x825B3928, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 12> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825B3928, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
   // Phase 0: the scene's task on the tick the phase is entered (event number 1, the stage mark
   // or'ed in), then 1 while it runs; once it is gone, phase 1 (0). The task alone writes the stage
   // result: without memory neither the event number nor the mark is written and it is tried again
@@ -96,7 +98,7 @@ struct StageType37Task1 {
   be<int32_t> results[8];
 
   // As type 36's task: the window snapped on 768.0 with no half-width and the play range 0 ..
-  // 0x70000000; then the fighters of slots 0, 1, 2 and 6 that are there start faded out (their
+  // 28672.0; then the fighters of slots 0, 1, 2 and 6 that are there start faded out (their
   // +1788 the image's 0.0). Answers the task.
   QF_STATIC_ROUTINE(0x825B4028, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   // One state of the script per call (states 0 to 16; 17 and above rest); 1.
@@ -124,7 +126,6 @@ QF_STAGE_TASK_CLASS(37, 1, kTypes00To06FinishedTests[kType02Event2Finished].addr
 // The function-table entries and class tables of stage type 37.
 inline constexpr auto kStageType37Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType37::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType37Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType37Task1::Step),
                                QF_ROUTINE_ENTRY(StageType37::SpawnEventTask1),
@@ -133,7 +134,8 @@ inline constexpr auto kStageType37Functions =
                            rex::RowEntries<StageConstruct, StageType37::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType37::kRows>(),
                            rex::RowEntries<StageEventMethod, StageType37::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType37Task1::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType37Task1::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType37::kInterpreter>());
 inline constexpr auto kStageType37ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType37Class,
     &kStageType37Task1Class,

@@ -53,8 +53,10 @@ struct StageType40 {
   // stage's timer.
   QF_STATIC_ROUTINE(0x825B64A8, void, AdvanceEvents, GuestAddr stage);
   // Stage slot 13: commands 2 to 19; -1 for a slot without a fighter. The role is not read.
-  QF_STATIC_ROUTINE(0x825B5128, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 18> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825B5128, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType40Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType40Getters, 1);
@@ -110,14 +112,14 @@ inline constexpr rex::ClassTable kStageType40Task1Class{
 inline constexpr auto kStageType40Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType40Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType40::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType40Task1::Step),
                                QF_ROUTINE_ENTRY(StageType40::AdvanceEvents),
                                QF_ROUTINE_ENTRY(StageType40Task1::Run),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType40Getters>(),
                            rex::RowEntries<StageConstruct, StageType40::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType40::kRows>());
+                           rex::RowEntries<StageDeletingDestructor, StageType40::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType40::kInterpreter>());
 inline constexpr auto kStageType40ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType40Class,
     &kStageType40Task1Class,

@@ -189,7 +189,7 @@ int32_t WalkUpToGuide(Guest g, const SlotCommandCall& c) {
 }
 // 12: action 65 at 1.0 until the fighter is 96.0 past the right x of the visible area.
 int32_t WalkOffRight(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kAction = 65, kSpeed = 0x00010000, kPast = 0x00600000;
+  constexpr int32_t kAction = 65, kSpeed = Fixed16(1), kPast = Fixed16(96);
   const GuestAddr f = c.fighter;
   if (CurrentAction(g, f) != kAction) {
     StartCleanly(g, f, kAction);
@@ -201,7 +201,7 @@ int32_t WalkOffRight(Guest g, const SlotCommandCall& c) {
 // 13: 32.0 left of slot 10's fighter, floating above it on the sine of B (a turn every 32 ticks).
 // A carrier without its kind record counts as 0 high.
 int32_t FloatBesideCarrier(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kLeft = 0x00200000, kLift = -0x00040000, kSwing = 20, kStep = 32;
+  constexpr int32_t kLeft = Fixed16(32), kLift = Fixed16(-4), kSwing = 20, kStep = 32;
   constexpr int16_t kLayer = -8;
   const GuestAddr carrier = SlotFighter(g, kCarrierSlot);
   if (!carrier) return StayCommand(g, c);
@@ -230,7 +230,7 @@ int32_t PoseUntilCommand1(Guest g, const SlotCommandCall& c) {
 // 15: a turn toward the right x of the visible area first (B 0 -> 1); then, once idle, a step
 // 64.0 back, action 29, the facing and x speed reversed, sounds 543 and 990.
 int32_t Flip(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kBack = 0x00400000;
+  constexpr int32_t kBack = Fixed16(64);
   const GuestAddr f = c.fighter;
   be<int32_t>& b = CommandParameter(g, c);
   if (b == 0) {
@@ -274,7 +274,7 @@ int32_t WaitThenRunOff(Guest g, const SlotCommandCall& c) {
 // 19: action 2 to the right at 1.0 until 128.0 past the right x of the visible area; then 17 with
 // B 8.
 int32_t WalkOffThenMark(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kAction = 2, kSpeed = 0x00010000, kPast = 0x00800000, kMarkAfter = 8;
+  constexpr int32_t kAction = 2, kSpeed = Fixed16(1), kPast = Fixed16(128), kMarkAfter = 8;
   const GuestAddr f = c.fighter;
   if (CurrentAction(g, f) != kAction) {
     StartCleanly(g, f, kAction);
@@ -286,7 +286,9 @@ int32_t WalkOffThenMark(Guest g, const SlotCommandCall& c) {
   return FinishCommand(g, c, 17);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 18> StageType40::kCommands = std::to_array<SlotCommand>({
     TurnWhenIdle,             // 2
     TurnAndStand,             // 3
     EndStanding,              // 4
@@ -306,12 +308,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     WaitThenRunOff,           // 18
     WalkOffThenMark,          // 19
 });
-static_assert(kCommands.size() == 18);
-
-}  // namespace
-
-int32_t StageType40::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

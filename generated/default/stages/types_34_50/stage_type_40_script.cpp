@@ -142,8 +142,8 @@ uint32_t StageType40Task1::Step(Guest g, GuestAddr task) {
       if (!s.WindowIdle()) break;
       const int32_t x = AddW(tc, kNewcomersAhead);
       SpawnStageFighter(g, 14, 9, x, Fixed16(192), 0, 0);
-      SpawnStageFighter(g, 15, 10, x, 0x00600000, 0, 0, kKind15Value);
-      SpawnStageFighter(g, 15, 11, x, 0x00600000, 0, 0, kKind15Value);
+      SpawnStageFighter(g, 15, 10, x, Fixed16(96), 0, 0, kKind15Value);
+      SpawnStageFighter(g, 15, 11, x, Fixed16(96), 0, 0, kKind15Value);
       SetSlotCommands(g, stage, {11, 10, 9}, 7);
       TriggerSoundEffect(g, 1000, 0);
       s.t.soundCountdown = kSoundTicks;

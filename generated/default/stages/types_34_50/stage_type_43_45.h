@@ -66,8 +66,10 @@ struct StageType43And45 {
   // state never moves.
   QF_STATIC_ROUTINE(0x825B6AC8, uint32_t, SpawnEventTask1, GuestAddr stage);
   // Stage slot 13: commands 2 and 5 to 19; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x825B6B88, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 18> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825B6B88, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType43And45Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType43And45Getters, 1);
@@ -105,7 +107,7 @@ struct StageType43And45Task1 {
 
   // StageTask::Construct with the slot command block cleared, this class's table, the results
   // cleared, the view's participants captured, the window snapped to 128.0 with no half-width,
-  // and the play range 0 .. 0x70000000. Answers the task.
+  // and the play range 0 .. 28672.0. Answers the task.
   QF_STATIC_ROUTINE(0x825B69A8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   QF_STATIC_ROUTINE(0x825B80F8, void, Run, GuestAddr task);
   // One state of the script per call (states 0 to 19; 20 and 21 rest); 1.
@@ -132,19 +134,19 @@ inline constexpr rex::ClassTable kStageType43And45Task1Class{
     .rows = kStageType43And45Task1Slots};
 
 // The function-table entries and class tables of stage types 43 and 45.
-inline constexpr auto kStageType43And45Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType43And45::Construct),
-                               QF_ROUTINE_ENTRY(StageType43And45Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType43And45::DeletingDestructor),
-                               QF_ROUTINE_ENTRY(StageType43And45::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType43And45::RunSlotCommands),
-                               QF_ROUTINE_ENTRY(StageType43And45Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType43And45::AdvanceEvents),
-                               QF_ROUTINE_ENTRY(StageType43And45Task1::Run),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType43And45Getters>(),
-                           rex::RowEntries<TaskFinishedTest, kStageType43And45FinishedTests>());
+inline constexpr auto kStageType43And45Functions = rex::JoinFunctionLists(
+    std::to_array<rex::GuestFunctionRecord>({
+        QF_ROUTINE_ENTRY(StageType43And45::Construct),
+        QF_ROUTINE_ENTRY(StageType43And45Task1::Construct),
+        QF_ROUTINE_ENTRY(StageType43And45::DeletingDestructor),
+        QF_ROUTINE_ENTRY(StageType43And45::SpawnEventTask1),
+        QF_ROUTINE_ENTRY(StageType43And45Task1::Step),
+        QF_ROUTINE_ENTRY(StageType43And45::AdvanceEvents),
+        QF_ROUTINE_ENTRY(StageType43And45Task1::Run),
+    }),
+    rex::RowEntries<StageDataGetter, kStageType43And45Getters>(),
+    rex::RowEntries<TaskFinishedTest, kStageType43And45FinishedTests>(),
+    rex::RowEntries<SlotCommandInterpreter, StageType43And45::kInterpreter>());
 inline constexpr auto kStageType43And45ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType43And45Class,
     &kStageType43And45Task1Class,

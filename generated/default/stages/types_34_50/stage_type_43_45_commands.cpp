@@ -122,7 +122,7 @@ int32_t SetUp(Guest g, const SlotCommandCall& c) {
 }
 // 9: a step 64.0 back, the facing and x speed reversed, action 29.
 int32_t StepBackAndFlip(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kBack = 0x00400000;
+  constexpr int32_t kBack = Fixed16(64);
   BodyRecord& b = FighterBody(g, c.fighter);
   WalkTo(g, c.fighter, SubW(b.position[0], kBack), b.position[2]);
   b.facing = uint8_t(b.facing ^ 1);
@@ -188,14 +188,14 @@ int32_t ResetStance(Guest g, const SlotCommandCall& c) {
 }
 // 13: the walk 512.0 right of the target centre at depth 96.0; B = its count less 8; then 19.
 int32_t WalkOffRight(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kOff = 0x02000000, kDepth = 0x00600000;
+  constexpr int32_t kOff = Fixed16(512), kDepth = Fixed16(96);
   const int32_t count = WalkTo(g, c.fighter, AddW(TargetCentre(g, c), kOff), kDepth);
   CommandParameter(g, c) = SubW(count, 8);
   return FinishCommand(g, c, 19);
 }
 // 14: the run right at 4.0 until 128.0 past the right x of the visible area; then 19 with B 4.
 int32_t RunOffRight(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kSpeed = 0x00040000, kPast = 0x00800000, kMarkAfter = 4;
+  constexpr int32_t kSpeed = Fixed16(4), kPast = Fixed16(128), kMarkAfter = 4;
   const GuestAddr f = c.fighter;
   if (CurrentAction(g, f) != kRunAction) RunRight(g, f, kSpeed);
   const int32_t edge = g.ref<PlayWork>(GetPlayWork(g)).edgeRight;
@@ -245,7 +245,9 @@ int32_t CountDownToMark(Guest g, const SlotCommandCall& c) {
   return FinishCommand(g, c, kParked);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 18> StageType43And45::kCommands = std::to_array<SlotCommand>({
     TurnWhenIdle,             // 2
     NoCommand,                // 3
     NoCommand,                // 4
@@ -265,12 +267,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     RoleMessage18,            // 18
     CountDownToMark,          // 19
 });
-static_assert(kCommands.size() == 18);
-
-}  // namespace
-
-int32_t StageType43And45::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

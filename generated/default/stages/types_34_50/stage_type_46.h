@@ -51,8 +51,10 @@ struct StageType46 {
   // memory tried again on the next tick), then the stage's timer.
   QF_STATIC_ROUTINE(0x825B9458, void, AdvanceEvents, GuestAddr stage);
   // Stage slot 13: commands 2 to 18; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x825B8348, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 17> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825B8348, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType46Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType46Getters, 1);
@@ -113,7 +115,6 @@ inline constexpr rex::ClassTable kStageType46Task1Class{
 // The function-table entries and class tables of stage type 46.
 inline constexpr auto kStageType46Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType46::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType46Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType46Task1::Step),
                                QF_ROUTINE_ENTRY(StageType46::AdvanceEvents),
@@ -121,7 +122,8 @@ inline constexpr auto kStageType46Functions =
                            rex::RowEntries<StageDataGetter, kStageType46Getters>(),
                            rex::RowEntries<StageConstruct, StageType46::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType46::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType46Task1::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType46Task1::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType46::kInterpreter>());
 inline constexpr auto kStageType46ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType46Class,
     &kStageType46Task1Class,

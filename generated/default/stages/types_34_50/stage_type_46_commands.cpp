@@ -123,7 +123,7 @@ int32_t Finish(Guest g, const SlotCommandCall& c) {
 // 11: action 0 high over the view (y -96.0, 64.0 right of the target centre, depth 0); 192 ticks
 // of effects follow (12).
 int32_t SetHigh(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kHigh = int32_t(0xFFA00000), kRight = 0x00400000, kTicks = 192;
+  constexpr int32_t kHigh = Fixed16(-96), kRight = Fixed16(64), kTicks = 192;
   const GuestAddr f = c.fighter;
   StartCleared(g, f, 0);
   BodyRecord& b = FighterBody(g, f);
@@ -155,7 +155,7 @@ int32_t EffectsThenHeld(Guest g, const SlotCommandCall& c) {
 // 13: effects (3 a tick) while the held effect lives; then action 100, the fall started, a slow
 // rise with its turn-round pull, facing left, cue 577 and 127 ticks of fade (14).
 int32_t DropWhenHeldGone(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kRise = int32_t(0xFFFFC000), kPull = 0x100, kFadeTicks = 127;
+  constexpr int32_t kRise = Fixed16(-0.25), kPull = Fixed16(1.0 / 256), kFadeTicks = 127;
   constexpr int32_t kCue = 577;
   const GuestAddr f = c.fighter;
   Effects(g, f, 2);
@@ -217,7 +217,9 @@ int32_t To5(Guest g, const SlotCommandCall& c) {
   return FinishCommand(g, c, 5);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 17> StageType46::kCommands = std::to_array<SlotCommand>({
     TurnWhenIdle,             // 2
     StartAction3FromAction1,  // 3
     RunAction4UntilDone,      // 4
@@ -236,12 +238,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     HeldGlow,                 // 17
     To5,                      // 18
 });
-static_assert(kCommands.size() == 17);
-
-}  // namespace
-
-int32_t StageType46::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

@@ -57,8 +57,10 @@ struct StageType48 {
   // stage's timer.
   QF_STATIC_ROUTINE(0x825BA6E0, void, AdvanceEvents, GuestAddr stage);
   // Stage slot 13: commands 2 to 14; -1 for a slot without a fighter. The role is not read.
-  QF_STATIC_ROUTINE(0x825B98F0, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 13> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825B98F0, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType48Getters, 0);
 };
@@ -119,7 +121,6 @@ QF_STAGE_TASK_CLASS(48, 1, StageType48Task1::IsFinishedAddress);
 inline constexpr auto kStageType48Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType48Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType48::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType48Task1::Step),
                                QF_ROUTINE_ENTRY(StageType48::AdvanceEvents),
                            }),
@@ -127,7 +128,8 @@ inline constexpr auto kStageType48Functions =
                            rex::RowEntries<TaskFinishedTest, kStageType48FinishedTests>(),
                            rex::RowEntries<StageConstruct, StageType48::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType48::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType48Task1::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType48Task1::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType48::kInterpreter>());
 inline constexpr auto kStageType48ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType48Class,
     &kStageType48Task1Class,

@@ -167,7 +167,9 @@ int32_t CountThenMark(Guest g, const SlotCommandCall& c) {
   return FinishCommand(g, c, kMarked);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 13> StageType48::kCommands = std::to_array<SlotCommand>({
     TurnWhenIdle,             // 2
     StartAction3FromAction1,  // 3
     RunAction4UntilDone,      // 4
@@ -182,12 +184,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     EffectsThenMark,          // 13
     CountThenMark,            // 14
 });
-static_assert(kCommands.size() == 13);
-
-}  // namespace
-
-int32_t StageType48::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

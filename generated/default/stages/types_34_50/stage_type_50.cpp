@@ -27,7 +27,7 @@ static_assert(StageType50Task2::kWatched.size() == std::size(StageType50Task2{}.
 
 // Event 1's view: the window snapped on 128.0 with no half-width, play from 0 to the far right.
 constexpr int32_t kTask1Centre = Fixed16(128);
-constexpr int32_t kPlayRight = 0x70000000;
+constexpr int32_t kPlayRight = Fixed16(28672);
 
 constexpr int8_t kSkipResult = -1;     // 255: variant 59 plays no second event
 constexpr int8_t kClosingResult = -2;  // 254
@@ -40,15 +40,18 @@ constexpr int32_t kBeyondEdge = Fixed16(256);
 constexpr int32_t kGatherCommand = 11, kPlaceCommand = 9, kPoseCommand = 21;
 constexpr int32_t kMessagesCommand = 22, kFinishedCommand = 24;
 
+}  // namespace
+
 // Event 1 marks the stage as its task is asked for (without memory the event is skipped, its
 // number and the mark still written; the next tick finds no task and goes on). Once the task has
 // ended and no enemy is left, variant 59 ends the stage (no second event), the others go on.
-void MarkEvent1(Guest g, GuestAddr) {
+void StageType50::MarkEvent1(Guest g, GuestAddr) {
   GameState& gs = GameStateView(g);
   gs.words[StageType50::kStageMarkWord] =
       gs.words[StageType50::kStageMarkWord] | StageType50::kStageMark;
 }
-int16_t AfterEvent1(Guest g, GuestAddr stage) {
+
+int16_t StageType50::AfterEvent1(Guest g, GuestAddr stage) {
   GameState& gs = GameStateView(g);
   if (gs.nextStageType == StageType50::kVariant59) {
     gs.scriptByte945 = kSkipResult;
@@ -56,13 +59,8 @@ int16_t AfterEvent1(Guest g, GuestAddr stage) {
   }
   return int16_t(StageView(g, stage).stepLatch.current + 1);
 }
-constexpr SpawnerRow kEvent1Task{.event = 1,
-                                 .size = sizeof(StageType50Task1),
-                                 .construct = StageType50Task1::Construct,
-                                 .wait = WaitForNoEnemies,
-                                 .retry = false,
-                                 .enter = MarkEvent1,
-                                 .next = AfterEvent1};
+
+namespace {
 
 bool ClosingMarked(Guest g) {
   return (uint32_t(GameStateView(g).words[StageType50::kStageMarkWord]) &
@@ -70,10 +68,6 @@ bool ClosingMarked(Guest g) {
 }
 
 }  // namespace
-
-uint32_t StageType50::SpawnEventTask1(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent1Task);
-}
 
 uint32_t StageType50::SpawnEventTask2(Guest g, GuestAddr stage) {
   // The task alone writes the stage result: without memory the phase is entered again on the

@@ -38,63 +38,6 @@ inline constexpr auto kStageType50Getters = std::to_array<DataGetterRow>({
 static_assert(kStageType50Getters.size() == 2);
 static_assert(kStageType50Getters[0].address + 8 == kStageType50Getters[1].address);
 
-struct StageType50 {
-  static constexpr GuestAddr kVTable = 0x8233E340;
-  static constexpr int16_t kEvent1 = 0;
-  static constexpr int16_t kEvent2 = 1;
-  static constexpr int16_t kDone = 2;  // nothing left to spawn
-  // The variants (GameState +944, read unsigned) of the three routes.
-  static constexpr uint8_t kVariant57 = 57, kVariant59 = 59, kVariant61 = 61;
-  static constexpr uint32_t kStageMark = 0x80;    // or'ed into GameState words[4] by event 1
-  static constexpr uint32_t kClosingMark = 0x40;  // another stage's mark, read by event 2
-  static constexpr uint32_t kStageMarkWord = 4;   // GameState +968
-
-  Stage stage;
-
-  // Phase 0: event 1's task on the tick the phase is entered (event number 1, the stage mark
-  // or'ed in; without memory the event is skipped, logged, its number and the mark still
-  // written); then 1 while the task runs or a fighter lives in slots 8 to 31; then the stage
-  // result 255 and phase 2 for variant 59, phase 1 for every other (0).
-  QF_STATIC_ROUTINE(0x825BAC00, uint32_t, SpawnEventTask1, GuestAddr stage);
-  // Phase 1: event 2's task (event number 2) on the tick the phase is entered; 1 on every tick,
-  // the phase never moves on. The task alone writes the stage result: without memory it is tried
-  // again on the next tick.
-  QF_STATIC_ROUTINE(0x825BAD30, uint32_t, SpawnEventTask2, GuestAddr stage);
-  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
-      {kEvent1, SpawnEventTask1},
-      {kEvent2, SpawnEventTask2},
-  });
-  // Construct: Stage::Construct, then this class's table. Answers the stage.
-  // AdvanceEvents, the event method (stage slot 11): phase 0 event 1, phase 1 event 2, other phases
-  // idle; then the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825BAA20, .deletingDestructor = 0x825BABA0, .advanceEvents = 0x825BD148, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
-  // Stage slot 13: commands 2 to 27; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x825BB120, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
-
-  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType50Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType50Getters, 1);
-};
-static_assert(sizeof(StageType50) == kStageSize);
-static_assert(kStageClassRows[50].size == sizeof(StageType50) &&
-              kStageClassRows[50].constructor == StageType50::ConstructAddress);
-
-inline constexpr auto kStageType50Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType50::DeletingDestructorAddress),
-    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType50::GetTypeIdAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType50::AdvanceEventsAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType50::RunSlotCommandsAddress),
-});
-inline constexpr rex::ClassTable kStageType50Class{
-    .name = "StageType50", .image = StageType50::kVTable, .rows = kStageType50Slots};
-
 // Event 1's task (96 bytes): the interpreter's answers for slot 0 (role 0) and the five principal
 // slots, then for fighter slots 7 to 12 (+72 .. +92, role 255). Its script ends in state 27 (the
 // stage result written; never finished) or 28 (the event over; finished).
@@ -109,7 +52,7 @@ struct StageType50Task1 {
 
   // StageTask::Construct with the slot command block cleared, this class's table, the results
   // cleared, the view's participants captured, the window snapped to 128.0 with no half-width,
-  // and the play range 0 .. 0x70000000. Answers the task.
+  // and the play range 0 .. 28672.0. Answers the task.
   QF_STATIC_ROUTINE(0x825BAA78, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   // One state of the script per call (states 0 to 26; 27 and 28 rest); 1.
   QF_STATIC_ROUTINE(0x825BC0A8, uint32_t, Step, GuestAddr task);
@@ -162,6 +105,72 @@ struct StageType50Task2 {
 static_assert(offsetof(StageType50Task2, results) + 4 * StageType50Task2::kSlot9 == 72);
 static_assert(sizeof(StageType50Task2) == 76);
 
+struct StageType50 {
+  static constexpr GuestAddr kVTable = 0x8233E340;
+  static constexpr int16_t kEvent1 = 0;
+  static constexpr int16_t kEvent2 = 1;
+  static constexpr int16_t kDone = 2;  // nothing left to spawn
+  // The variants (GameState +944, read unsigned) of the three routes.
+  static constexpr uint8_t kVariant57 = 57, kVariant59 = 59, kVariant61 = 61;
+  static constexpr uint32_t kStageMark = 0x80;    // or'ed into GameState words[4] by event 1
+  static constexpr uint32_t kClosingMark = 0x40;  // another stage's mark, read by event 2
+  static constexpr uint32_t kStageMarkWord = 4;   // GameState +968
+
+  Stage stage;
+
+  // Phase 0: event 1's task on the tick the phase is entered (event number 1, the stage mark
+  // or'ed in; without memory the event is skipped, logged, its number and the mark still
+  // written); then 1 while the task runs or a fighter lives in slots 8 to 31; then the stage
+  // result 255 and phase 2 for variant 59, phase 1 for every other (0).
+  static void MarkEvent1(Guest g, GuestAddr stage);
+  static int16_t AfterEvent1(Guest g, GuestAddr stage);
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 1, .size = sizeof(StageType50Task1), .construct = StageType50Task1::Construct, .wait = WaitForNoEnemies, .enter = MarkEvent1, .next = AfterEvent1, .address = 0x825BAC00},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
+  // Phase 1: event 2's task (event number 2) on the tick the phase is entered; 1 on every tick,
+  // the phase never moves on. The task alone writes the stage result: without memory it is tried
+  // again on the next tick.
+  QF_STATIC_ROUTINE(0x825BAD30, uint32_t, SpawnEventTask2, GuestAddr stage);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {kEvent1, SpawnEventTask1},
+      {kEvent2, SpawnEventTask2},
+  });
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // AdvanceEvents, the event method (stage slot 11): phase 0 event 1, phase 1 event 2, other phases
+  // idle; then the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825BAA20, .deletingDestructor = 0x825BABA0, .advanceEvents = 0x825BD148, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  // Stage slot 13: commands 2 to 27; -1 for a slot without a fighter.
+  static const std::array<SlotCommand, 26> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825BB120, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+
+  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType50Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType50Getters, 1);
+};
+static_assert(sizeof(StageType50) == kStageSize);
+static_assert(kStageClassRows[50].size == sizeof(StageType50) &&
+              kStageClassRows[50].constructor == StageType50::ConstructAddress);
+
+inline constexpr auto kStageType50Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType50::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType50::GetTypeIdAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType50::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType50::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType50Class{
+    .name = "StageType50", .image = StageType50::kVTable, .rows = kStageType50Slots};
+
 QF_STAGE_TASK_CLASS(50, 1, StageType50Task1::IsFinishedAddress);
 // Event 2's finished test: the image's routine of state 7, held among type 56's.
 static_assert(kTypes51To65FinishedTests[1].step == StageType50Task2::kFinished);
@@ -171,10 +180,8 @@ QF_STAGE_TASK_CLASS(50, 2, kTypes51To65FinishedTests[1].address);
 inline constexpr auto kStageType50Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType50Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType50::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType50::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType50Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType50::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType50Task1::Step),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType50Getters>(),
@@ -183,7 +190,9 @@ inline constexpr auto kStageType50Functions =
                            rex::RowEntries<StageEventMethod, StageType50::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType50Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType50Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType50Task2::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType50Task2::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType50::kInterpreter>(),
+                           rex::RowEntries<PhaseSpawner, StageType50::kSpawners>());
 inline constexpr auto kStageType50ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType50Class,
     &kStageType50Task1Class,

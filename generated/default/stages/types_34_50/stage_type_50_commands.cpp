@@ -405,7 +405,9 @@ int32_t CountDownToLeave(Guest g, const SlotCommandCall& c) {
   return FinishAfterCountdown(g, c, kSentOff);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 26> StageType50::kCommands = std::to_array<SlotCommand>({
     CrouchThenStand,          // 2
     StandStill,               // 3
     TurnWhenIdle,             // 4
@@ -433,12 +435,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     Attack,                   // 26
     CountDownToLeave,         // 27
 });
-static_assert(kCommands.size() == 26);
-
-}  // namespace
-
-int32_t StageType50::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

@@ -27,7 +27,7 @@ static_assert(StageType52Task1::kWatched.size() == std::size(StageType52Task1{}.
 constexpr auto kEntryPlaces = std::to_array<SlotPlaceRow>({
     {.slot = 0, .dx = Fixed16(-512), .z = 0, .next = 9, .action = -1, .facing = -1},
     {.slot = 1, .dx = Fixed16(-448), .z = 0, .next = 9, .action = -1, .facing = -1},
-    {.slot = 2, .dx = -0x01C00000, .z = 0x00600000, .next = 9, .action = -1, .facing = -1},
+    {.slot = 2, .dx = Fixed16(-448), .z = Fixed16(96), .next = 9, .action = -1, .facing = -1},
     {.slot = 7, .dx = Fixed16(96), .z = 0, .next = 1, .action = kStand, .facing = 1},
 });
 static_assert(kEntryPlaces.size() == 4);
@@ -64,7 +64,9 @@ int32_t WalkIn(Guest g, const SlotCommandCall& c) {
   return StayCommand(g, c);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 8> StageType52::kCommands = std::to_array<SlotCommand>({
     TurnWhenIdle,             // 2
     StartAction3FromAction1,  // 3
     StandOrIdle,              // 4
@@ -74,12 +76,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     Finish,                   // 8
     WalkIn,                   // 9
 });
-static_assert(kCommands.size() == 8);
-
-}  // namespace
-
-int32_t StageType52::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

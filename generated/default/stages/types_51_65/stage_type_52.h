@@ -51,7 +51,7 @@ struct StageType52Task1 {
   static constexpr EventViewRow kView{.centre = Fixed16(780), .wait = 16};
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // results cleared, the view's participants captured, the window snapped on 780.0 with half-width
-  // 320.0, PlayWork's range 0 .. 0x70000000, height -160.0 and depth from its depthMax, the wait
+  // 320.0, PlayWork's range 0 .. 28672.0, height -160.0 and depth from its depthMax, the wait
   // counter 16. Answers the task.
   // clang-format off
   static constexpr auto kRows = std::to_array<EventTaskRow<StageType52Task1>>({
@@ -94,8 +94,10 @@ struct StageType52 {
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 9; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x825BD720, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 8> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825BD720, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType52Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType52Getters, 1);
@@ -123,7 +125,6 @@ QF_STAGE_TASK_CLASS_IN_STATE(52, 1, StageType52Task1::kFinished);
 // The function-table entries and class tables of stage type 52.
 inline constexpr auto kStageType52Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType52::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType52Task1::Step),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType52Getters>(),
@@ -132,7 +133,8 @@ inline constexpr auto kStageType52Functions =
                            rex::RowEntries<StageDeletingDestructor, StageType52::kRows>(),
                            rex::RowEntries<StageEventMethod, StageType52::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType52Task1::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType52Task1::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType52Task1::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType52::kInterpreter>());
 inline constexpr auto kStageType52ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType52Class,
     &kStageType52Task1Class,

@@ -62,7 +62,7 @@ uint32_t StageType52Task1::Step(Guest g, GuestAddr task) {
       if (!FaderIdle(g, stage)) return 1;
       if (!s.AboveZero()) return 1;
       if (const GuestAddr f = SpawnStageFighter(g, StageType52::kComingKind,
-                                                StageType52::kComingSlot, 0x030C0000, 0, 1, 0)) {
+                                                StageType52::kComingSlot, Fixed16(780), 0, 1, 0)) {
         g.ref<Fighter>(f).vector1776.a = g.f32(addr::kCoordLow);
       }
       Give(g, stage, {7, 2, 1, 0}, cmd::kEnter);

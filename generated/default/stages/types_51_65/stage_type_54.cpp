@@ -32,14 +32,6 @@ using rex::ppc::SubW;
 
 constexpr int32_t kGaugeShare = 8;  // phase 0 waits for gauge A at max / 8
 
-uint32_t WhilePinningTheOpponentsGauge(Guest g, GuestAddr stage);
-
-constexpr SpawnerRow kEvent1{.event = 1,
-                             .size = sizeof(StageType54Task1),
-                             .construct = StageType54Task1::Construct,
-                             .wait = WhilePinningTheOpponentsGauge,
-                             .retry = false};
-
 constexpr auto kWatched8 = EventWatches<1>({KeptSlot(8, StageType54Task3::kSlot8)});
 static_assert(StageType54Task1::kWatched.size() == std::size(StageType54Task1{}.results));
 static_assert(kWatched8.size() == std::size(StageType54Task3{}.results));
@@ -51,19 +43,19 @@ constexpr int32_t kEvent2Fade = 112;
 constexpr auto kPlaces = std::to_array<opponent::PlaceRow>({
     {.slot = 0, .dx = Fixed16(-512), .z = 0, .next = 8, .action = -1},
     {.slot = 1, .dx = Fixed16(-448), .z = 0, .next = 8, .action = -1},
-    {.slot = 2, .dx = -0x01C00000, .z = Fixed16(96), .next = 8, .action = -1},  // z 96.0
+    {.slot = 2, .dx = Fixed16(-448), .z = Fixed16(96), .next = 8, .action = -1},
     {.slot = 7, .dx = Fixed16(96), .z = 0, .next = 1, .action = 1},
-    {.slot = 8, .dx = Fixed16(112), .z = 0x00600000, .next = 1, .action = 1},
+    {.slot = 8, .dx = Fixed16(112), .z = Fixed16(96), .next = 1, .action = 1},
 });
 
 // Command 7's marks around the target centre.
 constexpr auto kWalkTargets = std::to_array<opponent::WalkTargetRow>({
     {.slot = 0, .dx = Fixed16(-128), .z = 0},
     {.slot = 1, .dx = Fixed16(-64), .z = 0},
-    {.slot = 2, .dx = -0x00400000, .z = Fixed16(96)},   // z 96.0
-    {.slot = 3, .dx = -0x00400000, .z = Fixed16(192)},  // z 192.0
-    {.slot = 4, .dx = -0x00800000, .z = 0x00600000},
-    {.slot = 5, .dx = -0x00800000, .z = 0x00C00000},
+    {.slot = 2, .dx = Fixed16(-64), .z = Fixed16(96)},
+    {.slot = 3, .dx = Fixed16(-64), .z = Fixed16(192)},
+    {.slot = 4, .dx = Fixed16(-128), .z = Fixed16(96)},
+    {.slot = 5, .dx = Fixed16(-128), .z = Fixed16(192)},
     {.slot = 7, .dx = Fixed16(96), .z = 0},
 });
 static_assert(kWalkTargets.size() == 7);
@@ -76,7 +68,7 @@ constexpr int32_t kDissolveShown = 16;    // the fighter's slot 10 while the dis
 constexpr int32_t kDissolveFrames = 256;  // B at which the fighter is finished
 constexpr uint32_t kSlotDissolveStep = Fighter::kSlotFallStarted;  // 248, with 16
 constexpr int32_t kDissolveSound = 622;
-constexpr int32_t kRiseSpread = 0x002FFFFF;
+constexpr int32_t kRiseSpread = Fixed16(48) - 1;
 constexpr int32_t kRiseLeft = Fixed16(24);
 constexpr int32_t kRiseLift = Fixed16(-0.125);  // per frame per frame
 constexpr int32_t kDissolved = 15;
@@ -164,24 +156,9 @@ int32_t FollowSlot0(Guest g, const SlotCommandCall& c) {
   return StayCommand(g, c);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
-    opponent::TurnWhenIdle,   // 2
-    StartAction3FromAction1,  // 3
-    StepIntoAction4,          // 4
-    opponent::StandOrIdle,    // 5
-    Place,                    // 6
-    WalkToMark,               // 7
-    opponent::WalkRight,      // 8
-    Pose500,                  // 9
-    RunEffectBurst,           // 10
-    opponent::ResetStance,    // 11
-    opponent::Finish,         // 12
-    WalkAndDissolve,          // 13
-    FollowSlot0,              // 14
-});
-static_assert(kCommands.size() == 13);
+}  // namespace
 
-uint32_t WhilePinningTheOpponentsGauge(Guest g, GuestAddr stage) {
+uint32_t StageType54::WhilePinningTheOpponentsGauge(Guest g, GuestAddr stage) {
   const GuestAddr f = SlotFighter(g, opponent::kSlot);
   if (!f) {
     REX_LOG_ONCE(rex::StageLog(), warn,
@@ -197,6 +174,8 @@ uint32_t WhilePinningTheOpponentsGauge(Guest g, GuestAddr stage) {
   return 0;
 }
 
+namespace {
+
 // Event 3's music fade, once a frame between the task's counter and the scroll window.
 void FadeEvent3Music(Guest g, GuestAddr task) {
   StageType54Task3& t = g.ref<StageType54Task3>(task);
@@ -210,13 +189,21 @@ void FadeEvent3Music(Guest g, GuestAddr task) {
 
 }  // namespace
 
-uint32_t StageType54::SpawnEventTask1(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent1);
-}
-
-int32_t StageType54::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
+const std::array<SlotCommand, 13> StageType54::kCommands = std::to_array<SlotCommand>({
+    opponent::TurnWhenIdle,   // 2
+    StartAction3FromAction1,  // 3
+    StepIntoAction4,          // 4
+    opponent::StandOrIdle,    // 5
+    Place,                    // 6
+    WalkToMark,               // 7
+    opponent::WalkRight,      // 8
+    Pose500,                  // 9
+    RunEffectBurst,           // 10
+    opponent::ResetStance,    // 11
+    opponent::Finish,         // 12
+    WalkAndDissolve,          // 13
+    FollowSlot0,              // 14
+});
 
 GuestAddr StageType54Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType54Task2>(g, task, stage, kStageType54Task2Class, 1, true);

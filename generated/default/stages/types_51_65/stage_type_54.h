@@ -57,7 +57,7 @@ struct StageType54Task1 {
   static constexpr EventViewRow kView{.centre = opponent::kEventCentre, .wait = 16};
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // results cleared, the view's participants captured, the window snapped on 780.0 with half-width
-  // 320.0, PlayWork's range 0 .. 0x70000000, height -160.0 and depth from its depthMax, the wait
+  // 320.0, PlayWork's range 0 .. 28672.0, height -160.0 and depth from its depthMax, the wait
   // counter 16. Answers the task.
   // clang-format off
   static constexpr auto kRows = std::to_array<EventTaskRow<StageType54Task1>>({
@@ -132,21 +132,23 @@ struct StageType54 {
   // Phase 0: event 1, then the opponent's gauge A at an eighth of its maximum (pinned there each
   // frame) and the preload files ready (adopted on the frame the phase moves on). Without the
   // opponent the phase waits and pins nothing.
-  QF_STATIC_ROUTINE(0x825BE7A0, uint32_t, SpawnEventTask1, GuestAddr stage);
   // SpawnEventTask2, phase 1: event 2, then slot 7 empty.
   // SpawnEventTask3, phase 2: event 3 with award 7 queued and the session service told, then phase
   // 3 at once. The task alone writes the stage result: without memory it is tried again on the next
   // frame, and the award and session call wait for the task.
+  static uint32_t WhilePinningTheOpponentsGauge(Guest g, GuestAddr stage);
   // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
       {.event = 2, .size = sizeof(StageType54Task2), .construct = StageType54Task2::Construct,
        .wait = opponent::WhileOpponentPresent, .address = 0x825BE8A8},
       {.event = 3, .size = sizeof(StageType54Task3), .construct = StageType54Task3::Construct,
        .retry = true, .enter = QueueAwardOnceMade<kAward>, .address = 0x825BE6C8},
+      {.event = 1, .size = sizeof(StageType54Task1), .construct = StageType54Task1::Construct, .wait = WhilePinningTheOpponentsGauge, .address = 0x825BE7A0},
   });
   // clang-format on
   QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 0);
   QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 1);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 2);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {0, SpawnEventTask1},
       {1, SpawnEventTask2},
@@ -164,8 +166,10 @@ struct StageType54 {
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 14; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x825BE970, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 13> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825BE970, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType54Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType54Getters, 1);
@@ -196,8 +200,6 @@ inline constexpr auto kStageType54Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType54Task2::Construct),
                                QF_ROUTINE_ENTRY(StageType54Task3::Construct),
-                               QF_ROUTINE_ENTRY(StageType54::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType54::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType54Task1::Step),
                                QF_ROUTINE_ENTRY(StageType54Task2::Step),
                                QF_ROUTINE_ENTRY(StageType54Task3::Step),
@@ -210,7 +212,8 @@ inline constexpr auto kStageType54Functions =
                            rex::RowEntries<StageEventMethod, StageType54::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType54Task1::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType54Task1::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType54Task2::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType54Task2::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType54::kInterpreter>());
 inline constexpr auto kStageType54ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType54Class,
     &kStageType54Task1Class,

@@ -31,11 +31,13 @@ constexpr auto kWatched3 = EventWatches<0>({});
 static_assert(kWatched3.size() == std::size(StageType56Task3{}.results));
 
 constexpr int32_t kEvent1Centre = Fixed16(1024);
-constexpr int32_t kEvent1ScrollRight = 0x70000000;
+constexpr int32_t kEvent1ScrollRight = Fixed16(28672);
+
+}  // namespace
 
 // Phase 0's end: the slot-7 fighter's gauge A at a quarter of its maximum (held there from then
 // on), then the preload files. Without the fighter the phase waits and nothing is held.
-uint32_t WaitForTheQuarter(Guest g, GuestAddr stage) {
+uint32_t StageType56::WaitForTheQuarter(Guest g, GuestAddr stage) {
   const GuestAddr f = SlotFighter(g, StageType56::kHeldSlot);
   if (!f) {
     REX_LOG_ONCE(rex::StageLog(), warn,
@@ -51,22 +53,13 @@ uint32_t WaitForTheQuarter(Guest g, GuestAddr stage) {
   return 0;
 }
 
-uint32_t WhileSlot7Holds(Guest g, GuestAddr) {
+uint32_t StageType56::WhileSlot7Holds(Guest g, GuestAddr) {
   return CountLiveSlots(g, GetGameState(g), StageType56::kHeldSlot, StageType56::kHeldSlot) != 0
              ? 1
              : 0;
 }
 
-constexpr SpawnerRow kSpawn1{.event = kEvent1,
-                             .size = sizeof(StageType56Task1),
-                             .construct = StageType56Task1::Construct,
-                             .wait = WaitForTheQuarter,
-                             .retry = false};
-constexpr SpawnerRow kSpawn2{.event = kEvent2,
-                             .size = sizeof(StageType56Task2),
-                             .construct = StageType56Task2::Construct,
-                             .wait = WhileSlot7Holds,
-                             .retry = false};
+namespace {
 
 // Event 3's run, after its counter: the music countdown.
 void RunClosingMusic(Guest g, GuestAddr task) {
@@ -82,14 +75,6 @@ void RunClosingMusic(Guest g, GuestAddr task) {
 }
 
 }  // namespace
-
-uint32_t StageType56::SpawnEventTask1(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kSpawn1);
-}
-
-uint32_t StageType56::SpawnEventTask2(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kSpawn2);
-}
 
 uint32_t StageType56::SpawnEventTask3(Guest g, GuestAddr stage) {
   // The award and the session call come on entry, also when the task could not be made.

@@ -41,61 +41,6 @@ inline constexpr auto kStageType56Getters = std::to_array<DataGetterRow>({
 static_assert(kStageType56Getters.size() == 4);
 static_assert(kStageType56Getters[3].address - kStageType56Getters[1].address == 2 * 16);
 
-struct StageType56 {
-  static constexpr GuestAddr kVTable = 0x8233F8B8;
-  static constexpr uint16_t kDepthWord = 100;  // PlayWork's depthMax
-  static constexpr uint32_t kHeldSlot = 7;     // the kind-14 fighter
-  static constexpr uint32_t kHeldKind = 14;
-  static constexpr uint32_t kSecondSlot = 8;  // event 2's kind-10 fighter
-  static constexpr uint32_t kSecondKind = 10;
-
-  Stage stage;
-
-  // Phase 0: event 1; once it is gone, the slot-7 fighter's gauge A held at a quarter of its
-  // maximum, then the preload files adopted and phase 1 (0).
-  QF_STATIC_ROUTINE(0x825C0E20, uint32_t, SpawnEventTask1, GuestAddr stage);
-  // Phase 1: event 2; once it is gone, phase 2 when slot 7 is empty.
-  QF_STATIC_ROUTINE(0x825C0C78, uint32_t, SpawnEventTask2, GuestAddr stage);
-  // Phase 2: event 3 with award 4 queued and the session told; then phase 3 once it is gone.
-  QF_STATIC_ROUTINE(0x825C0D48, uint32_t, SpawnEventTask3, GuestAddr stage);
-  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
-      {0, SpawnEventTask1},
-      {1, SpawnEventTask2},
-      {2, SpawnEventTask3},
-  });
-  // Construct: Stage::Construct, this class's table, PlayWork's depthMax = 100. Answers the stage.
-  // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phases 0 to 2 run
-  // their events, every later phase is idle; then the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825C09D0, .deletingDestructor = 0x825C0C18, .advanceEvents = 0x825C2FE0, .table = kVTable, .depthMax = kDepthWord, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
-  // Stage slot 13: commands 2 to 24; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x825C0F28, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
-
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType56Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType56Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType56Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType56Getters, 3);
-};
-static_assert(sizeof(StageType56) == kStageSize);
-static_assert(kStageClassRows[56].size == sizeof(StageType56) &&
-              kStageClassRows[56].constructor == StageType56::ConstructAddress);
-
-inline constexpr auto kStageType56Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType56::DeletingDestructorAddress),
-    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType56::GetStageTypeAddress),
-    QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType56::AdvanceEventsAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType56::RunSlotCommandsAddress),
-});
-inline constexpr rex::ClassTable kStageType56Class{
-    .name = "StageType56", .image = StageType56::kVTable, .rows = kStageType56Slots};
-
 // Event 1 (76 bytes; finished in step 4): the interpreter's answers for slot 0 (role 0), the five
 // principal slots (roles 1 to 5), then slot 7 at +72.
 struct StageType56Task1 {
@@ -107,7 +52,7 @@ struct StageType56Task1 {
 
   // The block cleared, StageTask::Construct with the slot command block cleared, this class's
   // table, the results cleared, the view's participants captured, the window snapped on 1024.0
-  // with half-width 0, PlayWork's range 0 .. 0x70000000. Answers the task.
+  // with half-width 0, PlayWork's range 0 .. 28672.0. Answers the task.
   QF_STATIC_ROUTINE(0x825C0A50, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   // The script, steps 0, 1 and 3; always 1.
   QF_STATIC_ROUTINE(0x825C1B48, uint32_t, Step, GuestAddr task);
@@ -177,6 +122,71 @@ static_assert(offsetof(StageType56Task3, musicCountdown) == 72);
 static_assert(sizeof(StageType56Task3) == 76);
 static_assert(kTypes51To65FinishedTests[1].step == StageType56Task3::kFinished);
 
+struct StageType56 {
+  static constexpr GuestAddr kVTable = 0x8233F8B8;
+  static constexpr uint16_t kDepthWord = 100;  // PlayWork's depthMax
+  static constexpr uint32_t kHeldSlot = 7;     // the kind-14 fighter
+  static constexpr uint32_t kHeldKind = 14;
+  static constexpr uint32_t kSecondSlot = 8;  // event 2's kind-10 fighter
+  static constexpr uint32_t kSecondKind = 10;
+
+  Stage stage;
+
+  // Phase 0: event 1; once it is gone, the slot-7 fighter's gauge A held at a quarter of its
+  // maximum, then the preload files adopted and phase 1 (0).
+  static uint32_t WaitForTheQuarter(Guest g, GuestAddr stage);
+  static uint32_t WhileSlot7Holds(Guest g, GuestAddr stage);
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 1, .size = sizeof(StageType56Task1), .construct = StageType56Task1::Construct, .wait = WaitForTheQuarter, .address = 0x825C0E20},
+      {.event = 2, .size = sizeof(StageType56Task2), .construct = StageType56Task2::Construct, .wait = WhileSlot7Holds, .address = 0x825C0C78},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 1);
+  // Phase 1: event 2; once it is gone, phase 2 when slot 7 is empty.
+  // Phase 2: event 3 with award 4 queued and the session told; then phase 3 once it is gone.
+  QF_STATIC_ROUTINE(0x825C0D48, uint32_t, SpawnEventTask3, GuestAddr stage);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {0, SpawnEventTask1},
+      {1, SpawnEventTask2},
+      {2, SpawnEventTask3},
+  });
+  // Construct: Stage::Construct, this class's table, PlayWork's depthMax = 100. Answers the stage.
+  // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phases 0 to 2 run
+  // their events, every later phase is idle; then the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825C09D0, .deletingDestructor = 0x825C0C18, .advanceEvents = 0x825C2FE0, .table = kVTable, .depthMax = kDepthWord, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  // Stage slot 13: commands 2 to 24; -1 for a slot without a fighter.
+  static const std::array<SlotCommand, 23> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825C0F28, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+
+  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType56Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType56Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType56Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType56Getters, 3);
+};
+static_assert(sizeof(StageType56) == kStageSize);
+static_assert(kStageClassRows[56].size == sizeof(StageType56) &&
+              kStageClassRows[56].constructor == StageType56::ConstructAddress);
+
+inline constexpr auto kStageType56Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType56::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType56::GetStageTypeAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType56::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType56::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType56Class{
+    .name = "StageType56", .image = StageType56::kVTable, .rows = kStageType56Slots};
+
 QF_STAGE_TASK_CLASS(56, 1, StageType56Task1::IsFinishedAddress);
 QF_STAGE_TASK_CLASS(56, 2, StageType56Task2::IsFinishedAddress);
 QF_STAGE_TASK_CLASS(56, 3, StageType56Task3::IsFinishedAddress);
@@ -186,10 +196,7 @@ inline constexpr auto kStageType56Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType56Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType56Task3::Construct),
-                               QF_ROUTINE_ENTRY(StageType56::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType56::SpawnEventTask3),
-                               QF_ROUTINE_ENTRY(StageType56::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType56::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType56Task1::Step),
                                QF_ROUTINE_ENTRY(StageType56Task2::Step),
                                QF_ROUTINE_ENTRY(StageType56Task3::Step),
@@ -201,7 +208,9 @@ inline constexpr auto kStageType56Functions =
                            rex::RowEntries<StageEventMethod, StageType56::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType56Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType56Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType56Task2::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType56Task2::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType56::kInterpreter>(),
+                           rex::RowEntries<PhaseSpawner, StageType56::kSpawners>());
 inline constexpr auto kStageType56ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType56Class,
     &kStageType56Task1Class,

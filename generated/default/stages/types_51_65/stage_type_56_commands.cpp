@@ -370,7 +370,9 @@ int32_t SetChoice(Guest g, const SlotCommandCall& c) {
   return FinishCommand(g, c, kDone);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 23> StageType56::kCommands = std::to_array<SlotCommand>({
     TurnWhenIdle,             // 2
     Stand,                    // 3
     StopIdle,                 // 4
@@ -395,12 +397,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     Recover,                  // 23
     SetChoice,                // 24
 });
-static_assert(kCommands.size() == 23);
-
-}  // namespace
-
-int32_t StageType56::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

@@ -31,7 +31,7 @@ namespace {
 
 constexpr int32_t kPlayRange =
     Fixed16(512);  // the play range around the view centre after an event
-constexpr int32_t kOpenRight = 0x7FFF0000;
+constexpr int32_t kOpenRight = Fixed16(32767);
 
 namespace cmd {
 constexpr int32_t kTurn = 2, kStand = 3, kStop = 4, kEnter = 6, kWalkIn = 7, kWalkRight = 8;

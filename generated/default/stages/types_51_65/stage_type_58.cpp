@@ -25,7 +25,7 @@ static_assert(StageType58Task2::kWatched.size() == std::size(StageType58Task2{}.
 constexpr auto kPlaces = std::to_array<opponent::PlaceRow>({
     {.slot = 0, .dx = Fixed16(-512), .z = 0, .next = 12, .action = -1},
     {.slot = 1, .dx = Fixed16(-448), .z = 0, .next = 12, .action = -1},
-    {.slot = 2, .dx = -0x01C00000, .z = Fixed16(96), .next = 12, .action = -1},  // z 96.0
+    {.slot = 2, .dx = Fixed16(-448), .z = Fixed16(96), .next = 12, .action = -1},
     {.slot = 7, .dx = Fixed16(96), .z = 0, .next = 1, .action = 1},
 });
 
@@ -33,7 +33,7 @@ constexpr auto kPlaces = std::to_array<opponent::PlaceRow>({
 constexpr auto kWalkTargets = std::to_array<opponent::WalkTargetRow>({
     {.slot = 0, .dx = Fixed16(-128), .z = 0},
     {.slot = 1, .dx = Fixed16(-64), .z = 0},
-    {.slot = 2, .dx = -0x00400000, .z = Fixed16(96)},  // z 96.0
+    {.slot = 2, .dx = Fixed16(-64), .z = Fixed16(96)},
     {.slot = 7, .dx = Fixed16(96), .z = 0},
 });
 static_assert(kWalkTargets.size() == 4);
@@ -61,7 +61,9 @@ int32_t SendOff(Guest g, const SlotCommandCall& c) {
   return FinishCommand(g, c, kSentOff);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 12> StageType58::kCommands = std::to_array<SlotCommand>({
     opponent::TurnWhenIdle,   // 2
     StartAction3FromAction1,  // 3
     StepIntoAction4,          // 4
@@ -75,12 +77,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     opponent::WalkRight,      // 12
     SendOff,                  // 13
 });
-static_assert(kCommands.size() == 12);
-
-}  // namespace
-
-int32_t StageType58::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

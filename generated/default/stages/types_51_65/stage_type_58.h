@@ -60,7 +60,7 @@ struct StageType58Task1 {
   static constexpr EventViewRow kView{.centre = opponent::kEventCentre};
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // results cleared, the view's participants captured, the window snapped on 780.0 with half-width
-  // 320.0, PlayWork's range 0 .. 0x70000000, height -160.0 and depth from its depthMax. Answers the
+  // 320.0, PlayWork's range 0 .. 28672.0, height -160.0 and depth from its depthMax. Answers the
   // task.
   // clang-format off
   static constexpr auto kRows = std::to_array<EventTaskRow<StageType58Task1>>({
@@ -130,8 +130,10 @@ struct StageType58 {
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 13; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x825C39D8, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 12> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825C39D8, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType58Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType58Getters, 1);
@@ -163,7 +165,6 @@ QF_STAGE_TASK_CLASS(58, 2, kTypes07To13FinishedTests[0].address);
 inline constexpr auto kStageType58Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType58Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType58::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType58Task1::Step),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType58Getters>(),
@@ -174,7 +175,8 @@ inline constexpr auto kStageType58Functions =
                            rex::RowEntries<EventTaskConstruct, StageType58Task1::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType58Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType58Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType58Task2::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType58Task2::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType58::kInterpreter>());
 inline constexpr auto kStageType58ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType58Class,
     &kStageType58Task1Class,

@@ -25,27 +25,17 @@ static_assert(StageType60Task1::kWatched[StageType60Task1::kSlot7].slot ==
               StageType60::kRunnerSlot);
 static_assert(StageType60Task1::kWatched[StageType60Task1::kSlot9].slot == StageType60::kActorSlot);
 
+}  // namespace
+
 // The show alone writes the stage result: without memory the phase is entered again on the next
 // frame. The cue plays on every entry, also when the task could not be made.
-void PlayEntryCue(Guest g, GuestAddr stage) {
+void StageType60::PlayEntryCue(Guest g, GuestAddr stage) {
   GamePlayScene::PlayCueOnActiveTrack(g, stage, kEntryCue);
 }
-constexpr SpawnerRow kSpawn1{.event = kEvent1,
-                             .size = sizeof(StageType60Task1),
-                             .construct = StageType60Task1::Construct,
-                             .wait = nullptr,
-                             .retry = true,
-                             .enter = PlayEntryCue};
-
-}  // namespace
 
 void StageType60::AdvanceEvents(Guest g, GuestAddr stage) {
   constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, StageType60::SpawnEventTask1}});
   RunEventPhases(g, stage, kPhases);
-}
-
-uint32_t StageType60::SpawnEventTask1(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kSpawn1);
 }
 
 GuestAddr StageType60Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {

@@ -41,55 +41,6 @@ inline constexpr auto kStageType60Getters = std::to_array<DataGetterRow>({
 static_assert(kStageType60Getters.size() == 9);
 static_assert(kStageType60Getters[8].address - kStageType60Getters[1].address == 7 * 16);
 
-struct StageType60 {
-  static constexpr GuestAddr kVTable = 0x823401B0;
-  static constexpr uint32_t kRunnerSlot = 7;  // the kind-9 fighter that runs off
-  static constexpr uint32_t kActorSlot = 9;   // the kind-10 fighter the script waits on
-  static constexpr uint32_t kFirstDriven = 7, kLastDriven = 13;
-  static constexpr uint8_t kNextStage = 65;
-
-  Stage stage;
-
-  // Construct: Stage::Construct and this class's table. Answers the stage.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825C4A18, .deletingDestructor = 0x825C4B98, .table = kVTable},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  // The event method (stage slot 4; also named UpdateEvents): phase 0 by its spawner, every
-  // other phase idle; then the stage's timer.
-  QF_STATIC_ROUTINE(0x825C5EA8, void, AdvanceEvents, GuestAddr stage);
-  // Phase 0: the show, cue 1054 on its first frame; phase 1 once the task is gone.
-  QF_STATIC_ROUTINE(0x825C4BF8, uint32_t, SpawnEventTask1, GuestAddr stage);
-  // Stage slot 13: commands 2 to 15; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x825C4CC0, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
-
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType60Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType60Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType60Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType60Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType60Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType60Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType60Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType60Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType60Getters, 8);
-};
-static_assert(sizeof(StageType60) == kStageSize);
-static_assert(kStageClassRows[60].size == sizeof(StageType60) &&
-              kStageClassRows[60].constructor == StageType60::ConstructAddress);
-
-inline constexpr auto kStageType60Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType60::DeletingDestructorAddress),
-    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType60::GetStageTypeAddress),
-    QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType60::AdvanceEventsAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType60::RunSlotCommandsAddress),
-});
-inline constexpr rex::ClassTable kStageType60Class{
-    .name = "StageType60", .image = StageType60::kVTable, .rows = kStageType60Slots};
-
 // The show (100 bytes; finished in step 12): the interpreter's answers for slot 0 (role 0),
 // the five principal slots (roles 1 to 5), then slots 7 to 13 at +72 .. +96.
 struct StageType60Task1 {
@@ -102,7 +53,7 @@ struct StageType60Task1 {
 
   // StageTask::Construct with the slot command block cleared, this class's table, the results
   // cleared, the view's participants captured, the window snapped to the point 1024.0, PlayWork's
-  // range 0 .. 0x70000000, and the next stage type 65. Answers the task.
+  // range 0 .. 28672.0, and the next stage type 65. Answers the task.
   QF_STATIC_ROUTINE(0x825C4AE0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   // The script, steps 0 to 11; always 1.
   QF_STATIC_ROUTINE(0x825C5728, uint32_t, Step, GuestAddr task);
@@ -127,6 +78,63 @@ static_assert(offsetof(StageType60Task1, results) + 4 * StageType60Task1::kSlot7
 static_assert(offsetof(StageType60Task1, results) + 4 * StageType60Task1::kSlot9 == 80);
 static_assert(sizeof(StageType60Task1) == 100);
 
+struct StageType60 {
+  static constexpr GuestAddr kVTable = 0x823401B0;
+  static constexpr uint32_t kRunnerSlot = 7;  // the kind-9 fighter that runs off
+  static constexpr uint32_t kActorSlot = 9;   // the kind-10 fighter the script waits on
+  static constexpr uint32_t kFirstDriven = 7, kLastDriven = 13;
+  static constexpr uint8_t kNextStage = 65;
+
+  Stage stage;
+
+  // Construct: Stage::Construct and this class's table. Answers the stage.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825C4A18, .deletingDestructor = 0x825C4B98, .table = kVTable},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  // The event method (stage slot 4; also named UpdateEvents): phase 0 by its spawner, every
+  // other phase idle; then the stage's timer.
+  QF_STATIC_ROUTINE(0x825C5EA8, void, AdvanceEvents, GuestAddr stage);
+  // Phase 0: the show, cue 1054 on its first frame; phase 1 once the task is gone.
+  static void PlayEntryCue(Guest g, GuestAddr stage);
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 1, .size = sizeof(StageType60Task1), .construct = StageType60Task1::Construct, .retry = true, .enter = PlayEntryCue, .address = 0x825C4BF8},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
+  // Stage slot 13: commands 2 to 15; -1 for a slot without a fighter.
+  static const std::array<SlotCommand, 14> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825C4CC0, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+
+  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType60Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType60Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType60Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType60Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType60Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType60Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType60Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType60Getters, 7);
+  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType60Getters, 8);
+};
+static_assert(sizeof(StageType60) == kStageSize);
+static_assert(kStageClassRows[60].size == sizeof(StageType60) &&
+              kStageClassRows[60].constructor == StageType60::ConstructAddress);
+
+inline constexpr auto kStageType60Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType60::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType60::GetStageTypeAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType60::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType60::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType60Class{
+    .name = "StageType60", .image = StageType60::kVTable, .rows = kStageType60Slots};
+
 // The task ends in the step-12 test that type 13's file holds.
 static_assert(kTypes07To13FinishedTests[6].step == StageType60Task1::kFinished);
 static_assert(kTypes07To13FinishedTests[6].address == 0x8258A0D8);
@@ -136,15 +144,15 @@ QF_STAGE_TASK_CLASS(60, 1, kTypes07To13FinishedTests[6].address);
 inline constexpr auto kStageType60Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType60Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType60::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType60::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType60Task1::Step),
                                QF_ROUTINE_ENTRY(StageType60::AdvanceEvents),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType60Getters>(),
                            rex::RowEntries<StageConstruct, StageType60::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType60::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType60Task1::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType60Task1::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType60::kInterpreter>(),
+                           rex::RowEntries<PhaseSpawner, StageType60::kSpawners>());
 inline constexpr auto kStageType60ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType60Class,
     &kStageType60Task1Class,

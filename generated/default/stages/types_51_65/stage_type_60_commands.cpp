@@ -223,7 +223,8 @@ int32_t HoldRight(Guest g, const SlotCommandCall& c) {
 
 // The spray behind the running fighter: an EffectB06 from an emit block on the stack.
 void Spray(Guest g, GuestAddr f) {
-  constexpr int32_t kBack = 0x800, kLift = 0x3400;  // per unit of the fighter's extent
+  constexpr int32_t kBack = Fixed16(0.03125),
+                    kLift = Fixed16(0.203125);  // per unit of the fighter's extent
   const BodyRecord& b = FighterBody(g, f);
   const int32_t w = b.scale;
   const int32_t d = b.facing == 1 ? 1 : -1;
@@ -233,8 +234,8 @@ void Spray(Guest g, GuestAddr f) {
   e.position[0] = SubW(b.position[0], MulW(MulW(w, d), kBack));
   e.position[1] = SubW(b.position[1], MulW(w, kLift));
   e.position[2] = int32_t(b.position[2]);
-  e.velocity[0] = 0x10000;
-  e.velocity[1] = 0x10000;
+  e.velocity[0] = Fixed16(1);
+  e.velocity[1] = Fixed16(1);
   e.extent = w;
   e.displayParam = 0;
   e.spriteParam = 0;
@@ -309,7 +310,9 @@ int32_t FollowSlot0(Guest g, const SlotCommandCall& c) {
   return FinishCommand(g, c, 1);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 14> StageType60::kCommands = std::to_array<SlotCommand>({
     opponent::TurnWhenIdle,  // 2
     Action3WithSound,        // 3
     Place,                   // 4
@@ -325,12 +328,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     MoveOff,                 // 14
     FollowSlot0,             // 15
 });
-static_assert(kCommands.size() == 14);
-
-}  // namespace
-
-int32_t StageType60::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

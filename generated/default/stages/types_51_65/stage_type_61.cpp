@@ -55,7 +55,7 @@ constexpr int32_t kBolts = 3;
 constexpr auto kFormation = std::to_array<opponent::WalkTargetRow>({
     {.slot = 0, .dx = Fixed16(-128), .z = 0},
     {.slot = 1, .dx = Fixed16(-64), .z = 0},
-    {.slot = 2, .dx = -0x00400000, .z = Fixed16(96)},  // z 96.0
+    {.slot = 2, .dx = Fixed16(-64), .z = Fixed16(96)},
 });
 
 int32_t Centre(Guest g, const SlotCommandCall& c) {
@@ -133,19 +133,6 @@ int32_t SayLine(Guest g, const SlotCommandCall& c) {
   return party::SayRoleLines(g, c, 1, 7);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
-    opponent::TurnWhenIdle,       // 2
-    StartAction3FromAction1,      // 3
-    PlaceSlot8,                   // 4
-    WalkToFormation,              // 5
-    Appear,                       // 6
-    WaitForTheEffect,             // 7
-    FadeIn,                       // 8
-    SayLine,                      // 9
-    party::LeaveRightInAction23,  // 10
-});
-static_assert(kCommands.size() == 9);
-
 // --- Scripts ------------------------------------------------------------------------------------
 
 namespace cmd {
@@ -159,7 +146,7 @@ constexpr int32_t kAppearFrames = 192;
 constexpr int32_t kLeaveFrames = 192;
 constexpr int32_t kFollow = Fixed16(256);  // the window's move in event 2
 constexpr int32_t kFollowSpeed = Fixed16(2);
-constexpr int32_t kOpenRight = 0x70000000;
+constexpr int32_t kOpenRight = Fixed16(28672);
 constexpr int8_t kStageResult = -1;  // 255
 constexpr auto kClosingKinds = std::to_array<int32_t>({46, 26, 51, 31});
 
@@ -196,9 +183,17 @@ uint32_t StageType61::SpawnEventTask2(Guest g, GuestAddr stage) {
   return RunPhaseSpawner(g, stage, kSpawn2);
 }
 
-int32_t StageType61::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
+const std::array<SlotCommand, 9> StageType61::kCommands = std::to_array<SlotCommand>({
+    opponent::TurnWhenIdle,       // 2
+    StartAction3FromAction1,      // 3
+    PlaceSlot8,                   // 4
+    WalkToFormation,              // 5
+    Appear,                       // 6
+    WaitForTheEffect,             // 7
+    FadeIn,                       // 8
+    SayLine,                      // 9
+    party::LeaveRightInAction23,  // 10
+});
 
 uint32_t StageType61Task1::Step(Guest g, GuestAddr task) {
   EventScript<StageType61Task1> s(g, task);

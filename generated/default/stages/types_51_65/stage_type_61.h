@@ -80,8 +80,10 @@ struct StageType61 {
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 10; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x825C66E0, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 9> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825C66E0, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType61Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType61Getters, 1);
@@ -172,7 +174,6 @@ inline constexpr auto kStageType61Functions =
                                QF_ROUTINE_ENTRY(StageType61::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType61Task2::Step),
                                QF_ROUTINE_ENTRY(StageType61::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType61::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType61Task1::Step),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType61Getters>(),
@@ -182,7 +183,8 @@ inline constexpr auto kStageType61Functions =
                            rex::RowEntries<EventTaskConstruct, StageType61Task1::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType61Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType61Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType61Task2::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType61Task2::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType61::kInterpreter>());
 inline constexpr auto kStageType61ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType61Class,
     &kStageType61Task1Class,

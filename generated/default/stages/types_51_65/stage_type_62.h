@@ -67,8 +67,10 @@ struct StageType62 {
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 22; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x825C7550, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 21> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825C7550, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType62Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType62Getters, 1);
@@ -102,7 +104,7 @@ struct StageType62Task1 {
   static constexpr EventViewRow kView{.centre = Fixed16(496)};
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // results cleared, the view's participants captured, the window snapped on 496.0 with half-width
-  // 320.0, PlayWork's range 0 .. 0x70000000, height -160.0 and depth from its depthMax. Answers the
+  // 320.0, PlayWork's range 0 .. 28672.0, height -160.0 and depth from its depthMax. Answers the
   // task.
   // clang-format off
   static constexpr auto kRows = std::to_array<EventTaskRow<StageType62Task1>>({
@@ -154,7 +156,6 @@ inline constexpr auto kStageType62Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType62::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType62::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType62::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType62Task1::Step),
                                QF_ROUTINE_ENTRY(StageType62Task2::Step),
                            }),
@@ -165,7 +166,8 @@ inline constexpr auto kStageType62Functions =
                            rex::RowEntries<EventTaskConstruct, StageType62Task1::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType62Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType62Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType62Task2::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType62Task2::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType62::kInterpreter>());
 inline constexpr auto kStageType62ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType62Class,
     &kStageType62Task1Class,

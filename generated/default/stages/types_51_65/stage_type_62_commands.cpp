@@ -227,7 +227,7 @@ int32_t AwaitReaction(Guest g, const SlotCommandCall& c) {
 // waits.
 enum class Side : uint8_t { kRight, kLeft };
 int32_t RunAtGiant(Guest g, const SlotCommandCall& c, Side side) {
-  constexpr int32_t kRunAction = 23, kRunSpeed = 0x40000, kReach = 0x00600000;
+  constexpr int32_t kRunAction = 23, kRunSpeed = Fixed16(4), kReach = Fixed16(96);
   be<int32_t>& b = CommandParameter(g, c);
   if (b > 0) {
     b = SubW(b, 1);
@@ -290,7 +290,9 @@ int32_t HoldFrozen(Guest g, const SlotCommandCall& c) {
   return StayCommand(g, c);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 21> StageType62::kCommands = std::to_array<SlotCommand>({
     opponent::TurnWhenIdle,   // 2
     StepIntoAction4,          // 3
     opponent::StandOrIdle,    // 4
@@ -313,12 +315,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     HoldFrozen,               // 21
     opponent::Finish,         // 22
 });
-static_assert(kCommands.size() == 21);
-
-}  // namespace
-
-int32_t StageType62::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

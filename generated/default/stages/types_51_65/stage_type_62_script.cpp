@@ -156,7 +156,7 @@ uint32_t StageType62Task2::Step(Guest g, GuestAddr task) {
     case 0:
       if (FindFirstBusyFighterSlot0To5(g) != 0) return 1;
       s.view.scrollLeft = 0;
-      s.view.scrollRight = 0x70000000;
+      s.view.scrollRight = Fixed16(28672);
       Give(g, stage, {5, 4, 3, 2, 1, 0}, cmd::kLineUp);
       s.w.targetHalfWidth = 0;
       s.Next();

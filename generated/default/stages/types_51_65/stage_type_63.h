@@ -126,8 +126,10 @@ struct StageType63 {
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 11; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x825C9A78, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 10> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825C9A78, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType63Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType63Getters, 1);
@@ -241,7 +243,6 @@ inline constexpr auto kStageType63Functions =
                                QF_ROUTINE_ENTRY(StageType63::SpawnEventTask3),
                                QF_ROUTINE_ENTRY(StageType63Task3::Step),
                                QF_ROUTINE_ENTRY(StageType63::SpawnEventTask2),
-                               QF_ROUTINE_ENTRY(StageType63::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType63Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType63Task1::Step),
                                QF_ROUTINE_ENTRY(StageType63Task2::Step),
@@ -254,7 +255,8 @@ inline constexpr auto kStageType63Functions =
                            rex::RowEntries<EventTaskConstruct, StageType63Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType63Task2::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType63Task3::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType63Task3::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType63Task3::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType63::kInterpreter>());
 inline constexpr auto kStageType63ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType63Class,
     &kStageType63Task1Class,

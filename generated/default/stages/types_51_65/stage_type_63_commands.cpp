@@ -70,7 +70,9 @@ int32_t ColourSequence(Guest g, const SlotCommandCall& c) {
   return FinishCommand(g, c, 1);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 10> StageType63::kCommands = std::to_array<SlotCommand>({
     opponent::TurnWhenIdle,       // 2
     StartAction3FromAction1,      // 3
     StepIntoAction4,              // 4
@@ -82,12 +84,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     ColourSequence,               // 10
     party::LeaveRightInAction23,  // 11
 });
-static_assert(kCommands.size() == 10);
-
-}  // namespace
-
-int32_t StageType63::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

@@ -104,7 +104,7 @@ uint32_t StageType63Task1::Step(Guest g, GuestAddr task) {
       return 1;
     case 2:
       if (s.n < 128) SetStageType63PartyColour(g, FadeValue(g, s.n));
-      s.w.targetHalfWidth = SubW(s.w.targetHalfWidth, 0x10000);
+      s.w.targetHalfWidth = SubW(s.w.targetHalfWidth, Fixed16(1));
       if (!s.AboveZero()) return 1;
       s.w.targetHalfWidth = 0;
       Give(g, stage, {2, 1, 0}, cmd::kStance);
@@ -221,7 +221,7 @@ uint32_t StageType63Task3::Step(Guest g, GuestAddr task) {
       }
       if (FindFirstBusyFighterSlot0To5(g) != 0) return 1;
       s.view.scrollLeft = 0;
-      s.view.scrollRight = 0x70000000;
+      s.view.scrollRight = Fixed16(28672);
       Give(g, stage, {2, 1, 0}, cmd::kMark);
       s.w.targetHalfWidth = 0;
       s.n = 8;

@@ -62,8 +62,10 @@ struct StageType64 {
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 26; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x825CB280, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 25> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825CB280, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType64Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType64Getters, 1);
@@ -98,7 +100,7 @@ struct StageType64Task1 {
 
   // StageTask::Construct with the slot command block cleared, this class's table, the results
   // cleared, the view's participants captured, the window snapped on 496.0 with half-width 320.0,
-  // PlayWork's range 0 .. 0x70000000, height -160.0 and depth from its depthMax, the wait counter
+  // PlayWork's range 0 .. 28672.0, height -160.0 and depth from its depthMax, the wait counter
   // 16, and the colour factor 0.0 on the fighters of slots 0, 1, 2 and 6. Answers the task.
   QF_STATIC_ROUTINE(0x825CBCA8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   // The script, steps 0 to 29, resting in 30; always 1.
@@ -123,7 +125,6 @@ QF_STAGE_TASK_CLASS(64, 1, StageType64Task1::IsFinishedAddress);
 // The function-table entries and class tables of stage type 64.
 inline constexpr auto kStageType64Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType64::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType64Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType64Task1::Step),
                                QF_ROUTINE_ENTRY(StageType64::SpawnEventTask1),
@@ -132,7 +133,8 @@ inline constexpr auto kStageType64Functions =
                            rex::RowEntries<StageConstruct, StageType64::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType64::kRows>(),
                            rex::RowEntries<StageEventMethod, StageType64::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType64Task1::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType64Task1::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType64::kInterpreter>());
 inline constexpr auto kStageType64ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType64Class,
     &kStageType64Task1Class,

@@ -198,7 +198,7 @@ int32_t BesideGiant(Guest g, const SlotCommandCall& c) {
 
 // 15: the approach to within 64.0 of the slot-8 fighter (input right, action 22 at 1.0).
 int32_t ApproachGiant(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kAction = 22, kSpeed = 0x10000, kNear = Fixed16(64);
+  constexpr int32_t kAction = 22, kSpeed = Fixed16(1), kNear = Fixed16(64);
   const GuestAddr giant = SlotFighter(g, StageType64::kGiantSlot);
   if (!giant) return StayCommand(g, c);
   const GuestAddr f = c.fighter;
@@ -260,7 +260,9 @@ int32_t PressOnceIdle(Guest g, const SlotCommandCall& c) {
   return UntilBusy(g, c);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 25> StageType64::kCommands = std::to_array<SlotCommand>({
     opponent::TurnWhenIdle,   // 2
     StepIntoAction4,          // 3
     StartAction3FromAction1,  // 4
@@ -287,12 +289,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     FaceSlot7,                // 25
     opponent::Finish,         // 26
 });
-static_assert(kCommands.size() == 25);
-
-}  // namespace
-
-int32_t StageType64::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

@@ -122,7 +122,7 @@ uint32_t StageType64Task1::Step(Guest g, GuestAddr task) {
         Ramp(g, 0, s.n, addr::kFloat82014150, false);
         Ramp(g, 1, s.n, addr::kFloat82014150, true);
       }
-      s.w.targetHalfWidth = SubW(s.w.targetHalfWidth, 0x10000);
+      s.w.targetHalfWidth = SubW(s.w.targetHalfWidth, Fixed16(1));
       if (!s.AboveZero()) return 1;
       s.w.targetHalfWidth = 0;
       Give(g, stage, {1, 0}, cmd::kRampDone);

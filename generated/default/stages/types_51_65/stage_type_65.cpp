@@ -100,7 +100,7 @@ int32_t PlaceForEntry(Guest g, const SlotCommandCall& c) {
 constexpr auto kNearPoints = std::to_array<opponent::WalkTargetRow>({
     {.slot = 0, .dx = Fixed16(128), .z = 0},
     {.slot = 1, .dx = Fixed16(64), .z = 0},
-    {.slot = 2, .dx = 0x00400000, .z = kBackRow},
+    {.slot = 2, .dx = Fixed16(64), .z = kBackRow},
 });
 int32_t GoNearCentre(Guest g, const SlotCommandCall& c) {
   const int32_t centre = Centre(g, c);
@@ -155,7 +155,7 @@ int32_t SayClosingLine(Guest g, const SlotCommandCall& c) {
 
 // 11: the walk to 64.0 right of the centre; there, action 1 with its counters cleared.
 int32_t WalkToCentre(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kDx = 0x00400000;
+  constexpr int32_t kDx = Fixed16(64);
   if (rex::CallVirtual<uint32_t>(g, c.fighter, stage_fighter::kSlotMoveTo, AddW(Centre(g, c), kDx),
                                  0) != 0) {
     return StayCommand(g, c);
@@ -173,21 +173,6 @@ int32_t EndAction(Guest g, const SlotCommandCall& c) {
   return FinishCommand(g, c, 13);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
-    opponent::TurnWhenIdle,   // 2
-    TurnThenStand,            // 3
-    StartAction3FromAction1,  // 4
-    HoldInAction4,            // 5
-    PlaceForEntry,            // 6
-    GoNearCentre,             // 7
-    WalkToFormation,          // 8
-    SayLine,                  // 9
-    SayClosingLine,           // 10
-    WalkToCentre,             // 11
-    EndAction,                // 12
-});
-static_assert(kCommands.size() == 11);
-
 // --- Scripts ------------------------------------------------------------------------------------
 
 namespace cmd {
@@ -196,7 +181,7 @@ constexpr int32_t kOpening = 4, kHold = 5, kPlace = 6, kNear = 7, kFormation = 8
 }  // namespace cmd
 
 constexpr int32_t kEvent1Centre = Fixed16(768);
-constexpr int32_t kOpenRight = 0x70000000;
+constexpr int32_t kOpenRight = Fixed16(28672);
 constexpr uint8_t kHeldLevel = 80;
 constexpr uint16_t kHeldController = 34;
 constexpr int32_t kHandOverRange = Fixed16(512);
@@ -263,9 +248,19 @@ uint32_t StageType65::SpawnEventTask2(Guest g, GuestAddr stage) {
   return RunPhaseSpawner(g, stage, kSpawn2);
 }
 
-int32_t StageType65::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
-}
+const std::array<SlotCommand, 11> StageType65::kCommands = std::to_array<SlotCommand>({
+    opponent::TurnWhenIdle,   // 2
+    TurnThenStand,            // 3
+    StartAction3FromAction1,  // 4
+    HoldInAction4,            // 5
+    PlaceForEntry,            // 6
+    GoNearCentre,             // 7
+    WalkToFormation,          // 8
+    SayLine,                  // 9
+    SayClosingLine,           // 10
+    WalkToCentre,             // 11
+    EndAction,                // 12
+});
 
 GuestAddr StageType65Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType65Task1>(g, task, stage, kStageType65Task1Class, 1, true);

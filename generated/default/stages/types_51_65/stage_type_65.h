@@ -76,8 +76,10 @@ struct StageType65 {
   // Phase 1: event 2 with award 5 queued and the session told; then phase 2 once it is gone.
   QF_STATIC_ROUTINE(0x825CD4F0, uint32_t, SpawnEventTask2, GuestAddr stage);
   // Stage slot 13: commands 2 to 12; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x825CD708, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 11> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825CD708, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType65Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType65Getters, 1);
@@ -112,7 +114,7 @@ struct StageType65Task1 {
 
   // StageTask::Construct with the slot command block cleared, this class's table, the results
   // cleared, the view's participants captured, the window snapped on 768.0 with half-width 0,
-  // PlayWork's range 0 .. 0x70000000. Answers the task.
+  // PlayWork's range 0 .. 28672.0. Answers the task.
   QF_STATIC_ROUTINE(0x825CD370, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   // The script, steps 0 to 4; always 1.
   QF_STATIC_ROUTINE(0x825CDDA8, uint32_t, Step, GuestAddr task);
@@ -167,7 +169,6 @@ inline constexpr auto kStageType65Functions =
                                QF_ROUTINE_ENTRY(StageType65Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType65::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType65::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType65::RunSlotCommands),
                                QF_ROUTINE_ENTRY(StageType65Task1::Step),
                                QF_ROUTINE_ENTRY(StageType65Task2::Step),
                                QF_ROUTINE_ENTRY(StageType65::AdvanceEvents),
@@ -176,7 +177,8 @@ inline constexpr auto kStageType65Functions =
                            rex::RowEntries<StageDeletingDestructor, StageType65::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType65Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType65Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType65Task2::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType65Task2::kRows>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType65::kInterpreter>());
 inline constexpr auto kStageType65ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType65Class,
     &kStageType65Task1Class,
