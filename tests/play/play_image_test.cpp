@@ -326,7 +326,7 @@ TEST(PlayImage, TheFighterTablesHoldTheUpdateTheStepsAndTheBaseClassesRoutines) 
             FighterKind55::UpdateDestructionAddress);
   EXPECT_NE(slot(FighterKind15::kVTable, kCommandSlots[17]), unplaced);
   EXPECT_EQ(g.ref<FighterKindRecord>(FighterKind04::kKindRecord).baseStats[1], 5);
-  EXPECT_EQ(g.ref<FighterKindRecord>(GetKind02Records(g).standard_record).baseStats[1], 5);
+  EXPECT_EQ(g.ref<FighterKindRecord>(GetKind02Records(g).standardRecord).baseStats[1], 5);
 }
 
 TEST(PlayData, TheStartUpFindsTheFontAndTheLanguagePackAndAMissingFontTakesTheGamesPath) {
@@ -546,10 +546,10 @@ TEST(PlayImage, TheBlock2AttackClassesStrikeWithTheirGraphicsFrameBoxes) {
   for (const auto& c : attack_build::kUnplacedAttackClasses) classes.push_back(&c);
   size_t checked = 0;
   for (const attack_build::AttackClass* c : classes) {
-    if (c->frame_data != attack_build::kBlock2FrameData) continue;
+    if (c->frameData != attack_build::kBlock2FrameData) continue;
     for (int32_t frame : {0, 3}) {
       const uint32_t before = BoxListCount(g, 1);
-      AttackObject::RegisterFrameBoxes(g, object, c->frame_data, c->animation, frame, -1, -1);
+      AttackObject::RegisterFrameBoxes(g, object, c->frameData, c->animation, frame, -1, -1);
       ASSERT_EQ(BoxListCount(g, 1), before + 1)
           << "AttackObject" << int(c->number) << " animation " << c->animation;
       const auto& hit = g.ref<HitBoxRecord>(BoxListRecord(g, 1, before));

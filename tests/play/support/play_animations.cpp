@@ -285,7 +285,7 @@ std::vector<rex::GuestAddr> FighterFrameTableAddresses(rex::Guest g) {
   // The tables the built code lays out at run time beside the records (once it has).
   const Kind02Records k02 = GetKind02Records(g);
   for (rex::GuestAddr t :
-       {k02.standard_data, k02.alternate_data, GetKind03Records(g).table, GetKind06Records(g).table,
+       {k02.standardData, k02.alternateData, GetKind03Records(g).table, GetKind06Records(g).table,
         GetKind30Records(g).table, GetKind47Records(g).data}) {
     out.push_back(t);
   }

@@ -986,21 +986,21 @@ constexpr EffectImageSlot kEffectImageSlots[] = {
     {"EffectB15", FamilyBTable(15), kStep, TimedFallStepAddress},
     {"EffectB19", FamilyBTable(19), kStep, ShrinkingFallStepAddress},
     // The counter and the clock: a display member at +388 and nothing else to release.
-    {"EffectB23", EffectB23::kTable, kDestroy, kDestroyDisplayAt388},
-    {"EffectB24", EffectB24::kTable, kDestroy, kDestroyDisplayAt388},
+    {"EffectB23", EffectB23::kVTable, kDestroy, kDestroyDisplayAt388},
+    {"EffectB24", EffectB24::kVTable, kDestroy, kDestroyDisplayAt388},
     // The C family's sprite-and-display classes (hit marks, panels, popups): the destructor of
     // exactly those members (the reaping pass destroys finished hit marks, popups and panels
     // through it; the intro of the arena scenes waits for its panel to be gone).
-    {"EffectC01", EffectC01::kTable, kDestroy, kDeleteSpriteDisplayEffect},
+    {"EffectC01", EffectC01::kVTable, kDestroy, kDeleteSpriteDisplayEffect},
     {"EffectC24", 0x8200FA58, kDestroy, kDeleteSpriteDisplayEffect},
     {"EffectC27", 0x8200FB40, kDestroy, kDeleteSpriteDisplayEffect},
-    {"EffectC28", kEffectC28Table, kDestroy, kDeleteSpriteDisplayEffect},
-    {"EffectC29", kEffectC29Table, kDestroy, kDeleteSpriteDisplayEffect},
-    {"EffectC30", kEffectC30Table, kDestroy, kDeleteSpriteDisplayEffect},
+    {"EffectC28", EffectC28::kVTable, kDestroy, kDeleteSpriteDisplayEffect},
+    {"EffectC29", EffectC29::kVTable, kDestroy, kDeleteSpriteDisplayEffect},
+    {"EffectC30", EffectC30::kVTable, kDestroy, kDeleteSpriteDisplayEffect},
     // The placed graphics (a display member at +388 and no sprite): the draw of that layout in
     // every display mode, as nothing else of theirs draws in display mode 1.
-    {"EffectC13", EffectC13::kTable, kDraw, DrawDisplayAt388Address},
-    {"EffectC14", EffectC14::kTable, kDraw, DrawDisplayAt388Address},
+    {"EffectC13", EffectC13::kVTable, kDraw, DrawDisplayAt388Address},
+    {"EffectC14", EffectC14::kVTable, kDraw, DrawDisplayAt388Address},
     // The owner-sprite copy with its counter: the sprite-and-handle destructor (its counter holds
     // nothing to release), and the sprite draw with the size factor at +940 of its 944 bytes.
     {"EffectC39", owner_sprite::kClasses[owner_sprite::RowOf(39)].table, kDestroy,
@@ -1008,26 +1008,26 @@ constexpr EffectImageSlot kEffectImageSlots[] = {
     {"EffectC39", owner_sprite::kClasses[owner_sprite::RowOf(39)].table, kDraw,
      DrawScaledSpriteAt388Address},
     // The flat strip: the one update that fits its layout (its sprite at +584).
-    {"EffectC52", EffectC52::kTable, kUpdate, GrowingTrailUpdateAddress},
+    {"EffectC52", EffectC52::kVTable, kUpdate, GrowingTrailUpdateAddress},
     // The growing effect that follows its owner (the stages' dissolves make one a frame): its own
     // update, which ends it once its display's counter has run out or its owner is gone, and the
     // deleting destructor of its layout.
-    {"EffectC19", EffectC19::kTable, kUpdate, EffectC19::UpdateAddress},
-    {"EffectC19", EffectC19::kTable, kDestroy, kDeleteOwnerDisplay},
+    {"EffectC19", EffectC19::kVTable, kUpdate, EffectC19::UpdateAddress},
+    {"EffectC19", EffectC19::kVTable, kDestroy, kDeleteOwnerDisplay},
     // The hit sparks and impact bursts the blows make (EffectC35; EffectC08 to C11, C36 and C37
     // on their two tables): the template whose sprite runs on its own timer, and the step that
     // plays their display's burst once and finishes them at its end (DisplayObject20's for
     // EffectC35, DisplayObject21's for the others); they do not move.
-    {"EffectC35", effect_c::kEffectC35Table, kUpdate, SpriteEffectObject::UpdateAddress},
-    {"EffectC35", effect_c::kEffectC35Table, kStep, AnimateOnceStepDAddress},
+    {"EffectC35", EffectC35::kVTable, kUpdate, SpriteEffectObject::UpdateAddress},
+    {"EffectC35", EffectC35::kVTable, kStep, AnimateOnceStepDAddress},
     {"EffectC08", effect_c::kImpactTable, kUpdate, SpriteEffectObject::UpdateAddress},
     {"EffectC08", effect_c::kImpactTable, kStep, AnimateOnceStepEAddress},
     {"EffectC10", effect_c::kImpactVariantTable, kUpdate, SpriteEffectObject::UpdateAddress},
     {"EffectC10", effect_c::kImpactVariantTable, kStep, AnimateOnceStepEAddress},
     // The spark tied to a partner (stage types 43 and 45's strike-down makes them): its own
     // update, which ends it with its owner or partner, and its own deleting destructor.
-    {"EffectC16", EffectC16::kTable, kUpdate, EffectC16::UpdateAddress},
-    {"EffectC16", EffectC16::kTable, kDestroy, kDeleteEffectC16},
+    {"EffectC16", EffectC16::kVTable, kUpdate, EffectC16::UpdateAddress},
+    {"EffectC16", EffectC16::kVTable, kDestroy, kDeleteEffectC16},
     // The dust and debris of the floor and the fighters' feet: EffectB01 (the puffs of skids,
     // landings and knock-downs, and the spreads that drift apart or rise), EffectB20 and EffectB03
     // (the dust and the debris the attack objects raise where they sweep the floor). Their
@@ -1128,12 +1128,12 @@ struct KindRecordRow {
 const KindRecordRow kKindRecordRows[] = {
     {0, FighterKind00::kInit.record},
     {1, FighterKind01::kKindRecord},
-    {2, 0, [](rex::Guest g) { return GetKind02Records(g).standard_record; }},
+    {2, 0, [](rex::Guest g) { return GetKind02Records(g).standardRecord; }},
     {3, 0, [](rex::Guest g) { return GetKind03Records(g).record; }},
     {4, FighterKind04::kKindRecord},
     {5, FighterKind05::kKindRecord},
     {6, 0, [](rex::Guest g) { return GetKind06Records(g).record; }},
-    {7, 0, [](rex::Guest g) { return GetKind02Records(g).alternate_record; }},
+    {7, 0, [](rex::Guest g) { return GetKind02Records(g).alternateRecord; }},
     {8, kKind08Inits[0].record},
     {9, kFighterKind09Init.record},
     {10, FighterKind10::kKindRecord},
@@ -1142,9 +1142,9 @@ const KindRecordRow kKindRecordRows[] = {
     {13, kKind13Inits[0].record},
     {14, FighterKind14::kKindRecord},
     {15, FighterKind15::kKindRecord},
-    {16, 0, [](rex::Guest g) { return GetKind02Records(g).standard_record; }},
-    {17, 0, [](rex::Guest g) { return GetKind02Records(g).standard_record; }},
-    {18, 0, [](rex::Guest g) { return GetKind02Records(g).standard_record; }},
+    {16, 0, [](rex::Guest g) { return GetKind02Records(g).standardRecord; }},
+    {17, 0, [](rex::Guest g) { return GetKind02Records(g).standardRecord; }},
+    {18, 0, [](rex::Guest g) { return GetKind02Records(g).standardRecord; }},
     {19, kKinds19To21Inits[0].record},
     {20, kKinds19To21Inits[1].record},
     {21, kKinds19To21Inits[2].record},
@@ -1452,7 +1452,7 @@ void PlantRunTimeFighterSlots(rex::Guest g) {
   // address) hold the play runs' body, stats and speeds, as the image's own records do.
   const Kind02Records k02 = GetKind02Records(g);
   for (rex::GuestAddr rec :
-       {k02.standard_record, k02.alternate_record, GetKind03Records(g).record,
+       {k02.standardRecord, k02.alternateRecord, GetKind03Records(g).record,
         GetKind06Records(g).record, GetKind30Records(g).record, GetKind47Records(g).record}) {
     if (rec) FillKindRecord(g, rec);
   }

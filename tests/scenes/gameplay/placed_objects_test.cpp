@@ -217,7 +217,7 @@ TEST_F(PlacedObjectsTest, ARealHitObjectRegistersItself) {
   const GuestAddr head = g().u32(kCategoryArrayAddress) + 8 * 1;
   ASSERT_NE(g().u32(head), 0u);
   const GuestAddr object = g().ref<ListNode>(g().u32(head)).owner;
-  EXPECT_EQ(g().u32(object), kHitObjectVTable);
+  EXPECT_EQ(g().u32(object), HitObject::kVTable);
 }
 
 // Placing on its own: a cleared object with the hit display's table, a record of the test's.

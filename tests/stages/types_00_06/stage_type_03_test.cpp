@@ -540,7 +540,7 @@ TEST_F(Type03StageTest, Event6WaitsSixteenFramesOrNinetySixOnceAFarewellIsMade) 
     EXPECT_EQ(Requested(), 1);
     EXPECT_EQ(int32_t(Block().tickCountdown), c.countdown);
     EXPECT_EQ(Marked(23), c.kind23);
-    EXPECT_EQ(MadeOf(before, kAttackObject08VTable).size(), c.slots.size());
+    EXPECT_EQ(MadeOf(before, AttackObject08::kVTable).size(), c.slots.size());
     for (GuestAddr f : left) EXPECT_EQ(int16_t(O(f).actor.gaugeA), -1);
     spawned_.clear();
     EXPECT_EQ(RunsIn(1), c.countdown);

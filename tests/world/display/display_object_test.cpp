@@ -24,7 +24,7 @@ TEST_F(DisplayObjects, ConstructionGivesScreenSpaceDefaults) {
   image().U8(o + 157, 7);
   EXPECT_EQ(DisplayObject::Construct(g(), o), o);
   const auto& d = g().ref<DisplayObject>(o);
-  EXPECT_EQ(d.base.vtable, kDisplayObjectTable);
+  EXPECT_EQ(d.base.vtable, DisplayObject::kVTable);
   EXPECT_EQ(d.base.layer, 5u);
   EXPECT_EQ(float(d.position.x), kLow);
   EXPECT_EQ(float(d.position.y), kLow);

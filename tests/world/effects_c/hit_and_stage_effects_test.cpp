@@ -100,7 +100,7 @@ TEST_F(HitAndStageEffectsTest, ImpactSetHalvesTheCoreAndHandsTheSpawnersTheSameV
     GuestAddr point = Point(kUnit, 2 * kUnit, 3 * kUnit);
     GuestAddr e = CreateEffectImpactSet(g(), point, c.extent, 20);
     ASSERT_NE(e, 0u);
-    EXPECT_EQ(Obj(e).base.vtable.get(), EffectImpactCore::kTable);
+    EXPECT_EQ(Obj(e).base.vtable.get(), EffectImpactCore::kVTable);
     EXPECT_EQ(Body(e).scale, c.core);
     EXPECT_EQ(Body(e).drawLayer, 21);
     EXPECT_EQ(Body(e).position[1], 2 * kUnit);
@@ -354,7 +354,7 @@ TEST_F(HitAndStageEffectsTest, C13LeavesItsStripAt15AndEndsWhenItsFramesRunOut) 
   ASSERT_EQ(MadeSince(earlier).size(), 1u);
   EXPECT_EQ(Body(s).scaleFactorX, 240);
   GuestAddr strip = MadeSince(earlier)[0];
-  EXPECT_EQ(Obj(strip).base.vtable.get(), EffectC52::kTable);
+  EXPECT_EQ(Obj(strip).base.vtable.get(), EffectC52::kVTable);
   EXPECT_EQ(Body(strip).position[2], 7 * kUnit);
   EXPECT_EQ(Body(strip).scale, 256);
   EXPECT_EQ(EffectBody::Of(Body(strip)).life(), 16);
@@ -422,7 +422,7 @@ TEST_F(HitAndStageEffectsTest, C18RunsItsScriptAndEndsOnThe409thUpdate) {
     std::vector<GuestAddr> made = MadeSince(earlier);
     EXPECT_EQ(made.size(), size_t(c <= 191) + size_t(c == 184)) << c;
     for (GuestAddr o : made) {
-      if (Obj(o).base.vtable.get() == EffectC52::kTable) strip_seen = c == 184;
+      if (Obj(o).base.vtable.get() == EffectC52::kVTable) strip_seen = c == 184;
     }
     if (c == 128) {
       EXPECT_EQ(Cooldown(EffectC18::kSound), 4);

@@ -27,16 +27,16 @@ class HitObjectTest : public SlotFighterTest {
     ObjectRegistry::Init(g(), 2);
     const GuestAddr hit_dtor = kHitObjectDeletingDestructors[0].address;
     const GuestAddr strip_dtor = kHitObjectDeletingDestructors[1].address;
-    PlantClass(kHitObjectVTable, hit_dtor, HitObject::UpdateAddress, HitObject::DrawAddress);
-    PlantClass(kHitObjectDebrisVTable, hit_dtor, HitObject::UpdateAddress,
+    PlantClass(HitObject::kVTable, hit_dtor, HitObject::UpdateAddress, HitObject::DrawAddress);
+    PlantClass(HitObjectDebris::kVTable, hit_dtor, HitObject::UpdateAddress,
                HitObjectDebris::DrawAddress);
     for (const PropRow& r : kPropRows) {
       PlantClass(r.vtable, hit_dtor, r.update,
                  r.anchored ? DrawHitObjectAtAnchorAddress : HitObject::DrawAddress);
     }
-    PlantClass(kStripObjectVTable, strip_dtor, StripObject::UpdateAddress,
+    PlantClass(StripObject::kVTable, strip_dtor, StripObject::UpdateAddress,
                StripObject::DrawAddress);
-    PlantClass(kHitObjectEmitter22VTable, strip_dtor, HitObjectEmitter22::UpdateAddress,
+    PlantClass(HitObjectEmitter22::kVTable, strip_dtor, HitObjectEmitter22::UpdateAddress,
                StripObject::DrawAddress);
 
     for (GuestAddr table : {FrameSpriteRect::kVTable, FrameSpriteStrip::kVTable}) {

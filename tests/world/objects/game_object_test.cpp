@@ -26,7 +26,7 @@ TEST_F(GameObjectTest, ConstructionStoresItsFieldsAndJoinsTheAllObjectsListWhenT
   GuestAddr o = FilledBlock();
   EXPECT_EQ(GameObject::Construct(g(), o), o);
   GameObject& obj = Obj(o);
-  EXPECT_EQ(obj.base.vtable, kGameObjectVTable);
+  EXPECT_EQ(obj.base.vtable, GameObject::kVTable);
   EXPECT_EQ(obj.base.holder, 0u);
   for (const Handle& h : obj.actor.handles) {
     EXPECT_EQ(h.vtable, Handle::kVTable);
