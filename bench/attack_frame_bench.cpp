@@ -358,7 +358,7 @@ struct ShotFrame : Attacks {
       v.sprite.base.finished = 1;
       g.set_u32(rex::AddrOf(a, &qf::SpriteAttackObject::sprite), table);
       g.set_u32(a + l.display, table);
-      g.set_u32(a + l.frame_data, shot_data);
+      g.set_u32(a + l.frameData, shot_data);
       shots.push_back(a);
     }
     qf::InitDrawLayerLists(g);

@@ -47,8 +47,8 @@ struct SelectionFrame : bench::BenchGuest {
     WriteGuestWideString(g.base, kGroupedNumberFormat, u"%d");
     // The classes' image tables: a word of their own per slot, answered by the class pass.
     uint32_t word = bench::kStandInAddress + 0x7000;
-    for (uint32_t table :
-         {kSelectionPanelVTable, kFighterGridCellVTable, kReadyBannerVTable, kCursorMarkerVTable}) {
+    for (uint32_t table : {SelectionPanel::kVTable, FighterGridCell::kVTable, ReadyBanner::kVTable,
+                           CursorMarker::kVTable}) {
       for (uint32_t slot : {0u, 1u}) {
         rex::StoreU32(g.base, table + 4 * slot, word);
         word += 4;
@@ -152,7 +152,7 @@ void BM_FighterSelectionDirectCalls(benchmark::State& state) {
   state.counters["strings"] = double(f.queued.size());
   for (auto _ : state) {
     for (uint32_t d : f.drawables) {
-      if (f.g.u32(d) != kTextObjectVTable) {
+      if (f.g.u32(d) != TextObject::kVTable) {
         rex::CallVirtual<void>(f.g, d, GraphicsObject::kSlotUpdateVertices);
       }
       RegisterDrawable(f.g, d);

@@ -75,7 +75,7 @@ void SetSpriteImageWords(BenchGuest& b) {
                                   A::WantsPass1Address,     A::DeletingDestructorAddress,
                                   A::UpdateVerticesAddress, A::EmptyVirtualAddress};
   for (uint32_t i = 0; i < std::size(kSlots); ++i) {
-    rex::StoreU32(g.base, kSpriteObjectATable + 4 * i, kSlots[i]);
+    rex::StoreU32(g.base, SpriteObjectA::kVTable + 4 * i, kSlots[i]);
   }
 }
 
@@ -124,7 +124,7 @@ void StartedGame::Start() {
   rex::StoreF32(g.base, addr::kFixedPitchWide, 24.0f);
   // The image's text virtual table names the draw routine, and the host answers the present
   // routine's frame hook.
-  rex::StoreU32(g.base, kTextObjectVTable, 0x82900000);
+  rex::StoreU32(g.base, TextObject::kVTable, 0x82900000);
   rt.RegisterFunction(addr::kD3DFrameHook, &d3d::PresentFrame);
   InitDrawLayerLists(g);
   InitDrawPassLists(g);

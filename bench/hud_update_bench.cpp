@@ -36,11 +36,17 @@ struct IdleHud : bench::BenchGuest {
     rex::StoreU32(g.base, kActiveListenerList, rt.heap().Alloc(sizeof(ListNode)));
     GameStateView(g).gameMode = 1;
     // Every slot of the member classes' image tables gets a code address of its own.
-    constexpr uint32_t kTables[] = {
-        ui::kWidgetVTable,        kMenuWidgetVTable,        kFramedMenuWidgetVTable,
-        ui::kFourCellMenuVTable,  ui::kSixCellMenuVTable,   ui::kTextOnlyMenuVTable,
-        ui::kDecoratedMenuVTable, kLocalRankingPanelVTable, kLeaderboardPanelVTable,
-        ui::kTextBoxListVTable,   ui::kSpritePairVTable};
+    constexpr uint32_t kTables[] = {Widget::kVTable,
+                                    MenuWidget::kVTable,
+                                    FramedMenuWidget::kVTable,
+                                    FourSpriteMenuWidget::kVTable,
+                                    SixSpriteMenuWidget::kVTable,
+                                    TextOnlyMenuWidget::kVTable,
+                                    DecoratedMenuWidget::kVTable,
+                                    LocalRankingPanel::kVTable,
+                                    LeaderboardPanel::kVTable,
+                                    UiTextBoxList::kVTable,
+                                    UiSpritePair::kVTable};
     std::vector<uint32_t> code;
     uint32_t next = bench::kStandInAddress + 0x8000;
     for (uint32_t table : kTables) {

@@ -28,8 +28,8 @@ struct Game : bench::BenchGuest {
   Game() : BenchGuest(bench::WithHeldPad()) {
     rt.RegisterFunction(kEmptySlot, &EmptySlot);
     g.set_u32(addr::kDefaultCallbackTable, 0x8243B0F8);  // the countdown tick
-    g.set_u32(kInputListenerVTable, kEmptySlot);
-    g.set_u32(kInputListenerVTable + 4, kEmptySlot);
+    g.set_u32(InputListener::kVTable, kEmptySlot);
+    g.set_u32(InputListener::kVTable + 4, kEmptySlot);
     for (uint32_t i = 0; i < kActions; ++i) g.set_u32(kActionTable + 4 * i, 1u << i);
     InputInit(g);
     for (uint32_t i = 0; i < kListeners; ++i) {

@@ -98,13 +98,15 @@ struct LayerFrame : bench::BenchGuest {
     rex::StoreU32(g.base, addr::kDefaultCallbackTable, CountdownTickAddress);
     rex::StoreU32(g.base, kActiveListenerList, rt.heap().Alloc(sizeof(ListNode)));
     // The layers' image tables: the vertex updates built, the pass queries answering 0.
-    for (GuestAddr table : {kGraphicsObjectFixedRectTable, kGraphicsObjectBandStripTable}) {
+    for (GuestAddr table : {GraphicsObjectFixedRect::kVTable, GraphicsObjectBandStrip::kVTable}) {
       for (uint32_t slot = 0; slot < 10; ++slot)
         rex::StoreU32(g.base, table + 4 * slot, kAnswerZero);
     }
-    rex::StoreU32(g.base, kGraphicsObjectFixedRectTable + 4 * GraphicsObject::kSlotUpdateVertices,
+    rex::StoreU32(g.base,
+                  GraphicsObjectFixedRect::kVTable + 4 * GraphicsObject::kSlotUpdateVertices,
                   GraphicsObjectFixedRect::UpdateVerticesAddress);
-    rex::StoreU32(g.base, kGraphicsObjectBandStripTable + 4 * GraphicsObject::kSlotUpdateVertices,
+    rex::StoreU32(g.base,
+                  GraphicsObjectBandStrip::kVTable + 4 * GraphicsObject::kSlotUpdateVertices,
                   GraphicsObjectBandStrip::UpdateVerticesAddress);
     InitDrawLayerLists(g);
     InitDrawPassLists(g);

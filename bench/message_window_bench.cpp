@@ -36,7 +36,7 @@ struct Window : bench::StartedGame {
     rex::StoreU32(g.base, addr::kDefaultCallbackTable, CountdownTickAddress);
     bench::LayOutQuadSpriteTables(*this, 0x82880000);
     // The portrait's per-frame operation, as the image's quad table names it.
-    rex::StoreU32(g.base, kGraphicsObjectQuadTable + 4 * GraphicsObject::kSlotUpdateVertices,
+    rex::StoreU32(g.base, GraphicsObjectQuad::kVTable + 4 * GraphicsObject::kSlotUpdateVertices,
                   GraphicsObjectQuad::UpdateVerticesAddress);
     // Message 1: nine lines of 30 characters, at speed 2.
     std::vector<uint16_t> text{0xF302};

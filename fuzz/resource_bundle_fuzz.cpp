@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool accepted = Check(size ? image.get() : nullptr, size, &layout) == Verdict::kOk;
   OnGuestMemory().Run(image.get(), size, accepted);
   if (!accepted) return 0;
-  uint32_t h = layout.header_size;
+  uint32_t h = layout.headerSize;
   if (LoadBe32(image.get()) != kMagic) std::abort();
   // The copy: whole words, what lies past the loaded bytes as zeros.
   size_t rounded = (size_t(h) + 3) & ~size_t(3);
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The data block is read by the textures.
   const uint8_t* block = image.get() + kImageHeaderBytes + h;
   unsigned sum = 0;
-  for (uint32_t i = 0; i < layout.data_size; ++i) sum += block[i];
+  for (uint32_t i = 0; i < layout.dataSize; ++i) sum += block[i];
   // Creation: each entry's name is read, each texture header gets the data block's address added
   // to its mip and level-0 words.
   const uint32_t data_address = 0x40000000u + kImageHeaderBytes + h;

@@ -53,8 +53,8 @@ class StageFilesFuzz : public qf::test::StageRoutineTest {
     auto portrait_bytes = in.Rest();
 
     // Every graphics object the stage binds loads its texture for real.
-    for (GuestAddr table : {qf::kGraphicsObjectQuadTable, qf::kGraphicsObjectFixedRectTable,
-                            qf::kGraphicsObjectBandStripTable}) {
+    for (GuestAddr table : {qf::GraphicsObjectQuad::kVTable, qf::GraphicsObjectFixedRect::kVTable,
+                            qf::GraphicsObjectBandStrip::kVTable}) {
       image().U32(table + 4 * qf::GraphicsObject::kSlotCreateTexturesFromImageFile,
                   qf::GraphicsObject::CreateTexturesFromImageFileAddress);
     }

@@ -94,8 +94,6 @@ inline constexpr uint32_t kPathSeparatorText = 0x82001024;
 // 1/65536 turn whose tangent is k/256.
 inline constexpr uint32_t kSineTable = 0x82001250;
 inline constexpr uint32_t kArcTangentTable = 0x82001C50;
-// The base virtual table of the direction-and-button sequence recogniser.
-inline constexpr uint32_t kSequenceTimerVTable = 0x820024FC;
 
 // --- Text, fonts, overlays, frame profiler, audio and movie start-up ---------------------------
 // Image constants: values come with the game image and are read at run time.

@@ -19,7 +19,7 @@ namespace qf::fuzz {
 // front-end fixture records the binds instead.
 template <class Image>
 void BindRealTextureLoader(Image& image) {
-  image.U32(kGraphicsObjectQuadTable + 4 * GraphicsObject::kSlotCreateTexturesFromImageFile,
+  image.U32(GraphicsObjectQuad::kVTable + 4 * GraphicsObject::kSlotCreateTexturesFromImageFile,
             GraphicsObject::CreateTexturesFromImageFileAddress);
 }
 

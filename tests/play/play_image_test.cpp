@@ -148,27 +148,27 @@ TEST(PlayImage, TheWidgetFamilysTablesHoldTheirBasesRoutinesTheyDoNotAnswerThems
   const auto routine = [&](rex::GuestAddr table, uint32_t slot) {
     return rex::Runtime::current()->LookupFunction(word(table, slot));
   };
-  ASSERT_EQ(routine(ui::kWidgetVTable, Widget::kSlotUpdate), &rex::GuestEntry<&Widget::Update>);
-  EXPECT_EQ(word(kMenuWidgetVTable, Widget::kSlotUpdate),
-            word(ui::kWidgetVTable, Widget::kSlotUpdate));
-  EXPECT_EQ(routine(kMenuWidgetVTable, Widget::kSlotUpdateActive),
+  ASSERT_EQ(routine(Widget::kVTable, Widget::kSlotUpdate), &rex::GuestEntry<&Widget::Update>);
+  EXPECT_EQ(word(MenuWidget::kVTable, Widget::kSlotUpdate),
+            word(Widget::kVTable, Widget::kSlotUpdate));
+  EXPECT_EQ(routine(MenuWidget::kVTable, Widget::kSlotUpdateActive),
             &rex::GuestEntry<&MenuWidget::HandleCursorInput>);
-  EXPECT_EQ(routine(kMenuWidgetVTable, Widget::kSlotOpen),
+  EXPECT_EQ(routine(MenuWidget::kVTable, Widget::kSlotOpen),
             &rex::GuestEntry<&MenuWidget::RequestState1>);
-  EXPECT_EQ(routine(kMenuWidgetVTable, Widget::kSlotSetDrawLayer),
+  EXPECT_EQ(routine(MenuWidget::kVTable, Widget::kSlotSetDrawLayer),
             &rex::GuestEntry<&MenuWidget::SetDrawLayer>)
       << "the plain menu's own layer operation over the widget's";
 
-  EXPECT_EQ(routine(kSoundTestPanelVTable, Widget::kSlotPollAccept),
+  EXPECT_EQ(routine(SoundTestPanel::kVTable, Widget::kSlotPollAccept),
             &rex::GuestEntry<&SoundTestPanel::PollDecide>)
       << "a panel keeps its own operation";
-  EXPECT_EQ(word(kSoundTestPanelVTable, Widget::kSlotUpdateActive),
-            word(kMenuWidgetVTable, Widget::kSlotUpdateActive));
-  EXPECT_EQ(word(kSoundTestPanelVTable, 0), 0u) << "no destructor is copied";
+  EXPECT_EQ(word(SoundTestPanel::kVTable, Widget::kSlotUpdateActive),
+            word(MenuWidget::kVTable, Widget::kSlotUpdateActive));
+  EXPECT_EQ(word(SoundTestPanel::kVTable, 0), 0u) << "no destructor is copied";
   EXPECT_EQ(word(JoinPanel::kVTable, Widget::kSlotUpdate),
-            word(ui::kWidgetVTable, Widget::kSlotUpdate));
+            word(Widget::kVTable, Widget::kSlotUpdate));
   EXPECT_EQ(word(rex::ClassTableAddress(game.g(), kOptionListClass), Widget::kSlotUpdateActive),
-            word(kMenuWidgetVTable, Widget::kSlotUpdateActive));
+            word(MenuWidget::kVTable, Widget::kSlotUpdateActive));
 }
 
 // The widget family's tables hold their bases' words where the class answers nothing itself: the
@@ -177,17 +177,17 @@ TEST(PlayImage, TheWidgetFamilysTablesHoldTheirBasesRoutinesTheyDoNotAnswerThems
 TEST(PlayImage, TheWidgetFamilysTablesHoldTheirBasesWordsTheyDoNotAnswerThemselves) {
   PlayGame game;
   auto word = [&](rex::GuestAddr table, uint32_t slot) { return game.g().u32(table + 4 * slot); };
-  const rex::GuestAddr update = word(ui::kWidgetVTable, Widget::kSlotUpdate);
+  const rex::GuestAddr update = word(Widget::kVTable, Widget::kSlotUpdate);
   ASSERT_EQ(rex::Runtime::current()->LookupFunction(update), &rex::GuestEntry<&Widget::Update>);
-  EXPECT_EQ(word(kMenuWidgetVTable, Widget::kSlotUpdate), update);
-  EXPECT_EQ(word(kSaveDataPanelVTable, Widget::kSlotUpdate), update);
-  EXPECT_EQ(word(kSaveDataPanelVTable, Widget::kSlotOpen),
-            word(kMenuWidgetVTable, Widget::kSlotOpen));
+  EXPECT_EQ(word(MenuWidget::kVTable, Widget::kSlotUpdate), update);
+  EXPECT_EQ(word(SaveDataPanel::kVTable, Widget::kSlotUpdate), update);
+  EXPECT_EQ(word(SaveDataPanel::kVTable, Widget::kSlotOpen),
+            word(MenuWidget::kVTable, Widget::kSlotOpen));
   EXPECT_EQ(rex::Runtime::current()->LookupFunction(
-                word(kSaveDataPanelVTable, Widget::kSlotUpdateActive)),
+                word(SaveDataPanel::kVTable, Widget::kSlotUpdateActive)),
             &rex::GuestEntry<&SaveDataPanel::Update>);
-  EXPECT_NE(word(kSaveDataPanelVTable, Widget::kSlotUpdateActive),
-            word(kMenuWidgetVTable, Widget::kSlotUpdateActive));
+  EXPECT_NE(word(SaveDataPanel::kVTable, Widget::kSlotUpdateActive),
+            word(MenuWidget::kVTable, Widget::kSlotUpdateActive));
   EXPECT_EQ(word(JoinPanel::kVTable, Widget::kSlotOpen), 0u) << "past the widget's table";
 }
 
@@ -326,7 +326,7 @@ TEST(PlayImage, TheFighterTablesHoldTheUpdateTheStepsAndTheBaseClassesRoutines) 
             FighterKind55::UpdateDestructionAddress);
   EXPECT_NE(slot(FighterKind15::kVTable, kCommandSlots[17]), unplaced);
   EXPECT_EQ(g.ref<FighterKindRecord>(FighterKind04::kKindRecord).baseStats[1], 5);
-  EXPECT_EQ(g.ref<FighterKindRecord>(GetKind02Records(g).standard_record).baseStats[1], 5);
+  EXPECT_EQ(g.ref<FighterKindRecord>(GetKind02Records(g).standardRecord).baseStats[1], 5);
 }
 
 TEST(PlayData, TheStartUpFindsTheFontAndTheLanguagePackAndAMissingFontTakesTheGamesPath) {
@@ -546,10 +546,10 @@ TEST(PlayImage, TheBlock2AttackClassesStrikeWithTheirGraphicsFrameBoxes) {
   for (const auto& c : attack_build::kUnplacedAttackClasses) classes.push_back(&c);
   size_t checked = 0;
   for (const attack_build::AttackClass* c : classes) {
-    if (c->frame_data != attack_build::kBlock2FrameData) continue;
+    if (c->frameData != attack_build::kBlock2FrameData) continue;
     for (int32_t frame : {0, 3}) {
       const uint32_t before = BoxListCount(g, 1);
-      AttackObject::RegisterFrameBoxes(g, object, c->frame_data, c->animation, frame, -1, -1);
+      AttackObject::RegisterFrameBoxes(g, object, c->frameData, c->animation, frame, -1, -1);
       ASSERT_EQ(BoxListCount(g, 1), before + 1)
           << "AttackObject" << int(c->number) << " animation " << c->animation;
       const auto& hit = g.ref<HitBoxRecord>(BoxListRecord(g, 1, before));

@@ -557,22 +557,24 @@ constexpr const char* kType01WaitsForItsLeader =
 // the leader meets the kind-10 guide, brings the kind-44 fighter into slot 7 (10,000 of gauge A)
 // and hands play over. Phase 1 waits for that fighter to lose a twentieth of its gauge A: the
 // leader trades blows with it on the second lane (z 96.0), a few points each, while player 1's
-// fighter, which walks up to them and strikes, stands on the first (about 20,600 frames); then
-// event 2 runs.
-constexpr int kType02Frames = 21000, kType02WalkUntil = 900;
+// fighter, which walks up to them and strikes, stands on the first (about 20,400 frames); then
+// event 2 runs: command 17's box attack strikes role 2's fighter (slot 3), whose gauge A command
+// 18 then pins at half, the view moves on to 1120.0, and the kind-0 fighter the event brings into
+// slot 0 (the stage loads its kind's file) comes down, plays its action 12 through, hops to the
+// second lane and stands (about 21,900 frames).
+constexpr int kType02Frames = 22000, kType02WalkUntil = 900;
 constexpr const char* kType02WaitsForTheMeeting =
-    "stage type 2's event 2 holds in state 6, which waits for role 2's fighter (slot 3, the "
-    "kind-7 principal the event brings back) to end command 18: the command waits for its gauge A "
-    "to leave its maximum, which the launch of command 17 is to strike from it: a box attack "
-    "(AttackObject08, on another team) laid 32.0 ahead of it, whose box reaches 16.0 to either "
-    "side of that place, and the play data's body box of a fighter reaches 16.0 to either side "
-    "of its own: the two boxes only meet at their edges, and no hit lands";
+    "stage type 2's event 2 holds in state 14, which waits for slot 7 to be empty: its command 31 "
+    "leaves the kind-44 fighter standing at gauge A 0 on the second lane (z 96.0), for a blow to "
+    "knock out, and player 1's fighter stands on the first: the movement choice's lane gate (slot "
+    "216) reads 0 on the play image, so no fighter changes lanes, and slot 0's fighter on its "
+    "lane stands 125.0 away without striking";
 constexpr const char* kType03WaitsForTheFieldOrTheView =
     "stage type 3's event 2 holds in state 3, which waits for fighter 16 to be idle: the kind-20 "
     "three its state 1 spawns (slots 16 to 18, controller kind 9 in state 16, the walk) walk "
     "across the view and leave it, so slot 16 is empty by then and no idle fighter is there";
 constexpr int kType03Frames = 1200;
-constexpr int kType04Frames = 3500, kType13Frames = 3600, kType59Frames = 1600;
+constexpr int kType04Frames = 3500, kType13Frames = 6000, kType59Frames = 1600;
 // Stage type 4 has no event: its area task opens the play data's areas, and its phase waits for
 // the view's centre to pass 6144.0. Player 1 walks right (its pad held towards it), the view
 // follows the points its bounds keeping pushes (the fighters' last hook, slot 15), and the stage
@@ -620,22 +622,24 @@ constexpr const char* kType09WaitsForItsFoe =
     "blows on the second lane (z 96.0), a few points a blow of the foe's, while player 1 stands "
     "and strikes on the first (walking, it draws the foe along the second lane after it), and the "
     "movement choice's lane gate (slot 216) reads 0 on the play image, so no fighter changes lanes";
-constexpr int kType21Frames = 16000;
-constexpr int kType29Frames = 13000;
-constexpr const char* kType21WaitsForItsPartner =
-    "stage type 21's opening brings its kind-8 newcomer on and hands play over to event 8, whose "
-    "script runs through its rise of slots 1 and 2, the kind-50 four (the stage loads their "
-    "kind's file, so the actions its commands restart play through) and its fades to its parting "
-    "(state 29), which takes its way on by the next stage type: its table gives ways for types "
-    "30, 31, 32, 35 and 37 only, and type 21 goes on to type 22, so the event waits there";
+// Stage type 21's opening brings its kind-8 newcomer on and hands play over to event 8, whose
+// script runs through its rise of slots 1 and 2, the kind-50 four (the stage loads their kind's
+// file, so the actions its commands restart play through), the guide's leave and the banner of
+// the parting, whose first choice (the play image's: stage type 30) takes the event's way on; the
+// event ends (about 12,030 frames) and the closing phase waits for the newcomer (slot 8, 740 of
+// gauge A, under its computer player) to be knocked down, while the leader's gauge A is kept
+// full. Player 1 fights it from there, and it strikes back until player 1's fighter is knocked
+// out (about 13,800 frames): the stage is lost.
+constexpr int kType21Frames = 14500, kType21FightFrom = 12100;
+constexpr int kType29Frames = 12000;
 // Stage type 52's event walks the party in to the centre and shows its message, whose pages
 // player 1's presses close; the stage then ends (about 930 frames) naming stage type 53.
 // Types 54 and 58 bring the kind-52 opponent on: the first event walks the party in to the centre,
 // closes its message on presses and hands the opponent (slot 7) to play; the stage then waits for
 // it to be worn down (type 54: to an eighth of its gauge A; type 58: until it is gone). Player 1
 // fights it, and it strikes back: both sides lose gauge A until player 1's fighter is knocked out
-// (about 3,700 frames): the stage is lost. In type 58 the hand-over's range holds slot 0's
-// fighter beside them, and the opponent knocks it out too.
+// (about 3,700 frames; type 58 about 3,500): the stage is lost. In type 58 the hand-over's range
+// holds slot 0's fighter beside them, still standing in the scene's last frame.
 constexpr const char* kType48WaitsForTheWalk =
     "stage type 48's event walks the party right by its input words (slot 0's kind-0 fighter under "
     "its controller among them) until the view reaches 960.0, brings the kind-52 fighter into "
@@ -649,7 +653,7 @@ constexpr const char* kType48WaitsForTheWalk =
 // and EffectB03), which play their animation through and end. The event hands the opponent over
 // inside a range around the centre; player 1 walks right into the range's right end, where the
 // opponent follows and strikes it from behind, so it turns back (its pad held left) and fights:
-// both sides lose gauge A, and player 1's fighter is knocked out (about 6,630 frames): the stage
+// both sides lose gauge A, and player 1's fighter is knocked out (about 6,740 frames): the stage
 // is lost.
 constexpr int kType62Frames = 7000, kType62TurnBack = 2300;
 constexpr const char* kType29WaitsForSlots1And2 =
@@ -657,9 +661,12 @@ constexpr const char* kType29WaitsForSlots1And2 =
     "(it counts its ramp down on the frames slots 1 and 2 stand idle, between slot 2's computer "
     "player's attacks) and its kind-50 four (they play their restarted actions through) to its "
     "state 23, which waits for slot 7's kind-10 guide to leave beyond the view's right edge "
-    "(command 63 holds its guard until a blow drives it there) and for slot 8's kind-8 newcomer to "
-    "end command 62, which presses its strike where it stands, 107.0 short of the guide, and then "
-    "walks it to slot 0's fighter: the guide is never struck";
+    "(command 63 holds its guard until blows drive it there): slot 8's kind-8 newcomer, which "
+    "the opening hops onto the second lane (z 96.0) while the guide stands on the first, ends "
+    "command 62 once its press (right and down, with button 0x200) has started an attack, 107.0 "
+    "short of the guide: the play image answers the press with its one ground attack where the "
+    "fighter stands (the attack slots), and which attack the kind's table starts for that press, "
+    "and how far it reaches, the image alone holds; the guide is never struck";
 constexpr const char* kType17WaitsForTheField =
     "stage type 17's first event ends; phase 0 then waits, past the area task's second area, for "
     "slots 8 to 31 to be empty: player 1 and the kind-20 fighters of slots 13 and 14 trade blows "
@@ -672,18 +679,21 @@ constexpr const char* kType17WaitsForTheField =
 // stands and presses A) until all four are knocked out. The second event
 // brings its kind-10 duellist into slot 7, which plays its action 3 through (the stage loads its
 // kind's file) and is handed to play; player 1 walks towards it and they trade blows until player
-// 1's fighter is knocked out (about 17,100 frames): the stage is lost.
+// 1's fighter is knocked out (about 17,460 frames): the stage is lost.
 constexpr int kType19Frames = 18000, kType19DuelFrom = 10800;
 // Stage type 13's phase 0 opens the play range to the right and waits for the view's centre to
 // reach 1024.0 before its first event; player 1 walks towards it from where it was placed (x
-// 64.0), striking on the half-second presses, and the view follows (about 3,100 frames).
+// 64.0), striking on the half-second presses, and the view follows (about 3,100 frames); the first
+// event ends about 4,330 frames in.
 constexpr const char* kType13WaitsForItsWalkIn =
-    "stage type 13's first event brings its group on, walks each in (command 8: the hop to its "
-    "place, slot 116, then the turn) and the party to its places (the move to a place, slot "
-    "117), and its state 4 waits for slot 8's kind-28 fighter to close in on slot 0's (command "
-    "10: the script presses left on its input word); it is linked to its controller, whose reset "
-    "of the control state before each think clears the word, and the controller turns it to and "
-    "fro (action 17) at 1070.0";
+    "stage type 13's first event brings its group on (the stage loads their kinds' files), walks "
+    "each in (command 8: the hop to its place, slot 116, then the turn) and the party to its "
+    "places (the move to a place, slot 117), walks slot 8's kind-28 fighter in to slot 0's "
+    "(command 10, by its input word) and ends; phase 1 then waits for that fighter to be worn "
+    "down to an eighth of its gauge A: it follows player 1's fighter along the first lane (z 0) "
+    "while player 1's walks on the second (z 96.0), and slot 0's companion it leaves behind lands "
+    "one blow: the movement choice's lane gate (slot 216) reads 0 on the play image, so no "
+    "fighter changes lanes";
 // The stage's message window takes a page's advance from the pads of the players who have one (A,
 // B or BACK newly pressed, once the page is typed); the stage rows whose events show messages
 // press A on player 1's pad, bound as the title leaves it, at frames the window has completed the
@@ -727,13 +737,13 @@ constexpr const char* kType61WaitsForSlot8 =
 // message 1, which a press closes; the fighter is handed to play, and phase 0 holds until it is
 // worn down to a quarter of its gauge A.
 // Player 1 fights it, and it strikes back under its controller: both sides lose gauge A until
-// player 1's fighter is knocked out (about 2,340 frames): the stage is lost.
+// player 1's fighter is knocked out (about 2,550 frames): the stage is lost.
 // Stage type 20's first event brings the duellists on and shows messages 1, then 2 and 4, each
 // closed by a press; then it releases slot 8's duellist into its action 3, hands it back once it
 // stands idle and ends. The duel then runs until one duellist is down to an eighth of its gauge A.
 // Player 1 walks into it and fights: slot 8's kind-10 duellist and the kind-27 and kind-29 fighters
 // beside it strike back, and both sides lose gauge A until player 1's fighter is knocked out
-// (about 2,300 frames): the stage is lost, and the game goes back to the main menu.
+// (about 2,200 frames): the stage is lost, and the game goes back to the main menu.
 constexpr int kType20Frames = 6000;
 // The scene the game goes on to once the players have lost a stage.
 constexpr int16_t kAfterLostStage = 3;
@@ -889,7 +899,7 @@ constexpr const char* kType16WaitsForItsFighter =
 // of its gauge A, or for the players to run past 832.0, where the stage sends them off to the exit.
 // Player 1 walks up to the opponent and strikes it, and it strikes back under its controller
 // (kind 14): both lose gauge A a few points a blow until player 1's fighter is knocked out (about
-// 4,600 frames): the stage is lost.
+// 4,140 frames): the stage is lost.
 // Stage type 25's first event sends its three kind-15 fighters off once the players stand: slot
 // 10's runs off to the right and is reaped, and the event ends. Slots 8 and 9's burst (action 3,
 // which plays through now that the stage loads their kind's file) and rush the players (action
@@ -938,8 +948,8 @@ constexpr int kType60Frames = 1800;
 // Stage type 65's opening closes its message on a press and ends once the party stands; phase 0
 // then waits for its kind-56 fighter (slot 7, 960 of gauge A) to be gone, while an effect rain
 // (EffectB03) falls and ends piece by piece. It and player 1 trade blows until player 1's fighter
-// is knocked out (about 2,400 frames): the stage is lost, with the knocked-out fighter still on
-// its way down and player 2's standing in the range in the scene's last frame.
+// is knocked out (about 2,700 frames): the stage is lost, with slot 0's fighter and player 2's
+// standing in the range in the scene's last frame.
 constexpr int kType65Frames = 3000;
 // Types 34, 40, 43 and 45, and 50 show a banner whose choice (the first, on player 1's A) is the
 // next stage type they take their route by. Type 34's event walks the party in until slot 0's
@@ -1184,8 +1194,11 @@ const PlayRun kPlayRuns[] = {
      .fight = Fight::kBothSidesAndKnockOut},
     // Kind 37 stands through the intro (its take-off waits while the intro's event runs) and then
     // flies after kind 38 as its controller steers, hovering half kind 38's height above its feet;
-    // its close-range request is a press that no routine of its flight reads, and kind 38's
-    // strikes do not reach it: no blow lands, and the judging follows.
+    // its controller's close-range request (bit 0x200 of the second input word) is read by
+    // FighterKind37::OnCloseRangeInput, which overrides a base slot no table of the image names,
+    // and its flight (command 35, FlyFrame in slot 32) calls no input choice: what calls that
+    // routine in flight the image alone holds. Kind 38's strikes do not reach it: no blow lands,
+    // and the judging follows.
     {.name = "Scene9Pair37And38", .scene = 9, .fighters = {k37, k38}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes},
@@ -1299,7 +1312,7 @@ const PlayRun kPlayRuns[] = {
      .through = {kScene11PlayPhase, kScene11ExitFadePhase},
      .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}, .fight = Fight::kHitsOnBothSides},
     // Left to fight on, the player's fighter is worn down by the enemies that keep coming and
-    // knocked out (about 2,200 frames): survival ends on the defeat, with no opponent destroyed,
+    // knocked out (about 2,050 frames): survival ends on the defeat, with no opponent destroyed,
     // and the title follows.
     {.name = "Scene11Player03Falls", .scene = 11, .fighters = {k03}, .frames = kSurvivalDefeatFrames,
      .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
@@ -1324,7 +1337,7 @@ const PlayRun kPlayRuns[] = {
                        PressAEveryHalfSecond(kType02Frames),
                        TapsEvery(kType02WalkUntil, (kType02Frames - kType02WalkUntil) / 20, 20,
                                  kPadA)}),
-     .player1Pad = true, .stopEventState = 6, .fight = Fight::kHitsOnBothSides},
+     .player1Pad = true, .stopEventState = 14, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType03", .scene = 8, .fighters = {k00, kPad04}, .frames = kType03Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType03WaitsForTheFieldOrTheView,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1376,7 +1389,7 @@ const PlayRun kPlayRuns[] = {
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType13WaitsForItsWalkIn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 13, .presses = WalkOnFrom(kStagePlayFrom, kType13Frames, kPadRight), .player1Pad = true,
-     .stopEventState = 4},
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType14WaitsForTheScript,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1404,10 +1417,11 @@ const PlayRun kPlayRuns[] = {
                        FightFrom(kType19DuelFrom, kType19Frames, kPadRight)}),
      .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kType21Frames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType21WaitsForItsPartner,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 21, .presses = PressAEveryHalfSecond(kType21Frames), .player1Pad = true,
-     .stopEventState = 29},
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .stageType = 21,
+     .presses = FightFrom(kType21FightFrom, kType21Frames, kPadLeft), .player1Pad = true,
+     .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType22", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1476,7 +1490,7 @@ const PlayRun kPlayRuns[] = {
      .stageType = 54, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadLeft), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType58", .scene = 8, .fighters = {k00, kPad01}, .frames = kWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 58, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType56", .scene = 8, .fighters = {k00, kPad05}, .frames = kWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
@@ -1591,7 +1605,7 @@ const PlayRun kPlayRuns[] = {
      .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType65", .scene = 8, .fighters = {k00, kPad02, kPad05}, .frames = kType65Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 65, .presses = FightFrom(kStagePlayFrom, kType65Frames, kPadLeft), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType60", .scene = 8, .fighters = {k00, kPad05}, .frames = kType60Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",

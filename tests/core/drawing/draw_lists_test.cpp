@@ -132,13 +132,13 @@ TEST_F(DrawLists, SortedLayersAreStableAndDescending) {
       d.push_back(MakeDrawable(t, c.layer, k));
       RegisterDrawable(g(), d.back());
     }
-    uint64_t host_sorts = DrawLayerSortPaths().by_key;
+    uint64_t host_sorts = DrawLayerSortPaths().byKey;
     DrawDispatch(g());
     std::vector<GuestAddr> expected;
     for (int i : c.drawn) expected.push_back(d[i]);
     EXPECT_EQ(DrawnInLayerSlot(), expected) << "layer " << c.layer;
     // The dispatch sorts with the game's comparator, on the host.
-    EXPECT_EQ(DrawLayerSortPaths().by_key - host_sorts, c.layer != 6 && c.keys.size() > 1 ? 1u : 0u)
+    EXPECT_EQ(DrawLayerSortPaths().byKey - host_sorts, c.layer != 6 && c.keys.size() > 1 ? 1u : 0u)
         << "layer " << c.layer;
   }
 }
@@ -169,7 +169,7 @@ TEST_F(DrawLists, HostSortAndGuestComparatorMergeSortAgree) {
     }
     struct Run {
       GuestAddr comparator;
-      bool on_host;
+      bool onHost;
     };
     std::vector<std::vector<uint32_t>> orders;
     for (Run run :
@@ -181,9 +181,9 @@ TEST_F(DrawLists, HostSortAndGuestComparatorMergeSortAgree) {
       DrawLayerSort(g(), list, run.comparator);
       DrawLayerSortCounts after = DrawLayerSortPaths();
       guest_calls = CallCount(run.comparator) - guest_calls;
-      EXPECT_EQ(after.by_key - before.by_key, run.on_host ? 1u : 0u);
-      EXPECT_EQ(after.through_comparator - before.through_comparator, run.on_host ? 0u : 1u);
-      if (!run.on_host) {
+      EXPECT_EQ(after.byKey - before.byKey, run.onHost ? 1u : 0u);
+      EXPECT_EQ(after.throughComparator - before.throughComparator, run.onHost ? 0u : 1u);
+      if (!run.onHost) {
         // A merge sort of n elements compares at least n - 1 and at most n log2 n times.
         EXPECT_GE(guest_calls, 699u);
         EXPECT_LE(guest_calls, 700u * 10u);

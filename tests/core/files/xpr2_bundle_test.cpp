@@ -49,7 +49,7 @@ TEST_F(Xpr2Bundles, TwoEntriesFoundByNameWithTheTextureRelocated) {
   GuestAddr source = Load(built.bytes);
   Xpr2Bundle::Construct(g(), bundle_);
   ASSERT_EQ(Xpr2Bundle::CreateFromMemory(g(), bundle_, source), 0u);
-  uint32_t h = built.header_size;
+  uint32_t h = built.headerSize;
   GuestAddr copy = B().copy, data = source + 12 + h;
   EXPECT_NE(copy, 0u);
   EXPECT_NE(copy, source + 12) << "a copy of the header block";
@@ -76,10 +76,10 @@ TEST_F(Xpr2Bundles, TwoEntriesFoundByNameWithTheTextureRelocated) {
 TEST_F(Xpr2Bundles, HeaderCopyIsRoundedToWordsAndTheDataStartsRightAfterTheBlock) {
   Xpr2Image built =
       BuildXpr2Image({{0x55534552, "a", {9, 9, 9, 9}}}, 8, 1);  // H = 4 + 16 + 4 + 2 + 1
-  ASSERT_EQ(built.header_size % 4, 3u);
+  ASSERT_EQ(built.headerSize % 4, 3u);
   GuestAddr source = Load(built.bytes);
   ASSERT_EQ(Xpr2Bundle::CreateFromMemory(g(), bundle_, source), 0u);
-  uint32_t h = built.header_size;
+  uint32_t h = built.headerSize;
   EXPECT_EQ(B().data.get(), source + 12 + h);
   EXPECT_EQ(heap().BlockSize(B().copy), h + 1);
   EXPECT_EQ(g().u8(B().copy + h), 0xA0) << "the first byte of the data block comes along";
@@ -101,7 +101,7 @@ TEST_F(Xpr2Bundles, ImagesThatDoNotFitAreRefusedAndLeftToTheCaller) {
     size_t cut;  // bytes taken off the loaded image
     const char* log;
   };
-  const uint32_t h = good.header_size;
+  const uint32_t h = good.headerSize;
   const Case cases[] = {
       {"wrong magic", 0, 0x58505233, 0, "wrong magic"},
       {"shorter than a header", SIZE_MAX, 0, good.bytes.size() - 8, "shorter than the bundle"},

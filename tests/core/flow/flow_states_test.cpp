@@ -197,7 +197,7 @@ TEST_F(FlowStatesTest, FindStateSearchesCollectsUsableResultsAndJoinsThePick) {
 
 TEST_F(FlowStatesTest, ResultListWrapsAndKeepsTheRowVisible) {
   struct Row {
-    uint32_t count, row, top, pressed, row_after, top_after;
+    uint32_t count, row, top, pressed, rowAfter, topAfter;
   } rows[] = {
       {25, 19, 0, 0x20, 20, 1},
       {25, 0, 0, 0x10, 24, 5},
@@ -213,8 +213,8 @@ TEST_F(FlowStatesTest, ResultListWrapsAndKeepsTheRowVisible) {
     Flow().flowResultSelected = r.row;
     Flow().flowResultTop = r.top;
     Frame(r.pressed);
-    EXPECT_EQ(Flow().flowResultSelected, r.row_after) << r.count << " " << r.row;
-    EXPECT_EQ(Flow().flowResultTop, r.top_after) << r.count << " " << r.row;
+    EXPECT_EQ(Flow().flowResultSelected, r.rowAfter) << r.count << " " << r.row;
+    EXPECT_EQ(Flow().flowResultTop, r.topAfter) << r.count << " " << r.row;
   }
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{0, 0, 0}));
   SetSearch({Result(5)});
@@ -323,11 +323,11 @@ TEST_F(FlowStatesTest, HostStateDescribesTheSessionFromTheSavedRecords) {
   constexpr uint32_t kTellingWord = offsetof(ProfileRecord, kinds) + 4 * sizeof(KindEntry);
   g().set_u32(record11 + kTellingWord, 0xA11CE);
   struct Row {
-    uint32_t arg_a, mode, arg_h;
-    int8_t profile_source;
-    uint8_t profile_index, run_difficulty, slots_mode, total_slots, second_slots;
+    uint32_t argA, mode, argH;
+    int8_t profileSource;
+    uint8_t profileIndex, runDifficulty, slotsMode, totalSlots, secondSlots;
     Pairs expected;
-    uint32_t slots_a, slots_b;
+    uint32_t slotsA, slotsB;
   } rows[] = {
       {1,
        0,
@@ -416,21 +416,21 @@ TEST_F(FlowStatesTest, HostStateDescribesTheSessionFromTheSavedRecords) {
   std::vector<uint32_t> words_a;  // the session's create value 16 where a row set it
   for (const Row& r : rows) {
     g().set_u32(kSessionCreateValue16, kUnset);
-    Flow().flowArgA = r.arg_a;
+    Flow().flowArgA = r.argA;
     Flow().flowMode = r.mode;
-    Flow().flowArgH = r.arg_h;
+    Flow().flowArgH = r.argH;
     Flow().flowArgI = 9;  // r outside 1..5
-    Options().profileSource = r.profile_source;
-    Options().profileIndex = r.profile_index;
-    Options().runDifficulty = r.run_difficulty;
-    Options().slotsMode = r.slots_mode;
-    Options().totalSlots = r.total_slots;
-    Options().secondSlots = r.second_slots;
+    Options().profileSource = r.profileSource;
+    Options().profileIndex = r.profileIndex;
+    Options().runDifficulty = r.runDifficulty;
+    Options().slotsMode = r.slotsMode;
+    Options().totalSlots = r.totalSlots;
+    Options().secondSlots = r.secondSlots;
     At(SystemFlow::kStateHost, host_step::kHost);
     Frame();
-    EXPECT_EQ(hosted_, r.expected) << int(r.profile_source) << " " << int(r.profile_index);
-    EXPECT_EQ(g().u32(kHostSlotCountA), r.slots_a);
-    EXPECT_EQ(g().u32(kHostSlotCountB), r.slots_b);
+    EXPECT_EQ(hosted_, r.expected) << int(r.profileSource) << " " << int(r.profileIndex);
+    EXPECT_EQ(g().u32(kHostSlotCountA), r.slotsA);
+    EXPECT_EQ(g().u32(kHostSlotCountB), r.slotsB);
     EXPECT_EQ(Flow().flowStep.pending, host_step::kWaitForSession);
     if (g().u32(kSessionCreateValue16) != kUnset) words_a.push_back(g().u32(kSessionCreateValue16));
   }
@@ -449,9 +449,9 @@ TEST_F(FlowStatesTest, HostStateDescribesTheSessionFromTheSavedRecords) {
 
 TEST_F(FlowStatesTest, HostStateReadsTheProgressAsIndexes) {
   struct Row {
-    int8_t next_stage, slot;
-    uint8_t table_byte, level;
-    uint32_t difficulty, level_code;
+    int8_t nextStage, slot;
+    uint8_t tableByte, level;
+    uint32_t difficulty, levelCode;
   } rows[] = {
       {2, 0, 5, 3, 4, 1},   // in range: table byte - 1, level of slot 0 + 1
       {70, 0, 5, 3, 0, 1},  // next stage outside the table: D = 0
@@ -459,24 +459,24 @@ TEST_F(FlowStatesTest, HostStateReadsTheProgressAsIndexes) {
   };
   for (const Row& r : rows) {
     ProgressTail& tail = ProgressDataView(g()).tail;
-    tail.stageType = uint8_t(r.next_stage);
-    g().set_u8(kStageDifficultyTable + 2, r.table_byte);
+    tail.stageType = uint8_t(r.nextStage);
+    g().set_u8(kStageDifficultyTable + 2, r.tableByte);
     PlayerSetupView(g()).slotNumber = int8_t(r.slot);
     tail.slotEntries[uint32_t(r.slot + 1) % 3] = r.level;
     At(SystemFlow::kStateHost, host_step::kHost);
     Frame();
     ASSERT_EQ(hosted_.size(), 11u);
-    EXPECT_EQ(hosted_[5], (std::pair<uint32_t, uint32_t>{5, r.level_code})) << int(r.next_stage);
-    EXPECT_EQ(hosted_[8], (std::pair<uint32_t, uint32_t>{8, r.difficulty})) << int(r.next_stage);
+    EXPECT_EQ(hosted_[5], (std::pair<uint32_t, uint32_t>{5, r.levelCode})) << int(r.nextStage);
+    EXPECT_EQ(hosted_[8], (std::pair<uint32_t, uint32_t>{8, r.difficulty})) << int(r.nextStage);
   }
 }
 
 TEST_F(FlowStatesTest, HostStateWaitsForTheCreatedSession) {
   struct Row {
     int32_t service;
-    uint32_t arg_a;
-    uint8_t slots_mode;
-    int16_t pending_state, pending_step;
+    uint32_t argA;
+    uint8_t slotsMode;
+    int16_t pendingState, pendingStep;
     uint32_t result;
   };
   using F = SystemFlow;
@@ -490,15 +490,15 @@ TEST_F(FlowStatesTest, HostStateWaitsForTheCreatedSession) {
   };
   for (const Row& r : rows) {
     SetService(r.service);
-    Flow().flowArgA = r.arg_a;
+    Flow().flowArgA = r.argA;
     Flow().flowResult = 0;
-    Options().slotsMode = r.slots_mode;
+    Options().slotsMode = r.slotsMode;
     At(SystemFlow::kStateHost, host_step::kWaitForSession);
     Flow().flowHostFailed = 0;
     RunSystemFlowStates(g(), flow_);
-    EXPECT_EQ(Pending(), r.pending_state) << r.service;
-    if (r.pending_state == F::kStateHost) {
-      EXPECT_EQ(Flow().flowStep.pending, r.pending_step) << r.service;
+    EXPECT_EQ(Pending(), r.pendingState) << r.service;
+    if (r.pendingState == F::kStateHost) {
+      EXPECT_EQ(Flow().flowStep.pending, r.pendingStep) << r.service;
     }
     EXPECT_EQ(Flow().flowResult, r.result) << r.service;
     EXPECT_EQ(Flow().flowHostFailed, r.service <= 0 ? 1 : 0);
@@ -561,11 +561,11 @@ TEST_F(FlowStatesTest, SessionStartMasksAndFailure) {
   for (int32_t slot = 0; slot < 12; ++slot) PlayerSetup::SetPad(g(), setup, slot, 0xFF);
   constexpr uint32_t kUnset = 0xDEADBEEF;
   struct Row {
-    uint32_t arg_a;
-    uint8_t arg_d;
+    uint32_t argA;
+    uint8_t argD;
     std::vector<std::pair<int32_t, uint8_t>> pads;
-    uint32_t users;       // the layer's users word
-    uint32_t player_one;  // the first local player's slot word
+    uint32_t users;      // the layer's users word
+    uint32_t playerOne;  // the first local player's slot word
   } rows[] = {
       {0, 0, {}, 1u << 2, 2},
       // No assigned slot: an empty mask still starts the layer, with the users it finds signed in
@@ -574,14 +574,14 @@ TEST_F(FlowStatesTest, SessionStartMasksAndFailure) {
       {0, 1, {{0, 1}, {3, 3}}, 0b1010, kUnset},
   };
   for (const Row& r : rows) {
-    Flow().flowArgA = r.arg_a;
-    Flow().flowArgD = r.arg_d;
+    Flow().flowArgA = r.argA;
+    Flow().flowArgD = r.argD;
     for (auto [slot, pad] : r.pads) PlayerSetup::SetPad(g(), setup, slot, pad);
     g().set_u32(kLocalPlayerSlots, kUnset);
     EXPECT_EQ(StartSessionForFlow(g(), flow_) & 0xFF, 1u);
     EXPECT_EQ(g().u32(kSessionUserIndex), 2u);
-    EXPECT_EQ(g().u32(kSessionCreateFlags), r.users) << r.arg_a << int(r.arg_d);
-    EXPECT_EQ(g().u32(kLocalPlayerSlots), r.player_one) << r.arg_a << int(r.arg_d);
+    EXPECT_EQ(g().u32(kSessionCreateFlags), r.users) << r.argA << int(r.argD);
+    EXPECT_EQ(g().u32(kLocalPlayerSlots), r.playerOne) << r.argA << int(r.argD);
   }
   // A failed start ends the conversation with code 2 and no shutdown.
   xam::SetUser(2, {});
@@ -637,9 +637,9 @@ TEST_F(FlowStatesTest, PlayerListFollowsThePlayersAndRoutesAPick) {
 
   struct Row {
     uint32_t ways;
-    uint8_t next_stage;
+    uint8_t nextStage;
     int16_t state;
-    uint32_t arg_a, sound;
+    uint32_t argA, sound;
   } rows[] = {
       {0x1, 0, SystemFlow::kStateFind, 0, 1},
       {0x1, 4, SystemFlow::kStateChoiceG, 9, 1},
@@ -648,12 +648,12 @@ TEST_F(FlowStatesTest, PlayerListFollowsThePlayersAndRoutesAPick) {
   };
   for (const Row& r : rows) {
     players(2, r.ways);
-    ProgressDataView(g()).tail.stageType = r.next_stage;
+    ProgressDataView(g()).tail.stageType = r.nextStage;
     Flow().flowArgA = 9;
     At(SystemFlow::kStatePlayerList, 0);
     Frame(0x1000);
     EXPECT_EQ(Pending(), r.state) << r.ways;
-    EXPECT_EQ(Flow().flowArgA, r.arg_a) << r.ways;
+    EXPECT_EQ(Flow().flowArgA, r.argA) << r.ways;
     EXPECT_EQ(Sounds().back(), r.sound) << r.ways;
   }
 }

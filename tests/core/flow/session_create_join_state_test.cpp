@@ -133,7 +133,7 @@ TEST_F(CreateJoinStateTest, ThreeAttemptsMakeTwoStartCallsThenTheFailureDialog) 
 TEST_F(CreateJoinStateTest, SessionFullEndsInItsOwnDialog) {
   struct Row {
     const char* what;
-    int32_t join_result;
+    int32_t joinResult;
     uint32_t query27;
   } rows[] = {
       {"the join answers it", int32_t(0x80155202), 0},
@@ -144,7 +144,7 @@ TEST_F(CreateJoinStateTest, SessionFullEndsInItsOwnDialog) {
     StartLayer();
     library().ClearCalls();
     SearchDone();
-    script().join_result = r.join_result;
+    script().join_result = r.joinResult;
     script().query27 = r.query27;
     Enter();
     Frame();
@@ -192,7 +192,7 @@ TEST_F(CreateJoinStateTest, AnotherProtocolVersionFails) {
 
 struct NatRow {
   uint32_t own, remote;
-  bool remote_behind_own;  // listed after this console's entry: never examined
+  bool remoteBehindOwn;  // listed after this console's entry: never examined
   bool passes;
 };
 class NatMatrixTest : public CreateJoinStateTest, public testing::WithParamInterface<NatRow> {};
@@ -200,8 +200,8 @@ class NatMatrixTest : public CreateJoinStateTest, public testing::WithParamInter
 TEST_P(NatMatrixTest, RemoteConsolesUpToThisOne) {
   const NatRow& r = GetParam();
   qos_.nat_type = r.own;
-  MemberRecord& host = TwoConsoles(r.remote_behind_own ? kNatOpen : r.remote);
-  if (r.remote_behind_own) {
+  MemberRecord& host = TwoConsoles(r.remoteBehindOwn ? kNatOpen : r.remote);
+  if (r.remoteBehindOwn) {
     uint32_t late = AddMember(0x901, false, 1, 3);
     library().member(late).query6 = int32_t(r.remote);
   }
@@ -225,16 +225,16 @@ INSTANTIATE_TEST_SUITE_P(Types, NatMatrixTest,
                          [](const auto& info) {
                            const NatRow& r = info.param;
                            return "own" + std::to_string(r.own) + "_remote" +
-                                  std::to_string(r.remote) + (r.remote_behind_own ? "_behind" : "");
+                                  std::to_string(r.remote) + (r.remoteBehindOwn ? "_behind" : "");
                          });
 
 struct HandOverRow {
   const char* what;
   uint8_t host;
   std::optional<uint32_t> context4;  // host: the kind of session
-  uint32_t arg_a;                    // guest: as requested
-  uint32_t arg_a_after;
-  int16_t next_state;
+  uint32_t argA;                     // guest: as requested
+  uint32_t argAAfter;
+  int16_t nextState;
 };
 class HandOverTest : public CreateJoinStateTest, public testing::WithParamInterface<HandOverRow> {};
 
@@ -245,15 +245,15 @@ TEST_P(HandOverTest, ByFlowArgA) {
   MemberRecord& host = TwoConsoles();
   if (r.context4) library().SetContext(4, std::pair<uint32_t, uint32_t>{4, *r.context4});
   Flow().flowArgD = r.host;
-  Flow().flowArgA = r.arg_a;
+  Flow().flowArgA = r.argA;
   Flow().flowArgJ = 1;
   Enter();
   FramesUntilStep(kWaitForConsoles, 20);
   ASSERT_EQ(Step(), kWaitForConsoles);
-  EXPECT_EQ(Flow().flowArgA, r.arg_a_after);
-  EXPECT_EQ(Flow().flowArgJ, r.arg_a_after == 0 ? 0 : 1);
+  EXPECT_EQ(Flow().flowArgA, r.argAAfter);
+  EXPECT_EQ(Flow().flowArgJ, r.argAAfter == 0 ? 0 : 1);
   if (r.host) {
-    EXPECT_EQ(g().u8(kSessionSlot5Flag), r.arg_a_after);
+    EXPECT_EQ(g().u8(kSessionSlot5Flag), r.argAAfter);
   }
   // The match header went to the host: type 5 and the eight GameState bytes.
   ASSERT_FALSE(sent_.empty());
@@ -262,13 +262,13 @@ TEST_P(HandOverTest, ByFlowArgA) {
   EXPECT_EQ(sent_[0][4], 0xA0);
   EXPECT_EQ(sent_[0][11], 0xA7);
   // The lobby path read the profile source: no context 0 applies preset 0.
-  EXPECT_EQ(SessionEventReceived(g(), SessionEvent::k4), r.arg_a_after != 0 ? 1 : 0);
+  EXPECT_EQ(SessionEventReceived(g(), SessionEvent::k4), r.argAAfter != 0 ? 1 : 0);
   Frame();
   EXPECT_EQ(PendingState(), SystemFlow::kStateCreateJoin)
       << "the host's console has not reported yet";
   host.probeDone = 1;
   Frame();
-  EXPECT_EQ(PendingState(), r.next_state);
+  EXPECT_EQ(PendingState(), r.nextState);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, HandOverTest,

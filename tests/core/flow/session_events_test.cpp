@@ -72,7 +72,7 @@ TEST_F(SessionEventsTest, RegistrationOrderClearsTheSyncMaskBeforeElevenAndTwelv
   std::vector<std::pair<uint32_t, uint32_t>> registered;
   std::vector<uint32_t> mask_at;
   GuestAddr table = Alloc(4 * xsession::kListenerSlots), watch = NextFakeAddress();
-  std::memcpy(g().host(table), g().host(kSessionListenerVTable), 4 * xsession::kListenerSlots);
+  std::memcpy(g().host(table), g().host(SessionListener::kVTable), 4 * xsession::kListenerSlots);
   g().set_u32(table + 4 * xsession::kListenerSetHandler, watch);
   g().set_u32(listener, table);
   Fake(watch, [&](rex::Guest gg) {

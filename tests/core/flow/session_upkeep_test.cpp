@@ -90,8 +90,8 @@ TEST_F(SessionMembershipTest, SyncPropertyBytes) {
   RefreshSessionMemberTable(g());
   struct Case {
     uint8_t mode;
-    uint32_t tier_rate;  // this console's figures: decide the tier
-    uint32_t flow_mode;
+    uint32_t tierRate;  // this console's figures: decide the tier
+    uint32_t flowMode;
     uint8_t steps, timing;
   } cases[] = {
       {0, 2000000, 0, 1, 20 + 2},  // tier 4, start 1: 1 step; latency 2 wins
@@ -101,14 +101,14 @@ TEST_F(SessionMembershipTest, SyncPropertyBytes) {
   };
   for (const auto& c : cases) {
     g().ref<xnet::QosInfo>(kQosServiceResult).flags = xnet::kQosEntryComplete;
-    g().ref<xnet::QosInfo>(kQosServiceResult).upstream = c.tier_rate;
-    g().ref<xnet::QosInfo>(kQosServiceResult).downstream = c.tier_rate;
-    Flow().flowMode = c.flow_mode;
+    g().ref<xnet::QosInfo>(kQosServiceResult).upstream = c.tierRate;
+    g().ref<xnet::QosInfo>(kQosServiceResult).downstream = c.tierRate;
+    Flow().flowMode = c.flowMode;
     SyncProperty(0x80140000u | c.mode | 2u << 8);  // byte 1 base 20; 2 in byte 2 is replaced
     GuestAddr p = Alloc(4);
     ASSERT_EQ(ComputeSyncPropertyBytes(g(), flow_, p), 1u);
-    EXPECT_EQ(g().u8(p + 2), c.steps) << int(c.mode) << " " << c.tier_rate;
-    EXPECT_EQ(g().u8(p + 0), c.timing) << int(c.mode) << " " << c.tier_rate;
+    EXPECT_EQ(g().u8(p + 2), c.steps) << int(c.mode) << " " << c.tierRate;
+    EXPECT_EQ(g().u8(p + 0), c.timing) << int(c.mode) << " " << c.tierRate;
   }
 }
 
@@ -120,15 +120,15 @@ TEST_F(SessionMembershipTest, SyncPropertyStepsGrowWithThePlayers) {
   g().ref<xnet::QosInfo>(kQosServiceResult).flags = xnet::kQosEntryComplete;
   struct Case {
     uint32_t players;
-    uint8_t from_tier4_start1, from_tier1_start5;
+    uint8_t fromTier4Start1, fromTier1Start5;
   } cases[] = {{5, 1, 8},  {6, 2, 9},   {7, 2, 9},   {8, 3, 10},
                {9, 3, 10}, {10, 4, 11}, {11, 4, 11}, {12, 5, 12}};
   GuestAddr p = Alloc(4);
   for (const auto& c : cases) {
     script().member_count = int32_t(c.players);
     RefreshSessionMemberTable(g());
-    for (auto [mode, rate, steps] : {std::tuple{0u, 2000000u, c.from_tier4_start1},
-                                     std::tuple{1u, 500000u, c.from_tier1_start5}}) {
+    for (auto [mode, rate, steps] : {std::tuple{0u, 2000000u, c.fromTier4Start1},
+                                     std::tuple{1u, 500000u, c.fromTier1Start5}}) {
       g().ref<xnet::QosInfo>(kQosServiceResult).upstream = rate;
       g().ref<xnet::QosInfo>(kQosServiceResult).downstream = rate;
       SyncProperty(0x80140000u | mode);
@@ -154,7 +154,7 @@ TEST_F(SessionMembershipTest, SyncPropertyBandwidthStepsStopAtTheCap) {
   g().ref<xnet::QosInfo>(kQosServiceResult).upstream = 2000000;
   g().ref<xnet::QosInfo>(kQosServiceResult).downstream = 2000000;
   struct Case {
-    uint32_t mode, flow_mode;
+    uint32_t mode, flowMode;
     uint8_t steps, timing;
   } cases[] = {
       {0, 0, 12, 20 + 2 + 11},  // e = 1, timing base + 2; eleven passes to 12
@@ -164,11 +164,11 @@ TEST_F(SessionMembershipTest, SyncPropertyBandwidthStepsStopAtTheCap) {
   };
   GuestAddr p = Alloc(4);
   for (const auto& c : cases) {
-    Flow().flowMode = c.flow_mode;
+    Flow().flowMode = c.flowMode;
     SyncProperty(0x80140000u | c.mode);
     ASSERT_EQ(ComputeSyncPropertyBytes(g(), flow_, p), 1u);
-    EXPECT_EQ(g().u8(p + 2), c.steps) << c.mode << " " << c.flow_mode;
-    EXPECT_EQ(g().u8(p + 0), c.timing) << c.mode << " " << c.flow_mode;
+    EXPECT_EQ(g().u8(p + 2), c.steps) << c.mode << " " << c.flowMode;
+    EXPECT_EQ(g().u8(p + 0), c.timing) << c.mode << " " << c.flowMode;
   }
   r.downstreamRate = 10000000;
   Flow().flowMode = 0;

@@ -143,7 +143,7 @@ TEST_F(SystemFlowTest, PostingARequestRestartsTheFlow) {
   GuestAddr indices = Alloc(8);
   struct Row {
     uint32_t kind;
-    uint8_t arg_e;
+    uint8_t argE;
     int16_t state;
   };
   for (const Row& row : {Row{0, 0, 4}, Row{1, 0, 1}, Row{3, 0, 2}, Row{5, 0, 9}, Row{2, 1, 6}}) {
@@ -157,7 +157,7 @@ TEST_F(SystemFlowTest, PostingARequestRestartsTheFlow) {
     InitDialogRequestKind3(g(), request);
     auto& r = g().ref<DialogRequest>(request);
     r.kind = row.kind;
-    r.argE = row.arg_e;
+    r.argE = row.argE;
     r.argA = 0x11;
     r.mode = 1;
     r.argC = 3;
@@ -177,7 +177,7 @@ TEST_F(SystemFlowTest, PostingARequestRestartsTheFlow) {
     EXPECT_EQ(Flow().flowArgA, 0x11u);
     EXPECT_EQ(Flow().flowMode, 1u);
     EXPECT_EQ(Flow().flowArgC, 3);
-    EXPECT_EQ(Flow().flowArgE, row.arg_e);
+    EXPECT_EQ(Flow().flowArgE, row.argE);
     EXPECT_EQ(Flow().flowArgF, 1);
     EXPECT_EQ(Flow().flowArgG, 0);
     EXPECT_EQ(Flow().flowArgH, 4);
@@ -190,8 +190,8 @@ TEST_F(SystemFlowTest, RequestInitialisersWriteEveryField) {
   using Init = void (*)(rex::Guest, GuestAddr);
   struct Row {
     Init init;
-    uint32_t kind, arg_a;
-    uint8_t arg_d, arg_j;
+    uint32_t kind, argA;
+    uint8_t argD, argJ;
   };
   const Row rows[] = {
       {&InitDialogRequest, 0, 0, 0, 0},          {&InitDialogRequestKind0, 0, 0, 0, 0},
@@ -205,24 +205,24 @@ TEST_F(SystemFlowTest, RequestInitialisersWriteEveryField) {
     row.init(g(), request);
     const auto& r = g().ref<DialogRequest>(request);
     EXPECT_EQ(r.kind, row.kind);
-    EXPECT_EQ(r.argA, row.arg_a);
+    EXPECT_EQ(r.argA, row.argA);
     EXPECT_EQ(r.mode, 0u);
     EXPECT_EQ(r.argC, 0);
-    EXPECT_EQ(r.argD, row.arg_d);
+    EXPECT_EQ(r.argD, row.argD);
     EXPECT_EQ(r.argE, 0);
     EXPECT_EQ(r.argF, 1);
     EXPECT_EQ(r.argG, 1);
     EXPECT_EQ(r.argH, 0);
     EXPECT_EQ(r.unwritten18[0], 0xAB);  // not written
     EXPECT_EQ(r.argI, 0u);
-    EXPECT_EQ(r.argJ, row.arg_j);
+    EXPECT_EQ(r.argJ, row.argJ);
     EXPECT_EQ(r.unwritten25[2], 0xAB);
   }
 }
 
 TEST_F(SystemFlowTest, ConstructionAndDestruction) {
   EXPECT_EQ(SystemFlow::Construct(g(), flow_), flow_);
-  EXPECT_EQ(Flow().vtable, kSystemFlowVTable);
+  EXPECT_EQ(Flow().vtable, SystemFlow::kVTable);
   EXPECT_EQ(Flow().flowState.first, 1);
   EXPECT_EQ(Flow().flowArgF, 1);
   EXPECT_EQ(Flow().flowArgG, 1);
@@ -305,9 +305,9 @@ TEST_F(SystemFlowTest, DialogViewDestroysEveryGraphicsObjectOfItsElements) {
     uint32_t count = first == kUnused ? 12 : 45;
     for (uint32_t i = 0; i < count; ++i) {
       GuestAddr element = view + first + i * SystemDialogView::kElementSize;
-      destroyed += g().u32(element) == kGraphicsObjectTable;
+      destroyed += g().u32(element) == GraphicsObject::kVTable;
       destroyed +=
-          g().u32(element + SystemDialogView::kElementSecondObject) == kGraphicsObjectTable;
+          g().u32(element + SystemDialogView::kElementSecondObject) == GraphicsObject::kVTable;
     }
   }
   EXPECT_EQ(destroyed, 114u);

@@ -20,7 +20,7 @@
 //   Leave(c);                                 // console c leaves: the others see its members go
 //   Flow(c), flow(c), Record(c, member), Sounds(c), library(c), routed(), filter, refuse
 // Routines called outside Step run on the console in memory: Switch(c) first. A test sets up a
-// flow's fields (Flow(c).flow_mode ...) or a state with At-style helpers of its own before
+// flow's fields (Flow(c).flowMode ...) or a state with At-style helpers of its own before
 // stepping. The routine runs with the console's clock `now_` advanced by 16 ms per frame.
 #pragma once
 
@@ -190,11 +190,11 @@ class TwoConsoleFlowTest : public SessionServices<ConsolesTest> {
 
   // The receiving console's listener gets the message (type word first) from its sender.
   void Dispatch(const Message& m) override {
-    if (std::find(left_.begin(), left_.end(), m.from_console) != left_.end()) return;
+    if (std::find(left_.begin(), left_.end(), m.fromConsole) != left_.end()) return;
     std::vector<uint8_t> bytes = {uint8_t(m.event >> 24), uint8_t(m.event >> 16),
                                   uint8_t(m.event >> 8), uint8_t(m.event)};
     bytes.insert(bytes.end(), m.payload.begin(), m.payload.end());
-    library(m.to_console).Message(g(), m.from_member, {m.to_member}, std::move(bytes));
+    library(m.toConsole).Message(g(), m.fromMember, {m.toMember}, std::move(bytes));
   }
 
  private:

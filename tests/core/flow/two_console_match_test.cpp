@@ -108,7 +108,7 @@ class TwoConsoleMatchTest : public TwoConsoleFlowTest {
   }
   size_t Routed(uint32_t from, uint32_t type) const {
     size_t n = 0;
-    for (const auto& m : routed()) n += m.from_console == from && m.event == type;
+    for (const auto& m : routed()) n += m.fromConsole == from && m.event == type;
     return n;
   }
 
@@ -168,7 +168,7 @@ class TwoConsoleMatchTest : public TwoConsoleFlowTest {
 struct LobbyRow {
   const char* what;
   uint8_t mode;  // byte 3 of the timing property
-  bool slot_order;
+  bool slotOrder;
 };
 class TwoConsoleLobbyTest : public TwoConsoleMatchTest,
                             public testing::WithParamInterface<LobbyRow> {};
@@ -187,9 +187,9 @@ TEST_P(TwoConsoleLobbyTest, MatchEndsWithTheSameSyncValueOnBothConsoles) {
   Play(kFlowButtonConfirm, kFlowButtonConfirm);
   ExpectBothMatchReady();
   EXPECT_GE(Routed(kGuest, 6), 1u) << "the guest reported its latency";
-  EXPECT_EQ(Routed(kHost, 10) > 0, r.slot_order) << "the host's order table";
-  EXPECT_EQ(Routed(kGuest, 10) > 0, r.slot_order) << "the guest's confirmation";
-  if (r.slot_order) {
+  EXPECT_EQ(Routed(kHost, 10) > 0, r.slotOrder) << "the host's order table";
+  EXPECT_EQ(Routed(kGuest, 10) > 0, r.slotOrder) << "the guest's confirmation";
+  if (r.slotOrder) {
     // The guest holds the host's order table; the host heard the guest's entry (bit 1).
     Switch(kHost);
     EXPECT_EQ(g().u32(kPeerSyncMask), 2u);

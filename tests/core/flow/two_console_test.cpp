@@ -29,7 +29,7 @@ class TwoConsoleUpkeepTest : public TwoConsoleFlowTest {
 
   size_t Routed(uint32_t from, uint32_t type) const {
     size_t n = 0;
-    for (const auto& m : routed()) n += m.from_console == from && m.event == type;
+    for (const auto& m : routed()) n += m.fromConsole == from && m.event == type;
     return n;
   }
 };
@@ -65,7 +65,7 @@ TEST_F(TwoConsoleUpkeepTest, EachConsoleLearnsTheOthersFigures) {
 TEST_F(TwoConsoleUpkeepTest, ALostAnswerIsAskedForAgainASecondLater) {
   bool dropped = false;
   filter = [&](Message& m) {
-    if (m.from_console != kGuest || m.event != kMessageLinkFigures || dropped) return false;
+    if (m.fromConsole != kGuest || m.event != kMessageLinkFigures || dropped) return false;
     return dropped = true;
   };
   Frames(3, Upkeep);

@@ -64,7 +64,7 @@ TEST_F(GraphicsObjects, FreshObjectsDrawTheirWholeTextureWithTheirKindsStates) {
   struct Case {
     const char* what;
     GuestAddr (*construct)(rex::Guest, GuestAddr);
-    uint32_t size, address_mode, preset_c, primitive;
+    uint32_t size, addressMode, presetC, primitive;
     std::vector<std::array<float, 4>> vertices;  // x, y, u, v
   };
   const Case cases[] = {
@@ -117,15 +117,15 @@ TEST_F(GraphicsObjects, FreshObjectsDrawTheirWholeTextureWithTheirKindsStates) {
     EXPECT_EQ(d.samplers[0].mag_filter, 1u) << c.what;
     EXPECT_EQ(d.samplers[0].min_filter, 1u) << c.what;
     EXPECT_EQ(d.samplers[0].mip_filter, 2u) << c.what;
-    EXPECT_EQ(d.samplers[0].address_u, c.address_mode) << c.what;
-    EXPECT_EQ(d.samplers[0].address_v, c.address_mode) << c.what;
+    EXPECT_EQ(d.samplers[0].address_u, c.addressMode) << c.what;
+    EXPECT_EQ(d.samplers[0].address_v, c.addressMode) << c.what;
     EXPECT_EQ(d.State(d3d::RS::kAlphaBlendEnable), 1u) << c.what;
     EXPECT_EQ(d.State(d3d::RS::kSrcBlend), 6u) << c.what;
     EXPECT_EQ(d.State(d3d::RS::kDestBlend), 7u) << c.what;
     EXPECT_EQ(d.State(d3d::RS::kBlendOp), 0u) << c.what;
     EXPECT_EQ(d.State(d3d::RS::kViewportEnable), 0u) << c.what;
     EXPECT_EQ(d.pixel_shader, 0x7000u + 4 * 1) << c.what;
-    EXPECT_EQ(d.vertex_shader, 0x7100u + 4 * c.preset_c) << c.what;
+    EXPECT_EQ(d.vertex_shader, 0x7100u + 4 * c.presetC) << c.what;
   }
   // The base class and the band strip, built over junk, hold no image, no texture and no rows.
   GuestAddr o = Alloc(sizeof(GraphicsObject));
@@ -269,7 +269,7 @@ TEST_F(GraphicsObjects, DestructorsHandTheTexturesOnAndFreeOnlyWithBitZero) {
   GuestAddr texture = O(o).texture.resource;
   auto live = heap().live_blocks();
   EXPECT_EQ(GraphicsObject::DeletingDestructor(g(), o, 0), o);
-  EXPECT_EQ(O(o).vtable.get(), kGraphicsObjectTable);
+  EXPECT_EQ(O(o).vtable.get(), GraphicsObject::kVTable);
   EXPECT_THAT(Deferred(gfx::kDeferredDeleteList), ElementsAre(texture));
   EXPECT_EQ(heap().live_blocks(), live + 1) << "only the deferred list's storage";
 
@@ -333,20 +333,20 @@ TEST_F(GraphicsObjects, QuadCornersFromSizeScalePivotAndFlips) {
   quad.uv0 = {0.1f, 0.2f};
   quad.uv1 = {0.9f, 0.8f};
   struct Case {
-    uint8_t flip_u, flip_v;
+    uint8_t flipU, flipV;
     float u0, v0, u1, v1;
   };
   for (const Case& c : {Case{0, 0, 0.1f, 0.2f, 0.9f, 0.8f}, Case{1, 0, 0.9f, 0.2f, 0.1f, 0.8f},
                         Case{1, 1, 0.9f, 0.8f, 0.1f, 0.2f}}) {
-    quad.flipU = c.flip_u;
-    quad.flipV = c.flip_v;
+    quad.flipU = c.flipU;
+    quad.flipV = c.flipV;
     rex::CallVirtual(g(), q, GraphicsObject::kSlotUpdateVertices);
     const float expect[3][4] = {{36, 84, c.u0, c.v0}, {164, 84, c.u1, c.v0}, {36, 116, c.u0, c.v1}};
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(quad.vertex[i].x.get(), expect[i][0]) << i;
       EXPECT_EQ(quad.vertex[i].y.get(), expect[i][1]) << i;
-      EXPECT_EQ(quad.vertex[i].u.get(), expect[i][2]) << i << " flips " << int(c.flip_u);
-      EXPECT_EQ(quad.vertex[i].v.get(), expect[i][3]) << i << " flips " << int(c.flip_v);
+      EXPECT_EQ(quad.vertex[i].u.get(), expect[i][2]) << i << " flips " << int(c.flipU);
+      EXPECT_EQ(quad.vertex[i].v.get(), expect[i][3]) << i << " flips " << int(c.flipV);
     }
   }
 }
@@ -573,7 +573,7 @@ TEST_F(GraphicsObjectFiles, GraphicsSlotsSetTheirObjectsUpThroughSlotSix) {
   GraphicsSlotLoad(g(), 2, file);
   GuestAddr object = g().u32(gfx::kGraphicsSlots + 8);
   ASSERT_NE(object, 0u);
-  EXPECT_EQ(O(object).vtable.get(), kGraphicsObjectTable);
+  EXPECT_EQ(O(object).vtable.get(), GraphicsObject::kVTable);
   EXPECT_NE(GraphicsSlotTexture(g(), 2), 0u);
   EXPECT_EQ(GraphicsSlotTexture(g(), 2), O(object).texture.resource.get());
 }

@@ -10,7 +10,7 @@ class HandleTest : public CoreTest {
  protected:
   HandleTest() {
     // The plain base's table: slot 0 is its deleting destructor, reached through its address.
-    image().VTable(kHandleTargetVTable, {0x8242B3D0});
+    image().VTable(HandleTarget::kVTable, {0x8242B3D0});
   }
   GuestAddr NewHandle() {
     GuestAddr h = Alloc(8);
@@ -29,7 +29,7 @@ class HandleTest : public CoreTest {
 
 TEST_F(HandleTest, EveryHandleReadsNullOnceItsTargetIsDestroyed) {
   GuestAddr a = NewHandle(), b = NewHandle(), c = NewHandle();
-  EXPECT_EQ(g().u32(a), kHandleVTable);
+  EXPECT_EQ(g().u32(a), Handle::kVTable);
   EXPECT_EQ(HandleGet(g(), a), 0u);
   EXPECT_EQ(HandleGetResult(g(), a), 0u);
 
@@ -67,7 +67,7 @@ TEST_F(HandleTest, EveryHandleReadsNullOnceItsTargetIsDestroyed) {
   HandleRelease(g(), c, 0);
   EXPECT_EQ(heap().BlockSize(holder), 0u);
   for (uint32_t i = 0; i < 16; i += 4) EXPECT_EQ(g().u32(reused + i), 0xA5A5A5A5);
-  EXPECT_EQ(g().u32(b), kHandleVTable);
+  EXPECT_EQ(g().u32(b), Handle::kVTable);
   EXPECT_EQ(g().ref<Handle>(b).holder, 0u);
 }
 

@@ -274,12 +274,12 @@ TEST_F(ServiceGlobals, TheRaiseTellsTheHandlerThenTheObjectThenStops) {
   Fake(handler, [&](rex::Guest) { order.push_back(handler); });
   Fake(raised, [&](rex::Guest) { order.push_back(raised); });
   image().U32(kRaiseHandler, handler);
-  image().VTable(kOutOfMemoryExceptionVTable, {0, 0, raised});
+  image().VTable(OutOfMemoryException::kVTable, {0, 0, raised});
   RaiseOutOfMemory(g());
   EXPECT_EQ(order, (std::vector<uint32_t>{handler, raised}));
   ASSERT_EQ(calls().size(), 2u);
   EXPECT_EQ(calls()[0].r3, calls()[1].r3) << "both are handed the object";
-  EXPECT_EQ(g().u32(uint32_t(calls()[0].r3)), kOutOfMemoryExceptionVTable);
+  EXPECT_EQ(g().u32(uint32_t(calls()[0].r3)), OutOfMemoryException::kVTable);
   EXPECT_EQ(g().u32(uint32_t(calls()[0].r3) + 4), 0u);
   EXPECT_EQ(ends_, std::vector<int32_t>{crt::kFatalStopCode});
 }

@@ -58,7 +58,7 @@ TEST_F(SmallGlobals, KernelRecordsGetTheirLeadingVec2AndNothingElse) {
 TEST_F(SmallGlobals, DerivedFloatsTakeOneOperationInTheGivenOrder) {
   struct Case {
     uint32_t initialiser, target, a, b;
-    uint32_t a_bits, b_bits, want;
+    uint32_t aBits, bBits, want;
   } cases[] = {
       // Two subnormals add up to a third (flushed to 0 in vector mode).
       {0x828ED898, 0x829AAEE4, 0x8200DE18, 0x8291203C, 0x00000003, 0x00000005, 8},
@@ -72,8 +72,8 @@ TEST_F(SmallGlobals, DerivedFloatsTakeOneOperationInTheGivenOrder) {
        std::bit_cast<uint32_t>(3.0f), std::bit_cast<uint32_t>(2.0f)},
   };
   for (const auto& c : cases) {
-    image().U32(c.a, c.a_bits);
-    if (c.b) image().U32(c.b, c.b_bits);
+    image().U32(c.a, c.aBits);
+    if (c.b) image().U32(c.b, c.bBits);
     PlantTarget(c.target, c.target + 4);
     EnterVectorMode();
     Run(c.initialiser);

@@ -49,7 +49,7 @@ class InputTest : public CoreTest {
     Fake(after_source_, [this](rex::Guest t) {
       if (on_after_source_) on_after_source_(t.ctx.r3.u32);
     });
-    image().VTable(kInputListenerVTable, {read_source_, after_source_});
+    image().VTable(InputListener::kVTable, {read_source_, after_source_});
     for (uint32_t i = 0; i < 16; ++i)
       image().U8(xinput::kVibrationPropertyId + i, uint8_t(0xA0 + i));
     image().U32(kLanguageIndex, 2);

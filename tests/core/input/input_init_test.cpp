@@ -53,7 +53,7 @@ TEST_F(InputStartup, ControllerRecordsConfigurationsAndOverlayObjects) {
     GuestAddr text = U32(word);
     ASSERT_NE(text, 0u);
     const auto& t = g().ref<TextObject>(text);
-    EXPECT_EQ(t.vtable, kTextObjectVTable);
+    EXPECT_EQ(t.vtable, TextObject::kVTable);
     EXPECT_EQ(t.layer, kOverlayLayer);
     EXPECT_EQ(t.outline, 1);
     EXPECT_EQ(t.shadow, 0);

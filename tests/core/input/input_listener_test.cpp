@@ -41,7 +41,7 @@ TEST_F(Listener, ConstructionLeavesItIdleAndReadyToLink) {
   for (uint32_t i = 0; i < sizeof(InputListener); ++i) g().set_u8(l + i, 0x5A);
   EXPECT_EQ(rex::CallGuest<uint32_t>(g(), InputListener::ConstructAddress, l), l);
   const auto& v = listener(l);
-  EXPECT_EQ(v.vtable, kInputListenerVTable);
+  EXPECT_EQ(v.vtable, InputListener::kVTable);
   EXPECT_EQ(v.node.list, 0u);
   EXPECT_EQ(v.node.owner, l);
   EXPECT_EQ(v.node.prev, 0u);

@@ -37,7 +37,7 @@ TEST_F(Sequences, ATimerConstructedOverJunkCompletesAPatternFromItsFirstStep) {
   std::memset(g().host(t), 0xCD, 136);
   SequenceTimer::Construct(g(), t);
   auto& s = g().ref<SequenceTimer>(t);
-  EXPECT_EQ(s.vtable, addr::kSequenceTimerVTable);
+  EXPECT_EQ(s.vtable, SequenceTimer::kVTable);
   s.vtable = vtable_;
   UsePattern(0x8241F3A0);
   for (uint32_t in : {2u, 0u, 2u, 0x100u}) StepSequenceRecordA(g(), t, in, 1, 0);

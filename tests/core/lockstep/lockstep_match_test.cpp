@@ -95,8 +95,8 @@ TEST_P(LockstepMatchModes, EveryConsolePlaysTheSameWordsThroughLossAndDelay) {
   uint32_t dropped = 0;
   bool late = false;
   filter = [&](Message& m) {
-    if (m.from_console == 1 && routed().size() > 40 && dropped == 0) return ++dropped, true;
-    if (late && m.from_console == 1) m.due += 150;
+    if (m.fromConsole == 1 && routed().size() > 40 && dropped == 0) return ++dropped, true;
+    if (late && m.fromConsole == 1) m.due += 150;
     return false;
   };
   bool stall_seen = false;
@@ -128,7 +128,7 @@ TEST_F(LockstepMatchTest, AMemberLeavingIsPlayedOnFromItsFrozenFrame) {
   Play(50);
   // Console 1's last message is held back; then it is gone from the other consoles' sessions.
   filter = [](Message& m) {
-    if (m.from_console == 1) m.due += 10'000;
+    if (m.fromConsole == 1) m.due += 10'000;
     return false;
   };
   Frame(1, Pad);
@@ -148,7 +148,7 @@ TEST_F(LockstepMatchTest, AMemberLeavingIsPlayedOnFromItsFrozenFrame) {
   EXPECT_EQ(g().u8(kMemberLeftNoticeSent + 1), 1);
   EXPECT_EQ(g().u8(kSyncFailedFlag), 0);
   size_t notices = 0;
-  for (const auto& m : routed()) notices += m.event == kMemberLeftEvent && m.from_console == 0;
+  for (const auto& m : routed()) notices += m.event == kMemberLeftEvent && m.fromConsole == 0;
   EXPECT_EQ(notices, 1u);
   EXPECT_EQ(g().u32(kMemberInputWords + 4), 0u);  // its countdown is gone: no buttons
 
@@ -163,7 +163,7 @@ TEST_F(LockstepMatchTest, AMemberSilentForFiveSecondsFailsTheMatch) {
   Make({{kXuidA, 0}, {kXuidB, 1}});
   Handshake();
   Play(10);
-  filter = [](Message& m) { return m.from_console == 1; };
+  filter = [](Message& m) { return m.fromConsole == 1; };
   Switch(0);
   uint32_t frame = g().u32(kPlayFrame) + 4;  // past what console 1 has already sent
   uint32_t start = now_;

@@ -18,7 +18,7 @@ struct SettingsCase {
   const char* name;
   uint32_t property;  // 0: the session has none
   uint32_t mode;
-  uint32_t delay, send_class, spacing, play_order;
+  uint32_t delay, sendClass, spacing, playOrder;
 };
 
 TEST_F(LockstepStartTest, TheHostsSettingsGiveDelayScheduleAndOrder) {
@@ -37,9 +37,9 @@ TEST_F(LockstepStartTest, TheHostsSettingsGiveDelayScheduleAndOrder) {
     StartSynchronisedPlay(g());
     EXPECT_EQ(g().u32(kInputDelayFrames), c.delay) << c.name;
     EXPECT_EQ(g().u32(kSentDelayFrames), 7u) << c.name;
-    EXPECT_EQ(g().u32(kInputSendClass), c.send_class) << c.name;
+    EXPECT_EQ(g().u32(kInputSendClass), c.sendClass) << c.name;
     EXPECT_EQ(g().u32(kInputSendSpacing), c.spacing) << c.name;
-    EXPECT_EQ(g().u32(kPlayOrderMode), c.play_order) << c.name;
+    EXPECT_EQ(g().u32(kPlayOrderMode), c.playOrder) << c.name;
     EXPECT_EQ(g().u32(kLocalFrame), 2 * c.delay) << c.name;
     EXPECT_EQ(g().u32(kPlayFrame), 0u);
     EXPECT_EQ(g().u16(kAckAMask), 0x0FFC) << "members 0 and 1 unanswered";

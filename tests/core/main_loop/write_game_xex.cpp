@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   PutF32(image, qf::addr::kProfilerDisplayScale, 1000.0f);
   // The draw slot of the text virtual table names an address inside the code range that no other
   // routine of this image uses.
-  PutU32(image, qf::kTextObjectVTable, 0x828FFFF0);
+  PutU32(image, qf::TextObject::kVTable, 0x828FFFF0);
   std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
   auto bytes = qf::test::BuildXex(spec);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

@@ -37,7 +37,7 @@ class Movie : public TextTest {
 };
 
 TEST_F(Movie, InitLeavesAClosedRecordOnLayerTwelve) {
-  EXPECT_EQ(R().vtable.get(), kMovieRecordVTable);
+  EXPECT_EQ(R().vtable.get(), MovieRecord::kVTable);
   EXPECT_EQ(R().layer.get(), 12u);
   EXPECT_EQ(R().sortKey.get(), 0);
   EXPECT_EQ(MovieIsClosed(g(), record_), 1u);
@@ -100,7 +100,7 @@ TEST_F(Movie, DestroyStopsAndFreesALongPath) {
   Open({});
   R().vtable = 0u;
   MovieRecordDelete(g(), record_, 0);
-  EXPECT_EQ(R().vtable.get(), kMovieRecordVTable);
+  EXPECT_EQ(R().vtable.get(), MovieRecord::kVTable);
   EXPECT_EQ(MovieIsClosed(g(), record_), 1u);
   EXPECT_EQ(stl::String::Length(g(), path), 0u);
   EXPECT_EQ(stl::String::Capacity(g(), path), 15u);

@@ -70,7 +70,7 @@ TEST_F(GameStateTest, ResetForSceneKeepsTheFlagWordsAndEmptiesTheSlots) {
   for (uint32_t i = 0; i < 12; ++i) EXPECT_EQ(g().u8(gs + 940 + i), bytes[i]) << 940 + i;
   EXPECT_EQ(g().u32(gs + 964), 0xEu);
   EXPECT_EQ(HandleGet(g(), SlotHandle(31)), 0u);
-  EXPECT_EQ(g().u32(fighter), kHandleTargetVTable);  // the fighter is not destroyed
+  EXPECT_EQ(g().u32(fighter), HandleTarget::kVTable);  // the fighter is not destroyed
   EXPECT_EQ(g().u32(gs + 1928), 0u);
   EXPECT_EQ(g().u32(gs + 1932), 0u);
   for (uint32_t a = 1936; a < 1952; a += 4) EXPECT_NE(g().u32(gs + a), 0u) << a;
@@ -79,7 +79,7 @@ TEST_F(GameStateTest, ResetForSceneKeepsTheFlagWordsAndEmptiesTheSlots) {
 
 TEST_F(GameStateTest, SlotHandlesAreMadeCountedAndDestroyed) {
   EXPECT_EQ(InitGameStateSlotHandles(g(), gs), gs);
-  for (uint32_t n = 0; n < 32; ++n) EXPECT_EQ(g().u32(SlotHandle(n)), kHandleVTable);
+  for (uint32_t n = 0; n < 32; ++n) EXPECT_EQ(g().u32(SlotHandle(n)), Handle::kVTable);
   PutFighter(0);
   PutFighter(5);
   PutFighter(31);

@@ -73,7 +73,7 @@ TEST_F(ProfileTest, GroupModesAndPresets) {
   struct Preset {
     uint32_t p;
     uint8_t option1, mode, option3, flags;
-    uint16_t flag_word;
+    uint16_t flagWord;
     bool kinds;  // the kind entries get the preset values
   } presets[] = {{0, 0, 5, 0, 5, 0xFE2F, true},  {6, 0, 5, 0, 7, 0xFE2F, true},
                  {1, 0, 0, 0, 1, 0xFFFF, false}, {7, 0, 0, 0, 3, 0xFFFF, false},
@@ -88,7 +88,7 @@ TEST_F(ProfileTest, GroupModesAndPresets) {
     EXPECT_EQ(v.option3, c.option3) << c.p;
     EXPECT_EQ(v.rate, 2) << c.p;
     EXPECT_EQ(v.flags, c.flags) << c.p;
-    EXPECT_EQ(v.flagWord, c.flag_word) << c.p;
+    EXPECT_EQ(v.flagWord, c.flagWord) << c.p;
     for (uint32_t id = 0; id < 45; ++id) {
       const KindEntry& k = v.kinds[56 - id];
       EXPECT_EQ(k.valueA, c.kinds ? 45 : 0) << c.p << " id " << id;

@@ -62,18 +62,18 @@ TEST_F(ProgressTest, KindCountsAndBitTests) {
   EXPECT_EQ(CountMarkedKinds(g(), pd), 40u);
 
   struct Case {
-    uint32_t bits_a, bits_b, any_a, any_b, all_b;
+    uint32_t bitsA, bitsB, anyA, anyB, allB;
   } cases[] = {{0, 0, 0, 0, 0},
                {0xC0000000, 0xFFFFFF80, 0, 0, 0},
                {0x20000000, 0x40, 1, 1, 0},
                {1, 0x7F, 1, 1, 1},
                {0, 0x3F, 0, 1, 0}};
   for (const auto& c : cases) {
-    p().bitsA = c.bits_a;
-    p().bitsB = c.bits_b;
-    EXPECT_EQ(AnyProgressBitA(g(), pd), c.any_a) << c.bits_a;
-    EXPECT_EQ(AnyProgressBitB(g(), pd), c.any_b) << c.bits_b;
-    EXPECT_EQ(AllProgressBitsB(g(), pd), c.all_b) << c.bits_b;
+    p().bitsA = c.bitsA;
+    p().bitsB = c.bitsB;
+    EXPECT_EQ(AnyProgressBitA(g(), pd), c.anyA) << c.bitsA;
+    EXPECT_EQ(AnyProgressBitB(g(), pd), c.anyB) << c.bitsB;
+    EXPECT_EQ(AllProgressBitsB(g(), pd), c.allB) << c.bitsB;
   }
   p().kindBits[0] = 0;
   p().kindBits[1] = 0xFFFFE000u;
@@ -138,7 +138,7 @@ TEST_F(ProgressTest, StageResultGoesToTheTableOfSlotZerosKind) {
 TEST_F(ProgressTest, RunsBeginFromTheSettings) {
   auto& settings = LiveView<Settings>(GlobalRecord::kSettings);
   struct Case {
-    uint8_t difficulty, collidable, run_byte;
+    uint8_t difficulty, collidable, runByte;
   } cases[] = {{0, 1, 99}, {1, 0, 9}, {2, 7, 3}, {5, 0, 9}};
   for (const auto& c : cases) {
     settings.runDifficulty = c.difficulty;
@@ -147,9 +147,9 @@ TEST_F(ProgressTest, RunsBeginFromTheSettings) {
     BeginRunFromSettings(g(), pd);
     EXPECT_EQ(p().tail.difficulty, c.difficulty);
     EXPECT_EQ(p().tail.collidable, c.collidable);
-    EXPECT_EQ(p().tail.runByte, c.run_byte);
+    EXPECT_EQ(p().tail.runByte, c.runByte);
     EXPECT_EQ(gs().difficulty, int8_t(c.difficulty));
-    EXPECT_EQ(gs().runByte, c.run_byte);
+    EXPECT_EQ(gs().runByte, c.runByte);
     EXPECT_EQ(gs().profile.flags, c.collidable ? 2 : 0);  // a fresh profile
   }
 }

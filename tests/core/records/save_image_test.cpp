@@ -291,7 +291,7 @@ TEST_F(SaveImageTest, WritesHappenOnlyForChangesAndARefusedWriteIsNotLost) {
 TEST_F(SaveImageTest, LoadingRequestsTheAwardsTheProgressImplies) {
   struct Case {
     const char* what;
-    uint32_t kind0, kind1, bits_b, best;
+    uint32_t kind0, kind1, bitsB, best;
     std::vector<uint32_t> award0, award1, award2;
   } cases[] = {
       {"bits 15 and 22", (1u << 15) | (1u << 22), 0, 0, 0, {2, 5}, {}, {}},
@@ -325,7 +325,7 @@ TEST_F(SaveImageTest, LoadingRequestsTheAwardsTheProgressImplies) {
     auto& p = LiveView<ProgressData>(GlobalRecord::kProgressData);
     p.kindBits[0] = c.kind0;
     p.kindBits[1] = c.kind1;
-    p.bitsB = c.bits_b;
+    p.bitsB = c.bitsB;
     if (c.best)
       TopTenTable::Insert(g(), rex::AddrOf(progress, &ProgressData::scores) + 80 * 44, c.best, 1);
     UpdateSaveImage(g(), save, false);

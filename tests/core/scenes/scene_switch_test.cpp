@@ -143,7 +143,7 @@ TEST_F(SceneSwitchTest, ExitCodesChooseTheNextScene) {
     uint8_t mode, flow;  // game mode and private-session byte before the exit; kAny: as left
     uint32_t session;    // SessionServiceExists
     int16_t next;
-    uint8_t mode_after;  // kAny: not checked
+    uint8_t modeAfter;  // kAny: not checked
   };
   const Row rows[] = {
       {2, 1, 7, kAny, kAny, 0, 3, kAny},   {3, 2, 2, kAny, kAny, 0, 17, kAny},
@@ -186,8 +186,8 @@ TEST_F(SceneSwitchTest, ExitCodesChooseTheNextScene) {
     EXPECT_EQ(destroyed_.back(), scene);
     EXPECT_EQ(Latch().pending, row.next);
     EXPECT_EQ(Latch().first, 1);
-    if (row.mode_after != kAny) {
-      EXPECT_EQ(State().gameMode, row.mode_after);
+    if (row.modeAfter != kAny) {
+      EXPECT_EQ(State().gameMode, row.modeAfter);
     }
   }
 }
@@ -320,7 +320,7 @@ TEST_F(SceneSwitchTest, SceneConstructionResetsTheSharedState) {
     EXPECT_EQ(g().f32(work + 4 * i), i < 16 || i == 35 ? 1.0f : 0.0f) << i;
   }
   EXPECT_EQ(Scene::Destroy(g(), scene, 0), scene);
-  EXPECT_EQ(g().u32(scene), kHandleTargetVTable);
+  EXPECT_EQ(g().u32(scene), HandleTarget::kVTable);
 }
 
 }  // namespace

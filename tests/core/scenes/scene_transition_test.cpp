@@ -218,7 +218,7 @@ TEST_F(SceneTransitionTest, TimerTicksOnlyAboveItsFloor) {
   struct Row {
     int32_t count, floor;
     size_t ticks;
-    int32_t count_after;
+    int32_t countAfter;
   };
   for (const Row& row : {Row{2, 1, 1, 2}, Row{1, 1, 0, 1}, Row{0, 1, 0, 0}}) {
     g().set_u32(kTransitionTimer + 4, uint32_t(row.count));
@@ -226,7 +226,7 @@ TEST_F(SceneTransitionTest, TimerTicksOnlyAboveItsFloor) {
     size_t ticks = CallCount(timer_tick_);
     SceneTransition(g());
     EXPECT_EQ(CallCount(timer_tick_) - ticks, row.ticks) << row.count;
-    EXPECT_EQ(g().s32(kTransitionTimer + 4), row.count_after) << row.count;
+    EXPECT_EQ(g().s32(kTransitionTimer + 4), row.countAfter) << row.count;
   }
   for (const auto& c : calls()) {
     if (c.address == timer_tick_) {

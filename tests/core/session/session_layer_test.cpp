@@ -47,7 +47,7 @@ TEST_F(SessionLayerStartTest, InitLeavesTheLayerIdleWithItsListener) {
   EXPECT_NE(g().u32(kSessionAudioEngine), 0u);
   EXPECT_NE(g().u32(kSessionDetailsBuffer), 0u);
   ASSERT_NE(listener(), 0u);
-  EXPECT_EQ(listener_view().vtable, kSessionListenerVTable);
+  EXPECT_EQ(listener_view().vtable, SessionListener::kVTable);
   for (auto h : listener_view().handlers) EXPECT_EQ(h, 0u);
   const auto& r = g().ref<MemberRecord>(kMemberRecords + 35 * sizeof(MemberRecord));
   EXPECT_EQ(r.tieBreak, -1);
@@ -79,8 +79,8 @@ struct MaskCase {
   const char* name;
   uint32_t mode;
   std::initializer_list<uint32_t> users;
-  uint32_t user_index, users_word;
-  uint32_t result, session_user, flags;
+  uint32_t userIndex, usersWord;
+  uint32_t result, sessionUser, flags;
 };
 
 TEST_F(SessionLayerStartTest, StartCollectsTheUsableUsers) {
@@ -97,8 +97,8 @@ TEST_F(SessionLayerStartTest, StartCollectsTheUsableUsers) {
     SetUsers(c.users);
     rex::StoreSharedU32(g().base, kSessionModeWord, c.mode);
     g().set_u32(kInvitePad, 2);
-    EXPECT_EQ(StartSessionLayer(g(), c.user_index, c.users_word), c.result) << c.name;
-    EXPECT_EQ(g().u32(kSessionUserIndex), c.session_user) << c.name;
+    EXPECT_EQ(StartSessionLayer(g(), c.userIndex, c.usersWord), c.result) << c.name;
+    EXPECT_EQ(g().u32(kSessionUserIndex), c.sessionUser) << c.name;
     EXPECT_EQ(g().u32(kSessionCreateFlags), c.flags) << c.name;
     EXPECT_EQ(g().u8(kSessionLayerStarted), c.result) << c.name;
     EXPECT_EQ(g().u32(kSessionWorkerThreadHandle) != 0, c.result == 1) << c.name;

@@ -83,7 +83,7 @@ TEST_F(SessionListenerTest, RemoteJoinPostsANoticeOnlyAfterTheSessionUser) {
 
 struct LocalJoinCase {
   uint32_t mode;
-  uint8_t qos_flags;
+  uint8_t qosFlags;
   uint32_t up, down;
   uint8_t known;
 };
@@ -99,7 +99,7 @@ TEST_F(SessionListenerTest, LocalJoinTakesTheConsolesFigures) {
   for (const auto& c : cases) {
     ResetMemberRecords(g());
     rex::StoreSharedU32(g().base, kSessionModeWord, c.mode);
-    qos.flags = c.qos_flags;
+    qos.flags = c.qosFlags;
     g().set_u8(kSessionEventByteA, 0);
     library().MemberJoined(g(), 0);
     const MemberRecord& r = Record(0);
@@ -203,7 +203,7 @@ TEST_F(SessionListenerTest, MessagesReachTheirHandlerOncePerLocalRecipient) {
 
 struct InviteCase {
   uint32_t pad;
-  int32_t invite_pad;
+  int32_t invitePad;
 };
 
 TEST_F(SessionListenerTest, AcceptedInviteIsStored) {
@@ -212,7 +212,7 @@ TEST_F(SessionListenerTest, AcceptedInviteIsStored) {
     for (uint32_t i = 0; i < 84; ++i) g().set_u8(record + i, uint8_t(i + c.pad));
     g().set_u8(kInviteFetched, 0);
     library().InviteAccepted(g(), c.pad, record);
-    EXPECT_EQ(g().s32(kInvitePad), c.invite_pad);
+    EXPECT_EQ(g().s32(kInvitePad), c.invitePad);
     EXPECT_EQ(g().u8(kInviteFetched), 1);
     for (uint32_t i = 0; i < 84; ++i) ASSERT_EQ(g().u8(kAcceptedInviteRecord + i), i + c.pad);
   }

@@ -37,7 +37,7 @@ TEST_F(CueSlots, ANameIsPlayedFromItsSlotOrFromTheFirstLoadedBankThatKnowsIt) {
     const char* name;
     uint32_t slot;
     uint32_t result;
-    uint32_t bank_slot;  // whose bank plays it
+    uint32_t bankSlot;  // whose bank plays it
   } cases[] = {
       {"voice1", kVoiceSlot, 1, kVoiceSlot},
       {"shared", kEffectSlotB, 1, kEffectSlotB},  // the slot's own bank first
@@ -53,7 +53,7 @@ TEST_F(CueSlots, ANameIsPlayedFromItsSlotOrFromTheFirstLoadedBankThatKnowsIt) {
     auto plays = Calls("Play");
     ASSERT_EQ(plays.size(), c.result);
     if (c.result) {
-      EXPECT_EQ(plays[0].object, Bank(c.bank_slot));
+      EXPECT_EQ(plays[0].object, Bank(c.bankSlot));
     }
   }
   EXPECT_TRUE(xact3::State().cues.empty()) << "fire-and-forget cues are not kept";

@@ -232,7 +232,7 @@ TEST_F(Categories, LevelsAreStoredAlwaysAndAppliedOnceReady) {
   struct Case {
     int32_t category;
     float level, stored;
-    std::vector<uint32_t> engine_categories;
+    std::vector<uint32_t> engineCategories;
   } cases[] = {
       {0, 0.5f, 0.5f, {0}},
       {1, 2.0f, 1.0f, {1}},
@@ -244,9 +244,9 @@ TEST_F(Categories, LevelsAreStoredAlwaysAndAppliedOnceReady) {
     SetSoundCategoryLevelA(g(), 0, c.category, c.level);
     EXPECT_EQ(GetSoundCategoryLevel(g(), c.category), c.stored);
     auto volumes = Calls("SetVolume");
-    ASSERT_EQ(volumes.size(), c.engine_categories.size()) << c.category;
+    ASSERT_EQ(volumes.size(), c.engineCategories.size()) << c.category;
     for (size_t i = 0; i < volumes.size(); ++i) {
-      EXPECT_EQ(volumes[i].a, c.engine_categories[i]);
+      EXPECT_EQ(volumes[i].a, c.engineCategories[i]);
       EXPECT_EQ(volumes[i].value, c.stored);
     }
   }

@@ -75,28 +75,28 @@ class SoundTest : public CoreTest {
   };
   struct Config {
     std::string folder = "snd\\";
-    std::string data_file = "sound.dat";
-    int32_t settings_record = 0;
-    std::vector<WaveBank> wave_banks;
-    std::vector<SoundBank> sound_banks;  // created in ascending record order
-    uint32_t records = 6;                // records in the data file, 16 bytes each
+    std::string dataFile = "sound.dat";
+    int32_t settingsRecord = 0;
+    std::vector<WaveBank> waveBanks;
+    std::vector<SoundBank> soundBanks;  // created in ascending record order
+    uint32_t records = 6;               // records in the data file, 16 bytes each
   };
 
   // The standard configuration: one wave bank of each kind, four sound banks.
   static Config StandardConfig() {
     Config c;
-    c.wave_banks = {{"", 3}, {"stream.xwb", 0}};
-    c.sound_banks = {{1, kVoiceSlot, {"voice0", "voice1"}},
-                     {2, kMusicSlot, {"track0", "track1", "track2"}},
-                     {4, kEffectSlotA, {"hit", "shared"}},
-                     {5, kEffectSlotB, {"shared", "only_b"}}};
+    c.waveBanks = {{"", 3}, {"stream.xwb", 0}};
+    c.soundBanks = {{1, kVoiceSlot, {"voice0", "voice1"}},
+                    {2, kMusicSlot, {"track0", "track1", "track2"}},
+                    {4, kEffectSlotA, {"hit", "shared"}},
+                    {5, kEffectSlotB, {"shared", "only_b"}}};
     return c;
   }
 
   // Plants the configuration record and the data file (and an empty streaming file per name).
   void Configure(const Config& c) {
     std::vector<uint32_t> wave_words;
-    for (const auto& w : c.wave_banks) {
+    for (const auto& w : c.waveBanks) {
       wave_words.push_back(w.name.empty() ? 0 : ImageText(w.name));
       wave_words.push_back(uint32_t(w.record));
       wave_words.push_back(w.name.empty() ? 0 : 0x01000000);
@@ -104,7 +104,7 @@ class SoundTest : public CoreTest {
     }
     std::vector<uint32_t> bank_words;
     size_t order = 0;
-    std::vector<SoundBank> sorted = c.sound_banks;
+    std::vector<SoundBank> sorted = c.soundBanks;
     std::sort(sorted.begin(), sorted.end(),
               [](const SoundBank& a, const SoundBank& b) { return a.record < b.record; });
     for (const auto& b : sorted) {
@@ -116,10 +116,9 @@ class SoundTest : public CoreTest {
     GuestAddr banks = bank_words.empty() ? 0 : ImageWords(bank_words);
     image().Words(kSoundConfig,
                   {c.folder.empty() ? 0 : ImageText(c.folder),
-                   c.data_file.empty() ? 0 : ImageText(c.data_file), uint32_t(c.settings_record),
-                   waves, uint32_t(c.wave_banks.size()), banks, uint32_t(c.sound_banks.size())});
-    if (!c.data_file.empty())
-      files().AddFile(Path(c.folder + c.data_file), SoundDataFile(c.records));
+                   c.dataFile.empty() ? 0 : ImageText(c.dataFile), uint32_t(c.settingsRecord),
+                   waves, uint32_t(c.waveBanks.size()), banks, uint32_t(c.soundBanks.size())});
+    if (!c.dataFile.empty()) files().AddFile(Path(c.folder + c.dataFile), SoundDataFile(c.records));
   }
 
   static std::string Path(std::string name) {

@@ -127,9 +127,9 @@ TEST_F(SoundStartup, AnEmptyConfigurationIsReadyWithNoBanksAndFindsNoCue) {
 TEST_F(SoundStartup, WithoutDataOrEngineTheModeStaysBelowReadyAndTheThreadEnds) {
   struct Case {
     const char* what;
-    bool no_data;
-    int32_t settings_record;
-    bool fail_create;
+    bool noData;
+    int32_t settingsRecord;
+    bool failCreate;
     const char* log;
   } cases[] = {
       {"no data file", true, 0, false, "cannot be loaded"},
@@ -140,10 +140,10 @@ TEST_F(SoundStartup, WithoutDataOrEngineTheModeStaysBelowReadyAndTheThreadEnds) 
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
     Config c = StandardConfig();
-    c.settings_record = k.settings_record;
+    c.settingsRecord = k.settingsRecord;
     Configure(c);
-    if (k.no_data) files().RemoveFile("snd/sound.dat");
-    xact3::State().fail_create = k.fail_create;
+    if (k.noData) files().RemoveFile("snd/sound.dat");
+    xact3::State().fail_create = k.failCreate;
     SoundInit(g());
     StartSoundLoading(g());
     uint32_t handle = g().u32(kSoundThreadHandle);
@@ -162,8 +162,8 @@ TEST_F(SoundStartup, WithoutDataOrEngineTheModeStaysBelowReadyAndTheThreadEnds) 
 
 TEST_F(SoundStartup, BadBanksAreSkippedAndTheRestLoads) {
   Config c = StandardConfig();
-  c.wave_banks = {{"missing.xwb", 0}, {"", 30}, {"stream.xwb", 0}};
-  c.sound_banks.push_back({31, 9, {"x"}});  // its record lies past the file
+  c.waveBanks = {{"missing.xwb", 0}, {"", 30}, {"stream.xwb", 0}};
+  c.soundBanks.push_back({31, 9, {"x"}});  // its record lies past the file
   Configure(c);
   files().RemoveFile("snd/missing.xwb");
   {

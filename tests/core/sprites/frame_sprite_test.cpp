@@ -29,8 +29,8 @@ using ::testing::ElementsAre;
 
 struct Frame {
   uint32_t kind;
-  int16_t width, height, origin_x, origin_y;
-  uint32_t pixels, palette, palette_count;
+  int16_t width, height, originX, originY;
+  uint32_t pixels, palette, paletteCount;
 };
 
 class FrameSprites : public SpriteTest {
@@ -51,9 +51,9 @@ class FrameSprites : public SpriteTest {
       image().U32(r, f.kind);
       image().U16(r + 4, uint16_t(f.width));
       image().U16(r + 6, uint16_t(f.height));
-      image().U16(r + 12, uint16_t(f.origin_x));
-      image().U16(r + 14, uint16_t(f.origin_y));
-      image().Words(r + 16, {f.pixels, f.palette, f.palette_count});
+      image().U16(r + 12, uint16_t(f.originX));
+      image().U16(r + 14, uint16_t(f.originY));
+      image().Words(r + 16, {f.pixels, f.palette, f.paletteCount});
     }
     return b;
   }
@@ -87,7 +87,7 @@ class FrameSprites : public SpriteTest {
 // and without a second colour.
 TEST_F(FrameSprites, AFreshRectangleShowsItsFrameAtItsOwnSizeAlphaBlended) {
   GuestAddr r = Rect();
-  EXPECT_EQ(g().ref<FrameSpriteRect>(r).base.vtable, kFrameSpriteRectTable);
+  EXPECT_EQ(g().ref<FrameSpriteRect>(r).base.vtable, FrameSpriteRect::kVTable);
   FrameSprite::AttachData(g(), r, Block({0}, {{0, 32, 64, 0, 0, 512, 0, 0}}));
   SetFrameFromTable(g(), r, 0);
   rex::CallVirtual(g(), r, kFrameSpriteSlotBuildVertices);
@@ -115,7 +115,7 @@ TEST_F(FrameSprites, AFreshRectangleShowsItsFrameAtItsOwnSizeAlphaBlended) {
 TEST_F(FrameSprites, AFreshStripWrapsItsTextureAndHasNoSpine) {
   GuestAddr st = Strip();
   const auto& strip = g().ref<FrameSpriteStrip>(st);
-  EXPECT_EQ(strip.base.vtable, kFrameSpriteStripTable);
+  EXPECT_EQ(strip.base.vtable, FrameSpriteStrip::kVTable);
   EXPECT_EQ(strip.base.material.address.u, 0u);
   EXPECT_EQ(strip.base.material.address.v, 0u);
   EXPECT_EQ(strip.base.material.viewport, 0);
@@ -201,7 +201,7 @@ TEST_F(FrameSprites, AfterAttachAnEntryOfMinusOneKeepsThePreviousTextures) {
 
 TEST_F(FrameSprites, RectangleCornersWithScaleAndFlips) {
   struct Case {
-    bool flip_x, flip_y;
+    bool flipX, flipY;
     float u0, u1, v0, v2;
   };
   for (const Case& c : {Case{false, false, 0, 1, 0, 1}, Case{true, false, 1, 0, 0, 1},
@@ -209,10 +209,10 @@ TEST_F(FrameSprites, RectangleCornersWithScaleAndFlips) {
     GuestAddr s = ShowingRect();
     auto& r = g().ref<FrameSpriteRect>(s);
     image().Floats(AddrOf(s, &FrameSpriteRect::position), {100, 100, 2, 2});
-    r.flipX = c.flip_x;
-    r.flipY = c.flip_y;
+    r.flipX = c.flipX;
+    r.flipY = c.flipY;
     rex::CallVirtual(g(), s, kFrameSpriteSlotBuildVertices);
-    SCOPED_TRACE(testing::Message() << "flips " << c.flip_x << c.flip_y);
+    SCOPED_TRACE(testing::Message() << "flips " << c.flipX << c.flipY);
     EXPECT_EQ(r.vertex[0].x, 68.0f);
     EXPECT_EQ(r.vertex[0].y, 36.0f);
     EXPECT_EQ(r.vertex[1].x, 132.0f);
@@ -320,7 +320,7 @@ TEST_F(FrameSprites, DestructorsReleaseTexturesAndFreeTheStripLists) {
   rex::CallVirtual(g(), s, kFrameSpriteSlotBuildVertices);
   uint32_t blocks = heap().live_blocks();
   FrameSpriteStrip::Destruct(g(), s);
-  EXPECT_EQ(S(s).vtable, kFrameSpriteBaseTable);
+  EXPECT_EQ(S(s).vtable, FrameSprite::kVTable);
   EXPECT_EQ(heap().live_blocks(), blocks - 2);  // both lists' storage
   EXPECT_EQ(g().u32(AddrOf(s, &FrameSpriteStrip::spine)), 0u);
   EXPECT_EQ(g().u32(AddrOf(s, &FrameSpriteStrip::vertices) + 8), 0u);

@@ -129,7 +129,7 @@ TEST_F(QuadSprites, FreshLinesAndTrianglesAreWhiteAtUnitWidthAndScale) {
   GuestAddr q = Alloc(sizeof(QuadSpriteA));
   QuadSpriteA::Construct(g(), q);
   QuadSprite::Destruct(g(), q);
-  EXPECT_EQ(View<QuadSpriteHeader>(q).vtable.get(), gfx::kQuadSpriteBaseTable);
+  EXPECT_EQ(View<QuadSpriteHeader>(q).vtable.get(), QuadSprite::kVTable);
   GuestAddr heap_quad = crt::OperatorNew(g(), sizeof(QuadSpriteD));
   QuadSpriteD::Construct(g(), heap_quad);
   rex::CallVirtual(g(), heap_quad, 5, 1u);  // the deleting destructor frees it

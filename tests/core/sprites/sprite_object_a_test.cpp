@@ -121,7 +121,7 @@ TEST_F(FullSprites, PlainAndTintedLayerDraws) {
   g().set_u32(gfx::kGraphicsSlots + 4, slot_object);
   struct Case {
     const char* what;
-    uint8_t tint, frame_byte_a;
+    uint8_t tint, frameByteA;
     uint32_t select;
     GuestAddr palette;
   };
@@ -135,7 +135,7 @@ TEST_F(FullSprites, PlainAndTintedLayerDraws) {
     d3d::Recording().Clear();
     A(s).tint = c.tint;
     A(s).paletteSelect = c.select;
-    SetFrameGlobalsByteA(g(), c.frame_byte_a);
+    SetFrameGlobalsByteA(g(), c.frameByteA);
     rex::CallVirtual(g(), s, kDrawableSlotDraw);
     ASSERT_EQ(Draws().size(), 1u) << c.what;
     const auto& d = Draws()[0];
@@ -144,7 +144,7 @@ TEST_F(FullSprites, PlainAndTintedLayerDraws) {
     EXPECT_EQ(d.samplers[0].texture, a.base.cellTexture.resource.get()) << c.what;
     EXPECT_EQ(d.samplers[1].texture, c.palette) << c.what;
     EXPECT_EQ(d.Constant(d3d::PixelShaderConstant(0))[3], 0.4f) << c.what;
-    bool tinted = c.tint && !c.frame_byte_a;
+    bool tinted = c.tint && !c.frameByteA;
     if (tinted) {
       EXPECT_EQ(d.Constant(d3d::PixelShaderConstant(1))[0], 1.5f) << c.what;
       EXPECT_EQ(d.Constant(d3d::PixelShaderConstant(2))[0], 2.5f) << c.what;
@@ -270,7 +270,7 @@ TEST_F(FullSprites, DestructionHandsAllSevenTexturesOn) {
       ElementsAre(textures[0], textures[1], textures[2], textures[3], textures[4], textures[5]));
   EXPECT_THAT(Deferred(gfx::kDeferredReleaseList), ElementsAre(effect));
   EXPECT_TRUE(d3d::IsLive(effect)) << "freed by the next frame begin, not now";
-  EXPECT_EQ(A(s).base.vtable.get(), kSpriteObjectTable);
+  EXPECT_EQ(A(s).base.vtable.get(), SpriteObject::kVTable);
   EXPECT_NE(heap().BlockSize(s), 0u);
 }
 
@@ -409,13 +409,13 @@ TEST_F(FullSpriteVertices, SpriteRectFromPositionScaleOriginAndFlips) {
   auto& a = A(s);
   a.position = {100.0f, 50.0f};
   struct Case {
-    uint8_t flip_x, flip_y;
+    uint8_t flipX, flipY;
     float x0, y0, x1, y2;
   };
   for (const Case& c :
        {Case{0, 0, 84, 34, 116, 50}, Case{1, 0, 116, 34, 84, 50}, Case{1, 1, 116, 66, 84, 50}}) {
-    a.flipX = c.flip_x;
-    a.flipY = c.flip_y;
+    a.flipX = c.flipX;
+    a.flipY = c.flipY;
     rex::CallVirtual(g(), s, kSlotUpdateVertices);
     EXPECT_EQ(a.spriteRect[0].x.get(), c.x0);
     EXPECT_EQ(a.spriteRect[0].y.get(), c.y0);
@@ -492,16 +492,16 @@ TEST_F(FullSpriteVertices, TintJitterRefreshesEverySixthUpdate) {
   draws_ = {0x80000000u, 0x40000000u, 0xC0000000u, 0x20000000u};
   struct Case {
     int32_t countdown;
-    int refresh_on;  // the update (1-based) that draws
+    int refreshOn;  // the update (1-based) that draws
   };
   for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{2, 2}}) {
     GuestAddr s = Attached(1, 0, 0);
     auto& a = A(s);
     a.jitterCountdown = c.countdown;
     next_ = 0;
-    for (int update = 1; update <= c.refresh_on; ++update) {
+    for (int update = 1; update <= c.refreshOn; ++update) {
       SpriteObjectA::UpdateVertices(g(), s);
-      EXPECT_EQ(next_, update == c.refresh_on ? 4u : 0u) << c.countdown << " update " << update;
+      EXPECT_EQ(next_, update == c.refreshOn ? 4u : 0u) << c.countdown << " update " << update;
     }
     EXPECT_EQ(a.jitterCountdown.get(), 6);
     EXPECT_EQ(a.tintConstant1[0].get(), 0.25f) << "the second draw (of the unit float)";

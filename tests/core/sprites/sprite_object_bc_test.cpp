@@ -49,7 +49,7 @@ class RotatedSprites : public SpriteObjectTest {
 // passes, and its first update places its cell unscaled and unturned.
 TEST_F(RotatedSprites, AFreshSpriteDrawsItsUnitQuadAndUpdatesUnscaledAndUnturned) {
   GuestAddr s = Showing(32, 16, -16, -16);
-  EXPECT_EQ(B(s).base.vtable.get(), kSpriteObjectBTable);
+  EXPECT_EQ(B(s).base.vtable.get(), SpriteObjectB::kVTable);
   rex::CallVirtual(g(), s, kDrawableSlotDraw);
   ASSERT_EQ(Draws().size(), 1u);
   const auto& d = Draws()[0];
@@ -326,7 +326,7 @@ TEST_F(StripSprites, DestructorFreesBothVectorsAndTheSpriteOnlyWithBitZero) {
   EXPECT_EQ(heap().BlockSize(points), 0u);
   EXPECT_EQ(heap().BlockSize(vertices), 0u);
   EXPECT_EQ(C(s).points.first.get() | C(s).vertices.end.get(), 0u);
-  EXPECT_EQ(C(s).base.vtable.get(), kSpriteObjectTable);
+  EXPECT_EQ(C(s).base.vtable.get(), SpriteObject::kVTable);
   EXPECT_NE(heap().BlockSize(s), 0u);
   EXPECT_EQ(SpriteObjectC::DeletingDestructor(g(), s, 1), s);
   EXPECT_EQ(heap().BlockSize(s), 0u);

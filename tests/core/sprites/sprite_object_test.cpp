@@ -225,7 +225,7 @@ TEST_F(SpriteObjects, DestructorsReleaseThePaletteThenTheCell) {
   SpriteObjectBindPack(g(), s, p, 0, 0);
   GuestAddr cell = S(s).cellTexture.resource, page = S(s).paletteTexture.resource;
   SpriteObject::Destruct(g(), s);
-  EXPECT_EQ(S(s).vtable.get(), kSpriteObjectTable);
+  EXPECT_EQ(S(s).vtable.get(), SpriteObject::kVTable);
   EXPECT_THAT(Deferred(gfx::kDeferredDeleteList), ElementsAre(page, cell));
   GuestAddr t = Sprite();
   EXPECT_EQ(SpriteObject::DeletingDestructor(g(), t, 0), t);
@@ -278,7 +278,7 @@ TEST_F(SpriteObjects, RecordsOutsideThePackReadAsAbsent) {
     int32_t animation, page;
     uint32_t pages, trim;
     // What is left after the bind and one step.
-    bool cell_texture, palette_texture, finished;
+    bool cellTexture, paletteTexture, finished;
   };
   const Case cases[] = {
       {"in range", 0, 1, 2, 0, true, true, false},
@@ -303,8 +303,8 @@ TEST_F(SpriteObjects, RecordsOutsideThePackReadAsAbsent) {
     Step(s);
     const auto& v = S(s);
     EXPECT_EQ(v.pack.get(), p) << c.what;
-    EXPECT_EQ(v.cellTexture.resource != 0u, c.cell_texture) << c.what;
-    EXPECT_EQ(v.paletteTexture.resource != 0u, c.palette_texture) << c.what;
+    EXPECT_EQ(v.cellTexture.resource != 0u, c.cellTexture) << c.what;
+    EXPECT_EQ(v.paletteTexture.resource != 0u, c.paletteTexture) << c.what;
     EXPECT_EQ(v.finished != 0, c.finished) << c.what;
     EXPECT_EQ(logs().Contains("lies outside the pack"), std::string(c.what) != "in range")
         << c.what;

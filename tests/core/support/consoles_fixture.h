@@ -32,12 +32,12 @@ namespace qf::test {
 class ConsolesTest : public GuestTest {
  protected:
   struct Message {
-    uint32_t from_console, to_console;
+    uint32_t fromConsole, toConsole;
     uint32_t event;
     uint64_t sender;
     std::vector<uint8_t> payload;  // after the type word
     uint32_t due;
-    uint32_t from_member = 0, to_member = 0;  // member indices (the same on every console)
+    uint32_t fromMember = 0, toMember = 0;  // member indices (the same on every console)
   };
   // One member per entry: the console it plays on.
   struct MemberSpec {
@@ -213,7 +213,7 @@ class ConsolesTest : public GuestTest {
                   i};
         routed_.push_back(m);
         if (filter && filter(m)) continue;
-        consoles_[m.to_console].inbox.push_back(std::move(m));
+        consoles_[m.toConsole].inbox.push_back(std::move(m));
       }
     }
     return 0;

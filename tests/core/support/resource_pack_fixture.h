@@ -83,7 +83,7 @@ class ResourcePackTest : public CoreTest {
     image().String(kMemberPrefix, "abcdef");
     image().String(kMemberPrefixMode1, "ABCDEFGHI");
     image().Words(kGraphicsSlotBlocks, {4, 9, 19});
-    image().U32(kGraphicsObjectTable + 4 * 6, kFakeSlotBind);
+    image().U32(GraphicsObject::kVTable + 4 * 6, kFakeSlotBind);
     FakeReturning(kFakeSlotBind, 0);
     InitResourcePackHandle(g(), GlobalRecordAddress(GlobalRecord::kResourcePackHandle));
   }

@@ -14,7 +14,7 @@ namespace qf::test {
 inline void PlantSessionListenerTable(rex::Guest g) {
   constexpr rex::GuestAddr kListenerCode = 0x82FE0000;
   for (uint32_t slot = 0; slot < kListenerSlots; ++slot) {
-    g.set_u32(kSessionListenerVTable + 4 * slot, kListenerCode + 4 * slot);
+    g.set_u32(SessionListener::kVTable + 4 * slot, kListenerCode + 4 * slot);
   }
 }
 

@@ -67,7 +67,7 @@ class SessionServices : public Base {
     PlantSessionListenerTable(g);
     this->BindClasses();
     GuestAddr listener = this->Alloc(sizeof(SessionListener));
-    g.ref<SessionListener>(listener).vtable = kSessionListenerVTable;
+    g.ref<SessionListener>(listener).vtable = SessionListener::kVTable;
     g.set_u32(kSessionListener, listener);
     return listener;
   }

@@ -14,41 +14,41 @@ SpriteObjectTest::SpriteObjectTest() {
   // Graphics objects: slot 0 draw, 5 deleting destructor, 6 texture creation, 9 vertex update.
   constexpr uint32_t kDelete = 0x82429698;
   image().VTable(
-      kGraphicsObjectTable,
+      GraphicsObject::kVTable,
       {0, 0, 0, 0, 0, kDelete, GraphicsObject::CreateTexturesFromImageFileAddress, 0, 0, 0});
-  image().VTable(kGraphicsObjectQuadTable, {GraphicsObjectQuad::DrawAddress, 0, 0, 0, 0, kDelete,
-                                            GraphicsObject::CreateTexturesFromImageFileAddress, 0,
-                                            0, GraphicsObjectQuad::UpdateVerticesAddress});
-  image().VTable(kGraphicsObjectRotatedQuadTable,
+  image().VTable(GraphicsObjectQuad::kVTable, {GraphicsObjectQuad::DrawAddress, 0, 0, 0, 0, kDelete,
+                                               GraphicsObject::CreateTexturesFromImageFileAddress,
+                                               0, 0, GraphicsObjectQuad::UpdateVerticesAddress});
+  image().VTable(GraphicsObjectRotatedQuad::kVTable,
                  {GraphicsObjectRotatedQuad::DrawAddress, 0, 0, 0, 0, kDelete,
                   GraphicsObject::CreateTexturesFromImageFileAddress, 0, 0,
                   GraphicsObjectRotatedQuad::UpdateVerticesAddress});
-  image().VTable(kGraphicsObjectFixedRectTable,
+  image().VTable(GraphicsObjectFixedRect::kVTable,
                  {GraphicsObjectFixedRect::DrawAddress, 0, 0, 0, 0, kDelete,
                   GraphicsObject::CreateTexturesFromImageFileAddress, 0, 0,
                   GraphicsObjectFixedRect::UpdateVerticesAddress});
-  image().VTable(kGraphicsObjectBandStripTable,
+  image().VTable(GraphicsObjectBandStrip::kVTable,
                  {GraphicsObjectBandStrip::DrawAddress, 0, 0, 0, 0, 0x82429B18,
                   GraphicsObject::CreateTexturesFromImageFileAddress, 0, 0,
                   GraphicsObjectBandStrip::UpdateVerticesAddress});
   // Sprites: 0 draw, 1 and 2 the pass draws, 3 and 4 the pass questions, 5 deleting destructor,
   // 6 the vertex update, 7 an empty operation (the rotated sprite's table ends at slot 6, where
   // the strip sprite's begins).
-  image().VTable(kSpriteObjectTable,
+  image().VTable(SpriteObject::kVTable,
                  {SpriteObject::EmptyVirtualAddress, SpriteObject::EmptyVirtualAddress,
                   SpriteObject::EmptyVirtualAddress, 0, 0, 0x82425DB0,
                   SpriteObject::EmptyVirtualAddress, SpriteObject::EmptyVirtualAddress});
-  image().VTable(kSpriteObjectATable,
+  image().VTable(SpriteObjectA::kVTable,
                  {SpriteObjectA::DrawAddress, SpriteObjectA::DrawPass0Address,
                   SpriteObjectA::DrawPass1Address, SpriteObjectA::WantsPass0Address,
                   SpriteObjectA::WantsPass1Address, SpriteObjectA::DeletingDestructorAddress,
                   SpriteObjectA::UpdateVerticesAddress, SpriteObjectA::EmptyVirtualAddress});
   image().VTable(
-      kSpriteObjectBTable,
+      SpriteObjectB::kVTable,
       {SpriteObjectB::DrawAddress, SpriteObjectB::DrawPass0Address, SpriteObjectB::DrawPass1Address,
        SpriteObjectB::GetEffectFlagAddress, SpriteObjectB::GetEffectFlagAddress,
        SpriteObjectB::DeletingDestructorAddress, SpriteObjectB::UpdateVerticesAddress});
-  image().VTable(kSpriteObjectCTable,
+  image().VTable(SpriteObjectC::kVTable,
                  {SpriteObjectC::DrawAddress, SpriteObjectC::EmptyVirtualAddress,
                   SpriteObjectC::EmptyVirtualAddress, 0, 0, 0x82427B60,
                   SpriteObjectC::UpdateVerticesAddress, SpriteObjectC::EmptyVirtualAddress});
@@ -81,8 +81,8 @@ rex::GuestAddr SpriteObjectTest::Pack(const std::vector<Cell>& cells,
     rex::GuestAddr r = p + cell_table + 12 * uint32_t(i);
     image().U16(r, uint16_t(c.width));
     image().U16(r + 2, uint16_t(c.height));
-    image().U16(r + 4, uint16_t(c.origin_x));
-    image().U16(r + 6, uint16_t(c.origin_y));
+    image().U16(r + 4, uint16_t(c.originX));
+    image().U16(r + 6, uint16_t(c.originY));
     image().U32(r + 8, at);
     at += uint32_t(c.width * c.height);
   }

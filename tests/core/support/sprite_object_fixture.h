@@ -23,7 +23,7 @@ class SpriteObjectTest : public SpriteTest {
   static constexpr uint32_t kSlotUpdateVertices = 6;  // the sprites' vertex update, as laid out
 
   struct Cell {
-    int16_t width, height, origin_x, origin_y;
+    int16_t width, height, originX, originY;
   };
   struct Frame {
     int16_t cell;

@@ -15,15 +15,15 @@ TestFont InstallTestFont(rex::Guest g, ImageBuilder& image,
   // Glyph data: highest code 127, four glyphs.
   constexpr uint32_t kH = 127, kCount = 4;
   uint32_t size = 28 + 2 * kH + 16 * kCount;
-  f.glyph_data = alloc(size);
-  image.U32(f.glyph_data, 5);
-  image.Floats(f.glyph_data + 4, {24.0f, 20.0f, 0.0f, TestFont::kLineSpacing});
-  image.U16(f.glyph_data + 20, kH);
-  image.U16(f.glyph_data + 22 + 2 * 'A', TestFont::kGlyphA);
-  image.U16(f.glyph_data + 22 + 2 * 'B', TestFont::kGlyphB);
-  image.U16(f.glyph_data + 22 + 2 * 10, TestFont::kGlyphLineFeed);
-  image.U32(f.glyph_data + 24 + 2 * kH, kCount);
-  uint32_t glyphs = f.glyph_data + 28 + 2 * kH;
+  f.glyphData = alloc(size);
+  image.U32(f.glyphData, 5);
+  image.Floats(f.glyphData + 4, {24.0f, 20.0f, 0.0f, TestFont::kLineSpacing});
+  image.U16(f.glyphData + 20, kH);
+  image.U16(f.glyphData + 22 + 2 * 'A', TestFont::kGlyphA);
+  image.U16(f.glyphData + 22 + 2 * 'B', TestFont::kGlyphB);
+  image.U16(f.glyphData + 22 + 2 * 10, TestFont::kGlyphLineFeed);
+  image.U32(f.glyphData + 24 + 2 * kH, kCount);
+  uint32_t glyphs = f.glyphData + 28 + 2 * kH;
   auto glyph = [&](uint32_t i, std::initializer_list<uint16_t> rect, int16_t left, int16_t width,
                    uint16_t mask) {
     uint32_t a = glyphs + 16 * i;
@@ -38,7 +38,7 @@ TestFont InstallTestFont(rex::Guest g, ImageBuilder& image,
   glyph(TestFont::kGlyphB, {16, 0, 28, 24}, 0, 12, 0x0F00);
   glyph(TestFont::kGlyphLineFeed, {50, 50, 56, 74}, 0, 6, 0);
   f.font = alloc(sizeof(FontRecord));
-  EXPECT_EQ(FontSetup(g, f.font, f.texture, f.glyph_data, size), 0u);
+  EXPECT_EQ(FontSetup(g, f.font, f.texture, f.glyphData, size), 0u);
   rex::StoreU32(g.base, kFontTable, f.font);
   return f;
 }
@@ -54,7 +54,7 @@ TextDrawTest::TextDrawTest() {
   image().Floats(kShadowColour, {0.1f, 0.2f, 0.3f, 0.9f});
   // The image's text virtual table: its draw slot names the draw routine, which the classes' pass
   // answers.
-  image().VTable(kTextObjectVTable, {NextFakeAddress(), 0, 0, 0, 0});
+  image().VTable(TextObject::kVTable, {NextFakeAddress(), 0, 0, 0, 0});
   BindClasses();
 
   uint32_t params = Alloc(sizeof(d3d::DeviceParams));
@@ -66,7 +66,7 @@ TextDrawTest::TextDrawTest() {
   rex::StoreU32(base(), gfx::kDevice, device_);
   TestFont f = InstallTestFont(g(), image(), [this](uint32_t n) { return Alloc(n); });
   texture_ = f.texture;
-  glyph_data_ = f.glyph_data;
+  glyph_data_ = f.glyphData;
   font_ = f.font;
 }
 

@@ -22,7 +22,7 @@ struct TestFont {
   // floor(left offset + 0.5 - 1.0).
   static constexpr float kAdvanceA = 14.0f, kAdvanceB = 13.0f, kAdvanceOther = 11.0f;
 
-  uint32_t texture = 0, glyph_data = 0, font = 0;
+  uint32_t texture = 0, glyphData = 0, font = 0;
 };
 TestFont InstallTestFont(rex::Guest g, ImageBuilder& image,
                          const std::function<uint32_t(uint32_t)>& alloc);

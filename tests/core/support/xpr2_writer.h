@@ -20,7 +20,7 @@ struct Xpr2Resource {
 
 struct Xpr2Image {
   std::vector<uint8_t> bytes;
-  uint32_t header_size = 0;
+  uint32_t headerSize = 0;
   std::vector<uint32_t> offsets, names;  // per resource, from the header block
 };
 
@@ -51,9 +51,9 @@ inline Xpr2Image BuildXpr2Image(const std::vector<Xpr2Resource>& resources, uint
     PutBigWord(block, 12 + 16 * i, uint32_t(resources[i].header.size()));
     PutBigWord(block, 16 + 16 * i, b.names[i]);
   }
-  b.header_size = uint32_t(block.size());
+  b.headerSize = uint32_t(block.size());
   PutBigWord(b.bytes, 0, xpr2::kMagic);
-  PutBigWord(b.bytes, 4, b.header_size);
+  PutBigWord(b.bytes, 4, b.headerSize);
   PutBigWord(b.bytes, 8, data_size);
   b.bytes.insert(b.bytes.end(), block.begin(), block.end());
   for (uint32_t i = 0; i < data_size; ++i) b.bytes.push_back(uint8_t(0xA0 + i));

@@ -44,13 +44,13 @@ TEST_F(PlatformRequestTest, CountdownStopsAtItsFloor) {
 
 TEST_F(PlatformRequestTest, Accessors) {
   struct Case {
-    uint32_t result, ok, not_found;
+    uint32_t result, ok, notFound;
   };
   for (Case c : {Case{0, 1, 0}, Case{1, 0, 1}, Case{2, 0, 0}, Case{4, 0, 0}, Case{7, 0, 0},
                  Case{10, 0, 0}}) {
     image().U32(kPlatformResult, c.result);
     EXPECT_EQ(IsPlatformResultOk(g()), c.ok);
-    EXPECT_EQ(IsPlatformResultNotFound(g()), c.not_found);
+    EXPECT_EQ(IsPlatformResultNotFound(g()), c.notFound);
   }
   for (uint32_t word : {0x12u, 0xABCD0012u}) {
     image().U32(kPlatformLastCode, word);

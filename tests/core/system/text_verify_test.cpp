@@ -123,7 +123,7 @@ TEST_F(TextVerify, FailuresCountAsFailedNeverAsAccepted) {
     const char* what;
     uint32_t answer;
     uint32_t length;
-    bool fail_thread;
+    bool failThread;
     uint32_t started;
   } cases[] = {
       {"refused at once", 87, 4, false, 1},
@@ -137,7 +137,7 @@ TEST_F(TextVerify, FailuresCountAsFailedNeverAsAccepted) {
     std::u16string text(c.length, u'x');
     GuestAddr t = Alloc(uint32_t(2 * text.size() + 2));
     WriteGuestWideString(base(), t, text);
-    heap().FailAll(c.fail_thread);  // no memory for the thread's stack
+    heap().FailAll(c.failThread);  // no memory for the thread's stack
     uint32_t started = TextVerifyStart(g(), t);
     heap().FailAll(false);
     EXPECT_EQ(started, c.started);

@@ -28,14 +28,14 @@ TEST_F(UserSignInTest, TheLocalProfileIsSignedInOnUserZeroOnly) {
 
 TEST_F(UserSignInTest, RefreshBuildsMasksCountAndFirstUser) {
   struct Case {
-    uint8_t online_only;
+    uint8_t onlineOnly;
     uint32_t mask, online, count;
     int32_t first;
   };
   SignIn(0, xam::kSigninStateSignedInLocally, 0x100);
   SignIn(2, xam::kSigninStateSignedInToLive, 0x300);
   for (Case c : {Case{0, 0x5, 0x4, 2, 0}, Case{1, 0x4, 0x4, 1, 2}}) {
-    g().set_u8(kOnlineOnlySignIn, c.online_only);
+    g().set_u8(kOnlineOnlySignIn, c.onlineOnly);
     RefreshSignInState(g());
     EXPECT_EQ(g().u32(kSignedInMask), c.mask);
     EXPECT_EQ(g().u32(kOnlineSignedInMask), c.online);

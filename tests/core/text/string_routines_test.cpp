@@ -72,7 +72,7 @@ TEST_F(StringRoutines, FrameCountsShowAsClockTimes) {
 TEST_F(StringRoutines, MultiByteToWideStringConvertsByCodePage) {
   struct Case {
     std::string bytes;
-    uint32_t code_page;
+    uint32_t codePage;
     std::u16string text;
   } cases[] = {
       {"", 0, u""},
@@ -89,7 +89,7 @@ TEST_F(StringRoutines, MultiByteToWideStringConvertsByCodePage) {
   for (const auto& c : cases) {
     GuestAddr dst = Alloc(sizeof(stl::WString));
     g().ref<stl::WString>(dst).capacity = 0xDEAD;  // not yet constructed
-    MultiByteToWideString(g(), dst, NewNarrow(c.bytes), c.code_page, 0);
+    MultiByteToWideString(g(), dst, NewNarrow(c.bytes), c.codePage, 0);
     EXPECT_EQ(stl::WString::Read(g(), dst), c.text) << c.bytes;
   }
 }

@@ -41,7 +41,7 @@ TEST_F(TextSceneHash, FixedSceneDrawsThePinnedVertexBytes) {
   // The pass queries of the text object's table answer no.
   uint32_t no = NextFakeAddress();
   FakeReturning(no, 0);
-  for (uint32_t slot = 1; slot <= 4; ++slot) image().U32(kTextObjectVTable + 4 * slot, no);
+  for (uint32_t slot = 1; slot <= 4; ++slot) image().U32(TextObject::kVTable + 4 * slot, no);
   auto say = [&](uint32_t t, float x, float y, std::u16string_view s, uint32_t flags) {
     TextObjectDrawString(g(), t, Vec2(x, y), Vec4(1, 0.5f, 0.25f, 1), Wide(s), flags);
   };

@@ -53,9 +53,9 @@ TEST_F(Kind00ActionTest, TheJumpCreepsAtOneRawUnitAndLandsAtTheGround) {
     for (uint8_t facing : {0, 1}) {
       GuestAddr f = Kind00(facing);
       Body(f).velocity[0] = c.vx_in;
-      Body(f).acceleration[0] = -0x2000;
+      Body(f).acceleration[0] = Fixed16(-0.125);
       Body(f).velocity[1] = -6 * U;
-      Body(f).acceleration[1] = 0x3000;
+      Body(f).acceleration[1] = Fixed16(0.1875);
       Place(f, 200 * U, 50 * U, 0);
       EXPECT_EQ(K::JumpTick(g(), f), 1u);
       EXPECT_EQ(Body(f).velocity[0], c.vx_out);

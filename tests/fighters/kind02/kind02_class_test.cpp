@@ -76,8 +76,8 @@ TEST_F(Kind02Test, InitPicksTheRecordPairByModeAndOptions) {
     for (auto& b : rec.bonusB) b = 0x5A;
     K::Init(g(), f);
     Kind02Records r = GetKind02Records(g());
-    EXPECT_EQ(F(f).object.actor.descriptor, c.alternate ? r.alternate_record : r.standard_record);
-    EXPECT_EQ(F(f).animations, c.alternate ? r.alternate_data : r.standard_data);
+    EXPECT_EQ(F(f).object.actor.descriptor, c.alternate ? r.alternateRecord : r.standardRecord);
+    EXPECT_EQ(F(f).animations, c.alternate ? r.alternateData : r.standardData);
     const uint8_t preset[6] = {8, 6, 4, 4, 6, 10};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(rec.bonusB[i], c.alternate ? preset[i] : 0);
     EXPECT_EQ(Body(f).scale, 256);
@@ -94,7 +94,7 @@ TEST_F(Kind02Test, InitOfASlotWithoutARecordWritesNoStatBytes) {
       base() + GlobalRecordAddress(GlobalRecord::kGameState),
       base() + GlobalRecordAddress(GlobalRecord::kGameState) + offsetof(GameState, stageFrames));
   K::Init(g(), f);
-  EXPECT_EQ(F(f).object.actor.descriptor, GetKind02Records(g()).alternate_record);
+  EXPECT_EQ(F(f).object.actor.descriptor, GetKind02Records(g()).alternateRecord);
   EXPECT_TRUE(std::equal(before.begin(), before.end(),
                          base() + GlobalRecordAddress(GlobalRecord::kGameState)));
 }
@@ -140,7 +140,7 @@ TEST_F(Kind02Test, JumpTurnsToFallingGravityAtZeroAndLandsWhenAllowed) {
   b.familyWord = Fixed16(100);
   b.position[0] = Fixed16(50);
   b.position[1] = Fixed16(90);
-  b.velocity[0] = 0x10000;
+  b.velocity[0] = Fixed16(1);
   b.velocity[1] = 0;  // the top of the rise counts as falling
   b.acceleration[0] = 0x100;
   b.acceleration[1] = 16384;
@@ -152,20 +152,20 @@ TEST_F(Kind02Test, JumpTurnsToFallingGravityAtZeroAndLandsWhenAllowed) {
   EXPECT_EQ(b.position[1], Fixed16(90) + 12288);
 
   // Rising: the drift grows, a non-positive speed is held at 0.
-  b.velocity[1] = -0x40000;
+  b.velocity[1] = Fixed16(-4);
   b.acceleration[1] = 16384;
   b.facing = 1;
   K::UpdateJump(g(), f);
   EXPECT_EQ(b.velocity[0], 0x10100);
   EXPECT_EQ(b.position[0], Fixed16(50) - 0x10100);
   b.velocity[0] = -5;
-  b.velocity[1] = -0x40000;
+  b.velocity[1] = Fixed16(-4);
   K::UpdateJump(g(), f);
   EXPECT_EQ(b.velocity[0], 0);
 
   // Below the floor without the landing test's leave: the fall goes on, y is not clamped.
   b.position[1] = Fixed16(101);
-  b.velocity[1] = 0x10000;
+  b.velocity[1] = Fixed16(1);
   slot_calls_.clear();
   EXPECT_EQ(K::UpdateJump(g(), f), 1u);
   EXPECT_GT(b.position[1], Fixed16(101));
@@ -187,7 +187,7 @@ TEST_F(Kind02Test, JumpTurnsToFallingGravityAtZeroAndLandsWhenAllowed) {
 
 TEST_F(Kind02Test, TheFirstSevenJumpFramesOnlyAnimate) {
   GuestAddr f = Kind02();
-  Body(f).velocity[1] = -0x40000;
+  Body(f).velocity[1] = Fixed16(-4);
   frame_ = 6;
   EXPECT_EQ(K::UpdateJump(g(), f), 1u);
   EXPECT_EQ(Body(f).position[1], 0);

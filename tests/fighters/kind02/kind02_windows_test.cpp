@@ -175,7 +175,7 @@ TEST_F(Kind02WindowTest, TheExtraButtonRunsTheSpecialEntryWithItsEffect) {
   EXPECT_EQ(K::TryLateFollowUp(g(), f), 1u);
   EXPECT_EQ(CountOf(kind_slot::kSpecialEntry), 1u);
   // The option selector opened over the fighter: its offset and option set.
-  const std::vector<GuestAddr> menus = MadeOf(before, EffectC31::kTable);
+  const std::vector<GuestAddr> menus = MadeOf(before, EffectC31::kVTable);
   ASSERT_EQ(menus.size(), 1u);
   const EffectC31& c = g().ref<EffectC31>(menus[0]);
   EXPECT_EQ(HandleGet(g(), rex::AddrOf(menus[0], &EffectC31::owner)), f);

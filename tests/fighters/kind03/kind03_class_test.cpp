@@ -176,7 +176,7 @@ TEST_F(Kind03Test, FlaresEmitOncePerTriggerFrameAtTheirPoint) {
     EXPECT_EQ(c.handler(g(), f), 1u);
     new_frame_ = false;  // the frame's later ticks
     EXPECT_EQ(c.handler(g(), f), 1u);
-    EXPECT_EQ(Registered(EffectC01::kTable).size(), 1u);
+    EXPECT_EQ(Registered(EffectC01::kVTable).size(), 1u);
     // Facing right (d = -1): the point lies ahead, at larger x.
     int32_t x = int32_t(uint32_t(500 * U) + uint32_t(c.scale) * uint32_t(c.ahead));
     int32_t y = int32_t(uint32_t(300 * U) - uint32_t(c.scale) * uint32_t(c.up));

@@ -167,7 +167,7 @@ TEST_F(Kind03SpecialTest, OrbitShotsComeAtSixteenPlacesEverySecondTick) {
   EXPECT_EQ(second.scale, 356);
   EXPECT_EQ(CountOf(kind_slot::kAttackEventA), 32u);
   // Sparks while accZ is a multiple of 20 (it counts every frame below 3).
-  EXPECT_EQ(Registered(EffectC12::kTable).size(), 4u);  // 0, 20, 40, 60
+  EXPECT_EQ(Registered(EffectC12::kVTable).size(), 4u);  // 0, 20, 40, 60
   frame_ = 3;
   EXPECT_EQ(K::HandleOrbitShots(g(), f), 0u);
   EXPECT_EQ(F(f).actionState.pending, 3);
@@ -345,7 +345,7 @@ TEST_F(Kind03SpecialTest, TheBeamLastsItsFrameCountPlusOneAndCapsItAt254) {
   ObjectRegistry::Init(g(), 2);
   image().F32(K::kBeamTint, 0.5f);
   GuestAddr f = Kind03();
-  int32_t c = 0x80000;  // 8.0: (c / 4) >> 16 = 2 frames
+  int32_t c = Fixed16(8);  // (c / 4) >> 16 = 2 frames
   Body(f).acceleration[2] = c;
   Enter(f, 3);
   frame_ = 3;

@@ -203,7 +203,7 @@ TEST_F(Kind03WindowTest, TheExtraButtonIsTenTwentyFourOrTwentyFortyEightByOption
     EXPECT_EQ(K::TrySpecialFollowUps(g(), f), 1u);
     EXPECT_EQ(CountOf(kind_slot::kSpecialEntry), 1u);
     // The option selector opened over the fighter: its offset and option set.
-    const std::vector<GuestAddr> menus = MadeOf(before, EffectC31::kTable);
+    const std::vector<GuestAddr> menus = MadeOf(before, EffectC31::kVTable);
     ASSERT_EQ(menus.size(), 1u);
     const EffectC31& c = g().ref<EffectC31>(menus[0]);
     EXPECT_EQ(HandleGet(g(), rex::AddrOf(menus[0], &EffectC31::owner)), f);

@@ -11,6 +11,8 @@
 #include "world/objects/object_registry.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 namespace {
 
 using K = FighterKind04;
@@ -220,7 +222,7 @@ TEST_F(Kind04SequencesTest, TheLateWindowsThenTheOptionSelector) {
     ASSERT_EQ(selector.size(), 1u);
     const BodyRecord& b = g().ref<GameObject>(selector[0]).body;
     EXPECT_EQ(b.velocity[0], 0);
-    EXPECT_EQ(b.velocity[1], -0x580000);  // -88.0 at scale 1.0
+    EXPECT_EQ(b.velocity[1], Fixed16(-88));  // at scale 1.0
     EXPECT_EQ(b.velocity[2], 0);
   }
 }

@@ -191,7 +191,7 @@ TEST_F(Kind05UpdateTest, TheLeapBrakesLandsOnceAndFallsPastWhenRefused) {
   GuestAddr f = Kind05();
   Body(f).position[1] = 50 * U;
   Body(f).velocity[0] = 6553;
-  Body(f).acceleration[0] = -0x4000;
+  Body(f).acceleration[0] = Fixed16(-0.25);
   Body(f).velocity[1] = -U;
   F(f).stepCounter.count = 1;  // odd: no sparks
   frame_ = 2;                  // not yet moving

@@ -88,7 +88,7 @@ TEST_F(Kind06Test, TheChargeMakesFourSparksAndLeapsIntoTheFlightOnStep66) {
   EXPECT_EQ(F(f).object.actor.command, 35);
   EXPECT_EQ(Body(f).acceleration[2], 64);
   for (int step = 1; step <= 65; ++step) ASSERT_EQ(K::UpdateCharge(g(), f), 1u) << step;
-  std::vector<GuestAddr> sparks = Registered(EffectC12::kTable);
+  std::vector<GuestAddr> sparks = Registered(EffectC12::kVTable);
   ASSERT_EQ(sparks.size(), 4u);
   EXPECT_EQ(g().ref<GameObject>(sparks[0]).body.scale, 128);  // half the fighter's scale
   EXPECT_EQ(CountOf(K::kSlotStartHomingFlight), 0u);

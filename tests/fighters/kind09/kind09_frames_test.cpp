@@ -254,7 +254,7 @@ TEST_F(Kind09FrameTest, TheFanFiresTenShotsThroughFiveDirections) {
 TEST_F(Kind09FrameTest, TheSlideKeepsAQuarterUnderTheRuleOptionAndEndsOnItsCounter) {
   RuleOption(true);
   GuestAddr f = Kind09();
-  Body(f).velocity[0] = 0x5000;
+  Body(f).velocity[0] = Fixed16(0.3125);
   Body(f).actionTimer = 3;
   EXPECT_EQ(K::SlideTrailFrame(g(), f), 1u);
   EXPECT_EQ(Body(f).velocity[0], 0x4B00);

@@ -210,7 +210,7 @@ TEST_F(Kind10Test, TheEmissionsStandAheadOfTheFighter) {
 TEST_F(Kind10Test, TheSlideMovesFromFrameThreeAndBrakesToZeroFromFrameEleven) {
   GuestAddr f = Kind10(1);
   Body(f).velocity[0] = 0x1999;  // 0.1
-  Body(f).acceleration[0] = -0x4000;
+  Body(f).acceleration[0] = Fixed16(-0.25);
   frame_ = 2;
   K::RunSlideMove(g(), f);
   EXPECT_EQ(Body(f).position[0], 100 * U);

@@ -108,7 +108,7 @@ TEST_F(Kind11Test, TheHatchingSmokesInSteps0To3AndBurstsAtStep4) {
     ScriptDraws(c.draws);
     std::vector<GuestAddr> before = Objects();
     EXPECT_EQ(K::UpdateHatch(g(), f), 1u);
-    std::vector<GuestAddr> smoke = MadeOf(before, EffectC49::kTable);
+    std::vector<GuestAddr> smoke = MadeOf(before, EffectC49::kVTable);
     ASSERT_EQ(smoke.size(), c.smoke);
     if (!smoke.empty()) {
       EXPECT_EQ(F(f).object.finished, 0);
@@ -133,7 +133,7 @@ TEST_F(Kind11Test, TheHatchingSmokesInSteps0To3AndBurstsAtStep4) {
   EXPECT_EQ(sounds.front(), 38);
   EXPECT_EQ(sounds.back(), 585);
   EXPECT_NE(HandleGet(g(), AddrOf(f, &K::burstEffect)), 0u);
-  EXPECT_EQ(MadeOf(before, EffectC13::kTable).size(), 1u);
+  EXPECT_EQ(MadeOf(before, EffectC13::kVTable).size(), 1u);
   const TransformRecord& t = F(f).spawnParams;
   EXPECT_EQ(t.halves108[0], 256);
   EXPECT_EQ(t.drawLayer, -20);

@@ -45,7 +45,7 @@ TEST_F(Kind14Test, ConstructionLeavesTheHandleEmptyAndTouchesNothingBeyond) {
   GuestAddr block = JunkBlock(sizeof(FighterKind14));
   EXPECT_EQ(K::Construct(g(), block), block);
   EXPECT_EQ(g().u32(block), K::kVTable);
-  EXPECT_EQ(g().ref<Handle>(block + 1884).vtable, kHandleVTable);
+  EXPECT_EQ(g().ref<Handle>(block + 1884).vtable, Handle::kVTable);
   EXPECT_EQ(g().ref<Handle>(block + 1884).holder, 0u);
   ExpectJunkTailUntouched(block, sizeof(FighterKind14));
   EXPECT_EQ(kFighterKindClasses[14].constructor, K::ConstructAddress);

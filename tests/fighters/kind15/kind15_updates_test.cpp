@@ -116,7 +116,7 @@ TEST_F(Kind15UpdateTest, TheDustComesOncePerStepEntryWithItsSound) {
 
 TEST_F(Kind15UpdateTest, TheSlideBrakesFromStep4To0AndAShortSpeedOvershootsOnce) {
   GuestAddr f = Kind15(0, 4 * U);
-  Body(f).acceleration[0] = -0x4000;  // -0.25
+  Body(f).acceleration[0] = Fixed16(-0.25);
   // Steps 0 .. 3: +232 cleared, full speed.
   F(f).object.actor.actionStarted = 1;
   frame_ = 3;
@@ -135,7 +135,7 @@ TEST_F(Kind15UpdateTest, TheSlideBrakesFromStep4To0AndAShortSpeedOvershootsOnce)
   EXPECT_EQ(Body(f).velocity[0], 0);
   // 0.125 left with a step of 0.25: -0.125 once (the fighter moves back), then 0.
   GuestAddr s = Kind15(0, 0x2000);
-  Body(s).acceleration[0] = -0x4000;
+  Body(s).acceleration[0] = Fixed16(-0.25);
   K::UpdateDeceleratingSlide(g(), s);
   EXPECT_EQ(Body(s).velocity[0], -0x2000);
   EXPECT_EQ(Body(s).position[0], 100 * U - 0x2000);

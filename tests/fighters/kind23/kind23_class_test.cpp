@@ -239,7 +239,7 @@ TEST_F(Kind23Test, EachChargingStepReplacesTheBallAndGrowsTheCharge) {
   EXPECT_EQ(b.scale, 10);
   EXPECT_EQ(g().ref<GameObject>(ball).finished, 0);
   // The spark's block, and the cross of four lines.
-  EXPECT_EQ(Registered(EffectC49::kTable).size(), 4u);
+  EXPECT_EQ(Registered(EffectC49::kVTable).size(), 4u);
   const TransformRecord& e = F(f).spawnParams;
   EXPECT_EQ(e.extent, 10);
   EXPECT_EQ(e.displayParam, 6u);

@@ -199,7 +199,7 @@ TEST_F(Kind25ActionsTest, TheFlightEndsAtTheFloorOrTurnsBackBelowMinusFour) {
   GuestAddr f = Kind25();
   Body(f).familyWord = uint32_t(floor);
   Body(f).facing = 1;
-  Body(f).velocity[0] = 0x20000;
+  Body(f).velocity[0] = Fixed16(2);
   Body(f).position[0] = Fixed16(50);
   K::StepAirArc(g(), f);
   EXPECT_EQ(Body(f).position[0], Fixed16(50) - 0x20000);

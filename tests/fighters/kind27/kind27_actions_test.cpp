@@ -103,8 +103,8 @@ TEST_F(Kind27ActionsTest, TheLeapLandsOnTheFloorWithItsDustAndEndsInTheSameCall)
   });
   HearSoundEffects();
   GuestAddr f = Aloft(Fixed16(10));
-  Body(f).velocity[0] = 0x20000;
-  Body(f).velocity[1] = 0x10000;
+  Body(f).velocity[0] = Fixed16(2);
+  Body(f).velocity[1] = Fixed16(1);
   // Still above the floor: moved forward and fallen, nothing else.
   EXPECT_EQ(K::StepLeapWithLandingDust(g(), f), 1u);
   EXPECT_EQ(Body(f).position[0], Fixed16(102));
@@ -113,7 +113,7 @@ TEST_F(Kind27ActionsTest, TheLeapLandsOnTheFloorWithItsDustAndEndsInTheSameCall)
   EXPECT_TRUE(dust.empty());
   GuestAddr f2 = Aloft(0x8000);
   dust.clear();
-  Body(f2).velocity[1] = 0x10000;
+  Body(f2).velocity[1] = Fixed16(1);
   Body(f2).drawLayer = 41;
   Body(f2).scale = 300;
   finished_ = true;
@@ -129,7 +129,7 @@ TEST_F(Kind27ActionsTest, TheLeapLandsOnTheFloorWithItsDustAndEndsInTheSameCall)
   EXPECT_EQ(Played().back().id, 28);
   // Once landed the leap no longer moves: only the end test.
   finished_ = false;
-  Body(f2).velocity[0] = 0x40000;
+  Body(f2).velocity[0] = Fixed16(4);
   slot_calls_.clear();
   EXPECT_EQ(K::StepLeapWithLandingDust(g(), f2), 1u);
   EXPECT_EQ(Body(f2).position[0], Fixed16(100));
@@ -179,7 +179,7 @@ TEST_F(Kind27ActionsTest, SlidesAndTheLungeMoveOnlyInTheirFrames) {
 TEST_F(Kind27ActionsTest, TheArcIdlesInFrameZeroThenLandsThroughTheTest) {
   GuestAddr f = Aloft(0x8000);
   Body(f).velocity[0] = Fixed16(2);
-  Body(f).velocity[1] = 0x10000;
+  Body(f).velocity[1] = Fixed16(1);
   finished_ = true;
   EXPECT_EQ(K::StepArcWithLanding(g(), f), 1u);  // frame 0: no move, no end test
   EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{kind_slot::kStepAnimation});
@@ -204,10 +204,10 @@ TEST_F(Kind27ActionsTest, TheArcIdlesInFrameZeroThenLandsThroughTheTest) {
 TEST_F(Kind27ActionsTest, TheBrakingArcStopsAtZeroAndFallsWithItsOwnGravity) {
   GuestAddr f = Aloft(Fixed16(50));
   frame_ = 2;
-  Body(f).velocity[0] = 0x1800;
+  Body(f).velocity[0] = Fixed16(0.09375);
   Body(f).velocity[1] = -Fixed16(4);
-  Body(f).acceleration[0] = -0x1000;
-  Body(f).acceleration[1] = 0x2000;
+  Body(f).acceleration[0] = Fixed16(-0.0625);
+  Body(f).acceleration[1] = Fixed16(0.125);
   K::StepBrakingArc(g(), f);  // frame 2: nothing moves
   EXPECT_EQ(Body(f).position[1], Fixed16(150));
   frame_ = 3;

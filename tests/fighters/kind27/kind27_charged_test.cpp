@@ -250,7 +250,7 @@ TEST_F(Kind27ChargedTest, TheBeamDecaysFromSevenLeftAndItsFarEndFollowsTheCharge
     const int32_t c = Fixed16(64);
     Body(f).acceleration[2] = c;
     Enter(f, 3);
-    size_t pieces_before = Objects(EffectC49::kTable).size();
+    size_t pieces_before = Objects(EffectC49::kVTable).size();
     int updates = 0;
     std::vector<int32_t> charges;  // the charge each update drew its pieces with
     GuestAddr beam = 0;
@@ -282,7 +282,7 @@ TEST_F(Kind27ChargedTest, TheBeamDecaysFromSevenLeftAndItsFarEndFollowsTheCharge
     if (!destroyed) {
       EXPECT_EQ(told, 8);  // told on the update that starts with 8 left
     }
-    std::vector<GuestAddr> pieces = Objects(EffectC49::kTable);
+    std::vector<GuestAddr> pieces = Objects(EffectC49::kVTable);
     ASSERT_EQ(pieces.size(), pieces_before + 3 * 17);
     // Near end 60.0 behind and 62.0 up; far end (charge >> 18) * 256 * s56 beyond it.
     const BodyRecord& last = g().ref<GameObject>(pieces.back()).body;

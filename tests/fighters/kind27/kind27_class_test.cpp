@@ -201,10 +201,10 @@ TEST_F(Kind27Test, TheLeapFallsWithGravityOnlyOnceFallingAndLandsOnce) {
   // Rising: the action's gravity stays; facing 1 moves toward -x; the brake stops below 1.0.
   GuestAddr f = Leaping(219, 0);
   Body(f).facing = 1;
-  Body(f).velocity[0] = 0xC000;
-  Body(f).velocity[1] = -0x20000;
-  Body(f).acceleration[0] = -0x1000;
-  Body(f).acceleration[1] = 0x4000;
+  Body(f).velocity[0] = Fixed16(0.75);
+  Body(f).velocity[1] = Fixed16(-2);
+  Body(f).acceleration[0] = Fixed16(-0.0625);
+  Body(f).acceleration[1] = Fixed16(0.25);
   K::LeapStep(g(), f);
   EXPECT_EQ(Body(f).position[0], Fixed16(100) - 0xC000);
   EXPECT_EQ(Body(f).acceleration[1], 0x4000);
@@ -213,9 +213,9 @@ TEST_F(Kind27Test, TheLeapFallsWithGravityOnlyOnceFallingAndLandsOnce) {
   EXPECT_EQ(Body(f).position[1], Fixed16(150) - 0x20000 + 0x4000);
   // Falling: gravity 0.125; facing 0 moves toward +x.
   Body(f).facing = 0;
-  Body(f).velocity[0] = 0x20000;
-  Body(f).acceleration[0] = -0x1000;
-  Body(f).velocity[1] = 0x10000;
+  Body(f).velocity[0] = Fixed16(2);
+  Body(f).acceleration[0] = Fixed16(-0.0625);
+  Body(f).velocity[1] = Fixed16(1);
   int32_t x = Body(f).position[0];
   K::LeapStep(g(), f);
   EXPECT_EQ(Body(f).acceleration[1], 0x2000);
@@ -235,7 +235,7 @@ TEST_F(Kind27Test, TheLeapFallsWithGravityOnlyOnceFallingAndLandsOnce) {
   EXPECT_EQ(Body(f).position[1], y);
   // Action 218 in frame 0 does not move; the end of the animation ends the action.
   GuestAddr g0 = Leaping(218, 0);
-  Body(g0).velocity[0] = 0x20000;
+  Body(g0).velocity[0] = Fixed16(2);
   K::LeapStep(g(), g0);
   EXPECT_EQ(Body(g0).position[0], Fixed16(100));
   finished_ = true;

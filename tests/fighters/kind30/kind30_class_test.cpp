@@ -186,7 +186,7 @@ TEST_F(Kind30Test, TheSlideKeepsTwoThirdsFromFrameTwoAndPuffsAboveTwo) {
   FakeReturning(SpawnEffectB01AtAddress, 0);
   GuestAddr f = Kind30();
   BodyRecord& b = Body(f);
-  b.velocity[0] = 0x40000;
+  b.velocity[0] = Fixed16(4);
   // Frames 0 and 1: 4.0 a tick, a puff on tick 0.
   for (int tick = 0; tick < 6; ++tick) {
     frame_ = tick < 3 ? 0 : 1;
@@ -227,7 +227,7 @@ TEST_F(Kind30Test, TheRushIdlesOnFrameZeroAndStopsOnContact) {
   FakeReturning(SpawnEffectB01AtAddress, 0);
   GuestAddr f = Kind30();
   BodyRecord& b = Body(f);
-  b.velocity[0] = 0x80000;
+  b.velocity[0] = Fixed16(8);
   frame_ = 0;
   EXPECT_EQ(K::UpdateRush(g(), f), 1u);
   EXPECT_EQ(b.position[0], 0);
@@ -251,7 +251,7 @@ TEST_F(Kind30Test, TheStrikeFlashSitsSixteenInFront) {
     for (GuestAddr n = head ? g().u32(head) : 0; n && out.size() < 4096;
          n = g().ref<ListNode>(n).next) {
       GuestAddr o = g().ref<ListNode>(n).owner;
-      if (g().ref<GameObject>(o).base.vtable == EffectC52::kTable) out.push_back(o);
+      if (g().ref<GameObject>(o).base.vtable == EffectC52::kVTable) out.push_back(o);
     }
     return out;
   };

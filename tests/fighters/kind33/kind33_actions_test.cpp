@@ -215,7 +215,7 @@ TEST_F(Kind33ActionsTest, TheSprayShootsEveryFourthFrom24AndEndsAt64) {
     GuestAddr f = Fighter33();
     SetCount(f, c.count);
     Body(f).acceleration[2] = c.phase_before;
-    Body(f).velocity[0] = 0x10000;
+    Body(f).velocity[0] = Fixed16(1);
     auto before = Objects();
     slot_calls_.clear();
     EXPECT_EQ(K::StepSprayShots(g(), f), c.result);

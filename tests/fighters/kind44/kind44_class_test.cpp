@@ -233,7 +233,7 @@ TEST_F(Kind44Test, TheJumpAnswersZeroAndLandsOnEveryUpdateAtTheFloor) {
   GuestAddr f = Kind44(1);
   Body(f).velocity[0] = 2 * U;
   Body(f).velocity[1] = -U;
-  Body(f).acceleration[1] = 0x8000;
+  Body(f).acceleration[1] = Fixed16(0.5);
   Body(f).position[1] = 100 * U;
   EXPECT_EQ(K::JumpTick(g(), f), 0u);
   EXPECT_EQ(Body(f).position[0], 98 * U);

@@ -52,7 +52,7 @@ TEST_F(Kind45Test, SteeringTestsTheSpeedBeforeEachChange) {
 TEST_F(Kind45Test, TheStepMovesOnlyInFrameFiveAndKeepsYOffTheGround) {
   GuestAddr f = Kind45();
   Body(f).facing = 1;
-  Body(f).velocity[0] = 0x20000;
+  Body(f).velocity[0] = Fixed16(2);
   F(f).object.actor.actionFlags = 0x04;
   frame_ = 5;
   K::SteeredMoveStep(g(), f);

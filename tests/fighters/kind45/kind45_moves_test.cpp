@@ -185,7 +185,7 @@ TEST_F(Kind45MovesTest, TheRiseBrakesOnlyAForwardSpeedAndFallsAtItsTop) {
     Body(f).velocity[0] = c.vx;
     Body(f).acceleration[0] = c.ax;
     Body(f).velocity[1] = c.vy;
-    Body(f).acceleration[1] = 0x4000;
+    Body(f).acceleration[1] = Fixed16(0.25);
     EXPECT_EQ(K::StepRiseThenFall(g(), f), 1u);
     EXPECT_EQ(Body(f).velocity[0], c.after_vx);
     EXPECT_EQ(Body(f).position[0], c.x);
@@ -197,7 +197,7 @@ TEST_F(Kind45MovesTest, TheRiseBrakesOnlyAForwardSpeedAndFallsAtItsTop) {
   GuestAddr f = Kind45();
   frame_events_ = {0};
   frame_ = 3;
-  Body(f).velocity[0] = 0x30000;
+  Body(f).velocity[0] = Fixed16(3);
   Body(f).velocity[1] = 0;
   slot_calls_.clear();
   size_t played = Played().size();
@@ -217,7 +217,7 @@ TEST_F(Kind45MovesTest, TheArcLandsExactlyOnTheFloor) {
     GuestAddr f = Kind45();
     frame_ = 3;
     Body(f).facing = 1;
-    Body(f).velocity[0] = 0x10000;
+    Body(f).velocity[0] = Fixed16(1);
     Body(f).velocity[1] = Fixed16(49) - above;
     Body(f).acceleration[1] = Fixed16(1);
     slot_calls_.clear();

@@ -341,11 +341,11 @@ TEST_F(Kind47Test, TheFlightSteersWithinFourAndAHalf) {
   GuestAddr f = Kind47();
   Body(f).familyWord = 2000 * U;
   Body(f).position[1] = 1000 * U;
-  Body(f).velocity[1] = -0x4000;  // -0.25: the last step lands past 4.0
+  Body(f).velocity[1] = Fixed16(-0.25);  // the last step lands past 4.0
   frame_ = 2;
   F(f).input.pad.held = 0x01;
   for (int i = 0; i < 20; ++i) K::HandleFlight(g(), f);
-  EXPECT_EQ(Body(f).velocity[1], -0x44000);  // -4.25
+  EXPECT_EQ(Body(f).velocity[1], Fixed16(-4.25));
   F(f).input.pad.held = 0x02;
   for (int i = 0; i < 40; ++i) K::HandleFlight(g(), f);
   EXPECT_EQ(Body(f).velocity[1], 0x44000);

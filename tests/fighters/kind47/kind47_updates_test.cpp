@@ -112,11 +112,11 @@ TEST_F(Kind47UpdateTest, TheTargetStrikeRainsOnFrameTwo) {
   frame_ = 2;
   new_frame_ = true;
   F(f).stepCounter.count = 5;
-  size_t lines = Registered(kEffectC50Table).size();
+  size_t lines = Registered(EffectC50::kVTable).size();
   EXPECT_EQ(K::UpdateTargetStrike(g(), f), 1u);
   EXPECT_EQ(F(f).stepCounter.count, 0);  // cleared on the first tick
   EXPECT_EQ(Sounds(), std::vector<int32_t>{33});
-  EXPECT_EQ(Registered(kEffectC50Table).size(), lines + 1);
+  EXPECT_EQ(Registered(EffectC50::kVTable).size(), lines + 1);
   EXPECT_EQ(emitted, 1u);
   EXPECT_EQ(Attacks(17).size(), 1u);
   EXPECT_EQ(Block(f).extent, 192);
@@ -211,7 +211,7 @@ TEST_F(Kind47UpdateTest, TheChargedBallGrowsOnFrameThreeAndIsReleasedOnFour) {
   GuestAddr f = Kind47(1);
   frame_ = 3;
   new_frame_ = true;
-  size_t arcs = Registered(EffectC49::kTable).size();
+  size_t arcs = Registered(EffectC49::kVTable).size();
   EXPECT_EQ(K::UpdateChargedAttack07(g(), f), 1u);
   EXPECT_EQ(Sounds(), std::vector<int32_t>{680});
   GuestAddr ball = Held(f, &Fighter::handle392);
@@ -219,7 +219,7 @@ TEST_F(Kind47UpdateTest, TheChargedBallGrowsOnFrameThreeAndIsReleasedOnFour) {
   EXPECT_EQ(g().ref<GameObject>(ball).body.scale, 0);
   EXPECT_EQ(g().ref<GameObject>(ball).body.position[0], 88 * U);  // 12.0 ahead, facing left
   EXPECT_EQ(g().ref<GameObject>(ball).body.position[1], 78 * U);
-  EXPECT_EQ(Registered(EffectC49::kTable).size(), arcs + 3);
+  EXPECT_EQ(Registered(EffectC49::kVTable).size(), arcs + 3);
   EXPECT_EQ(Body(f).acceleration[2], 8);
   // Frame 4: the ball and arcs again, no growth; the first tick releases the attack.
   Body(f).acceleration[2] = 16;

@@ -96,7 +96,7 @@ TEST_F(Kind53Test, RunFrameRedispatchesThenThrowsBoltsWhileGaugeAHolds) {
   K::RunFrame(g(), f);
   EXPECT_EQ(CountOf(kind_slot::kDispatchCommand), 1u);
   EXPECT_EQ(DrawsMade(), 0u);
-  EXPECT_TRUE(MadeOf(before, EffectC49::kTable).empty());
+  EXPECT_TRUE(MadeOf(before, EffectC49::kVTable).empty());
   F(f).object.actor.gaugeA = 0;
   for (auto [draws, bolts] : {std::pair{std::vector<uint32_t>{0, 0, kNo}, 2u},
                               std::pair{std::vector<uint32_t>{0, 0, 0, 0}, 4u},
@@ -104,7 +104,7 @@ TEST_F(Kind53Test, RunFrameRedispatchesThenThrowsBoltsWhileGaugeAHolds) {
     ScriptDraws(draws);
     before = Objects();
     K::RunFrame(g(), f);
-    std::vector<GuestAddr> made = MadeOf(before, EffectC49::kTable);
+    std::vector<GuestAddr> made = MadeOf(before, EffectC49::kVTable);
     EXPECT_EQ(made.size(), bolts);
   }
   // A dispatch that never settles stops after 10,000 passes; the frame goes on.
@@ -114,7 +114,7 @@ TEST_F(Kind53Test, RunFrameRedispatchesThenThrowsBoltsWhileGaugeAHolds) {
   before = Objects();
   K::RunFrame(g(), f);
   EXPECT_EQ(CountOf(kind_slot::kDispatchCommand), 10000u);
-  EXPECT_EQ(MadeOf(before, EffectC49::kTable).size(), 2u);
+  EXPECT_EQ(MadeOf(before, EffectC49::kVTable).size(), 2u);
 }
 
 TEST_F(Kind53Test, TheFlashesComeOnTheEntriesOfSteps2And5) {
@@ -215,7 +215,7 @@ TEST_F(Kind53Test, TheFinaleLiftsScattersAndSparksInItsFrames) {
   K::UpdateFinaleAction(g(), f);
   EXPECT_EQ(Body(f).position[1], 149 * U);
   EXPECT_EQ(F(f).object.small.boxLists, 0);
-  EXPECT_EQ(MadeOf(before, EffectC49::kTable).size(), 4u);
+  EXPECT_EQ(MadeOf(before, EffectC49::kVTable).size(), 4u);
   EXPECT_EQ(Body(f).acceleration[2], 1);
   // Sparks from frame 3 only on ticks whose +44 is a multiple of 4.
   frame_ = 3;

@@ -313,7 +313,7 @@ TEST_F(Kind48ActionTest, TheVanishThrowsOnePairOfBoltsAtStep4) {
   std::vector<GuestAddr> before = Objects();
   K::StepVanish(g(), f);
   EXPECT_EQ(DrawsMade(), 1u);  // one colour index for both
-  EXPECT_EQ(MadeOf(before, EffectC49::kTable).size(), 2u);
+  EXPECT_EQ(MadeOf(before, EffectC49::kVTable).size(), 2u);
   EXPECT_EQ(MadeSince(before).size(), 2u);
 }
 
@@ -338,9 +338,9 @@ TEST_F(Kind48ActionTest, TheBurstFrameRestartsTheCounterSoTheFlashAndRingFireWit
   EXPECT_EQ(sounds[1], 1051);
   EXPECT_EQ(F(f).stepCounter.count, 0);
   // The pillar, the blast, and with the counter at 0 the flash and the ring in the same frame.
-  EXPECT_EQ(MadeOf(before, EffectC13::kTable).size(), 1u);
-  EXPECT_EQ(MadeOf(before, EffectC12::kTable).size(), 1u);
-  EXPECT_EQ(MadeOf(before, EffectC32::kTable).size(), 1u);
+  EXPECT_EQ(MadeOf(before, EffectC13::kVTable).size(), 1u);
+  EXPECT_EQ(MadeOf(before, EffectC12::kVTable).size(), 1u);
+  EXPECT_EQ(MadeOf(before, EffectC32::kVTable).size(), 1u);
   EXPECT_EQ(MadeSince(before).size(), 4u);
   // The block's last contents are the blast's, over the pillar's that the reset keeps.
   const TransformRecord& t = F(f).spawnParams;
@@ -363,9 +363,9 @@ TEST_F(Kind48ActionTest, TheBurstFrameRestartsTheCounterSoTheFlashAndRingFireWit
     F(f).stepCounter.count = c.tick;
     before = Objects();
     K::StepVanish(g(), f);
-    EXPECT_EQ(MadeOf(before, EffectC12::kTable).size(), c.flashes) << c.tick;
-    EXPECT_EQ(MadeOf(before, EffectC32::kTable).size(), c.rings) << c.tick;
-    EXPECT_TRUE(MadeOf(before, EffectC13::kTable).empty());
+    EXPECT_EQ(MadeOf(before, EffectC12::kVTable).size(), c.flashes) << c.tick;
+    EXPECT_EQ(MadeOf(before, EffectC32::kVTable).size(), c.rings) << c.tick;
+    EXPECT_TRUE(MadeOf(before, EffectC13::kVTable).empty());
   }
 }
 

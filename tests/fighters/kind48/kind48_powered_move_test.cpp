@@ -196,7 +196,7 @@ TEST_F(Kind48PoweredTest, TheGlowIsRenewedOnlyAtSteps2And3) {
   GuestAddr f = Kind48();
   GuestAddr old = NewKind(sizeof(GameObject));
   HandleRelease(g(), AddrOf(f, &Fighter::handle392), old);
-  Body(f).acceleration[2] = 0x100000;
+  Body(f).acceleration[2] = Fixed16(16);
   for (int32_t frame : {0, 1, 4}) {
     frame_ = frame;
     std::vector<GuestAddr> before = Objects();

@@ -277,8 +277,8 @@ TEST_F(Kind48Test, TheJumpDriftsRisesAndHandsOverAtItsTop) {
   GuestAddr f = Kind48(0);
   Body(f).familyWord = uint32_t(Fixed16(100));
   Place(f, 0, Fixed16(50), 0);
-  Body(f).velocity[0] = 0x6000;       // 0.375
-  Body(f).acceleration[0] = -0x4000;  // -0.25
+  Body(f).velocity[0] = Fixed16(0.375);
+  Body(f).acceleration[0] = Fixed16(-0.25);
   Body(f).velocity[1] = -Fixed16(1);
   frame_ = 1;
   std::vector<int32_t> xs;
@@ -303,7 +303,7 @@ TEST_F(Kind48Test, TheJumpDriftsRisesAndHandsOverAtItsTop) {
   GuestAddr s = Kind48();
   Body(s).familyWord = uint32_t(Fixed16(100));
   Place(s, 0, Fixed16(100), 0);
-  Body(s).acceleration[1] = 0x1000;
+  Body(s).acceleration[1] = Fixed16(0.0625);
   slot_calls_.clear();
   EXPECT_EQ(K::UpdateJumpAction(g(), s), 0u);
   EXPECT_EQ(Body(s).position[1], Fixed16(100));

@@ -95,8 +95,8 @@ TEST_F(Kind49UpdateTest, TheLeapWaitsTwoFramesThenFliesAndLands) {
   GuestAddr f = Kind49();
   Body(f).velocity[0] = 5 * U;
   Body(f).velocity[1] = -5 * U;
-  Body(f).acceleration[0] = -0x4000;
-  Body(f).acceleration[1] = 0x4000;
+  Body(f).acceleration[0] = Fixed16(-0.25);
+  Body(f).acceleration[1] = Fixed16(0.25);
   // Frames 1 and 2: still.
   for (frame_ = 1; frame_ <= 2; ++frame_) {
     EXPECT_EQ(K::UpdateLeap(g(), f), 1u);
@@ -138,9 +138,9 @@ TEST_F(Kind49UpdateTest, TheLeapWaitsTwoFramesThenFliesAndLands) {
   EXPECT_EQ(Body(s).position[0], 100 * U);
   // A speed braked past 0 while rising is held at 0.
   GuestAddr r = Kind49();
-  Body(r).velocity[0] = 0x2000;
+  Body(r).velocity[0] = Fixed16(0.125);
   Body(r).velocity[1] = -U;
-  Body(r).acceleration[0] = -0x4000;
+  Body(r).acceleration[0] = Fixed16(-0.25);
   K::UpdateLeap(g(), r);
   EXPECT_EQ(Body(r).velocity[0], -0x2000);
   K::UpdateLeap(g(), r);

@@ -177,7 +177,7 @@ TEST_F(Kind51ActionTest, TheSteeredAirStepsInHalvesWithinFour) {
     GuestAddr f = Kind51(1);
     Body(f).velocity[0] = c.vx;
     Body(f).velocity[1] = -U;
-    Body(f).acceleration[1] = 0x4000;
+    Body(f).acceleration[1] = Fixed16(0.25);
     F(f).input.pad.held = c.held;
     EXPECT_EQ(K::UpdateSteeredAirAction(g(), f), 1u);
     EXPECT_EQ(Body(f).velocity[0], c.after) << c.vx;
@@ -241,11 +241,11 @@ TEST_F(Kind51ActionTest, TheHandOverRisesSparksAndBurstsThroughItsSteps) {
   std::vector<GuestAddr> before = Objects();
   EXPECT_EQ(K::UpdateHandOverToKind47(g(), f), 1u);
   EXPECT_EQ(Body(f).position[1], 150 * U - 0x4000);
-  EXPECT_EQ(MadeOf(before, EffectC49::kTable).size(), 4u);
+  EXPECT_EQ(MadeOf(before, EffectC49::kVTable).size(), 4u);
   ScriptDraws({0xFFFFFFFFu, 0, 0});
   before = Objects();
   K::UpdateHandOverToKind47(g(), f);
-  EXPECT_EQ(MadeOf(before, EffectC49::kTable).size(), 2u);
+  EXPECT_EQ(MadeOf(before, EffectC49::kVTable).size(), 2u);
   // Step 3's entry: no sparks, the burst once; its aura held by the handle.
   frame_ = 3;
   new_frame_ = true;
@@ -254,7 +254,7 @@ TEST_F(Kind51ActionTest, TheHandOverRisesSparksAndBurstsThroughItsSteps) {
   ScriptDraws({0, 0, 0, 0});
   before = Objects();
   K::UpdateHandOverToKind47(g(), f);
-  EXPECT_TRUE(MadeOf(before, EffectC49::kTable).empty());
+  EXPECT_TRUE(MadeOf(before, EffectC49::kVTable).empty());
   EXPECT_EQ(SoundsSince(played), (std::vector<int32_t>{38, 621}));
   EXPECT_NE(HandleGet(g(), AddrOf(f, &K::handle)), 0u);
 }

@@ -47,7 +47,7 @@ TEST_F(Kind51Test, ConstructBuildsTheMembersInAClearedBlock) {
   EXPECT_EQ(K::Construct(g(), f), f);
   ExpectJunkTailUntouched(f, sizeof(K));
   EXPECT_EQ(g().u32(f), K::kVTable);
-  EXPECT_EQ(g().u32(f + 1884), kHandleVTable);
+  EXPECT_EQ(g().u32(f + 1884), Handle::kVTable);
   EXPECT_EQ(HandleGet(g(), f + 1884), 0u);
   EXPECT_EQ(View(f).timerA.vtable, kSequenceTimerVariantA);
   EXPECT_EQ(View(f).timerC.vtable, kSequenceTimerVariantD);
@@ -292,7 +292,7 @@ TEST_F(Kind51Test, TheLeapReleasesItsOrbitOnEvenTicksAndLands) {
   }
   // Falling sets the fall acceleration and lands when the landing slot agrees.
   GuestAddr f = Kind51();
-  Body(f).acceleration[1] = 0x10000;
+  Body(f).acceleration[1] = Fixed16(1);
   Body(f).velocity[0] = Fixed16(3);
   Body(f).familyWord = uint32_t(Fixed16(100));
   Place(f, Fixed16(100), Fixed16(100) - 1, 0);
@@ -317,7 +317,7 @@ TEST_F(Kind51Test, TheLeapReleasesItsOrbitOnEvenTicksAndLands) {
 TEST_F(Kind51Test, TheDashSlowsToItsFloorUnderTheOptionAndEndsOnItsCancel) {
   RuleOption(true);
   GuestAddr f = Kind51();
-  Body(f).velocity[0] = 0x4000;
+  Body(f).velocity[0] = Fixed16(0.25);
   Body(f).actionTimer = 2;
   Place(f, Fixed16(100), 0, 0);
   F(f).stepCounter.count = 0;

@@ -304,7 +304,7 @@ TEST_F(Kind52Test, TheTwoHitsSitBehindAndInFront) {
   frame_ = 4;
   EXPECT_EQ(Step(&K::StepTwoStageAttack, f, 2, true), 0u);
   EXPECT_EQ(Blades(), blades + 2);
-  EXPECT_EQ(t.position[0], 100 * U - 0x200000);  // 32.0 in front
+  EXPECT_EQ(t.position[0], 100 * U - Fixed16(32));  // in front
   EXPECT_EQ(t.position[1], 150 * U - 76 * U);
   EXPECT_EQ(t.halves108[0], 32);
   EXPECT_EQ(t.param64, 256);
@@ -355,7 +355,7 @@ TEST_F(Kind52Test, TheTransformationRisesSparksAndBurstsFromOneBlock) {
   std::vector<GuestAddr> before = Objects();
   EXPECT_EQ(K::StepTransformIntoKind53(g(), f), 1u);
   EXPECT_EQ(Body(f).position[1], 150 * U - 0x4000);
-  EXPECT_EQ(MadeOf(before, EffectC49::kTable).size(), 4u);
+  EXPECT_EQ(MadeOf(before, EffectC49::kVTable).size(), 4u);
   EXPECT_EQ(DrawsMade(), 4u);  // one colour index for each pair
   // Step 0's first tick sounds 617.
   frame_ = 0;
@@ -376,13 +376,13 @@ TEST_F(Kind52Test, TheTransformationRisesSparksAndBurstsFromOneBlock) {
   ASSERT_GE(sounds.size(), 2u);
   EXPECT_EQ(sounds[0], 38);
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), 618), sounds.end());
-  EXPECT_EQ(MadeOf(before, EffectC13::kTable).size(), 1u);
+  EXPECT_EQ(MadeOf(before, EffectC13::kVTable).size(), 1u);
   GuestAddr aura = HandleGet(g(), AddrOf(f, &K::handle));
   EXPECT_NE(aura, 0u);
   const TransformRecord& t = F(f).spawnParams;
   EXPECT_EQ(t.offset[0], 0);
-  EXPECT_EQ(t.offset[1], int32_t(0xFFB30000));  // -77.0
-  EXPECT_EQ(t.offset[2], 10 * U);               // the pillar's z
+  EXPECT_EQ(t.offset[1], Fixed16(-77));
+  EXPECT_EQ(t.offset[2], 10 * U);  // the pillar's z
   EXPECT_EQ(t.halves108[0], 80);
   EXPECT_EQ(t.halves108[1], 4);
   EXPECT_EQ(t.halves108[2], 120);

@@ -44,7 +44,7 @@ class Kind55Test : public KindFighterTest {
   }
   void Gauge(int16_t cur) { F(f_).object.actor.gaugeA = cur; }
   size_t Bolts(const std::vector<GuestAddr>& before) {
-    return MadeOf(before, EffectC49::kTable).size();
+    return MadeOf(before, EffectC49::kVTable).size();
   }
   std::vector<int32_t> Sounds() {
     std::vector<int32_t> out;

@@ -60,6 +60,7 @@
 #include "stages/types_00_06/stage_type_06.h"
 #include "stages/types_07_13/stage_type_09.h"
 #include "stages/types_07_13/stage_type_10.h"
+#include "stages/types_07_13/stage_type_13.h"
 #include "stages/types_14_20/stage_type_14.h"
 #include "stages/types_14_20/stage_type_15.h"
 #include "stages/types_14_20/stage_type_16.h"
@@ -132,8 +133,12 @@ constexpr uint16_t kGroundFrameFlags = kFrameFlagsAtBody;
 constexpr uint16_t kCommittedFrameFlags = 0;
 
 // The boxes (whole units, before the fighter's scale): the body of the kind records' 32 x 64
-// fighter, standing on its position, and the strike's box held ahead of it at chest height.
+// fighter, standing on its position, and the strike's box held ahead of it at chest height. The
+// vulnerable box reaches a unit past the body's sides: the image's own reach past them, as stage
+// type 2's launch shows (command 17 lays its box attack 32.0 in front of its fighter, reaching
+// 16.0 to either side, to strike that fighter), and boxes that only touch do not collide.
 const FrameBox kBodyBox{0, {16, 32, 16}, {0, -32, 0}};
+const FrameBox kHurtBox{0, {17, 32, 16}, {0, -32, 0}};
 const FrameBox kStrikeBox{0, {16, 12, 16}, {0, 0, 0}};
 constexpr int16_t kStrikeOffset[2] = {28, -40};
 // The strike's hit (the fighters' and the shots'): power 8, the list-1 enable, a plain hit
@@ -280,7 +285,7 @@ std::vector<rex::GuestAddr> FighterFrameTableAddresses(rex::Guest g) {
   // The tables the built code lays out at run time beside the records (once it has).
   const Kind02Records k02 = GetKind02Records(g);
   for (rex::GuestAddr t :
-       {k02.standard_data, k02.alternate_data, GetKind03Records(g).table, GetKind06Records(g).table,
+       {k02.standardData, k02.alternateData, GetKind03Records(g).table, GetKind06Records(g).table,
         GetKind30Records(g).table, GetKind47Records(g).data}) {
     out.push_back(t);
   }
@@ -292,11 +297,11 @@ std::vector<rex::GuestAddr> FighterFrameTableAddresses(rex::Guest g) {
 
 void PlantFighterFrameTables(rex::Guest g, rex::GuestHeap& heap) {
   auto alloc = [&](uint32_t bytes) { return ZeroedBlock(g, heap, bytes); };
-  // The shape sets: the body's vulnerable (list 3) and body (list 4) box, the strike's hit box
+  // The shape sets: the body's vulnerable (list 3) and body (list 4) boxes, the strike's hit box
   // (list 1) with its attributes.
   const rex::GuestAddr body = alloc(sizeof(BoxShapeSet));
   auto& body_set = g.ref<BoxShapeSet>(body);
-  body_set.lists[2] = {PlacedBox(g, heap, kBodyBox), 1u};
+  body_set.lists[2] = {PlacedBox(g, heap, kHurtBox), 1u};
   body_set.lists[3] = {PlacedBox(g, heap, kBodyBox), 1u};
   const rex::GuestAddr strike = StrikeShapeSet(g, heap, kStrikeBox);
   const rex::GuestAddr sets = alloc(4 * kShapeSetEntries);
@@ -454,7 +459,9 @@ const StageFighterFiles kStageFighterFiles[] = {
     {&kStageType62Class, 62, kStageType62Getters[2], {10, 55}},
     {&kStageType64Class, 64, kStageType64Getters[4], {10, 55}},
     {&kStageType48Class, 48, kStageType48Getters[0], {25, 52, 10}},
-    {&kStageType02Class, 2, kStageType02Getters[3], {10, 44}},
+    // Type 2's kind-0 fighter, which its second event brings into slot 0, its kind-10 guide and
+    // its kind-44 fighter.
+    {&kStageType02Class, 2, kStageType02Getters[3], {0, 10, 44}},
     // The stages whose first events bring on opponents to be worn down or cleared away: type 10's
     // kind-19 fighter and kind-15 three, type 15's kind-44 companions, type 16's kind-26 fighter
     // and its group (kinds 14 and 23), type 17's kind-15 five and kind-20 three, type 18 and 24's
@@ -465,6 +472,9 @@ const StageFighterFiles kStageFighterFiles[] = {
     // read-only record after the class's tables that one getter answers, as type 63's is; type
     // 19's getters answer three 24-byte records in a row after its tables, and the first is taken.
     {&kStageType10Class, 10, kStageType10Getters[5], {19, 15}},
+    // Type 13's kind-27 fighter of slot 7, its kind-28 fighter of slot 8 and the kind-29 four,
+    // in its row of 8, 16 and 24-byte records as type 10 keeps its own.
+    {&kStageType13Class, 13, kStageType13Getters[2], {27, 28, 29}},
     {&kStageType15Class, 15, kStageType15Getters[5], {44}},
     {&kStageType16Class, 16, kStageType16Getters[4], {26, 14, 23}},
     {&kStageType17Class, 17, kStageType17Getters[5], {15, 20}},

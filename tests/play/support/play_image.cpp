@@ -596,54 +596,54 @@ struct FamilyTable {
 constexpr uint32_t kWidgetWords = 15, kMenuWords = 28, kFramedWords = 36;
 constexpr FamilyTable kWidgetFamily[] = {
     // Every menu is a widget.
-    {kMenuWidgetVTable, ui::kWidgetVTable, kWidgetWords},
+    {MenuWidget::kVTable, Widget::kVTable, kWidgetWords},
     // The widgets of the front-end menu scene that are no menus: the two ranking panels, the text
     // roll and the join panels.
-    {kLocalRankingPanelVTable, ui::kWidgetVTable, kWidgetWords},
-    {kLeaderboardPanelVTable, ui::kWidgetVTable, kWidgetWords},
-    {kMainMenuTextRollVTable, ui::kWidgetVTable, kWidgetWords},
-    {JoinPanel::kVTable, ui::kWidgetVTable, kWidgetWords},
+    {LocalRankingPanel::kVTable, Widget::kVTable, kWidgetWords},
+    {LeaderboardPanel::kVTable, Widget::kVTable, kWidgetWords},
+    {MainMenuTextRoll::kVTable, Widget::kVTable, kWidgetWords},
+    {JoinPanel::kVTable, Widget::kVTable, kWidgetWords},
     // The framed menu is a menu; the sprite menus and the text-only menu are framed menus.
-    {kFramedMenuWidgetVTable, kMenuWidgetVTable, kMenuWords},
-    {ui::kDecoratedMenuVTable, kFramedMenuWidgetVTable, kFramedWords},
-    {ui::kFourCellMenuVTable, kFramedMenuWidgetVTable, kFramedWords},
-    {ui::kSixCellMenuVTable, kFramedMenuWidgetVTable, kFramedWords},
-    {ui::kTextOnlyMenuVTable, kFramedMenuWidgetVTable, kFramedWords},
+    {FramedMenuWidget::kVTable, MenuWidget::kVTable, kMenuWords},
+    {DecoratedMenuWidget::kVTable, FramedMenuWidget::kVTable, kFramedWords},
+    {FourSpriteMenuWidget::kVTable, FramedMenuWidget::kVTable, kFramedWords},
+    {SixSpriteMenuWidget::kVTable, FramedMenuWidget::kVTable, kFramedWords},
+    {TextOnlyMenuWidget::kVTable, FramedMenuWidget::kVTable, kFramedWords},
     // The menus of the front-end menu scene: its main menu, the save-data and achievements
     // panels, the option lists of the pads and the game, the level settings.
-    {kMainMenuWidgetVTable, kMenuWidgetVTable, kMenuWords},
-    {kSaveDataPanelVTable, kMenuWidgetVTable, kMenuWords},
-    {kAchievementsPanelVTable, kMenuWidgetVTable, kMenuWords},
-    {kMainMenuPadMenuAVTable, kMenuWidgetVTable, kMenuWords},
-    {kMainMenuPadMenuBVTable, kMenuWidgetVTable, kMenuWords},
-    {kMainMenuListMap8VTable, kMenuWidgetVTable, kMenuWords},
-    {kMainMenuGameOptionsVTable, kMenuWidgetVTable, kMenuWords},
-    {kMainMenuLevelSettingsVTable, kMenuWidgetVTable, kMenuWords},
+    {MainMenuWidget::kVTable, MenuWidget::kVTable, kMenuWords},
+    {SaveDataPanel::kVTable, MenuWidget::kVTable, kMenuWords},
+    {AchievementsPanel::kVTable, MenuWidget::kVTable, kMenuWords},
+    {MainMenuPadMenuA::kVTable, MenuWidget::kVTable, kMenuWords},
+    {MainMenuPadMenuB::kVTable, MenuWidget::kVTable, kMenuWords},
+    {MainMenuListMap8::kVTable, MenuWidget::kVTable, kMenuWords},
+    {MainMenuGameOptions::kVTable, MenuWidget::kVTable, kMenuWords},
+    {MainMenuLevelSettings::kVTable, MenuWidget::kVTable, kMenuWords},
     // The system flow's menus and panels: the plain list, its two panels, the session prompt, the
     // dialog view and the message panel store their tables over the menu's.
-    {kPlainMenuVTable, kMenuWidgetVTable, kMenuWords},
-    {kFlowPanelFVTable, kMenuWidgetVTable, kMenuWords},
-    {kFlowPanelGVTable, kMenuWidgetVTable, kMenuWords},
-    {kSessionPromptPanelVTable, kMenuWidgetVTable, kMenuWords},
-    {kSystemDialogViewVTable, kMenuWidgetVTable, kMenuWords},
-    {kMessagePanelVTable, kMenuWidgetVTable, kMenuWords},
+    {PlainMenu::kVTable, MenuWidget::kVTable, kMenuWords},
+    {FlowPanelF::kVTable, MenuWidget::kVTable, kMenuWords},
+    {FlowPanelG::kVTable, MenuWidget::kVTable, kMenuWords},
+    {SessionPromptPanel::kVTable, MenuWidget::kVTable, kMenuWords},
+    {SystemDialogView::kVTable, MenuWidget::kVTable, kMenuWords},
+    {MessagePanel::kVTable, MenuWidget::kVTable, kMenuWords},
     // The fighter selection's rules page of game mode 2.
-    {kPlayerListOptionsMenuVTable, kMenuWidgetVTable, kMenuWords},
+    {PlayerListOptionsMenu::kVTable, MenuWidget::kVTable, kMenuWords},
     // The extras screen's four panels are plain menus with their own row input and row values.
-    {kSoundTestPanelVTable, kMenuWidgetVTable, kMenuWords},
-    {kFighterPickerPanelVTable, kMenuWidgetVTable, kMenuWords},
-    {kPageCounterPanelVTable, kMenuWidgetVTable, kMenuWords},
-    {kEntryPickerPanelVTable, kMenuWidgetVTable, kMenuWords},
+    {SoundTestPanel::kVTable, MenuWidget::kVTable, kMenuWords},
+    {FighterPickerPanel::kVTable, MenuWidget::kVTable, kMenuWords},
+    {PageCounterPanel::kVTable, MenuWidget::kVTable, kMenuWords},
+    {EntryPickerPanel::kVTable, MenuWidget::kVTable, kMenuWords},
     // The profile name screen's deletion confirmation is a plain menu with pages of its own.
-    {kProfileConfirmPageVTable, kMenuWidgetVTable, kMenuWords},
+    {ProfileConfirmPage::kVTable, MenuWidget::kVTable, kMenuWords},
     // The lobbies' menus and panels: the waiting message, the session set-up, option and
     // player-count menus and the status panels are plain menus.
-    {kWaitingListVTable, kMenuWidgetVTable, kMenuWords},
-    {kSessionSetupMenuVTable, kMenuWidgetVTable, kMenuWords},
-    {kSessionSetupMenuLongVTable, kMenuWidgetVTable, kMenuWords},
-    {kLobbyGameOptionsMenuVTable, kMenuWidgetVTable, kMenuWords},
-    {kPlayerCountMenuVTable, kMenuWidgetVTable, kMenuWords},
-    {kLobbyStatusPanelVTable, kMenuWidgetVTable, kMenuWords},
+    {WaitingList::kVTable, MenuWidget::kVTable, kMenuWords},
+    {SessionSetupMenu::kVTable, MenuWidget::kVTable, kMenuWords},
+    {SessionSetupMenuLong::kVTable, MenuWidget::kVTable, kMenuWords},
+    {LobbyGameOptionsMenu::kVTable, MenuWidget::kVTable, kMenuWords},
+    {PlayerCountMenu::kVTable, MenuWidget::kVTable, kMenuWords},
+    {LobbyStatusPanel::kVTable, MenuWidget::kVTable, kMenuWords},
 };
 
 // A table ends where the next declared table begins (the level settings' table, for one, is 27
@@ -986,21 +986,21 @@ constexpr EffectImageSlot kEffectImageSlots[] = {
     {"EffectB15", FamilyBTable(15), kStep, TimedFallStepAddress},
     {"EffectB19", FamilyBTable(19), kStep, ShrinkingFallStepAddress},
     // The counter and the clock: a display member at +388 and nothing else to release.
-    {"EffectB23", EffectB23::kTable, kDestroy, kDestroyDisplayAt388},
-    {"EffectB24", EffectB24::kTable, kDestroy, kDestroyDisplayAt388},
+    {"EffectB23", EffectB23::kVTable, kDestroy, kDestroyDisplayAt388},
+    {"EffectB24", EffectB24::kVTable, kDestroy, kDestroyDisplayAt388},
     // The C family's sprite-and-display classes (hit marks, panels, popups): the destructor of
     // exactly those members (the reaping pass destroys finished hit marks, popups and panels
     // through it; the intro of the arena scenes waits for its panel to be gone).
-    {"EffectC01", EffectC01::kTable, kDestroy, kDeleteSpriteDisplayEffect},
+    {"EffectC01", EffectC01::kVTable, kDestroy, kDeleteSpriteDisplayEffect},
     {"EffectC24", 0x8200FA58, kDestroy, kDeleteSpriteDisplayEffect},
     {"EffectC27", 0x8200FB40, kDestroy, kDeleteSpriteDisplayEffect},
-    {"EffectC28", kEffectC28Table, kDestroy, kDeleteSpriteDisplayEffect},
-    {"EffectC29", kEffectC29Table, kDestroy, kDeleteSpriteDisplayEffect},
-    {"EffectC30", kEffectC30Table, kDestroy, kDeleteSpriteDisplayEffect},
+    {"EffectC28", EffectC28::kVTable, kDestroy, kDeleteSpriteDisplayEffect},
+    {"EffectC29", EffectC29::kVTable, kDestroy, kDeleteSpriteDisplayEffect},
+    {"EffectC30", EffectC30::kVTable, kDestroy, kDeleteSpriteDisplayEffect},
     // The placed graphics (a display member at +388 and no sprite): the draw of that layout in
     // every display mode, as nothing else of theirs draws in display mode 1.
-    {"EffectC13", EffectC13::kTable, kDraw, DrawDisplayAt388Address},
-    {"EffectC14", EffectC14::kTable, kDraw, DrawDisplayAt388Address},
+    {"EffectC13", EffectC13::kVTable, kDraw, DrawDisplayAt388Address},
+    {"EffectC14", EffectC14::kVTable, kDraw, DrawDisplayAt388Address},
     // The owner-sprite copy with its counter: the sprite-and-handle destructor (its counter holds
     // nothing to release), and the sprite draw with the size factor at +940 of its 944 bytes.
     {"EffectC39", owner_sprite::kClasses[owner_sprite::RowOf(39)].table, kDestroy,
@@ -1008,26 +1008,26 @@ constexpr EffectImageSlot kEffectImageSlots[] = {
     {"EffectC39", owner_sprite::kClasses[owner_sprite::RowOf(39)].table, kDraw,
      DrawScaledSpriteAt388Address},
     // The flat strip: the one update that fits its layout (its sprite at +584).
-    {"EffectC52", EffectC52::kTable, kUpdate, GrowingTrailUpdateAddress},
+    {"EffectC52", EffectC52::kVTable, kUpdate, GrowingTrailUpdateAddress},
     // The growing effect that follows its owner (the stages' dissolves make one a frame): its own
     // update, which ends it once its display's counter has run out or its owner is gone, and the
     // deleting destructor of its layout.
-    {"EffectC19", EffectC19::kTable, kUpdate, EffectC19::UpdateAddress},
-    {"EffectC19", EffectC19::kTable, kDestroy, kDeleteOwnerDisplay},
+    {"EffectC19", EffectC19::kVTable, kUpdate, EffectC19::UpdateAddress},
+    {"EffectC19", EffectC19::kVTable, kDestroy, kDeleteOwnerDisplay},
     // The hit sparks and impact bursts the blows make (EffectC35; EffectC08 to C11, C36 and C37
     // on their two tables): the template whose sprite runs on its own timer, and the step that
     // plays their display's burst once and finishes them at its end (DisplayObject20's for
     // EffectC35, DisplayObject21's for the others); they do not move.
-    {"EffectC35", effect_c::kEffectC35Table, kUpdate, SpriteEffectObject::UpdateAddress},
-    {"EffectC35", effect_c::kEffectC35Table, kStep, AnimateOnceStepDAddress},
+    {"EffectC35", EffectC35::kVTable, kUpdate, SpriteEffectObject::UpdateAddress},
+    {"EffectC35", EffectC35::kVTable, kStep, AnimateOnceStepDAddress},
     {"EffectC08", effect_c::kImpactTable, kUpdate, SpriteEffectObject::UpdateAddress},
     {"EffectC08", effect_c::kImpactTable, kStep, AnimateOnceStepEAddress},
     {"EffectC10", effect_c::kImpactVariantTable, kUpdate, SpriteEffectObject::UpdateAddress},
     {"EffectC10", effect_c::kImpactVariantTable, kStep, AnimateOnceStepEAddress},
     // The spark tied to a partner (stage types 43 and 45's strike-down makes them): its own
     // update, which ends it with its owner or partner, and its own deleting destructor.
-    {"EffectC16", EffectC16::kTable, kUpdate, EffectC16::UpdateAddress},
-    {"EffectC16", EffectC16::kTable, kDestroy, kDeleteEffectC16},
+    {"EffectC16", EffectC16::kVTable, kUpdate, EffectC16::UpdateAddress},
+    {"EffectC16", EffectC16::kVTable, kDestroy, kDeleteEffectC16},
     // The dust and debris of the floor and the fighters' feet: EffectB01 (the puffs of skids,
     // landings and knock-downs, and the spreads that drift apart or rise), EffectB20 and EffectB03
     // (the dust and the debris the attack objects raise where they sweep the floor). Their
@@ -1128,12 +1128,12 @@ struct KindRecordRow {
 const KindRecordRow kKindRecordRows[] = {
     {0, FighterKind00::kInit.record},
     {1, FighterKind01::kKindRecord},
-    {2, 0, [](rex::Guest g) { return GetKind02Records(g).standard_record; }},
+    {2, 0, [](rex::Guest g) { return GetKind02Records(g).standardRecord; }},
     {3, 0, [](rex::Guest g) { return GetKind03Records(g).record; }},
     {4, FighterKind04::kKindRecord},
     {5, FighterKind05::kKindRecord},
     {6, 0, [](rex::Guest g) { return GetKind06Records(g).record; }},
-    {7, 0, [](rex::Guest g) { return GetKind02Records(g).alternate_record; }},
+    {7, 0, [](rex::Guest g) { return GetKind02Records(g).alternateRecord; }},
     {8, kKind08Inits[0].record},
     {9, kFighterKind09Init.record},
     {10, FighterKind10::kKindRecord},
@@ -1142,9 +1142,9 @@ const KindRecordRow kKindRecordRows[] = {
     {13, kKind13Inits[0].record},
     {14, FighterKind14::kKindRecord},
     {15, FighterKind15::kKindRecord},
-    {16, 0, [](rex::Guest g) { return GetKind02Records(g).standard_record; }},
-    {17, 0, [](rex::Guest g) { return GetKind02Records(g).standard_record; }},
-    {18, 0, [](rex::Guest g) { return GetKind02Records(g).standard_record; }},
+    {16, 0, [](rex::Guest g) { return GetKind02Records(g).standardRecord; }},
+    {17, 0, [](rex::Guest g) { return GetKind02Records(g).standardRecord; }},
+    {18, 0, [](rex::Guest g) { return GetKind02Records(g).standardRecord; }},
     {19, kKinds19To21Inits[0].record},
     {20, kKinds19To21Inits[1].record},
     {21, kKinds19To21Inits[2].record},
@@ -1363,16 +1363,17 @@ uint32_t PlantStartupTables(rex::Runtime& runtime, ImageBuilder& image) {
 // cursor starts on the first); a confirmed choice becomes the next stage type.
 struct BannerChoices {
   int32_t kind;
-  std::array<uint16_t, 4> values;
+  std::array<uint16_t, 5> values;
   uint32_t count;
 };
 constexpr BannerChoices kBannerChoiceLists[] = {
-    {9, {44, 46, 47, 49}, 4},  // stage type 34's four routes
-    {12, {53, 55}, 2},         // stage type 40's two
-    {13, {53, 55, 57}, 3},     // stage types 43 and 45's three
-    {16, {57, 59, 61}, 3},     // stage type 50's three
-    {11, {47, 49, 51}, 3},     // stage type 37's three endings
-    {15, {57, 59, 61}, 3},     // stage type 48's three
+    {6, {30, 31, 32, 35, 37}, 5},  // the special event's five partings (stage type 21)
+    {9, {44, 46, 47, 49}, 4},      // stage type 34's four routes
+    {12, {53, 55}, 2},             // stage type 40's two
+    {13, {53, 55, 57}, 3},         // stage types 43 and 45's three
+    {16, {57, 59, 61}, 3},         // stage type 50's three
+    {11, {47, 49, 51}, 3},         // stage type 37's three endings
+    {15, {57, 59, 61}, 3},         // stage type 48's three
 };
 
 void PlantBannerChoices(rex::Runtime& runtime, ImageBuilder& image) {
@@ -1451,7 +1452,7 @@ void PlantRunTimeFighterSlots(rex::Guest g) {
   // address) hold the play runs' body, stats and speeds, as the image's own records do.
   const Kind02Records k02 = GetKind02Records(g);
   for (rex::GuestAddr rec :
-       {k02.standard_record, k02.alternate_record, GetKind03Records(g).record,
+       {k02.standardRecord, k02.alternateRecord, GetKind03Records(g).record,
         GetKind06Records(g).record, GetKind30Records(g).record, GetKind47Records(g).record}) {
     if (rec) FillKindRecord(g, rec);
   }

@@ -80,7 +80,7 @@ TEST_F(MatchPhasesTest, TheOpeningStartsEveryFighterAndWaitsForItsEffect) {
   EXPECT_EQ(F(a).object.actor.command, 2);
   EXPECT_EQ(F(b).object.actor.command, 2);
   // Each fighter gets its rising name label.
-  ASSERT_EQ(MadeOf(before, player_display::kEffectC53Table).size(), 2u);
+  ASSERT_EQ(MadeOf(before, EffectC53::kVTable).size(), 2u);
   // The effect ends: its handle reads null and the phase moves on.
   HandleRelease(g(), rex::AddrOf(scene_, &Scene9::phaseEffect), 0);
   EnterPhase(6, false);

@@ -124,7 +124,7 @@ struct ThinkCase {
   int16_t gauge = 100;
   int8_t choice = 1;
   uint32_t word1 = 0, word2 = 0;  // the bits added
-  bool word1_whole = false;       // word 1 is exactly `word1` (stance 2)
+  bool word1Whole = false;        // word 1 is exactly `word1` (stance 2)
 };
 
 TEST_F(OptionDrivenControllerTest, EachOptionAddsItsBits) {
@@ -201,7 +201,7 @@ TEST_F(OptionDrivenControllerTest, EachOptionAddsItsBits) {
       Options().recoveryOption = t.recovery;
       ScriptDraws({pick << 30});
       OptionDrivenController::Think(g(), c);
-      const uint32_t held = t.word1_whole ? t.word1 : (kMark | 0x0FF0000 | t.word1);
+      const uint32_t held = t.word1Whole ? t.word1 : (kMark | 0x0FF0000 | t.word1);
       EXPECT_EQ(uint32_t(F(f).input.pad.held), held);
       EXPECT_EQ(uint32_t(F(f).input.pad.pressed), kMark | t.word2);
       // Outside reactions the choice is drawn every frame; during one it is kept.

@@ -204,11 +204,11 @@ TEST_F(Scene10PlayTest, AKnockedDownFighterIsRefilledWhenItGetsUp) {
 TEST_F(Scene10PlayTest, GaugeBFollowsTheRefillOptionOfTheSlot) {
   struct Case {
     uint8_t option;
-    int busy_then_rest;  // frames of rest before the check
-    int16_t gauge_b;
+    int busyThenRest;  // frames of rest before the check
+    int16_t gaugeB;
   };
   for (const Case& c : {Case{2, 0, 100}, Case{1, 0, 10}, Case{1, 61, 100}, Case{0, 61, 10}}) {
-    SCOPED_TRACE(int(c.option) * 100 + c.busy_then_rest);
+    SCOPED_TRACE(int(c.option) * 100 + c.busyThenRest);
     PlaceInSlot(1, 0);
     const GuestAddr f = Watched(1);
     Options().costOptionOthers = c.option;
@@ -217,9 +217,9 @@ TEST_F(Scene10PlayTest, GaugeBFollowsTheRefillOptionOfTheSlot) {
     Scene10PlayerWatch::Update(g(), WatchAddr(1));
     F(f).object.actor.gaugeB = 10;
     action_ = 16;
-    for (int i = 0; i < c.busy_then_rest; ++i) Scene10PlayerWatch::Update(g(), WatchAddr(1));
-    if (c.busy_then_rest == 0) Scene10PlayerWatch::Update(g(), WatchAddr(1));
-    EXPECT_EQ(F(f).object.actor.gaugeB, c.gauge_b);
+    for (int i = 0; i < c.busyThenRest; ++i) Scene10PlayerWatch::Update(g(), WatchAddr(1));
+    if (c.busyThenRest == 0) Scene10PlayerWatch::Update(g(), WatchAddr(1));
+    EXPECT_EQ(F(f).object.actor.gaugeB, c.gaugeB);
   }
 }
 

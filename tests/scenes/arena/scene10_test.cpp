@@ -27,7 +27,7 @@ class Scene10Test : public ArenaTest {
 TEST_F(Scene10Test, ConstructionAddsTwoWatchesOnSlot0AndTheDisplay) {
   EXPECT_EQ(g().u32(scene_), Scene10::kVTable);
   for (const Scene10PlayerWatch& w : S10().watches) {
-    EXPECT_EQ(uint32_t(w.vtable), kScene10PlayerWatchTable);
+    EXPECT_EQ(uint32_t(w.vtable), Scene10PlayerWatch::kVTable);
     EXPECT_EQ(uint32_t(w.slot), 0u);
     EXPECT_EQ(uint32_t(w.restTimer.table), addr::kDefaultCallbackTable);
     EXPECT_EQ(uint32_t(w.tallyTimer.table), addr::kDefaultCallbackTable);
@@ -64,7 +64,7 @@ TEST_F(Scene10Test, DestructionWritesTheLevelsOfTheWatchedFightersBack) {
     Scene10::Destruct(g(), scene_);
     for (uint32_t s : {0u, 1u}) {
       EXPECT_EQ(Level(s), c.expected[s] < 0 ? 0x77 : c.expected[s]) << s;
-      EXPECT_EQ(uint32_t(S10().watches[s].vtable), kScene10PlayerWatchTable);
+      EXPECT_EQ(uint32_t(S10().watches[s].vtable), Scene10PlayerWatch::kVTable);
     }
     // Then the base's share: the scene's own table back, its handle and vectors released.
     EXPECT_EQ(uint32_t(S9().phaseEffect.holder), 0u);

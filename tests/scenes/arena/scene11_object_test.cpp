@@ -20,11 +20,11 @@ class Scene11ObjectTest : public ArenaTest {
     // The picture's texture set-up and its vertex update record the object and the block.
     const GuestAddr bind = NextFakeAddress();
     Fake(bind, [this](Guest t) { bound_.push_back({t.ctx.r3.u32, t.ctx.r4.u32}); });
-    image().U32(kGraphicsObjectQuadTable + 4 * GraphicsObject::kSlotCreateTexturesFromImageFile,
+    image().U32(GraphicsObjectQuad::kVTable + 4 * GraphicsObject::kSlotCreateTexturesFromImageFile,
                 bind);
     prepared_ = NextFakeAddress();
     FakeReturning(prepared_, 0);
-    image().U32(kGraphicsObjectQuadTable + 4 * GraphicsObject::kSlotUpdateVertices, prepared_);
+    image().U32(GraphicsObjectQuad::kVTable + 4 * GraphicsObject::kSlotUpdateVertices, prepared_);
     image().F32(addr::kScreenCentreX, kCentreX);
     image().F32(addr::kScreenCentreY, kCentreY);
     image().F32(addr::kHalf, kHalfScale);
@@ -103,7 +103,7 @@ TEST_F(Scene11ObjectTest, ConstructionSetsEveryMemberOverJunk) {
   EXPECT_EQ(float(s.overlayQuad.scale.y), kHalfScale);
   EXPECT_EQ(uint32_t(s.overlayQuad.base.layer), 11u);
   EXPECT_EQ(float(s.overlayQuad.base.colourA[3]), 0.0f);
-  EXPECT_EQ(uint32_t(s.overlayQuad.base.vtable), kGraphicsObjectQuadTable);
+  EXPECT_EQ(uint32_t(s.overlayQuad.base.vtable), GraphicsObjectQuad::kVTable);
   EXPECT_EQ(s.gameOverFlag, 0);
   EXPECT_EQ(uint32_t(s.opponentScaleCounter), 0u);
   for (const auto& words : s.arrays) {
@@ -159,8 +159,8 @@ TEST_F(Scene11ObjectTest, TheDeletingDestructorUndoesWhatTheConstructorMade) {
     const Scene11& s = g().ref<Scene11>(scene);
     EXPECT_EQ(heap().BlockSize(scene), sizeof(Scene11));
     EXPECT_EQ(uint32_t(s.playlist.vector.first), 0u);
-    EXPECT_EQ(uint32_t(s.overlayQuad.base.vtable), kGraphicsObjectTable);
-    EXPECT_EQ(uint32_t(s.sceneFader.quad.header.vtable), gfx::kQuadSpriteBaseTable);
+    EXPECT_EQ(uint32_t(s.overlayQuad.base.vtable), GraphicsObject::kVTable);
+    EXPECT_EQ(uint32_t(s.sceneFader.quad.header.vtable), QuadSprite::kVTable);
     EXPECT_EQ(uint32_t(s.base.loadList.vector.first), 0u);
     crt::OperatorDelete(g(), scene);
   };

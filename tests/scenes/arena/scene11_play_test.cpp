@@ -161,7 +161,7 @@ TEST_F(Scene11PlayTest, TheMusicStartShufflesThePlaylistAndRequestsItsFirstTrack
   struct Case {
     const char* what;
     uint32_t count;
-    uint16_t first_id;
+    uint16_t firstId;
     int16_t length;
     int32_t track;  // requested; -1 none
     int32_t timer;
@@ -177,7 +177,7 @@ TEST_F(Scene11PlayTest, TheMusicStartShufflesThePlaylistAndRequestsItsFirstTrack
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     image().U32(kMusicTrackCount, c.count);
-    image().U16(kMusicTrackIds, c.first_id);
+    image().U16(kMusicTrackIds, c.firstId);
     image().U16(kMusicTrackLengths + 2 * 6, uint16_t(c.length));
     g().set_u32(kCurrentMusicTrack, uint32_t(-1));
     S11().trackTimer.count = 0;

@@ -155,15 +155,15 @@ TEST_F(Scene11Test, TheUpdateRunsTheWorldFromPhase4AndTheHoldTimerWhateverTheDis
   };
   struct Case {
     int16_t phase;
-    uint16_t display_flags;
+    uint16_t displayFlags;
     bool world;
     bool hold;
   };
   const Case cases[] = {
       {3, 0, false, false}, {4, 0, true, true}, {9, 1, false, true}, {9, 8, false, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.phase << " flags " << c.display_flags);
-    g().set_u16(kDisplayFlagsWord, c.display_flags);
+    SCOPED_TRACE(testing::Message() << c.phase << " flags " << c.displayFlags);
+    g().set_u16(kDisplayFlagsWord, c.displayFlags);
     EnterPhase(c.phase, false);
     scene_calls_.clear();
     S9().base.sceneTimer.count = 10;

@@ -50,7 +50,7 @@ TEST_F(Scene9ObjectTest, ConstructionSetsEveryMemberOverJunk) {
   Build();
   const Scene9& s = S9();
   EXPECT_EQ(uint32_t(s.base.base.base.vtable), Scene9::kVTable);
-  EXPECT_EQ(uint32_t(s.phaseEffect.vtable), kHandleVTable);
+  EXPECT_EQ(uint32_t(s.phaseEffect.vtable), Handle::kVTable);
   EXPECT_EQ(uint32_t(s.phaseEffect.holder), 0u);
   EXPECT_EQ(s.aliveSides, 0);
   for (uint32_t k = 0; k < kParticipantSlots; ++k) {

@@ -351,7 +351,7 @@ TEST_F(Scene9RulesTest, RankMarkersFollowTheStandingsUntilTheFirstEmptySlot) {
   const auto before = Objects();
   EnterPhase(11);
   Scene9::PhaseVictory(g(), scene_);
-  const auto markers = MadeOf(before, player_display::kEffectC51Table);
+  const auto markers = MadeOf(before, EffectC51::kVTable);
   ASSERT_EQ(markers.size(), 1u);
   (void)a;
   // Nobody ranked: none.
@@ -359,7 +359,7 @@ TEST_F(Scene9RulesTest, RankMarkersFollowTheStandingsUntilTheFirstEmptySlot) {
   const auto again = Objects();
   EnterPhase(11);
   Scene9::PhaseVictory(g(), scene_);
-  EXPECT_TRUE(MadeOf(again, player_display::kEffectC51Table).empty());
+  EXPECT_TRUE(MadeOf(again, EffectC51::kVTable).empty());
 }
 
 TEST_F(Scene9RulesTest, TheLastPhaseKeepsAnExitCodeAndMakes0Into3) {

@@ -86,9 +86,9 @@ class ExtrasDrawing : public Extras {
     }
     image().U32(kTextBankTable + kTextBankSize * 5, strings);
     // The movie's and the sprite's per-frame slot.
-    image().U32(kMovieRecordVTable + 4 * MovieRecord::kSlotPrepareDraw, movie_prepare_);
+    image().U32(MovieRecord::kVTable + 4 * MovieRecord::kSlotPrepareDraw, movie_prepare_);
     Fake(movie_prepare_, [](rex::Guest) {});
-    image().U32(kSpriteObjectATable + 4 * SpriteObjectA::kSlotPrepareDraw, sprite_prepare_);
+    image().U32(SpriteObjectA::kVTable + 4 * SpriteObjectA::kSlotPrepareDraw, sprite_prepare_);
     Fake(sprite_prepare_, [](rex::Guest) {});
     BindClasses();
     scene_ = NewScene();

@@ -51,7 +51,7 @@ class FighterChoice : public FrontEndTest {
     InstallVoiceBank();
     // The panels' image table: a word of its own per slot, answered by the class pass.
     for (uint32_t slot : {ChoicePanel::kSlotUpdate, ChoicePanel::kSlotDraw}) {
-      image().U32(kChoicePanelVTable + 4 * slot, NextFakeAddress());
+      image().U32(ChoicePanel::kVTable + 4 * slot, NextFakeAddress());
     }
     BindClasses();
     PlayerSetup::SetPad(g(), GetPlayerSetup(g()), 0, 1);

@@ -92,10 +92,10 @@ TEST_F(FighterSelection, TheCommitWritesTheRecordAndGameStateForTheSlot) {
   struct Case {
     const char* what;
     uint8_t mode;
-    int32_t id, offset, choice_offset;
-    uint8_t variant_toggle;
+    int32_t id, offset, choiceOffset;
+    uint8_t variantToggle;
     uint8_t kind, variant, level;  // level 0xEE: left as planted
-    int8_t record_offset;
+    int8_t recordOffset;
     uint8_t colour;
   } cases[] = {
       {"in range", 0, 7, 3, -5, 1, 5, 2, 23, -5, 9},
@@ -111,12 +111,12 @@ TEST_F(FighterSelection, TheCommitWritesTheRecordAndGameStateForTheSlot) {
     const GuestAddr panel = BarePanel(scene, 0);
     SelectionPanel& p = g().ref<SelectionPanel>(panel);
     p.fighterId = 12;
-    p.levelOffset = c.choice_offset;
+    p.levelOffset = c.choiceOffset;
     p.secondChoice = 4;
     p.colourChoice = 6;
     p.takePart = 1;
     p.statMode = 1;
-    p.variantToggle = c.variant_toggle;
+    p.variantToggle = c.variantToggle;
     p.resolvedFighterId = c.id;
     p.resolvedLevelOffset = c.offset;
     p.resolvedSecondChoice = 0x1234;
@@ -129,12 +129,12 @@ TEST_F(FighterSelection, TheCommitWritesTheRecordAndGameStateForTheSlot) {
     Scene7::DeletingDestructor(g(), scene, 1);
     const SlotEntry& e = g().ref<SlotEntry>(GetSlotChoiceRecord(g(), 0, 0));
     EXPECT_EQ(e.fighterId, 12);
-    EXPECT_EQ(e.levelOffset, c.record_offset);
+    EXPECT_EQ(e.levelOffset, c.recordOffset);
     EXPECT_EQ(e.furtherChoice, 4);
     EXPECT_EQ(e.colourChoice, 6);
     EXPECT_EQ(e.statMode, 1);
     EXPECT_EQ(e.takePart, 1);
-    EXPECT_EQ(e.variantToggle, c.variant_toggle);
+    EXPECT_EQ(e.variantToggle, c.variantToggle);
     EXPECT_EQ(uint8_t(GS().slotEntries[0]), c.kind);
     EXPECT_EQ(GS().slotBytesA[0], c.variant);
     EXPECT_EQ(GS().slotRecords[0].level, c.level);

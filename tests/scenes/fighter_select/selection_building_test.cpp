@@ -42,7 +42,7 @@ class SelectionBuilding : public FrontEndTest {
       binds_.push_back({t.ctx.r3.u32, t.ctx.r4.u32});
       t.ref<GraphicsObject>(t.ctx.r3.u32).image = t.ctx.r4.u32;
     });
-    image().U32(kGraphicsObjectQuadTable + 4 * GraphicsObject::kSlotCreateTexturesFromImageFile,
+    image().U32(GraphicsObjectQuad::kVTable + 4 * GraphicsObject::kSlotCreateTexturesFromImageFile,
                 bind);
     image().F32(addr::kCoordHigh, 1.0f);
     image().F32(addr::kHalf, 0.5f);
@@ -205,9 +205,9 @@ TEST_F(SelectionBuilding, AMarkerTakesItsPadsPivotFlipsAndDrift) {
   S(scene).furtherBlocks[6] = Graphic(128, 128);
   struct Case {
     int32_t pad;
-    float pivot_x, pivot_y;
-    uint8_t flip_u, flip_v;
-    float drift_x, drift_y;
+    float pivotX, pivotY;
+    uint8_t flipU, flipV;
+    float driftX, driftY;
   } cases[] = {
       {0, 1, 1, 0, 0, -1, -1}, {1, 0, 1, 1, 0, 1, -1},  {2, 1, 0, 0, 1, -1, 1},
       {3, 0, 0, 1, 1, 1, 1},   {7, 1, 1, 0, 0, -1, -1},
@@ -221,15 +221,15 @@ TEST_F(SelectionBuilding, AMarkerTakesItsPadsPivotFlipsAndDrift) {
     EXPECT_EQ(m.pad, c.pad);
     EXPECT_EQ(m.fade, 1.0f);
     for (uint32_t k : {0u, 1u}) {
-      EXPECT_EQ(m.quads[k].pivot.x, c.pivot_x);
-      EXPECT_EQ(m.quads[k].pivot.y, c.pivot_y);
-      EXPECT_EQ(m.quads[k].flipU, c.flip_u);
-      EXPECT_EQ(m.quads[k].flipV, c.flip_v);
+      EXPECT_EQ(m.quads[k].pivot.x, c.pivotX);
+      EXPECT_EQ(m.quads[k].pivot.y, c.pivotY);
+      EXPECT_EQ(m.quads[k].flipU, c.flipU);
+      EXPECT_EQ(m.quads[k].flipV, c.flipV);
     }
     EXPECT_EQ(m.quads[2].pivot.x, 0.5f) << "the spark is centred whatever the pad";
     EXPECT_EQ(m.quads[2].flipU, 0);
-    EXPECT_EQ(m.drift.x, c.drift_x);
-    EXPECT_EQ(m.drift.y, c.drift_y);
+    EXPECT_EQ(m.drift.x, c.driftX);
+    EXPECT_EQ(m.drift.y, c.driftY);
     EXPECT_EQ(m.quads[2].position.y, 20.0f);
     EXPECT_EQ(m.quads[2].base.width, 72);
     EXPECT_FLOAT_EQ(m.quads[0].uv1.x, 0.5f);
@@ -431,7 +431,7 @@ TEST_F(SelectionBuilding, APanelRestoresItsSlotsChoicesAndBringsBadBytesIntoRang
     uint8_t mode, pad, byte1077;
     std::array<uint8_t, 7> record;
     int32_t fighter, level, second, colour, stat;
-    uint8_t take_part, toggle, no_pad;
+    uint8_t takePart, toggle, noPad;
   } cases[] = {
       {"a pad moves 46 to 45", 0, 0, 0, {46, 2, 3, 0xFF, 1, 1, 0}, 45, -1, 2, 3, 1, 0, 0, 0},
       {"no pad keeps 46", 0, 255, 0, {46, 2, 3, 4, 2, 1, 0}, 46, 4, 2, 3, 2, 1, 1, 1},
@@ -454,9 +454,9 @@ TEST_F(SelectionBuilding, APanelRestoresItsSlotsChoicesAndBringsBadBytesIntoRang
     EXPECT_EQ(p.secondChoice, c.second);
     EXPECT_EQ(p.colourChoice, c.colour);
     EXPECT_EQ(p.statMode, c.stat);
-    EXPECT_EQ(p.takePart, c.take_part);
+    EXPECT_EQ(p.takePart, c.takePart);
     EXPECT_EQ(p.variantToggle, c.toggle);
-    EXPECT_EQ(p.noPad, c.no_pad);
+    EXPECT_EQ(p.noPad, c.noPad);
     EXPECT_EQ(p.state.pending, 5);
     EXPECT_EQ(p.resolvedFighterId, 0);
     EXPECT_EQ(p.viewWord, 0);

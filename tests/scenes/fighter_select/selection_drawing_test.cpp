@@ -61,8 +61,8 @@ class SelectionDrawing : public SelectionTest {
     image().F32(addr::kDialogHighlightRed, kHighlightRed);
     image().F32(kDialogHighlightGreen, kHighlightGreen);
     // The classes' image tables: a word of its own per slot, answered by the class pass.
-    for (GuestAddr table :
-         {kSelectionPanelVTable, kFighterGridCellVTable, kReadyBannerVTable, kCursorMarkerVTable}) {
+    for (GuestAddr table : {SelectionPanel::kVTable, FighterGridCell::kVTable, ReadyBanner::kVTable,
+                            CursorMarker::kVTable}) {
       for (uint32_t slot : {0u, 1u}) image().U32(table + 4 * slot, NextFakeAddress());
     }
     BindClasses();
@@ -107,8 +107,8 @@ TEST_F(SelectionDrawing, TheDrivingPadsMarkerAndQuadsSixAndSevenShowOnlyWhileNot
   struct Case {
     int32_t driving;
     bool done, present, resolved;
-    bool marker, quad6, ready_mark;
-    int32_t ready_key;
+    bool marker, quad6, readyMark;
+    int32_t readyKey;
   } cases[] = {
       {2, false, true, false, true, true, false, 0},
       {-1, false, true, false, false, false, false, 0},
@@ -131,9 +131,9 @@ TEST_F(SelectionDrawing, TheDrivingPadsMarkerAndQuadsSixAndSevenShowOnlyWhileNot
     EXPECT_EQ(Registered(Quad(6)), c.quad6);
     EXPECT_EQ(Registered(Quad(7)), c.quad6 && c.marker);
     const GuestAddr mark = AddrOf(panel_, &SelectionPanel::readyMark);
-    EXPECT_EQ(Registered(mark), c.ready_mark);
-    if (c.ready_mark) {
-      EXPECT_EQ(Panel().readyMark.base.sortKey, c.ready_key);
+    EXPECT_EQ(Registered(mark), c.readyMark);
+    if (c.readyMark) {
+      EXPECT_EQ(Panel().readyMark.base.sortKey, c.readyKey);
     }
     EXPECT_EQ(Registered(Quad(3)), !c.resolved) << "the swatch only in the choosing view";
     for (uint32_t i : {0u, 1u, 2u, 4u, 5u}) EXPECT_TRUE(Registered(Quad(i))) << i;
@@ -177,7 +177,7 @@ TEST_F(SelectionDrawing, TheTintRuleFollowsTheProfilesColourRuleAndTheRandomChoi
   struct Case {
     uint8_t rule;
     int32_t colour;
-    bool resolved, tinted_swatch, tinted_plate;
+    bool resolved, tintedSwatch, tintedPlate;
   } cases[] = {
       {1, 0, false, true, true},   {2, 12, false, false, false}, {0, 12, false, true, true},
       {0, 3, false, false, false}, {1, 0, true, false, false},
@@ -190,10 +190,10 @@ TEST_F(SelectionDrawing, TheTintRuleFollowsTheProfilesColourRuleAndTheRandomChoi
     for (uint32_t i : {3u, 11u}) Panel().quads[i].base.colourA[0] = 1.0f;
     DrawPanel();
     if (!c.resolved) {
-      EXPECT_EQ(Panel().quads[3].base.colourA[0], c.tinted_swatch ? 0.125f : 1.0f);
+      EXPECT_EQ(Panel().quads[3].base.colourA[0], c.tintedSwatch ? 0.125f : 1.0f);
     }
     EXPECT_TRUE(Registered(Quad(11)));
-    EXPECT_EQ(Panel().quads[11].base.colourA[0], c.tinted_plate ? 0.125f : 1.0f);
+    EXPECT_EQ(Panel().quads[11].base.colourA[0], c.tintedPlate ? 0.125f : 1.0f);
   }
   EndSession();
 }
@@ -201,7 +201,7 @@ TEST_F(SelectionDrawing, TheTintRuleFollowsTheProfilesColourRuleAndTheRandomChoi
 TEST_F(SelectionDrawing, TheFighterNameShowsUnlockedFightersAndTheSpecialChoicesAlways) {
   struct Case {
     bool rule;
-    uint8_t take_part;
+    uint8_t takePart;
     int32_t id;
     bool unlocked;
     const char16_t* name;
@@ -211,9 +211,9 @@ TEST_F(SelectionDrawing, TheFighterNameShowsUnlockedFightersAndTheSpecialChoices
       {true, 1, 5, false, u"b2m1#21"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.rule << int(c.take_part) << c.id << c.unlocked);
+    SCOPED_TRACE(testing::Message() << c.rule << int(c.takePart) << c.id << c.unlocked);
     Profile().option1 = c.rule ? 1 : 0;
-    Panel().takePart = c.take_part;
+    Panel().takePart = c.takePart;
     Panel().fighterId = c.id;
     Unlock(5, c.unlocked);
     DrawPanel();
@@ -290,7 +290,7 @@ TEST_F(SelectionDrawing, RowsHideInTheirModesViewsAndForLockedFighters) {
   struct Case {
     uint8_t mode;
     bool resolved, locked, rule;
-    uint8_t take_part;
+    uint8_t takePart;
     std::vector<std::u16string> captions;
   } cases[] = {
       {1, false, false, false, 0, {u"LV", u"NO", u"COL"}},
@@ -307,7 +307,7 @@ TEST_F(SelectionDrawing, RowsHideInTheirModesViewsAndForLockedFighters) {
     Panel().viewWord = c.resolved ? 1 : 0;
     Unlock(5, !c.locked);
     Profile().option1 = c.rule ? 1 : 0;
-    Panel().takePart = c.take_part;
+    Panel().takePart = c.takePart;
     ClearTexts();
     SelectionPanel::DrawLevelLabel(g(), panel_);
     SelectionPanel::DrawSecondChoiceLabel(g(), panel_);
@@ -413,7 +413,7 @@ TEST_F(SelectionDetails, TheCursorQuadsNeedADrivingPadAndAShownMarker) {
 TEST_F(SelectionDetails, EachModeShowsItsPointsAndOnlyTheHandModeHasArrowsAndAPool) {
   struct Case {
     int32_t mode;
-    std::u16string first_points, caption_arrows, bottom;
+    std::u16string firstPoints, captionArrows, bottom;
   } cases[] = {
       {SelectionPanel::kEvenStats, u"7", u">", u"--"},
       {SelectionPanel::kRandomStats, u"9", u"<>", u"--"},
@@ -433,7 +433,7 @@ TEST_F(SelectionDetails, EachModeShowsItsPointsAndOnlyTheHandModeHasArrowsAndAPo
     std::u16string arrows;
     size_t i = 0;
     for (; i < values.size() && (values[i] == u"<" || values[i] == u">"); ++i) arrows += values[i];
-    EXPECT_EQ(arrows, c.caption_arrows);
+    EXPECT_EQ(arrows, c.captionArrows);
     // The first stat row: base, separator, points (arrows around them by hand).
     std::vector<std::u16string> row(values.begin() + long(i), values.begin() + long(i) + 5);
     if (c.mode == SelectionPanel::kHandStats) {
@@ -441,7 +441,7 @@ TEST_F(SelectionDetails, EachModeShowsItsPointsAndOnlyTheHandModeHasArrowsAndAPo
           << "no left arrow on zero points; the next row's has one";
     } else {
       EXPECT_EQ(row[0], u"10");
-      EXPECT_EQ(row[2], c.first_points);
+      EXPECT_EQ(row[2], c.firstPoints);
     }
     EXPECT_EQ(values.back(), c.bottom);
   }

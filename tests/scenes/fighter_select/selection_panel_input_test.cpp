@@ -107,11 +107,11 @@ TEST_F(SelectionPanelInput, ThePressedWordIsTheDrivingPadsOrZero) {
 TEST_F(SelectionPanelInput, YTogglesTheVariantOnlyInGameModeOneOfflineForAPresentPlayer) {
   struct Case {
     uint8_t mode;
-    bool session, own_pad;
+    bool session, ownPad;
     uint32_t answer;
   } cases[] = {{1, false, true, 0}, {0, false, true, 1}, {1, true, true, 1}, {1, false, false, 1}};
   for (const Case& c : cases) {
-    if (!c.own_pad) UsePanel(4);
+    if (!c.ownPad) UsePanel(4);
     GS().gameMode = c.mode;
     if (c.session) SessionMember(0, 0, 0, 1);
     Panel().variantToggle = 0;
@@ -195,24 +195,24 @@ TEST_F(PanelFighterChoice, DirectionsStepTheGridShouldersJumpToRandomOrNone) {
 TEST_F(PanelFighterChoice, NoFighterOnlyForAPadlessSlotOutsideGameModesTwoAndThree) {
   struct Case {
     uint8_t mode;
-    bool own_pad;
-    int32_t right_step, right_shoulder;
+    bool ownPad;
+    int32_t rightStep, rightShoulder;
   } cases[] = {{1, true, 44, 45},
                {1, false, 46, 46},
                {0, false, 46, 46},
                {2, false, 44, 45},
                {3, false, 44, 45}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << int(c.mode) << c.own_pad);
-    UsePanel(c.own_pad ? 0 : 5);
+    SCOPED_TRACE(testing::Message() << int(c.mode) << c.ownPad);
+    UsePanel(c.ownPad ? 0 : 5);
     InPanelState(panel_, 1);
     GS().gameMode = c.mode;
     Panel().fighterId = 11;
     Press(kRight);
-    EXPECT_EQ(Panel().fighterId, c.right_step);
+    EXPECT_EQ(Panel().fighterId, c.rightStep);
     Panel().fighterId = 11;
     Press(kRightShoulder);
-    EXPECT_EQ(Panel().fighterId, c.right_shoulder);
+    EXPECT_EQ(Panel().fighterId, c.rightShoulder);
   }
 }
 
@@ -244,7 +244,7 @@ TEST_F(PanelFighterChoice, AGridEntryOffTheGridKeepsTheCursor) {
 TEST_F(PanelFighterChoice, UnderTheRandomFighterRuleThePanelChoosesWhetherItTakesPart) {
   Profile().option1 = 1;
   struct Case {
-    bool own_pad;
+    bool ownPad;
     uint8_t from;
     uint32_t pressed;
     uint8_t to;
@@ -254,8 +254,8 @@ TEST_F(PanelFighterChoice, UnderTheRandomFighterRuleThePanelChoosesWhetherItTake
       {false, 0, kLeftShoulder, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.own_pad << int(c.from) << c.pressed);
-    UsePanel(c.own_pad ? 0 : 6);
+    SCOPED_TRACE(testing::Message() << c.ownPad << int(c.from) << c.pressed);
+    UsePanel(c.ownPad ? 0 : 6);
     InPanelState(panel_, 1);
     Panel().takePart = c.from;
     Panel().fighterId = 10;
@@ -388,13 +388,13 @@ TEST_F(FighterSettings, ARowThatCannotBeChosenRefusesItsValueButtons) {
   struct Case {
     const char* what;
     int32_t row;
-    uint8_t levels_rule, colour_rule;
+    uint8_t levelsRule, colourRule;
   } cases[] = {
       {"random levels", 0, 1, 0}, {"random colours", 2, 0, 1}, {"profile colours", 2, 0, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Profile().option3 = c.levels_rule;
-    Profile().groupMode = c.colour_rule;
+    Profile().option3 = c.levelsRule;
+    Profile().groupMode = c.colourRule;
     Panel().settingsRow = c.row;
     Panel().levelOffset = 5;
     Panel().colourChoice = 5;

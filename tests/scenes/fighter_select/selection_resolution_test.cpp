@@ -142,9 +142,9 @@ TEST_F(SelectionResolution, APresentPlayerTakesPartAndALockedCursorTurnsRandom) 
     uint8_t mode, rule;
     bool pad;
     int32_t fighter;
-    uint8_t take_part;
-    int32_t resolved, fighter_after;
-    uint8_t take_part_after;
+    uint8_t takePart;
+    int32_t resolved, fighterAfter;
+    uint8_t takePartAfter;
   } cases[] = {
       {"pad, none turns random", 1, 0, true, 46, 1, 3, 45, 1},
       {"no pad keeps none", 1, 0, false, 46, 1, 46, 46, 1},
@@ -160,13 +160,13 @@ TEST_F(SelectionResolution, APresentPlayerTakesPartAndALockedCursorTurnsRandom) 
     Profile().option1 = c.rule;
     SetPad(2, c.pad ? 2 : kNoPad);
     Panel().fighterId = c.fighter;
-    Panel().takePart = c.take_part;
+    Panel().takePart = c.takePart;
     ScriptDraws({0});
     Resolve();
     EXPECT_EQ(Panel().resolvedFighterId, c.resolved);
-    EXPECT_EQ(Panel().fighterId, c.fighter_after);
-    EXPECT_EQ(Panel().takePart, c.take_part_after);
-    EXPECT_EQ(Panel().resolvedTakePart, c.take_part_after);
+    EXPECT_EQ(Panel().fighterId, c.fighterAfter);
+    EXPECT_EQ(Panel().takePart, c.takePartAfter);
+    EXPECT_EQ(Panel().resolvedTakePart, c.takePartAfter);
   }
 }
 
@@ -190,7 +190,7 @@ TEST_F(SelectionResolution, ChoicesAreCopiedThenTheOpenOnesDrawn) {
   Panel().colourChoice = 12;
   struct Case {
     const char* what;
-    uint8_t rule_levels;
+    uint8_t ruleLevels;
     std::vector<uint32_t> draws;
     int32_t offset, second, colour;
   } cases[] = {
@@ -200,7 +200,7 @@ TEST_F(SelectionResolution, ChoicesAreCopiedThenTheOpenOnesDrawn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Profile().option3 = c.rule_levels;
+    Profile().option3 = c.ruleLevels;
     ScriptDraws(c.draws);
     Resolve();
     EXPECT_EQ(Panel().resolvedFighterId, 6);
@@ -252,7 +252,7 @@ TEST_F(SelectionResolution, TheProfilesSlotColoursOverrideEveryOtherColour) {
   struct Case {
     uint8_t rule;
     int32_t choice;
-    uint8_t slot_byte;
+    uint8_t slotByte;
     int32_t colour;
     size_t draws;
   } cases[] = {
@@ -266,7 +266,7 @@ TEST_F(SelectionResolution, TheProfilesSlotColoursOverrideEveryOtherColour) {
   };
   for (const Case& c : cases) {
     Profile().groupMode = c.rule;
-    Profile().groupPositions[2] = c.slot_byte;
+    Profile().groupPositions[2] = c.slotByte;
     Panel().colourChoice = c.choice;
     ScriptDraws({Draw(5, 12)});
     Resolve();
@@ -309,7 +309,7 @@ TEST_F(SelectionMarks, TheSessionMarkNeedsASessionAndTheLabelAnyOtherState) {
   struct Case {
     uint8_t mode;
     bool session;
-    uint32_t flag_a, flag_b, known;
+    uint32_t flagA, flagB, known;
     uint8_t mark, label;
     const char16_t* text;
   } cases[] = {
@@ -319,9 +319,9 @@ TEST_F(SelectionMarks, TheSessionMarkNeedsASessionAndTheLabelAnyOtherState) {
       {1, true, 1, 0, 0, 0, 0, nullptr},  // not present
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << int(c.mode) << c.session << c.flag_a << c.flag_b);
+    SCOPED_TRACE(testing::Message() << int(c.mode) << c.session << c.flagA << c.flagB);
     GS().gameMode = c.mode;
-    if (c.session) SessionMember(2, c.flag_b, c.flag_a, c.known);
+    if (c.session) SessionMember(2, c.flagB, c.flagA, c.known);
     EXPECT_EQ(SelectionPanel::HasSessionMark(g(), panel_), c.mark);
     EXPECT_EQ(SelectionPanel::GetLabelFlag(g(), panel_), c.label);
     ClearQueue(Text());

@@ -202,7 +202,7 @@ TEST_F(StatPoints, TheShouldersJumpToHalfTheSpanAndToTheCap) {
     int32_t pool;
     uint32_t pressed;
     uint8_t to;
-    int32_t pool_after;
+    int32_t poolAfter;
     size_t sounds;
   } cases[] = {
       {"right: to half", 3, 50, kRightShoulder, 14, 39, 1},
@@ -220,7 +220,7 @@ TEST_F(StatPoints, TheShouldersJumpToHalfTheSpanAndToTheCap) {
     Panel().pointsPool = c.pool;
     Adjust(c.pressed, 0, 32);
     EXPECT_EQ(Panel().statRows[SelectionPanel::kHandPoints][0], c.to);
-    EXPECT_EQ(Panel().pointsPool, c.pool_after);
+    EXPECT_EQ(Panel().pointsPool, c.poolAfter);
     EXPECT_EQ(Sounds().size(), c.sounds);
   }
 }

@@ -97,7 +97,7 @@ TEST_F(SelectionStates, PadZerosBackLeavesTheSelection) {
   struct Case {
     const char* what;
     uint8_t mode;
-    int16_t state, panel0_state;
+    int16_t state, panel0State;
     uint32_t answer;
     int16_t next;
     uint32_t result;
@@ -110,7 +110,7 @@ TEST_F(SelectionStates, PadZerosBackLeavesTheSelection) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const GuestAddr scene = Selecting(c.mode, {0}, {0}, c.state);
-    InPanelState(S(scene).panels[0], c.panel0_state);
+    InPanelState(S(scene).panels[0], c.panel0State);
     EXPECT_EQ(Frame(scene, 0, kB), c.answer);
     EXPECT_EQ(S(scene).state.pending, c.next);
     EXPECT_EQ(S(scene).base.exitCode, c.result);
@@ -236,9 +236,9 @@ TEST_F(SelectionStates, TwoPlayersTakePartInGameModeOne) {
     const char* what;
     uint8_t mode, rule;
     std::vector<int32_t> fighters;
-    std::vector<uint8_t> take_part;
-    std::vector<int32_t> fighters_after;
-    std::vector<uint8_t> take_part_after;
+    std::vector<uint8_t> takePart;
+    std::vector<int32_t> fightersAfter;
+    std::vector<uint8_t> takePartAfter;
   } cases[] = {
       {"one fighter: the first none turns random",
        1,
@@ -266,12 +266,12 @@ TEST_F(SelectionStates, TwoPlayersTakePartInGameModeOne) {
     for (uint32_t j = 0; j < 3; ++j) {
       const GuestAddr panel = AddPanel(scene, 2 * j);  // with gaps
       P(panel).fighterId = c.fighters[j];
-      P(panel).takePart = c.take_part[j];
+      P(panel).takePart = c.takePart[j];
     }
     Scene7::EnsureTwoPlayers(g(), scene);
     for (uint32_t j = 0; j < 3; ++j) {
-      EXPECT_EQ(P(S(scene).panels[2 * j]).fighterId, c.fighters_after[j]) << j;
-      EXPECT_EQ(P(S(scene).panels[2 * j]).takePart, c.take_part_after[j]) << j;
+      EXPECT_EQ(P(S(scene).panels[2 * j]).fighterId, c.fightersAfter[j]) << j;
+      EXPECT_EQ(P(S(scene).panels[2 * j]).takePart, c.takePartAfter[j]) << j;
     }
     Profile().option1 = 0;
   }
@@ -280,7 +280,7 @@ TEST_F(SelectionStates, TwoPlayersTakePartInGameModeOne) {
 TEST_F(SelectionStates, TwoColoursDifferWhenEveryoneWearsOne) {
   struct Case {
     const char* what;
-    uint8_t colour_rule;
+    uint8_t colourRule;
     std::vector<int32_t> fighters, colours, choices;
     uint32_t pick, among;  // the candidate drawn, of how many
     std::vector<int32_t> after;
@@ -294,7 +294,7 @@ TEST_F(SelectionStates, TwoColoursDifferWhenEveryoneWearsOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const GuestAddr scene = NewScene(1);
-    Profile().groupMode = c.colour_rule;
+    Profile().groupMode = c.colourRule;
     for (uint32_t j = 0; j < c.fighters.size(); ++j) {
       const GuestAddr panel = AddPanel(scene, j);
       P(panel).resolvedFighterId = c.fighters[j];

@@ -77,7 +77,7 @@ class FighterSetupPanelTest : public FighterSetupTest {
 
 TEST_F(FighterSetupPanelTest, ConstructionBindsTheLayoutBlocksAndStartsInStatAllocation) {
   const FighterSetupPanel& p = Panel();
-  EXPECT_EQ(p.base.vtable, kFighterSetupPanelVTable);
+  EXPECT_EQ(p.base.vtable, FighterSetupPanel::kVTable);
   EXPECT_NE(p.base.texture.resource, 0u);  // from block 1's image header
   std::vector<GuestAddr> bound;
   for (const Bind& b : binds_) {

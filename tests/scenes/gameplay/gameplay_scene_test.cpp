@@ -57,9 +57,9 @@ TEST_F(GamePlaySceneConstructTest, MembersStartAsTheClassDescribesThem) {
   EXPECT_EQ(float(s.layerProjection.scales[2]), 0.25f);
   EXPECT_EQ(float(s.layerProjection.stripSpan), 1.0f);
   // Two fixed rectangles and a band strip, in draw layer 5 until bound, both address modes 1.
-  EXPECT_EQ(uint32_t(LayerObject(0).vtable), kGraphicsObjectFixedRectTable);
-  EXPECT_EQ(uint32_t(LayerObject(1).vtable), kGraphicsObjectFixedRectTable);
-  EXPECT_EQ(uint32_t(LayerObject(2).vtable), kGraphicsObjectBandStripTable);
+  EXPECT_EQ(uint32_t(LayerObject(0).vtable), GraphicsObjectFixedRect::kVTable);
+  EXPECT_EQ(uint32_t(LayerObject(1).vtable), GraphicsObjectFixedRect::kVTable);
+  EXPECT_EQ(uint32_t(LayerObject(2).vtable), GraphicsObjectBandStrip::kVTable);
   for (uint32_t i = 0; i < 3; ++i) {
     EXPECT_EQ(uint32_t(LayerObject(i).layer), 5u) << i;
     EXPECT_EQ(uint32_t(LayerObject(i).material.address.u), 1u) << i;

@@ -29,7 +29,7 @@ class LayerProjectionTest : public GamePlaySceneTest {
     image().F32(addr::kCoordLow, 0.0f);
     image().F32(kDepthScale, 1.0f / 65536.0f);
     // Each layer's vertex update records which layer it updates.
-    for (GuestAddr table : {kGraphicsObjectFixedRectTable, kGraphicsObjectBandStripTable}) {
+    for (GuestAddr table : {GraphicsObjectFixedRect::kVTable, GraphicsObjectBandStrip::kVTable}) {
       const GuestAddr update = NextFakeAddress();
       Fake(update, [this](Guest g) { updated_.push_back(g.ctx.r3.u32); });
       image().U32(table + 4 * GraphicsObject::kSlotUpdateVertices, update);
@@ -137,7 +137,7 @@ TEST_F(LayerProjectionTest, TheShakeOptionScalesTheShakeInEveryHeight) {
   struct Case {
     uint8_t option;
     float y;
-    int16_t view_y;
+    int16_t viewY;
   };
   // At depth 0 a height projects to itself: y = 240 - (96 - shake).
   for (const Case& c : {Case{0, 144.0f, 96}, Case{1, 148.0f, 92}, Case{2, 160.0f, 80}}) {
@@ -146,7 +146,7 @@ TEST_F(LayerProjectionTest, TheShakeOptionScalesTheShakeInEveryHeight) {
     GamePlayScene::UpdateLayers(g(), scene_);
     EXPECT_EQ(float(Projection().offsets[0].y), c.y);
     EXPECT_EQ(float(Projection().offsets[2].y), c.y);
-    EXPECT_EQ(int16_t(Scale().viewY), c.view_y);
+    EXPECT_EQ(int16_t(Scale().viewY), c.viewY);
   }
 }
 

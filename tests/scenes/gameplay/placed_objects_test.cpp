@@ -217,7 +217,7 @@ TEST_F(PlacedObjectsTest, ARealHitObjectRegistersItself) {
   const GuestAddr head = g().u32(kCategoryArrayAddress) + 8 * 1;
   ASSERT_NE(g().u32(head), 0u);
   const GuestAddr object = g().ref<ListNode>(g().u32(head)).owner;
-  EXPECT_EQ(g().u32(object), kHitObjectVTable);
+  EXPECT_EQ(g().u32(object), HitObject::kVTable);
 }
 
 // Placing on its own: a cleared object with the hit display's table, a record of the test's.
@@ -241,7 +241,7 @@ TEST_F(PlacementTest, DepthCodesTakeTheLayerDepthsAndAZeroFactorComesFromTheDept
   struct Case {
     uint16_t z;
     int16_t factor;
-    int32_t want_z, want_factor;
+    int32_t wantZ, wantFactor;
   } cases[] = {
       {0x7FFD, 256, 0xB8000, 256},      // halfway between 10 and 13: 11.5
       {0x7FFE, 256, Fixed16(10), 256},  // layer 0's depth
@@ -261,8 +261,8 @@ TEST_F(PlacementTest, DepthCodesTakeTheLayerDepthsAndAZeroFactorComesFromTheDept
     GamePlayScene::ApplyPlacement(g(), scene_, object_, record_);
     EXPECT_EQ(int32_t(Body().position[0]), Fixed16(7));
     EXPECT_EQ(int32_t(Body().position[1]), int32_t(0xFFFF0000));
-    EXPECT_EQ(int32_t(Body().position[2]), c.want_z);
-    EXPECT_EQ(int32_t(Body().scale), c.want_factor);
+    EXPECT_EQ(int32_t(Body().position[2]), c.wantZ);
+    EXPECT_EQ(int32_t(Body().scale), c.wantFactor);
     EXPECT_EQ(Body().facing, 1);
   }
 }

@@ -33,16 +33,16 @@ TEST_F(HudTest, CellMenusFreeOnlyGrownStepListsOnceAndTheirStorageOnlyOnBitZero)
     const char* name;
     GuestAddr (*construct)(rex::Guest, GuestAddr);
     GuestAddr (*destroy)(rex::Guest, GuestAddr, uint32_t);
-    uint32_t size, cells, first_cell;
+    uint32_t size, cells, firstCell;
     GuestAddr table;
   };
   const Case cases[] = {
       {"four", &FourSpriteMenuWidget::Construct, &FourSpriteMenuWidget::Destroy,
        sizeof(FourSpriteMenuWidget), 4, offsetof(FourSpriteMenuWidget, sprites),
-       ui::kFourCellMenuVTable},
+       FourSpriteMenuWidget::kVTable},
       {"six", &SixSpriteMenuWidget::Construct, &SixSpriteMenuWidget::Destroy,
        sizeof(SixSpriteMenuWidget), 6, offsetof(SixSpriteMenuWidget, sprites),
-       ui::kSixCellMenuVTable},
+       SixSpriteMenuWidget::kVTable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -54,7 +54,7 @@ TEST_F(HudTest, CellMenusFreeOnlyGrownStepListsOnceAndTheirStorageOnlyOnBitZero)
         EXPECT_EQ(uint32_t(W(menu).vtable), c.table);
         std::vector<GuestAddr> cells;
         for (uint32_t i = 0; i < c.cells; ++i) {
-          GuestAddr cell = menu + c.first_cell + i * uint32_t(sizeof(StatefulSprite));
+          GuestAddr cell = menu + c.firstCell + i * uint32_t(sizeof(StatefulSprite));
           const StatefulSprite& s = g().ref<StatefulSprite>(cell);
           EXPECT_EQ(uint32_t(s.steps.first), 0u);
           EXPECT_EQ(uint32_t(s.steps.last), 0u);
@@ -131,7 +131,7 @@ TEST_F(HudTest, ConstructionBuildsAnInactiveHudWhoseModeZeroExtrasFollowTheGameM
     EXPECT_EQ(uint32_t(h.state13Panel.framed.textBoxList), boxes);
     EXPECT_EQ(uint32_t(h.state14Panel.framed.textBoxList), boxes);
     EXPECT_EQ(uint32_t(h.state15Panel.framed.textBoxList), boxes);
-    EXPECT_EQ(uint32_t(h.state15Panel.framed.menu.widget.vtable), ui::kTextOnlyMenuVTable);
+    EXPECT_EQ(uint32_t(h.state15Panel.framed.menu.widget.vtable), TextOnlyMenuWidget::kVTable);
     // The player boxes are set up (live data) in mode 0 only; so is page 3's first slot.
     EXPECT_EQ(h.playerBoxes[0].useLiveFighter, mode == 0 ? 1 : 0);
     EXPECT_EQ(h.playerBoxes[1].useLiveFighter, mode == 0 ? 1 : 0);

@@ -493,7 +493,7 @@ TEST_F(Scene15Or16Test, TheUpdateRunsTheSystemFlowSoItsDialogsCanEnd) {
   Make();
   const GuestAddr update = NextFakeAddress();
   Fake(update, [](rex::Guest) {});
-  image().U32(kSystemFlowVTable + 4 * SystemFlow::kSlotUpdate, update);
+  image().U32(SystemFlow::kVTable + 4 * SystemFlow::kSlotUpdate, update);
   Enter(S16::kSessionFlow0, S16::kSessionMenu);
   S16::Update(g(), scene_);
   S16::Update(g(), scene_);

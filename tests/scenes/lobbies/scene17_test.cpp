@@ -23,18 +23,19 @@ class Lobby17 : public LobbySceneTest<Scene17> {
   Lobby17() {
     xam::HoldCompletions(true);
     for (uint32_t slot = 0; slot < 32; ++slot) {
-      image().U32(kLobbyStatusPanelVTable + 4 * slot, g().u32(kMenuWidgetVTable + 4 * slot));
+      image().U32(LobbyStatusPanel::kVTable + 4 * slot, g().u32(MenuWidget::kVTable + 4 * slot));
     }
     // The text boxes' table words, answered by the class pass.
     for (uint32_t slot = 0; slot < 14; ++slot) {
-      image().U32(ui::kTextBoxListVTable + 4 * slot, NextFakeAddress());
+      image().U32(UiTextBoxList::kVTable + 4 * slot, NextFakeAddress());
     }
     BindClasses();
     // The widgets' opening slot is the image's: here it requests the opening state.
     open_ = NextFakeAddress();
     Fake(open_, [](rex::Guest t) { Widget::RequestState1(t, t.ctx.r3.u32); });
-    for (GuestAddr table : {kMenuWidgetVTable, kLobbyStatusPanelVTable, kSessionSetupMenuLongVTable,
-                            kLobbyGameOptionsMenuVTable, kFlowPanelGVTable}) {
+    for (GuestAddr table :
+         {MenuWidget::kVTable, LobbyStatusPanel::kVTable, SessionSetupMenuLong::kVTable,
+          LobbyGameOptionsMenu::kVTable, FlowPanelG::kVTable}) {
       image().U32(table + 4 * Widget::kSlotOpen, open_);
     }
     PlantMap(0, 62);

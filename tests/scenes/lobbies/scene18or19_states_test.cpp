@@ -34,13 +34,13 @@ class LobbyStates : public LobbyStatesTest<Scene18Or19> {
   LobbyStates() {
     // The status panels' table in the image starts as the menu's own.
     for (uint32_t slot = 0; slot < 32; ++slot) {
-      image().U32(kLobbyStatusPanelVTable + 4 * slot, g().u32(kMenuWidgetVTable + 4 * slot));
+      image().U32(LobbyStatusPanel::kVTable + 4 * slot, g().u32(MenuWidget::kVTable + 4 * slot));
     }
     BindClasses();
     NewScene();
     Hold(scene_);
-    FakeOpening({kMenuWidgetVTable, kLobbyStatusPanelVTable, kSessionSetupMenuVTable,
-                 kPlayerCountMenuVTable, kFlowPanelGVTable, kWaitingListVTable,
+    FakeOpening({MenuWidget::kVTable, LobbyStatusPanel::kVTable, SessionSetupMenu::kVTable,
+                 PlayerCountMenu::kVTable, FlowPanelG::kVTable, WaitingList::kVTable,
                  W(M(&S18::profilePages)).vtable});
   }
 

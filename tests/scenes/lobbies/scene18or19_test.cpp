@@ -50,10 +50,10 @@ TEST_F(Scene18Or19Test, ConstructionLaysTheMembersOutAndRestoresTheTopMenuChoice
   EXPECT_EQ(S().listener.memberIndex, 2) << "player slot 0's controller";
   EXPECT_EQ(g().ref<GraphicsObject>(M(&Scene18Or19::background)).layer, 3u);
   // The subclass tables over their bases, the panels for controllers 0..3 left to right.
-  EXPECT_EQ(W(M(&Scene18Or19::secondMenu)).vtable, kSessionSetupMenuVTable);
-  EXPECT_EQ(W(M(&Scene18Or19::playerMenu)).vtable, kPlayerCountMenuVTable);
-  EXPECT_EQ(W(M(&Scene18Or19::sessionMenu)).vtable, kPlainMenuVTable);
-  EXPECT_EQ(W(M(&Scene18Or19::messageMenu)).vtable, kFlowPanelGVTable);
+  EXPECT_EQ(W(M(&Scene18Or19::secondMenu)).vtable, SessionSetupMenu::kVTable);
+  EXPECT_EQ(W(M(&Scene18Or19::playerMenu)).vtable, PlayerCountMenu::kVTable);
+  EXPECT_EQ(W(M(&Scene18Or19::sessionMenu)).vtable, PlainMenu::kVTable);
+  EXPECT_EQ(W(M(&Scene18Or19::messageMenu)).vtable, FlowPanelG::kVTable);
   float x = 100.0f;
   for (uint32_t k = 0; k < Scene18Or19::kPads; ++k) {
     const Widget& panel = W(Scene18Or19::JoinPanelAt(scene_, k));
@@ -64,7 +64,7 @@ TEST_F(Scene18Or19Test, ConstructionLaysTheMembersOutAndRestoresTheTopMenuChoice
   }
   for (uint32_t k = 0; k < Scene18Or19::kStatusPanels; ++k) {
     const GuestAddr panel = Scene18Or19::StatusPanelAt(scene_, k);
-    EXPECT_EQ(W(panel).vtable, kLobbyStatusPanelVTable);
+    EXPECT_EQ(W(panel).vtable, LobbyStatusPanel::kVTable);
     EXPECT_EQ(g().ref<SlotImagePanel>(panel).slotIndex, k);
   }
   EXPECT_EQ(g().ref<SystemSwitches>(GetSystemSwitches(g())).stageOverride, 0);

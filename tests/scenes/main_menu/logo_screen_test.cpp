@@ -70,9 +70,9 @@ class LogoScreen : public FrontEndTest {
 TEST_F(LogoScreen, RegionDecidesTheNoticePageAndItIsShownOncePerRun) {
   struct Case {
     uint32_t region;
-    bool notice_done_before;
-    int32_t first_page;
-    uint8_t long_notice;
+    bool noticeDoneBefore;
+    int32_t firstPage;
+    uint8_t longNotice;
   } cases[] = {
       {255, false, 0, 1},
       {257, false, 0, 0},
@@ -80,10 +80,10 @@ TEST_F(LogoScreen, RegionDecidesTheNoticePageAndItIsShownOncePerRun) {
       {255, true, 1, 1},
   };
   for (const Case& c : cases) {
-    LogoFlagsView(g()) = {uint8_t(c.notice_done_before), 7, 0};
+    LogoFlagsView(g()) = {uint8_t(c.noticeDoneBefore), 7, 0};
     const GuestAddr scene = NewScene(c.region);
-    EXPECT_EQ(S(scene).page, c.first_page) << c.region;
-    EXPECT_EQ(LogoFlagsView(g()).longNoticeRegion, c.long_notice) << c.region;
+    EXPECT_EQ(S(scene).page, c.firstPage) << c.region;
+    EXPECT_EQ(LogoFlagsView(g()).longNoticeRegion, c.longNotice) << c.region;
     EXPECT_EQ(LogoFlagsView(g()).noticeDone, 1) << c.region;
     EXPECT_EQ(State(scene), Scene2::kStart);
     EXPECT_EQ(S(scene).caption.layer, 14u);
@@ -169,7 +169,7 @@ TEST_F(LogoScreen, APressCountsOnlyOnceTheSkipLockHasRunOut) {
   struct Case {
     const char* name;
     uint32_t region;
-    bool second_page, ready, press;
+    bool secondPage, ready, press;
     int frames;  // updates after the page's first frame until it fades out
   } cases[] = {
       {"notice, region 255", 255, false, true, true, 241},
@@ -179,7 +179,7 @@ TEST_F(LogoScreen, APressCountsOnlyOnceTheSkipLockHasRunOut) {
       {"no press", 255, false, true, false, 300},
   };
   for (const Case& c : cases) {
-    LogoFlagsView(g()) = {uint8_t(c.second_page), 0, 0};
+    LogoFlagsView(g()) = {uint8_t(c.secondPage), 0, 0};
     const GuestAddr scene = NewScene(c.region);
     SetReady(c.ready, c.ready);
     // Held from the start: a press in the fade-in is forgotten, so only the page's own frames

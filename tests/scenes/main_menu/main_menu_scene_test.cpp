@@ -69,8 +69,8 @@ TEST_F(MainMenuScene, TheOpeningRoadTakesTheMenuOnlyForASignedInPlayerComingBack
   struct Case {
     const char* name;
     int32_t previous, pad;
-    bool signed_in, user_event;
-    uint8_t title_request;
+    bool signedIn, userEvent;
+    uint8_t titleRequest;
     int16_t state;
     uint32_t mode;
   } cases[] = {
@@ -82,9 +82,9 @@ TEST_F(MainMenuScene, TheOpeningRoadTakesTheMenuOnlyForASignedInPlayerComingBack
       {"title requested", 9, 1, true, false, 1, 6, 0},
   };
   for (const Case& c : cases) {
-    SlotZero(c.pad, c.signed_in);
-    g().set_u8(kUserEventFlag, c.user_event);
-    PS().titleRoadRequest = c.title_request;
+    SlotZero(c.pad, c.signedIn);
+    g().set_u8(kUserEventFlag, c.userEvent);
+    PS().titleRoadRequest = c.titleRequest;
     PS().mainMenuSelection = 3;
     const GuestAddr scene = NewScene(c.previous);
     EXPECT_EQ(S(scene).stateAfterFade, c.state) << c.name;
@@ -200,8 +200,8 @@ TEST_F(MainMenuScene, StatesBeyondTheTableDoNothingAndTheGuardSendsToTheTitle) {
 TEST_F(MainMenuScene, AUserEventIsOnlyClearedInTheOpeningAndSignsOutInTheMenus) {
   struct Case {
     int16_t state;
-    uint8_t flag_after;
-    bool signs_out;
+    uint8_t flagAfter;
+    bool signsOut;
   } cases[] = {{3, 0, false},  {6, 0, false}, {7, 1, false}, {8, 1, false},
                {36, 0, false}, {9, 1, true},  {20, 1, true}, {37, 1, true}};
   for (const Case& c : cases) {
@@ -212,9 +212,9 @@ TEST_F(MainMenuScene, AUserEventIsOnlyClearedInTheOpeningAndSignsOutInTheMenus) 
     PS().titleRoadRequest = 0;
     g().set_u8(kUserEventFlag, 1);
     Scene3::Update(g(), scene);
-    EXPECT_EQ(g().u8(kUserEventFlag), c.flag_after) << c.state;
-    EXPECT_EQ(PS().titleRoadRequest, c.signs_out ? 1 : 0) << c.state;
-    if (c.signs_out) {
+    EXPECT_EQ(g().u8(kUserEventFlag), c.flagAfter) << c.state;
+    EXPECT_EQ(PS().titleRoadRequest, c.signsOut ? 1 : 0) << c.state;
+    if (c.signsOut) {
       EXPECT_EQ(S(scene).state.current, Scene3::kSignOutState) << c.state << ": the same frame";
       EXPECT_EQ(g().ref<Widget>(MainMenu(scene)).state.pending, 4) << c.state << ": closed";
     }

@@ -267,11 +267,11 @@ TEST_F(MainMenuStates, AClearFaderEndsTheFadeInAtEntryAndTheSessionFlagShowsTheD
 
 TEST_F(MainMenuStates, TheOpeningDialogSendsASignedOutPlayerToTheTitle) {
   struct Case {
-    bool signed_in;
+    bool signedIn;
     int16_t next;
   } cases[] = {{true, 9}, {false, 6}};
   for (const Case& c : cases) {
-    SlotZero(0, c.signed_in);
+    SlotZero(0, c.signedIn);
     S().sessionFlag = 1;
     S().stateAfterFade = 9;
     Enter(5);
@@ -349,7 +349,7 @@ TEST_F(MainMenuStates, WithoutAPressTheTitleGivesUpAfter4800Frames) {
 TEST_F(MainMenuStates, ASignedInPressGoesToTheMenuOrTheNoticeByTheDeviceFlags) {
   struct Case {
     const char* name;
-    int32_t active_before;
+    int32_t activeBefore;
     uint32_t device;
     uint8_t chosen;
     int16_t next;
@@ -362,7 +362,7 @@ TEST_F(MainMenuStates, ASignedInPressGoesToTheMenuOrTheNoticeByTheDeviceFlags) {
   };
   for (const Case& c : cases) {
     SlotZero(0, true);
-    g().set_u32(kActivePadWord, uint32_t(c.active_before));
+    g().set_u32(kActivePadWord, uint32_t(c.activeBefore));
     g().set_u32(kStorageDeviceId, c.device);
     g().set_u8(kStorageDeviceChosen, c.chosen);
     Enter(6, 9);
@@ -371,7 +371,7 @@ TEST_F(MainMenuStates, ASignedInPressGoesToTheMenuOrTheNoticeByTheDeviceFlags) {
     Press(0, kConfirm);
     Step();
     EXPECT_EQ(Pending(), c.next) << c.name;
-    if (c.active_before != 0) {
+    if (c.activeBefore != 0) {
       EXPECT_EQ(g().u32(kStorageDeviceId), 0u) << c.name;
       EXPECT_EQ(g().u8(kStorageDeviceChosen), 1) << c.name;
     }
@@ -502,7 +502,7 @@ TEST_F(MainMenuStates, EachMainMenuEntryHasItsSoundCodeAndState) {
     int32_t index;
     uint32_t sound, code;
     int16_t next;
-    bool menu_closed;
+    bool menuClosed;
   } cases[] = {
       {0, 1, 2, 37, false}, {1, 1, 3, 37, false}, {2, 1, 4, 37, false},  {3, 1, 5, 37, false},
       {4, 1, 6, 37, false}, {5, 1, 7, 37, false}, {6, 69, 0, 9, true},   {7, 69, 0, 10, true},
@@ -525,7 +525,7 @@ TEST_F(MainMenuStates, EachMainMenuEntryHasItsSoundCodeAndState) {
     EXPECT_EQ(Sounds().front(), c.sound) << c.index;
     EXPECT_EQ(S().base.exitCode, c.code) << c.index;
     EXPECT_EQ(Pending(), c.next) << c.index;
-    EXPECT_EQ(W(menu).state.pending == kWidgetClosed, c.menu_closed) << c.index;
+    EXPECT_EQ(W(menu).state.pending == kWidgetClosed, c.menuClosed) << c.index;
     const bool unlocks = c.index == 2 || c.index == 3;
     EXPECT_EQ(GS().flagWords[0], unlocks ? 3u : 0u) << c.index;
     EXPECT_EQ(GS().flagWords[1], unlocks ? 5u : 0u) << c.index;

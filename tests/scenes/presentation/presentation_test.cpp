@@ -49,7 +49,7 @@ class Presentation : public FrontEndTest {
     }
     // The classes' image tables: a word of its own per slot, answered by the class pass.
     for (GuestAddr table :
-         {Scene12::kVTable, kPresentationLayerVTable, kPresentationLayerAClass.image,
+         {Scene12::kVTable, PresentationLayer::kVTable, kPresentationLayerAClass.image,
           kPresentationLayerBClass.image, kPresentationLayerCClass.image,
           kPresentationLayerDClass.image, kPresentationLayerEClass.image}) {
       for (uint32_t slot = 0; slot < 5; ++slot) image().U32(table + 4 * slot, NextFakeAddress());

@@ -40,13 +40,13 @@ class ProfileNames : public LobbySceneTest<Scene14> {
     xam::SetSystemUiHost(&host_);
     image().WideString(kProfileNameFormat, u"D%d");
     for (uint32_t slot = 0; slot < 14; ++slot) {
-      image().U32(ui::kTextBoxListVTable + 4 * slot, NextFakeAddress());
+      image().U32(UiTextBoxList::kVTable + 4 * slot, NextFakeAddress());
     }
     BindClasses();
     open_ = NextFakeAddress();
     Fake(open_, [](rex::Guest t) { Widget::RequestState1(t, t.ctx.r3.u32); });
     for (GuestAddr table :
-         {kMenuWidgetVTable, kProfileConfirmPageVTable, kSystemDialogViewVTable}) {
+         {MenuWidget::kVTable, ProfileConfirmPage::kVTable, SystemDialogView::kVTable}) {
       image().U32(table + 4 * Widget::kSlotOpen, open_);
     }
     NewScene();

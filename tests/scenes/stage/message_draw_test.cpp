@@ -115,12 +115,12 @@ TEST_F(MessageDrawTest, CentringVerticallyMovesEveryLineUp) {
 // stays 0 and nothing is drawn behind the line.
 TEST_F(MessageDrawTest, PendingCharacterFadesInOverItsDelay) {
   struct Case {
-    uint16_t speed_code;
+    uint16_t speedCode;
     std::vector<float> alphas;  // after each of the first frames
   };
   for (const Case& c : {Case{0xF305, {0.0f, 0.25f, 0.5f, 0.75f}}, Case{0xF301, {0, 0, 0, 0}}}) {
-    SCOPED_TRACE(c.speed_code);
-    rex::GuestAddr w = NewWindow(Block({Units(u"ABBBBB", {c.speed_code})}));
+    SCOPED_TRACE(c.speedCode);
+    rex::GuestAddr w = NewWindow(Block({Units(u"ABBBBB", {c.speedCode})}));
     Push(w, 1);
     std::vector<float> alphas;
     for (size_t f = 0; f < c.alphas.size(); ++f) {

@@ -72,7 +72,7 @@ TEST_F(MessageTextTest, TwoPagesAtSpeedZero) {
 TEST_F(MessageTextTest, SpeedCodesSpaceTheCharacters) {
   struct Case {
     uint16_t code;
-    std::vector<int> typed_at;  // the frame each of "ABC" is typed in
+    std::vector<int> typedAt;  // the frame each of "ABC" is typed in
   };
   for (const Case& c :
        {Case{0xF305, {0, 4, 8}}, Case{0xF302, {0, 1, 2}}, Case{0xF300, {0, 0, 0}}}) {
@@ -84,7 +84,7 @@ TEST_F(MessageTextTest, SpeedCodesSpaceTheCharacters) {
       Frames(w, 1);
       while (typed.size() < Visible(w, 0).size()) typed.push_back(f);
     }
-    EXPECT_EQ(typed, c.typed_at);
+    EXPECT_EQ(typed, c.typedAt);
   }
 }
 
@@ -107,10 +107,10 @@ TEST_F(MessageTextTest, PortraitCodesChooseTheEntryAndTheSide) {
   rex::GuestAddr table = Alloc(sizeof(PortraitTable));
   image().Words(table, {entries, 3});
   struct Case {
-    uint16_t side_code;
+    uint16_t sideCode;
     uint32_t side;
     uint8_t mirrored;
-    uint32_t x_address;
+    uint32_t xAddress;
   };
   const Case cases[] = {{0xE100, 2, 1, kPortraitMirroredX},
                         {0xE200, 1, 0, kPortraitRightX},
@@ -123,7 +123,7 @@ TEST_F(MessageTextTest, PortraitCodesChooseTheEntryAndTheSide) {
   image().F32(kPortraitTextureV, 0.75f);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.side);
-    rex::GuestAddr w = NewWindow(Block({Units(u"A", {c.side_code, 0x0007, 0xF200})}));
+    rex::GuestAddr w = NewWindow(Block({Units(u"A", {c.sideCode, 0x0007, 0xF200})}));
     W(w).portraitPack = pack;
     W(w).portraitTable = table;
     size_t bound = CallCount(picture_binding_);
@@ -140,7 +140,7 @@ TEST_F(MessageTextTest, PortraitCodesChooseTheEntryAndTheSide) {
     }
     EXPECT_EQ(picture, pack + 0x4000);  // item 3
     EXPECT_EQ(m.portrait.flipU, c.mirrored);
-    EXPECT_EQ(float(m.portrait.position.x), g().f32(c.x_address));
+    EXPECT_EQ(float(m.portrait.position.x), g().f32(c.xAddress));
     EXPECT_EQ(float(m.portrait.position.y), 300.0f);
     EXPECT_EQ(int32_t(m.portrait.base.width), 192);
     EXPECT_EQ(int32_t(m.portrait.base.height), 192);
@@ -214,7 +214,7 @@ TEST_F(MessageTextTest, HeldPagesWithInputOff) {
 TEST_F(MessageTextTest, UnattendedPagesLeaveOnlyOutsideEvents) {
   struct Case {
     uint8_t event;
-    int left_after;  // updates from the message's first; -1: not within 300
+    int leftAfter;  // updates from the message's first; -1: not within 300
   };
   for (const Case& c : {Case{0, 121}, Case{4, -1}}) {
     SCOPED_TRACE(int(c.event));
@@ -225,8 +225,8 @@ TEST_F(MessageTextTest, UnattendedPagesLeaveOnlyOutsideEvents) {
     ASSERT_EQ(State(w), 5);
     int n = 1;
     for (; n < 300 && State(w) == 5; ++n) Frames(w, 1);
-    EXPECT_EQ(n, c.left_after < 0 ? 300 : c.left_after);
-    if (c.left_after < 0) {
+    EXPECT_EQ(n, c.leftAfter < 0 ? 300 : c.leftAfter);
+    if (c.leftAfter < 0) {
       W(w).advanceRequested = 1;
       Frames(w, 1);
       EXPECT_EQ(State(w), 6);

@@ -236,7 +236,7 @@ TEST_F(StageBannerTest, PictureOfTheHighlightedChoice) {
     int32_t kind;
     int32_t cursor;
     bool flag;
-    uint8_t table_byte;
+    uint8_t tableByte;
     int32_t shown;  // -1: no picture
   };
   const Case cases[] = {
@@ -247,7 +247,7 @@ TEST_F(StageBannerTest, PictureOfTheHighlightedChoice) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " choice " << c.cursor);
     Kind(c.kind, {20, 21, 22}, 3);
-    image().U8(kStageDifficultyTable + 20 + uint32_t(c.cursor), c.table_byte);
+    image().U8(kStageDifficultyTable + 20 + uint32_t(c.cursor), c.tableByte);
     auto& progress = g().ref<ProgressData>(GetProgressData(g()));
     progress.kindBits[0] = c.flag ? 1u << (3 + c.cursor) : 0u;
     rex::GuestAddr b = Waiting(c.kind);

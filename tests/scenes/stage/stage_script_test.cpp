@@ -177,7 +177,7 @@ TEST_F(StageScriptTest, TheHoldWordHoldsTheStartAndEachRecordSetsIt) {
 TEST_F(StageScriptTest, TheBackLimitFollowsTheViewOnlyOutsideEvents) {
   struct Case {
     uint8_t event;
-    int32_t before, view_left, limit, after;
+    int32_t before, viewLeft, limit, after;
   };
   const Case cases[] = {
       {0, Fixed16(10), Fixed16(50), Fixed16(200), Fixed16(50)},  // raised to the view
@@ -191,7 +191,7 @@ TEST_F(StageScriptTest, TheBackLimitFollowsTheViewOnlyOutsideEvents) {
     StateLatchInit(g(), rex::AddrOf(task_, &StageScriptTask::state), 0);
     Start({{c.limit, 0, {{0, 9999}}}});
     View().scrollLeft = c.before;
-    View().edgeLeft = c.view_left;
+    View().edgeLeft = c.viewLeft;
     GS().stageEvent = c.event;
     Run();
     EXPECT_EQ(int32_t(View().scrollLeft), c.after);

@@ -65,7 +65,7 @@ TEST_F(StageTaskTest, ScrollWindowSteps) {
   struct Case {
     const char* what;
     int32_t current, target, speed;
-    int32_t after, speed_after;
+    int32_t after, speedAfter;
   };
   const Case cases[] = {
       {"one step away: a step", 0, 0x80000, 0x80000, 0x80000, 0x80000},
@@ -87,7 +87,7 @@ TEST_F(StageTaskTest, ScrollWindowSteps) {
     View().count = 9;
     StageTask::EaseScrollWindow(g(), task_);
     EXPECT_EQ(int32_t(Window().currentCentre), c.after);
-    EXPECT_EQ(int32_t(Window().centreSpeed), c.speed_after);
+    EXPECT_EQ(int32_t(Window().centreSpeed), c.speedAfter);
     EXPECT_EQ(int32_t(Window().halfWidthSpeed), 0x20000);  // at its target: reset
     EXPECT_EQ(View().count, 2);
     EXPECT_EQ(int32_t(View().x[0]), c.after - 0x100000);

@@ -60,7 +60,7 @@ class ArenaTest : public SlotFighterTest {
     image().U32(MessageWindow::kVTable, NextFakeAddress());
     BindClasses();
     image().F32(kSessionNoticeY, kSkipPromptY);
-    for (GuestAddr table : {kGraphicsObjectFixedRectTable, kGraphicsObjectBandStripTable}) {
+    for (GuestAddr table : {GraphicsObjectFixedRect::kVTable, GraphicsObjectBandStrip::kVTable}) {
       const GuestAddr bind = NextFakeAddress();
       FakeReturning(bind, 0);
       image().U32(table + 4 * GraphicsObject::kSlotCreateTexturesFromImageFile, bind);

@@ -80,7 +80,7 @@ class FighterSetupTest : public FrontEndTest {
     for (uint32_t slot : {0u, 1u, 2u})
       image().U32(Scene5Or6::kVTable + 4 * slot, NextFakeAddress());
     for (uint32_t slot : {0u, 5u, 9u, 10u}) {
-      image().U32(kFighterSetupPanelVTable + 4 * slot, NextFakeAddress());
+      image().U32(FighterSetupPanel::kVTable + 4 * slot, NextFakeAddress());
     }
     BindClasses();
     PlayerSetup::SetPad(g(), GetPlayerSetup(g()), 0, 0);

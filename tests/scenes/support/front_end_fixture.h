@@ -41,9 +41,9 @@ class FrontEndTest : public SessionServices<MenuTest> {
     Fake(bind, [this](rex::Guest g) { binds_.push_back({g.ctx.r3.u32, g.ctx.r4.u32}); });
     const rex::GuestAddr prepare = NextFakeAddress();
     Fake(prepare, [this](rex::Guest g) { prepared_.push_back(g.ctx.r3.u32); });
-    image().U32(kGraphicsObjectQuadTable + 4 * GraphicsObject::kSlotCreateTexturesFromImageFile,
+    image().U32(GraphicsObjectQuad::kVTable + 4 * GraphicsObject::kSlotCreateTexturesFromImageFile,
                 bind);
-    image().U32(kGraphicsObjectQuadTable + 4 * GraphicsObject::kSlotUpdateVertices, prepare);
+    image().U32(GraphicsObjectQuad::kVTable + 4 * GraphicsObject::kSlotUpdateVertices, prepare);
     Fake(addr::kReturnToDashboard, [this](rex::Guest) { ++dashboard_; });
     InitDrawLayerLists(g());
     InitDrawPassLists(g());

@@ -33,7 +33,7 @@ class GamePlaySceneTest : public CoreTest {
 
   GamePlaySceneTest() {
     image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);
-    for (GuestAddr table : {kGraphicsObjectFixedRectTable, kGraphicsObjectBandStripTable}) {
+    for (GuestAddr table : {GraphicsObjectFixedRect::kVTable, GraphicsObjectBandStrip::kVTable}) {
       const GuestAddr bind = NextFakeAddress();
       Fake(bind, [this](Guest g) { recorded_.push_back({kBind, g.ctx.r3.u32, g.ctx.r4.u32, 0}); });
       image().U32(table + 4 * GraphicsObject::kSlotCreateTexturesFromImageFile, bind);

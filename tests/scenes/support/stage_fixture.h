@@ -64,9 +64,9 @@ class StageTest : public SessionServices<TextDrawTest> {
     Fake(picture_binding_, [](rex::Guest) {});
     portrait_frame_ = NextFakeAddress();
     Fake(portrait_frame_, [](rex::Guest) {});
-    image().U32(kGraphicsObjectQuadTable + 4 * GraphicsObject::kSlotCreateTexturesFromImageFile,
+    image().U32(GraphicsObjectQuad::kVTable + 4 * GraphicsObject::kSlotCreateTexturesFromImageFile,
                 picture_binding_);
-    image().U32(kGraphicsObjectQuadTable + 4 * GraphicsObject::kSlotUpdateVertices,
+    image().U32(GraphicsObjectQuad::kVTable + 4 * GraphicsObject::kSlotUpdateVertices,
                 portrait_frame_);
     // The class tables' slot 0 words, which the class pass binds.
     image().U32(MessageWindow::kVTable, NextFakeAddress());

@@ -659,7 +659,7 @@ TEST_F(IntermediateCommandsTest, Command5SpreadsBoltsByItsCountdown) {
     SCOPED_TRACE(b);
     const std::vector<GuestAddr> before = Objects();
     EXPECT_EQ(Run(9, 5, b), result);
-    EXPECT_EQ(MadeOf(before, EffectC49::kTable).size(), bolts);
+    EXPECT_EQ(MadeOf(before, EffectC49::kVTable).size(), bolts);
     EXPECT_EQ(B(9), b - 1);
   }
 }
@@ -679,7 +679,7 @@ TEST_F(IntermediateCommandsTest, Command8WaitsOnType26ThenBurstsWithTheFightersT
   EXPECT_TRUE(Sounds().empty());
   const std::vector<GuestAddr> before = Objects();
   EXPECT_EQ(Run(8), 1);
-  const std::vector<GuestAddr> bursts = MadeOf(before, kAttackObject08VTable);
+  const std::vector<GuestAddr> bursts = MadeOf(before, AttackObject08::kVTable);
   ASSERT_EQ(bursts.size(), 1u);
   EXPECT_EQ(O(bursts[0]).actor.slotCopy, 9);
   EXPECT_EQ(O(bursts[0]).actor.team, 3);
@@ -717,7 +717,7 @@ TEST_F(IntermediateCommandsTest, Commands60And64MakeTheirFlashOnTheirFrame) {
     const std::vector<GuestAddr> before = Objects();
     EXPECT_EQ(Run(c.slot, c.code, c.b), c.code);
     EXPECT_EQ(B(c.slot), c.b - 1);
-    const std::vector<GuestAddr> flash = MadeOf(before, kEffectC38Table);
+    const std::vector<GuestAddr> flash = MadeOf(before, EffectC38::kVTable);
     ASSERT_EQ(flash.size(), 1u);
     const EffectC38& e = g().ref<EffectC38>(flash[0]);
     EXPECT_EQ(HandleGet(g(), rex::AddrOf(flash[0], &EffectC38::owner)), c.owner);
@@ -739,7 +739,7 @@ TEST_F(IntermediateCommandsTest, Commands60And64MakeTheirFlashOnTheirFrame) {
   EXPECT_EQ(Run(10, 60, 0), 60);
   EXPECT_EQ(B(10), 127);
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{88});
-  EXPECT_TRUE(MadeOf(before, kEffectC38Table).empty());
+  EXPECT_TRUE(MadeOf(before, EffectC38::kVTable).empty());
 }
 
 TEST_F(IntermediateCommandsTest, Command40PlaysItsSoundOncePerStage) {
@@ -816,7 +816,7 @@ TEST_F(IntermediateCommandsTest, TheHandOversBetweenSlots) {
   EXPECT_EQ(Run(10), 2);
   EXPECT_EQ(B(10), kCentre);
   EXPECT_EQ(B(14), 1);
-  EXPECT_EQ(MadeOf(before, kAttackObject08VTable).size(), 1u);
+  EXPECT_EQ(MadeOf(before, AttackObject08::kVTable).size(), 1u);
   ASSERT_EQ(Calls(Fighter::kSlotDepthMove).size(), 1u);
   EXPECT_EQ(int32_t(Calls(Fighter::kSlotDepthMove)[0].r4), Fixed16(576));
   EXPECT_EQ(Calls(Fighter::kSlotDepthMove)[0].r6, 48u);
@@ -932,7 +932,7 @@ TEST_F(IntermediateCommandsTest, AFighterWithoutAKindRecordReadsZeros) {
   const std::vector<GuestAddr> before = Objects();
   EXPECT_EQ(Run(10, 41, 1), 42);
   EXPECT_EQ(B(10), 16);
-  const std::vector<GuestAddr> made = MadeOf(before, EffectC49::kTable, true);
+  const std::vector<GuestAddr> made = MadeOf(before, EffectC49::kVTable, true);
   ASSERT_EQ(made.size(), 1u);
   EXPECT_EQ(int32_t(O(made[0]).body.position[1]), Fixed16(-3));
 }

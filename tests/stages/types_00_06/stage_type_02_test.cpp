@@ -796,7 +796,7 @@ TEST_F(Type02Test, TheAttackLaunchPlacesTheObjectInFrontAndMovesTheHerald) {
     slot_calls_.clear();
     Command(2, 17);
     EXPECT_EQ(Run(2, 2), 18);
-    const std::vector<GuestAddr> made = MadeOf(before, kAttackObject08VTable);
+    const std::vector<GuestAddr> made = MadeOf(before, AttackObject08::kVTable);
     ASSERT_EQ(made.size(), 1u);
     const GameObject& a = O(made[0]);
     EXPECT_EQ(int32_t(a.body.position[0]), Fixed16(500) + c.dx);

@@ -493,7 +493,7 @@ TEST_F(Type03Test, TheGlowGrowsThenFadesAndEndsTheFighter) {
     State().stageFrames = uint32_t(calls);
     result = Run(9, 255);
     steps.push_back(B(9));
-    const std::vector<GuestAddr> glow = Made(before, EffectC19::kTable);
+    const std::vector<GuestAddr> glow = Made(before, EffectC19::kVTable);
     ASSERT_EQ(glow.size(), 1u) << calls;
     const BodyRecord& e = O(glow[0]).body;
     EXPECT_EQ(e.drawLayer, calls % 2 ? 8 : 12);
@@ -549,7 +549,7 @@ TEST_F(Type03Test, TheBoltsAcrossTheFighterFollowTheGlowsStep) {
     const std::vector<GuestAddr> before = Objects();
     Command(9, 22, b);
     Run(9, 255);
-    EXPECT_EQ(MadeOf(before, EffectC49::kTable).size(), bolts) << b;
+    EXPECT_EQ(MadeOf(before, EffectC49::kVTable).size(), bolts) << b;
   }
 }
 
@@ -568,7 +568,7 @@ TEST_F(Type03Test, TheEffectsInFrontWaitForTheViewAndAreKeptUpToSix) {
   for (int i = 0; i < 61; ++i) {
     const std::vector<GuestAddr> before = Objects();
     result = Run(13, 255);
-    for (GuestAddr e : Made(before, EffectC13::kTable)) made.push_back(e);
+    for (GuestAddr e : Made(before, EffectC13::kVTable)) made.push_back(e);
   }
   EXPECT_EQ(result, 1);
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{54}));
@@ -593,7 +593,7 @@ TEST_F(Type03Test, TheEffectsInFrontWaitForTheViewAndAreKeptUpToSix) {
   Command(12, 24, 0);
   const std::vector<GuestAddr> before = Objects();
   EXPECT_EQ(Run(12, 255), 24);
-  const std::vector<GuestAddr> seventh = Made(before, EffectC13::kTable);
+  const std::vector<GuestAddr> seventh = Made(before, EffectC13::kVTable);
   ASSERT_EQ(seventh.size(), 1u);
   EXPECT_EQ(int32_t(O(seventh[0]).body.position[0]), Fixed16(436));
   EXPECT_EQ(T().effectCount, 6);

@@ -163,7 +163,7 @@ TEST_F(Type03StageTest, TheConstructorEmptiesSixHandlesOverJunkAndTheDestructorR
   EXPECT_EQ(g().u32(stage), StageType03::kVTable);
   for (const Handle& h : s.effects) {
     EXPECT_EQ((std::tuple{uint32_t(h.vtable), uint32_t(h.holder)}),
-              (std::tuple{kHandleVTable, 0u}));
+              (std::tuple{Handle::kVTable, 0u}));
   }
   EXPECT_EQ(int32_t(s.effectCount), 0);
   // Two effects held: the destructor lets go of both holders.
@@ -540,7 +540,7 @@ TEST_F(Type03StageTest, Event6WaitsSixteenFramesOrNinetySixOnceAFarewellIsMade) 
     EXPECT_EQ(Requested(), 1);
     EXPECT_EQ(int32_t(Block().tickCountdown), c.countdown);
     EXPECT_EQ(Marked(23), c.kind23);
-    EXPECT_EQ(MadeOf(before, kAttackObject08VTable).size(), c.slots.size());
+    EXPECT_EQ(MadeOf(before, AttackObject08::kVTable).size(), c.slots.size());
     for (GuestAddr f : left) EXPECT_EQ(int16_t(O(f).actor.gaugeA), -1);
     spawned_.clear();
     EXPECT_EQ(RunsIn(1), c.countdown);

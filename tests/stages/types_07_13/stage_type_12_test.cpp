@@ -515,7 +515,7 @@ TEST_F(Type12Test, CommandThirteenRunsItsSequenceWithBothScaleWordsSteadyInTheMi
     State().stageFrames = uint32_t(calls);
     result = Again(12);
     steps.push_back(B(12));
-    const std::vector<GuestAddr> made = MadeOf(before, EffectC19::kTable);
+    const std::vector<GuestAddr> made = MadeOf(before, EffectC19::kVTable);
     ASSERT_EQ(made.size(), 1u) << calls;
     const BodyRecord& e = O(made[0]).body;
     EXPECT_EQ(e.drawLayer, calls % 2 ? 8 : 12);

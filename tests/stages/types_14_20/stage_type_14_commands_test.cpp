@@ -197,7 +197,7 @@ TEST_F(Type14Test, TheGrowthSequenceEndsIn14PastB1023) {
     const std::vector<GuestAddr> before = Objects();
     result = Run(7);
     steps.push_back(B(7));
-    effects += MadeOf(before, EffectC19::kTable).size();
+    effects += MadeOf(before, EffectC19::kVTable).size();
   }
   EXPECT_EQ(steps[31], 128);
   EXPECT_EQ(steps[159], 384);

@@ -30,7 +30,7 @@ class Type15CommandTest : public Type15Test {
   size_t BoltsOf(uint32_t slot) {
     const std::vector<GuestAddr> before = Objects();
     Run(slot);
-    return MadeOf(before, EffectC49::kTable).size();
+    return MadeOf(before, EffectC49::kVTable).size();
   }
 };
 
@@ -147,7 +147,7 @@ TEST_F(Type15CommandTest, Action88CountsItsBoltsFlashesAt89AndEndsInAction16) {
   EXPECT_TRUE(Sounds().empty());
   const std::vector<GuestAddr> before = Objects();
   EXPECT_EQ(Run(0), 6);
-  const auto flashes = MadeOf(before, kEffectC38Table);
+  const auto flashes = MadeOf(before, EffectC38::kVTable);
   ASSERT_EQ(flashes.size(), 1u);
   const EffectC38& e = g().ref<EffectC38>(flashes[0]);
   EXPECT_EQ((std::tuple{int32_t(e.hold), int32_t(e.fadeIn), int32_t(e.fadeOut)}),

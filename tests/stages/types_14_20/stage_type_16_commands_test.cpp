@@ -189,7 +189,7 @@ TEST_F(Type16Test, TheGrowthSequenceEndsIn12) {
   for (; calls < 400 && result == 10; ++calls) {
     const std::vector<GuestAddr> before = Objects();
     result = Run(8);
-    effects += MadeOf(before, EffectC19::kTable).size();
+    effects += MadeOf(before, EffectC19::kVTable).size();
   }
   EXPECT_EQ((std::tuple{result, A(8), int(O(f).finished)}), (std::tuple{12, 12, 1}));
   EXPECT_GT(B(8), 1023);

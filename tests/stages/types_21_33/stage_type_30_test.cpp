@@ -72,7 +72,7 @@ class Type30Test : public EventStageTest {
   size_t BoltsOfCall(uint32_t slot) {
     const auto before = Objects();
     Again(slot);
-    return MadeOf(before, EffectC49::kTable).size();
+    return MadeOf(before, EffectC49::kVTable).size();
   }
   // A fighter the effects across an object can be spawned on.
   GuestAddr EffectTarget(uint32_t slot) {

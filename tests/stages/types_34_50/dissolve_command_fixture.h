@@ -43,9 +43,9 @@ class DissolveCommandTest : public Base {
       this->State().stageFrames = uint32_t(r.frames);
       const auto before = this->Objects();
       this->Run(slot);
-      r.bolts.push_back(this->MadeOf(before, EffectC49::kTable).size());
+      r.bolts.push_back(this->MadeOf(before, EffectC49::kVTable).size());
       r.bs.push_back(this->B(slot));
-      const auto c19 = this->MadeOf(before, EffectC19::kTable);
+      const auto c19 = this->MadeOf(before, EffectC19::kVTable);
       ASSERT_EQ(c19.size(), 1u) << r.frames;  // the last frame too
       const auto& body = this->O(c19[0]).body;
       EXPECT_EQ(

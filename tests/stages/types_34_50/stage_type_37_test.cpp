@@ -401,7 +401,7 @@ TEST_F(Type37Test, Command9WaitsForBThenStrikesTheFighterDownWithAnOwnerlessAtta
   const auto made = MadeSince(before);
   ASSERT_EQ(made.size(), 1u);
   const GameObject& a = O(made[0]);
-  EXPECT_EQ(g().u32(made[0]), kAttackObject08VTable);
+  EXPECT_EQ(g().u32(made[0]), AttackObject08::kVTable);
   EXPECT_EQ((std::tuple{a.body.position[0].get(), a.body.position[1].get(),
                         a.body.position[2].get(), a.body.scale.get()}),
             (std::tuple{Fixed16(400), 0, Fixed16(50) - 1, 0x180}));

@@ -102,14 +102,14 @@ TEST_F(Type43CommandsTest, Command10CountsBThenMakesItsAttackObjectAndHandsOverT
   for (int i = 0; i < 2; ++i) {
     const auto before = Objects();
     EXPECT_EQ(Run(7), 10);
-    EXPECT_EQ(MadeOf(before, EffectC49::kTable).size(), 2u);  // selector 1, count 1
+    EXPECT_EQ(MadeOf(before, EffectC49::kVTable).size(), 2u);  // selector 1, count 1
   }
   EXPECT_EQ(B(7), 0);
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{96, 96}));
   EXPECT_EQ(O(f).actor.command, 1);
   const auto before = Objects();
   EXPECT_EQ(Run(7), 11);
-  const auto others = MadeOf(before, EffectC49::kTable, true);
+  const auto others = MadeOf(before, EffectC49::kVTable, true);
   ASSERT_EQ(others.size(), 1u);
   const GameObject& o = O(others[0]);
   EXPECT_EQ((std::tuple{o.actor.team, o.actor.slotCopy, o.body.position[0].get(),

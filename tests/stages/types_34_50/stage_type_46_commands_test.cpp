@@ -31,7 +31,7 @@ class Type46CommandsTest : public Type46Test {
     return f;
   }
   size_t Bolts(const std::vector<GuestAddr>& before) {
-    return MadeOf(before, EffectC49::kTable).size();
+    return MadeOf(before, EffectC49::kVTable).size();
   }
   GuestAddr Held(GuestAddr f) { return HandleGet(g(), rex::AddrOf(f, &Fighter::handle384)); }
   GuestAddr ActiveCue() {
@@ -141,7 +141,7 @@ TEST_F(Type46CommandsTest, Slot7RisesHoldsItsEffectForCommand12sFramesThenDropsW
   EXPECT_EQ(frames, 193);
   const GuestAddr e = Held(f);
   ASSERT_NE(e, 0u);
-  EXPECT_EQ(O(e).base.vtable, EffectC18::kTable);
+  EXPECT_EQ(O(e).base.vtable, EffectC18::kVTable);
   EXPECT_EQ((std::tuple{O(e).body.position[0].get(), O(e).body.position[1].get()}),
             (std::tuple{Fixed16(500), Fixed16(8)}));
   // 13 waits while the held effect lives.

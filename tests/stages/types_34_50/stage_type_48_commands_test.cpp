@@ -153,7 +153,7 @@ TEST_F(Type48CommandsTest, Commands11To13RunEffectsAndStrikeOnlyWhenIdleWithBSet
   while (A(7) == 11 && frames < 10) {
     const auto before = Objects();
     Run(7);
-    EXPECT_EQ(MadeOf(before, EffectC49::kTable).size(), 3u);
+    EXPECT_EQ(MadeOf(before, EffectC49::kVTable).size(), 3u);
     ++frames;
   }
   EXPECT_EQ((std::tuple{frames, A(7), B(7)}), (std::tuple{3, 12, 0}));
@@ -167,7 +167,7 @@ TEST_F(Type48CommandsTest, Commands11To13RunEffectsAndStrikeOnlyWhenIdleWithBSet
   actions_[f] = kIdle;
   const auto before = Objects();
   EXPECT_EQ(Run(7), 13);
-  const auto strike = MadeOf(before, EffectC49::kTable, true);
+  const auto strike = MadeOf(before, EffectC49::kVTable, true);
   ASSERT_EQ(strike.size(), 1u);
   EXPECT_EQ((std::tuple{O(strike[0]).body.position[1].get(), O(strike[0]).body.drawLayer.get()}),
             (std::tuple{Fixed16(-10) - Fixed16(41) / 2, int16_t(5)}));

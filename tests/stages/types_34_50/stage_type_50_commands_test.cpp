@@ -310,7 +310,7 @@ TEST_F(Type50CommandsTest, Command17StrikesSlot7OnItsFirstCallAndActsOnSlot10Aft
   const std::vector<GuestAddr> before = Objects();
   Command(9, 17, 0);
   EXPECT_EQ(Run(9), 17);
-  const std::vector<GuestAddr> made = MadeOf(before, kAttackObject08VTable);
+  const std::vector<GuestAddr> made = MadeOf(before, AttackObject08::kVTable);
   ASSERT_EQ(made.size(), 1u);
   const GameObject& a = O(made[0]);
   EXPECT_EQ((std::tuple{a.body.position[0].get(), a.body.position[1].get(),
@@ -321,7 +321,7 @@ TEST_F(Type50CommandsTest, Command17StrikesSlot7OnItsFirstCallAndActsOnSlot10Aft
   EXPECT_EQ((std::tuple{O(held).small.boxLists, O(held).actor.gaugeA.get()}),
             (std::tuple{uint8_t(255), int16_t(0)}));
   for (int call = 2; call < 160; ++call) EXPECT_EQ(Run(9), 17);
-  EXPECT_EQ(MadeOf(before, kAttackObject08VTable).size(), 1u);  // only at B 0
+  EXPECT_EQ(MadeOf(before, AttackObject08::kVTable).size(), 1u);  // only at B 0
   EXPECT_EQ((std::tuple{B(9), O(other).actor.gaugeA.get()}), (std::tuple{159, int16_t(60)}));
   // The 160th call: slot 10's gauge, the turn and pose 104; still idle, so the command stays.
   EXPECT_EQ(Run(9), 17);

@@ -82,7 +82,7 @@ class Type56Test : public EventStageTest {
   }
   // The bolts made since `before`.
   std::vector<GuestAddr> Bolts(const std::vector<GuestAddr>& before) {
-    return MadeOf(before, EffectC49::kTable);
+    return MadeOf(before, EffectC49::kVTable);
   }
   bool moving_ = false;
   uint32_t action_done_ = 0;
@@ -477,7 +477,7 @@ TEST_F(Type56Test, Command21HoldsTheLiftEffectThenDropsWithTheRateRecordsGravity
   O(f).body.position[1] = Fixed16(-8);
   const std::vector<GuestAddr> before = Objects();
   EXPECT_EQ(Run(8, 21, 9), 21);
-  const std::vector<GuestAddr> made = MadeOf(before, EffectC13::kTable);
+  const std::vector<GuestAddr> made = MadeOf(before, EffectC13::kVTable);
   ASSERT_EQ(made.size(), 1u);
   EXPECT_EQ(HandleGet(g(), rex::AddrOf(f, &Fighter::handle384)), made[0]);
   EXPECT_EQ((std::tuple{B(8), int32_t(O(f).body.velocity[1]), O(f).actor.command}),

@@ -308,7 +308,7 @@ TEST_F(Type62Test, Commands11And12RunTheEffectsAndTheRampOfTheColourFactor) {
   while (A(7) == 12 && runs < 300) {
     const auto before = Objects();
     Again(7);
-    effect_counts.push_back(int32_t(MadeOf(before, EffectC49::kTable).size()) - 1);
+    effect_counts.push_back(int32_t(MadeOf(before, EffectC49::kVTable).size()) - 1);
     factors.push_back(Factor(f));
     ++runs;
   }

@@ -300,7 +300,7 @@ TEST_F(Type63Test, Command6BurstsByItsCountdown) {
     SCOPED_TRACE(b);
     const auto before = Objects();
     EXPECT_EQ(Run(2, 6, b), answer);
-    EXPECT_EQ(int32_t(MadeOf(before, EffectC49::kTable).size()) - 1, count);
+    EXPECT_EQ(int32_t(MadeOf(before, EffectC49::kVTable).size()) - 1, count);
     EXPECT_EQ(B(2), b - 1);
   }
 }

@@ -177,7 +177,7 @@ TEST_F(Type64Test, Command8FromB128EndsOnThe128thCall) {
   while (A(2) == 8 && runs < 200) {
     const auto before = Objects();
     Again(2);
-    counts.push_back(int32_t(MadeOf(before, EffectC49::kTable).size()) - 1);
+    counts.push_back(int32_t(MadeOf(before, EffectC49::kVTable).size()) - 1);
     ++runs;
   }
   EXPECT_EQ(runs, 128);

@@ -61,7 +61,7 @@ TEST_F(SpritePairTest, ANewPairIsAFlatLineAtTheSharedOriginAndDrawsNothing) {
 // An image whose state-update slot nothing answers: the update asks once a frame and goes on
 // (a state update that commits nothing would otherwise be asked 10,000 times a frame).
 TEST_F(SpritePairTest, AStateUpdateNothingAnswersIsAskedOnceAFrame) {
-  image().U32(ui::kSpritePairVTable + 4 * UiSpritePair::kSlotUpdateState, 0);
+  image().U32(UiSpritePair::kVTable + 4 * UiSpritePair::kSlotUpdateState, 0);
   BindClasses();
   GuestAddr a = NewPair();
   Call(a, UiSpritePair::kSlotRequestState1);

@@ -251,7 +251,7 @@ TEST_F(TextBoxListTest, DestroyingTheRowFreesTheLongTexts) {
   ASSERT_GT(B(l, 0).text.capacity, stl::WString::kInline);
   UiTextBoxList::Destruct(g(), l);
   EXPECT_EQ(B(l, 0).text.capacity, stl::WString::kInline);
-  EXPECT_EQ(L(l).vtable, ui::kTextBoxListVTable);
+  EXPECT_EQ(L(l).vtable, UiTextBoxList::kVTable);
   EXPECT_NE(block, 0u);
 }
 

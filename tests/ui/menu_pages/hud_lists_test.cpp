@@ -38,8 +38,8 @@ TEST_F(HudListsTest, TheTopMenuFollowsTheGameModeAndGreysEntriesWhileTheSessionP
   for (int16_t map : {11, 12, 13, 14}) PlantMap(1, map);
   struct Case {
     uint8_t mode;
-    int label_map, help_map, entries;
-    std::vector<int> spacers_after, greyed;
+    int labelMap, helpMap, entries;
+    std::vector<int> spacersAfter, greyed;
   };
   const Case cases[] = {
       {0, 13, 11, 6, {0, 1, 4}, {3, 4}},    {1, 14, 12, 7, {0, 1, 4}, {3, 4, 6}},
@@ -56,11 +56,11 @@ TEST_F(HudListsTest, TheTopMenuFollowsTheGameModeAndGreysEntriesWhileTheSessionP
       std::vector<std::u16string> helps;
       for (int id = 0; id < c.entries; ++id) {
         bool grey = state == 6 && std::count(c.greyed.begin(), c.greyed.end(), id);
-        want.push_back(Row(grey ? 2 : 1, 0, c.label_map, id));
-        helps.push_back(Named(1, int16_t(c.help_map), id));
-        if (std::count(c.spacers_after.begin(), c.spacers_after.end(), id)) {
+        want.push_back(Row(grey ? 2 : 1, 0, c.labelMap, id));
+        helps.push_back(Named(1, int16_t(c.helpMap), id));
+        if (std::count(c.spacersAfter.begin(), c.spacersAfter.end(), id)) {
           want.push_back("3");
-          helps.push_back(Named(1, int16_t(c.help_map), id));
+          helps.push_back(Named(1, int16_t(c.helpMap), id));
         }
       }
       EXPECT_EQ(Rows(menu), want) << "mode " << +c.mode << " state " << state;
@@ -93,7 +93,7 @@ TEST_F(HudListsTest, TwoChoiceAndNoticeListsKeepBAndBackAndAddStart) {
   struct Case {
     Build build;
     uint8_t mode;
-    int notice_map;
+    int noticeMap;
   };
   const Case cases[] = {{&BuildHudNoticeChoiceListA, 3, 3},
                         {&BuildHudNoticeChoiceListA, 0, 1},
@@ -105,7 +105,7 @@ TEST_F(HudListsTest, TwoChoiceAndNoticeListsKeepBAndBackAndAddStart) {
     GuestAddr page = NewMenu();
     c.build(g(), page);
     EXPECT_EQ(Rows(page),
-              (std::vector<std::string>{Row(0, 4, c.notice_map, 0), Row(0, 4, c.notice_map, 1), "3",
+              (std::vector<std::string>{Row(0, 4, c.noticeMap, 0), Row(0, 4, c.noticeMap, 1), "3",
                                         Row(1, 0, 32, 0), Row(1, 0, 32, 1)}))
         << +c.mode;
     std::vector<Item> items = Items(page);

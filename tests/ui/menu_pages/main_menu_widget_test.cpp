@@ -22,10 +22,10 @@ class MainMenuTest : public MenuPagesTest {
  protected:
   MainMenuTest() {
     for (uint32_t slot = 0; slot < kTableSlots; ++slot) {
-      image().U32(kMainMenuWidgetVTable + 4 * slot, g().u32(kMenuWidgetVTable + 4 * slot));
+      image().U32(MainMenuWidget::kVTable + 4 * slot, g().u32(MenuWidget::kVTable + 4 * slot));
     }
     for (const rex::SlotRow& row : kMainMenuWidgetSlots) {
-      image().U32(kMainMenuWidgetVTable + 4 * row.slot, NextFakeAddress());
+      image().U32(MainMenuWidget::kVTable + 4 * row.slot, NextFakeAddress());
     }
     BindClasses();
     PlantMap(0, 1, 11);

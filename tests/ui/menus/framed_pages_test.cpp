@@ -70,7 +70,7 @@ class FramedPagesTest : public MenuTest {
     }
     GuestAddr table = Alloc(4 * kSlots);
     for (uint32_t s = 0; s < kTableSlots; ++s) {
-      g().set_u32(table + 4 * s, g().u32(ui::kWidgetVTable + 4 * s));
+      g().set_u32(table + 4 * s, g().u32(Widget::kVTable + 4 * s));
     }
     auto bind = [&](uint32_t slot, rex::GuestFunction fn) {
       GuestAddr at = NextFakeAddress();
@@ -273,8 +273,8 @@ TEST_F(FramedPagesTest, CountedPagesFollowTheEntryCount) {
 // a hexadecimal one the literal at that address, a + b the two joined.
 struct PageTable {
   const char* name;
-  uint32_t page_count;
-  int16_t first_map;
+  uint32_t pageCount;
+  int16_t firstMap;
   std::vector<const char*> rows;  // by selected row; nullptr: a counted page
 };
 const PageTable kPageTables[] = {
@@ -338,7 +338,7 @@ const char* const kTextOnlyRow5Other =
 // The counted pages (text-only rows 0 to 3): entries with a half gap before them, indented, and
 // of status 4 (the others 3).
 struct CountedTable {
-  std::vector<int> half_gaps, indented, status4;
+  std::vector<int> halfGaps, indented, status4;
 };
 const CountedTable kCountedTables[] = {
     {{2, 5}, {}, {4, 7}}, {{2, 3}, {4, 5, 6}, {}}, {{1, 2}, {}, {}}, {{2, 3}, {}, {4}}};
@@ -504,10 +504,10 @@ TEST_F(PageTablesTest, EveryPageOfEveryClassAsItsTableGivesIt) {
   for (size_t k = 0; k < std::size(kPageTables); ++k) {
     const PageTable& t = kPageTables[k];
     GuestAddr menu = NewClassMenu(k);
-    ASSERT_EQ(t.rows.size(), t.page_count);
-    for (uint32_t row = 0; row < t.page_count; ++row) {
+    ASSERT_EQ(t.rows.size(), t.pageCount);
+    for (uint32_t row = 0; row < t.pageCount; ++row) {
       SCOPED_TRACE(std::string(t.name) + " row " + std::to_string(row));
-      const int16_t map = int16_t(t.first_map + row);
+      const int16_t map = int16_t(t.firstMap + row);
       std::vector<Line> expected;
       if (t.rows[row]) {
         expected = Expected(t.rows[row], map);
@@ -518,7 +518,7 @@ TEST_F(PageTablesTest, EveryPageOfEveryClassAsItsTableGivesIt) {
         };
         float y = kY0;
         for (int e = 0; e < 24; ++e) {  // every map holds 24 entries
-          if (in(c.half_gaps, e)) y += Step() * 0.5f;
+          if (in(c.halfGaps, e)) y += Step() * 0.5f;
           expected.push_back({'S', Named(3, map, e), u"-", in(c.status4, e) ? 4 : 3,
                               in(c.indented, e) ? kX0 + Indent() : kX0, y});
           y += Step();
@@ -535,7 +535,7 @@ TEST_F(PageTablesTest, EveryPageOfEveryClassAsItsTableGivesIt) {
         EXPECT_FLOAT_EQ(drawn[i].y, expected[i].y) << "line " << i;
       }
     }
-    EXPECT_TRUE(Drawn(menu, int32_t(t.page_count)).empty()) << t.name;
+    EXPECT_TRUE(Drawn(menu, int32_t(t.pageCount)).empty()) << t.name;
   }
   // Row 5 of the text-only class in another language.
   GuestAddr menu = NewClassMenu(3);

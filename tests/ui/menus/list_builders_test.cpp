@@ -47,9 +47,9 @@ TEST_F(ListBuildersTest, PlainListsAndTheirHudWrappers) {
   using Build = void (*)(rex::Guest, GuestAddr);
   struct Case {
     Build build;
-    int16_t text_map, help_map;
+    int16_t textMap, helpMap;
     uint32_t entries;
-    uint32_t accept, alt_back;  // the masks after the build
+    uint32_t accept, altBack;  // the masks after the build
   };
   const uint32_t kAccept = 0x401000, kAlt = 0;  // the widget's own
   const Case cases[] = {
@@ -64,22 +64,22 @@ TEST_F(ListBuildersTest, PlainListsAndTheirHudWrappers) {
       {&HudBuildMenuListMap5, 5, 3, 2, 0x1000, 0x400000},
   };
   for (const Case& c : cases) {
-    PlantMap(0, c.text_map);
-    PlantMap(1, c.help_map);
+    PlantMap(0, c.textMap);
+    PlantMap(1, c.helpMap);
     GuestAddr menu = NewMenu();
     c.build(g(), menu);
     auto items = Items(menu);
-    ASSERT_EQ(items.size(), c.entries) << c.text_map;
+    ASSERT_EQ(items.size(), c.entries) << c.textMap;
     for (uint32_t i = 0; i < c.entries; ++i) {
-      EXPECT_EQ(items[i].kind, kTextItemSelectable) << c.text_map << " " << i;
+      EXPECT_EQ(items[i].kind, kTextItemSelectable) << c.textMap << " " << i;
       EXPECT_EQ(items[i].align, kTextItemCentre);
-      EXPECT_EQ(items[i].text, Named(0, c.text_map, int32_t(i)));
-      EXPECT_EQ(items[i].help, Named(1, c.help_map, int32_t(i)));
+      EXPECT_EQ(items[i].text, Named(0, c.textMap, int32_t(i)));
+      EXPECT_EQ(items[i].help, Named(1, c.helpMap, int32_t(i)));
       EXPECT_EQ(items[i].r, 1.0f);
     }
     EXPECT_EQ(Ids(menu).size(), c.entries);
-    EXPECT_EQ(W(menu).acceptMask, c.accept) << c.text_map;
-    EXPECT_EQ(W(menu).altBackMask, c.alt_back) << c.text_map;
+    EXPECT_EQ(W(menu).acceptMask, c.accept) << c.textMap;
+    EXPECT_EQ(W(menu).altBackMask, c.altBack) << c.textMap;
   }
 }
 

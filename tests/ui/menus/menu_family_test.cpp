@@ -42,7 +42,7 @@ class MenuFamilyTest : public MenuTest {
 // over every position and stops at the ends, and its queries keep the measured frame.
 TEST_F(MenuFamilyTest, ThePlainMenusTableOpensTheListAndMovesItsCursorToTheEnds) {
   for (const rex::SlotRow& row : kMenuWidgetSlots) {
-    image().U32(kMenuWidgetVTable + 4 * row.slot, NextFakeAddress());
+    image().U32(MenuWidget::kVTable + 4 * row.slot, NextFakeAddress());
   }
   BindClasses();
   GuestAddr menu = NewMenu();
@@ -73,7 +73,7 @@ TEST_F(MenuFamilyTest, FreshMenusReadTheImageZeroAndSetTheirFlags) {
   image().F32(addr::kCoordLow, 0.25f);  // the image's zero, made visible
   GuestAddr menu = NewMenu();
   const MenuWidget& m = M(menu);
-  EXPECT_EQ(m.widget.vtable, kMenuWidgetVTable);
+  EXPECT_EQ(m.widget.vtable, MenuWidget::kVTable);
   EXPECT_EQ(m.items.first, 0u);
   EXPECT_EQ(m.items.end, 0u);
   EXPECT_EQ(m.itemIds.last, 0u);
@@ -89,7 +89,7 @@ TEST_F(MenuFamilyTest, FreshMenusReadTheImageZeroAndSetTheirFlags) {
   GuestAddr framed = Junk(sizeof(FramedMenuWidget));
   FramedMenuWidget::Construct(g(), framed);
   const auto& f = g().ref<FramedMenuWidget>(framed);
-  EXPECT_EQ(f.menu.widget.vtable, kFramedMenuWidgetVTable);
+  EXPECT_EQ(f.menu.widget.vtable, FramedMenuWidget::kVTable);
   EXPECT_EQ(f.dimOnPaging, 0);
   EXPECT_EQ(f.textBoxList, 0u);
   EXPECT_EQ(f.frameQuad.header.layer, 7u);
@@ -105,7 +105,7 @@ TEST_F(MenuFamilyTest, FreshMenusReadTheImageZeroAndSetTheirFlags) {
   GuestAddr decorated = Junk(sizeof(DecoratedMenuWidget));
   EXPECT_EQ(DecoratedMenuWidget::Construct(g(), decorated), decorated);
   const auto& d = g().ref<DecoratedMenuWidget>(decorated);
-  EXPECT_EQ(d.framed.menu.widget.vtable, ui::kDecoratedMenuVTable);
+  EXPECT_EQ(d.framed.menu.widget.vtable, DecoratedMenuWidget::kVTable);
   EXPECT_EQ(d.framed.hintLinesVisible, 1);
   for (const StatefulSprite& s : d.sprites) {
     EXPECT_EQ(s.state.current, 0);
@@ -249,10 +249,10 @@ TEST_F(MenuFamilyTest, TeardownUndoesEveryMemberAndDestroyFreesOnBitZero) {
                       offsetof(DecoratedMenuWidget, circleEffectQuads),
                       offsetof(DecoratedMenuWidget, timedEffectA),
                       offsetof(DecoratedMenuWidget, timedEffectB)}) {
-      EXPECT_EQ(g().u32(menu + uint32_t(at)), kGraphicsObjectTable) << at;
+      EXPECT_EQ(g().u32(menu + uint32_t(at)), GraphicsObject::kVTable) << at;
     }
     for (const StatefulSprite& s : d.sprites) EXPECT_EQ(s.steps.first, 0u);
-    EXPECT_EQ(d.framed.frameQuad.header.vtable, gfx::kQuadSpriteBaseTable);
+    EXPECT_EQ(d.framed.frameQuad.header.vtable, QuadSprite::kVTable);
     EXPECT_EQ(d.framed.menu.items.first, 0u);
     EXPECT_EQ(d.framed.menu.itemIds.first, 0u);
   }
@@ -264,15 +264,15 @@ TEST_F(MenuFamilyTest, ItemBuildersFillSlot27AndResetTheListState) {
   struct Case {
     GuestAddr table;
     uint32_t size;
-    int16_t text_map, help_map;
+    int16_t textMap, helpMap;
     uint32_t rows;
-    uint8_t hints_after;
+    uint8_t hintsAfter;
   };
   const Case cases[] = {
-      {ui::kFourCellMenuVTable, sizeof(FourSpriteMenuWidget), 51, 61, 8, 1},
-      {ui::kDecoratedMenuVTable, sizeof(DecoratedMenuWidget), 52, 62, 6, 1},
-      {ui::kSixCellMenuVTable, sizeof(SixSpriteMenuWidget), 53, 63, 5, 1},
-      {ui::kTextOnlyMenuVTable, sizeof(TextOnlyMenuWidget), 54, 64, 6, 0},
+      {FourSpriteMenuWidget::kVTable, sizeof(FourSpriteMenuWidget), 51, 61, 8, 1},
+      {DecoratedMenuWidget::kVTable, sizeof(DecoratedMenuWidget), 52, 62, 6, 1},
+      {SixSpriteMenuWidget::kVTable, sizeof(SixSpriteMenuWidget), 53, 63, 5, 1},
+      {TextOnlyMenuWidget::kVTable, sizeof(TextOnlyMenuWidget), 54, 64, 6, 0},
   };
   for (const Case& c : cases) {
     for (uint32_t slot = 0; slot < kTableSlots; ++slot) {
@@ -281,10 +281,10 @@ TEST_F(MenuFamilyTest, ItemBuildersFillSlot27AndResetTheListState) {
   }
   BindClasses();
   for (const Case& c : cases) {
-    PlantMap(0, c.text_map);
-    PlantMap(1, c.help_map);
+    PlantMap(0, c.textMap);
+    PlantMap(1, c.helpMap);
     GuestAddr menu = Junk(c.size);
-    if (c.table == ui::kDecoratedMenuVTable) {
+    if (c.table == DecoratedMenuWidget::kVTable) {
       DecoratedMenuWidget::Construct(g(), menu);
       g().ref<DecoratedMenuWidget>(menu).circleEffectStarted = 1;
     } else {
@@ -294,7 +294,7 @@ TEST_F(MenuFamilyTest, ItemBuildersFillSlot27AndResetTheListState) {
     f.menu.widget.vtable = c.table;
     f.dimOnPaging = 1;
     f.textBoxList = 0x1234;
-    if (c.table == ui::kFourCellMenuVTable) {
+    if (c.table == FourSpriteMenuWidget::kVTable) {
       for (StatefulSprite& s : g().ref<FourSpriteMenuWidget>(menu).sprites) {
         s.state.pending = 3;
         s.state.first = 0;
@@ -302,33 +302,33 @@ TEST_F(MenuFamilyTest, ItemBuildersFillSlot27AndResetTheListState) {
     }
     rex::CallVirtual<void>(g(), menu, Widget::kSlotSetupContents);
     auto items = Items(menu);
-    ASSERT_EQ(items.size(), c.rows) << c.text_map;
+    ASSERT_EQ(items.size(), c.rows) << c.textMap;
     float widest = 0.0f;
     for (uint32_t i = 0; i < c.rows; ++i) {
       EXPECT_EQ(items[i].kind, kTextItemSelectable);
       EXPECT_EQ(items[i].align, kTextItemCentre);
-      EXPECT_EQ(items[i].text, Named(0, c.text_map, int32_t(i)));
-      EXPECT_EQ(items[i].help, Named(1, c.help_map, int32_t(i)));
+      EXPECT_EQ(items[i].text, Named(0, c.textMap, int32_t(i)));
+      EXPECT_EQ(items[i].help, Named(1, c.helpMap, int32_t(i)));
       widest = std::max(widest, WidthOf(menu, items[i].text));
     }
     EXPECT_EQ(f.menu.valueColumnWidth, widest);
     EXPECT_EQ(Ids(menu).size(), c.rows) << "the layout was rebuilt";
     EXPECT_EQ(f.dimOnPaging, 0);
     EXPECT_EQ(f.textBoxList, 0u);
-    EXPECT_EQ(f.hintLinesVisible, c.hints_after) << c.text_map;
+    EXPECT_EQ(f.hintLinesVisible, c.hintsAfter) << c.textMap;
     const InputListener& in = f.menu.widget.input;
     ASSERT_NE(in.actions[0].get().addr(), 0u);
     ASSERT_NE(in.actions[1].get().addr(), 0u);
     EXPECT_EQ(in.actions[0].get().ref(g()).delay, 32);
     EXPECT_EQ(in.actions[1].get().ref(g()).interval, 2);
     EXPECT_EQ(in.actions[2].get().addr(), 0u) << "A is not a list input";
-    if (c.table == ui::kFourCellMenuVTable) {
+    if (c.table == FourSpriteMenuWidget::kVTable) {
       for (const StatefulSprite& s : g().ref<FourSpriteMenuWidget>(menu).sprites) {
         EXPECT_EQ(s.state.pending, 0);
         EXPECT_EQ(s.state.first, 1);
       }
     }
-    if (c.table == ui::kDecoratedMenuVTable) {
+    if (c.table == DecoratedMenuWidget::kVTable) {
       EXPECT_EQ(g().ref<DecoratedMenuWidget>(menu).circleEffectStarted, 0);
     }
   }
@@ -337,7 +337,7 @@ TEST_F(MenuFamilyTest, ItemBuildersFillSlot27AndResetTheListState) {
 TEST_F(MenuFamilyTest, TheFramedTableAnswersWithThePagedViewAndTheListStateReset) {
   for (uint32_t slot :
        {Widget::kSlotPollAccept, Widget::kSlotPollBack, Widget::kSlotSetupContents}) {
-    image().U32(kFramedMenuWidgetVTable + 4 * slot, NextFakeAddress());
+    image().U32(FramedMenuWidget::kVTable + 4 * slot, NextFakeAddress());
   }
   BindClasses();
   GuestAddr menu = Junk(sizeof(FramedMenuWidget));

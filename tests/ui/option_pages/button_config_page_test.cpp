@@ -159,33 +159,33 @@ TEST_F(ButtonConfigPageTest, AnAssignmentRun) {
 
 TEST_F(ButtonConfigPageTest, DefaultsChangeOnlyThePagesScheme) {
   struct Case {
-    bool b_page, rule;
+    bool bPage, rule;
     bool applied;
   };
   for (const Case& c : {Case{false, false, true}, Case{false, true, false}, Case{true, true, true},
                         Case{true, false, false}}) {
     SetRuleOption(c.rule);
     for (uint32_t w = 0; w < 15; ++w) g().set_u32(LocalButtonConfigAt(kPad) + 4 * w, 0);
-    GuestAddr page = c.b_page ? b_ : a_;
-    ControllerConfig& work = c.b_page ? B().workRecord : A().workRecord;
+    GuestAddr page = c.bPage ? b_ : a_;
+    ControllerConfig& work = c.bPage ? B().workRecord : A().workRecord;
     std::fill(std::begin(work.choicesA), std::end(work.choicesA), uint8_t(9));
     std::fill(std::begin(work.choicesB), std::end(work.choicesB), uint8_t(9));
     work.outputFlag = 1;
-    W(page).selectedIndex = c.b_page ? 12 : 10;
+    W(page).selectedIndex = c.bPage ? 12 : 10;
     ClearSounds();
-    uint32_t r = c.b_page ? Frame<kButtonConfigPageB>(page, kA) : FrameA(kA);
+    uint32_t r = c.bPage ? Frame<kButtonConfigPageB>(page, kA) : FrameA(kA);
     EXPECT_EQ(r, 1u);
     EXPECT_EQ(Sounds(), (std::vector<uint32_t>{69}));
     const auto& defaults_a = kDefaultChoicesA;
     const auto& defaults_b = kDefaultChoicesB;
-    EXPECT_EQ(work.choicesA[0], c.b_page ? 9 : defaults_a[0]) << c.b_page;
-    EXPECT_EQ(work.choicesB[0], c.b_page ? defaults_b[0] : 9) << c.b_page;
+    EXPECT_EQ(work.choicesA[0], c.bPage ? 9 : defaults_a[0]) << c.bPage;
+    EXPECT_EQ(work.choicesB[0], c.bPage ? defaults_b[0] : 9) << c.bPage;
     EXPECT_EQ(work.outputFlag, 1);
     EXPECT_EQ(0, std::memcmp(&Saved(), &work, sizeof(ControllerConfig)));
     // Scheme A binds word 0, scheme B word 14.
-    uint32_t word = c.b_page ? BoundWord(14) : BoundWord(0);
-    EXPECT_EQ(word, c.applied ? 100u + (c.b_page ? defaults_b[9] : defaults_a[0]) : 0u)
-        << c.b_page << c.rule;
+    uint32_t word = c.bPage ? BoundWord(14) : BoundWord(0);
+    EXPECT_EQ(word, c.applied ? 100u + (c.bPage ? defaults_b[9] : defaults_a[0]) : 0u)
+        << c.bPage << c.rule;
   }
 }
 

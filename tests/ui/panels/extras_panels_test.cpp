@@ -35,10 +35,10 @@ class ExtrasPanelsTest : public LobbyPanelsTest {
     image().F32(addr::kHalf, 0.5f);
     image().F32(comp::kStartCompositeX, 2.0f);
     image().U32(extras::kVoiceCount, 5);
-    for (GuestAddr table : {kSoundTestPanelVTable, kFighterPickerPanelVTable,
-                            kPageCounterPanelVTable, kEntryPickerPanelVTable}) {
+    for (GuestAddr table : {SoundTestPanel::kVTable, FighterPickerPanel::kVTable,
+                            PageCounterPanel::kVTable, EntryPickerPanel::kVTable}) {
       for (uint32_t slot = 0; slot < extras::kTableSlots; ++slot) {
-        image().U32(table + 4 * slot, g().u32(kMenuWidgetVTable + 4 * slot));
+        image().U32(table + 4 * slot, g().u32(MenuWidget::kVTable + 4 * slot));
       }
       for (uint32_t slot :
            {extras::kSlotPollDecide, extras::kSlotHandleRowInput, extras::kSlotDrawRowValue,
@@ -83,7 +83,7 @@ class ExtrasPanelsTest : public LobbyPanelsTest {
 };
 
 TEST_F(ExtrasPanelsTest, SoundTestStepsWrapAndAlwaysSound) {
-  GuestAddr m = NewPanel(sizeof(SoundTestPanel), kSoundTestPanelVTable);
+  GuestAddr m = NewPanel(sizeof(SoundTestPanel), SoundTestPanel::kVTable);
   BuildSoundTestList(g(), m);
   struct Case {
     int32_t row;
@@ -121,8 +121,8 @@ TEST_F(ExtrasPanelsTest, SoundTestStepsWrapAndAlwaysSound) {
 }
 
 TEST_F(ExtrasPanelsTest, PickersStepToAvailableValues) {
-  GuestAddr fp = NewPanel(sizeof(FighterPickerPanel), kFighterPickerPanelVTable);
-  GuestAddr ep = NewPanel(sizeof(EntryPickerPanel), kEntryPickerPanelVTable);
+  GuestAddr fp = NewPanel(sizeof(FighterPickerPanel), FighterPickerPanel::kVTable);
+  GuestAddr ep = NewPanel(sizeof(EntryPickerPanel), EntryPickerPanel::kVTable);
   // Nothing available: every value is tried, the stored one comes back, no sound.
   P().extrasKind = 10;
   EXPECT_EQ(Side(&FighterPickerPanel::HandleRowInput, fp, 0, kRight), Played{});
@@ -154,7 +154,7 @@ TEST_F(ExtrasPanelsTest, PickersStepToAvailableValues) {
 }
 
 TEST_F(ExtrasPanelsTest, PageCounterWrapsAndAnEmptySetStaysAtPageZero) {
-  GuestAddr m = NewPanel(sizeof(PageCounterPanel), kPageCounterPanelVTable);
+  GuestAddr m = NewPanel(sizeof(PageCounterPanel), PageCounterPanel::kVTable);
   BuildPageCounterList(g(), m, 4, 3);
   auto& p = g().ref<PageCounterPanel>(m);
   EXPECT_EQ(Side(&PageCounterPanel::HandleRowInput, m, 0, kLeft), Played{0});
@@ -175,7 +175,7 @@ TEST_F(ExtrasPanelsTest, PageCounterWrapsAndAnEmptySetStaysAtPageZero) {
 // The sound list's decide marks the byte its owner plays from and keeps the list open, so that
 // its back can still leave it.
 TEST_F(ExtrasPanelsTest, ThePageCounterRecordsADecideAndStaysOpen) {
-  GuestAddr m = NewPanel(sizeof(PageCounterPanel), kPageCounterPanelVTable);
+  GuestAddr m = NewPanel(sizeof(PageCounterPanel), PageCounterPanel::kVTable);
   BuildPageCounterList(g(), m, 4, 3);
   W(m).acceptMask = 0x1000;
   Press(m, kA);
@@ -220,7 +220,7 @@ TEST_F(ExtrasPanelsTest, MainAndExtrasListsGreyWhatProgressHasNotOpened) {
 }
 
 TEST_F(ExtrasPanelsTest, FighterPickerBuildMovesTheChoiceAndShowsMarkersForTwoOrMore) {
-  GuestAddr m = NewPanel(sizeof(FighterPickerPanel), kFighterPickerPanelVTable);
+  GuestAddr m = NewPanel(sizeof(FighterPickerPanel), FighterPickerPanel::kVTable);
   auto& p = g().ref<FighterPickerPanel>(m);
   // No kind: count 0, the start width, the choice kept.
   P().extrasKind = 40;
@@ -230,7 +230,7 @@ TEST_F(ExtrasPanelsTest, FighterPickerBuildMovesTheChoiceAndShowsMarkersForTwoOr
   EXPECT_EQ(P().extrasKind, 40);
   // One kind (7): the search goes up from 40 and wraps.
   Unlock(0, 7);
-  GuestAddr m2 = NewPanel(sizeof(FighterPickerPanel), kFighterPickerPanelVTable);
+  GuestAddr m2 = NewPanel(sizeof(FighterPickerPanel), FighterPickerPanel::kVTable);
   BuildFighterPickerList(g(), m2);
   auto& p2 = g().ref<FighterPickerPanel>(m2);
   EXPECT_EQ(p2.availableCount.get(), 1u);
@@ -248,14 +248,14 @@ TEST_F(ExtrasPanelsTest, FighterPickerBuildMovesTheChoiceAndShowsMarkersForTwoOr
   EXPECT_EQ(drawn, (Texts{u"8 " + Named(2, 1, 8)}));
   EXPECT_EQ(DrawValue(m2, 1), Texts{});
   Unlock(0, 9);
-  GuestAddr m3 = NewPanel(sizeof(FighterPickerPanel), kFighterPickerPanelVTable);
+  GuestAddr m3 = NewPanel(sizeof(FighterPickerPanel), FighterPickerPanel::kVTable);
   BuildFighterPickerList(g(), m3);
   drawn = DrawValue(m3, 0);
   EXPECT_TRUE(Has(drawn, u"<") && Has(drawn, u">"));
 }
 
 TEST_F(ExtrasPanelsTest, PageCounterBuiltTwiceKeepsOneRow) {
-  GuestAddr m = NewPanel(sizeof(PageCounterPanel), kPageCounterPanelVTable);
+  GuestAddr m = NewPanel(sizeof(PageCounterPanel), PageCounterPanel::kVTable);
   BuildPageCounterList(g(), m, 0, 0);
   auto& p = g().ref<PageCounterPanel>(m);
   p.page = 5;
@@ -271,7 +271,7 @@ TEST_F(ExtrasPanelsTest, PageCounterBuiltTwiceKeepsOneRow) {
 }
 
 TEST_F(ExtrasPanelsTest, SoundTestCounterDecideAndDescription) {
-  GuestAddr m = NewPanel(sizeof(SoundTestPanel), kSoundTestPanelVTable);
+  GuestAddr m = NewPanel(sizeof(SoundTestPanel), SoundTestPanel::kVTable);
   BuildSoundTestList(g(), m);
   ASSERT_EQ(Items(m).size(), 2u);
   P().soundTestTrack = 4;

@@ -88,7 +88,7 @@ TEST_F(LobbyListsTest, SettingsSteps) {
     int32_t position;
     uint8_t total, second;
     uint32_t pressed;
-    uint8_t total_after, second_after;
+    uint8_t totalAfter, secondAfter;
     bool sound;
   };
   const Case cases[] = {
@@ -102,8 +102,8 @@ TEST_F(LobbyListsTest, SettingsSteps) {
     S().secondSlots = c.second;
     EXPECT_EQ(Side(&SettingsListStep, m, c.position, c.pressed), c.sound ? Played{0} : Played{})
         << c.position << " " << +c.total << " " << +c.second;
-    EXPECT_EQ(S().totalSlots, c.total_after) << c.position << " " << +c.total;
-    EXPECT_EQ(S().secondSlots, c.second_after) << c.position << " " << +c.total;
+    EXPECT_EQ(S().totalSlots, c.totalAfter) << c.position << " " << +c.total;
+    EXPECT_EQ(S().secondSlots, c.secondAfter) << c.position << " " << +c.total;
   }
   // Markers and the number style: at the floor of 221 only the up marker.
   S().totalSlots = 3;

@@ -34,9 +34,9 @@ class LobbyOptionMenusTest : public LobbyPanelsTest {
     for (uint32_t v = 0; v < 7; ++v) image().U32(kWordTableB + 4 * v, 10 * v);
     // The classes' tables: the plain menu's words, with fresh words in the slots they answer.
     for (GuestAddr table :
-         {kPlayerListOptionsMenuVTable, kSessionSetupMenuVTable, kPlayerCountMenuVTable}) {
+         {PlayerListOptionsMenu::kVTable, SessionSetupMenu::kVTable, PlayerCountMenu::kVTable}) {
       for (uint32_t slot = 0; slot < kTableSlots; ++slot) {
-        image().U32(table + 4 * slot, g().u32(kMenuWidgetVTable + 4 * slot));
+        image().U32(table + 4 * slot, g().u32(MenuWidget::kVTable + 4 * slot));
       }
       for (uint32_t slot :
            {Widget::kSlotPollAccept, Widget::kSlotOnActivated, Widget::kSlotHandleOtherInput,
@@ -66,7 +66,7 @@ class LobbyOptionMenusTest : public LobbyPanelsTest {
 
 // press x start value -> stored value and sound, on every row of scene 7's options.
 TEST_F(LobbyOptionMenusTest, PlayerListSteps) {
-  GuestAddr m = NewPanel(sizeof(PlayerListOptionsMenu), kPlayerListOptionsMenuVTable,
+  GuestAddr m = NewPanel(sizeof(PlayerListOptionsMenu), PlayerListOptionsMenu::kVTable,
                          &BuildPlayerListOptionsMenuItems);
   struct Case {
     int32_t row;
@@ -109,7 +109,7 @@ TEST_F(LobbyOptionMenusTest, PlayerListSteps) {
 }
 
 TEST_F(LobbyOptionMenusTest, PlayerListBuildAndDraw) {
-  GuestAddr m = NewPanel(sizeof(PlayerListOptionsMenu), kPlayerListOptionsMenuVTable,
+  GuestAddr m = NewPanel(sizeof(PlayerListOptionsMenu), PlayerListOptionsMenu::kVTable,
                          &BuildPlayerListOptionsMenuItems);
   auto items = Items(m);
   ASSERT_EQ(items.size(), 6u);
@@ -187,7 +187,7 @@ TEST_F(LobbyOptionMenusTest, SessionSetupBuildsAndSteps) {
 
 TEST_F(LobbyOptionMenusTest, ConfirmOnAValueRowDoesNothing) {
   GuestAddr m =
-      NewPanel(sizeof(SessionSetupMenu), kSessionSetupMenuVTable, &BuildSessionSetupMenuItems);
+      NewPanel(sizeof(SessionSetupMenu), SessionSetupMenu::kVTable, &BuildSessionSetupMenuItems);
   struct Case {
     int32_t position;
     uint32_t answer;
@@ -218,7 +218,7 @@ TEST_F(LobbyOptionMenusTest, PlayerCount) {
   SetPad(5, true);  // slots past 3 do not count
   EXPECT_EQ(CountPlayersWithPad(g()), 2u);
   GuestAddr m =
-      NewPanel(sizeof(PlayerCountMenu), kPlayerCountMenuVTable, &BuildPlayerCountMenuItems);
+      NewPanel(sizeof(PlayerCountMenu), PlayerCountMenu::kVTable, &BuildPlayerCountMenuItems);
   EXPECT_EQ(float(g().ref<PlayerCountMenu>(m).valueWidths[2]), GetScaledTextLineHeight(g(), m));
   auto side = &PlayerCountMenu::HandleSideInput;
   struct Case {

@@ -26,7 +26,7 @@ class NoticeHost : public xam::SystemUiHost {
   void ShowMessageBox(xam::MessageBoxRequest request,
                       std::function<void(xam::MessageBoxAnswer)> done) override {
     boxes.push_back(request);
-    if (keep_open) {
+    if (keepOpen) {
       open = std::move(done);
     } else {
       done({false, 0});
@@ -36,7 +36,7 @@ class NoticeHost : public xam::SystemUiHost {
     done({true, {}});
   }
   std::vector<xam::MessageBoxRequest> boxes;
-  bool keep_open = false;
+  bool keepOpen = false;
   std::function<void(xam::MessageBoxAnswer)> open;
 };
 
@@ -99,8 +99,8 @@ TEST_F(MessageBoxesTest, CountdownOfThreeShowsOnTheThirdCallThenWaitsFifteen) {
 
 TEST_F(MessageBoxesTest, MessageNamesTheCause) {
   struct Case {
-    bool signed_in, link, mode_one;
-    uint8_t game_mode;
+    bool signedIn, link, modeOne;
+    uint8_t gameMode;
     int32_t reason;
     std::u16string text;
   };
@@ -112,8 +112,8 @@ TEST_F(MessageBoxesTest, MessageNamesTheCause) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
-    Online(c.signed_in, c.link, c.mode_one);
-    GameStateView(g()).gameMode = c.game_mode;
+    Online(c.signedIn, c.link, c.modeOne);
+    GameStateView(g()).gameMode = c.gameMode;
     image().U32(kConnectionWarningCountdown, 0);
     ASSERT_EQ(CheckOnlineConnectionAndWarn(g(), c.reason), 1u);
     EXPECT_EQ(LastText(), c.text);
@@ -121,14 +121,14 @@ TEST_F(MessageBoxesTest, MessageNamesTheCause) {
 }
 
 TEST_F(MessageBoxesTest, RefusedBoxIsTriedAgainOnTheNextCall) {
-  host.keep_open = true;
+  host.keepOpen = true;
   ASSERT_EQ(ShowFixedNoticeMessageBox(g()), 1u);  // a box is up: the next is refused
   EXPECT_EQ(LastText(), u"t125");
   image().U32(kConnectionWarningCountdown, 1);
   EXPECT_EQ(CheckOnlineConnectionAndWarn(g(), 0), 0u);
   EXPECT_EQ(int32_t(g().u32(kConnectionWarningCountdown)), 0);
   EXPECT_EQ(host.boxes.size(), 1u);
-  host.keep_open = false;
+  host.keepOpen = false;
   host.open({false, 0});
   host.open = nullptr;
   EXPECT_EQ(CheckOnlineConnectionAndWarn(g(), 0), 1u);

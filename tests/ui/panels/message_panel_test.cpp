@@ -81,7 +81,7 @@ TEST_F(MessagePanelTest, ConfirmIsIgnoredOnTheSecondChoiceOnly) {
 TEST_F(MessagePanelTest, SenderIsKeptAndTheServiceKeepsThePanelOpen) {
   GuestAddr p = Alloc(sizeof(MessagePanel));
   MessagePanel::Construct(g(), p);
-  EXPECT_EQ(W(p).vtable, kMessagePanelVTable);
+  EXPECT_EQ(W(p).vtable, MessagePanel::kVTable);
   MessagePanel::SetSender(g(), p, 0x0009000012345678ull, Wide(u""));
   auto& panel = g().ref<MessagePanel>(p);
   EXPECT_EQ(panel.senderId, 0x0009000012345678ull);

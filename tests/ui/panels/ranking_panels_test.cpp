@@ -58,10 +58,10 @@ class RankingPanelsTest : public LobbyPanelsTest {
     image().F32(addr::kCoordHigh, 1.0f);
     image().F32(addr::kHalf, 0.5f);
     for (auto [table, slots] :
-         {std::pair{kLocalRankingPanelVTable, std::vector<uint32_t>{10, 11, 12}},
-          std::pair{kLeaderboardPanelVTable, std::vector<uint32_t>{1, 10, 11, 12}}}) {
+         {std::pair{LocalRankingPanel::kVTable, std::vector<uint32_t>{10, 11, 12}},
+          std::pair{LeaderboardPanel::kVTable, std::vector<uint32_t>{1, 10, 11, 12}}}) {
       for (uint32_t slot = 0; slot < kTableSlots; ++slot) {
-        image().U32(table + 4 * slot, g().u32(ui::kWidgetVTable + 4 * slot));
+        image().U32(table + 4 * slot, g().u32(Widget::kVTable + 4 * slot));
       }
       for (uint32_t slot : slots) image().U32(table + 4 * slot, NextFakeAddress());
     }
@@ -106,7 +106,7 @@ class RankingPanelsTest : public LobbyPanelsTest {
   GuestAddr NewLeaderboard() {
     GuestAddr p = Junk(sizeof(LP));
     Widget::Construct(g(), p);
-    W(p).vtable = kLeaderboardPanelVTable;
+    W(p).vtable = LeaderboardPanel::kVTable;
     MenuWidget::Construct(g(), AddrOf(p, &LP::messageMenu));
     TextObjectConstruct(g(), AddrOf(p, &LP::title));
     StateLatchInit(g(), AddrOf(p, &LP::state), 0);
@@ -120,7 +120,7 @@ class RankingPanelsTest : public LobbyPanelsTest {
   GuestAddr NewLocal() {
     GuestAddr p = Junk(sizeof(LocalRankingPanel));
     Widget::Construct(g(), p);
-    W(p).vtable = kLocalRankingPanelVTable;
+    W(p).vtable = LocalRankingPanel::kVTable;
     TextObjectConstruct(g(), AddrOf(p, &LocalRankingPanel::title));
     PanelSetupInputAndLayout(g(), p);
     NoCopies(p, AddrOf(p, &LocalRankingPanel::title));
@@ -197,7 +197,7 @@ TEST_F(RankingPanelsTest, BoardAndViewSwitching) {
     const char* progress;  // "all", "3", "none"
     uint8_t board, view;
     uint32_t pressed;
-    uint8_t board_after, view_after;
+    uint8_t boardAfter, viewAfter;
   };
   const Case cases[] = {
       {"all", 44, 0, kNext, 45, 0},     {"all", 45, 0, kNext, 0, 0},
@@ -219,8 +219,8 @@ TEST_F(RankingPanelsTest, BoardAndViewSwitching) {
     Board() = c.board;
     View() = c.view;
     EXPECT_EQ(Frame(p, c.pressed), Played{0}) << what << " " << +c.board;
-    EXPECT_EQ(Board(), c.board_after) << what << " " << +c.board;
-    EXPECT_EQ(View(), c.view_after) << what << " " << +c.board;
+    EXPECT_EQ(Board(), c.boardAfter) << what << " " << +c.board;
+    EXPECT_EQ(View(), c.viewAfter) << what << " " << +c.board;
     EXPECT_EQ(L(p).state.current, LP::kSelection) << "no read from the selection";
   }
   // The stored bytes stay as they are until a press.

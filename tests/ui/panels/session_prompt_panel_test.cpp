@@ -33,14 +33,14 @@ class SessionPromptTest : public LobbyPanelsTest {
     W(panel).secondaryText.shadow = 0;
     // The panel's table: the menu's, with its own slots bound by the class pass.
     for (uint32_t slot = 0; slot < kTableSlots; ++slot) {
-      image().U32(kSessionPromptPanelVTable + 4 * slot, g().u32(kMenuWidgetVTable + 4 * slot));
+      image().U32(SessionPromptPanel::kVTable + 4 * slot, g().u32(MenuWidget::kVTable + 4 * slot));
     }
     for (uint32_t slot : {Widget::kSlotPollBack, Widget::kSlotOnActivated,
                           Widget::kSlotUpdateActive, Widget::kSlotDrawHeaderAt}) {
-      image().U32(kSessionPromptPanelVTable + 4 * slot, NextFakeAddress());
+      image().U32(SessionPromptPanel::kVTable + 4 * slot, NextFakeAddress());
     }
     BindClasses();
-    W(panel).vtable = kSessionPromptPanelVTable;
+    W(panel).vtable = SessionPromptPanel::kVTable;
     BuildSessionPromptItems(g(), panel);
     Open();
   }

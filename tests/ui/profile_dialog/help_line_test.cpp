@@ -78,7 +78,7 @@ TEST_F(HelpLineTest, TheKindLineHasThreeForms) {
   GameStateView(g()).flagWords[0] = ~(1u << 2);  // kind id 2 locked
   std::u16string name = Named(2, 1, 13);         // kind id 3: code 13
   struct Case {
-    int32_t source_mode, kind;
+    int32_t sourceMode, kind;
     bool enabled;
     std::u16string text;
   };
@@ -92,7 +92,7 @@ TEST_F(HelpLineTest, TheKindLineHasThreeForms) {
       {3, 3, false, name + space},
   };
   for (const Case& c : cases) {
-    Vw(view).sourceMode = c.source_mode;
+    Vw(view).sourceMode = c.sourceMode;
     Vw(view).sheetCursor = 44 + c.kind;
     GuestAddr record = GetProfileRecordForPage(g(), view);
     g().ref<KindEntry>(ProfileRecord::GetKindEntryById(g(), record, uint32_t(c.kind))).flags =
@@ -100,7 +100,7 @@ TEST_F(HelpLineTest, TheKindLineHasThreeForms) {
     ProfileDialog::DrawHelpLine(g(), view);
     auto lines = Lines(view);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].text, c.text) << c.source_mode << " " << c.kind;
+    EXPECT_EQ(lines[0].text, c.text) << c.sourceMode << " " << c.kind;
   }
 }
 

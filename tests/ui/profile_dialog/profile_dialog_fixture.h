@@ -41,10 +41,10 @@ class ProfileDialogTest : public SessionServices<MenuTest> {
     // The view's table: the plain menu's words, its own operations at fresh addresses that the
     // class pass binds.
     for (uint32_t slot = 0; slot < kTableSlots; ++slot) {
-      image().U32(kSystemDialogViewVTable + 4 * slot, g().u32(kMenuWidgetVTable + 4 * slot));
+      image().U32(SystemDialogView::kVTable + 4 * slot, g().u32(MenuWidget::kVTable + 4 * slot));
     }
     for (uint32_t slot : {1u, 8u, 9u, 10u, 12u, 17u}) {
-      image().U32(kSystemDialogViewVTable + 4 * slot, NextFakeAddress());
+      image().U32(SystemDialogView::kVTable + 4 * slot, NextFakeAddress());
     }
     BindClasses();
     // Every kind unlocked and enableable.

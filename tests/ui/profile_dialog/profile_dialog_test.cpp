@@ -467,7 +467,7 @@ TEST_F(ProfileDialogTest, ValuePageBoundsDragEachOtherAndShouldersJump) {
     int32_t row;
     uint8_t low, high;
     uint32_t pressed;
-    uint8_t to_low, to_high;
+    uint8_t toLow, toHigh;
   } cases[] = {
       {0, 10, 20, kLeft, 9, 20},    {0, 20, 20, kRight, 21, 21}, {0, 5, 30, kRB, 30, 30},
       {0, 5, 30, kRB | kLB, 0, 30}, {0, 0, 30, kLeft, 0, 30},    {1, 10, 20, kLB, 10, 10},
@@ -480,8 +480,8 @@ TEST_F(ProfileDialogTest, ValuePageBoundsDragEachOtherAndShouldersJump) {
     W(page).selectedIndex = c.row;
     Press(page, c.pressed);
     KindValuePage::HandleInput(g(), page);
-    EXPECT_EQ(e.valueA, c.to_low) << c.row << " " << c.pressed;
-    EXPECT_EQ(e.valueB, c.to_high) << c.row << " " << c.pressed;
+    EXPECT_EQ(e.valueA, c.toLow) << c.row << " " << c.pressed;
+    EXPECT_EQ(e.valueB, c.toHigh) << c.row << " " << c.pressed;
   }
   e.state = 5;
   Press(page, kRight);

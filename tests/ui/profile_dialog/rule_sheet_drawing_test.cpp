@@ -59,7 +59,7 @@ class RuleSheetDrawTest : public ProfileDialogTest {
 
 TEST_F(RuleSheetDrawTest, RowsShowByGameModeAndVariantAndHiddenOnesNeverTakeTheHighlight) {
   struct Case {
-    uint8_t game_mode;
+    uint8_t gameMode;
     bool variant;
     std::set<int32_t> hidden;  // cursors whose element is not drawn
   };
@@ -70,8 +70,8 @@ TEST_F(RuleSheetDrawTest, RowsShowByGameModeAndVariantAndHiddenOnesNeverTakeTheH
       {3, true, {2, 16, 17, 19, 12}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "mode " << int(c.game_mode) << " variant " << c.variant);
-    GameStateView(g()).gameMode = c.game_mode;
+    SCOPED_TRACE(testing::Message() << "mode " << int(c.gameMode) << " variant " << c.variant);
+    GameStateView(g()).gameMode = c.gameMode;
     R(0).flags = uint8_t(ProfileRecord::kInUse | (c.variant ? ProfileRecord::kCollidable : 0));
     GuestAddr view = Sheet();
     for (const SheetElement& e : kSheetElements) {

@@ -91,7 +91,7 @@ TEST_F(RuleSheetInputTest, AVerticalDirectionWinsAndDownWinsOverUpAndRightOverLe
   Link(SheetDirection::kGridDown, 50, 70);
   Link(SheetDirection::kRight, 50, 51);
   struct Case {
-    uint32_t source_mode, pressed;
+    uint32_t sourceMode, pressed;
     int32_t from, to;
   };
   const Case cases[] = {
@@ -102,7 +102,7 @@ TEST_F(RuleSheetInputTest, AVerticalDirectionWinsAndDownWinsOverUpAndRightOverLe
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "pressed 0x" << std::hex << c.pressed);
     GuestAddr view = Sheet(c.from);
-    Vw(view).sourceMode = int32_t(c.source_mode);
+    Vw(view).sourceMode = int32_t(c.sourceMode);
     g().set_f32(rex::AddrOf(view, &View::sheetHighlight) + kHighlightEase, 0.5f);
     ClearSounds();
     EXPECT_EQ(Input(view, c.pressed), 1u);

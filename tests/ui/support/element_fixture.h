@@ -9,6 +9,8 @@
 #include "core/maths/vector_setters.h"
 #include "tests/ui/support/widget_fixture.h"
 #include "ui/elements/element_constants.h"
+#include "ui/elements/sprite_pair.h"
+#include "ui/elements/text_box_list.h"
 
 namespace qf::test {
 
@@ -18,10 +20,10 @@ class ElementTest : public WidgetTest {
 
   ElementTest() {
     for (uint32_t slot = 0; slot < kListSlots; ++slot) {
-      image().U32(ui::kTextBoxListVTable + 4 * slot, NextFakeAddress());
+      image().U32(UiTextBoxList::kVTable + 4 * slot, NextFakeAddress());
     }
     for (uint32_t slot = 0; slot < kPairSlots; ++slot) {
-      image().U32(ui::kSpritePairVTable + 4 * slot, slot == 13 ? 0 : NextFakeAddress());
+      image().U32(UiSpritePair::kVTable + 4 * slot, slot == 13 ? 0 : NextFakeAddress());
     }
     BindClasses();
   }

@@ -27,7 +27,7 @@ class MenuTest : public WidgetTest {
   MenuTest() {
     GuestAddr table = CopyWidgetTable();
     for (uint32_t slot = 0; slot < kTableSlots; ++slot) {
-      image().U32(kMenuWidgetVTable + 4 * slot, g().u32(table + 4 * slot));
+      image().U32(MenuWidget::kVTable + 4 * slot, g().u32(table + 4 * slot));
     }
     BindClasses();
   }

@@ -51,7 +51,7 @@ class WidgetTest : public SpriteObjectTest {
       } else if (slot == Widget::kSlotUpdateActive) {
         word = update_active_;
       }
-      image().U32(ui::kWidgetVTable + 4 * slot, word);
+      image().U32(Widget::kVTable + 4 * slot, word);
     }
     BindClasses();
   }
@@ -67,7 +67,7 @@ class WidgetTest : public SpriteObjectTest {
   rex::GuestAddr CopyWidgetTable() {
     rex::GuestAddr table = Alloc(4 * kTableSlots);
     for (uint32_t slot = 0; slot < kTableSlots; ++slot) {
-      g().set_u32(table + 4 * slot, g().u32(ui::kWidgetVTable + 4 * slot));
+      g().set_u32(table + 4 * slot, g().u32(Widget::kVTable + 4 * slot));
     }
     return table;
   }

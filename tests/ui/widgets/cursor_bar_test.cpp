@@ -109,7 +109,7 @@ TEST_F(CursorBarTest, ThePaletteIsCopiedOnceAndTheBaseTableAnswersSlot13) {
 
   // The plain widget's slot 13, once its word is in the image, is the colour cycle.
   GuestAddr word = NextFakeAddress();
-  image().U32(ui::kWidgetVTable + 4 * Widget::kSlotDrawActiveHook3, word);
+  image().U32(Widget::kVTable + 4 * Widget::kSlotDrawActiveHook3, word);
   BindClasses();
   GuestAddr other = NewWidget();
   W(other).cursorVisible = 0;

@@ -52,7 +52,7 @@ TEST_F(WidgetDrawingTest, PanelImageShowsAWindowOfThePanelsSize) {
   w.panelQuad.header.colour[3] = 0.5f;
   struct Case {
     float width, height, scale;
-    int32_t pixels_w, pixels_h;
+    int32_t pixelsW, pixelsH;
     float left, top, right, bottom;
   };
   const Case cases[] = {
@@ -66,8 +66,8 @@ TEST_F(WidgetDrawingTest, PanelImageShowsAWindowOfThePanelsSize) {
     w.panelQuad.rectangle.scale.x = c.scale;
     w.panelQuad.rectangle.scale.y = c.scale;
     Widget::DrawLayers(g(), a);
-    EXPECT_EQ(w.panelImage.base.width, c.pixels_w) << c.width << " x" << c.scale;
-    EXPECT_EQ(w.panelImage.base.height, c.pixels_h);
+    EXPECT_EQ(w.panelImage.base.width, c.pixelsW) << c.width << " x" << c.scale;
+    EXPECT_EQ(w.panelImage.base.height, c.pixelsH);
     EXPECT_FLOAT_EQ(w.panelImage.uv0.x, c.left);
     EXPECT_FLOAT_EQ(w.panelImage.uv0.y, c.top);
     EXPECT_FLOAT_EQ(w.panelImage.uv1.x, c.right);

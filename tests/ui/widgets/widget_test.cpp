@@ -38,7 +38,7 @@ TEST_F(WidgetTest, SetPrimaryVec2XStoresThePositionsXAlone) {
 TEST_F(WidgetTest, ConstructionGivesTheDefaultsAndDrawsNothingVisible) {
   GuestAddr a = NewWidget();
   Widget& w = W(a);
-  EXPECT_EQ(w.vtable, ui::kWidgetVTable);
+  EXPECT_EQ(w.vtable, Widget::kVTable);
   EXPECT_EQ(w.state.current, 0);
   EXPECT_EQ(w.state.first, 1);
   EXPECT_EQ(w.transitionFrames.table, addr::kDefaultCallbackTable);
@@ -218,10 +218,10 @@ TEST_F(WidgetTest, StateThreeAtOnceThenBackClosesKeepingTheFlags) {
 
 TEST_F(WidgetTest, PollsReadThePressedBitsThroughTheInputGate) {
   struct Case {
-    uint32_t pressed, alt_mask;
+    uint32_t pressed, altMask;
     uint8_t enabled;
     uint32_t accept, back;  // results
-    uint8_t by_back, by_alt, by_accept;
+    uint8_t byBack, byAlt, byAccept;
   };
   const Case cases[] = {
       {0x1000, 0, 1, 0, 1, 0, 0, 1},           // A accepts
@@ -237,15 +237,15 @@ TEST_F(WidgetTest, PollsReadThePressedBitsThroughTheInputGate) {
   for (const Case& c : cases) {
     w.closedByBack = w.closedByAltBack = w.closedByAccept = 0;
     w.state.pending = kWidgetActive;
-    w.altBackMask = c.alt_mask;
+    w.altBackMask = c.altMask;
     Widget::SetInputEnabled(g(), a, c.enabled);
     w.input.pad.pressed = c.pressed;
     EXPECT_EQ(Widget::GetPadPressedBits(g(), a), c.enabled ? c.pressed : 0u);
     EXPECT_EQ(Widget::PollAcceptInput(g(), a), c.accept) << std::hex << c.pressed;
     EXPECT_EQ(Widget::PollBackInput(g(), a), c.back) << std::hex << c.pressed;
-    EXPECT_EQ(w.closedByBack, c.by_back) << std::hex << c.pressed;
-    EXPECT_EQ(w.closedByAltBack, c.by_alt) << std::hex << c.pressed;
-    EXPECT_EQ(w.closedByAccept, c.by_accept) << std::hex << c.pressed;
+    EXPECT_EQ(w.closedByBack, c.byBack) << std::hex << c.pressed;
+    EXPECT_EQ(w.closedByAltBack, c.byAlt) << std::hex << c.pressed;
+    EXPECT_EQ(w.closedByAccept, c.byAccept) << std::hex << c.pressed;
     EXPECT_EQ(w.state.pending, c.accept && c.back ? kWidgetActive : kWidgetClosing);
   }
 }

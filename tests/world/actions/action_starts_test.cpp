@@ -1,12 +1,15 @@
 #include "core/handles/handle.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "tests/world/actions/action_start_fixture.h"
 #include "world/attacks/attack_objects.h"
 #include "world/effects_c/owner_displays.h"
 #include "world/fighters/fighter_kind_record.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 namespace {
 
 constexpr int32_t kAlong = 0x40000;
@@ -180,10 +183,10 @@ class LaneChangeTest : public MotionStartTest {
  protected:
   LaneChangeTest() {
     AnswerWith(Fighter::kSlotAimAtPoint, [this](GuestAddr f) {
-      F(f).object.body.velocity[0] = -0x24000;  // the aim leaves a speed, possibly negative
+      F(f).object.body.velocity[0] = Fixed16(-2.25);  // the aim leaves a speed, possibly negative
       return 0u;
     });
-    Body().position[0] = 0x1000000;
+    Body().position[0] = Fixed16(256);
   }
 };
 
@@ -236,7 +239,7 @@ TEST_F(LaneChangeTest, TargetLaneFromTheDepthAndTheDirection) {
     slot_calls_.clear();
     CoolDownSounds();
     Body().position[2] = c.z;
-    Body().position[0] = 0x1000000;
+    Body().position[0] = Fixed16(256);
     V().input.pad.held = c.held;
     ASSERT_EQ(Fighter::StartLaneChange(g(), f_), 1u) << c.z << " " << c.held;
     EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{c.action}) << c.z << " " << c.held;
@@ -266,10 +269,10 @@ TEST_F(LaneChangeTest, ButtonBitFollowsTheRuleOption) {
 
 TEST_F(LaneChangeTest, BetweenLanesTheTargetFollowsTheDepthAfterSlot9) {
   AnswerWith(Fighter::kSlotStartAction, [this](GuestAddr f) {
-    F(f).object.body.position[2] = 0x100000;
+    F(f).object.body.position[2] = Fixed16(16);
     return 0u;
   });
-  Body().position[2] = 0x300000;  // would aim at 192.0
+  Body().position[2] = Fixed16(48);  // would aim at 192.0
   V().input.pad.held = Fighter::kInputDepthFar;
   Fighter::StartLaneChange(g(), f_);
   EXPECT_EQ(Body().acceleration[2], kLane);
@@ -373,7 +376,7 @@ TEST_F(QueryStartTest, Action24SlideStandOrFallBySlot136) {
     AnswerConst(Fighter::kSlotActionNumber, c.previous);
     RuleOption(c.rule);
     Body().kind = c.kind;
-    Body().velocity[0] = 0x44000;
+    Body().velocity[0] = Fixed16(4.25);
     F(f_).stepCounter.count = 4;
     EXPECT_EQ(Fighter::StartAction24(g(), f_), 1u);
     EXPECT_EQ(Body().velocity[0], c.vx) << int(c.kind) << c.rule << c.previous;

@@ -1,7 +1,10 @@
 #include "world/actions/fixed_starts.h"
+#include "rex/ppc/numeric.h"
 #include "tests/world/actions/action_start_fixture.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 namespace {
 
 // The family as its table describes it (not the code's rows): entry, AdjustDrawBias base, the slot
@@ -88,7 +91,7 @@ TEST_F(FixedStartTest, EveryMemberRunsTheSequenceOfItsRow) {
     v.flagWord = 0x1234;
     v.countdown1864 = 7;
     v.chainBits = 8;
-    v.object.body.position[1] = 0x10000;
+    v.object.body.position[1] = Fixed16(1);
     v.object.body.actionTimer = 9;
     ASSERT_EQ(rex::CallGuest<uint32_t>(g(), e.address, f), 1u);
 
@@ -149,7 +152,7 @@ TEST_F(FixedStartTest, ExtrasOfTheirRows) {
 
   v.object.body.familyWord = 0x123456;  // the floor
   v.object.body.position[0] = 11;
-  v.object.body.position[1] = -0x500000;
+  v.object.body.position[1] = Fixed16(-80);
   v.object.body.position[2] = 33;
   v.object.actor.pushVelocityX = 0x7777;
   rex::CallGuest<uint32_t>(g(), 0x82472700, f);  // action 184

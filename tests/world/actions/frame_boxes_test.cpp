@@ -111,13 +111,13 @@ TEST_F(FrameBoxesTest, ThreeSlotsFeedAllFourListsFromEntryThreeHPlusI) {
   // Slot 0's list-1 box: slot at (100 + 8 * 2, 50 - 2), element offset (20, -3, 2), extents
   // (8, 5, 6).
   const HitBoxRecord& h = Hit(1, 0);
-  EXPECT_EQ(h.box.vtable, kHitBoxRecordVTable);
+  EXPECT_EQ(h.box.vtable, HitBoxRecord::kVTable);
   EXPECT_EQ(h.box.owner, f_);
   EXPECT_EQ(GeometryOf(h.box).x, 136);
   EXPECT_EQ(GeometryOf(h.box).y, 45);
   EXPECT_EQ(GeometryOf(h.box).z, 32);
-  EXPECT_EQ(GeometryOf(h.box).extent_x, 8);
-  EXPECT_EQ(GeometryOf(h.box).extent_z, 6);
+  EXPECT_EQ(GeometryOf(h.box).extentX, 8);
+  EXPECT_EQ(GeometryOf(h.box).extentZ, 6);
   EXPECT_EQ(Block(1, 0), PlantedBlock());
   EXPECT_EQ(Flags(1, 0), (std::array<uint8_t, 4>{1, 1, 0, 1}));
   EXPECT_EQ(Flags(2, 0), (std::array<uint8_t, 4>{1, 1, 0, 1}));
@@ -126,9 +126,9 @@ TEST_F(FrameBoxesTest, ThreeSlotsFeedAllFourListsFromEntryThreeHPlusI) {
   EXPECT_EQ(Flags(2, 1), (std::array<uint8_t, 4>{}));
 
   const auto& hurt = g().ref<HurtBoxRecord>(BoxListRecord(g(), 3, 1));
-  EXPECT_EQ(hurt.box.vtable, kHurtBoxRecordVTable);
+  EXPECT_EQ(hurt.box.vtable, HurtBoxRecord::kVTable);
   EXPECT_EQ(hurt.hurtKind, 7 * 4 + 2) << "slot 1 used entry 7";
-  EXPECT_EQ(g().ref<BoxRecord>(BoxListRecord(g(), 4, 0)).vtable, kBoxRecordVTable);
+  EXPECT_EQ(g().ref<BoxRecord>(BoxListRecord(g(), 4, 0)).vtable, BoxRecord::kVTable);
   EXPECT_EQ(g().ref<BoxRecord>(BoxListRecord(g(), 4, 2)).x, 100 + 20) << "slot 2 at offset 0";
 }
 

@@ -12,6 +12,7 @@
 namespace qf::test {
 namespace {
 
+using rex::ppc::Fixed16;
 using rex::ppc::MulS;
 
 constexpr float kBurstStep = 0.0625f, kWaitStep = 0.015625f;
@@ -97,7 +98,7 @@ TEST_F(SpriteDrawTest, OneColourOverrideByPriority) {
 }
 
 TEST_F(SpriteDrawTest, SortKeyFlipAndPaletteWordBeforeSlotSixThenRegistered) {
-  F(f_).object.body.position[2] = 0x100000;
+  F(f_).object.body.position[2] = Fixed16(16);
   F(f_).object.body.drawLayer = -1;
   F(f_).object.body.facing = 2;
   F(f_).object.word340 = 0xABCD;
@@ -120,7 +121,7 @@ TEST_F(SpriteDrawTest, DisplayModeOneScalesByTheScaleWordThenTheMultiplier) {
   auto& view = g().ref<ScaleRecord>(GlobalRecordAddress(GlobalRecord::kScaleRecord));
   view.halfWidth = 512 * 0x10000;
   view.ratio = 300.0f;
-  F(f_).object.body.position[2] = 0x200000;
+  F(f_).object.body.position[2] = Fixed16(32);
   Draw();
   const float x0 = F(f_).sprite.scale.x, y0 = F(f_).sprite.scale.y;
   ASSERT_NE(x0, 0.0f);

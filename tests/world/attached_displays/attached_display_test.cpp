@@ -193,8 +193,8 @@ TEST_F(AttachedDisplayTest, ConstructionByVariant) {
     EXPECT_EQ(D(d).panel.indicator, c.side_colour);
     EXPECT_EQ(D(d).panel.kind, c.layout);  // variant 0 leaves the layout at 0
     const VariantLayout& l = kVariantLayouts[c.variant];
-    EXPECT_EQ(D(d).miniatureOffset.x, l.offset_x);
-    EXPECT_EQ(D(d).miniatureOffset.y, l.offset_y);
+    EXPECT_EQ(D(d).miniatureOffset.x, l.offsetX);
+    EXPECT_EQ(D(d).miniatureOffset.y, l.offsetY);
     EXPECT_EQ(D(d).miniatureScale, MulS(DivS(DivS(l.box, 64.0f), 2.0f), 1.5f));
     EXPECT_EQ(D(d).miniature.base.layer, kAttachedDisplayTextLayer);
     EXPECT_EQ(Pos(d), std::make_pair(kStartX, 0.0f));
@@ -536,8 +536,8 @@ TEST_F(AttachedDisplayTest, PanelThenMiniaturePerDisplayInListOrder) {
   EXPECT_EQ(D(gone).alpha, 1.0f);  // skipped, unchanged
   EXPECT_EQ(D(a).panel.base.position.x, 300.0f);
   EXPECT_EQ(D(a).panel.alpha, D(a).alpha);
-  EXPECT_EQ(D(a).miniature.position.x, 300.0f + kVariantLayouts[0].offset_x);
-  EXPECT_EQ(D(a).miniature.position.y, 100.0f + kVariantLayouts[0].offset_y);
+  EXPECT_EQ(D(a).miniature.position.x, 300.0f + kVariantLayouts[0].offsetX);
+  EXPECT_EQ(D(a).miniature.position.y, 100.0f + kVariantLayouts[0].offsetY);
   const float s = D(a).miniatureScale;
   EXPECT_EQ(D(a).miniature.scale.x, MulS(MulS(512.0f, s), kFixed88ToFloat));
   EXPECT_EQ(D(a).miniature.scale.y, MulS(MulS(-256.0f, s), kFixed88ToFloat));

@@ -297,12 +297,12 @@ TEST_F(AttackClassesTest, EachClassConstructsAsItsRowOfTheSequenceSays) {
 
 TEST_F(AttackClassesTest, TheMembersSitWhereTheLayoutsPutThem) {
   GuestAddr sprite_a = ByAddress(AttackObject04::ConstructAddress, 1172, owner_, block_);
-  EXPECT_EQ(g().u32(sprite_a + 420), kSpriteObjectATable);
+  EXPECT_EQ(g().u32(sprite_a + 420), SpriteObjectA::kVTable);
   GuestAddr sprite_b = ByAddress(AttackObject01::ConstructAddress, 1032, owner_, block_);
-  EXPECT_EQ(g().u32(sprite_b + 420), kSpriteObjectBTable);
+  EXPECT_EQ(g().u32(sprite_b + 420), SpriteObjectB::kVTable);
   EXPECT_EQ(g().u32(sprite_b + 788), 0x820129BCu) << "DisplayObject27's table";
   GuestAddr handle = ByAddress(AttackObject13::ConstructAddress, 428, owner_, block_);
-  EXPECT_EQ(g().ref<AttackObject13>(handle).held.vtable, kHandleVTable);
+  EXPECT_EQ(g().ref<AttackObject13>(handle).held.vtable, Handle::kVTable);
   EXPECT_EQ(g().ref<AttackObject13>(handle).held.holder, 0u);
 }
 
@@ -414,7 +414,7 @@ TEST_F(AttackClassesTest, GroundPatchLeavesItsBoxFieldsZeroed) {
   EXPECT_EQ(p.attack.object.actor.teamB, 251);
   EXPECT_EQ(p.attack.object.body.drawLayer, 6);
   for (uint32_t at = 420; at < 458; ++at) EXPECT_EQ(g().u8(o + at), 0) << "+" << at;
-  EXPECT_EQ(g().u32(o + 656), kSpriteObjectCTable);
+  EXPECT_EQ(g().u32(o + 656), SpriteObjectC::kVTable);
 }
 
 TEST_F(AttackClassesTest, HittingGroundPatchFillsItsShapeAndKeepsTheOwnersTeam) {
@@ -436,7 +436,7 @@ TEST_F(AttackClassesTest, HittingGroundPatchFillsItsShapeAndKeepsTheOwnersTeam) 
   EXPECT_EQ(triples, (std::array<int16_t, 12>{0, 0, 0, 20, 2, 12, 12, 2, 20, 16, 2, 16}));
   EXPECT_EQ(p.sprite.uSpan, 44);
   EXPECT_EQ(p.sprite.vSpan, 44);
-  EXPECT_EQ(g().u32(o + 656), kSpriteObjectCTable);
+  EXPECT_EQ(g().u32(o + 656), SpriteObjectC::kVTable);
 
   // Destroyed through slot 0 with 1: freed (its strip arrays never held a block).
   uint32_t live = heap().live_blocks();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "tests/world/attacks/attack_creator_allocations.h"
 #include "tests/world/support/object_frame_fixture.h"
 #include "world/attacks/attack_classes.h"
@@ -10,6 +11,8 @@
 #include "world/fighters/transform_record.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 namespace {
 
 class AttackCreatorsTest : public ObjectFrameTest {
@@ -17,9 +20,9 @@ class AttackCreatorsTest : public ObjectFrameTest {
   AttackCreatorsTest() {
     HearSoundEffects();
     owner_ = NewOwner(2);
-    Obj(owner_).body.position[0] = 0x100000;
-    Obj(owner_).body.position[1] = 0x200000;
-    Obj(owner_).body.position[2] = 0x300000;
+    Obj(owner_).body.position[0] = Fixed16(16);
+    Obj(owner_).body.position[1] = Fixed16(32);
+    Obj(owner_).body.position[2] = Fixed16(48);
     block_ = Alloc(sizeof(TransformRecord));
     for (uint32_t k = 0; k < sizeof(TransformRecord); k += 4)
       g().set_u32(block_ + k, 0x0B000000u + k);

@@ -25,6 +25,7 @@
 namespace qf::test {
 namespace {
 
+using rex::ppc::Fixed16;
 using rex::ppc::MulS;
 
 constexpr float kK1 = 0.5f, kK2 = 0.75f, kK3 = 0.25f, kK5 = 1.5f, kK6 = 2.0f, kAngle = 0.125f;
@@ -68,9 +69,9 @@ class AttackDrawsTest : public ObjectFrameTest {
   void Member(GuestAddr m) { g().set_u32(m, member_table_); }
   void Place(GuestAddr o) {
     GameObject& a = Obj(o);
-    a.body.position[0] = 0x00200000;
-    a.body.position[1] = 0x00100000;
-    a.body.position[2] = 0x00400000;
+    a.body.position[0] = Fixed16(32);
+    a.body.position[1] = Fixed16(16);
+    a.body.position[2] = Fixed16(64);
     a.body.drawLayer = 16;
     a.body.facing = 2;
     a.body.scale = 256;
@@ -223,9 +224,9 @@ TEST_F(AttackDrawsTest, BeamFollowsItsOwnerTurnsAndSizesItsSpriteForOneCall) {
       AttackBody::Of(a.body).angle() = c.direction;
       a.body.facing = c.facing;
       for (int i = 0; i < 3; ++i) beam.ownerOffset[i] = 0x10000 * (i + 1);
-      Obj(owner_).body.position[0] = 0x500000;
-      Obj(owner_).body.position[1] = 0x600000;
-      Obj(owner_).body.position[2] = 0x700000;
+      Obj(owner_).body.position[0] = Fixed16(80);
+      Obj(owner_).body.position[1] = Fixed16(96);
+      Obj(owner_).body.position[2] = Fixed16(112);
       AttackObject07::Draw(g(), o);
       EXPECT_EQ(a.body.position[0], 0x510000);
       EXPECT_EQ(a.body.position[2], 0x730000);
@@ -262,7 +263,7 @@ TEST_F(AttackDrawsTest, SegmentedBeamDrawsWhereItStandsItsSpriteFromItsOwnOffset
     Place(o);
     AttackObject11& beam = g().ref<AttackObject11>(o);
     beam.rotation = 2.0f;
-    Obj(owner_).body.position[0] = 0x500000;
+    Obj(owner_).body.position[0] = Fixed16(80);
     AttackObject11::Draw(g(), o);
     GameObject& a = Obj(o);
     EXPECT_EQ(a.body.position[0], 0x00200000) << "not moved to its owner";

@@ -79,10 +79,10 @@ TEST_F(AttackFrameBoxesTest, SlotOffsetsAreMirroredBeforeScalingGeometryOffsetsA
     EXPECT_EQ(geo.x, c.x) << int(c.facing) << " " << int(c.flags);
     EXPECT_EQ(geo.y, c.y) << int(c.facing) << " " << int(c.flags);
     EXPECT_EQ(geo.z, 30 + 6);
-    EXPECT_EQ(geo.extent_x, 15);
-    EXPECT_EQ(geo.extent_y, 6);
-    EXPECT_EQ(geo.extent_z, 4);
-    EXPECT_EQ(boxes.list4[0].vtable, kBoxRecordVTable);
+    EXPECT_EQ(geo.extentX, 15);
+    EXPECT_EQ(geo.extentY, 6);
+    EXPECT_EQ(geo.extentZ, 4);
+    EXPECT_EQ(boxes.list4[0].vtable, BoxRecord::kVTable);
     EXPECT_EQ(boxes.list4[0].owner, o_);
   }
 }
@@ -101,7 +101,7 @@ TEST_F(AttackFrameBoxesTest, OnlyPositiveOverridesReplaceTheAttributeValues) {
       EXPECT_EQ(r.power, c.power) << c.a << " " << c.b;
       EXPECT_EQ(r.power2, c.power2) << c.a << " " << c.b;
       EXPECT_EQ(r.timerFlags[0] | r.timerFlags[1] | r.timerFlags[2] | r.timerFlags[3], 0);
-      EXPECT_EQ(r.box.vtable, kHitBoxRecordVTable);
+      EXPECT_EQ(r.box.vtable, HitBoxRecord::kVTable);
     }
   }
 }
@@ -146,7 +146,7 @@ TEST_F(AttackFrameBoxesTest, BoxFlagsChooseTheListsAndBoxesComeInSlotListAndEntr
   std::vector<int> kinds;
   for (const HurtBoxRecord& r : all.list3) kinds.push_back(r.hurtKind);
   EXPECT_EQ(kinds, (std::vector<int>{0x03, 0x04, 0x12, 0x22})) << "bit 7 dropped";
-  EXPECT_EQ(all.list3[0].box.vtable, kHurtBoxRecordVTable);
+  EXPECT_EQ(all.list3[0].box.vtable, HurtBoxRecord::kVTable);
   // What the builders leave is 0, also after another list's record was built in its place.
   for (const HurtBoxRecord& r : all.list3) {
     EXPECT_EQ(r.unused25[0] | r.unused25[1] | r.unused25[2], 0);

@@ -4,12 +4,15 @@
 #include "core/sprites/sprite_object_a.h"
 #include "core/sprites/sprite_object_b.h"
 #include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "tests/world/support/object_frame_fixture.h"
 #include "world/attacks/attack_methods.h"
 #include "world/attacks/attack_object.h"
 #include "world/display/display_object.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 namespace {
 
 // The pseudo-slot under which the callback slot's tick is recorded among the object's calls.
@@ -125,7 +128,7 @@ TEST_F(AttackMethodsTest, TheFallMovesByTheOldSpeedAndLandsOnceOnTheGroundLine) 
     AttackBody& b = AttackBody::Of(Obj(o_).body);
     b.position[0] = 0;
     b.position[1] = c.y;
-    b.position[2] = 0x50000;
+    b.position[2] = Fixed16(5);
     b.velocity[0] = c.vx;
     b.velocity[1] = c.vy;
     b.acceleration[0] = kAx;

@@ -15,7 +15,7 @@ namespace {
 class AttackObjectTest : public ObjectFrameTest {
  protected:
   // The base class table, with every slot recording its calls.
-  AttackObjectTest() { PlantTable(kAttackObjectVTable, 18); }
+  AttackObjectTest() { PlantTable(AttackObject::kVTable, 18); }
 
   GuestAddr CategoryHead(uint32_t c) { return g().u32(kCategoryArrayAddress) + 8 * c; }
 };
@@ -24,7 +24,7 @@ TEST_F(AttackObjectTest, FreshBaseHasItsDefaultsAndIsRegisteredLast) {
   GuestAddr first = NewAttack();
   GuestAddr o = NewAttack();
   const AttackObject& a = Attack(o);
-  EXPECT_EQ(a.object.base.vtable, kAttackObjectVTable);
+  EXPECT_EQ(a.object.base.vtable, AttackObject::kVTable);
   EXPECT_EQ(a.object.small.boxLists, 255);
   EXPECT_EQ(a.object.actor.descriptor, kAttackKindDescriptor);
   EXPECT_EQ(a.callback.table, addr::kDefaultCallbackTable);
@@ -32,7 +32,7 @@ TEST_F(AttackObjectTest, FreshBaseHasItsDefaultsAndIsRegisteredLast) {
   EXPECT_EQ(a.callback.total, 0);
   EXPECT_EQ(a.callback.floor, 0);
   EXPECT_EQ(a.spritePage, 0u);
-  EXPECT_EQ(a.owner.vtable, kHandleVTable);
+  EXPECT_EQ(a.owner.vtable, Handle::kVTable);
   EXPECT_EQ(a.owner.holder, 0u);
   EXPECT_EQ(a.state.current, 0);
   EXPECT_EQ(a.state.first, 1);

@@ -9,6 +9,7 @@
 #include "core/records/play_work.h"
 #include "core/sprites/sprite_object_a.h"
 #include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "tests/world/support/object_frame_fixture.h"
 #include "world/attacks/attack_classes.h"
 #include "world/attacks/attack_objects.h"
@@ -21,6 +22,8 @@
 #include "world/fighters/transform_record.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 namespace {
 
 constexpr int32_t kOwnerX = 0x100000, kOwnerY = 0x200000, kOwnerZ = 0x300000;
@@ -218,8 +221,8 @@ TEST_F(FighterAttacksTest, GuardsTakeTheOwnersBodyAndTheirOwnTeamAndLevel) {
 }
 
 TEST_F(FighterAttacksTest, FixedBoxKeepsTheOwnersStatsButTheFirstAndThird) {
-  Block().offset[0] = 0x10000;
-  Block().offset[1] = -0x20000;
+  Block().offset[0] = Fixed16(1);
+  Block().offset[1] = Fixed16(-2);
   Block().offset[2] = 0x7777;
   GuestAddr o = AttackObject38::Construct(g(), Junk(448), owner_, block_);
   const GameObject& a = Obj(o);
@@ -480,7 +483,7 @@ TEST_F(LaunchersTest, AnyStartFlagDelaysThirtyFramesAndTheLayerIsOneAbove) {
     Block().defaultSound = flag;
     for (GuestAddr o : {LauncherObject01::Construct(g(), Junk(964), owner_, block_),
                         LauncherObject03::Construct(g(), Junk(1188), owner_, block_)}) {
-      int16_t delay = Obj(o).base.vtable == kLauncherObject01VTable
+      int16_t delay = Obj(o).base.vtable == LauncherObject01::kVTable
                           ? g().ref<LauncherObject01>(o).startDelay
                           : g().ref<LauncherObject03>(o).startDelay;
       EXPECT_EQ(delay, flag ? 30 : 0) << int(flag);
@@ -534,7 +537,7 @@ TEST_F(LaunchersTest, AnOwnerWithoutKindRecordGivesNoPictureAndNoOwnerLeavesNoth
   Obj(owner_).actor.descriptor = 0;
   GuestAddr o = LauncherObject04::Construct(g(), Junk(960), owner_);
   EXPECT_EQ(g().ref<SpriteObject>(o + 420).pack, 0u);
-  EXPECT_EQ(Obj(o).base.vtable, kLauncherObject04VTable);
+  EXPECT_EQ(Obj(o).base.vtable, LauncherObject04::kVTable);
 
   uint32_t live = heap().live_blocks();
   EXPECT_EQ(CreateLauncherObject02(g(), 0, block_), 0u);
@@ -546,7 +549,7 @@ TEST_F(LaunchersTest, AnOwnerWithoutKindRecordGivesNoPictureAndNoOwnerLeavesNoth
 // --- the classes' own tables -------------------------------------------------------------------
 
 TEST_F(FighterAttacksTest, OwnTablesStartFromTheBaseAndAnswerTheirRows) {
-  image().U32(kSpriteAttackObjectVTable + 4 * 5, 0x82345678);
+  image().U32(SpriteAttackObject::kVTable + 4 * 5, 0x82345678);
   BindClasses();
   GuestAddr a = AttackObject05::Construct(g(), Junk(1172), owner_, block_);
   GuestAddr b = AttackObject27::Construct(g(), Junk(1172), owner_, 0);

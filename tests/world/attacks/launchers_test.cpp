@@ -27,6 +27,8 @@
 #include "world/objects/object_registry.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 namespace {
 
 constexpr int32_t kGround = 0x1000000;
@@ -45,13 +47,14 @@ class LauncherUpdatesTest : public ObjectFrameTest {
     o.body.scale = 256;
     o.body.scaleX = 256;
     o.body.scaleY = 256;
-    o.body.position[0] = 0x100000;
-    o.body.position[1] = 0x200000;
-    o.body.position[2] = 0x300000;
+    o.body.position[0] = Fixed16(16);
+    o.body.position[1] = Fixed16(32);
+    o.body.position[2] = Fixed16(48);
     F(owner_).viewScale = 1.5f;
-    for (GuestAddr t : {kLauncherObject01VTable, kLauncherObject02VTable, kLauncherObject01BVTable,
-                        kLauncherObject03VTable, kLauncherObject05VTable, kLauncherObject06VTable,
-                        kLauncherObject07VTable, GuestAddr(0x82012B0C)}) {
+    for (GuestAddr t :
+         {LauncherObject01::kVTable, LauncherObject02::kVTable, kLauncherObject01BVTable,
+          LauncherObject03::kVTable, LauncherObject05::kVTable, LauncherObject06::kVTable,
+          LauncherObject07::kVTable, GuestAddr(0x82012B0C)}) {
       PlantTable(t, 40);
     }
     block_ = Alloc(sizeof(TransformRecord));
@@ -112,7 +115,7 @@ TEST_F(LauncherUpdatesTest, SubclassesSwitchTheirAnimationAfterTheFirstLaunchers
   GuestAddr one_b = CreateLauncherObject01B(g(), owner_, block_);
   ASSERT_NE(two, 0u);
   ASSERT_NE(one_b, 0u);
-  EXPECT_EQ(Obj(two).base.vtable, kLauncherObject02VTable);
+  EXPECT_EQ(Obj(two).base.vtable, LauncherObject02::kVTable);
   EXPECT_EQ(Obj(one_b).base.vtable, kLauncherObject01BVTable);
   EXPECT_EQ(g().ref<SpriteObject>(two + 420).animation, 253);
   EXPECT_EQ(g().ref<SpriteObject>(one_b + 420).animation, 254);
@@ -123,7 +126,7 @@ TEST_F(LauncherUpdatesTest, SubclassesSwitchTheirAnimationAfterTheFirstLaunchers
 
   GuestAddr three = CreateLauncherObject03(g(), owner_, block_);
   ASSERT_NE(three, 0u);
-  EXPECT_EQ(Obj(three).base.vtable, kLauncherObject03VTable);
+  EXPECT_EQ(Obj(three).base.vtable, LauncherObject03::kVTable);
   EXPECT_EQ(LauncherObject03::GetDisplayMember(g(), three), three + 960);
   for (auto create : {CreateLauncherObject01B, CreateLauncherObject03}) {
     uint32_t live = heap().live_blocks();
@@ -138,8 +141,8 @@ TEST_F(LauncherUpdatesTest, PlacedLaunchersTakeTheOwnersTintStatsAndScaleFloat) 
   GuestAddr six = CreateLauncherObject06(g(), owner_, 4, 5, 6);
   ASSERT_NE(five, 0u);
   ASSERT_NE(six, 0u);
-  EXPECT_EQ(Obj(five).base.vtable, kLauncherObject05VTable);
-  EXPECT_EQ(Obj(six).base.vtable, kLauncherObject06VTable);
+  EXPECT_EQ(Obj(five).base.vtable, LauncherObject05::kVTable);
+  EXPECT_EQ(Obj(six).base.vtable, LauncherObject06::kVTable);
   EXPECT_EQ(g().ref<LauncherObject05>(five).scaleFloat, 1.5f);
   EXPECT_EQ(g().u32(six + 960), 0u) << "06 is 960 bytes: nothing of its own there";
   for (GuestAddr o : {five, six}) {
@@ -201,7 +204,7 @@ TEST_F(LauncherUpdatesTest, DeletingDestructorsFreeOnlyForBitZero) {
 
 TEST_F(LauncherUpdatesTest, ImageTablesTakeTheLauncherRowsWhereNothingAnswers) {
   GuestAddr step = NextFakeAddress(), destroy = NextFakeAddress();
-  PlantTable(kLauncherObject05VTable, 40, {{AttackObject::kSlotClassLogic, step}, {0, destroy}});
+  PlantTable(LauncherObject05::kVTable, 40, {{AttackObject::kSlotClassLogic, step}, {0, destroy}});
   BindClasses();
   GuestAddr five = CreateLauncherObject05(g(), owner_, 0, 0, 0);
   AnswerSlot(kLauncherSlotDone, [](GuestAddr) { return 1u; });
@@ -288,7 +291,7 @@ TEST_F(LauncherUpdatesTest, FallingPieceBouncesSettlesAndFades) {
   GuestAddr o = Grounded(CreateLauncherObject02(g(), owner_, block_));
   AttackBody& b = AttackBody::Of(Obj(o).body);
   b.position[1] = kGround - 0x70000;
-  b.velocity[1] = 0x70000;
+  b.velocity[1] = Fixed16(7);
   ScriptDraws({0, 0xFFFFFFFF});
   LauncherObject02::Update(g(), o);
   EXPECT_EQ(b.position[1], kGround);
@@ -336,7 +339,7 @@ TEST_F(LauncherUpdatesTest, HeavyPieceShakesTheViewFromExtent512) {
     Block().extent = extent;
     GuestAddr o = Grounded(CreateLauncherObject03(g(), owner_, block_));
     Obj(o).body.position[1] = kGround - 0x10000;
-    Obj(o).body.velocity[1] = 0x10000;
+    Obj(o).body.velocity[1] = Fixed16(1);
     g().set_u8(o + 960 + kAnimatorOption, 1);
     auto& c = g().ref<CountdownRecord>(GlobalRecordAddress(GlobalRecord::kPlayCounters));
     c.countdown = 0;
@@ -543,7 +546,7 @@ TEST_F(FamiliarsTest, OtherVariantsTakeTheFirstRecordAndTheOptionTheRuledStartVa
 
 TEST_F(FamiliarsTest, BeamHoldsFromCounter32AndLetsGoAt96) {
   GuestAddr o = Familiar();
-  Obj(o).body.position[0] = 0x100000;
+  Obj(o).body.position[0] = Fixed16(16);
   GuestAddr t = Opponent(0x100000, 0x800000, 0x300000);
   Obj(owner_).actor.gaugeB = 3;
   LauncherObject07::HoverBeam(g(), o);
@@ -758,7 +761,7 @@ TEST_F(FormationTest, AttacksStartOnADrawOfZeroOutsideEventsWithAnOpponentAndThe
 }
 
 TEST_F(FormationTest, TheImageTableReachesTheHoverThroughCommandZero) {
-  PlantTable(kLauncherObject07VTable, 40, {{kFamiliarCommandSlots[0], NextFakeAddress()}});
+  PlantTable(LauncherObject07::kVTable, 40, {{kFamiliarCommandSlots[0], NextFakeAddress()}});
   BindClasses();
   GuestAddr o = Hoverer(252);
   PlaceAt(o, {0x200000 + 0x400000, 0x200000 - 0x80000 - 0x400000 + 0x18000, 0x320000});
@@ -883,7 +886,7 @@ TEST_F(HomingAttackTest, SteeringStopsGrowingAtTheCapButKeepsASpeedBeyondIt) {
 TEST_F(HomingAttackTest, RamChargesInPlaceThenChasesWithItsBodyBoxInBothLists) {
   GuestAddr o = Attacker(0, 0);
   PlaceAt(o, {0, 0, 0});
-  Obj(o).body.velocity[0] = 0x10000;
+  Obj(o).body.velocity[0] = Fixed16(1);
   Opponent(0x1000000, 0, 0);
   std::vector<GuestAddr> before = Objects();
   for (int n = 0; n <= 64; ++n) LauncherObject07::RamAttack(g(), o);

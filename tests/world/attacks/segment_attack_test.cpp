@@ -203,7 +203,7 @@ TEST_F(SegmentAttackTest, DepthIsClampedAndInFrontOfZeroSetsTheZoom) {
 TEST_F(SegmentAttackTest, InPlayItsTableRunsTheStepTheBlinkAndTheDrawAndReapsIt) {
   std::map<uint32_t, GuestAddr> words;
   for (uint32_t slot : {0u, 1u, 2u, 16u}) words[slot] = NextFakeAddress();
-  PlantTable(kAttackObject08VTable, 32, words);
+  PlantTable(AttackObject08::kVTable, 32, words);
   BindClasses();
   GuestAddr o = New(7);
   Obj(o).body.position[1] = kY - 0x10000;

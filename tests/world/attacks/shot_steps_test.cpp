@@ -32,11 +32,13 @@
 #include "world/fighters/transform_record.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 namespace {
 
 using Step = void (*)(Guest, GuestAddr);
 constexpr int32_t kUnit16 = 0x10000;
-constexpr int32_t kGround = 0x1000000;  // 256.0 below the origin
+constexpr int32_t kGround = Fixed16(256);  // below the origin
 constexpr float kAngleFactor = 0.25f;
 
 // One entry of the ordered log: a spawn ("B05", "B06", "B07") with its block, or a sound
@@ -242,7 +244,7 @@ TEST_F(ShotStepsTest, LifeShrinkAndEndTestsOfTheFrameBoxShot) {
 TEST_F(ShotStepsTest, RearmWaitsForTheHitPauseAndAbsentFramesRegisterNothing) {
   GuestAddr o = NewShot(948);
   GuestAddr data = BoxData(11, 1, 0x10);
-  g().set_u32(o + kAttackObject05Layout.frame_data, data);
+  g().set_u32(o + kAttackObject05Layout.frameData, data);
   GameObject& a = Obj(o);
   a.actor.hitMask = 0x5;
   a.actor.freezeTimer = 3;
@@ -257,12 +259,12 @@ TEST_F(ShotStepsTest, RearmWaitsForTheHitPauseAndAbsentFramesRegisterNothing) {
 
   // No data: no re-arm, no boxes; a member showing no frame: the same.
   a.actor.hitMask = 0x5;
-  g().set_u32(o + kAttackObject05Layout.frame_data, 0);
+  g().set_u32(o + kAttackObject05Layout.frameData, 0);
   AttackObject05Step(g(), o);
   EXPECT_EQ(a.actor.hitMask, 0x5u);
   GuestAddr o14 = NewShot(948);
   Obj(o14).actor.hitMask = 0;
-  g().set_u32(o14 + kAttackObject14Layout.frame_data, BoxData(17, 1, 0x10));
+  g().set_u32(o14 + kAttackObject14Layout.frameData, BoxData(17, 1, 0x10));
   frame_ = -1;
   AttackObject14Step(g(), o14);
   EXPECT_NE(Obj(o14).actor.hitMask, 0xFFFFFFFFu);
@@ -290,7 +292,7 @@ TEST_F(ShotStepsTest, ViewTrackEntryPushesOnlyInsideTheViewDuringAnEvent) {
     Event(c.event ? 3 : 0);
     GuestAddr o = NewShot(948);
     Obj(o).body.position[0] = c.x;
-    Obj(o).body.position[2] = 0x30000;
+    Obj(o).body.position[2] = Fixed16(3);
     attack_steps::ViewTrackEntry(g(), o);
     ASSERT_EQ(w.count, c.pushed < 0 ? 0 : 1) << c.x;
     if (c.pushed > 0) {
@@ -318,7 +320,7 @@ TEST_F(ShotStepsTest, SpriteBDrawRegistersOneMemberByModeWithTheClassesFlipsAndR
     AnswerSlot(AttackObject::kSlotDisplayMember, [](GuestAddr obj) { return obj + 788; });
     AnswerSlot(AttackObject::kSlotDisplayFlip, [](GuestAddr) { return 0; });
     AnswerSlot(AttackObject::kSlotSpriteFlip, [](GuestAddr) { return 1; });
-    Obj(o).body.position[2] = 0x40000;
+    Obj(o).body.position[2] = Fixed16(4);
     Obj(o).body.drawLayer = -3;
     SpriteBAttackObject::Draw(g(), o);
     const DisplayObject& d = g().ref<DisplayObject>(o + 788);
@@ -396,7 +398,7 @@ TEST_F(ShotStepsTest, StraightShotTurnsAlongItsFlightAndTrailsOnOddTimers) {
 
 TEST_F(ShotStepsTest, SparkTrailMakesOneSparkThreeStreaksAndBurstsOnlyOnTheFloor) {
   GuestAddr o = NewShot(948);
-  g().set_u32(o + kAttackObject04Layout.frame_data, BoxData(15, 1));
+  g().set_u32(o + kAttackObject04Layout.frameData, BoxData(15, 1));
   Obj(o).body.position[0] = 10 * kUnit16;
   Obj(o).body.drawLayer = 4;
   const std::vector<GuestAddr> before = Objects();
@@ -404,7 +406,7 @@ TEST_F(ShotStepsTest, SparkTrailMakesOneSparkThreeStreaksAndBurstsOnlyOnTheFloor
   EXPECT_EQ(Log(), (std::vector<std::string>{"B05"}));
   // The streaks are real bolts: start point in the velocity words, end point in the acceleration
   // words, the step spread in actor byte +242.
-  const std::vector<GuestAddr> bolts = MadeOf(before, EffectC49::kTable);
+  const std::vector<GuestAddr> bolts = MadeOf(before, EffectC49::kVTable);
   ASSERT_EQ(bolts.size(), 3u);
   EXPECT_EQ(DrawsMade(), 7u) << "limits 1023, 1023, 6, 1023, 6, 1023, 6";
   // Every draw answered its limit less one: angle 1022, colour 6.
@@ -443,7 +445,7 @@ TEST_F(ShotStepsTest, SparkTrailMakesOneSparkThreeStreaksAndBurstsOnlyOnTheFloor
 TEST_F(ShotStepsTest, AimedShotAimsSixteenFramesThenFliesItsLife) {
   GuestAddr o = NewShot(788);
   AttackBody::Of(Obj(o).body).life() = 20;
-  g().set_u32(o + kAttackObject06Layout.frame_data, BoxData(11, 1));
+  g().set_u32(o + kAttackObject06Layout.frameData, BoxData(11, 1));
   for (int i = 0; i < 16; ++i) AttackObject06Step(g(), o);
   const AttackBody& b = AttackBody::Of(Obj(o).body);
   EXPECT_EQ(b.life(), 20) << "no countdown while aiming";
@@ -520,7 +522,7 @@ TEST_F(ShotStepsTest, ShotNineteenEndsQuietlyOnReachingTheFloor) {
 
 TEST_F(ShotStepsTest, ShotTwentyOneCyclesBoxFramesAndItsLayerAroundTheOwner) {
   GuestAddr o = NewShot(948);
-  g().set_u32(o + kAttackObject21Layout.frame_data, BoxData(10, 3));
+  g().set_u32(o + kAttackObject21Layout.frameData, BoxData(10, 3));
   Obj(owner_).body.drawLayer = 20;
   AttackBody::Of(Obj(o).body).life() = 32;
   std::vector<int32_t> xs;

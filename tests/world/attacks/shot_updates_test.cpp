@@ -22,6 +22,8 @@
 #include "world/lists/list_node.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 namespace {
 
 using Update = void (*)(Guest, GuestAddr);
@@ -90,7 +92,7 @@ class ShotUpdatesTest : public ObjectFrameTest {
     for (GuestAddr n = head ? GuestAddr(g().ref<PlainListHead>(head).first) : 0; n;
          n = g().ref<ListNode>(n).next) {
       GuestAddr o = g().ref<ListNode>(n).owner;
-      if (Obj(o).base.vtable != EffectC01::kTable) continue;
+      if (Obj(o).base.vtable != EffectC01::kVTable) continue;
       if (std::find(c01_made_.begin(), c01_made_.end(), o) != c01_made_.end()) continue;
       made.insert(made.begin(), o);
     }
@@ -243,7 +245,7 @@ TEST_F(ShotUpdatesTest, SteeringPassesTheSpeedCapByOneStepAtMost) {
     AttackBody& b = AttackBody::Of(Obj(o).body);
     b.life() = 100;
     b.velocity[0] = c.vx;
-    b.acceleration[0] = 0x8000;
+    b.acceleration[0] = Fixed16(0.5);
     AttackObject20::Update(g(), o);
     EXPECT_EQ(b.velocity[0], c.after1) << c.vx;
     AttackObject20::Update(g(), o);
@@ -423,8 +425,8 @@ TEST_F(ShotUpdatesTest, TheThrownShotShattersOnLandingEarlyAndVanishesLate) {
     AttackBody& b = AttackBody::Of(Obj(o).body);
     b.groundLine() = 0;
     b.position[1] = -kUnit;
-    b.velocity[1] = 0x8000;
-    b.acceleration[1] = 0x10000;  // vy 0x18000: y -1.0 -> +0.5
+    b.velocity[1] = Fixed16(0.5);
+    b.acceleration[1] = Fixed16(1);  // vy 0x18000: y -1.0 -> +0.5
     spawns_.clear();
     size_t heard = Played().size();
     AttackObject18::Update(g(), o);
@@ -448,8 +450,8 @@ TEST_F(ShotUpdatesTest, TheThrownShotTurnsAlongItsMirroredFlight) {
     GuestAddr o = NewShot(AttackObject18::kDisplayMember);
     AttackBody& b = AttackBody::Of(Obj(o).body);
     b.facing = facing;
-    b.velocity[0] = 0x20000;
-    b.velocity[1] = -0x30000;
+    b.velocity[0] = Fixed16(2);
+    b.velocity[1] = Fixed16(-3);
     AttackObject18::Update(g(), o);
     EXPECT_EQ(b.position[0], facing ? -0x20000 : 0x20000);
     float rx = facing ? -float(0x20000) : float(0x20000);
@@ -554,8 +556,8 @@ TEST_F(ShotUpdatesTest, TheSwitchChoosesHomingOrFreeFlight) {
     b.life() = 100;
     b.facing = 1;
     b.position[0] = -100 * kUnit;
-    b.velocity[0] = 0x20000;
-    b.acceleration[0] = 0x1000;
+    b.velocity[0] = Fixed16(2);
+    b.acceleration[0] = Fixed16(0.0625);
     Event(1);  // not read in free flight
     AttackObject23::Update(g(), o);
     if (homing) {
@@ -615,7 +617,7 @@ TEST_F(ShotUpdatesTest, TheHomingShotDropsAPuffOnOddTimersAndTurnsWithoutMirrori
     b.facing = 1;
     b.drawLayer = 3;
     b.scale = 100;
-    b.velocity[0] = 0x20000;  // steered towards the owner at 0: vx - 0
+    b.velocity[0] = Fixed16(2);  // steered towards the owner at 0: vx - 0
     spawns_.clear();
     AttackObject01::Update(g(), o);
     ASSERT_EQ(spawns_.size(), timer == 3 ? 1u : 0u) << timer;

@@ -11,6 +11,7 @@
 #include "core/sound/sound_globals.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "tests/world/support/object_frame_fixture.h"
 #include "world/attacks/attack_classes.h"
 #include "world/attacks/attack_object.h"
@@ -23,6 +24,8 @@
 #include "world/objects/object_registry.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 namespace {
 
 using Update = void (*)(Guest, GuestAddr);
@@ -98,7 +101,7 @@ class StayingAttacksTest : public ObjectFrameTest {
   }
   std::vector<Bolt> BoltsSince(const std::vector<GuestAddr>& before) {
     std::vector<Bolt> out;
-    for (GuestAddr o : MadeOf(before, EffectC49::kTable)) {
+    for (GuestAddr o : MadeOf(before, EffectC49::kVTable)) {
       const AttackBody& b = AttackBody::Of(Obj(o).body);
       out.push_back({{b.velocity[0], b.velocity[1], b.velocity[2], b.acceleration[0],
                       b.acceleration[1], b.acceleration[2]},
@@ -132,8 +135,8 @@ TEST_F(StayingAttacksTest, BlastOfOneFrameRegistersItsBoxesThenFinishesOnTheNext
   g().set_u32(o + AttackObject15::kFrameData, BoxData(71, 0, 0x10));
   AttackBody& b = AttackBody::Of(Obj(o).body);
   b.facing = 1;
-  b.velocity[0] = 0x10000;
-  b.acceleration[0] = 0x1000;
+  b.velocity[0] = Fixed16(1);
+  b.acceleration[0] = Fixed16(0.0625);
   b.scaleFactorX = 100;
   b.scaleFactorY = 300;
   Obj(o).actor.hitMask = 0;
@@ -283,7 +286,7 @@ TEST_F(StayingAttacksTest, FlashCarriesAttributeFiveWhileTheOptionHoldsOutsideEv
     GuestAddr o = NewObject(1172);
     g().set_u32(o + AttackObject24::kFrameData, BoxData(20, 1));
     g().set_u32(o + AttackObject24::kDisplayMember + kAnimatorAt208, 1);
-    Obj(o).body.acceleration[0] = 0x10000;
+    Obj(o).body.acceleration[0] = Fixed16(1);
     AttackObject24::Update(g(), o);
     FrameBoxes boxes = TakeBoxes();
     ASSERT_EQ(boxes.list1.size(), 1u);
@@ -347,7 +350,7 @@ TEST_F(AuraTest, LastFifteenFramesShrinkWithoutBoltsAndALostOwnerLeavesItInPlace
   g().set_u32(o + AttackObject24::kFrameData, BoxData(12, 0));
   AttackObject26::Update(g(), o);
   EXPECT_EQ(Obj(o).body.scale, 240);
-  EXPECT_TRUE(MadeOf({}, EffectC49::kTable).empty());
+  EXPECT_TRUE(MadeOf({}, EffectC49::kVTable).empty());
   EXPECT_EQ(TakeBoxes().list1.size(), 1u) << "frame 0 of animation 12 hits throughout";
 
   o = NewAura(30);
@@ -480,7 +483,7 @@ class GuardTest : public StayingAttacksTest {
 
 TEST_F(GuardTest, DurationGuardLendsItsWordAndBoxAndSparksByItsDuration) {
   GuestAddr o = NewGuard(&AttackObject33::Update, 20);
-  std::vector<HeldFrame> f = Hold(&AttackObject33::Update, o, 6, EffectC15::kTable);
+  std::vector<HeldFrame> f = Hold(&AttackObject33::Update, o, 6, EffectC15::kVTable);
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(f[i].word340, 1u) << i;
     EXPECT_EQ(f[i].boxes, i >= 4 ? 1u : 0u) << "from the fifth held frame: " << i;
@@ -493,7 +496,7 @@ TEST_F(GuardTest, DurationGuardLendsItsWordAndBoxAndSparksByItsDuration) {
   for (int32_t d : {16, 17}) {
     GuestAddr q = NewGuard(&AttackObject33::Update, d);
     Obj(owner_).word340 = 9;
-    f = Hold(&AttackObject33::Update, q, 6, EffectC15::kTable);
+    f = Hold(&AttackObject33::Update, q, 6, EffectC15::kVTable);
     for (int i = 0; i < 6; ++i) {
       EXPECT_EQ(f[i].word340, d == 16 ? 0u : 1u) << d;
       EXPECT_EQ(f[i].boxes, d == 17 && i >= 4 ? 1u : 0u) << d;
@@ -506,7 +509,7 @@ TEST_F(GuardTest, DurationGuardLendsItsWordAndBoxAndSparksByItsDuration) {
 TEST_F(GuardTest, CommandGuardBurstsAtEightSixteenAndTwentyFour) {
   GuestAddr o = NewGuard(&AttackObject35::Update, 0);
   Obj(owner_).actor.command = 12;
-  std::vector<HeldFrame> f = Hold(&AttackObject35::Update, o, 40, EffectC17::kTable);
+  std::vector<HeldFrame> f = Hold(&AttackObject35::Update, o, 40, EffectC17::kVTable);
   for (int i = 0; i < 40; ++i) {
     EXPECT_EQ(f[i].word340, 3u) << i;
     EXPECT_EQ(f[i].boxes, i >= 8 ? 1u : 0u) << i;
@@ -518,7 +521,7 @@ TEST_F(GuardTest, CommandGuardBurstsAtEightSixteenAndTwentyFour) {
   Obj(o).body.actionTimer = 8;
   std::vector<GuestAddr> before = Objects();
   AttackObject35::Update(g(), o);
-  EXPECT_TRUE(MadeOf(before, EffectC17::kTable).empty());
+  EXPECT_TRUE(MadeOf(before, EffectC17::kVTable).empty());
   EXPECT_EQ(Obj(o).body.actionTimer, 9);
 }
 
@@ -575,7 +578,7 @@ TEST_F(GuardTest, TimedGuardHitsOnlyAboveThirtyTwoAndSparksOnMultiplesOfSix) {
   for (int32_t timer : {32, 33, 36, 42, 16, 17}) {
     GuestAddr o = timed(timer);
     Obj(o).body.actionTimer = 2;
-    std::vector<HeldFrame> f = Hold(&AttackObject34::Step, o, 1, EffectC16::kTable);
+    std::vector<HeldFrame> f = Hold(&AttackObject34::Step, o, 1, EffectC16::kVTable);
     EXPECT_EQ(f[0].boxes, timer >= 33 ? 1u : 0u) << timer;
     EXPECT_EQ(f[0].sparks, timer >= 33 && timer % 6 == 0 ? 1u : 0u) << timer;
     EXPECT_EQ(f[0].word340, timer >= 17 ? 2u : 0u) << timer;
@@ -584,7 +587,7 @@ TEST_F(GuardTest, TimedGuardHitsOnlyAboveThirtyTwoAndSparksOnMultiplesOfSix) {
   }
   // No box in its first two frames.
   GuestAddr o = timed(40);
-  std::vector<HeldFrame> f = Hold(&AttackObject34::Step, o, 3, EffectC16::kTable);
+  std::vector<HeldFrame> f = Hold(&AttackObject34::Step, o, 3, EffectC16::kVTable);
   EXPECT_EQ(f[0].boxes + f[1].boxes, 0u);
   EXPECT_EQ(f[2].boxes, 1u);
 
@@ -621,7 +624,7 @@ TEST_F(StayingAttacksTest, FlameStreamOfLifeZeroEndsSilentlyOneLivesAFrameWithIt
         AttackObject37::Construct(g(), NewAttack(448), owner_, Alloc(sizeof(TransformRecord)));
     AttackBody& b = AttackBody::Of(Obj(o).body);
     b.life() = life;
-    b.velocity[0] = 0x10000;
+    b.velocity[0] = Fixed16(1);
     b.scale = 256;
     Obj(o).actor.hitMask = 0;
     std::vector<GuestAddr> before = Objects();
@@ -725,7 +728,7 @@ TEST_F(EmitterTest, CarrierHandsItsCountToItsShotAndCarriesItUntilTheCountRunsOu
   GuestAddr o = NewObject(428);
   HandleInit(g(), rex::AddrOf(o, &AttackObject13::held));
   Obj(o).body.actionTimer = 3;
-  Obj(o).body.velocity[0] = -0x10000;
+  Obj(o).body.velocity[0] = Fixed16(-1);
   Obj(o).body.facing = 1;
   SetPosition(o, 0x100000, 0, 0);
   AttackObject13::Update(g(), o);
@@ -773,7 +776,7 @@ TEST_F(EmitterTest, DroppersDropOnTheirFirstUpdateAndEveryFrameWithPeriodZero) {
     GuestAddr o = NewObject(420);
     AttackBody::Of(Obj(o).body).life() = 20;
     Obj(o).body.actionTimer = c.period;
-    Obj(o).body.velocity[0] = 0x10000;
+    Obj(o).body.velocity[0] = Fixed16(1);
     std::vector<GuestAddr> before = Objects();
     size_t heard = Played().size();
     for (int i = 0; i < 4; ++i) {
@@ -825,7 +828,7 @@ TEST_F(EmitterTest, ThrowerReleasesPiecesAtMultiplesOfItsPeriodBelowThirtyTwo) {
       int16_t frame = AttackBody::Of(Obj(o).body).life();
       AttackObject31::Update(g(), o);
       if (!MadeOf(before, kPieceTable).empty()) at.push_back(frame);
-      if (!MadeOf(before, EffectC12::kTable).empty()) flashes.push_back(frame);
+      if (!MadeOf(before, EffectC12::kVTable).empty()) flashes.push_back(frame);
       ++updates;
     }
     EXPECT_EQ(at, c.at) << c.period;
@@ -841,7 +844,7 @@ TEST_F(EmitterTest, ThrowerSlowsEveryEighthFrameAndAimsItsPieces) {
   Obj(o).body.facing = 1;
   std::vector<GuestAddr> before = Objects();
   AttackObject31::Update(g(), o);
-  std::vector<GuestAddr> flash = MadeOf(before, EffectC12::kTable);
+  std::vector<GuestAddr> flash = MadeOf(before, EffectC12::kVTable);
   ASSERT_EQ(flash.size(), 1u);
   EXPECT_EQ(Position(flash[0]), (std::array<int32_t, 3>{1, 2, 3})) << "no owner: absolute";
   EXPECT_EQ(Obj(flash[0]).body.scale, 768);
@@ -879,14 +882,14 @@ class BombTest : public StayingAttacksTest {
   }
   // What the bomb made beside its bolts: its blast.
   std::vector<GuestAddr> Blasts(const std::vector<GuestAddr>& before) {
-    return MadeOf(before, EffectC49::kTable, true);
+    return MadeOf(before, EffectC49::kVTable, true);
   }
 };
 
 TEST_F(BombTest, BelowTheGroundItBurstsAtOnceWithAGroundBlastAtTheGroundLine) {
   GuestAddr o = NewBomb();
   SetPosition(o, 7, 0x1000001 + 0x10000, 9);
-  Obj(o).body.velocity[1] = -0x10000;  // rising: only the ground test applies
+  Obj(o).body.velocity[1] = Fixed16(-1);  // rising: only the ground test applies
   std::vector<GuestAddr> before = Objects();
   AttackObject30::Update(g(), o);
   EXPECT_EQ(Obj(o).finished, 1);
@@ -1072,7 +1075,7 @@ TEST_F(StayingAttacksTest, HeldAuraSurvivesExactly768AboveTheGroundAndCarriesThe
     GuestAddr o = NewObject(1172);
     g().set_u32(o + AttackObject25::kFrameData, BoxData(12, 0));
     AttackBody::Of(Obj(o).body).groundLine() = uint32_t(kOwnerY);
-    Obj(o).body.acceleration[1] = -0x10000;
+    Obj(o).body.acceleration[1] = Fixed16(-1);
     AttackObject25::Step(g(), o);
     FrameBoxes boxes = TakeBoxes();
     ASSERT_EQ(boxes.list1.size(), 1u);
@@ -1124,7 +1127,7 @@ TEST_F(StayingAttacksTest, RidingZoneFollowsItsOwnersTeamAndLeavesOneFallingEffe
   GuestAddr o = NewObject(1172);
   GiveMember(o, AttackObject32::kDisplayMember);
   g().set_u32(o + AttackObject32::kFrameData, BoxData(70, 0));
-  Obj(o).body.velocity[0] = 0x20000;
+  Obj(o).body.velocity[0] = Fixed16(2);
   Obj(o).actor.team = 7;
   AttackObject32::Step(g(), o);
   EXPECT_EQ(Position(o), (std::array<int32_t, 3>{kOwnerX + 0x20000, kOwnerY, kOwnerZ}));

@@ -140,7 +140,7 @@ class CollisionTest : public SlotFighterTest {
       const BodyRecord& b = g().ref<GameObject>(o).body;
       const uint32_t table = g().ref<GameObject>(o).base.vtable;
       Made m{0, b.position[0], b.position[1], b.position[2], 0, 0};
-      if (table == EffectImpactCore::kTable) {
+      if (table == EffectImpactCore::kVTable) {
         m.creator = CreateEffectImpactSetAddress;
         m.extent = b.scale * 2;
       } else if (table == number_rows::kNumberRows[0].table) {

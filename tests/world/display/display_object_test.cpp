@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/drawing/graphics_area.h"
+#include "core/sprites/quad_sprite.h"
 #include "rex/ppc/numeric.h"
 #include "tests/world/display/display_fixture.h"
 #include "world/display/display_class_tables.h"
@@ -23,7 +24,7 @@ TEST_F(DisplayObjects, ConstructionGivesScreenSpaceDefaults) {
   image().U8(o + 157, 7);
   EXPECT_EQ(DisplayObject::Construct(g(), o), o);
   const auto& d = g().ref<DisplayObject>(o);
-  EXPECT_EQ(d.base.vtable, kDisplayObjectTable);
+  EXPECT_EQ(d.base.vtable, DisplayObject::kVTable);
   EXPECT_EQ(d.base.layer, 5u);
   EXPECT_EQ(float(d.position.x), kLow);
   EXPECT_EQ(float(d.position.y), kLow);
@@ -144,7 +145,7 @@ TEST_F(DisplayObjects, DeletingDestructorsFreeOnlyWhenAsked) {
     EXPECT_EQ(DisplayObjectDeletingDtorA(g(), o, flags), o);
     EXPECT_EQ(heap().BlockSize(o) == 0, flags == 1) << flags;
     if (flags == 0) {
-      EXPECT_EQ(g().u32(o), kGraphicsObjectTable);
+      EXPECT_EQ(g().u32(o), GraphicsObject::kVTable);
     }
   }
 }
@@ -161,13 +162,13 @@ TEST_F(DisplayObjects, DestructorsTearDownMembersAndVectors) {
     GuestAddr o = MakeObject(1800, false);
     for (uint32_t m : c.members) image().U32(o + m, 0xDEAD);
     run(kDisplayDeletingDestructors[c.row].address, o);
-    EXPECT_EQ(g().u32(o), kGraphicsObjectTable) << c.row;
-    for (uint32_t m : c.members) EXPECT_EQ(g().u32(o + m), kGraphicsObjectTable) << m;
+    EXPECT_EQ(g().u32(o), GraphicsObject::kVTable) << c.row;
+    for (uint32_t m : c.members) EXPECT_EQ(g().u32(o + m), GraphicsObject::kVTable) << m;
   }
   // The member quad of the transition panel gets its base table back.
   GuestAddr panel = MakeObject(400, false);
   run(kDisplayDeletingDestructors[5].address, panel);
-  EXPECT_EQ(g().u32(panel + 208), gfx::kQuadSpriteBaseTable);
+  EXPECT_EQ(g().u32(panel + 208), QuadSprite::kVTable);
   // Dot list (+184) and glyph vector (+160): freed and zeroed; an empty one frees nothing.
   for (auto [row, at] : {std::pair{6u, 184u}, {7u, 160u}}) {
     GuestAddr o = MakeObject(400, false), block = Alloc(48);
@@ -177,7 +178,7 @@ TEST_F(DisplayObjects, DestructorsTearDownMembersAndVectors) {
     EXPECT_EQ(g().u32(o + at) | g().u32(o + at + 4) | g().u32(o + at + 8), 0u);
     GuestAddr empty = MakeObject(400, false);
     run(kDisplayDeletingDestructors[row].address, empty);
-    EXPECT_EQ(g().u32(empty), kGraphicsObjectTable);
+    EXPECT_EQ(g().u32(empty), GraphicsObject::kVTable);
   }
 }
 
@@ -190,11 +191,11 @@ TEST_F(DisplayObjects, EffectMembersFreeTheirArraysInOrder) {
   DestroyThreeArrayDisplayMember(g(), o);
   for (GuestAddr blk : {a, b, c}) EXPECT_EQ(heap().BlockSize(blk), 0u);
   for (uint32_t at : {160u, 176u, 192u}) EXPECT_EQ(g().u32(o + at), 0u);
-  EXPECT_EQ(g().u32(o), kGraphicsObjectTable);
+  EXPECT_EQ(g().u32(o), GraphicsObject::kVTable);
   // Never grown: nothing to free, the teardown still runs.
   GuestAddr fresh = MakeObject(400, false);
   DestroyTwoArrayDisplayMember(g(), fresh);
-  EXPECT_EQ(g().u32(fresh), kGraphicsObjectTable);
+  EXPECT_EQ(g().u32(fresh), GraphicsObject::kVTable);
 }
 
 TEST_F(DisplayObjects, ClassSlotWordsNobodyAnswersAreBoundByTheClassPass) {

@@ -16,10 +16,10 @@ class CounterEffectTest : public EffectTest {
     image().F32(kCounterEffectY, 40.0f);
     // The classes' tables: update and draw where the registry calls them, and the display
     // members' tables recording slot 9 and the pass questions.
-    PlantTable(EffectB23::kTable, 5,
+    PlantTable(EffectB23::kVTable, 5,
                {{kGameObjectSlotUpdate, EffectB23::UpdateAddress},
                 {kGameObjectSlotDraw, EffectB23::DrawAddress}});
-    PlantTable(EffectB24::kTable, 5,
+    PlantTable(EffectB24::kVTable, 5,
                {{kGameObjectSlotUpdate, EffectB24::UpdateAddress},
                 {kGameObjectSlotDraw, EffectB24::DrawAddress}});
     using display_build::kDisplayConstructors;
@@ -55,7 +55,7 @@ TEST_F(CounterEffectTest, TheCounterStartsAtZeroAndRollsOneAFrameEitherWay) {
   GuestAddr o = Make(sizeof(EffectB23), &EffectB23::Construct);
   ExpectPlaced(o);
   const EffectB23& e = g().ref<EffectB23>(o);
-  EXPECT_EQ(Obj(o).base.vtable, EffectB23::kTable);
+  EXPECT_EQ(Obj(o).base.vtable, EffectB23::kVTable);
   EXPECT_EQ(e.shown, 0u);
   EXPECT_EQ(e.display.value, 0u);
   std::vector<uint32_t> shown;
@@ -84,7 +84,7 @@ TEST_F(CounterEffectTest, TheClockShowsAtOnceAndHidesWhileAnEventRuns) {
   State().arenaClock = 7200;
   GuestAddr o = Make(sizeof(EffectB24), &EffectB24::Construct);
   ExpectPlaced(o);
-  EXPECT_EQ(Obj(o).base.vtable, EffectB24::kTable);
+  EXPECT_EQ(Obj(o).base.vtable, EffectB24::kVTable);
   const EffectB24& e = g().ref<EffectB24>(o);
   EXPECT_EQ(e.display.value, 7200u + 59) << "no rolling";
   State().arenaClock = 10;

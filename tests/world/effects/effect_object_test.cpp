@@ -22,7 +22,7 @@ TEST_F(EffectObjectTest, FreshEffectIsRegisteredLastInCategoryZeroWithItsDefault
   std::memset(g().host(o), 0xCD, sizeof(EffectObject));
   EXPECT_EQ(EffectObject::Construct(g(), o), o);
   const EffectObject& e = Effect(o);
-  EXPECT_EQ(e.object.base.vtable, kEffectObjectTable);
+  EXPECT_EQ(e.object.base.vtable, EffectObject::kVTable);
   EXPECT_EQ(e.fixedScale, 1);
   EXPECT_EQ(e.parameter, 0u);
   const EffectBody& b = EffectBody::Of(e.object.body);

@@ -5,12 +5,15 @@
 #include "core/random/random_generator.h"
 #include "core/records/game_state.h"
 #include "core/timing/timed_callback_slot.h"
+#include "rex/ppc/numeric.h"
 #include "tests/world/effects/effect_fixture.h"
 #include "world/display/display_effect_constants.h"
 #include "world/display/frame_animators.h"
 #include "world/effects/effect_steps.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 namespace {
 
 constexpr int32_t kStart = 0x100000;
@@ -267,7 +270,7 @@ TEST_F(EffectStepTest, HomingArcSwingsAroundARaisedAim) {
   b.facing = 0;
   // Target 0x40000 to the right and level with it: distance 4.0, aim raised by 0.5.
   b.position[0] = 0, b.position[1] = 0, b.position[2] = 0;
-  b.velocity[0] = 0x30000, b.velocity[1] = 0, b.velocity[2] = -0x30000;
+  b.velocity[0] = 0x30000, b.velocity[1] = 0, b.velocity[2] = Fixed16(-3);
   b.acceleration[0] = 0x40000, b.acceleration[1] = 0, b.acceleration[2] = 0;
   b.actionTimer = 7;
   HomingArcStep(g(), o);
@@ -279,7 +282,7 @@ TEST_F(EffectStepTest, HomingArcSwingsAroundARaisedAim) {
   EXPECT_EQ(b.velocity[2], -0x28000);
   EXPECT_EQ(b.actionTimer, 8);
   // Past the target it turns back.
-  b.position[0] = 0x50000;
+  b.position[0] = Fixed16(5);
   HomingArcStep(g(), o);
   EXPECT_EQ(b.velocity[0], 0x28000);
   EXPECT_EQ(Obj(o).finished, 0);
@@ -306,7 +309,7 @@ TEST_F(EffectStepTest, HomingShrinkEndsOnArrivalOrOnItsLife) {
   EXPECT_EQ(b.life(), 98);
 
   GuestAddr lost = Moving();
-  Body(lost).acceleration[0] = 0x40000000;
+  Body(lost).acceleration[0] = Fixed16(16384);
   EffectBody::Of(Body(lost)).life() = 0;
   HomingShrinkStep(g(), lost);
   EXPECT_EQ(Obj(lost).finished, 1) << "its life ran out far from the target";
@@ -316,9 +319,9 @@ TEST_F(EffectStepTest, BounceStepBouncesOnceAtTwoThirdsThenEndsAtTheSecondLandin
   GuestAddr o = NewSpriteEffect();
   EffectBody& b = EffectBody::Of(Body(o));
   b.floorHeight() = 0;
-  b.position[1] = -0x8000;
+  b.position[1] = Fixed16(-0.5);
   b.velocity[0] = 0x30001, b.velocity[1] = 0x10000, b.velocity[2] = -0x30001;
-  b.acceleration[1] = 0x2000;
+  b.acceleration[1] = Fixed16(0.125);
   BounceStep(g(), o);
   EXPECT_EQ(SlotOrder(),
             (std::vector<uint32_t>{EffectObject::kSlotPreStep, EffectObject::kSlotFinishedTest}));

@@ -7,12 +7,15 @@
 #include "core/packs/resource_pack.h"
 #include "core/sprites/sprite_object.h"
 #include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "tests/world/effects/effect_fixture.h"
 #include "world/display/display_construction.h"
 #include "world/effects/family_b_effects.h"
 #include "world/fighters/transform_record.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 namespace {
 
 // The classes as the game lays them out, written out apart from the rows: constructor,
@@ -113,9 +116,9 @@ TEST_F(FamilyBConstructorTest, EveryClassHasItsTablesMemberBlendAndParameter) {
 }
 
 TEST_F(FamilyBConstructorTest, BlockFormsCopyPlaceScaleBiasAndFacing) {
-  Block().position[0] = 0x10000;
-  Block().position[1] = -0x20000;
-  Block().position[2] = 0x30000;
+  Block().position[0] = Fixed16(1);
+  Block().position[1] = Fixed16(-2);
+  Block().position[2] = Fixed16(3);
   for (int i = 0; i < 3; ++i) Block().velocity[i] = 0x500 * (i + 1);
   Block().extent = 300;
   Block().drawLayer = -7;
@@ -147,9 +150,9 @@ TEST_F(FamilyBConstructorTest, B02ScalesByOneAndAHalfAndZeroScaleGivesNoVelocity
 }
 
 TEST_F(FamilyBConstructorTest, B06NegatesADownwardVelocityOnlyAtOrBelowTheLine) {
-  Block().velocity[0] = 0;        // amplitude 0: no x velocity
-  Block().velocity[1] = 0x10000;  // y amplitude 256
-  Block().extent = -1;            // a draw below the amplitude then moves down
+  Block().velocity[0] = 0;           // amplitude 0: no x velocity
+  Block().velocity[1] = Fixed16(1);  // y amplitude 256
+  Block().extent = -1;               // a draw below the amplitude then moves down
   for (int32_t y : {-1, 0}) {
     Block().position[1] = y;
     bool down = false;
@@ -180,7 +183,7 @@ TEST_F(FamilyBConstructorTest, FixedVariantSixBuildsWhatVariantSixBuilds) {
 TEST_F(FamilyBConstructorTest, B22HasPictures2And1AndTheBlocksLifeAndScaleChange) {
   Block().halves108[0] = 40;
   Block().param52 = -3;
-  Block().velocity[0] = 0x800;
+  Block().velocity[0] = Fixed16(0.03125);
   GuestAddr o = Build(EffectB22::ConstructAddress, EffectB22::kSize, block_);
   EXPECT_EQ(g().u32(o + EffectB22::kDisplays[0] + EffectB22::kPicture), 2u);
   EXPECT_EQ(g().u32(o + EffectB22::kDisplays[1] + EffectB22::kPicture), 1u);

@@ -16,6 +16,7 @@
 namespace qf::test {
 namespace {
 
+using rex::ppc::Fixed16;
 using rex::ppc::MulS;
 
 class FamilyBMethodTest : public EffectTest {
@@ -216,7 +217,7 @@ TEST_F(FamilyBMethodTest, B14AndB26FadeOverTheirLengthMoveAndStopAtTheFloor) {
     // Life 0: finished before any fade or motion.
     GuestAddr z = NewSpriteEffect();
     Body(z).actionTimer = 0;
-    Body(z).velocity[0] = 0x10000;
+    Body(z).velocity[0] = Fixed16(1);
     step(z);
     EXPECT_EQ(Obj(z).finished, 1);
     EXPECT_EQ(Body(z).position[0], 0);
@@ -227,9 +228,9 @@ TEST_F(FamilyBMethodTest, B14AndB26FadeOverTheirLengthMoveAndStopAtTheFloor) {
     f.length = 4;
     Body(o).actionTimer = 4;
     Body(o).facing = 255;
-    Body(o).velocity[0] = 0x10000;
-    Body(o).acceleration[0] = 0x10000;
-    Body(o).acceleration[1] = 0x8000;
+    Body(o).velocity[0] = Fixed16(1);
+    Body(o).acceleration[0] = Fixed16(1);
+    Body(o).acceleration[1] = Fixed16(0.5);
     EffectBody::Of(Body(o)).floorHeight() = 0x18000;  // the floor
     Sprite(o).base.colour[3] = 9.0f;
     step(o);
@@ -293,8 +294,8 @@ TEST_F(FamilyBMethodTest, B22ScalesAQuarterInXFadesOverSevenAndHoldsFrameZero) {
   b.acceleration[2] = -300;
   b.scaleFactorX = 64;
   b.scaleFactorY = 256;
-  b.velocity[0] = 0x10000;
-  b.velocity[2] = 0x20000;
+  b.velocity[0] = Fixed16(1);
+  b.velocity[2] = Fixed16(2);
   b.facing = 1;
   EffectB22::Update(g(), o);
   EXPECT_EQ(b.scale, -44) << "may pass below 0";
@@ -341,7 +342,7 @@ TEST_F(FamilyBMethodTest, B12AtHalvesTheScaleTowardMinusInfinity) {
   for (auto [scale, want] : {std::pair{3, 1}, {-3, -2}, {5, 2}, {-5, -3}}) {
     GuestAddr o = rex::CallGuest<GuestAddr>(g(), 0x8244E790, p, scale, -7);
     ASSERT_NE(o, 0u);
-    EXPECT_EQ(Obj(o).base.vtable, EffectB12::kTable);
+    EXPECT_EQ(Obj(o).base.vtable, EffectB12::kVTable);
     EXPECT_EQ(g().u32(o + 388),
               display_build::kDisplayConstructors[display_build::RowOf(43)].vtable);
     EXPECT_EQ(Body(o).scale, want) << scale;
@@ -354,7 +355,7 @@ TEST_F(FamilyBMethodTest, B29MakesThreeAtOneXWithLifeFromBitZeroAndStopsAtNoMemo
   for (uint32_t flags : {2u, 3u}) {
     GuestAddr last = SpawnEffectB29(g(), 0x50000, flags);
     ASSERT_NE(last, 0u);
-    EXPECT_EQ(Obj(last).base.vtable, EffectB29::kTable);
+    EXPECT_EQ(Obj(last).base.vtable, EffectB29::kVTable);
     EXPECT_EQ(Body(last).actionTimer, int16_t(flags & 1));
     EXPECT_EQ(Body(last).position[0], 0x50000);
     EXPECT_EQ(Body(last).position[1], 0);

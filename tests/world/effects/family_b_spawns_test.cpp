@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "rex/ppc/numeric.h"
 #include "tests/world/effects/effect_fixture.h"
 #include "tests/world/effects/family_b_spawn_allocations.h"
 #include "world/effects/effect_creators.h"
@@ -13,6 +14,8 @@
 #include "world/fighters/transform_record.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 namespace {
 
 class FamilyBSpawnTest : public EffectTest {
@@ -175,9 +178,9 @@ TEST_F(FamilyBSpawnTest, BlockFormsAndTheCountersTakeNothingElse) {
   EXPECT_EQ(Obj(b03).base.vtable, 0x8200EB58u);
   EXPECT_EQ(Effect(b03).parameter, 2u);
   GuestAddr b23 = rex::CallGuest<GuestAddr>(g(), 0x8244EF30, 0xDEADBEEFu);
-  EXPECT_EQ(Obj(b23).base.vtable, EffectB23::kTable);
+  EXPECT_EQ(Obj(b23).base.vtable, EffectB23::kVTable);
   GuestAddr b24 = rex::CallGuest<GuestAddr>(g(), 0x8244EF78, 0xDEADBEEFu);
-  EXPECT_EQ(Obj(b24).base.vtable, EffectB24::kTable);
+  EXPECT_EQ(Obj(b24).base.vtable, EffectB24::kVTable);
 }
 
 TEST_F(FamilyBSpawnTest, NoMemoryAnswersZeroAndMakesNothing) {
@@ -319,7 +322,7 @@ TEST_F(SpreadSpawnTest, ScatterRisesAtGradedSpeedsAndSoundsEvenWithoutPieces) {
     return was;
   };
   GuestAddr owner = NewEffect();
-  Body(owner).position[1] = 0x200000;
+  Body(owner).position[1] = Fixed16(32);
   Body(owner).scale = 255;
   Body(owner).drawLayer = 4;
   size_t before = Effects();

@@ -17,6 +17,7 @@ namespace qf::test {
 namespace {
 
 using rex::ppc::AddS;
+using rex::ppc::Fixed16;
 using rex::ppc::FmaddS;
 using rex::ppc::MulAddS;
 using rex::ppc::MulS;
@@ -321,7 +322,7 @@ TEST_F(PopupDrawTest, APicturePopupIsPlacedByScaleWordsAndMovedByItsOffsetIntege
     GuestAddr o = NewDrawn(*c, 388, 1, 0);
     const bool offset = c == &kClasses[3];
     if (offset) {
-      g().set_u32(o + 1156, 0x00028000);  // 2.5: the fraction is ignored
+      g().set_u32(o + 1156, Fixed16(2.5));  // the fraction is ignored
       g().set_u32(o + 1160, 0x00010000);
     }
     const Vec2 at = Projected(o, false);

@@ -146,7 +146,7 @@ TEST_F(EffectCFrameTest, AnOwnerDestroyedEndsTheSparkAndChangesNothingElse) {
 
 TEST_F(EffectCFrameTest, AFinishedEffectIsReapedThroughSlot0AndFreed) {
   // The class's table: slot 0 its deleting destructor, slot 2 its update.
-  PlantTable(EffectC15::kTable, kTableSlots, {{0, 0x824504B0}, {2, EffectC15::UpdateAddress}});
+  PlantTable(EffectC15::kVTable, kTableSlots, {{0, 0x824504B0}, {2, EffectC15::UpdateAddress}});
   GuestAddr owner = OwnerAt(0, 0, 0);
   GuestAddr e = CreateEffectC15(g(), owner);
   GuestAddr watch = Alloc(sizeof(Handle));
@@ -158,7 +158,7 @@ TEST_F(EffectCFrameTest, AFinishedEffectIsReapedThroughSlot0AndFreed) {
 }
 
 TEST_F(EffectCFrameTest, OwnerAnchoredEffectsAreReapedThroughTheirSharedDestructor) {
-  for (GuestAddr table : {EffectC12::kTable, EffectC19::kTable}) {
+  for (GuestAddr table : {EffectC12::kVTable, EffectC19::kVTable}) {
     PlantTable(table, kTableSlots, {{0, 0x82452B30}});
   }
   GuestAddr owner = OwnerAt(0, 0, 0);

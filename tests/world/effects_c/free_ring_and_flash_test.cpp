@@ -174,8 +174,8 @@ TEST_F(FreeRingAndFlashTest, TheRegistryReapsBothThroughTheSharedDestructor) {
     if (r.destruct == &DestroyOwnerDisplayEffect) remove = r.address;
   }
   ASSERT_NE(remove, 0u);
-  PlantTable(EffectC33::kTable, 3, {{0, remove}, {2, EffectC33::UpdateAddress}});
-  PlantTable(EffectC32::kTable, 3, {{0, remove}});
+  PlantTable(EffectC33::kVTable, 3, {{0, remove}, {2, EffectC33::UpdateAddress}});
+  PlantTable(EffectC32::kVTable, 3, {{0, remove}});
   GuestAddr flash = CreateEffectC33(g(), Owner(), 0, 0, 0, 0, 0);
   GuestAddr ring = CreateEffectC32(g(), 0, 0, 0);
   Obj(ring).finished = 1;

@@ -100,7 +100,7 @@ TEST_F(HitAndStageEffectsTest, ImpactSetHalvesTheCoreAndHandsTheSpawnersTheSameV
     GuestAddr point = Point(kUnit, 2 * kUnit, 3 * kUnit);
     GuestAddr e = CreateEffectImpactSet(g(), point, c.extent, 20);
     ASSERT_NE(e, 0u);
-    EXPECT_EQ(Obj(e).base.vtable.get(), EffectImpactCore::kTable);
+    EXPECT_EQ(Obj(e).base.vtable.get(), EffectImpactCore::kVTable);
     EXPECT_EQ(Body(e).scale, c.core);
     EXPECT_EQ(Body(e).drawLayer, 21);
     EXPECT_EQ(Body(e).position[1], 2 * kUnit);
@@ -354,7 +354,7 @@ TEST_F(HitAndStageEffectsTest, C13LeavesItsStripAt15AndEndsWhenItsFramesRunOut) 
   ASSERT_EQ(MadeSince(earlier).size(), 1u);
   EXPECT_EQ(Body(s).scaleFactorX, 240);
   GuestAddr strip = MadeSince(earlier)[0];
-  EXPECT_EQ(Obj(strip).base.vtable.get(), EffectC52::kTable);
+  EXPECT_EQ(Obj(strip).base.vtable.get(), EffectC52::kVTable);
   EXPECT_EQ(Body(strip).position[2], 7 * kUnit);
   EXPECT_EQ(Body(strip).scale, 256);
   EXPECT_EQ(EffectBody::Of(Body(strip)).life(), 16);
@@ -422,7 +422,7 @@ TEST_F(HitAndStageEffectsTest, C18RunsItsScriptAndEndsOnThe409thUpdate) {
     std::vector<GuestAddr> made = MadeSince(earlier);
     EXPECT_EQ(made.size(), size_t(c <= 191) + size_t(c == 184)) << c;
     for (GuestAddr o : made) {
-      if (Obj(o).base.vtable.get() == EffectC52::kTable) strip_seen = c == 184;
+      if (Obj(o).base.vtable.get() == EffectC52::kVTable) strip_seen = c == 184;
     }
     if (c == 128) {
       EXPECT_EQ(Cooldown(EffectC18::kSound), 4);
@@ -450,7 +450,7 @@ TEST_F(HitAndStageEffectsTest, C18RunsItsScriptAndEndsOnThe409thUpdate) {
 class FlatStripTest : public HitAndStageEffectsTest {
  protected:
   // The strip members' tables record the draw's calls and the pass questions.
-  FlatStripTest() { PlantTable(kSpriteObjectCTable, 10); }
+  FlatStripTest() { PlantTable(SpriteObjectC::kVTable, 10); }
   GuestAddr Strip(int32_t sx, int32_t sy, int16_t count) {
     GuestAddr block = NewBlock();
     Block(block).position[1] = 40 * kUnit;
@@ -627,6 +627,19 @@ TEST_F(ScreenEffectsTest, TheFlashIsReapedThroughItsOwnDestructor) {
   for (GuestAddr e : {Flash(3), CreateEffectC38(g(), owner, NewBlock())}) {
     EXPECT_TRUE(Reaped(e));
   }
+}
+
+// The screen flash and the screen point are reaped through the deleting destructors their
+// declared tables name in slot 0, as the image's tables hold them.
+TEST_F(ScreenEffectsTest, TheScreenEffectsDeclaredTablesReapThem) {
+  std::map<GuestAddr, GuestAddr> words;
+  const rex::ClassTable* const classes[] = {&kEffectC34Class, &kEffectC38Class};
+  EXPECT_EQ(PlantClassTableWords(image(), classes, words), 2u);
+  GuestAddr owner = NewOwner();
+  for (GuestAddr e : {Flash(3), CreateEffectC38(g(), owner, NewBlock())}) {
+    EXPECT_TRUE(Reaped(e));
+  }
+  EXPECT_EQ(logs().Count("is not built"), 0u);
 }
 
 class ScreenPointTest : public HitAndStageEffectsTest {

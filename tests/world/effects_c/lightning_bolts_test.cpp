@@ -27,7 +27,7 @@ class LightningBoltsTest : public EffectTest {
       image().U8(kPaletteTables[1] + 3 * j + 2, 0);
     }
     // The bolts' table records their updates, so the registry's pass lists them in order.
-    PlantTable(EffectC49::kTable, kTableSlots);
+    PlantTable(EffectC49::kVTable, kTableSlots);
   }
   std::vector<GuestAddr> Bolts() {
     object_calls_.clear();
@@ -65,7 +65,7 @@ TEST_F(LightningBoltsTest, CountPlusOneBoltsWithIndicesCountPlusOneDownToOne) {
     GuestAddr last = SpawnEffectsAcrossObject(g(), t, 1, c.count);
     std::vector<float> got;
     for (GuestAddr b : Bolts()) {
-      if (Obj(b).base.vtable != EffectC49::kTable ||
+      if (Obj(b).base.vtable != EffectC49::kVTable ||
           std::find(seen.begin(), seen.end(), b) != seen.end())
         continue;
       seen.push_back(b);

@@ -343,7 +343,7 @@ TEST_F(OptionSelectorTest, ASetWithoutEntriesReadsNone) {
 }
 
 TEST_F(OptionSelectorTest, TheRegistryRunsTheMenuThroughItsClassTableAndReapsIt) {
-  PlantTable(EffectC31::kTable, 17,
+  PlantTable(EffectC31::kVTable, 17,
              {{0, EffectC31::kDeletingDestructorAddress},
               {2, EffectC31::UpdateAddress},
               {16, EffectC31::UpdateMenuAddress}});

@@ -9,12 +9,15 @@
 #include "core/sprites/sprite_object.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "tests/world/effects/effect_fixture.h"
 #include "world/display/frame_animators.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects_c/orbiting_rings.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 namespace {
 
 // The looks, apart from the code's rows: constructor, creator, ring kind, animation, page.
@@ -58,9 +61,9 @@ class OrbitingRingTest : public EffectTest {
     GuestAddr f = NewOwner(0);
     g().set_u32(f, owner_table_);  // slot 7 answers action_
     GameObject& o = Obj(f);
-    o.body.position[0] = 0x1000000;
-    o.body.position[1] = 0x300000;
-    o.body.position[2] = 0x40000;
+    o.body.position[0] = Fixed16(256);
+    o.body.position[1] = Fixed16(48);
+    o.body.position[2] = Fixed16(4);
     o.body.scale = 300;
     o.body.facing = 1;
     o.body.drawLayer = 7;

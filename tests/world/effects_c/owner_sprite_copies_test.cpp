@@ -9,12 +9,15 @@
 #include "core/handles/handle.h"
 #include "core/timing/timed_callback_slot.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
 #include "tests/world/effects/effect_fixture.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects_c/owner_sprite_copies.h"
 #include "world/fighters/fighter.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 namespace {
 
 // The classes, apart from the code's rows: constructor, size, class table, owner handle (0:
@@ -68,9 +71,9 @@ class OwnerSpriteTest : public EffectTest {
     GuestAddr f = NewOwner(0);
     g().set_u32(f, owner_table_);
     GameObject& o = Obj(f);
-    o.body.position[0] = 0x100000;
-    o.body.position[1] = -0x200000;
-    o.body.position[2] = 0x30000;
+    o.body.position[0] = Fixed16(16);
+    o.body.position[1] = Fixed16(-32);
+    o.body.position[2] = Fixed16(3);
     o.body.scale = 300;
     o.body.facing = facing;
     o.body.drawLayer = 7;
@@ -296,7 +299,7 @@ TEST_F(OwnerSpriteUpdateTest, C44AndC45StandC46FollowsBehindItsOwnerC48MovesAgai
   Body(c48b).facing = 1;
   for (GuestAddr e : {c44, c45, c46}) Body(e).velocity[0] = 99;  // no motion of their own
   GameObject& w = Obj(owner_);
-  w.body.position[0] = 0x500000;
+  w.body.position[0] = Fixed16(80);
   w.body.drawLayer = 30;
   struct Case {
     GuestAddr e;
@@ -339,7 +342,7 @@ TEST_F(OwnerSpriteUpdateTest, C43ShowsThePoseTheOwnerPicksOnceWhileItKeepsAction
     object_calls_.clear();
     action_ = 163;
     shown_ = shown;
-    w.body.position[0] = 0x700000;
+    w.body.position[0] = Fixed16(112);
     EffectC43::Update(g(), e);
     EXPECT_EQ(Obj(e).finished, 0);
     EXPECT_EQ(ObjectCallsOf(EffectC43::kSlotShowPose),
@@ -354,12 +357,12 @@ TEST_F(OwnerSpriteUpdateTest, C43ShowsThePoseTheOwnerPicksOnceWhileItKeepsAction
   }
   // Another action, or a frame outside 0 .. 2 (3, or -1 taken as unsigned), ends it at once.
   for (auto [action, shown] : {std::pair{162u, 0u}, {163u, 3u}, {163u, 0xFFFFFFFFu}}) {
-    w.body.position[0] = 0x700000;
+    w.body.position[0] = Fixed16(112);
     GuestAddr e = CreateEffectC43(g(), owner_, 0, 0, 0, 251);
     object_calls_.clear();
     action_ = action;
     shown_ = shown;
-    w.body.position[0] = 0x900000;
+    w.body.position[0] = Fixed16(144);
     EffectC43::Update(g(), e);
     EXPECT_EQ(Obj(e).finished, 1) << action << " " << shown;
     EXPECT_TRUE(ObjectCallsOf(EffectC43::kSlotShowPose).empty());

@@ -53,7 +53,7 @@ TEST_F(PlayerDisplayTest, TheTagStarts640LeftOfItsPointOnJunk) {
   std::memset(g().host(e), 0xCD, sizeof(EffectC51));
   EXPECT_EQ(ConstructEffectC51(g(), e, f, Record(92 * kUnit, 240 * kUnit, 5, -3)), e);
   const GameObject& o = Obj(e);
-  EXPECT_EQ(o.base.vtable.get(), player_display::kEffectC51Table);
+  EXPECT_EQ(o.base.vtable.get(), EffectC51::kVTable);
   EXPECT_EQ(o.body.position[0], -548 * kUnit);
   EXPECT_EQ(o.body.position[1], 240 * kUnit);
   EXPECT_EQ(o.body.position[2], 0);
@@ -93,7 +93,7 @@ TEST_F(PlayerDisplayTest, TheLabelStartsHalfTheKindsHeightAboveItsFighter) {
     std::memset(g().host(e), 0xCD, sizeof(EffectC53));
     EXPECT_EQ(ConstructEffectC53(g(), e, f), e);
     const GameObject& o = Obj(e);
-    EXPECT_EQ(o.base.vtable.get(), player_display::kEffectC53Table);
+    EXPECT_EQ(o.base.vtable.get(), EffectC53::kVTable);
     EXPECT_EQ(o.body.position[0], 10 * kUnit);
     EXPECT_EQ(o.body.position[1], c.y) << c.height;
     EXPECT_EQ(o.body.position[2], 5 * kUnit);

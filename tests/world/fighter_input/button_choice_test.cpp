@@ -100,7 +100,7 @@ class ButtonChoiceTest : public SlotFighterTest {
   // The option selectors made since `before`: owner, offset and option set.
   std::vector<Effect> SelectorsSince(const std::vector<GuestAddr>& before) {
     std::vector<Effect> out;
-    for (GuestAddr e : MadeOf(before, EffectC31::kTable)) {
+    for (GuestAddr e : MadeOf(before, EffectC31::kVTable)) {
       const EffectC31& c = g().ref<EffectC31>(e);
       const BodyRecord& b = c.effect.object.body;
       out.push_back({HandleGet(g(), rex::AddrOf(e, &EffectC31::owner)), uint32_t(b.velocity[0]),

@@ -1,10 +1,13 @@
 #include "world/fighter_services/box_builders.h"
 
 #include "core/containers/guest_containers.h"
+#include "rex/ppc/numeric.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/collision/box_records.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 namespace {
 
 class BoxBuilderTest : public SlotFighterTest {
@@ -43,7 +46,7 @@ class BoxBuilderTest : public SlotFighterTest {
 TEST_F(BoxBuilderTest, FacingMirrorsOnlyTheXAndYOffsets) {
   F(o_).object.body.position[0] = 100 << 16;
   F(o_).object.body.position[1] = 50 << 16;
-  F(o_).object.body.position[2] = int32_t(0xFFFF8000);  // -0.5: whole unit -1
+  F(o_).object.body.position[2] = Fixed16(-0.5);  // whole unit -1
   struct Case {
     uint8_t facing;
     int16_t x, y;
@@ -52,7 +55,7 @@ TEST_F(BoxBuilderTest, FacingMirrorsOnlyTheXAndYOffsets) {
     F(o_).object.body.facing = c.facing;
     RegisterBoxList4Record(g(), o_, offsets_, extents_);
     const auto& b = Last<BoxRecord>(4);
-    EXPECT_EQ(b.vtable, kBoxRecordVTable);
+    EXPECT_EQ(b.vtable, BoxRecord::kVTable);
     EXPECT_EQ(b.owner, o_);
     EXPECT_EQ(b.x, c.x) << int(c.facing);
     EXPECT_EQ(b.y, c.y) << int(c.facing);
@@ -82,7 +85,7 @@ TEST_F(BoxBuilderTest, HitBoxesCarryTheAttributesWithBytes8And9Swapped) {
   RegisterBoxList2Record(g(), o_, offsets_, extents_, attributes);
   for (uint32_t list : {1u, 2u}) {
     const auto& r = Last<HitBoxRecord>(list);
-    EXPECT_EQ(r.box.vtable, kHitBoxRecordVTable);
+    EXPECT_EQ(r.box.vtable, HitBoxRecord::kVTable);
     EXPECT_EQ(uint16_t(r.power.get()), 0x1011);
     EXPECT_EQ(uint16_t(r.power2.get()), 0x1213);
     const uint8_t bytes[7] = {0x15, 0x16, 0x17, 0x19, 0x18, 0x1A, 0x1B};
@@ -95,13 +98,13 @@ TEST_F(BoxBuilderTest, HitBoxesCarryTheAttributesWithBytes8And9Swapped) {
 TEST_F(BoxBuilderTest, HurtKindLosesBit7AndGrabBoxesScaleTheHoldOffsets) {
   RegisterBoxList3Record(g(), o_, offsets_, extents_, 0x85);
   EXPECT_EQ(Last<HurtBoxRecord>(3).hurtKind, 0x05);
-  EXPECT_EQ(Last<HurtBoxRecord>(3).box.vtable, kHurtBoxRecordVTable);
+  EXPECT_EQ(Last<HurtBoxRecord>(3).box.vtable, HurtBoxRecord::kVTable);
 
   Scales(512, 256, 128);
   F(o_).object.body.facing = 1;
   RegisterFighterBoxList5(g(), o_, offsets_, extents_, 7, 9, Triple(-3, 5, -3));
   const auto& r = Last<GrabBoxRecord>(5);
-  EXPECT_EQ(r.box.vtable, kGrabBoxRecordVTable);
+  EXPECT_EQ(r.box.vtable, GrabBoxRecord::kVTable);
   EXPECT_EQ(r.grabberReaction, 7);
   EXPECT_EQ(r.grabbedReaction, 9);
   EXPECT_EQ(r.holdOffset[0], -6) << "not mirrored";

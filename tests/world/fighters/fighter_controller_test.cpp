@@ -176,7 +176,7 @@ TEST_F(ControllerTest, ConstructionJoinsTheFrontOfTheControllerListAndDestructio
   EXPECT_EQ(v.node.owner, b);
   EXPECT_EQ(v.parameter, 0);
   for (const Handle* h : {&v.fighter, &v.target, &v.third, &v.fourth}) {
-    EXPECT_EQ(h->vtable, kHandleVTable);
+    EXPECT_EQ(h->vtable, Handle::kVTable);
     EXPECT_EQ(h->holder, 0u);
   }
   EXPECT_EQ(v.viewTargetTimer, 0);
@@ -204,7 +204,7 @@ TEST_F(ControllerTest, ConstructionJoinsTheFrontOfTheControllerListAndDestructio
   GuestAddr lone = NewBaseController();
   EXPECT_EQ(C(lone).node.list, 0u);
   FighterController::Destruct(g(), lone);
-  EXPECT_EQ(C(lone).base.vtable, kHandleTargetVTable);
+  EXPECT_EQ(C(lone).base.vtable, HandleTarget::kVTable);
   EXPECT_EQ(g().u32(0), 0u);
 }
 

@@ -23,7 +23,7 @@ TEST_F(FighterTest, ConstructionSetsTheBaseFieldsAndRegistersTheFighterLastInCat
   EXPECT_EQ(Category(0), (std::vector<GuestAddr>{first, f}));
   EXPECT_EQ(AllObjects().front(), f);
   for (const Handle* h : {&v.handle384, &v.handle392}) {
-    EXPECT_EQ(h->vtable, kHandleVTable);
+    EXPECT_EQ(h->vtable, Handle::kVTable);
     EXPECT_EQ(h->holder, 0u);
   }
   EXPECT_EQ(v.actionState.current, 0);
@@ -40,7 +40,7 @@ TEST_F(FighterTest, ConstructionSetsTheBaseFieldsAndRegistersTheFighterLastInCat
     EXPECT_EQ(c->limit, 0);
   }
   // The members are built: sprite, parameter block, listener, recognisers.
-  EXPECT_EQ(v.sprite.base.vtable, kSpriteObjectATable);
+  EXPECT_EQ(v.sprite.base.vtable, SpriteObjectA::kVTable);
   EXPECT_EQ(v.spawnParams.flag84, 1);
   EXPECT_EQ(v.spawnParams.spawnSound, 0u);
   EXPECT_EQ(v.input.mapped, 1) << "+1320";
@@ -110,7 +110,7 @@ TEST_F(FighterTest, DestructionCountsARemovalOnlyInGameModeThreeForASlotOtherTha
     Fighter::Destruct(g(), f);
     EXPECT_EQ(State().defeatCount, 10 + c.counted) << int(c.mode) << " " << int(c.slot);
     // It ends as a GameObject does: out of the lists, every handle to it reading null.
-    EXPECT_EQ(F(f).object.base.vtable, kHandleTargetVTable);
+    EXPECT_EQ(F(f).object.base.vtable, HandleTarget::kVTable);
     EXPECT_EQ(HandleGet(g(), watcher), 0u);
     EXPECT_EQ(F(f).input.node.list, 0u);
     EXPECT_TRUE(Category(0).empty());

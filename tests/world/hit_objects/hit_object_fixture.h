@@ -27,19 +27,19 @@ class HitObjectTest : public SlotFighterTest {
     ObjectRegistry::Init(g(), 2);
     const GuestAddr hit_dtor = kHitObjectDeletingDestructors[0].address;
     const GuestAddr strip_dtor = kHitObjectDeletingDestructors[1].address;
-    PlantClass(kHitObjectVTable, hit_dtor, HitObject::UpdateAddress, HitObject::DrawAddress);
-    PlantClass(kHitObjectDebrisVTable, hit_dtor, HitObject::UpdateAddress,
+    PlantClass(HitObject::kVTable, hit_dtor, HitObject::UpdateAddress, HitObject::DrawAddress);
+    PlantClass(HitObjectDebris::kVTable, hit_dtor, HitObject::UpdateAddress,
                HitObjectDebris::DrawAddress);
     for (const PropRow& r : kPropRows) {
       PlantClass(r.vtable, hit_dtor, r.update,
                  r.anchored ? DrawHitObjectAtAnchorAddress : HitObject::DrawAddress);
     }
-    PlantClass(kStripObjectVTable, strip_dtor, StripObject::UpdateAddress,
+    PlantClass(StripObject::kVTable, strip_dtor, StripObject::UpdateAddress,
                StripObject::DrawAddress);
-    PlantClass(kHitObjectEmitter22VTable, strip_dtor, HitObjectEmitter22::UpdateAddress,
+    PlantClass(HitObjectEmitter22::kVTable, strip_dtor, HitObjectEmitter22::UpdateAddress,
                StripObject::DrawAddress);
 
-    for (GuestAddr table : {kFrameSpriteRectTable, kFrameSpriteStripTable}) {
+    for (GuestAddr table : {FrameSpriteRect::kVTable, FrameSpriteStrip::kVTable}) {
       GuestAddr registered = NextFakeAddress(), attach = NextFakeAddress(),
                 build = NextFakeAddress(), no = NextFakeAddress();
       Fake(registered, [this](Guest g) {
@@ -115,7 +115,7 @@ class HitObjectTest : public SlotFighterTest {
  private:
   void BuildVertices(GuestAddr graphic) {
     built_.push_back(graphic);
-    if (g().u32(graphic) != kFrameSpriteRectTable) return;
+    if (g().u32(graphic) != FrameSpriteRect::kVTable) return;
     auto& r = g().ref<FrameSpriteRect>(graphic);
     r.vertex[0].x = rect_.left;
     r.vertex[0].y = rect_.top;

@@ -13,6 +13,7 @@
 namespace qf::test {
 namespace {
 
+using rex::ppc::Fixed16;
 using rex::ppc::MulAddS;
 
 class HitObjectBasicsTest : public HitObjectTest {
@@ -30,10 +31,10 @@ class HitObjectBasicsTest : public HitObjectTest {
 
 TEST_F(HitObjectBasicsTest, ConstructionInUsedMemory) {
   const HitObject& h = Hit(o_);
-  EXPECT_EQ(h.object.base.vtable, kHitObjectVTable);
+  EXPECT_EQ(h.object.base.vtable, HitObject::kVTable);
   EXPECT_EQ(h.latch.current, 0);
   EXPECT_EQ(h.latch.first, 1);
-  EXPECT_EQ(h.graphic.base.vtable, kFrameSpriteRectTable);
+  EXPECT_EQ(h.graphic.base.vtable, FrameSpriteRect::kVTable);
   EXPECT_EQ(h.graphic.base.layer, 5u);
   EXPECT_EQ(h.object.body.familyWord, 0u);
   EXPECT_EQ(h.object.body.acceleration[2], 0);
@@ -110,13 +111,13 @@ TEST_F(HitObjectBasicsTest, ScaleAndShakeStep) {
 TEST_F(HitObjectBasicsTest, DebrisFallsBouncesOnceAndEndsAtTheSecondLanding) {
   GuestAddr d = Junk(HitObjectDebris::kSize);
   HitObject::Construct(g(), d);
-  Obj(d).base.vtable = kHitObjectDebrisVTable;
+  Obj(d).base.vtable = HitObjectDebris::kVTable;
   BodyRecord& b = Obj(d).body;
   b.position[1] = -0x100;
-  b.velocity[0] = 0x9000;
-  b.velocity[1] = 0x8000;
-  b.velocity[2] = -0x9000;
-  b.acceleration[1] = 0x8000;
+  b.velocity[0] = Fixed16(0.5625);
+  b.velocity[1] = Fixed16(0.5);
+  b.velocity[2] = Fixed16(-0.5625);
+  b.acceleration[1] = Fixed16(0.5);
   b.facing = 1;
   auto visible = [&] { return g().ref<HitObjectDebris>(d).visible; };
 
@@ -293,7 +294,7 @@ TEST_F(HitObjectBasicsTest, EmptySlotsHoldNobodyAtTheLowestDepth) {
   HitObject::Draw(g(), o_);
   EXPECT_EQ(Hit(o_).fade, 1.0f);
   GuestAddr f = NewFighter();
-  F(f).object.body.position[2] = int32_t(0x80000000u);
+  F(f).object.body.position[2] = Fixed16(-32768);
   auto* e = F(f).sprite.spriteRect;
   e[0].x = 20.0f, e[1].x = 30.0f, e[0].y = -5.0f, e[2].y = 5.0f;  // beside it
   PlaceInSlot(13, f);

@@ -165,7 +165,7 @@ TEST_F(PropTest, EachClassAsItsRowSays) {
     std::vector<GuestAddr> made = Category(1);
     ASSERT_EQ(made.size(), before + c.pieces + (c.remains ? 1 : 0));
     for (size_t i = before; i < before + c.pieces; ++i) {
-      EXPECT_EQ(g().u32(made[i]), kHitObjectDebrisVTable);
+      EXPECT_EQ(g().u32(made[i]), HitObjectDebris::kVTable);
     }
     const uint16_t counter = uint16_t(kCounter - c.penalty);
     EXPECT_EQ(F(attacker_).object.actor.carriedCounter, counter);
@@ -176,7 +176,7 @@ TEST_F(PropTest, EachClassAsItsRowSays) {
     }
     if (c.remains) {
       GuestAddr left = made.back();
-      EXPECT_EQ(g().u32(left), c.remains == 13 ? Case(13).vtable : kHitObjectVTable);
+      EXPECT_EQ(g().u32(left), c.remains == 13 ? Case(13).vtable : HitObject::kVTable);
       EXPECT_EQ(Obj(left).body.position[0], kX + (c.remains == 13 ? 16 : 0));
       EXPECT_EQ(Obj(left).body.position[1], kY);
       EXPECT_EQ(Hit(left).graphic.base.block, frame_data_);
@@ -343,7 +343,7 @@ TEST_F(PropTest, DebrisMadeInTheUpdatePassIsUpdatedInThatPass) {
     updated.push_back(g.ctx.r3.u32);
     HitObject::Update(g, g.ctx.r3.u32);
   });
-  PlantClass(kHitObjectDebrisVTable, kHitObjectDeletingDestructors[0].address, update,
+  PlantClass(HitObjectDebris::kVTable, kHitObjectDeletingDestructors[0].address, update,
              HitObjectDebris::DrawAddress);
   const PropCase& c = Case(7);
   GuestAddr o = PlaceProp(c);

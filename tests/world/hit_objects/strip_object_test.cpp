@@ -49,8 +49,8 @@ class StripTest : public HitObjectTest {
 TEST_F(StripTest, Defaults) {
   GuestAddr o = PlaceStrip(StripObject::ConstructAddress, 0, 0, 0);
   const StripObject& s = Strip(o);
-  EXPECT_EQ(s.object.base.vtable, kStripObjectVTable);
-  EXPECT_EQ(s.graphic.base.vtable, kFrameSpriteStripTable);
+  EXPECT_EQ(s.object.base.vtable, StripObject::kVTable);
+  EXPECT_EQ(s.graphic.base.vtable, FrameSpriteStrip::kVTable);
   EXPECT_EQ(s.pointCount, 0);
   EXPECT_EQ(s.depthOffset, 0);
   EXPECT_EQ(s.width, 256);
@@ -72,7 +72,7 @@ TEST_F(StripTest, TheBreakableStrip) {
   RuleOption(true);
   GuestAddr o = PlaceStrip(HitObjectEmitter22::ConstructAddress, 50 << 16, 0, 20 << 16);
   StripObject& s = Strip(o);
-  EXPECT_EQ(s.object.base.vtable, kHitObjectEmitter22VTable);
+  EXPECT_EQ(s.object.base.vtable, HitObjectEmitter22::kVTable);
   EXPECT_EQ(s.object.actor.gaugeA, 1);
   EXPECT_EQ(s.object.actor.gaugeAMax, 1);
   EXPECT_EQ(s.object.actor.attributeCodes, 132);

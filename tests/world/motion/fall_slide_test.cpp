@@ -1,7 +1,10 @@
 #include "core/image_constants.h"
+#include "rex/ppc/numeric.h"
 #include "tests/world/motion/trail_fixture.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 namespace {
 
 class FallSlide : public TrailTest {
@@ -171,11 +174,11 @@ TEST_F(FallSlide, SlidePairKindsBrakeToTheirFloor) {
   for (uint8_t kind : {9, 44, 56}) {
     Body().kind = kind;
     Body().velocity[0] = 0;
-    Body().acceleration[0] = -0x6000;
+    Body().acceleration[0] = Fixed16(-0.375);
     for (int i = 0; i < 30; ++i) Fighter::StepSlide(g(), f_);
     EXPECT_EQ(Body().velocity[0], -0x90000) << int(kind);
     Body().velocity[0] = 0;
-    Body().acceleration[0] = 0x6000;
+    Body().acceleration[0] = Fixed16(0.375);
     Fighter::StepSlide(g(), f_);
     EXPECT_EQ(Body().velocity[0], 0x90000) << "a lower speed jumps to 9.0";
     Fighter::StepSlide(g(), f_);
@@ -184,7 +187,7 @@ TEST_F(FallSlide, SlidePairKindsBrakeToTheirFloor) {
 }
 
 TEST_F(FallSlide, SlideTrails) {
-  Body().position[0] = 0x500000;
+  Body().position[0] = Fixed16(80);
   Body().kind = 44;
   Body().actionTimer = 0;
   Fighter::StepSlide(g(), f_);

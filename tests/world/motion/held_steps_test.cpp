@@ -1,7 +1,10 @@
 #include "core/records/save_blocks.h"
+#include "rex/ppc/numeric.h"
 #include "tests/world/motion/motion_fixture.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 namespace {
 
 constexpr uint32_t kReaction = 0x1000;
@@ -46,7 +49,7 @@ TEST_F(HeldSteps, AirStepOffersTheAirActionOnAPressWithJumpsLeft) {
   V().input.pad.held = kReaction;
   Body().velocity[0] = kOne;
   Body().velocity[1] = -kOne;
-  Body().acceleration[1] = 0x4000;
+  Body().acceleration[1] = Fixed16(0.25);
   struct Case {
     uint32_t pressed, frozen;
     uint8_t allowance;

@@ -5,10 +5,13 @@
 #include "core/system/user_signin.h"
 #include "platform/net/xsession.h"
 #include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "tests/world/motion/trail_fixture.h"
 #include "world/fighters/fighter_controller.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 namespace {
 
 class JumpStance : public TrailTest {
@@ -112,7 +115,7 @@ TEST_F(JumpStance, AirborneLandingHandsOverByAction) {
     Actor().byte233 = 0;
     Actor().actionStarted = 1;
     Body().position[1] = kFloor - 0x8000;
-    Body().velocity[1] = 0x10000;
+    Body().velocity[1] = Fixed16(1);
     EXPECT_EQ(Fighter::StepAirborneUntilLanding(g(), f_), 0u);
     EXPECT_EQ(Body().position[1], kFloor);
     if (action == 5) {

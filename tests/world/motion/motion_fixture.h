@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "rex/ppc/numeric.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/effects/effect_creators.h"
 #include "world/fighter_services/sound_trigger.h"
@@ -13,10 +14,12 @@
 
 namespace qf::test {
 
+using rex::ppc::Fixed16;
+
 class MotionTest : public SlotFighterTest {
  protected:
   static constexpr int32_t kOne = 0x10000;
-  static constexpr int32_t kFloor = 0x400000;  // 64.0
+  static constexpr int32_t kFloor = Fixed16(64);
 
   struct Dust {
     int32_t x, y, z, extent;

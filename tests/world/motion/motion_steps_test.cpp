@@ -1,6 +1,9 @@
+#include "rex/ppc/numeric.h"
 #include "tests/world/motion/motion_fixture.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 namespace {
 
 using Step = uint32_t (*)(Guest, GuestAddr);
@@ -137,7 +140,7 @@ TEST_F(MotionSteps, JumpToDepthStopsZAtTheTargetInTheAir) {
 
 TEST_F(MotionSteps, DelayedSlideWaitsThenStopsOnlyPositiveSpeedsBelowOne) {
   Place(0, 0, 2 * kOne, 0);
-  Body().acceleration[0] = -0x4000;
+  Body().acceleration[0] = Fixed16(-0.25);
   Body().actionTimer = 3;
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Fighter::StepDelayedSlide(g(), f_), 1u);
   EXPECT_EQ(Body().position[0], 0) << "three frames of waiting";
@@ -147,7 +150,7 @@ TEST_F(MotionSteps, DelayedSlideWaitsThenStopsOnlyPositiveSpeedsBelowOne) {
   EXPECT_EQ(Body().velocity[0], 0x1C000);
   // A speed that falls to 0.5 stops, and its acceleration with it.
   Place(0, 0, kOne, 0);
-  Body().acceleration[0] = -0x8000;
+  Body().acceleration[0] = Fixed16(-0.5);
   Fighter::StepDelayedSlide(g(), f_);
   EXPECT_EQ(Body().position[0], kOne);
   EXPECT_EQ(Body().velocity[0], 0);
@@ -215,7 +218,7 @@ TEST_F(MotionSteps, CountdownsAndTimers) {
 
 TEST_F(MotionSteps, RiseTakesTheFixedGravityAboveMinusOneAndEndsAtTheApex) {
   Place(0, 0, kOne, -0x8000);
-  Body().acceleration[0] = -0x4000;
+  Body().acceleration[0] = Fixed16(-0.25);
   Body().acceleration[1] = 0x100;
   EXPECT_EQ(Fighter::StepRise(g(), f_), 1u);
   EXPECT_EQ(V().countdown1866, 40);

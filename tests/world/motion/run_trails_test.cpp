@@ -1,6 +1,9 @@
+#include "rex/ppc/numeric.h"
 #include "tests/world/motion/trail_fixture.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 namespace {
 
 class RunTrails : public TrailTest {
@@ -8,8 +11,8 @@ class RunTrails : public TrailTest {
   RunTrails() {
     Body().scale = 256;
     Body().drawLayer = 5;
-    Body().position[1] = 0x30000;
-    Body().position[2] = 0x70000;
+    Body().position[1] = Fixed16(3);
+    Body().position[2] = Fixed16(7);
   }
   // Each step at once: the ended run and the run let go.
   using Step = uint32_t (*)(Guest, GuestAddr);
@@ -22,7 +25,7 @@ TEST_F(RunTrails, PairKindsLayTwoEffectsAroundTheFighter) {
       Clear();
       Body().kind = 9;
       Body().facing = facing;
-      Body().position[0] = 0x500000;
+      Body().position[0] = Fixed16(80);
       Body().velocity[0] = 0;
       V().stepCounter.count = 0;
       step(g(), f_);
@@ -139,7 +142,7 @@ TEST_F(RunTrails, DefaultKindsPuffOnMultiplesOfFourAndMoveBothWays) {
 TEST_F(RunTrails, EndedRunPairKindsAccelerateWithoutCap) {
   Body().kind = 9;
   Body().velocity[0] = 0;
-  Body().acceleration[0] = 0x6000;
+  Body().acceleration[0] = Fixed16(0.375);
   AnswerConst(Fighter::kSlotRunSpeed, 0x8000);
   for (int i = 0; i < 3; ++i) Fighter::StepRunUntilFinished(g(), f_);
   EXPECT_EQ(Body().velocity[0], 0x12000);
@@ -147,7 +150,7 @@ TEST_F(RunTrails, EndedRunPairKindsAccelerateWithoutCap) {
   Body().velocity[0] = 0;
   for (int i = 0; i < 3; ++i) Fighter::StepRun(g(), f_);
   EXPECT_EQ(Body().velocity[0], 0x8000) << "the run let go caps at slot 122";
-  Body().velocity[0] = 0x20000;
+  Body().velocity[0] = Fixed16(2);
   Fighter::StepRun(g(), f_);
   EXPECT_EQ(Body().velocity[0], 0x8000) << "a speed above the cap is cut";
 }

@@ -1,8 +1,11 @@
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
+#include "rex/ppc/numeric.h"
 #include "tests/world/motion/motion_fixture.h"
 
 namespace qf::test {
+
+using rex::ppc::Fixed16;
 namespace {
 
 constexpr int32_t kMargin = 0x100000;
@@ -129,7 +132,7 @@ TEST_F(SlideBounds, RuleOptionRaisesYEvenWhenNotHeld) {
   for (bool rule : {false, true}) {
     RuleOption(rule);
     Actor().areaExempt = 1;
-    Body().position[1] = int32_t(0xFE000000);
+    Body().position[1] = Fixed16(-512);
     Body().position[0] = 12345;
     Actor().areaFlags = 0x80;
     Ranges(0, kMargin, 0, 0);

@@ -26,13 +26,13 @@ TEST_F(GameObjectTest, ConstructionStoresItsFieldsAndJoinsTheAllObjectsListWhenT
   GuestAddr o = FilledBlock();
   EXPECT_EQ(GameObject::Construct(g(), o), o);
   GameObject& obj = Obj(o);
-  EXPECT_EQ(obj.base.vtable, kGameObjectVTable);
+  EXPECT_EQ(obj.base.vtable, GameObject::kVTable);
   EXPECT_EQ(obj.base.holder, 0u);
   for (const Handle& h : obj.actor.handles) {
-    EXPECT_EQ(h.vtable, kHandleVTable);
+    EXPECT_EQ(h.vtable, Handle::kVTable);
     EXPECT_EQ(h.holder, 0u);
   }
-  EXPECT_EQ(obj.controlLink.vtable, kHandleVTable);
+  EXPECT_EQ(obj.controlLink.vtable, Handle::kVTable);
   EXPECT_EQ(obj.controlLink.holder, 0u);
   EXPECT_EQ(obj.allObjectsNode.owner, o);
   EXPECT_EQ(obj.categoryNode.owner, o);
@@ -75,7 +75,7 @@ TEST_F(GameObjectTest, DestructionLeavesBothListsMarksTheControllerAndNullsEvery
   HandleRelease(g(), rex::AddrOf(o, &GameObject::actor) + offsetof(ActorRecord, handles[5]), a);
 
   EXPECT_EQ(GameObject::Destruct(g(), o), o);
-  EXPECT_EQ(Obj(o).base.vtable, kHandleTargetVTable);
+  EXPECT_EQ(Obj(o).base.vtable, HandleTarget::kVTable);
   EXPECT_EQ(HandleGet(g(), watcher), 0u);
   EXPECT_EQ(g().ref<FighterController>(controller).dropped, 1);
   EXPECT_EQ(Obj(o).controlLink.holder, 0u);
@@ -189,7 +189,7 @@ TEST_F(GameObjectTest, TableOnlyRoutinesAnswerThroughAVirtualTable) {
     EXPECT_EQ(rex::CallVirtual<GuestAddr>(g(), h, 3, flags), h);
     EXPECT_EQ(heap().BlockSize(h) == 0, (flags & 1) != 0);
     if (!(flags & 1)) {
-      EXPECT_EQ(g().ref<Handle>(h).vtable, kHandleVTable);
+      EXPECT_EQ(g().ref<Handle>(h).vtable, Handle::kVTable);
       EXPECT_EQ(g().ref<Handle>(h).holder, 0u);
     }
   }

@@ -64,8 +64,8 @@ void DrawLayerSort(Guest g, GuestAddr list, GuestAddr comparator);
 // comparison. Lists of fewer than two elements, and sorts given up for want of memory, count in
 // neither. Tests read these to see which way a sort went. Safe to read from any thread.
 struct DrawLayerSortCounts {
-  uint64_t by_key;
-  uint64_t through_comparator;
+  uint64_t byKey;
+  uint64_t throughComparator;
 };
 DrawLayerSortCounts DrawLayerSortPaths();
 // Guest 0x824119D0: 1 when a's sort key is greater than b's (signed), else 0.

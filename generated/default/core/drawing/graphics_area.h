@@ -68,14 +68,6 @@ inline constexpr uint32_t kStateA = 0x82000D64;
 // kStateC (0x82000DA0) is addr::kStateC of core/image_constants.h.
 inline constexpr uint32_t kZoomScale = 0x82000D94;
 
-// --- Virtual and callback tables of the image ---------------------------------------------------
-inline constexpr uint32_t kQuadSpriteBaseTable = 0x8200256C;
-inline constexpr uint32_t kQuadSpriteATable = 0x8200258C;
-inline constexpr uint32_t kQuadSpriteBTable = 0x820025A8;
-inline constexpr uint32_t kQuadSpriteCTable = 0x820025FC;
-inline constexpr uint32_t kQuadSpriteDTable = 0x820025C4;
-inline constexpr uint32_t kQuadSpriteETable = 0x820025E0;
-
 // --- Clear colour --------------------------------------------------------------------------
 inline constexpr uint32_t kClearColourStart = 0xFF204020;
 

@@ -22,7 +22,7 @@ constexpr uint32_t kScanPauseMs = 4;
 
 struct Worker {
   GuestAddr entry;
-  uint32_t hardware_thread;
+  uint32_t hardwareThread;
   GuestAddr name;
 };
 constexpr Worker kWorkers[kUnpackWorkerCount] = {
@@ -79,7 +79,7 @@ void StartUnpackWorkers(Guest g) {
   for (uint32_t i = 0; i < kNamedBufferCount; ++i)
     MakeNamedBufferRecordFree(g, NamedBufferRecordAt(i));
   for (uint32_t j = 0; j < kUnpackWorkerCount; ++j) {
-    uint32_t thread = ThreadStart(g, kWorkers[j].entry, kWorkers[j].hardware_thread);
+    uint32_t thread = ThreadStart(g, kWorkers[j].entry, kWorkers[j].hardwareThread);
     g.ref<UnpackJob>(UnpackJobAt(j)).thread = thread;
   }
 }

@@ -62,7 +62,7 @@ uint32_t Xpr2Bundle::CreateFromMemory(Guest g, GuestAddr bundle, GuestAddr sourc
                         xpr2::VerdictText(verdict));
     return kXpr2Failed;
   }
-  uint32_t h = layout.header_size;
+  uint32_t h = layout.headerSize;
   uint32_t rounded = (h + 3) & ~3u;
   GuestAddr copy = crt::OperatorNewArray(g, rounded);
   if (!copy) {
@@ -78,7 +78,7 @@ uint32_t Xpr2Bundle::CreateFromMemory(Guest g, GuestAddr bundle, GuestAddr sourc
   b.copy = copy;
   b.headerSize = h;
   b.data = source + xpr2::kImageHeaderBytes + h;
-  b.dataSize = layout.data_size;
+  b.dataSize = layout.dataSize;
   b.table = copy + 4;
   b.count = layout.count;
   GuestAddr data = b.data;

@@ -72,8 +72,8 @@ inline uint32_t LoadBe32(const uint8_t* p) {
 }
 
 struct Layout {
-  uint32_t header_size = 0;
-  uint32_t data_size = 0;
+  uint32_t headerSize = 0;
+  uint32_t dataSize = 0;
   uint32_t count = 0;
 };
 

@@ -278,11 +278,11 @@ void BuildDialogPage2And3(Guest g, GuestAddr flow) {
 
 namespace {
 
-// The member table of pages 4/25 and 12. `own_tiers`: an entry of this console shows the
+// The member table of pages 4/25 and 12. `ownTiers`: an entry of this console shows the
 // console's bandwidth tiers (pages 4/25) instead of skipping the columns (page 12).
 struct MemberTable {
   bool highlight;  // the selected member is highlighted and the marker placed
-  bool own_tiers;
+  bool ownTiers;
   bool markers;  // marker texts A/B and the state gap
 };
 
@@ -323,7 +323,7 @@ void DrawMemberTable(Guest g, GuestAddr flow, const MemberTable& table, float y)
         DrawIcon(g, flow, AppendIndexedIconC, GetMemberDownstreamBars(g, uint32_t(i)),
                  position.Set(x, y));
         x = AddS(AddS(x, step), pitch);
-      } else if (table.own_tiers) {
+      } else if (table.ownTiers) {
         x = AddS(x, step);
         DrawIcon(g, flow, AppendIndexedIconB, GetUpstreamBars(g), position.Set(x, y));
         x = AddS(x, step);

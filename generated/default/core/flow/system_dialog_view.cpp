@@ -39,7 +39,7 @@ constexpr uint32_t kTexts[] = {offsetof(View, sheetText), offsetof(View, sheetTe
 
 GuestAddr SystemDialogView::Construct(Guest g, GuestAddr view) {
   MenuWidget::Construct(g, view);
-  g.set_u32(view, kSystemDialogViewVTable);
+  g.set_u32(view, SystemDialogView::kVTable);
   for (uint32_t i = 0; i < 12; ++i) {
     DisplayObject50::Construct(g, AddrOf(view, &View::unusedCells) + i * kElementSize);
   }

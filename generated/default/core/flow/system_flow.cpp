@@ -7,6 +7,7 @@
 #include "core/image_constants.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
+#include "core/shared/step_until_done.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/system/user_signin.h"
 #include "platform/crt/crt.h"
@@ -28,7 +29,6 @@ constexpr uint16_t kFlowInputInterval = 2;
 // Text object words the flow sets.
 constexpr uint32_t kTextWord4 = 4, kTextWord8 = 8, kTextScaleX = 12, kTextScaleY = 16;
 constexpr uint32_t kTextMode160 = 160, kTextMode162 = 162;
-constexpr uint32_t kFlowUpdatePassLimit = 10000;
 
 // The members CloseDialogs closes, in its order; UpdateSystemFlow updates the same members less
 // the dialog widgets first, then the widgets.
@@ -56,7 +56,7 @@ void SetUpFlowText(Guest g, GuestAddr text) {
 
 GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
-  f.vtable = kSystemFlowVTable;
+  f.vtable = SystemFlow::kVTable;
   StateLatchInit(g, FlowMember(flow, offsetof(SystemFlow, flowState)), 0);
   StateLatchInit(g, FlowMember(flow, offsetof(SystemFlow, flowStep)), 0);
   TimedCallbackSlot::Init(g, FlowMember(flow, offsetof(SystemFlow, flowTimerA)));
@@ -74,17 +74,17 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
     TextObjectConstruct(g, AddrOf(widget, &JoinPanel::nameText));
   }
   GuestAddr menu_a = FlowMember(flow, offsetof(SystemFlow, flowMenuA));
-  ConstructMenu(g, menu_a, kSessionPromptPanelVTable);
+  ConstructMenu(g, menu_a, SessionPromptPanel::kVTable);
   stl::WString::Construct(g, AddrOf(menu_a, &SessionPromptPanel::name));
-  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flowMenuB)), kPlainMenuVTable);
+  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flowMenuB)), PlainMenu::kVTable);
   SystemDialogView::Construct(g, FlowMember(flow, offsetof(SystemFlow, flowView)));
-  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flowPanelA)), kMenuWidgetVTable);
-  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flowPanelB)), kMenuWidgetVTable);
-  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flowPanelC)), kPlainMenuVTable);
-  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flowPanelD)), kPlainMenuVTable);
+  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flowPanelA)), MenuWidget::kVTable);
+  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flowPanelB)), MenuWidget::kVTable);
+  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flowPanelC)), PlainMenu::kVTable);
+  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flowPanelD)), PlainMenu::kVTable);
   MessagePanel::Construct(g, FlowMember(flow, offsetof(SystemFlow, flowPanelE)));
-  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flowPanelF)), kFlowPanelFVTable);
-  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flowPanelG)), kFlowPanelGVTable);
+  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flowPanelF)), FlowPanelF::kVTable);
+  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flowPanelG)), FlowPanelG::kVTable);
   GuestAddr sprites = FlowMember(flow, offsetof(SystemFlow, flowSprites));
   UiSpriteTriple::Construct(g, sprites);
   stl::WString::Construct(g, FlowMember(flow, offsetof(SystemFlow, flowText)));
@@ -160,7 +160,7 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
 
 void SystemFlow::Destruct(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
-  f.vtable = kSystemFlowVTable;
+  f.vtable = SystemFlow::kVTable;
   GuestAddr display = FlowMember(flow, offsetof(SystemFlow, flowDisplay));
   QuadSprite::Destruct(g, AddrOf(display, &DisplayObject55::backdrop));
   GraphicsObject::Destruct(g, display);
@@ -229,14 +229,8 @@ uint32_t RunSystemFlowStates(Guest g, GuestAddr flow) {
 }
 
 void UpdateSystemFlow(Guest g, GuestAddr flow) {
-  uint32_t passes = 0;
-  while ((RunSystemFlowStates(g, flow) & 0xFF) == 0) {
-    if (++passes >= kFlowUpdatePassLimit) {
-      REX_LOG_ONCE(rex::FlowLog(), warn, "flow state {} did not finish its frame in {} passes",
-                   int16_t(g.ref<SystemFlow>(flow).flowState.current), kFlowUpdatePassLimit);
-      break;
-    }
-  }
+  StepUntilDone(rex::FlowLog(), "the system flow's states",
+                [&] { return (RunSystemFlowStates(g, flow) & 0xFF) != 0; });
   for (size_t offset : kMenusAndPanels) {
     rex::CallVirtual<void>(g, FlowMember(flow, offset), Widget::kSlotUpdate);
   }

@@ -10,6 +10,7 @@
 #include "core/input/input_listener.h"
 #include "core/records/save_blocks.h"
 #include "core/shared/deleting_destructor.h"
+#include "core/shared/table_only_class.h"
 #include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
@@ -40,6 +41,7 @@ inline constexpr uint32_t kSystemDialogViewSize = 83160;
 inline constexpr uint32_t kDisplayObject55Size = 392;
 
 struct SystemFlow {
+  static constexpr GuestAddr kVTable = 0x8201764C;
   be<uint32_t> vtable;
   be<uint32_t> word4;    // not written by the constructor
   StateLatch flowState;  // FlowState, 0..11 (ten bytes of view: see StateLatch)
@@ -199,16 +201,18 @@ static_assert(offsetof(SystemFlow, flowWaitFlag) == 107760);
 static_assert(offsetof(SystemFlow, flowHostFailed) == 107761);
 static_assert(sizeof(SystemFlow) == 107768);
 
-inline constexpr GuestAddr kSystemFlowVTable = 0x8201764C;
-inline constexpr rex::ClassTable kSystemFlowClass{.name = "SystemFlow", .image = kSystemFlowVTable};
-// Virtual tables the flow's constructor stores over the MenuWidget base's of its menus, and their
-// classes (no host rows).
-inline constexpr GuestAddr kPlainMenuVTable = 0x82017570;
-inline constexpr GuestAddr kFlowPanelFVTable = 0x820175E0;
-inline constexpr GuestAddr kFlowPanelGVTable = 0x82089898;
-inline constexpr rex::ClassTable kPlainMenuClass{.name = "PlainMenu", .image = kPlainMenuVTable};
-inline constexpr rex::ClassTable kFlowPanelFClass{.name = "FlowPanelF", .image = kFlowPanelFVTable};
-inline constexpr rex::ClassTable kFlowPanelGClass{.name = "FlowPanelG", .image = kFlowPanelGVTable};
+inline constexpr rex::ClassTable kSystemFlowClass{.name = "SystemFlow",
+                                                  .image = SystemFlow::kVTable};
+// The classes whose tables the flow's constructor stores over the MenuWidget base's of its menus
+// (a MenuWidget's view; no host rows).
+struct PlainMenu : TableOnlyClass<0x82017570> {};
+struct FlowPanelF : TableOnlyClass<0x820175E0> {};
+struct FlowPanelG : TableOnlyClass<0x82089898> {};
+inline constexpr rex::ClassTable kPlainMenuClass{.name = "PlainMenu", .image = PlainMenu::kVTable};
+inline constexpr rex::ClassTable kFlowPanelFClass{.name = "FlowPanelF",
+                                                  .image = FlowPanelF::kVTable};
+inline constexpr rex::ClassTable kFlowPanelGClass{.name = "FlowPanelG",
+                                                  .image = FlowPanelG::kVTable};
 // The profile record that session event 4 delivers (524 bytes).
 inline constexpr GuestAddr kSystemFlowShared = 0x829B21A8;
 
@@ -264,6 +268,7 @@ QF_ROUTINE(0x8248BA38, void, InitDialogRequestKind5, GuestAddr request);
 // preset pages, 2 and up the profile table's pages of nine), lets the player pick one for the
 // purpose its owner sets, and holds the rule sheet of the chosen record with its member pages.
 struct SystemDialogView {
+  static constexpr GuestAddr kVTable = 0x82017500;
   static constexpr uint32_t kElementSize = 684;  // DisplayObject50: graphics objects at +0, +436
   static constexpr uint32_t kElementSecondObject = 436;
   static constexpr uint32_t kGridCells = 45;
@@ -333,9 +338,8 @@ static_assert(sizeof(SystemDialogView) == kSystemDialogViewSize);
 inline SystemDialogView& DialogView(Guest g, GuestAddr view) {
   return g.ref<SystemDialogView>(view);
 }
-inline constexpr GuestAddr kSystemDialogViewVTable = 0x82017500;
 inline constexpr rex::ClassTable kSystemDialogViewClass{.name = "SystemDialogView",
-                                                        .image = kSystemDialogViewVTable};
+                                                        .image = SystemDialogView::kVTable};
 
 // The 33,868-byte page-set panel: a MenuWidget and 47 elements of 684 bytes from +1720.
 QF_ROUTINE(0x824953D8, void, DialogPageSetPanelDestruct, GuestAddr panel);

@@ -26,10 +26,10 @@ GuestAddr MaterialOf(GuestAddr object) {
   return AddrOf(object, &GraphicsObject::material);
 }
 
-// The bytes of an image's texels: rows of width x bytes_per_row, or for the types whose view has
+// The bytes of an image's texels: rows of width x bytesPerRow, or for the types whose view has
 // pitch 0 the level the device describes for that format (the device reads that much).
 uint64_t GraphicsImageBytes(const GraphicsImageFormat& f, uint32_t width, uint32_t height) {
-  if (f.bytes_per_row) return uint64_t(width) * f.bytes_per_row * height;
+  if (f.bytesPerRow) return uint64_t(width) * f.bytesPerRow * height;
   return d3d::TextureLevelSize(f.format, width, height);
 }
 
@@ -80,7 +80,7 @@ void QuadDefaults(Guest g, GuestAddr object) {
 GuestAddr GraphicsObject::Construct(Guest g, GuestAddr object) {
   auto& o = g.ref<GraphicsObject>(object);
   o.layer = 0u;
-  o.vtable = kGraphicsObjectTable;
+  o.vtable = GraphicsObject::kVTable;
   o.sortKey = 0;
   ResourceNodeInit(g, TextureNodeOf(object));
   ResourceNodeInit(g, PaletteNodeOf(object));
@@ -108,7 +108,7 @@ void GraphicsObject::ResetMaterial(Guest g, GuestAddr object) {
 }
 
 void GraphicsObject::Destruct(Guest g, GuestAddr object) {
-  g.ref<GraphicsObject>(object).vtable = kGraphicsObjectTable;
+  g.ref<GraphicsObject>(object).vtable = GraphicsObject::kVTable;
   ReleaseResourceNodeThunk(g, PaletteNodeOf(object));
   ReleaseResourceNodeThunk(g, TextureNodeOf(object));
 }
@@ -166,7 +166,7 @@ void GraphicsObjectCreateTextures(Guest g, GuestAddr object, GuestAddr header) {
     RefuseImage(header, "its texels run past the end of its file");
     return;
   }
-  CreateTextureView(g, width, height, width * f.bytes_per_row, GuestAddr(pixels), f.format,
+  CreateTextureView(g, width, height, width * f.bytesPerRow, GuestAddr(pixels), f.format,
                     TextureNodeOf(object));
   if (!f.palette) return;
   uint32_t entries = h.paletteCount;
@@ -201,7 +201,7 @@ void SetBlendAdditiveAt100(Guest g, GuestAddr object) {
 
 GuestAddr GraphicsObjectQuad::Construct(Guest g, GuestAddr object) {
   GraphicsObject::Construct(g, object);
-  g.ref<GraphicsObject>(object).vtable = kGraphicsObjectQuadTable;
+  g.ref<GraphicsObject>(object).vtable = GraphicsObjectQuad::kVTable;
   DefaultVec2s(g, AddrOf(object, &GraphicsObjectQuad::vertex), 6);
   QuadDefaults<GraphicsObjectQuad>(g, object);
   ScreenSpace(g, object);
@@ -210,7 +210,7 @@ GuestAddr GraphicsObjectQuad::Construct(Guest g, GuestAddr object) {
 
 GuestAddr GraphicsObjectRotatedQuad::Construct(Guest g, GuestAddr object) {
   GraphicsObject::Construct(g, object);
-  g.ref<GraphicsObject>(object).vtable = kGraphicsObjectRotatedQuadTable;
+  g.ref<GraphicsObject>(object).vtable = GraphicsObjectRotatedQuad::kVTable;
   DefaultVec2s(g, AddrOf(object, &GraphicsObjectRotatedQuad::vertex), 8);
   QuadDefaults<GraphicsObjectRotatedQuad>(g, object);
   g.ref<GraphicsObjectRotatedQuad>(object).angle = g.f32(addr::kCoordLow);
@@ -220,7 +220,7 @@ GuestAddr GraphicsObjectRotatedQuad::Construct(Guest g, GuestAddr object) {
 
 GuestAddr GraphicsObjectFixedRect::Construct(Guest g, GuestAddr object) {
   GraphicsObject::Construct(g, object);
-  g.ref<GraphicsObject>(object).vtable = kGraphicsObjectFixedRectTable;
+  g.ref<GraphicsObject>(object).vtable = GraphicsObjectFixedRect::kVTable;
   DefaultVec2s(g, AddrOf(object, &GraphicsObjectFixedRect::vertex), 6);
   auto& r = g.ref<GraphicsObjectFixedRect>(object);
   float lo = g.f32(addr::kCoordLow), hi = g.f32(addr::kCoordHigh);
@@ -241,7 +241,7 @@ GuestAddr GraphicsObjectFixedRect::Construct(Guest g, GuestAddr object) {
 GuestAddr GraphicsObjectBandStrip::Construct(Guest g, GuestAddr object) {
   GraphicsObject::Construct(g, object);
   auto& b = g.ref<GraphicsObjectBandStrip>(object);
-  b.base.vtable = kGraphicsObjectBandStripTable;
+  b.base.vtable = GraphicsObjectBandStrip::kVTable;
   b.vertices.first = 0u;
   b.vertices.last = 0u;
   b.vertices.end = 0u;
@@ -254,7 +254,7 @@ GuestAddr GraphicsObjectBandStrip::Construct(Guest g, GuestAddr object) {
 }
 
 void GraphicsObjectBandStrip::Destruct(Guest g, GuestAddr object) {
-  g.ref<GraphicsObject>(object).vtable = kGraphicsObjectBandStripTable;
+  g.ref<GraphicsObject>(object).vtable = GraphicsObjectBandStrip::kVTable;
   Vector16Free(g, AddrOf(object, &GraphicsObjectBandStrip::rowsFirst));
   Vector16Free(g, AddrOf(object, &GraphicsObjectBandStrip::vertices));
   GraphicsObject::Destruct(g, object);

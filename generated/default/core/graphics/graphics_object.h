@@ -28,24 +28,6 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-// Virtual tables of the image.
-inline constexpr GuestAddr kGraphicsObjectTable = 0x820088F8;
-inline constexpr GuestAddr kGraphicsObjectQuadTable = 0x82008920;
-inline constexpr GuestAddr kGraphicsObjectRotatedQuadTable = 0x82008948;
-inline constexpr GuestAddr kGraphicsObjectFixedRectTable = 0x82008970;
-inline constexpr GuestAddr kGraphicsObjectBandStripTable = 0x82008998;
-// Their classes (no host rows).
-inline constexpr rex::ClassTable kGraphicsObjectClass{.name = "GraphicsObject",
-                                                      .image = kGraphicsObjectTable};
-inline constexpr rex::ClassTable kGraphicsObjectQuadClass{.name = "GraphicsObjectQuad",
-                                                          .image = kGraphicsObjectQuadTable};
-inline constexpr rex::ClassTable kGraphicsObjectRotatedQuadClass{
-    .name = "GraphicsObjectRotatedQuad", .image = kGraphicsObjectRotatedQuadTable};
-inline constexpr rex::ClassTable kGraphicsObjectFixedRectClass{
-    .name = "GraphicsObjectFixedRect", .image = kGraphicsObjectFixedRectTable};
-inline constexpr rex::ClassTable kGraphicsObjectBandStripClass{
-    .name = "GraphicsObjectBandStrip", .image = kGraphicsObjectBandStripTable};
-
 // The header of an image that GraphicsObjectCreateTextures makes textures from; the offsets are
 // from the header, which starts a loaded image block.
 struct GraphicsImageHeader {
@@ -61,9 +43,9 @@ static_assert(offsetof(GraphicsImageHeader, paletteCount) == 20);
 static_assert(sizeof(GraphicsImageHeader) == 32);
 
 struct GraphicsImageFormat {
-  uint32_t format;         // the platform's format word
-  uint32_t bytes_per_row;  // texel bytes a row (the view's pitch is width times this); 0: pitch 0
-  bool palette;            // an 8-bit index image with a palette
+  uint32_t format;       // the platform's format word
+  uint32_t bytesPerRow;  // texel bytes a row (the view's pitch is width times this); 0: pitch 0
+  bool palette;          // an 8-bit index image with a palette
 };
 // Per image type: 32-bit colour linear, 8-bit index linear, 32-bit colour tiled, 8-bit index
 // tiled, and four block-compressed formats.
@@ -74,6 +56,7 @@ inline constexpr GraphicsImageFormat kGraphicsImageFormats[] = {
 inline constexpr uint32_t kGraphicsPaletteFormat = 0x18280086;
 
 struct GraphicsObject {
+  static constexpr GuestAddr kVTable = 0x820088F8;
   be<uint32_t> vtable;
   be<uint32_t> layer;      // +4: draw layer, 5 after construction
   be<int32_t> sortKey;     // +8: 0 after construction; nothing of the class reads it
@@ -117,6 +100,8 @@ static_assert(offsetof(GraphicsObject, colourB) == 56);
 static_assert(offsetof(GraphicsObject, width) == 72);
 static_assert(offsetof(GraphicsObject, material) == 80);
 static_assert(sizeof(GraphicsObject) == 132);
+inline constexpr rex::ClassTable kGraphicsObjectClass{.name = "GraphicsObject",
+                                                      .image = GraphicsObject::kVTable};
 
 // Releases the main texture and then the palette.
 QF_ROUTINE(0x82428B08, void, GraphicsObjectReleaseTextures, GuestAddr object);
@@ -132,6 +117,7 @@ QF_ROUTINE(0x82428DC0, void, SetBlendAdditiveAt100, GuestAddr object);
 
 // The rectangle drawn as one rectangle-list entry: its three corners.
 struct GraphicsObjectQuad {
+  static constexpr GuestAddr kVTable = 0x82008920;
   GraphicsObject base;
   Vec2 position;  // +132
   Vec2 scale;     // +140
@@ -152,9 +138,12 @@ static_assert(offsetof(GraphicsObjectQuad, flipU) == 156);
 static_assert(offsetof(GraphicsObjectQuad, vertex) == 160);
 static_assert(offsetof(GraphicsObjectQuad, uv0) == 208);
 static_assert(sizeof(GraphicsObjectQuad) == 224);
+inline constexpr rex::ClassTable kGraphicsObjectQuadClass{.name = "GraphicsObjectQuad",
+                                                          .image = GraphicsObjectQuad::kVTable};
 
 // The rectangle turned by an angle about its pivot, drawn as one quad-list entry.
 struct GraphicsObjectRotatedQuad {
+  static constexpr GuestAddr kVTable = 0x82008948;
   GraphicsObject base;
   Vec2 position;  // +132
   Vec2 scale;     // +140
@@ -175,10 +164,13 @@ static_assert(offsetof(GraphicsObjectRotatedQuad, vertex) == 160);
 static_assert(offsetof(GraphicsObjectRotatedQuad, uv0) == 224);
 static_assert(offsetof(GraphicsObjectRotatedQuad, angle) == 240);
 static_assert(sizeof(GraphicsObjectRotatedQuad) == 244);
+inline constexpr rex::ClassTable kGraphicsObjectRotatedQuadClass{
+    .name = "GraphicsObjectRotatedQuad", .image = GraphicsObjectRotatedQuad::kVTable};
 
 // A rectangle-list entry whose corner positions the owner writes; the update sets only the
 // texture coordinates.
 struct GraphicsObjectFixedRect {
+  static constexpr GuestAddr kVTable = 0x82008970;
   GraphicsObject base;
   SpriteVertex vertex[3];  // +132
   Vec2 uv0;                // +180
@@ -191,6 +183,8 @@ struct GraphicsObjectFixedRect {
 static_assert(offsetof(GraphicsObjectFixedRect, vertex) == 132);
 static_assert(offsetof(GraphicsObjectFixedRect, uv0) == 180);
 static_assert(sizeof(GraphicsObjectFixedRect) == 196);
+inline constexpr rex::ClassTable kGraphicsObjectFixedRectClass{
+    .name = "GraphicsObjectFixedRect", .image = GraphicsObjectFixedRect::kVTable};
 
 // One row of a band strip, filled by the owner.
 struct BandRow {
@@ -205,6 +199,7 @@ static_assert(sizeof(BandRow) == 16);
 // strip. Both vectors' storage comes from operator new and is freed by the destructor; the row
 // vector is the first three words of a Vector16 (the object ends before its fourth).
 struct GraphicsObjectBandStrip {
+  static constexpr GuestAddr kVTable = 0x82008998;
   GraphicsObject base;
   Vector16 vertices;       // +132: SpriteVertex, rebuilt by the update
   be<uint32_t> rowsFirst;  // +148: BandRow
@@ -220,5 +215,7 @@ struct GraphicsObjectBandStrip {
 static_assert(offsetof(GraphicsObjectBandStrip, vertices) == 132);
 static_assert(offsetof(GraphicsObjectBandStrip, rowsFirst) == 148);
 static_assert(sizeof(GraphicsObjectBandStrip) == 160);
+inline constexpr rex::ClassTable kGraphicsObjectBandStripClass{
+    .name = "GraphicsObjectBandStrip", .image = GraphicsObjectBandStrip::kVTable};
 
 }  // namespace qf

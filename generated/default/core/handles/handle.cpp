@@ -23,13 +23,13 @@ void LetGo(Guest g, GuestAddr handle) {
 }  // namespace
 
 void HandleInit(Guest g, GuestAddr handle) {
-  g.ref<Handle>(handle).vtable = kHandleVTable;
+  g.ref<Handle>(handle).vtable = Handle::kVTable;
   g.ref<Handle>(handle).holder = 0;
 }
 
 void HandleConstructEmpty(Guest g, GuestAddr handle) {
   HandleInit(g, handle);
-  g.ref<Handle>(handle).vtable = kHandleVTable;
+  g.ref<Handle>(handle).vtable = Handle::kVTable;
   HandleRelease(g, handle, 0);
 }
 
@@ -70,19 +70,19 @@ void HandleDeleteTarget(Guest g, GuestAddr handle) {
 }
 
 void Handle::Destruct(Guest g, GuestAddr handle) {
-  g.ref<Handle>(handle).vtable = kHandleVTable;
+  g.ref<Handle>(handle).vtable = Handle::kVTable;
   LetGo(g, handle);
 }
 
 void HandleTarget::Construct(Guest g, GuestAddr object) {
   auto& t = g.ref<HandleTarget>(object);
-  t.vtable = kHandleTargetVTable;
+  t.vtable = HandleTarget::kVTable;
   t.holder = 0;
 }
 
 void HandleTarget::Destruct(Guest g, GuestAddr object) {
   auto& t = g.ref<HandleTarget>(object);
-  t.vtable = kHandleTargetVTable;
+  t.vtable = HandleTarget::kVTable;
   if (GuestAddr holder = t.holder) g.ref<HandleHolder>(holder).target = 0;
   t.holder = 0;
 }

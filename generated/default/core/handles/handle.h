@@ -19,16 +19,10 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kHandleVTable = 0x8200E040;
-inline constexpr GuestAddr kHandleTargetVTable = 0x820093F8;
-// Their classes (no host rows).
-inline constexpr rex::ClassTable kHandleClass{.name = "Handle", .image = kHandleVTable};
-inline constexpr rex::ClassTable kHandleTargetClass{.name = "HandleTarget",
-                                                    .image = kHandleTargetVTable};
-
 // 8 bytes, embedded in objects and globals.
 struct Handle {
-  be<uint32_t> vtable;  // kHandleVTable; nothing dispatches through it
+  static constexpr GuestAddr kVTable = 0x8200E040;
+  be<uint32_t> vtable;  // Handle::kVTable; nothing dispatches through it
   be<uint32_t> holder;  // 0 when the handle is empty
 
   // Writes the vtable word and lets go of the holder as HandleRelease(handle, 0) does.
@@ -38,23 +32,27 @@ struct Handle {
   static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
 };
 static_assert(sizeof(Handle) == 8);
+inline constexpr rex::ClassTable kHandleClass{.name = "Handle", .image = Handle::kVTable};
 
 // The first 8 bytes of every object handles can refer to; derived classes continue at +8.
 struct HandleTarget {
+  static constexpr GuestAddr kVTable = 0x820093F8;
   be<uint32_t> vtable;  // slot 0: deleting destructor (object, flags)
   be<uint32_t> holder;  // 0 while no handle refers to the object
 
   static constexpr uint32_t kSlotDeletingDestructor = 0;
 
-  // vtable = kHandleTargetVTable, holder = 0.
+  // vtable = HandleTarget::kVTable, holder = 0.
   QF_STATIC_ROUTINE(0x8242B2D8, void, Construct, GuestAddr object);
-  // vtable = kHandleTargetVTable; detaches the holder (its target becomes 0, its count and result
+  // vtable = HandleTarget::kVTable; detaches the holder (its target becomes 0, its count and result
   // stay) and clears the object's holder word. Derived destructors call it last.
   QF_STATIC_ROUTINE(0x8242B338, void, Destruct, GuestAddr object);
   // Destruct, then operator delete of the object when bit 0 of `flags` is set; answers the object.
   static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
 };
 static_assert(sizeof(HandleTarget) == 8);
+inline constexpr rex::ClassTable kHandleTargetClass{.name = "HandleTarget",
+                                                    .image = HandleTarget::kVTable};
 
 // 12 bytes from operator new, shared by all handles of one object.
 struct HandleHolder {

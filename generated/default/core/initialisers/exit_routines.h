@@ -59,8 +59,8 @@ inline constexpr std::array<ExitRegistration, 15> kExitRegistrations{{
 // Every registration names one of the teardowns (or the sound folder's release).
 constexpr bool RegistrationsNameTeardowns() {
   for (const ExitRegistration& r : kExitRegistrations) {
-    bool found = r.exit_routine == DestroySoundFolderAddress;
-    for (const VectorTeardown& t : kVectorTeardowns) found |= t.exit_routine == r.exit_routine;
+    bool found = r.exitRoutine == DestroySoundFolderAddress;
+    for (const VectorTeardown& t : kVectorTeardowns) found |= t.exitRoutine == r.exitRoutine;
     if (!found) return false;
   }
   return true;

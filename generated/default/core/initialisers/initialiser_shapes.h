@@ -451,19 +451,19 @@ void ScaleFloatRecord(Guest g, const ScaledRecordSources& d);
 
 // An exit routine that frees the storage of one global vector and leaves it {0, 0, 0}.
 struct VectorTeardown {
-  GuestAddr exit_routine;
+  GuestAddr exitRoutine;
   GuestAddr vector;
 };
 template <const auto& Rows, size_t I>
 struct TeardownVectorAtExit {
-  static constexpr GuestAddr kAddress = Rows[I].exit_routine;
+  static constexpr GuestAddr kAddress = Rows[I].exitRoutine;
   static void Run(Guest g);
 };
 
 // An initialiser that only registers an exit routine; it answers what atexit answers.
 struct ExitRegistration {
   GuestAddr initialiser;
-  GuestAddr exit_routine;
+  GuestAddr exitRoutine;
 };
 template <const auto& Rows, size_t I>
 struct RegisterExitRoutine {
@@ -480,7 +480,7 @@ void TeardownVectorAtExit<Rows, I>::Run(Guest g) {
 }
 template <const auto& Rows, size_t I>
 int32_t RegisterExitRoutine<Rows, I>::Run(Guest g) {
-  return RegisterAtExit(g, Rows[I].exit_routine);
+  return RegisterAtExit(g, Rows[I].exitRoutine);
 }
 
 }  // namespace qf::init

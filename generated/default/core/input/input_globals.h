@@ -91,7 +91,6 @@ inline GuestAddr PadVibrationRecordAt(uint32_t port) {
 // --- Input listeners ----------------------------------------------------------------------------
 // The word holding the address of the active list's 4-byte head cell (0: an empty list).
 inline constexpr GuestAddr kActiveListenerList = 0x829910F0;
-inline constexpr GuestAddr kInputListenerVTable = 0x820024C0;
 inline constexpr GuestAddr kActionTable = 0x82002020;          // u32 [25]: each action's mask
 inline constexpr GuestAddr kDefaultButtonConfig = 0x82002084;  // u32 [15]
 inline constexpr GuestAddr kMemberButtonConfig = 0x82990C10;   // [12] x u32 [15], from each member

@@ -81,7 +81,7 @@ uint32_t VibrationPort(Guest g, const InputListener& l) {
 
 GuestAddr InputListener::Construct(Guest g, GuestAddr listener) {
   auto& l = g.ref<InputListener>(listener);
-  l.vtable = kInputListenerVTable;
+  l.vtable = InputListener::kVTable;
   l.node.owner = listener;
   l.node.prev = 0;
   l.node.next = 0;
@@ -92,7 +92,7 @@ GuestAddr InputListener::Construct(Guest g, GuestAddr listener) {
 
 void InputListener::Destruct(Guest g, GuestAddr listener) {
   auto& l = g.ref<InputListener>(listener);
-  l.vtable = kInputListenerVTable;
+  l.vtable = InputListener::kVTable;
   SetActive(g, listener, 0);
   ReleaseOwnedBlocks(g, listener);
   int32_t member = l.memberIndex;

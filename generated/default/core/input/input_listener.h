@@ -44,8 +44,9 @@ inline constexpr uint8_t kListenerSourceNone = 0;
 inline constexpr uint8_t kListenerSourcePad = 1;      // the member's button word
 inline constexpr uint8_t kListenerSourceVirtual = 2;  // its own virtual slot 0
 
-// 208 bytes, embedded in its owner. The virtual table is the image's (kInputListenerVTable).
+// 208 bytes, embedded in its owner; its table is the image's.
 struct InputListener {
+  static constexpr GuestAddr kVTable = 0x820024C0;
   be<uint32_t> vtable;
   ListNode node;             // +4, in the active list while the owner wants input
   uint8_t frozenWithGame;    // +20: skipped while the display is frozen
@@ -102,7 +103,7 @@ static_assert(offsetof(InputListener, vibrationTimer) == 188);
 static_assert(offsetof(InputListener, vibrationActive) == 204);
 static_assert(sizeof(InputListener) == 208);
 inline constexpr rex::ClassTable kInputListenerClass{.name = "InputListener",
-                                                     .image = kInputListenerVTable};
+                                                     .image = InputListener::kVTable};
 
 // Starts a vibration request of `duration` updates with the two levels.
 QF_ROUTINE(0x8241BF18, void, FloatPairBlockSet, GuestAddr listener, float level_a, float level_b,

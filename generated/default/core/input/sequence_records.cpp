@@ -76,11 +76,11 @@ bool Check(SequenceTimer& s, const Condition& c) {
       return Holds(s, c.test, s.pendingSide ? c.a : c.b);
     case Pick::kChoose:
       if (Holds(s, c.test, c.a)) {
-        s.pendingSide = c.side_a;
+        s.pendingSide = c.sideA;
         return true;
       }
       if (Holds(s, c.test, c.b)) {
-        s.pendingSide = c.side_b;
+        s.pendingSide = c.sideB;
         return true;
       }
       return false;
@@ -94,7 +94,7 @@ bool Check(SequenceTimer& s, const Condition& c) {
 
 void SequenceTimer::Construct(Guest g, GuestAddr t) {
   auto& s = g.ref<SequenceTimer>(t);
-  s.vtable = addr::kSequenceTimerVTable;
+  s.vtable = SequenceTimer::kVTable;
   for (int i = 0; i < 4; ++i) TimedCallbackSlot::Init(g, ButtonSlot(t, i));
   s.current = 0;
   s.previous = 0;

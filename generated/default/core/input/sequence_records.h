@@ -26,6 +26,7 @@ using rex::Guest;
 using rex::GuestAddr;
 
 struct SequenceTimer {
+  static constexpr GuestAddr kVTable = 0x820024FC;
   be<uint32_t> vtable;
   TimedCallbackSlot button[4];  // A, B, C, D: follow 0x100, 0x200, 0x400, 0x1000
   be<uint32_t> current;
@@ -61,7 +62,7 @@ static_assert(offsetof(SequenceTimer, window) == 116);
 static_assert(offsetof(SequenceTimer, pendingSide) == 132);
 static_assert(sizeof(SequenceTimer) == 136);
 inline constexpr rex::ClassTable kSequenceTimerClass{.name = "SequenceTimer",
-                                                     .image = addr::kSequenceTimerVTable};
+                                                     .image = SequenceTimer::kVTable};
 
 struct MultiPressRecord {
   StateLatch latch;
@@ -150,13 +151,13 @@ enum class Test : uint8_t {
 enum class Pick : uint8_t {
   kPlain,   // test a
   kBySide,  // test a when the pending side is set, b when it is 0
-  kChoose,  // test a, setting the side to side_a; else test b, setting it to side_b
+  kChoose,  // test a, setting the side to sideA; else test b, setting it to sideB
 };
 struct Condition {
   Test test;
   Pick pick;
   uint32_t a, b;
-  uint8_t side_a, side_b;
+  uint8_t sideA, sideB;
 };
 struct Waiting {
   int32_t window;

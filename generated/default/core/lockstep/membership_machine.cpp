@@ -8,12 +8,14 @@
 #include "core/lockstep/lockstep_records.h"
 #include "core/session/member_table.h"
 #include "core/session/session_service.h"
+#include "core/shared/step_until_done.h"
 #include "core/system/platform_services.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "platform/xapi/xevent.h"
 #include "platform/xapi/xmutex.h"
 #include "platform/xapi/xobject.h"
+#include "rex/logging.h"
 
 namespace qf {
 namespace {
@@ -181,8 +183,8 @@ void RunSessionMembership(Guest g) {
   if (changed && g.ref<StateLatch>(kSessionMembershipLatch).current == 3) {
     StateLatchInit(g, kSessionMembershipLatch, 0);
   }
-  while (!SessionMembershipStep(g)) {
-  }
+  StepUntilDone(rex::SessionLog(), "the session membership machine",
+                [&] { return SessionMembershipStep(g) != 0; });
   TimedCallbackSlot::Invoke(g, kMembershipCountdown);
 }
 

@@ -14,7 +14,7 @@ void RaiseStandardException(Guest g, GuestAddr exception) {
 
 void RaiseOutOfMemory(Guest g) {
   rex::GuestStackFrame frame(g, 8);
-  g.set_u32(frame.addr(), kOutOfMemoryExceptionVTable);
+  g.set_u32(frame.addr(), OutOfMemoryException::kVTable);
   g.set_u32(frame.addr() + 4, 0);
   RaiseStandardException(g, frame.addr());
 }

@@ -60,7 +60,7 @@ void MovieDraw(Guest g, GuestAddr record) {
 
 void MovieRecordInit(Guest g, GuestAddr record) {
   auto& r = g.ref<MovieRecord>(record);
-  r.vtable = kMovieRecordVTable;
+  r.vtable = MovieRecord::kVTable;
   r.layer = kMovieLayer;
   r.sortKey = 0;
   r.player = 0u;
@@ -85,7 +85,7 @@ void MovieStop(Guest g, GuestAddr record) {
 }
 
 void MovieRecordDestroy(Guest g, GuestAddr record) {
-  g.ref<MovieRecord>(record).vtable = kMovieRecordVTable;
+  g.ref<MovieRecord>(record).vtable = MovieRecord::kVTable;
   MovieStop(g, record);
   stl::String::Destruct(g, record + kMoviePathOffset);
 }

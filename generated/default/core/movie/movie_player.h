@@ -23,7 +23,8 @@ struct MovieVertex {
 static_assert(sizeof(MovieVertex) == 20);
 
 struct MovieRecord {
-  be<uint32_t> vtable;      // +0  kMovieRecordVTable
+  static constexpr GuestAddr kVTable = 0x82001EC0;
+  be<uint32_t> vtable;      // +0  MovieRecord::kVTable
   be<uint32_t> layer;       // +4  12
   be<int32_t> sortKey;      // +8  0
   be<uint32_t> player;      // +12 the platform player; 0 while closed
@@ -41,9 +42,8 @@ static_assert(offsetof(MovieRecord, path) == 96);
 static_assert(offsetof(MovieRecord, fit) == 124);
 static_assert(sizeof(MovieRecord) == 128);
 
-inline constexpr GuestAddr kMovieRecordVTable = 0x82001EC0;
 inline constexpr rex::ClassTable kMovieRecordClass{.name = "MovieRecord",
-                                                   .image = kMovieRecordVTable};
+                                                   .image = MovieRecord::kVTable};
 inline constexpr uint32_t kMovieLayer = 12;
 inline constexpr uint32_t kMoviePathOffset = offsetof(MovieRecord, path);
 

@@ -16,6 +16,7 @@
 #include "core/files/unpack_workers.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
+#include "core/shared/step_until_done.h"
 #include "core/sound/sound.h"
 #include "core/system/platform_services.h"
 #include "core/timing/state_latch.h"
@@ -132,9 +133,9 @@ void LoadFileIntoSlot(Guest g, GuestAddr record, GuestAddr name) {
 }
 
 void RunResourcePackLoader(Guest g, GuestAddr record) {
-  // Every state waits or advances, and the last one waits: the loop ends within ten passes.
-  while (ResourcePackLoaderStep(g, record) == 0) {
-  }
+  // Every state waits or advances, and the last one waits: the repeat ends within ten passes.
+  StepUntilDone(rex::FileLog(), "the resource pack loader",
+                [&] { return ResourcePackLoaderStep(g, record) != 0; });
 }
 
 uint32_t ResourcePackLoaderStep(Guest g, GuestAddr record) {

@@ -7,11 +7,13 @@
 #include "core/records/player_setup.h"
 #include "core/scenes/scene.h"
 #include "core/session/session_layer.h"
+#include "core/shared/step_until_done.h"
 #include "core/sound/sound.h"
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
+#include "rex/logging.h"
 #include "ui/panels/online_panels.h"
 
 namespace qf {
@@ -63,8 +65,7 @@ void StartScenes(Guest g) {
 }
 
 void SceneTransition(Guest g) {
-  while ((SceneSwitch(g) & 0xFF) == 0) {
-  }
+  StepUntilDone(rex::SceneLog(), "the scene switch", [&] { return (SceneSwitch(g) & 0xFF) != 0; });
   if (RunsConsoleChecks(g.ref<StateLatch>(kSceneSwitchLatch).current) && !ConsoleChecks(g)) return;
   RunResourcePackLoader(g, GetResourcePack(g));
   if (HandleGet(g, kCurrentSceneHandle) != 0) {

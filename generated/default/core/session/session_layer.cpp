@@ -90,7 +90,7 @@ void CreateSessionListener(Guest g) {
   const GuestAddr l = crt::OperatorNew(g, sizeof(SessionListener));
   if (l) {
     GuestMemset(g.base, l, 0, sizeof(SessionListener));
-    g.ref<SessionListener>(l).vtable = kSessionListenerVTable;
+    g.ref<SessionListener>(l).vtable = SessionListener::kVTable;
   }
   g.set_u32(kSessionListener, l);
 }

@@ -25,14 +25,13 @@ using rex::GuestAddr;
 
 inline constexpr uint32_t kSessionEventIds = 13;
 struct SessionListener {
+  static constexpr GuestAddr kVTable = 0x82009BF8;  // game data; its slots are answered below
   be<uint32_t> vtable;
   be<uint32_t> handlers[kSessionEventIds];  // guest routine per event id, 0 = none
 };
 static_assert(offsetof(SessionListener, handlers) == 4 && sizeof(SessionListener) == 56);
 
 inline constexpr GuestAddr kSessionListener = 0x829A1934;  // pointer, 0 before start-up
-// The listener's virtual table (game data). Its slots are answered by the routines below.
-inline constexpr GuestAddr kSessionListenerVTable = 0x82009BF8;
 
 // Slots of the listener table: the library's listener interface (platform/xsession.h).
 using xsession::kListenerClearHandler;
@@ -84,7 +83,7 @@ inline constexpr auto kSessionListenerSlots = [] {
   return rows;
 }();
 inline constexpr rex::ClassTable kSessionListenerClass{
-    .name = "SessionListener", .image = kSessionListenerVTable, .rows = kSessionListenerSlots};
+    .name = "SessionListener", .image = SessionListener::kVTable, .rows = kSessionListenerSlots};
 
 // Calls the listener's slot 12 when the listener exists: (event id 0..12, handler address).
 QF_ROUTINE(0x8242D120, void, RegisterSessionEventHandler, int32_t id, GuestAddr handler);

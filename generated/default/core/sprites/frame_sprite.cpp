@@ -63,7 +63,7 @@ bool UsableRecord(Guest g, GuestAddr sprite, int32_t frame, GuestAddr& record) {
 
 void ConstructBase(Guest g, GuestAddr sprite) {
   auto& s = g.ref<FrameSprite>(sprite);
-  s.vtable = kFrameSpriteBaseTable;
+  s.vtable = FrameSprite::kVTable;
   s.layer = 0;
   s.sortKey = 0;
   s.layer = 5;
@@ -127,7 +127,7 @@ void FrameSpriteInitCommon(Guest g, GuestAddr sprite) {
 }
 
 void FrameSprite::Destruct(Guest g, GuestAddr sprite) {
-  g.ref<FrameSprite>(sprite).vtable = kFrameSpriteBaseTable;
+  g.ref<FrameSprite>(sprite).vtable = FrameSprite::kVTable;
   ReleaseBoth(g, sprite);
 }
 
@@ -241,7 +241,7 @@ void FrameSpriteApplyStates(Guest g, GuestAddr sprite) {
 GuestAddr FrameSpriteRect::Construct(Guest g, GuestAddr sprite) {
   ConstructBase(g, sprite);
   auto& r = g.ref<FrameSpriteRect>(sprite);
-  r.base.vtable = kFrameSpriteRectTable;
+  r.base.vtable = FrameSpriteRect::kVTable;
   float hi = g.f32(addr::kCoordHigh);
   SetVec2Default(g, AddrOf(sprite, &FrameSpriteRect::position));
   r.scale[0] = hi;
@@ -291,7 +291,7 @@ void FrameSpriteRect::Draw(Guest g, GuestAddr sprite) {
 GuestAddr FrameSpriteStrip::Construct(Guest g, GuestAddr sprite) {
   ConstructBase(g, sprite);
   auto& s = g.ref<FrameSpriteStrip>(sprite);
-  s.base.vtable = kFrameSpriteStripTable;
+  s.base.vtable = FrameSpriteStrip::kVTable;
   s.vertices = {};
   s.spine = {};
   s.vRaised = g.f32(addr::kCoordLow);
@@ -304,7 +304,7 @@ GuestAddr FrameSpriteStrip::Construct(Guest g, GuestAddr sprite) {
 }
 
 void FrameSpriteStrip::Destruct(Guest g, GuestAddr sprite) {
-  g.ref<FrameSprite>(sprite).vtable = kFrameSpriteStripTable;
+  g.ref<FrameSprite>(sprite).vtable = FrameSpriteStrip::kVTable;
   Vector16Free(g, AddrOf(sprite, &FrameSpriteStrip::spine));
   Vector16Free(g, AddrOf(sprite, &FrameSpriteStrip::vertices));
   FrameSprite::Destruct(g, sprite);
@@ -357,12 +357,12 @@ constexpr auto kDelete = E<&FrameSprite::DeletingDestructor>();
 }  // namespace
 
 const std::array<FrameSpriteTableImage, 3> kFrameSpriteTables = {{
-    {kFrameSpriteBaseTable,
+    {FrameSprite::kVTable,
      {kNothing, kNothing, kNothing, kNotInPass, kNotInPass, kDelete, kAttach, kLoad, kNothing}},
-    {kFrameSpriteRectTable,
+    {FrameSpriteRect::kVTable,
      {E<&FrameSpriteRect::Draw>(), kNothing, kNothing, kNotInPass, kNotInPass, kDelete, kAttach,
       kLoad, E<&FrameSpriteRect::BuildVertices>()}},
-    {kFrameSpriteStripTable,
+    {FrameSpriteStrip::kVTable,
      {E<&FrameSpriteStrip::Draw>(), kNothing, kNothing, kNotInPass, kNotInPass,
       E<&FrameSpriteStrip::DeletingDestructor>(), kAttach, kLoad,
       E<&FrameSpriteStrip::BuildVertices>()}},

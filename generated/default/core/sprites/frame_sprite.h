@@ -66,21 +66,13 @@ inline constexpr uint32_t kFormatFramePalette = 0x18280086;     // linear 32-bit
 
 // Virtual tables of the image (nine slots each): 0 Draw, 1-4 the pass-list operations, 5 the
 // deleting destructor, 6 AttachData, 7 LoadFile, 8 the kind's vertex build.
-inline constexpr GuestAddr kFrameSpriteBaseTable = 0x82002500;
-inline constexpr GuestAddr kFrameSpriteRectTable = 0x82002524;
-inline constexpr GuestAddr kFrameSpriteStripTable = 0x82002548;
-inline constexpr rex::ClassTable kFrameSpriteClass{.name = "FrameSprite",
-                                                   .image = kFrameSpriteBaseTable};
-inline constexpr rex::ClassTable kFrameSpriteRectClass{.name = "FrameSpriteRect",
-                                                       .image = kFrameSpriteRectTable};
-inline constexpr rex::ClassTable kFrameSpriteStripClass{.name = "FrameSpriteStrip",
-                                                        .image = kFrameSpriteStripTable};
 inline constexpr uint32_t kFrameSpriteSlotDeletingDestructor = 5;
 inline constexpr uint32_t kFrameSpriteSlotAttachData = 6;
 inline constexpr uint32_t kFrameSpriteSlotLoadFile = 7;
 inline constexpr uint32_t kFrameSpriteSlotBuildVertices = 8;
 
 struct FrameSprite {
+  static constexpr GuestAddr kVTable = 0x82002500;
   be<uint32_t> vtable;
   be<uint32_t> layer;       // +4: 5 after construction
   be<int32_t> sortKey;      // +8
@@ -130,6 +122,8 @@ static_assert(offsetof(FrameSprite, block) == 120);
 static_assert(offsetof(FrameSprite, frame) == 136);
 static_assert(offsetof(FrameSprite, originY) == 152);
 static_assert(sizeof(FrameSprite) == 156);
+inline constexpr rex::ClassTable kFrameSpriteClass{.name = "FrameSprite",
+                                                   .image = FrameSprite::kVTable};
 
 // Colours, material defaults (clamped bilinear, alpha blend, cull 0, viewport on, presets C 2 and
 // B 1), no block and no frame.
@@ -142,6 +136,7 @@ QF_ROUTINE(0x824212E0, void, SetFrameFromTable, GuestAddr sprite, uint32_t index
 void FrameSpriteApplyStates(Guest g, GuestAddr sprite);
 
 struct FrameSpriteRect {
+  static constexpr GuestAddr kVTable = 0x82002524;
   FrameSprite base;
   be<float> position[2];  // +156
   be<float> scale[2];     // +164
@@ -163,10 +158,13 @@ static_assert(offsetof(FrameSpriteRect, flipX) == 172);
 static_assert(offsetof(FrameSpriteRect, vertex) == 176);
 static_assert(offsetof(FrameSpriteRect, uvTopLeft) == 224);
 static_assert(sizeof(FrameSpriteRect) == 240);
+inline constexpr rex::ClassTable kFrameSpriteRectClass{.name = "FrameSpriteRect",
+                                                       .image = FrameSpriteRect::kVTable};
 
 // A spine point the owner appends: {x, y, u, w}, w being how far the ribbon rises above the
 // point as a fraction of the frame height.
 struct FrameSpriteStrip {
+  static constexpr GuestAddr kVTable = 0x82002548;
   FrameSprite base;
   Vector16 vertices;  // +156: SpriteVertex
   Vector16 spine;     // +172: spine points, filled by the owner
@@ -186,6 +184,8 @@ struct FrameSpriteStrip {
 static_assert(offsetof(FrameSpriteStrip, spine) == 172);
 static_assert(offsetof(FrameSpriteStrip, vRaised) == 188);
 static_assert(sizeof(FrameSpriteStrip) == 196);
+inline constexpr rex::ClassTable kFrameSpriteStripClass{.name = "FrameSpriteStrip",
+                                                        .image = FrameSpriteStrip::kVTable};
 
 // What the three virtual tables of the image hold, slot by slot (the table words are image data:
 // the guest addresses of these routines), for tools and tests that lay the tables out.

@@ -52,7 +52,7 @@ void SetPair(Vec2& v, float x, float y) {
 template <class Q>
 void ConstructHeader(Guest g, GuestPtr<Q> quad, GuestAddr table) {
   auto& h = quad.ref(g).header;
-  h.vtable = gfx::kQuadSpriteBaseTable;
+  h.vtable = QuadSprite::kVTable;
   h.layer = 0;
   h.sortKey = 0;
   h.layer = 5;
@@ -145,7 +145,7 @@ void QuadSprite::InitCommon(Guest g, GuestAddr quad) {
 }
 
 void QuadSprite::Destruct(Guest g, GuestAddr quad) {
-  HeaderPtr(quad).ref(g).vtable = gfx::kQuadSpriteBaseTable;
+  HeaderPtr(quad).ref(g).vtable = QuadSprite::kVTable;
 }
 
 void QuadSprite::ApplyStates(Guest g, GuestAddr quad) {
@@ -174,7 +174,7 @@ void SetBlendSubtractAt48(Guest g, GuestAddr quad) {
 
 GuestAddr QuadSpriteA::Construct(Guest g, GuestAddr quad) {
   GuestPtr<QuadSpriteA> q(quad);
-  ConstructHeader(g, q, gfx::kQuadSpriteATable);
+  ConstructHeader(g, q, QuadSpriteA::kVTable);
   RectangleDefaults(g, q.ref(g).rectangle);
   FinishConstruct(g, quad);
   return quad;
@@ -200,7 +200,7 @@ void QuadSpriteA::Draw(Guest g, GuestAddr quad) {
 
 GuestAddr QuadSpriteB::Construct(Guest g, GuestAddr quad) {
   GuestPtr<QuadSpriteB> q(quad);
-  ConstructHeader(g, q, gfx::kQuadSpriteBTable);
+  ConstructHeader(g, q, QuadSpriteB::kVTable);
   RectangleDefaults(g, q.ref(g).rectangle);
   FinishConstruct(g, quad);
   return quad;
@@ -248,7 +248,7 @@ void QuadSpriteB::Draw(Guest g, GuestAddr quad) {
 
 GuestAddr QuadSpriteC::Construct(Guest g, GuestAddr quad) {
   GuestPtr<QuadSpriteC> q(quad);
-  ConstructHeader(g, q, gfx::kQuadSpriteCTable);
+  ConstructHeader(g, q, QuadSpriteC::kVTable);
   float lo = Low(g);
   SetPair(q.ref(g).first, lo, lo);
   SetPair(q.ref(g).second, lo, lo);
@@ -298,7 +298,7 @@ void QuadSpriteC::Draw(Guest g, GuestAddr quad) {
 
 GuestAddr QuadSpriteD::Construct(Guest g, GuestAddr quad) {
   GuestPtr<QuadSpriteD> q(quad);
-  ConstructHeader(g, q, gfx::kQuadSpriteDTable);
+  ConstructHeader(g, q, QuadSpriteD::kVTable);
   RectangleDefaults(g, q.ref(g).rectangle);
   q.ref(g).width = High(g);
   FinishConstruct(g, quad);
@@ -328,7 +328,7 @@ void QuadSpriteD::Draw(Guest g, GuestAddr quad) {
 
 GuestAddr QuadSpriteE::Construct(Guest g, GuestAddr quad) {
   GuestPtr<QuadSpriteE> q(quad);
-  ConstructHeader(g, q, gfx::kQuadSpriteETable);
+  ConstructHeader(g, q, QuadSpriteE::kVTable);
   float lo = Low(g), hi = High(g);
   auto& e = q.ref(g);
   SetPair(e.position, lo, lo);
@@ -373,21 +373,21 @@ constexpr auto kDelete = E<&QuadSprite::DeletingDestructor>();
 }  // namespace
 
 const std::array<QuadSpriteTableImage, 6> kQuadSpriteTables = {{
-    {gfx::kQuadSpriteBaseTable,
+    {QuadSprite::kVTable,
      {kNothing, kNothing, kNothing, kNotInPass, kNotInPass, kDelete, kNothing}},
-    {gfx::kQuadSpriteATable,
+    {QuadSpriteA::kVTable,
      {E<&QuadSpriteA::Draw>(), kNothing, kNothing, kNotInPass, kNotInPass, kDelete,
       E<&QuadSpriteA::BuildVertices>()}},
-    {gfx::kQuadSpriteBTable,
+    {QuadSpriteB::kVTable,
      {E<&QuadSpriteB::Draw>(), kNothing, kNothing, kNotInPass, kNotInPass, kDelete,
       E<&QuadSpriteB::BuildVertices>()}},
-    {gfx::kQuadSpriteCTable,
+    {QuadSpriteC::kVTable,
      {E<&QuadSpriteC::Draw>(), kNothing, kNothing, kNotInPass, kNotInPass, kDelete,
       E<&QuadSpriteC::BuildVertices>()}},
-    {gfx::kQuadSpriteDTable,
+    {QuadSpriteD::kVTable,
      {E<&QuadSpriteD::Draw>(), kNothing, kNothing, kNotInPass, kNotInPass, kDelete,
       E<&QuadSpriteD::BuildVertices>()}},
-    {gfx::kQuadSpriteETable,
+    {QuadSpriteE::kVTable,
      {E<&QuadSpriteE::Draw>(), kNothing, kNothing, kNotInPass, kNotInPass, kDelete,
       E<&QuadSpriteE::BuildVertices>()}},
 }};

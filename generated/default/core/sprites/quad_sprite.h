@@ -59,6 +59,7 @@ static_assert(sizeof(QuadRectangle) == 32);
 inline constexpr uint32_t kQuadSpriteSlotBuildVertices = 6;
 
 struct QuadSprite {
+  static constexpr GuestAddr kVTable = 0x8200256C;
   QuadSpriteHeader header;
 
   // Colour from the four floats, blend alpha, clamped bilinear sampler states, cull 0, viewport 1,
@@ -78,6 +79,7 @@ struct QuadSprite {
 static_assert(sizeof(QuadSprite) == 80);
 
 struct QuadSpriteA {
+  static constexpr GuestAddr kVTable = 0x8200258C;
   QuadSpriteHeader header;
   QuadVertex vertex[3];
   QuadRectangle rectangle;  // +116
@@ -92,6 +94,7 @@ static_assert(offsetof(QuadSpriteA, rectangle) == 116);
 static_assert(sizeof(QuadSpriteA) == 148);
 
 struct QuadSpriteB {
+  static constexpr GuestAddr kVTable = 0x820025A8;
   QuadSpriteHeader header;
   QuadVertex vertex[16];
   QuadRectangle rectangle;  // +272
@@ -110,6 +113,7 @@ static_assert(offsetof(QuadSpriteB, rectangle) == 272);
 static_assert(sizeof(QuadSpriteB) == 304);
 
 struct QuadSpriteC {
+  static constexpr GuestAddr kVTable = 0x820025FC;
   QuadSpriteHeader header;
   QuadVertex vertex[2];
   Vec2 first;       // +104
@@ -127,6 +131,7 @@ static_assert(offsetof(QuadSpriteC, width) == 120);
 static_assert(sizeof(QuadSpriteC) == 124);
 
 struct QuadSpriteD {
+  static constexpr GuestAddr kVTable = 0x820025C4;
   QuadSpriteHeader header;
   QuadVertex vertex[5];
   QuadRectangle rectangle;  // +140
@@ -142,6 +147,7 @@ static_assert(offsetof(QuadSpriteD, width) == 172);
 static_assert(sizeof(QuadSpriteD) == 176);
 
 struct QuadSpriteE {
+  static constexpr GuestAddr kVTable = 0x820025E0;
   QuadSpriteHeader header;
   QuadVertex vertex[3];
   Vec2 position;    // +116
@@ -157,17 +163,17 @@ static_assert(offsetof(QuadSpriteE, scale) == 132);
 static_assert(sizeof(QuadSpriteE) == 136);
 // The quads' classes (no host rows: kQuadSpriteTables below says what their slots hold).
 inline constexpr rex::ClassTable kQuadSpriteClass{.name = "QuadSprite",
-                                                  .image = gfx::kQuadSpriteBaseTable};
+                                                  .image = QuadSprite::kVTable};
 inline constexpr rex::ClassTable kQuadSpriteAClass{.name = "QuadSpriteA",
-                                                   .image = gfx::kQuadSpriteATable};
+                                                   .image = QuadSpriteA::kVTable};
 inline constexpr rex::ClassTable kQuadSpriteBClass{.name = "QuadSpriteB",
-                                                   .image = gfx::kQuadSpriteBTable};
+                                                   .image = QuadSpriteB::kVTable};
 inline constexpr rex::ClassTable kQuadSpriteCClass{.name = "QuadSpriteC",
-                                                   .image = gfx::kQuadSpriteCTable};
+                                                   .image = QuadSpriteC::kVTable};
 inline constexpr rex::ClassTable kQuadSpriteDClass{.name = "QuadSpriteD",
-                                                   .image = gfx::kQuadSpriteDTable};
+                                                   .image = QuadSpriteD::kVTable};
 inline constexpr rex::ClassTable kQuadSpriteEClass{.name = "QuadSpriteE",
-                                                   .image = gfx::kQuadSpriteETable};
+                                                   .image = QuadSpriteE::kVTable};
 
 // The colour word 0xAARRGGBB of the four floats at `rgba`: each channel times the colour scale
 // constant, truncated to a 64-bit integer (saturating), of which the low byte is kept, so 256

@@ -121,7 +121,7 @@ void StartFrame(SpriteObject& s) {
 
 void SpriteObject::ConstructBase(Guest g, GuestAddr sprite) {
   auto& s = g.ref<SpriteObject>(sprite);
-  s.vtable = kSpriteObjectTable;
+  s.vtable = SpriteObject::kVTable;
   s.layer = 0u;
   s.sortKey = 0;
   ResourceNodeInit(g, AddrOf(sprite, &SpriteObject::cellTexture));
@@ -170,7 +170,7 @@ void SpriteObjectInitBase(Guest g, GuestAddr sprite) {
 }
 
 void SpriteObject::Destruct(Guest g, GuestAddr sprite) {
-  g.ref<SpriteObject>(sprite).vtable = kSpriteObjectTable;
+  g.ref<SpriteObject>(sprite).vtable = SpriteObject::kVTable;
   ReleaseResourceNodeThunk(g, AddrOf(sprite, &SpriteObject::paletteTexture));
   ReleaseResourceNodeThunk(g, AddrOf(sprite, &SpriteObject::cellTexture));
 }

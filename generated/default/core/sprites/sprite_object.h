@@ -75,11 +75,8 @@ inline constexpr uint32_t kSpritePaletteWidth = 256;
 
 // --- The base class ---------------------------------------------------------------------------
 
-inline constexpr GuestAddr kSpriteObjectTable = 0x820087D0;
-inline constexpr rex::ClassTable kSpriteObjectClass{.name = "SpriteObject",
-                                                    .image = kSpriteObjectTable};
-
 struct SpriteObject {
+  static constexpr GuestAddr kVTable = 0x820087D0;
   be<uint32_t> vtable;
   be<uint32_t> layer;           // +4: draw layer, 5 after construction
   be<int32_t> sortKey;          // +8: 0 after construction; no sprite routine reads it
@@ -138,6 +135,8 @@ static_assert(offsetof(SpriteObject, finished) == 176);
 static_assert(offsetof(SpriteObject, entered) == 181);
 static_assert(offsetof(SpriteObject, timer) == 184);
 static_assert(sizeof(SpriteObject) == 192);
+inline constexpr rex::ClassTable kSpriteObjectClass{.name = "SpriteObject",
+                                                    .image = SpriteObject::kVTable};
 
 // Every field of the base to its start value (colour, material, no pack, no cell or page,
 // finished and holding).

@@ -50,7 +50,7 @@ void SetXY(SpriteVertex& v, float x, float y) {
 
 GuestAddr SpriteObject::Construct(Guest g, GuestAddr sprite) {
   ConstructBase(g, sprite);
-  g.ref<SpriteObjectA>(sprite).base.vtable = kSpriteObjectATable;
+  g.ref<SpriteObjectA>(sprite).base.vtable = SpriteObjectA::kVTable;
   // The image's constructor first gives each vector member (position, scale, jitter, the three
   // rectangles and both tint constants) the default float, through one call per pair of floats,
   // and InitFields then writes every one of those floats again; nothing reads them in between, so

@@ -16,9 +16,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kSpriteObjectATable = 0x820087F4;
-inline constexpr rex::ClassTable kSpriteObjectAClass{.name = "SpriteObjectA",
-                                                     .image = kSpriteObjectATable};
 // The tint palette is palette page 12 of the pack.
 inline constexpr int32_t kSpriteTintPage = 12;
 // The effect texture: 64 x 64 tiled 32-bit colour, made when the sprite wants pass 0.
@@ -34,6 +31,7 @@ inline constexpr GuestAddr kGlowCoefficientD = 0x82008818;  // Gd
 // Ga is addr::kFloat8200F544.
 
 struct SpriteObjectA {
+  static constexpr GuestAddr kVTable = 0x820087F4;
   SpriteObject base;
   Vec2 position;  // +192
   Vec2 scale;     // +200
@@ -102,6 +100,8 @@ static_assert(offsetof(SpriteObjectA, altPalette) == 456);
 static_assert(offsetof(SpriteObjectA, paletteSelect) == 492);
 static_assert(offsetof(SpriteObjectA, glowColour) == 512);
 static_assert(sizeof(SpriteObjectA) == 528);
+inline constexpr rex::ClassTable kSpriteObjectAClass{.name = "SpriteObjectA",
+                                                     .image = SpriteObjectA::kVTable};
 
 // Binds the pack and starts the animation, stores the tint, shadow and soft-shadow bytes (glow
 // off), makes the tint and alternative palettes, and the effect texture when the sprite wants pass

@@ -26,7 +26,7 @@ bool HasEffectTexture(const SpriteObjectB& s) {
 
 GuestAddr SpriteObjectB::Construct(Guest g, GuestAddr sprite) {
   SpriteObject::ConstructBase(g, sprite);
-  g.ref<SpriteObjectB>(sprite).base.vtable = kSpriteObjectBTable;
+  g.ref<SpriteObjectB>(sprite).base.vtable = SpriteObjectB::kVTable;
   SetVec2Default(g, AddrOf(sprite, &SpriteObjectB::position));
   SetVec2Default(g, AddrOf(sprite, &SpriteObjectB::scale));
   for (uint32_t i = 0; i < 8; ++i) SetVec2Default(g, AddrOf(sprite, &SpriteObjectB::quad) + 8 * i);

@@ -10,11 +10,8 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kSpriteObjectBTable = 0x82008824;
-inline constexpr rex::ClassTable kSpriteObjectBClass{.name = "SpriteObjectB",
-                                                     .image = kSpriteObjectBTable};
-
 struct SpriteObjectB {
+  static constexpr GuestAddr kVTable = 0x82008824;
   SpriteObject base;
   Vec2 position;  // +192
   Vec2 scale;     // +200
@@ -48,6 +45,8 @@ static_assert(offsetof(SpriteObjectB, shadowGround) == 352);
 static_assert(offsetof(SpriteObjectB, effect) == 360);
 static_assert(offsetof(SpriteObjectB, angle) == 364);
 static_assert(sizeof(SpriteObjectB) == 368);
+inline constexpr rex::ClassTable kSpriteObjectBClass{.name = "SpriteObjectB",
+                                                     .image = SpriteObjectB::kVTable};
 
 // Binds the pack (nothing for 0 or a pack that does not fit), stores the effect byte and, when it
 // is set, makes the 64 x 64 effect texture.

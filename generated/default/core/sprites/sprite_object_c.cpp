@@ -29,7 +29,7 @@ void Empty(Vector16& v) {
 GuestAddr SpriteObjectC::Construct(Guest g, GuestAddr sprite) {
   SpriteObject::ConstructBase(g, sprite);
   auto& s = g.ref<SpriteObjectC>(sprite);
-  s.base.vtable = kSpriteObjectCTable;
+  s.base.vtable = SpriteObjectC::kVTable;
   s.vertices.first = 0u;
   s.vertices.last = 0u;
   s.vertices.end = 0u;

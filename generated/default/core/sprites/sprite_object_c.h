@@ -12,10 +12,6 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kSpriteObjectCTable = 0x82008840;
-inline constexpr rex::ClassTable kSpriteObjectCClass{.name = "SpriteObjectC",
-                                                     .image = kSpriteObjectCTable};
-
 // One point of the ribbon (20 bytes): its two edges and its parameter along the strip.
 struct StripPoint {
   be<float> x0, y0;
@@ -25,6 +21,7 @@ struct StripPoint {
 static_assert(sizeof(StripPoint) == 20);
 
 struct SpriteObjectC {
+  static constexpr GuestAddr kVTable = 0x82008840;
   SpriteObject base;
   Vector16 vertices;  // +192: SpriteVertex
   Vector16 points;    // +208: StripPoint (the vector's bounds are bytes)
@@ -44,6 +41,8 @@ static_assert(offsetof(SpriteObjectC, vertices) == 192);
 static_assert(offsetof(SpriteObjectC, points) == 208);
 static_assert(offsetof(SpriteObjectC, uSpan) == 224);
 static_assert(sizeof(SpriteObjectC) == 232);
+inline constexpr rex::ClassTable kSpriteObjectCClass{.name = "SpriteObjectC",
+                                                     .image = SpriteObjectC::kVTable};
 
 // SpriteObjectBindPack when `pack` is not 0.
 QF_ROUTINE(0x82427890, void, SpriteObjectAttachIfData, GuestAddr sprite, GuestAddr pack,

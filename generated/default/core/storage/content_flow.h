@@ -87,8 +87,8 @@ OpenOutcome PollPackageOpen(Guest g, uint32_t* error);
 
 // The states of a flow that the steps both flows share lead to.
 struct FlowStates {
-  int16_t select_device;
-  int16_t ask_no_device;
+  int16_t selectDevice;
+  int16_t askNoDevice;
   int16_t prompt;
 };
 

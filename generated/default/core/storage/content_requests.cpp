@@ -297,14 +297,14 @@ std::optional<uint32_t> StepDamagedDelete(Guest g, bool entered, const FlowState
     case DeleteOutcome::kWaiting:
       return 1;
     case DeleteOutcome::kDeviceGone:
-      Prompt(g, kTextDeviceGone, states.select_device, states.ask_no_device, states.prompt);
+      Prompt(g, kTextDeviceGone, states.selectDevice, states.askNoDevice, states.prompt);
       return 1;
     case DeleteOutcome::kFailed:
       break;
     case DeleteOutcome::kDeleted:
       return std::nullopt;
   }
-  Prompt(g, kTextDeviceGone, states.select_device, states.ask_no_device, states.prompt);
+  Prompt(g, kTextDeviceGone, states.selectDevice, states.askNoDevice, states.prompt);
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "quillfang_pch.h"
 
+#include "core/shared/step_until_done.h"
 #include "core/system/platform_request.h"
 #include "core/timing/timed_callback_slot.h"
 #include "rex/log_once.h"
@@ -9,17 +10,11 @@ namespace qf {
 namespace {
 
 constexpr uint32_t kResultNotFound = 1;
-// A machine that keeps asking to run again within one frame stops after this many passes.
-constexpr int kMaxPassesPerFrame = 10000;
 
 using Machine = uint32_t (*)(Guest);
 
 void RunRepeated(Guest g, Machine machine, const char* name) {
-  for (int pass = 0; pass < kMaxPassesPerFrame; ++pass) {
-    if (machine(g) != 0) return;
-  }
-  REX_LOG_ONCE(rex::SystemLog(), warn, "{} did not settle in {} passes; resumed next frame", name,
-               kMaxPassesPerFrame);
+  StepUntilDone(rex::SystemLog(), name, [&] { return machine(g) != 0; });
 }
 
 }  // namespace

@@ -39,16 +39,16 @@ struct Constants {
 // The font and glyph table of one string, read once.
 struct Font {
   GuestAddr record = 0;
-  float cell_height = 0, baseline = 0, line_spacing = 0;
+  float cellHeight = 0, baseline = 0, lineSpacing = 0;
   uint32_t highest = 0, map = 0, count = 0;
   rex::GuestPtr<GlyphRecord> glyphs;
 
   Font(Guest g, GuestAddr font) : record(font) {
     if (!font) return;
     const auto& f = g.ref<FontRecord>(font);
-    cell_height = f.cellHeight;
+    cellHeight = f.cellHeight;
     baseline = f.baseline;
-    line_spacing = f.lineSpacing;
+    lineSpacing = f.lineSpacing;
     highest = f.highestCode;
     map = f.charMap;
     count = f.glyphCount;
@@ -79,7 +79,7 @@ TextSize Measure(Guest g, const Constants& k, const Font& font, const TextObject
   if (!font.record) return {k.z, k.z};
   float sx = t.scaleX, sy = t.scaleY;
   bool fixed = t.fixedPitch != 0;
-  float line_height = FloorS(FmaddS(font.cell_height, sy, k.r));
+  float line_height = FloorS(FmaddS(font.cellHeight, sy, k.r));
   float max_width = k.z, max_height = k.z;
   if (!text) return {max_width, max_height};
   float line_width = k.z, total_height = line_height;
@@ -91,7 +91,7 @@ TextSize Measure(Guest g, const Constants& k, const Font& font, const TextObject
     if (c == 10) {
       if (stop) break;
       line_width = k.z;
-      total_height = AddS(total_height, font.line_spacing);
+      total_height = AddS(total_height, font.lineSpacing);
       if (total_height > max_height) max_height = total_height;
     }
     line_width = AddS(line_width, MeasureAdvance(g, k, font, fixed, sx, c));
@@ -187,7 +187,7 @@ void TextObjectEmitGlyphQuads(Guest g, GuestAddr object, float x, float y, Guest
   float rc = t.rotCos, rs = t.rotSin;
   float ox = t.offsetX, oy = t.offsetY;
   // Unlike the measured line height, the drawn cell height is multiplied and added apart.
-  float cell_height = FloorS(MulAddS(font.cell_height, sy, k.r));
+  float cell_height = FloorS(MulAddS(font.cellHeight, sy, k.r));
   // What fixed pitch computes from the scale alone, the same for every character of the string.
   const float narrow_advance = MulS(MulS(k.w, sx), k.r), wide_advance = MulS(k.w, sx);
   const float narrow_full_width = FloorS(AddS(MulS(k.n, sx), k.r));
@@ -207,7 +207,7 @@ void TextObjectEmitGlyphQuads(Guest g, GuestAddr object, float x, float y, Guest
     if (!c) break;
     if (c == 10) {
       pen_x = line_start_x;
-      pen_y = FmaddS(font.line_spacing, sy, pen_y);
+      pen_y = FmaddS(font.lineSpacing, sy, pen_y);
       line_start = true;
       continue;
     }

@@ -99,7 +99,7 @@ void TextObjectConstruct(Guest g, GuestAddr object) {
   GuestMemset(g.base, object, 0, sizeof(TextObject));
   auto& t = g.ref<TextObject>(object);
   float one = g.f32(addr::kCoordHigh);
-  t.vtable = kTextObjectVTable;
+  t.vtable = TextObject::kVTable;
   t.layer = kTextLayer;
   t.scaleX = one;
   t.scaleY = one;
@@ -126,7 +126,7 @@ void TextObjectConstruct(Guest g, GuestAddr object) {
 
 void TextObjectDestruct(Guest g, GuestAddr object) {
   auto& t = g.ref<TextObject>(object);
-  t.vtable = kTextObjectVTable;
+  t.vtable = TextObject::kVTable;
   if (GuestAddr list = t.link.list) {
     GuestAddr prev = t.link.prev, next = t.link.next;
     if (prev) {

@@ -20,6 +20,7 @@ using rex::Guest;
 using rex::GuestAddr;
 
 struct TextObject {
+  static constexpr GuestAddr kVTable = 0x82001238;
   be<uint32_t> vtable;  // +0
   be<uint32_t> layer;   // +4  15
   be<int32_t> sortKey;  // +8
@@ -84,7 +85,6 @@ static_assert(offsetof(TextNode, text) == 40);
 static_assert(offsetof(TextNode, flags) == 68);
 static_assert(sizeof(TextNode) == 72);
 
-inline constexpr GuestAddr kTextObjectVTable = 0x82001238;
 inline constexpr GuestAddr kShadowColour = 0x8297C068;
 inline constexpr uint32_t kTextLayer = 15;
 inline constexpr uint32_t kTextNodeText = offsetof(TextNode, text);
@@ -130,6 +130,6 @@ inline constexpr rex::SlotRow kTextObjectSlots[] = {
     QF_SLOT(0, TextObjectDraw),
 };
 inline constexpr rex::ClassTable kTextObjectClass{
-    .name = "TextObject", .image = kTextObjectVTable, .rows = kTextObjectSlots};
+    .name = "TextObject", .image = TextObject::kVTable, .rows = kTextObjectSlots};
 
 }  // namespace qf

@@ -16,6 +16,8 @@
 
 namespace qf {
 
+using rex::ppc::Fixed16;
+
 namespace {
 
 using namespace think;
@@ -38,7 +40,7 @@ constexpr auto kStandDraw1 = std::to_array<ThinkRow>({
               OneIn(4)},
      .outcome = ThinkRow::kSpecialByDraw,
      .code = 101,
-     .code_else = 100},
+     .codeElse = 100},
     Arm({Gate(2), DxBelow(80), OneIn(8), State(kStateFree)}, 104),
     Move({DxBelow(64)}, 0, false, 0x100),
     Move({DxBelow(128)}, 0, true, 0x100, 0x200),
@@ -129,7 +131,7 @@ void Open(Guest g, GuestAddr controller, GuestAddr fighter, int32_t sequence, in
 // State 20: the fighter steered back between the play area's edges, with the run request (codes
 // 2 toward +x, 3 toward -x) when it is more than 256.0 outside.
 void KeepInside(Guest g, GuestAddr fighter) {
-  constexpr int64_t kFarOutside = 0x1000000;  // 256.0
+  constexpr int64_t kFarOutside = Fixed16(256);
   const PlayWork& pw = g.ref<PlayWork>(GetPlayWork(g));
   int64_t left = pw.edgeLeft, right = pw.edgeRight;
   Fighter& f = g.ref<Fighter>(fighter);

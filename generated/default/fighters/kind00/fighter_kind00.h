@@ -16,12 +16,15 @@
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 // 2,436 bytes.
 struct FighterKind00 {
@@ -136,8 +139,8 @@ static_assert([] {
 // clang-format off
 inline constexpr auto kKind00Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind00::StartJump", .action = 218, .command = 36,
-     .stores = {{{start::kAccY, 0x3000}, {start::kVelX, 0x60000}, {start::kVelY, -0x60000}, {start::kAccX, -0x2000}}}, .sound = 1106, .soundElse = 1148,
-     .address = 0x82538010},
+     .stores = {{{start::kAccY, Fixed16(0.1875)}, {start::kVelX, Fixed16(6)}, {start::kVelY, Fixed16(-6)}, {start::kAccX, Fixed16(-0.125)}}},
+     .sound = 1106, .soundElse = 1148, .address = 0x82538010},
     {.name = "FighterKind00::StartSequence216", .hooks = start::kBeforeStart, .action = 216, .command = 35,
      .stores = {{{start::kVelX, 0}, {start::kVelY, 0}}}, .sound = 1107, .soundElse = 1149, .address = 0x825380C0},
     {.name = "FighterKind00::StartSequence217", .hooks = start::kBeforeStart, .action = 217, .command = 35,

@@ -22,6 +22,7 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::SubW;
 
@@ -60,9 +61,9 @@ int32_t StepCounter(Guest g, GuestAddr fighter) {
 
 uint32_t ChargePhase(Guest g, GuestAddr fighter) {
   constexpr int32_t kChargeSound = 46;
-  constexpr int32_t kSpread = 0xC00000;      // 192.0
-  constexpr int32_t kHalfSpread = 0x600000;  // 96.0
-  constexpr int32_t kCentreUp = 14336;       // 56.0 at scale 1.0
+  constexpr int32_t kSpread = Fixed16(192);
+  constexpr int32_t kHalfSpread = Fixed16(96);
+  constexpr int32_t kCentreUp = 14336;  // 56.0 at scale 1.0
   constexpr int32_t kSparkExtent = 64;
   constexpr int16_t kGlowLayer = -20;
   constexpr int32_t kGrowTicks = 128;
@@ -104,7 +105,7 @@ uint32_t ChargePhase(Guest g, GuestAddr fighter) {
 uint32_t ReleasePhase(Guest g, GuestAddr fighter) {
   constexpr int32_t kReleaseSound = 38;
   constexpr uint32_t kReleaseSignal = 286;
-  constexpr int32_t kEdgeMargin = 0x100000;  // 16.0
+  constexpr int32_t kEdgeMargin = Fixed16(16);
   constexpr int32_t kMaxSize = 6144;
   constexpr int32_t kLastTick = 255;
   GuestAddr glow = AddrOf(fighter, &K::glow);
@@ -203,8 +204,8 @@ uint32_t FighterKind00::ShotTick(Guest g, GuestAddr fighter) {
     e.position[0] = AheadX(b, h0);
     e.position[1] = DownY(b, h1);
     e.position[2] = AddW(b.position[2], MulW(MulW(h2, b.scale), 256));
-    e.velocity[0] = 0x10000;
-    e.velocity[1] = 0x10000;
+    e.velocity[0] = Fixed16(1);
+    e.velocity[1] = Fixed16(1);
     e.extent = MulW(2, b.scale);
     e.displayParam = 0;
     e.spriteParam = 0;

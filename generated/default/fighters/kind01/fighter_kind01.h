@@ -16,12 +16,15 @@
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighter_input/fighter_input_slots.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 // 3,524 bytes.
 struct FighterKind01 {
@@ -211,27 +214,30 @@ static_assert([] {
 // clang-format off
 inline constexpr auto kKind01Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind01::StartSequence161", .hooks = start::kBeforeAndAfter, .action = 161, .command = 21,
-     .stores = {{{start::kJumpAllowance, 0}, {start::kVelX, 0x28000}, {start::kAccY, 0x1400}, {start::kVelY, -0x20000}}}, .address = 0x82533008,
-     .ruledCommand = 48, .ruledStore = {start::kAccY, 0x1800}},
+     .stores = {{{start::kJumpAllowance, 0}, {start::kVelX, Fixed16(2.5)}, {start::kAccY, Fixed16(0.078125)}, {start::kVelY, Fixed16(-2)}}},
+     .address = 0x82533008, .ruledCommand = 48, .ruledStore = {start::kAccY, Fixed16(0.09375)}},
     {.name = "FighterKind01::StartSequence169", .hooks = start::kBeforeAndAfter, .action = 169, .command = 20,
-     .stores = {{{start::kActionFlag, 1}, {start::kVelX, 0x40000}}}, .address = 0x825330F0},
+     .stores = {{{start::kActionFlag, 1}, {start::kVelX, Fixed16(4)}}}, .address = 0x825330F0},
     {.name = "FighterKind01::StartSequence234A", .action = 234, .command = 39,
-     .stores = {{{start::kVelX, 0x28000}}}, .address = 0x825331B8, .paramFirst = true},
+     .stores = {{{start::kVelX, Fixed16(2.5)}}}, .address = 0x825331B8, .paramFirst = true},
     {.name = "FighterKind01::StartSequence234B", .action = 234, .command = 39,
-     .stores = {{{start::kVelX, 0x48000}}}, .address = 0x82533240, .paramFirst = true},
+     .stores = {{{start::kVelX, Fixed16(4.5)}}}, .address = 0x82533240, .paramFirst = true},
     {.name = "FighterKind01::StartSequence216",  .hooks = start::kBeforeAndAfter, .action = 216, .command = 2, .address = 0x825332C8},
     {.name = "FighterKind01::StartSequence217",  .hooks = start::kBeforeAndAfter, .action = 217, .command = 35, .address = 0x82533360},
     {.name = "FighterKind01::StartSequence226", .hooks = start::kBeforeStart, .action = 226, .command = 37,
-     .stores = {{{start::kAccX, -0x4000}, {start::kVelX, 0x50000}, {start::kVelY, -0x50000}, {start::kAccY, 0x4000}}}, .address = 0x825333F8},
+     .stores = {{{start::kAccX, Fixed16(-0.25)}, {start::kVelX, Fixed16(5)}, {start::kVelY, Fixed16(-5)}, {start::kAccY, Fixed16(0.25)}}},
+     .address = 0x825333F8},
     {.name = "FighterKind01::StartSequence227", .hooks = start::kBeforeStart, .action = 227, .command = 37,
-     .stores = {{{start::kAccX, -0x4000}, {start::kVelX, 0x80000}, {start::kVelY, -0x80000}, {start::kAccY, 0x3800}}}, .address = 0x825334A0},
+     .stores = {{{start::kAccX, Fixed16(-0.25)}, {start::kVelX, Fixed16(8)}, {start::kVelY, Fixed16(-8)}, {start::kAccY, Fixed16(0.21875)}}},
+     .address = 0x825334A0},
     {.name = "FighterKind01::StartSequence237", .action = 237, .command = 40,
-     .stores = {{{start::kVelX, 0x10000}, {start::kVelY, -0x60000}, {start::kAccY, 0x4000}}}, .address = 0x82533548, .paramFirst = true},
+     .stores = {{{start::kVelX, Fixed16(1)}, {start::kVelY, Fixed16(-6)}, {start::kAccY, Fixed16(0.25)}}}, .address = 0x82533548, .paramFirst = true},
     {.name = "FighterKind01::StartSequence218",  .hooks = start::kBeforeStart, .action = 218, .command = 36, .address = 0x825335E0},
     {.name = "FighterKind01::StartSequence220", .action = 220, .command = 38,
-     .stores = {{{start::kVelX, 0x30000}, {start::kVelY, 0x60000}, {start::kActionParam, 0}}}, .address = 0x82533668},
+     .stores = {{{start::kVelX, Fixed16(3)}, {start::kVelY, Fixed16(6)}, {start::kActionParam, 0}}}, .address = 0x82533668},
     {.name = "FighterKind01::StartSequence222", .action = 222, .command = 38,
-     .stores = {{{start::kVelX, 0x60000}, {start::kVelY, 0x60000}, {start::kAccX, 1}, {start::kActionParam, 0}, {start::kAccYAtY, 0}}}, .address = 0x825336F0},
+     .stores = {{{start::kVelX, Fixed16(6)}, {start::kVelY, Fixed16(6)}, {start::kAccX, 1}, {start::kActionParam, 0}, {start::kAccYAtY, 0}}},
+     .address = 0x825336F0},
     {.name = "FighterKind01::StartSequence225",  .clear = false, .action = 225, .command = 5, .address = 0x82533780},
     {.name = "FighterKind01::StartSequence224",  .clear = false, .action = 224, .command = 5, .address = 0x825337E8},
     {.name = "FighterKind01::StartSequence228A", .action = 228, .command = 43,
@@ -267,7 +273,7 @@ static_assert([] {
 // clang-format off
 inline constexpr auto kKind01GaugeStarts = std::to_array<KindStartRow>({
     {.name = "FighterKind01::StartCommand41", .action = 232, .command = 41,
-     .stores = {{{start::kAccZ, 0x800000}, {start::kActionParam, 0}, {start::kClearUpdateCounter, 0}}}, .cost = 256, .ratio = FighterKind01::kRatio232,
+     .stores = {{{start::kAccZ, Fixed16(128)}, {start::kActionParam, 0}, {start::kClearUpdateCounter, 0}}}, .cost = 256, .ratio = FighterKind01::kRatio232,
      .soundKind = FighterKind01::kKind, .soundElse = 929, .address = 0x82534858},
 });
 // clang-format on

@@ -14,6 +14,7 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::SubW;
 
@@ -154,7 +155,7 @@ uint32_t FighterKind01::UpdateArcToLanding(Guest g, GuestAddr fighter) {
 
 uint32_t FighterKind01::UpdateFallUntilGround(Guest g, GuestAddr fighter) {
   constexpr int32_t kHoldFrame = 8;
-  constexpr int32_t kKnockBack = -0x10000;  // -1.0
+  constexpr int32_t kKnockBack = Fixed16(-1);
   constexpr uint32_t kImpactCode = 8;
   if (StepOrEnd(g, fighter, kind_slot::kEndAction)) return 0;
   if (CurrentAnimationFrame(g, fighter) == kHoldFrame) return 1;
@@ -188,12 +189,12 @@ uint32_t FighterKind01::UpdateDiveAndRebound(Guest g, GuestAddr fighter) {
   constexpr uint8_t kBounceCommand = 5;
   constexpr int32_t kReboundAction = 223;
   constexpr uint8_t kReboundCommand = 21;
-  constexpr int32_t kFall = 0x4000;              // 0.25
-  constexpr int32_t kBounceVx = 0x28000;         // 2.5
-  constexpr int32_t kBounceVy = -0x40000;        // -4.0
-  constexpr int32_t kReboundVx = 0x40000;        // 4.0
-  constexpr int32_t kReboundSlowest = -0x20000;  // -2.0
-  constexpr int32_t kReboundFastest = -0x60000;  // -6.0, under the rule option
+  constexpr int32_t kFall = Fixed16(0.25);
+  constexpr int32_t kBounceVx = Fixed16(2.5);
+  constexpr int32_t kBounceVy = Fixed16(-4);
+  constexpr int32_t kReboundVx = Fixed16(4);
+  constexpr int32_t kReboundSlowest = Fixed16(-2);
+  constexpr int32_t kReboundFastest = Fixed16(-6);  // under the rule option
   constexpr int32_t kReboundDivisor = 20;
   Slot(g, fighter, kind_slot::kStepAnimation);
   bool go =

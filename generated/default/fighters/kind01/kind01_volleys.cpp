@@ -22,6 +22,7 @@ namespace qf {
 
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::SubW;
 
@@ -43,8 +44,8 @@ constexpr FanRow kKind01NarrowFan = {.divisor = 4,
                                      .step = 48,
                                      .shot = FanRow::kShot03,
                                      .display = 1,
-                                     .impact_variant = 1,
-                                     .fade_red = false};
+                                     .impactVariant = 1,
+                                     .fadeRed = false};
 
 // The fade colours: P and Q the image's 1.0 and 0.0, R the third level.
 struct Colours {
@@ -109,7 +110,7 @@ void SpiralShot(Guest g, GuestAddr fighter, int32_t t) {
   e.position[0] = AheadX(b, 2048);
   e.position[1] = UpY(b, 36864);
   e.position[2] = b.position[2];
-  e.velocity[1] = 0x80000;  // 8.0
+  e.velocity[1] = Fixed16(8);
   e.velocity[0] = MulW(r, DivS32(MulW(8, sn), 256));
   e.velocity[2] = MulW(r, DivS32(MulW(8, cs), 256));
   e.extent = r;
@@ -166,8 +167,8 @@ int32_t ChargeExtent(Guest g, const BodyRecord& b) {
 // One gathering particle of the charge: from a random point within 96.0 of the spot 56.0 above the
 // fighter (at its size scale), drawn toward that spot.
 void ChargeParticle(Guest g, GuestAddr fighter) {
-  constexpr int32_t kSpread = 0xC00000;  // 192.0
-  constexpr int32_t kHalf = 0x600000;    // 96.0
+  constexpr int32_t kSpread = Fixed16(192);
+  constexpr int32_t kHalf = Fixed16(96);
   int32_t rx = RandomBelow(g, kSpread);
   int32_t ry = RandomBelow(g, kSpread);
   int32_t rz = RandomBelow(g, kSpread);
@@ -335,7 +336,7 @@ uint32_t FighterKind01::UpdateChargedBlast(Guest g, GuestAddr fighter) {
   constexpr int32_t kWait = 20;
   constexpr uint32_t kWaitSignal = 1;
   constexpr int16_t kLastFrames = 8;
-  constexpr int32_t kPush = 0x100000;  // 16.0 a frame
+  constexpr int32_t kPush = Fixed16(16);  // a frame
   ActionLatch l = CommitActionLatch(g, fighter);
   switch (l.state) {
     case 0:

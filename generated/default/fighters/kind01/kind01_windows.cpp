@@ -106,7 +106,7 @@ static_assert([] {
 // either way.
 struct PressRelease {
   uint32_t member;
-  uint32_t ruled_member;  // the record under the rule option (0: `member` either way)
+  uint32_t ruledMember;  // the record under the rule option (0: `member` either way)
   uint32_t slot;
   uint8_t once;
 };
@@ -149,7 +149,7 @@ uint32_t FighterKind01::ReleaseSpecialMoveB(Guest g, GuestAddr fighter) {
   if (!GateOpen(g, fighter, kPressRecordGate)) return 0;
   bool ruled = GameRuleFlagActive(g);
   for (const PressRelease& p : kPressReleases) {
-    GuestAddr record = fighter + (ruled && p.ruled_member ? p.ruled_member : p.member);
+    GuestAddr record = fighter + (ruled && p.ruledMember ? p.ruledMember : p.member);
     if (g.ref<MultiPressRecord>(record).output.count <= 0) continue;
     bool free = Fighter::TestFlag1860(g, fighter, p.once) == 0;
     if (free) {

@@ -36,8 +36,8 @@ constexpr ThinkRow kDrawNonZero[] = {
      .word = 0,
      .word2 = 0x200,
      .twinWord2 = 0x400,
-     .twin_word = kDown,
-     .twin_toward = true},
+     .twinWord = kDown,
+     .twinToward = true},
     Arm({Gate(0), DxBelow(384), OneIn(16)}, 101),
 };
 constexpr ThinkRow kDrawZero[] = {

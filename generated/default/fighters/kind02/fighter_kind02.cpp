@@ -76,12 +76,12 @@ void FighterKind02::Init(Guest g, GuestAddr fighter) {
       slot < GameState::kSlotRecords ? (records + slot).field(&SlotRecord::bonusB).addr() : 0;
   Kind02Records r = GetKind02Records(g);
   if (alternate) {
-    f.object.actor.descriptor = r.alternate_record;
-    f.animations = r.alternate_data;
+    f.object.actor.descriptor = r.alternateRecord;
+    f.animations = r.alternateData;
     if (stats) SetDefaultStatBytes(g, stats);
   } else {
-    f.object.actor.descriptor = r.standard_record;
-    f.animations = r.standard_data;
+    f.object.actor.descriptor = r.standardRecord;
+    f.animations = r.standardData;
     if (stats) ClearStatBytes(g, stats);
   }
   f.object.body.scale = kUnitScale;

@@ -208,10 +208,10 @@ inline constexpr rex::ClassTable kControllerKind03Class{
 // The record pairs of the kind (standard, and the alternate of kind 7) and the stat bytes the
 // alternate form presets, in the slot's record.
 struct Kind02Records {
-  GuestAddr standard_record;
-  GuestAddr standard_data;
-  GuestAddr alternate_record;
-  GuestAddr alternate_data;
+  GuestAddr standardRecord;
+  GuestAddr standardData;
+  GuestAddr alternateRecord;
+  GuestAddr alternateData;
 };
 Kind02Records GetKind02Records(Guest g);
 

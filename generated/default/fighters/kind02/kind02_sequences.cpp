@@ -80,7 +80,7 @@ uint32_t FighterKind02::TryFollowUps(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
   constexpr RecordFollowUpRow kHighJump = {.gate = 1,
                                            .record = offsetof(K, seqRecord1),
-                                           .ruled_record = offsetof(K, seqRecord2),
+                                           .ruledRecord = offsetof(K, seqRecord2),
                                            .start = kSlotStartHighJump};
   if (TryRecordFollowUp(g, fighter, kHighJump)) return 1;
   if (GateOpen(g, fighter, 0) && Open(Timer(g, fighter, offsetof(K, seqTimer1)))) {

@@ -9,11 +9,14 @@
 #include "core/sprites/sprite_object_a.h"
 #include "fighters/kind02/fighter_kind02.h"
 #include "fighters/kind_shapes/kind_shapes.h"
+#include "rex/ppc/numeric.h"
 #include "world/effects/effect_creators.h"
 #include "world/fighter_services/box_builders.h"
 #include "world/fighter_services/sound_trigger.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 namespace {
 
@@ -27,7 +30,7 @@ constexpr uint8_t kAlternateKind = 7;
 // clang-format off
 constexpr auto kKind02AddressedStarts = std::to_array<KindStartRow>({
     {.name = "FighterKind02::StartCommand36", .action = 218, .command = 36,
-     .stores = {{{start::kVelX, 0x50000}, {start::kActionParam, 0}}}, .address = K::StartCommand36Address},
+     .stores = {{{start::kVelX, Fixed16(5)}, {start::kActionParam, 0}}}, .address = K::StartCommand36Address},
     {.name = "FighterKind02::StartCommand2Seq220",
      .hooks = start::kBeforeStart, .action = 220, .command = 2, .sound = 329, .address = K::StartCommand2Seq220Address},
     {.name = "FighterKind02::StartCommand2Seq164", .action = 164, .command = 2, .address = K::StartCommand2Seq164Address},
@@ -37,7 +40,7 @@ constexpr auto kKind02AddressedStarts = std::to_array<KindStartRow>({
      .stores = {{{start::kActionParam, 0}, {start::kYAtGround, 0}}}, .address = K::StartCommand2Seq185Address},
     // The velocity words keep their values; under the profile option the rise is -3.0.
     {.name = "FighterKind02::StartCommand5",
-     .clear = false, .action = 225, .command = 5, .address = K::StartCommand5Address, .ruledStore = {start::kVelY, -0x30000}},
+     .clear = false, .action = 225, .command = 5, .address = K::StartCommand5Address, .ruledStore = {start::kVelY, Fixed16(-3)}},
 });
 // clang-format on
 static_assert(kKind02AddressedStarts.size() == 6);

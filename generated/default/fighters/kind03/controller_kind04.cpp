@@ -23,9 +23,9 @@ constexpr uint32_t kHeldWord2 = 4096;  // while the fighter's action is 52
 // The second input word of the three places where the twin differs: step 4.3's two toward
 // writes, step 5.2 and step 6.1's second window.
 struct DecideRow {
-  uint32_t toward_press;
-  uint32_t low_press;
-  uint32_t above_press;
+  uint32_t towardPress;
+  uint32_t lowPress;
+  uint32_t abovePress;
 };
 constexpr DecideRow kDecide = {512, 512, 512};
 constexpr DecideRow kDecideAlt = {1024, 1024, 1024};
@@ -50,11 +50,11 @@ void Store(const Duel& d, Guest g, uint32_t word, uint32_t word2) {
 
 // Step 6: the vertical cases, written without a turn.
 void DecideByHeight(Guest g, const Duel& d, const DecideRow& row) {
-  if (d.own_above) {
+  if (d.ownAbove) {
     if (d.dx < kNear && d.dy < kMid) return Store(d, g, 0, 256);
-    if (d.dx < kMid && d.dy < kFar) return Store(d, g, 0, row.above_press);
+    if (d.dx < kMid && d.dy < kFar) return Store(d, g, 0, row.abovePress);
   }
-  if (d.own_air && d.opponent_air && d.own_below) {
+  if (d.ownAir && d.opponent_air && d.ownBelow) {
     if (d.dx < kNear && d.dy < kMid) return Store(d, g, 0, 256);
     if (d.dx < kMid && d.dy < kFar) return Store(d, g, 0, 512);
   }
@@ -73,17 +73,17 @@ void DecideWith(Guest g, GuestAddr c, const DecideRow& row) {
     GaugeSpecial(g, c, d, 5, d.dx < Fixed16(256), 32, 300);
     return;
   }
-  if (d.own_standing && d.opponent_standing) {
+  if (d.ownStanding && d.opponent_standing) {
     if (d.dx > kFar && d.dx < Fixed16(160) && RandomBelow(g, 15) == 0) {
       g.ref<Fighter>(d.own).input.pad.held = d.toward + 1;
       return;
     }
     if (RandomBelow(g, 2) != 0) {
-      if (d.dx < Fixed16(56)) return Press(g, c, d, d.toward, row.toward_press);
+      if (d.dx < Fixed16(56)) return Press(g, c, d, d.toward, row.towardPress);
       if (d.dx < kNear) return Press(g, c, d, 0, 256);
       if (d.dx < Fixed16(80)) return Press(g, c, d, d.toward, 256);
       if (d.dx < kMid) return Press(g, c, d, 0, 512);
-      if (d.dx < kFar) return Press(g, c, d, d.toward, row.toward_press);
+      if (d.dx < kFar) return Press(g, c, d, d.toward, row.towardPress);
       if (GaugeSpecial(g, c, d, 10, d.dx < Fixed16(512), 256, 305)) return;
     } else {
       if (Available(g, c, 1) && d.dx < kNear) return Special(g, c, d, 103);
@@ -91,9 +91,9 @@ void DecideWith(Guest g, GuestAddr c, const DecideRow& row) {
       if (d.dx < kMid) return Press(g, c, d, d.toward + 2, 512);
     }
   }
-  if (d.own_standing && d.opponent_air) {
+  if (d.ownStanding && d.opponent_air) {
     if (GaugeSpecial(g, c, d, 9, d.dx < kNear, 192, 304)) return;
-    if (d.dx < Fixed16(32) && d.dy < kMid) return Press(g, c, d, 2, row.low_press);
+    if (d.dx < Fixed16(32) && d.dy < kMid) return Press(g, c, d, 2, row.lowPress);
     if (Available(g, c, 0)) {
       if (d.dx < kMid && d.dy < kMid) return Special(g, c, d, 105);
       if (d.dx < kFar && d.dy < kFar) return Special(g, c, d, 106);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "fighters/kind_shapes/kind_shapes.h"
+#include "rex/ppc/numeric.h"
 #include "world/actions/command_dispatch.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects_c/effect_c_frame.h"
@@ -18,6 +19,7 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::SubW;
 
@@ -272,8 +274,8 @@ uint32_t FighterKind03::UpdateDebrisBurst(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind03::UpdateAirChain(Guest g, GuestAddr fighter) {
-  constexpr int32_t kSteer = 0x8000;        // 0.5
-  constexpr int32_t kSteerLimit = 0x40000;  // 4.0
+  constexpr int32_t kSteer = Fixed16(0.5);
+  constexpr int32_t kSteerLimit = Fixed16(4);
   constexpr uint32_t kChainButtons = 0x300;
   constexpr int32_t kChainTicks = 4;  // airborne ticks before a chain
   constexpr int16_t kChains = 3;

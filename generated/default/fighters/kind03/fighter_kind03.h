@@ -12,11 +12,14 @@
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 // 3,320 bytes.
 struct FighterKind03 {
@@ -185,7 +188,7 @@ static_assert([] {
 inline constexpr auto kKind03AddressStarts = std::to_array<KindStartRow>({
     {.name = "FighterKind03::StartFlareB", .hooks = start::kBeforeAndAfter, .action = 163, .command = 37, .address = FighterKind03::StartFlareBAddress},
     {.name = "FighterKind03::StartSpecial64", .action = 221, .command = 47,
-     .stores = {{{start::kAccZ, 0x600000}, {start::kActionParam, 0}}}, .cost = 64, .ratio = FighterKind03::kSpecial64Ratio,
+     .stores = {{{start::kAccZ, Fixed16(96)}, {start::kActionParam, 0}}}, .cost = 64, .ratio = FighterKind03::kSpecial64Ratio,
      .address = FighterKind03::StartSpecial64Address},
 });
 // clang-format on

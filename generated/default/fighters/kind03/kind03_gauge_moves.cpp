@@ -232,48 +232,48 @@ struct ChargedRow {
   bool waits;  // the wait for frame 1 before the charge
   bool red;    // the charge's tint: red (else cyan)
   const SparkRow* spark;
-  uint32_t charge_shift;  // c += ((stat + 1) << shift) / divisor
-  int32_t charge_divisor;
+  uint32_t chargeShift;  // c += ((stat + 1) << shift) / divisor
+  int32_t chargeDivisor;
   std::array<Release, 3> release;  // the release tests in order
-  int32_t release_ticks;           // the buttons count from this tick
-  int32_t release_frame;
-  int32_t windup_entry_frame;  // slot 248 with windup_signal on entry at this frame
-  uint32_t windup_signal;
-  int32_t windup_end_frame;
+  int32_t releaseTicks;            // the buttons count from this tick
+  int32_t releaseFrame;
+  int32_t windupEntryFrame;  // slot 248 with windupSignal on entry at this frame
+  uint32_t windupSignal;
+  int32_t windupEndFrame;
   bool beam;  // the beam's firing state (else the shot's one frame)
   std::span<const PuffRow> puffs;
-  int32_t puff_variant;
+  int32_t puffVariant;
 };
 constexpr ChargedRow kChargedShot = {
     .waits = true,
     .red = false,
     .spark = &kShotSpark,
-    .charge_shift = 18,
-    .charge_divisor = 48,
+    .chargeShift = 18,
+    .chargeDivisor = 48,
     .release = {ChargedRow::kButtons, ChargedRow::kFrame, ChargedRow::kGauge},
-    .release_ticks = 2,
-    .release_frame = 3,
-    .windup_entry_frame = 1,
-    .windup_signal = 2,
-    .windup_end_frame = 3,
+    .releaseTicks = 2,
+    .releaseFrame = 3,
+    .windupEntryFrame = 1,
+    .windupSignal = 2,
+    .windupEndFrame = 3,
     .beam = false,
     .puffs = kShotPuffs,
-    .puff_variant = 1};
+    .puffVariant = 1};
 constexpr ChargedRow kChargedBeam = {
     .waits = false,
     .red = true,
     .spark = &kBeamSpark,
-    .charge_shift = 19,
-    .charge_divisor = 24,
+    .chargeShift = 19,
+    .chargeDivisor = 24,
     .release = {ChargedRow::kFrame, ChargedRow::kGauge, ChargedRow::kButtons},
-    .release_ticks = 5,
-    .release_frame = 1,
-    .windup_entry_frame = 0,
-    .windup_signal = 1,
-    .windup_end_frame = 7,
+    .releaseTicks = 5,
+    .releaseFrame = 1,
+    .windupEntryFrame = 0,
+    .windupSignal = 1,
+    .windupEndFrame = 7,
     .beam = true,
     .puffs = kBeamPuffs,
-    .puff_variant = 0};
+    .puffVariant = 0};
 
 // The charge ring's charge state is the same shape: 1/32 of the stat + 1 a frame, released from
 // frame 2.
@@ -281,11 +281,11 @@ constexpr ChargedRow kRingCharge = {
     .waits = true,
     .red = true,
     .spark = &kRingSpark,
-    .charge_shift = 13,
-    .charge_divisor = 1,
+    .chargeShift = 13,
+    .chargeDivisor = 1,
     .release = {ChargedRow::kButtons, ChargedRow::kFrame, ChargedRow::kGauge},
-    .release_ticks = 2,
-    .release_frame = 2};
+    .releaseTicks = 2,
+    .releaseFrame = 2};
 
 // c / s52 / 256 with the guest's divide check on the size scale.
 int32_t SizedByScale(Guest g, int32_t c, int32_t s52) {
@@ -297,7 +297,7 @@ uint32_t ChargedTail(Guest g, GuestAddr fighter, const ChargedRow& row) {
   int32_t c = b.acceleration[2];
   // The beam's puffs take five eighths of the charge.
   int32_t sized = row.beam ? AddW(rex::ppc::Sraw(c, 1), rex::ppc::Sraw(c, 3)) : c;
-  Puffs(g, fighter, row.puffs, SizedByScale(g, sized, b.scale), row.puff_variant);
+  Puffs(g, fighter, row.puffs, SizedByScale(g, sized, b.scale), row.puffVariant);
   return 1;
 }
 
@@ -318,17 +318,17 @@ bool ChargeStep(Guest g, GuestAddr fighter, const ChargedRow& row, bool entered)
   bool option = GameRuleFlagActive(g);
   if (AttackTick(g, fighter) % 2 == 0) ChargeParticle(g, fighter, *row.spark);
   if (!option) FighterSpendGaugeB(g, fighter, 1, 0);
-  GrowCharge(g, fighter, row.charge_shift, row.charge_divisor);
+  GrowCharge(g, fighter, row.chargeShift, row.chargeDivisor);
   for (ChargedRow::Release r : row.release) {
     switch (r) {
       case ChargedRow::kButtons:
-        if (AttackTick(g, fighter) >= row.release_ticks &&
+        if (AttackTick(g, fighter) >= row.releaseTicks &&
             (g.ref<Fighter>(fighter).input.pad.pressed & kReleaseButtons) != 0) {
           return true;
         }
         break;
       case ChargedRow::kFrame:
-        if (CurrentAnimationFrame(g, fighter) >= row.release_frame) return true;
+        if (CurrentAnimationFrame(g, fighter) >= row.releaseFrame) return true;
         break;
       case ChargedRow::kGauge:
         if (!option && g.ref<Fighter>(fighter).object.actor.gaugeB < 0) return true;
@@ -427,10 +427,10 @@ uint32_t RunCharged(Guest g, GuestAddr fighter, const ChargedRow& row) {
       Slot(g, fighter, kind_slot::kFrameHold);
       break;
     case 3:
-      if (l.entered && CurrentAnimationFrame(g, fighter) == row.windup_entry_frame) {
-        Slot(g, fighter, kind_slot::kLandWithImpact, row.windup_signal);
+      if (l.entered && CurrentAnimationFrame(g, fighter) == row.windupEntryFrame) {
+        Slot(g, fighter, kind_slot::kLandWithImpact, row.windupSignal);
       }
-      if (CurrentAnimationFrame(g, fighter) >= row.windup_end_frame) return l.Advance();
+      if (CurrentAnimationFrame(g, fighter) >= row.windupEndFrame) return l.Advance();
       break;
     case 4:
       if (!row.beam) {

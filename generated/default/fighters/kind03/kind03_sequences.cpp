@@ -119,7 +119,7 @@ void FighterKind03::StepSequences(Guest g, GuestAddr fighter) {
 uint32_t FighterKind03::TryFollowUps(Guest g, GuestAddr fighter) {
   constexpr RecordFollowUpRow kAction161 = {.gate = kRecordGate,
                                             .record = offsetof(K, k3Record1),
-                                            .ruled_record = offsetof(K, k3Record2),
+                                            .ruledRecord = offsetof(K, k3Record2),
                                             .start = kSlotStartAction161};
   if (TryRecordFollowUp(g, fighter, kAction161)) return 1;
   if (TryWindowRows(g, fighter, kWindows)) return 1;

@@ -47,7 +47,7 @@ constexpr ThinkRow kCoinTails[] = {
     {.when = {Gate(3), DxBelow(384), OneIn(16)},
      .outcome = R::kSpecialByDraw,
      .code = 102,
-     .code_else = 101},
+     .codeElse = 101},
 };
 constexpr ThinkRow kBothStanding[] = {
     {.when = {DxAbove(128), DxBelow(160), OneIn(15)},

@@ -15,10 +15,13 @@
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 // 3,516 bytes.
 struct FighterKind04 {
@@ -185,39 +188,43 @@ static_assert([] {
 // clang-format off
 inline constexpr auto kKind04Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind04::StartSequence160", .hooks = start::kBeforeStart, .action = 160, .command = 36,
-     .stores = {{{start::kVelY, -0x50000}, {start::kAccY, 0x4000}}}, .address = 0x82524DB8},
+     .stores = {{{start::kVelY, Fixed16(-5)}, {start::kAccY, Fixed16(0.25)}}}, .address = 0x82524DB8},
     {.name = "FighterKind04::StartSequence161", .hooks = start::kAfterOnly, .action = 161, .command = 37,
-     .stores = {{{start::kVelX, 0x80000}, {start::kVelY, -0x20000}, {start::kAccY, 0x1400}, {start::kActionParam, 0}}}, .address = 0x82524E58,
-     .ruledStore = {start::kVelX, 0x40000}, .ruledStore2 = {start::kVelY, -0x1A000}},
+     .stores = {{{start::kVelX, Fixed16(8)}, {start::kVelY, Fixed16(-2)}, {start::kAccY, Fixed16(0.078125)}, {start::kActionParam, 0}}}, .address = 0x82524E58,
+     .ruledStore = {start::kVelX, Fixed16(4)}, .ruledStore2 = {start::kVelY, Fixed16(-1.625)}},
     {.name = "FighterKind04::StartSequence171", .hooks = start::kBeforeAndAfter, .action = 171, .command = 25,
-     .stores = {{{start::kActionFlag, 1}, {start::kActionTick, 4}, {start::kVelX, 0x60000}, {start::kAccX, -0x3000}}}, .address = 0x82524F28},
+     .stores = {{{start::kActionFlag, 1}, {start::kActionTick, 4}, {start::kVelX, Fixed16(6)}, {start::kAccX, Fixed16(-0.1875)}}}, .address = 0x82524F28},
     {.name = "FighterKind04::StartSequence169", .hooks = start::kBeforeAndAfter, .action = 169, .command = 25,
-     .stores = {{{start::kActionFlag, 1}, {start::kActionTick, 0}, {start::kVelX, 0x80000}, {start::kAccX, -0x3000}}}, .address = 0x82524FD8},
+     .stores = {{{start::kActionFlag, 1}, {start::kActionTick, 0}, {start::kVelX, Fixed16(8)}, {start::kAccX, Fixed16(-0.1875)}}}, .address = 0x82524FD8},
     {.name = "FighterKind04::StartSequence178", .clear = false, .action = 178, .command = 39,                                         .address = 0x82525088},
     {.name = "FighterKind04::StartSequence176", .clear = false, .action = 176, .command = 38,                                         .address = 0x825250F0},
     {.name = "FighterKind04::StartSequence220", .action = 220, .command = 42,
-     .stores = {{{start::kVelX, 0x60000}, {start::kActionParam, 0}}}, .sound = 912, .sound2 = 913, .address = 0x82525158},
+     .stores = {{{start::kVelX, Fixed16(6)}, {start::kActionParam, 0}}}, .sound = 912, .sound2 = 913, .address = 0x82525158},
     {.name = "FighterKind04::StartSequence222", .action = 222, .command = 5,
-     .stores = {{{start::kJumpAllowance, 3}, {start::kVelX, 0x60000}, {start::kVelY, -0x50000}, {start::kAccY, 0x3000}, {start::kActionParam, 0}}},
+     .stores = {{{start::kJumpAllowance, 3}, {start::kVelX, Fixed16(6)}, {start::kVelY, Fixed16(-5)}, {start::kAccY, Fixed16(0.1875)},
+                 {start::kActionParam, 0}}},
      .sound = 911, .address = 0x825251F0},
     {.name = "FighterKind04::StartSequence223", .action = 223, .command = 5,
-     .stores = {{{start::kJumpAllowance, 3}, {start::kVelX, 0x40000}, {start::kVelY, -0xA0000}, {start::kAccY, 0x4000}, {start::kActionParam, 0}}},
+     .stores = {{{start::kJumpAllowance, 3}, {start::kVelX, Fixed16(4)}, {start::kVelY, Fixed16(-10)}, {start::kAccY, Fixed16(0.25)},
+                 {start::kActionParam, 0}}},
      .sound = 910, .address = 0x82525290},
     {.name = "FighterKind04::StartSequence216", .action = 216, .command = 36,
-     .stores = {{{start::kVelX, 0x40000}, {start::kVelY, -0x50000}, {start::kAccY, 0x4000}, {start::kActionParam, 0}}}, .address = 0x82525330},
+     .stores = {{{start::kVelX, Fixed16(4)}, {start::kVelY, Fixed16(-5)}, {start::kAccY, Fixed16(0.25)}, {start::kActionParam, 0}}}, .address = 0x82525330},
     {.name = "FighterKind04::StartSequence217", .action = 217, .command = 36,
-     .stores = {{{start::kVelX, 0x40000}, {start::kVelY, -0x80000}, {start::kAccY, 0x3800}, {start::kActionParam, 0}}}, .address = 0x825253C0},
+     .stores = {{{start::kVelX, Fixed16(4)}, {start::kVelY, Fixed16(-8)}, {start::kAccY, Fixed16(0.21875)}, {start::kActionParam, 0}}}, .address = 0x825253C0},
     {.name = "FighterKind04::StartSequence218",                 .action = 218, .command = 40, .stores = {{{start::kActionParam, 0}}}, .address = 0x82525450},
     {.name = "FighterKind04::StartSequence219", .action = 219, .command = 41,
-     .stores = {{{start::kVelX, 0x60000}, {start::kActionParam, 0}}}, .address = 0x825254C8},
+     .stores = {{{start::kVelX, Fixed16(6)}, {start::kActionParam, 0}}}, .address = 0x825254C8},
     {.name = "FighterKind04::StartSequence224", .action = 224, .command = 43,
-     .stores = {{{start::kVelX, 0x40000}, {start::kVelY, 0x60000}, {start::kActionParam, 0}}}, .address = 0x82525548},
+     .stores = {{{start::kVelX, Fixed16(4)}, {start::kVelY, Fixed16(6)}, {start::kActionParam, 0}}}, .address = 0x82525548},
     {.name = "FighterKind04::StartSequence225", .action = 225, .command = 44,
-     .stores = {{{start::kVelX, 0x20000}, {start::kVelY, 0xA0000}, {start::kActionParam, 0}}}, .address = 0x825255D0},
+     .stores = {{{start::kVelX, Fixed16(2)}, {start::kVelY, Fixed16(10)}, {start::kActionParam, 0}}}, .address = 0x825255D0},
     {.name = "FighterKind04::StartSequence226A", .action = 226, .command = 45,
-     .stores = {{{start::kVelX, 0x60000}, {start::kVelY, 0x60000}, {start::kActionTick, 0}, {start::kActionParam, 0}}}, .sound = 136, .address = 0x82525658},
+     .stores = {{{start::kVelX, Fixed16(6)}, {start::kVelY, Fixed16(6)}, {start::kActionTick, 0}, {start::kActionParam, 0}}},
+     .sound = 136, .address = 0x82525658},
     {.name = "FighterKind04::StartSequence226B", .action = 226, .command = 45,
-     .stores = {{{start::kVelX, 0xA0000}, {start::kVelY, 0x40000}, {start::kActionTick, 0}, {start::kActionParam, 0}}}, .sound = 375, .address = 0x825256E8},
+     .stores = {{{start::kVelX, Fixed16(10)}, {start::kVelY, Fixed16(4)}, {start::kActionTick, 0}, {start::kActionParam, 0}}},
+     .sound = 375, .address = 0x825256E8},
     {.name = "FighterKind04::StartSequence228",
      .action = 228, .command = 46, .sound = 917, .cost = 32, .ratio = FighterKind04::kRatio32, .address = 0x82525780},
     {.name = "FighterKind04::StartSequence231",

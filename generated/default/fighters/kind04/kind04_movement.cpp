@@ -129,7 +129,7 @@ uint32_t JumpLanding(Guest g, GuestAddr fighter) {
 }  // namespace
 
 uint32_t FighterKind04::UpdateHop(Guest g, GuestAddr fighter) {
-  constexpr int32_t kFallGravity = 0x3000;  // 0.1875
+  constexpr int32_t kFallGravity = Fixed16(0.1875);
   Slot(g, fighter, kind_slot::kStepAnimation);
   if (CurrentAnimationFrame(g, fighter) >= 1 && CurrentAnimationFrame(g, fighter) < 3) {
     Drift(g, fighter);

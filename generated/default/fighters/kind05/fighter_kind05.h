@@ -16,10 +16,13 @@
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 // 2,924 bytes.
 struct FighterKind05 {
@@ -210,14 +213,16 @@ inline constexpr auto kKind05Starts = std::to_array<KindStartRow>({
      .stores = {{{start::kActionParam, 0}, {start::kActionTick, 0}}}, .address = 0x8252D490},
     {.name = "FighterKind05::StartCommand2", .action = 218, .command = 2, .stores = {{{start::kActionParam, 0}}}, .address = 0x8252D508},
     {.name = "FighterKind05::StartCommand39Short", .hooks = start::kBeforeStart, .action = 216, .command = 39,
-     .stores = {{{start::kVelX, 0x50000}, {start::kVelY, -0x50000}, {start::kAccX, -0x4000}, {start::kAccY, 0x4000}}}, .address = 0x8252D580},
+     .stores = {{{start::kVelX, Fixed16(5)}, {start::kVelY, Fixed16(-5)}, {start::kAccX, Fixed16(-0.25)}, {start::kAccY, Fixed16(0.25)}}},
+     .address = 0x8252D580},
     {.name = "FighterKind05::StartCommand39Long", .hooks = start::kBeforeStart, .action = 217, .command = 39,
-     .stores = {{{start::kVelX, 0x80000}, {start::kVelY, -0x80000}, {start::kAccX, -0x4000}, {start::kAccY, 0x3800}}}, .address = 0x8252D628},
+     .stores = {{{start::kVelX, Fixed16(8)}, {start::kVelY, Fixed16(-8)}, {start::kAccX, Fixed16(-0.25)}, {start::kAccY, Fixed16(0.21875)}}},
+     .address = 0x8252D628},
     {.name = "FighterKind05::StartCommand44", .action = 222, .command = 44, .sound = 357, .cost = 32, .ratio = FighterKind05::kRatio32, .address = 0x8252D788},
     {.name = "FighterKind05::StartCommand54", .action = 54, .command = 54, .address = 0x8252DB08},
     // The row parts of StartCommand37, 41, 45To47 (command 45 until the draw), 49To51 (command 49
     // until the draw) and 48.
-    {.name = "FighterKind05::StartCommand37", .action = 176, .command = 37, .stores = {{{start::kVelX, -0x20000}, {start::kVelY, -0x20000}}}},
+    {.name = "FighterKind05::StartCommand37", .action = 176, .command = 37, .stores = {{{start::kVelX, Fixed16(-2)}, {start::kVelY, Fixed16(-2)}}}},
     {.name = "FighterKind05::StartCommand41", .action = 219, .command = 41, .stores = {{{start::kActionParam, 0}}}},
     {.name = "FighterKind05::StartCommand45To47", .action = 221, .command = 45, .stores = {{{start::kActionParam, 0}}}},
     {.name = "FighterKind05::StartCommand49To51", .action = 221, .command = 49,

@@ -12,6 +12,7 @@
 #include "fighters/kind05/fighter_kind05.h"
 #include "fighters/kind05/kind05_steps.h"
 #include "fighters/kind_shapes/kind_shapes.h"
+#include "rex/ppc/numeric.h"
 #include "world/attacks/attack_objects.h"
 #include "world/attacks/launcher_objects.h"
 #include "world/effects/effect_creators.h"
@@ -21,6 +22,8 @@
 #include "world/fighters/fighter_values.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 using namespace kind05;  // NOLINT(google-build-using-namespace)
 
@@ -42,9 +45,9 @@ struct SpecialRow {
   void (*entry)(Guest g, GuestAddr fighter);
   void (*step)(Guest g, GuestAddr fighter, bool entered);
   bool (*exit)(Guest g, GuestAddr fighter);
-  bool exit_first;
+  bool exitFirst;
   uint32_t (*idle)(Guest g, GuestAddr fighter) = nullptr;
-  bool stop_cue = false;  // the looping cue stopped before the end
+  bool stopCue = false;  // the looping cue stopped before the end
 };
 
 uint32_t RunSpecialFrame(Guest g, GuestAddr fighter, const SpecialRow& row) {
@@ -62,9 +65,9 @@ uint32_t RunSpecialFrame(Guest g, GuestAddr fighter, const SpecialRow& row) {
                                              g.f32(row.flash[2]), kFlashFrames);
         if (row.entry) row.entry(g, fighter);
       }
-      if (row.exit_first && row.exit(g, fighter)) return l.Advance();
+      if (row.exitFirst && row.exit(g, fighter)) return l.Advance();
       if (row.step) row.step(g, fighter, l.entered);
-      if (!row.exit_first && row.exit(g, fighter)) return l.Advance();
+      if (!row.exitFirst && row.exit(g, fighter)) return l.Advance();
       return idle();
     case 3:
       if (l.entered) {
@@ -72,7 +75,7 @@ uint32_t RunSpecialFrame(Guest g, GuestAddr fighter, const SpecialRow& row) {
                                              ColourNone(g), kFadeFrames);
       }
       if (!SlotByte(g, fighter, kind_slot::kAnimationFinished)) return idle();
-      if (row.stop_cue) CueStopAndRelease(g, AddrOf(fighter, &K::loopCue));
+      if (row.stopCue) CueStopAndRelease(g, AddrOf(fighter, &K::loopCue));
       EndByGauge(g, fighter);
       return 0;
     default:
@@ -121,7 +124,7 @@ void Drop(Guest g, GuestAddr fighter, bool) {
   e.position[1] = Sky ? int32_t(0xFE000000) : int32_t(after.object.body.position[1]);
   e.defaultSound = after.object.body.actionTimer == 0 ? 1 : 0;
   if (Sky) {
-    e.acceleration[1] = 0x4000;
+    e.acceleration[1] = Fixed16(0.25);
     CreateLauncherObject02(g, fighter, Block(fighter));
   } else {
     CreateLauncherObject01B(g, fighter, Block(fighter));
@@ -140,8 +143,8 @@ void ReleaseLauncher(Guest g, GuestAddr fighter) {
   const Fighter& f = g.ref<Fighter>(fighter);
   const BodyRecord& b = f.object.body;
   e.defaultSound = 1;
-  e.position[1] = int32_t(0xFE000000);
-  e.acceleration[1] = 0x4000;
+  e.position[1] = Fixed16(-512);
+  e.acceleration[1] = Fixed16(0.25);
   e.position[2] = b.position[2];
   e.extent = Scaled(AddW(256, MulW(88, SpecialStat(f))), b.scale);
   e.position[0] = SubW(b.position[0], MulW(MulW(Dir(b), 16384), b.scale));

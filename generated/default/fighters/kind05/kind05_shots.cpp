@@ -7,6 +7,7 @@
 #include "fighters/kind05/fighter_kind05.h"
 #include "fighters/kind05/kind05_steps.h"
 #include "fighters/kind_shapes/kind_shapes.h"
+#include "rex/ppc/numeric.h"
 #include "world/actions/command_dispatch.h"
 #include "world/attacks/attack_objects.h"
 #include "world/effects/effect_creators.h"
@@ -18,6 +19,8 @@
 #include "world/fighters/fighter_values.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 using namespace kind05;  // NOLINT(google-build-using-namespace)
 
@@ -189,9 +192,9 @@ uint32_t FighterKind05::UpdateRisingSpin(Guest g, GuestAddr fighter) {
     f.object.actor.actionStarted = 0;
     f.object.body.actionTimer = 0;
     f.object.actor.command = kJumpCommand;
-    f.object.body.velocity[0] = 0x20000;
-    f.object.body.velocity[1] = -0x40000;
-    f.object.body.acceleration[1] = 0x2000;
+    f.object.body.velocity[0] = Fixed16(2);
+    f.object.body.velocity[1] = Fixed16(-4);
+    f.object.body.acceleration[1] = Fixed16(0.125);
     return 0;
   }
   Fighter& f = g.ref<Fighter>(fighter);
@@ -214,7 +217,7 @@ uint32_t FighterKind05::UpdateRisingSpin(Guest g, GuestAddr fighter) {
 
 uint32_t FighterKind05::UpdateLeapStrike(Guest g, GuestAddr fighter) {
   constexpr int32_t kMovesFrom = 3;
-  constexpr int32_t kFallGravity = 0x3000;  // 0.1875
+  constexpr int32_t kFallGravity = Fixed16(0.1875);
   Slot(g, fighter, kind_slot::kStepAnimation);
   if (EvenTick(g.ref<Fighter>(fighter))) {
     for (int spark = 0; spark < 2; ++spark) {
@@ -335,8 +338,8 @@ uint32_t FighterKind05::UpdateAfterImageSpecial(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind05::UpdateAirborneSteering(Guest g, GuestAddr fighter) {
-  constexpr int32_t kStep = 0x8000;         // 0.5
-  constexpr int32_t kBackLimit = -0x40000;  // -4.0
+  constexpr int32_t kStep = Fixed16(0.5);
+  constexpr int32_t kBackLimit = Fixed16(-4);
   constexpr int32_t kForwardLimit = 0x40000;
   auto held = [&](uint32_t bit) { return (g.ref<Fighter>(fighter).input.pad.held & bit) != 0; };
   BodyRecord& b = g.ref<Fighter>(fighter).object.body;

@@ -157,8 +157,8 @@ void ControllerKind05::ThinkMelee(Guest g, GuestAddr controller) {
 void ControllerKind05::ThinkFollow(Guest g, GuestAddr controller) {
   constexpr int32_t kNear = Fixed16(48);
   constexpr int32_t kDepthApart = Fixed16(24);
-  constexpr int32_t kCloseInX = 800000;       // about 12.2
-  constexpr uint32_t kDepthLimit = 0xC00000;  // 192.0
+  constexpr int32_t kCloseInX = 800000;  // about 12.2
+  constexpr uint32_t kDepthLimit = Fixed16(192);
   constexpr int32_t kFar = Fixed16(128);
   constexpr int32_t kSourceOpening = 1;
   constexpr int32_t kOwnIdle = 16;

@@ -57,8 +57,8 @@ constexpr ThinkRow kRangesZero[] = {
      .toward = true,
      .word2 = kB1,
      .twinWord2 = kB2,
-     .twin_word = kDown,
-     .twin_toward = true},
+     .twinWord = kDown,
+     .twinToward = true},
     Move({DxBelow(512)}, kDown, true, kB2),
     Block({}, kAir),
 };

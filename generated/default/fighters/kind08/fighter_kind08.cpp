@@ -19,6 +19,7 @@ namespace qf {
 
 using rex::AddrOf;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using K = FighterKind08;
 
 namespace {
@@ -117,14 +118,14 @@ uint32_t FighterKind08::StepTwinBursts(Guest g, GuestAddr fighter) {
     t.halves108[0] = 32;
     t.displayParam = 1;
     t.spriteParam = 1;
-    t.velocity[0] = 0x40000;
+    t.velocity[0] = Fixed16(4);
     t.position[2] = b.position[2];
     t.drawLayer = int16_t(b.drawLayer + 1);
     t.extent = b.scale;
     t.position[1] = Above(b, 9216);
     t.position[0] = int32_t(uint32_t(b.position[0].get()) + uint32_t(b.scaleX.get()) * 8192u);
     SpawnEffectB22FromEmitter(g, block);
-    t.velocity[0] = 0x40000;
+    t.velocity[0] = Fixed16(4);
     t.facing = 1;
     t.position[0] = int32_t(uint32_t(b.position[0].get()) - uint32_t(b.scaleX.get()) * 8192u);
     SpawnEffectB22FromEmitter(g, block);
@@ -141,7 +142,7 @@ uint32_t FighterKind08::StepFrontBurst(Guest g, GuestAddr fighter) {
     t.displayParam = 1;
     t.spriteParam = 1;
     t.velocity[1] = 0;
-    t.velocity[0] = 0xA000;
+    t.velocity[0] = Fixed16(0.625);
     t.velocity[2] = 0;
     t.param52 = 16;
     t.facing = b.facing;

@@ -16,12 +16,15 @@
 #include "fighters/kind_shapes/think_rows.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 inline constexpr auto kKind08Inits = std::to_array<KindInitRow>({
     {.name = "FighterKind08::Init",
@@ -200,7 +203,7 @@ inline constexpr auto kKind08CommandStarts = std::to_array<KindStartRow>({
     {.name = "FighterKind08::StartCommand50",    .layerBase = 0, .action = 216, .command = 50, .address = 0x82563230},
     {.name = "FighterKind08::TryStartCommand52", .action = 220, .command = 52, .cost = 32, .ratio = FighterKind08::kRatio53, .address = 0x82563508},
     {.name = "FighterKind08::TryStartCommand55", .action = 226, .command = FighterKind08::kChargeCommand,
-     .stores = {{{start::kAccZ, 0x300000}, {start::kClearUpdateCounter, 0}}}, .cost = 64, .ratio = FighterKind08::kRatio45, .address = 0x82564B98},
+     .stores = {{{start::kAccZ, Fixed16(48)}, {start::kClearUpdateCounter, 0}}}, .cost = 64, .ratio = FighterKind08::kRatio45, .address = 0x82564B98},
 });
 // clang-format on
 // Fourteen starts and the charge's; nine of the fourteen pay, 40 and 41 only test under the

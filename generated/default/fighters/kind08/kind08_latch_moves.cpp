@@ -25,6 +25,7 @@ namespace qf {
 
 using rex::AddrOf;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 
 namespace {
 
@@ -148,7 +149,7 @@ uint32_t FighterKind08::UpdateOrbitBurst(Guest g, GuestAddr fighter) {
     }
     const Fighter& f = g.ref<Fighter>(fighter);
     if (GameStateView(g).stageEvent == 0 && f.object.actor.secondRange != 0) {
-      constexpr uint32_t kAbove = 0x780000;  // 120.0
+      constexpr uint32_t kAbove = Fixed16(120);
       const BodyRecord& b = f.object.body;
       PushScaledEntry(g, GetPlayWork(g), b.position[0], int32_t(b.familyWord.get() - kAbove),
                       b.position[2]);
@@ -176,7 +177,7 @@ uint32_t FighterKind08::UpdateSpiralBurst(Guest g, GuestAddr fighter) {
       t.position[1] = int32_t(uint32_t(v.position[1].get()) - Mul(36864, v.scaleY));
       t.position[0] = PointAhead(v, uint32_t(v.scaleX.get()), 2048);
       t.position[2] = v.position[2];
-      t.velocity[1] = 0x80000;
+      t.velocity[1] = Fixed16(8);
       t.velocity[0] = int32_t(Mul(r, DivS32(ring.s, 32)));
       t.extent = r;
       t.displayParam = 1;
@@ -346,7 +347,7 @@ uint32_t FighterKind08::UpdateGaugeCharge(Guest g, GuestAddr fighter) {
 
 uint32_t FighterKind08::UpdateLiftAction(Guest g, GuestAddr fighter) {
   constexpr int32_t kLiftFrame = 16;
-  constexpr int32_t kRise = 0x80000;  // 8.0
+  constexpr int32_t kRise = Fixed16(8);
   Slot(g, fighter, kind_slot::kStepAnimation);
   if (Slot(g, fighter, kind_slot::kFrameEvent, 0) != 0) {
     TriggerSoundEffect(g, 834, 0);

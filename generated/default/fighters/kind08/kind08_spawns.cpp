@@ -20,6 +20,7 @@
 namespace qf {
 
 using rex::AddrOf;
+using rex::ppc::Fixed16;
 
 namespace {
 
@@ -202,7 +203,7 @@ uint32_t FighterKind08::UpdateSpawnPair(Guest g, GuestAddr fighter) {
   }
   if (g.ref<Fighter>(fighter).stepCounter.count == kSecondTick) {
     TransformRecord& t = FreshSpawnParams(g, fighter);
-    t.velocity[0] = 0x80000;
+    t.velocity[0] = Fixed16(8);
     t.halves108[0] = 48;
     t.velocity[1] = 0;
     t.velocity[2] = 0;

@@ -15,12 +15,15 @@
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 // 2,564 bytes.
 struct FighterKind09 {
@@ -181,16 +184,18 @@ inline constexpr auto kKind09Starts = std::to_array<KindStartRow>({
      .stores = {{{start::kActionFlag, 1}}}, .address = 0x82568470},
     {.name = "FighterKind09::StartCommand43",      .clear = false, .action = 178, .command = 43, .address = 0x82568508},
     {.name = "FighterKind09::StartCommand48Slow", .action = 221, .command = 48,
-     .stores = {{{start::kVelX, 0x60000}, {start::kActionParam, 0}}}, .address = 0x82568570},
+     .stores = {{{start::kVelX, Fixed16(6)}, {start::kActionParam, 0}}}, .address = 0x82568570},
     {.name = "FighterKind09::StartCommand48Fast", .action = 221, .command = 48,
-     .stores = {{{start::kVelX, 0xC0000}, {start::kActionParam, 0}}}, .address = 0x825685F0},
+     .stores = {{{start::kVelX, Fixed16(12)}, {start::kActionParam, 0}}}, .address = 0x825685F0},
     {.name = "FighterKind09::StartCommand44", .action = 216, .command = 44,
-     .stores = {{{start::kActionTimer, 0}, {start::kVelX, 0x80000}, {start::kAccX, -0x4000}, {start::kActionParam, 0}}}, .sound = 746, .address = 0x82568670},
+     .stores = {{{start::kActionTimer, 0}, {start::kVelX, Fixed16(8)}, {start::kAccX, Fixed16(-0.25)}, {start::kActionParam, 0}}},
+     .sound = 746, .address = 0x82568670},
     {.name = "FighterKind09::StartCommand45",      .action = 217, .command = 45, .stores = {{{start::kActionParam, 0}}}, .sound = 750, .address = 0x82568708},
     {.name = "FighterKind09::StartCommand46", .action = 218, .command = 46,
-     .stores = {{{start::kActionTimer, 0}, {start::kVelX, 0x20000}, {start::kVelY, -0x80000}, {start::kAccY, 0x4000}}}, .sound = 747, .address = 0x82568788},
+     .stores = {{{start::kActionTimer, 0}, {start::kVelX, Fixed16(2)}, {start::kVelY, Fixed16(-8)}, {start::kAccY, Fixed16(0.25)}}},
+     .sound = 747, .address = 0x82568788},
     {.name = "FighterKind09::StartCommand47", .action = 219, .command = 47,
-     .stores = {{{start::kVelX, 0xC0000}, {start::kVelY, -0x30000}, {start::kAccY, 0x3000}}}, .address = 0x82568820},
+     .stores = {{{start::kVelX, Fixed16(12)}, {start::kVelY, Fixed16(-3)}, {start::kAccY, Fixed16(0.1875)}}}, .address = 0x82568820},
     {.name = "FighterKind09::StartCommand49Mode0", .action = 222, .command = 49,
      .stores = {{{start::kAccX, 0}, {start::kActionParam, 0}}}, .address = 0x825688A8},
     {.name = "FighterKind09::StartCommand49Mode1", .action = 222, .command = 49,
@@ -201,7 +206,7 @@ inline constexpr auto kKind09Starts = std::to_array<KindStartRow>({
      .stores = {{{start::kActionParam, 0}}}, .cost = 64, .ratio = FighterKind09::kGaugeRatio, .address = 0x82568A20},
 });
 inline constexpr KindStartRow kKind09Start36Short = {
-    .name = "FighterKind09::StartCommand36", .action = 220, .command = 36, .stores = {{{start::kActionParam, 0}, {start::kVelX, 0x80000}}}};
+    .name = "FighterKind09::StartCommand36", .action = 220, .command = 36, .stores = {{{start::kActionParam, 0}, {start::kVelX, Fixed16(8)}}}};
 // clang-format on
 static_assert(kKind09Starts.size() == 17);
 static_assert([] {

@@ -32,7 +32,7 @@ using rex::ppc::Slw;
 using rex::ppc::SubW;
 
 constexpr int16_t kSparkLayer = -20;
-constexpr int32_t kGravityFall = 0x4000;  // 0.25
+constexpr int32_t kGravityFall = Fixed16(0.25);
 
 BodyRecord& Body(Guest g, GuestAddr f) {
   return g.ref<Fighter>(f).object.body;
@@ -510,7 +510,7 @@ uint32_t FighterKind09::PhasedDashFrame(Guest g, GuestAddr fighter) {
   }
   if (frame == kBrakeFrame && SlotByte(g, fighter, kind_slot::kIsNewFrame)) {
     b.velocity[0] = Fixed16(8);
-    b.acceleration[0] = -0x4000;
+    b.acceleration[0] = Fixed16(-0.25);
   }
   MoveForward(g, fighter, b.velocity[0]);
   b.position[1] = AddW(b.position[1], b.velocity[1]);
@@ -541,7 +541,7 @@ uint32_t FighterKind09::AirFlashFrame(Guest g, GuestAddr fighter) {
 
 uint32_t FighterKind09::HoverTrailFrame(Guest g, GuestAddr fighter) {
   constexpr int32_t kHoverFrame = 3;
-  constexpr int32_t kClimbLimit = 0x40000;  // 4.0 either way
+  constexpr int32_t kClimbLimit = Fixed16(4);  // either way
   constexpr int32_t kClimbStep = 0x8000;
   constexpr uint8_t kImpactFlags = 7;
   Slot(g, fighter, kind_slot::kStepAnimation);

@@ -35,8 +35,8 @@ constexpr ThinkRow kHeads[] = {
      .toward = true,
      .word2 = 0x100,
      .twinWord2 = 0x200,
-     .twin_word = kDown,
-     .twin_toward = true},
+     .twinWord = kDown,
+     .twinToward = true},
     Move({DxBelow(128)}, 0, true, 0x200, 0x400),
     Block({}, kFarSpecials, false),
 };

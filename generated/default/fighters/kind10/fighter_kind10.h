@@ -14,11 +14,14 @@
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 // 2,428 bytes.
 struct FighterKind10 {
@@ -113,25 +116,29 @@ static_assert([] {
 
 // The seven starts that are rows alone, at their own addresses in address order, then the row of
 // the beam's start (its routine clears the update counter after it).
-inline constexpr int32_t kKind10DashSpeed = 0xC0000;  // 12.0
+inline constexpr int32_t kKind10DashSpeed = Fixed16(12);
 // Under the rule option the dashes keep two thirds of it.
 inline constexpr int32_t kKind10RuledDashSpeed = kKind10DashSpeed * 2 / 3;
 static_assert(kKind10RuledDashSpeed == 0x80000);
 // clang-format off
 inline constexpr auto kKind10Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind10::StartHop", .hooks = start::kBeforeAndAfter, .action = 161, .command = 39,
-     .stores = {{{start::kJumpAllowance, 0}, {start::kVelX, 0x30000}, {start::kVelY, -0x20000}, {start::kAccY, 0x1400}}}, .address = 0x8253A0F8,
-     .ruledStore = {start::kAccY, 0x2000}},
-    {.name = "FighterKind10::StartSlideSlow", .action = 222, .command = 37, .stores = {{{start::kVelX, 0x30000}}}, .address = 0x8253A1D0},
-    {.name = "FighterKind10::StartSlideFast", .action = 222, .command = 37, .stores = {{{start::kVelX, 0x60000}}}, .address = 0x8253A248},
+     .stores = {{{start::kJumpAllowance, 0}, {start::kVelX, Fixed16(3)}, {start::kVelY, Fixed16(-2)}, {start::kAccY, Fixed16(0.078125)}}},
+     .address = 0x8253A0F8, .ruledStore = {start::kAccY, Fixed16(0.125)}},
+    {.name = "FighterKind10::StartSlideSlow", .action = 222, .command = 37, .stores = {{{start::kVelX, Fixed16(3)}}}, .address = 0x8253A1D0},
+    {.name = "FighterKind10::StartSlideFast", .action = 222, .command = 37, .stores = {{{start::kVelX, Fixed16(6)}}}, .address = 0x8253A248},
     {.name = "FighterKind10::StartLeapShort", .hooks = start::kBeforeAndAfter, .action = 216, .command = 35,
-     .stores = {{{start::kVelX, 0x40000}, {start::kVelY, -0x50000}, {start::kAccX, -0x4000}, {start::kAccY, 0x4000}}}, .address = 0x8253A2C0},
+     .stores = {{{start::kVelX, Fixed16(4)}, {start::kVelY, Fixed16(-5)}, {start::kAccX, Fixed16(-0.25)}, {start::kAccY, Fixed16(0.25)}}},
+     .address = 0x8253A2C0},
     {.name = "FighterKind10::StartLeapLong", .hooks = start::kBeforeAndAfter, .action = 217, .command = 35,
-     .stores = {{{start::kVelX, 0x80000}, {start::kVelY, -0x80000}, {start::kAccX, -0x4000}, {start::kAccY, 0x3800}}}, .address = 0x8253A378},
+     .stores = {{{start::kVelX, Fixed16(8)}, {start::kVelY, Fixed16(-8)}, {start::kAccX, Fixed16(-0.25)}, {start::kAccY, Fixed16(0.21875)}}},
+     .address = 0x8253A378},
     {.name = "FighterKind10::StartDashA", .action = 218, .command = 36,
-     .stores = {{{start::kVelX, kKind10DashSpeed}, {start::kAccX, -0x4000}}}, .address = 0x8253A430, .ruledStore = {start::kVelX, kKind10RuledDashSpeed}},
+     .stores = {{{start::kVelX, kKind10DashSpeed}, {start::kAccX, Fixed16(-0.25)}}},
+     .address = 0x8253A430, .ruledStore = {start::kVelX, kKind10RuledDashSpeed}},
     {.name = "FighterKind10::StartDashB", .action = 219, .command = 36,
-     .stores = {{{start::kVelX, kKind10DashSpeed}, {start::kAccX, -0x4000}}}, .address = 0x8253A4E0, .ruledStore = {start::kVelX, kKind10RuledDashSpeed}},
+     .stores = {{{start::kVelX, kKind10DashSpeed}, {start::kAccX, Fixed16(-0.25)}}},
+     .address = 0x8253A4E0, .ruledStore = {start::kVelX, kKind10RuledDashSpeed}},
     {.name = "FighterKind10::StartGaugeAction221", .action = FighterKind10::kBeamAction, .command = 38,
      .stores = {{{start::kAccZ, 64}}}, .cost = FighterKind10::kBeamCost, .ratio = FighterKind10::kBeamRatio},
 });

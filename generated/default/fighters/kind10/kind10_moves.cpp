@@ -21,6 +21,7 @@ namespace qf {
 
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::SubW;
 
@@ -56,8 +57,8 @@ constexpr int32_t kLongChargeSound = 545;
 constexpr int32_t kBeamSound = 965;
 constexpr int32_t kLongCharge = 41;  // update counts from which the fire has its second sound
 constexpr int32_t kChargeGrowth = 4;
-constexpr int32_t kRecoilRise = 0x4000;  // 0.25 a call
-constexpr int32_t kReleaseTicks = 5;     // animation steps before the buttons release the charge
+constexpr int32_t kRecoilRise = Fixed16(0.25);  // a call
+constexpr int32_t kReleaseTicks = 5;  // animation steps before the buttons release the charge
 constexpr uint32_t kReleaseButtons = 0x100 | 0x200 | 0x400;
 constexpr int32_t kSignalFrames = 60;
 constexpr int32_t kChargeFlashFrames = 4;

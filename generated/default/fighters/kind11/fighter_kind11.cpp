@@ -70,8 +70,8 @@ uint32_t FighterKind11::UpdateHatch(Guest g, GuestAddr fighter) {
                                  .controller = 0,
                                  .sequence = 1,
                                  .command = 1,
-                                 .floor_y = false,
-                                 .copy_level = false};
+                                 .floorY = false,
+                                 .copyLevel = false};
   constexpr int32_t kCrackSound = 584;
   constexpr int32_t kSmokeSteps = 4;
   constexpr int32_t kSmokeChance = 16;

@@ -27,6 +27,7 @@
 
 namespace qf {
 
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::SubW;
 
@@ -47,8 +48,8 @@ constexpr int32_t kLaunchUp = 15360;     // 60.0 per unit of y scale
 constexpr int32_t kLaunchSpeed = 0x80000;
 constexpr int16_t kLaunchLife = 32;
 
-constexpr int32_t kRuledAnswer = int32_t(0xFFFC0000);  // -4.0
-constexpr int32_t kPlainAnswer = int32_t(0xFFFB0000);  // -5.0
+constexpr int32_t kRuledAnswer = Fixed16(-4);
+constexpr int32_t kPlainAnswer = Fixed16(-5);
 
 // The transformation.
 constexpr int32_t kBuildUpFirst = 1;
@@ -63,7 +64,7 @@ constexpr int32_t kFlashSound = 612;
 constexpr int16_t kHaloFade = 120;
 constexpr int16_t kHaloHold = -1;
 constexpr int16_t kRingLayer = -20;
-constexpr int32_t kShakeRise = int32_t(0xFFD80000);  // -40.0
+constexpr int32_t kShakeRise = Fixed16(-40);
 constexpr int16_t kShakeFadeIn = 4;
 constexpr int16_t kShakeHold = 120;
 constexpr int16_t kShakeFadeOut = 120;

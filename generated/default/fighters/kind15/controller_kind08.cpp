@@ -43,7 +43,7 @@ static_assert(std::size(kStateRoutes) == 6);
 // and the next state.
 struct OpeningRow {
   int32_t action;
-  bool waiting_bytes;
+  bool waitingBytes;
   int16_t next;
 };
 constexpr OpeningRow kOpeningWalk{16, false, C::kStateWalking};
@@ -118,7 +118,7 @@ uint32_t RunOpening(Guest g, GuestAddr c, const OpeningRow& row) {
   RequestAction(g, f, row.action);
   ActorRecord& a = g.ref<Fighter>(f).object.actor;
   a.command = kControlled;
-  if (row.waiting_bytes) {
+  if (row.waitingBytes) {
     a.bytes249[0] = 1;
     a.areaExempt = 1;
   }
@@ -145,8 +145,8 @@ constexpr ThinkRow Leaf2(Tests when, uint32_t word, bool toward, uint32_t word2,
           .toward = toward,
           .word2 = word2,
           .twinWord2 = b_word2,
-          .twin_word = b_word,
-          .twin_toward = b_toward};
+          .twinWord = b_word,
+          .twinToward = b_toward};
 }
 
 // Both on the ground, r = 0: a failed roll falls through to the next band's cell (up to three

@@ -117,7 +117,7 @@ constexpr ThinkRow kLongDrawOne[] = {
               Gauge(32, C19::kRatioA)},
      .outcome = R::kSpecialByDraw,
      .code = 101,
-     .code_else = 100},
+     .codeElse = 100},
 };
 constexpr ThinkRow kLongGround[] = {
     {.when = {DxAbove(160), DxBelow(192), OneIn(15)},

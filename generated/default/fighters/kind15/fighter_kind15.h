@@ -14,10 +14,13 @@
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 // 2,020 bytes.
 struct FighterKind15 {
@@ -78,19 +81,19 @@ static_assert(sizeof(FighterKind15) == 2020);
 // clang-format off
 inline constexpr auto kKind15Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind15::StartSequence168", .hooks = start::kBeforeAndAfter, .action = 168, .command = 36,
-     .stores = {{{start::kActionFlag, 1}, {start::kVelX, 0x38000}}}, .sound = 396, .address = 0x825296B8, .throughRequest = true},
+     .stores = {{{start::kActionFlag, 1}, {start::kVelX, Fixed16(3.5)}}}, .sound = 396, .address = 0x825296B8, .throughRequest = true},
     {.name = "FighterKind15::StartSequence171", .hooks = start::kBeforeAndAfter, .action = 171, .command = 36,
-     .stores = {{{start::kActionFlag, 1}, {start::kVelX, 0x30000}}}, .sound = 397, .address = 0x82529768, .throughRequest = true},
+     .stores = {{{start::kActionFlag, 1}, {start::kVelX, Fixed16(3)}}}, .sound = 397, .address = 0x82529768, .throughRequest = true},
     {.name = "FighterKind15::StartSequence169", .hooks = start::kBeforeAndAfter, .action = 169, .command = 37,
-     .stores = {{{start::kVelX, 0x40000}, {start::kAccX, -0x4000}}}, .address = 0x82529818, .throughRequest = true},
+     .stores = {{{start::kVelX, Fixed16(4)}, {start::kAccX, Fixed16(-0.25)}}}, .address = 0x82529818, .throughRequest = true},
     {.name = "FighterKind15::StartSequence32", .layerBase = 0, .action = 32, .command = 35,
-     .stores = {{{start::kVelX, 0x28000}, {start::kActionParam, 0}}}, .address = 0x825298C0, .throughRequest = true},
+     .stores = {{{start::kVelX, Fixed16(2.5)}, {start::kActionParam, 0}}}, .address = 0x825298C0, .throughRequest = true},
     {.name = "FighterKind15::StartSequence11", .layerBase = 0, .action = 11, .command = 2,
      .stores = {{{start::kActionParam, 0}}}, .address = 0x82529940, .throughRequest = true},
     {.name = "FighterKind15::StartSequence64", .layerBase = 0, .action = 64, .command = 2,
      .stores = {{{start::kActionParam, 0}}}, .address = 0x825299B8, .throughRequest = true},
     {.name = "FighterKind15::StartSequence216", .action = 216, .command = 38,
-     .stores = {{{start::kVelX, 0x80000}}}, .address = 0x82529A30, .paramFirst = true, .throughRequest = true},
+     .stores = {{{start::kVelX, Fixed16(8)}}}, .address = 0x82529A30, .paramFirst = true, .throughRequest = true},
 });
 // clang-format on
 static_assert(kKind15Starts.size() == 7);

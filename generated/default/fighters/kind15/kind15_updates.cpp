@@ -26,7 +26,7 @@ struct Kind15UpdateRow {
   };
   static constexpr int32_t kNoStep = -1;
 
-  bool every_tick;
+  bool everyTick;
   int32_t lo, hi;
   std::array<Spawn, 2> spawns;
   uint32_t exit;
@@ -62,7 +62,7 @@ void SpawnStep(Guest g, GuestAddr fighter, const Kind15UpdateRow& row) {
 }
 
 void MotionStep(Guest g, GuestAddr fighter, const Kind15UpdateRow& row) {
-  if (!row.every_tick) {
+  if (!row.everyTick) {
     int32_t step = CurrentAnimationFrame(g, fighter);
     if (step <= row.lo || step >= row.hi) return;
   }

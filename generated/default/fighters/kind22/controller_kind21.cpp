@@ -23,8 +23,8 @@ constexpr uint8_t kFirstCommand = 1;
 constexpr int32_t kFirstSequence = 16;
 // The point drawn each frame: within 64.0 of the target in x, up to 192.0 above it.
 constexpr int32_t kSpreadX = Fixed16(64);
-constexpr int32_t kRangeX = 0x800000;  // 128.0
-constexpr int32_t kRangeY = 0xC00000;  // 192.0
+constexpr int32_t kRangeX = Fixed16(128);
+constexpr int32_t kRangeY = Fixed16(192);
 
 }  // namespace
 

@@ -12,12 +12,15 @@
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 inline constexpr uint8_t kKind22FlightCommand = 35;
 inline constexpr uint8_t kKind22HomingCommand = 36;
@@ -46,7 +49,7 @@ inline constexpr auto kKind22Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind22::StartFlight", .slot = kind22_slot::kStartFlight, .layerBase = 0, .clear = false, .action = 16, .command = kKind22FlightCommand,
      .stores = {{{start::kVelX, 0}, {start::kVelY, 0}, {start::kAccY, 0}}}, .address = 0x8256C460},
     {.name = "FighterKind22::StartHoming", .slot = kind22_slot::kStartHoming, .action = 160, .command = kKind22HomingCommand,
-     .stores = {{{start::kAccX, 0x8000}, {start::kAccY, 0x8000}, {start::kAccZ, 0x8000}}}, .address = 0x8256C4D8},
+     .stores = {{{start::kAccX, Fixed16(0.5)}, {start::kAccY, Fixed16(0.5)}, {start::kAccZ, Fixed16(0.5)}}}, .address = 0x8256C4D8},
     {.name = "FighterKind22::StartRiding", .slot = kind22_slot::kStartRiding, .action = 0, .command = kKind22RidingCommand, .address = 0x8256C560},
 });
 // clang-format on

@@ -17,12 +17,15 @@
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 // clang-format off
 inline constexpr auto kKind23Constructors = std::to_array<KindConstructRow>({
@@ -49,8 +52,8 @@ struct FighterKind23 {
 
   // The depth lanes (16.16).
   static constexpr int32_t kLaneNear = 0;
-  static constexpr int32_t kLaneMiddle = 0x600000;  // 96.0
-  static constexpr int32_t kLaneFar = 0xC00000;     // 192.0
+  static constexpr int32_t kLaneMiddle = Fixed16(96);
+  static constexpr int32_t kLaneFar = Fixed16(192);
 
   // The class's own slots.
   static constexpr uint32_t kSlotCheckA = 264;  // ClearVerticalAccelOnCheck's test

@@ -17,6 +17,7 @@ namespace qf {
 
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::RemS32;
 using rex::ppc::SubW;
@@ -111,7 +112,7 @@ uint32_t FighterKind23::StepScatterOnce(Guest g, GuestAddr fighter) {
 
 uint32_t FighterKind23::StepScatterTwice(Guest g, GuestAddr fighter) {
   constexpr int32_t kSecondTick = 8;
-  constexpr int32_t kHigher = -0x200000;  // 32.0 up
+  constexpr int32_t kHigher = Fixed16(-32);  // up
   Slot(g, fighter, kind_slot::kStepAnimation);
   if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
     bool negative = g.ref<Fighter>(fighter).object.actor.gaugeC < 0;
@@ -143,7 +144,7 @@ uint32_t FighterKind23::StepBurstStrike(Guest g, GuestAddr fighter) {
   if (g.ref<Fighter>(fighter).stepCounter.count == kStrikeTick) {
     TransformRecord& e = FreshSpawnParams(g, fighter);
     const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
-    e.velocity[0] = 0x40000;
+    e.velocity[0] = Fixed16(4);
     e.position[1] = 0;
     e.displayParam = 1;
     e.velocity[1] = 0;
@@ -187,7 +188,7 @@ uint32_t FighterKind23::StepRepeatedStrike(Guest g, GuestAddr fighter) {
     const BodyRecord& b = f.object.body;
     TransformRecord& e = f.spawnParams;
     e.velocity[1] = 0;
-    e.velocity[0] = 0x40000;
+    e.velocity[0] = Fixed16(4);
     e.velocity[2] = 0;
     e.displayParam = 0;
     e.position[2] = b.position[2];

@@ -18,12 +18,15 @@
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 // clang-format off
 inline constexpr auto kKind25Constructors = std::to_array<KindConstructRow>({
@@ -125,11 +128,11 @@ static_assert(kFighterKindClasses[25].bytes == sizeof(FighterKind25) &&
 // clang-format off
 inline constexpr auto kKind25Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind25::StartSequence49", .layerBase = 0, .action = 49, .command = 1,
-     .stores = {{{start::kActionFlag, 1}, {start::kVelX, 0x18000}}}, .address = 0x825453A8},
+     .stores = {{{start::kActionFlag, 1}, {start::kVelX, Fixed16(1.5)}}}, .address = 0x825453A8},
     {.name = "FighterKind25::StartRise220", .layerBase = 0, .action = 220, .command = 35,
-     .stores = {{{start::kVelY, -0x80000}, {start::kActionParam, 0}}}, .sound = 647, .address = 0x82545420},
+     .stores = {{{start::kVelY, Fixed16(-8)}, {start::kActionParam, 0}}}, .sound = 647, .address = 0x82545420},
     {.name = "FighterKind25::StartDrop221", .layerBase = 0, .action = 221, .command = 36,
-     .stores = {{{start::kVelY, 0x80000}, {start::kActionParam, 0}}}, .sound = 647, .address = 0x825454A8},
+     .stores = {{{start::kVelY, Fixed16(8)}, {start::kActionParam, 0}}}, .sound = 647, .address = 0x825454A8},
     {.name = "FighterKind25::StartRatioMove216", .action = 216, .command = 37,
      .stores = {{{start::kActionTick, 0}, {start::kActionParam, 0}}}, .ratio = FighterKind25::kRatioMoveFactor, .ratioOnly = true, .address = 0x825455A8},
 });
@@ -139,18 +142,20 @@ inline constexpr auto kKind25Moves = std::to_array<KindStartRow>({
     {.name = "FighterKind25::StartNeutral", .layerBase = 0, .action = 33, .command = FighterKind25::kNeutralCommand,
      .stores = {{{start::kActionParam, 0}}}, .address = 0x82545530},
     {.name = "FighterKind25::StartMove222", .action = 222, .command = 39,
-     .stores = {{{start::kActionParam, 0}, {start::kVelX, 0x28000}}}, .address = 0x82545928},
+     .stores = {{{start::kActionParam, 0}, {start::kVelX, Fixed16(2.5)}}}, .address = 0x82545928},
     {.name = "FighterKind25::StartMove223", .action = 223, .command = 39,
-     .stores = {{{start::kActionParam, 0}, {start::kVelX, 0x48000}}}, .address = 0x825459B0},
+     .stores = {{{start::kActionParam, 0}, {start::kVelX, Fixed16(4.5)}}}, .address = 0x825459B0},
     {.name = "FighterKind25::StartMove217IfAffordable", .action = 217, .command = 38,
      .stores = {{{start::kActionTick, 0}, {start::kActionParam, 0}}}, .sound = 658, .ratio = FighterKind25::kRatioPaidStarts, .ratioOnly = true,
      .address = 0x82545678},
     {.name = "FighterKind25::StartMove224SteepIfAffordable", .action = 224, .command = 40,
-     .stores = {{{start::kActionParam, 0}, {start::kVelX, 0x20000}, {start::kVelY, 0x60000}, {start::kAccX, 0x2000}, {start::kAccY, -0x4000}}}, .sound = 657,
-     .ratio = FighterKind25::kRatioPaidStarts, .ratioOnly = true, .address = 0x82545750},
+     .stores = {{{start::kActionParam, 0}, {start::kVelX, Fixed16(2)}, {start::kVelY, Fixed16(6)}, {start::kAccX, Fixed16(0.125)},
+                 {start::kAccY, Fixed16(-0.25)}}},
+     .sound = 657, .ratio = FighterKind25::kRatioPaidStarts, .ratioOnly = true, .address = 0x82545750},
     {.name = "FighterKind25::StartMove224ShallowIfAffordable", .action = 224, .command = 40,
-     .stores = {{{start::kActionParam, 0}, {start::kVelX, 0x40000}, {start::kVelY, 0x40000}, {start::kAccX, 0x2000}, {start::kAccY, -0x2000}}}, .sound = 657,
-     .ratio = FighterKind25::kRatioPaidStarts, .ratioOnly = true, .address = 0x82545840},
+     .stores = {{{start::kActionParam, 0}, {start::kVelX, Fixed16(4)}, {start::kVelY, Fixed16(4)}, {start::kAccX, Fixed16(0.125)},
+                 {start::kAccY, Fixed16(-0.125)}}},
+     .sound = 657, .ratio = FighterKind25::kRatioPaidStarts, .ratioOnly = true, .address = 0x82545840},
 });
 // The move request: a record restarted, or a member armed with its mask.
 inline constexpr auto kKind25Arming = std::to_array<ArmingRow>({

@@ -50,7 +50,7 @@ void FighterKind25::RequestMove(Guest g, GuestAddr fighter, int32_t code, uint32
 }
 
 uint32_t FighterKind25::SelectMovementSequence(Guest g, GuestAddr fighter) {
-  constexpr int32_t kFast = 0x20000;  // 2.0
+  constexpr int32_t kFast = Fixed16(2);
   const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
   int32_t vz = b.velocity[2];
   uint32_t sequence = 33;
@@ -73,7 +73,7 @@ uint32_t FighterKind25::StepFall(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind25::StepAirArc(Guest g, GuestAddr fighter) {
-  constexpr int32_t kTurnBack = -0x40000;  // -4.0
+  constexpr int32_t kTurnBack = Fixed16(-4);
   BodyRecord& b = g.ref<Fighter>(fighter).object.body;
   b.velocity[0] = AddW(b.velocity[0], b.acceleration[0]);
   MoveForward(g, fighter, b.velocity[0]);
@@ -208,7 +208,7 @@ uint32_t FighterKind25::TryStartTimer1OrButtonMove(Guest g, GuestAddr fighter) {
 
 uint32_t ControllerKind23::Think(Guest g, GuestAddr controller) {
   constexpr int32_t kNeutralSequence = 33;
-  constexpr int32_t kPlacedY = -0x800000;  // -128.0
+  constexpr int32_t kPlacedY = Fixed16(-128);
   FighterController& c = g.ref<FighterController>(controller);
   GuestAddr f = HandleGet(g, AddrOf(controller, &FighterController::fighter));
   switch (uint16_t(c.parameter)) {

@@ -26,8 +26,8 @@ using T = ThinkTest;
 constexpr int32_t kEntrySequence = 33;
 constexpr int32_t kExitSequence = 101;
 constexpr uint8_t kExitCommand = 1;
-constexpr int32_t kDropInY = -0x800000;    // -128.0
-constexpr int32_t kExitMargin = 0x800000;  // 128.0 beyond the left bound
+constexpr int32_t kDropInY = Fixed16(-128);
+constexpr int32_t kExitMargin = Fixed16(128);  // beyond the left bound
 constexpr uint32_t kPressA = 0x100, kPressB = 0x200, kPressC = 0x400;
 constexpr uint32_t kUp = Fighter::kInputAct;  // 0x01
 constexpr uint32_t kDown = Fighter::kInputDown;

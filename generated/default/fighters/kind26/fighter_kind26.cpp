@@ -15,6 +15,7 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::SubW;
 
@@ -32,7 +33,7 @@ constexpr uint32_t kMotionFlagBit = 0;
 // The pair: with scales of 1.0, 48.0 to either side and 64.0 above the fighter, told apart by
 // the block's facing byte (0, then 1).
 void EmitPair(Guest g, GuestAddr fighter) {
-  constexpr int32_t kRise = 0x40000;  // 4.0, the block's first velocity word
+  constexpr int32_t kRise = Fixed16(4);  // the block's first velocity word
   GuestAddr block = AddrOf(fighter, &Fighter::spawnParams);
   ResetTransformRecord(g, block);
   Fighter& f = g.ref<Fighter>(fighter);
@@ -67,7 +68,7 @@ bool OptionAction(Guest g) {
 
 // The motion special and the button specials of both checks (their differences in `row`).
 uint32_t RunSpecialCheck(Guest g, GuestAddr fighter, const Kind26SpecialCheckRow& row) {
-  if (row.option_refuses && OptionAction(g)) return 0;
+  if (row.optionRefuses && OptionAction(g)) return 0;
   auto command = [&] { return g.ref<Fighter>(fighter).object.actor.command; };
   GuestAddr timer = AddrOf(fighter, &K::timer);
   if (GateOpen(g, fighter, kMotionGate) && g.ref<K>(fighter).timer.output.count > 0) {

@@ -19,12 +19,15 @@
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 // clang-format off
 inline constexpr auto kKind26Constructors = std::to_array<KindConstructRow>({
@@ -136,20 +139,20 @@ static_assert(kFighterKindClasses[26].bytes == sizeof(FighterKind26) &&
 // clang-format off
 inline constexpr auto kKind26Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind26::StartDash162", .clear = false, .action = 162, .command = 41,
-     .stores = {{{start::kVelXAhead, 0x1000000}, {start::kVelYAtGround, 0}, {start::kVelZBeyondZ, 0xC00000}}}, .sound = 1179, .address = 0x8254BCA0},
+     .stores = {{{start::kVelXAhead, Fixed16(256)}, {start::kVelYAtGround, 0}, {start::kVelZBeyondZ, Fixed16(192)}}}, .sound = 1179, .address = 0x8254BCA0},
     {.name = "FighterKind26::StartMove162", .clear = false, .action = 162, .command = 41,
-     .stores = {{{start::kVelXAhead, 0x800000}, {start::kVelYAtGround, 0}, {start::kVelZBeyondZ, 0xC00000}}}, .sound = 1178, .address = 0x8254BBE0},
+     .stores = {{{start::kVelXAhead, Fixed16(128)}, {start::kVelYAtGround, 0}, {start::kVelZBeyondZ, Fixed16(192)}}}, .sound = 1178, .address = 0x8254BBE0},
     {.name = "FighterKind26::StartMove170", .clear = false, .action = 170, .command = 43, .address = 0x8254BD60},
     {.name = "FighterKind26::StartMove162MidIfAffordable", .clear = false, .action = 162, .command = 45,
-     .stores = {{{start::kVelXAhead, 0xA00000}, {start::kVelYAtGround, 0}, {start::kVelZBeyondZ, 0xC00000}}}, .sound = 1178,
+     .stores = {{{start::kVelXAhead, Fixed16(160)}, {start::kVelYAtGround, 0}, {start::kVelZBeyondZ, Fixed16(192)}}}, .sound = 1178,
      .ratio = FighterKind26::kRatioStream, .ratioOnly = true, .address = 0x8254BDC8},
     {.name = "FighterKind26::StartMove162FarIfAffordable", .clear = false, .action = 162, .command = 45,
-     .stores = {{{start::kVelXAhead, 0x1800000}, {start::kVelYAtGround, 0}, {start::kVelZBeyondZ, 0xC00000}}}, .sound = 1179,
+     .stores = {{{start::kVelXAhead, Fixed16(384)}, {start::kVelYAtGround, 0}, {start::kVelZBeyondZ, Fixed16(192)}}}, .sound = 1179,
      .ratio = FighterKind26::kRatioStream, .ratioOnly = true, .address = 0x8254BEC8},
     {.name = "FighterKind26::StartMove176IfAffordable", .action = 176, .command = 44,
      .stores = {{{start::kActionParam, 0}}}, .sound = 1180, .ratio = FighterKind26::kRatioLaunch, .ratioOnly = true, .address = 0x8254BFC8},
     {.name = "FighterKind26::StartMove217IfAffordable", .action = 217, .command = 48,
-     .stores = {{{start::kAccZ, 0x800000}}}, .sound = 969, .cost = FighterKind26::kChargeCost, .ratio = FighterKind26::kRatioCharge, .sound2 = 1181,
+     .stores = {{{start::kAccZ, Fixed16(128)}}}, .sound = 969, .cost = FighterKind26::kChargeCost, .ratio = FighterKind26::kRatioCharge, .sound2 = 1181,
      .address = 0x8254C0A0},
 });
 // clang-format on
@@ -179,14 +182,14 @@ inline constexpr auto kKind26Arming = std::to_array<ArmingRow>({
 // whether the motion special needs its slot's yes and flag bit 0 of +1860 (once per flag), and
 // whether a start counts when the command byte changed or when it left the neutral action.
 struct Kind26SpecialCheckRow {
-  bool option_refuses;
+  bool optionRefuses;
   bool flagGuard;
   bool fromNeutral;
 };
 inline constexpr Kind26SpecialCheckRow kKind26SpecialCheck{
-    .option_refuses = true, .flagGuard = true, .fromNeutral = false};
+    .optionRefuses = true, .flagGuard = true, .fromNeutral = false};
 inline constexpr Kind26SpecialCheckRow kKind26SpecialCheckFromNeutral{
-    .option_refuses = false, .flagGuard = false, .fromNeutral = true};
+    .optionRefuses = false, .flagGuard = false, .fromNeutral = true};
 
 inline constexpr rex::SlotRow kFighterKind26Slots[] = {
     QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind26::InitialiseAddress),

@@ -19,11 +19,11 @@ constexpr ThinkTest LongRangeGauge() {
 
 // The two decision routines are one list: they differ only in the buttons of five presses.
 struct Kind18Buttons {
-  uint32_t zero_far;    // r = 0, below 160.0
-  uint32_t one_near;    // r = 1, below 32.0
-  uint32_t one_mid;     // r = 1, below 64.0
-  uint32_t one_far;     // r = 1, below 80.0
-  uint32_t both_aloft;  // both in the air, below 80.0
+  uint32_t zeroFar;    // r = 0, below 160.0
+  uint32_t oneNear;    // r = 1, below 32.0
+  uint32_t oneMid;     // r = 1, below 64.0
+  uint32_t oneFar;     // r = 1, below 80.0
+  uint32_t bothAloft;  // both in the air, below 80.0
 };
 inline constexpr Kind18Buttons kThinkBButtons{kB3, kB3, kB2, kB3, kB3};
 inline constexpr Kind18Buttons kChooseMoveAButtons{kB2, kB2, kB1, kB2, kB2};
@@ -34,7 +34,7 @@ struct Kind18Rows {
   static constexpr ThinkRow kGroundZero[] = {
       Arm({Gate(1), DxBelow(48), OneIn(16)}, 104), Move({DxBelow(32)}, 0, false, kB2),
       Move({DxBelow(48)}, kDown, true, kB1),       Move({DxBelow(80)}, kDown, false, kB2),
-      Arm({Gate(0), DxBelow(128)}, 101),           Move({DxBelow(160)}, kDown, true, B.zero_far),
+      Arm({Gate(0), DxBelow(128)}, 101),           Move({DxBelow(160)}, kDown, true, B.zeroFar),
   };
   static constexpr ThinkRow kGate3[] = {
       Arm({DxBelow(128), OneIn(32)}, 102),
@@ -43,10 +43,10 @@ struct Kind18Rows {
   static constexpr ThinkRow kGroundOne[] = {
       Arm({DxBelow(48), OneIn(16)}, 100),
       Arm({Gate(5), DxBelow(128), OneIn(32)}, 107),
-      Move({DxBelow(32)}, 0, true, B.one_near),
+      Move({DxBelow(32)}, 0, true, B.oneNear),
       Move({DxBelow(48)}, 0, false, kB1),
-      Move({DxBelow(64)}, 0, true, B.one_mid),
-      Move({DxBelow(80)}, 0, true, B.one_far),
+      Move({DxBelow(64)}, 0, true, B.oneMid),
+      Move({DxBelow(80)}, 0, true, B.oneFar),
       Block({Gate(3)}, kGate3),
       Arm({Gate(8), DxBelow(512), LongRangeGauge(), OneIn(16)}, 301),
   };
@@ -68,7 +68,7 @@ struct Kind18Rows {
   };
   static constexpr ThinkRow kBothAloft[] = {
       Move({DxBelow(48), DyBelow(80)}, 0, false, kB1),
-      Move({DxBelow(80), DyBelow(96)}, 0, false, B.both_aloft),
+      Move({DxBelow(80), DyBelow(96)}, 0, false, B.bothAloft),
   };
   static constexpr ThinkRow kRows[] = {
       // The long-range special comes before the depth test: at any depth.

@@ -14,6 +14,7 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 
 namespace {
 
@@ -32,8 +33,8 @@ bool FollowUpWindowOpen(Guest g, GuestAddr f) {
 
 // One tick of the leap: gravity while falling, no braking below 1.0, the move and the landing.
 void LeapMove(Guest g, GuestAddr f) {
-  constexpr int32_t kFallGravity = 0x2000;  // 0.125
-  constexpr int32_t kBrakeFloor = 0x10000;  // 1.0
+  constexpr int32_t kFallGravity = Fixed16(0.125);
+  constexpr int32_t kBrakeFloor = Fixed16(1);
   Fighter& v = g.ref<Fighter>(f);
   BodyRecord& b = v.object.body;
   if (b.velocity[1] > 0) b.acceleration[1] = kFallGravity;

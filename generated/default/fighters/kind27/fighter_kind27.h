@@ -18,12 +18,15 @@
 #include "fighters/kind_shapes/think_rows.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 inline constexpr auto kKind27Inits = std::to_array<KindInitRow>({
     {.name = "FighterKind27::Init",
@@ -172,32 +175,35 @@ inline constexpr auto kKind27Arming = std::to_array<ArmingRow>({
 // The two jumps at their own addresses.
 inline constexpr auto kKind27Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind27::StartAction216", .hooks = start::kBeforeStart, .action = 216, .command = 36,
-     .stores = {{{start::kVelX, 0x40000}, {start::kVelY, -0x50000}, {start::kAccX, -0x4000}, {start::kAccY, 0x4000}}}, .address = 0x82551310},
+     .stores = {{{start::kVelX, Fixed16(4)}, {start::kVelY, Fixed16(-5)}, {start::kAccX, Fixed16(-0.25)}, {start::kAccY, Fixed16(0.25)}}},
+     .address = 0x82551310},
     {.name = "FighterKind27::StartAction217", .hooks = start::kBeforeStart, .action = 217, .command = 36,
-     .stores = {{{start::kVelX, 0x80000}, {start::kVelY, -0x80000}, {start::kAccX, -0x4000}, {start::kAccY, 0x3800}}}, .address = 0x825513B8},
+     .stores = {{{start::kVelX, Fixed16(8)}, {start::kVelY, Fixed16(-8)}, {start::kAccX, Fixed16(-0.25)}, {start::kAccY, Fixed16(0.21875)}}},
+     .address = 0x825513B8},
     {.name = "FighterKind27::StartMove161", .hooks = start::kBeforeAndAfter, .action = 161, .command = 21,
-     .stores = {{{start::kVelX, 0x30000}, {start::kVelY, -0x20000}, {start::kAccY, 0x1400}, {start::kJumpAllowance, 0}}}, .address = 0x82550ED8,
-     .ruledCommand = 43, .ruledStore = {start::kAccY, 0x1600}},
+     .stores = {{{start::kVelX, Fixed16(3)}, {start::kVelY, Fixed16(-2)}, {start::kAccY, Fixed16(0.078125)}, {start::kJumpAllowance, 0}}},
+     .address = 0x82550ED8, .ruledCommand = 43, .ruledStore = {start::kAccY, 0x1600}},
     {.name = "FighterKind27::StartMove169", .hooks = start::kBeforeAndAfter, .action = 169, .command = 20,
-     .stores = {{{start::kVelX, 0x60000}}}, .address = 0x82550FB8},
+     .stores = {{{start::kVelX, Fixed16(6)}}}, .address = 0x82550FB8},
     {.name = "FighterKind27::StartMove186", .action = 186, .command = 35,
      .stores = {{{start::kActionParam, 0}, {start::kYAtGround, 0}}}, .address = 0x82551058},
     {.name = "FighterKind27::StartMove226", .hooks = start::kBeforeStart, .action = 226, .command = 38,
-     .stores = {{{start::kVelX, 0xE0000}}}, .address = 0x825510D8},
+     .stores = {{{start::kVelX, Fixed16(14)}}}, .address = 0x825510D8},
     {.name = "FighterKind27::StartMove222", .action = 222, .command = 40,
-     .stores = {{{start::kVelX, 0x60000}, {start::kVelY, -0x30000}, {start::kAccY, 0x3000}}}, .address = 0x82551168},
+     .stores = {{{start::kVelX, Fixed16(6)}, {start::kVelY, Fixed16(-3)}, {start::kAccY, Fixed16(0.1875)}}}, .address = 0x82551168},
     {.name = "FighterKind27::StartMove223", .action = 223, .command = 40,
-     .stores = {{{start::kVelX, 0xC0000}, {start::kVelY, -0x30000}, {start::kAccY, 0x3000}}}, .address = 0x825511F0},
+     .stores = {{{start::kVelX, Fixed16(12)}, {start::kVelY, Fixed16(-3)}, {start::kAccY, Fixed16(0.1875)}}}, .address = 0x825511F0},
     // +172 is cleared before the reset: the reset and the sequence start leave it alone.
     {.name = "FighterKind27::StartMove218", .action = 218, .command = 37,
-     .stores = {{{start::kVelX, 0x40000}, {start::kVelY, -0x40000}, {start::kAccY, 0x4000}, {start::kAccX, -0x1000}, {start::kActionTimer, 0}}},
+     .stores = {{{start::kVelX, Fixed16(4)}, {start::kVelY, Fixed16(-4)}, {start::kAccY, Fixed16(0.25)}, {start::kAccX, Fixed16(-0.0625)},
+                 {start::kActionTimer, 0}}},
      .address = 0x82551278, .paramFirst = true},
     {.name = "FighterKind27::StartMove227", .hooks = start::kBeforeStart, .action = 227, .command = 39,
-     .stores = {{{start::kVelX, 0xA0000}}}, .address = 0x82551460},
+     .stores = {{{start::kVelX, Fixed16(10)}}}, .address = 0x82551460},
     {.name = "FighterKind27::StartMove225IfAffordable", .action = 225, .command = 42,
-     .stores = {{{start::kAccZ, 0x400000}}}, .cost = 256, .ratio = FighterKind27::kLongRangeRatio, .address = 0x825514F0},
+     .stores = {{{start::kAccZ, Fixed16(64)}}}, .cost = 256, .ratio = FighterKind27::kLongRangeRatio, .address = 0x825514F0},
     {.name = "FighterKind27::StartMove224IfAffordable", .action = 224, .command = 41,
-     .stores = {{{start::kAccZ, 0x800000}}}, .cost = 256, .ratio = FighterKind27::kLongRangeRatio, .address = 0x825515E8},
+     .stores = {{{start::kAccZ, Fixed16(128)}}}, .cost = 256, .ratio = FighterKind27::kLongRangeRatio, .address = 0x825515E8},
 });
 // clang-format on
 static_assert(kKind27Arming.size() == 10);

@@ -14,6 +14,7 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 
 namespace {
 
@@ -140,7 +141,7 @@ uint32_t FighterKind27::StepLeapWithLandingDust(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind27::StepLungeAndReturn(Guest g, GuestAddr fighter) {
-  constexpr int32_t kLunge = 0xA0000;  // 10.0
+  constexpr int32_t kLunge = Fixed16(10);
   if (StepOrEnd(g, fighter, kind_slot::kEndAction)) return 0;
   if (CurrentAnimationFrame(g, fighter) < 2) MoveForward(g, fighter, kLunge);
   if (CurrentAnimationFrame(g, fighter) == 3) MoveForward(g, fighter, -kLunge);

@@ -21,6 +21,7 @@ namespace qf {
 
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::RemS32;
 using rex::ppc::Sraw;
@@ -64,10 +65,10 @@ struct TrailRow {
 };
 
 struct ChargedRow {
-  int32_t sparkAhead;  // the sparks' anchor: x + dir * s56 * spark_ahead, y - s52 * spark_up
-  int32_t spark_up;
-  int32_t windup_end;  // the frame that ends the wind-up
-  int32_t trail_last;  // above this frame no trailing glow
+  int32_t sparkAhead;  // the sparks' anchor: x + dir * s56 * sparkAhead, y - s52 * sparkUp
+  int32_t sparkUp;
+  int32_t windupEnd;  // the frame that ends the wind-up
+  int32_t trailLast;  // above this frame no trailing glow
   std::span<const TrailRow> trail;
   bool beam;
 };
@@ -87,20 +88,20 @@ constexpr TrailRow kBeamTrail[] = {
 };
 // clang-format on
 constexpr ChargedRow kShot = {.sparkAhead = -0x4400,
-                              .spark_up = 0x4200,
-                              .windup_end = 5,
-                              .trail_last = 4,
+                              .sparkUp = 0x4200,
+                              .windupEnd = 5,
+                              .trailLast = 4,
                               .trail = kShotTrail,
                               .beam = false};
 constexpr ChargedRow kBeam = {.sparkAhead = 0x800,
-                              .spark_up = 0x2C00,
-                              .windup_end = 2,
-                              .trail_last = 2,
+                              .sparkUp = 0x2C00,
+                              .windupEnd = 2,
+                              .trailLast = 2,
                               .trail = kBeamTrail,
                               .beam = true};
-// Each trail names its frames 1 .. trail_last in order, then the row for every other frame.
+// Each trail names its frames 1 .. trailLast in order, then the row for every other frame.
 constexpr bool TrailCoversItsFrames(const ChargedRow& row) {
-  if (row.trail.size() != size_t(row.trail_last) + 1) return false;
+  if (row.trail.size() != size_t(row.trailLast) + 1) return false;
   for (size_t i = 0; i < row.trail.size(); ++i) {
     if (row.trail[i].frame != (i + 1 < row.trail.size() ? int32_t(i) + 1 : 0)) return false;
   }
@@ -113,7 +114,7 @@ static_assert(TrailCoversItsFrames(kShot) && TrailCoversItsFrames(kBeam));
 uint32_t Trail(Guest g, GuestAddr fighter, const ChargedRow& row) {
   constexpr int32_t kVariant = 0;
   constexpr int16_t kTimer = 1;
-  if (CurrentAnimationFrame(g, fighter) > row.trail_last) return 1;
+  if (CurrentAnimationFrame(g, fighter) > row.trailLast) return 1;
   int32_t frame = CurrentAnimationFrame(g, fighter);
   const TrailRow* pick = &row.trail.back();
   for (const TrailRow& r : row.trail) {
@@ -146,7 +147,7 @@ bool Charge(Guest g, GuestAddr fighter, const ChargedRow& row, bool entered) {
   }
   if (RemS32(g.ref<Fighter>(fighter).stepCounter.count, 2) == 0) {
     const BodyRecord& b = BodyOf(g, fighter);
-    int32_t ax = Across(b, row.sparkAhead), ay = Up(b, b.scale, row.spark_up);
+    int32_t ax = Across(b, row.sparkAhead), ay = Up(b, b.scale, row.sparkUp);
     SpawnChargeSpark(g, fighter, ax, ay, ax, ay, 0);
   }
   bool ruled = GameRuleFlagActive(g);
@@ -169,11 +170,11 @@ void FireShot(Guest g, GuestAddr fighter) {
   e.position[0] = SubW(b.position[0], MulW(MulW(3, Dir(b)), b.scaleX));
   e.position[1] = SubW(b.position[1], MulW(5, b.scaleY));
   e.position[2] = b.position[2];
-  e.velocity[0] = 0x40000;
-  e.velocity[1] = -0x40000;
+  e.velocity[0] = Fixed16(4);
+  e.velocity[1] = Fixed16(-4);
   e.velocity[2] = 0;
   e.acceleration[0] = 0;
-  e.acceleration[1] = 0x2000;
+  e.acceleration[1] = Fixed16(0.125);
   e.acceleration[2] = 0;
   e.extent = Sized(b, WholeCharge(b));
   e.displayParam = 0;
@@ -249,7 +250,7 @@ uint32_t RunCharged(Guest g, GuestAddr fighter, const ChargedRow& row) {
       if (l.entered && CurrentAnimationFrame(g, fighter) == 0) {
         Slot(g, fighter, kind_slot::kLandWithImpact, kWindUpSignal);
       }
-      if (CurrentAnimationFrame(g, fighter) >= row.windup_end) return l.Advance();
+      if (CurrentAnimationFrame(g, fighter) >= row.windupEnd) return l.Advance();
       break;
     case 3:
       if (!row.beam) {

@@ -22,8 +22,8 @@ constexpr ThinkRow kHeads[] = {
      .toward = true,
      .word2 = 256,
      .twinWord2 = 512,
-     .twin_word = Fighter::kInputDown,
-     .twin_toward = true},
+     .twinWord = Fighter::kInputDown,
+     .twinToward = true},
     Move({DxBelow(128)}, 0, true, 512),
     Arm({Gate(1), DxBelow(384), OneIn(16), Gauge(32, C::kRatio100)}, 100),
 };

@@ -81,7 +81,7 @@ uint32_t FighterKind29::StepBounce(Guest g, GuestAddr fighter) {
       f.object.actor.jumpAllowance = 0;
       b.velocity[0] = Fixed16(-2);
       b.velocity[1] = Fixed16(-4);
-      b.acceleration[1] = 0x4000;
+      b.acceleration[1] = Fixed16(0.25);
       return 1;
     }
     // Straight on: the y acceleration is not applied.

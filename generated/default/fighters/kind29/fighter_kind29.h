@@ -14,12 +14,15 @@
 #include "fighters/kind_shapes/think_rows.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 // clang-format off
 inline constexpr auto kKind29Constructors = std::to_array<KindConstructRow>({
@@ -101,15 +104,15 @@ inline constexpr auto kKind29Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind29::StartAction161",     .hooks = start::kBeforeAndAfter, .action = 161, .command = 36, .address = 0x825551C0},
     {.name = "FighterKind29::StartAction217",     .hooks = start::kBeforeStart, .action = 217, .command = 2, .address = 0x825553C8},
     {.name = "FighterKind29::StartAction163", .hooks = start::kBeforeAndAfter, .action = 163, .command = 35,
-     .stores = {{{start::kVelX, 0x30000}}}, .address = 0x82555120},
+     .stores = {{{start::kVelX, Fixed16(3)}}}, .address = 0x82555120},
     {.name = "FighterKind29::TryStartAction219", .action = 219, .command = 38,
      .stores = {{{start::kActionTimer, 0}, {start::kActionParam, 0}}}, .cost = 32, .ratio = 0x822641DC, .address = 0x82555258},
     {.name = "FighterKind29::StartAction218",     .action = 218, .command = 37, .stores = {{{start::kActionParam, 0}}}, .address = 0x82555350},
     {.name = "FighterKind29::StartAction216",     .hooks = start::kBeforeStart, .action = 216, .command = 2, .address = 0x82555450},
     {.name = "FighterKind29::StartAction220Slow", .action = 220, .command = 39,
-     .stores = {{{start::kVelX, 0x40000}, {start::kVelY, 0x40000}, {start::kActionParam, 0}}}, .address = 0x825554D8},
+     .stores = {{{start::kVelX, Fixed16(4)}, {start::kVelY, Fixed16(4)}, {start::kActionParam, 0}}}, .address = 0x825554D8},
     {.name = "FighterKind29::StartAction220Fast", .action = 220, .command = 39,
-     .stores = {{{start::kVelX, 0x60000}, {start::kVelY, 0x30000}, {start::kActionParam, 0}}}, .address = 0x82555558},
+     .stores = {{{start::kVelX, Fixed16(6)}, {start::kVelY, Fixed16(3)}, {start::kActionParam, 0}}}, .address = 0x82555558},
     {.name = "FighterKind29::TryStartAction222", .action = 222, .command = 43,
      .stores = {{{start::kActionParam, 0}}}, .cost = 64, .ratio = 0x822641E0, .address = 0x825555E0},
 });

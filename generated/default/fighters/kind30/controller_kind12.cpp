@@ -63,8 +63,8 @@ constexpr ThinkRow kKind12Think[] = {
      .outcome = R::kPress,
      .word2 = 512,
      .twinWord2 = 0x200,
-     .twin_word = kDown,
-     .twin_toward = true},
+     .twinWord = kDown,
+     .twinToward = true},
     Block({Is(T::kTargetBelow)}, kTargetBelow, false),
     Block({Is(T::kOwnAirborne), Is(T::kTargetAirborne), Is(T::kTargetAbove)}, kTargetAbove, true),
 };

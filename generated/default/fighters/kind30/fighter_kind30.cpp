@@ -9,6 +9,7 @@
 #include "core/input/sequence_records.h"
 #include "core/records/game_state.h"
 #include "fighters/kind_shapes/kind_shapes.h"
+#include "rex/ppc/numeric.h"
 #include "world/actions/command_dispatch.h"
 #include "world/attacks/attack_objects.h"
 #include "world/effects/effect_creators.h"
@@ -20,6 +21,7 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::SubW;
 
@@ -32,7 +34,7 @@ using K = FighterKind30;
 constexpr rex::DataBlock kKind30RecordBlock{.name = "Kind30Records",
                                             .bytes = 2 * sizeof(FighterKindRecord)};
 
-constexpr int32_t kPuffSpeed = 0x20000;  // 2.0: no puffs at or below it
+constexpr int32_t kPuffSpeed = Fixed16(2);  // no puffs at or below it
 
 // The slide's steps from its puff on, shared by the rush: a puff every `period` ticks while the
 // speed is above 2.0, the tick counted, two thirds of the speed kept on entering each frame from

@@ -15,12 +15,15 @@
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 // 2,368 bytes.
 struct FighterKind30 {
@@ -100,7 +103,7 @@ static_assert(sizeof(FighterKind30) == 2368);
 // clang-format off
 inline constexpr auto kKind30Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind30::StartSlide", .slot = FighterKind30::kSlotStartSlide, .hooks = start::kBeforeAndAfter, .action = 168, .command = 35,
-     .stores = {{{start::kVelX, 0x40000}}}},
+     .stores = {{{start::kVelX, Fixed16(4)}}}},
     {.name = "FighterKind30::StartStrikeA", .slot = FighterKind30::kSlotStartStrikeA, .hooks = start::kBeforeAndAfter, .action = 216, .command = 37},
     {.name = "FighterKind30::StartStrikeB", .slot = FighterKind30::kSlotStartStrikeB, .hooks = start::kBeforeAndAfter, .action = 217, .command = 36},
     {.name = "FighterKind30::StartRushA", .slot = FighterKind30::kSlotStartRushA, .hooks = start::kBeforeAndAfter, .action = 218, .command = 38,

@@ -23,6 +23,7 @@ namespace qf {
 
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::RemS32;
 using rex::ppc::SubW;
@@ -272,9 +273,9 @@ uint32_t FighterKind33::StepSingleShot(Guest g, GuestAddr fighter) {
 
 uint32_t FighterKind33::StepHover(Guest g, GuestAddr fighter) {
   constexpr int32_t kRise = 216, kSteer = 217, kSettle = 218;
-  constexpr int32_t kSteerStep = 0x4000;         // 0.25
-  constexpr int32_t kLeftLimit = -0x60000;       // -6.0: still takes a step, to -6.25
-  constexpr int32_t kRightLimit = 0x60000;       // 6.0
+  constexpr int32_t kSteerStep = Fixed16(0.25);
+  constexpr int32_t kLeftLimit = Fixed16(-6);  // still takes a step, to -6.25
+  constexpr int32_t kRightLimit = Fixed16(6);
   constexpr uint32_t kWholeUnits = 0xFFFF0000u;  // any speed outside 0 .. 1.0 stops at once
   switch (Action(g, fighter)) {
     case kRise:
@@ -322,7 +323,7 @@ namespace {
 // The pull's particles: a point in a 192.0 cube ahead of and above the fighter, streaming to the
 // fighter's own point; then slot 195.
 void SpawnPullParticles(Guest g, GuestAddr fighter) {
-  constexpr int32_t kSpread = 0xC00000;  // 192.0
+  constexpr int32_t kSpread = Fixed16(192);
   constexpr int32_t kHalfHalfWord = 128;
   int32_t r1 = RandomBelow(g, kSpread);
   int32_t r2 = RandomBelow(g, kSpread);
@@ -342,9 +343,9 @@ void SpawnPullParticles(Guest g, GuestAddr fighter) {
 void PullOpponents(Guest g, GuestAddr fighter) {
   constexpr uint32_t kSlots = 32;
   constexpr uint8_t kNoTeam = 255;
-  constexpr int64_t kZoneHalf = 0x1800000;  // 384.0
-  constexpr int64_t kReach = 0x800000;      // 128.0
-  constexpr int32_t kPullStep = 0x40000;    // 4.0
+  constexpr int64_t kZoneHalf = Fixed16(384);
+  constexpr int64_t kReach = Fixed16(128);
+  constexpr int32_t kPullStep = Fixed16(4);
   for (uint32_t s = 0; s < kSlots; ++s) {
     GuestAddr other = SlotFighter(g, s);
     if (!other) continue;

@@ -13,11 +13,14 @@
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 // 1,896 bytes.
 struct FighterKind36 {
@@ -59,10 +62,10 @@ inline constexpr auto kKind36Leaves = std::to_array<KindLeafRow>({
 // The jumps: no motion clear before the arc, command 35, slot 111 given the arc.
 inline constexpr auto kKind36Jumps = std::to_array<KindStartRow>({
     {.name = "FighterKind36::StartJumpLow", .hooks = start::kBeforeAndAfter, .clear = false, .action = 163, .command = FighterKind36::kJumpCommand,
-     .stores = {{{start::kVelX, 0x30000}, {start::kVelY, -0x30000}, {start::kAccY, 0x4000}}}, .address = 0x825402E8, .afterWithArgs = true,
+     .stores = {{{start::kVelX, Fixed16(3)}, {start::kVelY, Fixed16(-3)}, {start::kAccY, Fixed16(0.25)}}}, .address = 0x825402E8, .afterWithArgs = true,
      .afterArgs = {-0x30000, 0x30000, 0}},
     {.name = "FighterKind36::StartJumpHigh", .hooks = start::kBeforeAndAfter, .clear = false, .action = 161, .command = FighterKind36::kJumpCommand,
-     .stores = {{{start::kVelX, 0x40000}, {start::kVelY, -0x40000}, {start::kAccY, 0x4000}}}, .address = 0x82540390, .afterWithArgs = true,
+     .stores = {{{start::kVelX, Fixed16(4)}, {start::kVelY, Fixed16(-4)}, {start::kAccY, Fixed16(0.25)}}}, .address = 0x82540390, .afterWithArgs = true,
      .afterArgs = {-0x40000, 0x40000, 0}},
 });
 // clang-format on

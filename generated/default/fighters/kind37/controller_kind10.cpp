@@ -15,15 +15,16 @@ namespace qf {
 using rex::AddrOf;
 using rex::ppc::AbsW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
 
 constexpr int32_t kRetargetFrames = 1023;  // drawn below, then 256 added
 constexpr int32_t kRetargetFloor = 256;
-constexpr int32_t kCloseX = 0x400000;  // 64.0
-constexpr int32_t kCloseY = 0x400000;  // 64.0
-constexpr int32_t kCloseZ = 0x100000;  // 16.0
+constexpr int32_t kCloseX = Fixed16(64);
+constexpr int32_t kCloseY = Fixed16(64);
+constexpr int32_t kCloseZ = Fixed16(16);
 
 // The height word of a fighter's kind record; 0 without a record.
 int32_t KindHeight(Guest g, GuestAddr fighter) {

@@ -14,12 +14,15 @@
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 // Fighter::Destruct, then operator delete on bit 0 of the flags: the deleting destructor of every
 // fighter class whose own members need no teardown.
@@ -58,9 +61,9 @@ struct FighterKind37 {
   static constexpr uint32_t kSlotNegativeA = 153;
   static constexpr uint32_t kSlotNegativeB = 154;
   static constexpr uint32_t kSlotNotNegative = Fighter::kSlot167;
-  static constexpr uint32_t kCloseRangeBit = 0x200;  // of the second input word
-  static constexpr int32_t kDepthLimit = 0x4000000;  // 1024.0 either way
-  static constexpr int32_t kFlightSound = 47;        // every 128 flight frames
+  static constexpr uint32_t kCloseRangeBit = 0x200;      // of the second input word
+  static constexpr int32_t kDepthLimit = Fixed16(1024);  // either way
+  static constexpr int32_t kFlightSound = 47;            // every 128 flight frames
 
   QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind37Constructors, 0);
   QF_STATIC_ROW_ROUTINE(StartFlight, KindStart, kKind37Starts, 0);

@@ -95,7 +95,7 @@ void ControllerKind11::DecideAttack(Guest g, GuestAddr controller) {
   Duel d;
   if (!ResolveDuel(g, controller, d)) return;
   if (FighterController::RollDifficultyChance(g, controller) == 0) return;
-  if (d.dz > kReachZ || !d.own_standing) return;
+  if (d.dz > kReachZ || !d.ownStanding) return;
   uint32_t button = 0;
   if (d.opponent_standing) {
     if (d.dx < kButtonANear) {

@@ -11,12 +11,15 @@
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 inline constexpr uint8_t kKind40HopCommand = 35;
 
@@ -34,11 +37,11 @@ inline constexpr auto kKind40Leaves = std::to_array<KindLeafRow>({
 // The hops: command 35 (the hop's tick), slot 111 given the arc, then the sound.
 inline constexpr auto kKind40Hops = std::to_array<KindStartRow>({
     {.name = "FighterKind40::StartHopLow", .hooks = start::kBeforeAndAfter, .action = 162, .command = kKind40HopCommand,
-     .stores = {{{start::kVelX, 0x20000}, {start::kVelY, -0x20000}, {start::kAccY, 0x1400}}}, .sound = 1091, .address = 0x825421F8, .afterWithArgs = true,
-     .afterArgs = {-0x20000, 0x20000, 0}},
+     .stores = {{{start::kVelX, Fixed16(2)}, {start::kVelY, Fixed16(-2)}, {start::kAccY, Fixed16(0.078125)}}},
+     .sound = 1091, .address = 0x825421F8, .afterWithArgs = true, .afterArgs = {-0x20000, 0x20000, 0}},
     {.name = "FighterKind40::StartHopFar", .hooks = start::kBeforeAndAfter, .action = 160, .command = kKind40HopCommand,
-     .stores = {{{start::kVelX, 0x30000}, {start::kVelY, -0x20000}, {start::kAccY, 0x1400}}}, .sound = 1090, .address = 0x825422B8, .afterWithArgs = true,
-     .afterArgs = {-0x20000, 0x30000, 0}},
+     .stores = {{{start::kVelX, Fixed16(3)}, {start::kVelY, Fixed16(-2)}, {start::kAccY, Fixed16(0.078125)}}},
+     .sound = 1090, .address = 0x825422B8, .afterWithArgs = true, .afterArgs = {-0x20000, 0x30000, 0}},
 });
 // The walk's start: the draw order from 0, the per-action reset, action 22, command 0.
 inline constexpr KindStartRow kKind40WalkStart = {.name = "FighterKind40::Walk", .layerBase = 0, .action = 22, .command = 0};

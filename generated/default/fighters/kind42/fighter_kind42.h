@@ -11,11 +11,14 @@
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 inline constexpr uint8_t kKind42HopCommand = 35;
 
@@ -28,7 +31,7 @@ inline constexpr auto kKind42Inits = std::to_array<KindInitRow>({
 });
 inline constexpr auto kKind42Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind42::StartHop", .hooks = start::kBeforeAndAfter, .action = 160, .command = kKind42HopCommand,
-     .stores = {{{start::kVelX, 0x40000}, {start::kVelY, -0x28000}, {start::kAccY, 0x2000}}}, .address = 0x82542530, .afterWithArgs = true,
+     .stores = {{{start::kVelX, Fixed16(4)}, {start::kVelY, Fixed16(-2.5)}, {start::kAccY, Fixed16(0.125)}}}, .address = 0x82542530, .afterWithArgs = true,
      .afterArgs = {-0x28000, 0x40000, 0}},
 });
 // clang-format on

@@ -14,6 +14,8 @@
 
 namespace qf {
 
+using rex::ppc::Fixed16;
+
 namespace {
 
 using namespace think;
@@ -78,7 +80,7 @@ constexpr int32_t kStandAction = 16;
 constexpr int32_t kWalkAction = 107;
 constexpr int32_t kWalkOutAction = 101;
 constexpr uint8_t kWalkCommand = 1;
-constexpr int32_t kOutOfView = 0x800000;  // 128.0 past the view's left edge
+constexpr int32_t kOutOfView = Fixed16(128);  // past the view's left edge
 
 }  // namespace
 

@@ -14,11 +14,14 @@
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 // 2,020 bytes.
 struct FighterKind44 {
@@ -84,7 +87,7 @@ inline constexpr auto kKind44Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind44::StartAction161",      .hooks = start::kBeforeAndAfter, .action = 161, .command = 35, .sound = 1190, .address = 0x8253C970},
     {.name = "FighterKind44::StartAction176",      .clear = false, .action = 176, .command = 36, .sound = 1191, .address = 0x8253CA18},
     {.name = "FighterKind44::StartGaugeAction216", .action = 216, .command = 37,
-     .stores = {{{start::kActionFlag, 1}, {start::kAccZ, 0x800000}, {start::kActionParam, 0}}}, .sound = 1192, .cost = FighterKind44::kGaugeCost,
+     .stores = {{{start::kActionFlag, 1}, {start::kAccZ, Fixed16(128)}, {start::kActionParam, 0}}}, .sound = 1192, .cost = FighterKind44::kGaugeCost,
      .ratio = FighterKind44::kGaugeRatio, .address = 0x8253CA90},
 });
 // clang-format on

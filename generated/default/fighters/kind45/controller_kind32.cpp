@@ -13,6 +13,8 @@
 
 namespace qf {
 
+using rex::ppc::Fixed16;
+
 namespace {
 
 using namespace think;
@@ -87,7 +89,7 @@ void Retarget(Guest g, GuestAddr controller) {
 // State 18: past 256.0 left of the play area's left edge the fighter is finished and the
 // controller retires; hurt (gauge A below its maximum), it fights on in state 16.
 void WatchExit(Guest g, GuestAddr controller) {
-  constexpr int32_t kExitMargin = 0x1000000;  // 256.0
+  constexpr int32_t kExitMargin = Fixed16(256);
   GuestAddr own = HandleGet(g, AddrOf(controller, &FighterController::fighter));
   if (!own) return;
   FighterController& c = g.ref<FighterController>(controller);

@@ -17,14 +17,15 @@ namespace qf {
 
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
 
 using K = FighterKind45;
 
-constexpr int32_t kSteerStep = 0x8000;    // 0.5
-constexpr int32_t kSteerLimit = 0x40000;  // 4.0
+constexpr int32_t kSteerStep = Fixed16(0.5);
+constexpr int32_t kSteerLimit = Fixed16(4);
 constexpr uint32_t kImpactBits = 0x07;
 constexpr uint32_t kImpactCode = 6;
 // Frames 0 to 2 of the rise and of the arc hold still.

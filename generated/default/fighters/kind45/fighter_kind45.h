@@ -14,12 +14,15 @@
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 // clang-format off
 inline constexpr auto kKind45Constructors = std::to_array<KindConstructRow>({
@@ -35,7 +38,7 @@ inline constexpr auto kKind45Inits = std::to_array<KindInitRow>({
 
 // The returns to the middle: the return's start, an EffectC44 of the fighter's, then x = the play
 // area's centre + `offset`, whatever the facing. Answers 1.
-inline constexpr int32_t kKind45CentreOffset = 0xC00000;  // 192.0
+inline constexpr int32_t kKind45CentreOffset = Fixed16(192);
 struct Kind45ReturnRow {
   const char* name;
   GuestAddr address;
@@ -133,21 +136,24 @@ static_assert(kKind45Constructors[0].members[0].offset == offsetof(FighterKind45
 // clang-format off
 inline constexpr auto kKind45Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind45::StartAction161", .hooks = start::kBeforeAndAfter, .action = 161, .command = 25,
-     .stores = {{{start::kActionTick, 14}, {start::kVelX, 0x60000}, {start::kAccX, -0x4000}}}, .address = 0x8254EBA8},
+     .stores = {{{start::kActionTick, 14}, {start::kVelX, Fixed16(6)}, {start::kAccX, Fixed16(-0.25)}}}, .address = 0x8254EBA8},
     {.name = "FighterKind45::StartAction216", .hooks = start::kBeforeStart, .action = 216, .command = 36,
-     .stores = {{{start::kVelX, 0x40000}, {start::kVelY, -0x50000}, {start::kAccX, -0x4000}, {start::kAccY, 0x4000}}}, .sound = 1162, .address = 0x8254EF30},
+     .stores = {{{start::kVelX, Fixed16(4)}, {start::kVelY, Fixed16(-5)}, {start::kAccX, Fixed16(-0.25)}, {start::kAccY, Fixed16(0.25)}}},
+     .sound = 1162, .address = 0x8254EF30},
     {.name = "FighterKind45::StartAction216Long", .hooks = start::kBeforeStart, .action = 216, .command = 36,
-     .stores = {{{start::kVelX, 0x80000}, {start::kVelY, -0x80000}, {start::kAccX, -0x4000}, {start::kAccY, 0x3800}}}, .sound = 1162, .address = 0x8254EFE0},
-    {.name = "FighterKind45::StartAction178", .clear = false, .action = FighterKind45::kSlowAction, .command = 5, .stores = {{{start::kAccY, 0x400}}}},
+     .stores = {{{start::kVelX, Fixed16(8)}, {start::kVelY, Fixed16(-8)}, {start::kAccX, Fixed16(-0.25)}, {start::kAccY, Fixed16(0.21875)}}},
+     .sound = 1162, .address = 0x8254EFE0},
+    {.name = "FighterKind45::StartAction178", .clear = false, .action = FighterKind45::kSlowAction, .command = 5,
+     .stores = {{{start::kAccY, Fixed16(0.015625)}}}},
     {.name = "FighterKind45::StartAction219",                 .action = 219,                        .command = 2, .stores = {{{start::kActionParam, 0}}}},
     {.name = "FighterKind45::StartMove176", .action = 176, .command = 35,
-     .stores = {{{start::kVelX, 0x40000}, {start::kVelY, 0x40000}, {start::kActionParam, 0}}}, .address = 0x8254ED20},
+     .stores = {{{start::kVelX, Fixed16(4)}, {start::kVelY, Fixed16(4)}, {start::kActionParam, 0}}}, .address = 0x8254ED20},
     {.name = "FighterKind45::StartMove177", .action = 177, .command = 35,
-     .stores = {{{start::kVelY, 0x60000}, {start::kActionParam, 0}}}, .address = 0x8254EDA0},
+     .stores = {{{start::kVelY, Fixed16(6)}, {start::kActionParam, 0}}}, .address = 0x8254EDA0},
     {.name = "FighterKind45::StartMove223", .action = 223, .command = 37,
-     .stores = {{{start::kVelX, 0x40000}, {start::kActionParam, 0}}}, .sound = 1163, .address = 0x8254EE20},
+     .stores = {{{start::kVelX, Fixed16(4)}, {start::kActionParam, 0}}}, .sound = 1163, .address = 0x8254EE20},
     {.name = "FighterKind45::StartMove224", .action = 224, .command = 37,
-     .stores = {{{start::kVelX, 0x80000}, {start::kActionParam, 0}}}, .sound = 1163, .address = 0x8254EEA8},
+     .stores = {{{start::kVelX, Fixed16(8)}, {start::kActionParam, 0}}}, .sound = 1163, .address = 0x8254EEA8},
 });
 // clang-format on
 inline constexpr const KindStartRow& kKind45Slowing = kKind45Starts[3];

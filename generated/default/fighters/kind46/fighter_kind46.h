@@ -13,11 +13,14 @@
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 // 2,292 bytes.
 struct FighterKind46 {
@@ -104,9 +107,9 @@ inline constexpr auto kKind46Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind46::StartAction168", .hooks = start::kBeforeAndAfter, .action = 168, .command = 35,
      .stores = {{{start::kActionFlag, 1}}}, .address = 0x82543800},
     {.name = "FighterKind46::StartDash216", .action = 216, .command = 36,
-     .stores = {{{start::kVelX, 0x80000}, {start::kActionParam, 0}}}, .sound = 1077, .address = 0x82543898},
+     .stores = {{{start::kVelX, Fixed16(8)}, {start::kActionParam, 0}}}, .sound = 1077, .address = 0x82543898},
     {.name = "FighterKind46::StartDash217", .action = 217, .command = 36,
-     .stores = {{{start::kVelX, 0x80000}, {start::kActionParam, 0}}}, .sound = 1078, .address = 0x82543920},
+     .stores = {{{start::kVelX, Fixed16(8)}, {start::kActionParam, 0}}}, .sound = 1078, .address = 0x82543920},
     {.name = "FighterKind46::StartGaugeMove219", .action = 219, .command = 38,
      .stores = {{{start::kActionParam, 0}, {start::kActionTimer, 0}}}, .sound = 1080, .cost = FighterKind46::kCostB, .ratio = FighterKind46::kPriceB,
      .address = 0x825439A8},

@@ -14,6 +14,7 @@ namespace qf {
 
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::RemS32;
 using rex::ppc::SubW;
@@ -35,7 +36,7 @@ constexpr int32_t kBurstSound = 980;
 
 // The dash.
 constexpr int32_t kTrailEvery = 4;
-constexpr int32_t kTrailSpeed = 0x20000;  // 2.0
+constexpr int32_t kTrailSpeed = Fixed16(2);
 
 // The strike.
 constexpr int32_t kFlashTicks = 4;

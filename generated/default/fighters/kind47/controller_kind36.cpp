@@ -24,16 +24,16 @@ constexpr uint32_t kRefill = 0x200;
 // Where the second routine differs from the first: the special-move codes and the second input
 // words of some branches.
 struct MoveChoice {
-  int32_t lane_special;    // step 7 with z at or below 0
-  uint32_t far_word2;      // step 8
-  int32_t ground_special;  // step 11b
-  uint32_t reach_word2;    // steps 11c, 11d under 512.0 and 12's second branch
-  int32_t air_special;     // step 12's first branch
-  int32_t above_special1;  // step 13a's first test
-  int32_t above_special2;  // step 13a's second test
-  uint32_t above_word2;    // step 13e
-  int32_t below_special;   // step 14
-  bool below_fallback;     // step 14 goes on to (0, 0x400) when it does not apply
+  int32_t laneSpecial;    // step 7 with z at or below 0
+  uint32_t farWord2;      // step 8
+  int32_t groundSpecial;  // step 11b
+  uint32_t reachWord2;    // steps 11c, 11d under 512.0 and 12's second branch
+  int32_t airSpecial;     // step 12's first branch
+  int32_t aboveSpecial1;  // step 13a's first test
+  int32_t aboveSpecial2;  // step 13a's second test
+  uint32_t aboveWord2;    // step 13e
+  int32_t belowSpecial;   // step 14
+  bool belowFallback;     // step 14 goes on to (0, 0x400) when it does not apply
 };
 constexpr MoveChoice kChoiceA = {102, 0x200, 102, 0x200, 102, 102, 102, 0x200, 102, false};
 constexpr MoveChoice kChoiceB = {104, 9, 101, 0x400, 4, 200, 201, 0x400, 100, true};
@@ -48,35 +48,35 @@ void Word(Guest g, const Duel& d, uint32_t word) {
 
 // Steps 11 to 14: true when one decided.
 bool DecideByPlace(Guest g, GuestAddr c, const Duel& d, const MoveChoice& m) {
-  if (d.own_standing && d.opponent_standing) {
+  if (d.ownStanding && d.opponent_standing) {
     if (d.dx > Fixed16(128) && d.dx < Fixed16(512) && RandomBelow(g, 4) == 0) {
       Word(g, d, d.toward | 1);
       return true;
     }
     if (Available(g, c, 4) && d.dx > Fixed16(256) && Chance(g, 16)) {
-      Special(g, c, d, m.ground_special);
+      Special(g, c, d, m.groundSpecial);
       return true;
     }
     if (d.dx < Fixed16(64) && FighterController::HasGaugeBFor(g, c, kGaugeCost, Ratio()) != 0) {
-      Press(g, c, d, d.toward, m.reach_word2);
+      Press(g, c, d, d.toward, m.reachWord2);
       return true;
     }
     if (d.dx < Fixed16(128)) return Press(g, c, d, 2, 0x200), true;
     if (d.dx < Fixed16(256)) return Press(g, c, d, 0, 0x100), true;
-    if (d.dx < Fixed16(512)) return Press(g, c, d, d.toward, m.reach_word2), true;
+    if (d.dx < Fixed16(512)) return Press(g, c, d, d.toward, m.reachWord2), true;
   }
-  if (d.own_standing && d.opponent_air) {
-    if (d.dx < Fixed16(96) && d.dy < Fixed16(96)) return Special(g, c, d, m.air_special), true;
+  if (d.ownStanding && d.opponent_air) {
+    if (d.dx < Fixed16(96) && d.dy < Fixed16(96)) return Special(g, c, d, m.airSpecial), true;
     if (d.dx < Fixed16(256) && d.dy < Fixed16(128))
-      return Press(g, c, d, d.toward, m.reach_word2), true;
+      return Press(g, c, d, d.toward, m.reachWord2), true;
   }
-  if (d.own_above) {
+  if (d.ownAbove) {
     if (Available(g, c, 5)) {
       if (d.dx < Fixed16(96) && d.dy > Fixed16(128) && Chance(g, 16)) {
-        return Special(g, c, d, m.above_special1), true;
+        return Special(g, c, d, m.aboveSpecial1), true;
       }
       if (d.dx < Fixed16(160) && d.dy > Fixed16(128) && Chance(g, 16)) {
-        return Special(g, c, d, m.above_special2), true;
+        return Special(g, c, d, m.aboveSpecial2), true;
       }
     }
     if (d.dx < Fixed16(128) && d.dy > Fixed16(192)) return Press(g, c, d, 2, 0x200), true;
@@ -84,13 +84,13 @@ bool DecideByPlace(Guest g, GuestAddr c, const Duel& d, const MoveChoice& m) {
     if (d.dx > Fixed16(96) && d.dx < Fixed16(128) && d.dy > Fixed16(128) && d.dy < Fixed16(192)) {
       return Press(g, c, d, 2, 0x100), true;
     }
-    if (d.dx < Fixed16(192) && d.dy < Fixed16(96)) return Press(g, c, d, 0, m.above_word2), true;
+    if (d.dx < Fixed16(192) && d.dy < Fixed16(96)) return Press(g, c, d, 0, m.aboveWord2), true;
   }
-  if (d.own_air && d.opponent_air && d.own_below) {
+  if (d.ownAir && d.opponent_air && d.ownBelow) {
     if (Available(g, c, 4) && d.dx < Fixed16(128) && d.dy < Fixed16(128)) {
-      return Special(g, c, d, m.below_special), true;
+      return Special(g, c, d, m.belowSpecial), true;
     }
-    if (m.below_fallback && d.dx < Fixed16(192) && d.dy < Fixed16(96))
+    if (m.belowFallback && d.dx < Fixed16(192) && d.dy < Fixed16(96))
       return Press(g, c, d, 0, 0x400), true;
   }
   return false;
@@ -111,7 +111,7 @@ void ChooseMove(Guest g, GuestAddr c, const MoveChoice& m) {
   }
   if (!FighterController::RollDifficultyChance(g, c)) return;
   const ActorRecord& a = g.ref<Fighter>(d.own).object.actor;
-  if (Available(g, c, 3) && d.dx > Fixed16(192) && d.own_standing && a.gaugeB < a.gaugeBMax) {
+  if (Available(g, c, 3) && d.dx > Fixed16(192) && d.ownStanding && a.gaugeB < a.gaugeBMax) {
     return Word(g, d, kRefill);
   }
   if (Available(g, c, 0) &&
@@ -123,14 +123,14 @@ void ChooseMove(Guest g, GuestAddr c, const MoveChoice& m) {
     }
   }
   if (Available(g, c, 2) && d.dx > Fixed16(160) && uint32_t(d.dx) < uint32_t(Fixed16(224)) &&
-      d.own_standing) {
+      d.ownStanding) {
     int32_t z = g.ref<Fighter>(d.own).object.body.position[2];
-    return Special(g, c, d, z <= 0 ? m.lane_special : z < Fixed16(192) ? 105 : 106);
+    return Special(g, c, d, z <= 0 ? m.laneSpecial : z < Fixed16(192) ? 105 : 106);
   }
-  if (d.dx > Fixed16(256) && Chance(g, 32)) return Press(g, c, d, 0, m.far_word2);
+  if (d.dx > Fixed16(256) && Chance(g, 32)) return Press(g, c, d, 0, m.farWord2);
   if (Chance(g, 32)) return Press(g, c, d, d.toward, 0x100);
   if (d.dz > Fixed16(16)) {
-    if (d.own_standing && Chance(g, 16) && d.dx < Fixed16(256)) Press(g, c, d, 2, 0x200);
+    if (d.ownStanding && Chance(g, 16) && d.dx < Fixed16(256)) Press(g, c, d, 2, 0x200);
     return;
   }
   DecideByPlace(g, c, d, m);

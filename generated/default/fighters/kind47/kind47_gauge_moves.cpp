@@ -8,6 +8,7 @@
 #include "fighters/kind47/fighter_kind47.h"
 #include "fighters/kind47/kind47_steps.h"
 #include "fighters/kind_shapes/kind_shapes.h"
+#include "rex/ppc/numeric.h"
 #include "world/actions/command_dispatch.h"
 #include "world/attacks/attack_objects.h"
 #include "world/effects/effect_creators.h"
@@ -32,8 +33,8 @@ namespace {
 
 using K = FighterKind47;
 
-constexpr uint32_t kUnit = 256;            // 1.0 world unit times an 8.8 scale, in 16.16
-constexpr int32_t kViewMargin = 0x100000;  // 16.0
+constexpr uint32_t kUnit = 256;  // 1.0 world unit times an 8.8 scale, in 16.16
+constexpr int32_t kViewMargin = Fixed16(16);
 constexpr uint32_t kReleaseButtons = 0x700;
 
 using kind47::ClearAttackWords;
@@ -88,7 +89,7 @@ void PushLight(Guest g, int32_t x, int32_t y, int32_t z) {
 }  // namespace
 
 uint32_t FighterKind47::HandleChargeShot(Guest g, GuestAddr fighter) {
-  constexpr uint32_t kGrowth = 0x20000;  // 2.0 a tick
+  constexpr uint32_t kGrowth = Fixed16(2);  // a tick
   if (StepOrEnd(g, fighter, kSlotChainAction)) return 0;
   int32_t frame = CurrentAnimationFrame(g, fighter);
   const BodyRecord& b0 = g.ref<Fighter>(fighter).object.body;
@@ -134,8 +135,8 @@ uint32_t FighterKind47::HandleChargeShot(Guest g, GuestAddr fighter) {
     e.position[0] = ex;
     e.position[1] = ey;
     e.position[2] = ez;
-    e.velocity[0] = 0x1C000;  // 1.75
-    e.velocity[1] = 0x80000;  // 8.0
+    e.velocity[0] = Fixed16(1.75);
+    e.velocity[1] = Fixed16(8);
     e.velocity[2] = 0;
     for (auto& a : e.acceleration) a = 0;
     e.displayParam = 0;
@@ -149,7 +150,7 @@ uint32_t FighterKind47::HandleChargeShot(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind47::HandleGiantBeam(Guest g, GuestAddr fighter) {
-  constexpr int32_t kSpread = 0xC00000;  // 192.0
+  constexpr int32_t kSpread = Fixed16(192);
   constexpr int32_t kHalfSpread = 0x600000;
   Slot(g, fighter, kind_slot::kStepAnimation);
   Fighter& f = g.ref<Fighter>(fighter);
@@ -277,8 +278,8 @@ uint32_t FighterKind47::HandleSummon(Guest g, GuestAddr fighter) {
     e.position[0] = x;
     e.position[1] = y;
     e.position[2] = z;
-    e.velocity[0] = 0xC000;
-    e.velocity[1] = 0xC000;
+    e.velocity[0] = Fixed16(0.75);
+    e.velocity[1] = Fixed16(0.75);
     e.extent = scale;
     e.displayParam = 0;
     e.spriteParam = 0;
@@ -298,7 +299,7 @@ uint32_t FighterKind47::HandleSummon(Guest g, GuestAddr fighter) {
       CreateAura(g, fighter, -1, 120, 180);
       TransformRecord& e = ResetBlock(g, fighter);
       e.offset[0] = 0;
-      e.offset[1] = int32_t(0xFFE30000u);  // -29.0
+      e.offset[1] = Fixed16(-29);
       e.halves108[0] = 90;
       e.halves108[1] = 4;
       e.halves108[2] = 180;

@@ -4,6 +4,7 @@
 #include "fighters/kind47/fighter_kind47.h"
 #include "fighters/kind47/kind47_steps.h"
 #include "fighters/kind_shapes/kind_shapes.h"
+#include "rex/ppc/numeric.h"
 #include "world/attacks/attack_objects.h"
 #include "world/attacks/launcher_objects.h"
 #include "world/effects/effect_creators.h"
@@ -15,6 +16,7 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::SubW;
 
@@ -150,9 +152,9 @@ uint32_t FighterKind47::HandleFanShot(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind47::HandlePillarStrike(Guest g, GuestAddr fighter) {
-  constexpr int32_t kReach = 0x1800000;   // 384.0
-  constexpr int32_t kSegment = 0x200000;  // 32.0
-  constexpr int32_t kHeight = 0x2000000;  // 512.0
+  constexpr int32_t kReach = Fixed16(384);
+  constexpr int32_t kSegment = Fixed16(32);
+  constexpr int32_t kHeight = Fixed16(512);
   if (StepOrEnd(g, fighter, kind_slot::kEndAction)) return 0;
   int32_t frame = CurrentAnimationFrame(g, fighter);
   if (frame == 2 && NewFrame(g, fighter)) TriggerSoundEffect(g, 683, 0);
@@ -199,8 +201,8 @@ uint32_t FighterKind47::HandlePillarStrike(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind47::HandleHopBack(Guest g, GuestAddr fighter) {
-  constexpr int32_t kBack = 0x40000;   // 4.0
-  constexpr uint32_t kRise = 0x60000;  // 6.0
+  constexpr int32_t kBack = Fixed16(4);
+  constexpr uint32_t kRise = Fixed16(6);
   Slot(g, fighter, kind_slot::kStepAnimation);
   if (CurrentAnimationFrame(g, fighter) == 2) {
     MoveForward(g, fighter, -kBack);
@@ -259,8 +261,8 @@ uint32_t FighterKind47::HandleSweepShot(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind47::HandleFlight(Guest g, GuestAddr fighter) {
-  constexpr int32_t kLimit = 0x40000;   // 4.0
-  constexpr uint32_t kSteer = 0x8000u;  // 0.5
+  constexpr int32_t kLimit = Fixed16(4);
+  constexpr uint32_t kSteer = Fixed16(0.5);
   constexpr uint8_t kContactBits = 0x07;
   Slot(g, fighter, kind_slot::kStepAnimation);
   if (CurrentAnimationFrame(g, fighter) == 2) {

@@ -10,6 +10,8 @@
 
 namespace qf {
 
+using rex::ppc::Fixed16;
+
 namespace {
 
 using K = FighterKind47;
@@ -23,19 +25,19 @@ constexpr auto kKind47AddressedStarts = std::to_array<KindStartRow>({
     {.name = "FighterKind47::StartCommand37", .hooks = start::kAfterOnly, .action = 160, .command = 37,
      .stores = {{{start::kActionParam, 0}}}, .cost = 32, .ratio = K::kRatioA, .address = K::StartCommand37Address},
     {.name = "FighterKind47::StartCommand40", .hooks = start::kAfterOnly, .action = 163, .command = 40,
-     .stores = {{{start::kActionParam, 0}, {start::kVelXAhead, 0x200000}, {start::kVelYAtGround, 0}, {start::kVelZAtZ, 0}}}, .cost = 16, .ratio = K::kRatioB,
+     .stores = {{{start::kActionParam, 0}, {start::kVelXAhead, Fixed16(32)}, {start::kVelYAtGround, 0}, {start::kVelZAtZ, 0}}}, .cost = 16, .ratio = K::kRatioB,
      .ratioCheck = true, .address = K::StartCommand40Address},
     {.name = "FighterKind47::StartCommand45", .action = 223, .command = 45,
      .stores = {{{start::kActionParam, 0}, {start::kActionTick, 0}}}, .cost = 16, .ratio = K::kRatioA, .address = K::StartCommand45Address},
     {.name = "FighterKind47::StartCommand48", .action = 218, .command = 48,
-     .stores = {{{start::kVelX, 0x80000}, {start::kActionParam, 0}}}, .sound = 1122, .soundKind = K::kKind, .soundElse = 1142,
+     .stores = {{{start::kVelX, Fixed16(8)}, {start::kActionParam, 0}}}, .sound = 1122, .soundKind = K::kKind, .soundElse = 1142,
      .address = K::StartCommand48Address},
     {.name = "FighterKind47::StartCommand47A", .action = 216, .command = 47,
      .stores = {{{start::kAccX, 1}, {start::kActionParam, 0}}}, .sound = 1118, .soundKind = K::kKind, .soundElse = 1137, .address = K::StartCommand47AAddress},
     {.name = "FighterKind47::StartCommand47B", .action = 216, .command = 47,
      .stores = {{{start::kAccX, 2}, {start::kActionParam, 0}}}, .sound = 1118, .soundKind = K::kKind, .soundElse = 1137, .address = K::StartCommand47BAddress},
     {.name = "FighterKind47::StartCommand50", .action = 224, .command = 50,
-     .stores = {{{start::kVelX, 0x20000}, {start::kVelY, 0xC0000}, {start::kActionParam, 0}}}, .sound = 1120, .soundKind = K::kKind, .soundElse = 1138,
+     .stores = {{{start::kVelX, Fixed16(2)}, {start::kVelY, Fixed16(12)}, {start::kActionParam, 0}}}, .sound = 1120, .soundKind = K::kKind, .soundElse = 1138,
      .address = K::StartCommand50Address},
 });
 // clang-format on

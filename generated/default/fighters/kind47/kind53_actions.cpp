@@ -29,6 +29,7 @@ namespace qf {
 using rex::AddrOf;
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::RemS32;
 using rex::ppc::SubW;
@@ -97,7 +98,7 @@ namespace {
 // Frames 3 to 24 of the finale, every fourth tick: three sparks at random within 32.0 before or
 // behind the fighter and 96.0 above it.
 void FinaleSparks(Guest g, GuestAddr fighter) {
-  constexpr uint32_t kSpread = 0xC000;  // 0.75
+  constexpr uint32_t kSpread = Fixed16(0.75);
   constexpr int32_t kSoundSparks = 23;
   const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
   TransformRecord& t = FreshSpawnParams(g, fighter);
@@ -140,7 +141,7 @@ void FinaleBurst(Guest g, GuestAddr fighter) {
   {
     TransformRecord& t = FreshSpawnParams(g, fighter);
     t.offset[0] = 0;
-    t.offset[1] = int32_t(0xFFE30000);  // -29.0
+    t.offset[1] = Fixed16(-29);
     t.halves108[0] = 90;
     t.halves108[1] = 4;
     t.halves108[2] = 180;
@@ -239,7 +240,7 @@ uint32_t FighterKind53::UpdateFinaleAction(Guest g, GuestAddr fighter) {
 uint32_t FighterKind53::UpdateBeamAction(Guest g, GuestAddr fighter) {
   constexpr int32_t kBeamFrame = 3;
   constexpr int32_t kSoundBeam = 677;
-  constexpr int32_t kEdgeMargin = 0x100000;  // 16.0
+  constexpr int32_t kEdgeMargin = Fixed16(16);
   Slot(g, fighter, kind_slot::kStepAnimation);
   if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
     Slot(g, fighter, kind_slot::kEndAction);

@@ -24,8 +24,8 @@ constexpr ThinkRow MoveTwin(Tests when, uint32_t word, bool toward, uint32_t wor
           .toward = toward,
           .word2 = word2,
           .twinWord2 = twin_word2,
-          .twin_word = twin_word,
-          .twin_toward = twin_toward};
+          .twinWord = twin_word,
+          .twinToward = twin_toward};
 }
 
 // clang-format off

@@ -10,6 +10,7 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::RemS32;
 
 namespace {
@@ -105,7 +106,7 @@ uint32_t FighterKind48::UpdateJumpAction(Guest g, GuestAddr fighter) {
 
 uint32_t FighterKind48::UpdateLeapAction(Guest g, GuestAddr fighter) {
   constexpr int32_t kAirborneStep = 5;
-  constexpr int32_t kFallGravity = 0x3000;  // 0.1875
+  constexpr int32_t kFallGravity = Fixed16(0.1875);
   Slot(g, fighter, kind_slot::kStepAnimation);
   Fighter& f = g.ref<Fighter>(fighter);
   if (f.object.actor.byte242 == 0 && CurrentAnimationFrame(g, fighter) >= kAirborneStep) {

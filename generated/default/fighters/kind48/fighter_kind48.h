@@ -22,6 +22,8 @@
 
 namespace qf {
 
+using rex::ppc::Fixed16;
+
 // 2,504 bytes.
 struct FighterKind48 {
   Fighter base;
@@ -128,9 +130,11 @@ inline constexpr int32_t kKind48WarpReach = rex::ppc::Fixed16(128);
 inline constexpr auto kKind48Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind48::StartCommand35", .hooks = start::kBeforeAndAfter, .action = 163, .command = 35, .address = 0x8255EC88},
     {.name = "FighterKind48::StartCommand36", .hooks = start::kBeforeAndAfter, .action = 161, .command = 36,
-     .stores = {{{start::kVelX, 0x28000}, {start::kVelY, -0x20000}, {start::kAccY, 0x1400}}}, .address = 0x8255ED20, .ruledStore = {start::kAccY, 0x1A00}},
+     .stores = {{{start::kVelX, Fixed16(2.5)}, {start::kVelY, Fixed16(-2)}, {start::kAccY, Fixed16(0.078125)}}},
+     .address = 0x8255ED20, .ruledStore = {start::kAccY, 0x1A00}},
     {.name = "FighterKind48::StartCommand38", .hooks = start::kBeforeStart, .action = 217, .command = 38,
-     .stores = {{{start::kVelX, 0x80000}, {start::kVelY, -0x80000}, {start::kAccX, -0x4000}, {start::kAccY, 0x3800}}}, .address = 0x8255F058},
+     .stores = {{{start::kVelX, Fixed16(8)}, {start::kVelY, Fixed16(-8)}, {start::kAccX, Fixed16(-0.25)}, {start::kAccY, Fixed16(0.21875)}}},
+     .address = 0x8255F058},
     {.name = "FighterKind48::StartCommand2",  .hooks = start::kBeforeStart,    .action = 224, .command = 2,  .address = 0x8255F100},
     {.name = "FighterKind48::StartCommand40Left", .action = 220, .command = 40,
      .stores = {{{start::kActionParam, 0}, {start::kVelXAtViewCentre, -kKind48WarpReach}, {start::kVelYAtY, 0}, {start::kVelZAtZ, 0}}}, .address = 0x8255F188},
@@ -140,7 +144,7 @@ inline constexpr auto kKind48Starts = std::to_array<KindStartRow>({
 // The dash of command 37, run by StartCommand37 before it clears the action tick counter.
 inline constexpr KindStartRow kKind48Dash{
     .name = "FighterKind48::StartCommand37", .hooks = start::kAfterOnly, .action = 219, .command = 37,
-    .stores = {{{start::kVelX, 0x40000}, {start::kVelY, 0x8000}, {start::kActionParam, 0}}}, .sound = 788, .sound2 = 687};
+    .stores = {{{start::kVelX, Fixed16(4)}, {start::kVelY, Fixed16(0.5)}, {start::kActionParam, 0}}}, .sound = 788, .sound2 = 687};
 inline constexpr auto kKind48Leaves = std::to_array<KindLeafRow>({
     {.name = "FighterKind48::GetKindValueB", .address = 0x8255F678, .value = -48},
 });
@@ -167,17 +171,20 @@ inline constexpr auto kKind48TimerMove5 = std::to_array<WindowRow>({
 // clang-format off
 inline constexpr auto kKind48ActionStarts = std::to_array<KindStartRow>({
     {.name = "FighterKind48::StartLeapLong", .action = 218, .command = 39,
-     .stores = {{{start::kVelX, 0xA0000}, {start::kVelY, -0x50000}, {start::kAccX, -0x2000}, {start::kAccY, 0x4000}, {start::kActionParam, 0}}}, .sound = 778,
-     .address = 0x8255EE70},
+     .stores = {{{start::kVelX, Fixed16(10)}, {start::kVelY, Fixed16(-5)}, {start::kAccX, Fixed16(-0.125)}, {start::kAccY, Fixed16(0.25)},
+                 {start::kActionParam, 0}}},
+     .sound = 778, .address = 0x8255EE70},
     {.name = "FighterKind48::StartLeapHigh", .action = 218, .command = 39,
-     .stores = {{{start::kVelX, 0x60000}, {start::kVelY, -0x80000}, {start::kAccX, -0x2000}, {start::kAccY, 0x3800}, {start::kActionParam, 0}}}, .sound = 778,
-     .address = 0x8255EF10},
+     .stores = {{{start::kVelX, Fixed16(6)}, {start::kVelY, Fixed16(-8)}, {start::kAccX, Fixed16(-0.125)}, {start::kAccY, Fixed16(0.21875)},
+                 {start::kActionParam, 0}}},
+     .sound = 778, .address = 0x8255EF10},
     {.name = "FighterKind48::StartHop", .hooks = start::kBeforeStart, .action = 216, .command = 38,
-     .stores = {{{start::kVelX, 0x50000}, {start::kVelY, -0x50000}, {start::kAccX, -0x4000}, {start::kAccY, 0x4000}}}, .address = 0x8255EFB0},
+     .stores = {{{start::kVelX, Fixed16(5)}, {start::kVelY, Fixed16(-5)}, {start::kAccX, Fixed16(-0.25)}, {start::kAccY, Fixed16(0.25)}}},
+     .address = 0x8255EFB0},
     {.name = "FighterKind48::StartMoveToViewCentre", .action = 220, .command = 40,
      .stores = {{{start::kActionParam, 0}, {start::kVelXAtViewCentre, 0}, {start::kVelYAtY, 0}, {start::kVelZAtZ, 0}}}, .address = 0x8255F228},
     {.name = "FighterKind48::StartPoweredMove", .action = 225, .command = 41,
-     .stores = {{{start::kAccZ, 0x800000}}}, .cost = 64, .ratio = FighterKind48::kPoweredRatio, .address = 0x8255F360, .keepActionFlag = true},
+     .stores = {{{start::kAccZ, Fixed16(128)}}}, .cost = 64, .ratio = FighterKind48::kPoweredRatio, .address = 0x8255F360, .keepActionFlag = true},
 });
 // clang-format on
 static_assert(kKind48ActionStarts.size() == 5 && kKind48ActionStarts[2].action == 216 &&

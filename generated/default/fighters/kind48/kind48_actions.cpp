@@ -26,6 +26,7 @@ namespace qf {
 using rex::AddrOf;
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::RemS32;
 using rex::ppc::SubW;
@@ -114,7 +115,7 @@ void VanishBurst(Guest g, GuestAddr fighter) {
   constexpr int32_t kSoundBurst = 38;
   constexpr int32_t kSoundVanish = 1051;
   constexpr int16_t kLayerBelow = -20;
-  constexpr int32_t kBlastDrop = int32_t(0xFFCE0000);  // -50.0
+  constexpr int32_t kBlastDrop = Fixed16(-50);
   const GuestAddr block = AddrOf(fighter, &Fighter::spawnParams);
   TriggerSoundEffect(g, kSoundBurst, 0);
   TriggerSoundEffect(g, kSoundVanish, 0);

@@ -25,6 +25,7 @@ using rex::AddrOf;
 using rex::ppc::AddW;
 using rex::ppc::CheckedDivS32;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::RemS32;
 using rex::ppc::Sraw;
@@ -78,8 +79,8 @@ bool Charge(Guest g, GuestAddr fighter, bool entered) {
   constexpr int32_t kSoundCharge = 46;
   constexpr int32_t kSparkVariant = 11;
   constexpr int32_t kSparkExtent = 64;
-  constexpr int32_t kSpread = 0xC00000;      // 192.0
-  constexpr int32_t kHalfSpread = 0x600000;  // 96.0
+  constexpr int32_t kSpread = Fixed16(192);
+  constexpr int32_t kHalfSpread = Fixed16(96);
   constexpr int32_t kEndStep = 3;
   constexpr int16_t kButtonsFrom = 5;
   constexpr uint32_t kReleaseButtons = 0x700;

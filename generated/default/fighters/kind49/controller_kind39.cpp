@@ -43,8 +43,8 @@ constexpr ThinkRow kApproach[] = {
      .word = 0,
      .toward = false,
      .word2 = 0x200,
-     .twin_word = kDown,
-     .twin_toward = true},
+     .twinWord = kDown,
+     .twinToward = true},
 };
 // Both on the ground, r = 0: the attack band.
 constexpr ThinkRow kAttack[] = {

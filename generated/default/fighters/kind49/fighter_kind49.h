@@ -16,11 +16,14 @@
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 // 2,428 bytes.
 struct FighterKind49 {
@@ -120,13 +123,15 @@ static_assert([] {
 // clang-format off
 inline constexpr auto kKind49Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind49::StartDashShort", .action = 218, .command = 36,
-     .stores = {{{start::kVelX, 0x40000}, {start::kActionParam, 0}}}, .address = 0x8252B310},
+     .stores = {{{start::kVelX, Fixed16(4)}, {start::kActionParam, 0}}}, .address = 0x8252B310},
     {.name = "FighterKind49::StartDashLong", .action = 219, .command = 37,
-     .stores = {{{start::kVelX, 0x40000}, {start::kActionParam, 0}}}, .address = 0x8252B390},
+     .stores = {{{start::kVelX, Fixed16(4)}, {start::kActionParam, 0}}}, .address = 0x8252B390},
     {.name = "FighterKind49::StartLeapLow", .hooks = start::kBeforeStart, .action = 216, .command = 35,
-     .stores = {{{start::kVelX, 0x50000}, {start::kVelY, -0x50000}, {start::kAccX, -0x4000}, {start::kAccY, 0x4000}}}, .address = 0x8252B410},
+     .stores = {{{start::kVelX, Fixed16(5)}, {start::kVelY, Fixed16(-5)}, {start::kAccX, Fixed16(-0.25)}, {start::kAccY, Fixed16(0.25)}}},
+     .address = 0x8252B410},
     {.name = "FighterKind49::StartLeapHigh", .hooks = start::kBeforeStart, .action = 217, .command = 35,
-     .stores = {{{start::kVelX, 0x80000}, {start::kVelY, -0x80000}, {start::kAccX, -0x4000}, {start::kAccY, 0x3800}}}, .address = 0x8252B4B8},
+     .stores = {{{start::kVelX, Fixed16(8)}, {start::kVelY, Fixed16(-8)}, {start::kAccX, Fixed16(-0.25)}, {start::kAccY, Fixed16(0.21875)}}},
+     .address = 0x8252B4B8},
     {.name = "FighterKind49::StartSpecial",
      .action = 221, .command = 38, .cost = FighterKind49::kSpecialCost, .ratio = FighterKind49::kSpecialRatio, .address = 0x8252B560},
 });

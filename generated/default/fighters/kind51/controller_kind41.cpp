@@ -37,8 +37,8 @@ constexpr ThinkRow kGroundDraw1[] = {
      .word = 0,
      .toward = false,
      .word2 = 0x200,
-     .twin_word = kDown,
-     .twin_toward = true},
+     .twinWord = kDown,
+     .twinToward = true},
     Block({Gate(0)}, kGroup0Moves),
     Move({DxBelow(512), OneIn(16)}, 0, true, 0x200, 0x400),
 };

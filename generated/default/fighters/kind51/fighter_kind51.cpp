@@ -17,6 +17,7 @@ namespace qf {
 using rex::AddrOf;
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using K = FighterKind51;
 
 namespace {
@@ -207,7 +208,7 @@ void FighterKind51::DispatchCommand(PPCContext& ctx, uint8_t* base) {
 }
 
 uint32_t FighterKind51::StartCommand40(Guest g, GuestAddr fighter) {
-  constexpr int32_t kCentreAhead = 0x50000;  // 5.0
+  constexpr int32_t kCentreAhead = Fixed16(5);
   constexpr int32_t kAngleStep = 16;
   constexpr int16_t kStartAngle = 256;
   constexpr int32_t kSoundCircle = 844;

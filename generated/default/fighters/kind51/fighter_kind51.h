@@ -16,12 +16,15 @@
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 // 2,444 bytes.
 struct FighterKind51 {
@@ -152,17 +155,18 @@ inline constexpr auto kKind51Windows = std::to_array<WindowRow>({
 // The four plain starts at their own addresses.
 inline constexpr auto kKind51Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind51::StartMove216", .action = 216, .command = 38,
-     .stores = {{{start::kActionTimer, 0}, {start::kVelY, -0x60000}, {start::kAccY, 0x4000}, {start::kAccZ, 0x180}}}, .address = 0x82558BC8},
+     .stores = {{{start::kActionTimer, 0}, {start::kVelY, Fixed16(-6)}, {start::kAccY, Fixed16(0.25)}, {start::kAccZ, 0x180}}}, .address = 0x82558BC8},
     {.name = "FighterKind51::StartMove219", .action = 219, .command = 39,
-     .stores = {{{start::kVelX, 0x80000}, {start::kAccZ, 17}, {start::kActionParam, 0}}}, .address = 0x825588C8},
+     .stores = {{{start::kVelX, Fixed16(8)}, {start::kAccZ, 17}, {start::kActionParam, 0}}}, .address = 0x825588C8},
     {.name = "FighterKind51::StartMove224", .action = 224, .command = 42,
-     .stores = {{{start::kVelX, 0}, {start::kVelY, -0x80000}, {start::kAccY, 0x3000}, {start::kActionParam, 0}}}, .sound = 885, .address = 0x82558A18},
+     .stores = {{{start::kVelX, 0}, {start::kVelY, Fixed16(-8)}, {start::kAccY, Fixed16(0.1875)}, {start::kActionParam, 0}}},
+     .sound = 885, .address = 0x82558A18},
     {.name = "FighterKind51::StartMove225", .action = 225, .command = 43,
-     .stores = {{{start::kVelX, 0x40000}, {start::kVelY, 0x80000}, {start::kActionParam, 0}}}, .sound = 845, .address = 0x82558AB0},
+     .stores = {{{start::kVelX, Fixed16(4)}, {start::kVelY, Fixed16(8)}, {start::kActionParam, 0}}}, .sound = 845, .address = 0x82558AB0},
 });
 // Move 226's own start, after its counter and sound (FighterKind51::StartMove226).
 inline constexpr KindStartRow kKind51Start226{
-    .name = "FighterKind51::StartMove226", .action = 226, .command = 36, .stores = {{{start::kActionParam, 0}, {start::kVelX, 0x60000}}}};
+    .name = "FighterKind51::StartMove226", .action = 226, .command = 36, .stores = {{{start::kActionParam, 0}, {start::kVelX, Fixed16(6)}}}};
 // clang-format on
 static_assert(kKind51Arming.size() == 7 && kKind51Windows.size() == 5 && kKind51Starts.size() == 4);
 // clang-format off
@@ -172,11 +176,11 @@ inline constexpr auto kKind51CommandStarts = std::to_array<KindStartRow>({
     {.name = "FighterKind51::StartCommand37", .hooks = start::kAfterOnly, .action = 161, .command = 37,
      .stores = {{{start::kActionParam, 0}}}, .address = 0x825587B8},
     {.name = "FighterKind51::StartCommand38", .hooks = start::kBeforeStart, .action = 217, .command = 38,
-     .stores = {{{start::kActionTimer, 0}, {start::kVelY, -0xA0000}, {start::kAccY, 0x3800}, {start::kAccZ, 512}}}, .address = 0x82558C68},
+     .stores = {{{start::kActionTimer, 0}, {start::kVelY, Fixed16(-10)}, {start::kAccY, Fixed16(0.21875)}, {start::kAccZ, 512}}}, .address = 0x82558C68},
     {.name = "FighterKind51::StartCommand39", .action = 218, .command = 39,
-     .stores = {{{start::kVelX, 0x80000}, {start::kAccZ, 9}, {start::kActionParam, 0}}}, .address = 0x82558840},
+     .stores = {{{start::kVelX, Fixed16(8)}, {start::kAccZ, 9}, {start::kActionParam, 0}}}, .address = 0x82558840},
     {.name = "FighterKind51::StartCommand41", .action = 221, .command = 41,
-     .stores = {{{start::kVelX, 0x10000}, {start::kActionParam, 0}}}, .sound = 961, .address = 0x82558B40},
+     .stores = {{{start::kVelX, Fixed16(1)}, {start::kActionParam, 0}}}, .sound = 961, .address = 0x82558B40},
 });
 inline constexpr KindStartRow kKind51Start40{.name = "FighterKind51::StartCommand40", .action = 220, .command = 40, .stores = {{{start::kActionParam, 0}}}};
 // The special check, member by member: the first (bit 1's special before bit 0's, the facing the

@@ -20,6 +20,7 @@ namespace qf {
 using rex::AddrOf;
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::SubW;
 using K = FighterKind51;
@@ -149,9 +150,9 @@ uint32_t FighterKind51::UpdateLineMoveAction(Guest g, GuestAddr fighter) {
 
 uint32_t FighterKind51::UpdateSteeredAirAction(Guest g, GuestAddr fighter) {
   constexpr uint32_t kFollowUpButtons = 0x300;
-  constexpr int32_t kFollowUpSpeed = -0x70000;  // -7.0
-  constexpr int32_t kSteer = 0x8000;            // 0.5
-  constexpr int32_t kSteerLimit = 0x40000;      // 4.0
+  constexpr int32_t kFollowUpSpeed = Fixed16(-7);
+  constexpr int32_t kSteer = Fixed16(0.5);
+  constexpr int32_t kSteerLimit = Fixed16(4);
   Slot(g, fighter, kind_slot::kStepAnimation);
   Fighter& f = g.ref<Fighter>(fighter);
   BodyRecord& b = f.object.body;
@@ -209,9 +210,9 @@ uint32_t FighterKind51::UpdateDiveAction(Guest g, GuestAddr fighter) {
 uint32_t FighterKind51::UpdateHandOverToKind47(Guest g, GuestAddr fighter) {
   constexpr HandOverStepRow kRow{
       .next = {.kind = 47, .controller = 36, .sequence = 1, .command = 1},
-      .start_sound = 620,
-      .pillar_sound = 621,
-      .blast_drop = int32_t(0xFFC00000)};  // -64.0
+      .startSound = 620,
+      .pillarSound = 621,
+      .blastDrop = Fixed16(-64)};
   return RunHandOverStep(g, fighter, AddrOf(fighter, &K::handle), kRow);
 }
 

@@ -21,8 +21,8 @@ constexpr ThinkRow DownTowardInB(Tests when, uint32_t word2) {
           .word = 0,
           .toward = false,
           .word2 = word2,
-          .twin_word = kDown,
-          .twin_toward = true};
+          .twinWord = kDown,
+          .twinToward = true};
 }
 
 // Beyond 16.0 in depth: only event 301.

@@ -20,6 +20,7 @@ namespace qf {
 
 using rex::AddrOf;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::RemS32;
 using rex::ppc::SubW;
@@ -258,9 +259,9 @@ uint32_t FighterKind52::StepTwoStageAttack(Guest g, GuestAddr fighter) {
 uint32_t FighterKind52::StepTransformIntoKind53(Guest g, GuestAddr fighter) {
   constexpr HandOverStepRow kRow{
       .next = {.kind = 53, .controller = 44, .sequence = 1, .command = 1},
-      .start_sound = 617,
-      .pillar_sound = 618,
-      .blast_drop = int32_t(0xFFB30000)};  // -77.0
+      .startSound = 617,
+      .pillarSound = 618,
+      .blastDrop = Fixed16(-77)};
   return RunHandOverStep(g, fighter, AddrOf(fighter, &K::handle), kRow);
 }
 

@@ -19,12 +19,15 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/context.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 // 2,844 bytes.
 struct FighterKind52 {
@@ -156,30 +159,32 @@ inline constexpr auto kKind52Inits = std::to_array<KindInitRow>({
 // clang-format off
 inline constexpr auto kKind52Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind52::StartFloatJump", .hooks = start::kBeforeAndAfter, .action = 161, .command = 21,
-     .stores = {{{start::kVelX, 0x28000}, {start::kVelY, -0x20000}, {start::kAccY, 0x1400}, {start::kJumpAllowance, 0}}}, .address = 0x8255B6C0,
-     .ruledCommand = 43, .ruledStore = {start::kAccY, 0x2000}, .ruledStore2 = {start::kVelX, 0x32000}},
+     .stores = {{{start::kVelX, Fixed16(2.5)}, {start::kVelY, Fixed16(-2)}, {start::kAccY, Fixed16(0.078125)}, {start::kJumpAllowance, 0}}},
+     .address = 0x8255B6C0, .ruledCommand = 43, .ruledStore = {start::kAccY, Fixed16(0.125)}, .ruledStore2 = {start::kVelX, Fixed16(3.125)}},
     {.name = "FighterKind52::StartJump", .hooks = start::kBeforeStart, .action = 216, .command = 36,
-     .stores = {{{start::kVelX, 0x50000}, {start::kVelY, -0x60000}, {start::kAccX, -0x4000}, {start::kAccY, 0x4000}, {start::kActionTimer, 0}}},
+     .stores = {{{start::kVelX, Fixed16(5)}, {start::kVelY, Fixed16(-6)}, {start::kAccX, Fixed16(-0.25)}, {start::kAccY, Fixed16(0.25)},
+                 {start::kActionTimer, 0}}},
      .address = 0x8255B950},
     {.name = "FighterKind52::StartPoweredMoveA", .action = 222, .command = 41,
      .stores = {{{start::kActionParam, 0}}}, .cost = 32, .ratio = FighterKind52::kPoweredRatio, .address = 0x8255BBB0},
     {.name = "FighterKind52::StartPoweredMoveB", .action = 223, .command = 42,
-     .stores = {{{start::kActionParam, 0}, {start::kAccZ, 0x900000}}}, .cost = 64, .ratio = FighterKind52::kPoweredRatio, .address = 0x8255BCA8},
+     .stores = {{{start::kActionParam, 0}, {start::kAccZ, Fixed16(144)}}}, .cost = 64, .ratio = FighterKind52::kPoweredRatio, .address = 0x8255BCA8},
 });
 // The seven action starts of the class's moves at their own addresses: 217 with slot 110 after
 // the draw order, 64 keeping the draw order, 225 clearing +172 before the action begins.
 inline constexpr auto kKind52ActionStarts = std::to_array<KindStartRow>({
     {.name = "FighterKind52::StartAction218", .action = 218, .command = 37,
-     .stores = {{{start::kVelX, 0x80000}, {start::kAccZ, 10}, {start::kActionParam, 0}}}, .address = 0x8255B7B0},
+     .stores = {{{start::kVelX, Fixed16(8)}, {start::kAccZ, 10}, {start::kActionParam, 0}}}, .address = 0x8255B7B0},
     {.name = "FighterKind52::StartAction219", .action = 219, .command = 37,
-     .stores = {{{start::kVelX, 0x80000}, {start::kAccZ, 18}, {start::kActionParam, 0}}}, .address = 0x8255B838},
+     .stores = {{{start::kVelX, Fixed16(8)}, {start::kAccZ, 18}, {start::kActionParam, 0}}}, .address = 0x8255B838},
     {.name = "FighterKind52::StartAction221", .action = 221, .command = 39,
-     .stores = {{{start::kVelX, 0x80000}, {start::kActionParam, 0}, {start::kActionTimer, 0}}}, .sound = 887, .address = 0x8255B8C0},
+     .stores = {{{start::kVelX, Fixed16(8)}, {start::kActionParam, 0}, {start::kActionTimer, 0}}}, .sound = 887, .address = 0x8255B8C0},
     {.name = "FighterKind52::StartAction217", .hooks = start::kBeforeStart, .action = 217, .command = 36,
-     .stores = {{{start::kVelX, 0x80000}, {start::kVelY, -0xA0000}, {start::kAccX, -0x4000}, {start::kAccY, 0x3800}, {start::kActionTimer, 0}}},
+     .stores = {{{start::kVelX, Fixed16(8)}, {start::kVelY, Fixed16(-10)}, {start::kAccX, Fixed16(-0.25)}, {start::kAccY, Fixed16(0.21875)},
+                 {start::kActionTimer, 0}}},
      .address = 0x8255B9F8},
     {.name = "FighterKind52::StartAction225", .action = 225, .command = 40,
-     .stores = {{{start::kVelX, 0x10000}, {start::kVelY, -0x60000}, {start::kAccY, 0x4000}}}, .address = 0x8255BAA0, .paramFirst = true},
+     .stores = {{{start::kVelX, Fixed16(1)}, {start::kVelY, Fixed16(-6)}, {start::kAccY, Fixed16(0.25)}}}, .address = 0x8255BAA0, .paramFirst = true},
     {.name = "FighterKind52::StartAction220", .action = 220, .command = 2,  .stores = {{{start::kActionParam, 0}}}, .address = 0x8255BB38},
     {.name = "FighterKind52::StartAction64",  .action = 64,  .command = 35, .stores = {{{start::kActionParam, 0}}}, .address = 0x8255BDA8, .keepLayer = true},
 });

@@ -16,6 +16,7 @@ namespace qf {
 
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::RemS32;
 using rex::ppc::SubW;
@@ -179,7 +180,7 @@ uint32_t FighterKind52::UpdateStraightMove(Guest g, GuestAddr fighter) {
 
 uint32_t FighterKind52::UpdateArcMove(Guest g, GuestAddr fighter) {
   constexpr uint8_t kContactBits = 0x07;
-  constexpr int32_t kBounceSpeed = int32_t(0xFFFF0000);  // -1.0
+  constexpr int32_t kBounceSpeed = Fixed16(-1);
   Slot(g, fighter, kind_slot::kStepAnimation);
   if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
     Slot(g, fighter, kind_slot::kEndAction);

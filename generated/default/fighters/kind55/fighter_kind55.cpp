@@ -17,6 +17,7 @@
 namespace qf {
 
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::SubW;
 
@@ -28,12 +29,12 @@ constexpr int32_t kSmokeKind = 1;
 constexpr int32_t kSparkSound = 30;
 constexpr int32_t kSparkChanceFloor = 8;
 constexpr int32_t kDestructionSparkSound = 23;
-constexpr int32_t kDestructionSparkSpeed = 0xC000;  // 0.75
+constexpr int32_t kDestructionSparkSpeed = Fixed16(0.75);
 constexpr int32_t kDestructionSparks = 3;
 constexpr int32_t kExplosionSound = 623;
 constexpr int32_t kExplosionRise = -0x4800;  // 72.0 above at scale 1.0, per unit of scale +60
 constexpr int16_t kExplosionLife = 320;
-constexpr int32_t kFlashRise = int32_t(0xFFAE0000);  // -82.0
+constexpr int32_t kFlashRise = Fixed16(-82);
 constexpr int16_t kFlashParams[3] = {180, 4, 180};
 
 // cur x 256 / max toward zero (0 for max 0): the smaller, the more damaged.

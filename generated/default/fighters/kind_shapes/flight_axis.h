@@ -9,9 +9,11 @@
 
 namespace qf {
 
+using rex::ppc::Fixed16;
+
 struct FlightAxis {
-  static constexpr int32_t kStep = 0x4000;    // 0.25
-  static constexpr int32_t kLimit = 0x40000;  // 4.0
+  static constexpr int32_t kStep = Fixed16(0.25);
+  static constexpr int32_t kLimit = Fixed16(4);
 
   int32_t speed;
   bool minus;  // the minus bit lowered the speed

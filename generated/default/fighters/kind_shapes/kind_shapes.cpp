@@ -43,6 +43,7 @@ namespace qf {
 
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::SubW;
 
@@ -354,7 +355,7 @@ void StartBeamCountdown(Guest g, GuestAddr fighter) {
 
 bool StepBeamCountdown(Guest g, GuestAddr fighter) {
   constexpr int16_t kLastFrames = 8;
-  constexpr int32_t kRise = 0x100000;  // 16.0 an update
+  constexpr int32_t kRise = Fixed16(16);  // an update
   if (GuestAddr beam = HandleGet(g, AddrOf(fighter, &Fighter::handle384))) {
     if (g.ref<Fighter>(fighter).object.body.actionTimer == kLastFrames) {
       g.ref<GameObject>(beam).body.actionTimer = kLastFrames;
@@ -370,8 +371,8 @@ bool StepBeamCountdown(Guest g, GuestAddr fighter) {
 
 void SpawnChargeSpark(Guest g, GuestAddr fighter, int32_t cx, int32_t cy, int32_t ax, int32_t ay,
                       int32_t variant) {
-  constexpr int32_t kSpread = 0xC00000;      // 192.0
-  constexpr int32_t kHalfSpread = 0x600000;  // 96.0
+  constexpr int32_t kSpread = Fixed16(192);
+  constexpr int32_t kHalfSpread = Fixed16(96);
   constexpr int32_t kExtent = 64;
   int32_t r1 = RandomBelow(g, kSpread);
   int32_t r2 = RandomBelow(g, kSpread);
@@ -565,7 +566,7 @@ bool TryRecordFollowUp(Guest g, GuestAddr f, const RecordFollowUpRow& row) {
   constexpr uint32_t kDirectionBits = 0x0F;
   if (!GateOpen(g, f, row.gate)) return false;
   bool ruled = GameRuleFlagActive(g);
-  GuestAddr record = f + (ruled ? row.ruled_record : row.record);
+  GuestAddr record = f + (ruled ? row.ruledRecord : row.record);
   int32_t action = int32_t(Slot(g, f, kind_slot::kCurrentAction));
   bool open = g.ref<MultiPressRecord>(record).output.count > 0;
   if (ruled) {
@@ -651,12 +652,12 @@ uint32_t RunFanSpecial(Guest g, GuestAddr fighter, const FanRow& row) {
           TriggerSoundEffect(g, kShotSound, 0);
           const BodyRecord& o = g.ref<GameObject>(shot).body;
           SpawnEffectB28At(g, o.position[0], o.position[1], o.position[2], o.scale, o.drawLayer,
-                           row.impact_variant);
+                           row.impactVariant);
         }
       }
       Slot(g, fighter, kind_slot::kAttackEventA);
       float full = ColourFull(g), none = ColourNone(g);
-      if (row.fade_red) {
+      if (row.fadeRed) {
         Fighter::SetColourVectorsFromSetting(g, fighter, full, none, none, 4);
       } else {
         Fighter::SetColourVectorsFromSetting(g, fighter, none, full, full, 4);
@@ -704,12 +705,12 @@ bool ResolveDuel(Guest g, GuestAddr controller, Duel& d) {
   d.dz = AbsDiff(o.position[2], t.position[2]);
   int32_t oy = o.position[1], ty = t.position[1];
   int32_t og = int32_t(o.familyWord.get()), tg = int32_t(t.familyWord.get());
-  d.own_standing = oy == og;
+  d.ownStanding = oy == og;
   d.opponent_standing = ty == tg;
-  d.own_air = oy < og;
+  d.ownAir = oy < og;
   d.opponent_air = ty < tg;
-  d.own_above = oy < ty;
-  d.own_below = oy > ty;
+  d.ownAbove = oy < ty;
+  d.ownBelow = oy > ty;
   d.toward = o.position[0] < t.position[0] ? Fighter::kInputRight : Fighter::kInputLeft;
   return true;
 }
@@ -795,7 +796,7 @@ GuestAddr HandOverToSuccessor(Guest g, GuestAddr fighter, GuestAddr effect_handl
     rex::GuestStackFrame frame(g, sizeof(SpawnRecord));
     ClearSpawnRecord(g, frame.addr());
     SpawnRecord& r = g.ref<SpawnRecord>(frame.addr());
-    if (successor.copy_level) r.level = level;
+    if (successor.copyLevel) r.level = level;
     r.controller = successor.controller;
     r.flags = 0;
     next = SpawnFighter(g, frame.addr(), successor.kind, slot, x, z);
@@ -805,7 +806,7 @@ GuestAddr HandOverToSuccessor(Guest g, GuestAddr fighter, GuestAddr effect_handl
     ClearActionCounters(g, next);
     StartActionSlot(g, next, successor.sequence);
     GameObject& n = g.ref<Fighter>(next).object;
-    if (successor.floor_y) n.body.position[1] = floor;
+    if (successor.floorY) n.body.position[1] = floor;
     n.body.facing = facing;
     n.actor.command = successor.command;
     n.actor.actionStarted = 0;
@@ -886,11 +887,11 @@ void HandOverBurst(Guest g, GuestAddr fighter, GuestAddr effect_handle,
     t.extent = MulW(4, uint32_t(b.scale.get()));
   }
   CreateEffectC13(g, 0, block);
-  TriggerSoundEffect(g, row.pillar_sound, 0);
+  TriggerSoundEffect(g, row.pillarSound, 0);
   {
     TransformRecord& t = FreshSpawnParams(g, fighter);
     t.offset[0] = 0;
-    t.offset[1] = row.blast_drop;
+    t.offset[1] = row.blastDrop;
     t.halves108[1] = 4;
     t.halves108[0] = 80;
     t.halves108[2] = 120;
@@ -903,7 +904,7 @@ void HandOverBurst(Guest g, GuestAddr fighter, GuestAddr effect_handle,
 
 uint32_t RunHandOverStep(Guest g, GuestAddr fighter, GuestAddr effect_handle,
                          const HandOverStepRow& row) {
-  constexpr int32_t kRise = 0x4000;  // 0.25 a frame
+  constexpr int32_t kRise = Fixed16(0.25);  // a frame
   constexpr int32_t kSparkSteps = 3;
   constexpr int32_t kBurstStep = 3;
   constexpr int32_t kSparkChance = 16;
@@ -919,7 +920,7 @@ uint32_t RunHandOverStep(Guest g, GuestAddr fighter, GuestAddr effect_handle,
     BodyRecord& b = g.ref<Fighter>(fighter).object.body;
     b.position[1] = SubW(b.position[1], kRise);
   }
-  if (FirstTickOf(g, fighter, 0)) TriggerSoundEffect(g, row.start_sound, 0);
+  if (FirstTickOf(g, fighter, 0)) TriggerSoundEffect(g, row.startSound, 0);
   const int32_t step = CurrentAnimationFrame(g, fighter);
   if (step >= 0 && step < kSparkSteps) {
     ThrowBoltPairs(g, fighter, kSparkChance, kSparkUp, kSparkSpread, kSparkKind);
@@ -929,8 +930,8 @@ uint32_t RunHandOverStep(Guest g, GuestAddr fighter, GuestAddr effect_handle,
 }
 
 uint32_t RunSteeredHover(Guest g, GuestAddr fighter, int32_t first_step) {
-  constexpr int32_t kSteer = 0x8000;        // 0.5
-  constexpr int32_t kSteerLimit = 0x40000;  // 4.0
+  constexpr int32_t kSteer = Fixed16(0.5);
+  constexpr int32_t kSteerLimit = Fixed16(4);
   Slot(g, fighter, kind_slot::kStepAnimation);
   Fighter& f = g.ref<Fighter>(fighter);
   BodyRecord& b = f.object.body;

@@ -14,6 +14,7 @@
 #include "core/records/game_state.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "world/fighter_input/fighter_input_slots.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
@@ -22,6 +23,7 @@ namespace qf {
 
 using rex::Guest;
 using rex::GuestAddr;
+using rex::ppc::Fixed16;
 
 // Base slots of Fighter as the kinds' code calls them. The names not in the base's own list are
 // aliases of the slots it names; SpecialEntry and SpecialGate are chosen (the extra button's move
@@ -248,7 +250,7 @@ struct KindStartRow {
   bool keepActionFlag = false;
 };
 // The start rows' fields, hooks and constants as the kinds' tables spell them:
-// `{start::kVelX, 0x30000}`.
+// `{start::kVelX, Fixed16(3)}`.
 namespace start {
 using enum KindStartRow::Hooks;
 using enum KindStartRow::Field;
@@ -439,8 +441,8 @@ float ColourNone(Guest g);
 // direction held. The start runs through the table and the record is consumed: true.
 struct RecordFollowUpRow {
   uint32_t gate;
-  uint32_t record;        // a MultiPressRecord
-  uint32_t ruled_record;  // the one under the rule option
+  uint32_t record;       // a MultiPressRecord
+  uint32_t ruledRecord;  // the one under the rule option
   uint32_t start;
 };
 bool TryRecordFollowUp(Guest g, GuestAddr fighter, const RecordFollowUpRow& row);
@@ -472,9 +474,9 @@ struct FanRow {
   bool resetBlock = false;  // each shot's emit block reset before it is filled
   int32_t step = 64;        // the angle between two shots
   Shot shot = kShot01;
-  uint32_t display = 0;        // the block's +76 and +80
-  int32_t impact_variant = 0;  // of the EffectB28 at each shot made
-  bool fade_red = true;        // the fade after the fan: to (1, 0, 0), else to (0, 1, 1)
+  uint32_t display = 0;       // the block's +76 and +80
+  int32_t impactVariant = 0;  // of the EffectB28 at each shot made
+  bool fadeRed = true;        // the fade after the fan: to (1, 0, 0), else to (0, 1, 1)
 };
 uint32_t RunFanSpecial(Guest g, GuestAddr fighter, const FanRow& row);
 
@@ -484,10 +486,10 @@ struct Duel {
   GuestAddr own = 0;
   GuestAddr opponent = 0;
   int32_t dx = 0, dy = 0, dz = 0;  // absolute, 16.16
-  bool own_standing = false, opponent_standing = false;
-  bool own_air = false, opponent_air = false;
-  bool own_above = false;  // the own fighter's y below the opponent's
-  bool own_below = false;
+  bool ownStanding = false, opponent_standing = false;
+  bool ownAir = false, opponent_air = false;
+  bool ownAbove = false;  // the own fighter's y below the opponent's
+  bool ownBelow = false;
   uint32_t toward = 0;  // 8 when the own fighter is left of the opponent, else 4
 };
 // False (and nothing resolved) when either handle is empty: the frame is skipped.
@@ -534,23 +536,23 @@ struct Successor {
   uint8_t command;
   // The successor put on the fighter's ground line (false: at the y its spawn gave it), and given
   // the fighter's level (false: the cleared record's 0).
-  bool floor_y = true;
-  bool copy_level = true;
+  bool floorY = true;
+  bool copyLevel = true;
 };
 GuestAddr HandOverToSuccessor(Guest g, GuestAddr fighter, GuestAddr effect_handle,
                               const Successor& next);
 
 // The hand-over steps of the kinds that turn into a successor (51 into 47, 52 into 53): at the
 // sequence's end the successor takes the fighter's place (HandOverToSuccessor with the effect that
-// `effect_handle` holds); before it, the fighter rises 0.25 at step 1, sounds `start_sound` on the
+// `effect_handle` holds); before it, the fighter rises 0.25 at step 1, sounds `startSound` on the
 // first tick of step 0, throws bolt pairs at steps 0 to 2 and bursts on the first tick of step 3:
-// the aura (held by `effect_handle`), the pillar on the floor, `pillar_sound`, the blast that
-// follows the fighter `blast_drop` below its middle and the screen's flash. Answers 1.
+// the aura (held by `effect_handle`), the pillar on the floor, `pillarSound`, the blast that
+// follows the fighter `blastDrop` below its middle and the screen's flash. Answers 1.
 struct HandOverStepRow {
   Successor next;
-  int32_t start_sound;
-  int32_t pillar_sound;
-  int32_t blast_drop;
+  int32_t startSound;
+  int32_t pillarSound;
+  int32_t blastDrop;
 };
 uint32_t RunHandOverStep(Guest g, GuestAddr fighter, GuestAddr effect_handle,
                          const HandOverStepRow& row);

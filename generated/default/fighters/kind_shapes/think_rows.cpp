@@ -41,17 +41,17 @@ bool Holds(Guest g, GuestAddr c, const Duel& d, const ThinkTest& t, int column) 
     case T::kGauge:
       return OwnHasGaugeBFor(g, d.own, t.value, t.ratio ? g.f32(t.ratio) : 0.0f) != 0;
     case T::kOwnStanding:
-      return d.own_standing;
+      return d.ownStanding;
     case T::kOwnAirborne:
-      return d.own_air;
+      return d.ownAir;
     case T::kTargetStanding:
       return d.opponent_standing;
     case T::kTargetAirborne:
       return d.opponent_air;
     case T::kTargetBelow:
-      return d.own_above;
+      return d.ownAbove;
     case T::kTargetAbove:
-      return d.own_below;
+      return d.ownBelow;
     case T::kInView:
       return IsOwnOutsideView(g, d.own, twin) == 0;
     case T::kDifficultyChance:
@@ -118,15 +118,15 @@ bool Run(Guest g, GuestAddr c, const Duel& d, std::span<const ThinkRow> rows, in
       continue;
     }
     Fighter& f = g.ref<Fighter>(d.own);
-    bool own_word = !twin || row.twin_word == ThinkRow::kSameWord;
-    uint32_t base_word = own_word ? row.word : row.twin_word;
-    bool toward = own_word ? row.toward : row.twin_toward;
+    bool own_word = !twin || row.twinWord == ThinkRow::kSameWord;
+    uint32_t base_word = own_word ? row.word : row.twinWord;
+    bool toward = own_word ? row.toward : row.twinToward;
     uint32_t word = toward ? (base_word | d.toward) : base_word;
     uint32_t word2 = row.word2;
     if (twin && row.twinWord2 != 0) word2 = row.twinWord2;
-    if (column == 2 && row.third_word2 != 0) word2 = row.third_word2;
+    if (column == 2 && row.thirdWord2 != 0) word2 = row.thirdWord2;
     if (column == 3)
-      word2 = row.fourth_word2 != 0 ? row.fourth_word2 : row.twinWord2 ? row.twinWord2 : row.word2;
+      word2 = row.fourthWord2 != 0 ? row.fourthWord2 : row.twinWord2 ? row.twinWord2 : row.word2;
     switch (row.outcome) {
       case ThinkRow::kBlock:
         if (Run(g, c, d, row.then, column) || row.ends) return true;
@@ -143,7 +143,7 @@ bool Run(Guest g, GuestAddr c, const Duel& d, std::span<const ThinkRow> rows, in
         return true;
       case ThinkRow::kSpecialByDraw: {
         TurnOwnTowardTarget(g, d.own, d.opponent);
-        int32_t code = RandomBelow(g, 2) == 0 ? row.code : row.code_else;
+        int32_t code = RandomBelow(g, 2) == 0 ? row.code : row.codeElse;
         uint32_t facing = g.ref<Fighter>(d.own).object.body.facing;
         rex::CallVirtual<void>(g, d.own, kind_slot::kRequestInputSequence, uint32_t(code), facing);
         return true;

@@ -70,7 +70,7 @@ struct ThinkRow {
                // first when `toward`), then the own fighter turned toward the target
     kSpecial,  // turned toward the target, then special move `code`
     kSpecialThenButtons,  // kSpecial, then only the second input word stored
-    kSpecialByDraw,       // turned, then RandomBelow(2): `code` on 0, `code_else` otherwise
+    kSpecialByDraw,       // turned, then RandomBelow(2): `code` on 0, `codeElse` otherwise
     kHeld,                // only the first input word stored (`toward` as for kPress), no turn
     kButtons,             // only the second input word stored; the frame goes on
     kEnd,                 // nothing more this frame
@@ -83,15 +83,15 @@ struct ThinkRow {
   uint32_t word = 0;
   bool toward = false;
   uint32_t word2 = 0;
-  uint32_t twinWord2 = 0;     // the twin's second word (0: the same)
-  uint32_t third_word2 = 0;   // a third column's second word (0: the first's)
-  uint32_t fourth_word2 = 0;  // a fourth column's (0: the twin's)
+  uint32_t twinWord2 = 0;    // the twin's second word (0: the same)
+  uint32_t thirdWord2 = 0;   // a third column's second word (0: the first's)
+  uint32_t fourthWord2 = 0;  // a fourth column's (0: the twin's)
   // The twin's first word and direction bit where they differ (kSameWord: the same).
   static constexpr uint32_t kSameWord = 0xFFFFFFFF;
-  uint32_t twin_word = kSameWord;
-  bool twin_toward = false;
+  uint32_t twinWord = kSameWord;
+  bool twinToward = false;
   int32_t code = 0;
-  int32_t code_else = 0;
+  int32_t codeElse = 0;
   std::span<const ThinkRow> then = {};
   std::span<const ThinkRow> otherwise = {};  // run when a test of `when` fails
   bool ends = false;                         // a block ends the frame after its rows
@@ -190,8 +190,8 @@ constexpr ThinkRow Move4(Tests when, uint32_t word, bool toward, std::array<uint
           .toward = toward,
           .word2 = word2[0],
           .twinWord2 = word2[1],
-          .third_word2 = word2[2],
-          .fourth_word2 = word2[3]};
+          .thirdWord2 = word2[2],
+          .fourthWord2 = word2[3]};
 }
 // Both words pressed, the second word of each of three columns.
 constexpr ThinkRow Move3(Tests when, uint32_t word, bool toward, std::array<uint32_t, 3> word2) {

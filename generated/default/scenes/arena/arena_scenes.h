@@ -41,9 +41,6 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-// Class tables of the image.
-inline constexpr GuestAddr kScene10PlayerWatchTable = 0x8201E034;
-
 // The arena records of the image: 22 records of 56 bytes (arena numbers 0..21).
 inline constexpr GuestAddr kArenaRecords = 0x82914B68;
 inline constexpr int32_t kLastArena = 21;
@@ -269,6 +266,7 @@ QF_ROUTINE(0x824E9418, uint32_t, ResultEntryScoreGreater, uint64_t a0, uint64_t 
 
 // Follows the fighter of its slot every frame (its slot 0 is the watch's update).
 struct Scene10PlayerWatch {
+  static constexpr GuestAddr kVTable = 0x8201E034;
   be<uint32_t> vtable;
   be<uint32_t> slot;            // +4: 0 or 1, set by the set-up phase
   TimedCallbackSlot restTimer;  // +8
@@ -284,7 +282,7 @@ static_assert(offsetof(Scene10PlayerWatch, downFlag) == 24);
 static_assert(offsetof(Scene10PlayerWatch, tallyTimer) == 28);
 static_assert(sizeof(Scene10PlayerWatch) == 44);
 inline constexpr rex::ClassTable kScene10PlayerWatchClass{.name = "Scene10PlayerWatch",
-                                                          .image = kScene10PlayerWatchTable};
+                                                          .image = Scene10PlayerWatch::kVTable};
 
 // Scene 10: 95,604 bytes.
 struct Scene10 {

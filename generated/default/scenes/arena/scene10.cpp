@@ -53,7 +53,7 @@ GuestAddr Mode2Record(Guest g, uint32_t slot) {
 }
 
 void SetUpWatch(Scene10PlayerWatch& w) {
-  w.vtable = kScene10PlayerWatchTable;
+  w.vtable = Scene10PlayerWatch::kVTable;
   w.slot = 0;
   for (TimedCallbackSlot* t : {&w.restTimer, &w.tallyTimer}) {
     t->table = addr::kDefaultCallbackTable;
@@ -82,7 +82,7 @@ void Scene10::Destruct(Guest g, GuestAddr scene) {
   GraphicsObject::Destruct(g, scene + uint32_t(offsetof(Scene10, extensionDisplay)));
   for (uint32_t i : {1u, 0u}) {
     Scene10PlayerWatch& w = g.ref<Scene10>(scene).watches[i];
-    w.vtable = kScene10PlayerWatchTable;
+    w.vtable = Scene10PlayerWatch::kVTable;
     const uint32_t slot = w.slot;
     if (slot > 1) continue;  // only the two records of game mode 2 exist
     const GuestAddr f = SlotFighter(g, slot);

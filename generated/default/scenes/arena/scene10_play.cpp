@@ -14,6 +14,7 @@
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
 #include "core/records/save_blocks.h"
+#include "core/shared/step_until_done.h"
 #include "core/sound/sound.h"
 #include "core/sound/sound_globals.h"
 #include "core/timing/timed_callback_slot.h"
@@ -44,7 +45,6 @@ constexpr int32_t kViewCue = 664;
 constexpr int8_t kArenaMusic = 23, kRandomMusic = 24;
 constexpr int16_t kSetUpPhase = 3, kPlayPhase = 4, kLeavePhase = 6;
 constexpr int32_t kShortFade = 8, kLongFade = 50;
-constexpr int kMaxPasses = 10000;
 constexpr int32_t kRestFrames = 60, kTallyFrames = 120;
 constexpr uint8_t kLauncherKind = 56;
 constexpr int32_t kGetUpAction = 107;  // the end of kDownAction (option_driven_controller.h)
@@ -128,13 +128,8 @@ void Scene9::DrawSkipPrompt(Guest g, GuestAddr scene) {
 // --- Scene 10 -----------------------------------------------------------------------------------
 
 void Scene10::Update(Guest g, GuestAddr scene) {
-  for (int pass = 0; (RunPhase(g, scene) & 0xFF) == 0;) {
-    if (++pass == kMaxPasses) {
-      REX_LOG_ONCE(rex::SceneLog(), warn, "scene 10 phase {} did not settle in {} passes",
-                   int(g.ref<GamePlayScene>(scene).phase.current), kMaxPasses);
-      break;
-    }
-  }
+  StepUntilDone(rex::SceneLog(), "scene 10's phases",
+                [&] { return (RunPhase(g, scene) & 0xFF) != 0; });
   if (g.ref<GamePlayScene>(scene).phase.current < kPlayPhase) return;
   Hud::Update(g, scene + uint32_t(offsetof(GamePlayScene, hud)));
   if (!DisplayFlagsNoneOf0And3(g)) return;

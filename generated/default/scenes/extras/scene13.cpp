@@ -192,8 +192,8 @@ GuestAddr Menu(GuestAddr scene, size_t offset) {
 }
 // The image table each menu stores after its construction, in member order.
 constexpr std::array<GuestAddr, 6> kMenuTables = {
-    kMenuWidgetVTable,       kSoundTestPanelVTable,   kFighterPickerPanelVTable,
-    kPageCounterPanelVTable, kEntryPickerPanelVTable, kMenuWidgetVTable};
+    MenuWidget::kVTable,       SoundTestPanel::kVTable,   FighterPickerPanel::kVTable,
+    PageCounterPanel::kVTable, EntryPickerPanel::kVTable, MenuWidget::kVTable};
 // The four menus whose positions PlayerSetup bytes 3 to 6 keep.
 constexpr std::array<size_t, 4> kSavedMenus = {
     offsetof(Scene13, soundTestMenu), offsetof(Scene13, viewerMenu), offsetof(Scene13, galleryMenu),

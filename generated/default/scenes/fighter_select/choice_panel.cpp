@@ -254,7 +254,7 @@ void EaseVec2Toward(Guest g, GuestAddr v, GuestAddr target, float t) {
 void ChoicePanel::Construct(Guest g, GuestAddr panel, GuestAddr scene, int32_t player) {
   // The block comes from a heap of used memory: what the steps leave alone reads 0.
   std::memset(g.host(panel), 0, sizeof(ChoicePanel));
-  g.ref<ChoicePanel>(panel).vtable = kChoicePanelVTable;
+  g.ref<ChoicePanel>(panel).vtable = ChoicePanel::kVTable;
   const GuestAddr listener = AddrOf(panel, &ChoicePanel::listener);
   InputListener::Construct(g, listener);
   StateLatchInit(g, AddrOf(panel, &ChoicePanel::state), kInput);
@@ -295,7 +295,7 @@ void ChoicePanel::Construct(Guest g, GuestAddr panel, GuestAddr scene, int32_t p
 }
 
 void ChoicePanel::Destruct(Guest g, GuestAddr panel) {
-  g.ref<ChoicePanel>(panel).vtable = kChoicePanelVTable;
+  g.ref<ChoicePanel>(panel).vtable = ChoicePanel::kVTable;
   if (g.ref<ChoicePanel>(panel).active) {
     const int32_t choice = g.ref<ChoicePanel>(panel).choice;
     // A choice outside the table commits nothing (it never is one: the ring holds 0..4).

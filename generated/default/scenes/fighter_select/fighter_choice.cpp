@@ -282,7 +282,7 @@ GuestAddr Scene4::Construct(Guest g, GuestAddr scene) {
   InitDialogRequest(g, AddrOf(scene, &Scene4::request));
   const GuestAddr menu = AddrOf(scene, &Scene4::confirmMenu);
   MenuWidget::Construct(g, menu);
-  g.ref<Widget>(menu).vtable = kFlowPanelGVTable;
+  g.ref<Widget>(menu).vtable = FlowPanelG::kVTable;
   const GuestAddr background = AddrOf(scene, &Scene4::background);
   GraphicsObjectQuad::Construct(g, background);
 

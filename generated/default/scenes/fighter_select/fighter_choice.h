@@ -30,7 +30,6 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kChoicePanelVTable = 0x820882F0;
 // The pictures' block file (a C string of the image): blocks 1 to 5 are choices 0 to 4.
 inline constexpr GuestAddr kChoicePicturesFileName = 0x82088304;
 // Per choice 0..4, the fighter data entry the panel's teardown commits (32-bit words).
@@ -56,6 +55,7 @@ inline constexpr auto kConfirmEffects = std::to_array<int32_t>({286, 303, 381, 1
 inline constexpr uint32_t kFifthChoiceUnlockBit = 0x20000000;
 
 struct ChoicePanel {
+  static constexpr GuestAddr kVTable = 0x820882F0;
   static constexpr uint32_t kPictures = 5;
   static constexpr int32_t kLastChoice = 4;
   enum State : int16_t { kInput, kSlide, kMove, kConfirm, kConfirmed, kStates };
@@ -114,7 +114,7 @@ inline constexpr rex::SlotRow kChoicePanelSlots[] = {
     QF_SLOT(ChoicePanel::kSlotDraw, ChoicePanel::Draw),
 };
 inline constexpr rex::ClassTable kChoicePanelClass{
-    .name = "ChoicePanel", .image = kChoicePanelVTable, .rows = kChoicePanelSlots};
+    .name = "ChoicePanel", .image = ChoicePanel::kVTable, .rows = kChoicePanelSlots};
 
 struct Scene4 {
   static constexpr GuestAddr kVTable = 0x820882F8;

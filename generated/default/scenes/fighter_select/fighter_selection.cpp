@@ -299,7 +299,7 @@ void ConstructMembers(Guest g, GuestAddr scene) {
   UiSpritePair::Construct(g, AddrOf(scene, &Scene7::spritePair));
   SystemDialogView::Construct(g, ProfilePages(scene));
   MenuWidget::Construct(g, OptionsMenu(scene));
-  g.ref<Widget>(OptionsMenu(scene)).vtable = kPlayerListOptionsMenuVTable;
+  g.ref<Widget>(OptionsMenu(scene)).vtable = PlayerListOptionsMenu::kVTable;
   TextObjectConstruct(g, AddrOf(scene, &Scene7::captionA));
   TextObjectConstruct(g, AddrOf(scene, &Scene7::captionB));
   for (uint32_t k = 0; k < Scene7::kQuads; ++k) GraphicsObjectQuad::Construct(g, Quad(scene, k));
@@ -439,7 +439,7 @@ void Scene7::Destruct(Guest g, GuestAddr scene) {
 
 void SelectionPanel::Destruct(Guest g, GuestAddr panel) {
   SelectionPanel& p = g.ref<SelectionPanel>(panel);
-  p.vtable = kSelectionPanelVTable;
+  p.vtable = SelectionPanel::kVTable;
   const int32_t slot = p.slot;
   // A slot outside the twelve has no record and no GameState entries.
   const bool in_range = slot >= 0 && slot < int32_t(Scene7::kSlots);
@@ -513,14 +513,14 @@ void SelectionPanel::Destruct(Guest g, GuestAddr panel) {
 }
 
 void FighterGridCell::Destruct(Guest g, GuestAddr cell) {
-  g.ref<FighterGridCell>(cell).vtable = kFighterGridCellVTable;
+  g.ref<FighterGridCell>(cell).vtable = FighterGridCell::kVTable;
   DestroyMarkers(g, AddrOf(cell, &FighterGridCell::markers), kMarkers);
   GraphicsObject::Destruct(g, AddrOf(cell, &FighterGridCell::picture));
   GraphicsObject::Destruct(g, AddrOf(cell, &FighterGridCell::frame));
 }
 
 void ReadyBanner::Destruct(Guest g, GuestAddr banner) {
-  g.ref<ReadyBanner>(banner).vtable = kReadyBannerVTable;
+  g.ref<ReadyBanner>(banner).vtable = ReadyBanner::kVTable;
   DeferFreeGpuBlock(g, AddrOf(banner, &ReadyBanner::arenaBlock));
   UiSpriteTriple::Destruct(g, AddrOf(banner, &ReadyBanner::highlight));
   QuadSprite::Destruct(g, AddrOf(banner, &ReadyBanner::sprite));

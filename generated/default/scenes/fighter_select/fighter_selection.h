@@ -35,9 +35,6 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kSelectionPanelVTable = 0x820886B8;
-inline constexpr GuestAddr kFighterGridCellVTable = 0x820886D0;
-inline constexpr GuestAddr kReadyBannerVTable = 0x820886D8;
 // The screen's container file: its name, the fighters' graphic records and the entries of the
 // nine graphics unpacked at once.
 inline constexpr GuestAddr kSelectionContainerName = 0x82088A0C;
@@ -71,11 +68,10 @@ inline constexpr GuestAddr kSecondPlateOffsets[2] = {0x82921494, 0x8292149C};
 inline constexpr GuestAddr kLabelPlateOffsets[2] = {0x829CCEE0, 0x829CCEE8};
 inline constexpr GuestAddr kLabelTextWord = 0x82921468;
 
-inline constexpr GuestAddr kCursorMarkerVTable = 0x820886EC;
-
 // A controller's cursor: a corner, its glow and a drifting spark, lit while the pad's cursor rests
 // on the owner. Panels, grid cells and the banner each own four, one per pad 0..3.
 struct CursorMarker {
+  static constexpr GuestAddr kVTable = 0x820886EC;
   be<uint32_t> vtable;
   be<int32_t> pad;              // +4: 0..3; any other value is drawn as pad 0
   Vec2 position;                // +8: copied into every quad by Setup
@@ -112,9 +108,10 @@ inline constexpr rex::SlotRow kCursorMarkerSlots[] = {
     QF_SLOT(CursorMarker::kSlotDraw, CursorMarker::Draw),
 };
 inline constexpr rex::ClassTable kCursorMarkerClass{
-    .name = "CursorMarker", .image = kCursorMarkerVTable, .rows = kCursorMarkerSlots};
+    .name = "CursorMarker", .image = CursorMarker::kVTable, .rows = kCursorMarkerSlots};
 
 struct SelectionPanel {
+  static constexpr GuestAddr kVTable = 0x820886B8;
   static constexpr uint32_t kQuads = 20, kMarkers = 4;
   be<uint32_t> vtable;
   be<uint32_t> scene;        // +4: the owning Scene7
@@ -283,9 +280,10 @@ inline constexpr rex::SlotRow kSelectionPanelSlots[] = {
     QF_SLOT(SelectionPanel::kSlotDraw, SelectionPanel::Draw),
 };
 inline constexpr rex::ClassTable kSelectionPanelClass{
-    .name = "SelectionPanel", .image = kSelectionPanelVTable, .rows = kSelectionPanelSlots};
+    .name = "SelectionPanel", .image = SelectionPanel::kVTable, .rows = kSelectionPanelSlots};
 
 struct FighterGridCell {
+  static constexpr GuestAddr kVTable = 0x820886D0;
   static constexpr uint32_t kMarkers = 4;
   be<uint32_t> vtable;
   be<uint32_t> scene;              // +4
@@ -315,9 +313,10 @@ inline constexpr rex::SlotRow kFighterGridCellSlots[] = {
     QF_SLOT(FighterGridCell::kSlotDraw, FighterGridCell::Draw),
 };
 inline constexpr rex::ClassTable kFighterGridCellClass{
-    .name = "FighterGridCell", .image = kFighterGridCellVTable, .rows = kFighterGridCellSlots};
+    .name = "FighterGridCell", .image = FighterGridCell::kVTable, .rows = kFighterGridCellSlots};
 
 struct ReadyBanner {
+  static constexpr GuestAddr kVTable = 0x820886D8;
   static constexpr uint32_t kMarkers = 4;
   static constexpr uint32_t kArenaValues = 23, kMatchOptionValues = 25;
   static constexpr int32_t kRandomArena = 22, kFirstPreviewEntry = 48;
@@ -372,7 +371,7 @@ inline constexpr rex::SlotRow kReadyBannerSlots[] = {
     QF_SLOT(ReadyBanner::kSlotDisplay, ReadyBanner::Display),
 };
 inline constexpr rex::ClassTable kReadyBannerClass{
-    .name = "ReadyBanner", .image = kReadyBannerVTable, .rows = kReadyBannerSlots};
+    .name = "ReadyBanner", .image = ReadyBanner::kVTable, .rows = kReadyBannerSlots};
 
 struct Scene7 {
   static constexpr GuestAddr kVTable = 0x82088F24;

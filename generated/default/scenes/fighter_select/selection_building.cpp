@@ -313,7 +313,7 @@ GuestAddr NewObject(Guest g, Args... args) {
 
 void CursorMarker::Construct(Guest g, GuestAddr marker) {
   CursorMarker& m = g.ref<CursorMarker>(marker);
-  m.vtable = kCursorMarkerVTable;
+  m.vtable = CursorMarker::kVTable;
   const float zero = K(g, addr::kCoordLow), one = K(g, addr::kCoordHigh);
   m.position = {zero, zero};
   m.scale = {one, one};
@@ -399,7 +399,7 @@ void CursorMarker::Draw(Guest g, GuestAddr marker) {
 GuestAddr FighterGridCell::Construct(Guest g, GuestAddr cell, GuestAddr scene, int32_t id) {
   // The block comes from a heap of used memory: what the steps leave alone reads 0.
   std::memset(g.host(cell), 0, sizeof(FighterGridCell));
-  g.ref<FighterGridCell>(cell).vtable = kFighterGridCellVTable;
+  g.ref<FighterGridCell>(cell).vtable = FighterGridCell::kVTable;
   const GuestAddr frame = AddrOf(cell, &FighterGridCell::frame);
   const GuestAddr picture = AddrOf(cell, &FighterGridCell::picture);
   GraphicsObjectQuad::Construct(g, frame);
@@ -479,7 +479,7 @@ void ReadyBanner::ShowArenaPreview(Guest g, GuestAddr banner, uint32_t) {
 GuestAddr ReadyBanner::Construct(Guest g, GuestAddr banner, GuestAddr scene) {
   // The block comes from a heap of used memory: what the steps leave alone reads 0.
   std::memset(g.host(banner), 0, sizeof(ReadyBanner));
-  g.ref<ReadyBanner>(banner).vtable = kReadyBannerVTable;
+  g.ref<ReadyBanner>(banner).vtable = ReadyBanner::kVTable;
   SetVec2Default(g, AddrOf(banner, &ReadyBanner::position));
   StateLatchInit(g, AddrOf(banner, &ReadyBanner::state), 0);
   const GuestAddr quads = AddrOf(banner, &ReadyBanner::quads);
@@ -827,7 +827,7 @@ void RestoreChoices(Guest g, GuestAddr panel, GuestAddr scene, int32_t index) {
 GuestAddr SelectionPanel::Construct(Guest g, GuestAddr panel, GuestAddr scene, int32_t index) {
   // The block comes from a heap of used memory: what the steps leave alone reads 0.
   std::memset(g.host(panel), 0, sizeof(SelectionPanel));
-  g.ref<SelectionPanel>(panel).vtable = kSelectionPanelVTable;
+  g.ref<SelectionPanel>(panel).vtable = SelectionPanel::kVTable;
   SetVec2Default(g, AddrOf(panel, &SelectionPanel::x));
   StateLatchInit(g, AddrOf(panel, &SelectionPanel::state), 0);
   TimedCallbackSlot::Init(g, AddrOf(panel, &SelectionPanel::countdown));

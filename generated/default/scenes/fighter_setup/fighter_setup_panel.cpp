@@ -157,7 +157,7 @@ void FighterSetupPanel::Construct(Guest g, GuestAddr panel, GuestAddr owner, uin
   // vector's words among them).
   std::memset(g.host(panel), 0, sizeof(FighterSetupPanel));
   GraphicsObject::Construct(g, panel);
-  View(g, panel).base.vtable = kFighterSetupPanelVTable;
+  View(g, panel).base.vtable = FighterSetupPanel::kVTable;
   SetVec2Default(g, AddrOf(panel, &FighterSetupPanel::position));
   SetVec2Default(g, AddrOf(panel, &FighterSetupPanel::target));
   SetVec2Default(g, AddrOf(panel, &FighterSetupPanel::scale));

@@ -30,8 +30,6 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kFighterSetupPanelVTable = 0x82089058;
-
 // The panel's layout floats (image data).
 inline constexpr GuestAddr kSetupSingleX = 0x82089014;          // x of the single panel
 inline constexpr GuestAddr kSetupLeftX = 0x829214EC;            // x of player 1's panel of two
@@ -55,6 +53,7 @@ inline constexpr auto kSetupPortraitPivotX =
     std::to_array<GuestAddr>({0x82088FFC, 0x82089000, 0x82089004, 0x82088FFC, 0x8208900C});
 
 struct FighterSetupPanel {
+  static constexpr GuestAddr kVTable = 0x82089058;
   static constexpr uint32_t kPortraits = 5;
   static constexpr uint32_t kRows = 6;
   static constexpr uint32_t kVerticesPerPip = 3;
@@ -170,7 +169,7 @@ inline constexpr rex::SlotRow kFighterSetupPanelSlots[] = {
     QF_SLOT(FighterSetupPanel::kSlotDrawPanel, FighterSetupPanel::Draw),
 };
 inline constexpr rex::ClassTable kFighterSetupPanelClass{.name = "FighterSetupPanel",
-                                                         .image = kFighterSetupPanelVTable,
+                                                         .image = FighterSetupPanel::kVTable,
                                                          .rows = kFighterSetupPanelSlots};
 
 }  // namespace qf

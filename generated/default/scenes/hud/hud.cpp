@@ -77,7 +77,7 @@ void ConstructMembers(Guest g, GuestAddr hud) {
   DecoratedMenuWidget::Construct(g, QF_HUD_MEMBER(hud, state13Panel));
   SixSpriteMenuWidget::Construct(g, QF_HUD_MEMBER(hud, state14Panel));
   FramedMenuWidget::Construct(g, QF_HUD_MEMBER(hud, state15Panel));
-  SetTable(g, QF_HUD_MEMBER(hud, state15Panel), ui::kTextOnlyMenuVTable);
+  SetTable(g, QF_HUD_MEMBER(hud, state15Panel), TextOnlyMenuWidget::kVTable);
   MenuWidget::Construct(g, QF_HUD_MEMBER(hud, state16Menu));
   for (uint32_t i = 0; i < Hud::kPadPages; ++i) {
     GuestAddr a = QF_HUD_MEMBER(hud, padPanelsA) + i * uint32_t(sizeof(OptionListMap6Panel));
@@ -99,13 +99,13 @@ void ConstructMembers(Guest g, GuestAddr hud) {
   GuestAddr s24 = QF_HUD_MEMBER(hud, state24Panel);
   Widget::Construct(g, s24);
   TextObjectConstruct(g, AddrOf(s24, &LocalRankingPanel::title));
-  SetTable(g, s24, kLocalRankingPanelVTable);
+  SetTable(g, s24, LocalRankingPanel::kVTable);
   GuestAddr s25 = QF_HUD_MEMBER(hud, state25Panel);
   Widget::Construct(g, s25);
   StateLatchInit(g, AddrOf(s25, &LeaderboardPanel::state), 0);
   MenuWidget::Construct(g, AddrOf(s25, &LeaderboardPanel::messageMenu));
   TextObjectConstruct(g, AddrOf(s25, &LeaderboardPanel::title));
-  SetTable(g, s25, kLeaderboardPanelVTable);
+  SetTable(g, s25, LeaderboardPanel::kVTable);
   GuestAddr s26 = QF_HUD_MEMBER(hud, state26Panel);
   MenuWidget::Construct(g, s26);
   StateLatchInit(g, AddrOf(s26, &SubStateMenuPanel::subState), 0);

@@ -190,21 +190,21 @@ inline constexpr rex::SlotRow kHudNoticeChoicePageSlots[] = {
     QF_SLOT(Widget::kSlotPollBack, TwoChoiceBackStep),
 };
 inline constexpr rex::ClassTable kHudNoticeChoicePageClass =
-    HudPageClass("HudNoticeChoicePage", kMenuWidgetVTable, kHudNoticeChoicePageSlots);
+    HudPageClass("HudNoticeChoicePage", MenuWidget::kVTable, kHudNoticeChoicePageSlots);
 inline constexpr rex::ClassTable kOptionListMap6PanelClass =
-    HudPageClass("OptionListMap6Panel", kMenuWidgetVTable, OptionListMap6Panel::kSlots);
+    HudPageClass("OptionListMap6Panel", MenuWidget::kVTable, OptionListMap6Panel::kSlots);
 inline constexpr rex::ClassTable kOptionListMap7PanelClass =
-    HudPageClass("OptionListMap7Panel", kMenuWidgetVTable, OptionListMap7Panel::kSlots);
+    HudPageClass("OptionListMap7Panel", MenuWidget::kVTable, OptionListMap7Panel::kSlots);
 inline constexpr rex::ClassTable kGameOptionsMenuClass =
-    HudPageClass("GameOptionsMenu", kMenuWidgetVTable, GameOptionsMenu::kSlots);
+    HudPageClass("GameOptionsMenu", MenuWidget::kVTable, GameOptionsMenu::kSlots);
 inline constexpr rex::ClassTable kLevelSettingsMenuClass =
-    HudPageClass("LevelSettingsMenu", kMenuWidgetVTable, LevelSettingsMenu::kSlots);
+    HudPageClass("LevelSettingsMenu", MenuWidget::kVTable, LevelSettingsMenu::kSlots);
 inline constexpr rex::ClassTable kTextRollWidgetClass =
-    HudPageClass("TextRollWidget", ui::kWidgetVTable, TextRollWidget::kSlots);
+    HudPageClass("TextRollWidget", Widget::kVTable, TextRollWidget::kSlots);
 inline constexpr rex::ClassTable kSubStateMenuPanelClass =
-    HudPageClass("SubStateMenuPanel", kMenuWidgetVTable, SubStateMenuPanel::kSlots);
+    HudPageClass("SubStateMenuPanel", MenuWidget::kVTable, SubStateMenuPanel::kSlots);
 inline constexpr rex::ClassTable kSlotImagePanelClass =
-    HudPageClass("SlotImagePanel", kMenuWidgetVTable, SlotImagePanel::kSlots);
+    HudPageClass("SlotImagePanel", MenuWidget::kVTable, SlotImagePanel::kSlots);
 
 // 83,012 bytes at +2624 of its scene.
 struct Hud {

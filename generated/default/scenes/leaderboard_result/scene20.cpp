@@ -162,12 +162,12 @@ GuestAddr Scene20::Construct(Guest g, GuestAddr scene) {
   InputListener::Construct(g, input);
   View(g, scene).writes = {};
   Widget::Construct(g, Panel(scene));
-  View(g, scene).panel.widget.vtable = kLocalRankingPanelVTable;
+  View(g, scene).panel.widget.vtable = LocalRankingPanel::kVTable;
   TextObjectConstruct(g, AddrOf(Panel(scene), &LocalRankingPanel::title));
   MenuWidget::Construct(g, ErrorMenu(scene));
-  View(g, scene).errorMessage.widget.vtable = kMenuWidgetVTable;
+  View(g, scene).errorMessage.widget.vtable = MenuWidget::kVTable;
   MenuWidget::Construct(g, Prompt(scene));
-  View(g, scene).signInPrompt.widget.vtable = kFlowPanelGVTable;
+  View(g, scene).signInPrompt.widget.vtable = FlowPanelG::kVTable;
   const GuestAddr background = AddrOf(scene, &Scene20::background);
   GraphicsObjectQuad::Construct(g, background);
   const GuestAddr text = AddrOf(scene, &Scene20::waitingText);

@@ -13,6 +13,7 @@
 #include "core/records/global_records.h"
 #include "core/records/progress_data.h"
 #include "core/records/save_blocks.h"
+#include "core/shared/table_only_class.h"
 #include "core/sound/cue_slot.h"
 #include "core/system/user_signin.h"
 #include "rex/ppc/class_table.h"
@@ -26,10 +27,10 @@
 
 namespace qf {
 
-// The lobbies' status panels: SlotImagePanel's draw under the image's own table.
-inline constexpr rex::GuestAddr kLobbyStatusPanelVTable = 0x8201D958;
+// The lobbies' status panels: SlotImagePanel's view and draw under the image's own table.
+struct LobbyStatusPanel : TableOnlyClass<0x8201D958> {};
 inline constexpr rex::ClassTable kLobbyStatusPanelClass{
-    .name = "LobbyStatusPanel", .image = kLobbyStatusPanelVTable, .rows = SlotImagePanel::kSlots};
+    .name = "LobbyStatusPanel", .image = LobbyStatusPanel::kVTable, .rows = SlotImagePanel::kSlots};
 
 }  // namespace qf
 

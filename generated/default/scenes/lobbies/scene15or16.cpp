@@ -51,12 +51,12 @@ void ConstructMembers(Guest g, GuestAddr scene) {
   UiSpritePair::Construct(g, AddrOf(scene, &S::spritePair));
   UiTextBoxList::Construct(g, AddrOf(scene, &S::helpTexts));
   MenuWith(g, AddrOf(scene, &S::topMenu), rex::ClassTableAddress(g, kLobbyMenuPanelAClass));
-  MenuWith(g, AddrOf(scene, &S::sessionMenu), kPlainMenuVTable);
+  MenuWith(g, AddrOf(scene, &S::sessionMenu), PlainMenu::kVTable);
   MenuWith(g, AddrOf(scene, &S::optionMenu), rex::ClassTableAddress(g, kOptionListClass));
   MenuWith(g, AddrOf(scene, &S::settingsMenu), rex::ClassTableAddress(g, kSettingsListClass));
   lobby::ConstructJoinPanels(g, S::JoinPanelAt(scene, 0));
   SystemDialogView::Construct(g, AddrOf(scene, &S::profilePages));
-  MenuWith(g, AddrOf(scene, &S::waitMessage), kWaitingListVTable);
+  MenuWith(g, AddrOf(scene, &S::waitMessage), WaitingList::kVTable);
   MenuWidget::Construct(g, AddrOf(scene, &S::nameCheckMessage));
   for (uint32_t k = 0; k < S::kMessagePanels; ++k)
     MenuWidget::Construct(g, S::MessagePanelAt(scene, k));

@@ -47,17 +47,17 @@ struct MenuRow {
   GuestAddr table;
 };
 constexpr auto kMenuTables = std::to_array<MenuRow>({
-    {offsetof(Scene17, lobbyMenu), kSessionSetupMenuLongVTable},
+    {offsetof(Scene17, lobbyMenu), SessionSetupMenuLong::kVTable},
     {offsetof(Scene17, entryMenu), 0},
-    {offsetof(Scene17, connectMenu), kLobbyGameOptionsMenuVTable},
-    {offsetof(Scene17, leaveConfirmMenu), kFlowPanelGVTable},
-    {offsetof(Scene17, onlineNoticeMenu), kFlowPanelGVTable},
+    {offsetof(Scene17, connectMenu), LobbyGameOptionsMenu::kVTable},
+    {offsetof(Scene17, leaveConfirmMenu), FlowPanelG::kVTable},
+    {offsetof(Scene17, onlineNoticeMenu), FlowPanelG::kVTable},
     {offsetof(Scene17, privilegeNoticeMenu), 0},
-    {offsetof(Scene17, privilegeChoiceMenu), kFlowPanelGVTable},
+    {offsetof(Scene17, privilegeChoiceMenu), FlowPanelG::kVTable},
     {offsetof(Scene17, signInNoticeMenu), 0},
-    {offsetof(Scene17, signInChoiceMenu), kFlowPanelGVTable},
-    {offsetof(Scene17, statusPanels) + 0 * sizeof(SlotImagePanel), kLobbyStatusPanelVTable},
-    {offsetof(Scene17, statusPanels) + 1 * sizeof(SlotImagePanel), kLobbyStatusPanelVTable},
+    {offsetof(Scene17, signInChoiceMenu), FlowPanelG::kVTable},
+    {offsetof(Scene17, statusPanels) + 0 * sizeof(SlotImagePanel), LobbyStatusPanel::kVTable},
+    {offsetof(Scene17, statusPanels) + 1 * sizeof(SlotImagePanel), LobbyStatusPanel::kVTable},
 });
 static_assert(kMenuTables.size() == kScene17Menus.size());
 

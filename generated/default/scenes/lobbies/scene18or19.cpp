@@ -60,20 +60,20 @@ void ConstructMembers(Guest g, GuestAddr scene) {
   UiSpritePair::Construct(g, AddrOf(scene, &Scene18Or19::spritePair));
   UiTextBoxList::Construct(g, AddrOf(scene, &Scene18Or19::helpTexts));
   MenuWidget::Construct(g, AddrOf(scene, &Scene18Or19::topMenu));
-  MenuWith(g, AddrOf(scene, &Scene18Or19::secondMenu), kSessionSetupMenuVTable);
+  MenuWith(g, AddrOf(scene, &Scene18Or19::secondMenu), SessionSetupMenu::kVTable);
   MenuWidget::Construct(g, AddrOf(scene, &Scene18Or19::progressMenu));
-  MenuWith(g, AddrOf(scene, &Scene18Or19::sessionMenu), kPlainMenuVTable);
-  MenuWith(g, AddrOf(scene, &Scene18Or19::playerMenu), kPlayerCountMenuVTable);
+  MenuWith(g, AddrOf(scene, &Scene18Or19::sessionMenu), PlainMenu::kVTable);
+  MenuWith(g, AddrOf(scene, &Scene18Or19::playerMenu), PlayerCountMenu::kVTable);
   lobby::ConstructJoinPanels(g, Scene18Or19::JoinPanelAt(scene, 0));
   SystemDialogView::Construct(g, AddrOf(scene, &Scene18Or19::profilePages));
-  MenuWith(g, AddrOf(scene, &Scene18Or19::messageMenu), kFlowPanelGVTable);
-  MenuWith(g, AddrOf(scene, &Scene18Or19::waitMessage), kWaitingListVTable);
+  MenuWith(g, AddrOf(scene, &Scene18Or19::messageMenu), FlowPanelG::kVTable);
+  MenuWith(g, AddrOf(scene, &Scene18Or19::waitMessage), WaitingList::kVTable);
   MenuWidget::Construct(g, AddrOf(scene, &Scene18Or19::nameCheckMessage));
   for (uint32_t k = 0; k < Scene18Or19::kMessagePanels; ++k) {
     MenuWidget::Construct(g, Scene18Or19::MessagePanelAt(scene, k));
   }
   for (uint32_t k = 0; k < Scene18Or19::kStatusPanels; ++k) {
-    MenuWith(g, Scene18Or19::StatusPanelAt(scene, k), kLobbyStatusPanelVTable);
+    MenuWith(g, Scene18Or19::StatusPanelAt(scene, k), LobbyStatusPanel::kVTable);
   }
   SystemFlow::Construct(g, AddrOf(scene, &Scene18Or19::flow));
   InitDialogRequest(g, AddrOf(scene, &Scene18Or19::request));

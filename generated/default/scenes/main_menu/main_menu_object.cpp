@@ -60,44 +60,44 @@ void ConstructMembers(Guest g, GuestAddr scene) {
   UiSpritePair::Construct(g, AddrOf(scene, &Scene3::spritePair));
   UiTextBoxList::Construct(g, AddrOf(scene, &Scene3::helpTexts));
   MainMenuWidget::Construct(g, AddrOf(scene, &Scene3::mainMenu));
-  MenuWith(g, AddrOf(scene, &Scene3::noticeChoice), kFlowPanelGVTable);
-  MenuWith(g, AddrOf(scene, &Scene3::twoChoice), kMenuWidgetVTable);
+  MenuWith(g, AddrOf(scene, &Scene3::noticeChoice), FlowPanelG::kVTable);
+  MenuWith(g, AddrOf(scene, &Scene3::twoChoice), MenuWidget::kVTable);
   const GuestAddr ranking = AddrOf(scene, &Scene3::localRanking);
-  WidgetWith(g, ranking, kLocalRankingPanelVTable);
+  WidgetWith(g, ranking, LocalRankingPanel::kVTable);
   TextObjectConstruct(g, AddrOf(ranking, &LocalRankingPanel::title));
   const GuestAddr board = AddrOf(scene, &Scene3::leaderboard);
-  WidgetWith(g, board, kLeaderboardPanelVTable);
+  WidgetWith(g, board, LeaderboardPanel::kVTable);
   StateLatchInit(g, AddrOf(board, &LeaderboardPanel::state), 0);
-  MenuWith(g, AddrOf(board, &LeaderboardPanel::messageMenu), kMenuWidgetVTable);
+  MenuWith(g, AddrOf(board, &LeaderboardPanel::messageMenu), MenuWidget::kVTable);
   TextObjectConstruct(g, AddrOf(board, &LeaderboardPanel::title));
   const GuestAddr achievements = AddrOf(scene, &Scene3::achievements);
-  MenuWith(g, achievements, kAchievementsPanelVTable);
+  MenuWith(g, achievements, AchievementsPanel::kVTable);
   StateLatchInit(g, AddrOf(achievements, &SubStateMenuPanel::subState), 0);
-  MenuWith(g, AddrOf(scene, &Scene3::settingsMenu), kMenuWidgetVTable);
-  MenuWith(g, AddrOf(scene, &Scene3::settingsPanelsMenu), kMenuWidgetVTable);
+  MenuWith(g, AddrOf(scene, &Scene3::settingsMenu), MenuWidget::kVTable);
+  MenuWith(g, AddrOf(scene, &Scene3::settingsPanelsMenu), MenuWidget::kVTable);
   FourSpriteMenuWidget::Construct(g, AddrOf(scene, &Scene3::slotPanel4));
   DecoratedMenuWidget::Construct(g, AddrOf(scene, &Scene3::decorated));
   SixSpriteMenuWidget::Construct(g, AddrOf(scene, &Scene3::slotPanel6));
   FramedMenuWidget::Construct(g, AddrOf(scene, &Scene3::framed));
-  g.ref<Widget>(AddrOf(scene, &Scene3::framed)).vtable = ui::kTextOnlyMenuVTable;
-  MenuWith(g, AddrOf(scene, &Scene3::padMenusMenu), kMenuWidgetVTable);
+  g.ref<Widget>(AddrOf(scene, &Scene3::framed)).vtable = TextOnlyMenuWidget::kVTable;
+  MenuWith(g, AddrOf(scene, &Scene3::padMenusMenu), MenuWidget::kVTable);
   for (uint32_t k = 0; k < Scene3::kPads; ++k)
-    MenuWith(g, PadMenuA(scene, k), kMainMenuPadMenuAVTable);
+    MenuWith(g, PadMenuA(scene, k), MainMenuPadMenuA::kVTable);
   for (uint32_t k = 0; k < Scene3::kPads; ++k)
-    MenuWith(g, PadMenuB(scene, k), kMainMenuPadMenuBVTable);
-  MenuWith(g, AddrOf(scene, &Scene3::valuePanelsMenu), kMainMenuListMap8VTable);
-  MenuWith(g, AddrOf(scene, &Scene3::gameOptions), kMainMenuGameOptionsVTable);
-  MenuWith(g, AddrOf(scene, &Scene3::levelSettings), kMainMenuLevelSettingsVTable);
+    MenuWith(g, PadMenuB(scene, k), MainMenuPadMenuB::kVTable);
+  MenuWith(g, AddrOf(scene, &Scene3::valuePanelsMenu), MainMenuListMap8::kVTable);
+  MenuWith(g, AddrOf(scene, &Scene3::gameOptions), MainMenuGameOptions::kVTable);
+  MenuWith(g, AddrOf(scene, &Scene3::levelSettings), MainMenuLevelSettings::kVTable);
   const GuestAddr save = AddrOf(scene, &Scene3::saveData);
-  MenuWith(g, save, kSaveDataPanelVTable);
+  MenuWith(g, save, SaveDataPanel::kVTable);
   StateLatchInit(g, AddrOf(save, &SubStateMenuPanel::subState), 0);
-  WidgetWith(g, AddrOf(scene, &Scene3::textRoll), kMainMenuTextRollVTable);
+  WidgetWith(g, AddrOf(scene, &Scene3::textRoll), MainMenuTextRoll::kVTable);
   for (uint32_t k = 0; k < Scene3::kPads; ++k) {
     WidgetWith(g, JoinPanelAt(scene, k), JoinPanel::kVTable);
     TextObjectConstruct(g, AddrOf(JoinPanelAt(scene, k), &JoinPanel::nameText));
   }
-  MenuWith(g, AddrOf(scene, &Scene3::messageMenuA), kMenuWidgetVTable);
-  MenuWith(g, AddrOf(scene, &Scene3::messageMenuB), kMenuWidgetVTable);
+  MenuWith(g, AddrOf(scene, &Scene3::messageMenuA), MenuWidget::kVTable);
+  MenuWith(g, AddrOf(scene, &Scene3::messageMenuB), MenuWidget::kVTable);
   SystemFlow::Construct(g, AddrOf(scene, &Scene3::flow));
   InitDialogRequest(g, AddrOf(scene, &Scene3::request));
   for (uint32_t k = 0; k < Scene3::kTitleQuads; ++k)

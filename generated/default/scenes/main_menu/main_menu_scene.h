@@ -13,6 +13,7 @@
 #include "core/input/input_listener.h"
 #include "core/scenes/scene.h"
 #include "core/shared/deleting_destructor.h"
+#include "core/shared/table_only_class.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "rex/ppc/class_table.h"
@@ -38,13 +39,14 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-// The image's tables of the members that only this scene builds with them.
-inline constexpr GuestAddr kMainMenuPadMenuAVTable = 0x8201D680;  // OptionListMap6Panel
-inline constexpr GuestAddr kMainMenuPadMenuBVTable = 0x8201D6F0;  // OptionListMap7Panel
-inline constexpr GuestAddr kMainMenuListMap8VTable = 0x8201D760;
-inline constexpr GuestAddr kMainMenuGameOptionsVTable = 0x8201D7D0;
-inline constexpr GuestAddr kMainMenuLevelSettingsVTable = 0x8201D840;
-inline constexpr GuestAddr kMainMenuTextRollVTable = 0x8201A474;
+// The classes of the members that only this scene builds: each the view of the class its table
+// starts from (its rows below), under the image's own table.
+struct MainMenuPadMenuA : TableOnlyClass<0x8201D680> {};  // an OptionListMap6Panel
+struct MainMenuPadMenuB : TableOnlyClass<0x8201D6F0> {};  // an OptionListMap7Panel
+struct MainMenuListMap8 : TableOnlyClass<0x8201D760> {};
+struct MainMenuGameOptions : TableOnlyClass<0x8201D7D0> {};
+struct MainMenuLevelSettings : TableOnlyClass<0x8201D840> {};
+struct MainMenuTextRoll : TableOnlyClass<0x8201A474> {};
 // The title quads' base coordinate outside display mode 2.
 inline constexpr GuestAddr kTitleBaseCoordinate = 0x8208805C;
 // The title quads' colour target in panel modes 2 and 3 (and with the session flag).
@@ -271,21 +273,22 @@ inline constexpr rex::ClassTable kScene3Class{
     .name = "Scene3", .image = Scene3::kVTable, .rows = kScene3Slots};
 // The members' tables that only this scene stores.
 inline constexpr rex::ClassTable kMainMenuPadMenuAClass{.name = "MainMenuPadMenuA",
-                                                        .image = kMainMenuPadMenuAVTable,
+                                                        .image = MainMenuPadMenuA::kVTable,
                                                         .rows = OptionListMap6Panel::kSlots};
 inline constexpr rex::ClassTable kMainMenuPadMenuBClass{.name = "MainMenuPadMenuB",
-                                                        .image = kMainMenuPadMenuBVTable,
+                                                        .image = MainMenuPadMenuB::kVTable,
                                                         .rows = OptionListMap7Panel::kSlots};
 inline constexpr rex::ClassTable kMainMenuListMap8Class{.name = "MainMenuListMap8",
-                                                        .image = kMainMenuListMap8VTable};
+                                                        .image = MainMenuListMap8::kVTable};
 inline constexpr rex::ClassTable kMainMenuGameOptionsClass{.name = "MainMenuGameOptions",
-                                                           .image = kMainMenuGameOptionsVTable,
+                                                           .image = MainMenuGameOptions::kVTable,
                                                            .rows = GameOptionsMenu::kSlots};
-inline constexpr rex::ClassTable kMainMenuLevelSettingsClass{.name = "MainMenuLevelSettings",
-                                                             .image = kMainMenuLevelSettingsVTable,
-                                                             .rows = LevelSettingsMenu::kSlots};
+inline constexpr rex::ClassTable kMainMenuLevelSettingsClass{
+    .name = "MainMenuLevelSettings",
+    .image = MainMenuLevelSettings::kVTable,
+    .rows = LevelSettingsMenu::kSlots};
 inline constexpr rex::ClassTable kMainMenuTextRollClass{
-    .name = "MainMenuTextRoll", .image = kMainMenuTextRollVTable, .rows = TextRollWidget::kSlots};
+    .name = "MainMenuTextRoll", .image = MainMenuTextRoll::kVTable, .rows = TextRollWidget::kSlots};
 
 // The step of the front-end scenes and of scenes 9, 10 and 11 that waits until the unpack workers
 // are idle, on any object with a StateLatch at +12: on entry (the latch's changed byte) it marks

@@ -89,7 +89,7 @@ void ComposeLayerFileName(Guest g, GuestAddr string, GuestAddr name) {
 }
 
 void PresentationLayer::Construct(Guest g, GuestAddr layer, uint32_t from_scene13) {
-  View(g, layer).vtable = kPresentationLayerVTable;
+  View(g, layer).vtable = PresentationLayer::kVTable;
   StateLatchInit(g, AddrOf(layer, &PresentationLayer::state), 0);
   TimedCallbackSlot::Init(g, AddrOf(layer, &PresentationLayer::countdown));
   TimedCallbackSlot::Init(g, AddrOf(layer, &PresentationLayer::musicRamp));
@@ -146,7 +146,7 @@ void PresentationLayer::Construct(Guest g, GuestAddr layer, uint32_t from_scene1
 }
 
 void PresentationLayer::Destruct(Guest g, GuestAddr layer) {
-  View(g, layer).vtable = kPresentationLayerVTable;
+  View(g, layer).vtable = PresentationLayer::kVTable;
   QuadSprite::Destruct(g, AddrOf(AddrOf(layer, &PresentationLayer::fader), &Fader::quad));
   MessageWindow::Destruct(g, AddrOf(layer, &PresentationLayer::messageWindow));
 }

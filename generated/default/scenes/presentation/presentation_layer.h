@@ -26,9 +26,8 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kPresentationLayerVTable = 0x8208913C;
-
 struct PresentationLayer {
+  static constexpr GuestAddr kVTable = 0x8208913C;
   be<uint32_t> vtable;
   StateLatch state;  // +4
   uint8_t pad14[2];
@@ -138,7 +137,7 @@ inline constexpr rex::SlotRow kPresentationLayerSlots[] = {
     QF_SLOT(PresentationLayer::kSlotDraw, PresentationLayer::Draw),
 };
 inline constexpr rex::ClassTable kPresentationLayerClass{.name = "PresentationLayer",
-                                                         .image = kPresentationLayerVTable,
+                                                         .image = PresentationLayer::kVTable,
                                                          .rows = kPresentationLayerSlots};
 
 #define QF_PRESENTATION_TABLE(X, VTABLE, DRAW)                                            \

@@ -127,10 +127,10 @@ GuestAddr S::Construct(Guest g, GuestAddr scene) {
   UiSpritePair::Construct(g, AddrOf(scene, &S::spritePair));
   UiTextBoxList::Construct(g, AddrOf(scene, &S::textBoxes));
   MenuWidget::Construct(g, AddrOf(scene, &S::menu));
-  g.ref<Widget>(AddrOf(scene, &S::menu)).vtable = kMenuWidgetVTable;
+  g.ref<Widget>(AddrOf(scene, &S::menu)).vtable = MenuWidget::kVTable;
   SystemDialogView::Construct(g, PageSet(scene));
   MenuWidget::Construct(g, AddrOf(scene, &S::confirm));
-  g.ref<Widget>(AddrOf(scene, &S::confirm)).vtable = kProfileConfirmPageVTable;
+  g.ref<Widget>(AddrOf(scene, &S::confirm)).vtable = ProfileConfirmPage::kVTable;
   GraphicsObjectQuad::Construct(g, AddrOf(scene, &S::background));
   QuadSpriteA::Construct(g, AddrOf(scene, &S::shade));
   TextObjectConstruct(g, AddrOf(scene, &S::text));

@@ -32,10 +32,9 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-// The deletion confirmation's table in the image (its operations are the image's).
-inline constexpr GuestAddr kProfileConfirmPageVTable = 0x82089468;
+// The deletion confirmation's class (ProfileConfirmPage::kVTable; its operations are the image's).
 inline constexpr rex::ClassTable kProfileConfirmPageClass{.name = "ProfileConfirmPage",
-                                                          .image = kProfileConfirmPageVTable};
+                                                          .image = ProfileConfirmPage::kVTable};
 
 struct Scene14 {
   static constexpr GuestAddr kVTable = 0x820894D4;

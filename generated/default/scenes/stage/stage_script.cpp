@@ -3,6 +3,7 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
+#include "core/shared/step_until_done.h"
 #include "core/timing/state_latch.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
@@ -14,8 +15,6 @@ using rex::ppc::Fixed16Whole;
 
 namespace {
 
-// Items and records come from the image: a pass that has not stopped by then stops (logged).
-constexpr int kMaxPasses = 10000;
 constexpr int32_t kLastSlot = 31;
 
 const ScriptRecord& RecordOf(Guest g, GuestAddr t) {
@@ -126,14 +125,7 @@ bool Step(Guest g, GuestAddr t) {
 
 void StageScriptTask::Run(Guest g, GuestAddr t) {
   if (!g.ref<StageScriptTask>(t).records) return;
-  int passes = 0;
-  while (Step(g, t)) {
-    if (++passes >= kMaxPasses) {
-      REX_LOG_ONCE(rex::SceneLog(), warn,
-                   "stage script did not stop in {} passes; stopped for this frame", kMaxPasses);
-      break;
-    }
-  }
+  StepUntilDone(rex::SceneLog(), "the stage script", [&] { return !Step(g, t); });
   if (GameStateView(g).stageEvent != 0) return;  // an event runs: the back limit is its own
   PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
   if (view.scrollLeft < view.edgeLeft) view.scrollLeft = view.edgeLeft.get();

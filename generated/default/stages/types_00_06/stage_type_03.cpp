@@ -170,7 +170,7 @@ GuestAddr StageType03::Construct(Guest g, GuestAddr stage) {
   for (uint32_t k = 0; k < kEffectHandles; ++k) {
     const GuestAddr h = EffectHandle(stage, k);
     HandleInit(g, h);
-    g.ref<Handle>(h).vtable = kHandleVTable;
+    g.ref<Handle>(h).vtable = Handle::kVTable;
     HandleRelease(g, h, 0);
   }
   g.ref<StageType03>(stage).effectCount = 0;

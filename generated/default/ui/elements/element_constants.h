@@ -10,10 +10,6 @@ namespace qf::ui {
 
 using rex::GuestAddr;
 
-// The image's tables of the text box list and of the sprite pair.
-inline constexpr GuestAddr kTextBoxListVTable = 0x820186F0;
-inline constexpr GuestAddr kSpritePairVTable = 0x8201861C;
-
 // Text box rows: a box is its text's width plus PadX wide and the font's line height plus PadY
 // high; Gap lies between two backdrops; the row starts at (RowX, RowY).
 inline constexpr float kTextBoxPadX = 24.0f;

@@ -38,6 +38,7 @@ inline constexpr uint32_t kDisplayObject45Size = 332;
 
 // Pictures 0 to 3; also `FourCellMenuWidget`. Table 0x8201D4D0.
 struct FourSpriteMenuWidget {
+  static constexpr GuestAddr kVTable = 0x8201D4D0;
   FramedMenuWidget framed;
   StatefulSprite sprites[4];  // +1876
 
@@ -63,6 +64,7 @@ static_assert(sizeof(FourSpriteMenuWidget) == 4196);
 
 // Pictures 0 to 5; also `SixCellMenuWidget`. Table 0x8201D560.
 struct SixSpriteMenuWidget {
+  static constexpr GuestAddr kVTable = 0x8201D560;
   FramedMenuWidget framed;
   StatefulSprite sprites[6];  // +1876
 
@@ -87,6 +89,7 @@ static_assert(sizeof(SixSpriteMenuWidget) == 5356);
 
 // Pictures 0 to 7 and the effect display objects. Table 0x82018CF0.
 struct DecoratedMenuWidget {
+  static constexpr GuestAddr kVTable = 0x82018CF0;
   FramedMenuWidget framed;
   StatefulSprite sprites[8];                        // +1876
   uint8_t circleEffect[DisplayObject46::kSize];     // +6516: DisplayObject46
@@ -122,6 +125,7 @@ void DestroyCellMenu(Guest g, GuestAddr menu, GuestAddr cells, uint32_t count);
 
 // No fields of its own. Table 0x8201D5F0.
 struct TextOnlyMenuWidget {
+  static constexpr GuestAddr kVTable = 0x8201D5F0;
   FramedMenuWidget framed;
 
   // Six rows, then the hint lines off.

@@ -30,7 +30,7 @@ void SetHeights(UiSpritePair& p, float one, float height) {
 
 GuestAddr UiSpritePair::Construct(Guest g, GuestAddr pair) {
   GuestMemset(g.base, pair, 0, sizeof(UiSpritePair));
-  g.ref<UiSpritePair>(pair).vtable = ui::kSpritePairVTable;
+  g.ref<UiSpritePair>(pair).vtable = UiSpritePair::kVTable;
   StateLatchInit(g, AddrOf(pair, &UiSpritePair::state), kWidgetIdle);
   TimedCallbackSlot::Init(g, AddrOf(pair, &UiSpritePair::transitionFrames));
   QuadSpriteA::Construct(g, AddrOf(pair, &UiSpritePair::panelQuad));
@@ -40,7 +40,7 @@ GuestAddr UiSpritePair::Construct(Guest g, GuestAddr pair) {
 }
 
 void UiSpritePair::Destruct(Guest g, GuestAddr pair) {
-  g.ref<UiSpritePair>(pair).vtable = ui::kSpritePairVTable;
+  g.ref<UiSpritePair>(pair).vtable = UiSpritePair::kVTable;
   QuadSprite::Destruct(g, AddrOf(pair, &UiSpritePair::frameQuad));
   QuadSprite::Destruct(g, AddrOf(pair, &UiSpritePair::panelQuad));
 }

@@ -21,6 +21,7 @@ using rex::GuestAddr;
 
 // 368 bytes, a member of its owner; its first three fields as a widget's.
 struct UiSpritePair {
+  static constexpr GuestAddr kVTable = 0x8201861C;
   be<uint32_t> vtable;
   StateLatch state;  // +4: values as WidgetState
   uint8_t pad14[2];
@@ -102,6 +103,6 @@ inline constexpr rex::SlotRow kUiSpritePairSlots[] = {
     QF_SLOT(UiSpritePair::kSlotDraw, UiSpritePair::Draw),
 };
 inline constexpr rex::ClassTable kUiSpritePairClass{
-    .name = "UiSpritePair", .image = ui::kSpritePairVTable, .rows = kUiSpritePairSlots};
+    .name = "UiSpritePair", .image = UiSpritePair::kVTable, .rows = kUiSpritePairSlots};
 
 }  // namespace qf

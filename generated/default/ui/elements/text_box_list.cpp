@@ -202,7 +202,7 @@ void UiTextBox::Draw(Guest g, GuestAddr box) {
 
 GuestAddr UiTextBoxList::Construct(Guest g, GuestAddr list) {
   GuestMemset(g.base, list, 0, sizeof(UiTextBoxList));
-  g.ref<UiTextBoxList>(list).vtable = ui::kTextBoxListVTable;
+  g.ref<UiTextBoxList>(list).vtable = UiTextBoxList::kVTable;
   StateLatchInit(g, AddrOf(list, &UiTextBoxList::state), 0);
   TimedCallbackSlot::Init(g, AddrOf(list, &UiTextBoxList::transitionFrames));
   for (int32_t i = 0; i < kBoxes; ++i) UiTextBox::Construct(g, Box(list, i));
@@ -211,7 +211,7 @@ GuestAddr UiTextBoxList::Construct(Guest g, GuestAddr list) {
 }
 
 void UiTextBoxList::Destruct(Guest g, GuestAddr list) {
-  g.ref<UiTextBoxList>(list).vtable = ui::kTextBoxListVTable;
+  g.ref<UiTextBoxList>(list).vtable = UiTextBoxList::kVTable;
   for (int32_t i = kBoxes - 1; i >= 0; --i) UiTextBox::Destruct(g, Box(list, i));
 }
 

@@ -88,6 +88,7 @@ static_assert(sizeof(UiTextBox) == 588);
 
 // 5,916 bytes, a member of its owner.
 struct UiTextBoxList {
+  static constexpr GuestAddr kVTable = 0x820186F0;
   static constexpr int32_t kBoxes = 10;
 
   be<uint32_t> vtable;
@@ -179,6 +180,6 @@ inline constexpr rex::SlotRow kUiTextBoxListSlots[] = {
     QF_SLOT(UiTextBoxList::kSlotDraw, UiTextBoxList::Draw),
 };
 inline constexpr rex::ClassTable kUiTextBoxListClass{
-    .name = "UiTextBoxList", .image = ui::kTextBoxListVTable, .rows = kUiTextBoxListSlots};
+    .name = "UiTextBoxList", .image = UiTextBoxList::kVTable, .rows = kUiTextBoxListSlots};
 
 }  // namespace qf

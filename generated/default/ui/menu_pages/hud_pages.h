@@ -59,11 +59,11 @@ inline constexpr rex::SlotRow kHudFighterPageSlots[] = {
 };
 inline constexpr rex::ClassTable kHudStatusPageClass{.name = "HudStatusPage",
                                                      .slots = ui::kWidgetTableSlots,
-                                                     .baseImage = kMenuWidgetVTable,
+                                                     .baseImage = MenuWidget::kVTable,
                                                      .rows = kHudFighterPageSlots<HudStatusPage>};
 inline constexpr rex::ClassTable kHudOptionPageClass{.name = "HudOptionPage",
                                                      .slots = ui::kWidgetTableSlots,
-                                                     .baseImage = kMenuWidgetVTable,
+                                                     .baseImage = MenuWidget::kVTable,
                                                      .rows = kHudFighterPageSlots<HudOptionPage>};
 // The class of each page of the pair.
 template <class Page>

@@ -38,7 +38,7 @@ bool OnSetting(Guest g, GuestAddr menu) {
 GuestAddr MainMenuWidget::Construct(Guest g, GuestAddr menu) {
   MenuWidget::Construct(g, menu);
   GuestMemset(g.base, menu + sizeof(MenuWidget), 0, sizeof(MainMenuWidget) - sizeof(MenuWidget));
-  g.ref<Widget>(menu).vtable = kMainMenuWidgetVTable;
+  g.ref<Widget>(menu).vtable = MainMenuWidget::kVTable;
   return menu;
 }
 

@@ -19,6 +19,7 @@ using rex::GuestAddr;
 
 // 1,768 bytes, a member of the front-end menu scene.
 struct MainMenuWidget {
+  static constexpr GuestAddr kVTable = 0x820881D0;
   static constexpr int32_t kEntries = 11;
   static constexpr int32_t kSettingEntry = 6;  // the display mode, not a command
   MenuWidget menu;
@@ -58,8 +59,7 @@ struct MainMenuWidget {
 static_assert(offsetof(MainMenuWidget, valueWidths) == 1716);
 static_assert(sizeof(MainMenuWidget) == 1768);
 
-// The image's table of the class, its confirm, value input and value column answered here.
-inline constexpr GuestAddr kMainMenuWidgetVTable = 0x820881D0;
+// The class's slots: its confirm, value input and value column answered here.
 inline constexpr rex::SlotRow kMainMenuWidgetSlots[] = {
     QF_SLOT(Widget::kSlotPollAccept, MainMenuWidget::HandleConfirm),
     QF_SLOT(Widget::kSlotHandleOtherInput, MainMenuWidget::HandleValueInput),
@@ -67,7 +67,7 @@ inline constexpr rex::SlotRow kMainMenuWidgetSlots[] = {
     QF_SLOT(Widget::kSlotDrawRowValue, MainMenuWidget::DrawEntryValue),
 };
 inline constexpr rex::ClassTable kMainMenuWidgetClass{
-    .name = "MainMenuWidget", .image = kMainMenuWidgetVTable, .rows = kMainMenuWidgetSlots};
+    .name = "MainMenuWidget", .image = MainMenuWidget::kVTable, .rows = kMainMenuWidgetSlots};
 
 template <int32_t P>
 uint32_t MainMenuWidget::IsOnEntry(Guest g, GuestAddr menu) {

@@ -63,7 +63,7 @@ inline constexpr rex::SlotRow kPagedTextPanelSlots[] = {
 };
 inline constexpr rex::ClassTable kPagedTextPanelClass{.name = "PagedTextPanel",
                                                       .slots = ui::kWidgetTableSlots,
-                                                      .baseImage = ui::kWidgetVTable,
+                                                      .baseImage = Widget::kVTable,
                                                       .rows = kPagedTextPanelSlots};
 
 }  // namespace qf

@@ -20,7 +20,7 @@ GuestAddr FramedMenuWidget::Construct(Guest g, GuestAddr menu) {
   MenuWidget::Construct(g, menu);
   GuestMemset(g.base, menu + sizeof(MenuWidget), 0, sizeof(FramedMenuWidget) - sizeof(MenuWidget));
   auto& f = g.ref<FramedMenuWidget>(menu);
-  f.menu.widget.vtable = kFramedMenuWidgetVTable;
+  f.menu.widget.vtable = FramedMenuWidget::kVTable;
   GuestAddr frame = AddrOf(menu, &FramedMenuWidget::frameQuad);
   QuadSpriteA::Construct(g, frame);
   f.dimOnPaging = 0;

@@ -13,10 +13,9 @@
 
 namespace qf {
 
-inline constexpr GuestAddr kFramedMenuWidgetVTable = 0x82018C60;
-
 // 1,876 bytes.
 struct FramedMenuWidget {
+  static constexpr GuestAddr kVTable = 0x82018C60;
   MenuWidget menu;
   uint8_t dimOnPaging;  // +1716: entering and leaving the paged view dim screen fader 0
   uint8_t pad1717[3];

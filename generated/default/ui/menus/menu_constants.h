@@ -10,12 +10,6 @@ namespace qf::ui {
 
 using rex::GuestAddr;
 
-// The tables of the family's classes.
-inline constexpr GuestAddr kFourCellMenuVTable = 0x8201D4D0;
-inline constexpr GuestAddr kSixCellMenuVTable = 0x8201D560;
-inline constexpr GuestAddr kTextOnlyMenuVTable = 0x8201D5F0;
-inline constexpr GuestAddr kDecoratedMenuVTable = 0x82018CF0;
-
 // The long option lists: the help line's middle literal.
 inline constexpr GuestAddr kOptionHelpJoiner = 0x82018D80;
 

@@ -48,7 +48,7 @@ GuestAddr DecoratedMenuWidget::Construct(Guest g, GuestAddr menu) {
   FramedMenuWidget::Construct(g, menu);
   GuestMemset(g.base, menu + sizeof(FramedMenuWidget), 0,
               sizeof(DecoratedMenuWidget) - sizeof(FramedMenuWidget));
-  g.ref<FramedMenuWidget>(menu).menu.widget.vtable = ui::kDecoratedMenuVTable;
+  g.ref<FramedMenuWidget>(menu).menu.widget.vtable = DecoratedMenuWidget::kVTable;
   for (uint32_t i = 0; i < 8; ++i) {
     StatefulSprite::Construct(
         g, AddrOf(menu, &DecoratedMenuWidget::sprites) + i * sizeof(StatefulSprite));
@@ -114,7 +114,7 @@ GuestAddr FreeIfAsked(Guest g, GuestAddr menu, uint32_t flags) {
 }  // namespace
 
 GuestAddr FourSpriteMenuWidget::Construct(Guest g, GuestAddr menu) {
-  return ConstructCellMenu<FourSpriteMenuWidget>(g, menu, ui::kFourCellMenuVTable);
+  return ConstructCellMenu<FourSpriteMenuWidget>(g, menu, FourSpriteMenuWidget::kVTable);
 }
 void FourSpriteMenuWidget::Destruct(Guest g, GuestAddr menu) {
   DestructCellMenu<FourSpriteMenuWidget>(g, menu);
@@ -125,7 +125,7 @@ GuestAddr FourSpriteMenuWidget::Destroy(Guest g, GuestAddr menu, uint32_t flags)
 }
 
 GuestAddr SixSpriteMenuWidget::Construct(Guest g, GuestAddr menu) {
-  return ConstructCellMenu<SixSpriteMenuWidget>(g, menu, ui::kSixCellMenuVTable);
+  return ConstructCellMenu<SixSpriteMenuWidget>(g, menu, SixSpriteMenuWidget::kVTable);
 }
 void SixSpriteMenuWidget::Destruct(Guest g, GuestAddr menu) {
   DestructCellMenu<SixSpriteMenuWidget>(g, menu);

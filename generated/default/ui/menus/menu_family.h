@@ -77,20 +77,20 @@ inline constexpr rex::SlotRow kTextOnlyMenuWidgetSlots[] = {
     QF_SLOT(FramedMenuWidget::kSlotDrawPage, TextOnlyMenuWidget::DrawPage),
 };
 inline constexpr rex::ClassTable kMenuWidgetClass{
-    .name = "MenuWidget", .image = kMenuWidgetVTable, .rows = kMenuWidgetSlots};
+    .name = "MenuWidget", .image = MenuWidget::kVTable, .rows = kMenuWidgetSlots};
 inline constexpr rex::ClassTable kFramedMenuWidgetClass{
-    .name = "FramedMenuWidget", .image = kFramedMenuWidgetVTable, .rows = kFramedMenuWidgetSlots};
+    .name = "FramedMenuWidget", .image = FramedMenuWidget::kVTable, .rows = kFramedMenuWidgetSlots};
 inline constexpr rex::ClassTable kFourSpriteMenuWidgetClass{.name = "FourSpriteMenuWidget",
-                                                            .image = ui::kFourCellMenuVTable,
+                                                            .image = FourSpriteMenuWidget::kVTable,
                                                             .rows = kFourSpriteMenuWidgetSlots};
 inline constexpr rex::ClassTable kSixSpriteMenuWidgetClass{.name = "SixSpriteMenuWidget",
-                                                           .image = ui::kSixCellMenuVTable,
+                                                           .image = SixSpriteMenuWidget::kVTable,
                                                            .rows = kSixSpriteMenuWidgetSlots};
 inline constexpr rex::ClassTable kDecoratedMenuWidgetClass{.name = "DecoratedMenuWidget",
-                                                           .image = ui::kDecoratedMenuVTable,
+                                                           .image = DecoratedMenuWidget::kVTable,
                                                            .rows = kDecoratedMenuWidgetSlots};
 inline constexpr rex::ClassTable kTextOnlyMenuWidgetClass{.name = "TextOnlyMenuWidget",
-                                                          .image = ui::kTextOnlyMenuVTable,
+                                                          .image = TextOnlyMenuWidget::kVTable,
                                                           .rows = kTextOnlyMenuWidgetSlots};
 
 }  // namespace qf

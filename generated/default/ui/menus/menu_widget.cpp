@@ -21,7 +21,7 @@ GuestAddr MenuWidget::Construct(Guest g, GuestAddr menu) {
   GuestMemset(g.base, menu + sizeof(Widget), 0, sizeof(MenuWidget) - sizeof(Widget));
   Widget::Construct(g, menu);
   auto& m = g.ref<MenuWidget>(menu);
-  m.widget.vtable = kMenuWidgetVTable;
+  m.widget.vtable = MenuWidget::kVTable;
   float zero = g.f32(addr::kCoordLow);
   m.rowOffset = zero;
   m.valueColumnWidth = zero;

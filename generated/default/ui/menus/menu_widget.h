@@ -20,6 +20,7 @@ using rex::GuestAddr;
 
 // 1,716 bytes.
 struct MenuWidget {
+  static constexpr GuestAddr kVTable = 0x82018BF0;  // the plain menu's table
   Widget widget;
   stl::Vector items;  // +1664: TextItem, in display order
   be<uint32_t> spare1676;
@@ -67,9 +68,6 @@ struct MenuWidget {
   static uint32_t CanSelect(Guest g, GuestAddr menu, int32_t position);
   static uint32_t CursorWraps(Guest g, GuestAddr menu);
 };
-
-// The image's table of the plain menu.
-inline constexpr GuestAddr kMenuWidgetVTable = 0x82018BF0;
 
 // std::vector<TextItem>::push_back: appends a copy of the item at `item` (which may be an element
 // of the vector itself). Growth as the standard vector's; the elements move by copy construction

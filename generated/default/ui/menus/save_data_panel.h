@@ -17,13 +17,11 @@ namespace qf {
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kSaveDataPanelVTable = 0x82088240;
-inline constexpr GuestAddr kAchievementsPanelVTable = 0x8201D8E8;
-
 // 53,408 bytes, a member of the main menu scene. Its owner clears the four flags at construction
 // (SubStateMenuPanel::ClearFourFlags) and sets the two modes before each opening: check-and-write
 // (load mode 0, force selection 1) or load (1, 0). `keepSubState` is its "notice shown".
 struct SaveDataPanel {
+  static constexpr GuestAddr kVTable = 0x82088240;
   enum State : int16_t {
     kStart = 0,
     kDevice = 1,
@@ -52,6 +50,7 @@ static_assert(sizeof(SaveDataPanel) == 53408);
 // `subState` and `keepSubState`, its "notice shown", alone). The HUD's is set up with
 // SubStateMenuPanel::ClearFirstFlagAcceptAOnly.
 struct AchievementsPanel {
+  static constexpr GuestAddr kVTable = 0x8201D8E8;
   enum State : int16_t { kStart = 0, kSystemView = 1, kNotice = 2, kFinish = 3 };
   static constexpr uint32_t kSize = 1728;
 
@@ -74,9 +73,9 @@ inline constexpr rex::SlotRow kAchievementsPanelSlots[] = {
     QF_SLOT(Widget::kSlotUpdateActive, AchievementsPanel::Update),
 };
 inline constexpr rex::ClassTable kSaveDataPanelClass{
-    .name = "SaveDataPanel", .image = kSaveDataPanelVTable, .rows = kSaveDataPanelSlots};
+    .name = "SaveDataPanel", .image = SaveDataPanel::kVTable, .rows = kSaveDataPanelSlots};
 inline constexpr rex::ClassTable kAchievementsPanelClass{.name = "AchievementsPanel",
-                                                         .image = kAchievementsPanelVTable,
+                                                         .image = AchievementsPanel::kVTable,
                                                          .rows = kAchievementsPanelSlots};
 
 }  // namespace qf

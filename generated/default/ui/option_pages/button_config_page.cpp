@@ -66,7 +66,7 @@ void Commit(Guest g, GuestAddr page) {
   if (GuestAddr saved = SavedRecord(g, page)) {
     g.ref<ControllerConfig>(saved) = g.ref<ControllerConfig>(work);
   }
-  if (IsObjectCollidable(g, GameStateProfile()) == V.active_rule) V.apply(g, work);
+  if (IsObjectCollidable(g, GameStateProfile()) == V.activeRule) V.apply(g, work);
 }
 
 template <const ButtonConfigVariant& V>
@@ -130,7 +130,7 @@ void Browse(Guest g, GuestAddr page, uint32_t pressed) {
     p.assigning = 1;
     RequestSoundById(g, kSoundChoice, 0);
   } else if (w.selectedIndex == int32_t(V.defaults_row())) {
-    V.set_defaults(g, WorkRecord<V>(page));
+    V.setDefaults(g, WorkRecord<V>(page));
     Commit<V>(g, page);
     RequestSoundById(g, kSoundChoice, 0);
   }

@@ -21,9 +21,9 @@ namespace qf {
 struct ButtonConfigVariant {
   uint32_t bindings;  // N: binding rows 1 to N, the vibration row N + 1, the defaults row N + 2
   size_t choices;     // offset of the scheme's assignments in ControllerConfig
-  void (*set_defaults)(Guest, GuestAddr);
+  void (*setDefaults)(Guest, GuestAddr);
   void (*apply)(Guest, GuestAddr);
-  uint32_t active_rule;  // the rule option's answer under which this scheme is the one in play
+  uint32_t activeRule;  // the rule option's answer under which this scheme is the one in play
 
   constexpr uint32_t vibration_row() const { return bindings + 1; }
   constexpr uint32_t defaults_row() const { return bindings + 2; }

@@ -32,7 +32,7 @@ constexpr int32_t kLevelTop = 5;
 // Where a row's value area lies: the glyph box (a square one line high) at the right end, the
 // value column directly left of it.
 struct RowGeometry {
-  float y, glyph_box, value_centre, glyph_centre;
+  float y, glyphBox, valueCentre, glyphCentre;
 };
 
 RowGeometry Geometry(Guest g, GuestAddr widget, GuestAddr row) {
@@ -94,16 +94,16 @@ void DrawRowValueText(Guest g, GuestAddr widget, GuestAddr row, GuestAddr colour
   rex::GuestStackFrame frame(g, sizeof(Vec4));
   GuestAddr own = frame.addr();
   g.ref<Vec4>(own) = g.ref<Vec4>(colour);
-  Queue(g, use_secondary ? SecondaryText(widget) : PrimaryText(widget), at.value_centre, at.y, own,
+  Queue(g, use_secondary ? SecondaryText(widget) : PrimaryText(widget), at.valueCentre, at.y, own,
         text, kCentred);
   // The markers pulse with the widget's pulse timer.
   g.ref<Vec4>(own).a = g.ref<Widget>(widget).pulseTimer;
   if (left) {
-    float x = AddS(at.value_centre, MulS(span, g.f32(comp::kRectOrigin)));
+    float x = AddS(at.valueCentre, MulS(span, g.f32(comp::kRectOrigin)));
     Queue(g, PrimaryText(widget), x, at.y, own, ui::kLeftMarkerText, kRightEnd);
   }
   if (right) {
-    float x = AddS(at.value_centre, MulS(span, g.f32(addr::kHalf)));
+    float x = AddS(at.valueCentre, MulS(span, g.f32(addr::kHalf)));
     Queue(g, PrimaryText(widget), x, at.y, own, ui::kRightMarkerText, kLeftEnd);
   }
 }
@@ -128,18 +128,18 @@ void DrawRowValuePair(Guest g, GuestAddr widget, GuestAddr row, GuestAddr colour
   g.ref<Vec4>(frame.addr()) = g.ref<Vec4>(colour);
   {
     NumberText text(g, base);
-    Queue(g, SecondaryText(widget), SubS(at.value_centre, at.glyph_box), at.y, frame.addr(),
+    Queue(g, SecondaryText(widget), SubS(at.valueCentre, at.glyphBox), at.y, frame.addr(),
           text.data(), kCentred);
   }
   NumberText gain(g, int32_t(current) - int32_t(base));
-  Queue(g, SecondaryText(widget), AddS(at.value_centre, at.glyph_box), at.y, frame.addr(),
+  Queue(g, SecondaryText(widget), AddS(at.valueCentre, at.glyphBox), at.y, frame.addr(),
         gain.data(), kCentred);
 }
 
 void DrawRowButtonGlyph(Guest g, GuestAddr widget, GuestAddr row, uint32_t, uint32_t index) {
   RowGeometry at = Geometry(g, widget, row);
   CharText glyph(g, index < ui::kButtonGlyphs ? char16_t(ui::kFirstButtonGlyph + index) : 0);
-  Queue(g, PrimaryText(widget), at.glyph_centre, at.y, kFullColour, glyph.addr(), kCentred);
+  Queue(g, PrimaryText(widget), at.glyphCentre, at.y, kFullColour, glyph.addr(), kCentred);
 }
 
 void LevelSettingsMenu::DrawRowValue(Guest g, GuestAddr menu, GuestAddr row, GuestAddr colour,

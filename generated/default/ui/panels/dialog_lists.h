@@ -44,6 +44,7 @@ void BuildPlainDialogItems(Guest g, GuestAddr menu);
 // The waiting list of the lobby scenes: a MenuWidget and its frame counter (0 .. 239, 240 after
 // the set-up).
 struct WaitingList {
+  static constexpr GuestAddr kVTable = 0x82089660;
   MenuWidget menu;
   be<int32_t> counter;  // +1716
 };

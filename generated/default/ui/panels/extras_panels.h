@@ -53,6 +53,7 @@ inline constexpr GuestAddr kVoiceIds = 0x82006880;
 
 // Row 0 the music track, row 1 the voice (1,724 bytes).
 struct SoundTestPanel {
+  static constexpr GuestAddr kVTable = 0x82089290;
   MenuWidget menu;
   be<float> valueWidths[2];  // +1716
 
@@ -69,6 +70,7 @@ static_assert(sizeof(SoundTestPanel) == 1724);
 
 // Row 0 an available fighter kind (1,724 bytes).
 struct FighterPickerPanel {
+  static constexpr GuestAddr kVTable = 0x82089300;
   MenuWidget menu;
   be<float> valueWidth;         // +1716
   be<uint32_t> availableCount;  // +1720
@@ -82,6 +84,7 @@ static_assert(sizeof(FighterPickerPanel) == 1724);
 
 // Row 0 the page of a fighter kind's pictures (1,732 bytes).
 struct PageCounterPanel {
+  static constexpr GuestAddr kVTable = 0x82089370;
   MenuWidget menu;
   be<float> valueWidth;  // +1716
   be<int32_t> entry;     // +1720: the fighter kind whose pages are shown
@@ -99,6 +102,7 @@ static_assert(sizeof(PageCounterPanel) == 1732);
 
 // Row 0 one of the available entries (1,724 bytes).
 struct EntryPickerPanel {
+  static constexpr GuestAddr kVTable = 0x820893E0;
   MenuWidget menu;
   be<float> valueWidth;         // +1716
   be<uint32_t> availableCount;  // +1720
@@ -114,11 +118,6 @@ static_assert(sizeof(EntryPickerPanel) == 1724);
 // current and the total number either side of the column's centre (slot kSlotDrawCounterValue).
 void DrawCounterValue(Guest g, GuestAddr panel, GuestAddr row, GuestAddr colour, int32_t current,
                       int32_t total, float width, float factor);
-
-inline constexpr GuestAddr kSoundTestPanelVTable = 0x82089290;
-inline constexpr GuestAddr kFighterPickerPanelVTable = 0x82089300;
-inline constexpr GuestAddr kPageCounterPanelVTable = 0x82089370;
-inline constexpr GuestAddr kEntryPickerPanelVTable = 0x820893E0;
 
 // The builders, in the order scene 13 runs them; only the page counter's clears its list first
 // (scene 13 runs it again for each kind's pictures).
@@ -158,13 +157,13 @@ inline constexpr rex::SlotRow kEntryPickerPanelSlots[] = {
     QF_SLOT(extras::kSlotDrawRowValue, EntryPickerPanel::DrawRowValue),
 };
 inline constexpr rex::ClassTable kSoundTestPanelClass{
-    .name = "SoundTestPanel", .image = kSoundTestPanelVTable, .rows = kSoundTestPanelSlots};
+    .name = "SoundTestPanel", .image = SoundTestPanel::kVTable, .rows = kSoundTestPanelSlots};
 inline constexpr rex::ClassTable kFighterPickerPanelClass{.name = "FighterPickerPanel",
-                                                          .image = kFighterPickerPanelVTable,
+                                                          .image = FighterPickerPanel::kVTable,
                                                           .rows = kFighterPickerPanelSlots};
 inline constexpr rex::ClassTable kPageCounterPanelClass{
-    .name = "PageCounterPanel", .image = kPageCounterPanelVTable, .rows = kPageCounterPanelSlots};
+    .name = "PageCounterPanel", .image = PageCounterPanel::kVTable, .rows = kPageCounterPanelSlots};
 inline constexpr rex::ClassTable kEntryPickerPanelClass{
-    .name = "EntryPickerPanel", .image = kEntryPickerPanelVTable, .rows = kEntryPickerPanelSlots};
+    .name = "EntryPickerPanel", .image = EntryPickerPanel::kVTable, .rows = kEntryPickerPanelSlots};
 
 }  // namespace qf

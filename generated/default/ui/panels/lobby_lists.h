@@ -109,14 +109,14 @@ inline constexpr rex::SlotRow kSettingsListSlots[] = {
     QF_SLOT(Widget::kSlotDrawRowValue, SettingsListDrawRowValue),
 };
 inline constexpr rex::ClassTable kLobbyMenuPanelAClass{
-    .name = "LobbyMenuPanelA", .slots = ui::kWidgetTableSlots, .baseImage = kMenuWidgetVTable};
+    .name = "LobbyMenuPanelA", .slots = ui::kWidgetTableSlots, .baseImage = MenuWidget::kVTable};
 inline constexpr rex::ClassTable kOptionListClass{.name = "OptionList",
                                                   .slots = ui::kWidgetTableSlots,
-                                                  .baseImage = kMenuWidgetVTable,
+                                                  .baseImage = MenuWidget::kVTable,
                                                   .rows = kOptionListSlots};
 inline constexpr rex::ClassTable kSettingsListClass{.name = "SettingsList",
                                                     .slots = ui::kWidgetTableSlots,
-                                                    .baseImage = kMenuWidgetVTable,
+                                                    .baseImage = MenuWidget::kVTable,
                                                     .rows = kSettingsListSlots};
 
 }  // namespace qf

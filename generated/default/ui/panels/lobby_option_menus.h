@@ -26,6 +26,7 @@ uint32_t CountPlayersWithPad(Guest g);
 // Scene 7's options: five value rows and a sixth row without a value, whose width is the start
 // width and is not kept (the scene's text object follows the five widths).
 struct PlayerListOptionsMenu {
+  static constexpr GuestAddr kVTable = 0x82088EB8;
   static constexpr uint32_t kValueRows = 5;
   MenuWidget menu;
   be<float> valueWidths[kValueRows];  // +1716
@@ -43,6 +44,7 @@ static_assert(sizeof(PlayerListOptionsMenu) == 1736);
 
 // The session set-up menu of scenes 18/19: continue, new session, difficulty, collidable objects.
 struct SessionSetupMenu {
+  static constexpr GuestAddr kVTable = 0x82089970;
   static constexpr uint32_t kRows = 4;
   MenuWidget menu;
   be<float> valueWidths[kRows];  // +1716
@@ -62,6 +64,7 @@ static_assert(sizeof(SessionSetupMenu) == 1732);
 
 // Its long form of scene 17: the same four rows, the slot options and two more actions.
 struct SessionSetupMenuLong {
+  static constexpr GuestAddr kVTable = 0x820897B8;
   static constexpr uint32_t kRows = 8;
   MenuWidget menu;
   be<float> valueWidths[kRows];  // +1716
@@ -79,6 +82,7 @@ static_assert(sizeof(SessionSetupMenuLong) == 1748);
 // The player count menu of scenes 18/19: two actions and the count, at least one more than the
 // players with a controller and at most 12.
 struct PlayerCountMenu {
+  static constexpr GuestAddr kVTable = 0x820899E0;
   static constexpr uint32_t kRows = 3;
   static constexpr int32_t kMostPlayers = 12;
   MenuWidget menu;
@@ -98,6 +102,7 @@ static_assert(sizeof(PlayerCountMenu) == 1728);
 
 // The lobby's game options of scene 17: one action and the three search filters.
 struct LobbyGameOptionsMenu {
+  static constexpr GuestAddr kVTable = 0x82089828;
   static constexpr uint32_t kRows = 4;
   MenuWidget menu;
   be<float> valueWidths[kRows];  // +1716
@@ -109,13 +114,6 @@ struct LobbyGameOptionsMenu {
 };
 static_assert(offsetof(LobbyGameOptionsMenu, valueWidths) == 1716);
 static_assert(sizeof(LobbyGameOptionsMenu) == 1732);
-
-// The image's tables of the classes whose addresses are known.
-inline constexpr GuestAddr kPlayerListOptionsMenuVTable = 0x82088EB8;
-inline constexpr GuestAddr kSessionSetupMenuVTable = 0x82089970;
-inline constexpr GuestAddr kPlayerCountMenuVTable = 0x820899E0;
-inline constexpr GuestAddr kSessionSetupMenuLongVTable = 0x820897B8;
-inline constexpr GuestAddr kLobbyGameOptionsMenuVTable = 0x82089828;
 
 // The builders, each run once on the freshly constructed menu.
 void BuildPlayerListOptionsMenuItems(Guest g, GuestAddr menu);
@@ -156,17 +154,18 @@ inline constexpr rex::SlotRow kLobbyGameOptionsMenuSlots[] = {
     QF_SLOT(Widget::kSlotDrawRowValue, LobbyGameOptionsMenu::DrawItemValue),
 };
 inline constexpr rex::ClassTable kSessionSetupMenuLongClass{.name = "SessionSetupMenuLong",
-                                                            .image = kSessionSetupMenuLongVTable,
+                                                            .image = SessionSetupMenuLong::kVTable,
                                                             .rows = kSessionSetupMenuLongSlots};
 inline constexpr rex::ClassTable kLobbyGameOptionsMenuClass{.name = "LobbyGameOptionsMenu",
-                                                            .image = kLobbyGameOptionsMenuVTable,
+                                                            .image = LobbyGameOptionsMenu::kVTable,
                                                             .rows = kLobbyGameOptionsMenuSlots};
-inline constexpr rex::ClassTable kPlayerListOptionsMenuClass{.name = "PlayerListOptionsMenu",
-                                                             .image = kPlayerListOptionsMenuVTable,
-                                                             .rows = kPlayerListOptionsMenuSlots};
+inline constexpr rex::ClassTable kPlayerListOptionsMenuClass{
+    .name = "PlayerListOptionsMenu",
+    .image = PlayerListOptionsMenu::kVTable,
+    .rows = kPlayerListOptionsMenuSlots};
 inline constexpr rex::ClassTable kSessionSetupMenuClass{
-    .name = "SessionSetupMenu", .image = kSessionSetupMenuVTable, .rows = kSessionSetupMenuSlots};
+    .name = "SessionSetupMenu", .image = SessionSetupMenu::kVTable, .rows = kSessionSetupMenuSlots};
 inline constexpr rex::ClassTable kPlayerCountMenuClass{
-    .name = "PlayerCountMenu", .image = kPlayerCountMenuVTable, .rows = kPlayerCountMenuSlots};
+    .name = "PlayerCountMenu", .image = PlayerCountMenu::kVTable, .rows = kPlayerCountMenuSlots};
 
 }  // namespace qf

@@ -30,7 +30,7 @@ GuestAddr MessagePanel::Construct(Guest g, GuestAddr panel) {
   MenuWidget::Construct(g, panel);
   GuestMemset(g.base, panel + sizeof(MenuWidget), 0, sizeof(MessagePanel) - sizeof(MenuWidget));
   auto& p = g.ref<MessagePanel>(panel);
-  p.menu.widget.vtable = kMessagePanelVTable;
+  p.menu.widget.vtable = MessagePanel::kVTable;
   stl::WString::Construct(g, AddrOf(panel, &MessagePanel::senderName));
   return panel;
 }

@@ -11,6 +11,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "ui/menus/menu_widget.h"
+#include "ui/panels/dialog_lists.h"
 
 namespace qf {
 
@@ -18,11 +19,9 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kMessagePanelVTable = 0x82018E80;
-inline constexpr GuestAddr kWaitingListVTable = 0x82089660;
-
 // 1,760 bytes, a member of the system flow.
 struct MessagePanel {
+  static constexpr GuestAddr kVTable = 0x82018E80;
   MenuWidget menu;
   uint8_t pad1716[4];
   be<uint64_t> senderId;    // +1720
@@ -68,8 +67,8 @@ inline constexpr rex::SlotRow kWaitingListSlots[] = {
     QF_SLOT(Widget::kSlotDraw, WaitingPanelDraw),
 };
 inline constexpr rex::ClassTable kMessagePanelClass{
-    .name = "MessagePanel", .image = kMessagePanelVTable, .rows = kMessagePanelSlots};
+    .name = "MessagePanel", .image = MessagePanel::kVTable, .rows = kMessagePanelSlots};
 inline constexpr rex::ClassTable kWaitingListClass{
-    .name = "WaitingList", .image = kWaitingListVTable, .rows = kWaitingListSlots};
+    .name = "WaitingList", .image = WaitingList::kVTable, .rows = kWaitingListSlots};
 
 }  // namespace qf

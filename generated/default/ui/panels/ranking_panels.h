@@ -52,6 +52,7 @@ int32_t BoardOf(uint8_t byte);
 // The local ranking panel (1,988 bytes). Also called LeaderboardPanel by the leaderboard result
 // screen's pages (the same table).
 struct LocalRankingPanel {
+  static constexpr GuestAddr kVTable = 0x8201A4B0;
   Widget widget;
   TopTenTable entries;         // +1664: score and time (the entry's id; 0xFFFFFFFF empty)
   be<int32_t> entryKinds[10];  // +1744
@@ -90,6 +91,7 @@ static_assert(sizeof(LocalRankingPanel) == 1988);
 
 // The online leaderboard panel (3,624 bytes).
 struct LeaderboardPanel {
+  static constexpr GuestAddr kVTable = 0x8201D8AC;
   enum State : int16_t {
     kStart = 0,
     kSelection = 1,
@@ -173,10 +175,6 @@ static_assert(offsetof(LeaderboardPanel, frameCounter) == 3616);
 static_assert(offsetof(LeaderboardPanel, closing) == 3620);
 static_assert(sizeof(LeaderboardPanel) == 3624);
 
-// The image's tables of the two classes.
-inline constexpr GuestAddr kLocalRankingPanelVTable = 0x8201A4B0;
-inline constexpr GuestAddr kLeaderboardPanelVTable = 0x8201D8AC;
-
 // Set-ups, run once on the constructed panel (the fixed-board one again each time scene 20 opens
 // it).
 void PanelSetupInputAndLayout(Guest g, GuestAddr panel);
@@ -200,9 +198,9 @@ inline constexpr rex::SlotRow kLeaderboardPanelSlots[] = {
     QF_SLOT(LeaderboardPanel::kSlotDraw, LeaderboardPanel::Draw),
 };
 inline constexpr rex::ClassTable kLocalRankingPanelClass{.name = "LocalRankingPanel",
-                                                         .image = kLocalRankingPanelVTable,
+                                                         .image = LocalRankingPanel::kVTable,
                                                          .rows = kLocalRankingPanelSlots};
 inline constexpr rex::ClassTable kLeaderboardPanelClass{
-    .name = "LeaderboardPanel", .image = kLeaderboardPanelVTable, .rows = kLeaderboardPanelSlots};
+    .name = "LeaderboardPanel", .image = LeaderboardPanel::kVTable, .rows = kLeaderboardPanelSlots};
 
 }  // namespace qf

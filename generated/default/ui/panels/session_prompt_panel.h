@@ -18,13 +18,13 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kSessionPromptPanelVTable = 0x82017490;
 // The seconds left (one integer).
 inline constexpr GuestAddr kPromptSecondsFormat = 0x82018E5C;
 inline constexpr int32_t kPromptFrames = 1800;
 
 // 1,760 bytes (the system flow's `FlowMenuWidget`).
 struct SessionPromptPanel {
+  static constexpr GuestAddr kVTable = 0x82017490;
   MenuWidget menu;
   stl::WString name;         // +1716: the member's name
   be<uint32_t> linkQuality;  // +1744: 0 (not known) to 4 bars
@@ -62,7 +62,7 @@ inline constexpr rex::SlotRow kSessionPromptPanelSlots[] = {
     QF_SLOT(Widget::kSlotDrawHeaderAt, SessionPromptPanel::DrawHeader),
 };
 inline constexpr rex::ClassTable kSessionPromptPanelClass{.name = "SessionPromptPanel",
-                                                          .image = kSessionPromptPanelVTable,
+                                                          .image = SessionPromptPanel::kVTable,
                                                           .rows = kSessionPromptPanelSlots};
 
 }  // namespace qf

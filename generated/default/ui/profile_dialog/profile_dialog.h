@@ -42,6 +42,7 @@ inline constexpr uint32_t kHighlightEase =
 // The text-entry scene's confirmation page: a menu whose first own field names the table record
 // it asks about (negative: none).
 struct ProfileConfirmPage {
+  static constexpr GuestAddr kVTable = 0x82089468;
   MenuWidget menu;
   be<int32_t> profileIndex;  // +1716
 };
@@ -134,6 +135,6 @@ inline constexpr rex::SlotRow kProfileDialogSlots[] = {
     QF_SLOT(Widget::kSlotDrawHeaderAt, ProfileDialog::DrawPageIndicator),
 };
 inline constexpr rex::ClassTable kProfileDialogClass{
-    .name = "ProfileDialog", .image = kSystemDialogViewVTable, .rows = kProfileDialogSlots};
+    .name = "ProfileDialog", .image = SystemDialogView::kVTable, .rows = kProfileDialogSlots};
 
 }  // namespace qf

@@ -118,15 +118,15 @@ inline constexpr rex::SlotRow kKindMovePageSlots[] = {
 };
 inline constexpr rex::ClassTable kKindGridPageClass{.name = "KindGridPage",
                                                     .slots = ui::kWidgetTableSlots,
-                                                    .baseImage = kMenuWidgetVTable,
+                                                    .baseImage = MenuWidget::kVTable,
                                                     .rows = kKindGridPageSlots};
 inline constexpr rex::ClassTable kKindValuePageClass{.name = "KindValuePage",
                                                      .slots = ui::kWidgetTableSlots,
-                                                     .baseImage = kMenuWidgetVTable,
+                                                     .baseImage = MenuWidget::kVTable,
                                                      .rows = kKindValuePageSlots};
 inline constexpr rex::ClassTable kKindMovePageClass{.name = "KindMovePage",
                                                     .slots = ui::kWidgetTableSlots,
-                                                    .baseImage = kMenuWidgetVTable,
+                                                    .baseImage = MenuWidget::kVTable,
                                                     .rows = kKindMovePageSlots};
 
 }  // namespace qf

@@ -73,7 +73,7 @@ uint32_t RunOpening(Guest g, GuestAddr widget, float start_scale) {
 GuestAddr Widget::Construct(Guest g, GuestAddr widget) {
   GuestMemset(g.base, widget, 0, sizeof(Widget));
   auto& w = g.ref<Widget>(widget);
-  w.vtable = ui::kWidgetVTable;
+  w.vtable = Widget::kVTable;
   StateLatchInit(g, AddrOf(widget, &Widget::state), kWidgetIdle);
   TimedCallbackSlot::Init(g, AddrOf(widget, &Widget::transitionFrames));
   InputListener::Construct(g, AddrOf(widget, &Widget::input));
@@ -92,7 +92,7 @@ GuestAddr Widget::Construct(Guest g, GuestAddr widget) {
 }
 
 void Widget::Destruct(Guest g, GuestAddr widget) {
-  g.ref<Widget>(widget).vtable = ui::kWidgetVTable;
+  g.ref<Widget>(widget).vtable = Widget::kVTable;
   QuadSprite::Destruct(g, AddrOf(widget, &Widget::cursorEdgeB));
   QuadSprite::Destruct(g, AddrOf(widget, &Widget::cursorEdgeA));
   QuadSprite::Destruct(g, AddrOf(widget, &Widget::cursorBar));

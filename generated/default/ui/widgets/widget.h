@@ -42,6 +42,7 @@ inline constexpr uint32_t kWidgetBackBits = 0x802000;    // B, BACK
 
 // 1,664 bytes, embedded in its owner (a scene, the system flow, the HUD, a panel or a menu).
 struct Widget {
+  static constexpr GuestAddr kVTable = 0x820185E0;
   be<uint32_t> vtable;
   StateLatch state;  // +4
   uint8_t pad14[2];
@@ -230,7 +231,7 @@ inline constexpr rex::SlotRow kWidgetSlots[] = {
     QF_SLOT(Widget::kSlotSetDrawLayer, Widget::SetDrawLayer),
 };
 inline constexpr rex::ClassTable kWidgetClass{
-    .name = "Widget", .image = ui::kWidgetVTable, .rows = kWidgetSlots};
+    .name = "Widget", .image = Widget::kVTable, .rows = kWidgetSlots};
 
 // The first component of a display element's primary vector: its position's x.
 QF_ROUTINE(0x824A6B98, void, SetPrimaryVec2X, GuestAddr element, float x);

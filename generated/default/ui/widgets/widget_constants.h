@@ -11,8 +11,6 @@ namespace qf::ui {
 
 using rex::GuestAddr;
 
-// The image's virtual table of the plain widget.
-inline constexpr GuestAddr kWidgetVTable = 0x820185E0;
 // The words of a widget class's table that the derived classes' own tables copy (slots 0 to 30
 // are numbered; chosen with one word to spare).
 inline constexpr uint32_t kWidgetTableSlots = 32;

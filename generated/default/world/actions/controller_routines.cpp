@@ -6,6 +6,7 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
+#include "rex/ppc/numeric.h"
 #include "world/fighter_services/opponent_search.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter.h"
@@ -13,10 +14,12 @@
 #include "world/fighters/fighter_progress.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 namespace {
 
 constexpr int32_t kActionOutOfLane = 101;
-constexpr int32_t kLaneDepthFar = 0x600000;  // 96.0
+constexpr int32_t kLaneDepthFar = Fixed16(96);
 constexpr uint8_t kRandomStepEnable = 0x80;
 constexpr uint8_t kRandomStepEnableB = 0x40;
 
@@ -24,8 +27,8 @@ constexpr uint32_t kInputReaction = 0x1000;
 constexpr int32_t kReactionFrames = 8;
 constexpr int32_t kReactionOpponentAction = 160;  // the opponent's action must be at least this
 constexpr int32_t kReactionOpponentPhase = 2;     // and its slot 10 below this
-constexpr int32_t kReactionReachX = 0x1000000;    // 256.0
-constexpr int32_t kReactionReachZ = 0x300000;     // 48.0
+constexpr int32_t kReactionReachX = Fixed16(256);
+constexpr int32_t kReactionReachZ = Fixed16(48);
 constexpr int32_t kViewTargetBaseFrames = 256;
 constexpr int32_t kViewTargetSpreadFrames = 1023;
 

@@ -36,7 +36,7 @@ constexpr uint32_t kMaxBoxesPerList = 10000;
 struct FrameShared {
   BoxPlacement owner;
   uint8_t enable;
-  bool burst_cooldown;
+  bool burstCooldown;
   uint8_t flags[4];
 };
 
@@ -81,25 +81,25 @@ void RegisterSlot(Guest g, const FrameShared& shared, const BoxShapeSet& set,
     if (set.attributes) std::memcpy(block, g.host(set.attributes), sizeof(HitAttributes));
     if (block[offsetof(HitAttributes, listOneEnable)] != 0) {
       listed1 = true;
-      RegisterList<1, HitBoxRecord>(g, set, place, kHitBoxRecordVTable, hit, geometry_only);
+      RegisterList<1, HitBoxRecord>(g, set, place, HitBoxRecord::kVTable, hit, geometry_only);
     }
   }
-  if (shared.burst_cooldown) {
+  if (shared.burstCooldown) {
     // The burst cooldown: no attack boxes, and list-2 boxes only beside list-1 boxes.
     enable &= listed1 ? 0xEF : 0xCF;
   }
   if (enable & kListEnable[1]) {
     if (!listed1) std::memset(flags, 0, 4);
-    RegisterList<2, HitBoxRecord>(g, set, place, kHitBoxRecordVTable, hit, geometry_only);
+    RegisterList<2, HitBoxRecord>(g, set, place, HitBoxRecord::kVTable, hit, geometry_only);
   }
   if (enable & kListEnable[2]) {
     RegisterList<3, HurtBoxRecord>(
-        g, set, place, kHurtBoxRecordVTable, [](HurtBoxRecord&) {},
+        g, set, place, HurtBoxRecord::kVTable, [](HurtBoxRecord&) {},
         [](HurtBoxRecord& r, const FrameBox& e) { SetHurtKind(r, e); });
   }
   if (enable & kListEnable[3]) {
     RegisterList<4, BoxRecord>(
-        g, set, place, kBoxRecordVTable, [](BoxRecord&) {}, geometry_only);
+        g, set, place, BoxRecord::kVTable, [](BoxRecord&) {}, geometry_only);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "quillfang_pch.h"
 
 #include "core/records/game_state.h"
+#include "rex/ppc/numeric.h"
 #include "world/actions/command_dispatch.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighters/fighter.h"
@@ -11,6 +12,8 @@
 #include "world/fighters/fighter_progress.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 namespace {
 
 constexpr uint8_t kCommandStand = 1;
@@ -25,11 +28,11 @@ constexpr int32_t kActionJumpBack = 29;      // vx < 0
 constexpr int32_t kActionLaneFar = 50;
 constexpr int32_t kActionLaneNear = 51;
 
-constexpr int32_t kLaunchSpeedCap = 0x50000;  // 5.0
+constexpr int32_t kLaunchSpeedCap = Fixed16(5);
 constexpr int16_t kLaunchTimer = 30;
-constexpr int32_t kLaneGravity = 0x1400;  // 0.078125
-constexpr int32_t kLane = 0x600000;       // 96.0: lanes at 0, 96.0 and 192.0
-constexpr int32_t kLaneStepX = 0x800000;  // 128.0
+constexpr int32_t kLaneGravity = Fixed16(0.078125);
+constexpr int32_t kLane = Fixed16(96);  // lanes at 0, 96.0 and 192.0
+constexpr int32_t kLaneStepX = Fixed16(128);
 constexpr int32_t kLaneAimFrames = 48;
 
 // Jump and lane sounds of the kinds that have their own; every other kind plays the default.

@@ -3,10 +3,13 @@
 #include "quillfang_pch.h"
 
 #include "core/records/game_state.h"
+#include "rex/ppc/numeric.h"
 #include "world/actions/command_dispatch.h"
 #include "world/fighters/fighter.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 namespace {
 
 constexpr uint8_t kCommandStand2 = 2;
@@ -17,7 +20,7 @@ constexpr uint8_t kCommandTimedRun = 30;
 constexpr int32_t kActionRun = 23;
 constexpr int32_t kActionSlideOrFall = 24;
 constexpr int16_t kTimedRunFrames = 30;
-constexpr int32_t kBrake = 0x6000;  // 0.375
+constexpr int32_t kBrake = Fixed16(0.375);
 
 // What a kind changes after the run's speed is set.
 struct RunAdjustRow {

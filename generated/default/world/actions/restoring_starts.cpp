@@ -6,6 +6,7 @@
 #include "core/image_constants.h"
 #include "core/records/game_state.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
 #include "world/actions/command_dispatch.h"
 #include "world/attacks/attack_objects.h"
 #include "world/fighter_services/sound_trigger.h"
@@ -15,6 +16,8 @@
 #include "world/fighters/transform_record.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 namespace {
 
 constexpr uint8_t kCommandStand = 1;
@@ -22,9 +25,9 @@ constexpr uint8_t kCommandAction9 = 23;
 constexpr uint8_t kCommandLaunch = 32;
 constexpr uint8_t kCommandAttack377 = 33;
 constexpr int16_t kAction9BaseFrames = 60;
-constexpr int16_t kWaitFrames = 40;      // +1866 after a launch or the attack
-constexpr int32_t kLaunchVx = -0x20000;  // -2.0
-constexpr int32_t kLaunchVy = -0x60000;  // -6.0, upward
+constexpr int16_t kWaitFrames = 40;  // +1866 after a launch or the attack
+constexpr int32_t kLaunchVx = Fixed16(-2);
+constexpr int32_t kLaunchVy = Fixed16(-6);  // upward
 constexpr int32_t kAttack377Sound = 1069;
 constexpr int32_t kAttack377Count = 30;  // slot 3's count
 

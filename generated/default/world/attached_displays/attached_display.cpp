@@ -153,8 +153,8 @@ GuestAddr AttachedDisplay::Construct(Guest g, GuestAddr display, GuestAddr fight
   d.miniature.base.layer = kAttachedDisplayTextLayer;
 
   const VariantLayout& layout = kVariantLayouts[variant < kVariants ? variant : 0];
-  d.miniatureOffset.x = layout.offset_x;
-  d.miniatureOffset.y = layout.offset_y;
+  d.miniatureOffset.x = layout.offsetX;
+  d.miniatureOffset.y = layout.offsetY;
   if (variant != 0) DisplayObject61::SetKind(g, Panel(display), int32_t(variant));
 
   // A missing kind record reads as one of zeros (its sizes 0: the scale divides by 0 and reads 0).

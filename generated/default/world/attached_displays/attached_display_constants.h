@@ -37,8 +37,8 @@ inline constexpr float kTableRowStep = 36.0f;
 
 // --- Construction, by variant ------------------------------------------------------------------
 struct VariantLayout {
-  float offset_x, offset_y;  // the miniature from the panel's corner
-  float box;                 // the miniature's box: its larger side
+  float offsetX, offsetY;  // the miniature from the panel's corner
+  float box;               // the miniature's box: its larger side
 };
 inline constexpr VariantLayout kVariantLayouts[] = {
     {4.0f, 28.0f, 32.0f},  // 0: offset0X, offset0Y, box0

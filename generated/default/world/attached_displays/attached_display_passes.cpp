@@ -136,7 +136,7 @@ void AttachedDisplayUpdatePass(Guest g) {
   cursor.y = kGridStartY;
   bool row_has_item = false;
   const GuestAddr head = sys.displays;
-  if (!head && AttachedDisplayLogNotes().no_list_update.First()) {
+  if (!head && AttachedDisplayLogNotes().noListUpdate.First()) {
     rex::WorldLog().warn("attached displays: no display list; no panel is updated");
   }
 
@@ -184,7 +184,7 @@ void AttachedDisplayDrawPass(Guest g) {
       const GuestAddr fighter = HandleGet(g, AddrOf(display, &AttachedDisplay::parent));
       if (fighter) DrawDisplay(g, display, fighter);
     }
-  } else if (AttachedDisplayLogNotes().no_list_draw.First()) {
+  } else if (AttachedDisplayLogNotes().noListDraw.First()) {
     rex::WorldLog().warn("attached displays: no display list; no panel is drawn");
   }
   if (sys.textA) RegisterQuadListIfAny(g, sys.textA);

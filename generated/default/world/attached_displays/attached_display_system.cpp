@@ -69,7 +69,7 @@ void AttachedDisplaySystemShutdown(Guest g) {
         rex::CallVirtual(g, display, kAttachedDisplaySlotDestroy, 1u);
       }
       if (g.ref<OrderedListHead>(head).first == node) {
-        if (g_notes.still_listed.First()) {
+        if (g_notes.stillListed.First()) {
           rex::WorldLog().warn("attached display 0x{:08X} is still listed after Destroy; unlinked",
                                uint32_t(g.ref<ListNode>(node).owner));
         }

@@ -46,9 +46,9 @@ void AttachedDisplaySystemShutdown(Guest g);
 
 // What the system and its passes report once per scene (each set-up arms them again).
 struct AttachedDisplayNotes {
-  rex::OnceFlag still_listed;    // a display's Destroy left it listed
-  rex::OnceFlag no_list_update;  // the update pass found no list
-  rex::OnceFlag no_list_draw;    // the draw pass found no list
+  rex::OnceFlag stillListed;   // a display's Destroy left it listed
+  rex::OnceFlag noListUpdate;  // the update pass found no list
+  rex::OnceFlag noListDraw;    // the draw pass found no list
 };
 AttachedDisplayNotes& AttachedDisplayLogNotes();
 

@@ -152,15 +152,15 @@ void ConstructBoxBase(Guest g, GuestAddr object, uint32_t size, GuestAddr vtable
 }
 
 void ConstructMember(Guest g, GuestAddr object, const AttackClass& row, const TransformRecord* b) {
-  GuestAddr at = object + row.display_at;
+  GuestAddr at = object + row.displayAt;
   switch (row.display) {
     case Display::kNone:
       return;
     case Display::kClass: {
-      uint32_t arg = row.display_arg == kArgFromBlockMode ? b->displayParam.get() : row.display_arg;
-      ConstructDisplay(
-          g, at, display_build::kDisplayConstructors[display_build::RowOf(row.display_number)], arg,
-          0);
+      uint32_t arg = row.displayArg == kArgFromBlockMode ? b->displayParam.get() : row.displayArg;
+      ConstructDisplay(g, at,
+                       display_build::kDisplayConstructors[display_build::RowOf(row.displayNumber)],
+                       arg, 0);
       break;
     }
     case Display::kBlock15:
@@ -173,8 +173,8 @@ void ConstructMember(Guest g, GuestAddr object, const AttackClass& row, const Tr
       ConstructDisplayIndexVariant(g, at, kIndex1Variant, 0, 0);
       break;
   }
-  if (row.display_blend == DisplayBlend::kAdditive) SetBlendAdditiveAt100(g, at);
-  if (row.display_blend == DisplayBlend::kAlpha) SetBlendAlphaAt100(g, at);
+  if (row.displayBlend == DisplayBlend::kAdditive) SetBlendAdditiveAt100(g, at);
+  if (row.displayBlend == DisplayBlend::kAlpha) SetBlendAlphaAt100(g, at);
 }
 
 void RunExtra(Guest g, GuestAddr object, const Extra& e, const TransformRecord* b, GuestAddr arg) {
@@ -251,10 +251,10 @@ GuestAddr ConstructAttackClass(Guest g, GuestAddr object, const AttackClass& row
   AttackObject::Construct(g, object);
   AttackObject& attack = g.ref<AttackObject>(object);
   if (row.layout == Layout::kSprite) {
-    attack.object.base.vtable = kSpriteAttackObjectVTable;
+    attack.object.base.vtable = SpriteAttackObject::kVTable;
     SpriteObject::Construct(g, object + kClassMembers);
   } else if (row.layout == Layout::kSpriteB) {
-    attack.object.base.vtable = kSpriteBAttackObjectVTable;
+    attack.object.base.vtable = SpriteBAttackObject::kVTable;
     SpriteObjectB::Construct(g, object + kClassMembers);
   }
   attack.object.base.vtable = rex::ClassTableAddress(g, DeclaredAttackClass(row.number));
@@ -264,7 +264,7 @@ GuestAddr ConstructAttackClass(Guest g, GuestAddr object, const AttackClass& row
   if (row.layout == Layout::kHandle) {
     GuestAddr held = AddrOf(object, &AttackObject13::held);
     HandleInit(g, held);
-    g.ref<Handle>(held).vtable = kHandleVTable;
+    g.ref<Handle>(held).vtable = Handle::kVTable;
     HandleRelease(g, held, 0);
   }
 
@@ -272,10 +272,9 @@ GuestAddr ConstructAttackClass(Guest g, GuestAddr object, const AttackClass& row
   HandleRelease(g, object + kOwnerHandle, holder);
   GameObject& o = attack.object;
   if (row.kind != kNotWritten) o.body.kind = uint8_t(row.kind);
-  if (row.frame_word_at && !row.frame_word_late)
-    g.set_u32(object + row.frame_word_at, row.frame_data);
+  if (row.frameWordAt && !row.frameWordLate) g.set_u32(object + row.frameWordAt, row.frameData);
   uint8_t base_slot = o.actor.slotCopy;
-  CopyOwnerBytes(g, object, row.layer_delta);
+  CopyOwnerBytes(g, object, row.layerDelta);
   for (const Extra& e : row.extras) {
     if (e.op == Op::kSlotUnwritten) o.actor.slotCopy = base_slot;
   }
@@ -286,32 +285,30 @@ GuestAddr ConstructAttackClass(Guest g, GuestAddr object, const AttackClass& row
         g.set_u32(object + c.to + 4 * w, g.u32(b + c.from + 4 * w));
       }
     }
-    if (row.scale_from_block) o.body.scale = block->extent.get();
-    if (row.block_half_at)
-      g.set_u16(object + row.block_half_at, uint16_t(block->halves108[0].get()));
+    if (row.scaleFromBlock) o.body.scale = block->extent.get();
+    if (row.blockHalfAt) g.set_u16(object + row.blockHalfAt, uint16_t(block->halves108[0].get()));
   }
   for (const Extra& e : row.extras) RunExtra(g, object, e, block, b);
 
   GuestAddr source = row.form == Form::kSourceTarget ? a : HandleGet(g, object + kOwnerHandle);
   AttackObject::InheritOwner(g, object, source);
-  if (row.frame_word_at && row.frame_word_late)
-    g.set_u32(object + row.frame_word_at, row.frame_data);
+  if (row.frameWordAt && row.frameWordLate) g.set_u32(object + row.frameWordAt, row.frameData);
 
   if (row.bind != Bind::kNone) {
     GuestAddr sprite = object + kClassMembers;
-    GuestAddr pack = MainPackBlock(g, GetResourcePack(g), row.pack_block);
+    GuestAddr pack = MainPackBlock(g, GetResourcePack(g), row.packBlock);
     int32_t page = row.page == kPageFromBlock ? int32_t(block->spriteParam.get()) : row.page;
     if (row.bind == Bind::kAttach) {
       SpriteObjectAttachData(g, sprite, pack, row.animation, page, 0, 0, 0, 0);
     } else {
       SpriteObjectCreateTexture64(g, sprite, pack, row.animation, page, 0);
     }
-    if (row.sprite_additive) SetBlendAdditiveAt72(g, sprite);
+    if (row.spriteAdditive) SetBlendAdditiveAt72(g, sprite);
   }
   for (const Extra& e : row.extras) {
     if (e.op == Op::kSpriteFloat) g.set_f32(object + e.offset, g.f32(e.value));
   }
-  if (block && row.page_from_block) attack.spritePage = block->spriteParam.get();
+  if (block && row.pageFromBlock) attack.spritePage = block->spriteParam.get();
   return object;
 }
 
@@ -390,7 +387,7 @@ GuestAddr AttackObject38::Construct(Guest g, GuestAddr object, GuestAddr owner, 
 }
 
 GuestAddr AttackObject37::Construct(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block) {
-  ConstructBoxBase(g, object, sizeof(AttackObject37), kAttackObject37VTable);
+  ConstructBoxBase(g, object, sizeof(AttackObject37), AttackObject37::kVTable);
   BoxAttackObject& box = g.ref<BoxAttackObject>(object);
   HandleRelease(g, object + kOwnerHandle, owner);
   GameObject& o = box.attack.object;
@@ -496,7 +493,7 @@ GuestAddr ConstructBeam(Guest g, GuestAddr object, GuestAddr owner, GuestAddr bl
   AttackObject09& beam = g.ref<AttackObject09>(object);
   const TransformRecord& b = g.ref<TransformRecord>(block);
   GuestAddr display = AddrOf(object, &AttackObject09::display);
-  if (row.block_variant) {
+  if (row.blockVariant) {
     ConstructDisplay2Variant(g, display, kDisplay2Variants[0], b.spriteParam, 0);
   } else {
     ConstructDisplay(g, display, display_build::kDisplayConstructors[display_build::RowOf(2)], 0,

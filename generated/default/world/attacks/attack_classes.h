@@ -228,9 +228,6 @@ inline constexpr ShapeTriples kShapeTriples[] = {
 inline constexpr uint8_t kOptionReaction = 12;
 inline constexpr uint8_t kOptionLastByte = 1;
 // The box classes' own tables (image data).
-inline constexpr GuestAddr kAttackObject33VTable = 0x820110E0;
-inline constexpr GuestAddr kAttackObject37VTable = 0x82011210;
-inline constexpr GuestAddr kAttackObject39VTable = 0x820115D0;
 
 // The guards: a box the size of the owner's body, centred half its height above its feet, a team
 // of their own, a sound, and the level +340 that the update hands on to the owner. Their
@@ -261,6 +258,7 @@ struct GuardClassRow {
 
 // A guard with a body-sized box on its owner; its creator completes it.
 struct AttackObject33 {
+  static constexpr GuestAddr kVTable = 0x820110E0;
   BoxAttackObject box;
   QF_STATIC_ROW_ROUTINE(Construct, GuardClassRow, kGuardClasses, 0);
   // Slot 2: held for the duration its creator stored.
@@ -284,6 +282,7 @@ struct AttackObject38 {
 static_assert(sizeof(AttackObject34) == 448 && sizeof(AttackObject38) == 448);
 // A small moving box.
 struct AttackObject37 {
+  static constexpr GuestAddr kVTable = 0x82011210;
   BoxAttackObject box;
   QF_STATIC_ROUTINE(0x82464658, GuestAddr, Construct, GuestAddr object, GuestAddr owner,
                     GuestAddr block);
@@ -306,7 +305,7 @@ struct GroundPatchClass {
 };
 // clang-format off
 inline constexpr GroundPatchClass kGroundPatchClasses[] = {
-    {.address = 0x82468AA8, .number = 39, .vtable = kAttackObject39VTable,   .strip = 0, .spritePage = 6, .ownTeam = true,  .shape = false},
+    {.address = 0x82468AA8, .number = 39, .vtable = 0x820115D0,              .strip = 0, .spritePage = 6, .ownTeam = true,  .shape = false},
     {.address = 0,          .number = 40, .vtable = attack_build::kOwnTable, .strip = 0, .spritePage = 1, .ownTeam = false, .shape = true},
 };
 // clang-format on
@@ -322,6 +321,7 @@ struct GroundPatchRow {
 // A ground patch (888 bytes): a display member and a strip sprite; its update registers no boxes.
 // AttackObject40 has the same layout.
 struct AttackObject39 {
+  static constexpr GuestAddr kVTable = kGroundPatchClasses[0].vtable;
   AttackObject attack;
   HitAttributes attributes;  // +420: not written by the constructor, cleared
   uint8_t pad432[2];
@@ -354,7 +354,6 @@ struct AttackObject40 {
 
 // --- The directed attack ---------------------------------------------------------------------
 // AttackObject08 (attack_object.h): one box along one of four directions.
-inline constexpr GuestAddr kAttackObject08VTable = 0x820108D8;
 // Directions whose box the constructor sets, and the box of each (offset, size).
 struct DirectedBox {
   uint16_t direction;
@@ -379,6 +378,7 @@ inline constexpr float kSegmentZoomNear = 1.5f;
 // AttackObject09, held at an offset from its owner; AttackObject07 has the same layout. 1,320
 // bytes.
 struct AttackObject09 {
+  static constexpr GuestAddr kVTable = 0x82010920;
   AttackObject attack;
   HitAttributes attributes;  // +420
   uint8_t pad432[2];
@@ -416,18 +416,17 @@ static_assert(offsetof(AttackObject09, ownerOffset) == 932);
 static_assert(offsetof(AttackObject09, firedValues) == 944);
 static_assert(offsetof(AttackObject09, sprite) == kBeamAttackSprite);
 static_assert(sizeof(AttackObject09) == 1320);
-inline constexpr GuestAddr kAttackObject09VTable = 0x82010920;
 
 // The beams differ in their table, their display constructor and their hit attributes.
 struct BeamClass {
   uint8_t number;
-  GuestAddr vtable;    // attack_build::kOwnTable: the class's own table
-  bool block_variant;  // DisplayObject2::ConstructWithBlock19 with the block's sprite word, else
-                       // DisplayObject2's own constructor
+  GuestAddr vtable;   // attack_build::kOwnTable: the class's own table
+  bool blockVariant;  // DisplayObject2::ConstructWithBlock19 with the block's sprite word, else
+                      // DisplayObject2's own constructor
 };
 inline constexpr BeamClass kBeamClasses[] = {
     {7, attack_build::kOwnTable, true},
-    {9, kAttackObject09VTable, false},
+    {9, AttackObject09::kVTable, false},
 };
 GuestAddr ConstructBeam(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block,
                         const BeamClass& row);

@@ -97,24 +97,24 @@ struct AttackClass {
   Form form;
   GuestAddr vtable;
   Display display;
-  uint16_t display_at;
-  uint8_t display_number;
-  uint32_t display_arg;
-  DisplayBlend display_blend;
-  uint16_t frame_word_at;  // 0: none
-  GuestAddr frame_data;
-  bool frame_word_late;  // stored after InheritOwner rather than with +84
-  int16_t kind;          // +84: kNotWritten or the value
-  int8_t layer_delta;
+  uint16_t displayAt;
+  uint8_t displayNumber;
+  uint32_t displayArg;
+  DisplayBlend displayBlend;
+  uint16_t frameWordAt;  // 0: none
+  GuestAddr frameData;
+  bool frameWordLate;  // stored after InheritOwner rather than with +84
+  int16_t kind;        // +84: kNotWritten or the value
+  int8_t layerDelta;
   std::array<Copy, kMaxCopies> copies;
-  bool scale_from_block;   // +52 = B +48
-  uint16_t block_half_at;  // 0, or +80 (life) / +78 (action timer) = B s16 +108
-  bool page_from_block;    // +416 = B +80
+  bool scaleFromBlock;   // +52 = B +48
+  uint16_t blockHalfAt;  // 0, or +80 (life) / +78 (action timer) = B s16 +108
+  bool pageFromBlock;    // +416 = B +80
   Bind bind;
-  uint8_t pack_block;
+  uint8_t packBlock;
   int32_t animation;
   int32_t page;
-  bool sprite_additive;  // SetBlendAdditiveAt72 after the bind
+  bool spriteAdditive;  // SetBlendAdditiveAt72 after the bind
   std::array<Extra, kMaxExtras> extras;
 };
 // The vtable word of a row whose class has no table the image is known to hold: the class's own
@@ -131,7 +131,7 @@ struct Member {
 struct Motion {
   std::array<Copy, kMaxCopies> copies{};
   bool scale = false;
-  uint16_t half_at = 0;
+  uint16_t halfAt = 0;
   bool page = false;
 };
 struct SpriteBind {
@@ -152,11 +152,11 @@ constexpr AttackClass Class(GuestAddr address, uint8_t number, uint16_t size, La
                             int16_t kind, int8_t layer, Motion motion, SpriteBind bind,
                             std::initializer_list<Extra> extras = {}) {
   AttackClass c{
-      address,        number,      size,           layout,      form,           vtable,
-      display.kind,   display.at,  display.number, display.arg, display.blend,  frame.at,
-      frame.data,     frame.late,  kind,           layer,       motion.copies,  motion.scale,
-      motion.half_at, motion.page, bind.bind,      bind.block,  bind.animation, bind.page,
-      bind.additive,  {}};
+      address,       number,      size,           layout,      form,           vtable,
+      display.kind,  display.at,  display.number, display.arg, display.blend,  frame.at,
+      frame.data,    frame.late,  kind,           layer,       motion.copies,  motion.scale,
+      motion.halfAt, motion.page, bind.bind,      bind.block,  bind.animation, bind.page,
+      bind.additive, {}};
   size_t i = 0;
   for (const Extra& e : extras) c.extras[i++] = e;
   return c;
@@ -326,9 +326,8 @@ constexpr bool ClassesAreWellFormed(const AttackClass (&classes)[N], bool placed
     if (placed != (c.address != 0)) return false;
     // The members lie where their layout puts them, the frame word ends the class.
     uint16_t members = c.layout == kSprite ? 948 : c.layout == kSpriteB ? 788 : 420;
-    if (c.display != Display::kNone && c.display_at != members) return false;
-    if (c.frame_word_at && (c.frame_word_at < members || c.frame_word_at + 4 > c.size))
-      return false;
+    if (c.display != Display::kNone && c.displayAt != members) return false;
+    if (c.frameWordAt && (c.frameWordAt < members || c.frameWordAt + 4 > c.size)) return false;
     if ((c.layout == kSprite || c.layout == kSpriteB) != (c.bind != Bind::kNone)) return false;
     if (c.layout == kBase && c.size != 420) return false;
     // A shape lies inside the class, after its members.
@@ -337,13 +336,11 @@ constexpr bool ClassesAreWellFormed(const AttackClass (&classes)[N], bool placed
     }
     if (c.layout == kHandle && c.size != 428) return false;
     // Block-1 data goes with the block-1 sprites, block-2 data with the block-2 sprites.
-    if (c.frame_word_at &&
-        c.frame_data != (c.pack_block == 1 ? kBlock1FrameData : kBlock2FrameData))
+    if (c.frameWordAt && c.frameData != (c.packBlock == 1 ? kBlock1FrameData : kBlock2FrameData))
       return false;
     // Only classes that take a block read it.
-    bool reads_block = c.copies[0].words || c.scale_from_block || c.block_half_at ||
-                       c.page_from_block || c.page == kPageFromBlock ||
-                       c.display_arg == kArgFromBlockMode;
+    bool reads_block = c.copies[0].words || c.scaleFromBlock || c.blockHalfAt || c.pageFromBlock ||
+                       c.page == kPageFromBlock || c.displayArg == kArgFromBlockMode;
     if (reads_block && c.form != kOwnerBlock) return false;
     for (const Copy& k : c.copies) {
       if (k.words && (k.to < 12 || k.to + 4 * k.words > 48 || k.from + 4 * k.words > 148))

@@ -42,7 +42,7 @@ struct AttackCreator {
   uint8_t number;  // AttackObjectNN
   uint16_t size;
   ConstructFn construct;
-  bool owner_test;
+  bool ownerTest;
   uint8_t count;
   std::array<CreatorWrite, kMaxWrites> writes;
 };
@@ -147,7 +147,7 @@ constexpr bool CreatorsAreWellFormed() {
       if (c.writes[k].offset + (c.writes[k].put == Put::kHalf ? 2 : 4) > 84) return false;
     }
     // Only the directed attack accepts an object without owner.
-    if (c.owner_test != (c.number != 8)) return false;
+    if (c.ownerTest != (c.number != 8)) return false;
   }
   // The sizes the class constructors clear are the sizes the creators allocate.
   for (const attack_build::AttackClass& k : attack_build::kAttackClasses) {
@@ -174,7 +174,7 @@ static_assert(Row(38).size == sizeof(AttackObject38) && Row(34).size == sizeof(A
 // The common creator: no owner, no object; the block, the constructor, then the row's writes.
 GuestAddr Create(Guest g, const AttackCreator& c, GuestAddr owner, GuestAddr block,
                  std::initializer_list<int32_t> args = {}) {
-  if (c.owner_test && owner == 0) return 0;
+  if (c.ownerTest && owner == 0) return 0;
   GuestAddr memory = crt::OperatorNew(g, c.size);
   if (memory == 0) return 0;
   GuestAddr object = c.construct(g, memory, owner, block);

@@ -60,7 +60,7 @@ void PrepareDisplay(Guest g, GuestAddr display, int32_t sort, uint8_t mirror) {
 void DrawSpriteOnly(Guest g, GuestAddr object, const SpriteDraw& row) {
   GuestAddr sprite = object + kSprite;
   SpriteObjectA& s = g.ref<SpriteObjectA>(sprite);
-  if (row.scene_colour) {
+  if (row.sceneColour) {
     const auto& scene = g.ref<SceneWork>(GetSceneWork(g)).vectors[kSceneColour];
     for (int i = 0; i < 4; ++i) s.base.colour[i] = scene[i].get();
   }
@@ -76,8 +76,8 @@ void DrawSpriteOnly(Guest g, GuestAddr object, const SpriteDraw& row) {
   s.shadowBase = base;
   float factor = RecordSpanToFloat(g, object);
   s.shadowFactor = factor;
-  if (row.scale_float_at) {
-    float m = g.f32(object + row.scale_float_at);
+  if (row.scaleFloatAt) {
+    float m = g.f32(object + row.scaleFloatAt);
     s.scale.x = MulS(s.scale.x, m);
     s.scale.y = MulS(s.scale.y, m);
   }
@@ -88,7 +88,7 @@ void DrawSpriteOnly(Guest g, GuestAddr object, const SpriteDraw& row) {
 }
 
 void DrawSpriteAndDisplay(Guest g, GuestAddr object, const TwoMemberDraw& row) {
-  GuestAddr display = object + row.display_at;
+  GuestAddr display = object + row.displayAt;
   GuestAddr sprite = object + kSprite;
   PlaceDisplay(g, object, display);
   DisplayObject& d = g.ref<DisplayObject>(display);

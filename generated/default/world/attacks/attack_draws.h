@@ -29,8 +29,8 @@ inline constexpr float kTwinDisplayScale = 1.0f;
 // launchers' forms tint it with the scene colour and one also scales it by its float +960.
 struct SpriteDraw {
   GuestAddr address;
-  bool scene_colour;
-  uint16_t scale_float_at;  // 0: none
+  bool sceneColour;
+  uint16_t scaleFloatAt;  // 0: none
 };
 inline constexpr SpriteDraw kSpriteDraws[] = {
     {0x82458580, false, 0},   // DrawAttackSprite
@@ -49,7 +49,7 @@ struct SpriteDrawRow {
 // other modes the display member.
 struct TwoMemberDraw {
   GuestAddr address;
-  uint16_t display_at;
+  uint16_t displayAt;
   GuestAddr factor;  // 0: kTwinDisplayScale
 };
 inline constexpr TwoMemberDraw kTwoMemberDraws[] = {

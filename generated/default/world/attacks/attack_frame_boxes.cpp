@@ -126,8 +126,8 @@ constexpr uint32_t kMaxBoxesPerList = 10000;
 constexpr uint32_t kLists = 4;
 
 // The table word of the records of box list 1 .. 4.
-constexpr std::array<GuestAddr, kLists> kVTables = {kHitBoxRecordVTable, kHitBoxRecordVTable,
-                                                    kHurtBoxRecordVTable, kBoxRecordVTable};
+constexpr std::array<GuestAddr, kLists> kVTables = {HitBoxRecord::kVTable, HitBoxRecord::kVTable,
+                                                    HurtBoxRecord::kVTable, BoxRecord::kVTable};
 
 // The enable bit of box list 1 .. 4 in +320: 0x40, 0x20, 0x10, 0x08.
 constexpr uint8_t ListEnableBit(size_t list) {
@@ -255,11 +255,11 @@ void RegisterSlot(Guest g, const ObjectBoxes& o, CallBoxes& c, uint8_t slot,
                   const BoxShapeSet& shape, const SlotPlace& p, int16_t a, int16_t b) {
   FrameBoxSlot& parts = c.runs.slots[slot];
   const BoxPlacement place = BoxPlacementAt(o.scales, p.x, p.y, p.z, p.flip);
-  parts.flips[0] = place.flip_x;
-  parts.flips[1] = place.flip_y;
+  parts.flips[0] = place.flipX;
+  parts.flips[1] = place.flipY;
   parts.flips[2] = parts.flips[3] = 0;
-  parts.bases[0] = place.base_x;
-  parts.bases[1] = place.base_y;
+  parts.bases[0] = place.baseX;
+  parts.bases[1] = place.baseY;
   parts.bases[2] = place.z;
   parts.bases[3] = 0;
   // The slot's attribute block starts zeroed: a slot that takes no block from its shape registers
@@ -313,9 +313,9 @@ void AttackObject::RegisterFrameBoxes(Guest g, GuestAddr object, GuestAddr data,
   c.enable = o.enable;
   c.owner = object;
   c.ReadEnds(g);
-  c.runs.scales[0] = o.scales.scale_x;
-  c.runs.scales[1] = o.scales.scale_y;
-  c.runs.scales[2] = o.scales.scale_z;
+  c.runs.scales[0] = o.scales.scaleX;
+  c.runs.scales[1] = o.scales.scaleY;
+  c.runs.scales[2] = o.scales.scaleZ;
   c.runs.scales[3] = 0;
   for (size_t list = 0; list < kLists; ++list) {
     const std::array<be<uint32_t>, 2> words = {kVTables[list], object};
@@ -334,8 +334,8 @@ void AttackObject::RegisterFrameBoxes(Guest g, GuestAddr object, GuestAddr data,
       return int32_t(uint32_t(scale) * uint32_t(int32_t(v))) >> 8;
     };
     SlotPlace p;
-    p.x = int16_t(scaled(o.scales.scale_x, ox) + o.x);
-    p.y = int16_t(scaled(o.scales.scale_y, oy) + o.y);
+    p.x = int16_t(scaled(o.scales.scaleX, ox) + o.x);
+    p.y = int16_t(scaled(o.scales.scaleY, oy) + o.y);
     p.z = o.z;
     p.flip = uint8_t(f ^ (entry.flagBytes[i] & FighterFrameRecord::kSlotFlipBits));
     RegisterSlot(g, o, c, uint8_t(i), g.ref<BoxShapeSet>(shape), p, a, b);

@@ -40,7 +40,7 @@ void AttackObject::Construct(Guest g, GuestAddr object) {
   std::memset(g.host(object), 0, sizeof(AttackObject));
   GameObject::Construct(g, object);
   AttackObject& a = g.ref<AttackObject>(object);
-  a.object.base.vtable = kAttackObjectVTable;
+  a.object.base.vtable = AttackObject::kVTable;
   HandleConstructEmpty(g, object + kOwner);
   StateLatchInit(g, AddrOf(object, &AttackObject::state), 0);
   TimedCallbackSlot::Init(g, AddrOf(object, &AttackObject::callback));

@@ -43,20 +43,6 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-// Class tables of the image (guest data; the class constructors store them in this order).
-inline constexpr GuestAddr kAttackObjectVTable = 0x82010528;
-inline constexpr GuestAddr kSpriteAttackObjectVTable = 0x820105D0;
-inline constexpr GuestAddr kSpriteBAttackObjectVTable = 0x82010628;
-inline constexpr GuestAddr kLauncherBaseObjectVTable = 0x82010570;
-// Their classes: every slot they answer is registered at its own address.
-inline constexpr rex::ClassTable kAttackObjectClass{.name = "AttackObject",
-                                                    .image = kAttackObjectVTable};
-inline constexpr rex::ClassTable kSpriteAttackObjectClass{.name = "SpriteAttackObject",
-                                                          .image = kSpriteAttackObjectVTable};
-inline constexpr rex::ClassTable kSpriteBAttackObjectClass{.name = "SpriteBAttackObject",
-                                                           .image = kSpriteBAttackObjectVTable};
-inline constexpr rex::ClassTable kLauncherBaseObjectClass{.name = "LauncherBaseObject",
-                                                          .image = kLauncherBaseObjectVTable};
 // The kind descriptor every attack object starts with (image data; collision and the kind-record
 // services read it through +168).
 inline constexpr GuestAddr kAttackKindDescriptor = 0x82016D40;
@@ -239,6 +225,7 @@ static_assert(offsetof(GameObject, small) + offsetof(SmallRecord, bytes312) + 5 
 
 // 420 bytes.
 struct AttackObject {
+  static constexpr GuestAddr kVTable = 0x82010528;
   GameObject object;
   Handle owner;      // +380: the object that created this one
   StateLatch state;  // +388: the object's own state machine
@@ -323,6 +310,9 @@ struct AttackObject {
   // and a sprite showing no frame answer 0.
   static uint8_t FrameRearmsHits(Guest g, GuestAddr data, GuestAddr sprite);
 };
+// Every slot the base and its intermediate classes answer is registered at its own address.
+inline constexpr rex::ClassTable kAttackObjectClass{.name = "AttackObject",
+                                                    .image = AttackObject::kVTable};
 // Mode 3 is the shape of the command entries 1, 2 and 4.
 inline constexpr AttackCommandEntry kEnterMode3 = {0, 3, 0x2000};
 static_assert(offsetof(AttackObject, owner) == 380);
@@ -333,6 +323,7 @@ static_assert(sizeof(AttackObject) == 420);
 
 // The full sprite at +420; the class's own members start at +948. (No objects of its own.)
 struct SpriteAttackObject {
+  static constexpr GuestAddr kVTable = 0x820105D0;
   AttackObject attack;
   SpriteObjectA sprite;  // +420
 
@@ -340,11 +331,14 @@ struct SpriteAttackObject {
   // Slot 21 of the classes that do not turn their sprite: 0.0.
   static float GetSpriteRotation(Guest g, GuestAddr object);
 };
+inline constexpr rex::ClassTable kSpriteAttackObjectClass{.name = "SpriteAttackObject",
+                                                          .image = SpriteAttackObject::kVTable};
 static_assert(offsetof(SpriteAttackObject, sprite) == 420);
 static_assert(sizeof(SpriteAttackObject) == 948);
 
 // The rotated sprite at +420; the class's own members start at +788. (No objects of its own.)
 struct SpriteBAttackObject {
+  static constexpr GuestAddr kVTable = 0x82010628;
   AttackObject attack;
   SpriteObjectB sprite;  // +420
 
@@ -358,15 +352,20 @@ struct SpriteBAttackObject {
   // the sprite registered in display mode 1, the display member otherwise.
   static void Draw(Guest g, GuestAddr object);
 };
+inline constexpr rex::ClassTable kSpriteBAttackObjectClass{.name = "SpriteBAttackObject",
+                                                           .image = SpriteBAttackObject::kVTable};
 static_assert(offsetof(SpriteBAttackObject, sprite) == 420);
 static_assert(sizeof(SpriteBAttackObject) == 788);
 
 // The launchers' base: the full sprite and a word; the launcher's members start at +952.
 struct LauncherBaseObject {
+  static constexpr GuestAddr kVTable = 0x82010570;
   AttackObject attack;
   SpriteObjectA sprite;  // +420
   be<uint32_t> word948;  // 0
 };
+inline constexpr rex::ClassTable kLauncherBaseObjectClass{.name = "LauncherBaseObject",
+                                                          .image = LauncherBaseObject::kVTable};
 static_assert(offsetof(LauncherBaseObject, word948) == 948);
 static_assert(sizeof(LauncherBaseObject) == 952);
 
@@ -394,6 +393,7 @@ static_assert(sizeof(BoxAttackObject) == 448);
 // Classes whose own layouts come with their constructors; here their destructors and the members
 // the shared methods reach.
 struct AttackObject08 {
+  static constexpr GuestAddr kVTable = 0x820108D8;
   // 2,332 bytes: the box of one direction, laid twice along it (two segments), a display member
   // and two rotated sprites, one a segment.
   AttackObject attack;

@@ -31,6 +31,7 @@ namespace {
 using attack_steps::Abs32;
 using attack_steps::DivPow2;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::SubW;
 
@@ -61,14 +62,14 @@ constexpr int16_t kBeamLife = 64;
 enum : uint8_t { kApproach = 0, kAttack = 1 };
 
 // The formation hover.
-constexpr int32_t kHoverStep = 0x20000;     // 2.0 a frame on each axis
-constexpr int32_t kHoverNear = 0x200000;    // 32.0: blended onto the point within it
-constexpr int32_t kHoverHeight = 0x400000;  // 64.0 above the owner's middle
-constexpr int32_t kAttackChance = 768;      // 1 in 768 frames
+constexpr int32_t kHoverStep = Fixed16(2);     // a frame on each axis
+constexpr int32_t kHoverNear = Fixed16(32);    // blended onto the point within it
+constexpr int32_t kHoverHeight = Fixed16(64);  // above the owner's middle
+constexpr int32_t kAttackChance = 768;         // 1 in 768 frames
 
 // The two homing attacks.
 constexpr int32_t kRingCap = 0x20000;
-constexpr int32_t kRingReach = 0x800000;  // 128.0 on every axis
+constexpr int32_t kRingReach = Fixed16(128);  // on every axis
 constexpr int32_t kRingSparks = 0;
 constexpr int16_t kRingFirstShot = 33;   // shots on multiples of 4 above it: 36, 40, ...
 constexpr int32_t kRingShotSpeed = -24;  // times the sine and cosine of the shot's angle

@@ -42,6 +42,7 @@ inline constexpr int32_t kFamiliarBurstAction = 114;
 
 // 1,012 bytes.
 struct LauncherObject07 {
+  static constexpr GuestAddr kVTable = 0x82011538;
   LauncherObject04 base;  // the owner link +952
   Handle held;            // +960: the beam a behaviour holds
   // The body box of the ram attack (RegisterBoxList1Record and 2): attributes 8, 4 and the bytes

@@ -87,7 +87,7 @@ void ConstructLauncherBase(Guest g, GuestAddr object, uint32_t size, GuestAddr t
   std::memset(g.host(object), 0, size);
   AttackObject::Construct(g, object);
   LauncherBaseObject& l = g.ref<LauncherBaseObject>(object);
-  l.attack.object.base.vtable = kLauncherBaseObjectVTable;
+  l.attack.object.base.vtable = LauncherBaseObject::kVTable;
   SpriteObject::Construct(g, object + kSprite);
   l.word948 = 0;
   l.attack.object.base.vtable = table;
@@ -112,12 +112,12 @@ void ConstructLauncher(Guest g, GuestAddr object, GuestAddr owner, const Launche
   ConstructLauncherBase(g, object, row.size,
                         rex::ClassTableAddress(g, DeclaredAttackClass(row.key)), owner);
   if (row.animation >= 0) animation = row.animation;
-  if (row.option_animation >= 0 && GameRuleFlagActive(g)) animation = row.option_animation;
+  if (row.optionAnimation >= 0 && GameRuleFlagActive(g)) animation = row.optionAnimation;
   AttachOwnerPicture(g, object + kSprite, owner, animation, true);
   if (row.tint) AttackObject::SetTeamVec4(g, object, owner);
   g.ref<LauncherBaseObject>(object).word948 = g.ref<Fighter>(owner).animations.get();
   CopyFromOwner(g, object, owner);
-  if (row.scale_float)
+  if (row.scaleFloat)
     g.ref<LauncherObject05>(object).scaleFloat = g.ref<Fighter>(owner).viewScale.get();
   if (row.stats) AttackObject::InheritOwner(g, object, HandleGet(g, object + kLink));
   ReadyForContact(g, object);
@@ -165,7 +165,7 @@ GuestAddr LauncherObject03::Construct(Guest g, GuestAddr object, GuestAddr owner
   std::memset(g.host(object), 0, sizeof(LauncherObject03));
   AttackObject::Construct(g, object);
   LauncherObject03& l = g.ref<LauncherObject03>(object);
-  l.attack.attack.object.base.vtable = kSpriteAttackObjectVTable;
+  l.attack.attack.object.base.vtable = SpriteAttackObject::kVTable;
   SpriteObject::Construct(g, object + kSprite);
   l.attack.attack.object.base.vtable =
       rex::ClassTableAddress(g, DeclaredAttackClass(kLauncherKey + 3));

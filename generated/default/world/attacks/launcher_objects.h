@@ -28,14 +28,7 @@ using rex::be;
 inline constexpr uint8_t kLauncherKey = 100;
 
 // The launchers' own tables (image data).
-inline constexpr GuestAddr kLauncherObject01VTable = 0x820112A0;
-inline constexpr GuestAddr kLauncherObject02VTable = 0x82011300;
 inline constexpr GuestAddr kLauncherObject01BVTable = 0x82011360;
-inline constexpr GuestAddr kLauncherObject03VTable = 0x820113C0;
-inline constexpr GuestAddr kLauncherObject04VTable = 0x82011418;
-inline constexpr GuestAddr kLauncherObject05VTable = 0x82011478;
-inline constexpr GuestAddr kLauncherObject06VTable = 0x820114D8;
-inline constexpr GuestAddr kLauncherObject07VTable = 0x82011538;
 // LauncherObject01B has no number of its own among the launchers: its table row's key.
 inline constexpr uint8_t kLauncher01BKey = kLauncherKey + 11;
 // Starting animations of the owner's sprite data.
@@ -78,53 +71,53 @@ struct LauncherPattern {
   GuestAddr address;
   uint8_t key;  // the class's table row
   uint16_t size;
-  int32_t animation;         // -1: the constructor's argument (LauncherObject07's variant)
-  int32_t option_animation;  // under the profile's option; -1: none
+  int32_t animation;        // -1: the constructor's argument (LauncherObject07's variant)
+  int32_t optionAnimation;  // under the profile's option; -1: none
   bool tint;
   bool stats;
-  bool scale_float;
+  bool scaleFloat;
 };
 inline constexpr auto kLauncherPatterns = std::to_array<LauncherPattern>({
     {.address = 0x82466998,
      .key = kLauncherKey + 1,
      .size = 964,
      .animation = kLauncher01Animation,
-     .option_animation = -1,
+     .optionAnimation = -1,
      .tint = false,
      .stats = false,
-     .scale_float = false},  // 01
+     .scaleFloat = false},  // 01
     {.address = 0x824670B0,
      .key = kLauncherKey + 4,
      .size = 960,
      .animation = kLauncher04Animation,
-     .option_animation = kLauncher04OptionAnimation,
+     .optionAnimation = kLauncher04OptionAnimation,
      .tint = true,
      .stats = true,
-     .scale_float = false},
+     .scaleFloat = false},
     {.address = 0x824672A0,
      .key = kLauncherKey + 5,
      .size = 964,
      .animation = kLauncher05Animation,
-     .option_animation = -1,
+     .optionAnimation = -1,
      .tint = true,
      .stats = true,
-     .scale_float = true},  // 05
+     .scaleFloat = true},  // 05
     {.address = 0x82467488,
      .key = kLauncherKey + 6,
      .size = 960,
      .animation = kLauncher06Animation,
-     .option_animation = -1,
+     .optionAnimation = -1,
      .tint = true,
      .stats = true,
-     .scale_float = false},  // 06
+     .scaleFloat = false},  // 06
     {.address = 0x82467658,
      .key = kLauncherKey + 7,
      .size = 1012,
      .animation = -1,
-     .option_animation = -1,
+     .optionAnimation = -1,
      .tint = true,
      .stats = false,
-     .scale_float = false},  // 07
+     .scaleFloat = false},  // 07
 });
 // Builds the pattern's part in `object` for `owner` (non-null); `animation` stands where the row
 // has -1.
@@ -145,6 +138,7 @@ static_assert(AttackTeardownsAreWellFormed(kLauncherTeardowns));
 // LauncherBaseObject (attack_object.h; its +948 word the owner's frame-box table word) and the
 // owner's handle: LauncherObject04 and 06. 960 bytes.
 struct LauncherObject04 {
+  static constexpr GuestAddr kVTable = 0x82011418;
   LauncherBaseObject launcher;
   Handle ownerLink;  // +952: the owner fighter
 
@@ -167,6 +161,7 @@ static_assert(sizeof(LauncherObject04) == 960);
 
 // With the start delay: LauncherObject01, 02 and 01B. 964 bytes.
 struct LauncherObject01 {
+  static constexpr GuestAddr kVTable = 0x820112A0;
   LauncherObject04 base;
   be<int16_t> startDelay;  // +960: counted down by the updates; 941 (01) or 923 (02) at 0
   uint8_t pad962[2];
@@ -184,6 +179,7 @@ struct LauncherObject01 {
 static_assert(offsetof(LauncherObject01, startDelay) == 960);
 static_assert(sizeof(LauncherObject01) == 964);
 struct LauncherObject02 {
+  static constexpr GuestAddr kVTable = 0x82011300;
   // LauncherObject01's part, then its own table, animation 253 and the block's acceleration y.
   QF_STATIC_ROUTINE(0x82466BA8, GuestAddr, Construct, GuestAddr object, GuestAddr owner,
                     GuestAddr block);
@@ -195,6 +191,7 @@ struct LauncherObject02 {
 // On SpriteAttackObject: the owner's handle, the start delay, a DisplayObject33 and the owner's
 // frame-box table word. 1,188 bytes.
 struct LauncherObject03 {
+  static constexpr GuestAddr kVTable = 0x820113C0;
   SpriteAttackObject attack;
   Handle ownerLink;        // +948
   be<int16_t> startDelay;  // +956
@@ -216,7 +213,7 @@ struct LauncherObject03 {
   QF_STATIC_ROUTINE(0x8245F9D8, void, Update, GuestAddr object);
   static constexpr int32_t kShakeExtent = 512;
 };
-static_assert(kTwoMemberDraws[2].display_at == LauncherObject03::kDisplayMember);
+static_assert(kTwoMemberDraws[2].displayAt == LauncherObject03::kDisplayMember);
 static_assert(offsetof(LauncherObject03, ownerLink) == 948);
 static_assert(offsetof(LauncherObject03, startDelay) == 956);
 static_assert(offsetof(LauncherObject03, display) == LauncherObject03::kDisplayMember);
@@ -225,6 +222,7 @@ static_assert(sizeof(LauncherObject03) == 1188);
 
 // LauncherObject04's layout and the owner's view-scale float. 964 bytes.
 struct LauncherObject05 {
+  static constexpr GuestAddr kVTable = 0x82011478;
   LauncherObject04 base;
   be<float> scaleFloat;  // +960
 
@@ -234,10 +232,11 @@ struct LauncherObject05 {
   // Slot 16: slot 22, then over when slot 11 says so or its owner is gone.
   QF_STATIC_ROUTINE(0x8245FFB8, void, Update, GuestAddr object);
 };
-static_assert(kSpriteDraws[1].scale_float_at == LauncherObject05::kScaleFloat);
+static_assert(kSpriteDraws[1].scaleFloatAt == LauncherObject05::kScaleFloat);
 static_assert(offsetof(LauncherObject05, scaleFloat) == LauncherObject05::kScaleFloat);
 static_assert(sizeof(LauncherObject05) == 964);
 struct LauncherObject06 {
+  static constexpr GuestAddr kVTable = 0x820114D8;
   QF_STATIC_ROW_ROUTINE(Draw, SpriteDrawRow, kSpriteDraws, 2);
   QF_STATIC_ROUTINE(0x82467488, GuestAddr, Construct, GuestAddr object, GuestAddr owner);
   // Slot 16: as LauncherObject05's, and sound 775 whenever slot 21 answers non-zero for 5.

@@ -54,7 +54,7 @@ void Finish(Guest g, GuestAddr o) {
   g.ref<GameObject>(o).finished = 1;
 }
 GuestAddr Data(Guest g, GuestAddr o, const ShotLayout& l) {
-  return g.u32(o + l.frame_data);
+  return g.u32(o + l.frameData);
 }
 int32_t Extent(Guest g, GuestAddr o) {
   return g.ref<GameObject>(o).body.scale;

@@ -21,11 +21,11 @@ using rex::GuestAddr;
 // frame-box data word and its graphic there (the animation its sprite is bound to).
 struct ShotLayout {
   uint32_t display;
-  uint32_t frame_data;
+  uint32_t frameData;
   int32_t animation;
 };
 constexpr ShotLayout LayoutOf(const attack_build::AttackClass& c) {
-  return {c.display_at, c.frame_word_at, c.animation};
+  return {c.displayAt, c.frameWordAt, c.animation};
 }
 inline constexpr ShotLayout kAttackObject02Layout =
     LayoutOf(attack_build::kAttackClasses[attack_build::ClassRow(2)]);
@@ -43,7 +43,7 @@ static_assert(kAttackObject02Layout.animation == 7 && kAttackObject04Layout.anim
               kAttackObject05Layout.animation == 11 && kAttackObject06Layout.animation == 11 &&
               kAttackObject14Layout.animation == 17 && kAttackObject19Layout.animation == 4 &&
               kAttackObject21Layout.animation == 10);
-static_assert(kAttackObject05Layout.frame_data == 1168 && kAttackObject21Layout.frame_data == 1212);
+static_assert(kAttackObject05Layout.frameData == 1168 && kAttackObject21Layout.frameData == 1212);
 // AttackObject02's rotation word (its DisplayObject27's, member +236); AttackObject06's
 // (DisplayObject17's, member +224); AttackObject22's step counter after its hit shape.
 inline constexpr uint32_t kAttackObject02Rotation = 788 + 236;

@@ -168,7 +168,7 @@ void Bolts(Guest g, GuestAddr object, uint8_t jitter, uint32_t colour_preset, in
 }
 
 void BurstWith(Guest g, GuestAddr object, const BurstRow& row, int32_t extent) {
-  if (row.sound_at == BurstSound::kFirst) TriggerSoundEffect(g, row.sound, 0);
+  if (row.soundAt == BurstSound::kFirst) TriggerSoundEffect(g, row.sound, 0);
   {
     EmitBlock block(g, object, row.displayParam, 0);
     block->velocity[0] = kBurstSpread;
@@ -177,7 +177,7 @@ void BurstWith(Guest g, GuestAddr object, const BurstRow& row, int32_t extent) {
     block->spriteParam = g.ref<AttackObject>(object).spritePage;
     for (int i = 0; i < row.pieces; ++i) SpawnEffectB06FromEmitter(g, block.addr());
   }
-  if (row.sound_at == BurstSound::kLast) TriggerSoundEffect(g, row.sound, 0);
+  if (row.soundAt == BurstSound::kLast) TriggerSoundEffect(g, row.sound, 0);
   g.ref<GameObject>(object).finished = 1;
 }
 

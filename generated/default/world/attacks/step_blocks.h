@@ -88,7 +88,7 @@ enum class BurstSound : uint8_t { kFirst, kLast };
 struct BurstRow {
   int pieces;
   uint32_t displayParam;
-  BurstSound sound_at;
+  BurstSound soundAt;
   int32_t sound = kBurstSound;
 };
 // The sound (first or last), `row.pieces` EffectB06 from one block at the object (spread 0.75,
@@ -113,7 +113,7 @@ bool StageEventRuns(Guest g);
 void SetFlightRotation(Guest g, GuestAddr at, int32_t rx, int32_t vy);
 
 // An emit block on the stack, initialised, with the object's position, the display parameter
-// +76 and the draw layer +116 of the object's plus `layer_delta`; the facing +118 is the
+// +76 and the draw layer +116 of the object's plus `layerDelta`; the facing +118 is the
 // object's.
 class EmitBlock {
  public:

@@ -41,9 +41,9 @@ void BuildGrabBoxRecord(Guest g, GuestAddr record, GuestAddr owner, int32_t x, i
   BoxPlacement p = BoxPlacementOf(g, owner, x, y, z, mirror);
   r.grabberReaction = grabber_reaction;
   r.grabbedReaction = grabbed_reaction;
-  r.holdOffset[0] = ScaledBoxValue(h.v[0], p.scale_x);
-  r.holdOffset[1] = ScaledBoxValue(h.v[1], p.scale_y);
-  r.holdOffset[2] = ScaledBoxValue(h.v[2], p.scale_z);
+  r.holdOffset[0] = ScaledBoxValue(h.v[0], p.scaleX);
+  r.holdOffset[1] = ScaledBoxValue(h.v[1], p.scaleY);
+  r.holdOffset[2] = ScaledBoxValue(h.v[2], p.scaleZ);
 }
 
 void AppendToFullBoxList(Guest g, size_t list, GuestAddr record) {

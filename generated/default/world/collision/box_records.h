@@ -25,6 +25,7 @@ using rex::GuestAddr;
 
 // The kind of box list 4 and the first part of every other kind. 24 bytes.
 struct BoxRecord {
+  static constexpr GuestAddr kVTable = 0x8200DEBC;  // list 4
   be<uint32_t> vtable;  // the kind's table word; nothing calls through it
   be<uint32_t> owner;   // the registering object, valid until the lists are emptied
   uint8_t unused8[2];
@@ -44,6 +45,7 @@ static_assert(sizeof(BoxRecord) == 24);
 // Lists 1 and 2: the box, the hit attributes, and four flags each starting a timer of the owner's
 // linked object on contact. 40 bytes.
 struct HitBoxRecord {
+  static constexpr GuestAddr kVTable = 0x8200E024;  // lists 1 and 2
   BoxRecord box;
   be<int16_t> power;
   be<int16_t> power2;
@@ -87,6 +89,7 @@ static_assert(sizeof(HitAttributes) == 12);
 
 // List 3: a vulnerable box. 28 bytes.
 struct HurtBoxRecord {
+  static constexpr GuestAddr kVTable = 0x8200DEB0;  // list 3
   BoxRecord box;
   uint8_t hurtKind;  // 0 .. 127
   uint8_t unused25[3];
@@ -96,6 +99,7 @@ static_assert(sizeof(HurtBoxRecord) == 28);
 
 // List 5: a fighter's grab box. 32 bytes.
 struct GrabBoxRecord {
+  static constexpr GuestAddr kVTable = 0x8200DEC4;  // list 5
   BoxRecord box;
   uint8_t grabberReaction;
   uint8_t grabbedReaction;
@@ -134,9 +138,9 @@ inline constexpr std::array<uint32_t, 5> kBoxListRecordBytes = {
 // Read once for all the boxes of one placement.
 struct BoxPlacement {
   GuestAddr owner;
-  int32_t scale_x, scale_y, scale_z;
-  int16_t flip_x, flip_y;  // 0, or -1 where the axis is mirrored
-  int16_t base_x, base_y, z;
+  int32_t scaleX, scaleY, scaleZ;
+  int16_t flipX, flipY;  // 0, or -1 where the axis is mirrored
+  int16_t baseX, baseY, z;
 };
 // The owner and scales of `p` at another base point and mirror, for an owner that places several
 // groups of boxes with the scales read once.
@@ -144,9 +148,9 @@ inline BoxPlacement BoxPlacementAt(const BoxPlacement& p, int32_t x, int32_t y, 
                                    uint8_t mirror) {
   const int16_t flip_x = int16_t(-(mirror & 1)), flip_y = int16_t(-((mirror >> 1) & 1));
   return {p.owner,
-          p.scale_x,
-          p.scale_y,
-          p.scale_z,
+          p.scaleX,
+          p.scaleY,
+          p.scaleZ,
           flip_x,
           flip_y,
           int16_t(int16_t(x) - flip_x),
@@ -169,13 +173,13 @@ constexpr int16_t ScaledBoxValue(int32_t value, int32_t scale) {
 [[gnu::always_inline]] inline void PlaceBoxGeometry(BoxRecord& r, const BoxPlacement& p, int32_t ox,
                                                     int32_t oy, int32_t oz, int32_t ex, int32_t ey,
                                                     int32_t ez) {
-  r.extentX = ScaledBoxValue(ex, p.scale_x);
-  r.extentY = ScaledBoxValue(ey, p.scale_y);
-  r.extentZ = ScaledBoxValue(ez, p.scale_z);
+  r.extentX = ScaledBoxValue(ex, p.scaleX);
+  r.extentY = ScaledBoxValue(ey, p.scaleY);
+  r.extentZ = ScaledBoxValue(ez, p.scaleZ);
   // A mirrored offset is negated without a branch or a move per box.
-  r.x = int16_t(p.base_x + (ScaledBoxValue(ox, p.scale_x) ^ p.flip_x));
-  r.y = int16_t(p.base_y + (ScaledBoxValue(oy, p.scale_y) ^ p.flip_y));
-  r.z = int16_t(p.z + ScaledBoxValue(oz, p.scale_z));
+  r.x = int16_t(p.baseX + (ScaledBoxValue(ox, p.scaleX) ^ p.flipX));
+  r.y = int16_t(p.baseY + (ScaledBoxValue(oy, p.scaleY) ^ p.flipY));
+  r.z = int16_t(p.z + ScaledBoxValue(oz, p.scaleZ));
 }
 // The same from one frame box: its unsigned sizes as extents, its offsets as offsets.
 [[gnu::always_inline]] inline void PlaceFrameBox(BoxRecord& r, const BoxPlacement& p,
@@ -359,7 +363,7 @@ void ClearAllBoxLists(Guest g);
 // the same record many times.
 struct BoxGeometry {
   int16_t x, y, z;
-  int16_t extent_x, extent_y, extent_z;
+  int16_t extentX, extentY, extentZ;
 };
 inline BoxGeometry GeometryOf(const BoxRecord& r) {
   return {r.x, r.y, r.z, r.extentX, r.extentY, r.extentZ};
@@ -374,9 +378,9 @@ inline bool BoxesOverlap(const BoxGeometry& a, const BoxGeometry& b, int16_t* x_
     int32_t d = ca - cb;
     return int16_t(ea + eb - (d < 0 ? -d : d));
   };
-  int16_t oz = axis(a.z, a.extent_z, b.z, b.extent_z);
-  int16_t ox = axis(a.x, a.extent_x, b.x, b.extent_x);
-  int16_t oy = axis(a.y, a.extent_y, b.y, b.extent_y);
+  int16_t oz = axis(a.z, a.extentZ, b.z, b.extentZ);
+  int16_t ox = axis(a.x, a.extentX, b.x, b.extentX);
+  int16_t oy = axis(a.y, a.extentY, b.y, b.extentY);
   bool hit = (oz > 0) & (ox > 0) & (oy > 0);
   if (hit && x_overlap) *x_overlap = ox;
   return hit;

@@ -36,7 +36,7 @@ void SpawnHitEffects(Guest g, int32_t code, GuestAddr point, GuestAddr first, Gu
   HitEffectRow row = code >= 0 && code < int32_t(kHitEffectRows.size())
                          ? kHitEffectRows[size_t(code)]
                          : HitEffectRow{0, -1, HitEffectRule::kPlain};
-  int32_t sound = row.sound_base < 0 ? -1 : row.sound_base + tier;
+  int32_t sound = row.soundBase < 0 ? -1 : row.soundBase + tier;
   GuestAddr creator = row.creator;
   switch (row.rule) {
     case HitEffectRule::kPowerSound:

@@ -39,8 +39,8 @@ enum class HitEffectRule : uint8_t {
   kSparkOrC35,  // the B10 spark, or C35 with sound 7 when the second owner resists sparks
 };
 struct HitEffectRow {
-  GuestAddr creator;   // 0: no effect
-  int32_t sound_base;  // -1: no sound
+  GuestAddr creator;  // 0: no effect
+  int32_t soundBase;  // -1: no sound
   HitEffectRule rule;
 };
 inline constexpr std::array<HitEffectRow, 24> kHitEffectRows = {{
@@ -69,7 +69,7 @@ inline constexpr std::array<HitEffectRow, 24> kHitEffectRows = {{
     {0, -1, HitEffectRule::kPlain},                                     // 22
     {SpawnEffectB10AtPointAddress, 10, HitEffectRule::kSparkOrC35},     // 23
 }};
-static_assert(kHitEffectRows[22].creator == 0 && kHitEffectRows[23].sound_base == 10);
+static_assert(kHitEffectRows[22].creator == 0 && kHitEffectRows[23].soundBase == 10);
 
 // (code, point as three 16.16 words, first owner, second owner, the dealing box's record; only its
 // power is read).

@@ -15,12 +15,12 @@ using rex::ppc::RemS32;
 
 using rex::ppc::SubS;
 
-// One cycle: fade in over the first 10 frames, hold until `hold_end`, then fade out; the slow
+// One cycle: fade in over the first 10 frames, hold until `holdEnd`, then fade out; the slow
 // cycle's fade-out is one fused step.
 struct BlinkCycle {
   int32_t frames;
-  int32_t hold_end;
-  GuestAddr fade_out_step;
+  int32_t holdEnd;
+  GuestAddr fadeOutStep;
   bool fused;
 };
 constexpr BlinkCycle kSlowBlink{60, 40, kSlowBlinkFadeOutStep, true};
@@ -40,10 +40,10 @@ void DisplayObject51::StepBlink(Guest g, GuestAddr object) {
   float one = g.f32(addr::kCoordHigh), alpha;
   if (p < kFadeInFrames) {
     alpha = MulS(float(p), g.f32(addr::kFloat82000D98));
-  } else if (p < cycle.hold_end) {
+  } else if (p < cycle.holdEnd) {
     alpha = one;
   } else {
-    float out = float(p - cycle.hold_end), step = g.f32(cycle.fade_out_step);
+    float out = float(p - cycle.holdEnd), step = g.f32(cycle.fadeOutStep);
     // one - out x step; fused, the product less one negated.
     alpha = cycle.fused ? -FmaddS(out, step, -one) : SubS(one, MulS(out, step));
   }

@@ -23,9 +23,9 @@ struct DisplayClassSlots {
   GuestAddr table;
   SlotAnswer vertices;  // kAddressOf 160, or kWordAt 160 for a vertex vector
   SlotAnswer count;     // kConstant: the catalogue's vertices / 3 (rectangles) or / 4 (quads)
-  uint32_t count_value;
-  uint32_t type;          // 8 rectangles, 13 quads, 6 strips
-  uint32_t frame_offset;  // 212, or 228 behind the +224 animator
+  uint32_t countValue;
+  uint32_t type;         // 8 rectangles, 13 quads, 6 strips
+  uint32_t frameOffset;  // 212, or 228 behind the +224 animator
 };
 
 namespace display_slots {
@@ -112,9 +112,9 @@ inline constexpr DisplayClassSlots kDisplayClassSlots[] = {
      .table = 0x82013108,
      .vertices = SlotAnswer::kWordAt,
      .count = SlotAnswer::kRectsInVector,
-     .count_value = 0,
+     .countValue = 0,
      .type = 8,
-     .frame_offset = 212},
+     .frameOffset = 212},
     display_slots::Counted(61, 0x82013140, 976),
     display_slots::Counted(62, 0x82013178, 208),
     display_slots::Counted(63, 0x820131B0, 208),
@@ -156,11 +156,11 @@ inline constexpr rex::SlotRow kDisplayClassRows[] = {
                 &rex::GuestEntry<&DisplayClassVertices<kDisplayClassSlots[N].vertices>>),
     QF_SLOT_RAW(DisplayObject::kSlotGetPrimitiveCount,
                 (&rex::GuestEntry<&DisplayClassPrimitiveCount<kDisplayClassSlots[N].count,
-                                                              kDisplayClassSlots[N].count_value>>)),
+                                                              kDisplayClassSlots[N].countValue>>)),
     QF_SLOT_RAW(DisplayObject::kSlotGetPrimitiveType,
                 &rex::GuestEntry<&DisplayClassPrimitiveType<kDisplayClassSlots[N].type>>),
     QF_SLOT_RAW(DisplayObject::kSlotGetFrame,
-                &rex::GuestEntry<&DisplayClassFrame<kDisplayClassSlots[N].frame_offset>>),
+                &rex::GuestEntry<&DisplayClassFrame<kDisplayClassSlots[N].frameOffset>>),
 };
 
 // "DisplayObject" for the base, "DisplayObjectN" for class N.
@@ -182,7 +182,7 @@ constexpr auto MakeDisplayClasses(std::index_sequence<N...>) {
 }
 inline constexpr auto kDisplayClasses =
     MakeDisplayClasses(std::make_index_sequence<std::size(kDisplayClassSlots)>());
-static_assert(kDisplayClasses[0].image == kDisplayObjectTable);
+static_assert(kDisplayClasses[0].image == DisplayObject::kVTable);
 
 inline constexpr auto kDisplayClassList = ClassListOf<kDisplayClasses>();
 

@@ -34,7 +34,7 @@ bool DisplayModeIs1(Guest g) {
 GuestAddr DisplayObject::Construct(Guest g, GuestAddr display) {
   GraphicsObject::Construct(g, display);
   auto& o = g.ref<DisplayObject>(display);
-  o.base.vtable = kDisplayObjectTable;
+  o.base.vtable = DisplayObject::kVTable;
   SetVec2Default(g, AddrOf(display, &DisplayObject::position));
   SetVec2Default(g, AddrOf(display, &DisplayObject::scale));
   SetVec2Default(g, AddrOf(display, &DisplayObject::extra));

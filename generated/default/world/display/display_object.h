@@ -28,7 +28,6 @@ using rex::Guest;
 using rex::GuestAddr;
 
 // The base class's virtual table in the image; the 63 derived tables follow it.
-inline constexpr GuestAddr kDisplayObjectTable = 0x820123CC;
 // Per primitive type, 8-byte entries {s32 multiplier, s32 addend}: vertices = count x m + a.
 inline constexpr GuestAddr kPrimitiveVertexCounts = 0x82000810;
 
@@ -39,6 +38,7 @@ struct PrimitiveVertexCount {
 static_assert(sizeof(PrimitiveVertexCount) == 8);
 
 struct DisplayObject {
+  static constexpr GuestAddr kVTable = 0x820123CC;
   GraphicsObject base;
   Vec2 position;  // +132: screen position of the origin
   Vec2 scale;     // +140: applied to sizes and anchors

@@ -107,7 +107,7 @@ inline PlacedRect PlaceAtPen(const SpriteCell& cell, float pen, float base, floa
   return {x0, FmaddS(cell.size.x, sx, x0), y0, FmaddS(cell.size.y, sy, y0)};
 }
 
-// Writes one rectangle at `out` while the s32 at object + `count_at` is below `capacity`, and
+// Writes one rectangle at `out` while the s32 at object + `countAt` is below `capacity`, and
 // counts it: answers out + 48, or `out` unchanged (nothing written) when the list is full.
 GuestAddr AppendRectUnder(Guest g, GuestAddr object, GuestAddr out, float x0, float x1, float y0,
                           float y1, GuestAddr cell, uint32_t count_at, int32_t capacity);
@@ -115,7 +115,7 @@ GuestAddr AppendRectUnder(Guest g, GuestAddr object, GuestAddr out, float x0, fl
 // The append family: x0, x1, y0, y1 in f1..f4, the cell (only its texture words are read) in r9.
 struct AppendRectRow {
   GuestAddr address;
-  uint16_t count_at;
+  uint16_t countAt;
   int32_t capacity;
 };
 inline constexpr AppendRectRow kAppendRects[] = {
@@ -124,19 +124,18 @@ inline constexpr AppendRectRow kAppendRects[] = {
     {0x8247BCE8, 208, 1},   // the label layout's list
 };
 static_assert(std::size(kAppendRects) == 3);
-static_assert(kAppendRects[0].count_at == offsetof(DisplayObject53, list.count) &&
+static_assert(kAppendRects[0].countAt == offsetof(DisplayObject53, list.count) &&
               kAppendRects[0].capacity == decltype(DisplayObject53::list)::kCapacity);
 // Each count field follows its list: 48 bytes a rectangle from +160.
-static_assert(kAppendRects[1].count_at == kDisplayVertices + 48 * 17);
-static_assert(kAppendRects[2].count_at == kDisplayVertices + 48 * 1);
+static_assert(kAppendRects[1].countAt == kDisplayVertices + 48 * 17);
+static_assert(kAppendRects[2].countAt == kDisplayVertices + 48 * 1);
 
 template <const auto& Rows, size_t I>
 struct AppendRect {
   static constexpr GuestAddr kAddress = Rows[I].address;
   static GuestAddr Run(Guest g, GuestAddr object, GuestAddr out, float x0, float x1, float y0,
                        float y1, GuestAddr cell) {
-    return AppendRectUnder(g, object, out, x0, x1, y0, y1, cell, Rows[I].count_at,
-                           Rows[I].capacity);
+    return AppendRectUnder(g, object, out, x0, x1, y0, y1, cell, Rows[I].countAt, Rows[I].capacity);
   }
 };
 QF_ROW_ROUTINE(AppendRectUpTo4, AppendRect, kAppendRects, 0);

@@ -143,7 +143,7 @@ void DisplayObject62::BuildNameLabel(Guest g, GuestAddr object) {
 }
 
 float RunTablePart(Guest g, GuestAddr object, GuestAddr pen, const TablePartRow& row) {
-  int32_t k = std::clamp(int32_t(g.u32(object + row.index_at)), 0, kLabelPlates - 1);
+  int32_t k = std::clamp(int32_t(g.u32(object + row.indexAt)), 0, kLabelPlates - 1);
   auto& p = g.ref<Vec2>(pen);
   float x = p.x, y = p.y;
   LocalWString s(g);

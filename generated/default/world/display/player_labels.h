@@ -42,7 +42,7 @@ static_assert(sizeof(DisplayObject62) == 776);
 // The tag label's two table texts, twins: the index word they read and their table.
 struct TablePartRow {
   GuestAddr address;
-  uint16_t index_at;
+  uint16_t indexAt;
   GuestAddr texts;
 };
 inline constexpr TablePartRow kTableParts[] = {
@@ -82,8 +82,8 @@ static_assert(offsetof(DisplayObject63, textA) == 224);
 static_assert(offsetof(DisplayObject63, textB) == 412);
 static_assert(offsetof(DisplayObject63, glyphs) == 600);
 static_assert(sizeof(DisplayObject63) == 780);
-static_assert(kTableParts[0].index_at == offsetof(DisplayObject63, firstText) &&
-              kTableParts[1].index_at == offsetof(DisplayObject63, slot));
+static_assert(kTableParts[0].indexAt == offsetof(DisplayObject63, firstText) &&
+              kTableParts[1].indexAt == offsetof(DisplayObject63, slot));
 // Each table holds 12 addresses of wide texts; the second follows the first.
 static_assert(kTableParts[1].texts == kTableParts[0].texts + 4 * kLabelPlates);
 

@@ -138,7 +138,7 @@ DotSteps DotSteps::Read(Guest g) {
 void StepDottedSegment(Guest g, GuestAddr dots, GuestAddr scratch, const DotSteps& steps, float px,
                        float py, float qx, float qy) {
   const float f = steps.rising, back = steps.falling, unit = steps.unit;
-  const float per_length = steps.per_length, z = steps.zero;
+  const float per_length = steps.perLength, z = steps.zero;
   float xs = px < qx ? f : back, ys = py < qy ? f : back;
   float dx = std::fabs(SubS(px, qx)), dy = std::fabs(SubS(py, qy));
   bool x_major = dx > dy;

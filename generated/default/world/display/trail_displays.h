@@ -30,11 +30,11 @@ inline constexpr uint32_t kMaxDotsPerSegment = 10000;
 
 // The stepper's image values, read once for a path.
 struct DotSteps {
-  float rising;      // the step where the coordinate rises; also added to the length
-  float falling;     // the step where it does not
-  float unit;        // counter and accumulator step, and the least dot count
-  float per_length;  // dots per unit of length
-  float zero;        // where the counter and the accumulator start
+  float rising;     // the step where the coordinate rises; also added to the length
+  float falling;    // the step where it does not
+  float unit;       // counter and accumulator step, and the least dot count
+  float perLength;  // dots per unit of length
+  float zero;       // where the counter and the accumulator start
   static DotSteps Read(Guest g);
 };
 

@@ -35,7 +35,7 @@ void DrawCounterDisplay(Guest g, GuestAddr object) {
 
 GuestAddr EffectB23::Construct(Guest g, GuestAddr object) {
   EffectObject::Construct(g, object);
-  g.ref<EffectB23>(object).effect.object.base.vtable = kTable;
+  g.ref<EffectB23>(object).effect.object.base.vtable = kVTable;
   ConstructDisplayClass<8>(g, object + kDisplay);
   PlaceCounterDisplay(g, object);
   g.ref<EffectB23>(object).shown = 0;
@@ -61,7 +61,7 @@ void EffectB23::Draw(Guest g, GuestAddr object) {
 
 GuestAddr EffectB24::Construct(Guest g, GuestAddr object) {
   EffectObject::Construct(g, object);
-  g.ref<EffectB24>(object).effect.object.base.vtable = kTable;
+  g.ref<EffectB24>(object).effect.object.base.vtable = kVTable;
   ConstructDisplayClass<9>(g, object + kDisplay);
   PlaceCounterDisplay(g, object);
   DisplayObject9::SetClockTime(g, object + kDisplay, GameStateView(g).arenaClock);

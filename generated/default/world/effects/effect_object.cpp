@@ -55,7 +55,7 @@ GuestAddr EffectObject::Construct(Guest g, GuestAddr object) {
   std::memset(g.host(object), 0, sizeof(EffectObject));
   GameObject::Construct(g, object);
   EffectObject& e = g.ref<EffectObject>(object);
-  e.object.base.vtable = kEffectObjectTable;
+  e.object.base.vtable = EffectObject::kVTable;
   GameObject::InitRecord8(g, AddrOf(object, &GameObject::body));
   GameObject::InitRecord88(g, AddrOf(object, &GameObject::actor));
   GameObject::InitRecord308(g, AddrOf(object, &GameObject::small));

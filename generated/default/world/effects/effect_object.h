@@ -32,17 +32,6 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kEffectObjectTable = 0x8200E848;
-inline constexpr GuestAddr kSpriteEffectObjectTable = 0x8200E8F0;
-inline constexpr GuestAddr kSpriteEffectObjectBTable = 0x8200E9B0;
-// The base and the two intermediate classes: their slots are answered at their own addresses.
-inline constexpr rex::ClassTable kEffectObjectClass{.name = "EffectObject",
-                                                    .image = kEffectObjectTable};
-inline constexpr rex::ClassTable kSpriteEffectObjectClass{.name = "SpriteEffectObject",
-                                                          .image = kSpriteEffectObjectTable};
-inline constexpr rex::ClassTable kSpriteEffectObjectBClass{.name = "SpriteEffectObjectB",
-                                                           .image = kSpriteEffectObjectBTable};
-
 // The GameObject body as the effects read it: the same record, with the words the family reads
 // its own way under the family's names. +36 .. +44 are the acceleration or a class's target
 // point, bounce count or growth; +78 (actionTimer) is the life of some classes and the age of
@@ -62,6 +51,7 @@ static_assert(offsetof(GameObject, body) + offsetof(BodyRecord, half80) == 80);
 
 // 388 bytes.
 struct EffectObject {
+  static constexpr GuestAddr kVTable = 0x8200E848;
   GameObject object;
   // +380: 1 after construction: the sprite draw takes its scale from the effective scales (+56,
   // +60) instead of the perspective scale at the object's depth.
@@ -95,6 +85,9 @@ struct EffectObject {
   // 1 when the facing byte is 0.
   QF_STATIC_ROUTINE(0x82448778, uint32_t, IsUnmirrored, GuestAddr object);
 };
+// The base, as the two intermediate classes below: its slots are answered at their own addresses.
+inline constexpr rex::ClassTable kEffectObjectClass{.name = "EffectObject",
+                                                    .image = EffectObject::kVTable};
 static_assert(offsetof(EffectObject, fixedScale) == 380);
 static_assert(offsetof(EffectObject, parameter) == 384);
 static_assert(sizeof(EffectObject) == 388);
@@ -120,6 +113,7 @@ void DestroySpriteMember(Guest g, GuestAddr sprite);
 
 // The sprite-owning class (table 0x8200E8F0); its final classes put their display member at +916.
 struct SpriteEffectObject {
+  static constexpr GuestAddr kVTable = 0x8200E8F0;
   EffectObject effect;
   SpriteObjectA sprite;  // +388
 
@@ -166,11 +160,14 @@ struct SpriteEffectObject {
   QF_STATIC_ROUTINE(0x82449790, uint8_t, IsFrameAdvanced, GuestAddr object);
   QF_STATIC_ROUTINE(0x82449798, void, SetPlayOnce, GuestAddr object);
 };
+inline constexpr rex::ClassTable kSpriteEffectObjectClass{.name = "SpriteEffectObject",
+                                                          .image = SpriteEffectObject::kVTable};
 static_assert(offsetof(SpriteEffectObject, sprite) == 388);
 static_assert(sizeof(SpriteEffectObject) == SpriteEffectObject::kDisplayMember);
 
 // The rotated-sprite class (table 0x8200E9B0), such as EffectB16 (display member at +756).
 struct SpriteEffectObjectB {
+  static constexpr GuestAddr kVTable = 0x8200E9B0;
   EffectObject effect;
   SpriteObjectB sprite;  // +388
 
@@ -187,6 +184,8 @@ struct SpriteEffectObjectB {
   // display member in the others.
   QF_STATIC_ROUTINE(0x82449978, void, Draw, GuestAddr object);
 };
+inline constexpr rex::ClassTable kSpriteEffectObjectBClass{.name = "SpriteEffectObjectB",
+                                                           .image = SpriteEffectObjectB::kVTable};
 static_assert(offsetof(SpriteEffectObjectB, sprite) == 388);
 static_assert(sizeof(SpriteEffectObjectB) == 756);
 
@@ -207,7 +206,7 @@ struct EffectB23 {
   DisplayObject8 display;  // +388
   be<uint32_t> shown;      // +976: what the display shows
 
-  static constexpr GuestAddr kTable = 0x8200F358;
+  static constexpr GuestAddr kVTable = 0x8200F358;
   QF_STATIC_ROUTINE(0x8244CF30, GuestAddr, Construct, GuestAddr object);
   QF_STATIC_ROUTINE(0x82448F28, void, Update, GuestAddr object);
   QF_STATIC_ROUTINE(0x82448F90, void, Draw, GuestAddr object);
@@ -218,7 +217,7 @@ inline constexpr rex::SlotRow kEffectB23Slots[] = {
     QF_SLOT_ADDRESS(kGameObjectSlotDraw, EffectB23::DrawAddress),
 };
 inline constexpr rex::ClassTable kEffectB23Class{
-    .name = "EffectB23", .image = EffectB23::kTable, .rows = kEffectB23Slots};
+    .name = "EffectB23", .image = EffectB23::kVTable, .rows = kEffectB23Slots};
 static_assert(offsetof(EffectB23, display) == 388);
 static_assert(offsetof(EffectB23, shown) == 976);
 static_assert(sizeof(EffectB23) == 980);
@@ -229,7 +228,7 @@ struct EffectB24 {
   EffectObject effect;
   DisplayObject9 display;  // +388
 
-  static constexpr GuestAddr kTable = 0x8200F3A0;
+  static constexpr GuestAddr kVTable = 0x8200F3A0;
   QF_STATIC_ROUTINE(0x8244CFC8, GuestAddr, Construct, GuestAddr object);
   QF_STATIC_ROUTINE(0x82448FD8, void, Update, GuestAddr object);
   QF_STATIC_ROUTINE(0x82449010, void, Draw, GuestAddr object);
@@ -239,7 +238,7 @@ inline constexpr rex::SlotRow kEffectB24Slots[] = {
     QF_SLOT_ADDRESS(kGameObjectSlotDraw, EffectB24::DrawAddress),
 };
 inline constexpr rex::ClassTable kEffectB24Class{
-    .name = "EffectB24", .image = EffectB24::kTable, .rows = kEffectB24Slots};
+    .name = "EffectB24", .image = EffectB24::kVTable, .rows = kEffectB24Slots};
 static_assert(offsetof(EffectB24, display) == 388);
 static_assert(sizeof(EffectB24) == 856);
 
@@ -312,13 +311,13 @@ struct EffectC31 {
   static constexpr GuestAddr OptionSetRecord(uint32_t set) {
     return kOptionSets + uint32_t(sizeof(OptionSet)) * (set < kOptionSetCount ? set : kFallbackSet);
   }
-  static constexpr GuestAddr kTable = 0x8200FCA0;
+  static constexpr GuestAddr kVTable = 0x8200FCA0;
   // Entry `index` of the object's set, and the set's entry count. A record or entry table of 0
   // reads as a set without entries whose entries are zeros.
   static Entry ReadEntry(Guest g, GuestAddr object, int32_t index);
   static int32_t EntryCount(Guest g, GuestAddr object);
 };
-inline constexpr rex::ClassTable kEffectC31Class{.name = "EffectC31", .image = EffectC31::kTable};
+inline constexpr rex::ClassTable kEffectC31Class{.name = "EffectC31", .image = EffectC31::kVTable};
 static_assert(sizeof(EffectC31::OptionSet) == 8);
 static_assert(EffectC31::OptionSetRecord(5) == 0x8200E838 &&
               EffectC31::OptionSetRecord(7) == 0x8200E818);

@@ -179,6 +179,7 @@ QF_ROUTINE(0x82449410, void, RandomLoopStep, GuestAddr object);
 // The fader effect (656 bytes): a colour fader that fades in as constructed, holds and fades out;
 // its draw submits the fader.
 struct EffectC34 {
+  static constexpr GuestAddr kVTable = 0x8200FD98;
   EffectObject effect;
   Fader fader;          // +388: its idle byte (+464) is set when a fade has completed
   be<int32_t> fadeIn;   // +616: frames (the creator block's +110)
@@ -204,6 +205,7 @@ static_assert(sizeof(EffectC34) == 656);
 
 // The picture effect that fades its own alpha in, holds and fades it out (460 bytes).
 struct EffectC38 {
+  static constexpr GuestAddr kVTable = 0x8200FE90;
   EffectObject effect;
   Handle owner;           // +388: may be empty
   be<int32_t> offset[2];  // +396: the point's offset from the projected position

@@ -30,9 +30,9 @@ constexpr uint32_t kDisplayB = sizeof(SpriteEffectObjectB);
 
 // The display member of `row` on `member` with argument `arg`.
 void ConstructMember(Guest g, GuestAddr member, const Constructor& row, uint32_t arg) {
-  if (row.display_kind != 0) {  // DisplayObject22's constructors 1 and 2 (the kind in r4)
+  if (row.displayKind != 0) {  // DisplayObject22's constructors 1 and 2 (the kind in r4)
     for (const DisplayIndexVariant& v : kDisplayIndexVariants) {
-      if (v.number == row.display && v.k == row.display_kind) {
+      if (v.number == row.display && v.k == row.displayKind) {
         ConstructDisplayIndexVariant(g, member, v, arg, 0);
         return;
       }
@@ -77,7 +77,7 @@ int32_t Div256(int32_t v) {
 void SetUpBefore(Guest g, GuestAddr object, const Constructor& row, GuestAddr block, uint32_t r4) {
   EffectBody& o = EffectObject::Body(g, object);
   GuestAddr display = object + kDisplayA;
-  switch (row.set_up) {
+  switch (row.setUp) {
     case kSceneColour: {
       const SceneWork& w = g.ref<SceneWork>(GetSceneWork(g));
       for (int i = 0; i < 4; ++i) g.ref<GraphicsObject>(display).colourA[i] = w.vectors[3][i].get();
@@ -150,21 +150,21 @@ void SetUpBefore(Guest g, GuestAddr object, const Constructor& row, GuestAddr bl
 // The set-up that follows the sprite's data.
 void SetUpAfter(Guest g, GuestAddr object, const Constructor& row) {
   EffectBody& o = EffectObject::Body(g, object);
-  if (row.set_up == kNarrow) {
+  if (row.setUp == kNarrow) {
     o.actionTimer = 16;
     o.scaleFactorX = 64;
     o.scaleFactorY = 256;
     UpdateEffectScales(g, object);
-  } else if (row.set_up == kLooping) {
+  } else if (row.setUp == kLooping) {
     g.ref<SpriteObject>(object + kSprite).loop = 1;
-  } else if (row.set_up == kFalling) {
+  } else if (row.setUp == kFalling) {
     g.ref<SpriteObject>(object + kSprite).layer = 3;
   }
 }
 
 GuestAddr ConstructTwin(Guest g, GuestAddr object, GuestAddr block) {
   const EffectEmitBlock& b = g.ref<EffectEmitBlock>(block);
-  g.ref<GameObject>(object).base.vtable = EffectB22::kTable;
+  g.ref<GameObject>(object).base.vtable = EffectB22::kVTable;
   for (uint32_t d : EffectB22::kDisplays) ConstructDisplayClass<18>(g, object + d);
   for (uint32_t s : EffectB22::kSprites) SpriteObject::Construct(g, object + s);
   EffectBody& o = EffectObject::Body(g, object);
@@ -189,7 +189,7 @@ GuestAddr ConstructTwin(Guest g, GuestAddr object, GuestAddr block) {
 GuestAddr EffectB12::Construct(Guest g, GuestAddr object) {
   std::memset(g.host(object), 0, kSize);
   EffectObject::Construct(g, object);
-  g.ref<GameObject>(object).base.vtable = kTable;
+  g.ref<GameObject>(object).base.vtable = kVTable;
   ConstructDisplayClass<43>(g, object + kDisplay);
   return object;
 }
@@ -208,9 +208,9 @@ GuestAddr SpawnEffectB29(Guest g, int32_t x, uint32_t flags) {
     std::memset(g.host(object), 0, EffectB29::kSize);
     EffectObject::Construct(g, object);
     GameObject& o = g.ref<GameObject>(object);
-    o.base.vtable = kSpriteEffectObjectTable;
+    o.base.vtable = SpriteEffectObject::kVTable;
     SpriteObject::Construct(g, object + kSprite);
-    o.base.vtable = EffectB29::kTable;
+    o.base.vtable = EffectB29::kVTable;
     ConstructDisplayClass<30>(g, object + kDisplayA);
     o.body.scale = 32;
     g.ref<GraphicsObject>(object + kDisplayA).colourA[3] = g.f32(d.alpha);
@@ -263,8 +263,8 @@ GuestAddr ConstructFamilyBEffect(Guest g, GuestAddr object, const Constructor& r
 
   GameObject& o = g.ref<GameObject>(object);
   GuestAddr sprite = object + kSprite;
-  if (row.layout == kSpriteA) o.base.vtable = kSpriteEffectObjectTable;
-  if (row.layout == kSpriteB) o.base.vtable = kSpriteEffectObjectBTable;
+  if (row.layout == kSpriteA) o.base.vtable = SpriteEffectObject::kVTable;
+  if (row.layout == kSpriteB) o.base.vtable = SpriteEffectObjectB::kVTable;
   if (row.layout == kSpriteB) {
     SpriteObjectB::Construct(g, sprite);
   } else {
@@ -288,18 +288,18 @@ GuestAddr ConstructFamilyBEffect(Guest g, GuestAddr object, const Constructor& r
   };
   if (row.display != 0) {
     GuestAddr member = object + (row.layout == kSpriteB ? kDisplayB : kDisplayA);
-    ConstructMember(g, member, row, value(row.display_arg, row.display_value));
+    ConstructMember(g, member, row, value(row.displayArg, row.displayValue));
   }
   if (row.copies != kNoCopies) CopyFromBlock(g, object, g.ref<EffectEmitBlock>(block), row.copies);
   SetUpBefore(g, object, row, block, r4);
 
-  uint32_t page = value(row.page, row.page_value);
+  uint32_t page = value(row.page, row.pageValue);
   if (row.layout == kSpriteB) {
-    SpriteObjectCreateTexture64(g, sprite, SubBlock(g, row.sub_block), row.animation, int32_t(page),
+    SpriteObjectCreateTexture64(g, sprite, SubBlock(g, row.subBlock), row.animation, int32_t(page),
                                 0);
     if (row.additive) SetBlendAdditiveAt72(g, sprite);
   } else {
-    AttachSprite(g, sprite, row.sub_block, row.animation, page, row.additive);
+    AttachSprite(g, sprite, row.subBlock, row.animation, page, row.additive);
   }
   SetUpAfter(g, object, row);
   if (row.r4 == kBlock)

@@ -65,7 +65,7 @@ struct Spawner {
   uint8_t stores;
   std::array<ArgStore, kMaxArgStores> store;
   uint8_t fixed;
-  std::array<FixedStore, 1> fixed_store;
+  std::array<FixedStore, 1> fixedStore;
 };
 
 constexpr Spawner SpawnRow(GuestAddr address, uint16_t size, ConstructFn construct, Place place,
@@ -77,7 +77,7 @@ constexpr Spawner SpawnRow(GuestAddr address, uint16_t size, ConstructFn constru
   size_t i = 0;
   for (const ArgStore& s : stores) r.store[i++] = s;
   i = 0;
-  for (const FixedStore& f : fixed) r.fixed_store[i++] = f;
+  for (const FixedStore& f : fixed) r.fixedStore[i++] = f;
   return r;
 }
 

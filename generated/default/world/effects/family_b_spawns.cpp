@@ -78,7 +78,7 @@ GuestAddr SpawnFamilyBEffect(Guest g, const Spawner& row,
     Store(g, object + s.offset, s.width, Adjusted(args[s.position - 1u], s.adjust));
   }
   for (size_t i = 0; i < row.fixed; ++i) {
-    const FixedStore& f = row.fixed_store[i];
+    const FixedStore& f = row.fixedStore[i];
     Store(g, object + f.offset, f.width, uint32_t(f.value));
   }
   // The point forms of EffectB28 store its class table once more (it holds it already).

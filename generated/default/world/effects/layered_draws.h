@@ -62,7 +62,7 @@ struct EffectC18 {
 
   static constexpr int32_t kModeFirst = 1;
   static constexpr int32_t kModeSecond = 2;
-  static constexpr GuestAddr kTable = 0x8200F898;
+  static constexpr GuestAddr kVTable = 0x8200F898;
   static constexpr int32_t kBuildSound = 336;
   static constexpr int32_t kSound = 337;
   QF_STATIC_ROUTINE(0x8244BAA8, void, Draw, GuestAddr object);
@@ -80,7 +80,7 @@ inline constexpr rex::SlotRow kEffectC18Slots[] = {
     QF_SLOT_ADDRESS(kGameObjectSlotDraw, EffectC18::DrawAddress),
 };
 inline constexpr rex::ClassTable kEffectC18Class{
-    .name = "EffectC18", .image = EffectC18::kTable, .rows = kEffectC18Slots};
+    .name = "EffectC18", .image = EffectC18::kVTable, .rows = kEffectC18Slots};
 static_assert(offsetof(EffectC18, first) == 388);
 static_assert(offsetof(EffectC18, second) == 608);
 static_assert(offsetof(EffectC18, latch) == 1064);
@@ -117,6 +117,7 @@ static_assert(sizeof(EffectC22) == 2272 && sizeof(EffectC23) == 728);
 // EffectC50 (604 bytes): a DisplayObject58 at +388; its creator stores the two end points in the
 // velocity and acceleration words (+24 .. +32 and +36 .. +44).
 struct EffectC50 {
+  static constexpr GuestAddr kVTable = 0x82010210;
   EffectObject effect;
   DisplayObject display;  // +388: DisplayObject58, points A and B at its +200 and +208
   uint8_t display_rest[604 - 388 - sizeof(DisplayObject)];

@@ -45,9 +45,9 @@ void DrawPicturePopup(Guest g, GuestAddr object, GuestAddr display, GuestAddr of
 struct NumberRow {
   uint8_t Settings::*option;
   uint16_t display, offset;  // offset 0: none
-  uint16_t sprites, count, first_x;
-  GuestAddr gap;       // between sprites
-  GuestAddr last_gap;  // before the last sprite, 0: the same gap
+  uint16_t sprites, count, firstX;
+  GuestAddr gap;      // between sprites
+  GuestAddr lastGap;  // before the last sprite, 0: the same gap
 };
 
 // A number popup: hidden by its option or a stage event; otherwise the display placed and the
@@ -61,7 +61,7 @@ void DrawNumberPopup(Guest g, GuestAddr object, const NumberRow& row) {
   const float k = g.f32(addr::kFloat82000E7C);
   const float sx = rex::ppc::MulS(k, d.scale.x), sy = rex::ppc::MulS(k, d.scale.y);
   const float y = d.position.y;
-  float x = AddS(g.f32(object + row.first_x), d.position.x);
+  float x = AddS(g.f32(object + row.firstX), d.position.x);
   const int32_t count = g.s32(object + row.count);
   const int32_t key = EffectSortKey(g.ref<GameObject>(object));
   for (int32_t i = 0; i < count; ++i) {
@@ -73,8 +73,8 @@ void DrawNumberPopup(Guest g, GuestAddr object, const NumberRow& row) {
     s.scale.y = sy;
     s.base.sortKey = key;
     rex::CallVirtual<void>(g, sprite, Fighter::kSpriteSlotPrepareDraw);
-    const bool before_last = row.last_gap != 0 && i == count - 2;
-    x = AddS(x, g.f32(before_last ? row.last_gap : row.gap));
+    const bool before_last = row.lastGap != 0 && i == count - 2;
+    x = AddS(x, g.f32(before_last ? row.lastGap : row.gap));
   }
   if (!DisplayModeIs1(g)) {
     RegisterDrawable(g, display);

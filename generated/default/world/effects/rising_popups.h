@@ -162,6 +162,7 @@ static_assert(sizeof(EffectC27) == 1164);
 // EffectC53 (1,200 bytes): a display that rises over its owner; drawn in every frame, stage
 // events or not.
 struct EffectC53 {
+  static constexpr GuestAddr kVTable = 0x820102E8;
   EffectObject effect;
   DisplayObject display;  // +388
   uint8_t display_rest[1164 - 388 - sizeof(DisplayObject)];

@@ -97,6 +97,7 @@ static_assert(kEffectC29[0].mark > 0 && kEffectC29[0].mark <= kEffectC29[0].fram
 // EffectC28, C29 and C30 (1,156 bytes each): a sprite, the display it stands in for (pictures 0,
 // 2 and 3 as constructed), a state latch and the countdown of the state.
 struct EffectC28 {
+  static constexpr GuestAddr kVTable = 0x8200FB98;
   SpriteEffectObject base;
   DisplayObject display;  // +916
   uint8_t display_rest[1124 - 916 - sizeof(DisplayObject)];
@@ -117,10 +118,12 @@ static_assert(offsetof(EffectC28, timer) == 1140);
 static_assert(sizeof(EffectC28) == 1156);
 
 struct EffectC29 {
+  static constexpr GuestAddr kVTable = 0x8200FBF0;
   EffectC28 panel;
   QF_STATIC_ROUTINE(0x8244D270, void, Update, GuestAddr object);
 };
 struct EffectC30 {
+  static constexpr GuestAddr kVTable = 0x8200FC48;
   EffectC28 panel;
   QF_STATIC_ROUTINE(0x8244D4C0, void, Update, GuestAddr object);
 };
@@ -128,9 +131,6 @@ static_assert(sizeof(EffectC29) == 1156 && sizeof(EffectC30) == 1156);
 
 // The three panels' image tables: the registry's update slot holds the class's update and its
 // draw slot the shared draw, both routines of the image at their own addresses.
-inline constexpr GuestAddr kEffectC28Table = 0x8200FB98;
-inline constexpr GuestAddr kEffectC29Table = 0x8200FBF0;
-inline constexpr GuestAddr kEffectC30Table = 0x8200FC48;
 template <GuestAddr Update>
 inline constexpr std::array<rex::SlotRow, 2> kScreenPanelSlots{{
     QF_SLOT_ADDRESS(kGameObjectSlotUpdate, Update),
@@ -138,20 +138,21 @@ inline constexpr std::array<rex::SlotRow, 2> kScreenPanelSlots{{
 }};
 inline constexpr rex::ClassTable kEffectC28Class{
     .name = "EffectC28",
-    .image = kEffectC28Table,
+    .image = EffectC28::kVTable,
     .rows = kScreenPanelSlots<EffectC28::UpdateAddress>};
 inline constexpr rex::ClassTable kEffectC29Class{
     .name = "EffectC29",
-    .image = kEffectC29Table,
+    .image = EffectC29::kVTable,
     .rows = kScreenPanelSlots<EffectC29::UpdateAddress>};
 inline constexpr rex::ClassTable kEffectC30Class{
     .name = "EffectC30",
-    .image = kEffectC30Table,
+    .image = EffectC30::kVTable,
     .rows = kScreenPanelSlots<EffectC30::UpdateAddress>};
 
 // EffectC51 (1,200 bytes): a screen display that slides in. Its resting position is the velocity
 // words (+24, +28) and its start position the acceleration words (+36, +40).
 struct EffectC51 {
+  static constexpr GuestAddr kVTable = 0x82010258;
   EffectObject effect;
   DisplayObject display;  // +388
   uint8_t display_rest[1168 - 388 - sizeof(DisplayObject)];

@@ -191,7 +191,7 @@ GuestAddr ConstructEffectC(Guest g, GuestAddr object, const Class& row, uint32_t
   std::memset(g.host(object), 0, row.size);
   EffectObject::Construct(g, object);
   GameObject& o = g.ref<GameObject>(object);
-  o.base.vtable = kSpriteEffectObjectTable;
+  o.base.vtable = SpriteEffectObject::kVTable;
   SpriteObject::Construct(g, object + kSprite);
   o.base.vtable = row.table;
 

@@ -18,6 +18,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/display/frame_animators.h"
 #include "world/effects/effect_object.h"
@@ -30,6 +31,7 @@ namespace qf {
 using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
+using rex::ppc::Fixed16;
 
 // --- Teardown ---------------------------------------------------------------------------------
 
@@ -101,9 +103,9 @@ struct EffectC01 {
   SpriteEffectObject base;
   uint8_t display[224];  // +916: DisplayObject22 (variant 0, the block's +76)
 
-  static constexpr GuestAddr kTable = 0x8200F5A0;
+  static constexpr GuestAddr kVTable = 0x8200F5A0;
 };
-inline constexpr rex::ClassTable kEffectC01Class{.name = "EffectC01", .image = EffectC01::kTable};
+inline constexpr rex::ClassTable kEffectC01Class{.name = "EffectC01", .image = EffectC01::kVTable};
 static_assert(offsetof(EffectC01, display) == SpriteEffectObject::kDisplayMember);
 static_assert(sizeof(EffectC01) == 1140);
 
@@ -115,7 +117,7 @@ struct EffectC12 {
   Handle owner;          // +916, may stay empty
   uint8_t display[224];  // +924: DisplayObject28 (the mode)
 
-  static constexpr GuestAddr kTable = 0x8200F6A8;
+  static constexpr GuestAddr kVTable = 0x8200F6A8;
   static constexpr uint32_t kLooped = 924 + kLoopedFlagAt220;  // u8
   // Display frames up to this value draw behind (-21), later ones in front (20).
   static constexpr int32_t kLastBackFrame = 8;
@@ -123,7 +125,7 @@ struct EffectC12 {
   static constexpr int16_t kFrontLayer = 20;
   QF_STATIC_ROUTINE(0x8244FFC8, void, Update, GuestAddr object);
 };
-inline constexpr rex::ClassTable kEffectC12Class{.name = "EffectC12", .image = EffectC12::kTable};
+inline constexpr rex::ClassTable kEffectC12Class{.name = "EffectC12", .image = EffectC12::kVTable};
 static_assert(offsetof(EffectC12, owner) == 916);
 static_assert(offsetof(EffectC12, display) == 924);
 static_assert(sizeof(EffectC12) == 1148);
@@ -135,7 +137,7 @@ struct EffectC15 {
   uint8_t display[220];  // +916: DisplayObject25
   Handle owner;          // +1136
 
-  static constexpr GuestAddr kTable = 0x8200F790;
+  static constexpr GuestAddr kVTable = 0x8200F790;
   static constexpr uint32_t kFrame = 916 + 208;    // s32, 7 at construction
   static constexpr uint32_t kCounter = 916 + 212;  // s32
   static constexpr uint32_t kDone = 916 + 216;     // u8
@@ -144,7 +146,7 @@ struct EffectC15 {
   // `EffectC15::~EffectC15`.
   QF_STATIC_ROW_ROUTINE(Destruct, EffectCTeardownRow, effect_c::kBodyTeardowns, 0);
 };
-inline constexpr rex::ClassTable kEffectC15Class{.name = "EffectC15", .image = EffectC15::kTable};
+inline constexpr rex::ClassTable kEffectC15Class{.name = "EffectC15", .image = EffectC15::kVTable};
 static_assert(offsetof(EffectC15, owner) == 1136);
 static_assert(sizeof(EffectC15) == 1144);
 
@@ -157,13 +159,13 @@ struct EffectC16 {
   uint8_t hasPartner;    // +1156: 1 when the constructor was given one
   uint8_t pad1157[3];
 
-  static constexpr GuestAddr kTable = 0x8200F7E8;
+  static constexpr GuestAddr kVTable = 0x8200F7E8;
   static constexpr uint32_t kLooped = 932 + kLoopedFlagAt220;  // u8
   QF_STATIC_ROUTINE(0x82450768, void, Update, GuestAddr object);
   // `EffectC16::~EffectC16`.
   QF_STATIC_ROW_ROUTINE(Destruct, EffectCTeardownRow, effect_c::kBodyTeardowns, 1);
 };
-inline constexpr rex::ClassTable kEffectC16Class{.name = "EffectC16", .image = EffectC16::kTable};
+inline constexpr rex::ClassTable kEffectC16Class{.name = "EffectC16", .image = EffectC16::kVTable};
 static_assert(offsetof(EffectC16, partner) == 924);
 static_assert(offsetof(EffectC16, display) == 932);
 static_assert(offsetof(EffectC16, hasPartner) == 1156);
@@ -179,7 +181,7 @@ struct EffectC17 {
   uint8_t pad_latch[12 - sizeof(StateLatch)];
   uint8_t display[220];  // +936: DisplayObject26
 
-  static constexpr GuestAddr kTable = 0x8200F840;
+  static constexpr GuestAddr kVTable = 0x8200F840;
   static constexpr int32_t kGravity = 0x3800;
   static constexpr int32_t kBounceSpeed = 0x20000;  // sideways and depth in [-2.0, 2.0)
   static constexpr int32_t kBounceSound = 36;
@@ -187,7 +189,7 @@ struct EffectC17 {
   // `EffectC17::~EffectC17`.
   QF_STATIC_ROW_ROUTINE(Destruct, EffectCTeardownRow, effect_c::kBodyTeardowns, 2);
 };
-inline constexpr rex::ClassTable kEffectC17Class{.name = "EffectC17", .image = EffectC17::kTable};
+inline constexpr rex::ClassTable kEffectC17Class{.name = "EffectC17", .image = EffectC17::kVTable};
 static_assert(offsetof(EffectC17, phase) == 924);
 static_assert(offsetof(EffectC17, display) == 936);
 static_assert(sizeof(EffectC17) == 1156);
@@ -199,12 +201,12 @@ struct EffectC19 {
   Handle owner;          // +916
   uint8_t display[220];  // +924: DisplayObject15 (block 18)
 
-  static constexpr GuestAddr kTable = 0x8200F8E0;
+  static constexpr GuestAddr kVTable = 0x8200F8E0;
   static constexpr uint32_t kDone = 924 + 216;  // u8
   static constexpr uint32_t kFade = 924 + 52;   // f32: the block's +144
   QF_STATIC_ROUTINE(0x82450EE8, void, Update, GuestAddr object);
 };
-inline constexpr rex::ClassTable kEffectC19Class{.name = "EffectC19", .image = EffectC19::kTable};
+inline constexpr rex::ClassTable kEffectC19Class{.name = "EffectC19", .image = EffectC19::kVTable};
 static_assert(offsetof(EffectC19, display) == 924);
 static_assert(EffectC19::kFade == 976);
 static_assert(sizeof(EffectC19) == 1144);
@@ -217,8 +219,6 @@ namespace effect_c {
 enum class Args : uint8_t { kNone, kBlock, kOwner, kOwnerMode, kOwnerPartner, kOwnerBlock };
 // The impact classes' tables: EffectC08, C09 and C36 share one, C10, C11 and C37 the other.
 inline constexpr GuestAddr kImpactTable = 0x8200F650;
-// EffectC35's own table (the hit spark of the fighters' blows).
-inline constexpr GuestAddr kEffectC35Table = 0x8200FDE0;
 inline constexpr GuestAddr kImpactVariantTable = 0x8200FE38;
 // A member built in place, in ascending offset order.
 enum class Part : uint8_t {
@@ -276,7 +276,7 @@ struct Class {
 };
 
 // Start values of the rising and panel classes.
-inline constexpr int32_t kRisingAcceleration = -0x30000;  // -3.0: upwards
+inline constexpr int32_t kRisingAcceleration = Fixed16(-3);  // upwards
 inline constexpr int16_t kLevelUpLayer = 44;
 inline constexpr int16_t kHitMarkLayer = 46;
 // EffectC27's u8 at its display's +208: 1 when the block's +104 is 0 (the plain picture).
@@ -290,22 +290,22 @@ using enum Start;
 // The classes of the frame, in guest order of their constructors.
 // clang-format off
 inline constexpr Class kClasses[] = {
-    {.constructor = 0x8244F650, .number = 1, .size = 1140, .table = EffectC01::kTable, .args = kBlock, .count = 1,
+    {.constructor = 0x8244F650, .number = 1, .size = 1140, .table = EffectC01::kVTable, .args = kBlock, .count = 1,
      .members = {{{916, kDisplay22, kBlockParameter, 0}}}, .subBlock = 2, .animation = 5, .page = kBlockPage, .start = kBlockPlace},
     {.constructor = 0x8244FC88, .number = 8,  .size = 2620, .table = kImpactTable, .count = 1, .members = {{{916, kDisplay21, kFixed, 1}}}, .animation = 3},
     {.constructor = 0x8244FD20, .number = 9,  .size = 2620, .table = kImpactTable, .count = 1, .members = {{{916, kDisplay21, kFixed, 2}}}, .animation = 4},
     {.constructor = 0x8244FE08, .number = 10, .size = 2620, .table = kImpactVariantTable, .count = 0, .animation = 6, .base = 8},
     {.constructor = 0x8244FE88, .number = 11, .size = 2620, .table = kImpactVariantTable, .count = 0, .animation = 7, .base = 9},
-    {.constructor = 0x8244FF08, .number = 12, .size = 1148, .table = EffectC12::kTable, .args = kOwnerMode, .count = 2,
+    {.constructor = 0x8244FF08, .number = 12, .size = 1148, .table = EffectC12::kVTable, .args = kOwnerMode, .count = 2,
      .members = {{{916, kHandle, kFirst, 0}, {924, kDisplay28, kSecond, 0}}}, .animation = 65, .page = kSecond},
-    {.constructor = 0x82450370, .number = 15, .size = 1144, .table = EffectC15::kTable, .args = kOwner, .count = 2,
+    {.constructor = 0x82450370, .number = 15, .size = 1144, .table = EffectC15::kVTable, .args = kOwner, .count = 2,
      .members = {{{916, kDisplay25, kNothing, 0}, {1136, kHandle, kFirst, 0}}}, .subBlock = 2, .animation = 1, .start = kFirstFrame7},
-    {.constructor = 0x82450598, .number = 16, .size = 1160, .table = EffectC16::kTable, .args = kOwnerPartner, .count = 3,
+    {.constructor = 0x82450598, .number = 16, .size = 1160, .table = EffectC16::kVTable, .args = kOwnerPartner, .count = 3,
      .members = {{{916, kHandle, kFirst, 0}, {924, kHandle, kSecond, 0}, {932, kDisplay22, kFixed, 1}}}, .subBlock = 2, .animation = 5, .pageValue = 1,
      .start = kPartnerFlag},
-    {.constructor = 0x82450820, .number = 17, .size = 1156, .table = EffectC17::kTable, .args = kOwner, .count = 3,
+    {.constructor = 0x82450820, .number = 17, .size = 1156, .table = EffectC17::kVTable, .args = kOwner, .count = 3,
      .members = {{{916, kHandle, kFirst, 0}, {924, kLatch, kNothing, 0}, {936, kDisplay26, kNothing, 0}}}, .animation = 70, .pageValue = 1, .additive = false},
-    {.constructor = 0x82450DA8, .number = 19, .size = 1144, .table = EffectC19::kTable, .args = kOwnerBlock, .count = 2,
+    {.constructor = 0x82450DA8, .number = 19, .size = 1144, .table = EffectC19::kVTable, .args = kOwnerBlock, .count = 2,
      .members = {{{916, kHandle, kFirst, 0}, {924, kDisplay15, kNothing, 0}}}, .subBlock = 2, .animation = 12, .pageValue = 5, .start = kOwnerAnchor},
     {.constructor = 0x824516A8, .number = 24, .size = 1152, .table = 0x8200FA58, .count = 3,
      .members = {{{916, kDisplay4, kNothing, 0}, {1124, kLatch, kNothing, 0}, {1136, kSlot, kFixed, 64}}}, .animation = 103, .additive = false,
@@ -322,7 +322,7 @@ inline constexpr Class kClasses[] = {
     {.constructor = 0x82451F70, .number = 30, .size = 1156, .table = 0x8200FC48, .count = 3,
      .members = {{{916, kDisplay48, kFixed, 3}, {1128, kLatch, kNothing, 0}, {1140, kSlot, kFixed, 0}}}, .subBlock = 2, .animation = 26, .pageValue = 13,
      .additive = false, .start = kPanel},
-    {.constructor = 0x82454560, .number = 35, .size = 2616, .table = kEffectC35Table, .count = 1, .members = {{{916, kDisplay20, kNothing, 0}}},
+    {.constructor = 0x82454560, .number = 35, .size = 2616, .table = 0x8200FDE0, .count = 1, .members = {{{916, kDisplay20, kNothing, 0}}},
      .animation = 1},
     {.constructor = 0x824546C0, .number = 36, .size = 2620, .table = kImpactTable, .count = 1, .members = {{{916, kDisplay21, kFixed, 0}}}, .animation = 2},
     {.constructor = 0x82454758, .number = 37, .size = 2620, .table = kImpactVariantTable, .count = 0, .animation = 5, .base = 36},
@@ -380,7 +380,7 @@ inline constexpr rex::SlotRow kEffectC27Slots[] = {
     QF_SLOT_ADDRESS(kGameObjectSlotDraw, EffectC27::DrawAddress),
 };
 inline constexpr ImageClassRows kClassRows[] = {
-    {kEffectC35Table, kEffectC35Slots},           {kImpactTable, kImpactSlots},
+    {kClasses[RowOf(35)].table, kEffectC35Slots}, {kImpactTable, kImpactSlots},
     {kImpactVariantTable, kImpactSlots},          {kClasses[RowOf(24)].table, kEffectC24Slots},
     {kClasses[RowOf(27)].table, kEffectC27Slots},
 };

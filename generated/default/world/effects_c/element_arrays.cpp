@@ -188,7 +188,7 @@ void LayFlatStripRows(Guest g, GuestAddr object, GuestAddr rows_a, GuestAddr row
     ComputeObjectViewPosition(g, object, left, 0, 0);
     const Vec2& a = g.ref<Vec2>(left);
     const float fall = rex::ppc::SubS(a.y, last);
-    if (strip.keep_unordered ? !(fall < strip.drop) : fall >= strip.drop) {
+    if (strip.keepUnordered ? !(fall < strip.drop) : fall >= strip.drop) {
       o.position[0] = rex::ppc::AddW(x0, strip.half);
       ComputeObjectViewPosition(g, object, right, 0, 0);
       const Vec2& b = g.ref<Vec2>(right);

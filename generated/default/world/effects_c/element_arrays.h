@@ -98,7 +98,7 @@ struct FlatStrip {
   int32_t half;
   float first;
   float drop;
-  bool keep_unordered = true;
+  bool keepUnordered = true;
 };
 void LayFlatStripRows(Guest g, GuestAddr object, GuestAddr rows_a, GuestAddr rows_b,
                       const FlatStrip& strip);

@@ -19,9 +19,10 @@ namespace {
 
 using namespace attack_steps;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
-constexpr int32_t kHighLine = -0x480000;  // -72.0
+constexpr int32_t kHighLine = Fixed16(-72);
 constexpr uint32_t kHighLayer = 5;
 constexpr uint32_t kSprite = offsetof(SpriteEffectObject, sprite);
 constexpr uint32_t kDisplay = EffectB27::kDisplay;

@@ -34,7 +34,7 @@ constexpr auto Mul = rex::ppc::MulW;
 
 void EffectC52::Construct(Guest g, GuestAddr object, GuestAddr block) {
   EffectObject::Construct(g, object);
-  g.ref<GameObject>(object).base.vtable = kTable;
+  g.ref<GameObject>(object).base.vtable = kVTable;
   ConstructDisplay59(g, object + kDisplay, kDisplay59Constructors[0], 0, 0);
   SpriteObjectC::Construct(g, object + kSprite);
   const TransformRecord& b = g.ref<TransformRecord>(block);

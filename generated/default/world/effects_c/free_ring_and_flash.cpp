@@ -38,7 +38,7 @@ void Follow(Guest g, GuestAddr object, GuestAddr owner) {
 }  // namespace
 
 GuestAddr EffectC32::Construct(Guest g, GuestAddr object) {
-  BeginRingLayout(g, object, sizeof(EffectC32), kTable);
+  BeginRingLayout(g, object, sizeof(EffectC32), kVTable);
   GameObject& o = g.ref<GameObject>(object);
   ConstructDisplayClass<34>(g, AddrOf(object, &EffectC02::display), kLook.ringKind);
   CopyRingSceneFloats(g, object);
@@ -65,7 +65,7 @@ GuestAddr CreateEffectC32(Guest g, int32_t x, int32_t y, int32_t z) {
 }
 
 GuestAddr EffectC33::Construct(Guest g, GuestAddr object, GuestAddr owner) {
-  BeginRingLayout(g, object, sizeof(EffectC33), kTable);
+  BeginRingLayout(g, object, sizeof(EffectC33), kVTable);
   GameObject& o = g.ref<GameObject>(object);
   ConstructDisplayClass<18>(g, object + kDisplay);
   SetVec3Preset(g, object, kColourPreset, object + kColour);

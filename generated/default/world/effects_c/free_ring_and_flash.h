@@ -26,7 +26,7 @@ using rex::GuestAddr;
 struct EffectC32 {
   EffectC02 ring;
 
-  static constexpr GuestAddr kTable = 0x8200FCE8;
+  static constexpr GuestAddr kVTable = 0x8200FCE8;
   // EffectC03's look, without the additive blend.
   static constexpr const effect_c::RingLook& kLook = effect_c::kRingLooks[0];
   static constexpr int32_t kFall = -0x2000;  // acceleration y: -0.125, upwards
@@ -35,7 +35,7 @@ struct EffectC32 {
 
   QF_STATIC_ROUTINE(0x824529B8, GuestAddr, Construct, GuestAddr object);
 };
-inline constexpr rex::ClassTable kEffectC32Class{.name = "EffectC32", .image = EffectC32::kTable};
+inline constexpr rex::ClassTable kEffectC32Class{.name = "EffectC32", .image = EffectC32::kVTable};
 static_assert(sizeof(EffectC32) == 1148);
 static_assert(EffectC32::kLook.number == 3);
 
@@ -46,7 +46,7 @@ struct EffectC33 {
   Handle owner;          // +916
   uint8_t display[212];  // +924: DisplayObject18
 
-  static constexpr GuestAddr kTable = 0x8200FD40;
+  static constexpr GuestAddr kVTable = 0x8200FD40;
   static constexpr uint32_t kDisplay = 924;
   // The member's alpha (+52), faded out, and its colour (+56), preset 1 at construction.
   static constexpr uint32_t kFade = kDisplay + offsetof(GraphicsObject, colourA) + 12;
@@ -63,7 +63,7 @@ struct EffectC33 {
   QF_STATIC_ROUTINE(0x82452C48, GuestAddr, Construct, GuestAddr object, GuestAddr owner);
   QF_STATIC_ROUTINE(0x82452D48, void, Update, GuestAddr object);
 };
-inline constexpr rex::ClassTable kEffectC33Class{.name = "EffectC33", .image = EffectC33::kTable};
+inline constexpr rex::ClassTable kEffectC33Class{.name = "EffectC33", .image = EffectC33::kVTable};
 static_assert(offsetof(EffectC33, owner) == offsetof(EffectC02, owner));
 static_assert(EffectC33::kFade == 976 && EffectC33::kColour == 980);
 static_assert(sizeof(EffectC33) == 1136);

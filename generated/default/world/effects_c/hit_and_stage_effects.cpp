@@ -69,7 +69,7 @@ GuestAddr CreateEffectImpactSet(Guest g, GuestAddr point, int32_t extent, int16_
   GuestAddr e = crt::OperatorNew(g, sizeof(EffectImpactCore));
   if (!e) return 0;
   EffectObject::Construct(g, e);
-  g.ref<GameObject>(e).base.vtable = EffectImpactCore::kTable;
+  g.ref<GameObject>(e).base.vtable = EffectImpactCore::kVTable;
   ConstructDisplayClass<56>(g, AddrOf(e, &EffectImpactCore::display));
   BodyRecord& o = EffectObject::Body(g, e);
   for (uint32_t i = 0; i < 3; ++i) o.position[i] = int32_t(g.u32(point + 4 * i));
@@ -200,14 +200,14 @@ void UpdatePlaced(Guest g, GuestAddr object) {
 }  // namespace
 
 void EffectC13::Construct(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block) {
-  ConstructPlaced(g, object, owner, block, kTable, kDisplay2Variants[3]);
+  ConstructPlaced(g, object, owner, block, kVTable, kDisplay2Variants[3]);
   FinishPlaced(g, object, block);
 }
 static_assert(kDisplay2Variants[3].address == 0x82481FA8 &&
               kDisplay2Variants[4].address == 0x82482038);
 
 void EffectC14::Construct(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block) {
-  ConstructPlaced(g, object, owner, block, kTable, kDisplay2Variants[4]);
+  ConstructPlaced(g, object, owner, block, kVTable, kDisplay2Variants[4]);
   EffectC14& e = g.ref<EffectC14>(object);
   const EffectEmitBlock& b = g.ref<EffectEmitBlock>(block);
   e.action = b.param88.get();
@@ -247,7 +247,7 @@ void EffectC14::Update(Guest g, GuestAddr object) {
 
 void EffectC18::Construct(Guest g, GuestAddr object) {
   EffectObject::Construct(g, object);
-  g.ref<GameObject>(object).base.vtable = kTable;
+  g.ref<GameObject>(object).base.vtable = kVTable;
   ConstructDisplayClass<15>(g, AddrOf(object, &EffectC18::first));
   ConstructDisplay2Variant(g, AddrOf(object, &EffectC18::second), kDisplay2Variants[3], 0, 0);
   StateLatchInit(g, AddrOf(object, &EffectC18::latch), 0);
@@ -463,7 +463,7 @@ void StepPhases(Guest g, GuestAddr object, uint32_t (*step)(Guest, GuestAddr), c
 
 void ConstructEffectC34(Guest g, GuestAddr object, GuestAddr block) {
   EffectObject::Construct(g, object);
-  g.ref<GameObject>(object).base.vtable = kEffectC34Table;
+  g.ref<GameObject>(object).base.vtable = EffectC34::kVTable;
   const GuestAddr fader = AddrOf(object, &EffectC34::fader);
   FaderInit(g, fader);
   StateLatchInit(g, AddrOf(object, &EffectC34::latch), 0);
@@ -501,7 +501,7 @@ void UpdateEffectC34(Guest g, GuestAddr object) {
 
 void ConstructEffectC38(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block) {
   EffectObject::Construct(g, object);
-  g.ref<GameObject>(object).base.vtable = kEffectC38Table;
+  g.ref<GameObject>(object).base.vtable = EffectC38::kVTable;
   const GuestAddr handle = AddrOf(object, &EffectC38::owner);
   HandleConstructEmpty(g, handle);
   StateLatchInit(g, AddrOf(object, &EffectC38::latch), 0);

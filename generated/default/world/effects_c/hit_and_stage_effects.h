@@ -43,6 +43,8 @@ struct EffectC08 {
 static_assert(sizeof(EffectC08) == 2620);
 // EffectC35 (2,616 bytes): the same with DisplayObject20 (inner graphics at +1136 and +2400).
 struct EffectC35 {
+  // its own table (the hit spark of the fighters' blows)
+  static constexpr GuestAddr kVTable = effect_c::kClasses[effect_c::RowOf(35)].table;
   SpriteEffectObject base;
   uint8_t display[1700];  // +916: DisplayObject20
   // `EffectC35::~EffectC35`.
@@ -55,10 +57,10 @@ struct EffectImpactCore {
   EffectObject effect;
   uint8_t display[308];  // +388: DisplayObject56
 
-  static constexpr GuestAddr kTable = 0x8200EE70;
+  static constexpr GuestAddr kVTable = 0x8200EE70;
 };
 inline constexpr rex::ClassTable kEffectImpactCoreClass{.name = "EffectImpactCore",
-                                                        .image = EffectImpactCore::kTable};
+                                                        .image = EffectImpactCore::kVTable};
 static_assert(sizeof(EffectImpactCore) == 696);
 static_assert(effect_c::kClasses[effect_c::RowOf(8)].size == sizeof(EffectC08));
 static_assert(effect_c::kClasses[effect_c::RowOf(35)].size == sizeof(EffectC35));
@@ -77,7 +79,7 @@ struct EffectC13 {
   be<int16_t> frame;     // +852: counts up from 0, cycling 128 .. 255 from 256 on
   uint8_t pad854[2];
 
-  static constexpr GuestAddr kTable = 0x8200F700;
+  static constexpr GuestAddr kVTable = 0x8200F700;
   static constexpr int32_t kStretchY = 0x2000;
   static constexpr int32_t kSound = 344;
   QF_STATIC_ROUTINE(0x824500B8, void, Construct, GuestAddr object, GuestAddr owner,
@@ -93,7 +95,7 @@ inline constexpr rex::SlotRow kEffectC13Slots[] = {
     QF_SLOT_ADDRESS(kGameObjectSlotUpdate, EffectC13::UpdateAddress),
 };
 inline constexpr rex::ClassTable kEffectC13Class{
-    .name = "EffectC13", .image = EffectC13::kTable, .rows = kEffectC13Slots};
+    .name = "EffectC13", .image = EffectC13::kVTable, .rows = kEffectC13Slots};
 static_assert(offsetof(EffectC13, owner) == 844);
 static_assert(offsetof(EffectC13, frame) == 852);
 static_assert(sizeof(EffectC13) == 856);
@@ -102,7 +104,7 @@ struct EffectC14 {
   be<int32_t> action;  // +856: the owner's action number to match (block +88)
   be<int32_t> slot10;  // +860: the owner's slot-10 value to match (block +92)
 
-  static constexpr GuestAddr kTable = 0x8200F748;
+  static constexpr GuestAddr kVTable = 0x8200F748;
   static constexpr uint32_t kSlotAction = 7;
   static constexpr uint32_t kSlotMatch = 10;
   QF_STATIC_ROUTINE(0x824501D8, void, Construct, GuestAddr object, GuestAddr owner,
@@ -114,7 +116,7 @@ inline constexpr rex::SlotRow kEffectC14Slots[] = {
     QF_SLOT_ADDRESS(kGameObjectSlotUpdate, EffectC14::UpdateAddress),
 };
 inline constexpr rex::ClassTable kEffectC14Class{
-    .name = "EffectC14", .image = EffectC14::kTable, .rows = kEffectC14Slots};
+    .name = "EffectC14", .image = EffectC14::kVTable, .rows = kEffectC14Slots};
 static_assert(offsetof(EffectC14, action) == 856);
 static_assert(sizeof(EffectC14) == 864);
 
@@ -209,10 +211,20 @@ QF_ROW_ROUTINE(DestroyEffectC26, NumberRowDestructor, number_rows::kNumberRows, 
 
 // --- Screen effects -----------------------------------------------------------------------------
 
-inline constexpr GuestAddr kEffectC34Table = 0x8200FD98;
-inline constexpr GuestAddr kEffectC38Table = 0x8200FE90;
-inline constexpr rex::ClassTable kEffectC34Class{.name = "EffectC34", .image = kEffectC34Table};
-inline constexpr rex::ClassTable kEffectC38Class{.name = "EffectC38", .image = kEffectC38Table};
+// Their deleting destructors in the registry's slot 0, the one word of their tables the image is
+// known to hold.
+inline constexpr GuestAddr kEffectC34DeletingDestructor = 0x82453508;
+inline constexpr GuestAddr kEffectC38DeletingDestructor = 0x82454AD8;
+inline constexpr rex::SlotRow kEffectC34Slots[] = {
+    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor, kEffectC34DeletingDestructor),
+};
+inline constexpr rex::SlotRow kEffectC38Slots[] = {
+    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor, kEffectC38DeletingDestructor),
+};
+inline constexpr rex::ClassTable kEffectC34Class{
+    .name = "EffectC34", .image = EffectC34::kVTable, .rows = kEffectC34Slots};
+inline constexpr rex::ClassTable kEffectC38Class{
+    .name = "EffectC38", .image = EffectC38::kVTable, .rows = kEffectC38Slots};
 
 // `EffectC34::EffectC34` (object, emit block), its update and its deleting destructor; and the
 // same of EffectC38 (object, owner or 0, emit block), with its point and owner sync.
@@ -246,7 +258,7 @@ struct EffectC52 {
   uint8_t display[196];  // +388: DisplayObject59
   SpriteObjectC sprite;  // +584
 
-  static constexpr GuestAddr kTable = 0x820102A0;
+  static constexpr GuestAddr kVTable = 0x820102A0;
   static constexpr uint32_t kDisplayRows = 388 + 176;
   static constexpr uint32_t kSpriteRows = 584 + offsetof(SpriteObjectC, points);
   static constexpr uint32_t kFade = 388 + offsetof(GraphicsObject, colourA) + 12;  // f32
@@ -267,7 +279,7 @@ inline constexpr rex::SlotRow kEffectC52Slots[] = {
     QF_SLOT_ADDRESS(kGameObjectSlotDraw, EffectC52::DrawAddress),
 };
 inline constexpr rex::ClassTable kEffectC52Class{
-    .name = "EffectC52", .image = EffectC52::kTable, .rows = kEffectC52Slots};
+    .name = "EffectC52", .image = EffectC52::kVTable, .rows = kEffectC52Slots};
 static_assert(EffectC52::kDisplayRows == 564 && EffectC52::kSpriteRows == 792);
 static_assert(EffectC52::kFade == 440);
 static_assert(offsetof(EffectC52, sprite) + offsetof(SpriteObjectC, uSpan) == 808);

@@ -63,7 +63,7 @@ void FinishStart(Guest g, GuestAddr object) {
 }  // namespace
 
 GuestAddr EffectC49::Construct(Guest g, GuestAddr object, uint32_t kind, int32_t index) {
-  StartBolt(g, object, kBoltSize, kTable);
+  StartBolt(g, object, kBoltSize, kVTable);
   DisplayObject57::Construct(g, object + kDisplay);
   EffectC49& e = g.ref<EffectC49>(object);
   e.path.items.first = 0;
@@ -79,7 +79,7 @@ GuestAddr EffectC49::Construct(Guest g, GuestAddr object, uint32_t kind, int32_t
 }
 
 GuestAddr ConstructEffectC50(Guest g, GuestAddr object, uint32_t kind, int32_t index) {
-  StartBolt(g, object, kLineSize, kEffectC50Table);
+  StartBolt(g, object, kLineSize, EffectC50::kVTable);
   DisplayObject58::Construct(g, object + kDisplay);
   if (DisplayModeIs1(g)) {
     SetVec3FromPalette(g, object, kind, index, object + kColourMode1);

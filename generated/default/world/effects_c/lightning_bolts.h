@@ -15,6 +15,7 @@
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
 #include "world/effects/effect_object.h"
+#include "world/effects/layered_draws.h"
 #include "world/effects_c/element_arrays.h"
 
 namespace qf {
@@ -30,7 +31,7 @@ struct EffectC49 {
   uint8_t display[212];  // +388: DisplayObject57 (`EffectC49Display`)
   ElementArray path;     // +600: the recorded points (12-byte x, y, z)
 
-  static constexpr GuestAddr kTable = 0x820101C8;
+  static constexpr GuestAddr kVTable = 0x820101C8;
   static constexpr uint32_t kPoints = 388 + 192;  // the display's Vec2 array of screen points
   static constexpr int16_t kFrames = 2;
   // The drift's range on each axis, its steering step and the box around the end point that
@@ -63,7 +64,7 @@ inline constexpr rex::SlotRow kEffectC49Slots[] = {
     QF_SLOT_ADDRESS(kGameObjectSlotDraw, EffectC49::DrawAddress),
 };
 inline constexpr rex::ClassTable kEffectC49Class{
-    .name = "EffectC49", .image = EffectC49::kTable, .rows = kEffectC49Slots};
+    .name = "EffectC49", .image = EffectC49::kVTable, .rows = kEffectC49Slots};
 static_assert(offsetof(EffectC49, display) == 388);
 static_assert(offsetof(EffectC49, path) == 600);
 static_assert(sizeof(EffectC49) == 616);
@@ -71,8 +72,7 @@ static_assert(sizeof(EffectC49) == 616);
 // EffectC50 (604 bytes, table 0x82010210): a DisplayObject58 (`EffectC50Display`) at +388, the
 // points as EffectC49's. Its view and draw belong with the effect base's layered draws; its
 // constructor and destructor are these.
-inline constexpr GuestAddr kEffectC50Table = 0x82010210;
-inline constexpr rex::ClassTable kEffectC50Class{.name = "EffectC50", .image = kEffectC50Table};
+inline constexpr rex::ClassTable kEffectC50Class{.name = "EffectC50", .image = EffectC50::kVTable};
 inline constexpr uint32_t kEffectC50Size = 604;
 inline constexpr uint32_t kEffectC50Display = 388;
 // `EffectC50::EffectC50` (object, colour kind, colour index): the display; display mode 1 the

@@ -94,7 +94,7 @@ GuestAddr EffectC31::Construct(Guest g, GuestAddr object, GuestAddr owner, uint3
   std::memset(g.host(object), 0, sizeof(EffectC31));
   EffectObject::Construct(g, object);
   EffectC31& e = g.ref<EffectC31>(object);
-  e.effect.object.base.vtable = kTable;
+  e.effect.object.base.vtable = kVTable;
   HandleConstructEmpty(g, object + kOwner);
   ConstructDisplayClass<3>(g, object + kDisplay);
   TimedCallbackSlot::Init(g, AddrOf(object, &EffectC31::timer));

@@ -40,14 +40,14 @@ void BeginRingLayout(Guest g, GuestAddr object, uint32_t size, GuestAddr table) 
   std::memset(g.host(object), 0, size);
   EffectObject::Construct(g, object);
   GameObject& o = g.ref<GameObject>(object);
-  o.base.vtable = kSpriteEffectObjectTable;
+  o.base.vtable = SpriteEffectObject::kVTable;
   SpriteObject::Construct(g, object + kSprite);
   o.base.vtable = table;
   HandleConstructEmpty(g, object + kOwner);
 }
 
 GuestAddr EffectC02::Construct(Guest g, GuestAddr object, GuestAddr owner, uint32_t ring_kind) {
-  BeginRingLayout(g, object, sizeof(EffectC02), kTable);
+  BeginRingLayout(g, object, sizeof(EffectC02), kVTable);
   GameObject& o = g.ref<GameObject>(object);
   ConstructDisplayClass<34>(g, object + kDisplay, ring_kind);
   HandleRelease(g, object + kOwner, owner);
@@ -61,7 +61,7 @@ GuestAddr EffectC02::Construct(Guest g, GuestAddr object, GuestAddr owner, uint3
 GuestAddr ConstructRingLook(Guest g, GuestAddr object, GuestAddr owner,
                             const effect_c::RingLook& look) {
   EffectC02::Construct(g, object, owner, look.ringKind);
-  g.ref<GameObject>(object).base.vtable = EffectC02::kTable;
+  g.ref<GameObject>(object).base.vtable = EffectC02::kVTable;
   CopyRingSceneFloats(g, object);
   GuestAddr pack = MainPackBlock(g, GetResourcePack(g), effect_c::kRingSpriteBlock);
   SpriteObjectAttachData(g, object + kSprite, pack, look.animation, look.page, 0, 0, 0, 0);

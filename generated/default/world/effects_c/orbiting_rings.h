@@ -24,7 +24,7 @@ struct EffectC02 {
   Handle owner;          // +916
   uint8_t display[224];  // +924: DisplayObject34 (the ring kind)
 
-  static constexpr GuestAddr kTable = 0x8200F5F8;
+  static constexpr GuestAddr kVTable = 0x8200F5F8;
   // The display member's four float words +40 .. +52, copied from SceneWork +48 .. +60.
   static constexpr uint32_t kSceneFloats = 924 + 40;
   static constexpr uint32_t kSceneSource = 48;  // SceneWork's third colour vector
@@ -40,7 +40,7 @@ struct EffectC02 {
   // Slot 2 of every look.
   QF_STATIC_ROUTINE(0x8244F7D8, void, Update, GuestAddr object);
 };
-inline constexpr rex::ClassTable kEffectC02Class{.name = "EffectC02", .image = EffectC02::kTable};
+inline constexpr rex::ClassTable kEffectC02Class{.name = "EffectC02", .image = EffectC02::kVTable};
 static_assert(offsetof(EffectC02, owner) == 916);
 static_assert(offsetof(EffectC02, display) == SpriteEffectObject::kDisplayMember + 8);
 static_assert(EffectC02::kSceneFloats == 964);

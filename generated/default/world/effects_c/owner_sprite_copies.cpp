@@ -25,6 +25,7 @@ namespace qf {
 namespace {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using namespace owner_sprite;
 
 constexpr uint32_t kSprite = 388;
@@ -82,7 +83,7 @@ GuestAddr ConstructOwnerSpriteEffect(Guest g, GuestAddr object, const Class& row
   EffectObject::Construct(g, object);
   GameObject& o = g.ref<GameObject>(object);
   const bool rotated = row.layout == kRotated;
-  o.base.vtable = rotated ? kSpriteEffectObjectBTable : kOwnerSpriteEffectObjectTable;
+  o.base.vtable = rotated ? SpriteEffectObjectB::kVTable : kOwnerSpriteEffectObjectTable;
   if (rotated) {
     SpriteObjectB::Construct(g, object + kSprite);
   } else {
@@ -140,7 +141,7 @@ GuestAddr ConstructOwnerSpriteEffect(Guest g, GuestAddr object, const Class& row
     for (int i = 0; i < 3; ++i) o.body.position[i] = ow.body.position[i].get();
   }
   if (row.layer != kLayerNotSet) o.body.drawLayer = int16_t(ow.body.drawLayer + row.layer);
-  if (row.number == 40) o.body.acceleration[1] = 0x4000;  // 0.25
+  if (row.number == 40) o.body.acceleration[1] = Fixed16(0.25);
   if (row.number == 43) EffectBody::Of(o.body).life() = 1;
   if (row.layout == kHandle) {
     HandleRelease(g, handle, owner);

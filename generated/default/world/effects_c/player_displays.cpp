@@ -38,7 +38,7 @@ GameObject& Begin(Guest g, GuestAddr object, uint32_t size, GuestAddr table) {
 }  // namespace
 
 GuestAddr ConstructEffectC51(Guest g, GuestAddr object, GuestAddr owner, GuestAddr record) {
-  GameObject& o = Begin(g, object, sizeof(EffectC51), kEffectC51Table);
+  GameObject& o = Begin(g, object, sizeof(EffectC51), EffectC51::kVTable);
   ConstructDisplayClass<63>(g, object + kC51Display);
   StateLatchInit(g, AddrOf(object, &EffectC51::latch), 0);
   TimedCallbackSlot::Init(g, AddrOf(object, &EffectC51::timer));
@@ -63,7 +63,7 @@ GuestAddr ConstructEffectC51(Guest g, GuestAddr object, GuestAddr owner, GuestAd
 }
 
 GuestAddr ConstructEffectC53(Guest g, GuestAddr object, GuestAddr owner) {
-  GameObject& o = Begin(g, object, sizeof(EffectC53), kEffectC53Table);
+  GameObject& o = Begin(g, object, sizeof(EffectC53), EffectC53::kVTable);
   ConstructDisplayClass<62>(g, object + kC53Display);
   StateLatchInit(g, AddrOf(object, &EffectC53::latch), 0);
   TimedCallbackSlot::Init(g, AddrOf(object, &EffectC53::timer));

@@ -23,8 +23,6 @@ using rex::GuestAddr;
 
 namespace player_display {
 
-inline constexpr GuestAddr kEffectC51Table = 0x82010258;
-inline constexpr GuestAddr kEffectC53Table = 0x820102E8;
 inline constexpr int16_t kLayer = 46;
 // How far left of its resting point the tag starts: 640.0 in 16.16.
 inline constexpr int32_t kSlideDistance = 0x2800000;
@@ -71,9 +69,9 @@ inline constexpr rex::SlotRow kEffectC53Slots[] = {
     QF_SLOT_ADDRESS(kGameObjectSlotDraw, EffectC53::DrawAddress),
 };
 inline constexpr rex::ClassTable kEffectC51Class{
-    .name = "EffectC51", .image = kEffectC51Table, .rows = kEffectC51Slots};
+    .name = "EffectC51", .image = EffectC51::kVTable, .rows = kEffectC51Slots};
 inline constexpr rex::ClassTable kEffectC53Class{
-    .name = "EffectC53", .image = kEffectC53Table, .rows = kEffectC53Slots};
+    .name = "EffectC53", .image = EffectC53::kVTable, .rows = kEffectC53Slots};
 
 }  // namespace player_display
 

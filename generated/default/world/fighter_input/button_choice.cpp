@@ -7,6 +7,7 @@
 #include "core/input/sequence_records.h"
 #include "core/maths/vector_routines.h"
 #include "core/records/game_state.h"
+#include "rex/ppc/numeric.h"
 #include "world/effects/effect_creators.h"
 #include "world/fighter_input/fighter_input.h"
 #include "world/fighter_input/fighter_input_slots.h"
@@ -14,12 +15,14 @@
 #include "world/fighters/fighter.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 namespace {
 
 using namespace fighter_input;
 namespace slot = input_slot;
 
-constexpr int32_t kAirGestureHeight = -0x140000;  // -20.0: at or above it
+constexpr int32_t kAirGestureHeight = Fixed16(-20);  // at or above it
 constexpr uint8_t kEffectMode = 0;
 
 int16_t Half(Guest g, GuestAddr fighter, uint32_t query) {

@@ -6,20 +6,22 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 
 namespace qf {
 
 using rex::Guest;
 using rex::GuestAddr;
+using rex::ppc::Fixed16;
 
 // Floats of the game image the burst reads.
 inline constexpr GuestAddr kRepelPushScale = 0x82011B2C;  // k1: distance scale of the push fade
 inline constexpr GuestAddr kRepelEdgeScale = 0x82011B28;  // k2: distance scale of the edge fade
 inline constexpr GuestAddr kRepelFadeB = 0x82011B30;      // b of the fade
 
-inline constexpr int32_t kRepelReach = 0xB40000;      // 180.0: farther opponents are not pushed
-inline constexpr int32_t kRepelFullReach = 0x8C0000;  // 140.0: nearer ones get the full push
-inline constexpr int32_t kRepelFullPush = 0x100000;   // 16.0
+inline constexpr int32_t kRepelReach = Fixed16(180);      // farther opponents are not pushed
+inline constexpr int32_t kRepelFullReach = Fixed16(140);  // nearer ones get the full push
+inline constexpr int32_t kRepelFullPush = Fixed16(16);
 inline constexpr int8_t kRepelCooldownFrames = 30;
 inline constexpr int32_t kRepelSound = 1068;
 inline constexpr int32_t kRepelBroadcastCount = 20;

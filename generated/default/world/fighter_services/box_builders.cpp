@@ -31,7 +31,7 @@ struct StackBox {
 
 void RegisterHitBox(Guest g, GuestAddr object, GuestAddr offsets, GuestAddr extents,
                     GuestAddr attributes, void (*append)(Guest, GuestAddr)) {
-  StackBox b(g, sizeof(HitBoxRecord), kHitBoxRecordVTable, object);
+  StackBox b(g, sizeof(HitBoxRecord), HitBoxRecord::kVTable, object);
   BuildBoxRecordFromOwner(g, b.record, object, b.x, b.y, b.z, b.facing, offsets, extents, 0);
   auto& r = g.ref<HitBoxRecord>(b.record);
   const auto& a = g.ref<HitAttributes>(attributes);
@@ -61,20 +61,20 @@ void RegisterBoxList2Record(Guest g, GuestAddr object, GuestAddr offsets, GuestA
 
 void RegisterBoxList3Record(Guest g, GuestAddr object, GuestAddr offsets, GuestAddr extents,
                             uint8_t kind) {
-  StackBox b(g, sizeof(HurtBoxRecord), kHurtBoxRecordVTable, object);
+  StackBox b(g, sizeof(HurtBoxRecord), HurtBoxRecord::kVTable, object);
   BuildBoxRecordWithKind(g, b.record, object, b.x, b.y, b.z, b.facing, offsets, extents, kind);
   RegisterBoxList3(g, b.record);
 }
 
 void RegisterBoxList4Record(Guest g, GuestAddr object, GuestAddr offsets, GuestAddr extents) {
-  StackBox b(g, sizeof(BoxRecord), kBoxRecordVTable, object);
+  StackBox b(g, sizeof(BoxRecord), BoxRecord::kVTable, object);
   BuildBoxGeometry(g, b.record, object, b.x, b.y, b.z, b.facing, offsets, extents);
   RegisterBoxList4(g, b.record);
 }
 
 void RegisterFighterBoxList5(Guest g, GuestAddr object, GuestAddr offsets, GuestAddr extents,
                              uint8_t grabber_reaction, uint8_t grabbed_reaction, GuestAddr hold) {
-  StackBox b(g, sizeof(GrabBoxRecord), kGrabBoxRecordVTable, object);
+  StackBox b(g, sizeof(GrabBoxRecord), GrabBoxRecord::kVTable, object);
   BuildGrabBoxRecord(g, b.record, object, b.x, b.y, b.z, b.facing, offsets, extents,
                      grabber_reaction, grabbed_reaction, hold);
   RegisterBoxList5(g, b.record);

@@ -9,6 +9,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "world/collision/box_records.h"
 
 namespace qf {
 
@@ -16,18 +17,14 @@ using rex::Guest;
 using rex::GuestAddr;
 
 // Table words of the record kinds (image data; nothing calls through them).
-inline constexpr GuestAddr kHitBoxRecordVTable = 0x8200E024;   // lists 1 and 2
-inline constexpr GuestAddr kHurtBoxRecordVTable = 0x8200DEB0;  // list 3
-inline constexpr GuestAddr kBoxRecordVTable = 0x8200DEBC;      // list 4
-inline constexpr GuestAddr kGrabBoxRecordVTable = 0x8200DEC4;  // list 5
 // Their classes, with no rows.
 inline constexpr rex::ClassTable kHitBoxRecordClass{.name = "HitBoxRecord",
-                                                    .image = kHitBoxRecordVTable};
+                                                    .image = HitBoxRecord::kVTable};
 inline constexpr rex::ClassTable kHurtBoxRecordClass{.name = "HurtBoxRecord",
-                                                     .image = kHurtBoxRecordVTable};
-inline constexpr rex::ClassTable kBoxRecordClass{.name = "BoxRecord", .image = kBoxRecordVTable};
+                                                     .image = HurtBoxRecord::kVTable};
+inline constexpr rex::ClassTable kBoxRecordClass{.name = "BoxRecord", .image = BoxRecord::kVTable};
 inline constexpr rex::ClassTable kGrabBoxRecordClass{.name = "GrabBoxRecord",
-                                                     .image = kGrabBoxRecordVTable};
+                                                     .image = GrabBoxRecord::kVTable};
 
 // `attributes`: a 12-byte hit record (s16 +0, s16 +2, bytes +5 .. +11; +4 unused).
 QF_ROUTINE(0x824416A8, void, RegisterBoxList1Record, GuestAddr object, GuestAddr offsets,

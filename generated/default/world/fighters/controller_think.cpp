@@ -2,19 +2,22 @@
 
 #include "core/handles/handle.h"
 #include "core/timing/timed_callback_slot.h"
+#include "rex/ppc/numeric.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 namespace {
 
 // Distances in 16.16.
-constexpr int32_t kAlignDistance = 0x80000;    // 8.0
-constexpr int32_t kNearDistance = 0x800000;    // 128.0
-constexpr int32_t kBehindDistance = 0x600000;  // 96.0
-constexpr int32_t kLaneFar = 0x600000;         // 96.0
-constexpr int32_t kLaneBack = 0xC00000;        // 192.0
+constexpr int32_t kAlignDistance = Fixed16(8);
+constexpr int32_t kNearDistance = Fixed16(128);
+constexpr int32_t kBehindDistance = Fixed16(96);
+constexpr int32_t kLaneFar = Fixed16(96);
+constexpr int32_t kLaneBack = Fixed16(192);
 constexpr uint32_t kInputWordB = 0x100;
 constexpr int32_t kTargetActionA = 50;
 constexpr int32_t kTargetActionB = 51;
@@ -27,9 +30,9 @@ enum class Goal { kTarget, kBehindTarget };
 
 struct ThinkShape {
   Goal goal;
-  bool random_depth;
-  int32_t stop_distance;
-  int32_t far_distance;
+  bool randomDepth;
+  int32_t stopDistance;
+  int32_t farDistance;
 };
 
 constexpr ThinkShape kApproach = {Goal::kTarget, true, 0x300000, 0x1800000};
@@ -106,7 +109,7 @@ void Think(Guest g, GuestAddr controller, const ThinkShape& s) {
   int32_t dx = AbsDiff(x, goal);
   int32_t dz = AbsDiff(own_body.position[2], target_body.position[2]);
 
-  if (s.random_depth) {
+  if (s.randomDepth) {
     if (RandomBelow(g, 256) == 0) return DepthStep(g, own);
     if (RandomBelow(g, 64) == 0 &&
         FighterController::CountTeamOnSameLane(g, controller) >= kCrowdedLane) {
@@ -122,15 +125,15 @@ void Think(Guest g, GuestAddr controller, const ThinkShape& s) {
     if (dx < kNearDistance && RandomBelow(g, 16) == 0) return AlignStep(g, own, target);
     if (RandomBelow(g, 64) == 0) return AlignStep(g, own, target);
   }
-  if (dx < s.stop_distance && dz < kAlignDistance) return;
+  if (dx < s.stopDistance && dz < kAlignDistance) return;
   if (x > goal) {
     SetInput(g, own, Fighter::kInputLeft);
     if (FighterController::RandomInputStepB(g, controller) != 0) return;
-    if (dx > s.far_distance) FarAction(g, own, s, true);
+    if (dx > s.farDistance) FarAction(g, own, s, true);
   } else if (x < goal) {
     SetInput(g, own, Fighter::kInputRight);
     if (FighterController::RandomInputStep(g, controller) != 0) return;
-    if (dx > s.far_distance) FarAction(g, own, s, false);
+    if (dx > s.farDistance) FarAction(g, own, s, false);
   }
 }
 

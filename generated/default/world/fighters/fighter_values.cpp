@@ -7,10 +7,12 @@
 #include "world/fighters/fighter_values.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 namespace {
 
-constexpr int32_t kAccelerationX = 0x300000;  // 48.0
-constexpr int32_t kAccelerationY = 0x480000;  // 72.0
+constexpr int32_t kAccelerationX = Fixed16(48);
+constexpr int32_t kAccelerationY = Fixed16(72);
 constexpr int32_t kAccelerationBias = 128;
 constexpr uint16_t kAdjustmentSwitch = 0x0001;  // profile flag word
 

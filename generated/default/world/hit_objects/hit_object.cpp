@@ -334,7 +334,7 @@ void MakeDebrisPiece(Guest g, const DebrisSource& source, const DebrisGroup& gro
   HitObject::Construct(g, piece);
   auto& d = g.ref<HitObjectDebris>(piece);
   std::memset(d.unused641, 0, sizeof d.unused641);
-  d.hit.object.base.vtable = kHitObjectDebrisVTable;
+  d.hit.object.base.vtable = HitObjectDebris::kVTable;
   d.visible = 1;
 
   rex::CallVirtual<void>(g, piece + kGraphic, kFrameSpriteSlotAttachData, source.frameData);
@@ -396,7 +396,7 @@ void CopySceneColours(Guest g, FrameSprite& sprite) {
 }
 
 GuestAddr HitObject::Construct(Guest g, GuestAddr memory) {
-  ConstructPlacedObject(g, memory, kSize, kHitObjectVTable, [](Guest g, GuestAddr object) {
+  ConstructPlacedObject(g, memory, kSize, HitObject::kVTable, [](Guest g, GuestAddr object) {
     StateLatchInit(g, AddrOf(object, &HitObject::latch), 0);
     FrameSpriteRect::Construct(g, object + kGraphic);
   });
@@ -447,7 +447,7 @@ void HitObject::Update(Guest g, GuestAddr object) {
   if (bounces > 0 || b.velocity[1] > 0) {
     b.actionTimer = int16_t(b.actionTimer + 1);
     // Only debris has the blink byte; a 640-byte object ends before it.
-    if (h.object.base.vtable == kHitObjectDebrisVTable) {
+    if (h.object.base.vtable == HitObjectDebris::kVTable) {
       g.ref<HitObjectDebris>(object).visible = (b.actionTimer & 1) == 0 ? 1 : 0;
     }
   }

@@ -29,13 +29,7 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-// Class tables and data of the image.
-inline constexpr GuestAddr kHitObjectVTable = 0x8200E0A8;
-inline constexpr GuestAddr kHitObjectDebrisVTable = 0x8200E528;
-// Their classes: their slots are answered at their own addresses.
-inline constexpr rex::ClassTable kHitObjectClass{.name = "HitObject", .image = kHitObjectVTable};
-inline constexpr rex::ClassTable kHitObjectDebrisClass{.name = "HitObjectDebris",
-                                                       .image = kHitObjectDebrisVTable};
+// Data of the image.
 // The descriptor every hit and strip object points +168 at; its kind code is what the collision
 // passes compare.
 inline constexpr GuestAddr kHitObjectDescriptor = 0x82016DA0;
@@ -53,6 +47,7 @@ inline constexpr GuestAddr kSeeThroughFadeTarget = 0x8200E5E8;
 // The anchored props keep their anchor and whether it is taken in actor words of their own
 // (anchorX, anchorY, anchorTaken below).
 struct HitObject {
+  static constexpr GuestAddr kVTable = 0x8200E0A8;
   static constexpr uint32_t kSize = 640;
   static constexpr uint8_t kHitSlot = 31;
   static constexpr uint8_t kTeam = 31;
@@ -91,6 +86,8 @@ struct HitObject {
   QF_STATIC_ROUTINE(0x82443708, GuestAddr, StepScaleAndShake, GuestAddr object);
   QF_STATIC_ROUTINE(0x82443910, void, StepScaleAndShakeB, GuestAddr object);
 };
+// Its slots are answered at their own addresses, as the debris's are.
+inline constexpr rex::ClassTable kHitObjectClass{.name = "HitObject", .image = HitObject::kVTable};
 static_assert(offsetof(HitObject, latch) == 380);
 // The anchor words where the base lays them.
 static_assert(offsetof(GameObject, actor) + offsetof(ActorRecord, pushVelocityX) == 172);
@@ -103,6 +100,7 @@ static_assert(offsetof(HitObject, fade) == 636);
 static_assert(sizeof(HitObject) == HitObject::kSize);
 
 struct HitObjectDebris {
+  static constexpr GuestAddr kVTable = 0x8200E528;
   static constexpr uint32_t kSize = 644;
 
   HitObject hit;
@@ -112,6 +110,8 @@ struct HitObjectDebris {
   // Draws the piece through HitObject::Draw while it is visible.
   QF_STATIC_ROUTINE(0x82447E30, void, Draw, GuestAddr debris);
 };
+inline constexpr rex::ClassTable kHitObjectDebrisClass{.name = "HitObjectDebris",
+                                                       .image = HitObjectDebris::kVTable};
 static_assert(offsetof(HitObjectDebris, visible) == 640);
 static_assert(sizeof(HitObjectDebris) == HitObjectDebris::kSize);
 

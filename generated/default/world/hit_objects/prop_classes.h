@@ -177,7 +177,7 @@ static_assert(kPropRows.size() == 17);
 constexpr GuestAddr PropTableByConstructorOrder(size_t i) {
   size_t rank = 0;
   for (const PropRow& r : kPropRows) rank += r.constructor < kPropRows[i].constructor ? 1 : 0;
-  return kHitObjectVTable + 0x40 * GuestAddr(rank + 1);
+  return HitObject::kVTable + 0x40 * GuestAddr(rank + 1);
 }
 constexpr bool PropTablesInConstructorOrder() {
   for (size_t i = 0; i < kPropRows.size(); ++i) {
@@ -187,7 +187,7 @@ constexpr bool PropTablesInConstructorOrder() {
   return true;
 }
 static_assert(PropTablesInConstructorOrder());
-static_assert(kHitObjectDebrisVTable == kHitObjectVTable + 0x40 * (kPropRows.size() + 1));
+static_assert(HitObjectDebris::kVTable == HitObject::kVTable + 0x40 * (kPropRows.size() + 1));
 // The seventeen classes' tables (HitObject04 .. HitObject20), one per row.
 inline constexpr char kPropClassPrefix[] = "HitObject";
 using PropClasses = ImageClassFamily<kPropRows, &PropRow::vtable, &PropRow::kind, kPropClassPrefix>;

@@ -37,7 +37,7 @@ static_assert(sizeof(FrameSpans) == sizeof(FrameRecord::unused8));
 }  // namespace
 
 GuestAddr StripObject::Construct(Guest g, GuestAddr memory) {
-  ConstructPlacedObject(g, memory, kSize, kStripObjectVTable, [](Guest g, GuestAddr object) {
+  ConstructPlacedObject(g, memory, kSize, StripObject::kVTable, [](Guest g, GuestAddr object) {
     FrameSpriteStrip::Construct(g, object + kGraphic);
   });
   StripObject& s = g.ref<StripObject>(memory);
@@ -97,7 +97,7 @@ void StripObject::Draw(Guest g, GuestAddr object) {
 
 GuestAddr HitObjectEmitter22::Construct(Guest g, GuestAddr memory) {
   StripObject::Construct(g, memory);
-  g.ref<StripObject>(memory).object.base.vtable = kHitObjectEmitter22VTable;
+  g.ref<StripObject>(memory).object.base.vtable = HitObjectEmitter22::kVTable;
   SetBreakableDefaults(g, memory, kHitPoints, kAttributes, true);
   return memory;
 }

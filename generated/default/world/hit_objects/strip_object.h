@@ -23,21 +23,12 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kStripObjectVTable = 0x8200E568;
-inline constexpr GuestAddr kHitObjectEmitter22VTable = 0x8200E5A8;
-static_assert(kStripObjectVTable == kHitObjectDebrisVTable + 0x40);
-static_assert(kHitObjectEmitter22VTable == kStripObjectVTable + 0x40);
-// Their classes: their slots are answered at their own addresses.
-inline constexpr rex::ClassTable kStripObjectClass{.name = "StripObject",
-                                                   .image = kStripObjectVTable};
-inline constexpr rex::ClassTable kHitObjectEmitter22Class{.name = "HitObjectEmitter22",
-                                                          .image = kHitObjectEmitter22VTable};
-
 // The ribbon's points are SpriteVertex records {screen x, screen y, texture coordinate along the
 // strip, projected width}, as the graphic's slot 8 reads its spine.
 // The ribbon's graphic keeps the placement's frame data and frame in graphic.base (block,
 // table_index); the scene sets graphic.base.height (+524) after construction.
 struct StripObject {
+  static constexpr GuestAddr kVTable = 0x8200E568;
   static constexpr uint32_t kSize = 584;
   static constexpr int32_t kDefaultWidth = 256;
 
@@ -58,6 +49,10 @@ struct StripObject {
   // The draw of both classes: the point list from the position, then the graphic registered.
   QF_STATIC_ROUTINE(0x82447EA0, void, Draw, GuestAddr object);
 };
+static_assert(StripObject::kVTable == HitObjectDebris::kVTable + 0x40);
+// Its slots are answered at their own addresses, as the emitter's are.
+inline constexpr rex::ClassTable kStripObjectClass{.name = "StripObject",
+                                                   .image = StripObject::kVTable};
 static_assert(offsetof(StripObject, graphic) == 380);
 static_assert(offsetof(StripObject, graphic) + offsetof(FrameSpriteStrip, spine) == 552);
 static_assert(offsetof(StripObject, pointCount) == 576);
@@ -66,12 +61,16 @@ static_assert(offsetof(StripObject, width) == 580);
 static_assert(sizeof(StripObject) == StripObject::kSize);
 
 struct HitObjectEmitter22 {
+  static constexpr GuestAddr kVTable = 0x8200E5A8;
   static constexpr int16_t kHitPoints = 1;
   static constexpr uint16_t kAttributes = 132;
 
   QF_STATIC_ROUTINE(0x82444548, GuestAddr, Construct, GuestAddr memory);
   QF_STATIC_ROUTINE(0x82444638, void, Update, GuestAddr object);
 };
+static_assert(HitObjectEmitter22::kVTable == StripObject::kVTable + 0x40);
+inline constexpr rex::ClassTable kHitObjectEmitter22Class{.name = "HitObjectEmitter22",
+                                                          .image = HitObjectEmitter22::kVTable};
 
 // What kind 22 does in its update: the prop shape's box and break-up, its pieces launched up or
 // down.

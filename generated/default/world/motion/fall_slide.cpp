@@ -17,6 +17,7 @@ namespace qf {
 namespace {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::SubW;
 
@@ -24,9 +25,9 @@ constexpr int32_t kFallAction = 24;
 constexpr uint32_t kRecoveryPress = 0x4000;
 constexpr int32_t kArmFromStep = 4;
 constexpr uint8_t kHandOverEnd = 7;
-constexpr int32_t kSlideDustOffset = 0xC0000;  // 12.0 behind the facing
-constexpr int32_t kSlideFloorSteps = 24;       // the pair kinds brake to 24 accelerations
-constexpr int32_t kSlideDustWanted = 4;        // slot 10's value when slot 244 answers 24
+constexpr int32_t kSlideDustOffset = Fixed16(12);  // behind the facing
+constexpr int32_t kSlideFloorSteps = 24;           // the pair kinds brake to 24 accelerations
+constexpr int32_t kSlideDustWanted = 4;            // slot 10's value when slot 244 answers 24
 constexpr int32_t kSlideDustOther = 5;
 constexpr int32_t kSlideDustAnimation = 24;
 constexpr uint32_t kSequenceMember2 = 2;

@@ -17,6 +17,7 @@ namespace qf {
 namespace {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 
 constexpr uint32_t kReactionButton = 0x1000;
 constexpr uint32_t kMashBits = 0x3FFF;  // any of the low fourteen bits counts as input
@@ -38,9 +39,9 @@ constexpr int32_t kMashSteps = 3;
 
 constexpr int32_t kActionReleaseHop = 105;
 constexpr uint8_t kCommandReleaseHop = 9;
-constexpr int32_t kReleaseHopVx = -0x20000;  // -2.0
-constexpr int32_t kReleaseHopVy = -0x50000;  // -5.0
-constexpr int32_t kReleaseHopAy = 0x3800;    // 0.21875
+constexpr int32_t kReleaseHopVx = Fixed16(-2);
+constexpr int32_t kReleaseHopVy = Fixed16(-5);
+constexpr int32_t kReleaseHopAy = Fixed16(0.21875);
 
 uint32_t Pressed(const Fighter& f) {
   return f.input.pad.pressed | f.frozenInput;

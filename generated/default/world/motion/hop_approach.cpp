@@ -14,6 +14,7 @@
 namespace qf {
 namespace {
 
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 constexpr uint8_t kCommandHop = 18;
@@ -24,17 +25,17 @@ constexpr int32_t kHopFramesShort = 31;  // below 256.0 a hop takes 16 more fram
 constexpr int32_t kHopFramesExtra = 16;
 constexpr int32_t kHopFramesMax = 128;
 constexpr int32_t kHopLiftPerFrame = 4096;
-constexpr int32_t kHopGravity = 0x2000;  // 0.125
+constexpr int32_t kHopGravity = Fixed16(0.125);
 constexpr int32_t kVoiceCooldown = 15;
 
 constexpr int32_t kActionWalk = 22;
 constexpr int32_t kActionRun = 23;
-constexpr int32_t kWalkSpeed = 0x18000;      // 1.5
-constexpr int32_t kRunSpeed = 0x40000;       // 4.0
-constexpr int32_t kArrived = 0x40000;        // 4.0
-constexpr int32_t kWalkRange = 0x200000;     // 32.0
-constexpr int32_t kFarRange = 0x700000;      // 112.0
-constexpr int32_t kPullInRange = 0x3000000;  // 768.0
+constexpr int32_t kWalkSpeed = Fixed16(1.5);
+constexpr int32_t kRunSpeed = Fixed16(4);
+constexpr int32_t kArrived = Fixed16(4);
+constexpr int32_t kWalkRange = Fixed16(32);
+constexpr int32_t kFarRange = Fixed16(112);
+constexpr int32_t kPullInRange = Fixed16(768);
 constexpr uint8_t kRunnerKind = 19;
 
 // The kind's voice on a hop, or 0 for a kind without one.

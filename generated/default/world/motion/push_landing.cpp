@@ -13,15 +13,16 @@ namespace qf {
 namespace {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
-constexpr int32_t kCarryLimit = 0x100000;     // 16.0
-constexpr int32_t kPushDecayAir = 0x1000;     // 0.0625
-constexpr int32_t kPushDecayFloor = 0x3000;   // 0.1875
-constexpr int32_t kSecondPushDecay = 0xA000;  // 0.625
-constexpr int16_t kDustWeight = 10;           // heavier fighters raise dust
-constexpr int16_t kThudWeight = 150;          // heavier fighters also thud
-constexpr int32_t kLightLandingSound = 877;   // light kinds 6 and 34
+constexpr int32_t kCarryLimit = Fixed16(16);
+constexpr int32_t kPushDecayAir = Fixed16(0.0625);
+constexpr int32_t kPushDecayFloor = Fixed16(0.1875);
+constexpr int32_t kSecondPushDecay = Fixed16(0.625);
+constexpr int16_t kDustWeight = 10;          // heavier fighters raise dust
+constexpr int16_t kThudWeight = 150;         // heavier fighters also thud
+constexpr int32_t kLightLandingSound = 877;  // light kinds 6 and 34
 constexpr int32_t kDefaultLandingSound = 28;
 constexpr int16_t kThudFrames = 16;
 

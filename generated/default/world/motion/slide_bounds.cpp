@@ -12,11 +12,12 @@ namespace qf {
 namespace {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
-constexpr int32_t kSlideFloor = 0x4000;      // 0.25
-constexpr int32_t kBoundsMargin = 0x100000;  // 16.0
-constexpr int32_t kLookAhead = 0x400000;     // 64.0
+constexpr int32_t kSlideFloor = Fixed16(0.25);
+constexpr int32_t kBoundsMargin = Fixed16(16);
+constexpr int32_t kLookAhead = Fixed16(64);
 constexpr uint8_t kHeldFirst = 0x80;
 constexpr uint8_t kHeldSecond = 0x40;
 constexpr uint8_t kEdgeBits = 0x03;

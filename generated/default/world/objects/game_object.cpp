@@ -39,7 +39,7 @@ void ActorRecord::Destruct(Guest g, GuestAddr actor) {
 GuestAddr GameObject::Construct(Guest g, GuestAddr object) {
   HandleTarget::Construct(g, object);
   GameObject& o = g.ref<GameObject>(object);
-  o.base.vtable = kGameObjectVTable;
+  o.base.vtable = GameObject::kVTable;
   ActorRecord::Construct(g, object + kActorOffset);
   o.allObjectsNode = {};  // both nodes unlinked
   o.categoryNode = {};
@@ -64,7 +64,7 @@ GuestAddr GameObject::Construct(Guest g, GuestAddr object) {
 
 GuestAddr GameObject::Destruct(Guest g, GuestAddr object) {
   GameObject& o = g.ref<GameObject>(object);
-  o.base.vtable = kGameObjectVTable;
+  o.base.vtable = GameObject::kVTable;
   if (HandleGet(g, object + kControlLink)) DropControlLink(g, object);
   Handle::Destruct(g, object + kControlLink);
   OrderedListUnlink(g, object + kCategoryNode);

@@ -25,8 +25,6 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-inline constexpr GuestAddr kGameObjectVTable = 0x8200E048;
-
 // Virtual slots the registry calls on every registered object. Families add their own slots.
 inline constexpr uint32_t kGameObjectSlotDeletingDestructor = 0;  // (object, flags); bit 0 frees
 inline constexpr uint32_t kGameObjectSlotSecondStep = 1;  // after the game timers, before collision
@@ -235,6 +233,7 @@ static_assert(sizeof(SmallRecord) == 14);
 
 // 380 bytes. Families' views begin with this one.
 struct GameObject {
+  static constexpr GuestAddr kVTable = 0x8200E048;
   HandleTarget base;  // +0 virtual table, +4 handle holder
   BodyRecord body;    // +8
   ActorRecord actor;  // +88
@@ -292,7 +291,8 @@ static_assert(offsetof(GameObject, controlLink) == 372);
 static_assert(sizeof(GameObject) == 380);
 
 // The root class: its slots are answered at their own addresses.
-inline constexpr rex::ClassTable kGameObjectClass{.name = "GameObject", .image = kGameObjectVTable};
+inline constexpr rex::ClassTable kGameObjectClass{.name = "GameObject",
+                                                  .image = GameObject::kVTable};
 
 // Object offsets of the fields of the sub-records, as the families name them.
 namespace detail {

@@ -20,10 +20,10 @@ constexpr uint32_t kOversizeRequest = 0xFFFFFFFF;
 
 // Requests outside the registry's contract, each reported once per scene (Init arms them again).
 struct RegistryNotes {
-  rex::OnceFlag refused_category;
-  rex::OnceFlag refused_reference;
-  rex::OnceFlag object_left_listed;
-  rex::OnceFlag controller_left_listed;
+  rex::OnceFlag refusedCategory;
+  rex::OnceFlag refusedReference;
+  rex::OnceFlag objectLeftListed;
+  rex::OnceFlag controllerLeftListed;
 };
 RegistryNotes g_notes;
 
@@ -124,7 +124,7 @@ void ObjectRegistry::Register(Guest g, GuestAddr object, GuestAddr record) {
     GuestAddr categories = g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).categories;
     int32_t count = g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).categoryCount;
     if (!categories || count <= 0 || category >= uint32_t(count)) {
-      if (g_notes.refused_category.First()) {
+      if (g_notes.refusedCategory.First()) {
         rex::WorldLog().warn(
             "registration of object 0x{:08X} in category {} refused: the registry has {} "
             "categories{}",
@@ -142,7 +142,7 @@ void ObjectRegistry::Register(Guest g, GuestAddr object, GuestAddr record) {
   } else if (mode == RegistrationRecord::kModeBefore || mode == RegistrationRecord::kModeAfter) {
     GuestAddr reference = r.reference;
     if (!reference || !g.ref<GameObject>(reference).categoryNode.list) {
-      if (g_notes.refused_reference.First()) {
+      if (g_notes.refusedReference.First()) {
         rex::WorldLog().warn(
             "registration of object 0x{:08X} next to 0x{:08X} refused: that is no registered "
             "object",
@@ -268,8 +268,8 @@ void ObjectRegistry::DrawPass(Guest g) {
 }
 
 void ObjectRegistry::DestroyAll(Guest g) {
-  DestroyListed(g, kAllObjectsHeadAddress, g_notes.object_left_listed, "world object");
-  DestroyListed(g, kControllerHeadAddress, g_notes.controller_left_listed, "controller");
+  DestroyListed(g, kAllObjectsHeadAddress, g_notes.objectLeftListed, "world object");
+  DestroyListed(g, kControllerHeadAddress, g_notes.controllerLeftListed, "controller");
 }
 
 void ObjectRegistry::Shutdown(Guest g) {

@@ -19,11 +19,12 @@ namespace qf {
 namespace {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 
-constexpr int32_t kSlowSpeed = 0x10000;      // below 1.0 the deceleration stops
-constexpr int32_t kFlightGravity = 0x3000;   // 0.1875, once the rise is slower than 1.0
-constexpr int32_t kRecoveryJump = -0x60000;  // -6.0
-constexpr int32_t kRecoverySide = 0x20000;   // 2.0
+constexpr int32_t kSlowSpeed = 0x10000;              // below 1.0 the deceleration stops
+constexpr int32_t kFlightGravity = Fixed16(0.1875);  // once the rise is slower than 1.0
+constexpr int32_t kRecoveryJump = Fixed16(-6);
+constexpr int32_t kRecoverySide = Fixed16(2);
 constexpr int16_t kHurtSoundFrame = 8;
 constexpr int16_t kPartnerHurtGauge = -33;  // at or below it the partner's +214 is lowered
 constexpr int16_t kSideRestoreFrame = 7;

@@ -13,6 +13,7 @@ namespace qf {
 namespace {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 
 constexpr uint32_t kMashBits = 0x3FFF;      // the fourteen low bits, directions included
 constexpr uint32_t kRuledMashBits = 0x700;  // the ground hold's buttons under the rule option
@@ -20,7 +21,7 @@ constexpr uint32_t kReactionButton = 0x1000;
 constexpr int16_t kRuledHoldFrames = 11;  // under the rule option a press ends it after these
 constexpr uint8_t kGroundPresses = 8;     // without it, the ninth counted frame ends it
 constexpr int32_t kSlowSpeed = 0x10000;   // below 1.0 the deceleration stops
-constexpr int32_t kFallGravity = 0x4000;  // 0.25 while falling
+constexpr int32_t kFallGravity = Fixed16(0.25);  // while falling
 
 void Count(ActorRecord& a, uint32_t n) {
   a.byte241 = uint8_t(a.byte241 + n);
@@ -63,10 +64,10 @@ uint32_t RunAirMashEscape(Guest g, GuestAddr fighter, const AirMashRow& row) {
 
   bool pressed = (PressedPair(g, fighter) & kMashBits) != 0;
   if (pressed) Count(a, 1);
-  if (GameRuleFlagActive(g) && b.actionTimer >= row.late_from && pressed) {
-    Count(a, row.late_bonus);
+  if (GameRuleFlagActive(g) && b.actionTimer >= row.lateFrom && pressed) {
+    Count(a, row.lateBonus);
   }
-  if (a.gaugeA >= 0 && a.gaugeC >= 0 && a.byte241 > row.escape_above) {
+  if (a.gaugeA >= 0 && a.gaugeC >= 0 && a.byte241 > row.escapeAbove) {
     f.bufferedInput = 0;
     rex::CallVirtual(g, fighter, reaction_slot::kFollowUp);
     return 0;

@@ -22,24 +22,24 @@ struct AirMashRow {
   };
   const char* name;
   GuestAddr address;
-  int16_t late_from;     // first frame (+78) of the late bonus, under the rule option
-  uint8_t late_bonus;    // added to the count by a late press, besides its own 1
-  uint8_t escape_above;  // the escape comes once the count exceeds it (unsigned byte)
+  int16_t lateFrom;     // first frame (+78) of the late bonus, under the rule option
+  uint8_t lateBonus;    // added to the count by a late press, besides its own 1
+  uint8_t escapeAbove;  // the escape comes once the count exceeds it (unsigned byte)
   Landing landing;
 };
 
 inline constexpr auto kAirMashRows = std::to_array<AirMashRow>({
     {.name = "Fighter::StepMashEscapeAir6",
      .address = 0x8246FC90,
-     .late_from = 19,
-     .late_bonus = 6,
-     .escape_above = 6,
+     .lateFrom = 19,
+     .lateBonus = 6,
+     .escapeAbove = 6,
      .landing = AirMashRow::kFloorThenSound},
     {.name = "Fighter::StepMashEscapeAir8",
      .address = 0x8246FE68,
-     .late_from = 25,
-     .late_bonus = 8,
-     .escape_above = 8,
+     .lateFrom = 25,
+     .lateBonus = 8,
+     .escapeAbove = 8,
      .landing = AirMashRow::kSoundThenFloor},
 });
 static_assert(kAirMashRows.size() == 2);
@@ -47,7 +47,7 @@ static_assert(
     [] {
       // A late press alone escapes: 1 + B is past the threshold in both.
       for (const AirMashRow& r : kAirMashRows) {
-        if (1 + r.late_bonus <= r.escape_above) return false;
+        if (1 + r.lateBonus <= r.escapeAbove) return false;
       }
       return true;
     }(),

@@ -52,7 +52,7 @@ void Fighter::DispatchReactionCode(Guest g, GuestAddr fighter) {
   }
   if (row != nullptr) {
     rex::CallVirtual(g, fighter, row->slot);
-    if (row->tracks_action) {
+    if (row->tracksAction) {
       a.trackedAction = int16_t(rex::CallVirtual<int32_t>(g, fighter, kSlotActionNumber));
     }
   }

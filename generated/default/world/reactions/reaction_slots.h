@@ -33,7 +33,7 @@ inline constexpr uint32_t kAirExit = input_slot::kAirReaction;  // 69: action 11
 struct ReactionCodeRow {
   uint8_t code;
   uint16_t slot;
-  bool tracks_action = false;
+  bool tracksAction = false;
 };
 
 // clang-format off
@@ -90,7 +90,7 @@ static_assert(
             r.slot == Fighter::kSlot167) {
           return false;
         }
-        if (r.tracks_action != (r.code == 184 || r.code == 186)) return false;
+        if (r.tracksAction != (r.code == 184 || r.code == 186)) return false;
         if (r.code < kSwitchFirst || r.code > kSwitchLast) ++outside;
       }
       return outside == 4;  // 184, 186, 220 and 255 lie outside the switch

@@ -15,6 +15,7 @@
 namespace qf {
 namespace {
 
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::SubW;
 
@@ -23,11 +24,11 @@ constexpr int32_t kThudWeight = 150;  // heavier kinds also play the hit sound
 constexpr int32_t kFloorSound = 39;
 constexpr int32_t kHeavyFloorSound = 55;  // kinds 9, 26, 44 and 56
 constexpr int16_t kThudFrames = 16;
-constexpr int32_t kJuggleLift = 0xA000;  // 0.625 a juggle counted
+constexpr int32_t kJuggleLift = Fixed16(0.625);  // a juggle counted
 constexpr int16_t kJuggleCap = 999;
 constexpr int32_t kBounceDivisor = -3;
-constexpr int32_t kPopUpSpeed = 0x40000;   // 4.0
-constexpr int32_t kPopUpGravity = 0x4000;  // 0.25
+constexpr int32_t kPopUpSpeed = Fixed16(4);
+constexpr int32_t kPopUpGravity = Fixed16(0.25);
 constexpr int32_t kFloorAction = 101;
 constexpr int32_t kBounceAction = 112;
 constexpr uint8_t kForwardDownCode = 19;  // +235 that sends the downward launch forward
