@@ -41,13 +41,13 @@ TEST_F(Kind25ActionsTest, ConstructionInJunkAndTheReset) {
 
   View(f).record1.output.count = 3;
   View(f).record2.output.count = 3;
-  View(f).member1.output.count = 3;
-  View(f).member2.output.count = 3;
+  View(f).specialTimer0.output.count = 3;
+  View(f).specialTimer1.output.count = 3;
   K::ResetMembers(g(), f);
   EXPECT_EQ(View(f).record1.output.count, 0);
   EXPECT_EQ(View(f).record2.output.count, 0);
-  EXPECT_EQ(View(f).member1.output.count, 0);
-  EXPECT_EQ(View(f).member2.output.count, 0);
+  EXPECT_EQ(View(f).specialTimer0.output.count, 0);
+  EXPECT_EQ(View(f).specialTimer1.output.count, 0);
 }
 
 TEST_F(Kind25ActionsTest, TheMoveRequestByCode) {
@@ -71,15 +71,15 @@ TEST_F(Kind25ActionsTest, TheMoveRequestByCode) {
     EXPECT_EQ(View(f).record1.output.count, c.r1);
     EXPECT_EQ(View(f).record1.output.total, c.r1);
     EXPECT_EQ(View(f).record2.output.count, c.r2);
-    EXPECT_EQ(View(f).member1.output.count, c.m1);
-    EXPECT_EQ(View(f).member2.output.count, c.m2);
+    EXPECT_EQ(View(f).specialTimer0.output.count, c.m1);
+    EXPECT_EQ(View(f).specialTimer1.output.count, c.m2);
     // The reset leaves the flags; only an armed member shows its mask's.
     if (c.m1) {
-      EXPECT_EQ(View(f).member1.buttonFlags & 3, c.flags1);
-      EXPECT_EQ(View(f).member1.outputSide, 1);
+      EXPECT_EQ(View(f).specialTimer0.buttonFlags & 3, c.flags1);
+      EXPECT_EQ(View(f).specialTimer0.outputSide, 1);
     }
     if (c.m2) {
-      EXPECT_EQ(View(f).member2.buttonFlags & 3, c.flags2);
+      EXPECT_EQ(View(f).specialTimer1.buttonFlags & 3, c.flags2);
     }
   }
 }
@@ -319,17 +319,17 @@ TEST_F(Kind25ActionsTest, TheRecordAndTimerChecks) {
   EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{265});
   // Timer 2 without flag bits: no slot, yet the facing comes back, the timer resets and it counts.
   open_gates_ = {0};
-  View(f).member2.output.count = 4;
-  View(f).member2.outputSide = 1;
-  View(f).member2.buttonFlags = 0;
+  View(f).specialTimer1.output.count = 4;
+  View(f).specialTimer1.outputSide = 1;
+  View(f).specialTimer1.buttonFlags = 0;
   slot_calls_.clear();
   EXPECT_EQ(K::TryStartRecord1OrTimer2Move(g(), f), 1u);
   EXPECT_TRUE(SlotOrder().empty());
   EXPECT_EQ(Body(f).facing, 1);
-  EXPECT_EQ(View(f).member2.output.count, 0);
+  EXPECT_EQ(View(f).specialTimer1.output.count, 0);
   for (auto [bits, slot] : {std::pair<uint8_t, uint32_t>{3, 272}, {1, 271}}) {
-    View(f).member2.output.count = 4;
-    View(f).member2.buttonFlags = bits;
+    View(f).specialTimer1.output.count = 4;
+    View(f).specialTimer1.buttonFlags = bits;
     slot_calls_.clear();
     EXPECT_EQ(K::TryStartRecord1OrTimer2Move(g(), f), 1u);
     EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{slot});
@@ -340,16 +340,16 @@ TEST_F(Kind25ActionsTest, TheTimer1CheckCountsAMoveOnlyWhenTheCommandLeftNeutral
   GuestAddr f = Kind25();
   open_gates_ = {3};
   // The timer's slot leaves the fighter neutral: the buttons are tried next.
-  View(f).member1.output.count = 4;
-  View(f).member1.buttonFlags = 2;
-  View(f).member1.outputSide = 1;
+  View(f).specialTimer0.output.count = 4;
+  View(f).specialTimer0.buttonFlags = 2;
+  View(f).specialTimer0.outputSide = 1;
   F(f).object.actor.command = K::kNeutralCommand;
   F(f).input.pad.pressed = 0x300;
   slot_calls_.clear();
   EXPECT_EQ(K::TryStartTimer1OrButtonMove(g(), f), 0u);
   EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{270, 267, 268}));
   EXPECT_EQ(Body(f).facing, 1);
-  EXPECT_EQ(View(f).member1.output.count, 0);
+  EXPECT_EQ(View(f).specialTimer0.output.count, 0);
   // Button 0x100's move leaving neutral ends the check there.
   AnswerWith(267, [this, f](GuestAddr) {
     F(f).object.actor.command = 38;
@@ -360,8 +360,8 @@ TEST_F(Kind25ActionsTest, TheTimer1CheckCountsAMoveOnlyWhenTheCommandLeftNeutral
   EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{267});
   // A timer move that leaves neutral answers at once.
   F(f).object.actor.command = K::kNeutralCommand;
-  View(f).member1.output.count = 4;
-  View(f).member1.buttonFlags = 1;
+  View(f).specialTimer0.output.count = 4;
+  View(f).specialTimer0.buttonFlags = 1;
   AnswerWith(269, [this, f](GuestAddr) {
     F(f).object.actor.command = 39;
     return 0u;

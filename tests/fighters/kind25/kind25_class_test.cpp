@@ -152,8 +152,8 @@ TEST_F(Kind25Test, TheUpdateStepsTheFourMembersWithTheInputItsControllerJustWrot
   K::Update(g(), f);
   EXPECT_EQ(View(f).record1.current, Fighter::kInputRight);
   EXPECT_EQ(View(f).record2.current, Fighter::kInputRight);
-  EXPECT_EQ(View(f).member1.current, Fighter::kInputRight);
-  EXPECT_EQ(View(f).member2.current, Fighter::kInputRight);
+  EXPECT_EQ(View(f).specialTimer0.current, Fighter::kInputRight);
+  EXPECT_EQ(View(f).specialTimer1.current, Fighter::kInputRight);
 }
 
 }  // namespace

@@ -12,8 +12,8 @@ class Kind25Test : public KindFighterTest {
  protected:
   GuestAddr Kind25() {
     GuestAddr f = NewKind(sizeof(FighterKind25));
-    SequenceTimer::Construct(g(), rex::AddrOf(f, &FighterKind25::member1));
-    SequenceTimer::Construct(g(), rex::AddrOf(f, &FighterKind25::member2));
+    SequenceTimer::Construct(g(), rex::AddrOf(f, &FighterKind25::specialTimer0));
+    SequenceTimer::Construct(g(), rex::AddrOf(f, &FighterKind25::specialTimer1));
     return f;
   }
   FighterKind25& View(GuestAddr f) { return g().ref<FighterKind25>(f); }

@@ -51,7 +51,7 @@ void FighterKind25::Update(Guest g, GuestAddr fighter) {
     MemberStep s = MemberStepOf(g, fighter);
     StepSequenceRecordB(g, fighter + record, s.input, s.step, s.gate);
   }
-  for (uint32_t member : {offsetof(K, member1), offsetof(K, member2)}) {
+  for (uint32_t member : {offsetof(K, specialTimer0), offsetof(K, specialTimer1)}) {
     MemberStep s = MemberStepOf(g, fighter);
     StepSequenceRecordA(g, fighter + member, s.input, s.step, s.gate);
   }

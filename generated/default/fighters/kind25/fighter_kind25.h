@@ -52,10 +52,10 @@ inline constexpr auto kKind25Leaves = std::to_array<KindLeafRow>({
 // 2,292 bytes.
 struct FighterKind25 {
   Fighter base;
-  MultiPressRecord record1;  // +1884: SequenceInit with 1 and 2
-  MultiPressRecord record2;  // +1952: SequenceInit with 2 and 2
-  SequenceTimer member1;     // +2020: kind 4's variant T4
-  SequenceTimer member2;     // +2156: variant A
+  MultiPressRecord record1;     // +1884: SequenceInit with 1 and 2
+  MultiPressRecord record2;     // +1952: SequenceInit with 2 and 2
+  SequenceTimer specialTimer0;  // +2020: kind 4's variant T4; the special moves' timer 0
+  SequenceTimer specialTimer1;  // +2156: variant A; timer 1
 
   static constexpr GuestAddr kVTable = kKind25Constructors[0].table;
   // The ratio factors under the rule option (image data): StartRatioMove216's, and the three
@@ -114,13 +114,13 @@ struct FighterKind25 {
 };
 static_assert(offsetof(FighterKind25, record1) == 1884);
 static_assert(offsetof(FighterKind25, record2) == 1952);
-static_assert(offsetof(FighterKind25, member1) == 2020);
-static_assert(offsetof(FighterKind25, member2) == 2156);
+static_assert(offsetof(FighterKind25, specialTimer0) == 2020);
+static_assert(offsetof(FighterKind25, specialTimer1) == 2156);
 static_assert(sizeof(FighterKind25) == 2292);
 static_assert(kKind25Constructors[0].members[0].offset == offsetof(FighterKind25, record1) &&
               kKind25Constructors[0].members[1].offset == offsetof(FighterKind25, record2) &&
-              kKind25Constructors[0].members[2].offset == offsetof(FighterKind25, member1) &&
-              kKind25Constructors[0].members[3].offset == offsetof(FighterKind25, member2));
+              kKind25Constructors[0].members[2].offset == offsetof(FighterKind25, specialTimer0) &&
+              kKind25Constructors[0].members[3].offset == offsetof(FighterKind25, specialTimer1));
 static_assert(kFighterKindClasses[25].bytes == sizeof(FighterKind25) &&
               kFighterKindClasses[25].constructor == FighterKind25::ConstructAddress);
 
@@ -161,10 +161,10 @@ inline constexpr auto kKind25Moves = std::to_array<KindStartRow>({
 inline constexpr auto kKind25Arming = std::to_array<ArmingRow>({
     {.code = 100, .member = ArmingRow::kPressRecord, .offset = offsetof(FighterKind25, record1), .mask = 0, .ruledOffset = 0},
     {.code = 101, .member = ArmingRow::kPressRecord, .offset = offsetof(FighterKind25, record2), .mask = 0, .ruledOffset = 0},
-    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind25, member1), .mask = 256, .ruledOffset = 0},
-    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind25, member1), .mask = 512, .ruledOffset = 0},
-    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind25, member2), .mask = 256, .ruledOffset = 0},
-    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind25, member2), .mask = 512, .ruledOffset = 0},
+    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind25, specialTimer0), .mask = 256, .ruledOffset = 0},
+    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind25, specialTimer0), .mask = 512, .ruledOffset = 0},
+    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind25, specialTimer1), .mask = 256, .ruledOffset = 0},
+    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind25, specialTimer1), .mask = 512, .ruledOffset = 0},
 });
 // The special-move checks' windows: record 1 only while the profile's option bit 0x80 is set.
 inline constexpr uint16_t kKind25Record1Option = 0x80;
@@ -174,10 +174,10 @@ inline constexpr WindowRow kKind25Record1Window{
 inline constexpr WindowRow kKind25Record2Window{
     .gate = 2, .member = offsetof(FighterKind25, record2), .startNone = FighterKind25::kSlotRecord2Move, .record = WindowRow::kPressRecord};
 inline constexpr WindowRow kKind25Member1Window{
-    .gate = 3, .member = offsetof(FighterKind25, member1), .startBit1 = FighterKind25::kSlotMember1Bit1, .startBit0 = FighterKind25::kSlotMember1Bit0,
+    .gate = 3, .member = offsetof(FighterKind25, specialTimer0), .startBit1 = FighterKind25::kSlotMember1Bit1, .startBit0 = FighterKind25::kSlotMember1Bit0,
     .restoreFacing = true};
 inline constexpr WindowRow kKind25Member2Window{
-    .gate = 0, .member = offsetof(FighterKind25, member2), .startBit1 = FighterKind25::kSlotMember2Bit1, .startBit0 = FighterKind25::kSlotMember2Bit0,
+    .gate = 0, .member = offsetof(FighterKind25, specialTimer1), .startBit1 = FighterKind25::kSlotMember2Bit1, .startBit0 = FighterKind25::kSlotMember2Bit0,
     .restoreFacing = true};
 // clang-format on
 static_assert([] {

@@ -2,8 +2,10 @@
 
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/fader.h"
+#include "core/shared/step_until_done.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
+#include "rex/logging.h"
 #include "rex/ppc/numeric.h"
 #include "world/effects/trig_ease.h"
 
@@ -143,8 +145,9 @@ uint32_t DisplayObject55::StepState(Guest g, GuestAddr object) {
 }
 
 void DisplayObject55::Update(Guest g, GuestAddr object) {
-  while ((StepState(g, object) & 0xFF) == 0) {
-  }
+  // A state that has just ended hands over to the next within the frame.
+  StepUntilDone(rex::WorldLog(), "a transition panel's states",
+                [&] { return (StepState(g, object) & 0xFF) != 0; });
   TimedCallbackSlot::Invoke(g, Countdown(object));
 }
 
