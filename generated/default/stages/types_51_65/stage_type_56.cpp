@@ -20,7 +20,7 @@ namespace qf {
 
 namespace {
 
-constexpr uint8_t kEvent1 = 1, kEvent2 = 2, kEvent3 = 3;
+constexpr uint8_t kEvent3 = 3;
 constexpr uint32_t kClosingAward = 4;
 constexpr int32_t kGaugeQuarter = 4;
 constexpr int32_t kClosingTrack = 12;

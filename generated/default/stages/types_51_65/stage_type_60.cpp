@@ -15,7 +15,6 @@ namespace qf {
 
 namespace {
 
-constexpr uint8_t kEvent1 = 1;
 constexpr int32_t kEntryCue = 1054;
 constexpr int32_t kCentre = Fixed16(1024);
 constexpr int32_t kOpenRight = Fixed16(28672);
