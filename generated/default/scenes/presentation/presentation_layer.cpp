@@ -17,6 +17,7 @@
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/records/save_blocks.h"
+#include "core/shared/step_until_done.h"
 #include "core/sound/sound.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/system/platform_services.h"
@@ -152,8 +153,8 @@ void PresentationLayer::Destruct(Guest g, GuestAddr layer) {
 }
 
 void PresentationLayer::Update(Guest g, GuestAddr layer) {
-  while (rex::CallVirtual<uint32_t>(g, layer, kSlotRunState) == 0) {
-  }
+  StepUntilDone(rex::SceneLog(), "a presentation layer's states",
+                [&] { return rex::CallVirtual<uint32_t>(g, layer, kSlotRunState) != 0; });
   rex::CallVirtual<void>(g, layer, kSlotAnimate);
   MessageWindow::Update(g, AddrOf(layer, &PresentationLayer::messageWindow));
   FaderUpdate(g, AddrOf(layer, &PresentationLayer::fader));

@@ -9,6 +9,7 @@
 #include "core/flow/dialog_text.h"
 #include "core/records/global_records.h"
 #include "core/records/save_image.h"
+#include "core/shared/step_until_done.h"
 #include "core/sound/cue_slot.h"
 #include "core/storage/content_requests.h"
 #include "core/system/platform_request.h"
@@ -17,6 +18,7 @@
 #include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
 #include "platform/guest_addresses.h"
+#include "rex/logging.h"
 #include "ui/menus/menu_items.h"
 #include "ui/panels/message_boxes.h"
 #include "ui/widgets/element_states.h"
@@ -102,8 +104,8 @@ void Finish(Guest g, GuestAddr panel) {
 }
 
 uint32_t UpdateWith(Guest g, GuestAddr panel, uint32_t (*step)(Guest, GuestAddr)) {
-  while (step(g, panel) == kRunAgain) {
-  }
+  StepUntilDone(rex::UiLog(), "a save data panel's states",
+                [&] { return step(g, panel) != kRunAgain; });
   const StateLatch& s = g.ref<Widget>(panel).state;
   return s.pending == s.current ? 1 : 0;
 }
