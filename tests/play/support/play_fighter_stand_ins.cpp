@@ -105,6 +105,10 @@ int32_t CurrentAction(Guest g, GuestAddr fighter) {
 // 0 is no command, 1 a finished one). A linked fighter that the script leaves alone, or that has
 // left the neutral command for an action of its own, has its words written afresh by each think.
 constexpr int16_t kStageScene = 8;
+bool StageEventRuns(Guest g) {
+  return GameStateView(g).stageEvent != 0 &&
+         g.ref<StateLatch>(kSceneSwitchLatch).current == kStageScene;
+}
 constexpr int32_t kCommandFinished = 1;
 bool SlotCommandUnderWay(Guest g, GuestAddr fighter) {
   const GuestAddr stage = GetCurrentScene(g);
@@ -116,10 +120,7 @@ bool SlotCommandUnderWay(Guest g, GuestAddr fighter) {
   return false;
 }
 bool ScriptWordsKept(Guest g, GuestAddr fighter) {
-  if (GameStateView(g).stageEvent == 0 ||
-      g.ref<StateLatch>(kSceneSwitchLatch).current != kStageScene) {
-    return false;
-  }
+  if (!StageEventRuns(g)) return false;
   if (HandleGet(g, rex::AddrOf(fighter, &GameObject::controlLink)) == 0) return true;
   return g.ref<GameObject>(fighter).actor.command == kNeutralCommand &&
          SlotCommandUnderWay(g, fighter);
@@ -209,10 +210,6 @@ uint32_t PlayImageGroundAttack(Guest g, GuestAddr fighter) {
 // event has taken down (the scripts write gauge A 0 to the fighters they lay in this knock-down,
 // as type 36's scene does to its thrown fighter, and wait for them to be gone); one still in the
 // fight stands up through the end of the action (slot 53).
-bool StageEventRuns(Guest g) {
-  return GameStateView(g).stageEvent != 0 &&
-         g.ref<StateLatch>(kSceneSwitchLatch).current == kStageScene;
-}
 uint32_t PlayImageKnockDown(Guest g, GuestAddr fighter) {
   if (uint8_t(rex::CallVirtual<uint32_t>(g, fighter, Fighter::kSlotActionDone)) == 0) return 1;
   Fighter& f = g.ref<Fighter>(fighter);
