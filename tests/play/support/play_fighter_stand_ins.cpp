@@ -333,22 +333,22 @@ uint32_t PlayImageMoveTo(Guest g, GuestAddr fighter, int32_t x, int32_t z) {
 // (Fighter::StartLaunch100Back and Forward), and lands knocked down. What the codes make a fighter
 // still in the fight do the image alone holds (the intermediate stages' command 38 writes 14 and
 // then waits for the fighter to stand or flinch): it stays as it is.
-const LaunchRow& LaunchNamed(std::string_view name) {
-  for (const LaunchRow& r : kLaunchRows) {
-    if (name == r.name) return r;
+// The launch row of that name, found when the stand-ins are compiled (a name no row has does not
+// compile).
+consteval size_t LaunchNamed(std::string_view name) {
+  for (size_t i = 0; i < kLaunchRows.size(); ++i) {
+    if (name == kLaunchRows[i].name) return i;
   }
-  return kLaunchRows.front();
+  throw "no launch row of that name";
 }
-void LaunchIfKnockedOut(Guest g, GuestAddr fighter, std::string_view launch) {
-  if (int16_t(g.ref<Fighter>(fighter).object.actor.gaugeA) < 0) {
-    RunLaunch(g, fighter, LaunchNamed(launch));
-  }
+void LaunchIfKnockedOut(Guest g, GuestAddr fighter, const LaunchRow& launch) {
+  if (int16_t(g.ref<Fighter>(fighter).object.actor.gaugeA) < 0) RunLaunch(g, fighter, launch);
 }
 void PlayImageReaction14(Guest g, GuestAddr fighter) {
-  LaunchIfKnockedOut(g, fighter, "Fighter::StartLaunch100Back");
+  LaunchIfKnockedOut(g, fighter, kLaunchRows[LaunchNamed("Fighter::StartLaunch100Back")]);
 }
 void PlayImageReaction15(Guest g, GuestAddr fighter) {
-  LaunchIfKnockedOut(g, fighter, "Fighter::StartLaunch100Forward");
+  LaunchIfKnockedOut(g, fighter, kLaunchRows[LaunchNamed("Fighter::StartLaunch100Forward")]);
 }
 constexpr uint32_t ReactionSlotOf(uint8_t code) {
   for (const reaction_slot::ReactionCodeRow& r : reaction_slot::kReactionCodeRows) {
