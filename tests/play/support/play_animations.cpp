@@ -464,11 +464,12 @@ const StageFighterFiles kStageFighterFiles[] = {
     {&kStageType02Class, 2, kStageType02Getters[3], {0, 10, 44}},
     // The stages whose first events bring on opponents to be worn down or cleared away: type 10's
     // kind-19 fighter and kind-15 three, type 15's kind-44 companions, type 16's kind-26 fighter
-    // and its group (kinds 14 and 23), type 17's kind-15 five and kind-20 three, type 18 and 24's
-    // kind-10 opponent, type 19's kind-22 and kind-15 fighters, type 26's kind-29 leader and group
-    // and its kind-12 fighter, type 27's kind-44 three, type 56's kind-14 fighter and type 65's
-    // kind-56 fighter. Types 10, 15, 16, 17, 18, 24, 26 and 27 keep the 8, 16 and 24-byte records
-    // in a row as types 0, 1 and 6 do: the list is the third of them. Types 56 and 65's list is the
+    // and its group (kinds 14 and 23), type 17's kind-15 five and kind-20 three, type 18's kind-10
+    // opponent, type 24's kind-10 opponent and its second event's group (kinds 14 and 23), type
+    // 19's kind-22 and kind-15 fighters, type 26's kind-29 leader and group and its kind-12
+    // fighter, type 27's kind-44 three, type 56's kind-14 fighter and type 65's kind-56 fighter.
+    // Types 10, 15, 16, 17, 18, 24, 26 and 27 keep the 8, 16 and 24-byte records in a row as types
+    // 0, 1 and 6 do: the list is the third of them. Types 56 and 65's list is the
     // read-only record after the class's tables that one getter answers, as type 63's is; type
     // 19's getters answer three 24-byte records in a row after its tables, and the first is taken.
     {&kStageType10Class, 10, kStageType10Getters[5], {19, 15}},
@@ -480,7 +481,7 @@ const StageFighterFiles kStageFighterFiles[] = {
     {&kStageType17Class, 17, kStageType17Getters[5], {15, 20}},
     {&kStageType18Class, 18, kStageType18Getters[3], {10}},
     {&kStageType19Class, 19, kStageType19Getters[1], {22, 15, 10}},
-    {&kStageType24Class, 24, kStageType24Getters[3], {10}},
+    {&kStageType24Class, 24, kStageType24Getters[3], {10, 14, 23}},
     {&kStageType26Class, 26, kStageType26Getters[2], {29, 12}},
     {&kStageType27Class, 27, kStageType27Getters[5], {44}},
     {&kStageType56Class, 56, kStageType56Getters[3], {14}},
