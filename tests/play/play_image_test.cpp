@@ -82,9 +82,9 @@
 #include "world/effects/family_b_spawners.h"
 #include "world/fighter_input/fighter_input.h"
 #include "world/fighters/fighter.h"
-#include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_animation.h"
 #include "world/fighters/fighter_broadcast.h"
+#include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_factory.h"
 #include "world/fighters/fighter_init.h"
 #include "world/fighters/fighter_kind_record.h"
@@ -818,8 +818,7 @@ TEST(PlayImage, TheNeutralCommandLeavesAComputerPlayersWordsUnreadWhileAnEventRu
     fi.input.pad.pressed = 0;
     rex::CallVirtual<void>(g, f, Fighter::kSlotStep);
     const int32_t action = rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber);
-    EXPECT_EQ(action, c.walks ? 22 : 16)
-        << "event " << int(c.event) << ", linked " << c.linked;
+    EXPECT_EQ(action, c.walks ? 22 : 16) << "event " << int(c.event) << ", linked " << c.linked;
     EXPECT_EQ(int32_t(fi.object.body.position[0]) != x, c.walks)
         << "event " << int(c.event) << ", linked " << c.linked;
   }

@@ -534,7 +534,7 @@ constexpr int kResumeEntry = 0;
 constexpr int kPauseFrame = 300;
 constexpr int kSecondPause = 400;
 // Survival's pause comes later, once its first enemies have walked in and fought a while.
-constexpr int kSurvivalPause = 1500;
+constexpr int kSurvivalPause = 600;
 constexpr int kSurvivalFrames = kSurvivalPause + 500;
 constexpr int kSurvivalDefeatFrames = 3000;
 // START at `from`, the cursor down to `entry` and A on it: the frames the presses take are
@@ -559,11 +559,6 @@ std::vector<PadHold> EndThroughTheHud(int from, int entry) {
 constexpr int16_t kAfterQuestion28 = 7, kAfterQuestion27 = 3;
 // The frames a run through the menu may take (the scene's fade out is 8 frames).
 constexpr int kHudRunFrames = 800;
-constexpr const char* kSurvivalOutOfReach =
-    "survival's play phase waits for the player's fighter to be knocked out: after the first "
-    "knock-backs it and the kind-10 and kind-33 enemies stand 76.0 to 245.0 apart, where their "
-    "decisions press attacks (below 128.0 away) that the play data's one ground attack, reaching "
-    "about 60.0, does not land";
 // The Hud's states on the way: play (the menu closed), the fade that closes the menu, the top
 // menu, the two questions and the results they give.
 constexpr int16_t kHudPlay = 1, kHudClosing = 4, kHudTopMenu = 5, kHudQuestion27 = 27,
@@ -614,7 +609,7 @@ constexpr const char* kType03WaitsForTheFieldOrTheView =
     "three its state 1 spawns (slots 16 to 18, controller kind 9 in state 16, the walk) walk "
     "across the view and leave it, so slot 16 is empty by then and no idle fighter is there";
 constexpr int kType03Frames = 1200;
-constexpr int kType04Frames = 3500, kType13Frames = 6000, kType59Frames = 1600;
+constexpr int kType04Frames = 3500, kType13Frames = 9000, kType59Frames = 1600;
 // Stage type 4 has no event: its area task opens the play data's areas, and its phase waits for
 // the view's centre to pass 6144.0. Player 1 walks right (its pad held towards it), the view
 // follows the points its bounds keeping pushes (the fighters' last hook, slot 15), and the stage
@@ -658,16 +653,14 @@ constexpr int kLongHoldFrames = 1500;
 // 7,970 frames): the stage is lost.
 // Stage type 21's opening brings its kind-8 newcomer on and hands play over to event 8, whose
 // script runs through its rise of slots 1 and 2, the kind-50 four (the stage loads their kind's
-// file, so the actions its commands restart play through) and the newcomer's walk up to the
-// leader; then (its state 23) it waits for the kind-10 guide of slot 7 to leave, beyond the
-// view's right edge, before the banner of the parting.
-constexpr const char* kType21WaitsForTheGuide =
-    "stage type 21's event 8 turns its kind-10 guide (slot 7, no controller) to the right, holds "
-    "its reaction button (input bit 0x1000) each frame and waits for it to pass the view's right "
-    "edge by 48.0: the movement choice starts the reaction button's move through its gate (slot "
-    "217) and its start (slot 87), which only the image holds, so the guide stands";
-constexpr int kType21Frames = 7000;
-constexpr int16_t kType21GuideLeaves = 23;
+// file, so the actions its commands restart play through), the guide's leave (its state 23 holds
+// the kind-10 guide's guard until the blows of the fight beside it drive it past the view's right
+// edge) and the banner of the parting, whose first choice (the play image's: stage type 30) takes
+// the event's way on; the event ends (about 7,000 frames) and the closing phase waits for the
+// newcomer (slot 8, 740 of gauge A, under its computer player) to be knocked down, while the
+// leader's gauge A is kept full. Player 1 fights it from there, and it strikes back until player
+// 1's fighter is knocked out (about 13,900 frames): the stage is lost.
+constexpr int kType21Frames = 22000, kType21FightFrom = 8000;
 constexpr int kType29Frames = 12000;
 // Stage type 52's event walks the party in to the centre and shows its message, whose pages
 // player 1's presses close; the stage then ends (about 930 frames) naming stage type 53.
@@ -693,23 +686,19 @@ constexpr const char* kType48WaitsForTheWalk =
 // both sides lose gauge A, and player 1's fighter is knocked out (about 3,180 frames): the stage
 // is lost.
 constexpr int kType62Frames = 7000, kType62TurnBack = 2300;
-constexpr const char* kType29WaitsForSlots1And2 =
-    "stage type 29 reaches area 3 and hands play over to event 8, which plays past its state 9 "
-    "(it counts its ramp down on the frames slots 1 and 2 stand idle, between slot 2's computer "
-    "player's attacks) and its kind-50 four (they play their restarted actions through) to its "
-    "state 23, which waits for slot 7's kind-10 guide to leave beyond the view's right edge "
-    "(command 63 holds its guard until blows drive it there): slot 8's kind-8 newcomer, which "
-    "the opening hops onto the second lane (z 96.0) while the guide stands on the first, ends "
-    "command 62 once its press (right and down, with button 0x200) has started an attack, 107.0 "
-    "short of the guide: the play image answers the press with its one ground attack where the "
-    "fighter stands (the attack slots), and which attack the kind's table starts for that press, "
-    "and how far it reaches, the image alone holds; the guide is never struck";
-constexpr const char* kType17WaitsForTheField =
-    "stage type 17's first event ends; phase 0 then waits, past the area task's second area, for "
-    "slots 8 to 31 to be empty: player 1 and the kind-20 fighters of slots 13 and 14 trade blows "
-    "and wear each other down until the two stand at x 2093.0, past where the play range holds "
-    "player 1's fighter (x 2032.0): from 61.0 away their strikes do not reach it nor its theirs, "
-    "and slot 15's stands on the third lane (z 192.0) behind them";
+// Stage type 17's first event ends; phase 0 then waits, past the area task's second area, for
+// slots 8 to 31 to be empty: player 1 follows its kind-15 five and kind-20 three from lane to lane
+// and knocks them out (the stage loads their kinds' files, and those of the kinds its second event
+// brings on), and the second event begins (about 9,000 frames).
+constexpr const char* kType17WaitsForTheKnockDown =
+    "stage type 17's second event drops its kind-24 fighter into slot 7, presses it right with "
+    "button 0x200 (its command 21) and waits (its state 9) for slot 18's kind-10 guide to be "
+    "knocked down (action 114): the drop leaves the fighter standing under command 0, whose step "
+    "(the play image's: the scripts' walks) reads no input words, so the press starts nothing; "
+    "which routine the image's command 0 runs for a fighter standing under it, the image alone "
+    "holds";
+constexpr int kType17Frames = 14000;
+constexpr int16_t kType17KnockDownState = 9;
 // Stage type 19's first event walks the party in (slots 0 to 2 by their input words) and ends;
 // its field is then cleared: its kind-15 fighters run off, and its four kind-22 fliers (slots 14
 // to 17) come down to player 1 and to slot 0's kind-0 companion, which strike them (player 1
@@ -723,15 +712,12 @@ constexpr int kType19Frames = 18000, kType19DuelFrom = 10800;
 // reach 1024.0 before its first event; player 1 walks towards it from where it was placed (x
 // 64.0), striking on the half-second presses, and the view follows (about 3,100 frames); the first
 // event ends about 4,330 frames in.
-constexpr const char* kType13WaitsForItsWalkIn =
-    "stage type 13's first event brings its group on (the stage loads their kinds' files), walks "
-    "each in (command 8: the hop to its place, slot 116, then the turn) and the party to its "
-    "places (the move to a place, slot 117), walks slot 8's kind-28 fighter in to slot 0's "
-    "(command 10, by its input word) and ends; phase 1 then waits for that fighter to be worn "
-    "down to an eighth of its gauge A: it follows player 1's fighter along the first lane (z 0) "
-    "while player 1's walks on the second (z 96.0), and slot 0's companion it leaves behind lands "
-    "one blow: the movement choice's lane gate (slot 216) reads 0 on the play image, so no "
-    "fighter changes lanes";
+// Stage type 13's first event brings its group on (the stage loads their kinds' files), walks each
+// in (command 8: the hop to its place, slot 116, then the turn) and the party to its places (the
+// move to a place, slot 117), walks slot 8's kind-28 fighter in to slot 0's (command 10, by its
+// input word) and ends; phase 1 then waits for that fighter to be worn down to an eighth of its
+// gauge A. Player 1 walks on (its pad held right, A on the half-second presses), and the group
+// strikes it until its fighter is knocked out (about 6,060 frames): the stage is lost.
 // The stage's message window takes a page's advance from the pads of the players who have one (A,
 // B or BACK newly pressed, once the page is typed); the stage rows whose events show messages
 // press A on player 1's pad, bound as the title leaves it, at frames the window has completed the
@@ -876,7 +862,6 @@ constexpr int kWearDownFrames = 6000;
 // The frames of the stage rows whose fights take longer: their opponents step to another lane now
 // and then as they walk (their decisions' random depth steps), and player 1 follows them there.
 constexpr int kLongWearDownFrames = 12000;
-constexpr int kLongestWearDownFrames = 21000;
 // Player 1 fights as a player does once the stage hands it play: from frame `from` on it holds
 // the direction towards its nearest opponent and the lane button while that opponent stands on
 // another lane (ChaseButtons; `towards` while no opponent is in play) and presses the first attack
@@ -955,8 +940,14 @@ constexpr const char* kType12WaitsForItsWave =
 // lost.
 // Stage type 27's opening places the players and its three kind-44 fighters (slots 8 to 10, one
 // on each lane, under controller kind 30) and ends once they stand; the stage then waits for them
-// to be gone. Player 1 fights them one after another, following each to its lane, until its
-// fighter is knocked out (about 20,400 frames): the stage is lost.
+// to be gone. Player 1 fights them one after another, following each to its lane, and knocks all
+// three out (about 11,000 frames).
+constexpr const char* kType27WaitsForItsExit =
+    "stage type 27's second phase waits for its default task to reach its record 3 and for the "
+    "view's right edge to pass 4096.0, then for every seated fighter to stand on the third lane "
+    "(z 192.0): the play data gives the stage no areas, so the task stays at its first record "
+    "and the edge at 0, while player 1 walks on along the third lane with nobody left to fight";
+constexpr int kType27Frames = 14000;
 // Stage type 36's scene loads its kind-8 and kind-10 fighters' files, walks its party in and
 // closes its messages on presses; its kind-8 fighter (slot 7) turns away toward the view's left
 // edge and stands idle at 768.0, and slot 8's kind-10 fighter, facing it from 1040.0, is given
@@ -1341,13 +1332,13 @@ const PlayRun kPlayRuns[] = {
      .presses = EndThroughTheHud(kSurvivalPause, kMode3Question27), .player1Pad = true,
      .through = {kScene11PlayPhase, kScene11ExitFadePhase},
      .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}, .fight = Fight::kHitsOnBothSides},
-    // Left to fight on, the player's fighter and the enemies trade blows (hits on both sides);
-    // the knock-backs part them, and the enemies step to other lanes as they walk.
+    // Left to fight on, the player's fighter is worn down by the enemies that keep coming and
+    // knocked out (about 1,110 frames): survival ends on the defeat, and the title follows.
     {.name = "Scene11Player03Falls", .scene = 11, .fighters = {k03}, .frames = kSurvivalDefeatFrames,
-     .nextScene = 0, .stopPhase = kScene11PlayPhase, .stops = kSurvivalOutOfReach,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1,
-     .player1Pad = true, .through = {kScene11PlayPhase},
-     .fight = Fight::kHitsOnBothSides},
+     .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .player1Pad = true, .through = {kScene11PlayPhase, kScene11ExitFadePhase},
+     .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType00", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
@@ -1415,13 +1406,13 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 12, .stopEventState = 3, .fight = Fight::kKnockOut},
     {.name = "Scene8StageType13", .scene = 8, .fighters = {k00, kPad01}, .frames = kType13Frames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType13WaitsForItsWalkIn,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 13, .presses = WalkOnFrom(kStagePlayFrom, kType13Frames, kPadRight), .player1Pad = true,
-     .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .stageType = 13, .presses = WalkOnFrom(kStagePlayFrom, kType13Frames, kPadRight), .player1Pad = true,
+     .fight = Fight::kKnockOut},
+    {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongWearDownFrames,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 14, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType15", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongWearDownFrames,
@@ -1430,14 +1421,14 @@ const PlayRun kPlayRuns[] = {
      .stageType = 15, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight),
      .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType16", .scene = 8, .fighters = {k00, kPad03}, .frames = kLongWearDownFrames,
-     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
-     .stageType = 16, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
-    {.name = "Scene8StageType17", .scene = 8, .fighters = {k00, kPad03}, .frames = kWearDownFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType17WaitsForTheField,
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 17, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true,
-     .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
+     .stageType = 16, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true, .endStageType = 17, .fight = Fight::kBothSidesAndKnockOut},
+    {.name = "Scene8StageType17", .scene = 8, .fighters = {k00, kPad03}, .frames = kType17Frames,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType17WaitsForTheKnockDown,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 17, .presses = FightFrom(kStagePlayFrom, kType17Frames, kPadRight), .player1Pad = true,
+     .stopEventState = kType17KnockDownState, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType19", .scene = 8, .fighters = {k00, kPad03}, .frames = kType19Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
@@ -1446,10 +1437,12 @@ const PlayRun kPlayRuns[] = {
                        FightFrom(kType19DuelFrom, kType19Frames, kPadRight)}),
      .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kType21Frames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType21WaitsForTheGuide,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 21, .presses = PressAEveryHalfSecond(kType21Frames), .player1Pad = true,
-     .stopEventState = kType21GuideLeaves},
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 21,
+     .presses = Holds({PressAEveryHalfSecond(kType21FightFrom),
+                       FightFrom(kType21FightFrom, kType21Frames, kPadLeft)}),
+     .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType22", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1462,18 +1455,18 @@ const PlayRun kPlayRuns[] = {
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 33, .endStageType = 34},
-    {.name = "Scene8StageType27", .scene = 8, .fighters = {k00, kPad03, kPad04}, .frames = kLongestWearDownFrames,
-     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 27, .presses = FightFrom(kStagePlayFrom, kLongestWearDownFrames, kPadRight),
-     .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
+    {.name = "Scene8StageType27", .scene = 8, .fighters = {k00, kPad03, kPad04}, .frames = kType27Frames,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType27WaitsForItsExit,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
+     .stageType = 27, .presses = FightFrom(kStagePlayFrom, kType27Frames, kPadRight),
+     .player1Pad = true, .stopEventState = kNoEventTask, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType28", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 28, .endStageType = 29},
     {.name = "Scene8StageType20", .scene = 8, .fighters = {k00, kPad03}, .frames = kType20Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 20,
      .presses = FightFrom(kStagePlayFrom, kType20Frames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut},
@@ -1527,11 +1520,11 @@ const PlayRun kPlayRuns[] = {
      .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType18", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 18, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType23", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 23, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType24", .scene = 8, .fighters = {k00, kPad03}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
@@ -1633,7 +1626,7 @@ const PlayRun kPlayRuns[] = {
      .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType65", .scene = 8, .fighters = {k00, kPad02, kPad05}, .frames = kType65Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 65, .presses = FightFrom(kStagePlayFrom, kType65Frames, kPadLeft), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType60", .scene = 8, .fighters = {k00, kPad05}, .frames = kType60Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
@@ -1886,19 +1879,22 @@ const PlayRun kPlayRuns[] = {
      .through = {Scene18Or19::kNotSignedIn}},
     {.name = "Scene8StageType26", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 26, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut},
     // Stage type 29's play reaches area 3; its event brings its fighters on and, once the players
     // stand, closes its messages on presses. In state 5 slot 7's kind-10 fighter runs (action 23 at
     // 4.0 under command 0, command 30 of the script) up to slot 14's kind-12 fighter and takes it
     // along, which then waits for slot 7's command to be done; slot 7 hops on to its place (slot 116)
-    // and stands, and the newcomer of slot 8 comes on (kType29WaitsForSlots1And2).
+    // and stands, and the newcomer of slot 8 comes on. Event 8 then plays on past its state 23,
+    // whose kind-10 guide the blows of the fight beside it drive beyond the view's right edge, and
+    // the fight goes on until player 1's fighter is knocked out (about 8,510 frames): the stage is
+    // lost.
     {.name = "Scene8StageType29", .scene = 8, .fighters = {k00, kPad04}, .frames = kType29Frames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType29WaitsForSlots1And2,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 29, .presses = FightFrom(kStagePlayFrom, kType29Frames, kPadRight), .player1Pad = true,
-     .stopEventState = 23},
+     .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType30", .scene = 8, .fighters = {}, .frames = kType30Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,

@@ -137,10 +137,15 @@ constexpr uint16_t kCommittedFrameFlags = 0;
 // vulnerable box reaches a unit past the body's sides: the image's own reach past them, as stage
 // type 2's launch shows (command 17 lays its box attack 32.0 in front of its fighter, reaching
 // 16.0 to either side, to strike that fighter), and boxes that only touch do not collide.
+// The strike's box reaches from 12.0 to 112.0 ahead, so that it lands on a fighter whose centre
+// stands up to 128.0 away: the computer players' decisions press their attacks at every distance
+// below 128.0 (the nearest rows below 48.0 to 64.0, the farthest below 96.0 and 128.0), and the
+// play data's one attack stands for all of them, so it reaches as far as the farthest they press
+// it from.
 const FrameBox kBodyBox{0, {16, 32, 16}, {0, -32, 0}};
 const FrameBox kHurtBox{0, {17, 32, 16}, {0, -32, 0}};
-const FrameBox kStrikeBox{0, {16, 12, 16}, {0, 0, 0}};
-constexpr int16_t kStrikeOffset[2] = {28, -40};
+const FrameBox kStrikeBox{0, {50, 12, 16}, {0, 0, 0}};
+constexpr int16_t kStrikeOffset[2] = {62, -40};
 // The strike's hit (the fighters' and the shots'): power 8, the list-1 enable, a plain hit
 // reaction (1), a short pause, strength 1.
 HitAttributes StrikeAttributes() {
@@ -478,7 +483,7 @@ const StageFighterFiles kStageFighterFiles[] = {
     {&kStageType13Class, 13, kStageType13Getters[2], {27, 28, 29}},
     {&kStageType15Class, 15, kStageType15Getters[5], {44}},
     {&kStageType16Class, 16, kStageType16Getters[4], {26, 14, 23}},
-    {&kStageType17Class, 17, kStageType17Getters[5], {15, 20}},
+    {&kStageType17Class, 17, kStageType17Getters[5], {15, 20, 10, 24}},
     {&kStageType18Class, 18, kStageType18Getters[3], {10}},
     {&kStageType19Class, 19, kStageType19Getters[1], {22, 15, 10}},
     {&kStageType24Class, 24, kStageType24Getters[3], {10, 14, 23}},
