@@ -585,25 +585,24 @@ constexpr int16_t kStagePlayPhase = 5;
 // Stage type 1's first event brings the party on, plays its one-shot actions through and ends;
 // phase 1 then waits for slots 8 to 31 to be empty. Its kind-49 leader (slot 8) stands on the
 // second lane (z 96.0); player 1 follows the nearest of them to its lane (the lane button), and
-// the party and player 1 fight them until the field is clear (about 3,170 frames): the stage ends
+// the party and player 1 fight them until the field is clear (about 2,870 frames): the stage ends
 // naming stage type 2.
 // Stage type 2's first event walks the party in from the left (the unplayed leader, the kind-1
 // partner of slot 2 under its controller, by command 5's input word), shows the dialogue when
 // the leader meets the kind-10 guide, brings the kind-44 fighter into slot 7 (10,000 of gauge A)
 // and hands play over. Phase 1 waits for that fighter to lose a twentieth of its gauge A: the
-// leader trades blows with it on the second lane (z 96.0), a few points each, while player 1's
-// fighter, which walks up to them and strikes, stands on the first (about 20,400 frames); then
-// event 2 runs: command 17's box attack strikes role 2's fighter (slot 3), whose gauge A command
-// 18 then pins at half, the view moves on to 1120.0, and the kind-0 fighter the event brings into
-// slot 0 (the stage loads its kind's file) comes down, plays its action 12 through, hops to the
-// second lane and stands (about 21,900 frames).
+// leader trades blows with it, a few points each, and player 1's fighter walks up to them and
+// strikes (about 12,000 frames); then event 2 runs: command 17's box attack strikes role 2's
+// fighter (slot 3), whose gauge A command 18 then pins at half, the view moves on to 1120.0, and
+// the kind-0 fighter the event brings into slot 0 (the stage loads its kind's file) comes down,
+// plays its action 12 through, hops to its place and stands.
 constexpr int kType02Frames = 22000, kType02WalkUntil = 900;
 constexpr const char* kType02WaitsForTheMeeting =
     "stage type 2's event 2 holds in state 14, which waits for slot 7 to be empty: its command 31 "
-    "leaves the kind-44 fighter standing at gauge A 0 on the second lane (z 96.0), for a blow to "
-    "knock out, and player 1's fighter stands on the first: the movement choice's lane gate (slot "
-    "216) reads 0 on the play image, so no fighter changes lanes, and slot 0's fighter on its "
-    "lane stands 125.0 away without striking";
+    "leaves the kind-44 fighter standing at gauge A 0 at z 153.0, between the second and third "
+    "lanes, for a blow to knock out; player 1's fighter stands on the third lane (z 192.0), 39.0 "
+    "away in depth, past the 32.0 its strike reaches across the lanes, and slot 0's fighter, "
+    "beside it at that depth 414.0 away, does not walk up to it";
 constexpr const char* kType03WaitsForTheFieldOrTheView =
     "stage type 3's event 2 holds in state 3, which waits for fighter 16 to be idle: the kind-20 "
     "three its state 1 spawns (slots 16 to 18, controller kind 9 in state 16, the walk) walk "
@@ -619,7 +618,7 @@ constexpr int kType04Frames = 3500, kType13Frames = 9000, kType59Frames = 1600;
 // lands and is handed to its controller, and the event ends; the phase then waits for that
 // controller to see its fighter worn down to a quarter of its gauge A. Player 1 walks up to it
 // and fights, and it strikes back under its controller (the kind-17 computer player's
-// decisions): both sides lose gauge A until player 1's fighter is knocked out (about 3,590
+// decisions): both sides lose gauge A until player 1's fighter is knocked out (about 3,530
 // frames): the stage is lost.
 constexpr int kType10FightUntil = 1930, kType10WalkOnFrom = 2300;
 // Stage type 10's event 8 brings its kind-19 fighter (slot 7, on the players' side) and three
@@ -627,7 +626,7 @@ constexpr int kType10FightUntil = 1930, kType10WalkOnFrom = 2300;
 // engages and turns away from each opponent it passes) and ends. Player 1's blows push two guards
 // along before it to the right, the view follows them all, and they stay in it; their walk
 // (action 65, which the play image plays with its attack's frames, the first striking frame
-// opening the hit) strikes player 1 at each pass, and player 1 is knocked out (about 3,060
+// opening the hit) strikes player 1 at each pass, and player 1 is knocked out (about 3,170
 // frames): the stage is lost.
 // Stage type 14's first event walks its kind-14 fighter (slot 7) in by its input word, hops it to
 // its place (slot 116, the play image's hop), turns it and hands it to the stage's controller; the
@@ -635,7 +634,7 @@ constexpr int kType10FightUntil = 1930, kType10WalkOnFrom = 2300;
 // event is over and the field is clear, so phase 0 gives way to event 2, which hands slot 7 to
 // controller kind 37 and ends; phase 1 then waits for slot 7 to be worn down to an eighth of its
 // gauge A. Player 1 follows it to its lane and fights it, and it strikes back until player 1's
-// fighter is knocked out (about 8,750 frames): the stage is lost.
+// fighter is knocked out (about 6,190 frames): the stage is lost.
 // The rows that hold later into their stage than the others' first 600 frames.
 constexpr int kLongHoldFrames = 1500;
 // Stage type 0's opening closes its messages on presses (each press the script gives a fighter is
@@ -650,7 +649,7 @@ constexpr int kLongHoldFrames = 1500;
 // holds its gauge A at an eighth once it is worn down that far.
 // Player 1 and the stage's kind-0 fighter of slot 0 trade blows with the foe, following it from
 // lane to lane, a few points a blow of the foe's, until player 1's fighter is knocked out (about
-// 7,970 frames): the stage is lost.
+// 5,390 frames): the stage is lost.
 // Stage type 21's opening brings its kind-8 newcomer on and hands play over to event 8, whose
 // script runs through its rise of slots 1 and 2, the kind-50 four (the stage loads their kind's
 // file, so the actions its commands restart play through), the guide's leave (its state 23 holds
@@ -668,7 +667,7 @@ constexpr int kType29Frames = 12000;
 // closes its message on presses and hands the opponent (slot 7) to play; the stage then waits for
 // it to be worn down (type 54: to an eighth of its gauge A; type 58: until it is gone). Player 1
 // fights it, following it from lane to lane, and it strikes back: both sides lose gauge A until
-// player 1's fighter is knocked out (type 54 about 5,700 frames, type 58 about 3,670): the stage
+// player 1's fighter is knocked out (type 54 about 4,620 frames, type 58 about 3,840): the stage
 // is lost. In type 58 the hand-over's range holds slot 0's fighter beside them.
 constexpr const char* kType48WaitsForTheWalk =
     "stage type 48's event walks the party right by its input words (slot 0's kind-0 fighter under "
@@ -683,7 +682,7 @@ constexpr const char* kType48WaitsForTheWalk =
 // and EffectB03), which play their animation through and end. The event hands the opponent over
 // inside a range around the centre; player 1 walks right into the range's right end, where the
 // opponent follows and strikes it from behind, so it turns back (its pad held left) and fights:
-// both sides lose gauge A, and player 1's fighter is knocked out (about 3,180 frames): the stage
+// both sides lose gauge A, and player 1's fighter is knocked out (about 4,960 frames): the stage
 // is lost.
 constexpr int kType62Frames = 7000, kType62TurnBack = 2300;
 // Stage type 17's first event ends; phase 0 then waits, past the area task's second area, for
@@ -705,7 +704,7 @@ constexpr int16_t kType17KnockDownState = 9;
 // stands and presses A) until all four are knocked out. The second event
 // brings its kind-10 duellist into slot 7, which plays its action 3 through (the stage loads its
 // kind's file) and is handed to play; player 1 walks towards it, follows it from lane to lane, and
-// they trade blows until player 1's fighter is knocked out (about 10,790 frames): the stage is
+// they trade blows until player 1's fighter is knocked out (about 8,850 frames): the stage is
 // lost.
 constexpr int kType19Frames = 18000, kType19DuelFrom = 10800;
 // Stage type 13's phase 0 opens the play range to the right and waits for the view's centre to
@@ -731,13 +730,13 @@ constexpr PadHold PressA(int frame) {
 // seats player 1), shows message 41 (a press) and ends; phase 0 then holds until the opponent is
 // worn down to an eighth of its gauge A.
 // Player 1 fights it, following it from lane to lane, and it strikes back under its controller:
-// both sides lose gauge A until player 1's fighter is knocked out (about 5,450 frames): the stage
+// both sides lose gauge A until player 1's fighter is knocked out (about 8,880 frames): the stage
 // is lost, and the game goes back to the main menu.
 // Stage type 24 brings its kind-10 opponent into slot 7 and shows message 40, which a press
 // closes; the event moves the opponent to its place on the first lane (the move to a place, slot
 // 117) and ends, and phase 0 holds until the opponent is worn down to an eighth of its gauge A.
 // Player 1 and slot 6's companion fight it, following it from lane to lane, and it strikes back
-// under its controller until player 1's fighter is knocked out (about 7,490 frames): the stage is
+// under its controller until player 1's fighter is knocked out (about 5,280 frames): the stage is
 // lost. Its second event's group (kind 14 in slot 13, kind 23 in slots 9 to 12) has its kinds'
 // files loaded, so their actions play their frames through, as its command 13's appearing waits.
 // Stage type 51 has no event driver of its own (its class answers only its constructor, its
@@ -756,19 +755,18 @@ constexpr const char* kType51HasNoDriver =
 // Stage type 61 works through its waves and its first event ends; phase 1 then waits for its
 // kind-51 fighter (slot 8, 820 of gauge A, at the level the stage spawns it at) to be gone. It
 // turns on the stage's kind-0 fighter of slot 0 and on player 1, which walks up to it and fights,
-// and knocks player 1's fighter out (about 4,290 frames): the stage is lost.
+// and knocks player 1's fighter out (about 4,790 frames): the stage is lost.
 // Stage type 56's opening brings the kind-14 fighter into slot 7, walks everyone in and shows
 // message 1, which a press closes; the fighter is handed to play, and phase 0 holds until it is
 // worn down to a quarter of its gauge A.
 // Player 1 fights it, and it strikes back under its controller: both sides lose gauge A until
-// player 1's fighter is knocked out (about 4,950 frames): the stage is lost.
+// player 1's fighter is knocked out (about 2,590 frames): the stage is lost.
 // Stage type 20's first event brings the duellists on and shows messages 1, then 2 and 4, each
 // closed by a press; then it releases slot 8's duellist into its action 3, hands it back once it
 // stands idle and ends. The duel then runs until one duellist is down to an eighth of its gauge A.
 // Player 1 walks into it and fights: slot 8's kind-10 duellist and the kind-27 and kind-29 fighters
 // beside it strike back, and both sides lose gauge A until player 1's fighter is knocked out
-// (about 3,090 frames): the stage is lost, and the game goes back to the main menu; the
-// duellist of slot 8 stands in play in the scene's last frame.
+// (about 3,010 frames): the stage is lost, and the game goes back to the main menu.
 constexpr int kType20Frames = 6000;
 // The scene the game goes on to once the players have lost a stage.
 constexpr int16_t kAfterLostStage = 3;
@@ -908,20 +906,20 @@ constexpr const char* kType12WaitsForItsWave =
 // Stage type 15's first event places the players beside its three kind-44 companions (slots 9 to
 // 11, one on each lane, under controller kind 30's normal play) and ends; phase 0 then waits for
 // slots 8 to 31 to be empty. Player 1 fights them one after another, following each to its lane,
-// and knocks one out before it is knocked out itself (about 11,150 frames): the stage is lost.
+// and knocks one out before it is knocked out itself (about 10,010 frames): the stage is lost.
 // Stage type 16's second event opens the range further right, brings its group on, walks the
 // party to its places around the view's centre (the move to a place, slot 117; slot 0's fighter
 // hops to the first lane), closes its messages on presses and ends; phase 1 then waits for its
 // kind-26 fighter (slot 7, under controller kind 31) to be gone. It stands on the second lane, held
-// at the view's left edge; player 1 follows it there, and they trade blows until player 1's
-// fighter is knocked out (about 8,250 frames): the stage is lost.
+// at the view's left edge; player 1 follows it there, and they trade blows until it is knocked out
+// and goes (about 8,700 frames): the stage ends naming stage type 17.
 // Stage type 23's first event waits for the players to stand, closes its message on a press and
 // ends once its kind-10 opponent (slot 7) has played its action 3 through (the stage loads its
 // kind's file beside the party's). Phase 0 then waits for the opponent to be worn down to a quarter
 // of its gauge A, or for the players to run past 832.0, where the stage sends them off to the exit.
 // Player 1 walks up to the opponent, follows it from lane to lane and strikes it, and it strikes
 // back under its controller (kind 14): both lose gauge A a few points a blow until player 1's
-// fighter is knocked out (about 8,090 frames): the stage is lost.
+// fighter is knocked out (about 6,170 frames): the stage is lost.
 // Stage type 25's first event sends its three kind-15 fighters off once the players stand: slot
 // 10's runs off to the right and is reaped, and the event ends. Slots 8 and 9's burst (action 3,
 // which plays through now that the stage loads their kind's file) and rush the players (action
@@ -930,13 +928,13 @@ constexpr const char* kType12WaitsForItsWave =
 // have been unpacked, adopts them and brings the boss on (slot 7, 460 of gauge A, under the
 // stage's controller built on kind 2's computer player). Player 1 fights it, following it from
 // lane to lane, and it strikes back: both sides lose gauge A until player 1's fighter is knocked
-// out (about 6,150 frames): the stage is lost.
+// out (about 4,370 frames): the stage is lost.
 // Stage type 26's first event brings its group on and sends its kind-12 fighter (slot 14) off,
 // which is reaped once it has walked off; messages 40 to 43 follow, closed by presses, and the
 // kind-29 leader (slot 9) is handed to play. Phase 0 then holds until the leader is worn down to
 // an eighth of its gauge A.
 // Player 1 fights the kind-29 fighter of slot 12 and the leader, following them to their lanes,
-// and they strike back until player 1's fighter is knocked out (about 7,550 frames): the stage is
+// and they strike back until player 1's fighter is knocked out (about 6,590 frames): the stage is
 // lost.
 // Stage type 27's opening places the players and its three kind-44 fighters (slots 8 to 10, one
 // on each lane, under controller kind 30) and ends once they stand; the stage then waits for them
@@ -966,12 +964,12 @@ constexpr int kType60Frames = 1800;
 // through, which it does with its kind's file, the one fighter file the stage loads beside the
 // party's.
 // Player 1 fights it, and it strikes back under its controller (kind 41): both sides lose gauge A
-// until player 1's fighter is knocked out (about 6,870 frames): the stage is lost, and no fighter
+// until player 1's fighter is knocked out (about 4,470 frames): the stage is lost, and no fighter
 // of the seated ones is left in play.
 // Stage type 65's opening closes its message on a press and ends once the party stands; phase 0
 // then waits for its kind-56 fighter (slot 7, 960 of gauge A) to be gone, while an effect rain
 // (EffectB03) falls and ends piece by piece. It and player 1 trade blows until player 1's fighter
-// is knocked out (about 6,130 frames): the stage is lost, with one of the seated fighters in play
+// is knocked out (about 3,600 frames): the stage is lost, with two of the seated fighters in play
 // in the scene's last frame.
 constexpr int kType65Frames = 7000;
 // Types 34, 40, 43 and 45, and 50 show a banner whose choice (the first, on player 1's A) is the
@@ -1070,27 +1068,27 @@ const PlayRun kPlayRuns[] = {
      .fight = Fight::kBothSidesAndKnockOut},
     // The four stand through the intro (their computer players do not drive them while its event
     // runs), then trade blows (hits on all four sides), following one another from lane to lane,
-    // until three are knocked out (about 11,620 frames): one side is left, its victory is shown, and
+    // until three are knocked out (about 5,130 frames): one side is left, its victory is shown, and
     // the three knocked out lie in play to the scene's last frame.
     {.name = "Scene9Four06To17", .scene = 9, .fighters = {k06, k07, k16, k17},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The four stand through the intro, then trade blows (hits on every side), following one
-    // another from lane to lane, until three are knocked out (about 7,720 frames): one side is
+    // another from lane to lane, until three are knocked out (about 6,020 frames): one side is
     // left, and its victory is shown.
     {.name = "Scene9Four18To03", .scene = 9, .fighters = {k18, k30, k47, k03},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The three trade blows, following one another from lane to lane, until two are knocked out
-    // (about 9,410 frames): one is left, and its victory is shown.
+    // (about 6,530 frames): one is left, and its victory is shown.
     {.name = "Scene9Three01And15And02", .scene = 9, .fighters = {k01, k01As15, k02},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kThreeMinutes,
      .fight = Fight::kHitsOnBothSides},
     // Kinds 13 and 1 walk up to one another and trade blows (some 175 hits) until one is knocked
-    // out (about 9,130 frames).
+    // out (about 8,670 frames).
     {.name = "Scene9Pair13And01", .scene = 9, .fighters = {k13, k01}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
@@ -1129,7 +1127,7 @@ const PlayRun kPlayRuns[] = {
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kTwoMinutes},
     // Kinds 36 and 40 walk toward the opponents nearest them and strike them: kinds 39 and 41,
     // plain classes without a controller, which never strike back, and each other, until three are
-    // knocked out (about 10,850 frames): one side is left, and the three lie in play to the end.
+    // knocked out (about 10,210 frames): one side is left, and the three lie in play to the end.
     {.name = "Scene9Four36To41", .scene = 9, .fighters = {k36, k39, k40, k41},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kThreeMinutes,
@@ -1259,14 +1257,14 @@ const PlayRun kPlayRuns[] = {
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
-    // Kinds 30 and 6 (slots 0 and 1) trade blows; kind 3 stands on the second lane (z 96.0), and
-    // no fighter changes lanes.
+    // The three trade blows, following one another from lane to lane, until two are knocked out
+    // (about 7,540 frames): one is left, and its victory is shown.
     {.name = "Scene9Three30As13And06And03", .scene = 9, .fighters = {k30As13, k06, k03},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kThreeMinutes,
-     .fight = Fight::kHitsOnBothSides},
+     .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 2 and 47 walk up to one another and trade blows (some 180 hits) until one is knocked
-    // out (about 8,140 frames); the other's victory is shown, with the knocked-out one lying in
+    // out (about 9,680 frames); the other's victory is shown, with the knocked-out one lying in
     // play beside it.
     {.name = "Scene9Pair02As45And47As44", .scene = 9, .fighters = {k02As45, k47As44},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
@@ -1277,12 +1275,12 @@ const PlayRun kPlayRuns[] = {
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
-    // Kinds 0 and 24 (slots 0 and 1) trade blows; slot 2's kind 0 stands on the second lane
-    // (z 96.0), and no fighter changes lanes.
+    // The three trade blows, following one another from lane to lane, until two are knocked out
+    // (about 7,950 frames): one is left, and its victory is shown.
     {.name = "Scene9Three00And24And00As22", .scene = 9, .fighters = {k00, k24, k00As22},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kThreeMinutes,
-     .fight = Fight::kHitsOnBothSides},
+     .fight = Fight::kBothSidesAndKnockOut},
     // No to the question of state 28 goes back to the top menu, its cursor where it was; one
     // entry further down, yes to the question of state 27. Kind 0 lands its first blows on its
     // partner, kind 24, whose option-driven controller never strikes: hits on one side only.
