@@ -1333,9 +1333,11 @@ const PlayRun kPlayRuns[] = {
     // Game mode 2: the partner in slot 1 asks the scene for its controller (controller kinds from
     // 47 on), and scene 10 gives it the option-driven one, which plays by the Settings' options.
     // Its stance presses no attack; the save's option that answers hits (reaction option A, read
-    // while the rule flag is clear) presses button 0x100 in the partner's reactions, its knock-down
-    // (action 114) among them, so once kind 2 has worn it down and knocked it out it gets up
-    // striking: hits on both sides (the partner's only on rising), knock-outs of the partner alone.
+    // while the rule flag is clear) presses button 0x100 through the partner's reactions. Once kind
+    // 2 has worn it down, a knock-out's launch (action 100) and knock-down (114) take the press,
+    // and on the play image it is still in the word when the partner stands back up under the
+    // neutral command, which strikes with it: hits on both sides (the partner's only as it gets
+    // up), knock-outs of the partner alone.
     {.name = "Scene10OptionDrivenPartner", .scene = 10, .fighters = {k02, kPartner03},
      .frames = kTrainingFrames, .nextScene = kAfterQuestion28, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .gameMode = 2,
