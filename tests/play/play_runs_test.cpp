@@ -546,8 +546,8 @@ constexpr int kResumeEntry = 0;
 constexpr int kPauseFrame = 300;
 constexpr int kSecondPause = 400;
 // Two fighters trading blows in training wear one another's gauge A (100) down to 0 in some
-// thousands of frames of play (their computer players' random depth steps part them now and then,
-// a lane apart, until they follow one another there): the training rows pause late enough for
+// thousands of frames of play (their computer players' random depth steps take them a lane apart
+// now and then, until they follow one another there): the training rows pause late enough for
 // knock-outs.
 constexpr int kTrainingPause = 9000;
 // Survival's pause comes later, once its first enemies have walked in and fought a while.
