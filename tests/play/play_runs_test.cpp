@@ -612,17 +612,23 @@ constexpr int16_t kStagePlayPhase = 5;
 // the leader meets the kind-10 guide, brings the kind-44 fighter into slot 7 (10,000 of gauge A)
 // and hands play over. Phase 1 waits for that fighter to lose a twentieth of its gauge A: the
 // leader trades blows with it, a few points each, and player 1's fighter walks up to them and
-// strikes (about 12,000 frames); then event 2 runs: command 17's box attack strikes role 2's
-// fighter (slot 3), whose gauge A command 18 then pins at half, the view moves on to 1120.0, and
-// the kind-0 fighter the event brings into slot 0 (the stage loads its kind's file) comes down,
-// plays its action 12 through, hops to its place and stands.
-constexpr int kType02Frames = 22000, kType02WalkUntil = 900;
+// strikes. At about frame 1,400 a blow catches the kind-44 fighter in the air in a lane change
+// towards the third lane, and it comes down between the second and third lanes (z 153.2), where
+// it stays: a lane change cut short by a hit keeps the depth it had reached, and the kind-1
+// partner's lane changes through that depth strike it again and again in the air (action 99;
+// the play data's lane changes, actions 50 and 51, lie in its attack range) until event 2 stands
+// it there. Event 2 runs from about frame 6,460: command 17's box attack
+// strikes role 2's fighter (slot 3), whose gauge A command 18 then pins at half, the view moves on
+// to 1120.0, and the kind-0 fighter the event brings into slot 0 (the stage loads its kind's file)
+// comes down, plays its action 12 through, hops to the kind-44 fighter's depth (command 29) and
+// stands (about frame 7,860).
+constexpr int kType02Frames = 9000, kType02WalkUntil = 900;
 constexpr const char* kType02WaitsForTheMeeting =
     "stage type 2's event 2 holds in state 14, which waits for slot 7 to be empty: its command 31 "
-    "leaves the kind-44 fighter standing at gauge A 0 at z 153.0, between the second and third "
-    "lanes, for a blow to knock out; player 1's fighter stands on the third lane (z 192.0), 39.0 "
-    "away in depth, past the 32.0 its strike reaches across the lanes, and slot 0's fighter, "
-    "beside it at that depth 414.0 away, does not walk up to it";
+    "leaves the kind-44 fighter at gauge A 0 for a blow to knock out, and command 30 gives the "
+    "kind-0 fighter that command 29 has lifted to its depth order 101 through fighter slot 119; "
+    "what order 101 makes kind 0 do (the blow, from 414.0 away) the image alone holds, so the "
+    "fighter stands, and the event keeps the players' pads still";
 constexpr const char* kType03WaitsForTheFieldOrTheView =
     "stage type 3's event 2 holds in state 3, which waits for fighter 16 to be idle: the kind-20 "
     "three its state 1 spawns (slots 16 to 18, controller kind 9 in state 16, the walk) walk "
@@ -699,12 +705,12 @@ constexpr const char* kType48WaitsForTheWalk =
     "pose 1 (slot 119): what a pose makes a class do the image alone holds";
 // Stage type 62's first event walks the party in to the centre and shows its message, which
 // player 1's presses close; slot 7's attack objects raise dust and debris on the floor (EffectB20
-// and EffectB03), which play their animation through and end. The event hands the opponent over
-// inside a range around the centre; player 1 walks right into the range's right end, where the
-// opponent follows and strikes it from behind, so it turns back (its pad held left) and fights:
-// both sides lose gauge A, and player 1's fighter is knocked out (about 4,960 frames): the stage
-// is lost.
-constexpr int kType62Frames = 7000, kType62TurnBack = 2300;
+// and EffectB03), which play their animation through and end. The event hands its kind-10
+// opponent (slot 7, 960 of gauge A) over inside a range around the centre; player 1 follows it
+// from lane to lane, and the fight drifts to the range's left end, where slot 0's fighter and
+// player 2's, which stands without a pad, are struck too: both sides lose gauge A until player
+// 1's fighter is knocked out (about 4,830 frames): the stage is lost.
+constexpr int kType62Frames = 7000;
 // Stage type 17's first event ends; phase 0 then waits, past the area task's second area, for
 // slots 8 to 31 to be empty: player 1 follows its kind-15 five and kind-20 three from lane to lane
 // and knocks them out (the stage loads their kinds' files, and those of the kinds its second event
@@ -921,12 +927,13 @@ constexpr const char* kType12WaitsForItsWave =
     "are turned away by the party they walk up to and leave the view before the volley, so the "
     "launches from them are passed over, and slot 16's last shot, at slot 14, flies away from it "
     "along its thrower's facing, turned by the same walk; the event keeps the players' pads still";
-// Its three kind-44 companions (slots 9 to 11) play under controller kind 30 in its normal play
-// (state 0).
-// Stage type 15's first event places the players beside its three kind-44 companions (slots 9 to
-// 11, one on each lane, under controller kind 30's normal play) and ends; phase 0 then waits for
-// slots 8 to 31 to be empty. Player 1 fights them one after another, following each to its lane,
-// and knocks one out before it is knocked out itself (about 10,010 frames): the stage is lost.
+// Stage type 15's first event places the players and its three kind-44 fighters (slots 9 to 11,
+// one on each lane, under controller kind 30) and ends; phase 0 then waits for slots 8 to 31 to be
+// empty. The three stand until player 1 comes within their reach: player 1 fights slot 9's on the
+// first lane, drives it right to about 2,380.0 and knocks it out (about 5,200 frames), then walks
+// back to slot 10's on the second lane and fights it until player 1's fighter is knocked out
+// (about 10,010 frames): the stage is lost. Slot 11's, on the third lane, never moves, and slot
+// 0's fighter stands where the event placed it.
 // Stage type 16's second event opens the range further right, brings its group on, walks the
 // party to its places around the view's centre (the move to a place, slot 117; slot 0's fighter
 // hops to the first lane), closes its messages on presses and ends; phase 1 then waits for its
@@ -958,15 +965,16 @@ constexpr const char* kType12WaitsForItsWave =
 // lost.
 // Stage type 27's opening places the players and its three kind-44 fighters (slots 8 to 10, one
 // on each lane, under controller kind 30) and ends once they stand; the stage then waits for them
-// to be gone. Player 1 fights them one after another, following each to its lane, and knocks all
-// three out (about 11,000 frames).
-constexpr const char* kType27WaitsForItsExit =
-    "stage type 27's second phase waits for its default task to reach its record 3 and for the "
-    "view's right edge to pass 4096.0, then for every seated fighter to stand on the third lane "
-    "(z 192.0): the play data gives the stage no areas, so the task stays at its first record "
-    "and the edge at 0, while player 1 walks on along the third lane with nobody left to fight";
-constexpr int kType27Frames = 14000;
-// Stage type 36's scene loads its kind-8 and kind-10 fighters' files, walks its party in and
+// to be gone. Its area task holds the view on the play data's first area, so the three walk up to
+// player 1 and slot 0's fighter together and drive them to the range's left end; player 1 fights
+// them, following each to its lane, and both sides lose gauge A until player 1's fighter is
+// knocked out (about 3,030 frames): the stage is lost. The exit after the fight (the area task's
+// record 3, the view's right edge past 4096.0) then waits for every seated fighter to stand on the
+// third lane (z 192.0): player 1 follows its opponents to their lanes, but slot 0's kind-0 fighter
+// stays where the opening placed it, under controller kind 1 in its state 17, which runs the
+// controller's slot 4, and no table of the image names that slot's routine. The row seats player 1
+// alone: a seated player 2 without a pad would stand where the opening placed it, on the second
+// lane. Stage type 36's scene loads its kind-8 and kind-10 fighters' files, walks its party in and
 // closes its messages on presses; its kind-8 fighter (slot 7) turns away toward the view's left
 // edge and stands idle at 768.0, and slot 8's kind-10 fighter, facing it from 1040.0, is given
 // order 104 (its slot 119), the play image's kind-10 dash: it dashes past slot 7, which is thrown
@@ -980,12 +988,13 @@ constexpr int kType36Frames = 1000;
 // stand, the play image's kind-10 dash, and once it stands again it is turned toward the view's
 // right edge; the show plays on, and the stage ends (about 1,480 frames) naming stage type 65.
 constexpr int kType60Frames = 1800;
-// The kind-51 opponent ends the first event (about 770 frames) once its action 3 has played
-// through, which it does with its kind's file, the one fighter file the stage loads beside the
-// party's.
-// Player 1 fights it, and it strikes back under its controller (kind 41): both sides lose gauge A
-// until player 1's fighter is knocked out (about 4,470 frames): the stage is lost, and no fighter
-// of the seated ones is left in play.
+// Stage type 63's first event walks its kind-51 opponent (slot 7, 760 of gauge A) in, which
+// strikes as it arrives (the stage loads its kind's file, the one fighter file it loads beside
+// the party's), and ends once it stands (about 890 frames). Player 1 fights it, following it from
+// lane to lane, and it strikes back under its controller (kind 41): the stage's kind-0 fighter of
+// slot 0 is knocked out (about 2,200 frames), and both sides lose gauge A until player 1's fighter
+// is knocked out (about 4,470 frames): the stage is lost, and no fighter of the seated ones is
+// left in play.
 // Stage type 65's opening closes its message on a press and ends once the party stands; phase 0
 // then waits for its kind-56 fighter (slot 7, 960 of gauge A) to be gone, while an effect rain
 // (EffectB03) falls and ends piece by piece. It and player 1 trade blows until player 1's fighter
@@ -1499,11 +1508,11 @@ const PlayRun kPlayRuns[] = {
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 33, .endStageType = 34},
-    {.name = "Scene8StageType27", .scene = 8, .fighters = {k00, kPad03, kPad04}, .frames = kType27Frames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType27WaitsForItsExit,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
-     .stageType = 27, .presses = FightFrom(kStagePlayFrom, kType27Frames, kPadRight),
-     .player1Pad = true, .stopEventState = kNoEventTask, .fight = Fight::kBothSidesAndKnockOut},
+    {.name = "Scene8StageType27", .scene = 8, .fighters = {k00, kPad03}, .frames = kWearDownFrames,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .stageType = 27, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight),
+     .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType28", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1654,8 +1663,7 @@ const PlayRun kPlayRuns[] = {
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 62,
-     .presses = Holds({FightFrom(kStagePlayFrom, kType62TurnBack, kPadRight),
-                       FightFrom(kType62TurnBack, kType62Frames, kPadLeft)}),
+     .presses = FightFrom(kStagePlayFrom, kType62Frames, kPadRight),
      .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType64", .scene = 8, .fighters = {k00, kPad03}, .frames = kType64Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType64WaitsForSlot0,

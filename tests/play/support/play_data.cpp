@@ -27,6 +27,7 @@
 #include "stages/types_14_20/stage_type_16.h"
 #include "stages/types_14_20/stage_type_17.h"
 #include "stages/types_21_33/stage_type_22.h"
+#include "stages/types_21_33/stage_type_27.h"
 #include "stages/types_21_33/stage_type_29.h"
 #include "stages/types_21_33/stage_type_31.h"
 #include "stages/types_21_33/stage_type_32.h"
@@ -175,6 +176,11 @@ constexpr PlayAreaList kPlayAreaLists[] = {
     // Type 4's phase ends the stage once the view's centre is past 6144.0: its six areas (the
     // room the image leaves before the class's next record) reach past it.
     {4, kStageType04Getters[0], kStageType04Getters[1], 6, Fixed16(1280)},
+    // Type 27's exit waits for its default task's record 3 and the view's right edge past
+    // 4096.0: its three areas (the room the image leaves before the class's next record) reach
+    // past it.
+    {27, kStageType27Getters[1], kStageType27Getters[2], StageType27::kExitRecordIndex,
+     Fixed16(1536)},
     // Type 1's phase 1 ends the stage once its script has opened its exit record.
     {1, kStageType01Getters[0], kStageType01Getters[1], StageType01::kExitRecord},
 };

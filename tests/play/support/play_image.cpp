@@ -81,6 +81,7 @@
 #include "stages/types_14_20/stage_type_14.h"
 #include "stages/types_14_20/stage_type_16.h"
 #include "stages/types_14_20/stage_type_17.h"
+#include "stages/types_21_33/stage_type_27.h"
 #include "stages/types_21_33/stage_type_29.h"
 #include "stages/types_21_33/stage_type_31.h"
 #include "stages/types_21_33/stage_type_32.h"
@@ -739,6 +740,12 @@ constexpr StageImageSlot kStageImageSlots[] = {
     // its getters, as type 7's.
     {&kStageType16Class, Stage::kSlotGetScriptRecords, StageType16::GetTable1Address},
     {&kStageType16Class, Stage::kSlotGetScriptRecordCount, StageType16::GetTable2Address},
+    // Type 27's exit waits for the area task's record 3 and the view's right edge past 4096.0;
+    // its first record-and-count pair of getters, the two after its type id, answers a
+    // data-section record with room for three areas before the class's next record (48 bytes)
+    // and the word holding a count, as type 8's and 17's do.
+    {&kStageType27Class, Stage::kSlotGetScriptRecords, StageType27::GetTable1Address},
+    {&kStageType27Class, Stage::kSlotGetScriptRecordCount, StageType27::GetTable2Address},
     // Types 38, 41, 42 and 44, and 49 have no event method of their own: the image holds one
     // routine for each body, and their event hook reaches the event method of another thin class
     // whose body theirs repeats (a stage ends only through a negative stage result, which in these
