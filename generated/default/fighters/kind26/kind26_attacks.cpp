@@ -24,6 +24,7 @@ namespace qf {
 
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::RemS32;
 using rex::ppc::SubW;
@@ -147,7 +148,7 @@ uint32_t FighterKind26::StepEmitterAttack(Guest g, GuestAddr fighter) {
 
 uint32_t FighterKind26::StepStreamAttack(Guest g, GuestAddr fighter) {
   constexpr int32_t kStreamFrame = 1, kFallFrame = 2, kSoundEvery = 6;
-  constexpr int32_t kDepthStep = 0x180000;  // 1.5
+  constexpr int32_t kDepthStep = Fixed16(1.5);  // the target sinks 1.5 a frame
   Slot(g, fighter, kind_slot::kStepAnimation);
   if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
     if (Landed(g.ref<Fighter>(fighter).object.body)) {
