@@ -50,8 +50,9 @@ struct FighterKind08 {
   SequenceTimer timers[4];  // +2112 + 136 i: B, C, D, E
 
   static constexpr GuestAddr kVTable = 0x822ACCF8;
-  static constexpr GuestAddr kVariants[4] = {kSequenceTimerVariantD, kSequenceTimerVariantC,
-                                             kSequenceTimerVariantE, kSequenceTimerVariantE};
+  static constexpr GuestAddr kVariants[4] = {
+      SequenceTimerVariantD::kVTable, SequenceTimerVariantC::kVTable,
+      SequenceTimerVariantE::kVTable, SequenceTimerVariantE::kVTable};
   static constexpr uint32_t kTimerKind = 3;
 
   // The class's own slots.

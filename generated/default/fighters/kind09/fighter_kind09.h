@@ -146,11 +146,11 @@ inline constexpr KindConstructRow kFighterKind09Construct = {
     .bytes = sizeof(FighterKind09),
     .base = &Fighter::Construct,
     .members = {{
-        {KindMemberRow::kTimer, 1884, FighterKind04::kTimerVariantT7},
-        {KindMemberRow::kTimer, 2020, kSequenceTimerVariantA},
-        {KindMemberRow::kTimer, 2156, kSequenceTimerVariantC},
-        {KindMemberRow::kTimer, 2292, kSequenceTimerVariantD},
-        {KindMemberRow::kTimer, 2428, kSequenceTimerVariantB},
+        {KindMemberRow::kTimer, 1884, SequenceTimerVariantT7::kVTable},
+        {KindMemberRow::kTimer, 2020, SequenceTimerVariantA::kVTable},
+        {KindMemberRow::kTimer, 2156, SequenceTimerVariantC::kVTable},
+        {KindMemberRow::kTimer, 2292, SequenceTimerVariantD::kVTable},
+        {KindMemberRow::kTimer, 2428, SequenceTimerVariantB::kVTable},
     }},
 };
 static_assert([] {

@@ -100,10 +100,10 @@ struct Kind10WindowRow {
   GuestAddr variant;
 };
 inline constexpr auto kKind10Windows = std::to_array<Kind10WindowRow>({
-    {offsetof(FighterKind10, window0), kSequenceTimerVariantA},
-    {offsetof(FighterKind10, window1), kSequenceTimerVariantB},
-    {offsetof(FighterKind10, window2), kSequenceTimerVariantD},
-    {offsetof(FighterKind10, window3), kSequenceTimerVariantA},
+    {offsetof(FighterKind10, window0), SequenceTimerVariantA::kVTable},
+    {offsetof(FighterKind10, window1), SequenceTimerVariantB::kVTable},
+    {offsetof(FighterKind10, window2), SequenceTimerVariantD::kVTable},
+    {offsetof(FighterKind10, window3), SequenceTimerVariantA::kVTable},
 });
 static_assert([] {
   uint32_t at = sizeof(Fighter);

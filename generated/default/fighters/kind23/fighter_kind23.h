@@ -30,7 +30,7 @@ using rex::ppc::Fixed16;
 // clang-format off
 inline constexpr auto kKind23Constructors = std::to_array<KindConstructRow>({
     {.name = "FighterKind23::Construct", .address = 0x82549E68, .table = 0x8221CF00, .bytes = 2088, .base = &Fighter::Construct,
-     .members = {{{KindMemberRow::kPressRecord, 1884, 0, 256, 4}, {KindMemberRow::kTimer, 1952, kSequenceTimerVariantD}, {}, {}}}},
+     .members = {{{KindMemberRow::kPressRecord, 1884, 0, 256, 4}, {KindMemberRow::kTimer, 1952, SequenceTimerVariantD::kVTable}, {}, {}}}},
     {.name = "ControllerKind16::Construct", .address = 0x82549E28, .table = 0x8221CECC, .bytes = 80, .base = &FighterController::Construct},
 });
 inline constexpr auto kKind23Inits = std::to_array<KindInitRow>({

@@ -32,7 +32,7 @@ using rex::ppc::Fixed16;
 inline constexpr auto kKind25Constructors = std::to_array<KindConstructRow>({
     {.name = "FighterKind25::Construct", .address = 0x82545C60, .table = 0x82207CE0, .bytes = 2292, .base = &Fighter::Construct,
      .members = {{{KindMemberRow::kPressRecord, 1884, 0, 1, 2}, {KindMemberRow::kPressRecord, 1952, 0, 2, 2},
-                  {KindMemberRow::kTimer, 2020, FighterKind04::kTimerVariantT4}, {KindMemberRow::kTimer, 2156, kSequenceTimerVariantA}}}},
+                  {KindMemberRow::kTimer, 2020, SequenceTimerVariantT4::kVTable}, {KindMemberRow::kTimer, 2156, SequenceTimerVariantA::kVTable}}}},
     {.name = "ControllerKind23::Construct", .address = 0x82545C20, .table = 0x82207CA8, .bytes = 80, .base = &FighterController::Construct},
 });
 // clang-format on

@@ -32,7 +32,7 @@ using rex::ppc::Fixed16;
 // clang-format off
 inline constexpr auto kKind26Constructors = std::to_array<KindConstructRow>({
     {.name = "FighterKind26::Construct", .address = 0x8254C308, .table = 0x822249A0, .bytes = 2040, .base = &Fighter::Construct, .cueSlot = 1884,
-     .members = {{{KindMemberRow::kTimer, 1904, kSequenceTimerVariantF}, {}, {}, {}}}},
+     .members = {{{KindMemberRow::kTimer, 1904, SequenceTimerVariantF::kVTable}, {}, {}, {}}}},
     {.name = "ControllerKind31::Construct", .address = 0x8254C2C8, .table = 0x82224964, .bytes = 80, .base = &FighterController::Construct},
 });
 // clang-format on

@@ -31,14 +31,14 @@ GuestAddr FighterKind52::Construct(Guest g, GuestAddr fighter) {
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
   HandleConstructEmpty(g, AddrOf(fighter, &K::handle));
-  ConstructTimer(g, AddrOf(fighter, &K::member0), kSequenceTimerVariantA);
+  ConstructTimer(g, AddrOf(fighter, &K::member0), SequenceTimerVariantA::kVTable);
   SequenceInit(g, AddrOf(fighter, &K::member4L), 8, 4);
   SequenceInit(g, AddrOf(fighter, &K::member4R), 4, 4);
-  ConstructTimer(g, AddrOf(fighter, &K::member1), kSequenceTimerVariantB);
-  ConstructTimer(g, AddrOf(fighter, &K::member3), FighterKind01::kTimerVariantH);
-  ConstructTimer(g, AddrOf(fighter, &K::member2), kMember2Table);
-  ConstructTimer(g, AddrOf(fighter, &K::member300), kSequenceTimerVariantD);
-  ConstructTimer(g, AddrOf(fighter, &K::member301), kSequenceTimerVariantB);
+  ConstructTimer(g, AddrOf(fighter, &K::member1), SequenceTimerVariantB::kVTable);
+  ConstructTimer(g, AddrOf(fighter, &K::member3), SequenceTimerVariantH::kVTable);
+  ConstructTimer(g, AddrOf(fighter, &K::member2), SequenceTimerVariantKind52::kVTable);
+  ConstructTimer(g, AddrOf(fighter, &K::member300), SequenceTimerVariantD::kVTable);
+  ConstructTimer(g, AddrOf(fighter, &K::member301), SequenceTimerVariantB::kVTable);
   return fighter;
 }
 

@@ -14,6 +14,7 @@
 
 #include "core/handles/handle.h"
 #include "core/input/sequence_records.h"
+#include "core/shared/table_only_class.h"
 #include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
@@ -28,6 +29,10 @@
 namespace qf {
 
 using rex::ppc::Fixed16;
+
+// Member 2's SequenceTimer variant, kind 52's own (image data); member 3 takes kind 1's variant H,
+// the others the shared variants.
+struct SequenceTimerVariantKind52 : TableOnlyClass<0x8228D0E0> {};
 
 // 2,844 bytes.
 struct FighterKind52 {
@@ -74,9 +79,6 @@ struct FighterKind52 {
   static constexpr uint32_t kSlotCommand41 = 262;
   static constexpr uint32_t kSlotCommand42 = 263;
   static constexpr uint32_t kSlotCommand43 = 257;
-  // Member 2's table (image data); member 3 takes kind 1's variant H, the others the shared
-  // variants.
-  static constexpr GuestAddr kMember2Table = 0x8228D0E0;
 
   // The cleared block, the Fighter base, the class's table word, the empty handle and the eight
   // members in address order. Entered in the function table together with the kind's Init.
