@@ -226,7 +226,7 @@ static_assert(kKind09Start36Short.address == 0 && kKind09Start36Short.command ==
 
 // The constant leaves (another class's table may hold them: they read nothing).
 inline constexpr auto kKind09Leaves = std::to_array<KindLeafRow>({
-    {"FighterKind09::ConstantA", 0x82568E50, 0x90000},
+    {"FighterKind09::ConstantA", 0x82568E50, Fixed16(9)},
     {"FighterKind09::ConstantB", 0x82568E58, 28},
     {"FighterKind09::ConstantC", 0x82568E60, -64},
 });

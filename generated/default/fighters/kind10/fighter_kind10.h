@@ -119,7 +119,7 @@ static_assert([] {
 inline constexpr int32_t kKind10DashSpeed = Fixed16(12);
 // Under the rule option the dashes keep two thirds of it.
 inline constexpr int32_t kKind10RuledDashSpeed = kKind10DashSpeed * 2 / 3;
-static_assert(kKind10RuledDashSpeed == 0x80000);
+static_assert(kKind10RuledDashSpeed == Fixed16(8));
 // clang-format off
 inline constexpr auto kKind10Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind10::StartHop", .hooks = start::kBeforeAndAfter, .action = 161, .command = 39,

@@ -142,8 +142,8 @@ inline constexpr auto kKind23Starts = std::to_array<KindStartRow>({
      .stores = {{{start::kAccX, 1}}}, .cost = 32, .ratio = FighterKind23::kRatioCost32, .address = 0x82549BC0},
 });
 inline constexpr auto kKind23Leaves = std::to_array<KindLeafRow>({
-    {.name = "FighterKind23::ConstantValue", .address = 0x82549ED0, .value = -0x600000},
-    {.name = "FighterKind23::ReturnNinetySix", .address = 0x82549EC8, .value = 0x600000},
+    {.name = "FighterKind23::ConstantValue", .address = 0x82549ED0, .value = Fixed16(-96)},
+    {.name = "FighterKind23::ReturnNinetySix", .address = 0x82549EC8, .value = Fixed16(96)},
 });
 // The move request: the record restarted, or the member armed with its mask.
 inline constexpr auto kKind23Arming = std::to_array<ArmingRow>({

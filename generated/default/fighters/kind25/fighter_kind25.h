@@ -44,9 +44,9 @@ inline constexpr auto kKind25Inits = std::to_array<KindInitRow>({
 });
 inline constexpr auto kKind25Leaves = std::to_array<KindLeafRow>({
     {.name = "FighterKind25::ConstantValue", .address = 0x82545CF8, .value = 0x4000},
-    {.name = "FighterKind25::ReturnEight", .address = 0x82545CE8, .value = 0x80000},
+    {.name = "FighterKind25::ReturnEight", .address = 0x82545CE8, .value = Fixed16(8)},
     {.name = "FighterKind25::Return12288", .address = 0x82545CF0, .value = 0x3000},
-    {.name = "FighterKind25::ReturnFour", .address = 0x82545D00, .value = 0x40000},
+    {.name = "FighterKind25::ReturnFour", .address = 0x82545D00, .value = Fixed16(4)},
 });
 
 // 2,292 bytes.

@@ -44,7 +44,7 @@ inline constexpr auto kKind26Inits = std::to_array<KindInitRow>({
 });
 inline constexpr auto kKind26Leaves = std::to_array<KindLeafRow>({
     {.name = "FighterKind26::ConstantValue", .address = 0x8254C378, .value = 0x2000},
-    {.name = "FighterKind26::ReturnMinusEight", .address = 0x8254C370, .value = -0x80000},
+    {.name = "FighterKind26::ReturnMinusEight", .address = 0x8254C370, .value = Fixed16(-8)},
 });
 
 // 2,040 bytes.

@@ -165,7 +165,7 @@ uint32_t FighterKind26::StepStreamAttack(Guest g, GuestAddr fighter) {
     const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
     // The target point rides in the action's speed words.
     CreateEffectC50(g, Along(b, b.position[0], -0x1F00), Above(b, 0x6100),
-                    SubW(b.position[2], 0x40000), b.velocity[0], b.velocity[1], b.velocity[2], 1,
+                    SubW(b.position[2], Fixed16(4)), b.velocity[0], b.velocity[1], b.velocity[2], 1,
                     8);
     TransformRecord& e = FreshSpawnParams(g, fighter);
     const BodyRecord& now = g.ref<Fighter>(fighter).object.body;
@@ -343,7 +343,7 @@ uint32_t FighterKind26::StepChargeAttack(Guest g, GuestAddr fighter) {
       if (GuestAddr made = HandleGet(g, handle)) {
         BodyRecord& o = g.ref<GameObject>(made).body;
         if (body().actionTimer == 8) o.actionTimer = 8;
-        body().acceleration[0] = AddW(body().acceleration[0], 0x100000);
+        body().acceleration[0] = AddW(body().acceleration[0], Fixed16(16));
         if (g.ref<Fighter>(fighter).stepCounter.count >= kTurnFrom) {
           o.halves74[0] = int16_t((int32_t(o.halves74[0]) - 2) & 1023);
         }

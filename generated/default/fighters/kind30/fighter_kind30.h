@@ -38,7 +38,7 @@ struct FighterKind30 {
   ChordRecord k30Triple;    // +2292: InitTripleCallbackRecord with 256, 512 and 0; code 106
 
   static constexpr GuestAddr kVTable = 0x820A9220;
-  static constexpr int32_t kRushSpeed = 0x80000;  // the rushes' starting speed
+  static constexpr int32_t kRushSpeed = Fixed16(8);  // the rushes' starting speed
   // The gauge move's ratio float (image data; ControllerKind12 tests the gauge with it too).
   static constexpr GuestAddr kGaugeRatio = 0x820A9214;
   // The class's float constant that the init stores (image data at no known address: 1.0 stands

@@ -226,7 +226,7 @@ uint32_t FighterKind51::StartCommand40(Guest g, GuestAddr fighter) {
 }
 
 int32_t FighterKind51::GetRiseSpeed(Guest g, GuestAddr) {
-  return GameRuleFlagActive(g) ? -0x40000 : -0x60000;
+  return GameRuleFlagActive(g) ? Fixed16(-4) : Fixed16(-6);
 }
 
 void FighterKind51::PlaySound886(Guest g, GuestAddr) {

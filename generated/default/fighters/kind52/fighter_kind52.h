@@ -228,7 +228,7 @@ inline constexpr auto kKind52AirSpecials = std::to_array<WindowRow>({
      .restoreFacing = true, .flagBit1 = FighterKind52::kAirFlag1, .flagBit0 = FighterKind52::kAirFlag0, .failUnstarted = true},
 });
 inline constexpr auto kKind52Leaves = std::to_array<KindLeafRow>({
-    {.name = "FighterKind52::GetConstantMinus5", .address = 0x8255CF00, .value = int32_t(0xFFFB0000)},
+    {.name = "FighterKind52::GetConstantMinus5", .address = 0x8255CF00, .value = Fixed16(-5)},
 });
 // The special-move start: group 7's timer first, then group 6's; nothing of the window is
 // restored and the timer of the move that started is reset.
