@@ -57,7 +57,7 @@ constexpr int16_t kEarlyFrames = 32;
 constexpr uint32_t kFlashMode = 1;
 constexpr int32_t kSlowEvery = 8;
 constexpr int32_t kSlowPhase = 7;
-constexpr int32_t kSlowStep = 0x180000;
+constexpr int32_t kSlowStep = Fixed16(1.5);  // the word the routine writes, 0x180000, would be 24.0
 constexpr int32_t kAngleRange = 1023;
 constexpr int32_t kPieceSpeed = 682;
 
