@@ -488,8 +488,8 @@ struct Duel {
   GuestAddr own = 0;
   GuestAddr opponent = 0;
   int32_t dx = 0, dy = 0, dz = 0;  // absolute, 16.16
-  bool ownStanding = false, opponent_standing = false;
-  bool ownAir = false, opponent_air = false;
+  bool ownStanding = false, opponentStanding = false;
+  bool ownAir = false, opponentAir = false;
   bool ownAbove = false;  // the own fighter's y below the opponent's
   bool ownBelow = false;
   uint32_t toward = 0;  // 8 when the own fighter is left of the opponent, else 4
