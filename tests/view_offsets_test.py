@@ -3,7 +3,8 @@
 names the field at N.
 
 Views are the structs of guest fields (`be<T>`, bytes, nested views) in the headers of the game and
-the platform; their layout follows the guest compiler's (natural alignment), checked against their
+the platform, and those a source file of theirs defines for its own use (seen only in that file);
+their layout follows the guest compiler's (natural alignment), checked against their
 `static_assert(offsetof(View, field) == N)` lines, which also resynchronise it where a field's size
 is not known here. A raw access is a guest read or write (`g.u32(x + N)`, `g.set_u8(x + N, v)`,
 `g.ref<T>(x + N)`, `g.f32(...)`, in code and tests alike) whose base `x` is known to be a record:
@@ -223,7 +224,8 @@ def includes(text):
 
 
 def scan():
-    view_sources = list(sources(VIEW_FOLDERS, (".h",)))
+    # Headers first: a name that a header and a source file both define is the header's view.
+    view_sources = list(sources(VIEW_FOLDERS, (".h",))) + list(sources(VIEW_FOLDERS, (".cpp",)))
     views = parse_views(view_sources)
     for v in views.values():
         layout(v, views)
@@ -242,8 +244,13 @@ def scan():
     for path, text in code:
         # Raw text for the include list (comments are blanked, includes' strings too).
         with open(os.path.join(ROOT, path), encoding="utf-8") as f:
-            included = includes(f.read()) | {os.path.basename(path).replace(".cpp", ".h")}
+            included = includes(f.read()) | {os.path.basename(path).replace(".cpp", ".h"),
+                                             os.path.basename(path)}
         visible = set().union(*(views_by_header.get(h, set()) for h in included)) if included else set()
+
+        def seen_here(record):
+            # A view that a source file defines is seen in that file only.
+            return record is not None and (not views[record].path.endswith(".cpp") or views[record].path == path)
 
         def record_of(base):
             bw = words(base)
@@ -253,7 +260,7 @@ def scan():
                 if path.startswith(area) and "".join(bw) == name:
                     return record
             record = by_joined.get("".join(bw))
-            if record is not None and (len(words(record)) > 1 or record in visible
+            if seen_here(record) and (len(words(record)) > 1 or record in visible
                                        or words(record)[0] not in GENERIC):
                 return record
             if len(bw) > 1 or bw[0] in GENERIC or len(bw[0]) < 3:
@@ -279,7 +286,7 @@ def scan():
             # The record's name begins the constant's: kPlayerSetupPrivateSession.
             for k in range(len(cw) - 1, 0, -1):
                 record = by_joined.get("".join(cw[:k]))
-                if record is None:
+                if not seen_here(record):
                     continue
                 field = offsets[record].get(value)
                 if field is not None:

@@ -14,6 +14,7 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
+#include "core/records/save_blocks.h"
 #include "core/scenes/scene.h"
 #include "core/system/user_signin.h"
 #include "platform/guest_addresses.h"
@@ -137,6 +138,11 @@ struct PlayRun {
   // The rules' time option (the active profile's level selector) as the options menu sets it;
   // -1 leaves the profile's own.
   int timeOption = -1;
+  // Two of the training partner's options as the save holds them when the scene starts (the
+  // pause menu's option page sets them): its control option (Settings +109; 3 hands it to its
+  // kind's controller) and whether it answers hits (+110); -1 leaves the save's own (0).
+  int stanceOption = -1;
+  int reactionOptionA = -1;
   // Whether the console offers its one storage device.
   bool storageDevice = true;
   // For an arena scene's row: states of the scene's Hud that its menu must pass through, in this
@@ -265,6 +271,9 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
   if (run.player1Pad) game.BindPlayer1Pad();
   if (run.unlocked) game.UnlockEverything();
   if (run.timeOption >= 0) GameStateView(game.g()).profile.levelSelector = uint8_t(run.timeOption);
+  Settings& options = game.g().ref<Settings>(GetSettings(game.g()));
+  if (run.stanceOption >= 0) options.stanceOption = uint8_t(run.stanceOption);
+  if (run.reactionOptionA >= 0) options.reactionOptionA = uint8_t(run.reactionOptionA);
   if (!run.storageDevice) game.RemoveStorageDevice();
   game.SwitchTo(run.scene);
   Outcome out;
@@ -481,12 +490,15 @@ constexpr int16_t kAfterMatchScene = 7;
 // 27 result 2. Scenes 9 and 10 leave with exit code 2 on result 3 (offline the fighter selection,
 // scene 7, follows) and 3 on result 2 (the main menu, scene 3, whose system flow builds the online
 // panels); scene 11 ends on result 2 alone, with exit code 2 while no opponent has been destroyed,
-// and the main menu follows. Meanwhile the fighters fight as in scene 9; in scene 10, a training
-// match, slot 1's partner plays by the Settings' options (the option-driven controller), which
-// presses its stance's direction bits and answers hits but never attacks, so slot 0's fighter
-// lands its first blows on it
-// (one side only: 2 to 5 hits before the pause); nobody is knocked out, and the match ends only
-// through the menu.
+// and the main menu follows. Meanwhile the fighters fight as in scene 9. Scene 10 is a training
+// match: slot 1's partner plays by the Settings' options (the option-driven controller), which
+// press its stance's direction bits and answer hits but press no attack, unless the partner's
+// control option is at 3, the computer: then its kind's own controller (the controller word of
+// its kind record) drives it, from the match's start when the save holds 3, or from the moment
+// the partner's option page is stepped to it (the page hands the fighter over). In training a
+// fighter's gauge A never stays below 0 (each of its frame updates lifts it back to 0): the blow
+// that takes it below 0 knocks the fighter out (the knock-out's launch and knock-down) and it gets
+// up and fights on, refilled once it has rested 60 frames. The match ends only through the menu.
 // The entries' places in the top menu by game mode (scene 9 plays in mode 1, 10 in mode 2, 11 in
 // mode 3); the first entry, 0, resumes the match.
 constexpr int kMode1Question27 = 6;
@@ -497,6 +509,9 @@ constexpr int kResumeEntry = 0;
 // one after a resumed menu has faded out (12 frames).
 constexpr int kPauseFrame = 300;
 constexpr int kSecondPause = 400;
+// Two fighters trading blows in training wear one another's gauge A (100) down to 0 in some 3,000
+// to 4,500 frames of play: the training rows pause late enough for knock-outs.
+constexpr int kTrainingPause = 4800;
 // Survival's pause comes later, once its first enemies have walked in and fought a while.
 constexpr int kSurvivalPause = 1500;
 constexpr int kSurvivalFrames = kSurvivalPause + 500;
@@ -523,10 +538,13 @@ std::vector<PadHold> EndThroughTheHud(int from, int entry) {
 constexpr int16_t kAfterQuestion28 = 7, kAfterQuestion27 = 3;
 // The frames a run through the menu may take (the scene's fade out is 8 frames).
 constexpr int kHudRunFrames = 800;
+constexpr int kTrainingFrames = kTrainingPause + kHudRunFrames - kPauseFrame;
 // The Hud's states on the way: play (the menu closed), the fade that closes the menu, the top
 // menu, the two questions and the results they give.
 constexpr int16_t kHudPlay = 1, kHudClosing = 4, kHudTopMenu = 5, kHudQuestion27 = 27,
                   kHudQuestion28 = 28, kHudResult2 = 31, kHudResult3 = 32;
+// Training's list of the two fighters' pages, and the partner's option page.
+constexpr int16_t kHudFighterPages = 7, kHudPartnerOptions = 9;
 // The phases the arena scenes quit from and leave by: scene 9's match and fade out, scene 11's
 // play and exit fade.
 constexpr int16_t kScene9MatchPhase = 8, kScene9FadeOutPhase = 12;
@@ -975,6 +993,19 @@ constexpr int kType43Frames = 1500;
 constexpr int kType50Frames = 1500;
 constexpr int kType40Frames = 1500;
 
+// In training (game mode 2) the top menu's entry 2 opens a list of the two fighters' pages, and its
+// second item the partner's option page, whose first row, under the cursor, is the partner's
+// control option. Pause, open that page, step the option right from the fresh save's 0 to 3 (the
+// computer) and close the menu with START: the match plays on with the partner under its kind's
+// controller.
+constexpr int kMode2FighterPages = 2;
+std::vector<PadHold> HandThePartnerToTheComputer(int from) {
+  const int page = from + MenuFrames(kMode2FighterPages);
+  return Holds({TakeMenuEntry(from, kMode2FighterPages),
+                Taps({{page + 30, kPadDown}, {page + 50, kPadA}}),
+                TapsEvery(page + 80, 3, 10, kPadRight), Taps({{page + 120, kPadStart}})});
+}
+
 // Computer-controlled participants: each built kind with the controller kind of its class.
 constexpr Participant k01{1, 2}, k01As15{1, 15}, k02{2, 3}, k03{3, 4}, k04{4, 33}, k05{5, 40},
     k06{6, 5}, k07{7, 3}, k16{16, 3}, k17{17, 3}, k18{18, 3}, k30{30, 12}, k47{47, 36},
@@ -1080,15 +1111,20 @@ const PlayRun kPlayRuns[] = {
      .presses = EndThroughTheHud(kPauseFrame, kMode1Question27), .player1Pad = true,
      .through = {kScene9MatchPhase, kScene9FadeOutPhase},
      .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}, .fight = Fight::kHitsOnBothSides},
-    // The question of state 28 answered yes: result 3, exit code 2, the fighter selection. Kind
-    // 13 walks up to its partner, kind 2, and lands its first blows; the partner (slot 1) plays
-    // under the scene's option-driven controller, which answers by the Settings' options and never
-    // strikes, so the hits are on one side only.
-    {.name = "Scene10Pair13And02", .scene = 10, .fighters = {k13, k02}, .frames = kHudRunFrames,
+    // The partner, kind 2, starts under the option-driven controller of a fresh save's options,
+    // and kind 13 walks up to it and lands its first blows; then the pause menu's partner page
+    // hands it to the computer (its kind's controller, kind 3), and the two trade blows and knock
+    // each other out until the question of state 28 is answered yes: result 3, exit code 2, the
+    // fighter selection.
+    {.name = "Scene10Pair13And02", .scene = 10, .fighters = {k13, k02}, .frames = kTrainingFrames,
      .nextScene = kAfterQuestion28, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2,
-     .presses = EndThroughTheHud(kPauseFrame, kMode2Question28), .player1Pad = true,
-     .hudPath = {kHudTopMenu, kHudQuestion28, kHudResult3}},
+     .presses = Holds({HandThePartnerToTheComputer(kPauseFrame),
+                       EndThroughTheHud(kTrainingPause, kMode2Question28 - kMode2FighterPages)}),
+     .player1Pad = true,
+     .hudPath = {kHudTopMenu, kHudFighterPages, kHudPartnerOptions, kHudClosing, kHudPlay,
+                 kHudTopMenu, kHudQuestion28, kHudResult3},
+     .fight = Fight::kBothSidesAndKnockOut},
     // Kind 15's walk-in (action 65 under the neutral command) carries it on along its facing and
     // out of the match: its controller (kind 8, the walk across) turns it away from kind 49 as it
     // passes close by, during the intro, and it walks off past the view's edge before the match
@@ -1128,14 +1164,15 @@ const PlayRun kPlayRuns[] = {
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
-    // The question of state 27 answered yes: result 2, exit code 3, the title. Kind 54 strikes
-    // the partner in slot 1 (kind 14), which scene 10 drives by the Settings' options, not by its
-    // kind's controller: a fresh save's stance presses nothing, so it never strikes back.
-    {.name = "Scene10Pair54And14", .scene = 10, .fighters = {k54, k14}, .frames = kHudRunFrames,
+    // The save hands the partner in slot 1 (kind 14) to the computer: its kind's controller (kind
+    // 37) drives it from the start, and it trades blows with kind 54 and knocks it out again and
+    // again, until the question of state 27 is answered yes: result 2, exit code 3, the title.
+    {.name = "Scene10Pair54And14", .scene = 10, .fighters = {k54, k14}, .frames = kTrainingFrames,
      .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .presses = EndThroughTheHud(kPauseFrame, kMode2Question27), .player1Pad = true,
-     .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}},
+     .presses = EndThroughTheHud(kTrainingPause, kMode2Question27), .player1Pad = true,
+     .stanceOption = 3, .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2},
+     .fight = Fight::kBothSidesAndKnockOut},
     // Each walks toward the other from 160.0 apart, and they trade blows until one is knocked out.
     {.name = "Scene9Pair27And27As46", .scene = 9, .fighters = {k27, k27As46},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
@@ -1221,15 +1258,16 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The resume entry closes the menu and the match plays on; the second pause ends it through
-    // the question of state 28. Kind 9 strikes; the partner in slot 1 plays by the Settings'
-    // options, which leave it standing, and never strikes back: hits on one side only.
-    {.name = "Scene10Pair09And02", .scene = 10, .fighters = {k09, k02}, .frames = kHudRunFrames,
+    // the question of state 28. The save hands the partner (kind 2) to its kind's controller
+    // (kind 3), and it trades blows with kind 9, which knocks it out again and again.
+    {.name = "Scene10Pair09And02", .scene = 10, .fighters = {k09, k02}, .frames = kTrainingFrames,
      .nextScene = kAfterQuestion28, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2,
      .presses = Holds({TakeMenuEntry(kPauseFrame, kResumeEntry),
-                       EndThroughTheHud(kSecondPause, kMode2Question28)}),
-     .player1Pad = true,
-     .hudPath = {kHudTopMenu, kHudClosing, kHudPlay, kHudTopMenu, kHudQuestion28, kHudResult3}},
+                       EndThroughTheHud(kTrainingPause, kMode2Question28)}),
+     .player1Pad = true, .stanceOption = 3,
+     .hudPath = {kHudTopMenu, kHudClosing, kHudPlay, kHudTopMenu, kHudQuestion28, kHudResult3},
+     .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 4 and 3 walk up to one another and trade blows (hits on both sides, some 175) until
     // one is knocked out.
     {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kMatchFrames,
@@ -1263,43 +1301,49 @@ const PlayRun kPlayRuns[] = {
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kTwoMinutes,
      .fight = Fight::kHitsOnBothSides},
     // No to the question of state 28 goes back to the top menu, its cursor where it was; one
-    // entry further down, yes to the question of state 27. Kind 0 lands its first blows on its
-    // partner, kind 24, whose option-driven controller never strikes: hits on one side only.
-    {.name = "Scene10Pair00And24", .scene = 10, .fighters = {k00, k24}, .frames = kHudRunFrames,
+    // entry further down, yes to the question of state 27. Before the pause, kind 0 and its
+    // partner, kind 24, which the save hands to its kind's controller (kind 1), trade blows, and
+    // kind 0 knocks the partner out.
+    {.name = "Scene10Pair00And24", .scene = 10, .fighters = {k00, k24}, .frames = kTrainingFrames,
      .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .presses = Holds({TakeMenuEntry(kPauseFrame, kMode2Question28),
-                       Answer(kPauseFrame + MenuFrames(kMode2Question28), 1),
-                       Taps({{kPauseFrame + 180, kPadDown}, {kPauseFrame + 200, kPadA}}),
-                       Answer(kPauseFrame + 210, 0)}),
-     .player1Pad = true,
-     .hudPath = {kHudQuestion28, kHudTopMenu, kHudQuestion27, kHudResult2}},
+     .presses = Holds({TakeMenuEntry(kTrainingPause, kMode2Question28),
+                       Answer(kTrainingPause + MenuFrames(kMode2Question28), 1),
+                       Taps({{kTrainingPause + 180, kPadDown}, {kTrainingPause + 200, kPadA}}),
+                       Answer(kTrainingPause + 210, 0)}),
+     .player1Pad = true, .stanceOption = 3,
+     .hudPath = {kHudQuestion28, kHudTopMenu, kHudQuestion27, kHudResult2},
+     .fight = Fight::kBothSidesAndKnockOut},
     // START is a back press on a question: the first moves its cursor to no, the second goes
     // back to the top menu, where START closes the menu and the match plays on. The second pause
     // opens the top menu again with its cursor where it was, and one entry further down is the
-    // question of state 27. Kind 2 strikes; the partner in slot 1 plays by the Settings' options,
-    // which leave it standing, and never strikes back: hits on one side only.
-    {.name = "Scene10Pair02And47", .scene = 10, .fighters = {k02, k47}, .frames = kHudRunFrames,
+    // question of state 27. Kind 2 and its partner, kind 47, which the save hands to its kind's
+    // controller (kind 36), trade blows between the two pauses, and kind 2 knocks the partner out.
+    {.name = "Scene10Pair02And47", .scene = 10, .fighters = {k02, k47}, .frames = kTrainingFrames,
      .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .presses = Holds({TakeMenuEntry(kPauseFrame, kMode2Question28),
                        Taps({{kPauseFrame + 130, kPadStart}, {kPauseFrame + 150, kPadStart},
                              {kPauseFrame + 180, kPadStart}}),
-                       Taps({{kPauseFrame + 220, kPadStart},
-                             {kPauseFrame + 250, kPadDown},
-                             {kPauseFrame + 270, kPadA}}),
-                       Answer(kPauseFrame + 280, 0)}),
-     .player1Pad = true,
+                       EndThroughTheHud(kTrainingPause, kMode2Question27 - kMode2Question28)}),
+     .player1Pad = true, .stanceOption = 3,
      .hudPath = {kHudQuestion28, kHudTopMenu, kHudClosing, kHudPlay, kHudTopMenu,
-                 kHudQuestion27, kHudResult2}},
+                 kHudQuestion27, kHudResult2},
+     .fight = Fight::kBothSidesAndKnockOut},
     // Game mode 2: the partner in slot 1 asks the scene for its controller (controller kinds from
-    // 47 on), and scene 10 gives it the option-driven one, which plays by the Settings' options: a
-    // fresh save's stance presses nothing, so kind 2 alone strikes.
+    // 47 on), and scene 10 gives it the option-driven one, which plays by the Settings' options.
+    // Its stance presses no attack; the save's option that answers hits (reaction option A, read
+    // while the rule flag is clear) presses button 0x100 through the partner's reactions. Once kind
+    // 2 has worn it down, a knock-out's launch (action 100) and knock-down (114) take the press,
+    // and on the play image it is still in the word when the partner stands back up under the
+    // neutral command, which strikes with it: hits on both sides (the partner's only as it gets
+    // up), knock-outs of the partner alone.
     {.name = "Scene10OptionDrivenPartner", .scene = 10, .fighters = {k02, kPartner03},
-     .frames = kHudRunFrames, .nextScene = kAfterQuestion28, .stopPhase = 0, .stops = "",
+     .frames = kTrainingFrames, .nextScene = kAfterQuestion28, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .gameMode = 2,
-     .optionDrivenSlot = 1, .presses = EndThroughTheHud(kPauseFrame, kMode2Question28),
-     .player1Pad = true, .hudPath = {kHudQuestion28, kHudResult3}},
+     .optionDrivenSlot = 1, .presses = EndThroughTheHud(kTrainingPause, kMode2Question28),
+     .player1Pad = true, .reactionOptionA = 1, .hudPath = {kHudQuestion28, kHudResult3},
+     .fight = Fight::kBothSidesAndKnockOut},
     // Survival ends on the player's defeat or the question of state 27, answered yes in the
     // play: no opponent was destroyed, exit code 2, the title. The spawn groups bring their
     // enemies in beyond the view's edges (the play image's kind lists, each kind under the

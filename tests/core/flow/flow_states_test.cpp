@@ -289,7 +289,7 @@ TEST_F(FlowStatesTest, PrivilegesGamerCardsAndConfirmation) {
 
 TEST_F(FlowStatesTest, PrivateSessionJoinsTheChosenPlayerOrFindsNothing) {
   PlayerSetupView(g()).privateSession = 1;
-  SetGroupEntries({{.xuid = kRemoteA, .session_id = 0xA1}, {.xuid = kRemoteB, .session_id = 0xB1}});
+  SetGroupEntries({{.xuid = kRemoteA, .sessionId = 0xA1}, {.xuid = kRemoteB, .sessionId = 0xB1}});
   library().SetSearchResults({Result(5)});
   At(SystemFlow::kStateFind, find_step::kSearch);
   Frame();  // no player list: nothing to join

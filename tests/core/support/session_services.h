@@ -74,7 +74,7 @@ class SessionServices : public Base {
   // The online group list holding `entries` (remote ones unless their id is a local user's).
   struct GroupEntry {
     uint64_t xuid = 0;
-    uint64_t session_id = 0;
+    uint64_t sessionId = 0;
     uint64_t pairFirst = 0;  // its join bits
     bool thisTitle = true;
   };
@@ -86,7 +86,7 @@ class SessionServices : public Base {
       GuestAddr e = kOnlineGroupList + kGroupEntryFirst + kGroupEntryStride * i;
       rex::StoreU64(g.base, e, entries[i].xuid);
       g.set_u32(e + kGroupEntryTitleId, entries[i].thisTitle ? xam::OwnTitleId() : ~0u);
-      rex::StoreU64(g.base, e + kGroupEntrySessionId, entries[i].session_id);
+      rex::StoreU64(g.base, e + kGroupEntrySessionId, entries[i].sessionId);
       rex::StoreU64(g.base, e + kGroupEntryPairFirst, entries[i].pairFirst);
     }
   }

@@ -304,7 +304,7 @@ TEST_F(ChooseAttackTest, DepthSixteenStillFightsAndOneUnitMoreStops) {
 
 TEST_F(ChooseAttackTest, TheAirRulesByHeightAndColumn) {
   struct Case {
-    int32_t own_y, opp_y;  // whole units, ground at 200
+    int32_t ownY, oppY;  // whole units, ground at 200
     int32_t dx;
     std::vector<uint32_t> gates;
     uint32_t word, a2, b2;
@@ -326,11 +326,11 @@ TEST_F(ChooseAttackTest, TheAirRulesByHeightAndColumn) {
   for (const Case& c : cases) {
     for (bool b : {false, true}) {
       SCOPED_TRACE(testing::Message()
-                   << c.own_y << "/" << c.opp_y << " dx " << c.dx << (b ? " B" : ""));
+                   << c.ownY << "/" << c.oppY << " dx " << c.dx << (b ? " B" : ""));
       open_gates_ = std::set<uint32_t>(c.gates.begin(), c.gates.end());
       slot_calls_.clear();
-      Place(own_, 100 * U, c.own_y * U, 0);
-      Place(target_, 100 * U + c.dx * U, c.opp_y * U, 0);
+      Place(own_, 100 * U, c.ownY * U, 0);
+      Place(target_, 100 * U + c.dx * U, c.oppY * U, 0);
       Choose({}, b);
       EXPECT_EQ(Word(), c.word);
       EXPECT_EQ(Word2(), b ? c.b2 : c.a2);

@@ -46,20 +46,20 @@ class Kind00ActionTest : public KindFighterTest {
 
 TEST_F(Kind00ActionTest, TheJumpCreepsAtOneRawUnitAndLandsAtTheGround) {
   struct Case {
-    int32_t vx_in, vx_out;
+    int32_t vxIn, vxOut;
   };
   for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{2, 2 - 0x2000}, Case{6 * U, 6 * U - 0x2000}}) {
-    SCOPED_TRACE(c.vx_in);
+    SCOPED_TRACE(c.vxIn);
     for (uint8_t facing : {0, 1}) {
       GuestAddr f = Kind00(facing);
-      Body(f).velocity[0] = c.vx_in;
+      Body(f).velocity[0] = c.vxIn;
       Body(f).acceleration[0] = Fixed16(-0.125);
       Body(f).velocity[1] = -6 * U;
       Body(f).acceleration[1] = Fixed16(0.1875);
       Place(f, 200 * U, 50 * U, 0);
       EXPECT_EQ(K::JumpTick(g(), f), 1u);
-      EXPECT_EQ(Body(f).velocity[0], c.vx_out);
-      EXPECT_EQ(Body(f).position[0], 200 * U + (facing ? -c.vx_out : c.vx_out));
+      EXPECT_EQ(Body(f).velocity[0], c.vxOut);
+      EXPECT_EQ(Body(f).position[0], 200 * U + (facing ? -c.vxOut : c.vxOut));
       EXPECT_EQ(Body(f).velocity[1], -6 * U + 0x3000);
       EXPECT_EQ(Body(f).position[1], 50 * U - 6 * U + 0x3000);
     }

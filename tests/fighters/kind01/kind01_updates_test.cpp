@@ -155,7 +155,7 @@ TEST_F(Kind01UpdateTest, TheBurstAtFrame18ScalesTheShotAndTurnsEveryBurstUpward)
 TEST_F(Kind01UpdateTest, TheArcBrakesOnlyWhileRisingAndLandsThroughTheLandingTest) {
   struct Case {
     int32_t vx, vy;
-    int32_t vx_after, ay_after, x_after;
+    int32_t vxAfter, ayAfter, xAfter;
   };
   const Case cases[] = {
       {4 * U, -2 * U, 4 * U - U / 4, 0, 200 * U + 4 * U - U / 4},  // rising: braked, moved
@@ -171,9 +171,9 @@ TEST_F(Kind01UpdateTest, TheArcBrakesOnlyWhileRisingAndLandsThroughTheLandingTes
     Body(f).acceleration[0] = -U / 4;
     frame_ = 2;
     EXPECT_EQ(K::UpdateArcToLanding(g(), f), 1u);
-    EXPECT_EQ(Body(f).velocity[0], c.vx_after);
-    EXPECT_EQ(Body(f).acceleration[1], c.ay_after);
-    EXPECT_EQ(Body(f).position[0], c.x_after);
+    EXPECT_EQ(Body(f).velocity[0], c.vxAfter);
+    EXPECT_EQ(Body(f).acceleration[1], c.ayAfter);
+    EXPECT_EQ(Body(f).position[0], c.xAfter);
   }
   // Frame 1 holds still; at the floor the landing test decides.
   GuestAddr f = Kind01();
@@ -303,7 +303,7 @@ TEST_F(Kind01UpdateTest, TheCountdownEndsThenChainsTheFollowUpOfItsStep) {
   struct Case {
     int16_t step;
     bool open;
-    int32_t follow_up;  // -1: none
+    int32_t followUp;  // -1: none
   };
   const Case cases[] = {
       {0, true, 282}, {4, true, 286}, {2, false, -1}, {5, true, -1}, {-1, true, -1},
@@ -322,7 +322,7 @@ TEST_F(Kind01UpdateTest, TheCountdownEndsThenChainsTheFollowUpOfItsStep) {
     EXPECT_TRUE(SlotOrder().empty());
     EXPECT_EQ(K::UpdateCountdownFollowUp(g(), f), 0u);
     std::vector<uint32_t> order = {kind_slot::kEndAction};
-    if (c.follow_up >= 0) order.push_back(uint32_t(c.follow_up));
+    if (c.followUp >= 0) order.push_back(uint32_t(c.followUp));
     EXPECT_EQ(SlotOrder(), order);
     if (c.step >= 0 && c.step <= 4) {
       EXPECT_EQ(CallsOf(kind_slot::kCheckActionGate).at(0).r4, uint32_t(7 + c.step));

@@ -52,7 +52,7 @@ TEST_F(Kind02StrikeTest, TheStartsAtTheirAddresses) {
     bool hook110;
     int32_t sound;  // -1: none
     bool cleared;
-    bool on_ground;
+    bool onGround;
   };
   const Case cases[] = {
       {0x82513678, 218, 36, false, -1, true, false}, {0x82513778, 220, 2, true, 329, true, false},
@@ -74,7 +74,7 @@ TEST_F(Kind02StrikeTest, TheStartsAtTheirAddresses) {
     EXPECT_EQ(CallsOf(kind_slot::kStartSequence)[0].r4, uint32_t(c.action));
     EXPECT_EQ(F(f).object.actor.command, c.command);
     EXPECT_EQ(F(f).object.actor.actionStarted, 0);
-    EXPECT_EQ(Body(f).position[1], c.on_ground ? 200 * U : 150 * U);
+    EXPECT_EQ(Body(f).position[1], c.onGround ? 200 * U : 150 * U);
     EXPECT_EQ(Played().size() - heard, c.sound < 0 ? 0u : 1u);
     if (c.sound >= 0) {
       EXPECT_EQ(Played().back().id, c.sound);

@@ -231,7 +231,7 @@ struct ChargedCase {
   uint32_t (*update)(Guest, GuestAddr);
   int16_t charge;  // the charge state; fire, recovery and the first tail-only state follow
   int32_t step;    // the charge a frame at stat byte 0
-  int32_t button_tick;
+  int32_t buttonTick;
 };
 const ChargedCase kChargedCases[] = {
     {"shot", &K::UpdateChargedShot, 2, 5461, 2},
@@ -250,7 +250,7 @@ TEST_F(Kind03SpecialTest, ChargesGrowByStatAndIgnoreButtonsBeforeTheirTick) {
     Enter(f, c.charge);
     frame_ = 0;
     slot_calls_.clear();
-    for (int32_t tick = 0; tick < c.button_tick; ++tick) {
+    for (int32_t tick = 0; tick < c.buttonTick; ++tick) {
       F(f).stepCounter.count = tick;
       ASSERT_EQ(c.update(g(), f), 1u) << tick;
       EXPECT_EQ(Body(f).acceleration[2], (tick + 1) * c.step);
@@ -261,11 +261,11 @@ TEST_F(Kind03SpecialTest, ChargesGrowByStatAndIgnoreButtonsBeforeTheirTick) {
     EXPECT_EQ(tint.r, beam ? 0.75f : 0.25f);
     EXPECT_EQ(tint.g, beam ? 0.25f : 0.75f);
     EXPECT_EQ(tint.b, beam ? 0.25f : 0.75f);
-    F(f).stepCounter.count = c.button_tick;
+    F(f).stepCounter.count = c.buttonTick;
     EXPECT_EQ(c.update(g(), f), 0u);
     EXPECT_EQ(F(f).actionState.pending, c.charge + 1);
-    EXPECT_EQ(F(f).object.actor.gaugeB, 100 - (c.button_tick + 1));  // one point a frame
-    EXPECT_EQ(CountOf(kind_slot::kFrameHold), size_t(c.button_tick));
+    EXPECT_EQ(F(f).object.actor.gaugeB, 100 - (c.buttonTick + 1));  // one point a frame
+    EXPECT_EQ(CountOf(kind_slot::kFrameHold), size_t(c.buttonTick));
   }
 }
 

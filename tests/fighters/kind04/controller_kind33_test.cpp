@@ -224,7 +224,7 @@ TEST_F(Controller33Test, TheTargetBelowAndTheFlatFloor) {
 TEST_F(Controller33Test, TheTwinPressesTheStrongerButtonInFourPlaces) {
   struct Case {
     const char* name;
-    int32_t dx, y, own_y;
+    int32_t dx, y, ownY;
     std::vector<uint32_t> draws;
     uint32_t word, a, b;
   };
@@ -240,7 +240,7 @@ TEST_F(Controller33Test, TheTwinPressesTheStrongerButtonInFourPlaces) {
     for (bool twin : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (twin ? " B" : " A"));
       Target(c.dx, c.y);
-      Body(own_).position[1] = c.own_y * U;
+      Body(own_).position[1] = c.ownY * U;
       ScriptDraws(c.draws);
       Think(twin);
       EXPECT_EQ(Word(), c.word);

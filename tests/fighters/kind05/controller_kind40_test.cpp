@@ -74,7 +74,7 @@ TEST_F(Controller40Test, ApartInDepthOnlyTheDepthSpecialsAndExactly16IsNear) {
   struct Case {
     int32_t dx;
     std::set<uint32_t> gates;
-    int16_t gauge_a;
+    int16_t gaugeA;
     std::vector<uint32_t> draws;
     std::vector<uint32_t> specials;
   };
@@ -88,7 +88,7 @@ TEST_F(Controller40Test, ApartInDepthOnlyTheDepthSpecialsAndExactly16IsNear) {
     SCOPED_TRACE(c.dx);
     Reset();
     open_gates_ = c.gates;
-    F(own_).object.actor.gaugeA = c.gauge_a;
+    F(own_).object.actor.gaugeA = c.gaugeA;
     Target(c.dx, kFloor, Fixed16(16) + 1);
     std::vector<uint32_t> draws = {0};
     draws.insert(draws.end(), c.draws.begin(), c.draws.end());
@@ -112,7 +112,7 @@ TEST_F(Controller40Test, TheGroundedDuelByCoinAndBandWithTheTwinsButtons) {
     const char* name;
     int32_t dx;
     std::set<uint32_t> gates;
-    int16_t gauge_a;
+    int16_t gaugeA;
     std::vector<uint32_t> draws;  // after the roll
     uint32_t word, word2, twinWord2;
     std::vector<uint32_t> specials;
@@ -137,7 +137,7 @@ TEST_F(Controller40Test, TheGroundedDuelByCoinAndBandWithTheTwinsButtons) {
       SCOPED_TRACE(std::string(c.name) + (twin ? " (twin)" : ""));
       Reset();
       open_gates_ = c.gates;
-      F(own_).object.actor.gaugeA = c.gauge_a;
+      F(own_).object.actor.gaugeA = c.gaugeA;
       Target(c.dx);
       std::vector<uint32_t> draws = {0};
       if (c.dx > 128 && c.dx < 160) draws.push_back(kNo);
@@ -154,7 +154,7 @@ TEST_F(Controller40Test, TheGroundedDuelByCoinAndBandWithTheTwinsButtons) {
 TEST_F(Controller40Test, TheTargetInTheAirBelowAndAbove) {
   struct Case {
     const char* name;
-    int32_t own_y, target_y, dx;
+    int32_t ownY, targetY, dx;
     std::set<uint32_t> gates;
     std::vector<uint32_t> draws;
     uint32_t word, word2, twinWord2;
@@ -177,8 +177,8 @@ TEST_F(Controller40Test, TheTargetInTheAirBelowAndAbove) {
       SCOPED_TRACE(std::string(c.name) + (twin ? " (twin)" : ""));
       Reset();
       open_gates_ = c.gates;
-      Body(own_).position[1] = c.own_y * U;
-      Target(c.dx, c.target_y);
+      Body(own_).position[1] = c.ownY * U;
+      Target(c.dx, c.targetY);
       std::vector<uint32_t> draws = {0};
       draws.insert(draws.end(), c.draws.begin(), c.draws.end());
       ScriptDraws(draws);

@@ -69,7 +69,7 @@ TEST_F(Kind24DuelTest, TheStandingCellsOfBothColumns) {
   struct Case {
     int32_t dx;
     uint32_t coin;
-    uint32_t a_word, a_word2, b_word, b_word2;
+    uint32_t aWord, aWord2, bWord, bWord2;
   };
   const Case cases[] = {
       {20, kHalf, t, 0x200, t, 0x400},      {20, 0, t, 0x200, t, 0x400},
@@ -91,8 +91,8 @@ TEST_F(Kind24DuelTest, TheStandingCellsOfBothColumns) {
       draws.push_back(c.coin);
       ScriptDraws(draws);
       Decide(twin);
-      EXPECT_EQ(Word(), twin ? c.b_word : c.a_word);
-      EXPECT_EQ(Word2(), twin ? c.b_word2 : c.a_word2);
+      EXPECT_EQ(Word(), twin ? c.bWord : c.aWord);
+      EXPECT_EQ(Word2(), twin ? c.bWord2 : c.aWord2);
     }
   }
 }
@@ -169,8 +169,8 @@ TEST_F(Kind24DuelTest, TheFarRulesAndTheRequests) {
 
 TEST_F(Kind24DuelTest, TheAirRules) {
   struct Case {
-    int32_t own_y, target_y, dx;
-    uint32_t a_word2, b_word2;
+    int32_t ownY, targetY, dx;
+    uint32_t aWord2, bWord2;
   };
   const Case cases[] = {
       {kFloor, kFloor - 50, 40, 0x200, 0x200},         // target up, near
@@ -182,13 +182,13 @@ TEST_F(Kind24DuelTest, TheAirRules) {
   };
   for (const Case& c : cases) {
     for (bool twin : {false, true}) {
-      SCOPED_TRACE(testing::Message() << c.own_y << " " << c.target_y << " " << c.dx);
+      SCOPED_TRACE(testing::Message() << c.ownY << " " << c.targetY << " " << c.dx);
       Reset();
-      Place(own_, 100 * U, c.own_y * U, 0);
-      Target(c.dx, c.target_y);
+      Place(own_, 100 * U, c.ownY * U, 0);
+      Target(c.dx, c.targetY);
       ScriptDraws({0});
       Decide(twin);
-      EXPECT_EQ(Word2(), twin ? c.b_word2 : c.a_word2);
+      EXPECT_EQ(Word2(), twin ? c.bWord2 : c.aWord2);
     }
   }
 }

@@ -104,7 +104,7 @@ TEST_F(Kind08Test, TheDepletedCheckNeedsEveryCondition) {
   struct Case {
     uint8_t block, down, reaction;
     int16_t gauge;
-    int32_t y_off;
+    int32_t yOff;
     uint32_t result;
   };
   const Case cases[] = {
@@ -117,7 +117,7 @@ TEST_F(Kind08Test, TheDepletedCheckNeedsEveryCondition) {
     F(f).down = c.down;
     F(f).object.actor.reactionCode = c.reaction;
     F(f).object.actor.gaugeA = c.gauge;
-    Body(f).position[1] = Fixed16(300) + c.y_off;
+    Body(f).position[1] = Fixed16(300) + c.yOff;
     slot_calls_.clear();
     EXPECT_EQ(K::CheckDepletedOnFloor(g(), f), c.result);
     EXPECT_EQ(CountOf(K::kSlotDepleted), c.result);

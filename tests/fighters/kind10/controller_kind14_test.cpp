@@ -93,7 +93,7 @@ TEST_F(Controller14Test, TheGroundBandsByCoin) {
   struct Case {
     int32_t dx;
     uint32_t r;
-    uint32_t a_word, a_word2, b_word, b_word2;
+    uint32_t aWord, aWord2, bWord, bWord2;
   };
   const uint32_t T = 8;
   const Case cases[] = {
@@ -110,8 +110,8 @@ TEST_F(Controller14Test, TheGroundBandsByCoin) {
       // The roll, the 1-in-64 of special 300 (window 3 shut: not drawn), the coin.
       ScriptDraws({0, c.r});
       Decide(b);
-      EXPECT_EQ(Word(), b ? c.b_word : c.a_word);
-      EXPECT_EQ(Word2(), b ? c.b_word2 : c.a_word2);
+      EXPECT_EQ(Word(), b ? c.bWord : c.aWord);
+      EXPECT_EQ(Word2(), b ? c.bWord2 : c.aWord2);
       EXPECT_TRUE(Specials().empty());
     }
   }
@@ -159,7 +159,7 @@ TEST_F(Controller14Test, Special300NeedsWindow3TheDrawAndTheGauge) {
 TEST_F(Controller14Test, TheAirTiersDifferInB) {
   struct Case {
     int32_t dx, dy;
-    uint32_t a_word2, b_word2;  // kKeep2: nothing
+    uint32_t aWord2, bWord2;  // kKeep2: nothing
   };
   const Case cases[] = {{50, 70, 0x100, 0x100},
                         {90, 90, 0x200, 0x400},
@@ -176,7 +176,7 @@ TEST_F(Controller14Test, TheAirTiersDifferInB) {
       Body(target_).familyWord = uint32_t((150 + c.dy) * U);
       ScriptDraws({0});
       Decide(b);
-      EXPECT_EQ(Word2(), b ? c.b_word2 : c.a_word2);
+      EXPECT_EQ(Word2(), b ? c.bWord2 : c.aWord2);
       if (Word2() != kKeep2) {
         EXPECT_EQ(Word(), 2u);
       }

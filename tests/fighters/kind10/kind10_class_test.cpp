@@ -96,7 +96,7 @@ TEST_F(Kind10Test, TheStartsRunTheirRowsWithTheOptionChanges) {
     int32_t action;
     uint8_t command;
     int32_t vx, vy, ax, ay;
-    int32_t ruled_vx, ruled_ay;
+    int32_t ruledVx, ruledAy;
   };
   const Case cases[] = {
       {0x8253A0F8, true, 161, 39, 3 * U, -2 * U, 0, 0x1400, 3 * U, 0x2000},
@@ -120,10 +120,10 @@ TEST_F(Kind10Test, TheStartsRunTheirRowsWithTheOptionChanges) {
       ExpectStartSlots(c.hooks, c.action, c.hooks);
       EXPECT_EQ(F(f).object.actor.command, c.command);
       EXPECT_EQ(F(f).object.actor.actionStarted, 0);
-      EXPECT_EQ(Body(f).velocity[0], ruled ? c.ruled_vx : c.vx);
+      EXPECT_EQ(Body(f).velocity[0], ruled ? c.ruledVx : c.vx);
       EXPECT_EQ(Body(f).velocity[1], c.vy);
       EXPECT_EQ(Body(f).acceleration[0], c.ax);
-      EXPECT_EQ(Body(f).acceleration[1], ruled ? c.ruled_ay : c.ay);
+      EXPECT_EQ(Body(f).acceleration[1], ruled ? c.ruledAy : c.ay);
       EXPECT_EQ(Played().size(), played);
       if (c.command == 39) {
         EXPECT_EQ(F(f).object.actor.jumpAllowance, 0);

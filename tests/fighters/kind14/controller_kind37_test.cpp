@@ -98,8 +98,8 @@ TEST_F(Controller37Test, FarOnTheFloorAStepForwardOrTheFarPressOrNothing) {
 TEST_F(Controller37Test, FromAboveAndInTheAir) {
   struct Case {
     const char* name;
-    int32_t own_y, own_floor;
-    int32_t dx, tgt_y;
+    int32_t ownY, ownFloor;
+    int32_t dx, tgtY;
     uint32_t word, word2, twinWord2;
   };
   const Case cases[] = {
@@ -116,9 +116,9 @@ TEST_F(Controller37Test, FromAboveAndInTheAir) {
     for (bool twin : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (twin ? " B" : " A"));
       Reset();
-      Place(own_, 100 * U, c.own_y * U, 0);
-      Body(own_).familyWord = uint32_t(c.own_floor * U);
-      Target(c.dx, c.tgt_y);
+      Place(own_, 100 * U, c.ownY * U, 0);
+      Body(own_).familyWord = uint32_t(c.ownFloor * U);
+      Target(c.dx, c.tgtY);
       ScriptDraws({0});
       Think(twin);
       EXPECT_EQ(Word(), c.word);

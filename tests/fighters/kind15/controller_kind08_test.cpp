@@ -263,7 +263,7 @@ TEST_F(Controller08Test, TheWaitNeverLeavesRightAndWaitsWhileTheTargetIsOutOfRea
   View().edgeRight = Fixed16(640);
   struct Case {
     int32_t dx, dz;
-    int32_t scroll_right;
+    int32_t scrollRight;
     bool jumps;
   };
   const Case cases[] = {
@@ -276,7 +276,7 @@ TEST_F(Controller08Test, TheWaitNeverLeavesRightAndWaitsWhileTheTargetIsOutOfRea
     SCOPED_TRACE(c.dx);
     slot_calls_.clear();
     bursts_.clear();
-    View().scrollRight = c.scroll_right;
+    View().scrollRight = c.scrollRight;
     GuestAddr t = Opponent(100 * U + c.dx * U, c.dz * U);
     k = Controller();
     g().ref<FighterController>(k).parameter = C::kStateWaiting;
@@ -374,7 +374,7 @@ TEST_F(Engage08Test, TheGroundTableByBandDrawAndRoll) {
     int32_t dx;
     uint32_t r;                   // the draw of RandomBelow(2): 0, or 1
     std::vector<uint32_t> rolls;  // the scripted draws of the rolls after it (0 wins)
-    uint32_t a_word, a_word2, b_word, b_word2;
+    uint32_t aWord, aWord2, bWord, bWord2;
   };
   const uint32_t T = 8;  // toward: the target is to the right
   const uint32_t half = 0x80000000;
@@ -403,8 +403,8 @@ TEST_F(Engage08Test, TheGroundTableByBandDrawAndRoll) {
       draws.insert(draws.end(), c.rolls.begin(), c.rolls.end());
       ScriptDraws(draws);
       Think(b);
-      EXPECT_EQ(Word(), b ? c.b_word : c.a_word);
-      EXPECT_EQ(Word2(), b ? c.b_word2 : c.a_word2);
+      EXPECT_EQ(Word(), b ? c.bWord : c.aWord);
+      EXPECT_EQ(Word2(), b ? c.bWord2 : c.aWord2);
     }
   }
 }
@@ -430,8 +430,8 @@ TEST_F(Engage08Test, TheAirStepsAndTheTwinsAgreeAboveTheTarget) {
   Difficulty(2);
   struct Case {
     const char* name;
-    int32_t dx, y, floor, own_y;
-    uint32_t a_word, a_word2, b_word, b_word2;
+    int32_t dx, y, floor, ownY;
+    uint32_t aWord, aWord2, bWord, bWord2;
   };
   const uint32_t T = 8;
   const Case cases[] = {
@@ -455,12 +455,12 @@ TEST_F(Engage08Test, TheAirStepsAndTheTwinsAgreeAboveTheTarget) {
       F(own_).input.pad.held = 0x5A;
       F(own_).input.pad.pressed = 0xA5;
       Body(own_).familyWord = uint32_t((c.floor == kFloor ? kFloor : 300) * U);
-      Body(own_).position[1] = c.own_y * U;
+      Body(own_).position[1] = c.ownY * U;
       Target(c.dx, c.y, 0, c.floor);
       ScriptDraws({0});
       Think(b);
-      EXPECT_EQ(Word(), b ? c.b_word : c.a_word);
-      EXPECT_EQ(Word2(), b ? c.b_word2 : c.a_word2);
+      EXPECT_EQ(Word(), b ? c.bWord : c.aWord);
+      EXPECT_EQ(Word2(), b ? c.bWord2 : c.aWord2);
     }
   }
 }

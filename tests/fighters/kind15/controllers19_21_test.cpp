@@ -106,7 +106,7 @@ TEST_F(Handlers19To21Test, Kind21StartsClearTheWorkWordAndSetMode16) {
   struct Case {
     GuestAddr start;
     uint32_t action;
-    int32_t speed_after;
+    int32_t speedAfter;
   };
   for (const Case& c : {Case{FighterKind21Controller::StartAction16Address, 16, 0},
                         Case{FighterKind21Controller::StartAction12Address, 12, 0}}) {
@@ -117,7 +117,7 @@ TEST_F(Handlers19To21Test, Kind21StartsClearTheWorkWordAndSetMode16) {
     EXPECT_EQ(rex::CallGuest<uint32_t>(g(), c.start, controller_), 1u);
     EXPECT_EQ(CallsOf(kind_slot::kRequestAction).at(0).r4, c.action);
     EXPECT_EQ(g().ref<FighterController>(controller_).viewTargetTimer, 0);
-    EXPECT_EQ(Body(own_).velocity[0], c.speed_after);
+    EXPECT_EQ(Body(own_).velocity[0], c.speedAfter);
     EXPECT_EQ(F(own_).object.actor.command, 2);
     EXPECT_EQ(Mode(), 16);
   }
@@ -201,8 +201,8 @@ TEST_F(Thinks19To21Test, TheRollTheDepthAndTheTapBoundsHoldForEveryThink) {
 TEST_F(Thinks19To21Test, TheThreeColumnsPressTheirOwnButtons) {
   struct Case {
     int32_t dx;
-    int32_t target_y;  // whole units; the floor is 200
-    bool own_air;
+    int32_t targetY;  // whole units; the floor is 200
+    bool ownAir;
     uint32_t r;
     uint32_t word;
     uint32_t word2[3];  // kind 20, kind 21 A, kind 21 B
@@ -228,8 +228,8 @@ TEST_F(Thinks19To21Test, TheThreeColumnsPressTheirOwnButtons) {
     for (int column = 0; column < 3; ++column) {
       SCOPED_TRACE(testing::Message() << c.dx << " column " << column);
       Reset();
-      Place(own_, 100 * U, (c.own_air ? kFloor - 40 : kFloor) * U, 0);
-      Target(c.dx * U, c.target_y);
+      Place(own_, 100 * U, (c.ownAir ? kFloor - 40 : kFloor) * U, 0);
+      Target(c.dx * U, c.targetY);
       ScriptDraws({0, c.r, kNo});
       thinks[column](g(), controller_);
       EXPECT_EQ(Word(), c.word);

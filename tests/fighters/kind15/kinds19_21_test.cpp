@@ -116,7 +116,7 @@ TEST_F(Kinds19To21Test, Kind20MakesTheEffectOnceOnFrame0OfAction12) {
   AnswerWith(kind_slot::kDispatchCommand, [&](GuestAddr) { return ++calls >= 3 ? 1u : 0u; });
   struct Case {
     int32_t action, frame;
-    bool new_frame;
+    bool newFrame;
     size_t effects;
   };
   const Case cases[] = {{12, 0, true, 1}, {12, 0, false, 0}, {12, 1, true, 0}, {11, 0, true, 0}};
@@ -125,7 +125,7 @@ TEST_F(Kinds19To21Test, Kind20MakesTheEffectOnceOnFrame0OfAction12) {
     calls = 0;
     action_ = c.action;
     frame_ = c.frame;
-    new_frame_ = c.new_frame;
+    new_frame_ = c.newFrame;
     // The spawn record is prepared only for the effect.
     F(f).spawnParams.drawLayer = 7;
     FighterKind20::StartActionEffect(g(), f);

@@ -49,7 +49,7 @@ TEST_F(Controller21Test, TheFirstFrameStartsSequence16InCommand1) {
 TEST_F(Controller21Test, TheRandomPointSetsOneBitOfEachAxis) {
   struct Case {
     int32_t x, y, z;  // the own fighter, 16.16
-    uint32_t draw_x, draw_y;
+    uint32_t drawX, drawY;
     uint32_t bits;
   };
   // The target at (100, 200, 0). A draw of 0x80000000 puts px at the target's x; 0 puts py on
@@ -65,7 +65,7 @@ TEST_F(Controller21Test, TheRandomPointSetsOneBitOfEachAxis) {
     Reset();
     Place(own_, c.x, c.y, c.z);
     Target(0);
-    ScriptDraws({c.draw_x, c.draw_y});
+    ScriptDraws({c.drawX, c.drawY});
     C::DecideMove(g(), controller_);
     EXPECT_EQ(Word(), kKeep | c.bits);
     EXPECT_EQ(Word2(), kKeep2);  // nothing capturable

@@ -206,7 +206,7 @@ TEST_F(LaneDuelTest, ColumnOnesSpecialsAndTheProfileSpecialWithoutATurn) {
 TEST_F(LaneDuelTest, TheAirRulesWithTheColumnsX) {
   const uint32_t t = Fighter::kInputRight;
   struct Case {
-    int32_t dx, own_y, target_y;
+    int32_t dx, ownY, targetY;
     uint32_t word;
     std::array<uint32_t, 4> word2;  // by column
   };
@@ -222,10 +222,10 @@ TEST_F(LaneDuelTest, TheAirRulesWithTheColumnsX) {
   };
   for (int column : {0, 1, 2, 3}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << column << " dx " << c.dx << " y " << c.own_y);
+      SCOPED_TRACE(testing::Message() << column << " dx " << c.dx << " y " << c.ownY);
       Reset();
-      Place(own_, 100 * U, c.own_y * U, 0);
-      Target(c.dx, c.target_y);
+      Place(own_, 100 * U, c.ownY * U, 0);
+      Target(c.dx, c.targetY);
       ScriptDraws({0});
       Think(column);
       EXPECT_EQ(Word(), c.word);

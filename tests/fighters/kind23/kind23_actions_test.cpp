@@ -159,7 +159,7 @@ TEST_F(Kind23ActionsTest, VariantFortyOnlyWhenSlot264Agrees) {
 TEST_F(Kind23ActionsTest, EveryStepEndsThroughItsOwnSlot) {
   struct Case {
     uint32_t (*step)(Guest, GuestAddr);
-    int16_t gauge_c;
+    int16_t gaugeC;
     uint32_t end;
   };
   const Case cases[] = {
@@ -171,7 +171,7 @@ TEST_F(Kind23ActionsTest, EveryStepEndsThroughItsOwnSlot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.end);
     GuestAddr f = Kind23();
-    F(f).object.actor.gaugeC = c.gauge_c;
+    F(f).object.actor.gaugeC = c.gaugeC;
     finished_ = true;
     new_frame_ = true;
     slot_calls_.clear();

@@ -174,7 +174,7 @@ TEST_F(Kind25ActionsTest, TheFlightEndsAtTheFloorOrTurnsBackBelowMinusFour) {
   const int32_t floor = Fixed16(200);
   struct Case {
     int32_t y, vy, ay;
-    int32_t y_after;
+    int32_t yAfter;
     uint32_t result, slot;  // slot 0: none
   };
   const Case cases[] = {
@@ -184,7 +184,7 @@ TEST_F(Kind25ActionsTest, TheFlightEndsAtTheFloorOrTurnsBackBelowMinusFour) {
       {Fixed16(10), -0x40000, -0x4000, Fixed16(10) - 0x44000, 0, 266},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.y_after);
+    SCOPED_TRACE(c.yAfter);
     GuestAddr f = Kind25();
     Body(f).familyWord = uint32_t(floor);
     Body(f).position[1] = c.y;
@@ -192,7 +192,7 @@ TEST_F(Kind25ActionsTest, TheFlightEndsAtTheFloorOrTurnsBackBelowMinusFour) {
     Body(f).acceleration[1] = c.ay;
     slot_calls_.clear();
     EXPECT_EQ(K::StepAirArc(g(), f), c.result);
-    EXPECT_EQ(Body(f).position[1], c.y_after);
+    EXPECT_EQ(Body(f).position[1], c.yAfter);
     EXPECT_EQ(SlotOrder(), c.slot ? std::vector<uint32_t>{c.slot} : std::vector<uint32_t>{});
   }
   // Facing -x the arc moves x back by vx; the plain fall has no acceleration.
@@ -238,7 +238,7 @@ TEST_F(Kind25ActionsTest, TheAttackStepsReleaseOnTheirFrames) {
   struct Case {
     uint32_t (*step)(Guest, GuestAddr);
     int32_t frame;
-    uint32_t end, follow_up;
+    uint32_t end, followUp;
   };
   const Case cases[] = {
       {&K::StepRandomAngleShot, 2, 266, 193},
@@ -256,7 +256,7 @@ TEST_F(Kind25ActionsTest, TheAttackStepsReleaseOnTheirFrames) {
       new_frame_ = true;
       slot_calls_.clear();
       EXPECT_EQ(c.step(g(), f), 1u);
-      EXPECT_EQ(CountOf(c.follow_up), frame == c.frame ? 1u : 0u);
+      EXPECT_EQ(CountOf(c.followUp), frame == c.frame ? 1u : 0u);
     }
     finished_ = true;
     slot_calls_.clear();

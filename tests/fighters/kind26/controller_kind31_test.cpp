@@ -22,14 +22,14 @@ class Controller31Test : public KindDuelTest {
   Controller31Test() : KindDuelTest(sizeof(FighterKind26)) {}
   struct Case {
     const char* name;
-    int32_t dx, target_y, dz;
+    int32_t dx, targetY, dz;
     std::vector<uint32_t> draws;
     uint32_t word, word2;
   };
   void Run(void (*choose)(Guest, GuestAddr), const Case& c) {
     SCOPED_TRACE(c.name);
     Reset();
-    Target(c.dx, c.target_y, c.dz * U);
+    Target(c.dx, c.targetY, c.dz * U);
     ScriptDraws(c.draws);
     choose(g(), controller_);
     EXPECT_EQ(Word(), c.word);

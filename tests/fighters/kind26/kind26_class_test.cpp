@@ -34,7 +34,7 @@ TEST_F(Kind26Test, TheDashAimsAheadOnTheGroundAndFurtherInDepthWithinRange) {
   s.highBound = 300;
   struct Case {
     uint8_t facing;
-    int32_t z, target_z;
+    int32_t z, targetZ;
   };
   for (const Case& c : {Case{0, Fixed16(50), Fixed16(242)}, Case{1, Fixed16(200), Fixed16(300)}}) {
     SCOPED_TRACE(int(c.facing));
@@ -50,7 +50,7 @@ TEST_F(Kind26Test, TheDashAimsAheadOnTheGroundAndFurtherInDepthWithinRange) {
     ExpectStartSlots(false, 162, false);
     EXPECT_EQ(Body(f).velocity[0], c.facing ? Fixed16(244) : Fixed16(756));
     EXPECT_EQ(Body(f).velocity[1], Fixed16(210));
-    EXPECT_EQ(Body(f).velocity[2], c.target_z);
+    EXPECT_EQ(Body(f).velocity[2], c.targetZ);
     // The other action words stay as they were: the action words are not cleared.
     EXPECT_EQ(Body(f).acceleration[0], kMidAction);
     EXPECT_EQ(Body(f).acceleration[2], kMidAction);
@@ -70,13 +70,13 @@ TEST_F(Kind26Test, TheEmitterPairsOnFrameOnesFirstTickAndStepsThePageEveryCall) 
   Body(f).drawLayer = 4;
   struct Case {
     int32_t frame;
-    bool new_frame;
+    bool newFrame;
     bool emits;
   };
   for (const Case& c : {Case{1, true, true}, Case{1, false, false}, Case{2, true, false}}) {
-    SCOPED_TRACE(testing::Message() << c.frame << " " << c.new_frame);
+    SCOPED_TRACE(testing::Message() << c.frame << " " << c.newFrame);
     frame_ = c.frame;
-    new_frame_ = c.new_frame;
+    new_frame_ = c.newFrame;
     uint32_t step = View(f).spriteStep;
     auto before = Objects();
     EXPECT_EQ(K::EmitterActionStep(g(), f), 1u);

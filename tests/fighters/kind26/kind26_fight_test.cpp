@@ -246,17 +246,17 @@ TEST_F(Kind26FightTest, TheLoopingSoundStartsOnlyIntoAnEmptySlotAndStopsWhenDown
     g().set_u32(table + 4 * slot, fake);
   }
   struct Case {
-    int16_t gauge_a;
+    int16_t gaugeA;
     int32_t action;
     bool stops;
   };
   for (const Case& c : {Case{0, 0, false}, Case{-1, 0, true}, Case{5, 1, true}, Case{5, 101, true},
                         Case{5, 107, true}, Case{5, 114, true}, Case{5, 100, false}}) {
-    SCOPED_TRACE(testing::Message() << c.gauge_a << " " << c.action);
+    SCOPED_TRACE(testing::Message() << c.gaugeA << " " << c.action);
     GuestAddr cue = Alloc(16);
     g().set_u32(cue, table);
     View(f).loopCue.cue = cue;
-    F(f).object.actor.gaugeA = c.gauge_a;
+    F(f).object.actor.gaugeA = c.gaugeA;
     action_ = c.action;
     steps = 0;
     settled_after = 1;
@@ -297,11 +297,11 @@ TEST_F(Kind26FightTest, TheSpecialChecksByTimerFlagAndLayout) {
   constexpr uint8_t kMoved = 60;
   struct Case {
     const char* name;
-    bool neutral_check;  // TryStartSpecialMoveFromCommand26
-    bool layout_b;
+    bool neutralCheck;  // TryStartSpecialMoveFromCommand26
+    bool layoutB;
     bool armed;
-    bool flag_set;
-    uint32_t motion_answer;
+    bool flagSet;
+    uint32_t motionAnswer;
     uint32_t held, pressed;
     std::set<uint32_t> moving;  // the slots that change the command byte
     std::vector<uint32_t> slots;
@@ -353,25 +353,25 @@ TEST_F(Kind26FightTest, TheSpecialChecksByTimerFlagAndLayout) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GuestAddr f = Kind26();
-    RuleOption(c.layout_b);
+    RuleOption(c.layoutB);
     open_gates_ = {0};
     F(f).object.actor.command = K::kNeutralCommand;
     Body(f).facing = 0;
     if (c.armed) Arm(f, 1);
-    if (c.flag_set) Fighter::SetFlag1860(g(), f, 0, 1);
+    if (c.flagSet) Fighter::SetFlag1860(g(), f, 0, 1);
     F(f).input.pad.held = c.held;
     F(f).input.pad.pressed = c.pressed;
     for (uint32_t slot = 263; slot <= 266; ++slot) {
       bool moves = c.moving.count(slot) != 0;
-      uint32_t answer = slot == K::kSlotMotionSpecial ? c.motion_answer : 1;
+      uint32_t answer = slot == K::kSlotMotionSpecial ? c.motionAnswer : 1;
       AnswerWith(slot, [this, f, moves, answer](GuestAddr) {
         if (moves) F(f).object.actor.command = kMoved;
         return answer;
       });
     }
     slot_calls_.clear();
-    uint32_t result = c.neutral_check ? K::TryStartSpecialMoveFromCommand26(g(), f)
-                                      : K::TryStartSpecialMove(g(), f);
+    uint32_t result = c.neutralCheck ? K::TryStartSpecialMoveFromCommand26(g(), f)
+                                     : K::TryStartSpecialMove(g(), f);
     EXPECT_EQ(result, c.result);
     std::vector<uint32_t> own;
     for (uint32_t slot : SlotOrder()) {
@@ -381,9 +381,9 @@ TEST_F(Kind26FightTest, TheSpecialChecksByTimerFlagAndLayout) {
     // An armed timer is consumed whether or not its move started; the facing comes back only
     // with a start (or always, in the neutral check).
     EXPECT_EQ(View(f).timer.output.count, 0);
-    bool faced = c.armed && !c.flag_set && (c.neutral_check || c.motion_answer != 0);
+    bool faced = c.armed && !c.flagSet && (c.neutralCheck || c.motionAnswer != 0);
     EXPECT_EQ(Body(f).facing, faced ? 1 : 0);
-    bool flagged = c.flag_set || (!c.neutral_check && c.armed && c.motion_answer != 0);
+    bool flagged = c.flagSet || (!c.neutralCheck && c.armed && c.motionAnswer != 0);
     EXPECT_EQ(Fighter::TestFlag1860(g(), f, 0) != 0, flagged);
   }
 }

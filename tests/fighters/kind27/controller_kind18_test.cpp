@@ -132,7 +132,7 @@ TEST_F(Controller18Test, TheGroundSpecialsByGateAndChance) {
 
 TEST_F(Controller18Test, TheAirCases) {
   struct Case {
-    int32_t dx, own_y, target_y, own_floor;
+    int32_t dx, ownY, targetY, ownFloor;
     std::set<uint32_t> gates;
     uint32_t word, word2;
     uint32_t special;
@@ -149,12 +149,12 @@ TEST_F(Controller18Test, TheAirCases) {
       {70, kFloor - 20, kFloor - 100, kFloor, {}, 0, 0x400, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.dx << " " << c.own_y << " " << c.target_y);
+    SCOPED_TRACE(testing::Message() << c.dx << " " << c.ownY << " " << c.targetY);
     Reset();
     open_gates_ = c.gates;
-    Place(own_, 100 * U, c.own_y * U, 0);
-    Body(own_).familyWord = c.own_floor * U;
-    Target(c.dx, c.target_y);
+    Place(own_, 100 * U, c.ownY * U, 0);
+    Body(own_).familyWord = c.ownFloor * U;
+    Target(c.dx, c.targetY);
     ScriptDraws({0});
     Think();
     EXPECT_EQ(Word(), c.word);
@@ -166,9 +166,9 @@ TEST_F(Controller18Test, TheAirCases) {
 TEST_F(Controller18Test, ChooseMoveAIsThinkBWithItsOwnButtons) {
   const uint32_t t = Fighter::kInputRight;
   struct Case {
-    int32_t dx, own_y, target_y;
+    int32_t dx, ownY, targetY;
     std::vector<uint32_t> draws;
-    uint32_t word, word2_b, word2_a;
+    uint32_t word, word2B, word2A;
   };
   const Case cases[] = {
       {150, kFloor, kFloor, {0, kNo, 0}, t | 2, 0x400, 0x200},
@@ -182,10 +182,10 @@ TEST_F(Controller18Test, ChooseMoveAIsThinkBWithItsOwnButtons) {
   };
   for (bool a : {false, true}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << (a ? "A " : "B ") << c.dx << " " << c.own_y);
+      SCOPED_TRACE(testing::Message() << (a ? "A " : "B ") << c.dx << " " << c.ownY);
       Reset();
-      Place(own_, 100 * U, c.own_y * U, 0);
-      Target(c.dx, c.target_y);
+      Place(own_, 100 * U, c.ownY * U, 0);
+      Target(c.dx, c.targetY);
       ScriptDraws(c.draws);
       if (a) {
         ControllerKind18::ChooseMoveA(g(), controller_);
@@ -193,7 +193,7 @@ TEST_F(Controller18Test, ChooseMoveAIsThinkBWithItsOwnButtons) {
         Think();
       }
       EXPECT_EQ(Word(), c.word);
-      EXPECT_EQ(Word2(), a ? c.word2_a : c.word2_b);
+      EXPECT_EQ(Word2(), a ? c.word2A : c.word2B);
       EXPECT_EQ(DrawsMade(), c.draws.size());
     }
   }

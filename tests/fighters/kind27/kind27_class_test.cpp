@@ -146,7 +146,7 @@ TEST_F(Kind27Test, TheJumpsOverwriteTheMotionAfterTheReset) {
 TEST_F(Kind27Test, TheFollowUpButtonIsSeenAfterFrameZerosFirstTickWithGateTwoOpen) {
   struct Case {
     int32_t frame;
-    bool new_frame, gate;
+    bool newFrame, gate;
     bool seen;
   };
   const Case cases[] = {
@@ -154,9 +154,9 @@ TEST_F(Kind27Test, TheFollowUpButtonIsSeenAfterFrameZerosFirstTickWithGateTwoOpe
       {2, true, true, true},  {3, false, true, false}, {1, false, false, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "frame " << c.frame << " new " << c.new_frame);
+    SCOPED_TRACE(testing::Message() << "frame " << c.frame << " new " << c.newFrame);
     GuestAddr f = Leaping(218, c.frame);
-    new_frame_ = c.new_frame;
+    new_frame_ = c.newFrame;
     open_gates_ = c.gate ? std::set<uint32_t>{2} : std::set<uint32_t>{};
     F(f).input.pad.pressed = 0x200;
     K::LeapStep(g(), f);

@@ -69,7 +69,7 @@ TEST_F(Kind42DuelTest, TheStandingRangesOfBothTwins) {
   struct Case {
     int32_t dx;
     uint32_t coin;
-    uint32_t a_word, a_word2, b_word, b_word2;
+    uint32_t aWord, aWord2, bWord, bWord2;
   };
   const Case cases[] = {
       {40, kHalf, 0, 256, 0, 256}, {56, kHalf, 0, 512, 0, 1024}, {70, kHalf, t, 256, t | 2, 512},
@@ -83,8 +83,8 @@ TEST_F(Kind42DuelTest, TheStandingRangesOfBothTwins) {
       Target(c.dx);
       ScriptDraws({0, c.coin});
       Think(twin);
-      EXPECT_EQ(Word(), twin ? c.b_word : c.a_word);
-      EXPECT_EQ(Word2(), twin ? c.b_word2 : c.a_word2);
+      EXPECT_EQ(Word(), twin ? c.bWord : c.aWord);
+      EXPECT_EQ(Word2(), twin ? c.bWord2 : c.aWord2);
     }
   }
   // 128.0 to 160.0: the hop holds only the first word and ends the choice.
@@ -104,7 +104,7 @@ TEST_F(Kind42DuelTest, TheRequestsDrawOnlyAfterTheirConditions) {
     std::vector<uint32_t> draws;
     int16_t gauge;
     std::vector<uint32_t> specials;
-    size_t draws_made;
+    size_t drawsMade;
   };
   const Case cases[] = {
       // The hop's draw fails (kNo) at 150; the coin; then 100's gate, range, draw and gauge.
@@ -124,7 +124,7 @@ TEST_F(Kind42DuelTest, TheRequestsDrawOnlyAfterTheirConditions) {
     ScriptDraws(c.draws);
     Think(false);
     EXPECT_EQ(Specials(), c.specials);
-    EXPECT_EQ(DrawsMade(), c.draws_made);
+    EXPECT_EQ(DrawsMade(), c.drawsMade);
     if (c.specials.empty()) {
       EXPECT_EQ(Word(), kKeep);  // on through steps 4 to 6: nothing for two on one floor
     }
@@ -133,9 +133,9 @@ TEST_F(Kind42DuelTest, TheRequestsDrawOnlyAfterTheirConditions) {
 
 TEST_F(Kind42DuelTest, TheAirCases) {
   struct Case {
-    int32_t own_y, target_y, dx;
+    int32_t ownY, targetY, dx;
     std::set<uint32_t> gates;
-    uint32_t a_word, a_word2, b_word2;
+    uint32_t aWord, aWord2, bWord2;
     std::vector<uint32_t> specials;
   };
   const Case cases[] = {
@@ -151,16 +151,16 @@ TEST_F(Kind42DuelTest, TheAirCases) {
   };
   for (const Case& c : cases) {
     for (bool twin : {false, true}) {
-      SCOPED_TRACE(testing::Message() << c.own_y << " " << c.target_y << " " << c.dx);
+      SCOPED_TRACE(testing::Message() << c.ownY << " " << c.targetY << " " << c.dx);
       Reset();
       open_gates_ = c.gates;
-      Place(own_, 100 * U, c.own_y * U, 0);
-      Target(c.dx, c.target_y);
+      Place(own_, 100 * U, c.ownY * U, 0);
+      Target(c.dx, c.targetY);
       ScriptDraws({0});
       Think(twin);
       EXPECT_EQ(Specials(), c.specials);
-      EXPECT_EQ(Word(), c.a_word);
-      EXPECT_EQ(Word2(), twin ? c.b_word2 : c.a_word2);
+      EXPECT_EQ(Word(), c.aWord);
+      EXPECT_EQ(Word2(), twin ? c.bWord2 : c.aWord2);
     }
   }
 }

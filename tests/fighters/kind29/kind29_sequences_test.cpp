@@ -42,7 +42,7 @@ TEST_F(Kind29SequencesTest, TheStartsBeginTheirSequences) {
     uint8_t command;
     bool before, after;
     int32_t vx, vy;
-    bool clears_timer;
+    bool clearsTimer;
   };
   const Case cases[] = {
       {0x82555120, 163, 35, true, true, Fixed16(3), 0, false},
@@ -66,7 +66,7 @@ TEST_F(Kind29SequencesTest, TheStartsBeginTheirSequences) {
     EXPECT_EQ(F(f).object.actor.actionStarted, 0);
     EXPECT_EQ(Body(f).velocity[0], c.vx);
     EXPECT_EQ(Body(f).velocity[1], c.vy);
-    EXPECT_EQ(Body(f).actionTimer, c.clears_timer ? 0 : 7);
+    EXPECT_EQ(Body(f).actionTimer, c.clearsTimer ? 0 : 7);
     // Only the full start keeps the push word (the others clear +172).
     EXPECT_EQ(F(f).object.actor.pushVelocityX, c.after || c.command == 2 ? kMidAction : 0);
   }

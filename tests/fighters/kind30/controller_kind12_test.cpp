@@ -138,8 +138,8 @@ TEST_F(Controller12Test, AnUndecidedStandingStepFallsToTheHeightCases) {
 TEST_F(Controller12Test, TheTwinPressesItsOwnButtonsAtTheBandsAndHeights) {
   struct Case {
     const char* name;
-    int32_t own_line, own_y;  // the own fighter at x 100.0, z 0
-    int32_t line, x, y, z;    // the opponent
+    int32_t ownLine, ownY;  // the own fighter at x 100.0, z 0
+    int32_t line, x, y, z;  // the opponent
     std::vector<uint32_t> draws;
     uint32_t word, word2;
   };
@@ -163,8 +163,8 @@ TEST_F(Controller12Test, TheTwinPressesItsOwnButtonsAtTheBandsAndHeights) {
     SCOPED_TRACE(c.name);
     F(own_).input.pad.held = 0x5A;
     F(own_).input.pad.pressed = 0xA5;
-    Body(own_).familyWord = uint32_t(c.own_line);
-    Place(own_, x0, c.own_y, 0);
+    Body(own_).familyWord = uint32_t(c.ownLine);
+    Place(own_, x0, c.ownY, 0);
     Body(target_).familyWord = uint32_t(c.line);
     Place(target_, c.x, c.y, c.z);
     ScriptDraws(c.draws);

@@ -313,7 +313,7 @@ TEST_F(Kind30Test, TheFrontStrikeEndsFirstThenFlashesOnFrameFoursFirstTick) {
 TEST_F(Kind30Test, FrameSoundsAreTiedToTheirActionsFrameAndFirstTick) {
   struct Case {
     int32_t action, frame;
-    bool first_tick;
+    bool firstTick;
     std::vector<int32_t> sounds;
   };
   const Case cases[] = {{161, 5, true, {322}}, {168, 4, true, {323}}, {161, 5, false, {}},
@@ -324,7 +324,7 @@ TEST_F(Kind30Test, FrameSoundsAreTiedToTheirActionsFrameAndFirstTick) {
     GuestAddr f = Kind30();
     action_ = c.action;
     frame_ = c.frame;
-    new_frame_ = c.first_tick;
+    new_frame_ = c.firstTick;
     size_t before = Played().size();
     // Slot 256 is asked again until it answers non-zero, within the call.
     int asked = 0;

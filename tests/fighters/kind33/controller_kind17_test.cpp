@@ -24,7 +24,7 @@ TEST_F(Kind17ControllerTest, TheChoicesByDistanceWithTheirColumns) {
   struct Case {
     int32_t dx, dy, dz;  // whole units, or raw 16.16 where `raw`
     std::vector<uint32_t> draws;
-    uint32_t word, word2_a, word2_b;
+    uint32_t word, word2A, word2B;
     std::vector<uint32_t> specials;
     std::set<uint32_t> gates = {};
     bool raw = false;
@@ -70,7 +70,7 @@ TEST_F(Kind17ControllerTest, TheChoicesByDistanceWithTheirColumns) {
         C::ChooseMoveA(g(), controller_);
       }
       EXPECT_EQ(Word(), c.word);
-      EXPECT_EQ(Word2(), b ? c.word2_b : c.word2_a);
+      EXPECT_EQ(Word2(), b ? c.word2B : c.word2A);
       EXPECT_EQ(Specials(), c.specials);
     }
   }

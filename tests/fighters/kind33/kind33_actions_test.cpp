@@ -201,7 +201,7 @@ TEST_F(Kind33ActionsTest, TheSprayShootsEveryFourthFrom24AndEndsAt64) {
   ObjectRegistry::Init(g(), 2);
   struct Case {
     int32_t count;
-    int32_t phase_before, phase_after;
+    int32_t phaseBefore, phaseAfter;
     bool shot;
     uint32_t result;
   };
@@ -214,12 +214,12 @@ TEST_F(Kind33ActionsTest, TheSprayShootsEveryFourthFrom24AndEndsAt64) {
     SCOPED_TRACE(c.count);
     GuestAddr f = Fighter33();
     SetCount(f, c.count);
-    Body(f).acceleration[2] = c.phase_before;
+    Body(f).acceleration[2] = c.phaseBefore;
     Body(f).velocity[0] = Fixed16(1);
     auto before = Objects();
     slot_calls_.clear();
     EXPECT_EQ(K::StepSprayShots(g(), f), c.result);
-    EXPECT_EQ(Body(f).acceleration[2], c.phase_after);
+    EXPECT_EQ(Body(f).acceleration[2], c.phaseAfter);
     EXPECT_EQ(MadeSince(before).size(), c.shot ? 1u : 0u);
     EXPECT_EQ(CountOf(kind_slot::kAttackEventB), c.shot ? 1u : 0u);
     EXPECT_EQ(Body(f).position[0], Fixed16(501));

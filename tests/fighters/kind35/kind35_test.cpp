@@ -68,9 +68,9 @@ TEST_F(Controller07Test, TheStateStepOpensOnceThenRunsSlot7AndFinishes) {
 
 TEST_F(Controller07Test, TheDecisionsByList) {
   struct Case {
-    int32_t dx, own_y, target_y;
+    int32_t dx, ownY, targetY;
     uint32_t r;
-    uint32_t a_word, a2, b_word, b2;
+    uint32_t aWord, a2, bWord, b2;
   };
   const uint32_t T = 8;
   const Case cases[] = {
@@ -86,11 +86,11 @@ TEST_F(Controller07Test, TheDecisionsByList) {
     for (bool b : {false, true}) {
       SCOPED_TRACE(testing::Message() << c.dx << (b ? " B" : " A"));
       Reset();
-      Place(own_, 100 * U, c.own_y * U, 0);
-      Place(target_, (100 + c.dx) * U, c.target_y * U, 0);
+      Place(own_, 100 * U, c.ownY * U, 0);
+      Place(target_, (100 + c.dx) * U, c.targetY * U, 0);
       ScriptDraws({0, c.r, kNo});
       (b ? ControllerKind07::ChooseAttackB : ControllerKind07::ChooseAttackA)(g(), controller_);
-      EXPECT_EQ(F(own_).input.pad.held, b ? c.b_word : c.a_word);
+      EXPECT_EQ(F(own_).input.pad.held, b ? c.bWord : c.aWord);
       EXPECT_EQ(F(own_).input.pad.pressed, b ? c.b2 : c.a2);
     }
   }

@@ -146,7 +146,7 @@ class Controller06Test : public KindDuelTest {
 
 TEST_F(Controller06Test, TheTwinsDifferOnlyInTheFarLeaves) {
   struct Case {
-    int32_t dx, own_y, target_y;  // whole units
+    int32_t dx, ownY, targetY;  // whole units
     uint32_t word, a2, b2;
   };
   const uint32_t T = 8;
@@ -164,8 +164,8 @@ TEST_F(Controller06Test, TheTwinsDifferOnlyInTheFarLeaves) {
     for (bool b : {false, true}) {
       SCOPED_TRACE(testing::Message() << c.dx << (b ? " B" : " A"));
       Reset();
-      Place(own_, 100 * U, c.own_y * U, 0);
-      Place(target_, (100 + c.dx) * U, c.target_y * U, 0);
+      Place(own_, 100 * U, c.ownY * U, 0);
+      Place(target_, (100 + c.dx) * U, c.targetY * U, 0);
       ScriptDraws({0, kNo});
       (b ? ControllerKind06::ChooseAttackB : ControllerKind06::ChooseAttackA)(g(), controller_);
       EXPECT_EQ(F(own_).input.pad.held, c.word);

@@ -75,7 +75,7 @@ TEST_F(Controller11Test, TheGrowthStartsNearOrOnceTheViewStopsButNeverWithoutAnO
   struct Case {
     bool opponent;
     int32_t dx, dz;
-    bool view_still;
+    bool viewStill;
     bool grows;
   };
   const Case cases[] = {
@@ -89,7 +89,7 @@ TEST_F(Controller11Test, TheGrowthStartsNearOrOnceTheViewStopsButNeverWithoutAnO
     Place(own_, 100 * U, kFloor * U, 0);
     Place(target_, (100 + c.dx) * U, kFloor * U, c.dz * U);
     // The whole parts agree though the fractions differ.
-    View().scrollRight = c.view_still ? 1000 * U + 5 : 900 * U;
+    View().scrollRight = c.viewStill ? 1000 * U + 5 : 900 * U;
     C::Think(g(), controller_);
     EXPECT_EQ(StateNow(), c.grows ? C::kGrowing : C::kWaiting);
   }

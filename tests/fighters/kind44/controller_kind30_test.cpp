@@ -118,7 +118,7 @@ TEST_F(Controller30Test, TheCoinsBandsAndTheWindowMove) {
   struct Case {
     int32_t dx;
     uint32_t r;
-    uint32_t word, word2, b_word2;
+    uint32_t word, word2, bWord2;
   };
   const uint32_t T = 8;
   const Case cases[] = {
@@ -133,7 +133,7 @@ TEST_F(Controller30Test, TheCoinsBandsAndTheWindowMove) {
       ScriptDraws({0, c.r});
       Decide(b);
       EXPECT_EQ(Word(), c.word);
-      EXPECT_EQ(Word2(), b ? c.b_word2 : c.word2);
+      EXPECT_EQ(Word2(), b ? c.bWord2 : c.word2);
     }
   }
   // Heads beyond 96.0: window 0, in view, within 512.0, the gauge and a 1-in-16 give 300.
@@ -158,7 +158,7 @@ TEST_F(Controller30Test, TheCoinsBandsAndTheWindowMove) {
 
 TEST_F(Controller30Test, TheGeneralRulesActInOrder) {
   struct Case {
-    int32_t own_y, target_y, target_floor, dx;
+    int32_t ownY, targetY, targetFloor, dx;
     uint32_t word2;  // kKeep2: nothing
   };
   const Case cases[] = {
@@ -173,11 +173,11 @@ TEST_F(Controller30Test, TheGeneralRulesActInOrder) {
       {150, 100, kFloor, 150, 0x200},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.own_y) + " " + std::to_string(c.dx));
+    SCOPED_TRACE(std::to_string(c.ownY) + " " + std::to_string(c.dx));
     Reset();
-    Body(own_).position[1] = c.own_y * U;
-    Place(target_, (100 + c.dx) * U, c.target_y * U, 0);
-    Body(target_).familyWord = uint32_t(c.target_floor * U);
+    Body(own_).position[1] = c.ownY * U;
+    Place(target_, (100 + c.dx) * U, c.targetY * U, 0);
+    Body(target_).familyWord = uint32_t(c.targetFloor * U);
     ScriptDraws({0});
     Decide(false);
     EXPECT_EQ(Word2(), c.word2);

@@ -108,7 +108,7 @@ TEST_F(Kind32ControllerTest, TheChoicesByDistanceWithTheirColumns) {
   struct Case {
     int32_t dx, dy, dz;
     std::vector<uint32_t> draws;
-    uint32_t word, word2_a, word2_b;
+    uint32_t word, word2A, word2B;
     std::vector<uint32_t> specials;
     std::set<uint32_t> gates = {};
   };
@@ -142,7 +142,7 @@ TEST_F(Kind32ControllerTest, TheChoicesByDistanceWithTheirColumns) {
       ScriptDraws(c.draws);
       Choose(b);
       EXPECT_EQ(Word(), c.word);
-      EXPECT_EQ(Word2(), b ? c.word2_b : c.word2_a);
+      EXPECT_EQ(Word2(), b ? c.word2B : c.word2A);
       EXPECT_EQ(Specials(), c.specials);
     }
   }

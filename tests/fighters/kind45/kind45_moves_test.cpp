@@ -170,7 +170,7 @@ TEST_F(Kind45MovesTest, TheRiseBrakesOnlyAForwardSpeedAndFallsAtItsTop) {
   struct Case {
     int32_t frame;
     int32_t vx, ax, vy;
-    int32_t after_vx;
+    int32_t afterVx;
     int32_t x;
   };
   const Case cases[] = {
@@ -187,7 +187,7 @@ TEST_F(Kind45MovesTest, TheRiseBrakesOnlyAForwardSpeedAndFallsAtItsTop) {
     Body(f).velocity[1] = c.vy;
     Body(f).acceleration[1] = Fixed16(0.25);
     EXPECT_EQ(K::StepRiseThenFall(g(), f), 1u);
-    EXPECT_EQ(Body(f).velocity[0], c.after_vx);
+    EXPECT_EQ(Body(f).velocity[0], c.afterVx);
     EXPECT_EQ(Body(f).position[0], c.x);
     bool moved = c.frame >= 3;
     EXPECT_EQ(Body(f).position[1], Fixed16(150) + (moved ? c.vy + 0x4000 : 0));

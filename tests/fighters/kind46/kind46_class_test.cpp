@@ -132,13 +132,13 @@ TEST_F(Kind46Test, TheBurstComesOnceOnFrame2AndTheEndHandsOverThroughSlot54) {
 
 TEST_F(Kind46Test, TheStrikeWalksItsStatesOnceAndEndsByGaugeB) {
   struct Case {
-    int16_t gauge_b;
-    uint32_t end_slot;
+    int16_t gaugeB;
+    uint32_t endSlot;
   };
   for (const Case c : {Case{0, kind_slot::kEndAction}, Case{-1, kind_slot::kEndActionNegative}}) {
-    SCOPED_TRACE(c.gauge_b);
+    SCOPED_TRACE(c.gaugeB);
     GuestAddr f = Kind46();
-    F(f).object.actor.gaugeB = c.gauge_b;
+    F(f).object.actor.gaugeB = c.gaugeB;
     StateLatchInit(g(), rex::AddrOf(f, &Fighter::actionState), 0);
     frame_ = 0;
     finished_ = false;
@@ -159,10 +159,10 @@ TEST_F(Kind46Test, TheStrikeWalksItsStatesOnceAndEndsByGaugeB) {
     frame_ = 3;
     tick();
     EXPECT_EQ(F(f).actionState.current, 3);
-    EXPECT_EQ(CountOf(c.end_slot), 0u);
+    EXPECT_EQ(CountOf(c.endSlot), 0u);
     finished_ = true;
     EXPECT_EQ(K::StrikeStep(g(), f), 0u);  // the action ends: its caller stops here
-    EXPECT_EQ(CountOf(c.end_slot), 1u);
+    EXPECT_EQ(CountOf(c.endSlot), 1u);
   }
   // Beyond state 3 it only answers 1.
   GuestAddr f = Kind46();
@@ -176,7 +176,7 @@ TEST_F(Kind46Test, TheStrikeWalksItsStatesOnceAndEndsByGaugeB) {
 TEST_F(Kind46Test, TheWindowChecksStartByBitsAndTakeWindow2First) {
   struct Case {
     const char* name;
-    bool second_check;
+    bool secondCheck;
     std::vector<uint32_t> armed;  // window offsets
     uint8_t bits;
     std::set<uint32_t> gates;
@@ -205,7 +205,7 @@ TEST_F(Kind46Test, TheWindowChecksStartByBitsAndTakeWindow2First) {
     open_gates_ = c.gates;
     slot_calls_.clear();
     uint32_t result =
-        c.second_check ? K::TryStartTimer2Or3Move(g(), f) : K::TryStartTimer1Move(g(), f);
+        c.secondCheck ? K::TryStartTimer2Or3Move(g(), f) : K::TryStartTimer1Move(g(), f);
     EXPECT_EQ(result, c.result);
     std::vector<uint32_t> own;
     for (uint32_t slot : SlotOrder()) {
@@ -213,8 +213,8 @@ TEST_F(Kind46Test, TheWindowChecksStartByBitsAndTakeWindow2First) {
     }
     EXPECT_EQ(own, c.slots);
     // Only window 1 brings its facing back; a window left alone keeps its count.
-    EXPECT_EQ(Body(f).facing, !c.second_check && c.result ? 1 : 0);
-    if (c.second_check && c.armed.size() == 2) {
+    EXPECT_EQ(Body(f).facing, !c.secondCheck && c.result ? 1 : 0);
+    if (c.secondCheck && c.armed.size() == 2) {
       EXPECT_EQ(W(f, w2).output.count, c.gates.count(2) ? 0 : 9);
       EXPECT_EQ(W(f, w3).output.count, c.gates.count(2) ? 9 : 0);
     }
@@ -224,14 +224,14 @@ TEST_F(Kind46Test, TheWindowChecksStartByBitsAndTakeWindow2First) {
 TEST_F(Kind46Test, TheRenewedAttackWaitsSevenRenewsFiftyTwoTimesAndHandsOverByGaugeB) {
   image().F32(addr::kBannerDimStep, 0.1f);
   struct Case {
-    int16_t gauge_b;
-    uint32_t end_slot;
+    int16_t gaugeB;
+    uint32_t endSlot;
   };
   for (const Case c : {Case{0x7FFF, kind_slot::kEndAction},
                        Case{int16_t(-0x8000), kind_slot::kEndActionNegative}}) {
-    SCOPED_TRACE(c.gauge_b);
+    SCOPED_TRACE(c.gaugeB);
     GuestAddr f = Kind46();
-    F(f).object.actor.gaugeB = c.gauge_b;
+    F(f).object.actor.gaugeB = c.gaugeB;
     F(f).object.actor.stats[2] = 4;
     StateLatchInit(g(), rex::AddrOf(f, &Fighter::actionState), 0);
     slot_calls_.clear();
@@ -239,11 +239,10 @@ TEST_F(Kind46Test, TheRenewedAttackWaitsSevenRenewsFiftyTwoTimesAndHandsOverByGa
     size_t played = Played().size();
     std::vector<GuestAddr> made;
     int16_t t_entering_2 = -1;
-    for (int frame = 0; frame < 300 && CountOf(c.end_slot) == 0; ++frame) {
+    for (int frame = 0; frame < 300 && CountOf(c.endSlot) == 0; ++frame) {
       int16_t state = F(f).actionState.current;
       size_t renewals = CountOf(kind_slot::kAttackEventA);
-      for (int i = 0; i < 10 && K::StepRenewedAttack(g(), f) == 0 && CountOf(c.end_slot) == 0;
-           ++i) {
+      for (int i = 0; i < 10 && K::StepRenewedAttack(g(), f) == 0 && CountOf(c.endSlot) == 0; ++i) {
       }
       if (state != 2 && F(f).actionState.current == 2) t_entering_2 = Body(f).actionTimer;
       if (CountOf(kind_slot::kAttackEventA) != renewals) {
@@ -263,7 +262,7 @@ TEST_F(Kind46Test, TheRenewedAttackWaitsSevenRenewsFiftyTwoTimesAndHandsOverByGa
     }
     EXPECT_EQ(g().ref<GameObject>(made.back()).finished, 0);
     EXPECT_EQ(Body(f).actionTimer, 128);
-    EXPECT_EQ(CountOf(c.end_slot), 1u);
+    EXPECT_EQ(CountOf(c.endSlot), 1u);
     ASSERT_EQ(Played().size(), played + 1);
     EXPECT_EQ(Played().back().id, 986);
   }

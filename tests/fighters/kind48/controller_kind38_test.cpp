@@ -75,9 +75,9 @@ TEST_F(Controller38Test, TheColumnsPressWhatTheirTablesSay) {
   const uint32_t r = Fighter::kInputRight;
   struct Case {
     const char* name;
-    int32_t dx, own_y, target_y;
+    int32_t dx, ownY, targetY;
     std::vector<uint32_t> draws;
-    uint32_t word_a, word2_a, word_b, word2_b;
+    uint32_t wordA, word2A, wordB, word2B;
   };
   const Case cases[] = {
       {"heads 50", 50, kFloor, kFloor, {0, kHalf}, r, 512, r, 1024},
@@ -99,12 +99,12 @@ TEST_F(Controller38Test, TheColumnsPressWhatTheirTablesSay) {
     for (bool b : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (b ? " B" : " A"));
       Again();
-      Own(c.own_y);
-      Target(c.dx, c.target_y);
+      Own(c.ownY);
+      Target(c.dx, c.targetY);
       ScriptDraws(c.draws);
       Choose(b);
-      EXPECT_EQ(Word(), b ? c.word_b : c.word_a);
-      EXPECT_EQ(Word2(), b ? c.word2_b : c.word2_a);
+      EXPECT_EQ(Word(), b ? c.wordB : c.wordA);
+      EXPECT_EQ(Word2(), b ? c.word2B : c.word2A);
       EXPECT_TRUE(Specials().empty());
     }
   }
@@ -114,7 +114,7 @@ TEST_F(Controller38Test, TheRequestsAskTheirGroupsAndPassTheFacing) {
   struct Case {
     const char* name;
     uint32_t gate;
-    int32_t dx, own_y, target_y;
+    int32_t dx, ownY, targetY;
     std::vector<uint32_t> draws;
     uint32_t code;
   };
@@ -133,8 +133,8 @@ TEST_F(Controller38Test, TheRequestsAskTheirGroupsAndPassTheFacing) {
     SCOPED_TRACE(c.name);
     open_gates_ = {c.gate};
     Again();
-    Own(c.own_y);
-    Target(c.dx, c.target_y);
+    Own(c.ownY);
+    Target(c.dx, c.targetY);
     ScriptDraws(c.draws);
     Choose(false);
     EXPECT_EQ(Specials(), std::vector<uint32_t>{c.code});

@@ -59,7 +59,7 @@ TEST_F(Controller39Test, TheGroundBandsByDraw) {
   struct Case {
     int32_t dx;
     uint32_t r;
-    uint32_t a_word, a_word2, b_word, b_word2;
+    uint32_t aWord, aWord2, bWord, bWord2;
   };
   const uint32_t T = 8;
   const Case cases[] = {
@@ -81,8 +81,8 @@ TEST_F(Controller39Test, TheGroundBandsByDraw) {
       Target(c.dx);
       ScriptDraws({0, c.r});
       Think(b);
-      EXPECT_EQ(Word(), b ? c.b_word : c.a_word);
-      EXPECT_EQ(Word2(), b ? c.b_word2 : c.a_word2);
+      EXPECT_EQ(Word(), b ? c.bWord : c.aWord);
+      EXPECT_EQ(Word2(), b ? c.bWord2 : c.aWord2);
     }
   }
   // From 56.0 on, the approach band asks group 2 first; its answer changes nothing.
@@ -174,9 +174,9 @@ TEST_F(Controller39Test, TheTargetInTheAir) {
 TEST_F(Controller39Test, TheHeightSteps) {
   struct Case {
     const char* name;
-    int32_t dx, own_y, target_y;
+    int32_t dx, ownY, targetY;
     std::vector<uint32_t> draws;
-    uint32_t a_word, a_word2, b_word, b_word2;
+    uint32_t aWord, aWord2, bWord, bWord2;
     bool request4;
   };
   // Both in the air over a floor at 300.
@@ -196,12 +196,12 @@ TEST_F(Controller39Test, TheHeightSteps) {
       SCOPED_TRACE(std::string(c.name) + (b ? " B" : " A"));
       Reset();
       Body(own_).familyWord = uint32_t(300 * U);
-      Body(own_).position[1] = c.own_y * U;
-      Target(c.dx, c.target_y, 0, 300);
+      Body(own_).position[1] = c.ownY * U;
+      Target(c.dx, c.targetY, 0, 300);
       ScriptDraws(c.draws);
       Think(b);
-      EXPECT_EQ(Word(), b ? c.b_word : c.a_word);
-      EXPECT_EQ(Word2(), b ? c.b_word2 : c.a_word2);
+      EXPECT_EQ(Word(), b ? c.bWord : c.aWord);
+      EXPECT_EQ(Word2(), b ? c.bWord2 : c.aWord2);
       EXPECT_EQ(Specials(), c.request4 ? std::vector<uint32_t>{4} : std::vector<uint32_t>{});
     }
   }

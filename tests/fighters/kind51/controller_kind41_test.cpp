@@ -80,9 +80,9 @@ TEST_F(Controller41Test, TheColumnsPressesDifferOnlyWhereTheTableSays) {
   const uint32_t r = Fighter::kInputRight;
   struct Case {
     const char* name;
-    int32_t dx, own_y, target_y;
+    int32_t dx, ownY, targetY;
     std::vector<uint32_t> draws;
-    uint32_t word_a, word2_a, word_b, word2_b;
+    uint32_t wordA, word2A, wordB, word2B;
   };
   const Case cases[] = {
       {"P1", 70, kFloor, kFloor, {0, kHalf}, r, 0x100, r, 0x200},
@@ -106,12 +106,12 @@ TEST_F(Controller41Test, TheColumnsPressesDifferOnlyWhereTheTableSays) {
     SCOPED_TRACE(c.name);
     for (bool b : {false, true}) {
       Reset();
-      Own(c.own_y);
-      Target(c.dx, c.target_y);
+      Own(c.ownY);
+      Target(c.dx, c.targetY);
       ScriptDraws(c.draws);
       Decide(b);
-      EXPECT_EQ(Word(), b ? c.word_b : c.word_a) << b;
-      EXPECT_EQ(Word2(), b ? c.word2_b : c.word2_a) << b;
+      EXPECT_EQ(Word(), b ? c.wordB : c.wordA) << b;
+      EXPECT_EQ(Word2(), b ? c.word2B : c.word2A) << b;
       EXPECT_TRUE(Specials().empty());
     }
   }
@@ -121,7 +121,7 @@ TEST_F(Controller41Test, TheMoveRequestsAskTheirGroupsAndPassTheFacing) {
   struct Case {
     const char* name;
     uint32_t gate;
-    int32_t dx, own_y, target_y;
+    int32_t dx, ownY, targetY;
     std::vector<uint32_t> draws;
     uint32_t code;
   };
@@ -139,8 +139,8 @@ TEST_F(Controller41Test, TheMoveRequestsAskTheirGroupsAndPassTheFacing) {
     SCOPED_TRACE(c.name);
     open_gates_ = {c.gate};
     Reset();
-    Own(c.own_y);
-    Target(c.dx, c.target_y);
+    Own(c.ownY);
+    Target(c.dx, c.targetY);
     ScriptDraws(c.draws);
     Decide(false);
     EXPECT_EQ(Specials(), std::vector<uint32_t>{c.code});

@@ -112,7 +112,7 @@ TEST_F(Kind52ClassTest, TheActionStartsSetTheirWords) {
     uint8_t command;
     int32_t vx, vy, ax, ay, w44, push;
     int16_t timer;
-    bool keeps_layer;
+    bool keepsLayer;
     int32_t sound;
   };
   const Case cases[] = {
@@ -146,7 +146,7 @@ TEST_F(Kind52ClassTest, TheActionStartsSetTheirWords) {
     EXPECT_EQ(Body(f).acceleration[2], c.w44);
     EXPECT_EQ(F(f).object.actor.pushVelocityX, c.push);
     EXPECT_EQ(Body(f).actionTimer, c.timer);
-    EXPECT_EQ(Body(f).drawLayer, c.keeps_layer ? kKept : AdjustDrawBias(g(), f, 16));
+    EXPECT_EQ(Body(f).drawLayer, c.keepsLayer ? kKept : AdjustDrawBias(g(), f, 16));
     ASSERT_EQ(Played().size(), played + (c.sound >= 0 ? 1 : 0));
     if (c.sound >= 0) {
       EXPECT_EQ(Played().back().id, c.sound);

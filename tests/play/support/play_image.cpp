@@ -94,6 +94,7 @@
 #include "tests/play/support/play_animations.h"
 #include "tests/play/support/play_data.h"
 #include "tests/play/support/play_fighter_stand_ins.h"
+#include "tests/play/support/play_partner_controllers.h"
 #include "tests/support/class_table_words.h"
 #include "ui/elements/sprite_menus.h"
 #include "ui/menu_pages/main_menu_widget.h"
@@ -1456,6 +1457,7 @@ void PlantRunTimeFighterSlots(rex::Guest g) {
         GetKind06Records(g).record, GetKind30Records(g).record, GetKind47Records(g).record}) {
     if (rec) FillKindRecord(g, rec);
   }
+  PlantPartnerControllerWords(g);
   PlantFighterFrameTables(g, rex::Runtime::current()->heap());
   PlantStageFighterFiles(g, rex::Runtime::current()->heap());
   PlantShotFrameData(g, rex::Runtime::current()->heap());

@@ -107,8 +107,8 @@ TEST_F(ShapeTest, SpawnerMakesTheTaskOnEntryThenWaitsThenMovesOn) {
 TEST_F(ShapeTest, WithoutMemoryTheEventIsSkippedOrARetryingRowTriesAgain) {
   struct Case {
     const SpawnerRow* row;
-    int16_t phase_after_second_tick;
-    bool task_after_second_tick;
+    int16_t phaseAfterSecondTick;
+    bool taskAfterSecondTick;
   };
   for (const Case& c : {Case{&kSkippedRow, 1, false}, Case{&kRetryRow, 0, true}}) {
     SCOPED_TRACE(c.row->event);
@@ -123,9 +123,9 @@ TEST_F(ShapeTest, WithoutMemoryTheEventIsSkippedOrARetryingRowTriesAgain) {
     EXPECT_EQ(State().stageEvent, 0);  // no event number without its task
     EXPECT_EQ(Phase(), 0);
     RunEventPhases(g(), stage_, kSpawnPhases);
-    EXPECT_EQ(Phase(), c.phase_after_second_tick);
-    EXPECT_EQ(S().eventTask != 0, c.task_after_second_tick);
-    EXPECT_EQ(State().stageEvent, c.task_after_second_tick ? c.row->event : 0);
+    EXPECT_EQ(Phase(), c.phaseAfterSecondTick);
+    EXPECT_EQ(S().eventTask != 0, c.taskAfterSecondTick);
+    EXPECT_EQ(State().stageEvent, c.taskAfterSecondTick ? c.row->event : 0);
   }
 }
 
@@ -210,8 +210,8 @@ TEST_F(ShapeTest, UpkeepRowsByType) {
   struct Case {
     const char* type;
     const PrincipalUpkeepRow& row;
-    uint32_t action_slot;
-    uint8_t leaves_area;
+    uint32_t actionSlot;
+    uint8_t leavesArea;
   };
   const Case cases[] = {
       {"0", kType00Upkeep, Fighter::kSlotStartAction, 0},
@@ -224,9 +224,9 @@ TEST_F(ShapeTest, UpkeepRowsByType) {
     const GuestAddr f = Put(3);
     slot_calls_.clear();
     RunPrincipalUpkeep(g(), stage_, c.row);
-    ASSERT_EQ(CallsOf(c.action_slot).size(), 1u);
-    EXPECT_EQ(CallsOf(c.action_slot)[0].r4, 105u);
-    EXPECT_EQ(O(f).actor.areaExempt, c.leaves_area);
+    ASSERT_EQ(CallsOf(c.actionSlot).size(), 1u);
+    EXPECT_EQ(CallsOf(c.actionSlot)[0].r4, 105u);
+    EXPECT_EQ(O(f).actor.areaExempt, c.leavesArea);
     EXPECT_EQ(O(f).actor.command, 9);
   }
   // No fighter in the principal slot: nothing.
@@ -263,16 +263,16 @@ TEST_F(ShapeTest, GettersAnswerTheirRowsAtTheirAddresses) {
 TEST_F(ShapeTest, FinishedTestsAnswerOnlyAtTheirFinalState) {
   struct Row {
     GuestAddr at;
-    int16_t final_state;
+    int16_t finalState;
   };
   const Row rows[] = {{0x825C0BD0, 4}, {0x82583D80, 5}, {0x82586DB0, 6},
                       {0x825C0C00, 7}, {0x82585F70, 8}, {0x82586D98, 13}};
   const GuestAddr task = Alloc(sizeof(StageTask));
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << std::hex << r.at);
-    for (int16_t state : {int16_t(r.final_state - 1), r.final_state, int16_t(r.final_state + 1)}) {
+    for (int16_t state : {int16_t(r.finalState - 1), r.finalState, int16_t(r.finalState + 1)}) {
       g().ref<StageTask>(task).step.current = state;
-      EXPECT_EQ(rex::CallGuest<uint32_t>(g(), r.at, task), state == r.final_state ? 1u : 0u);
+      EXPECT_EQ(rex::CallGuest<uint32_t>(g(), r.at, task), state == r.finalState ? 1u : 0u);
     }
   }
 }

@@ -138,7 +138,7 @@ TEST_F(Type01Test, EntranceWithOnlyCharacterOneLaunchesAtOnceWithTheKindsSound) 
   State().slotEntries[1] = 1;  // player 1 chose character 1, player 2 is absent: N = 1
   struct Case {
     uint8_t kind;
-    bool kind_record;
+    bool kindRecord;
     std::vector<PlayedEffect> played;
   };
   const Case cases[] = {
@@ -151,7 +151,7 @@ TEST_F(Type01Test, EntranceWithOnlyCharacterOneLaunchesAtOnceWithTheKindsSound) 
     SCOPED_TRACE(int(c.kind));
     GuestAddr f = Put(3);
     O(f).body.kind = c.kind;
-    if (c.kind_record) Kind(NewKindRecord(f)).plain.gravity = 0x2800;
+    if (c.kindRecord) Kind(NewKindRecord(f)).plain.gravity = 0x2800;
     slot_calls_.clear();
     size_t before = Played().size();
     Command(3, 5);
@@ -163,7 +163,7 @@ TEST_F(Type01Test, EntranceWithOnlyCharacterOneLaunchesAtOnceWithTheKindsSound) 
     EXPECT_EQ(int32_t(O(f).body.position[1]), Fixed16(-336));
     EXPECT_EQ(Z(f), Fixed16(192));
     // A fighter without a kind record falls without gravity.
-    EXPECT_EQ(int32_t(O(f).body.acceleration[1]), c.kind_record ? 0x2800 : 0);
+    EXPECT_EQ(int32_t(O(f).body.acceleration[1]), c.kindRecord ? 0x2800 : 0);
     EXPECT_EQ(int32_t(O(f).body.acceleration[2]), Fixed16(192));
     EXPECT_EQ(O(f).actor.command, 18);
     EXPECT_EQ(SlotOrder(),
@@ -514,7 +514,7 @@ TEST_F(Type01Test, TheControllerThinksAsItsBaseThenWalksRightShortOfTheRangesEnd
   View().scrollRight = Fixed16(1000);
   struct Case {
     int32_t x;
-    uint32_t input_before, input_after;
+    uint32_t inputBefore, inputAfter;
   };
   const Case cases[] = {
       {Fixed16(850) - 1, 0, Fighter::kInputRight},
@@ -523,10 +523,10 @@ TEST_F(Type01Test, TheControllerThinksAsItsBaseThenWalksRightShortOfTheRangesEnd
   };
   for (const Case& k : cases) {
     O(f).body.position[0] = k.x;
-    F(f).input.pad.held = k.input_before;
+    F(f).input.pad.held = k.inputBefore;
     // The base's think answers 1.
     EXPECT_EQ(StageType01Controller49::Update(g(), c), 1u);
-    EXPECT_EQ(uint32_t(F(f).input.pad.held), k.input_after);
+    EXPECT_EQ(uint32_t(F(f).input.pad.held), k.inputAfter);
   }
   // The controller's fighter gone: the base's think only.
   PlaceInSlot(1, 0);

@@ -773,7 +773,7 @@ TEST_F(Type02Test, TheAttackLaunchPlacesTheObjectInFrontAndMovesTheHerald) {
   struct Case {
     uint8_t facing;
     int32_t height;
-    bool kind_record;
+    bool kindRecord;
     int32_t dx, dy;
   };
   const Case cases[] = {
@@ -791,7 +791,7 @@ TEST_F(Type02Test, TheAttackLaunchPlacesTheObjectInFrontAndMovesTheHerald) {
     O(f).body.scaleX = 256;
     O(f).actor.teamB = 255;
     Gauge(f, 3, 90);
-    if (c.kind_record) Kind(NewKindRecord(f)).height = c.height;
+    if (c.kindRecord) Kind(NewKindRecord(f)).height = c.height;
     const std::vector<GuestAddr> before = Objects();
     slot_calls_.clear();
     Command(2, 17);

@@ -110,7 +110,7 @@ TEST_F(Type03Test, TheSetUpPlacesByRole) {
   struct Case {
     uint32_t role;
     int32_t x, z;
-    uint8_t stage_byte;
+    uint8_t stageByte;
   };
   const Case cases[] = {{0, Fixed16(736), Fixed16(96), 232},
                         {1, Fixed16(560), Fixed16(96), 232},
@@ -125,7 +125,7 @@ TEST_F(Type03Test, TheSetUpPlacesByRole) {
     O(f).small.boxLists = 7;
     Command(2, 4);
     EXPECT_EQ(Run(2, c.role), 1);
-    EXPECT_EQ((std::tuple{X(f), Z(f), O(f).small.boxLists}), (std::tuple{c.x, c.z, c.stage_byte}));
+    EXPECT_EQ((std::tuple{X(f), Z(f), O(f).small.boxLists}), (std::tuple{c.x, c.z, c.stageByte}));
     const bool leader = c.role == 0;
     EXPECT_EQ((std::tuple{O(f).body.facing, O(f).actor.team, O(f).actor.teamB}),
               (std::tuple{uint8_t(leader), uint8_t(leader), uint8_t(leader)}));
@@ -252,7 +252,7 @@ TEST_F(Type03Test, TheWalksToTheirPointsHandOverToTheTurn) {
     uint32_t slot;
     int32_t b;
     int32_t x, z;
-    int32_t b_after;
+    int32_t bAfter;
   };
   const Case cases[] = {
       {7, 0, 0, Fixed16(2000), 0, Fixed16(2000)},
@@ -279,7 +279,7 @@ TEST_F(Type03Test, TheWalksToTheirPointsHandOverToTheTurn) {
     EXPECT_EQ(Run(c.slot, 1), 2);
     EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo).back(),
               (SlotCall{stage_fighter::kSlotMoveTo, f, uint32_t(c.x), uint32_t(c.z)}));
-    EXPECT_EQ(B(c.slot), c.b_after);
+    EXPECT_EQ(B(c.slot), c.bAfter);
   }
   // The turn of command 2 waits for idle.
   const GuestAddr f = Ally(1);

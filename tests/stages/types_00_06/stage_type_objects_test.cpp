@@ -32,7 +32,7 @@ TEST_F(StageTypeObjectTest, CreateStageBuildsTypes0To4OverJunkAndTheirDestructor
     uint8_t type;
     GuestAddr table;
     GuestAddr deleting;
-    bool depth_cleared;  // PlayWork's depth word: 0, or what the stage base leaves there
+    bool depthCleared;  // PlayWork's depth word: 0, or what the stage base leaves there
   };
   // What the stage base leaves in the depth word.
   const GuestAddr plain = crt::OperatorNew(g(), sizeof(Stage));
@@ -68,7 +68,7 @@ TEST_F(StageTypeObjectTest, CreateStageBuildsTypes0To4OverJunkAndTheirDestructor
     EXPECT_EQ(uint32_t(s.scene.base.base.vtable), c.table);
     EXPECT_EQ(uint32_t(s.eventTask), 0u);
     EXPECT_EQ(s.stepLatch.first, 1);
-    EXPECT_EQ(View().depthMax, c.depth_cleared ? 0 : base_depth);
+    EXPECT_EQ(View().depthMax, c.depthCleared ? 0 : base_depth);
     // Flags 0: destroyed, the block kept.
     EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), c.deleting, stage, 0u), stage);
     GuestAddr other = crt::OperatorNew(g(), kStageClassRows[c.type].size);

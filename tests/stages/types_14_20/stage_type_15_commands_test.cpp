@@ -190,7 +190,7 @@ TEST_F(Type15CommandTest, TheLineUpAfterADelayCountsIdleFramesThenWalks) {
   struct Case {
     uint32_t slot;
     int32_t x, z;
-    bool leaves_area;
+    bool leavesArea;
   };
   for (const Case& c :
        {Case{0, Fixed16(440), Fixed16(96), false}, Case{1, Fixed16(504), Fixed16(96), false},
@@ -205,7 +205,7 @@ TEST_F(Type15CommandTest, TheLineUpAfterADelayCountsIdleFramesThenWalks) {
         CallsOf(stage_fighter::kSlotMoveTo),
         (std::vector<SlotCall>{{stage_fighter::kSlotMoveTo, f, uint32_t(c.x), uint32_t(c.z)}}))
         << c.slot;
-    EXPECT_EQ(O(f).actor.areaExempt, c.leaves_area ? 1 : 0) << c.slot;
+    EXPECT_EQ(O(f).actor.areaExempt, c.leavesArea ? 1 : 0) << c.slot;
     AnswerConst(stage_fighter::kSlotMoveTo, 0);
     EXPECT_EQ(Run(c.slot), 2);
     EXPECT_EQ(B(c.slot), Fixed16(600));

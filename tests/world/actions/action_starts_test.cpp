@@ -323,7 +323,7 @@ TEST_F(QueryStartTest, RunTakesSlot122AndTheKindsAdjustment) {
     uint8_t kind;
     std::vector<uint32_t> actions;
     int32_t vx, vy, ax;
-    bool counters_cleared;
+    bool countersCleared;
   } cases[] = {
       {0, {23}, 0x30000, 0, 0, false},  {9, {23}, 0, 0, 0x6000, true},
       {56, {23}, 0, 0, 0x6000, true},   {35, {23}, 0x30000, 0, 0, false},
@@ -346,7 +346,7 @@ TEST_F(QueryStartTest, RunTakesSlot122AndTheKindsAdjustment) {
       bool level = c.kind == 35 || c.kind == 20;
       EXPECT_EQ(Body().velocity[1], level ? 0 : 0x777) << int(c.kind);
       EXPECT_EQ(Body().acceleration[0], c.ax) << int(c.kind);
-      EXPECT_EQ(CountersCleared(), c.counters_cleared) << int(c.kind);
+      EXPECT_EQ(CountersCleared(), c.countersCleared) << int(c.kind);
       EXPECT_EQ(F(f_).object.actor.pushVelocityX, 0u);
       EXPECT_EQ(F(f_).object.actor.command, timed ? 30 : 19);
       EXPECT_EQ(Body().actionTimer, timed ? 30 : 1);

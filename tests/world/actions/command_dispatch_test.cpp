@@ -84,7 +84,7 @@ TEST_F(CommandDispatchTest, DrawBiasShiftsByModeAndSlotAndWrapsTo16Bits) {
 // {modes, slots, d}, each a closed range.
 TEST_F(CommandDispatchTest, DrawBiasOffsetsOverEveryModeAndSlot) {
   struct Row {
-    int mode_lo, mode_hi, slot_lo, slot_hi, d;
+    int modeLo, modeHi, slotLo, slotHi, d;
   };
   const Row rows[] = {
       {0, 0, 0, 0, 0},  {0, 0, 1, 1, +2},   {0, 0, 2, 2, +1},  {0, 0, 3, 255, -1},
@@ -95,7 +95,7 @@ TEST_F(CommandDispatchTest, DrawBiasOffsetsOverEveryModeAndSlot) {
     for (int slot = 0; slot < 256; ++slot) {
       int expected = 1000, matches = 0;
       for (const Row& r : rows) {
-        if (mode >= r.mode_lo && mode <= r.mode_hi && slot >= r.slot_lo && slot <= r.slot_hi) {
+        if (mode >= r.modeLo && mode <= r.modeHi && slot >= r.slotLo && slot <= r.slotHi) {
           expected = r.d, ++matches;
         }
       }

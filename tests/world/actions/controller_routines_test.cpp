@@ -42,7 +42,7 @@ class ControllerRoutineTest : public SlotFighterTest {
 TEST_F(ControllerRoutineTest, TurnTowardTargetWritesOnlyWhenFacingAway) {
   GuestAddr target = NewFighter(2);
   struct Case {
-    int32_t own_x, target_x;
+    int32_t ownX, targetX;
     uint8_t facing;
     uint32_t word;
   };
@@ -50,11 +50,11 @@ TEST_F(ControllerRoutineTest, TurnTowardTargetWritesOnlyWhenFacingAway) {
        {Case{0, 10, 1, 0xB}, Case{0, 10, 2, 0xF07}, Case{0, 10, 0, 0xF07}, Case{10, 0, 0, 0x7},
         Case{10, 0, 1, 0xF07}, Case{10, 0, 2, 0xF07}, Case{5, 5, 0, 0xF07}, Case{5, 5, 1, 0xF07}}) {
     F(own_).input.pad.held = 0xF07;
-    F(own_).object.body.position[0] = c.own_x;
+    F(own_).object.body.position[0] = c.ownX;
     F(own_).object.body.facing = c.facing;
-    F(target).object.body.position[0] = c.target_x;
+    F(target).object.body.position[0] = c.targetX;
     FighterController::TurnTowardTarget(g(), c_, target);
-    EXPECT_EQ(InputWord(), c.word) << c.own_x << " " << c.target_x << " " << int(c.facing);
+    EXPECT_EQ(InputWord(), c.word) << c.ownX << " " << c.targetX << " " << int(c.facing);
   }
   FighterController::TurnTowardTarget(g(), NewController(0, 0), target);  // no own fighter
 }
@@ -111,13 +111,13 @@ TEST_F(ControllerRoutineTest, OutsideViewCountsTheBoundsAsInside) {
   Work().edgeRight = 50;
   struct Case {
     int32_t x;
-    uint32_t outside, outside_b;
+    uint32_t outside, outsideB;
   };
   for (const Case& c : {Case{-101, 1, 1}, Case{-100, 0, 1}, Case{0, 0, 0}, Case{50, 0, 0},
                         Case{51, 0, 1}, Case{100, 0, 1}, Case{101, 1, 1}}) {
     F(own_).object.body.position[0] = c.x;
     EXPECT_EQ(FighterController::IsFighterOutsideView(g(), c_), c.outside) << c.x;
-    EXPECT_EQ(FighterController::IsFighterOutsideViewB(g(), c_), c.outside_b) << c.x;
+    EXPECT_EQ(FighterController::IsFighterOutsideViewB(g(), c_), c.outsideB) << c.x;
   }
 }
 
@@ -158,7 +158,7 @@ TEST_F(ControllerRoutineTest, ReactionReloadsOnlyForACloseActingOpponent) {
   struct Case {
     uint32_t action, phase;
     int32_t dx, dz;
-    uint32_t third_draw;
+    uint32_t thirdDraw;
     int32_t counter;
   };
   for (const Case& c :
@@ -171,7 +171,7 @@ TEST_F(ControllerRoutineTest, ReactionReloadsOnlyForACloseActingOpponent) {
     F(opp).object.body.position[0] = c.dx;
     F(opp).object.body.position[2] = c.dz;
     C(c_).reactionCounter = 0;
-    ScriptDraws({0, c.third_draw});
+    ScriptDraws({0, c.thirdDraw});
     FighterController::StepReactionButton(g(), c_);
     EXPECT_EQ(C(c_).reactionCounter, c.counter) << c.action << " " << c.dx << " " << c.dz;
   }

@@ -43,7 +43,7 @@ TEST_F(FighterQueryTest, DifficultyChanceDrawsOnlyAtMiddleDifficulty) {
     int8_t difficulty;
     std::vector<uint32_t> draws;
     uint32_t result;
-    size_t draws_made;
+    size_t drawsMade;
   } cases[] = {{0, {0}, 0, 0},
                {2, {0xFFFFFFFF}, 1, 0},
                {1, {0}, 1, 1},
@@ -54,7 +54,7 @@ TEST_F(FighterQueryTest, DifficultyChanceDrawsOnlyAtMiddleDifficulty) {
     ScriptDraws(c.draws);
     EXPECT_EQ(rex::CallGuest<uint32_t>(g(), DifficultyChanceOneInAddress, 0u, 16), c.result)
         << int(c.difficulty);
-    EXPECT_EQ(DrawsMade(), c.draws_made) << int(c.difficulty);
+    EXPECT_EQ(DrawsMade(), c.drawsMade) << int(c.difficulty);
   }
 }
 

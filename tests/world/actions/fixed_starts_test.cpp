@@ -56,7 +56,7 @@ class FixedStartTest : public ActionStartTest {
  protected:
   // What the fighter held when each slot was called.
   struct Seen {
-    uint32_t hit_mask = 0;
+    uint32_t hitMask = 0;
     int32_t motion[6] = {};
     uint8_t command = 0;
   };
@@ -66,7 +66,7 @@ class FixedStartTest : public ActionStartTest {
       AnswerWith(slot, [this, slot](GuestAddr f) {
         Seen& s = seen_[slot];
         const Fighter& v = F(f);
-        s.hit_mask = v.object.actor.hitMask;
+        s.hitMask = v.object.actor.hitMask;
         for (int i = 0; i < 3; ++i) {
           s.motion[i] = v.object.body.velocity[i];
           s.motion[3 + i] = v.object.body.acceleration[i];
@@ -104,10 +104,10 @@ TEST_F(FixedStartTest, EveryMemberRunsTheSequenceOfItsRow) {
     EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{uint32_t(e.action)});
     if (e.opening) {
       EXPECT_EQ(slot_calls_.front().r4, uint32_t(e.n));
-      EXPECT_EQ(seen_[e.opening].hit_mask, uint32_t(kJunk)) << "before the resets";
+      EXPECT_EQ(seen_[e.opening].hitMask, uint32_t(kJunk)) << "before the resets";
     }
     const Seen& at9 = seen_[Fighter::kSlotStartAction];
-    EXPECT_EQ(at9.hit_mask, uint32_t(e.mask));
+    EXPECT_EQ(at9.hitMask, uint32_t(e.mask));
     for (int32_t w : at9.motion) EXPECT_EQ(w, e.keep ? kJunk : 0);
     EXPECT_EQ(at9.command, 99) << "the command byte follows slot 9";
     if (e.closing) {

@@ -164,19 +164,19 @@ TEST_F(FrameBoxesTest, FacingNegatesTheSlotOffsetAndTheSlotFlipUndoesTheMirror) 
   Frame().slotOffsets[0][0] = 8;
   Frame().slotOffsets[0][1] = -2;
   struct Case {
-    uint8_t facing, slot_flip;
+    uint8_t facing, slotFlip;
     int16_t x, y;
   };
   for (const Case& c : {Case{0, 0, 136, 45}, Case{1, 1, 104, 45}, Case{1, 0, 64, 45},
                         Case{2, 0, 116 + 20, 52 + 3}, Case{0, 3, 116 - 20, 48 + 3}}) {
     ClearAllBoxLists(g());
     F(f_).object.body.facing = c.facing;
-    Frame().flagBytes[0] = uint8_t(0x10 | c.slot_flip);  // the hit bit is not a flip bit
+    Frame().flagBytes[0] = uint8_t(0x10 | c.slotFlip);  // the hit bit is not a flip bit
     Register();
     ASSERT_EQ(BoxListCount(g(), 4), 1u);
     const auto& r = g().ref<BoxRecord>(BoxListRecord(g(), 4, 0));
-    EXPECT_EQ(r.x, c.x) << int(c.facing) << " " << int(c.slot_flip);
-    EXPECT_EQ(r.y, c.y) << int(c.facing) << " " << int(c.slot_flip);
+    EXPECT_EQ(r.x, c.x) << int(c.facing) << " " << int(c.slotFlip);
+    EXPECT_EQ(r.y, c.y) << int(c.facing) << " " << int(c.slotFlip);
   }
 }
 

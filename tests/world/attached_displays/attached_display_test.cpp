@@ -121,7 +121,7 @@ class AttachedDisplayTest : public SlotFighterTest {
   // A session service in `state` whose member of player p answers its queries 15, 14 and 12
   // (known, flag A, flag B) with answers[p]; players past the list are no members.
   struct Answers {
-    uint32_t known, flag_a, flag_b;
+    uint32_t known, flagA, flagB;
   };
   void Session(int32_t state, std::vector<Answers> answers) {
     answers_by_player_ = std::move(answers);
@@ -154,8 +154,8 @@ class AttachedDisplayTest : public SlotFighterTest {
           if (members_[p] != g.ctx.r3.u32) continue;
           const Answers& a = answers_by_player_[p];
           answer = q == xsession::kMemberQuery15   ? a.known
-                   : q == xsession::kMemberQuery14 ? a.flag_a
-                                                   : a.flag_b;
+                   : q == xsession::kMemberQuery14 ? a.flagA
+                                                   : a.flagB;
         }
         g.ctx.r3.u64 = answer;
       });
@@ -176,7 +176,7 @@ TEST_F(AttachedDisplayTest, ConstructionByVariant) {
     uint32_t variant;
     uint8_t side;
     int32_t width, height;
-    int32_t side_colour;
+    int32_t sideColour;
     uint32_t layout;
   };
   for (const Case& c :
@@ -190,7 +190,7 @@ TEST_F(AttachedDisplayTest, ConstructionByVariant) {
     EXPECT_EQ(Listed().back(), d);
     EXPECT_EQ(HandleGet(g(), rex::AddrOf(d, &AttachedDisplay::parent)), f);
     EXPECT_EQ(D(d).variant, c.variant);
-    EXPECT_EQ(D(d).panel.indicator, c.side_colour);
+    EXPECT_EQ(D(d).panel.indicator, c.sideColour);
     EXPECT_EQ(D(d).panel.kind, c.layout);  // variant 0 leaves the layout at 0
     const VariantLayout& l = kVariantLayouts[c.variant];
     EXPECT_EQ(D(d).miniatureOffset.x, l.offsetX);
@@ -272,7 +272,7 @@ TEST_F(AttachedDisplayTest, SessionIconByFlagsAndMode) {
   for (const Case& c : {Case{0, {1, 1, 1}, 2}, Case{0, {1, 0, 1}, 1}, Case{1, {1, 0, 0}, 0},
                         Case{0, {0, 1, 1}, 0}, Case{2, {1, 1, 1}, 0}, Case{3, {1, 1, 1}, 0}}) {
     SCOPED_TRACE(testing::Message()
-                 << int(c.mode) << " " << c.answers.known << c.answers.flag_a << c.answers.flag_b);
+                 << int(c.mode) << " " << c.answers.known << c.answers.flagA << c.answers.flagB);
     Mode(c.mode);
     Session(kSessionStatePlaying, {{0, 0, 0}, c.answers});
     GuestAddr f = NewSlotFighter(7);
@@ -299,17 +299,17 @@ TEST_F(AttachedDisplayTest, APadWithoutAPlayerKeepsTheNameEmpty) {
 
 TEST_F(AttachedDisplayTest, UpdateCopiesGaugesLevelAndScore) {
   struct Case {
-    int16_t a, a_max, b, b_max;
+    int16_t a, aMax, b, bMax;
     uint8_t level;
     int32_t experience;
-    float bar_a, bar_b;  // the falling bars follow the ratio at once, clamped to 0
-    int32_t to_next;
+    float barA, barB;  // the falling bars follow the ratio at once, clamped to 0
+    int32_t toNext;
   };
   for (const Case& c : {Case{30, 120, 50, 200, 3, 100, 0.25f, 0.25f, 44},
                         Case{-5, 120, 7, 0, 0, 0, 0.0f, 0.0f, 0}}) {
     GuestAddr f = NewSlotFighter(3);
     ActorRecord& a = F(f).object.actor;
-    a.gaugeA = c.a, a.gaugeAMax = c.a_max, a.gaugeB = c.b, a.gaugeBMax = c.b_max;
+    a.gaugeA = c.a, a.gaugeAMax = c.aMax, a.gaugeB = c.b, a.gaugeBMax = c.bMax;
     a.level = c.level;
     a.experience = c.experience;
     a.score = -1234;
@@ -318,11 +318,11 @@ TEST_F(AttachedDisplayTest, UpdateCopiesGaugesLevelAndScore) {
     AttachedDisplay::Update(g(), d);
     const DisplayObject61& p = D(d).panel;
     EXPECT_EQ(p.numberA, std::max<int32_t>(c.a, 0));
-    EXPECT_EQ(p.bar2, c.bar_a);
-    EXPECT_EQ(p.bar4, c.bar_b);
+    EXPECT_EQ(p.bar2, c.barA);
+    EXPECT_EQ(p.bar4, c.barB);
     EXPECT_EQ(p.highlight, 1);
     EXPECT_EQ(p.valueC, c.level);
-    EXPECT_EQ(p.valueD, c.to_next);
+    EXPECT_EQ(p.valueD, c.toNext);
     EXPECT_EQ(p.valueE, -1234);
     EXPECT_EQ(p.showsValueD, 1);  // kept outside game mode 1
   }
@@ -361,7 +361,7 @@ TEST_F(AttachedDisplayTest, FixedPlacesByMode) {
   struct Case {
     uint8_t mode;
     uint8_t slot;
-    bool two_players;
+    bool twoPlayers;
     float x, y;
   };
   for (const Case& c :
@@ -372,7 +372,7 @@ TEST_F(AttachedDisplayTest, FixedPlacesByMode) {
     SCOPED_TRACE(testing::Message() << int(c.mode) << " " << int(c.slot));
     Mode(c.mode);
     State().slotEntries[1] = 4;
-    State().slotEntries[2] = int8_t(c.two_players ? 6 : -1);
+    State().slotEntries[2] = int8_t(c.twoPlayers ? 6 : -1);
     GuestAddr d = Make(NewSlotFighter(c.slot));
     AttachedDisplay::Update(g(), d);
     EXPECT_EQ(Pos(d), std::make_pair(std::floor(c.x), std::floor(c.y)));

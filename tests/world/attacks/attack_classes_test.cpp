@@ -64,13 +64,13 @@ struct Expected {
   GuestAddr constructor;
   uint16_t size;
   GuestAddr vtable;
-  uint16_t frame_at;
-  GuestAddr frame_data;
+  uint16_t frameAt;
+  GuestAddr frameData;
   int16_t kind;  // -1: not written
   int layer;
   std::vector<std::pair<uint16_t, uint16_t>> moves;  // object offset <- block offset
   bool scale;
-  uint16_t half_at;  // B +108 to +80 or +78
+  uint16_t halfAt;  // B +108 to +80 or +78
   bool page;
   std::vector<std::tuple<uint16_t, uint8_t, uint32_t>> writes;  // offset, bytes, value
 };
@@ -253,8 +253,8 @@ TEST_F(AttackClassesTest, EachClassConstructsAsItsRowOfTheSequenceSays) {
     EXPECT_EQ(HandleGet(g(), RootOwnerHandle(o)), owner_);
     for (uint8_t i = 0; i < 6; ++i) EXPECT_EQ(a.actor.stats[i], i + 1);
     EXPECT_EQ(a.body.kind, e.kind < 0 ? base.body.kind : e.kind);
-    if (e.frame_at) {
-      EXPECT_EQ(g().u32(o + e.frame_at), e.frame_data);
+    if (e.frameAt) {
+      EXPECT_EQ(g().u32(o + e.frameAt), e.frameData);
     }
     EXPECT_EQ(Attack(o).spritePage, e.page ? BlockWord(80) : 0u);
     EXPECT_EQ(a.body.scale, e.scale ? int32_t(BlockWord(48)) : base.body.scale.get());
@@ -263,10 +263,10 @@ TEST_F(AttackClassesTest, EachClassConstructsAsItsRowOfTheSequenceSays) {
     for (auto [off, bytes, v] : e.writes) life_written |= off == 80;
     if (!life_written) {
       EXPECT_EQ(uint16_t(AttackBody::Of(a.body).life()),
-                e.half_at == 80 ? half : uint16_t(AttackBody::Of(base.body).life()));
+                e.halfAt == 80 ? half : uint16_t(AttackBody::Of(base.body).life()));
     }
     EXPECT_EQ(uint16_t(a.body.actionTimer),
-              e.half_at == 78 ? half : uint16_t(base.body.actionTimer));
+              e.halfAt == 78 ? half : uint16_t(base.body.actionTimer));
     // Motion: the block's words where the row takes them, its own writes, else the base's.
     for (uint16_t at = 12; at < 48; at += 4) {
       uint32_t want = g().u32(fresh + at);
@@ -450,7 +450,7 @@ TEST_F(AttackClassesTest, DirectedAttackAngleMirrorsButTheBoxComparesTheRawDirec
   struct Case {
     uint8_t facing;
     uint32_t direction;
-    int angle_units;
+    int angleUnits;
     std::array<int16_t, 6> box;  // all 0: not written
   };
   for (const Case& c :
@@ -461,7 +461,7 @@ TEST_F(AttackClassesTest, DirectedAttackAngleMirrorsButTheBoxComparesTheRawDirec
     Block().param64 = int32_t(c.direction);
     GuestAddr o = ByAddress(AttackObject08::ConstructAddress, 2332, owner_, block_);
     const AttackObject08& d = g().ref<AttackObject08>(o);
-    EXPECT_EQ(d.display.angle, float(c.angle_units) * 0.5f) << c.direction;
+    EXPECT_EQ(d.display.angle, float(c.angleUnits) * 0.5f) << c.direction;
     EXPECT_EQ(uint16_t(AttackBody::Of(d.attack.object.body).angle()), uint16_t(c.direction));
     EXPECT_EQ(Triples(g(), o), c.box) << c.direction;
     EXPECT_EQ(d.attack.object.body.drawLayer, 14);
@@ -489,7 +489,7 @@ TEST_F(AttackClassesTest, DirectedAttackWithoutOwnerTakesOnlyTheBlock) {
 TEST_F(AttackClassesTest, BeamSoundByIdOrTheEventSound) {
   struct Case {
     uint32_t id;
-    uint8_t default_sound;
+    uint8_t defaultSound;
     uint8_t event;
     std::vector<int32_t> heard;
     uint8_t used;
@@ -498,7 +498,7 @@ TEST_F(AttackClassesTest, BeamSoundByIdOrTheEventSound) {
                         Case{77, 1, 1, {77}, 1}, Case{78, 0, 0, {78}, 1}}) {
     Event(c.event);
     Block().spawnSound = c.id;
-    Block().defaultSound = c.default_sound;
+    Block().defaultSound = c.defaultSound;
     size_t before = Played().size();
     GuestAddr o = ByAddress(AttackObject09::ConstructAddress, 1320, owner_, block_);
     const AttackObject09& beam = g().ref<AttackObject09>(o);

@@ -161,7 +161,7 @@ TEST_F(AttackCreatorsTest, TemplateCopyIsRewrittenOnTheStackAndTheTemplateKept) 
   struct Case {
     int32_t vy;
     uint8_t byte228;
-    int32_t velocity_y, acceleration;
+    int32_t velocityY, acceleration;
   };
   for (const Case& c : {Case{0x8000, 0, -0x80000, 0x4000}, Case{-0x8000, 255, 0x80000, 0x23E00},
                         Case{0x10000000, 1, 0, 0x4200}}) {
@@ -175,7 +175,7 @@ TEST_F(AttackCreatorsTest, TemplateCopyIsRewrittenOnTheStackAndTheTemplateKept) 
     EXPECT_EQ(b.position[2], 0x300000) << "the owner's z";
     EXPECT_EQ(b.position[0], int32_t(0x0B000000));
     EXPECT_EQ(b.velocity[0], -48);
-    EXPECT_EQ(b.velocity[1], c.velocity_y);
+    EXPECT_EQ(b.velocity[1], c.velocityY);
     EXPECT_EQ(b.velocity[2], 0);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(b.acceleration[i], c.acceleration);
     EXPECT_EQ(b.scale, 300);

@@ -109,11 +109,11 @@ TEST_F(AttackFrameBoxesTest, OnlyPositiveOverridesReplaceTheAttributeValues) {
 TEST_F(AttackFrameBoxesTest, ListTwoTakesTheBlockOnlyWhenListOneCopiedIt) {
   struct Case {
     const char* what;
-    uint8_t enable_lists;
-    uint32_t list1_boxes;
-    uint8_t enable_byte;
+    uint8_t enableLists;
+    uint32_t list1Boxes;
+    uint8_t enableByte;
     size_t list1;
-    Block list2_block;
+    Block list2Block;
   };
   for (const Case& c : {
            Case{"served", 255, 1, 1, 1, Attributes()},
@@ -122,12 +122,12 @@ TEST_F(AttackFrameBoxesTest, ListTwoTakesTheBlockOnlyWhenListOneCopiedIt) {
            Case{"no list-1 geometry: a zero block", 255, 0, 1, 0, Block{}},
            Case{"list 1 off: a zero block", 0x3F, 1, 1, 0, Block{}},
        }) {
-    AddShape(data_, 0, {Attributes(c.enable_byte), {{Boxes(c.list1_boxes), Boxes(1), {}, {}}}});
-    Obj(o_).small.boxLists = c.enable_lists;
+    AddShape(data_, 0, {Attributes(c.enableByte), {{Boxes(c.list1Boxes), Boxes(1), {}, {}}}});
+    Obj(o_).small.boxLists = c.enableLists;
     FrameBoxes boxes = Register();
     EXPECT_EQ(boxes.list1.size(), c.list1) << c.what;
     ASSERT_EQ(boxes.list2.size(), 1u) << c.what;
-    EXPECT_EQ(BlockOf(boxes.list2[0]), c.list2_block) << c.what;
+    EXPECT_EQ(BlockOf(boxes.list2[0]), c.list2Block) << c.what;
   }
 }
 

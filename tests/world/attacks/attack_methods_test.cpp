@@ -107,8 +107,8 @@ TEST_F(AttackMethodsTest, TheFallMovesByTheOldSpeedAndLandsOnceOnTheGroundLine) 
   struct Case {
     const char* what;
     int32_t vx, vy, y, ground;
-    int32_t ax, ay;            // after
-    int32_t x, new_vy, new_y;  // after
+    int32_t ax, ay;          // after
+    int32_t x, newVy, newY;  // after
     size_t landings;
   };
   constexpr int32_t kAx = 0x800, kAy = 0x100;
@@ -139,8 +139,8 @@ TEST_F(AttackMethodsTest, TheFallMovesByTheOldSpeedAndLandsOnceOnTheGroundLine) 
     EXPECT_EQ(b.acceleration[1], c.ay) << c.what;
     EXPECT_EQ(b.position[0], c.x) << c.what;
     EXPECT_EQ(b.velocity[0], c.vx + c.ax) << c.what;
-    EXPECT_EQ(b.velocity[1], c.new_vy) << c.what;
-    EXPECT_EQ(b.position[1], c.new_y) << c.what;
+    EXPECT_EQ(b.velocity[1], c.newVy) << c.what;
+    EXPECT_EQ(b.position[1], c.newY) << c.what;
     EXPECT_EQ(b.position[2], 0x50000) << c.what;
     EXPECT_EQ(ObjectCallsOf(AttackObject::kSlotLanding).size(), c.landings) << c.what;
   }
@@ -245,15 +245,15 @@ TEST_F(AttackMethodsTest, TheSpriteFollowsTheDisplayFrameUpToItsLastFrame) {
   AnswerSlot(DisplayObject::kSlotGetFrame, [&shown](GuestAddr) { return uint32_t(shown); });
   struct Case {
     uint16_t count;
-    int32_t display_frame, sprite_frame;
+    int32_t displayFrame, spriteFrame;
   };
   for (const Case& c : {Case{4, 2, 2}, Case{4, 9, 3}, Case{4, 4, 3}, Case{0, 2, 1}}) {
     GiveSpriteAnimations(Sprite(), {1, c.count}, 1);
     SpriteOf(Sprite()).frame = 1;
-    shown = c.display_frame;
+    shown = c.displayFrame;
     object_calls_.clear();
     SyncSpriteFrameToDisplay(g(), o_);
-    EXPECT_EQ(SpriteOf(Sprite()).frame, c.sprite_frame) << c.count << " " << c.display_frame;
+    EXPECT_EQ(SpriteOf(Sprite()).frame, c.spriteFrame) << c.count << " " << c.displayFrame;
     ASSERT_EQ(ObjectCallsOf(DisplayObject::kSlotGetFrame).size(), 1u);
     EXPECT_EQ(ObjectCallsOf(DisplayObject::kSlotGetFrame)[0].object, display);
   }

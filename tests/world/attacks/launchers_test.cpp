@@ -162,7 +162,7 @@ TEST_F(LauncherUpdatesTest, EveryCreatorAllocatesItsClassesBytesWithItsTable) {
     GuestAddr address;
     uint32_t bytes;
     GuestAddr table;
-    bool takes_block;
+    bool takesBlock;
   };
   const Row rows[] = {
       {"CreateLauncherObject02", 0x824684B8, 964, 0x82011300, true},
@@ -174,7 +174,7 @@ TEST_F(LauncherUpdatesTest, EveryCreatorAllocatesItsClassesBytesWithItsTable) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    GuestAddr o = rex::CallGuest<GuestAddr>(g(), row.address, owner_, row.takes_block ? block_ : 0u,
+    GuestAddr o = rex::CallGuest<GuestAddr>(g(), row.address, owner_, row.takesBlock ? block_ : 0u,
                                             0u, 0u, 0u, 0u);
     ASSERT_NE(o, 0u);
     EXPECT_EQ(heap().BlockSize(o), row.bytes);
@@ -724,7 +724,7 @@ TEST_F(FormationTest, AttacksStartOnADrawOfZeroOutsideEventsWithAnOpponentAndThe
     bool opponent, option;
     int16_t gauge;
     bool starts;
-    int16_t gauge_after;
+    int16_t gaugeAfter;
   };
   for (const Case& c :
        {Case{"plain", 0, 0, true, false, 1, true, 1}, Case{"event", 1, 0, true, false, 1, false, 1},
@@ -744,7 +744,7 @@ TEST_F(FormationTest, AttacksStartOnADrawOfZeroOutsideEventsWithAnOpponentAndThe
     LauncherObject07::HoverInFormation(g(), o);
     EXPECT_EQ(Starts(LauncherObject07::kSlotStartAttack[1]), c.starts ? 1u : 0u) << c.name;
     EXPECT_EQ(AllStarts(), c.starts ? 1u : 0u) << c.name;
-    EXPECT_EQ(Obj(owner_).actor.gaugeB, c.gauge_after) << c.name;
+    EXPECT_EQ(Obj(owner_).actor.gaugeB, c.gaugeAfter) << c.name;
     EXPECT_EQ(DrawsMade(), c.event ? 0u : 1u) << c.name;
   }
   Event(0);
@@ -863,7 +863,7 @@ TEST_F(HomingAttackTest, RingEndsPast288AndBothEndWithoutOpponentOrPastTheirPhas
 TEST_F(HomingAttackTest, SteeringStopsGrowingAtTheCapButKeepsASpeedBeyondIt) {
   struct Case {
     bool ram;
-    int32_t vx, target_x, after;
+    int32_t vx, targetX, after;
   };
   for (const Case& c :
        {Case{false, 0x30000, 0x1000000, 0x30000}, Case{false, 0x30000, -0x1000000, 0x2E000},
@@ -872,7 +872,7 @@ TEST_F(HomingAttackTest, SteeringStopsGrowingAtTheCapButKeepsASpeedBeyondIt) {
     GuestAddr o = Attacker(1, 1);
     PlaceAt(o, {0, 0, 0});
     Obj(o).body.velocity[0] = c.vx;
-    Opponent(c.target_x, 0, 0);
+    Opponent(c.targetX, 0, 0);
     if (c.ram) {
       LauncherObject07::RamAttack(g(), o);
     } else {

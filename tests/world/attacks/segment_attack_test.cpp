@@ -156,14 +156,14 @@ TEST_F(SegmentAttackTest, TheBoxLiesAtBothSegmentsAlongTheMirroredDirection) {
   struct Case {
     uint32_t direction;
     uint8_t facing;
-    int32_t scale_x;
+    int32_t scaleX;
     int32_t dx, dy;  // from the first segment to the second, 16.16
   };
   for (const Case& c : {Case{0, 0, 256, 0, -kSegment}, Case{0, 1, 256, 0, -kSegment},
                         Case{256, 0, 256, kSegment, 0}, Case{256, 1, 256, -kSegment, 0},
                         Case{256, 0, 128, kSegment / 2, 0}}) {
     GuestAddr o = New(10, c.direction, c.facing);
-    Obj(o).body.scaleX = c.scale_x;
+    Obj(o).body.scaleX = c.scaleX;
     Obj(o).body.position[1] = kY - 0x10000;  // no floor effects
     AttackObject08::Step(g(), o);
     FrameBoxes boxes = TakeBoxes();
@@ -174,7 +174,7 @@ TEST_F(SegmentAttackTest, TheBoxLiesAtBothSegmentsAlongTheMirroredDirection) {
     EXPECT_EQ(b.x - a.x, c.dx >> 16) << c.direction << " " << int(c.facing);
     EXPECT_EQ(b.y - a.y, c.dy >> 16) << c.direction << " " << int(c.facing);
     EXPECT_EQ(b.z, a.z);
-    int32_t offset = c.direction == 256 ? 96 * c.scale_x / 256 : 0;
+    int32_t offset = c.direction == 256 ? 96 * c.scaleX / 256 : 0;
     EXPECT_EQ(a.x, (kX >> 16) + (c.facing ? -offset : offset))
         << "segment 0 is the object's own, the box offset mirrored by the facing";
     EXPECT_EQ(Obj(o).body.position[0], kX) << "x and y are put back";

@@ -211,7 +211,7 @@ TEST_F(ShotStepsTest, LifeShrinkAndEndTestsOfTheFrameBoxShot) {
   struct Case {
     int16_t life;
     uint8_t contact;
-    uint8_t own_level, contact_level, hit_result;
+    uint8_t ownLevel, contactLevel, hitResult;
     bool ends;
     int32_t extent;
   };
@@ -230,11 +230,11 @@ TEST_F(ShotStepsTest, LifeShrinkAndEndTestsOfTheFrameBoxShot) {
     GameObject& a = Obj(o);
     AttackBody::Of(a.body).life() = c.life;
     a.actor.actionFlags = c.contact;
-    a.small.bytes312[5] = c.own_level;
-    a.actor.hitStrength = c.contact_level;
-    a.actor.reactionCode = c.hit_result;
+    a.small.bytes312[5] = c.ownLevel;
+    a.actor.hitStrength = c.contactLevel;
+    a.actor.reactionCode = c.hitResult;
     AttackObject05Step(g(), o);
-    EXPECT_EQ(a.finished, c.ends ? 1 : 0) << c.life << " " << int(c.own_level);
+    EXPECT_EQ(a.finished, c.ends ? 1 : 0) << c.life << " " << int(c.ownLevel);
     EXPECT_EQ(a.body.scale, c.extent);
     std::vector<std::string> burst = {"B06", "B06", "B06", "S273"};
     EXPECT_EQ(Log(), c.ends && c.life > 0 ? burst : std::vector<std::string>{});

@@ -149,7 +149,7 @@ TEST_F(ShotUpdatesTest, LifeTimersEndQuietlyBelowZeroAndShrinkInTheLastSixteenFr
     int16_t life;
     int32_t extent;
     bool finished;
-    int32_t new_extent;
+    int32_t newExtent;
   };
   for (const Case& c : {
            Case{AttackObject01::Update, AttackObject01::kDisplayMember, 0, 256, true, 256},
@@ -168,7 +168,7 @@ TEST_F(ShotUpdatesTest, LifeTimersEndQuietlyBelowZeroAndShrinkInTheLastSixteenFr
     Run(c.update, o);
     EXPECT_EQ(Obj(o).finished, c.finished ? 1 : 0) << c.life;
     EXPECT_EQ(AttackBody::Of(Obj(o).body).life(), c.life - 1);
-    EXPECT_EQ(Obj(o).body.scale, c.new_extent) << c.life << " " << c.extent;
+    EXPECT_EQ(Obj(o).body.scale, c.newExtent) << c.life << " " << c.extent;
     if (c.finished) {
       EXPECT_TRUE(spawns_.empty());
       EXPECT_TRUE(Played().empty());
@@ -233,7 +233,7 @@ TEST_F(ShotUpdatesTest, HomingAimsAboveTheTargetByHalfItsHeightAndAnEighthOfTheD
 
 TEST_F(ShotUpdatesTest, SteeringPassesTheSpeedCapByOneStepAtMost) {
   struct Case {
-    int32_t vx, aim_x;  // the owner's x: ahead or behind
+    int32_t vx, aimX;  // the owner's x: ahead or behind
     int32_t after1, after2;
   };
   for (const Case& c : {Case{0x5C000, 1000 * kUnit, 0x64000, 0x64000},
@@ -241,7 +241,7 @@ TEST_F(ShotUpdatesTest, SteeringPassesTheSpeedCapByOneStepAtMost) {
                         Case{-0x60000, -1000 * kUnit, -0x60000, -0x60000},
                         Case{-0x5C000, -1000 * kUnit, -0x64000, -0x64000}}) {
     GuestAddr o = NewShot(AttackObject20::kDisplayMember);
-    Obj(owner_).body.position[0] = c.aim_x;
+    Obj(owner_).body.position[0] = c.aimX;
     AttackBody& b = AttackBody::Of(Obj(o).body);
     b.life() = 100;
     b.velocity[0] = c.vx;
@@ -257,7 +257,7 @@ TEST_F(ShotUpdatesTest, SteeringPassesTheSpeedCapByOneStepAtMost) {
 TEST_F(ShotUpdatesTest, AStageEventAimsAtZeroAndLeavesTheShotWithoutBoxesForGood) {
   struct Case {
     Update update;
-    uint32_t member, data_at;
+    uint32_t member, dataAt;
     int32_t animation;
   };
   for (const Case& c : {Case{AttackObject01::Update, AttackObject01::kDisplayMember,
@@ -268,7 +268,7 @@ TEST_F(ShotUpdatesTest, AStageEventAimsAtZeroAndLeavesTheShotWithoutBoxesForGood
                              AttackObject23::kFrameData, AttackObject23::kBoxAnimation}}) {
     GuestAddr o = NewShot(c.member);
     g().set_u8(o + AttackObject23::kHoming, 1);
-    g().set_u32(o + c.data_at, BoxData(uint32_t(c.animation), 0));
+    g().set_u32(o + c.dataAt, BoxData(uint32_t(c.animation), 0));
     g().set_u32(o + AttackObject20::kLastFrame, 0);
     AttackBody& b = AttackBody::Of(Obj(o).body);
     b.life() = 100;
@@ -338,9 +338,9 @@ TEST_F(ShotUpdatesTest, TheBurstSoundsOnceSpraysFromTheGroundAndSizesItsPieces) 
     int32_t extent;
     uint8_t kind;
     uint32_t slot7;
-    int32_t piece_extent;
+    int32_t pieceExtent;
     uint32_t param76;
-    bool grounded_y;  // the burst starts on the ground line
+    bool groundedY;  // the burst starts on the ground line
   };
   for (const Case& c : {
            Case{"18 plain", AttackObject18::Update, AttackObject18::kDisplayMember, 256, 1, 0, 384,
@@ -375,14 +375,14 @@ TEST_F(ShotUpdatesTest, TheBurstSoundsOnceSpraysFromTheGroundAndSizesItsPieces) 
     EXPECT_EQ(Played().back().id, 23);
     ASSERT_FALSE(spawns_.empty()) << c.what;
     const TransformRecord& r = spawns_[0].block;
-    EXPECT_EQ(r.extent, c.piece_extent) << c.what;
+    EXPECT_EQ(r.extent, c.pieceExtent) << c.what;
     EXPECT_EQ(r.velocity[0], 0xC000);
     EXPECT_EQ(r.velocity[1], 0xC000);
     EXPECT_EQ(r.displayParam, c.param76);
     EXPECT_EQ(r.spriteParam, 0x1234u);
     EXPECT_EQ(r.drawLayer, 7);
     EXPECT_EQ(r.facing, 1);
-    int32_t y = c.grounded_y ? 0 : 2 * kUnit;
+    int32_t y = c.groundedY ? 0 : 2 * kUnit;
     EXPECT_EQ(r.position[1], y) << c.what;
     EXPECT_EQ(b.position[1], y) << c.what;
     CoolSounds();
@@ -747,7 +747,7 @@ TEST_F(BeamUpdatesTest, TheGroundEndsTheBeamWithAPuffOnEvenCounts) {
     int32_t count, limit;
     size_t boxes;
     bool puff;
-    int32_t puff_x;
+    int32_t puffX;
   };
   for (const Case& c : {
            // The count is even or odd after this frame's increment.
@@ -771,7 +771,7 @@ TEST_F(BeamUpdatesTest, TheGroundEndsTheBeamWithAPuffOnEvenCounts) {
     EXPECT_EQ(Heard(23), heard + (c.puff ? 1 : 0)) << c.what;
     if (c.puff) {
       const TransformRecord& p = spawns_.back().block;
-      EXPECT_EQ(p.position[0], c.puff_x) << c.what;
+      EXPECT_EQ(p.position[0], c.puffX) << c.what;
       EXPECT_EQ(p.position[1], -20 * kUnit + c.ground) << c.what;
       EXPECT_EQ(p.velocity[0], 0x10000);
       EXPECT_EQ(p.extent, 256);

@@ -50,9 +50,9 @@ class ActionQueryTest : public CollisionTest {
 TEST_F(ActionQueryTest, TheContactPassAsksBothOwnersBeforeTheGeometry) {
   struct Case {
     const char* what;
-    int32_t action_a, action_b;
+    int32_t actionA, actionB;
     int16_t bx;  // b's box: 9 meets a's, 40 does not
-    int16_t kind_a;
+    int16_t kindA;
     std::string calls;
   };
   for (const Case& c : {
@@ -66,7 +66,7 @@ TEST_F(ActionQueryTest, TheContactPassAsksBothOwnersBeforeTheGeometry) {
            Case{"an owner of kind 85 is asked nothing", 0, 0, 40, 85, "bbbbbbbb"},
        }) {
     SCOPED_TRACE(c.what);
-    Owners(c.kind_a, 0, c.action_a, c.action_b);
+    Owners(c.kindA, 0, c.actionA, c.actionB);
     AddHitBox(2, a_, {0, 0, 0});
     AddHitBox(2, b_, {c.bx, 0, 0});
     BoxPassContacts(g());
@@ -89,7 +89,7 @@ TEST_F(ActionQueryTest, TheContactPassAsksNothingOfPairsTheSideAndMaskTestsStop)
 TEST_F(ActionQueryTest, TheGuardPassAsksTheGuardBeforeTheGeometryAndOnceMoreForItsReaction) {
   struct Case {
     const char* what;
-    int32_t action_b;
+    int32_t actionB;
     int16_t bx;
     uint32_t maskA;
     std::string calls;
@@ -103,7 +103,7 @@ TEST_F(ActionQueryTest, TheGuardPassAsksTheGuardBeforeTheGeometryAndOnceMoreForI
            Case{"the dealer's hit on b spent", 41, 6, ~(1u << 2), ""},
        }) {
     SCOPED_TRACE(c.what);
-    Owners(0, 0, 0, c.action_b);
+    Owners(0, 0, 0, c.actionB);
     Act(a_).hitMask = c.maskA;
     AddHitBox(1, a_, {0, 0, 0});
     AddHitBox(2, b_, {c.bx, 0, 0});
@@ -120,11 +120,11 @@ TEST_F(ActionQueryTest, TheHitPassAsksTheReceiverAtEachTestPointAfterTheGeometry
   const std::string on_hit = "[" + std::to_string(kGameObjectSlotOnHit) + "]b";
   struct Case {
     const char* what;
-    int32_t action_b;
+    int32_t actionB;
     int16_t bx;
     uint8_t reaction;  // the dealer box's starting reaction code
-    int16_t kind_b;
-    int16_t gauge_b;
+    int16_t kindB;
+    int16_t gaugeB;
     std::string calls;
   };
   for (const Case& c : {
@@ -138,8 +138,8 @@ TEST_F(ActionQueryTest, TheHitPassAsksTheReceiverAtEachTestPointAfterTheGeometry
            Case{"a receiver already below zero is never in a combo", 0, 6, 0, 0, -1, "bb" + on_hit},
        }) {
     SCOPED_TRACE(c.what);
-    Owners(0, c.kind_b, 0, c.action_b);
-    Act(b_).gaugeA = c.gauge_b;
+    Owners(0, c.kindB, 0, c.actionB);
+    Act(b_).gaugeA = c.gaugeB;
     AddBox<HitBoxRecord>(1, a_, {0, 0, 0}, [&](HitBoxRecord& r) { r.hitReaction = c.reaction; });
     AddBox<HurtBoxRecord>(3, b_, {c.bx, 0, 0}, [](HurtBoxRecord&) {});
     BoxPassList1List3(g());
@@ -153,12 +153,12 @@ TEST_F(ActionQueryTest, TheHitPassAsksTheReceiverAtEachTestPointAfterTheGeometry
 TEST_F(ActionQueryTest, TheGrabPassAsksInTheOrderOfItsRules) {
   struct Case {
     const char* what;
-    uint8_t grabbable, side_b, reaction_a;
-    bool same_object;
-    int32_t action_a, action_b;
-    int16_t kind_b;
+    uint8_t grabbable, sideB, reactionA;
+    bool sameObject;
+    int32_t actionA, actionB;
+    int16_t kindB;
     int16_t bx;
-    int16_t gauge_a;
+    int16_t gaugeA;
     std::string calls;
   };
   for (const Case& c : {
@@ -177,16 +177,16 @@ TEST_F(ActionQueryTest, TheGrabPassAsksInTheOrderOfItsRules) {
            Case{"a grab of kind 88 ends before the hold", 1, 1, 0, false, 0, 0, 88, 3, 0, "ab"},
        }) {
     SCOPED_TRACE(c.what);
-    Owners(0, c.kind_b, c.action_a, c.action_b);
+    Owners(0, c.kindB, c.actionA, c.actionB);
     Act(b_).grabbable = c.grabbable;
-    Act(b_).team = c.side_b;
-    Act(a_).reactionCode = c.reaction_a;
-    Act(b_).gaugeA = c.gauge_a;
+    Act(b_).team = c.sideB;
+    Act(a_).reactionCode = c.reactionA;
+    Act(b_).gaugeA = c.gaugeA;
     AddBox<GrabBoxRecord>(5, a_, {0, 0, 0}, [](GrabBoxRecord&) {});
-    AddBox<HurtBoxRecord>(3, c.same_object ? a_ : b_, {c.bx, 0, 0}, [](auto&) {});
+    AddBox<HurtBoxRecord>(3, c.sameObject ? a_ : b_, {c.bx, 0, 0}, [](auto&) {});
     // Its own box passes the side test only under the rule option, with a team of its own.
-    SetRuleOption(c.same_object);
-    if (c.same_object) Act(a_).grabbable = 1, Act(a_).teamB = 5;
+    SetRuleOption(c.sameObject);
+    if (c.sameObject) Act(a_).grabbable = 1, Act(a_).teamB = 5;
     BoxPassList3List5(g());
     EXPECT_EQ(Calls(), c.calls);
   }

@@ -70,9 +70,9 @@ TEST_F(ContactPassTest, EmptyListsFeedNoPass) {
 TEST_F(ContactPassTest, PairsThatMayNotTouchMakeNoContact) {
   struct Case {
     const char* what;
-    uint8_t side_b;
+    uint8_t sideB;
     int16_t bx;
-    int32_t action_b;
+    int32_t actionB;
     uint32_t maskA;
     size_t contacts;
   };
@@ -85,9 +85,9 @@ TEST_F(ContactPassTest, PairsThatMayNotTouchMakeNoContact) {
        }) {
     ClearMade();
     ClearAllBoxLists(g());
-    GuestAddr a = NewOwner(0, 1), b = NewOwner(c.side_b, 2);
+    GuestAddr a = NewOwner(0, 1), b = NewOwner(c.sideB, 2);
     Act(a).hitMask = c.maskA;
-    SetAction(b, c.action_b);
+    SetAction(b, c.actionB);
     AddHitBox(2, a, {0, 0, 0});
     AddHitBox(2, b, {c.bx, 0, 0});
     BoxPassContacts(g());
@@ -122,7 +122,7 @@ TEST_F(ContactPassTest, AnOwnerThatHitBeforeTakesThePartnersPause) {
 // box; on a tie the inner owner b. Each is pushed away from the other by its strength / 3.
 TEST_F(ContactPassTest, TheWeakerSideLeadsTheEffectAndBothArePushedApart) {
   struct Case {
-    uint8_t strength_a, strength_b;
+    uint8_t strengthA, strengthB;
     uint32_t facing;
     int32_t extent;
   };
@@ -135,20 +135,20 @@ TEST_F(ContactPassTest, TheWeakerSideLeadsTheEffectAndBothArePushedApart) {
     Body(b).position[0] = 9 << 16;
     AddBox<HitBoxRecord>(2, a, {0, 0, 0}, [&](HitBoxRecord& r) {
       r.power = 2;
-      r.strength = c.strength_a;
+      r.strength = c.strengthA;
     });
     AddBox<HitBoxRecord>(2, b, {9, 0, 0}, [&](HitBoxRecord& r) {
       r.power = 6;
-      r.strength = c.strength_b;
+      r.strength = c.strengthB;
     });
     BoxPassContacts(g());
     ASSERT_EQ(MadeNow().size(), 1u);
-    EXPECT_EQ(MadeNow()[0].facing, c.facing) << int(c.strength_a) << " " << int(c.strength_b);
+    EXPECT_EQ(MadeNow()[0].facing, c.facing) << int(c.strengthA) << " " << int(c.strengthB);
     EXPECT_EQ(MadeNow()[0].extent, c.extent);
-    EXPECT_EQ(Act(a).hitStrength, c.strength_b);
-    EXPECT_EQ(Act(a).shakeAmplitude, (c.strength_b >> 3) + 2);
-    EXPECT_EQ(Act(a).pushVelocityX, -((c.strength_b / 3) << 16));
-    EXPECT_EQ(Act(b).pushVelocityX, (c.strength_a / 3) << 16);
+    EXPECT_EQ(Act(a).hitStrength, c.strengthB);
+    EXPECT_EQ(Act(a).shakeAmplitude, (c.strengthB >> 3) + 2);
+    EXPECT_EQ(Act(a).pushVelocityX, -((c.strengthB / 3) << 16));
+    EXPECT_EQ(Act(b).pushVelocityX, (c.strengthA / 3) << 16);
   }
 }
 
@@ -259,10 +259,10 @@ TEST_F(GuardPassTest, WhoMayHitAGuard) {
   struct Case {
     const char* what;
     bool rule;
-    uint8_t side_b, team_b;
-    bool same_object;
+    uint8_t sideB, teamB;
+    bool sameObject;
     uint32_t maskA;
-    int32_t action_b;
+    int32_t actionB;
     bool hits;
   };
   for (const Case& c : {
@@ -277,10 +277,10 @@ TEST_F(GuardPassTest, WhoMayHitAGuard) {
     ClearAllBoxLists(g());
     SetRuleOption(c.rule);
     GuestAddr a = NewOwner(0, 1);
-    GuestAddr b = c.same_object ? a : NewOwner(c.side_b, 2);
-    if (!c.same_object) Act(b).teamB = c.team_b;
+    GuestAddr b = c.sameObject ? a : NewOwner(c.sideB, 2);
+    if (!c.sameObject) Act(b).teamB = c.teamB;
     Act(a).hitMask = c.maskA;
-    SetAction(b, c.action_b);
+    SetAction(b, c.actionB);
     AddHitBox(1, a, {0, 0, 0});
     AddHitBox(2, b, {9, 0, 0});
     BoxPassList1List2(g());

@@ -25,23 +25,23 @@ class HitPassTest : public CollisionTest {
   struct Hit {
     int16_t power = 9;
     uint8_t reaction = 1;
-    uint8_t hurt_kind = 5;
-    uint8_t hit_mode = 0;
+    uint8_t hurtKind = 5;
+    uint8_t hitMode = 0;
     uint8_t pause = 0;
-    int16_t dealer_y = 0;  // the centre of the dealer's box
+    int16_t dealerY = 0;  // the centre of the dealer's box
   };
   // One pass with one dealer box and one receiver box, the dealer's mask fresh.
   void Run(const Hit& h) {
     ClearAllBoxLists(g());
     ClearMade();
     Act(d_).hitMask = ~0u;
-    AddBox<HitBoxRecord>(1, d_, {0, h.dealer_y, 0}, [&](HitBoxRecord& r) {
+    AddBox<HitBoxRecord>(1, d_, {0, h.dealerY, 0}, [&](HitBoxRecord& r) {
       r.power = h.power;
       r.hitReaction = h.reaction;
-      r.hitMode = h.hit_mode;
+      r.hitMode = h.hitMode;
       r.pause = h.pause;
     });
-    AddBox<HurtBoxRecord>(3, r_, {3, 0, 0}, [&](HurtBoxRecord& r) { r.hurtKind = h.hurt_kind; });
+    AddBox<HurtBoxRecord>(3, r_, {3, 0, 0}, [&](HurtBoxRecord& r) { r.hurtKind = h.hurtKind; });
     BoxPassList1List3(g());
   }
   std::vector<GuestAddr> BlockCreators() {
@@ -73,8 +73,8 @@ TEST_F(HitPassTest, TheGuardActionsOfThisPass) {
 TEST_F(HitPassTest, AGuardedHitsReactionFollowsTheHeightOfTheBlow) {
   // The receiver's height 60 gives h = 10 units: above 50 is high, above 20 middle, else low.
   struct Case {
-    int32_t dealer_y;
-    int16_t box_y;
+    int32_t dealerY;
+    int16_t boxY;
     bool airborne;
     uint8_t reaction;
   };
@@ -82,12 +82,12 @@ TEST_F(HitPassTest, AGuardedHitsReactionFollowsTheHeightOfTheBlow) {
   for (const Case& c :
        {Case{51 << 16, 0, false, 64}, Case{50 << 16, 0, false, 65}, Case{24 << 16, 4, false, 66},
         Case{21 << 16, 0, false, 65}, Case{0, 0, false, 66}, Case{51 << 16, 0, true, 67}}) {
-    Body(d_).position[1] = c.dealer_y;
+    Body(d_).position[1] = c.dealerY;
     Body(r_).familyWord = c.airborne ? 1 << 16 : 0;
     Hit h;
-    h.dealer_y = c.box_y;
+    h.dealerY = c.boxY;
     Run(h);
-    EXPECT_EQ(Act(r_).reactionCode, c.reaction) << (c.dealer_y >> 16) << " " << c.box_y;
+    EXPECT_EQ(Act(r_).reactionCode, c.reaction) << (c.dealerY >> 16) << " " << c.boxY;
     ASSERT_EQ(MadeNow().size(), 1u);
     EXPECT_EQ(MadeNow()[0].creator, CreateEffectImpactSetAddress);
   }
@@ -158,20 +158,20 @@ TEST_F(HitPassTest, GaugeCIsDrainedAndRefilled) {
   State().profile.flagWord = kRulesGaugeCDamage;
   struct Case {
     int32_t action;
-    int16_t gauge_a;
+    int16_t gaugeA;
     uint8_t command;
-    int16_t action_timer;
-    int16_t gauge_c;
+    int16_t actionTimer;
+    int16_t gaugeC;
   };
   // power2 20 at equal stats drains 20 from 10: -10, unless something refills it to 30.
   for (const Case& c : {Case{0, 100, 0, 0, -10}, Case{115, 100, 0, 0, 30}, Case{0, 5, 0, 0, 30},
                         Case{0, 100, 10, 17, 30}, Case{0, 100, 10, 16, -10}}) {
     SetAction(r_, c.action);
-    Act(r_).gaugeA = c.gauge_a;
+    Act(r_).gaugeA = c.gaugeA;
     Act(r_).gaugeC = 10;
     Act(r_).gaugeCMax = 30;
     Act(r_).command = c.command;
-    Body(r_).actionTimer = c.action_timer;
+    Body(r_).actionTimer = c.actionTimer;
     ClearAllBoxLists(g());
     Act(d_).hitMask = ~0u;
     AddBox<HitBoxRecord>(1, d_, {0, 0, 0}, [](HitBoxRecord& r) {
@@ -180,18 +180,18 @@ TEST_F(HitPassTest, GaugeCIsDrainedAndRefilled) {
     });
     AddBox<HurtBoxRecord>(3, r_, {3, 0, 0}, [](auto&) {});
     BoxPassList1List3(g());
-    EXPECT_EQ(Act(r_).gaugeC, c.gauge_c) << c.action << " " << c.gauge_a << " " << int(c.command);
+    EXPECT_EQ(Act(r_).gaugeC, c.gaugeC) << c.action << " " << c.gaugeA << " " << int(c.command);
   }
 }
 
 TEST_F(HitPassTest, ReactionCodes) {
   struct Case {
     const char* what;
-    uint8_t start, hurt_kind;
+    uint8_t start, hurtKind;
     bool rule = false, airborne = false, behind = false;
     uint8_t common = 0;
     int32_t action = 0;
-    int16_t gauge_a = 100, gauge_c = 0;
+    int16_t gaugeA = 100, gaugeC = 0;
     uint8_t reaction = 0;
   };
   const Case cases[] = {
@@ -220,12 +220,12 @@ TEST_F(HitPassTest, ReactionCodes) {
     Body(r_).familyWord = c.airborne ? 1 << 16 : 0;
     Body(r_).position[0] = c.behind ? 1 << 16 : 0;  // the dealer at 0, the receiver facing 0
     Act(r_).actionStarted = c.common;
-    Act(r_).gaugeA = c.gauge_a;
-    Act(r_).gaugeC = c.gauge_c;
+    Act(r_).gaugeA = c.gaugeA;
+    Act(r_).gaugeC = c.gaugeC;
     Act(r_).team = 1;
     Hit h;
     h.reaction = c.start;
-    h.hurt_kind = c.hurt_kind;
+    h.hurtKind = c.hurtKind;
     Run(h);
     EXPECT_EQ(Act(r_).reactionCode, c.reaction) << c.what;
     EXPECT_EQ(Act(r_).team, c.reaction >= 14 && c.reaction <= 19 ? 0 : 1) << c.what;
@@ -236,23 +236,23 @@ TEST_F(HitPassTest, ReactionCodes) {
 TEST_F(HitPassTest, HitModesDecideWhatIsBehindUnderTheRule) {
   SetRuleOption(true);
   struct Case {
-    uint8_t mode, dealer_facing, receiver_facing;
-    int32_t receiver_x;
+    uint8_t mode, dealerFacing, receiverFacing;
+    int32_t receiverX;
     bool behind;
   };
   for (const Case& c : {Case{1, 0, 0, 0, true}, Case{1, 1, 0, 0, false}, Case{2, 0, 0, -1, true},
                         Case{2, 0, 0, 1, false}, Case{3, 1, 0, 0, true}, Case{4, 0, 0, 1, true},
                         Case{4, 0, 0, 0, false}}) {
-    Body(d_).facing = c.dealer_facing;
-    Body(r_).facing = c.receiver_facing;
-    Body(r_).position[0] = c.receiver_x << 16;
+    Body(d_).facing = c.dealerFacing;
+    Body(r_).facing = c.receiverFacing;
+    Body(r_).position[0] = c.receiverX << 16;
     Act(r_).team = 1;
     Act(r_).gaugeA = 100;
     Hit h;
     h.reaction = 40;
-    h.hit_mode = c.mode;
+    h.hitMode = c.mode;
     Run(h);
-    EXPECT_EQ(Act(r_).reactionCode, c.behind ? 41 : 40) << int(c.mode) << " " << c.receiver_x;
+    EXPECT_EQ(Act(r_).reactionCode, c.behind ? 41 : 40) << int(c.mode) << " " << c.receiverX;
   }
 }
 
@@ -260,17 +260,17 @@ TEST_F(HitPassTest, ComboHitsFeedTheDealersSecondGaugeWithoutTheRule) {
   SetAction(r_, 96);
   Act(d_).gaugeBMax = 100;
   struct Case {
-    int32_t hits_before;
+    int32_t hitsBefore;
     int16_t gain;
   };
   for (const Case& c : {Case{1, 0}, Case{3, 1}, Case{4, 0}, Case{7, 2}, Case{99999, 0}}) {
     Act(d_).gaugeB = 0;
     Act(r_).gaugeA = 100;
-    Act(r_).juggle = c.hits_before;
+    Act(r_).juggle = c.hitsBefore;
     Run({});
-    int32_t hits = std::min(c.hits_before + 1, 99999);
+    int32_t hits = std::min(c.hitsBefore + 1, 99999);
     EXPECT_EQ(Act(r_).juggle, hits);
-    EXPECT_EQ(Act(d_).gaugeB, c.gain) << c.hits_before;
+    EXPECT_EQ(Act(d_).gaugeB, c.gain) << c.hitsBefore;
     // The counter shows hits + 1; the damage number takes the style of hits modulo 5.
     ASSERT_EQ(BlockCreators(),
               (std::vector<GuestAddr>{CreateEffectC25Address, CreateEffectC26Address}));

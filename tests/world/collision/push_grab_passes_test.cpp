@@ -43,21 +43,21 @@ TEST_F(PushPassTest, EqualCentresRaiseTheLaterBoxAndPartTheOwners) {
 TEST_F(PushPassTest, OnlyOwnersOfTwoRealSidesPushAndAPausedOwnerStays) {
   struct Case {
     const char* what;
-    uint8_t side_a, side_b;
-    int16_t pause_a;
-    bool a_moves, b_moves;
+    uint8_t sideA, sideB;
+    int16_t pauseA;
+    bool aMoves, bMoves;
   };
   for (const Case& c :
        {Case{"same side", 0, 0, 0, false, false}, Case{"no side", 255, 1, 0, false, false},
         Case{"a paused", 0, 1, 1, false, true}}) {
     ClearAllBoxLists(g());
-    GuestAddr a = NewOwner(c.side_a, 1), b = NewOwner(c.side_b, 2);
-    Act(a).freezeTimer = c.pause_a;
+    GuestAddr a = NewOwner(c.sideA, 1), b = NewOwner(c.sideB, 2);
+    Act(a).freezeTimer = c.pauseA;
     AddPush(a, 10);
     AddPush(b, 14);
     BoxPassList4(g());
-    EXPECT_EQ(X(a) != 0, c.a_moves) << c.what;
-    EXPECT_EQ(X(b) != 0, c.b_moves) << c.what;
+    EXPECT_EQ(X(a) != 0, c.aMoves) << c.what;
+    EXPECT_EQ(X(b) != 0, c.bMoves) << c.what;
   }
 }
 
@@ -126,10 +126,10 @@ TEST_F(GrabPassTest, WhatCannotBeGrabbed) {
   struct Case {
     const char* what;
     bool rule;
-    uint8_t grabbable, side_t, team_t;
-    uint8_t grabber_reaction;
-    int32_t action_g, action_t;
-    int16_t kind_t;
+    uint8_t grabbable, sideT, teamT;
+    uint8_t grabberReaction;
+    int32_t actionG, actionT;
+    int16_t kindT;
     int16_t tx;
     bool grabs;
   };
@@ -150,12 +150,12 @@ TEST_F(GrabPassTest, WhatCannotBeGrabbed) {
        }) {
     ClearAllBoxLists(g());
     SetRuleOption(c.rule);
-    GuestAddr gr = NewOwner(0, 1), t = NewOwner(c.side_t, 2, c.kind_t);
-    Act(t).teamB = c.team_t;
+    GuestAddr gr = NewOwner(0, 1), t = NewOwner(c.sideT, 2, c.kindT);
+    Act(t).teamB = c.teamT;
     Act(t).grabbable = c.grabbable;
-    Act(gr).reactionCode = c.grabber_reaction;
-    SetAction(gr, c.action_g);
-    SetAction(t, c.action_t);
+    Act(gr).reactionCode = c.grabberReaction;
+    SetAction(gr, c.actionG);
+    SetAction(t, c.actionT);
     AddBox<GrabBoxRecord>(5, gr, {0, 0, 0}, [](GrabBoxRecord& r) { r.grabberReaction = 70; });
     AddBox<HurtBoxRecord>(3, t, {c.tx, 0, 0}, [](auto&) {});
     BoxPassList3List5(g());

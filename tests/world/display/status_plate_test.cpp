@@ -233,7 +233,7 @@ TEST_F(StatusPlate, SeventeenRectanglesAtMost) {
 TEST_F(StatusPlate, TheValueLineAndTheNameInTextObjects) {
   struct Case {
     int32_t c, d, e;
-    uint8_t shows_d, game_mode, option0;
+    uint8_t showsD, gameMode, option0;
     std::u16string line;
   };
   const Case cases[] = {
@@ -248,11 +248,11 @@ TEST_F(StatusPlate, TheValueLineAndTheNameInTextObjects) {
     P().valueC = c.c;
     P().valueD = c.d;
     P().valueE = c.e;
-    P().showsValueD = c.shows_d;
-    GameStateView(g()).gameMode = c.game_mode;
+    P().showsValueD = c.showsD;
+    GameStateView(g()).gameMode = c.gameMode;
     GameStateView(g()).profile.option0 = c.option0;
     Update(false);
-    EXPECT_EQ(LastText(P().valueText), c.line) << c.c << " " << int(c.game_mode);
+    EXPECT_EQ(LastText(P().valueText), c.line) << c.c << " " << int(c.gameMode);
     EXPECT_EQ(LastText(P().nameText), u"(none)") << "no name, no name text";
     EXPECT_EQ(float(P().nameText.scaleX), g().f32(0x82000D90));
   }
@@ -269,7 +269,7 @@ TEST_F(StatusPlate, TheValueLineAndTheNameInTextObjects) {
 TEST_F(StatusPlate, TheTextsAsGlyphsInDisplayMode1) {
   struct Case {
     uint32_t kind;
-    uint8_t game_mode;
+    uint8_t gameMode;
     std::vector<int32_t> cells;
   };
   // Value C 5, value D 3, value E 0, the name "A"; the alternative set is 76 cells on.
@@ -283,7 +283,7 @@ TEST_F(StatusPlate, TheTextsAsGlyphsInDisplayMode1) {
     Build(1, c.kind, 0);
     P().valueC = 5;
     P().valueD = 3;
-    GameStateView(g()).gameMode = c.game_mode;
+    GameStateView(g()).gameMode = c.gameMode;
     GameStateView(g()).profile.option0 = 1;
     Name(u"A");
     Update(true);

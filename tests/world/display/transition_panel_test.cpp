@@ -183,20 +183,20 @@ TEST_F(IndicatorPanel, InactiveWritesNothing) {
 TEST_F(IndicatorPanel, VariantCellsAndPadMirroring) {
   struct Case {
     uint8_t variant;
-    int32_t variant_b;
+    int32_t variantB;
     int8_t pad;
-    float first_u, second_u, sx, sy;
+    float firstU, secondU, sx, sy;
   };
   // Cells name themselves through their anchor x (cell i at x 100 + i before mirroring).
   for (const Case& c :
        {Case{1, 0, 0, 6, 5, 1, 1}, Case{1, 3, -1, 1, 0, 1, 1}, Case{0, 0, 1, 1, 0, -1, 1},
         Case{0, 0, 2, 1, 0, 1, -1}, Case{0, 0, 3, 1, 0, -1, -1}}) {
     g().set_u8(panel_ + DisplayObject50::kVariant, c.variant);
-    g().set_u32(panel_ + DisplayObject50::kVariantB, uint32_t(c.variant_b));
+    g().set_u32(panel_ + DisplayObject50::kVariantB, uint32_t(c.variantB));
     SetPad(c.pad);
     Run();
-    EXPECT_EQ(Corner(0).x, 100 + c.first_u) << int(c.pad);
-    EXPECT_EQ(Corner(1).x, 100 + c.second_u);
+    EXPECT_EQ(Corner(0).x, 100 + c.firstU) << int(c.pad);
+    EXPECT_EQ(Corner(1).x, 100 + c.secondU);
     EXPECT_EQ(Far(0).y, 60.0f) << "rectangles 1 and 2 never mirror";
     EXPECT_EQ(Corner(2).x, 100 + 2 * c.sx);
     EXPECT_EQ(Corner(3).x, 100 + 3 * c.sx);

@@ -362,7 +362,7 @@ TEST_F(EffectStepTest, RandomLoopDrawsFacingThenAnimationAndGrowsEveryFourthFram
   struct Case {
     std::vector<uint32_t> draws;
     uint8_t facing;
-    int32_t display_animation, sprite_animation;
+    int32_t displayAnimation, spriteAnimation;
   };
   // The facing is drawn first: a draw of half the range answers 1.
   for (const Case& c : {Case{{0x80000000u, 0}, 1, 1, 14}, Case{{0, 0x80000000u}, 0, 0, 13}}) {
@@ -371,10 +371,10 @@ TEST_F(EffectStepTest, RandomLoopDrawsFacingThenAnimationAndGrowsEveryFourthFram
     ScriptDraws(c.draws);
     RandomLoopStep(g(), o);
     EXPECT_EQ(Body(o).facing, c.facing);
-    EXPECT_EQ(g().u32(o + kDisplay + 208), uint32_t(c.display_animation));
-    EXPECT_EQ(g().u32(o + kDisplay + 216), uint32_t(30 + c.display_animation));
+    EXPECT_EQ(g().u32(o + kDisplay + 208), uint32_t(c.displayAnimation));
+    EXPECT_EQ(g().u32(o + kDisplay + 216), uint32_t(30 + c.displayAnimation));
     EXPECT_EQ(g().u8(o + 1136), 0);
-    EXPECT_EQ(Sprite(o).base.animation, c.sprite_animation);
+    EXPECT_EQ(Sprite(o).base.animation, c.spriteAnimation);
     EXPECT_EQ(Obj(o).finished, 0) << "it never finishes";
   }
   // +52 grows by one in frames whose count is a multiple of four, up to 512.

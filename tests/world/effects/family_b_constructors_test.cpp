@@ -26,7 +26,7 @@ struct Expected {
   uint32_t size;
   GuestAddr table;
   uint8_t display;
-  uint32_t display_at;
+  uint32_t displayAt;
   bool additive;
   bool block;
 };
@@ -107,7 +107,7 @@ TEST_F(FamilyBConstructorTest, EveryClassHasItsTablesMemberBlendAndParameter) {
     EXPECT_EQ(Obj(o).category, kCategoryFightersAndEffects) << "registered by the base";
     if (c.display != 0) {
       GuestAddr table = display_build::kDisplayConstructors[display_build::RowOf(c.display)].vtable;
-      EXPECT_EQ(g().u32(o + c.display_at), table);
+      EXPECT_EQ(g().u32(o + c.displayAt), table);
     }
     GuestAddr sprite =
         o + (c.address == EffectB22::ConstructAddress ? EffectB22::kSprites[0] : 388);

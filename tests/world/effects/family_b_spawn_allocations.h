@@ -14,7 +14,7 @@ struct SpawnAllocation {
   uint32_t address;
   uint32_t bytes;
   uint32_t constructor;
-  bool from_block;
+  bool fromBlock;
 };
 
 inline constexpr std::array<SpawnAllocation, 36> kSpawnAllocations{{

@@ -61,7 +61,7 @@ TEST_F(FamilyBSpawnTest, EverySpawnAllocatesItsClassesBytesAndBuildsThroughItsCo
     if (row.constructor == 0) continue;
     GuestAddr own = crt::OperatorNew(g(), row.bytes);
     std::memset(g().host(own), 0xCD, row.bytes);
-    rex::CallGuest<GuestAddr>(g(), row.constructor, own, row.from_block ? block : 0u);
+    rex::CallGuest<GuestAddr>(g(), row.constructor, own, row.fromBlock ? block : 0u);
     EXPECT_NE(g().u32(own), 0xCDCDCDCDu) << "the constructor is built and stores a table";
     EXPECT_EQ(g().u32(o), g().u32(own));
   }

@@ -28,8 +28,8 @@ struct PopupClass {
   const char* name;
   GuestAddr update;
   uint32_t size, latch, timer, display;
-  int32_t lives, start_velocity;
-  std::vector<double> first_moves;  // then the limit every frame
+  int32_t lives, startVelocity;
+  std::vector<double> firstMoves;  // then the limit every frame
   double limit;
   uint32_t count;   // the row's count word, 0: none
   uint32_t offset;  // the two offset words, 0: none
@@ -136,7 +136,7 @@ class RisingPopupTest : public MemberEffectTest {
         break;
     }
     EXPECT_NE(o, 0u);
-    EXPECT_EQ(Body(o).acceleration[1], c.start_velocity) << "the constructor's start value";
+    EXPECT_EQ(Body(o).acceleration[1], c.startVelocity) << "the constructor's start value";
     Alpha(o, c) = 0.25f;
     return o;
   }
@@ -169,9 +169,9 @@ TEST_F(RisingPopupTest, EachPopupLivesItsPhasesPlusTwoFramesRisingEverSlowerToIt
     EXPECT_EQ(frames, c.lives);
     EXPECT_EQ(Body(o).acceleration[1], int32_t(c.limit * 65536))
         << "the rise's word ends at the limit";
-    ASSERT_GT(moves.size(), c.first_moves.size());
+    ASSERT_GT(moves.size(), c.firstMoves.size());
     for (size_t i = 0; i < moves.size(); ++i) {
-      EXPECT_EQ(moves[i], i < c.first_moves.size() ? c.first_moves[i] : c.limit) << "frame " << i;
+      EXPECT_EQ(moves[i], i < c.firstMoves.size() ? c.firstMoves[i] : c.limit) << "frame " << i;
     }
   }
 }

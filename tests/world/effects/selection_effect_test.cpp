@@ -80,7 +80,7 @@ TEST_F(SelectionTest, KindZeroIsNeverCheckedAndARefusedActionIsUnavailable) {
 
 TEST_F(SelectionTest, TheCostIsAShareOfTheMaximumOrFixedWhileTheRuleIsOff) {
   struct Case {
-    uint16_t cost_kind, cost;
+    uint16_t costKind, cost;
     std::pair<int, int> expected;
   };
   for (const Case& c : {Case{1, 6, kAvailable},          // 60 / 6 = 10: 6 > 5
@@ -88,8 +88,8 @@ TEST_F(SelectionTest, TheCostIsAShareOfTheMaximumOrFixedWhileTheRuleIsOff) {
                         Case{0, 10, kAvailable},         // fixed 10
                         Case{2, 40, kUnavailable},       // fixed 40
                         Case{0, 0xFFF6, kAvailable}}) {  // -10 taken as signed: at least 1
-    SetEntry(2, 7, c.cost_kind, c.cost, 0.0f);
-    EXPECT_EQ(Check(), c.expected) << c.cost_kind << " " << c.cost;
+    SetEntry(2, 7, c.costKind, c.cost, 0.0f);
+    EXPECT_EQ(Check(), c.expected) << c.costKind << " " << c.cost;
   }
 }
 

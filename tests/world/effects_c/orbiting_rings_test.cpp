@@ -175,7 +175,7 @@ TEST_F(OrbitingRingTest, NegativeProductsRoundTowardsZero) {
 
 TEST_F(OrbitingRingTest, TheOwnersStateEndsTheRing) {
   struct Case {
-    int16_t gauge_c;
+    int16_t gaugeC;
     uint32_t action;
     bool ends;
   };
@@ -184,10 +184,10 @@ TEST_F(OrbitingRingTest, TheOwnersStateEndsTheRing) {
         Case{-20, 96, false}, Case{-20, 159, false}, Case{-20, 6, true}, Case{-20, 160, true}}) {
     GuestAddr owner = Owner();
     GuestAddr e = CreateEffectC05(g(), owner);
-    Obj(owner).actor.gaugeC = c.gauge_c;
+    Obj(owner).actor.gaugeC = c.gaugeC;
     action_ = c.action;
     EffectC02::Update(g(), e);
-    EXPECT_EQ(Obj(e).finished, c.ends ? 1 : 0) << c.gauge_c << " " << c.action;
+    EXPECT_EQ(Obj(e).finished, c.ends ? 1 : 0) << c.gaugeC << " " << c.action;
     EXPECT_EQ(Angle(e), c.ends ? 0 : 16) << "an ended ring does not move";
   }
 }

@@ -94,7 +94,7 @@ TEST_F(FollowUpTest, GroundAndAirFollowUpsAreGatedByWindowGaugeActionAndHeight) 
   struct Case {
     bool air;
     int16_t window;
-    int16_t gauge_a;
+    int16_t gaugeA;
     uint32_t action;
     int32_t y;  // floor at 100
     uint32_t result;
@@ -108,7 +108,7 @@ TEST_F(FollowUpTest, GroundAndAirFollowUpsAreGatedByWindowGaugeActionAndHeight) 
                         Case{true, 0, 0, 0, 99, 0, {}}, Case{true, 1, 0, 159, 99, 0, {}}}) {
     A().actionWindows[2] = c.air ? 0 : c.window;
     A().actionWindows[3] = c.air ? c.window : 0;
-    A().gaugeA = c.gauge_a;
+    A().gaugeA = c.gaugeA;
     action_ = c.action;
     F(f_).object.body.familyWord = 100;
     F(f_).object.body.position[1] = c.y;

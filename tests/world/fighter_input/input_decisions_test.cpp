@@ -62,7 +62,7 @@ TEST_F(InputDecisionTest, MovesFollowTheirRuleOrder) {
     uint8_t crouch, facing;
     uint32_t held;
     V starts;
-    uint8_t facing_after;
+    uint8_t facingAfter;
   };
   for (const Case& c :
        {Case{true, 0, 0, 0, 0x40, {}, 0}, Case{false, 0, 0, 0, 0x40, {65}, 0},
@@ -91,7 +91,7 @@ TEST_F(InputDecisionTest, MovesFollowTheirRuleOrder) {
     auto [result, starts] = Run(Fighter::ChooseMoveFromInput, c.held);
     EXPECT_EQ(starts, c.starts) << c.rule << " act " << c.action << " I " << c.held;
     EXPECT_EQ(result, starts.empty() ? 0u : 1u);
-    EXPECT_EQ(F(f_).object.body.facing, c.facing_after) << c.held;
+    EXPECT_EQ(F(f_).object.body.facing, c.facingAfter) << c.held;
     if (!c.starts.empty() && c.starts.front() == 110) {
       EXPECT_EQ(CallsOf(110)[0].r4, 0u);
     }
@@ -113,7 +113,7 @@ TEST_F(InputDecisionTest, ChainAttacksHonourTheChainBits) {
     uint32_t held, buttons;
     std::set<uint32_t> open;
     V starts;
-    uint16_t chain_after;
+    uint16_t chainAfter;
   };
   for (const Case& c : {Case{false, 0x0004, 0x00, 0x200, {}, {}, 0x0004},
                         Case{false, 0x0004, 0x00, 0x4200, {}, {90}, 0x0004},
@@ -142,7 +142,7 @@ TEST_F(InputDecisionTest, ChainAttacksHonourTheChainBits) {
     EXPECT_EQ(starts, c.starts) << c.air << " chain " << c.chain << " P " << c.buttons;
     bool follow_up = c.open.count(199) || c.open.count(200) || c.open.count(201);
     EXPECT_EQ(result, starts.empty() && !follow_up ? 0u : 1u);
-    EXPECT_EQ(uint16_t(F(f_).chainBits), c.chain_after);
+    EXPECT_EQ(uint16_t(F(f_).chainBits), c.chainAfter);
   }
   // The special turns by I: left first.
   F(f_).object.body.position[1] = 100;
@@ -190,7 +190,7 @@ TEST_F(InputDecisionTest, ReactionButtonAndReactionSpecial) {
   F(f_).object.actor.gaugeBMax = 100;
   struct Special {
     uint32_t action, animation;
-    int16_t gauge_b;
+    int16_t gaugeB;
     uint32_t held, buttons;
     bool started;
   };
@@ -203,11 +203,11 @@ TEST_F(InputDecisionTest, ReactionButtonAndReactionSpecial) {
         Special{120, 0, 100, 0x0000, 0x400, false}, Special{120, 0, 100, 0x1000, 0x200, false}}) {
     action_ = c.action;
     answers_[244] = c.animation;
-    F(f_).object.actor.gaugeB = c.gauge_b;
+    F(f_).object.actor.gaugeB = c.gaugeB;
     auto [result, starts] = Run(Fighter::ChooseReactionSpecialFromInput, c.held, c.buttons);
-    EXPECT_EQ(result, c.started ? 1u : 0u) << c.action << " " << c.animation << " " << c.gauge_b;
+    EXPECT_EQ(result, c.started ? 1u : 0u) << c.action << " " << c.animation << " " << c.gaugeB;
     EXPECT_EQ(starts, c.started ? V{99} : V{});
-    EXPECT_EQ(F(f_).object.actor.gaugeB < c.gauge_b, c.started) << "paid only when started";
+    EXPECT_EQ(F(f_).object.actor.gaugeB < c.gaugeB, c.started) << "paid only when started";
   }
   Options(0);
   action_ = 120;

@@ -54,7 +54,7 @@ TEST_F(SoundTriggerTest, HitSoundFollowsTheKindOrTheStrength) {
     uint8_t kind;
     int32_t strength;
     int32_t id;
-    uint8_t end_sound;
+    uint8_t endSound;
   };
   for (const Case& c :
        {Case{30, 100, 321, 0xEE}, Case{0, 4, 25, 1}, Case{0, 5, 26, 1}, Case{0, 15, 26, 1},
@@ -67,7 +67,7 @@ TEST_F(SoundTriggerTest, HitSoundFollowsTheKindOrTheStrength) {
     PlayHitSound(g(), f, c.strength, 16, 1);
     ASSERT_EQ(Played().size(), before + 1) << int(c.kind) << " " << c.strength;
     EXPECT_EQ(Played().back().id, c.id) << int(c.kind) << " " << c.strength;
-    EXPECT_EQ(Counters().endSound, c.end_sound) << int(c.kind) << " " << c.strength;
+    EXPECT_EQ(Counters().endSound, c.endSound) << int(c.kind) << " " << c.strength;
   }
 }
 

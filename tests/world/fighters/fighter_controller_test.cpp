@@ -123,7 +123,7 @@ TEST_F(ControllerTest, NoControllerStillDropsTheOldOneAndCallsSlot189) {
     const char* what;
     uint32_t word;
     uint8_t mode;
-    bool fail_memory;
+    bool failMemory;
     bool build;
     const char* log;
   };
@@ -143,7 +143,7 @@ TEST_F(ControllerTest, NoControllerStillDropsTheOldOneAndCallsSlot189) {
     State().gameMode = c.mode;
     build_ = c.build;
     uint32_t live = heap().live_blocks();
-    heap().FailAll(c.fail_memory);
+    heap().FailAll(c.failMemory);
     EXPECT_EQ(ControllerFactory(g(), f, c.word), 0u) << c.what;
     heap().FailAll(false);
     // Only the old controller's handle holder is gone (the link was its last handle).

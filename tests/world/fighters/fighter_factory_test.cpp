@@ -166,7 +166,7 @@ TEST_F(FighterFactoryTest, SpawnFighterAddsTheKindsDefaultsAndKeepsTheTeamOnlyWh
   struct Case {
     uint32_t kind;
     uint8_t flags;
-    uint32_t defaults_of;
+    uint32_t defaultsOf;
     uint8_t team;
   };
   for (const Case& c : {Case{12, 0, 12, 12}, Case{12, 2, 12, 77}, Case{57, 0, 2, 2}}) {
@@ -177,7 +177,7 @@ TEST_F(FighterFactoryTest, SpawnFighterAddsTheKindsDefaultsAndKeepsTheTeamOnlyWh
     rec.team = 77;
     GuestAddr f = SpawnFighter(g(), r, c.kind, 5, 0x10000, 0x20000);
     ASSERT_NE(f, 0u) << c.kind;
-    uint32_t k = c.defaults_of;
+    uint32_t k = c.defaultsOf;
     EXPECT_EQ(rec.slot, 5);
     EXPECT_EQ(rec.kind, c.kind);
     EXPECT_EQ(rec.team, c.team);

@@ -28,7 +28,7 @@ TEST_F(GaugeBRegenTest, PeriodByBandAndAction) {
     int32_t action;
     uint16_t counter;  // before the call
     int16_t after;
-    uint16_t counter_after;
+    uint16_t counterAfter;
   };
   for (const Case& c : {
            Case{100, 39, 0, 60, 40, 0},      // band 4: period 60, the counter reaches 61
@@ -53,7 +53,7 @@ TEST_F(GaugeBRegenTest, PeriodByBandAndAction) {
     AnswerConst(Fighter::kSlotActionNumber, uint32_t(c.action));
     Regen();
     EXPECT_EQ(A().gaugeB, c.after) << c.max << " " << c.current << " " << c.action;
-    EXPECT_EQ(A().gaugeBRefill, c.counter_after) << c.max << " " << c.current << " " << c.action;
+    EXPECT_EQ(A().gaugeBRefill, c.counterAfter) << c.max << " " << c.current << " " << c.action;
   }
 }
 

@@ -64,10 +64,10 @@ TEST_F(HitObjectBasicsTest, ScaleAndShakeStep) {
     uint8_t amplitude;
     int8_t offset;
     // after the step
-    uint8_t code_after;
-    int16_t timer_after;
-    uint8_t amplitude_after;
-    int8_t offset_after;
+    uint8_t codeAfter;
+    int16_t timerAfter;
+    uint8_t amplitudeAfter;
+    int8_t offsetAfter;
   };
   for (const Case& c : {
            Case{"an idle counter starts at 8", 64, 5, 0, 10, 0, 0, 7, 10, 5},
@@ -84,10 +84,10 @@ TEST_F(HitObjectBasicsTest, ScaleAndShakeStep) {
     o.actor.shakeAmplitude = c.amplitude;
     o.body.shakeOffset = c.offset;
     HitObject::StepScaleAndShake(g(), o_);
-    EXPECT_EQ(o.actor.reactionCode, c.code_after);
-    EXPECT_EQ(o.actor.freezeTimer, c.timer_after);
-    EXPECT_EQ(o.actor.shakeAmplitude, c.amplitude_after);
-    EXPECT_EQ(o.body.shakeOffset, c.offset_after);
+    EXPECT_EQ(o.actor.reactionCode, c.codeAfter);
+    EXPECT_EQ(o.actor.freezeTimer, c.timerAfter);
+    EXPECT_EQ(o.actor.shakeAmplitude, c.amplitudeAfter);
+    EXPECT_EQ(o.body.shakeOffset, c.offsetAfter);
   }
 
   // Effective scales round toward zero; the team comes from its source.
@@ -217,7 +217,7 @@ TEST_F(HitObjectBasicsTest, FightersBehindFoundThroughEveryHolder) {
   struct Case {
     const char* name;
     At fighter;
-    bool high_holder;  // else a holder HandleRelease made
+    bool highHolder;  // else a holder HandleRelease made
     bool fades;
   };
   for (const Case& c : {Case{"a fighter from 0xE0000000 up", At::kHigh, false, true},
@@ -233,7 +233,7 @@ TEST_F(HitObjectBasicsTest, FightersBehindFoundThroughEveryHolder) {
       e[0].x = 150.0f, e[1].x = 250.0f, e[0].y = 150.0f, e[2].y = 250.0f;
     }
     Handle& slot = g().ref<Handle>(GameStateSlotHandle(kSlot));
-    if (c.high_holder) {
+    if (c.highHolder) {
       HandleHolder& holder = g().ref<HandleHolder>(kHighHolder);
       holder.target = f;
       holder.count = 1;
@@ -244,7 +244,7 @@ TEST_F(HitObjectBasicsTest, FightersBehindFoundThroughEveryHolder) {
     Hit(o_).fade = 1.0f;
     HitObject::Draw(g(), o_);
     EXPECT_EQ(Hit(o_).fade, c.fades ? 0.25f : 1.0f);
-    if (c.high_holder) {
+    if (c.highHolder) {
       slot.holder = 0;  // a stand-in, no heap block: nothing to let go of
     } else {
       PlaceInSlot(kSlot, 0);

@@ -208,7 +208,7 @@ struct Axis {
   int32_t constant;
 };
 struct PieceSpec {
-  bool fixed_frame;
+  bool fixedFrame;
   uint32_t frame;
   bool at;
   Axis axis[3];
@@ -278,7 +278,7 @@ TEST_F(PropTest, DebrisFramesPlacesAndFacings) {
                     vz = R(0x40000) - 0x20000;
       const uint8_t facing = s.facing ? uint8_t(R(s.facing)) : group.facing;
       const HitObject& p = Hit(made[before + i]);
-      EXPECT_EQ(p.graphic.base.tableIndex, s.fixed_frame ? s.frame : kPropFrame + s.frame);
+      EXPECT_EQ(p.graphic.base.tableIndex, s.fixedFrame ? s.frame : kPropFrame + s.frame);
       EXPECT_EQ(p.graphic.base.block, frame_data_);
       EXPECT_EQ(p.object.body.position[0], kX - d[0] * 512 * sign * 256);
       EXPECT_EQ(p.object.body.position[1], kY - d[1] * 256 * 256);

@@ -258,7 +258,7 @@ TEST_F(FallSlide, SlideEndings) {
   struct Case {
     uint8_t kind;
     bool option;
-    bool stop, hand_over;
+    bool stop, handOver;
   } cases[] = {{0, true, true, true},    {0, false, true, true},   {3, true, false, true},
                {3, false, false, false}, {23, true, false, false}, {23, false, false, false}};
   for (const Case& c : cases) {
@@ -270,9 +270,9 @@ TEST_F(FallSlide, SlideEndings) {
     EXPECT_EQ(Fighter::StepSlide(g(), f_), 0u);
     EXPECT_EQ(CallsOf(Fighter::kSlotRunStop).size(), c.stop ? 1u : 0u) << int(c.kind);
     EXPECT_EQ(CallsOf(Fighter::kSlotEndStanding).size(), 1u);
-    EXPECT_EQ(CallsOf(Fighter::kSlotNotFrozen).size(), c.hand_over ? 1u : 0u)
+    EXPECT_EQ(CallsOf(Fighter::kSlotNotFrozen).size(), c.handOver ? 1u : 0u)
         << int(c.kind) << c.option;
-    EXPECT_EQ(Actor().byte233, c.hand_over ? 7 : 0);
+    EXPECT_EQ(Actor().byte233, c.handOver ? 7 : 0);
   }
 }
 

@@ -29,7 +29,7 @@ TEST_F(Flight, InputAcceleratesUpToTheLimit) {
   struct Case {
     uint32_t held;
     int32_t vx, vy;
-    int32_t vx_after, vy_after;
+    int32_t vxAfter, vyAfter;
     uint8_t facing;
   } cases[] = {
       {0x0C, 0, 0, -kStep, 0x8000 - 0x8000, 1},  // left wins; y brakes 0 + 0.5 then snaps
@@ -46,8 +46,8 @@ TEST_F(Flight, InputAcceleratesUpToTheLimit) {
     Body().position[1] = 0;
     V().input.pad.held = c.held;
     EXPECT_EQ(Step(), 1u);
-    EXPECT_EQ(Body().velocity[0], c.vx_after) << c.held;
-    EXPECT_EQ(Body().velocity[1], c.vy_after) << c.held;
+    EXPECT_EQ(Body().velocity[0], c.vxAfter) << c.held;
+    EXPECT_EQ(Body().velocity[1], c.vyAfter) << c.held;
     EXPECT_EQ(Body().facing, c.facing) << c.held;
   }
 }
@@ -99,7 +99,7 @@ TEST_F(Flight, DepthMovesOnlyWithItsOptionAndOffersSlot65Otherwise) {
 
 TEST_F(Flight, PositionIsCappedAndHeldInTheDepthBand) {
   struct Case {
-    int32_t y, vy, z, y_after, z_after;
+    int32_t y, vy, z, yAfter, zAfter;
   } cases[] = {
       {-384 * kOne, -kOne, 150 * kOne, -384 * kOne, 100 * kOne},
       {-10 * kOne, 0, -150 * kOne, -11 * kOne, -100 * kOne},
@@ -112,8 +112,8 @@ TEST_F(Flight, PositionIsCappedAndHeldInTheDepthBand) {
     Body().position[2] = c.z;
     Body().velocity[2] = 0;
     Step();
-    EXPECT_EQ(Body().position[1], c.y_after);
-    EXPECT_EQ(Body().position[2], c.z_after);
+    EXPECT_EQ(Body().position[1], c.yAfter);
+    EXPECT_EQ(Body().position[2], c.zAfter);
   }
   EXPECT_EQ(Body().velocity[1], -kStep) << "the upward speed is kept";
 }

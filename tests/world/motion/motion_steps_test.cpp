@@ -42,7 +42,7 @@ TEST_F(MotionSteps, ActionEndHandsOverBySlot53Or54ThenCode7ThenSlot197) {
   struct Case {
     Step step;
     bool hook;
-    bool standing_only;  // the skid ends through slot 53 whatever +232 holds
+    bool standingOnly;  // the skid ends through slot 53 whatever +232 holds
   } cases[] = {
       {&Fighter::StepMoveUntilActionEnd, true, false},
       {&Fighter::StepDelayedSlide, true, false},
@@ -66,7 +66,7 @@ TEST_F(MotionSteps, ActionEndHandsOverBySlot53Or54ThenCode7ThenSlot197) {
       });
       EXPECT_EQ(c.step(g(), f_), 0u);
       uint32_t end =
-          crouch && !c.standing_only ? Fighter::kSlotEndCrouching : Fighter::kSlotEndStanding;
+          crouch && !c.standingOnly ? Fighter::kSlotEndCrouching : Fighter::kSlotEndStanding;
       std::vector<uint32_t> order = Slots();
       ASSERT_GE(order.size(), 3u);
       EXPECT_EQ(order.front(), Fighter::kSlotStepHook);
@@ -120,7 +120,7 @@ TEST_F(MotionSteps, AirborneTestAndTheTwoLandingsTreatTheFloorAsLanded) {
 
 TEST_F(MotionSteps, JumpToDepthStopsZAtTheTargetInTheAir) {
   struct Case {
-    int32_t z, vz, target, z_after;
+    int32_t z, vz, target, zAfter;
   } cases[] = {
       {10, -4, 8, 8},                    // moving toward smaller z past the target
       {10, -1, 8, 9},  {10, 4, 12, 12},  // toward larger z past it
@@ -134,7 +134,7 @@ TEST_F(MotionSteps, JumpToDepthStopsZAtTheTargetInTheAir) {
     Body().velocity[2] = c.vz;
     Body().acceleration[2] = c.target;
     EXPECT_EQ(Fighter::StepJumpToDepth(g(), f_), 1u);
-    EXPECT_EQ(Body().position[2], c.z_after) << c.z << " " << c.vz << " " << c.target;
+    EXPECT_EQ(Body().position[2], c.zAfter) << c.z << " " << c.vz << " " << c.target;
   }
 }
 

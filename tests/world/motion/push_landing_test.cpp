@@ -18,7 +18,7 @@ TEST_F(PushLanding, PushSpeedsMoveXAndDieOutUntilSpent) {
   struct Case {
     int32_t p;
     int32_t y;  // relative to the floor
-    int32_t x_after, p_after;
+    int32_t xAfter, pAfter;
   } cases[] = {
       {kOne, 0, kOne, 0xD000},   // on the floor: -0.1875
       {kOne, -1, kOne, 0xF000},  // in the air: -0.0625
@@ -33,8 +33,8 @@ TEST_F(PushLanding, PushSpeedsMoveXAndDieOutUntilSpent) {
     Actor().pushVelocityX = c.p;
     Actor().pushVelocityX2 = 0;
     Fighter::StepPushVelocities(g(), f_);
-    EXPECT_EQ(Body().position[0], c.x_after) << c.p << " " << c.y;
-    EXPECT_EQ(Push(), c.p_after) << c.p << " " << c.y;
+    EXPECT_EQ(Body().position[0], c.xAfter) << c.p << " " << c.y;
+    EXPECT_EQ(Push(), c.pAfter) << c.p << " " << c.y;
   }
   // The second push speed decays by 0.625 and adds to the first.
   Body().position[0] = 0;

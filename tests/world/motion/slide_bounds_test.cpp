@@ -64,8 +64,8 @@ TEST_F(SlideBounds, HoldingInsideTheFirstRange) {
   struct Case {
     uint8_t flags;
     int32_t x;
-    int32_t x_after;
-    uint8_t flags_after;
+    int32_t xAfter;
+    uint8_t flagsAfter;
   } cases[] = {
       {0x00, R, R, 0x00},          // on the edge, not inside: not held yet
       {0x00, R - 1, R - 1, 0x80},  // strictly inside: held from now on
@@ -81,8 +81,8 @@ TEST_F(SlideBounds, HoldingInsideTheFirstRange) {
     Actor().areaFlags = c.flags;
     Body().position[0] = c.x;
     Fighter::KeepWithinPlayBounds(g(), f_, 0);
-    EXPECT_EQ(Body().position[0], c.x_after) << std::hex << int(c.flags) << " " << c.x;
-    EXPECT_EQ(Actor().areaFlags, c.flags_after) << std::hex << int(c.flags) << " " << c.x;
+    EXPECT_EQ(Body().position[0], c.xAfter) << std::hex << int(c.flags) << " " << c.x;
+    EXPECT_EQ(Actor().areaFlags, c.flagsAfter) << std::hex << int(c.flags) << " " << c.x;
   }
   // Narrower than two margins: both clamps fire, the fighter ends on L with edge 2.
   Ranges(0, kMargin, 0, 0);

@@ -13,14 +13,14 @@ class TrailTest : public MotionTest {
  protected:
   struct Pair {
     int32_t x, y, z, extent;
-    uint32_t display_param, sprite_param;
+    uint32_t displayParam, spriteParam;
     int16_t layer;
     uint8_t facing;
     bool operator==(const Pair&) const = default;
   };
   struct Scatter {
     GuestAddr owner;
-    int32_t x_range, height_range, range, dx, dy;
+    int32_t xRange, heightRange, range, dx, dy;
     bool operator==(const Scatter&) const = default;
   };
 

@@ -251,7 +251,7 @@ TEST_F(ObjectRegistryTest, MissingListsAreWalkedAsEmptyAndNothingIsTouchedAtZero
   struct Case {
     const char* what;
     std::function<void()> setup;
-    bool all_objects, categories, controllers;
+    bool allObjects, categories, controllers;
   } cases[] = {
       {"shut down", [&] { ObjectRegistry::Shutdown(g()); }, false, false, false},
       {"every head failing",
@@ -284,7 +284,7 @@ TEST_F(ObjectRegistryTest, MissingListsAreWalkedAsEmptyAndNothingIsTouchedAtZero
     c.setup();
     visits_.clear();
     logs().Clear();
-    EXPECT_EQ(g().u32(kAllObjectsHeadAddress) != 0, c.all_objects);
+    EXPECT_EQ(g().u32(kAllObjectsHeadAddress) != 0, c.allObjects);
     EXPECT_EQ(g().u32(kCategoryArrayAddress) != 0, c.categories);
     EXPECT_EQ(g().u32(kControllerHeadAddress) != 0, c.controllers);
 
@@ -292,7 +292,7 @@ TEST_F(ObjectRegistryTest, MissingListsAreWalkedAsEmptyAndNothingIsTouchedAtZero
     Finish(a);
     GuestAddr ctl = NewController();
     g().ref<FighterController>(ctl).dropped = 1;
-    EXPECT_EQ(Obj(a).allObjectsNode.list != 0, c.all_objects);
+    EXPECT_EQ(Obj(a).allObjectsNode.list != 0, c.allObjects);
     bool registered = c.categories && g().s32(kRegistryCategoryCount) > 0;
     EXPECT_EQ(Obj(b).categoryNode.list != 0, registered);
     if (!registered) {
@@ -310,9 +310,9 @@ TEST_F(ObjectRegistryTest, MissingListsAreWalkedAsEmptyAndNothingIsTouchedAtZero
     EXPECT_EQ(Freed(ctl), c.controllers);
 
     ObjectRegistry::Shutdown(g());
-    EXPECT_EQ(Freed(b), c.all_objects);
+    EXPECT_EQ(Freed(b), c.allObjects);
     ExpectLowMemoryUntouched();
-    if (!c.all_objects) {
+    if (!c.allObjects) {
       for (GuestAddr o : {a, b}) {
         if (!Freed(o)) rex::CallVirtual(g(), o, 0, 1u);
       }

@@ -34,7 +34,7 @@ TEST_F(KnockbackFlight, FlightMotion) {
   struct Case {
     int32_t vx, ax, vy, ay;
     uint8_t facing;
-    int32_t x, vx_after, vy_after, ay_after;
+    int32_t x, vxAfter, vyAfter, ayAfter;
   } cases[] = {
       {0xFFFF, -0x1000, 0, 0x100, 0, 0xFFFF, 0xFFFF, 0x3000, 0x3000},  // slow: no deceleration
       {-0xFFFF, 0x1000, 0, 0x100, 1, 0xFFFF, -0xFFFF, 0x3000, 0x3000},
@@ -52,10 +52,10 @@ TEST_F(KnockbackFlight, FlightMotion) {
     Body().facing = c.facing;
     EXPECT_EQ(Step(), 1u);
     EXPECT_EQ(Body().position[0], c.x) << c.vx;
-    EXPECT_EQ(Body().velocity[0], c.vx_after) << c.vx;
-    EXPECT_EQ(Body().velocity[1], c.vy_after) << c.vx;
-    EXPECT_EQ(Body().acceleration[1], c.ay_after) << c.vx;
-    EXPECT_EQ(Body().position[1], kFloor - 100 * kOne + c.vy_after) << c.vx;
+    EXPECT_EQ(Body().velocity[0], c.vxAfter) << c.vx;
+    EXPECT_EQ(Body().velocity[1], c.vyAfter) << c.vx;
+    EXPECT_EQ(Body().acceleration[1], c.ayAfter) << c.vx;
+    EXPECT_EQ(Body().position[1], kFloor - 100 * kOne + c.vyAfter) << c.vx;
   }
 }
 
@@ -65,11 +65,11 @@ TEST_F(KnockbackFlight, FrameEightHurtSoundAndThePartner) {
   GuestAddr handle = OwnerHandle(f_, ActorRecord::kContactPartner);
   HandleInit(g(), handle);
   struct Case {
-    int16_t frame, gauge_a;
-    bool partner_set;
+    int16_t frame, gaugeA;
+    bool partnerSet;
     uint16_t counter;
     bool sound;
-    uint16_t counter_after;
+    uint16_t counterAfter;
   } cases[] = {
       {8, -1, true, 5, true, 5},   {8, -32, true, 5, true, 5},
       {8, -33, true, 5, true, 4},  {8, -33, true, 0, true, 0xFFFF},  // wraps at 0
@@ -78,15 +78,15 @@ TEST_F(KnockbackFlight, FrameEightHurtSoundAndThePartner) {
   };
   for (const Case& c : cases) {
     Reset();
-    HandleRelease(g(), handle, c.partner_set ? partner : 0);
+    HandleRelease(g(), handle, c.partnerSet ? partner : 0);
     F(partner).object.actor.carriedCounter = c.counter;
     Body().actionTimer = c.frame;
-    Actor().gaugeA = c.gauge_a;
+    Actor().gaugeA = c.gaugeA;
     Step();
-    SCOPED_TRACE(testing::Message() << c.frame << " " << c.gauge_a << " " << c.partner_set);
+    SCOPED_TRACE(testing::Message() << c.frame << " " << c.gaugeA << " " << c.partnerSet);
     EXPECT_EQ(CallsOf(kHurtSound).size(), c.sound ? 1u : 0u);
     EXPECT_EQ(Played(300), c.sound);
-    EXPECT_EQ(F(partner).object.actor.carriedCounter, c.counter_after);
+    EXPECT_EQ(F(partner).object.actor.carriedCounter, c.counterAfter);
   }
   Reset();
   AnswerConst(kHurtSound, 0);
@@ -130,17 +130,17 @@ TEST_F(KnockbackFlight, FollowUpCandidatesWithoutTheRuleOption) {
 TEST_F(KnockbackFlight, FollowUpNeedsGaugesAndFrameThirteen) {
   V().input.pad.pressed = kReactionButton;
   struct Case {
-    int16_t gauge_a, gauge_c, frame;
+    int16_t gaugeA, gaugeC, frame;
     bool follows;
   } cases[] = {{0, 0, 13, true}, {-1, 0, 13, false}, {0, -1, 13, false}, {0, 0, 12, false}};
   for (const Case& c : cases) {
     Reset();
     FollowUpsOpen(100);
-    Actor().gaugeA = c.gauge_a;
-    Actor().gaugeC = c.gauge_c;
+    Actor().gaugeA = c.gaugeA;
+    Actor().gaugeC = c.gaugeC;
     Body().actionTimer = c.frame;
     Step();
-    EXPECT_EQ(CallsOf(kFollowUp).size(), c.follows ? 1u : 0u) << c.gauge_a << " " << c.frame;
+    EXPECT_EQ(CallsOf(kFollowUp).size(), c.follows ? 1u : 0u) << c.gaugeA << " " << c.frame;
   }
 }
 

@@ -17,11 +17,11 @@ constexpr int32_t kD2 = 5120, kD3 = 3413, kD4 = 2560, kD6 = 1706;
 // motion left, +188 all bits or not.
 struct Expected {
   GuestAddr address;
-  bool launch_first;
+  bool launchFirst;
   int32_t action;
   uint8_t command;
   int32_t v24, v28, a36, a40;
-  bool all_hit;
+  bool allHit;
 };
 // clang-format off
 constexpr Expected kExpected[] = {
@@ -70,12 +70,12 @@ TEST_F(Launches, EveryMemberLaunchesByItsRow) {
     EXPECT_EQ(Body().acceleration[2], 0);
     EXPECT_EQ(Body().actionTimer, 0);
     EXPECT_EQ(Actor().pushVelocityX, 0);
-    EXPECT_EQ(Actor().hitMask, e.all_hit ? 0xFFFFFFFFu : 0u);
+    EXPECT_EQ(Actor().hitMask, e.allHit ? 0xFFFFFFFFu : 0u);
     ASSERT_EQ(at9_.size(), 1u);
     EXPECT_EQ(at9_[0].command, 0x77) << "the command follows slot 9";
     // Launched before slot 9, or the kind's accelerations come after it.
-    EXPECT_EQ(at9_[0].motion[0], e.launch_first ? e.v24 : 0);
-    EXPECT_EQ(at9_[0].motion[3], e.launch_first ? e.a36 : 0);
+    EXPECT_EQ(at9_[0].motion[0], e.launchFirst ? e.v24 : 0);
+    EXPECT_EQ(at9_[0].motion[3], e.launchFirst ? e.a36 : 0);
   }
 }
 

@@ -10,10 +10,10 @@ using namespace reaction_slot;
 // threshold the count must exceed, y set before the hurt sound at landing.
 struct AirMember {
   GuestAddr address;
-  int16_t late_from;
+  int16_t lateFrom;
   uint8_t bonus;
-  uint8_t escape_above;
-  bool floor_first;
+  uint8_t escapeAbove;
+  bool floorFirst;
 };
 constexpr AirMember kAirMembers[] = {{0x8246FC90, 19, 6, 6, true}, {0x8246FE68, 25, 8, 8, false}};
 
@@ -94,7 +94,7 @@ TEST_F(MashEscapes, GroundEndsWhenTheActionEndsOrGaugeCIsNegative) {
 TEST_F(MashEscapes, AirLatePressesCountMoreUnderTheRuleOption) {
   for (const AirMember& m : kAirMembers) {
     for (bool option : {false, true}) {
-      for (int16_t frame : {int16_t(m.late_from - 1), m.late_from}) {
+      for (int16_t frame : {int16_t(m.lateFrom - 1), m.lateFrom}) {
         Reset();
         RuleOption(option);
         Actor().byte241 = 0;
@@ -103,7 +103,7 @@ TEST_F(MashEscapes, AirLatePressesCountMoreUnderTheRuleOption) {
         V().bufferedInput = 5;
         Press(0x0004);
         uint32_t r = Air(m);
-        bool late = option && frame >= m.late_from;
+        bool late = option && frame >= m.lateFrom;
         SCOPED_TRACE(testing::Message()
                      << std::hex << m.address << std::dec << " " << option << " " << frame);
         EXPECT_EQ(Actor().byte241, late ? 1 + m.bonus : 1);
@@ -121,11 +121,11 @@ TEST_F(MashEscapes, AirEscapesOncePressesPassTheThreshold) {
     Body().position[1] = 0;
     Body().actionTimer = 0;
     Press(0x1000);
-    for (int press = 1; press <= m.escape_above + 1; ++press) {
+    for (int press = 1; press <= m.escapeAbove + 1; ++press) {
       Reset();
-      EXPECT_EQ(Air(m), press <= m.escape_above ? 1u : 0u) << press;
+      EXPECT_EQ(Air(m), press <= m.escapeAbove ? 1u : 0u) << press;
     }
-    EXPECT_EQ(Body().actionTimer, m.escape_above) << "frames in the air";
+    EXPECT_EQ(Body().actionTimer, m.escapeAbove) << "frames in the air";
   }
 }
 
@@ -133,7 +133,7 @@ TEST_F(MashEscapes, AirWithoutGaugesFallsToTheFloorAndSoundsItsHurt) {
   AnswerConst(kHurtSound, 300);
   for (const AirMember& m : kAirMembers) {
     struct Case {
-      int16_t gauge_a, gauge_c;
+      int16_t gaugeA, gaugeC;
       bool sound;
     } cases[] = {{-1, 0, true}, {0, -1, false}};
     for (const Case& c : cases) {
@@ -143,8 +143,8 @@ TEST_F(MashEscapes, AirWithoutGaugesFallsToTheFloorAndSoundsItsHurt) {
         y_at_sound = Body().position[1];
         return 300u;
       });
-      Actor().gaugeA = c.gauge_a;
-      Actor().gaugeC = c.gauge_c;
+      Actor().gaugeA = c.gaugeA;
+      Actor().gaugeC = c.gaugeC;
       Actor().byte241 = 100;
       Body().position[1] = kFloor + 5;
       Body().velocity[1] = -1;  // rising
@@ -153,11 +153,11 @@ TEST_F(MashEscapes, AirWithoutGaugesFallsToTheFloorAndSoundsItsHurt) {
       std::vector<uint32_t> order;
       if (c.sound) order.push_back(kHurtSound);
       order.push_back(kLanded);
-      EXPECT_EQ(SlotOrder(), order) << c.gauge_a;
+      EXPECT_EQ(SlotOrder(), order) << c.gaugeA;
       EXPECT_EQ(Played(300), c.sound);
       EXPECT_EQ(Body().position[1], kFloor);
       if (c.sound) {
-        EXPECT_EQ(y_at_sound, m.floor_first ? kFloor : kFloor + 4) << std::hex << m.address;
+        EXPECT_EQ(y_at_sound, m.floorFirst ? kFloor : kFloor + 4) << std::hex << m.address;
       }
     }
   }
@@ -166,7 +166,7 @@ TEST_F(MashEscapes, AirWithoutGaugesFallsToTheFloorAndSoundsItsHurt) {
 TEST_F(MashEscapes, AirMotion) {
   struct Case {
     int32_t vx, ax, vy, ay;
-    int32_t vx_after, vy_after, ay_after;
+    int32_t vxAfter, vyAfter, ayAfter;
   } cases[] = {
       {0xFFFF, -0x100, 0, 0x200, 0xFFFF, 0x200, 0x200},            // slow drift, rising: kept
       {kOne, -0x100, 1, 0x200, kOne - 0x100, 1 + 0x4000, 0x4000},  // falling: 0.25
@@ -181,11 +181,11 @@ TEST_F(MashEscapes, AirMotion) {
     Body().velocity[1] = c.vy;
     Body().acceleration[1] = c.ay;
     EXPECT_EQ(Air(m), 1u);
-    EXPECT_EQ(Body().velocity[0], c.vx_after) << c.vx;
-    EXPECT_EQ(Body().position[0], c.vx_after) << "moved by the new speed";
-    EXPECT_EQ(Body().velocity[1], c.vy_after) << c.vx;
-    EXPECT_EQ(Body().acceleration[1], c.ay_after) << c.vx;
-    EXPECT_EQ(Body().position[1], c.vy_after);
+    EXPECT_EQ(Body().velocity[0], c.vxAfter) << c.vx;
+    EXPECT_EQ(Body().position[0], c.vxAfter) << "moved by the new speed";
+    EXPECT_EQ(Body().velocity[1], c.vyAfter) << c.vx;
+    EXPECT_EQ(Body().acceleration[1], c.ayAfter) << c.vx;
+    EXPECT_EQ(Body().position[1], c.vyAfter);
   }
 }
 

@@ -74,7 +74,7 @@ TEST_F(ReactionDispatch, Codes184And186KeepTheActionTheirMethodStarted) {
 TEST_F(ReactionDispatch, RefusalTests) {
   struct Case {
     bool option;
-    uint32_t refuse, guard, guard_refuse;  // answers of 142, 223/224, 205/206
+    uint32_t refuse, guard, guardRefuse;  // answers of 142, 223/224, 205/206
     bool dispatched;
     std::vector<uint32_t> tests;  // the refusal slots asked
   } cases[] = {
@@ -89,7 +89,7 @@ TEST_F(ReactionDispatch, RefusalTests) {
     Reset();
     RuleOption(c.option);
     for (uint32_t slot : {kGuard, kGuardRuled}) AnswerConst(slot, c.guard);
-    for (uint32_t slot : {kGuardRefuse, kGuardRefuseRuled}) AnswerConst(slot, c.guard_refuse);
+    for (uint32_t slot : {kGuardRefuse, kGuardRefuseRuled}) AnswerConst(slot, c.guardRefuse);
     AnswerConst(kRefuse, c.refuse);
     Actor().reactionCode = 2;
     Actor().gaugeA = -1;
@@ -103,7 +103,7 @@ TEST_F(ReactionDispatch, RefusalTests) {
         tests.push_back(call.slot);
       }
     }
-    SCOPED_TRACE(testing::Message() << c.option << " " << c.refuse << c.guard << c.guard_refuse);
+    SCOPED_TRACE(testing::Message() << c.option << " " << c.refuse << c.guard << c.guardRefuse);
     EXPECT_EQ(tests, c.tests);
     EXPECT_EQ(Methods(), c.dispatched ? std::vector<uint32_t>{143} : std::vector<uint32_t>{});
     if (!c.dispatched) {
@@ -118,8 +118,8 @@ TEST_F(ReactionDispatch, PendingCodeFadesAndSetsTheDownFlagFromGaugeA) {
   InAction(100);  // a reaction: the down flag stays as step 3 left it
   struct Case {
     uint8_t code;
-    int16_t gauge_a;
-    uint8_t down_before, down;
+    int16_t gaugeA;
+    uint8_t downBefore, down;
     bool faded;
   } cases[] = {{2, -1, 0, 1, true},
                {2, 0, 1, 0, true},
@@ -129,11 +129,11 @@ TEST_F(ReactionDispatch, PendingCodeFadesAndSetsTheDownFlagFromGaugeA) {
   for (const Case& c : cases) {
     V().tintFade.count = 0;
     Actor().reactionCode = c.code;
-    Actor().gaugeA = c.gauge_a;
-    V().down = c.down_before;
+    Actor().gaugeA = c.gaugeA;
+    V().down = c.downBefore;
     Dispatch();
-    EXPECT_EQ(V().down, c.down) << int(c.code) << " " << c.gauge_a;
-    EXPECT_EQ(V().tintFade.count != 0, c.faded) << int(c.code) << " " << c.gauge_a;
+    EXPECT_EQ(V().down, c.down) << int(c.code) << " " << c.gaugeA;
+    EXPECT_EQ(V().tintFade.count != 0, c.faded) << int(c.code) << " " << c.gaugeA;
   }
 }
 
@@ -158,7 +158,7 @@ TEST_F(ReactionDispatch, FlagWordClearedInReactionsBut108To110And117) {
 TEST_F(ReactionDispatch, HurtOutsideAReactionSetsTheBoxByteOnce) {
   struct Case {
     uint8_t event;
-    int16_t gauge_a;
+    int16_t gaugeA;
     uint8_t before;
     int32_t action;
     uint8_t after;
@@ -170,19 +170,19 @@ TEST_F(ReactionDispatch, HurtOutsideAReactionSetsTheBoxByteOnce) {
   for (const Case& c : cases) {
     Event(c.event);
     InAction(c.action);
-    Actor().gaugeA = c.gauge_a;
+    Actor().gaugeA = c.gaugeA;
     Actor().reactionCode = 0;  // code 0 runs it too
     F(f_).object.small.boxLists = c.before;
     Dispatch();
-    EXPECT_EQ(F(f_).object.small.boxLists, c.after) << int(c.event) << " " << c.gauge_a;
+    EXPECT_EQ(F(f_).object.small.boxLists, c.after) << int(c.event) << " " << c.gaugeA;
   }
 }
 
 TEST_F(ReactionDispatch, DownFlagUpkeepByTheAction) {
   struct Case {
     int32_t action;
-    int16_t gauge_a;
-    uint8_t down_before;
+    int16_t gaugeA;
+    uint8_t downBefore;
     uint8_t down;
   } cases[] = {
       {114, 5, 0, 1},                   // down whatever gauge A holds
@@ -193,12 +193,12 @@ TEST_F(ReactionDispatch, DownFlagUpkeepByTheAction) {
   for (const Case& c : cases) {
     InAction(c.action);
     Actor().reactionCode = 0;
-    Actor().gaugeA = c.gauge_a;
+    Actor().gaugeA = c.gaugeA;
     Actor().koScorePaid = 9;
-    V().down = c.down_before;
+    V().down = c.downBefore;
     Dispatch();
-    EXPECT_EQ(V().down, c.down) << c.action << " " << c.gauge_a;
-    EXPECT_EQ(Actor().koScorePaid, c.down ? 9 : 0) << c.action << " " << c.gauge_a;
+    EXPECT_EQ(V().down, c.down) << c.action << " " << c.gaugeA;
+    EXPECT_EQ(Actor().koScorePaid, c.down ? 9 : 0) << c.action << " " << c.gaugeA;
   }
 }
 

@@ -48,7 +48,7 @@ class ReactionTest : public MotionTest {
   // words.
   struct AtSlot9 {
     int16_t timer;
-    uint32_t hit_mask;
+    uint32_t hitMask;
     int32_t push;
     uint8_t crouch, command;
     int32_t motion[6];

@@ -14,9 +14,9 @@ struct Expected {
   GuestAddr address;
   int pre;
   bool keep;
-  bool timer_before;
-  bool all_hit;
-  bool push_before;
+  bool timerBefore;
+  bool allHit;
+  bool pushBefore;
   int32_t action;
   int32_t crouch;  // kKept: not written
   uint8_t command;
@@ -74,9 +74,9 @@ TEST_F(ReactionStarts, EveryMemberRunsTheSequenceOfItsRow) {
     ExpectReset();
     ASSERT_EQ(at9_.size(), 1u);
     const AtSlot9& s = at9_[0];
-    EXPECT_EQ(s.timer, e.timer_before ? 0 : 0x1234);
-    EXPECT_EQ(s.hit_mask, e.all_hit ? 0xFFFFFFFFu : 0u);
-    EXPECT_EQ(s.push, e.push_before ? 0 : kJunk);
+    EXPECT_EQ(s.timer, e.timerBefore ? 0 : 0x1234);
+    EXPECT_EQ(s.hitMask, e.allHit ? 0xFFFFFFFFu : 0u);
+    EXPECT_EQ(s.push, e.pushBefore ? 0 : kJunk);
     EXPECT_EQ(s.crouch, 0x77) << "the crouch flag follows slot 9";
     EXPECT_EQ(s.command, 0x77) << "the command follows slot 9";
     for (int32_t w : s.motion) EXPECT_EQ(w, e.keep ? kJunk : 0);
@@ -84,7 +84,7 @@ TEST_F(ReactionStarts, EveryMemberRunsTheSequenceOfItsRow) {
     const ActorRecord& a = Actor();
     EXPECT_EQ(a.actionStarted, e.crouch == kKept ? 0x77 : e.crouch);
     EXPECT_EQ(a.command, e.command);
-    EXPECT_EQ(a.hitMask, e.all_hit ? 0xFFFFFFFFu : 0u);
+    EXPECT_EQ(a.hitMask, e.allHit ? 0xFFFFFFFFu : 0u);
     EXPECT_EQ(Body().velocity[0], e.v24);
     EXPECT_EQ(Body().velocity[1], e.v28);
     EXPECT_EQ(Body().acceleration[0], e.a36);
@@ -151,13 +151,13 @@ TEST_F(ReactionStarts, Action115ChoosesItsCommandByTheRuleOption) {
 
 TEST_F(ReactionStarts, Action5TimesItselfFromGaugeCAtSixteenBits) {
   struct Case {
-    int16_t gauge_c;
+    int16_t gaugeC;
     int16_t timer;
   } cases[] = {{0, 60}, {5, 80}, {-5, 80}, {100, 460}, {16384, 60}, {8191, -32712}};
   for (const Case& c : cases) {
-    Actor().gaugeC = c.gauge_c;
+    Actor().gaugeC = c.gaugeC;
     Run(0x82475B50);  // Fighter::StartAction5
-    EXPECT_EQ(Body().actionTimer, c.timer) << c.gauge_c;
+    EXPECT_EQ(Body().actionTimer, c.timer) << c.gaugeC;
   }
 }
 
@@ -275,8 +275,8 @@ TEST_F(FloorImpacts, BounceHalvesAndReversesTheFall) {
     bool option;
     int16_t count;
     int32_t vx, vy;
-    uint32_t vx_after, vy_after;
-    int16_t count_after;
+    uint32_t vxAfter, vyAfter;
+    int16_t countAfter;
   } cases[] = {
       {false, 0, 0x50000, 0x90000, 0x28000, 0xFFFD0000u, 1},
       {false, 0, -0x50001, 0x90000, 0xFFFD8000u, 0xFFFD0000u, 1},  // toward zero
@@ -296,9 +296,9 @@ TEST_F(FloorImpacts, BounceHalvesAndReversesTheFall) {
     Body().velocity[0] = c.vx;
     Body().velocity[1] = c.vy;
     Run(kBounce);
-    EXPECT_EQ(uint32_t(Body().velocity[0].get()), c.vx_after) << c.option << " " << c.count;
-    EXPECT_EQ(uint32_t(Body().velocity[1].get()), c.vy_after) << c.option << " " << c.count;
-    EXPECT_EQ(Actor().juggleCount, c.count_after) << c.option << " " << c.count;
+    EXPECT_EQ(uint32_t(Body().velocity[0].get()), c.vxAfter) << c.option << " " << c.count;
+    EXPECT_EQ(uint32_t(Body().velocity[1].get()), c.vyAfter) << c.option << " " << c.count;
+    EXPECT_EQ(Actor().juggleCount, c.countAfter) << c.option << " " << c.count;
   }
 }
 

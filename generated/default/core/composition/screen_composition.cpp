@@ -22,16 +22,16 @@ namespace {
 using Vec4 = std::array<float, 4>;
 
 struct BlurLevelRecord {
-  be<uint32_t> target_surface;  // +0: number in TargetSurfaceTable
-  be<uint32_t> source_texture;  // +4: number in TargetTextureTable
+  be<uint32_t> targetSurface;  // +0: number in TargetSurfaceTable
+  be<uint32_t> sourceTexture;  // +4: number in TargetTextureTable
   be<uint32_t> unused8[2];
-  be<uint32_t> dest_texture;  // +16: number in TargetTextureTable
-  be<uint32_t> width;         // +20
-  be<uint32_t> height;        // +24
+  be<uint32_t> destTexture;  // +16: number in TargetTextureTable
+  be<uint32_t> width;        // +20
+  be<uint32_t> height;       // +24
   be<uint32_t> unused28[2];
 };
 static_assert(sizeof(BlurLevelRecord) == comp::kBlurLevelRecordSize);
-static_assert(offsetof(BlurLevelRecord, dest_texture) == 16);
+static_assert(offsetof(BlurLevelRecord, destTexture) == 16);
 
 constexpr uint32_t kResolveClearTarget = 0x100;
 
@@ -135,14 +135,14 @@ void BlurAndRecombine(Guest g, GuestAddr device, const GraphicsStateBlock& b) {
     const auto& level =
         g.ref<BlurLevelRecord>(comp::kBlurLevelRecords + comp::kBlurLevelRecordSize * uint32_t(k));
     float w = float(level.width.get()), h = float(level.height.get());
-    d3d::D3DDevice_SetRenderTarget(g, device, 0, TargetSurface(g, level.target_surface));
+    d3d::D3DDevice_SetRenderTarget(g, device, 0, TargetSurface(g, level.targetSurface));
     // Clears the level's target; the copy it makes is replaced at the end of the level.
-    CopyInto(g, device, TargetTexture(g, level.dest_texture), kResolveClearTarget);
+    CopyInto(g, device, TargetTexture(g, level.destTexture), kResolveClearTarget);
     for (uint32_t i = 0; i < 3; ++i) {
       SetVec2Default(g, v + 16 * i);
       SetVec2Default(g, v + 16 * i + 8);
     }
-    d3d::D3DDevice_SetTexture(g, device, 0, TargetTexture(g, level.source_texture),
+    d3d::D3DDevice_SetTexture(g, device, 0, TargetTexture(g, level.sourceTexture),
                               d3d::SamplerPendingBit(0));
     GuestAddr offsets = LevelOffsets(g);
     float weight = g.f32(addr::kLevelWeight);
@@ -156,7 +156,7 @@ void BlurAndRecombine(Guest g, GuestAddr device, const GraphicsStateBlock& b) {
       SetCorners(g, v, ox - p, oy - p, (ox + w) - p, (oy + h) - p);
       DrawRect(g, device, v);
     }
-    CopyInto(g, device, TargetTexture(g, level.dest_texture));
+    CopyInto(g, device, TargetTexture(g, level.destTexture));
   }
   d3d::D3DDevice_SetRenderTarget(g, device, 0, g.u32(gfx::kFrameColourTarget));
 

@@ -41,11 +41,11 @@ struct ContextPair {
 };
 struct SearchProperty {  // 24 bytes: id, type byte at +8, value at +16
   be<uint32_t> id;
-  be<uint32_t> word_4;
+  be<uint32_t> word4;
   uint8_t type;
-  uint8_t pad_9[7];
+  uint8_t pad9[7];
   be<uint32_t> value;
-  be<uint32_t> word_20;
+  be<uint32_t> word20;
 };
 static_assert(sizeof(SearchProperty) == 24 && offsetof(SearchProperty, value) == 16);
 

@@ -15,16 +15,16 @@ namespace {
 // Header of the glyph data: version, four metrics, the highest code; the character map (one u16
 // glyph index per code) follows the highest code at +22, then the glyph count and the glyphs.
 struct GlyphDataHeader {
-  be<uint32_t> version;       // +0
-  be<float> cell_height;      // +4
-  be<float> baseline;         // +8
-  be<float> third_metric;     // +12
-  be<float> line_spacing;     // +16
-  be<uint16_t> highest_code;  // +20
+  be<uint32_t> version;      // +0
+  be<float> cellHeight;      // +4
+  be<float> baseline;        // +8
+  be<float> thirdMetric;     // +12
+  be<float> lineSpacing;     // +16
+  be<uint16_t> highestCode;  // +20
 };
-static_assert(offsetof(GlyphDataHeader, cell_height) == 4);
-static_assert(offsetof(GlyphDataHeader, highest_code) == 20);
-constexpr uint32_t kMapOffset = offsetof(GlyphDataHeader, highest_code) + 2;
+static_assert(offsetof(GlyphDataHeader, cellHeight) == 4);
+static_assert(offsetof(GlyphDataHeader, highestCode) == 20);
+constexpr uint32_t kMapOffset = offsetof(GlyphDataHeader, highestCode) + 2;
 
 std::string NameOf(Guest g, GuestAddr name) {
   return name ? ReadGuestString(g.base, name, 256) : std::string("(none)");
@@ -48,7 +48,7 @@ uint32_t FontSetup(Guest g, GuestAddr record, GuestAddr texture, GuestAddr glyph
                         kGlyphDataVersion);
     return kFontSetupFailed;
   }
-  uint32_t highest = header.highest_code;
+  uint32_t highest = header.highestCode;
   uint64_t count_at = kMapOffset + 2ull * (highest + 1);
   if (count_at + 4 > glyph_size) {
     rex::FontLog().warn("character map of {} codes does not fit {} bytes of glyph data",
@@ -61,10 +61,10 @@ uint32_t FontSetup(Guest g, GuestAddr record, GuestAddr texture, GuestAddr glyph
     rex::FontLog().warn("{} glyph records do not fit {} bytes of glyph data", count, glyph_size);
     return kFontSetupFailed;
   }
-  f.cellHeight = header.cell_height;
+  f.cellHeight = header.cellHeight;
   f.baseline = header.baseline;
-  f.thirdMetric = header.third_metric;
-  f.lineSpacing = header.line_spacing;
+  f.thirdMetric = header.thirdMetric;
+  f.lineSpacing = header.lineSpacing;
   f.highestCode = highest;
   f.charMap = glyph_data + kMapOffset;
   f.glyphCount = count;
