@@ -20,7 +20,6 @@ using rex::AddrOf;
 
 namespace {
 
-constexpr uint16_t kDepthMax = 50;  // PlayWork +802, whole units
 constexpr int32_t kOpeningCentre = Fixed16(1536);
 constexpr int32_t kOpeningLeft = Fixed16(1024);
 constexpr int32_t kOpeningRight = Fixed16(2048);
@@ -48,12 +47,6 @@ GuestAddr ConstructKind49(Guest g, GuestAddr block, GuestAddr stage) {
 }
 
 }  // namespace
-
-GuestAddr StageType20::Construct(Guest g, GuestAddr stage) {
-  ConstructStageType(g, stage, kStageType20Class);
-  g.ref<PlayWork>(GetPlayWork(g)).depthMax = kDepthMax;
-  return stage;
-}
 
 uint32_t StageType20::SpawnEventTask1(Guest g, GuestAddr stage) {
   Stage& s = StageView(g, stage);
