@@ -4,10 +4,11 @@
 // against the 16.67 ms frame budget. Between two frames the game's threads finish what they were
 // handed (as they do within a console's frame); that wait is not timed.
 //   - scene 11's survival, the heaviest play run by its frame time (measured over every row's
-//     frames after its first 300: 1.2 to 2 times the heaviest stage rows'): the player's kind-3
-//     fighter under its computer player against the enemies the spawn groups keep bringing on
-//     (about 25 objects listed: the fighters, their controllers, the hit effects), for 1,000
-//     frames before the player is worn down and knocked out;
+//     frames after its first 300: about 1.1 times the heaviest stage row's, type 20's, and twice
+//     the scene 9 fours'): the player's kind-3 fighter under its computer player against the
+//     enemies the spawn groups keep bringing on (up to 38 objects listed: the fighters, their
+//     controllers, the hit effects), for 400 frames before the player is worn down and knocked
+//     out;
 //   - scene 10's match phase with two computer-controlled fighters;
 //   - scene 9's match with four fighters.
 // A scene's loading, its intro and its ready wait are played before the timing starts; the timed
@@ -138,10 +139,10 @@ void PlayFrames(benchmark::State& state, int16_t scene, int16_t phase,
 }
 
 // Survival's row: the player's kind 3 under controller kind 4 on player 1's pad, the scene's
-// spawn groups bringing enemies of the play data's kind lists; frames 400 to 1,400 of its play
-// phase, which the player's defeat ends before frame 1,900 here.
+// spawn groups bringing enemies of the play data's kind lists; frames 150 to 550 of the run, inside
+// its play phase (frames 148 to about 600, when the player's fighter is knocked out).
 constexpr int16_t kScene11PlayPhase = 7;
-constexpr int kSurvivalLeadIn = 400, kSurvivalTimedFrames = 1000;
+constexpr int kSurvivalLeadIn = 150, kSurvivalTimedFrames = 400;
 void BM_PlayFrameScene11Survival(benchmark::State& state) {
   PlayFrames(state, 11, kScene11PlayPhase, {{3, 4}}, {.bindPad = true, .leadIn = kSurvivalLeadIn});
 }
@@ -159,16 +160,17 @@ BENCHMARK(BM_PlayFrameScene10Match)
     ->Iterations(kTimedFrames)
     ->Unit(benchmark::kMicrosecond);
 
-// The four fight from the intro on, so the ready wait (every fighter back in action 16) ends only
-// about frame 1,470.
-constexpr int kScene9FourLeadIn = 1600;
+// The four stand through the intro (their computer players do not drive them while its event
+// runs), so the match phase begins about frame 150; three are knocked out and the judging follows
+// about frame 4,360, so 4,000 frames are timed.
+constexpr int kScene9FourLeadIn = 200, kScene9FourTimedFrames = 4000;
 void BM_PlayFrameScene9Four(benchmark::State& state) {
   PlayFrames(state, 9, kScene9MatchPhase, {{6, 5}, {7, 3}, {16, 3}, {17, 3}},
              {.leadIn = kScene9FourLeadIn});
 }
 BENCHMARK(BM_PlayFrameScene9Four)
     ->UseManualTime()
-    ->Iterations(kTimedFrames)
+    ->Iterations(kScene9FourTimedFrames)
     ->Unit(benchmark::kMicrosecond);
 
 QF_BENCH_RATIO("Play run frame: scene 11's survival, the heaviest row",

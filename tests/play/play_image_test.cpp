@@ -84,6 +84,7 @@
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_animation.h"
 #include "world/fighters/fighter_broadcast.h"
+#include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_factory.h"
 #include "world/fighters/fighter_init.h"
 #include "world/fighters/fighter_kind_record.h"
@@ -775,6 +776,51 @@ TEST(PlayImage, TheNeutralCommandWalksTurnsAndAttacksAndTheKnockDownEnds) {
     if (!k.goes) {
       EXPECT_EQ(action(), 16) << "gauge A " << k.gauge << ": it stands up";
     }
+  }
+  GameStateView(g).stageEvent = 0;
+  ObjectRegistry::DestroyAll(g);
+}
+
+// While an event runs (scene 9's intro) a fighter linked to a computer player stands under the
+// neutral command whatever its words say; once the event is over the same words walk it, and an
+// unlinked fighter's words (a stage script's) walk it through an event.
+TEST(PlayImage, TheNeutralCommandLeavesAComputerPlayersWordsUnreadWhileAnEventRuns) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  ObjectRegistry::Init(g, 8);
+  constexpr uint8_t kKind = 12;
+  constexpr uint32_t kPathBytes = 64;
+  const rex::GuestAddr path = game.heap().Alloc(kPathBytes);
+  ASSERT_TRUE(ComposeResourcePathFromTable(g, path, kPathBytes, kKind));
+  LoadPackMemberSync(g, GetResourcePack(g), path);
+  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
+  ClearSpawnRecord(g, spawn);
+  const rex::GuestAddr f = SpawnFighter(g, spawn, kKind, 1, 0, 0);
+  ASSERT_NE(f, 0u);
+  Fighter& fi = g.ref<Fighter>(f);
+  constexpr uint32_t kComputerPlayer = 3;
+  struct Case {
+    uint8_t event;
+    int16_t scene;
+    bool linked;
+    bool walks;
+  };
+  for (const Case c : {Case{1, 9, true, false}, Case{0, 9, true, true}, Case{1, 8, false, true}}) {
+    ControllerFactory(g, f, c.linked ? kComputerPlayer : 0);
+    ASSERT_EQ(HandleGet(g, rex::AddrOf(f, &GameObject::controlLink)) != 0, c.linked);
+    GameStateView(g).stageEvent = c.event;
+    g.ref<StateLatch>(kSceneSwitchLatch).current = c.scene;
+    Fighter::StartAction16WithResets(g, f);
+    fi.object.body.facing = 0;
+    const int32_t x = fi.object.body.position[0];
+    fi.input.pad.held = Fighter::kInputRight;
+    fi.input.pad.pressed = 0;
+    rex::CallVirtual<void>(g, f, Fighter::kSlotStep);
+    const int32_t action = rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber);
+    EXPECT_EQ(action, c.walks ? 22 : 16) << "event " << int(c.event) << ", linked " << c.linked;
+    EXPECT_EQ(int32_t(fi.object.body.position[0]) != x, c.walks)
+        << "event " << int(c.event) << ", linked " << c.linked;
   }
   GameStateView(g).stageEvent = 0;
   ObjectRegistry::DestroyAll(g);

@@ -34,6 +34,7 @@
 #include "ui/panels/online_panels.h"
 #include "ui/widgets/widget.h"
 #include "world/collision/box_records.h"
+#include "world/fighter_services/opponent_search.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/lists/list_node.h"
 #include "world/objects/game_object.h"
@@ -93,12 +94,41 @@ struct Unanswered {
 };
 
 // Player 1's pad holding `buttons` (the controller state's bits) for `frames` frames from frame
-// `from` of the run (counted from 0, the frame of the scene switch).
+// `from` of the run (counted from 0, the frame of the scene switch); a hold that `chases` holds,
+// each frame, the buttons of player 1's fight instead (ChaseButtons, `buttons` while it has no
+// opponent).
 struct PadHold {
   int from;
   int frames;
   uint16_t buttons;
+  bool chases = false;
 };
+
+// The platform's button bit of the right shoulder, which the play image's button configuration
+// binds to the lane button (its group-A choice 3).
+constexpr uint16_t kPadRightShoulder = 0x0200;
+// The pad's cross.
+constexpr uint16_t kPadRight = 0x8, kPadLeft = 0x4;
+// The stages seat player 1's fighter in slot 1.
+constexpr uint32_t kStagePlayer1Slot = 1;
+// An opponent further than this in depth stands on another lane.
+constexpr int32_t kOtherLaneDepth = rex::ppc::Fixed16(16);
+// Player 1 fights as a player does, looking at the field each frame: it holds the direction
+// towards its nearest opponent in x (the fighters' own search, FindNearestOpponent) and, while
+// that opponent stands on another lane, the lane button; with no opponent in play, `otherwise`.
+uint16_t ChaseButtons(Guest g, uint16_t otherwise) {
+  const GuestAddr own = SlotFighter(g, kStagePlayer1Slot);
+  if (own == 0) return otherwise;
+  const GuestAddr foe = FindNearestOpponent(g, own);
+  if (foe == 0) return otherwise;
+  const auto& at = g.ref<GameObject>(own).body.position;
+  const auto& to = g.ref<GameObject>(foe).body.position;
+  const int32_t dx = to[0] - at[0];
+  const int32_t dz = to[2] - at[2];
+  uint16_t buttons = dx > 0 ? kPadRight : dx < 0 ? kPadLeft : 0;
+  if (dz > kOtherLaneDepth || dz < -kOtherLaneDepth) buttons |= kPadRightShoulder;
+  return buttons;
+}
 
 struct PlayRun {
   const char* name;
@@ -283,7 +313,8 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
     if (!run.presses.empty()) {
       uint16_t buttons = 0;
       for (const PadHold& p : run.presses) {
-        if (out.frames >= p.from && out.frames < p.from + p.frames) buttons |= p.buttons;
+        if (out.frames < p.from || out.frames >= p.from + p.frames) continue;
+        buttons |= p.chases ? ChaseButtons(game.g(), p.buttons) : p.buttons;
       }
       game.HoldPad(buttons);
     }
@@ -470,15 +501,20 @@ constexpr int kLogoFrames = 1200;
 // the image names are chosen here, beside their classes). The frame boxes read the animation
 // through fighter slot 244 (the play image's own: the sprite's current animation), so the attacks'
 // striking frames land: hits on both sides, and a knock-out once one side is worn down, which in
-// most pairs takes more than a minute. So the scene 9 rows play two minutes (the rules' second
-// time option): a knock-out leaves one side, whose victory is shown, or the clock runs out and the
-// judging follows (a draw, or the best gauge A wins); then the fade out to the selection.
+// most pairs takes more than two minutes. So the scene 9 rows whose fighters fight play three
+// minutes (the rules' third time option), the others two (the second): a knock-out leaves one
+// side, whose victory is shown, or the clock runs out and the judging follows (a draw, or the best
+// gauge A wins); then the fade out to the selection.
 // The rules' time option for a two-minute match (7,200 frames), and the frames a run of it takes
 // with the intro before it, and the judging, a victory shown and the fade out after it.
 constexpr int kTwoMinutes = 1;
 constexpr int kMatchFrames = 10000;
-// A match whose fighters trade blows through the intro, so that they stand for the ready wait late.
-constexpr int kLateMatchFrames = 11000;
+// The rules' third time option, a three-minute match (10,800 frames), and the frames its runs take:
+// the fights' computer players step to another lane now and then as they walk (their decisions'
+// random depth steps), so an opponent is often out of reach for a while, and most pairs take
+// longer than two minutes to wear one side down.
+constexpr int kThreeMinutes = 2;
+constexpr int kThreeMinuteFrames = 14000;
 // Scene 9 ends by handing over to the fighter selection.
 constexpr int16_t kAfterMatchScene = 7;
 // The arena scenes end early through the Hud's menu, on player 1's pad (bound as the title leaves
@@ -509,11 +545,13 @@ constexpr int kResumeEntry = 0;
 // one after a resumed menu has faded out (12 frames).
 constexpr int kPauseFrame = 300;
 constexpr int kSecondPause = 400;
-// Two fighters trading blows in training wear one another's gauge A (100) down to 0 in some 3,000
-// to 4,500 frames of play: the training rows pause late enough for knock-outs.
-constexpr int kTrainingPause = 4800;
+// Two fighters trading blows in training wear one another's gauge A (100) down to 0 in some
+// thousands of frames of play (their computer players' random depth steps take them a lane apart
+// now and then, until they follow one another there): the training rows pause late enough for
+// knock-outs.
+constexpr int kTrainingPause = 9000;
 // Survival's pause comes later, once its first enemies have walked in and fought a while.
-constexpr int kSurvivalPause = 1500;
+constexpr int kSurvivalPause = 600;
 constexpr int kSurvivalFrames = kSurvivalPause + 500;
 constexpr int kSurvivalDefeatFrames = 3000;
 // START at `from`, the cursor down to `entry` and A on it: the frames the presses take are
@@ -564,35 +602,33 @@ constexpr int16_t kStagePlayPhase = 5;
 // The stages of types 0 to 19 that hold before their result, each seating player 1 as a real stage
 // does (slot 0 is the stage's own kind-0 fighter), with player 1's A every half second for their
 // messages.
-constexpr const char* kType01WaitsForItsLeader =
-    "stage type 1's first event brings the party on, plays its one-shot actions through and "
-    "ends; phase 1 then waits for slots 8 to 31 to be empty, and its kind-49 leader (slot 8) "
-    "stands on the second lane (z 96.0) while player 1's fighter walks left and strikes on the "
-    "third (z 192.0): the movement choice's lane gate (slot 216) reads 0 on the play image, so no "
-    "fighter changes lanes, and the two never meet";
+// Stage type 1's first event brings the party on, plays its one-shot actions through and ends;
+// phase 1 then waits for slots 8 to 31 to be empty. Its kind-49 leader (slot 8) stands on the
+// second lane (z 96.0); player 1 follows the nearest of them to its lane (the lane button), and
+// the party and player 1 fight them until the field is clear (about 2,870 frames): the stage ends
+// naming stage type 2.
 // Stage type 2's first event walks the party in from the left (the unplayed leader, the kind-1
 // partner of slot 2 under its controller, by command 5's input word), shows the dialogue when
 // the leader meets the kind-10 guide, brings the kind-44 fighter into slot 7 (10,000 of gauge A)
 // and hands play over. Phase 1 waits for that fighter to lose a twentieth of its gauge A: the
-// leader trades blows with it on the second lane (z 96.0), a few points each, while player 1's
-// fighter, which walks up to them and strikes, stands on the first (about 20,400 frames); then
-// event 2 runs: command 17's box attack strikes role 2's fighter (slot 3), whose gauge A command
-// 18 then pins at half, the view moves on to 1120.0, and the kind-0 fighter the event brings into
-// slot 0 (the stage loads its kind's file) comes down, plays its action 12 through, hops to the
-// second lane and stands (about 21,900 frames).
+// leader trades blows with it, a few points each, and player 1's fighter walks up to them and
+// strikes (about 12,000 frames); then event 2 runs: command 17's box attack strikes role 2's
+// fighter (slot 3), whose gauge A command 18 then pins at half, the view moves on to 1120.0, and
+// the kind-0 fighter the event brings into slot 0 (the stage loads its kind's file) comes down,
+// plays its action 12 through, hops to its place and stands.
 constexpr int kType02Frames = 22000, kType02WalkUntil = 900;
 constexpr const char* kType02WaitsForTheMeeting =
     "stage type 2's event 2 holds in state 14, which waits for slot 7 to be empty: its command 31 "
-    "leaves the kind-44 fighter standing at gauge A 0 on the second lane (z 96.0), for a blow to "
-    "knock out, and player 1's fighter stands on the first: the movement choice's lane gate (slot "
-    "216) reads 0 on the play image, so no fighter changes lanes, and slot 0's fighter on its "
-    "lane stands 125.0 away without striking";
+    "leaves the kind-44 fighter standing at gauge A 0 at z 153.0, between the second and third "
+    "lanes, for a blow to knock out; player 1's fighter stands on the third lane (z 192.0), 39.0 "
+    "away in depth, past the 32.0 its strike reaches across the lanes, and slot 0's fighter, "
+    "beside it at that depth 414.0 away, does not walk up to it";
 constexpr const char* kType03WaitsForTheFieldOrTheView =
     "stage type 3's event 2 holds in state 3, which waits for fighter 16 to be idle: the kind-20 "
     "three its state 1 spawns (slots 16 to 18, controller kind 9 in state 16, the walk) walk "
     "across the view and leave it, so slot 16 is empty by then and no idle fighter is there";
 constexpr int kType03Frames = 1200;
-constexpr int kType04Frames = 3500, kType13Frames = 6000, kType59Frames = 1600;
+constexpr int kType04Frames = 3500, kType13Frames = 9000, kType59Frames = 1600;
 // Stage type 4 has no event: its area task opens the play data's areas, and its phase waits for
 // the view's centre to pass 6144.0. Player 1 walks right (its pad held towards it), the view
 // follows the points its bounds keeping pushes (the fighters' last hook, slot 15), and the stage
@@ -602,7 +638,7 @@ constexpr int kType04Frames = 3500, kType13Frames = 6000, kType59Frames = 1600;
 // lands and is handed to its controller, and the event ends; the phase then waits for that
 // controller to see its fighter worn down to a quarter of its gauge A. Player 1 walks up to it
 // and fights, and it strikes back under its controller (the kind-17 computer player's
-// decisions): both sides lose gauge A until player 1's fighter is knocked out (about 3,600
+// decisions): both sides lose gauge A until player 1's fighter is knocked out (about 3,530
 // frames): the stage is lost.
 constexpr int kType10FightUntil = 1930, kType10WalkOnFrom = 2300;
 // Stage type 10's event 8 brings its kind-19 fighter (slot 7, on the players' side) and three
@@ -610,17 +646,15 @@ constexpr int kType10FightUntil = 1930, kType10WalkOnFrom = 2300;
 // engages and turns away from each opponent it passes) and ends. Player 1's blows push two guards
 // along before it to the right, the view follows them all, and they stay in it; their walk
 // (action 65, which the play image plays with its attack's frames, the first striking frame
-// opening the hit) strikes player 1 at each pass, and player 1 is knocked out (about 3,060
+// opening the hit) strikes player 1 at each pass, and player 1 is knocked out (about 3,170
 // frames): the stage is lost.
-constexpr const char* kType14WaitsForTheScript =
-    "stage type 14's first event walks its kind-14 fighter (slot 7) in by its input word, hops it "
-    "to its place (slot 116, the play image's hop), turns it and hands it to the stage's "
-    "controller; the area task stands at its area's first wait for an event meanwhile and at the "
-    "second once the event is over and the field is clear, so phase 0 gives way to event 2, which "
-    "hands slot 7 to controller kind 37 and ends; phase 1 then waits for slot 7 to be worn down to "
-    "an eighth of its gauge A: it stands on the second lane (z 96.0) while player 1 walks and "
-    "strikes on the first, and the movement choice's lane gate (slot 216) reads 0 on the play "
-    "image, so no fighter changes lanes";
+// Stage type 14's first event walks its kind-14 fighter (slot 7) in by its input word, hops it to
+// its place (slot 116, the play image's hop), turns it and hands it to the stage's controller; the
+// area task stands at its area's first wait for an event meanwhile and at the second once the
+// event is over and the field is clear, so phase 0 gives way to event 2, which hands slot 7 to
+// controller kind 37 and ends; phase 1 then waits for slot 7 to be worn down to an eighth of its
+// gauge A. Player 1 follows it to its lane and fights it, and it strikes back until player 1's
+// fighter is knocked out (about 6,190 frames): the stage is lost.
 // The rows that hold later into their stage than the others' first 600 frames.
 constexpr int kLongHoldFrames = 1500;
 // Stage type 0's opening closes its messages on presses (each press the script gives a fighter is
@@ -633,31 +667,28 @@ constexpr int kLongHoldFrames = 1500;
 // the script's strength): code 14, of the knock-out range, launches them as the knock-out does,
 // they land knocked down and go. The event then brings its kind-9 foe into slot 7, and the phase
 // holds its gauge A at an eighth once it is worn down that far.
-constexpr const char* kType09WaitsForItsFoe =
-    "stage type 9's first event lays its kind-15 three down beyond the right edge, which go, and "
-    "brings its kind-9 foe (slot 7, 340 of gauge A) on; the phase then waits for the foe to be "
-    "worn down to an eighth of its gauge A: it and the stage's kind-0 fighter of slot 0 trade "
-    "blows on the second lane (z 96.0), a few points a blow of the foe's, while player 1 stands "
-    "and strikes on the first (walking, it draws the foe along the second lane after it), and the "
-    "movement choice's lane gate (slot 216) reads 0 on the play image, so no fighter changes lanes";
+// Player 1 and the stage's kind-0 fighter of slot 0 trade blows with the foe, following it from
+// lane to lane, a few points a blow of the foe's, until player 1's fighter is knocked out (about
+// 5,390 frames): the stage is lost.
 // Stage type 21's opening brings its kind-8 newcomer on and hands play over to event 8, whose
 // script runs through its rise of slots 1 and 2, the kind-50 four (the stage loads their kind's
-// file, so the actions its commands restart play through), the guide's leave and the banner of
-// the parting, whose first choice (the play image's: stage type 30) takes the event's way on; the
-// event ends (about 12,030 frames) and the closing phase waits for the newcomer (slot 8, 740 of
-// gauge A, under its computer player) to be knocked down, while the leader's gauge A is kept
-// full. Player 1 fights it from there, and it strikes back until player 1's fighter is knocked
-// out (about 13,800 frames): the stage is lost.
-constexpr int kType21Frames = 14500, kType21FightFrom = 12100;
+// file, so the actions its commands restart play through), the guide's leave (its state 23 holds
+// the kind-10 guide's guard until the blows of the fight beside it drive it past the view's right
+// edge) and the banner of the parting, whose first choice (the play image's: stage type 30) takes
+// the event's way on; the event ends (about 7,000 frames) and the closing phase waits for the
+// newcomer (slot 8, 740 of gauge A, under its computer player) to be knocked down, while the
+// leader's gauge A is kept full. Player 1 fights it from there, and it strikes back until player
+// 1's fighter is knocked out (about 13,900 frames): the stage is lost.
+constexpr int kType21Frames = 22000, kType21FightFrom = 8000;
 constexpr int kType29Frames = 12000;
 // Stage type 52's event walks the party in to the centre and shows its message, whose pages
 // player 1's presses close; the stage then ends (about 930 frames) naming stage type 53.
 // Types 54 and 58 bring the kind-52 opponent on: the first event walks the party in to the centre,
 // closes its message on presses and hands the opponent (slot 7) to play; the stage then waits for
 // it to be worn down (type 54: to an eighth of its gauge A; type 58: until it is gone). Player 1
-// fights it, and it strikes back: both sides lose gauge A until player 1's fighter is knocked out
-// (about 3,700 frames; type 58 about 3,500): the stage is lost. In type 58 the hand-over's range
-// holds slot 0's fighter beside them, still standing in the scene's last frame.
+// fights it, following it from lane to lane, and it strikes back: both sides lose gauge A until
+// player 1's fighter is knocked out (type 54 about 4,620 frames, type 58 about 3,840): the stage
+// is lost. In type 58 the hand-over's range holds slot 0's fighter beside them.
 constexpr const char* kType48WaitsForTheWalk =
     "stage type 48's event walks the party right by its input words (slot 0's kind-0 fighter under "
     "its controller among them) until the view reaches 960.0, brings the kind-52 fighter into "
@@ -671,47 +702,41 @@ constexpr const char* kType48WaitsForTheWalk =
 // and EffectB03), which play their animation through and end. The event hands the opponent over
 // inside a range around the centre; player 1 walks right into the range's right end, where the
 // opponent follows and strikes it from behind, so it turns back (its pad held left) and fights:
-// both sides lose gauge A, and player 1's fighter is knocked out (about 6,740 frames): the stage
+// both sides lose gauge A, and player 1's fighter is knocked out (about 4,960 frames): the stage
 // is lost.
 constexpr int kType62Frames = 7000, kType62TurnBack = 2300;
-constexpr const char* kType29WaitsForSlots1And2 =
-    "stage type 29 reaches area 3 and hands play over to event 8, which plays past its state 9 "
-    "(it counts its ramp down on the frames slots 1 and 2 stand idle, between slot 2's computer "
-    "player's attacks) and its kind-50 four (they play their restarted actions through) to its "
-    "state 23, which waits for slot 7's kind-10 guide to leave beyond the view's right edge "
-    "(command 63 holds its guard until blows drive it there): slot 8's kind-8 newcomer, which "
-    "the opening hops onto the second lane (z 96.0) while the guide stands on the first, ends "
-    "command 62 once its press (right and down, with button 0x200) has started an attack, 107.0 "
-    "short of the guide: the play image answers the press with its one ground attack where the "
-    "fighter stands (the attack slots), and which attack the kind's table starts for that press, "
-    "and how far it reaches, the image alone holds; the guide is never struck";
-constexpr const char* kType17WaitsForTheField =
-    "stage type 17's first event ends; phase 0 then waits, past the area task's second area, for "
-    "slots 8 to 31 to be empty: player 1 and the kind-20 fighters of slots 13 and 14 trade blows "
-    "on the first lane and wear each other down, but slot 15's stands on the third lane (z "
-    "192.0), which player 1 never reaches (the movement choice's lane gate, slot 216, reads 0 on "
-    "the play image)";
+// Stage type 17's first event ends; phase 0 then waits, past the area task's second area, for
+// slots 8 to 31 to be empty: player 1 follows its kind-15 five and kind-20 three from lane to lane
+// and knocks them out (the stage loads their kinds' files, and those of the kinds its second event
+// brings on), and the second event begins (about 9,000 frames).
+constexpr const char* kType17WaitsForTheKnockDown =
+    "stage type 17's second event drops its kind-24 fighter into slot 7, presses it right with "
+    "button 0x200 (its command 21) and waits (its state 9) for slot 18's kind-10 guide to be "
+    "knocked down (action 114): the drop leaves the fighter standing under command 0, whose step "
+    "(the play image's: the scripts' walks) reads no input words, so the press starts nothing; "
+    "which routine the image's command 0 runs for a fighter standing under it, the image alone "
+    "holds";
+constexpr int kType17Frames = 14000;
+constexpr int16_t kType17KnockDownState = 9;
 // Stage type 19's first event walks the party in (slots 0 to 2 by their input words) and ends;
 // its field is then cleared: its kind-15 fighters run off, and its four kind-22 fliers (slots 14
 // to 17) come down to player 1 and to slot 0's kind-0 companion, which strike them (player 1
 // stands and presses A) until all four are knocked out. The second event
 // brings its kind-10 duellist into slot 7, which plays its action 3 through (the stage loads its
-// kind's file) and is handed to play; player 1 walks towards it and they trade blows until player
-// 1's fighter is knocked out (about 17,460 frames): the stage is lost.
+// kind's file) and is handed to play; player 1 walks towards it, follows it from lane to lane, and
+// they trade blows until player 1's fighter is knocked out (about 8,850 frames): the stage is
+// lost.
 constexpr int kType19Frames = 18000, kType19DuelFrom = 10800;
 // Stage type 13's phase 0 opens the play range to the right and waits for the view's centre to
 // reach 1024.0 before its first event; player 1 walks towards it from where it was placed (x
 // 64.0), striking on the half-second presses, and the view follows (about 3,100 frames); the first
 // event ends about 4,330 frames in.
-constexpr const char* kType13WaitsForItsWalkIn =
-    "stage type 13's first event brings its group on (the stage loads their kinds' files), walks "
-    "each in (command 8: the hop to its place, slot 116, then the turn) and the party to its "
-    "places (the move to a place, slot 117), walks slot 8's kind-28 fighter in to slot 0's "
-    "(command 10, by its input word) and ends; phase 1 then waits for that fighter to be worn "
-    "down to an eighth of its gauge A: it follows player 1's fighter along the first lane (z 0) "
-    "while player 1's walks on the second (z 96.0), and slot 0's companion it leaves behind lands "
-    "one blow: the movement choice's lane gate (slot 216) reads 0 on the play image, so no "
-    "fighter changes lanes";
+// Stage type 13's first event brings its group on (the stage loads their kinds' files), walks each
+// in (command 8: the hop to its place, slot 116, then the turn) and the party to its places (the
+// move to a place, slot 117), walks slot 8's kind-28 fighter in to slot 0's (command 10, by its
+// input word) and ends; phase 1 then waits for that fighter to be worn down to an eighth of its
+// gauge A. Player 1 walks on (its pad held right, A on the half-second presses), and the group
+// strikes it until its fighter is knocked out (about 6,060 frames): the stage is lost.
 // The stage's message window takes a page's advance from the pads of the players who have one (A,
 // B or BACK newly pressed, once the page is typed); the stage rows whose events show messages
 // press A on player 1's pad, bound as the title leaves it, at frames the window has completed the
@@ -724,14 +749,16 @@ constexpr PadHold PressA(int frame) {
 // to stand idle (the busy check answers -1 while no player is seated in slot 1 or 2, so the row
 // seats player 1), shows message 41 (a press) and ends; phase 0 then holds until the opponent is
 // worn down to an eighth of its gauge A.
-// Player 1 fights it, and it strikes back under its controller: both sides lose gauge A until
-// player 1's fighter is knocked out (about 3,700 frames): the stage is lost, and the game goes
-// back to the main menu.
+// Player 1 fights it, following it from lane to lane, and it strikes back under its controller:
+// both sides lose gauge A until player 1's fighter is knocked out (about 8,880 frames): the stage
+// is lost, and the game goes back to the main menu.
 // Stage type 24 brings its kind-10 opponent into slot 7 and shows message 40, which a press
 // closes; the event moves the opponent to its place on the first lane (the move to a place, slot
 // 117) and ends, and phase 0 holds until the opponent is worn down to an eighth of its gauge A.
-// Player 1 and slot 6's companion fight it, and it strikes back under its controller: both sides
-// lose gauge A until player 1's fighter is knocked out (about 3,890 frames): the stage is lost.
+// Player 1 and slot 6's companion fight it, following it from lane to lane, and it strikes back
+// under its controller until player 1's fighter is knocked out (about 5,280 frames): the stage is
+// lost. Its second event's group (kind 14 in slot 13, kind 23 in slots 9 to 12) has its kinds'
+// files loaded, so their actions play their frames through, as its command 13's appearing waits.
 // Stage type 51 has no event driver of its own (its class answers only its constructor, its
 // getters and its destructor; the event-driver slot, 4, keeps the game-play scene's music fade):
 // the stage's default task works through its waves (the play data's, with nobody in them), and
@@ -745,23 +772,21 @@ constexpr const char* kType51HasNoDriver =
 // Stage type 61 works through its four waves; its first event closes its messages on presses once
 // the players stand, its kind-51 fighter (slot 8) plays its opening action through (the stage
 // loads its kind's file) and the event ends, and phase 1 then waits for that fighter to be gone.
-constexpr const char* kType61WaitsForSlot8 =
-    "stage type 61 works through its waves and its first event ends; phase 1 then waits for its "
-    "kind-51 fighter (slot 8, 820 of gauge A, at the level the stage spawns it at) to be gone: it "
-    "turns on the stage's kind-0 fighter of slot 0 and pushes it back to the left bound, trading "
-    "blows that take 1 of its gauge A each (the attack of a first-level party against its "
-    "defence), while player 1 stands and strikes behind them";
+// Stage type 61 works through its waves and its first event ends; phase 1 then waits for its
+// kind-51 fighter (slot 8, 820 of gauge A, at the level the stage spawns it at) to be gone. It
+// turns on the stage's kind-0 fighter of slot 0 and on player 1, which walks up to it and fights,
+// and knocks player 1's fighter out (about 4,790 frames): the stage is lost.
 // Stage type 56's opening brings the kind-14 fighter into slot 7, walks everyone in and shows
 // message 1, which a press closes; the fighter is handed to play, and phase 0 holds until it is
 // worn down to a quarter of its gauge A.
 // Player 1 fights it, and it strikes back under its controller: both sides lose gauge A until
-// player 1's fighter is knocked out (about 2,550 frames): the stage is lost.
+// player 1's fighter is knocked out (about 2,590 frames): the stage is lost.
 // Stage type 20's first event brings the duellists on and shows messages 1, then 2 and 4, each
 // closed by a press; then it releases slot 8's duellist into its action 3, hands it back once it
 // stands idle and ends. The duel then runs until one duellist is down to an eighth of its gauge A.
 // Player 1 walks into it and fights: slot 8's kind-10 duellist and the kind-27 and kind-29 fighters
 // beside it strike back, and both sides lose gauge A until player 1's fighter is knocked out
-// (about 2,200 frames): the stage is lost, and the game goes back to the main menu.
+// (about 3,010 frames): the stage is lost, and the game goes back to the main menu.
 constexpr int kType20Frames = 6000;
 // The scene the game goes on to once the players have lost a stage.
 constexpr int16_t kAfterLostStage = 3;
@@ -812,7 +837,6 @@ constexpr int kType64Frames = 2000;
 // After the 12 frames of the intro every pad's panel chooses its fighter on the grid (the d-pad
 // moves its cursor) until START says it is done; in game mode 0 the panels then share out their
 // stat points until START again, and the ready banner takes START to start the match.
-constexpr uint16_t kPadRight = 0x8, kPadLeft = 0x4;
 constexpr PadHold kAcceptTheRules{.from = 40, .frames = 2, .buttons = kPadA};
 constexpr int kSelectionOpen = 80;
 // The fighter setup screen requests the stage type's files, fades in, writes the save and waits in
@@ -853,13 +877,17 @@ std::vector<PadHold> PressAEveryHalfSecond(int until) {
 constexpr int kStagePlayFrom = 250;
 // The frames of the stage rows whose opponents are worn down in a fight.
 constexpr int kWearDownFrames = 6000;
-// Player 1 fights as a player does once the stage hands it play: from frame `from` on it holds the
-// direction towards its opponents on the pad's cross and presses the first attack (A) every 20
-// frames, beside the half-second presses of A that close the stage's messages.
+// The frames of the stage rows whose fights take longer: their opponents step to another lane now
+// and then as they walk (their decisions' random depth steps), and player 1 follows them there.
+constexpr int kLongWearDownFrames = 12000;
+// Player 1 fights as a player does once the stage hands it play: from frame `from` on it holds
+// the direction towards its nearest opponent and the lane button while that opponent stands on
+// another lane (ChaseButtons; `towards` while no opponent is in play) and presses the first attack
+// (A) every 20 frames, beside the half-second presses of A that close the stage's messages.
 std::vector<PadHold> FightFrom(int from, int until, uint16_t towards) {
   constexpr int kAttackEvery = 20;
   return Holds({PressAEveryHalfSecond(until),
-                {{.from = from, .frames = until - from, .buttons = towards}},
+                {{.from = from, .frames = until - from, .buttons = towards, .chases = true}},
                 TapsEvery(from, (until - from) / kAttackEvery, kAttackEvery, kPadA)});
 }
 // Player 1 walks on as a player does who wants the view to follow: from frame `from` on it holds
@@ -895,55 +923,49 @@ constexpr const char* kType12WaitsForItsWave =
     "along its thrower's facing, turned by the same walk; the event keeps the players' pads still";
 // Its three kind-44 companions (slots 9 to 11) play under controller kind 30 in its normal play
 // (state 0).
-constexpr const char* kType15WaitsForItsCompanions =
-    "stage type 15's first event places the players beside its three kind-44 companions (slots 9 "
-    "to 11, one on each lane, under controller kind 30's normal play) and ends; phase 0 then "
-    "waits for slots 8 to 31 to be empty: slot 9's companion and player 1 trade blows on the "
-    "first lane until it is knocked out, and the other two stand on the second and third lanes (z "
-    "96.0 and 192.0), where their decisions end at once (the opponent is more than 16.0 away in "
-    "depth) and where player 1 cannot follow: the movement choice's lane gate (slot 216) reads 0 "
-    "on the play image, so no fighter changes lanes";
-constexpr const char* kType16WaitsForItsFighter =
-    "stage type 16's second event opens the range further right, brings its group on, walks the "
-    "party to its places around the view's centre (the move to a place, slot 117; slot 0's "
-    "fighter hops to the first lane), closes its messages on presses and ends; phase 1 then waits "
-    "for its kind-26 fighter (slot 7, under controller kind 31) to be gone, and it stands alone on "
-    "the second lane (z 96.0), held at the view's left edge, while the party and player 1 are on "
-    "the first: the movement choice's lane gate (slot 216) reads 0 on the play image, so no "
-    "fighter changes lanes and no blow lands";
+// Stage type 15's first event places the players beside its three kind-44 companions (slots 9 to
+// 11, one on each lane, under controller kind 30's normal play) and ends; phase 0 then waits for
+// slots 8 to 31 to be empty. Player 1 fights them one after another, following each to its lane,
+// and knocks one out before it is knocked out itself (about 10,010 frames): the stage is lost.
+// Stage type 16's second event opens the range further right, brings its group on, walks the
+// party to its places around the view's centre (the move to a place, slot 117; slot 0's fighter
+// hops to the first lane), closes its messages on presses and ends; phase 1 then waits for its
+// kind-26 fighter (slot 7, under controller kind 31) to be gone. It stands on the second lane, held
+// at the view's left edge; player 1 follows it there, and they trade blows until it is knocked out
+// and goes (about 8,700 frames): the stage ends naming stage type 17.
 // Stage type 23's first event waits for the players to stand, closes its message on a press and
 // ends once its kind-10 opponent (slot 7) has played its action 3 through (the stage loads its
 // kind's file beside the party's). Phase 0 then waits for the opponent to be worn down to a quarter
 // of its gauge A, or for the players to run past 832.0, where the stage sends them off to the exit.
-// Player 1 walks up to the opponent and strikes it, and it strikes back under its controller
-// (kind 14): both lose gauge A a few points a blow until player 1's fighter is knocked out (about
-// 4,140 frames): the stage is lost.
+// Player 1 walks up to the opponent, follows it from lane to lane and strikes it, and it strikes
+// back under its controller (kind 14): both lose gauge A a few points a blow until player 1's
+// fighter is knocked out (about 6,170 frames): the stage is lost.
 // Stage type 25's first event sends its three kind-15 fighters off once the players stand: slot
 // 10's runs off to the right and is reaped, and the event ends. Slots 8 and 9's burst (action 3,
 // which plays through now that the stage loads their kind's file) and rush the players (action
 // 88), then are left to their controller (kind 8) and run off too, before any blow. Phase 0 then
 // waits, with the field clear, for the files it loads in the background (its kind-54 boss's) to
 // have been unpacked, adopts them and brings the boss on (slot 7, 460 of gauge A, under the
-// stage's controller built on kind 2's computer player). Player 1 fights it, and it strikes back:
-// both sides lose gauge A until player 1's fighter is knocked out (about 4,530 frames): the stage
-// is lost.
+// stage's controller built on kind 2's computer player). Player 1 fights it, following it from
+// lane to lane, and it strikes back: both sides lose gauge A until player 1's fighter is knocked
+// out (about 4,370 frames): the stage is lost.
 // Stage type 26's first event brings its group on and sends its kind-12 fighter (slot 14) off,
 // which is reaped once it has walked off; messages 40 to 43 follow, closed by presses, and the
 // kind-29 leader (slot 9) is handed to play. Phase 0 then holds until the leader is worn down to
 // an eighth of its gauge A.
-constexpr const char* kType26WaitsForItsLeader =
-    "stage type 26's first event sends its kind-12 fighter off, closes its messages on presses "
-    "and hands its kind-29 leader (slot 9) to play; phase 0 then waits for the leader to be worn "
-    "down to an eighth of its gauge A: player 1 and the kind-29 fighter of slot 12 trade blows on "
-    "the first lane, while the leader stands on the second (z 96.0) and is never struck: the "
-    "movement choice's lane gate (slot 216) reads 0 on the play image, so no fighter changes lanes";
-constexpr const char* kType27WaitsForItsFighters =
-    "stage type 27's opening places the players and its three kind-44 fighters (slots 8 to 10, "
-    "one on each lane, under controller kind 30) and ends once they stand; the stage then waits "
-    "for them to be gone: the one on player 1's lane and player 1 trade blows until it is knocked "
-    "out, and the other two stand on the second and third lanes, where their decisions end at "
-    "once and where player 1 cannot follow: the movement choice's lane gate (slot 216) reads 0 on "
-    "the play image";
+// Player 1 fights the kind-29 fighter of slot 12 and the leader, following them to their lanes,
+// and they strike back until player 1's fighter is knocked out (about 6,590 frames): the stage is
+// lost.
+// Stage type 27's opening places the players and its three kind-44 fighters (slots 8 to 10, one
+// on each lane, under controller kind 30) and ends once they stand; the stage then waits for them
+// to be gone. Player 1 fights them one after another, following each to its lane, and knocks all
+// three out (about 11,000 frames).
+constexpr const char* kType27WaitsForItsExit =
+    "stage type 27's second phase waits for its default task to reach its record 3 and for the "
+    "view's right edge to pass 4096.0, then for every seated fighter to stand on the third lane "
+    "(z 192.0): the play data gives the stage no areas, so the task stays at its first record "
+    "and the edge at 0, while player 1 walks on along the third lane with nobody left to fight";
+constexpr int kType27Frames = 14000;
 // Stage type 36's scene loads its kind-8 and kind-10 fighters' files, walks its party in and
 // closes its messages on presses; its kind-8 fighter (slot 7) turns away toward the view's left
 // edge and stands idle at 768.0, and slot 8's kind-10 fighter, facing it from 1040.0, is given
@@ -962,13 +984,14 @@ constexpr int kType60Frames = 1800;
 // through, which it does with its kind's file, the one fighter file the stage loads beside the
 // party's.
 // Player 1 fights it, and it strikes back under its controller (kind 41): both sides lose gauge A
-// until player 1's fighter is knocked out (about 3,700 frames): the stage is lost.
+// until player 1's fighter is knocked out (about 4,470 frames): the stage is lost, and no fighter
+// of the seated ones is left in play.
 // Stage type 65's opening closes its message on a press and ends once the party stands; phase 0
 // then waits for its kind-56 fighter (slot 7, 960 of gauge A) to be gone, while an effect rain
 // (EffectB03) falls and ends piece by piece. It and player 1 trade blows until player 1's fighter
-// is knocked out (about 2,700 frames): the stage is lost, with slot 0's fighter and player 2's
-// standing in the range in the scene's last frame.
-constexpr int kType65Frames = 3000;
+// is knocked out (about 3,600 frames): the stage is lost, with two of the seated fighters in play
+// in the scene's last frame.
+constexpr int kType65Frames = 7000;
 // Types 34, 40, 43 and 45, and 50 show a banner whose choice (the first, on player 1's A) is the
 // next stage type they take their route by. Type 34's event walks the party in until slot 0's
 // fighter takes the view to 1136.0, closes messages 1 to 3 on presses and takes route 44 at its
@@ -1066,51 +1089,52 @@ constexpr Participant k52{52, 43}, k11{11, 0};
 const PlayRun kPlayRuns[] = {
     // Kinds 2 and 3 trade blows (some 175 hits on both sides) until one is knocked out; the
     // other's victory is shown, and the scene fades out to the selection.
-    {.name = "Scene9Pair02And03", .scene = 9, .fighters = {k02, k03}, .frames = kMatchFrames,
+    {.name = "Scene9Pair02And03", .scene = 9, .fighters = {k02, k03}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 30 and 47 walk toward each other and trade blows (some 180 hits) until one is knocked
     // out.
-    {.name = "Scene9Pair30And47", .scene = 9, .fighters = {k30, k47}, .frames = kMatchFrames,
+    {.name = "Scene9Pair30And47", .scene = 9, .fighters = {k30, k47}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
-    // The four trade blows (hits on all four sides) and one is knocked out; when the clock runs out
-    // the best gauge A wins and the victory is shown for ten seconds, in which kind 7's pose
-    // (action 88, which the play image plays with its attack's frames) strikes the knocked-out
-    // kind 16 lying beside it, which is thrown, lands in its knock-down and goes: three stay.
+    // The four stand through the intro (their computer players do not drive them while its event
+    // runs), then trade blows (hits on all four sides), following one another from lane to lane,
+    // until three are knocked out (about 5,130 frames): one side is left, its victory is shown, and
+    // the three knocked out lie in play to the scene's last frame.
     {.name = "Scene9Four06To17", .scene = 9, .fighters = {k06, k07, k16, k17},
-     .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kTwoMinutes,
+     .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
-    // The four trade blows (hits on every side) from the intro on, so the ready wait ends only
-    // about frame 2,500, and two are knocked out before the judging.
+    // The four stand through the intro, then trade blows (hits on every side), following one
+    // another from lane to lane, until three are knocked out (about 6,020 frames): one side is
+    // left, and its victory is shown.
     {.name = "Scene9Four18To03", .scene = 9, .fighters = {k18, k30, k47, k03},
-     .frames = kLateMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kTwoMinutes,
-     .fight = Fight::kHitsOnBothSides},
-    // The two kind-1 fighters (slots 0 and 1) walk up to one another and trade blows; kind 2
-    // stands on the second lane (z 96.0), and no fighter changes lanes.
+     .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kThreeMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
+    // The three trade blows, following one another from lane to lane, until two are knocked out
+    // (about 6,530 frames): one is left, and its victory is shown.
     {.name = "Scene9Three01And15And02", .scene = 9, .fighters = {k01, k01As15, k02},
-     .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kTwoMinutes,
+     .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kThreeMinutes,
      .fight = Fight::kHitsOnBothSides},
-    // Kinds 13 and 1 walk up to one another and trade blows (some 175 hits), wearing each other
-    // down to a few points of gauge A each by the time the clock runs out; the judging follows.
-    {.name = "Scene9Pair13And01", .scene = 9, .fighters = {k13, k01}, .frames = kMatchFrames,
+    // Kinds 13 and 1 walk up to one another and trade blows (some 175 hits) until one is knocked
+    // out (about 8,670 frames).
+    {.name = "Scene9Pair13And01", .scene = 9, .fighters = {k13, k01}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kHitsOnBothSides},
     // The question of state 27 answered yes in the match: result 2, exit code 3, the title
-    // instead of the selection that a judged match leads to. Kinds 2 and 3 trade their first
-    // blows before the pause.
+    // instead of the selection that a judged match leads to. The fight begins once both stand
+    // after the intro, and kind 3 lands the first blows on kind 2 before the pause.
     {.name = "Scene9QuitThroughTheHud", .scene = 9, .fighters = {k02, k03},
      .frames = kHudRunFrames, .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .presses = EndThroughTheHud(kPauseFrame, kMode1Question27), .player1Pad = true,
      .through = {kScene9MatchPhase, kScene9FadeOutPhase},
-     .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}, .fight = Fight::kHitsOnBothSides},
+     .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}},
     // The partner, kind 2, starts under the option-driven controller of a fresh save's options,
     // and kind 13 walks up to it and lands its first blows; then the pause menu's partner page
     // hands it to the computer (its kind's controller, kind 3), and the two trade blows and knock
@@ -1139,13 +1163,12 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Four19To21And35", .scene = 9, .fighters = {k19, k20, k21, k35},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kTwoMinutes},
-    // Kinds 36 and 40 walk toward the opponents nearest them and strike kinds 39 and 41, plain
-    // classes without a controller, which never strike back, until one of them is knocked out.
-    // The blow that knocks kind 41 out throws it; it lands in its knock-down (command 17) and,
-    // once that has played through, goes: three stay in play.
+    // Kinds 36 and 40 walk toward the opponents nearest them and strike them: kinds 39 and 41,
+    // plain classes without a controller, which never strike back, and each other, until three are
+    // knocked out (about 10,210 frames): one side is left, and the three lie in play to the end.
     {.name = "Scene9Four36To41", .scene = 9, .fighters = {k36, k39, k40, k41},
-     .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kTwoMinutes,
+     .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kThreeMinutes,
      .fight = Fight::kKnockOut},
     // Kinds 42 and 43 are plain classes without a controller: nothing writes their input words,
     // so neither moves nor strikes, and the judging follows the clock.
@@ -1154,15 +1177,15 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes},
     // Kinds 10 and 44 walk toward each other and trade blows (hits on both sides) until one is
     // knocked out.
-    {.name = "Scene9Pair10And44", .scene = 9, .fighters = {k10, k44}, .frames = kMatchFrames,
+    {.name = "Scene9Pair10And44", .scene = 9, .fighters = {k10, k44}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 14 and 46 walk toward each other and trade blows (hits on both sides) until one is
     // knocked out.
-    {.name = "Scene9Pair14And46", .scene = 9, .fighters = {k14, k46}, .frames = kMatchFrames,
+    {.name = "Scene9Pair14And46", .scene = 9, .fighters = {k14, k46}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The save hands the partner in slot 1 (kind 14) to the computer: its kind's controller (kind
     // 37) drives it from the start, and it trades blows with kind 54 and knocks it out again and
@@ -1175,59 +1198,59 @@ const PlayRun kPlayRuns[] = {
      .fight = Fight::kBothSidesAndKnockOut},
     // Each walks toward the other from 160.0 apart, and they trade blows until one is knocked out.
     {.name = "Scene9Pair27And27As46", .scene = 9, .fighters = {k27, k27As46},
-     .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 23 and 25 walk toward each other and trade blows (hits on both sides, some 150) until
     // one is knocked out.
-    {.name = "Scene9Pair23And25", .scene = 9, .fighters = {k23, k25}, .frames = kMatchFrames,
+    {.name = "Scene9Pair23And25", .scene = 9, .fighters = {k23, k25}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 26 and 46 walk toward each other and trade blows (hits on both sides) until one is
     // knocked out.
-    {.name = "Scene9Pair26And46", .scene = 9, .fighters = {k26, k46}, .frames = kMatchFrames,
+    {.name = "Scene9Pair26And46", .scene = 9, .fighters = {k26, k46}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 33 and 45 walk toward each other and trade blows (hits on both sides) until one is
     // knocked out.
-    {.name = "Scene9Pair33And45", .scene = 9, .fighters = {k33, k45}, .frames = kMatchFrames,
+    {.name = "Scene9Pair33And45", .scene = 9, .fighters = {k33, k45}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 31 and 28 trade blows until one is knocked out.
-    {.name = "Scene9Pair31And28", .scene = 9, .fighters = {k31, k28}, .frames = kMatchFrames,
+    {.name = "Scene9Pair31And28", .scene = 9, .fighters = {k31, k28}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 8 and 3 trade blows until one is knocked out.
-    {.name = "Scene9Pair08And03", .scene = 9, .fighters = {k08, k03}, .frames = kMatchFrames,
+    {.name = "Scene9Pair08And03", .scene = 9, .fighters = {k08, k03}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kind 53 jumps toward kind 51 before the match starts and takes its opening pose in the air;
     // it falls once the pose is over, and the two trade blows until one is knocked out.
-    {.name = "Scene9Pair51And53", .scene = 9, .fighters = {k51, k53}, .frames = kMatchFrames,
+    {.name = "Scene9Pair51And53", .scene = 9, .fighters = {k51, k53}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 48 and 53 trade blows until one is knocked out.
     {.name = "Scene9Pair48And53As44", .scene = 9, .fighters = {k48, k53As44},
-     .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kind 52 strikes the egg of kind 11, which has no controller and never strikes back: hits on
     // one side only, until the egg is knocked out.
-    {.name = "Scene9Pair52And11", .scene = 9, .fighters = {k52, k11}, .frames = kMatchFrames,
+    {.name = "Scene9Pair52And11", .scene = 9, .fighters = {k52, k11}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kKnockOut},
     // Kinds 9 and 56 (one class under controller kind 34) trade blows (some 180 hits) until one is
     // knocked out.
-    {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kMatchFrames,
+    {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kind 37 stands through the intro (its take-off waits while the intro's event runs) and then
     // flies after kind 38 as its controller steers, hovering half kind 38's height above its feet;
@@ -1253,9 +1276,9 @@ const PlayRun kPlayRuns[] = {
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kTwoMinutes},
     // Kinds 29 and 3 trade blows until one is knocked out.
-    {.name = "Scene9Pair29And03", .scene = 9, .fighters = {k29, k03}, .frames = kMatchFrames,
+    {.name = "Scene9Pair29And03", .scene = 9, .fighters = {k29, k03}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The resume entry closes the menu and the match plays on; the second pause ends it through
     // the question of state 28. The save hands the partner (kind 2) to its kind's controller
@@ -1270,36 +1293,34 @@ const PlayRun kPlayRuns[] = {
      .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 4 and 3 walk up to one another and trade blows (hits on both sides, some 175) until
     // one is knocked out.
-    {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kMatchFrames,
+    {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
-    // Kinds 30 and 6 (slots 0 and 1) trade blows; kind 3 stands on the second lane (z 96.0), and
-    // no fighter changes lanes.
+    // The three trade blows, following one another from lane to lane, until two are knocked out
+    // (about 7,540 frames): one is left, and its victory is shown.
     {.name = "Scene9Three30As13And06And03", .scene = 9, .fighters = {k30As13, k06, k03},
-     .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kTwoMinutes,
-     .fight = Fight::kHitsOnBothSides},
-    // Kinds 2 and 47 walk up to one another and trade blows (some 180 hits), both worn down near
-    // the end of their gauge A when the clock runs out; the judging follows, and while kind 47's
-    // victory is shown its pose (action 88, which the play image plays with its attack's frames)
-    // strikes kind 2 beside it, which is knocked out and, once its knock-down has played
-    // through, goes: one stays in play.
+     .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kThreeMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
+    // Kinds 2 and 47 walk up to one another and trade blows (some 180 hits) until one is knocked
+    // out (about 9,680 frames); the other's victory is shown, with the knocked-out one lying in
+    // play beside it.
     {.name = "Scene9Pair02As45And47As44", .scene = 9, .fighters = {k02As45, k47As44},
-     .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kTwoMinutes,
+     .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kind 4 walks up to kind 5 and they trade blows (some 125 hits) until one is knocked out.
-    {.name = "Scene9Pair05And04", .scene = 9, .fighters = {k05, k04}, .frames = kMatchFrames,
+    {.name = "Scene9Pair05And04", .scene = 9, .fighters = {k05, k04}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
-    // Kinds 0 and 24 (slots 0 and 1) trade blows; slot 2's kind 0 stands on the second lane
-    // (z 96.0), and no fighter changes lanes.
+    // The three trade blows, following one another from lane to lane, until two are knocked out
+    // (about 7,950 frames): one is left, and its victory is shown.
     {.name = "Scene9Three00And24And00As22", .scene = 9, .fighters = {k00, k24, k00As22},
-     .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kTwoMinutes,
-     .fight = Fight::kHitsOnBothSides},
+     .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kThreeMinutes,
+     .fight = Fight::kBothSidesAndKnockOut},
     // No to the question of state 28 goes back to the top menu, its cursor where it was; one
     // entry further down, yes to the question of state 27. Before the pause, kind 0 and its
     // partner, kind 24, which the save hands to its kind's controller (kind 1), trade blows, and
@@ -1356,8 +1377,7 @@ const PlayRun kPlayRuns[] = {
      .through = {kScene11PlayPhase, kScene11ExitFadePhase},
      .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}, .fight = Fight::kHitsOnBothSides},
     // Left to fight on, the player's fighter is worn down by the enemies that keep coming and
-    // knocked out (about 2,050 frames): survival ends on the defeat, with no opponent destroyed,
-    // and the title follows.
+    // knocked out (about 1,110 frames): survival ends on the defeat, and the title follows.
     {.name = "Scene11Player03Falls", .scene = 11, .fighters = {k03}, .frames = kSurvivalDefeatFrames,
      .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1369,10 +1389,10 @@ const PlayRun kPlayRuns[] = {
      .stageType = 0, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
      .endStageType = 1},
     {.name = "Scene8StageType01", .scene = 8, .fighters = {k00, kPad03}, .frames = kWearDownFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType01WaitsForItsLeader,
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 1, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadLeft),
-     .player1Pad = true, .stopEventState = kNoEventTask},
+     .player1Pad = true, .endStageType = 2, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType02", .scene = 8, .fighters = {k00, kPad04}, .frames = kType02Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType02WaitsForTheMeeting,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1411,11 +1431,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 8, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .endStageType = 9},
-    {.name = "Scene8StageType09", .scene = 8, .fighters = {k00, kPad04}, .frames = kWearDownFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType09WaitsForItsFoe,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 9, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, 0), .player1Pad = true,
-     .stopEventState = kNoEventTask, .fight = Fight::kBothSidesAndKnockOut},
+    {.name = "Scene8StageType09", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongWearDownFrames,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .stageType = 9, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, 0), .player1Pad = true,
+     .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType10", .scene = 8, .fighters = {k00, kPad05}, .frames = kWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1430,29 +1450,29 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 12, .stopEventState = 3, .fight = Fight::kKnockOut},
     {.name = "Scene8StageType13", .scene = 8, .fighters = {k00, kPad01}, .frames = kType13Frames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType13WaitsForItsWalkIn,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 13, .presses = WalkOnFrom(kStagePlayFrom, kType13Frames, kPadRight), .player1Pad = true,
-     .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType14WaitsForTheScript,
+     .fight = Fight::kKnockOut},
+    {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongWearDownFrames,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 14, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true,
+     .fight = Fight::kBothSidesAndKnockOut},
+    {.name = "Scene8StageType15", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongWearDownFrames,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .stageType = 15, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight),
+     .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
+    {.name = "Scene8StageType16", .scene = 8, .fighters = {k00, kPad03}, .frames = kLongWearDownFrames,
+     .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 14, .presses = FightFrom(kStagePlayFrom, kLongHoldFrames, kPadRight), .player1Pad = true,
-     .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType15", .scene = 8, .fighters = {k00, kPad02}, .frames = kWearDownFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType15WaitsForItsCompanions,
+     .stageType = 16, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true, .endStageType = 17, .fight = Fight::kBothSidesAndKnockOut},
+    {.name = "Scene8StageType17", .scene = 8, .fighters = {k00, kPad03}, .frames = kType17Frames,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType17WaitsForTheKnockDown,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 15, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight),
-     .player1Pad = true, .stopEventState = kNoEventTask, .fight = Fight::kBothSidesAndKnockOut},
-    {.name = "Scene8StageType16", .scene = 8, .fighters = {k00, kPad03}, .frames = kWearDownFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType16WaitsForItsFighter,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 16, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true, .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType17", .scene = 8, .fighters = {k00, kPad03}, .frames = kWearDownFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType17WaitsForTheField,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 17, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true,
-     .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
+     .stageType = 17, .presses = FightFrom(kStagePlayFrom, kType17Frames, kPadRight), .player1Pad = true,
+     .stopEventState = kType17KnockDownState, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType19", .scene = 8, .fighters = {k00, kPad03}, .frames = kType19Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
@@ -1462,10 +1482,11 @@ const PlayRun kPlayRuns[] = {
      .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kType21Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 21,
-     .presses = FightFrom(kType21FightFrom, kType21Frames, kPadLeft), .player1Pad = true,
-     .fight = Fight::kBothSidesAndKnockOut},
+     .presses = Holds({PressAEveryHalfSecond(kType21FightFrom),
+                       FightFrom(kType21FightFrom, kType21Frames, kPadLeft)}),
+     .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType22", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1478,10 +1499,10 @@ const PlayRun kPlayRuns[] = {
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 33, .endStageType = 34},
-    {.name = "Scene8StageType27", .scene = 8, .fighters = {k00, kPad03, kPad04}, .frames = kWearDownFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType27WaitsForItsFighters,
+    {.name = "Scene8StageType27", .scene = 8, .fighters = {k00, kPad03, kPad04}, .frames = kType27Frames,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType27WaitsForItsExit,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
-     .stageType = 27, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight),
+     .stageType = 27, .presses = FightFrom(kStagePlayFrom, kType27Frames, kPadRight),
      .player1Pad = true, .stopEventState = kNoEventTask, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType28", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
@@ -1489,14 +1510,14 @@ const PlayRun kPlayRuns[] = {
      .stageType = 28, .endStageType = 29},
     {.name = "Scene8StageType20", .scene = 8, .fighters = {k00, kPad03}, .frames = kType20Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 20,
      .presses = FightFrom(kStagePlayFrom, kType20Frames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut},
-    {.name = "Scene8StageType25", .scene = 8, .fighters = {k00, kPad01, kPad02}, .frames = kWearDownFrames,
+    {.name = "Scene8StageType25", .scene = 8, .fighters = {k00, kPad01, kPad02}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 25, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight),
+     .stageType = 25, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight),
      .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType11", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
@@ -1530,30 +1551,30 @@ const PlayRun kPlayRuns[] = {
      .endStageType = 53},
     {.name = "Scene8StageType54", .scene = 8, .fighters = {k00, kPad05}, .frames = kWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 54, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadLeft), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
-    {.name = "Scene8StageType58", .scene = 8, .fighters = {k00, kPad01}, .frames = kWearDownFrames,
+    {.name = "Scene8StageType58", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
-     .stageType = 58, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
+     .stageType = 58, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType56", .scene = 8, .fighters = {k00, kPad05}, .frames = kWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 56,
      .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
-    {.name = "Scene8StageType18", .scene = 8, .fighters = {k00, kPad02}, .frames = kWearDownFrames,
+    {.name = "Scene8StageType18", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongWearDownFrames,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 18, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
+    {.name = "Scene8StageType23", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
-     .stageType = 18, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
-    {.name = "Scene8StageType23", .scene = 8, .fighters = {k00, kPad05}, .frames = kWearDownFrames,
-     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
-     .stageType = 23, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
-    {.name = "Scene8StageType24", .scene = 8, .fighters = {k00, kPad03}, .frames = kWearDownFrames,
+     .stageType = 23, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
+    {.name = "Scene8StageType24", .scene = 8, .fighters = {k00, kPad03}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 24,
-     .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true,
+     .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType34", .scene = 8, .fighters = {k00, kPad03}, .frames = kType34Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
@@ -1642,11 +1663,11 @@ const PlayRun kPlayRuns[] = {
      .stageType = 64,
      .presses = PressAEveryHalfSecond(kType64Frames), .player1Pad = true,
      .stopEventState = 26},
-    {.name = "Scene8StageType61", .scene = 8, .fighters = {k00, kPad01, kPad03}, .frames = kLongHoldFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType61WaitsForSlot8,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
-     .stageType = 61, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
-     .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
+    {.name = "Scene8StageType61", .scene = 8, .fighters = {k00, kPad01, kPad03}, .frames = kLongWearDownFrames,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 61, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true,
+     .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType65", .scene = 8, .fighters = {k00, kPad02, kPad05}, .frames = kType65Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1655,10 +1676,10 @@ const PlayRun kPlayRuns[] = {
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 60, .presses = PressAEveryHalfSecond(kType60Frames), .player1Pad = true, .endStageType = 65},
-    {.name = "Scene8StageType63", .scene = 8, .fighters = {k00, kPad01}, .frames = kWearDownFrames,
+    {.name = "Scene8StageType63", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
-     .stageType = 63, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadLeft),
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 63, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadLeft),
      .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene2LogoToMainMenu", .scene = 2, .fighters = {}, .frames = kLogoFrames,
      .nextScene = 3, .stopPhase = 0, .stops = "",
@@ -1900,21 +1921,24 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadA}, {100, kPadA}, {160, kPadB}}), .player1Pad = true,
      .through = {Scene18Or19::kNotSignedIn}},
-    {.name = "Scene8StageType26", .scene = 8, .fighters = {k00, kPad02}, .frames = kWearDownFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType26WaitsForItsLeader,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 26, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true,
-     .stopEventState = kNoEventTask, .fight = Fight::kHitsOnBothSides},
+    {.name = "Scene8StageType26", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongWearDownFrames,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .stageType = 26, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true,
+     .fight = Fight::kBothSidesAndKnockOut},
     // Stage type 29's play reaches area 3; its event brings its fighters on and, once the players
     // stand, closes its messages on presses. In state 5 slot 7's kind-10 fighter runs (action 23 at
     // 4.0 under command 0, command 30 of the script) up to slot 14's kind-12 fighter and takes it
     // along, which then waits for slot 7's command to be done; slot 7 hops on to its place (slot 116)
-    // and stands, and the newcomer of slot 8 comes on (kType29WaitsForSlots1And2).
+    // and stands, and the newcomer of slot 8 comes on. Event 8 then plays on past its state 23,
+    // whose kind-10 guide the blows of the fight beside it drive beyond the view's right edge, and
+    // the fight goes on until player 1's fighter is knocked out (about 8,510 frames): the stage is
+    // lost.
     {.name = "Scene8StageType29", .scene = 8, .fighters = {k00, kPad04}, .frames = kType29Frames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType29WaitsForSlots1And2,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 29, .presses = PressAEveryHalfSecond(kType29Frames), .player1Pad = true,
-     .stopEventState = 23},
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .stageType = 29, .presses = FightFrom(kStagePlayFrom, kType29Frames, kPadRight), .player1Pad = true,
+     .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType30", .scene = 8, .fighters = {}, .frames = kType30Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,

@@ -38,10 +38,10 @@ TEST_F(Kind02Test, ConstructionInstallsTheClassTableAndTheMembers) {
   EXPECT_EQ(g().u32(table + 4 * kind_slot::kDispatchCommand), K::DispatchCommandAddress);
   EXPECT_NE(runtime().LookupFunction(g().u32(table + 4 * K::kSlotStartDashB)), nullptr);
   const auto& k = g().ref<FighterKind02>(f);
-  EXPECT_EQ(k.seqTimer1.vtable, kSequenceTimerVariantA);
-  EXPECT_EQ(k.seqTimer2.vtable, kSequenceTimerVariantB);
-  EXPECT_EQ(k.seqTimer3.vtable, kSequenceTimerVariantB);
-  EXPECT_EQ(k.seqTimer4.vtable, kSequenceTimerVariantA);
+  EXPECT_EQ(k.seqTimer1.vtable, SequenceTimerVariantA::kVTable);
+  EXPECT_EQ(k.seqTimer2.vtable, SequenceTimerVariantB::kVTable);
+  EXPECT_EQ(k.seqTimer3.vtable, SequenceTimerVariantB::kVTable);
+  EXPECT_EQ(k.seqTimer4.vtable, SequenceTimerVariantA::kVTable);
   EXPECT_EQ(k.seqRecord1.mask, 256u);
   EXPECT_EQ(k.seqRecord1.pressesRequired, 2);
   EXPECT_EQ(k.seqRecord2.pressesRequired, 3);

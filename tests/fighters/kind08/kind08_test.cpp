@@ -49,7 +49,7 @@ TEST_F(Kind08Test, ConstructAndTheSequenceSetUp) {
   EXPECT_EQ(K::Construct(g(), f), f);
   ExpectJunkTailUntouched(f, sizeof(K));
   EXPECT_EQ(g().u32(f), K::kVTable);
-  EXPECT_EQ(View(f).timerA.vtable, kSequenceTimerVariantB);
+  EXPECT_EQ(View(f).timerA.vtable, SequenceTimerVariantB::kVTable);
   EXPECT_EQ(View(f).timers[2].vtable, 0x820B5B70u);
   EXPECT_EQ(View(f).timers[3].vtable, 0x820B5B70u);
   EXPECT_EQ(View(f).blockDepleted, 0);

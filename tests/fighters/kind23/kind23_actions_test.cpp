@@ -44,7 +44,7 @@ TEST_F(Kind23ActionsTest, ConstructionInJunkInitAndReset) {
   EXPECT_EQ(g().u32(f), K::kVTable);
   EXPECT_EQ(g().u32(f + 1932), 256u);
   EXPECT_EQ(g().u8(f + 1948), 4u);
-  EXPECT_EQ(g().u32(f + 1952), kSequenceTimerVariantD);
+  EXPECT_EQ(g().u32(f + 1952), SequenceTimerVariantD::kVTable);
   EXPECT_EQ(View(f).inputRecord.output.count, 0);
   ExpectJunkTailUntouched(f, sizeof(FighterKind23));
   GuestAddr c = JunkBlock(sizeof(ControllerKind16));

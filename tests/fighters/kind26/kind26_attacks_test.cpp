@@ -48,22 +48,27 @@ TEST_F(Kind26AttacksTest, TheStreamSoundsEverySixthAndStrikesOnEvenCountsAsItsTa
   s.highBound = 300;
   Body(f_).velocity[0] = Fixed16(500);
   Body(f_).velocity[1] = Fixed16(200);
-  Body(f_).velocity[2] = Fixed16(10);
+  Body(f_).velocity[2] = Fixed16(18);
   F(f_).object.actor.command = 41;
   frame_ = 1;
   std::vector<uint32_t> strikes;
+  std::vector<int32_t> depths;
   for (int n = 0; n <= 12; ++n) {
     new_frame_ = n == 0;
     QuietCooldowns();
     slot_calls_.clear();
     EXPECT_EQ(K::StepStreamAttack(g(), f_), 1u);
     strikes.push_back(uint32_t(CountOf(kind_slot::kAttackEventB)));
+    depths.push_back(Body(f_).velocity[2]);
     StepCounters(f_);
   }
   EXPECT_EQ(Heard(33), 3u);  // 0, 6 and 12
   EXPECT_EQ(strikes, (std::vector<uint32_t>{1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}));
-  // 10.0 less 1.5 a frame, held at the range's 0.
-  EXPECT_EQ(Body(f_).velocity[2], 0);
+  // 18.0 less 1.5 a frame (not 24.0, which the clamp would hide), held at the range's 0 after 12.
+  EXPECT_EQ(depths[0], Fixed16(16.5));
+  EXPECT_EQ(depths[10], Fixed16(1.5));
+  EXPECT_EQ(depths[11], 0);
+  EXPECT_EQ(depths[12], 0);
   // Standing still on the ground, the fall of the airborne form does not run.
   EXPECT_EQ(Body(f_).position[1], Fixed16(200));
 

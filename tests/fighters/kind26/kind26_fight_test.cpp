@@ -24,7 +24,7 @@ TEST_F(Kind26FightTest, ConstructionInJunkInitAndConfiguration) {
   ASSERT_EQ(K::Construct(g(), block), block);
   ExpectJunkTailUntouched(block, sizeof(K));
   EXPECT_EQ(g().u32(block), K::kVTable);
-  EXPECT_EQ(View(block).timer.vtable, kSequenceTimerVariantF);
+  EXPECT_EQ(View(block).timer.vtable, SequenceTimerVariantF::kVTable);
   EXPECT_EQ(View(block).loopCue.cue, 0u);
   EXPECT_EQ(View(block).spriteStep, 0u);
   EXPECT_EQ(View(block).spriteFrame, 0u);

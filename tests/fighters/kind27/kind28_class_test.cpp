@@ -51,7 +51,7 @@ TEST_F(Kind28Test, ConstructionBuildsTheOwnMembersInAUsedBlock) {
     EXPECT_EQ(c->mode, 0);
     EXPECT_EQ(c->padding73[0], 0);
   }
-  EXPECT_EQ(View(f).base.members[0].vtable, FighterKind27::kTimerVariantM0);  // kind 27's body
+  EXPECT_EQ(View(f).base.members[0].vtable, SequenceTimerVariantM0::kVTable);  // kind 27's body
 }
 
 TEST_F(Kind28Test, InitialiseStoresTheKindFieldsBeforeTheBaseInit) {

@@ -56,9 +56,9 @@ TEST_F(Kind29Test, ConstructGivesEachTimerItsVariant) {
   EXPECT_EQ(K::Construct(g(), f), f);
   ExpectJunkTailUntouched(f, sizeof(K));
   EXPECT_EQ(g().u32(f), K::kVTable);
-  const GuestAddr variants[] = {kSequenceTimerVariantA, kSequenceTimerVariantA,
-                                kSequenceTimerVariantB, kSequenceTimerVariantB,
-                                kSequenceTimerVariantB, kSequenceTimerVariantA};
+  const GuestAddr variants[] = {SequenceTimerVariantA::kVTable, SequenceTimerVariantA::kVTable,
+                                SequenceTimerVariantB::kVTable, SequenceTimerVariantB::kVTable,
+                                SequenceTimerVariantB::kVTable, SequenceTimerVariantA::kVTable};
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(g().u32(f + 1884 + 136 * i), variants[i]) << i;
     EXPECT_EQ(Timer(f, i).output.count, 0);

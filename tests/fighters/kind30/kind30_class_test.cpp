@@ -55,9 +55,9 @@ TEST_F(Kind30Test, ConstructionBindsTheImageTableAndBuildsTheMembers) {
   ExpectJunkTailUntouched(f, sizeof(FighterKind30));
   EXPECT_EQ(g().ref<FighterKind30>(f).k30Timer1.output.count, 0);
   const auto& k = g().ref<FighterKind30>(f);
-  EXPECT_EQ(k.k30Timer1.vtable, kSequenceTimerVariantD);
-  EXPECT_EQ(k.k30Timer2.vtable, kSequenceTimerVariantA);
-  EXPECT_EQ(k.k30Timer3.vtable, K::kTimerVariantG);
+  EXPECT_EQ(k.k30Timer1.vtable, SequenceTimerVariantD::kVTable);
+  EXPECT_EQ(k.k30Timer2.vtable, SequenceTimerVariantA::kVTable);
+  EXPECT_EQ(k.k30Timer3.vtable, SequenceTimerVariantG::kVTable);
   EXPECT_EQ(k.k30Triple.maskA, 256u);
   EXPECT_EQ(k.k30Triple.maskB, 512u);
   EXPECT_EQ(k.k30Triple.outputLength, 8);

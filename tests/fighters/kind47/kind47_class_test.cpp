@@ -59,10 +59,10 @@ TEST_F(Kind47Test, ConstructionBindsThePlacedSlotsAndBuildsTheMembers) {
   EXPECT_EQ(K::Construct(g(), f), f);
   EXPECT_EQ(g().u32(f), K::kVTable);
   const auto& k = g().ref<FighterKind47>(f);
-  EXPECT_EQ(k.followUpWindowA.vtable, kSequenceTimerVariantA);
-  EXPECT_EQ(k.sequenceB.vtable, kSequenceTimerVariantB);
-  EXPECT_EQ(k.sequenceC.vtable, kSequenceTimerVariantC);
-  EXPECT_EQ(k.followUpWindowB.vtable, kSequenceTimerVariantB);
+  EXPECT_EQ(k.followUpWindowA.vtable, SequenceTimerVariantA::kVTable);
+  EXPECT_EQ(k.sequenceB.vtable, SequenceTimerVariantB::kVTable);
+  EXPECT_EQ(k.sequenceC.vtable, SequenceTimerVariantC::kVTable);
+  EXPECT_EQ(k.followUpWindowB.vtable, SequenceTimerVariantB::kVTable);
   EXPECT_EQ(k.counterRecord.maskA, 256u);
   EXPECT_EQ(k.counterRecord.maskB, 512u);
   EXPECT_EQ(HandleGet(g(), rex::AddrOf(f, &K::effectHandle)), 0u);

@@ -62,8 +62,8 @@ TEST_F(Kind53Test, ConstructionBuildsTheKind47MembersUnderItsOwnTable) {
   EXPECT_EQ(g().u32(block), K::kVTable);
   ExpectJunkTailUntouched(block, sizeof(K));
   const FighterKind47& k = g().ref<FighterKind47>(block);
-  EXPECT_EQ(k.followUpWindowA.vtable, kSequenceTimerVariantA);
-  EXPECT_EQ(k.sequenceC.vtable, kSequenceTimerVariantC);
+  EXPECT_EQ(k.followUpWindowA.vtable, SequenceTimerVariantA::kVTable);
+  EXPECT_EQ(k.sequenceC.vtable, SequenceTimerVariantC::kVTable);
   EXPECT_EQ(HandleGet(g(), AddrOf(block, &FighterKind47::effectHandle)), 0u);
   EXPECT_EQ(F(block).stepCounter.count, 0);  // nothing the constructors skip keeps its junk
 }

@@ -49,9 +49,9 @@ TEST_F(Kind51Test, ConstructBuildsTheMembersInAClearedBlock) {
   EXPECT_EQ(g().u32(f), K::kVTable);
   EXPECT_EQ(g().u32(f + 1884), Handle::kVTable);
   EXPECT_EQ(HandleGet(g(), f + 1884), 0u);
-  EXPECT_EQ(View(f).timerA.vtable, kSequenceTimerVariantA);
-  EXPECT_EQ(View(f).timerC.vtable, kSequenceTimerVariantD);
-  EXPECT_EQ(View(f).timerE.vtable, kSequenceTimerVariantB);
+  EXPECT_EQ(View(f).timerA.vtable, SequenceTimerVariantA::kVTable);
+  EXPECT_EQ(View(f).timerC.vtable, SequenceTimerVariantD::kVTable);
+  EXPECT_EQ(View(f).timerE.vtable, SequenceTimerVariantB::kVTable);
   EXPECT_EQ(g().u8(f + 2044), 8);  // record B's count byte
   EXPECT_EQ(View(f).timerA.output.count, 0);
 }

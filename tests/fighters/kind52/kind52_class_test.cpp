@@ -46,18 +46,18 @@ TEST_F(Kind52ClassTest, TheConstructorBuildsTheHandleAndTheEightMembersInAJunkBl
     SequenceTimer K::*member;
     GuestAddr table;
   };
-  const Timed timers[] = {{&K::member0, 0x82089A90},   {&K::member1, 0x82089A94},
-                          {&K::member3, 0x820FFBA4},   {&K::member2, 0x8228D0E0},
-                          {&K::member300, 0x820A9218}, {&K::member301, 0x82089A94}};
+  const Timed timers[] = {{&K::specialTimer0, 0x82089A90}, {&K::specialTimer1, 0x82089A94},
+                          {&K::specialTimer3, 0x820FFBA4}, {&K::specialTimer2, 0x8228D0E0},
+                          {&K::groupTimer7, 0x820A9218},   {&K::groupTimer6, 0x82089A94}};
   for (const Timed& t : timers) {
     EXPECT_EQ(Timer(f, t.member).vtable, t.table);
     EXPECT_EQ(Timer(f, t.member).kind, 0);
     EXPECT_EQ(Timer(f, t.member).output.count, 0);
   }
-  EXPECT_EQ(View(f).member4L.mask, 8u);
-  EXPECT_EQ(View(f).member4L.pressesRequired, 4);
-  EXPECT_EQ(View(f).member4R.mask, 4u);
-  EXPECT_EQ(View(f).member4R.pressesRequired, 4);
+  EXPECT_EQ(View(f).specialRecordL.mask, 8u);
+  EXPECT_EQ(View(f).specialRecordL.pressesRequired, 4);
+  EXPECT_EQ(View(f).specialRecordR.mask, 4u);
+  EXPECT_EQ(View(f).specialRecordR.pressesRequired, 4);
   EXPECT_EQ(F(f).flagWord, 0u);  // the base's fields not written read as zero
   ExpectJunkTailUntouched(f, sizeof(K));
 }
@@ -157,18 +157,18 @@ TEST_F(Kind52ClassTest, TheActionStartsSetTheirWords) {
 TEST_F(Kind52ClassTest, EventsArmTheirMembersAnd500AsksItsSlot) {
   GuestAddr f = Kind52();
   K::OnSequenceEvent(g(), f, 100, 1);
-  EXPECT_EQ(View(f).member0.output.count, 9);
-  EXPECT_EQ(View(f).member0.outputSide, 1);
+  EXPECT_EQ(View(f).specialTimer0.output.count, 9);
+  EXPECT_EQ(View(f).specialTimer0.outputSide, 1);
   K::OnSequenceEvent(g(), f, 104, 0);
-  EXPECT_EQ(View(f).member1.output.count, 9);
+  EXPECT_EQ(View(f).specialTimer1.output.count, 9);
   K::OnSequenceEvent(g(), f, 106, 1);
-  EXPECT_EQ(View(f).member2.output.count, 9);
+  EXPECT_EQ(View(f).specialTimer2.output.count, 9);
   // 102 primes 4L for a value byte other than 0 and 4R otherwise (a value of 0x100 has none).
   K::OnSequenceEvent(g(), f, 102, 0x100);
-  EXPECT_EQ(View(f).member4R.output.count, 2);
-  EXPECT_EQ(View(f).member4L.output.count, 0);
+  EXPECT_EQ(View(f).specialRecordR.output.count, 2);
+  EXPECT_EQ(View(f).specialRecordL.output.count, 0);
   K::OnSequenceEvent(g(), f, 102, 1);
-  EXPECT_EQ(View(f).member4L.output.count, 2);
+  EXPECT_EQ(View(f).specialRecordL.output.count, 2);
   EXPECT_TRUE(SlotOrder().empty());
   K::OnSequenceEvent(g(), f, 500, 0);
   EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{K::kSlotEvent500});
@@ -181,26 +181,28 @@ TEST_F(Kind52ClassTest, Members300And301TakeTheirEventsOnlyAfterTheKindsAreSet) 
   GuestAddr f = Kind52();
   K::OnSequenceEvent(g(), f, 300, 1);
   K::OnSequenceEvent(g(), f, 301, 1);
-  EXPECT_EQ(View(f).member300.output.count, 0);
-  EXPECT_EQ(View(f).member301.output.count, 0);
+  EXPECT_EQ(View(f).groupTimer7.output.count, 0);
+  EXPECT_EQ(View(f).groupTimer6.output.count, 0);
   K::SetSequenceKinds(g(), f);
-  EXPECT_EQ(View(f).member300.kind, 3);
-  EXPECT_EQ(View(f).member301.kind, 3);
+  EXPECT_EQ(View(f).groupTimer7.kind, 3);
+  EXPECT_EQ(View(f).groupTimer6.kind, 3);
   K::OnSequenceEvent(g(), f, 300, 1);
   K::OnSequenceEvent(g(), f, 301, 0);
-  EXPECT_EQ(View(f).member300.output.count, 9);
-  EXPECT_EQ(View(f).member301.output.count, 9);
+  EXPECT_EQ(View(f).groupTimer7.output.count, 9);
+  EXPECT_EQ(View(f).groupTimer6.output.count, 9);
 }
 
 TEST_F(Kind52ClassTest, TheMembersStepInAddressOrder) {
   GuestAddr f = Kind52();
-  for (auto m : {&K::member0, &K::member1, &K::member3, &K::member2, &K::member300, &K::member301})
+  for (auto m : {&K::specialTimer0, &K::specialTimer1, &K::specialTimer3, &K::specialTimer2,
+                 &K::groupTimer7, &K::groupTimer6})
     WatchTimer(AddrOf(f, m));
   F(f).input.source = 1;
   K::StepSequenceMembers(g(), f);
-  EXPECT_EQ(stepped_, (std::vector<GuestAddr>{AddrOf(f, &K::member0), AddrOf(f, &K::member1),
-                                              AddrOf(f, &K::member3), AddrOf(f, &K::member2),
-                                              AddrOf(f, &K::member300), AddrOf(f, &K::member301)}));
+  EXPECT_EQ(stepped_,
+            (std::vector<GuestAddr>{AddrOf(f, &K::specialTimer0), AddrOf(f, &K::specialTimer1),
+                                    AddrOf(f, &K::specialTimer3), AddrOf(f, &K::specialTimer2),
+                                    AddrOf(f, &K::groupTimer7), AddrOf(f, &K::groupTimer6)}));
 }
 
 TEST_F(Kind52ClassTest, Event105IsInvertedAndTheGroundCheckInvertsItBack) {
@@ -214,7 +216,7 @@ TEST_F(Kind52ClassTest, Event105IsInvertedAndTheGroundCheckInvertsItBack) {
     EXPECT_EQ(K::TryGroundSpecial(g(), f), 1u);
     EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{K::kSlotMove3});
     EXPECT_EQ(Body(f).facing, facing);
-    EXPECT_EQ(View(f).member3.output.count, 0);
+    EXPECT_EQ(View(f).specialTimer3.output.count, 0);
   }
 }
 
@@ -228,14 +230,14 @@ TEST_F(Kind52ClassTest, TheGroundCheckConsumesMembers0And1WithoutAMove) {
     uint8_t facing;
   };
   const Case cases[] = {
-      {"0 bit 1", &K::member0, 3, K::kSlotMove0Bit1, 1},
-      {"0 bit 0", &K::member0, 1, K::kSlotMove0Bit0, 1},
-      {"0 none", &K::member0, 0, 0, 1},
+      {"0 bit 1", &K::specialTimer0, 3, K::kSlotMove0Bit1, 1},
+      {"0 bit 0", &K::specialTimer0, 1, K::kSlotMove0Bit0, 1},
+      {"0 none", &K::specialTimer0, 0, 0, 1},
       // Member 1 keeps the facing byte.
-      {"1 bit 1", &K::member1, 2, K::kSlotMove1Bit1, 7},
-      {"1 bit 0", &K::member1, 1, K::kSlotMove1Bit0, 7},
-      {"1 none", &K::member1, 0, 0, 7},
-      {"2 bit 1", &K::member2, 2, K::kSlotMove2, 1},
+      {"1 bit 1", &K::specialTimer1, 2, K::kSlotMove1Bit1, 7},
+      {"1 bit 0", &K::specialTimer1, 1, K::kSlotMove1Bit0, 7},
+      {"1 none", &K::specialTimer1, 0, 0, 7},
+      {"2 bit 1", &K::specialTimer2, 2, K::kSlotMove2, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -250,15 +252,15 @@ TEST_F(Kind52ClassTest, TheGroundCheckConsumesMembers0And1WithoutAMove) {
   }
   // Members 2 and 3 without bit 1 stay pending, and a closed gate leaves its member.
   GuestAddr f = Kind52();
-  Ready(f, &K::member2, 1, 0);
-  Ready(f, &K::member3, 1, 0);
+  Ready(f, &K::specialTimer2, 1, 0);
+  Ready(f, &K::specialTimer3, 1, 0);
   EXPECT_EQ(K::TryGroundSpecial(g(), f), 0u);
-  EXPECT_EQ(View(f).member2.output.count, 3);
-  EXPECT_EQ(View(f).member3.output.count, 3);
+  EXPECT_EQ(View(f).specialTimer2.output.count, 3);
+  EXPECT_EQ(View(f).specialTimer3.output.count, 3);
   open_gates_ = {1};
-  Ready(f, &K::member0, 2, 0);
+  Ready(f, &K::specialTimer0, 2, 0);
   EXPECT_EQ(K::TryGroundSpecial(g(), f), 0u);
-  EXPECT_EQ(View(f).member0.output.count, 3);
+  EXPECT_EQ(View(f).specialTimer0.output.count, 3);
 }
 
 TEST_F(Kind52ClassTest, Member4LWinsOver4RAndOnlyOneIsConsumed) {
@@ -274,50 +276,50 @@ TEST_F(Kind52ClassTest, Member4LWinsOver4RAndOnlyOneIsConsumed) {
     EXPECT_EQ(air ? K::TryAirSpecial(g(), f) : K::TryGroundSpecial(g(), f), 1u);
     EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{K::kSlotMove4});
     EXPECT_EQ(Body(f).facing, 0);
-    EXPECT_EQ(View(f).member4L.output.count, 0);
-    EXPECT_EQ(View(f).member4R.output.count, 2);
+    EXPECT_EQ(View(f).specialRecordL.output.count, 0);
+    EXPECT_EQ(View(f).specialRecordR.output.count, 2);
     EXPECT_EQ(Used(f, 2), air);
     if (air) F(f).flagWord = 0;
     EXPECT_EQ(air ? K::TryAirSpecial(g(), f) : K::TryGroundSpecial(g(), f), 1u);
     EXPECT_EQ(Body(f).facing, 1);
-    EXPECT_EQ(View(f).member4R.output.count, 0);
+    EXPECT_EQ(View(f).specialRecordR.output.count, 0);
   }
 }
 
 TEST_F(Kind52ClassTest, TheAirCheckStartsEachMoveOnceAndDiscardsAUsedOne) {
   open_gates_ = {0, 5};
   GuestAddr f = Kind52();
-  Ready(f, &K::member0, 3, 1);
+  Ready(f, &K::specialTimer0, 3, 1);
   EXPECT_EQ(K::TryAirSpecial(g(), f), 1u);
   EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{K::kSlotMove0Bit1});
   EXPECT_TRUE(Used(f, 1));
   EXPECT_EQ(Body(f).facing, 1);
   // Bit 1's move used: bit 0's starts.
-  Ready(f, &K::member0, 3, 0);
+  Ready(f, &K::specialTimer0, 3, 0);
   slot_calls_.clear();
   EXPECT_EQ(K::TryAirSpecial(g(), f), 1u);
   EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{K::kSlotMove0Bit0});
   EXPECT_TRUE(Used(f, 0));
   // Both used: the input is discarded, nothing starts.
-  Ready(f, &K::member0, 3, 1);
+  Ready(f, &K::specialTimer0, 3, 1);
   slot_calls_.clear();
   EXPECT_EQ(K::TryAirSpecial(g(), f), 0u);
   EXPECT_TRUE(SlotOrder().empty());
-  EXPECT_EQ(View(f).member0.output.count, 0);
+  EXPECT_EQ(View(f).specialTimer0.output.count, 0);
   EXPECT_EQ(Body(f).facing, 0);
   // 4L's move used: 4L and 4R are discarded and member 0 is tried after them.
   F(f).flagWord = 1u << 2;
   K::OnSequenceEvent(g(), f, 102, 1);
   K::OnSequenceEvent(g(), f, 102, 0);
-  Ready(f, &K::member0, 1, 1);
+  Ready(f, &K::specialTimer0, 1, 1);
   slot_calls_.clear();
   EXPECT_EQ(K::TryAirSpecial(g(), f), 1u);
   EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{K::kSlotMove0Bit0});
-  EXPECT_EQ(View(f).member4L.output.count, 0);
-  EXPECT_EQ(View(f).member4R.output.count, 0);
+  EXPECT_EQ(View(f).specialRecordL.output.count, 0);
+  EXPECT_EQ(View(f).specialRecordR.output.count, 0);
   // Under the repeat option the used flags read clear: the move starts again.
   State().profile.flagWord = uint16_t(State().profile.flagWord | ProfileRecord::kOptionNoFlagTest);
-  Ready(f, &K::member0, 1, 1);
+  Ready(f, &K::specialTimer0, 1, 1);
   slot_calls_.clear();
   EXPECT_EQ(K::TryAirSpecial(g(), f), 1u);
   EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{K::kSlotMove0Bit0});

@@ -77,16 +77,17 @@ TEST_F(Kind52Test, TheControllerIsTheBaseWithItsTable) {
 
 TEST_F(Kind52Test, TheResetClearsTheTimersAndReinitialisesThePressRecords) {
   GuestAddr f = Kind52();
-  const uint32_t timers[] = {offsetof(K, member0), offsetof(K, member1),   offsetof(K, member3),
-                             offsetof(K, member2), offsetof(K, member300), offsetof(K, member301)};
+  const uint32_t timers[] = {offsetof(K, specialTimer0), offsetof(K, specialTimer1),
+                             offsetof(K, specialTimer3), offsetof(K, specialTimer2),
+                             offsetof(K, groupTimer7),   offsetof(K, groupTimer6)};
   for (uint32_t t : timers) Timer(f, t).output.count = 9;
-  for (MultiPressRecord* r : {&g().ref<K>(f).member4L, &g().ref<K>(f).member4R}) {
+  for (MultiPressRecord* r : {&g().ref<K>(f).specialRecordL, &g().ref<K>(f).specialRecordR}) {
     r->output.count = 5;
     r->pressed = 0x33;
   }
   K::ResetMembers(g(), f);
   for (uint32_t t : timers) EXPECT_EQ(Timer(f, t).output.count, 0) << t;
-  for (const MultiPressRecord* r : {&g().ref<K>(f).member4L, &g().ref<K>(f).member4R}) {
+  for (const MultiPressRecord* r : {&g().ref<K>(f).specialRecordL, &g().ref<K>(f).specialRecordR}) {
     EXPECT_EQ(r->output.count, 0);
   }
 }
@@ -107,14 +108,14 @@ TEST_F(Kind52Test, TheSpecialMoveStartsOneArmedReadyGroup7BeforeGroup6) {
     SCOPED_TRACE(c.name);
     open_gates_ = c.ready;
     GuestAddr f = Kind52();
-    Timer(f, offsetof(K, member300)).output.count = c.armed7;
-    Timer(f, offsetof(K, member301)).output.count = c.armed6;
+    Timer(f, offsetof(K, groupTimer7)).output.count = c.armed7;
+    Timer(f, offsetof(K, groupTimer6)).output.count = c.armed6;
     slot_calls_.clear();
     EXPECT_EQ(K::TryStartSpecialMoveB(g(), f), c.slot ? 1u : 0u);
     EXPECT_EQ(CountOf(272), c.slot == 272 ? 1u : 0u);
     EXPECT_EQ(CountOf(273), c.slot == 273 ? 1u : 0u);
-    EXPECT_EQ(Timer(f, offsetof(K, member300)).output.count, c.slot == 272 ? 0 : c.armed7);
-    EXPECT_EQ(Timer(f, offsetof(K, member301)).output.count, c.slot == 273 ? 0 : c.armed6);
+    EXPECT_EQ(Timer(f, offsetof(K, groupTimer7)).output.count, c.slot == 272 ? 0 : c.armed7);
+    EXPECT_EQ(Timer(f, offsetof(K, groupTimer6)).output.count, c.slot == 273 ? 0 : c.armed6);
   }
 }
 

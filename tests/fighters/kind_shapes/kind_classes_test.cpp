@@ -62,7 +62,7 @@ TEST_F(KindClassesTest, EveryConstructorClearsItsBlockAndStoresItsTable) {
   // Kinds 19 to 21 build kind 15's timer; kind 36 its cue slot (no cue, no variable).
   GuestAddr k20 = JunkBlock(2020);
   FighterKind20::Construct(g(), k20);
-  EXPECT_EQ(g().ref<FighterKind15>(k20).armedInput.vtable, FighterKind15::kTimerVariant);
+  EXPECT_EQ(g().ref<FighterKind15>(k20).armedInput.vtable, SequenceTimerVariantKind15::kVTable);
   GuestAddr k36 = JunkBlock(sizeof(FighterKind36));
   FighterKind36::Construct(g(), k36);
   EXPECT_EQ(g().ref<FighterKind36>(k36).cue.cue, 0u);

@@ -137,10 +137,15 @@ constexpr uint16_t kCommittedFrameFlags = 0;
 // vulnerable box reaches a unit past the body's sides: the image's own reach past them, as stage
 // type 2's launch shows (command 17 lays its box attack 32.0 in front of its fighter, reaching
 // 16.0 to either side, to strike that fighter), and boxes that only touch do not collide.
+// The strike's box reaches from 12.0 to 112.0 ahead, so that it lands on a fighter whose centre
+// stands up to 128.0 away: the computer players' decisions press their attacks at every distance
+// below 128.0 (the nearest rows below 48.0 to 64.0, the farthest below 96.0 and 128.0), and the
+// play data's one attack stands for all of them, so it reaches as far as the farthest they press
+// it from.
 const FrameBox kBodyBox{0, {16, 32, 16}, {0, -32, 0}};
 const FrameBox kHurtBox{0, {17, 32, 16}, {0, -32, 0}};
-const FrameBox kStrikeBox{0, {16, 12, 16}, {0, 0, 0}};
-constexpr int16_t kStrikeOffset[2] = {28, -40};
+const FrameBox kStrikeBox{0, {50, 12, 16}, {0, 0, 0}};
+constexpr int16_t kStrikeOffset[2] = {62, -40};
 // The strike's hit (the fighters' and the shots'): power 8, the list-1 enable, a plain hit
 // reaction (1), a short pause, strength 1.
 HitAttributes StrikeAttributes() {
@@ -464,11 +469,12 @@ const StageFighterFiles kStageFighterFiles[] = {
     {&kStageType02Class, 2, kStageType02Getters[3], {0, 10, 44}},
     // The stages whose first events bring on opponents to be worn down or cleared away: type 10's
     // kind-19 fighter and kind-15 three, type 15's kind-44 companions, type 16's kind-26 fighter
-    // and its group (kinds 14 and 23), type 17's kind-15 five and kind-20 three, type 18 and 24's
-    // kind-10 opponent, type 19's kind-22 and kind-15 fighters, type 26's kind-29 leader and group
-    // and its kind-12 fighter, type 27's kind-44 three, type 56's kind-14 fighter and type 65's
-    // kind-56 fighter. Types 10, 15, 16, 17, 18, 24, 26 and 27 keep the 8, 16 and 24-byte records
-    // in a row as types 0, 1 and 6 do: the list is the third of them. Types 56 and 65's list is the
+    // and its group (kinds 14 and 23), type 17's kind-15 five and kind-20 three, type 18's kind-10
+    // opponent, type 24's kind-10 opponent and its second event's group (kinds 14 and 23), type
+    // 19's kind-22 and kind-15 fighters, type 26's kind-29 leader and group and its kind-12
+    // fighter, type 27's kind-44 three, type 56's kind-14 fighter and type 65's kind-56 fighter.
+    // Types 10, 15, 16, 17, 18, 24, 26 and 27 keep the 8, 16 and 24-byte records in a row as types
+    // 0, 1 and 6 do: the list is the third of them. Types 56 and 65's list is the
     // read-only record after the class's tables that one getter answers, as type 63's is; type
     // 19's getters answer three 24-byte records in a row after its tables, and the first is taken.
     {&kStageType10Class, 10, kStageType10Getters[5], {19, 15}},
@@ -477,10 +483,10 @@ const StageFighterFiles kStageFighterFiles[] = {
     {&kStageType13Class, 13, kStageType13Getters[2], {27, 28, 29}},
     {&kStageType15Class, 15, kStageType15Getters[5], {44}},
     {&kStageType16Class, 16, kStageType16Getters[4], {26, 14, 23}},
-    {&kStageType17Class, 17, kStageType17Getters[5], {15, 20}},
+    {&kStageType17Class, 17, kStageType17Getters[5], {15, 20, 10, 24}},
     {&kStageType18Class, 18, kStageType18Getters[3], {10}},
     {&kStageType19Class, 19, kStageType19Getters[1], {22, 15, 10}},
-    {&kStageType24Class, 24, kStageType24Getters[3], {10}},
+    {&kStageType24Class, 24, kStageType24Getters[3], {10, 14, 23}},
     {&kStageType26Class, 26, kStageType26Getters[2], {29, 12}},
     {&kStageType27Class, 27, kStageType27Getters[5], {44}},
     {&kStageType56Class, 56, kStageType56Getters[3], {14}},

@@ -135,6 +135,20 @@ void SpendScriptWords(Guest g, GuestAddr fighter) {
   pad.pressed = 0;
 }
 
+// While an event runs (GameState's event byte: a stage's scripted event, scene 9's intro and its
+// ending) a computer player does not drive its fighter: the thinks of the image that the code
+// holds return at once while an event runs (controller kind 30's, the stages' own controllers'),
+// or wait in their first state until it is over (controller kind 5's), as a player's pad is not
+// read then (the input step resets the words in place of the listener). The controllers whose
+// think is the base's view-target step (a slot chosen here) would walk and strike through the
+// event: so under the neutral command the words of a linked fighter that no script drives are
+// not read while an event runs, and the fighter stands.
+bool ThinkHeldByEvent(Guest g, GuestAddr fighter) {
+  return GameStateView(g).stageEvent != 0 &&
+         HandleGet(g, rex::AddrOf(fighter, &GameObject::controlLink)) != 0 &&
+         !ScriptWordsKept(g, fighter);
+}
+
 // The neutral command (command 1, slot 18 of every fighter class): the stand (action 16), the
 // crouch (18) and the walk (22). Each frame the fighter's input words (a player's pad, a computer
 // player's think, a stage script's presses) choose, in this order, as a
@@ -147,6 +161,11 @@ void SpendScriptWords(Guest g, GuestAddr fighter) {
 // walk's speed; a stand's is 0, every start clears the motion, and a script that leaves a run
 // under this command gives it its speed), and the frame is done (1).
 uint32_t PlayImageNeutralCommand(Guest g, GuestAddr fighter) {
+  if (ThinkHeldByEvent(g, fighter)) {
+    PadRecord& pad = g.ref<Fighter>(fighter).input.pad;
+    pad.held = 0;
+    pad.pressed = 0;
+  }
   const Fighter& f = g.ref<Fighter>(fighter);
   const ChoiceOverride* o = OverrideOf(f.object.body.kind);
   const auto& body = f.object.body;
@@ -183,6 +202,13 @@ uint32_t PlayImageNeutralCommand(Guest g, GuestAddr fighter) {
 // The gates of the movement choices (slots 213, 214 and 215: crouching, the walk forward, the
 // jump): every fighter may crouch, walk and jump while its action lets the choice run.
 uint32_t PlayImageMovementAllowed(Guest, GuestAddr) {
+  return 1;
+}
+
+// The lane gate (slot 216 of every fighter class): the movement choice asks it first, and only
+// on the ground under the neutral command (standing, crouching, walking), where every fighter may
+// step to another lane; the lane start itself refuses a step past the nearest or the farthest lane.
+uint32_t PlayImageLaneAllowed(Guest, GuestAddr) {
   return 1;
 }
 
@@ -385,6 +411,8 @@ std::vector<FighterStandIn> PlayImageFighterStandIns() {
                  "the animation start before a step"});
   out.push_back(
       {nullptr, Fighter::kSlotNewFrameB, Host<&PlayImageFrameEntered>(), "the frame's entry"});
+  out.push_back(
+      {nullptr, input_slot::kLaneAllowed, Host<&PlayImageLaneAllowed>(), "the lane gate"});
   out.push_back({nullptr, Fighter::kSlotBeforeThink, Host<&PlayImageBeforeThink>(),
                  "the reset before each think"});
   out.push_back(

@@ -275,6 +275,13 @@ constexpr BaseSlot kFighterBaseSlots[] = {
     // view (+220), pushes its position and a point ahead of it to the tracked points the view
     // follows.
     {Fighter::kSlotLastHook, Fighter::KeepWithinPlayBoundsAddress},
+    // The lane change: the movement choice's lane rule starts slot 65, the base's lane start
+    // (actions 50 and 51 under command 18, whose step lands the fighter on the target lane), and
+    // the start aims the move at the lane's point over 48 frames through slot 113 (fighter, x,
+    // z, frames), which leaves the speeds of that move and so the one along x in +24: the base's
+    // aim of a jump at a point, with the start's own gravity.
+    {input_slot::kLane, Fighter::StartLaneChangeAddress},
+    {Fighter::kSlotAimAtPoint, Fighter::AimJumpAtAddress},
 };
 
 // The reactions to a hit. The hit passes leave a reaction code in +235 and the fighter's freeze

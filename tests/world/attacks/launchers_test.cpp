@@ -52,7 +52,7 @@ class LauncherUpdatesTest : public ObjectFrameTest {
     o.body.position[2] = Fixed16(48);
     F(owner_).viewScale = 1.5f;
     for (GuestAddr t :
-         {LauncherObject01::kVTable, LauncherObject02::kVTable, kLauncherObject01BVTable,
+         {LauncherObject01::kVTable, LauncherObject02::kVTable, LauncherObject01B::kVTable,
           LauncherObject03::kVTable, LauncherObject05::kVTable, LauncherObject06::kVTable,
           LauncherObject07::kVTable, GuestAddr(0x82012B0C)}) {
       PlantTable(t, 40);
@@ -116,7 +116,7 @@ TEST_F(LauncherUpdatesTest, SubclassesSwitchTheirAnimationAfterTheFirstLaunchers
   ASSERT_NE(two, 0u);
   ASSERT_NE(one_b, 0u);
   EXPECT_EQ(Obj(two).base.vtable, LauncherObject02::kVTable);
-  EXPECT_EQ(Obj(one_b).base.vtable, kLauncherObject01BVTable);
+  EXPECT_EQ(Obj(one_b).base.vtable, LauncherObject01B::kVTable);
   EXPECT_EQ(g().ref<SpriteObject>(two + 420).animation, 253);
   EXPECT_EQ(g().ref<SpriteObject>(one_b + 420).animation, 254);
   EXPECT_EQ(Obj(two).body.acceleration[1], int32_t(0x0B00001C)) << "the block's acceleration y";

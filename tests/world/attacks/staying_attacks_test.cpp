@@ -858,7 +858,7 @@ TEST_F(EmitterTest, ThrowerSlowsEveryEighthFrameAndAimsItsPieces) {
   EXPECT_EQ(piece.velocity[1], (int32_t(0xFFF00000) / 256) * 512);
   EXPECT_EQ(piece.velocity[2], 0);
   for (int i = 0; i < 7; ++i) AttackObject31::Update(g(), o);
-  EXPECT_EQ(Obj(o).body.velocity[1], int32_t(0xFFF00000) - 0x180000) << "c = 7";
+  EXPECT_EQ(Obj(o).body.velocity[1], int32_t(0xFFF00000) - 0x18000) << "c = 7: lowered by 1.5";
   EXPECT_EQ(Obj(o).body.scale, 448);
   EXPECT_EQ(Position(o), (std::array<int32_t, 3>{1, 2, 3})) << "it does not move";
 }

@@ -11,6 +11,7 @@
 
 #include "core/handles/handle.h"
 #include "core/input/sequence_records.h"
+#include "core/shared/table_only_class.h"
 #include "fighters/kind04/fighter_kind04.h"
 #include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
@@ -26,6 +27,9 @@ namespace qf {
 
 using rex::ppc::Fixed16;
 
+// Kind 0's own SequenceTimer variant (window 4).
+struct SequenceTimerVariantW4 : TableOnlyClass<0x8213E740> {};
+
 // 2,436 bytes.
 struct FighterKind00 {
   Fighter base;
@@ -36,7 +40,6 @@ struct FighterKind00 {
   SequenceTimer window4;  // +2300: the class's own variant; code 105
 
   static constexpr GuestAddr kVTable = 0x8213E748;
-  static constexpr GuestAddr kTimerVariantW4 = 0x8213E740;
   static constexpr KindInitRow kInit = {.record = 0x82015A20, .data = 0x8214EEE8};
   // The ratio floats of the gauge-paid starts under the rule option (image data); the controller
   // tests the gauge with them too.
@@ -121,10 +124,10 @@ struct Kind00WindowRow {
   GuestAddr variant;
 };
 inline constexpr auto kKind00Windows = std::to_array<Kind00WindowRow>({
-    {offsetof(FighterKind00, window1), kSequenceTimerVariantA},
-    {offsetof(FighterKind00, window2), FighterKind04::kTimerVariantT4},
-    {offsetof(FighterKind00, window3), kSequenceTimerVariantD},
-    {offsetof(FighterKind00, window4), FighterKind00::kTimerVariantW4},
+    {offsetof(FighterKind00, window1), SequenceTimerVariantA::kVTable},
+    {offsetof(FighterKind00, window2), SequenceTimerVariantT4::kVTable},
+    {offsetof(FighterKind00, window3), SequenceTimerVariantD::kVTable},
+    {offsetof(FighterKind00, window4), SequenceTimerVariantW4::kVTable},
 });
 static_assert([] {
   uint32_t at = offsetof(FighterKind00, window1);
@@ -177,7 +180,7 @@ inline constexpr rex::SlotRow kFighterKind00Slots[] = {
 inline constexpr rex::ClassTable kFighterKind00Class{
     .name = "FighterKind00", .image = FighterKind00::kVTable, .rows = kFighterKind00Slots};
 inline constexpr rex::ClassTable kTimerVariantW4Class{.name = "SequenceTimerVariantW4",
-                                                      .image = FighterKind00::kTimerVariantW4};
+                                                      .image = SequenceTimerVariantW4::kVTable};
 
 // Kind 24: kind 0's class with its own table, kind record and data.
 struct FighterKind24 {
@@ -205,8 +208,6 @@ struct ControllerKind01 {
   FighterController base;
 
   static constexpr GuestAddr kVTable = 0x8213E70C;
-  // Controller kind 22's table, stored over this one by the factory.
-  static constexpr GuestAddr kKind22VTable = 0x82011C54;
 
   // The controller's own slots that the state machine runs.
   static constexpr uint32_t kSlotStateA = 2;  // state 18, with a first watched fighter
@@ -223,11 +224,14 @@ struct ControllerKind01 {
   QF_STATIC_ROUTINE(0x825397F8, void, ChooseAttackB, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind01) == 80);
+// Controller kind 22: kind 1's controller under a table of its own, which the factory stores over
+// kind 1's.
+struct ControllerKind22 : TableOnlyClass<0x82011C54> {};
 // Controller kinds 1 and 22 (the factory's rows from kind 1).
 static_assert(kControllerKinds[0].bytes == sizeof(ControllerKind01) &&
               kControllerKinds[0].constructor == ControllerKind01::ConstructAddress &&
               kControllerKinds[21].constructor == ControllerKind01::ConstructAddress &&
-              kControllerKinds[21].vtable == ControllerKind01::kKind22VTable);
+              kControllerKinds[21].vtable == ControllerKind22::kVTable);
 
 // Both tables name the state machine at its address in the think slot (chosen: no table gives
 // it); which slots hold the decisions is image data. Chosen for them: the first attack decision in
@@ -244,8 +248,7 @@ inline constexpr rex::SlotRow kControllerKind01Slots[] = {
 };
 inline constexpr rex::ClassTable kControllerKind01Class{
     .name = "ControllerKind01", .image = ControllerKind01::kVTable, .rows = kControllerKind01Slots};
-inline constexpr rex::ClassTable kControllerKind22Class{.name = "ControllerKind22",
-                                                        .image = ControllerKind01::kKind22VTable,
-                                                        .rows = kControllerKind01Slots};
+inline constexpr rex::ClassTable kControllerKind22Class{
+    .name = "ControllerKind22", .image = ControllerKind22::kVTable, .rows = kControllerKind01Slots};
 
 }  // namespace qf

@@ -218,8 +218,9 @@ uint32_t FighterKind00::ShotTick(Guest g, GuestAddr fighter) {
     const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
     bool fast = b.acceleration[0] != 0;
     int32_t x = SubW(b.position[0], MulW(MulW(Side(b), b.scale), kAhead));
-    CreateAttackObject16(g, fighter, x, b.position[1], b.position[2], fast ? 0x80000 : 0x40000,
-                         MulW(3, b.scale / 4), int16_t(fast ? 128 : 256), int16_t(fast ? 3 : 6));
+    CreateAttackObject16(g, fighter, x, b.position[1], b.position[2],
+                         fast ? Fixed16(8) : Fixed16(4), MulW(3, b.scale / 4),
+                         int16_t(fast ? 128 : 256), int16_t(fast ? 3 : 6));
     Slot(g, fighter, kind_slot::kSignalAttack, kStrikeSignal);
   }
   if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "core/input/sequence_records.h"
+#include "core/shared/table_only_class.h"
 #include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
@@ -25,6 +26,9 @@
 namespace qf {
 
 using rex::ppc::Fixed16;
+
+// Kind 1's own SequenceTimer variant.
+struct SequenceTimerVariantH : TableOnlyClass<0x820FFBA4> {};
 
 // 3,524 bytes.
 struct FighterKind01 {
@@ -45,7 +49,6 @@ struct FighterKind01 {
   SequenceTimer windowW10;    // +3388: variant F
 
   static constexpr GuestAddr kVTable = 0x8211BDB8;
-  static constexpr GuestAddr kTimerVariantH = 0x820FFBA4;
   // The kind's record (+168) and its frame-box table (+992): image data.
   static constexpr GuestAddr kKindRecord = 0x820159C0;
   static constexpr GuestAddr kAnimationTable = 0x8212E658;
@@ -175,20 +178,20 @@ struct Kind01MemberRow {
 };
 // clang-format off
 inline constexpr auto kKind01Members = std::to_array<Kind01MemberRow>({
-    {.offset = offsetof(FighterKind01, windowW1), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantA, .maskA = 0, .maskB = 0},
-    {.offset = offsetof(FighterKind01, windowW2), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantD, .maskA = 0, .maskB = 0},
-    {.offset = offsetof(FighterKind01, windowW3), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantB, .maskA = 0, .maskB = 0},
-    {.offset = offsetof(FighterKind01, windowW4), .member = Kind01MemberRow::kTimer, .variant = FighterKind01::kTimerVariantH, .maskA = 0, .maskB = 0},
+    {.offset = offsetof(FighterKind01, windowW1), .member = Kind01MemberRow::kTimer, .variant = SequenceTimerVariantA::kVTable, .maskA = 0, .maskB = 0},
+    {.offset = offsetof(FighterKind01, windowW2), .member = Kind01MemberRow::kTimer, .variant = SequenceTimerVariantD::kVTable, .maskA = 0, .maskB = 0},
+    {.offset = offsetof(FighterKind01, windowW3), .member = Kind01MemberRow::kTimer, .variant = SequenceTimerVariantB::kVTable, .maskA = 0, .maskB = 0},
+    {.offset = offsetof(FighterKind01, windowW4), .member = Kind01MemberRow::kTimer, .variant = SequenceTimerVariantH::kVTable, .maskA = 0, .maskB = 0},
     {.offset = offsetof(FighterKind01, recordE), .member = Kind01MemberRow::kChordRecord, .variant = 0, .maskA = 256, .maskB = 512},
-    {.offset = offsetof(FighterKind01, windowW5), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantB, .maskA = 0, .maskB = 0},
+    {.offset = offsetof(FighterKind01, windowW5), .member = Kind01MemberRow::kTimer, .variant = SequenceTimerVariantB::kVTable, .maskA = 0, .maskB = 0},
     {.offset = offsetof(FighterKind01, recordS1), .member = Kind01MemberRow::kPressRecord, .variant = 0, .maskA = 512, .maskB = 4},
     {.offset = offsetof(FighterKind01, recordS2), .member = Kind01MemberRow::kPressRecord, .variant = 0, .maskA = 256, .maskB = 2},
     {.offset = offsetof(FighterKind01, recordS3), .member = Kind01MemberRow::kPressRecord, .variant = 0, .maskA = 256, .maskB = 3},
-    {.offset = offsetof(FighterKind01, windowW6), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantA, .maskA = 0, .maskB = 0},
-    {.offset = offsetof(FighterKind01, windowW7), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantD, .maskA = 0, .maskB = 0},
-    {.offset = offsetof(FighterKind01, windowW8), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantB, .maskA = 0, .maskB = 0},
-    {.offset = offsetof(FighterKind01, windowW9), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantE, .maskA = 0, .maskB = 0},
-    {.offset = offsetof(FighterKind01, windowW10), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantF, .maskA = 0, .maskB = 0},
+    {.offset = offsetof(FighterKind01, windowW6), .member = Kind01MemberRow::kTimer, .variant = SequenceTimerVariantA::kVTable, .maskA = 0, .maskB = 0},
+    {.offset = offsetof(FighterKind01, windowW7), .member = Kind01MemberRow::kTimer, .variant = SequenceTimerVariantD::kVTable, .maskA = 0, .maskB = 0},
+    {.offset = offsetof(FighterKind01, windowW8), .member = Kind01MemberRow::kTimer, .variant = SequenceTimerVariantB::kVTable, .maskA = 0, .maskB = 0},
+    {.offset = offsetof(FighterKind01, windowW9), .member = Kind01MemberRow::kTimer, .variant = SequenceTimerVariantE::kVTable, .maskA = 0, .maskB = 0},
+    {.offset = offsetof(FighterKind01, windowW10), .member = Kind01MemberRow::kTimer, .variant = SequenceTimerVariantF::kVTable, .maskA = 0, .maskB = 0},
 });
 // clang-format on
 // The windows whose kind byte the timer mode sets to 3: the last five.
@@ -290,7 +293,7 @@ inline constexpr rex::SlotRow kFighterKind01Slots[] = {
 inline constexpr rex::ClassTable kFighterKind01Class{
     .name = "FighterKind01", .image = FighterKind01::kVTable, .rows = kFighterKind01Slots};
 inline constexpr rex::ClassTable kTimerVariantHClass{.name = "SequenceTimerVariantH",
-                                                     .image = FighterKind01::kTimerVariantH};
+                                                     .image = SequenceTimerVariantH::kVTable};
 
 // Kind 13: kind 1's class with its own table, kind record and data; it adds no members.
 // clang-format off

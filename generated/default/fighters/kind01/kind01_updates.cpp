@@ -110,7 +110,7 @@ uint32_t FighterKind01::UpdateAttack22AtFrame3(Guest g, GuestAddr fighter) {
 uint32_t FighterKind01::UpdateBurstAtFrame18(Guest g, GuestAddr fighter) {
   constexpr int32_t kFrame = 18;
   constexpr uint32_t kAhead = 0x5800;  // 88.0 per unit of the x size
-  constexpr int32_t kBurstSpeed = 0x10000;
+  constexpr int32_t kBurstSpeed = Fixed16(1);
   constexpr int32_t kBursts = 4;
   constexpr int32_t kSound = 23;
   Slot(g, fighter, kind_slot::kStepAnimation);

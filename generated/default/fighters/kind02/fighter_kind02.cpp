@@ -44,13 +44,13 @@ Kind02Records GetKind02Records(Guest g) {
 GuestAddr FighterKind02::Construct(Guest g, GuestAddr fighter) {
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, rex::ClassTableAddress(g, kFighterKind02Class));
-  ConstructTimer(g, AddrOf(fighter, &FighterKind02::seqTimer1), kSequenceTimerVariantA);
-  ConstructTimer(g, AddrOf(fighter, &FighterKind02::seqTimer2), kSequenceTimerVariantB);
+  ConstructTimer(g, AddrOf(fighter, &FighterKind02::seqTimer1), SequenceTimerVariantA::kVTable);
+  ConstructTimer(g, AddrOf(fighter, &FighterKind02::seqTimer2), SequenceTimerVariantB::kVTable);
   SequenceInit(g, AddrOf(fighter, &FighterKind02::seqRecord1), 256, 2);
   SequenceInit(g, AddrOf(fighter, &FighterKind02::seqRecord2), 256, 3);
-  ConstructTimer(g, AddrOf(fighter, &FighterKind02::seqTimer3), kSequenceTimerVariantB);
+  ConstructTimer(g, AddrOf(fighter, &FighterKind02::seqTimer3), SequenceTimerVariantB::kVTable);
   SequenceInit(g, AddrOf(fighter, &FighterKind02::seqRecord3), 256, 4);
-  ConstructTimer(g, AddrOf(fighter, &FighterKind02::seqTimer4), kSequenceTimerVariantA);
+  ConstructTimer(g, AddrOf(fighter, &FighterKind02::seqTimer4), SequenceTimerVariantA::kVTable);
   return fighter;
 }
 

@@ -54,7 +54,7 @@ void DecideByHeight(Guest g, const Duel& d, const DecideRow& row) {
     if (d.dx < kNear && d.dy < kMid) return Store(d, g, 0, 256);
     if (d.dx < kMid && d.dy < kFar) return Store(d, g, 0, row.abovePress);
   }
-  if (d.ownAir && d.opponent_air && d.ownBelow) {
+  if (d.ownAir && d.opponentAir && d.ownBelow) {
     if (d.dx < kNear && d.dy < kMid) return Store(d, g, 0, 256);
     if (d.dx < kMid && d.dy < kFar) return Store(d, g, 0, 512);
   }
@@ -73,7 +73,7 @@ void DecideWith(Guest g, GuestAddr c, const DecideRow& row) {
     GaugeSpecial(g, c, d, 5, d.dx < Fixed16(256), 32, 300);
     return;
   }
-  if (d.ownStanding && d.opponent_standing) {
+  if (d.ownStanding && d.opponentStanding) {
     if (d.dx > kFar && d.dx < Fixed16(160) && RandomBelow(g, 15) == 0) {
       g.ref<Fighter>(d.own).input.pad.held = d.toward + 1;
       return;
@@ -91,7 +91,7 @@ void DecideWith(Guest g, GuestAddr c, const DecideRow& row) {
       if (d.dx < kMid) return Press(g, c, d, d.toward + 2, 512);
     }
   }
-  if (d.ownStanding && d.opponent_air) {
+  if (d.ownStanding && d.opponentAir) {
     if (GaugeSpecial(g, c, d, 9, d.dx < kNear, 192, 304)) return;
     if (d.dx < Fixed16(32) && d.dy < kMid) return Press(g, c, d, 2, row.lowPress);
     if (Available(g, c, 0)) {

@@ -96,14 +96,15 @@ GuestAddr FighterKind03::Construct(Guest g, GuestAddr fighter) {
   std::memset(g.host(fighter), 0, sizeof(FighterKind03));
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
-  ConstructTimer(g, AddrOf(fighter, &K::k3Timer1), kSequenceTimerVariantD);
+  ConstructTimer(g, AddrOf(fighter, &K::k3Timer1), SequenceTimerVariantD::kVTable);
   SequenceInit(g, AddrOf(fighter, &K::k3Record1), 256, 2);
   SequenceInit(g, AddrOf(fighter, &K::k3Record2), 256, 3);
   // The fifth record times itself as kind 47's do.
-  const std::array<GuestAddr, 8> variants = {kSequenceTimerVariantA, kSequenceTimerVariantB,
-                                             kSequenceTimerVariantA, kSequenceTimerVariantD,
-                                             kSequenceTimerVariantC, kSequenceTimerVariantB,
-                                             kSequenceTimerVariantE, kSequenceTimerVariantF};
+  const std::array<GuestAddr, 8> variants = {
+      SequenceTimerVariantA::kVTable, SequenceTimerVariantB::kVTable,
+      SequenceTimerVariantA::kVTable, SequenceTimerVariantD::kVTable,
+      SequenceTimerVariantC::kVTable, SequenceTimerVariantB::kVTable,
+      SequenceTimerVariantE::kVTable, SequenceTimerVariantF::kVTable};
   for (size_t i = 0; i < variants.size(); ++i) {
     ConstructTimer(g, AddrOf(fighter, &K::k3Timer2) + i * sizeof(SequenceTimer), variants[i]);
   }

@@ -12,6 +12,7 @@
 
 #include "core/handles/handle.h"
 #include "core/input/sequence_records.h"
+#include "core/shared/table_only_class.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
@@ -22,6 +23,10 @@
 namespace qf {
 
 using rex::ppc::Fixed16;
+
+// The SequenceTimer variants of T4 and T7, kind 4's own (image data).
+struct SequenceTimerVariantT4 : TableOnlyClass<0x820CE88C> {};
+struct SequenceTimerVariantT7 : TableOnlyClass<0x820CE888> {};
 
 // 3,516 bytes.
 struct FighterKind04 {
@@ -35,9 +40,6 @@ struct FighterKind04 {
   SequenceTimer timers[kTimers];  // +2156 + 136 i: T0 .. T9
 
   static constexpr GuestAddr kVTable = 0x820CE890;
-  // The tables of T4 and T7, the class's own (image data).
-  static constexpr GuestAddr kTimerVariantT4 = 0x820CE88C;
-  static constexpr GuestAddr kTimerVariantT7 = 0x820CE888;
   // The kind's record (+168) and its frame-box table (+992): image data.
   static constexpr GuestAddr kKindRecord = 0x82015900;
   static constexpr GuestAddr kAnimationTable = 0x820E02C0;
@@ -156,16 +158,16 @@ inline constexpr uint32_t Kind04Timer(uint32_t i) {
 inline constexpr auto kKind04Members = std::to_array<Kind04MemberRow>({
     {.offset = offsetof(FighterKind04, directionD0), .member = Kind04MemberRow::kPressRecord, .variant = 0, .mask = 8, .count = 4},
     {.offset = offsetof(FighterKind04, directionD1), .member = Kind04MemberRow::kPressRecord, .variant = 0, .mask = 4, .count = 4},
-    {.offset = Kind04Timer(0), .member = Kind04MemberRow::kTimer, .variant = kSequenceTimerVariantD, .mask = 0, .count = 0},
-    {.offset = Kind04Timer(1), .member = Kind04MemberRow::kTimer, .variant = kSequenceTimerVariantB, .mask = 0, .count = 0},
-    {.offset = Kind04Timer(2), .member = Kind04MemberRow::kTimer, .variant = kSequenceTimerVariantA, .mask = 0, .count = 0},
-    {.offset = Kind04Timer(3), .member = Kind04MemberRow::kTimer, .variant = kSequenceTimerVariantB, .mask = 0, .count = 0},
-    {.offset = Kind04Timer(4), .member = Kind04MemberRow::kTimer, .variant = FighterKind04::kTimerVariantT4, .mask = 0, .count = 0},
-    {.offset = Kind04Timer(5), .member = Kind04MemberRow::kTimer, .variant = kSequenceTimerVariantA, .mask = 0, .count = 0},
-    {.offset = Kind04Timer(6), .member = Kind04MemberRow::kTimer, .variant = kSequenceTimerVariantA, .mask = 0, .count = 0},
-    {.offset = Kind04Timer(7), .member = Kind04MemberRow::kTimer, .variant = FighterKind04::kTimerVariantT7, .mask = 0, .count = 0},
-    {.offset = Kind04Timer(8), .member = Kind04MemberRow::kTimer, .variant = kSequenceTimerVariantD, .mask = 0, .count = 0},
-    {.offset = Kind04Timer(9), .member = Kind04MemberRow::kTimer, .variant = kSequenceTimerVariantB, .mask = 0, .count = 0},
+    {.offset = Kind04Timer(0), .member = Kind04MemberRow::kTimer, .variant = SequenceTimerVariantD::kVTable, .mask = 0, .count = 0},
+    {.offset = Kind04Timer(1), .member = Kind04MemberRow::kTimer, .variant = SequenceTimerVariantB::kVTable, .mask = 0, .count = 0},
+    {.offset = Kind04Timer(2), .member = Kind04MemberRow::kTimer, .variant = SequenceTimerVariantA::kVTable, .mask = 0, .count = 0},
+    {.offset = Kind04Timer(3), .member = Kind04MemberRow::kTimer, .variant = SequenceTimerVariantB::kVTable, .mask = 0, .count = 0},
+    {.offset = Kind04Timer(4), .member = Kind04MemberRow::kTimer, .variant = SequenceTimerVariantT4::kVTable, .mask = 0, .count = 0},
+    {.offset = Kind04Timer(5), .member = Kind04MemberRow::kTimer, .variant = SequenceTimerVariantA::kVTable, .mask = 0, .count = 0},
+    {.offset = Kind04Timer(6), .member = Kind04MemberRow::kTimer, .variant = SequenceTimerVariantA::kVTable, .mask = 0, .count = 0},
+    {.offset = Kind04Timer(7), .member = Kind04MemberRow::kTimer, .variant = SequenceTimerVariantT7::kVTable, .mask = 0, .count = 0},
+    {.offset = Kind04Timer(8), .member = Kind04MemberRow::kTimer, .variant = SequenceTimerVariantD::kVTable, .mask = 0, .count = 0},
+    {.offset = Kind04Timer(9), .member = Kind04MemberRow::kTimer, .variant = SequenceTimerVariantB::kVTable, .mask = 0, .count = 0},
 });
 // clang-format on
 // The windows whose kind byte the timer mode sets to 3: T6 .. T9.
@@ -262,8 +264,8 @@ inline constexpr rex::SlotRow kFighterKind04Slots[] = {
 inline constexpr rex::ClassTable kFighterKind04Class{
     .name = "FighterKind04", .image = FighterKind04::kVTable, .rows = kFighterKind04Slots};
 inline constexpr rex::ClassTable kTimerVariantT4Class{.name = "SequenceTimerVariantT4",
-                                                      .image = FighterKind04::kTimerVariantT4};
+                                                      .image = SequenceTimerVariantT4::kVTable};
 inline constexpr rex::ClassTable kTimerVariantT7Class{.name = "SequenceTimerVariantT7",
-                                                      .image = FighterKind04::kTimerVariantT7};
+                                                      .image = SequenceTimerVariantT7::kVTable};
 
 }  // namespace qf

@@ -170,14 +170,14 @@ struct Kind05MemberRow {
 };
 // clang-format off
 inline constexpr auto kKind05Members = std::to_array<Kind05MemberRow>({
-    {offsetof(FighterKind05, timerA), Kind05MemberRow::kTimer, kSequenceTimerVariantD},
-    {offsetof(FighterKind05, timerB), Kind05MemberRow::kTimer, kSequenceTimerVariantA},
-    {offsetof(FighterKind05, timerC), Kind05MemberRow::kTimer, kSequenceTimerVariantB},
+    {offsetof(FighterKind05, timerA), Kind05MemberRow::kTimer, SequenceTimerVariantD::kVTable},
+    {offsetof(FighterKind05, timerB), Kind05MemberRow::kTimer, SequenceTimerVariantA::kVTable},
+    {offsetof(FighterKind05, timerC), Kind05MemberRow::kTimer, SequenceTimerVariantB::kVTable},
     {offsetof(FighterKind05, chordRecord), Kind05MemberRow::kChordRecord, 0},
-    {offsetof(FighterKind05, timerD), Kind05MemberRow::kTimer, kSequenceTimerVariantA},
-    {offsetof(FighterKind05, timerE), Kind05MemberRow::kTimer, kSequenceTimerVariantB},
-    {offsetof(FighterKind05, timerF), Kind05MemberRow::kTimer, kSequenceTimerVariantD},
-    {offsetof(FighterKind05, timerG), Kind05MemberRow::kTimer, kSequenceTimerVariantC},
+    {offsetof(FighterKind05, timerD), Kind05MemberRow::kTimer, SequenceTimerVariantA::kVTable},
+    {offsetof(FighterKind05, timerE), Kind05MemberRow::kTimer, SequenceTimerVariantB::kVTable},
+    {offsetof(FighterKind05, timerF), Kind05MemberRow::kTimer, SequenceTimerVariantD::kVTable},
+    {offsetof(FighterKind05, timerG), Kind05MemberRow::kTimer, SequenceTimerVariantC::kVTable},
 });
 // clang-format on
 // The timers whose kind byte the timer mode sets to 3: D .. G.

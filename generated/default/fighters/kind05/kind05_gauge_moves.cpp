@@ -100,15 +100,15 @@ Point Chest(const BodyRecord& b) {
 }
 // A random x within 256.0 of the view's centre.
 int32_t AroundViewCentre(Guest g) {
-  int32_t r = RandomBelow(g, 0x2000000);
-  return AddW(SubW(g.ref<PlayWork>(GetPlayWork(g)).centreX, 0x1000000), r);
+  int32_t r = RandomBelow(g, Fixed16(512));
+  return AddW(SubW(g.ref<PlayWork>(GetPlayWork(g)).centreX, Fixed16(256)), r);
 }
 
 // The drops: one launcher object on every even tick while fewer than the limit have dropped,
 // from above the view or at the fighter's height, in one of three depths.
 template <bool Sky>
 void Drop(Guest g, GuestAddr fighter, bool) {
-  constexpr int32_t kDepths[] = {0, 0x600000, 0xC00000};
+  constexpr int32_t kDepths[] = {0, Fixed16(96), Fixed16(192)};
   const Fighter& f = g.ref<Fighter>(fighter);
   int32_t b = SpecialStat(f);
   int32_t limit = Sky ? (b >> 1) + 4 : (b >> 2) + 3;
@@ -121,7 +121,7 @@ void Drop(Guest g, GuestAddr fighter, bool) {
   const Fighter& after = g.ref<Fighter>(fighter);
   e.position[0] = x;
   e.position[2] = depth;
-  e.position[1] = Sky ? int32_t(0xFE000000) : int32_t(after.object.body.position[1]);
+  e.position[1] = Sky ? Fixed16(-512) : int32_t(after.object.body.position[1]);
   e.defaultSound = after.object.body.actionTimer == 0 ? 1 : 0;
   if (Sky) {
     e.acceleration[1] = Fixed16(0.25);
@@ -225,8 +225,8 @@ void WaveGaugeA(Guest g, GuestAddr fighter) {
 void WaveSpark(Guest g, GuestAddr fighter, bool entered) {
   if (entered || !EvenTick(g.ref<Fighter>(fighter))) return;
   int32_t x = AroundViewCentre(g);
-  int32_t y = -RandomBelow(g, 0x2000000);
-  int32_t z = SubW(RandomBelow(g, 0x1000000), 0x200000);
+  int32_t y = -RandomBelow(g, Fixed16(512));
+  int32_t z = SubW(RandomBelow(g, Fixed16(256)), Fixed16(32));
   const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
   SpawnEffectB17WithMotion(g, x, y, z, 0, 0, 0, 0, 0x1000, 0, MulW(2, b.scale), LayerUp(b),
                            b.facing, kBurstVariant);

@@ -118,7 +118,7 @@ void SpawnSprayShot(Guest g, GuestAddr fighter) {
   int32_t y = SubW(b.position[1], MulW(13312, b.scaleY));
   int32_t z = b.position[2], extent = b.scale;
   int32_t r = RandomBelow(g, 32768) - 16384;
-  CreateAttackObject23(g, fighter, x, y, z, 0x20000, r, 0, MulW(2, extent), 0);
+  CreateAttackObject23(g, fighter, x, y, z, Fixed16(2), r, 0, MulW(2, extent), 0);
   TriggerSoundEffect(g, kSparkSound, 0);
   Slot(g, fighter, kind_slot::kAttackEventB);
 }
@@ -199,7 +199,7 @@ uint32_t FighterKind05::UpdateRisingSpin(Guest g, GuestAddr fighter) {
   }
   Fighter& f = g.ref<Fighter>(fighter);
   BodyRecord& b = f.object.body;
-  b.position[1] = SubW(b.position[1], 0x60000);
+  b.position[1] = SubW(b.position[1], Fixed16(6));
   if (EvenTick(f)) {
     int32_t o = b.actionTimer;
     int32_t a = Mirror(b, o);
@@ -229,7 +229,7 @@ uint32_t FighterKind05::UpdateLeapStrike(Guest g, GuestAddr fighter) {
       const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
       int32_t x = SubW(b.position[0], MulW(MulW(MulW(Dir(b), 256), rx + at->ahead), b.scale));
       int32_t y = SubW(b.position[1], MulW(MulW(256, ry + at->up), b.scale));
-      SpawnEffectB17At(g, x, y, b.position[2], 0, 0x10000, 0, b.scale, LayerUp(b), b.facing,
+      SpawnEffectB17At(g, x, y, b.position[2], 0, Fixed16(1), 0, b.scale, LayerUp(b), b.facing,
                        kSparkVariant);
       TriggerSoundEffect(g, kSparkSound, 0);
     }
@@ -340,7 +340,7 @@ uint32_t FighterKind05::UpdateAfterImageSpecial(Guest g, GuestAddr fighter) {
 uint32_t FighterKind05::UpdateAirborneSteering(Guest g, GuestAddr fighter) {
   constexpr int32_t kStep = Fixed16(0.5);
   constexpr int32_t kBackLimit = Fixed16(-4);
-  constexpr int32_t kForwardLimit = 0x40000;
+  constexpr int32_t kForwardLimit = Fixed16(4);
   auto held = [&](uint32_t bit) { return (g.ref<Fighter>(fighter).input.pad.held & bit) != 0; };
   BodyRecord& b = g.ref<Fighter>(fighter).object.body;
   bool plus_x = b.facing == 0;

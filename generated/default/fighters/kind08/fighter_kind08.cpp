@@ -59,7 +59,7 @@ GuestAddr FighterKind08::Construct(Guest g, GuestAddr fighter) {
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
   CueSlotInit(g, AddrOf(fighter, &K::cue));
-  ConstructTimer(g, AddrOf(fighter, &K::timerA), kSequenceTimerVariantB);
+  ConstructTimer(g, AddrOf(fighter, &K::timerA), SequenceTimerVariantB::kVTable);
   InitTripleCallbackRecord(g, AddrOf(fighter, &K::chordRecord), 256, 512, 0);
   for (size_t i = 0; i < 4; ++i) {
     ConstructTimer(g, AddrOf(fighter, &K::timers) + i * sizeof(SequenceTimer), kVariants[i]);

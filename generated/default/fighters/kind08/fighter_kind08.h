@@ -34,7 +34,7 @@ inline constexpr auto kKind08Inits = std::to_array<KindInitRow>({
 });
 // The two constant leaves.
 inline constexpr auto kKind08Leaves = std::to_array<KindLeafRow>({
-    {"FighterKind08::GetKindValueA", 0x82563B78, 0x60000},
+    {"FighterKind08::GetKindValueA", 0x82563B78, Fixed16(6)},
     {"FighterKind08::GetKindValueB", 0x82563B80, -60},
 });
 
@@ -50,8 +50,9 @@ struct FighterKind08 {
   SequenceTimer timers[4];  // +2112 + 136 i: B, C, D, E
 
   static constexpr GuestAddr kVTable = 0x822ACCF8;
-  static constexpr GuestAddr kVariants[4] = {kSequenceTimerVariantD, kSequenceTimerVariantC,
-                                             kSequenceTimerVariantE, kSequenceTimerVariantE};
+  static constexpr GuestAddr kVariants[4] = {
+      SequenceTimerVariantD::kVTable, SequenceTimerVariantC::kVTable,
+      SequenceTimerVariantE::kVTable, SequenceTimerVariantE::kVTable};
   static constexpr uint32_t kTimerKind = 3;
 
   // The class's own slots.
@@ -83,7 +84,7 @@ struct FighterKind08 {
   static constexpr int32_t kMove49Action = 225;  // the action of StartMove49
   static constexpr uint8_t kChargeCommand = 55;
   // The three depth lanes (16.16).
-  static constexpr int32_t kLaneNear = 0, kLaneMid = 0x600000, kLaneFar = 0xC00000;
+  static constexpr int32_t kLaneNear = 0, kLaneMid = Fixed16(96), kLaneFar = Fixed16(192);
 
   QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind08Inits, 0);
   // Commands 35 to 55 to the class's slots, every other to Fighter::DispatchCommand; a tail call.

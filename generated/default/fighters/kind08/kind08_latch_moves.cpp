@@ -263,12 +263,12 @@ uint32_t FighterKind08::UpdateChargeRelease(Guest g, GuestAddr fighter) {
         SpawnEffectB14At(g, p.x, p.y, b.position[2], size, -20, 0, 1);
         if (!sparks) continue;
         // Two draws for each point, after its glow.
-        int32_t rx = RandomBelow(g, 0x400000);
-        int32_t ry = RandomBelow(g, 0x400000);
+        int32_t rx = RandomBelow(g, Fixed16(64));
+        int32_t ry = RandomBelow(g, Fixed16(64));
         const BodyRecord& v = BodyOf(g, fighter);
-        int32_t x = int32_t(uint32_t(v.position[0].get()) - 0x200000u + uint32_t(rx));
-        int32_t y =
-            int32_t(uint32_t(v.position[1].get()) - Mul(12288, v.scale) - 0x200000u + uint32_t(ry));
+        int32_t x = int32_t(uint32_t(v.position[0].get()) - uint32_t(Fixed16(32)) + uint32_t(rx));
+        int32_t y = int32_t(uint32_t(v.position[1].get()) - Mul(12288, v.scale) -
+                            uint32_t(Fixed16(32)) + uint32_t(ry));
         SpawnEffectB18At(g, x, y, v.position[2], p.x, p.y, v.position[2], 64,
                          int16_t(v.drawLayer + 1), 0);
       }

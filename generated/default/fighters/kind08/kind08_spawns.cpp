@@ -103,7 +103,7 @@ uint32_t FighterKind08::UpdateAttack01Action(Guest g, GuestAddr fighter) {
     t.position[2] = b.position[2];
     t.extent = b.scale;
     t.position[0] = PointAhead(b, uint32_t(b.scaleX.get()), 9216);
-    t.velocity[0] = b.facing == 0 ? 0x40000 : -0x40000;
+    t.velocity[0] = b.facing == 0 ? Fixed16(4) : Fixed16(-4);
     CreateAttackObject01(g, fighter, BlockOf(fighter));
     const TransformRecord& r = g.ref<Fighter>(fighter).spawnParams;
     SpawnEffectB28At(g, r.position[0], r.position[1], r.position[2], r.extent,
@@ -128,7 +128,7 @@ uint32_t FighterKind08::UpdateAttack16Action(Guest g, GuestAddr fighter) {
     const BodyRecord& b = BodyOf(g, fighter);
     // The offset scales by the size word, not by the x scale.
     CreateAttackObject16(g, fighter, PointAhead(b, uint32_t(b.scale.get()), 20480), b.position[1],
-                         b.position[2], 0x40000,
+                         b.position[2], Fixed16(4),
                          int32_t(3u * uint32_t(rex::ppc::DivS32(b.scale, 4))), 256, 6);
     Slot(g, fighter, kind_slot::kSignalAttack, 50);
   });

@@ -5,9 +5,12 @@
 #include "core/input/sequence_records.h"
 #include "core/records/game_state.h"
 #include "fighters/kind_shapes/kind_shapes.h"
+#include "rex/ppc/numeric.h"
 #include "world/actions/command_dispatch.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 namespace {
 
@@ -85,7 +88,7 @@ void FighterKind09::DispatchCommand(PPCContext& ctx, uint8_t* base) {
 }
 
 int32_t FighterKind09::GetRiseSpeed(Guest g, GuestAddr) {
-  return GameRuleFlagActive(g) ? int32_t(0xFFFC0000) : int32_t(0xFFF70000);
+  return GameRuleFlagActive(g) ? Fixed16(-4) : Fixed16(-9);
 }
 
 void FighterKind09::OnSequenceEvent(Guest g, GuestAddr fighter, int32_t event, uint32_t side) {

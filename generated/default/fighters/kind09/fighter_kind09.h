@@ -146,11 +146,11 @@ inline constexpr KindConstructRow kFighterKind09Construct = {
     .bytes = sizeof(FighterKind09),
     .base = &Fighter::Construct,
     .members = {{
-        {KindMemberRow::kTimer, 1884, FighterKind04::kTimerVariantT7},
-        {KindMemberRow::kTimer, 2020, kSequenceTimerVariantA},
-        {KindMemberRow::kTimer, 2156, kSequenceTimerVariantC},
-        {KindMemberRow::kTimer, 2292, kSequenceTimerVariantD},
-        {KindMemberRow::kTimer, 2428, kSequenceTimerVariantB},
+        {KindMemberRow::kTimer, 1884, SequenceTimerVariantT7::kVTable},
+        {KindMemberRow::kTimer, 2020, SequenceTimerVariantA::kVTable},
+        {KindMemberRow::kTimer, 2156, SequenceTimerVariantC::kVTable},
+        {KindMemberRow::kTimer, 2292, SequenceTimerVariantD::kVTable},
+        {KindMemberRow::kTimer, 2428, SequenceTimerVariantB::kVTable},
     }},
 };
 static_assert([] {
@@ -226,7 +226,7 @@ static_assert(kKind09Start36Short.address == 0 && kKind09Start36Short.command ==
 
 // The constant leaves (another class's table may hold them: they read nothing).
 inline constexpr auto kKind09Leaves = std::to_array<KindLeafRow>({
-    {"FighterKind09::ConstantA", 0x82568E50, 0x90000},
+    {"FighterKind09::ConstantA", 0x82568E50, Fixed16(9)},
     {"FighterKind09::ConstantB", 0x82568E58, 28},
     {"FighterKind09::ConstantC", 0x82568E60, -64},
 });

@@ -59,7 +59,7 @@ int16_t Cosine(Guest g, int32_t angle) {
 // vx += ax; a speed whose whole part is 0 stops, and its braking with it.
 void DecaySpeed(BodyRecord& b) {
   b.velocity[0] = AddW(b.velocity[0], b.acceleration[0]);
-  if ((uint32_t(b.velocity[0].get()) & 0xFFFF0000u) == 0) {
+  if ((uint32_t(b.velocity[0].get()) & 0xFFFF0000u) == 0) {  // no whole part: 0 to just under 1.0
     b.velocity[0] = 0;
     b.acceleration[0] = 0;
   }
@@ -172,8 +172,8 @@ struct BurstRow {
   std::array<int32_t, 2> vx;
 };
 constexpr auto kBurstRows = std::to_array<BurstRow>({
-    {27, 16384, {2048, -2048}, {-0x10000, 0x10000}},
-    {28, 17408, {2048, -2048}, {-0x20000, -0x10000}},
+    {27, 16384, {2048, -2048}, {Fixed16(-1), Fixed16(1)}},
+    {28, 17408, {2048, -2048}, {Fixed16(-2), Fixed16(-1)}},
     {29, 17408, {4096, 0}, {0, 0x8000}},
 });
 
@@ -188,7 +188,8 @@ void FighterKind09::RunFrame(Guest g, GuestAddr fighter) {
   BodyRecord& b = v.object.body;
   if (int32_t(Slot(g, fighter, kind_slot::kCurrentAction)) == kLaunchAction &&
       FirstTickOf(g, fighter, kLaunchFrame)) {
-    CreateEffectC48(g, fighter, b.position[0], b.position[1], b.position[2], -0x20000, -0x10000, 0);
+    CreateEffectC48(g, fighter, b.position[0], b.position[1], b.position[2], Fixed16(-2),
+                    Fixed16(-1), 0);
     if (b.kind == kLauncherKind) CreateLauncherObject07(g, fighter);
   }
   if (b.position[1] > SubW(Floor(b), Fixed16(64)) &&

@@ -15,6 +15,7 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::SubW;
 
@@ -153,11 +154,11 @@ uint32_t FighterKind10::RunSlideMove(Guest g, GuestAddr fighter) {
 }
 
 int32_t FighterKind10::ReturnMinus6(Guest, GuestAddr) {
-  return -0x60000;
+  return Fixed16(-6);
 }
 
 int32_t FighterKind10::ReturnMinus4Half(Guest, GuestAddr) {
-  return -0x48000;
+  return Fixed16(-4.5);
 }
 
 GuestAddr ControllerKind14::Construct(Guest g, GuestAddr controller) {

@@ -100,10 +100,10 @@ struct Kind10WindowRow {
   GuestAddr variant;
 };
 inline constexpr auto kKind10Windows = std::to_array<Kind10WindowRow>({
-    {offsetof(FighterKind10, window0), kSequenceTimerVariantA},
-    {offsetof(FighterKind10, window1), kSequenceTimerVariantB},
-    {offsetof(FighterKind10, window2), kSequenceTimerVariantD},
-    {offsetof(FighterKind10, window3), kSequenceTimerVariantA},
+    {offsetof(FighterKind10, window0), SequenceTimerVariantA::kVTable},
+    {offsetof(FighterKind10, window1), SequenceTimerVariantB::kVTable},
+    {offsetof(FighterKind10, window2), SequenceTimerVariantD::kVTable},
+    {offsetof(FighterKind10, window3), SequenceTimerVariantA::kVTable},
 });
 static_assert([] {
   uint32_t at = sizeof(Fighter);
@@ -119,7 +119,7 @@ static_assert([] {
 inline constexpr int32_t kKind10DashSpeed = Fixed16(12);
 // Under the rule option the dashes keep two thirds of it.
 inline constexpr int32_t kKind10RuledDashSpeed = kKind10DashSpeed * 2 / 3;
-static_assert(kKind10RuledDashSpeed == 0x80000);
+static_assert(kKind10RuledDashSpeed == Fixed16(8));
 // clang-format off
 inline constexpr auto kKind10Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind10::StartHop", .hooks = start::kBeforeAndAfter, .action = 161, .command = 39,

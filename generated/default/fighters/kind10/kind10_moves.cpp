@@ -127,7 +127,7 @@ uint32_t BeamCharge(Guest g, GuestAddr fighter, const ActionLatch& l) {
   Fighter& f = g.ref<Fighter>(fighter);
   BodyRecord& b = f.object.body;
   b.acceleration[2] = AddW(b.acceleration[2], kChargeGrowth);
-  b.velocity[0] = -MulW(DivS32(b.acceleration[2], 32), 0x10000);
+  b.velocity[0] = -MulW(DivS32(b.acceleration[2], 32), Fixed16(1));
   if (CurrentAnimationFrame(g, fighter) >= 2) return l.Advance();
   Fighter& after = g.ref<Fighter>(fighter);
   if (after.stepCounter.count >= kReleaseTicks &&
@@ -168,7 +168,7 @@ uint32_t BeamFire(Guest g, GuestAddr fighter, const ActionLatch& l) {
   MoveForward(g, fighter, b.velocity[0]);
   int32_t vx = AddW(b.velocity[0], kRecoilRise);
   b.velocity[0] = vx;
-  if (vx >= 0 && vx < 0x10000) return l.Advance();
+  if (vx >= 0 && vx < Fixed16(1)) return l.Advance();
   if (CurrentAnimationFrame(g, fighter) >= 3) return l.Advance();
   return 1;
 }

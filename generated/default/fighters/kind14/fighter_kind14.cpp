@@ -45,7 +45,7 @@ constexpr int32_t kShotFrames = 3;  // frames 0 .. 2 copy the fighter's sprite
 constexpr int32_t kShotAnimation = 251;
 constexpr int32_t kLaunchAhead = 10240;  // 40.0 per unit of x scale
 constexpr int32_t kLaunchUp = 15360;     // 60.0 per unit of y scale
-constexpr int32_t kLaunchSpeed = 0x80000;
+constexpr int32_t kLaunchSpeed = Fixed16(8);
 constexpr int16_t kLaunchLife = 32;
 
 constexpr int32_t kRuledAnswer = Fixed16(-4);

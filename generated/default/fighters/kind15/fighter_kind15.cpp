@@ -43,7 +43,7 @@ GuestAddr FighterKind15::Construct(Guest g, GuestAddr fighter) {
   std::memset(g.host(fighter), 0, sizeof(FighterKind15));
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
-  ConstructTimer(g, AddrOf(fighter, &K::armedInput), kTimerVariant);
+  ConstructTimer(g, AddrOf(fighter, &K::armedInput), SequenceTimerVariantKind15::kVTable);
   return fighter;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "core/input/sequence_records.h"
+#include "core/shared/table_only_class.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
@@ -22,13 +23,15 @@ namespace qf {
 
 using rex::ppc::Fixed16;
 
+// Kind 15's own SequenceTimer variant.
+struct SequenceTimerVariantKind15 : TableOnlyClass<0x820F1ABC> {};
+
 // 2,020 bytes.
 struct FighterKind15 {
   Fighter base;
   SequenceTimer armedInput;  // +1884: the class's own variant, kind byte 1 (mask 768)
 
   static constexpr GuestAddr kVTable = 0x820F1AC0;
-  static constexpr GuestAddr kTimerVariant = 0x820F1ABC;
   // The kind's record (+168) and its frame-box table (+992): image data.
   static constexpr GuestAddr kKindRecord = 0x82016260;
   static constexpr GuestAddr kAnimationTable = 0x820FFB60;
@@ -127,7 +130,7 @@ inline constexpr rex::SlotRow kFighterKind15Slots[] = {
 };
 inline constexpr rex::ClassTable kFighterKind15Class{
     .name = "FighterKind15", .image = FighterKind15::kVTable, .rows = kFighterKind15Slots};
-inline constexpr rex::ClassTable kKind15TimerVariantClass{.name = "SequenceTimerVariantKind15",
-                                                          .image = FighterKind15::kTimerVariant};
+inline constexpr rex::ClassTable kKind15TimerVariantClass{
+    .name = "SequenceTimerVariantKind15", .image = SequenceTimerVariantKind15::kVTable};
 
 }  // namespace qf

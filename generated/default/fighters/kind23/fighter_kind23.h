@@ -30,7 +30,7 @@ using rex::ppc::Fixed16;
 // clang-format off
 inline constexpr auto kKind23Constructors = std::to_array<KindConstructRow>({
     {.name = "FighterKind23::Construct", .address = 0x82549E68, .table = 0x8221CF00, .bytes = 2088, .base = &Fighter::Construct,
-     .members = {{{KindMemberRow::kPressRecord, 1884, 0, 256, 4}, {KindMemberRow::kTimer, 1952, kSequenceTimerVariantD}, {}, {}}}},
+     .members = {{{KindMemberRow::kPressRecord, 1884, 0, 256, 4}, {KindMemberRow::kTimer, 1952, SequenceTimerVariantD::kVTable}, {}, {}}}},
     {.name = "ControllerKind16::Construct", .address = 0x82549E28, .table = 0x8221CECC, .bytes = 80, .base = &FighterController::Construct},
 });
 inline constexpr auto kKind23Inits = std::to_array<KindInitRow>({
@@ -142,8 +142,8 @@ inline constexpr auto kKind23Starts = std::to_array<KindStartRow>({
      .stores = {{{start::kAccX, 1}}}, .cost = 32, .ratio = FighterKind23::kRatioCost32, .address = 0x82549BC0},
 });
 inline constexpr auto kKind23Leaves = std::to_array<KindLeafRow>({
-    {.name = "FighterKind23::ConstantValue", .address = 0x82549ED0, .value = -0x600000},
-    {.name = "FighterKind23::ReturnNinetySix", .address = 0x82549EC8, .value = 0x600000},
+    {.name = "FighterKind23::ConstantValue", .address = 0x82549ED0, .value = Fixed16(-96)},
+    {.name = "FighterKind23::ReturnNinetySix", .address = 0x82549EC8, .value = Fixed16(96)},
 });
 // The move request: the record restarted, or the member armed with its mask.
 inline constexpr auto kKind23Arming = std::to_array<ArmingRow>({

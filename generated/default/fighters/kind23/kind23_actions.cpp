@@ -72,8 +72,8 @@ uint32_t FighterKind23::StepShot(Guest g, GuestAddr fighter) {
   int32_t s = b.scale;
   bool fast = b.acceleration[0] != 0;
   int32_t x = PointAhead(b, uint32_t(s), kAhead);
-  CreateAttackObject29(g, fighter, x, b.position[1], b.position[2], fast ? 0x60000 : 0x20000, 0, 0,
-                       MulW(3, DivS32(s, 4)), fast ? 2048 : 8192, fast ? 768 : 1536);
+  CreateAttackObject29(g, fighter, x, b.position[1], b.position[2], fast ? Fixed16(6) : Fixed16(2),
+                       0, 0, MulW(3, DivS32(s, 4)), fast ? 2048 : 8192, fast ? 768 : 1536);
   Slot(g, fighter, kind_slot::kAttackEventB);
   return 1;
 }
@@ -85,7 +85,7 @@ uint32_t FighterKind23::StepPlacedBurst(Guest g, GuestAddr fighter) {
   if (!FirstTickOf(g, fighter, 2)) return 1;
   const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
   int32_t variant = b.acceleration[0];
-  int32_t d = variant == 1 ? 0xA00000 : variant == 2 ? 0x1400000 : 0x400000;
+  int32_t d = variant == 1 ? Fixed16(160) : variant == 2 ? Fixed16(320) : Fixed16(64);
   int32_t x = AddW(SubW(b.position[0], MulW(int32_t(b.facing), MulW(2, d))), d);
   CreateAttackObject31(g, fighter, x, b.position[1], b.position[2], b.scale, kBurstTimer);
   Slot(g, fighter, kind_slot::kSignalAttack, kSignal);

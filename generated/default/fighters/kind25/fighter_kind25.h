@@ -32,7 +32,7 @@ using rex::ppc::Fixed16;
 inline constexpr auto kKind25Constructors = std::to_array<KindConstructRow>({
     {.name = "FighterKind25::Construct", .address = 0x82545C60, .table = 0x82207CE0, .bytes = 2292, .base = &Fighter::Construct,
      .members = {{{KindMemberRow::kPressRecord, 1884, 0, 1, 2}, {KindMemberRow::kPressRecord, 1952, 0, 2, 2},
-                  {KindMemberRow::kTimer, 2020, FighterKind04::kTimerVariantT4}, {KindMemberRow::kTimer, 2156, kSequenceTimerVariantA}}}},
+                  {KindMemberRow::kTimer, 2020, SequenceTimerVariantT4::kVTable}, {KindMemberRow::kTimer, 2156, SequenceTimerVariantA::kVTable}}}},
     {.name = "ControllerKind23::Construct", .address = 0x82545C20, .table = 0x82207CA8, .bytes = 80, .base = &FighterController::Construct},
 });
 // clang-format on
@@ -44,9 +44,9 @@ inline constexpr auto kKind25Inits = std::to_array<KindInitRow>({
 });
 inline constexpr auto kKind25Leaves = std::to_array<KindLeafRow>({
     {.name = "FighterKind25::ConstantValue", .address = 0x82545CF8, .value = 0x4000},
-    {.name = "FighterKind25::ReturnEight", .address = 0x82545CE8, .value = 0x80000},
+    {.name = "FighterKind25::ReturnEight", .address = 0x82545CE8, .value = Fixed16(8)},
     {.name = "FighterKind25::Return12288", .address = 0x82545CF0, .value = 0x3000},
-    {.name = "FighterKind25::ReturnFour", .address = 0x82545D00, .value = 0x40000},
+    {.name = "FighterKind25::ReturnFour", .address = 0x82545D00, .value = Fixed16(4)},
 });
 
 // 2,292 bytes.

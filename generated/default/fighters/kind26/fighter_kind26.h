@@ -32,7 +32,7 @@ using rex::ppc::Fixed16;
 // clang-format off
 inline constexpr auto kKind26Constructors = std::to_array<KindConstructRow>({
     {.name = "FighterKind26::Construct", .address = 0x8254C308, .table = 0x822249A0, .bytes = 2040, .base = &Fighter::Construct, .cueSlot = 1884,
-     .members = {{{KindMemberRow::kTimer, 1904, kSequenceTimerVariantF}, {}, {}, {}}}},
+     .members = {{{KindMemberRow::kTimer, 1904, SequenceTimerVariantF::kVTable}, {}, {}, {}}}},
     {.name = "ControllerKind31::Construct", .address = 0x8254C2C8, .table = 0x82224964, .bytes = 80, .base = &FighterController::Construct},
 });
 // clang-format on
@@ -44,7 +44,7 @@ inline constexpr auto kKind26Inits = std::to_array<KindInitRow>({
 });
 inline constexpr auto kKind26Leaves = std::to_array<KindLeafRow>({
     {.name = "FighterKind26::ConstantValue", .address = 0x8254C378, .value = 0x2000},
-    {.name = "FighterKind26::ReturnMinusEight", .address = 0x8254C370, .value = -0x80000},
+    {.name = "FighterKind26::ReturnMinusEight", .address = 0x8254C370, .value = Fixed16(-8)},
 });
 
 // 2,040 bytes.

@@ -24,6 +24,7 @@ namespace qf {
 
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::RemS32;
 using rex::ppc::SubW;
@@ -147,7 +148,7 @@ uint32_t FighterKind26::StepEmitterAttack(Guest g, GuestAddr fighter) {
 
 uint32_t FighterKind26::StepStreamAttack(Guest g, GuestAddr fighter) {
   constexpr int32_t kStreamFrame = 1, kFallFrame = 2, kSoundEvery = 6;
-  constexpr int32_t kDepthStep = 0x180000;  // 1.5
+  constexpr int32_t kDepthStep = Fixed16(1.5);  // the target sinks 1.5 a frame
   Slot(g, fighter, kind_slot::kStepAnimation);
   if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
     if (Landed(g.ref<Fighter>(fighter).object.body)) {
@@ -164,7 +165,7 @@ uint32_t FighterKind26::StepStreamAttack(Guest g, GuestAddr fighter) {
     const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
     // The target point rides in the action's speed words.
     CreateEffectC50(g, Along(b, b.position[0], -0x1F00), Above(b, 0x6100),
-                    SubW(b.position[2], 0x40000), b.velocity[0], b.velocity[1], b.velocity[2], 1,
+                    SubW(b.position[2], Fixed16(4)), b.velocity[0], b.velocity[1], b.velocity[2], 1,
                     8);
     TransformRecord& e = FreshSpawnParams(g, fighter);
     const BodyRecord& now = g.ref<Fighter>(fighter).object.body;
@@ -342,7 +343,7 @@ uint32_t FighterKind26::StepChargeAttack(Guest g, GuestAddr fighter) {
       if (GuestAddr made = HandleGet(g, handle)) {
         BodyRecord& o = g.ref<GameObject>(made).body;
         if (body().actionTimer == 8) o.actionTimer = 8;
-        body().acceleration[0] = AddW(body().acceleration[0], 0x100000);
+        body().acceleration[0] = AddW(body().acceleration[0], Fixed16(16));
         if (g.ref<Fighter>(fighter).stepCounter.count >= kTurnFrom) {
           o.halves74[0] = int16_t((int32_t(o.halves74[0]) - 2) & 1023);
         }

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "core/input/sequence_records.h"
+#include "core/shared/table_only_class.h"
 #include "fighters/kind04/fighter_kind04.h"
 #include "fighters/kind15/fighter_kind15.h"
 #include "fighters/kind_shapes/kind_classes.h"
@@ -35,6 +36,9 @@ inline constexpr auto kKind27Inits = std::to_array<KindInitRow>({
      .data = 0x82254A10},
 });
 
+// Member 0's SequenceTimer variant, kind 27's own one-operation table.
+struct SequenceTimerVariantM0 : TableOnlyClass<0x82244D2C> {};
+
 // 2,972 bytes.
 struct FighterKind27 {
   static constexpr size_t kMembers = 8;
@@ -43,8 +47,6 @@ struct FighterKind27 {
   SequenceTimer members[kMembers];  // +1884 + 136 i
 
   static constexpr GuestAddr kVTable = 0x82244D30;
-  // Member 0's own one-operation table.
-  static constexpr GuestAddr kTimerVariantM0 = 0x82244D2C;
   // The gauge ratio the controller's long-range specials are tested with (image data).
   static constexpr GuestAddr kLongRangeRatio = 0x82244D24;
 
@@ -140,14 +142,14 @@ struct Kind27MemberRow {
   uint8_t kind;
 };
 inline constexpr auto kKind27Members = std::to_array<Kind27MemberRow>({
-    {FighterKind27::kTimerVariantM0, 1},
-    {kSequenceTimerVariantA, 0},
-    {kSequenceTimerVariantD, 0},
-    {FighterKind04::kTimerVariantT4, 0},
-    {kSequenceTimerVariantC, 0},
-    {FighterKind15::kTimerVariant, 1},
-    {kSequenceTimerVariantD, 3},
-    {kSequenceTimerVariantF, 3},
+    {SequenceTimerVariantM0::kVTable, 1},
+    {SequenceTimerVariantA::kVTable, 0},
+    {SequenceTimerVariantD::kVTable, 0},
+    {SequenceTimerVariantT4::kVTable, 0},
+    {SequenceTimerVariantC::kVTable, 0},
+    {SequenceTimerVariantKind15::kVTable, 1},
+    {SequenceTimerVariantD::kVTable, 3},
+    {SequenceTimerVariantF::kVTable, 3},
 });
 static_assert(kKind27Members.size() == FighterKind27::kMembers);
 static_assert(kKind27Members[2].variant == kKind27Members[6].variant);
@@ -229,7 +231,7 @@ inline constexpr rex::SlotRow kFighterKind27Slots[] = {
 inline constexpr rex::ClassTable kFighterKind27Class{
     .name = "FighterKind27", .image = FighterKind27::kVTable, .rows = kFighterKind27Slots};
 inline constexpr rex::ClassTable kTimerVariantM0Class{.name = "SequenceTimerVariantM0",
-                                                      .image = FighterKind27::kTimerVariantM0};
+                                                      .image = SequenceTimerVariantM0::kVTable};
 
 inline constexpr auto kKind28Inits = std::to_array<KindInitRow>({
     {.name = "FighterKind28::Initialise",
@@ -294,9 +296,9 @@ static_assert(sizeof(FighterKind28) == 3940);
 static_assert(kFighterKindClasses[28].bytes == sizeof(FighterKind28) &&
               kFighterKindClasses[28].constructor == FighterKind28::ConstructAddress);
 // The kind's own members' tables, K0 .. K3, then K4 and K5.
-inline constexpr GuestAddr kKind28Timers[] = {kSequenceTimerVariantA, kSequenceTimerVariantD,
-                                              kSequenceTimerVariantA, kSequenceTimerVariantB,
-                                              kSequenceTimerVariantA, kSequenceTimerVariantB};
+inline constexpr GuestAddr kKind28Timers[] = {
+    SequenceTimerVariantA::kVTable, SequenceTimerVariantD::kVTable, SequenceTimerVariantA::kVTable,
+    SequenceTimerVariantB::kVTable, SequenceTimerVariantA::kVTable, SequenceTimerVariantB::kVTable};
 static_assert(std::size(kKind28Timers) == FighterKind28::kTimersA + 2);
 
 // The kind's own members by event: A and B primed by 100 and 107, K0 .. K3 by 101 to 106, K4

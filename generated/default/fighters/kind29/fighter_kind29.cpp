@@ -118,8 +118,8 @@ uint32_t FighterKind29::StepShardSpray(Guest g, GuestAddr fighter) {
         uint32_t(b.position[0].get()) - ((uint32_t(b.scaleX.get()) * uint32_t(d * kx)) << 8);
     int32_t ky = RandomBelow(g, 64) + 16;
     uint32_t y = uint32_t(b.position[1].get()) - ((uint32_t(b.scaleY.get()) * uint32_t(ky)) << 8);
-    int32_t vx = RandomBelow(g, 0x80000) - 0x40000;
-    int32_t vy = -RandomBelow(g, 0x40000);
+    int32_t vx = RandomBelow(g, Fixed16(8)) - Fixed16(4);
+    int32_t vy = -RandomBelow(g, Fixed16(4));
     CreateAttackObject36(g, fighter, int32_t(x), int32_t(y), b.position[2], vx, vy, 0, 0, 0x4000, 0,
                          kShardLife);
     Slot(g, fighter, kSlotShardDone);

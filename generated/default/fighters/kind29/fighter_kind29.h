@@ -27,9 +27,9 @@ using rex::ppc::Fixed16;
 // clang-format off
 inline constexpr auto kKind29Constructors = std::to_array<KindConstructRow>({
     {.name = "FighterKind29::Construct", .address = 0x825558A8, .table = 0x82264218, .bytes = 2700, .base = &Fighter::Construct,
-     .members = {{{KindMemberRow::kTimer, 1884, kSequenceTimerVariantA}, {KindMemberRow::kTimer, 2020, kSequenceTimerVariantA},
-                  {KindMemberRow::kTimer, 2156, kSequenceTimerVariantB}, {KindMemberRow::kTimer, 2292, kSequenceTimerVariantB},
-                  {KindMemberRow::kTimer, 2428, kSequenceTimerVariantB}, {KindMemberRow::kTimer, 2564, kSequenceTimerVariantA}}}},
+     .members = {{{KindMemberRow::kTimer, 1884, SequenceTimerVariantA::kVTable}, {KindMemberRow::kTimer, 2020, SequenceTimerVariantA::kVTable},
+                  {KindMemberRow::kTimer, 2156, SequenceTimerVariantB::kVTable}, {KindMemberRow::kTimer, 2292, SequenceTimerVariantB::kVTable},
+                  {KindMemberRow::kTimer, 2428, SequenceTimerVariantB::kVTable}, {KindMemberRow::kTimer, 2564, SequenceTimerVariantA::kVTable}}}},
 });
 inline constexpr auto kKind29Inits = std::to_array<KindInitRow>({
     {.name = "FighterKind29::Initialise", .address = 0x825548A0, .record = 0x820161A0, .data = 0x82271378},

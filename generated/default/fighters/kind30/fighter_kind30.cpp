@@ -116,9 +116,9 @@ GuestAddr FighterKind30::Construct(Guest g, GuestAddr fighter) {
   std::memset(g.host(fighter), 0, sizeof(FighterKind30));
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
-  ConstructTimer(g, AddrOf(fighter, &K::k30Timer1), kSequenceTimerVariantD);
-  ConstructTimer(g, AddrOf(fighter, &K::k30Timer2), kSequenceTimerVariantA);
-  ConstructTimer(g, AddrOf(fighter, &K::k30Timer3), kTimerVariantG);
+  ConstructTimer(g, AddrOf(fighter, &K::k30Timer1), SequenceTimerVariantD::kVTable);
+  ConstructTimer(g, AddrOf(fighter, &K::k30Timer2), SequenceTimerVariantA::kVTable);
+  ConstructTimer(g, AddrOf(fighter, &K::k30Timer3), SequenceTimerVariantG::kVTable);
   InitTripleCallbackRecord(g, AddrOf(fighter, &K::k30Triple), 256, 512, 0);
   return fighter;
 }

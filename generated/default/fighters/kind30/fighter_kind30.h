@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "core/input/sequence_records.h"
+#include "core/shared/table_only_class.h"
 #include "fighters/kind44/fighter_kind44.h"
 #include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
@@ -25,6 +26,9 @@ namespace qf {
 
 using rex::ppc::Fixed16;
 
+// Kind 30's own SequenceTimer variant.
+struct SequenceTimerVariantG : TableOnlyClass<0x820A921C> {};
+
 // 2,368 bytes.
 struct FighterKind30 {
   Fighter base;
@@ -34,8 +38,7 @@ struct FighterKind30 {
   ChordRecord k30Triple;    // +2292: InitTripleCallbackRecord with 256, 512 and 0; code 106
 
   static constexpr GuestAddr kVTable = 0x820A9220;
-  static constexpr GuestAddr kTimerVariantG = 0x820A921C;  // the class's own variant
-  static constexpr int32_t kRushSpeed = 0x80000;           // the rushes' starting speed
+  static constexpr int32_t kRushSpeed = Fixed16(8);  // the rushes' starting speed
   // The gauge move's ratio float (image data; ControllerKind12 tests the gauge with it too).
   static constexpr GuestAddr kGaugeRatio = 0x820A9214;
   // The class's float constant that the init stores (image data at no known address: 1.0 stands
@@ -145,7 +148,7 @@ static_assert(DistinctSlots(kFighterKind30Slots, kind_slot::kKindTableSlots));
 inline constexpr rex::ClassTable kFighterKind30Class{
     .name = "FighterKind30", .image = FighterKind30::kVTable, .rows = kFighterKind30Slots};
 inline constexpr rex::ClassTable kTimerVariantGClass{.name = "SequenceTimerVariantG",
-                                                     .image = FighterKind30::kTimerVariantG};
+                                                     .image = SequenceTimerVariantG::kVTable};
 
 // Kind 31: kind 30's class with its own table; its init goes straight to InitFighterBase with
 // kind 31's records, scale 1.5 and the image's view factor (kind 44's).

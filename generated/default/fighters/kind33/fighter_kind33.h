@@ -55,7 +55,7 @@ static_assert([] {
 // clang-format off
 inline constexpr auto kKind33Constructors = std::to_array<KindConstructRow>({
     {.name = "FighterKind33::Construct", .address = 0x825477E8, .table = 0x82212FE0, .bytes = 2172, .base = &Fighter::Construct, .cueSlot = 1884,
-     .members = {{{KindMemberRow::kTimer, 1900, kSequenceTimerVariantA}, {KindMemberRow::kTimer, 2036, kSequenceTimerVariantD}, {}, {}}}},
+     .members = {{{KindMemberRow::kTimer, 1900, SequenceTimerVariantA::kVTable}, {KindMemberRow::kTimer, 2036, SequenceTimerVariantD::kVTable}, {}, {}}}},
 });
 // The image's float at 0x82000E58 goes to +1856; the scale is 2.0.
 inline constexpr auto kKind33Inits = std::to_array<KindInitRow>({

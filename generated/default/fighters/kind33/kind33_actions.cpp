@@ -221,8 +221,8 @@ uint32_t FighterKind33::StepSprayShots(Guest g, GuestAddr fighter) {
       const BodyRecord& b = Body(g, fighter);
       int32_t x = PointAhead(b, uint32_t(b.scaleX.get()), 1024);
       int32_t y = SubW(b.position[1], MulW(MulW(9, b.scaleY), 2048));
-      int32_t vx = RandomBelow(g, 0x30000);
-      int32_t vy = SubW(-0x40000, RandomBelow(g, 0x20000));
+      int32_t vx = RandomBelow(g, Fixed16(3));
+      int32_t vy = SubW(Fixed16(-4), RandomBelow(g, Fixed16(2)));
       int32_t vz = SubW(RandomBelow(g, 0x8000), 0x4000);
       Shoot(g, fighter, x, y, {vx, vy, vz});
       TriggerSoundEffect(g, kShotSound, 0);
@@ -260,8 +260,8 @@ uint32_t FighterKind33::StepSingleShot(Guest g, GuestAddr fighter) {
     if (next == kShotPhase) {
       int32_t x = PointAhead(b, uint32_t(b.scaleX.get()), 7168);
       int32_t y = SubW(b.position[1], MulW(b.scaleY, 12800));
-      int32_t vy = -RandomBelow(g, 0x10000);
-      Shoot(g, fighter, x, y, {0x80000, vy, 0});
+      int32_t vy = -RandomBelow(g, Fixed16(1));
+      Shoot(g, fighter, x, y, {Fixed16(8), vy, 0});
       Slot(g, fighter, kind_slot::kAttackEventA);
       TriggerSoundEffect(g, kShotSound, 0);
     }
@@ -332,7 +332,7 @@ void SpawnPullParticles(Guest g, GuestAddr fighter) {
   int32_t dir = 2 * int32_t(b.facing) - 1;
   int32_t x1 = AddW(SubW(b.position[0], MulW(AddW(MulW(dir, b.scaleX), 96), 65536)), r1);
   int32_t y1 = AddW(SubW(b.position[1], MulW(MulW(3, AddW(b.scale, 512)), 4096)), r2);
-  int32_t z1 = AddW(SubW(b.position[2], 0x600000), r3);
+  int32_t z1 = AddW(SubW(b.position[2], Fixed16(96)), r3);
   SpawnEffectB25At(g, x1, y1, z1, b.position[0], SubW(b.position[1], MulW(b.scaleY, 17408)),
                    b.position[2], b.scale, int16_t(b.drawLayer + 1), b.facing, kHalfHalfWord);
   Slot(g, fighter, kind_slot::kAttackEventB);

@@ -10,6 +10,7 @@
 #include "fighters/kind_shapes/kind_classes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_factory.h"
@@ -24,7 +25,7 @@ inline constexpr auto kKind35Inits = std::to_array<KindInitRow>({
     {.name = "FighterKind35::Init", .address = 0x82540A20, .record = 0x820166E0, .data = 0x821D6930},
 });
 inline constexpr auto kKind35Leaves = std::to_array<KindLeafRow>({
-    {.name = "FighterKind35::ReturnMinus3", .address = 0x825409F8, .value = -0x30000},
+    {.name = "FighterKind35::ReturnMinus3", .address = 0x825409F8, .value = rex::ppc::Fixed16(-3)},
     {.name = "FighterKind35::ReturnMinus32", .address = 0x82540A00, .value = -32},
     {.name = "FighterKind35::Return48", .address = 0x82540A08, .value = 48},
     {.name = "FighterKind35::Return16", .address = 0x82540A10, .value = 16},

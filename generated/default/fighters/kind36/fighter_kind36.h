@@ -56,17 +56,17 @@ static_assert(kFighterKindClasses[36].bytes == sizeof(FighterKind36) &&
 
 // clang-format off
 inline constexpr auto kKind36Leaves = std::to_array<KindLeafRow>({
-    {.name = "FighterKind36::ReturnMinus3Point5", .address = 0x825400F0, .value = -0x38000},
+    {.name = "FighterKind36::ReturnMinus3Point5", .address = 0x825400F0, .value = Fixed16(-3.5)},
     {.name = "FighterKind36::ReturnFloatConstant", .address = 0x82540100, .value = 0, .floatAt = 0x8201DA08},
 });
 // The jumps: no motion clear before the arc, command 35, slot 111 given the arc.
 inline constexpr auto kKind36Jumps = std::to_array<KindStartRow>({
     {.name = "FighterKind36::StartJumpLow", .hooks = start::kBeforeAndAfter, .clear = false, .action = 163, .command = FighterKind36::kJumpCommand,
      .stores = {{{start::kVelX, Fixed16(3)}, {start::kVelY, Fixed16(-3)}, {start::kAccY, Fixed16(0.25)}}}, .address = 0x825402E8, .afterWithArgs = true,
-     .afterArgs = {-0x30000, 0x30000, 0}},
+     .afterArgs = {Fixed16(-3), Fixed16(3), 0}},
     {.name = "FighterKind36::StartJumpHigh", .hooks = start::kBeforeAndAfter, .clear = false, .action = 161, .command = FighterKind36::kJumpCommand,
      .stores = {{{start::kVelX, Fixed16(4)}, {start::kVelY, Fixed16(-4)}, {start::kAccY, Fixed16(0.25)}}}, .address = 0x82540390, .afterWithArgs = true,
-     .afterArgs = {-0x40000, 0x40000, 0}},
+     .afterArgs = {Fixed16(-4), Fixed16(4), 0}},
 });
 // clang-format on
 static_assert([] {

@@ -97,13 +97,13 @@ void ControllerKind11::DecideAttack(Guest g, GuestAddr controller) {
   if (FighterController::RollDifficultyChance(g, controller) == 0) return;
   if (d.dz > kReachZ || !d.ownStanding) return;
   uint32_t button = 0;
-  if (d.opponent_standing) {
+  if (d.opponentStanding) {
     if (d.dx < kButtonANear) {
       button = FighterKind38::kButtonA;
     } else if (d.dx < kButtonBNear) {
       button = FighterKind38::kButtonB;
     }
-  } else if (d.opponent_air && d.dx < kAirX && d.dy < kAirY) {
+  } else if (d.opponentAir && d.dx < kAirX && d.dy < kAirY) {
     button = FighterKind38::kButtonA;
   }
   if (button != 0) Press(g, controller, d, 0, button);

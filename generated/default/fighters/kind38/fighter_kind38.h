@@ -13,6 +13,7 @@
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
@@ -28,8 +29,8 @@ inline constexpr auto kKind38Constructors = std::to_array<KindConstructRow>({
 inline constexpr KindInitRow kKind38Init = {.name = "FighterKind38::Init", .address = 0x8256BA10, .record = 0x82016B00, .data = 0x822D6118,
                                             .scale = 384, .viewScaleAt = 0x8209B040};
 inline constexpr auto kKind38Leaves = std::to_array<KindLeafRow>({
-    {"FighterKind38::ConstantA", 0x8256BA00, 0x50000},
-    {"FighterKind38::ConstantB", 0x8256BA08, -0x40000},
+    {"FighterKind38::ConstantA", 0x8256BA00, rex::ppc::Fixed16(5)},
+    {"FighterKind38::ConstantB", 0x8256BA08, rex::ppc::Fixed16(-4)},
 });
 // clang-format on
 

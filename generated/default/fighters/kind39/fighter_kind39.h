@@ -7,6 +7,7 @@
 #include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/memberless_kind.h"
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter_factory.h"
 
@@ -20,7 +21,7 @@ inline constexpr auto kKind39Inits = std::to_array<KindInitRow>({
     {.name = "FighterKind39::Init", .address = 0x82541150, .record = 0x820168C0, .data = 0x821DB968},
 });
 inline constexpr auto kKind39Leaves = std::to_array<KindLeafRow>({
-    {.name = "FighterKind39::Return3", .address = 0x825411B8, .value = 0x30000},
+    {.name = "FighterKind39::Return3", .address = 0x825411B8, .value = rex::ppc::Fixed16(3)},
 });
 // clang-format on
 

@@ -31,17 +31,17 @@ inline constexpr auto kKind40Inits = std::to_array<KindInitRow>({
     {.name = "FighterKind40::Init", .address = 0x82542110, .record = 0x82016920, .data = 0x821E06C0},
 });
 inline constexpr auto kKind40Leaves = std::to_array<KindLeafRow>({
-    {.name = "FighterKind40::Return2", .address = 0x825423B8, .value = 0x20000},
+    {.name = "FighterKind40::Return2", .address = 0x825423B8, .value = Fixed16(2)},
     {.name = "FighterKind40::ReturnFloatConstant", .address = 0x825423C0, .value = 0, .floatAt = 0x82016F50},
 });
 // The hops: command 35 (the hop's tick), slot 111 given the arc, then the sound.
 inline constexpr auto kKind40Hops = std::to_array<KindStartRow>({
     {.name = "FighterKind40::StartHopLow", .hooks = start::kBeforeAndAfter, .action = 162, .command = kKind40HopCommand,
      .stores = {{{start::kVelX, Fixed16(2)}, {start::kVelY, Fixed16(-2)}, {start::kAccY, Fixed16(0.078125)}}},
-     .sound = 1091, .address = 0x825421F8, .afterWithArgs = true, .afterArgs = {-0x20000, 0x20000, 0}},
+     .sound = 1091, .address = 0x825421F8, .afterWithArgs = true, .afterArgs = {Fixed16(-2), Fixed16(2), 0}},
     {.name = "FighterKind40::StartHopFar", .hooks = start::kBeforeAndAfter, .action = 160, .command = kKind40HopCommand,
      .stores = {{{start::kVelX, Fixed16(3)}, {start::kVelY, Fixed16(-2)}, {start::kAccY, Fixed16(0.078125)}}},
-     .sound = 1090, .address = 0x825422B8, .afterWithArgs = true, .afterArgs = {-0x20000, 0x30000, 0}},
+     .sound = 1090, .address = 0x825422B8, .afterWithArgs = true, .afterArgs = {Fixed16(-2), Fixed16(3), 0}},
 });
 // The walk's start: the draw order from 0, the per-action reset, action 22, command 0.
 inline constexpr KindStartRow kKind40WalkStart = {.name = "FighterKind40::Walk", .layerBase = 0, .action = 22, .command = 0};

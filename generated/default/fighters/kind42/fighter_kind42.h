@@ -32,7 +32,7 @@ inline constexpr auto kKind42Inits = std::to_array<KindInitRow>({
 inline constexpr auto kKind42Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind42::StartHop", .hooks = start::kBeforeAndAfter, .action = 160, .command = kKind42HopCommand,
      .stores = {{{start::kVelX, Fixed16(4)}, {start::kVelY, Fixed16(-2.5)}, {start::kAccY, Fixed16(0.125)}}}, .address = 0x82542530, .afterWithArgs = true,
-     .afterArgs = {-0x28000, 0x40000, 0}},
+     .afterArgs = {Fixed16(-2.5), Fixed16(4), 0}},
 });
 // clang-format on
 static_assert(kKind42Starts[0].afterArgs[0] == kKind42Starts[0].stores[1].value &&

@@ -7,6 +7,7 @@
 #include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/memberless_kind.h"
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter_factory.h"
 
@@ -20,7 +21,7 @@ inline constexpr auto kKind43Inits = std::to_array<KindInitRow>({
     {.name = "FighterKind43::Init", .address = 0x82542628, .record = 0x82016A40, .data = 0x821EF928},
 });
 inline constexpr auto kKind43Leaves = std::to_array<KindLeafRow>({
-    {.name = "FighterKind43::ReturnTwoAndHalf", .address = 0x82542690, .value = 0x28000},
+    {.name = "FighterKind43::ReturnTwoAndHalf", .address = 0x82542690, .value = rex::ppc::Fixed16(2.5)},
 });
 // clang-format on
 

@@ -44,7 +44,7 @@ GuestAddr FighterKind44::Construct(Guest g, GuestAddr fighter) {
   std::memset(g.host(fighter), 0, sizeof(FighterKind44));
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
-  ConstructTimer(g, AddrOf(fighter, &K::window), kSequenceTimerVariantF);
+  ConstructTimer(g, AddrOf(fighter, &K::window), SequenceTimerVariantF::kVTable);
   return fighter;
 }
 

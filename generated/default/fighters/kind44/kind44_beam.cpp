@@ -21,6 +21,7 @@ namespace qf {
 using rex::ppc::AddW;
 using rex::ppc::CheckedDivS32;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::RemS32;
 using rex::ppc::SubW;
@@ -96,13 +97,13 @@ uint32_t Charge(Guest g, GuestAddr fighter, const ActionLatch& l) {
 
   if ((f.stepCounter.count & 1) == 0) {
     int32_t n = 32 + RandomBelow(g, 96);
-    int32_t yj = RandomBelow(g, 0xC00000);
-    int32_t zj = RandomBelow(g, 0xC00000);
+    int32_t yj = RandomBelow(g, Fixed16(192));
+    int32_t zj = RandomBelow(g, Fixed16(192));
     const BodyRecord& s = g.ref<Fighter>(fighter).object.body;
     int32_t dir = 2 * int32_t(s.facing) - 1;
     int32_t x = SubW(s.position[0], MulW(MulW(MulW(s.scaleX, dir), n), 1 << 8));
     int32_t y = AddW(SubW(s.position[1], MulW(MulW(3, AddW(s.scale, 512)), 1 << 12)), yj);
-    int32_t z = AddW(SubW(s.position[2], 0x600000), zj);
+    int32_t z = AddW(SubW(s.position[2], Fixed16(96)), zj);
     int32_t toward_y = SubW(s.position[1], MulW(MulW(3, s.scale), 1 << 12));
     SpawnEffectB18At(g, x, y, z, MuzzleX(s), toward_y, s.position[2], 64,
                      int32_t(int16_t(s.drawLayer + 1)), 0);

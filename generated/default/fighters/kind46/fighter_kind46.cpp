@@ -37,9 +37,9 @@ GuestAddr FighterKind46::Construct(Guest g, GuestAddr fighter) {
   std::memset(g.host(fighter), 0, sizeof(FighterKind46));
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
-  ConstructTimer(g, AddrOf(fighter, &K::window1), kSequenceTimerVariantA);
-  ConstructTimer(g, AddrOf(fighter, &K::window2), kSequenceTimerVariantB);
-  ConstructTimer(g, AddrOf(fighter, &K::window3), kSequenceTimerVariantD);
+  ConstructTimer(g, AddrOf(fighter, &K::window1), SequenceTimerVariantA::kVTable);
+  ConstructTimer(g, AddrOf(fighter, &K::window2), SequenceTimerVariantB::kVTable);
+  ConstructTimer(g, AddrOf(fighter, &K::window3), SequenceTimerVariantD::kVTable);
   return fighter;
 }
 

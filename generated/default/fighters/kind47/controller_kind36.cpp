@@ -48,7 +48,7 @@ void Word(Guest g, const Duel& d, uint32_t word) {
 
 // Steps 11 to 14: true when one decided.
 bool DecideByPlace(Guest g, GuestAddr c, const Duel& d, const MoveChoice& m) {
-  if (d.ownStanding && d.opponent_standing) {
+  if (d.ownStanding && d.opponentStanding) {
     if (d.dx > Fixed16(128) && d.dx < Fixed16(512) && RandomBelow(g, 4) == 0) {
       Word(g, d, d.toward | 1);
       return true;
@@ -65,7 +65,7 @@ bool DecideByPlace(Guest g, GuestAddr c, const Duel& d, const MoveChoice& m) {
     if (d.dx < Fixed16(256)) return Press(g, c, d, 0, 0x100), true;
     if (d.dx < Fixed16(512)) return Press(g, c, d, d.toward, m.reachWord2), true;
   }
-  if (d.ownStanding && d.opponent_air) {
+  if (d.ownStanding && d.opponentAir) {
     if (d.dx < Fixed16(96) && d.dy < Fixed16(96)) return Special(g, c, d, m.airSpecial), true;
     if (d.dx < Fixed16(256) && d.dy < Fixed16(128))
       return Press(g, c, d, d.toward, m.reachWord2), true;
@@ -86,7 +86,7 @@ bool DecideByPlace(Guest g, GuestAddr c, const Duel& d, const MoveChoice& m) {
     }
     if (d.dx < Fixed16(192) && d.dy < Fixed16(96)) return Press(g, c, d, 0, m.aboveWord2), true;
   }
-  if (d.ownAir && d.opponent_air && d.ownBelow) {
+  if (d.ownAir && d.opponentAir && d.ownBelow) {
     if (Available(g, c, 4) && d.dx < Fixed16(128) && d.dy < Fixed16(128)) {
       return Special(g, c, d, m.belowSpecial), true;
     }

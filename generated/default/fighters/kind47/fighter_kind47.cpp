@@ -150,11 +150,11 @@ GuestAddr FighterKind47::Construct(Guest g, GuestAddr fighter) {
   g.set_u32(fighter, kVTable);
   HandleConstructEmpty(g, AddrOf(fighter, &K::effectHandle));
   CueSlotInit(g, AddrOf(fighter, &K::loopCue));
-  ConstructTimer(g, AddrOf(fighter, &K::followUpWindowA), kSequenceTimerVariantA);
-  ConstructTimer(g, AddrOf(fighter, &K::sequenceB), kSequenceTimerVariantB);
+  ConstructTimer(g, AddrOf(fighter, &K::followUpWindowA), SequenceTimerVariantA::kVTable);
+  ConstructTimer(g, AddrOf(fighter, &K::sequenceB), SequenceTimerVariantB::kVTable);
   InitTripleCallbackRecord(g, AddrOf(fighter, &K::counterRecord), 256, 512, 0);
-  ConstructTimer(g, AddrOf(fighter, &K::sequenceC), kSequenceTimerVariantC);
-  ConstructTimer(g, AddrOf(fighter, &K::followUpWindowB), kSequenceTimerVariantB);
+  ConstructTimer(g, AddrOf(fighter, &K::sequenceC), SequenceTimerVariantC::kVTable);
+  ConstructTimer(g, AddrOf(fighter, &K::followUpWindowB), SequenceTimerVariantB::kVTable);
   return fighter;
 }
 

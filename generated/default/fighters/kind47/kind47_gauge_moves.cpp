@@ -151,7 +151,7 @@ uint32_t FighterKind47::HandleChargeShot(Guest g, GuestAddr fighter) {
 
 uint32_t FighterKind47::HandleGiantBeam(Guest g, GuestAddr fighter) {
   constexpr int32_t kSpread = Fixed16(192);
-  constexpr int32_t kHalfSpread = 0x600000;
+  constexpr int32_t kHalfSpread = Fixed16(96);
   Slot(g, fighter, kind_slot::kStepAnimation);
   Fighter& f = g.ref<Fighter>(fighter);
   switch (Phase(f)) {
@@ -334,12 +334,12 @@ uint32_t FighterKind47::HandleSummon(Guest g, GuestAddr fighter) {
       ClearAttackWords(g.ref<Fighter>(fighter));
     }
     if (g.ref<Fighter>(fighter).stepCounter.count % 4 == 0) {
-      int32_t rx = RandomBelow(g, 0x2000000);
-      int32_t ry = RandomBelow(g, 0x1800000);
-      int32_t rz = RandomBelow(g, 0x2000000);
+      int32_t rx = RandomBelow(g, Fixed16(512));
+      int32_t ry = RandomBelow(g, Fixed16(384));
+      int32_t rz = RandomBelow(g, Fixed16(512));
       const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
-      SpawnEffectB15At(g, AddW(SubW(b.position[0], 0x1000000), rx), SubW(0xFFC00000u, ry),
-                       AddW(0xFF600000u, rz), 0, 1024, 0, 64, int32_t(b.drawLayer) + 1, 5, 64);
+      SpawnEffectB15At(g, AddW(SubW(b.position[0], Fixed16(256)), rx), SubW(Fixed16(-64), ry),
+                       AddW(Fixed16(-160), rz), 0, 1024, 0, 64, int32_t(b.drawLayer) + 1, 5, 64);
     }
   }
   const BodyRecord& b = g.ref<Fighter>(fighter).object.body;

@@ -166,7 +166,7 @@ uint32_t FighterKind47::HandlePillarStrike(Guest g, GuestAddr fighter) {
     BodyRecord& b = f.object.body;
     b.velocity[0] = SubW(b.position[0], MulW(Side(f), r));
     b.velocity[1] = b.position[1];
-    b.velocity[2] = lane == 1 ? 0x600000 : lane == 2 ? 0xC00000 : 0;
+    b.velocity[2] = lane == 1 ? Fixed16(96) : lane == 2 ? Fixed16(192) : 0;
     ClearAttackWords(f);
     Slot(g, fighter, kAttackEventB);
   }
@@ -182,7 +182,7 @@ uint32_t FighterKind47::HandlePillarStrike(Guest g, GuestAddr fighter) {
   int32_t t = f.stepCounter.count;
   bool fast = GameRuleFlagActive(g);
   int32_t grow_until = fast ? 4 : 8, shrink_after = fast ? 8 : 16, strike_at = fast ? 8 : 16;
-  uint32_t grow = fast ? 0x40000u : 0x20000u, shrink = fast ? 0x20000u : 0x10000u;
+  int32_t grow = fast ? Fixed16(4) : Fixed16(2), shrink = fast ? Fixed16(2) : Fixed16(1);
   if (t < grow_until) b.acceleration[1] = AddW(b.acceleration[1], grow);
   if (t > shrink_after) b.acceleration[1] = SubW(b.acceleration[1], shrink);
   if (t == strike_at) {

@@ -6,6 +6,7 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/transform_record.h"
 
@@ -42,8 +43,10 @@ struct LaunchPoint {
 };
 inline LaunchPoint LaunchPointOf(const BodyRecord& b) {
   uint32_t d = uint32_t(int32_t(int8_t(b.facing)));
-  int32_t x = SubW(AddW(b.position[0], 0xC00000), MulW(0x1800000, d));
-  int32_t lane = b.acceleration[0] == 1 ? 0x600000 : b.acceleration[0] == 2 ? 0xC00000 : 0;
+  int32_t x = SubW(AddW(b.position[0], rex::ppc::Fixed16(192)), MulW(rex::ppc::Fixed16(384), d));
+  int32_t lane = b.acceleration[0] == 1   ? rex::ppc::Fixed16(96)
+                 : b.acceleration[0] == 2 ? rex::ppc::Fixed16(192)
+                                          : 0;
   return {x, lane};
 }
 

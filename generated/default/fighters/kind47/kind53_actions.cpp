@@ -184,12 +184,12 @@ void FinaleRain(Guest g, GuestAddr fighter) {
     ClearStepCounter(g, fighter);
   }
   if (RemS32(g.ref<Fighter>(fighter).stepCounter.count, 4) != 0) return;
-  const int32_t rx = RandomBelow(g, 0x2000000);
-  const int32_t ry = RandomBelow(g, 0x1800000);
-  const int32_t rz = RandomBelow(g, 0x2000000);
+  const int32_t rx = RandomBelow(g, Fixed16(512));
+  const int32_t ry = RandomBelow(g, Fixed16(384));
+  const int32_t rz = RandomBelow(g, Fixed16(512));
   const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
-  SpawnEffectB15At(g, AddW(SubW(b.position[0], 0x1000000), rx), SubW(int32_t(0xFFC00000), ry),
-                   SubW(rz, 0xA00000), 0, 0x400, 0, 64, int32_t(b.drawLayer) + 1, 5, 64);
+  SpawnEffectB15At(g, AddW(SubW(b.position[0], Fixed16(256)), rx), SubW(Fixed16(-64), ry),
+                   SubW(rz, Fixed16(160)), 0, 0x400, 0, 64, int32_t(b.drawLayer) + 1, 5, 64);
 }
 
 }  // namespace
@@ -212,7 +212,7 @@ uint32_t FighterKind53::UpdateFinaleAction(Guest g, GuestAddr fighter) {
   if (CurrentAnimationFrame(g, fighter) == 1) {
     GameObject& o = g.ref<Fighter>(fighter).object;
     o.small.boxLists = 0;
-    o.body.position[1] = SubW(o.body.position[1], 0x10000);
+    o.body.position[1] = SubW(o.body.position[1], Fixed16(1));
   }
   int32_t f = CurrentAnimationFrame(g, fighter);
   if (f >= 1 && f <= 24) ThrowBoltPairs(g, fighter, 16, kDebrisUp, kDebrisSpread, kDebrisKind);

@@ -52,11 +52,11 @@ GuestAddr FighterKind48::Construct(Guest g, GuestAddr fighter) {
   std::memset(g.host(fighter), 0, sizeof(K));
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
-  ConstructTimer(g, AddrOf(fighter, &K::timerA), kSequenceTimerVariantA);
-  ConstructTimer(g, AddrOf(fighter, &K::timerB), kSequenceTimerVariantC);
+  ConstructTimer(g, AddrOf(fighter, &K::timerA), SequenceTimerVariantA::kVTable);
+  ConstructTimer(g, AddrOf(fighter, &K::timerB), SequenceTimerVariantC::kVTable);
   InitTripleCallbackRecord(g, AddrOf(fighter, &K::record), 256, 512, 0);
-  ConstructTimer(g, AddrOf(fighter, &K::timerC), kSequenceTimerVariantD);
-  ConstructTimer(g, AddrOf(fighter, &K::timerD), kSequenceTimerVariantF);
+  ConstructTimer(g, AddrOf(fighter, &K::timerC), SequenceTimerVariantD::kVTable);
+  ConstructTimer(g, AddrOf(fighter, &K::timerD), SequenceTimerVariantF::kVTable);
   return fighter;
 }
 

@@ -7,9 +7,12 @@
 #include "core/input/sequence_records.h"
 #include "core/records/game_state.h"
 #include "fighters/kind_shapes/kind_shapes.h"
+#include "rex/ppc/numeric.h"
 #include "world/fighters/fighter_init.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
 
 namespace {
 
@@ -91,7 +94,7 @@ void FighterKind49::ResetSequenceCounter(Guest g, GuestAddr fighter, int32_t cod
 }
 
 int32_t FighterKind49::GetOptionStep(Guest g, GuestAddr) {
-  return GameRuleFlagActive(g) ? -0x40000 : -0x20000;
+  return GameRuleFlagActive(g) ? Fixed16(-4) : Fixed16(-2);
 }
 
 uint32_t FighterKind49::IsOptionClear(Guest g, GuestAddr) {

@@ -105,10 +105,10 @@ struct Kind49TimerRow {
   GuestAddr variant;
 };
 inline constexpr auto kKind49Timers = std::to_array<Kind49TimerRow>({
-    {offsetof(FighterKind49, timerT0), kSequenceTimerVariantA},
-    {offsetof(FighterKind49, timerT1), kSequenceTimerVariantC},
-    {offsetof(FighterKind49, timerT2), FighterKind01::kTimerVariantH},
-    {offsetof(FighterKind49, timerT3), kSequenceTimerVariantD},
+    {offsetof(FighterKind49, timerT0), SequenceTimerVariantA::kVTable},
+    {offsetof(FighterKind49, timerT1), SequenceTimerVariantC::kVTable},
+    {offsetof(FighterKind49, timerT2), SequenceTimerVariantH::kVTable},
+    {offsetof(FighterKind49, timerT3), SequenceTimerVariantD::kVTable},
 });
 static_assert([] {
   uint32_t at = sizeof(Fighter);

@@ -34,11 +34,11 @@ GuestAddr FighterKind51::Construct(Guest g, GuestAddr fighter) {
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
   HandleConstructEmpty(g, AddrOf(fighter, &K::handle));
-  ConstructTimer(g, AddrOf(fighter, &K::timerA), kSequenceTimerVariantA);
+  ConstructTimer(g, AddrOf(fighter, &K::timerA), SequenceTimerVariantA::kVTable);
   InitTripleCallbackRecord(g, AddrOf(fighter, &K::recordB), 256, 512, 0);
-  ConstructTimer(g, AddrOf(fighter, &K::timerC), kSequenceTimerVariantD);
+  ConstructTimer(g, AddrOf(fighter, &K::timerC), SequenceTimerVariantD::kVTable);
   SequenceInit(g, AddrOf(fighter, &K::recordD), 256, 4);
-  ConstructTimer(g, AddrOf(fighter, &K::timerE), kSequenceTimerVariantB);
+  ConstructTimer(g, AddrOf(fighter, &K::timerE), SequenceTimerVariantB::kVTable);
   return fighter;
 }
 
@@ -226,7 +226,7 @@ uint32_t FighterKind51::StartCommand40(Guest g, GuestAddr fighter) {
 }
 
 int32_t FighterKind51::GetRiseSpeed(Guest g, GuestAddr) {
-  return GameRuleFlagActive(g) ? -0x40000 : -0x60000;
+  return GameRuleFlagActive(g) ? Fixed16(-4) : Fixed16(-6);
 }
 
 void FighterKind51::PlaySound886(Guest g, GuestAddr) {

@@ -31,14 +31,14 @@ GuestAddr FighterKind52::Construct(Guest g, GuestAddr fighter) {
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
   HandleConstructEmpty(g, AddrOf(fighter, &K::handle));
-  ConstructTimer(g, AddrOf(fighter, &K::member0), kSequenceTimerVariantA);
-  SequenceInit(g, AddrOf(fighter, &K::member4L), 8, 4);
-  SequenceInit(g, AddrOf(fighter, &K::member4R), 4, 4);
-  ConstructTimer(g, AddrOf(fighter, &K::member1), kSequenceTimerVariantB);
-  ConstructTimer(g, AddrOf(fighter, &K::member3), FighterKind01::kTimerVariantH);
-  ConstructTimer(g, AddrOf(fighter, &K::member2), kMember2Table);
-  ConstructTimer(g, AddrOf(fighter, &K::member300), kSequenceTimerVariantD);
-  ConstructTimer(g, AddrOf(fighter, &K::member301), kSequenceTimerVariantB);
+  ConstructTimer(g, AddrOf(fighter, &K::specialTimer0), SequenceTimerVariantA::kVTable);
+  SequenceInit(g, AddrOf(fighter, &K::specialRecordL), 8, 4);
+  SequenceInit(g, AddrOf(fighter, &K::specialRecordR), 4, 4);
+  ConstructTimer(g, AddrOf(fighter, &K::specialTimer1), SequenceTimerVariantB::kVTable);
+  ConstructTimer(g, AddrOf(fighter, &K::specialTimer3), SequenceTimerVariantH::kVTable);
+  ConstructTimer(g, AddrOf(fighter, &K::specialTimer2), SequenceTimerVariantKind52::kVTable);
+  ConstructTimer(g, AddrOf(fighter, &K::groupTimer7), SequenceTimerVariantD::kVTable);
+  ConstructTimer(g, AddrOf(fighter, &K::groupTimer6), SequenceTimerVariantB::kVTable);
   return fighter;
 }
 
@@ -76,14 +76,14 @@ void FighterKind52::OnSequenceEvent(Guest g, GuestAddr fighter, int32_t event, u
 void FighterKind52::StepSequenceMembers(Guest g, GuestAddr fighter) {
   Fighter::UpdateTimersOrLinked(g, fighter);
   auto [input, step, gate] = MemberStepOf(g, fighter);
-  StepSequenceRecordA(g, AddrOf(fighter, &K::member0), input, step, gate);
-  StepSequenceRecordB(g, AddrOf(fighter, &K::member4L), input, step, gate);
-  StepSequenceRecordB(g, AddrOf(fighter, &K::member4R), input, step, gate);
-  StepSequenceRecordA(g, AddrOf(fighter, &K::member1), input, step, gate);
-  StepSequenceRecordA(g, AddrOf(fighter, &K::member3), input, step, gate);
-  StepSequenceRecordA(g, AddrOf(fighter, &K::member2), input, step, gate);
-  StepSequenceRecordA(g, AddrOf(fighter, &K::member300), input, step, gate);
-  StepSequenceRecordA(g, AddrOf(fighter, &K::member301), input, step, gate);
+  StepSequenceRecordA(g, AddrOf(fighter, &K::specialTimer0), input, step, gate);
+  StepSequenceRecordB(g, AddrOf(fighter, &K::specialRecordL), input, step, gate);
+  StepSequenceRecordB(g, AddrOf(fighter, &K::specialRecordR), input, step, gate);
+  StepSequenceRecordA(g, AddrOf(fighter, &K::specialTimer1), input, step, gate);
+  StepSequenceRecordA(g, AddrOf(fighter, &K::specialTimer3), input, step, gate);
+  StepSequenceRecordA(g, AddrOf(fighter, &K::specialTimer2), input, step, gate);
+  StepSequenceRecordA(g, AddrOf(fighter, &K::groupTimer7), input, step, gate);
+  StepSequenceRecordA(g, AddrOf(fighter, &K::groupTimer6), input, step, gate);
 }
 
 uint32_t FighterKind52::TryGroundSpecial(Guest g, GuestAddr fighter) {
@@ -97,8 +97,8 @@ uint32_t FighterKind52::TryAirSpecial(Guest g, GuestAddr fighter) {
 void FighterKind52::SetSequenceKinds(Guest g, GuestAddr fighter) {
   constexpr uint32_t kWideKind = 3;
   Fighter::SetSequence4And5Mode8(g, fighter);
-  SetSequenceKindByte(g, AddrOf(fighter, &K::member300), kWideKind);
-  SetSequenceKindByte(g, AddrOf(fighter, &K::member301), kWideKind);
+  SetSequenceKindByte(g, AddrOf(fighter, &K::groupTimer7), kWideKind);
+  SetSequenceKindByte(g, AddrOf(fighter, &K::groupTimer6), kWideKind);
 }
 
 void FighterKind52::ForwardToSlot81(PPCContext& ctx, uint8_t* base) {
@@ -107,14 +107,14 @@ void FighterKind52::ForwardToSlot81(PPCContext& ctx, uint8_t* base) {
 
 void FighterKind52::ResetMembers(Guest g, GuestAddr fighter) {
   Fighter::ResetLinkedControlState(g, fighter);
-  SequenceTimerReset(g, AddrOf(fighter, &K::member0));
-  LatchRecordInit(g, AddrOf(fighter, &K::member4L));
-  LatchRecordInit(g, AddrOf(fighter, &K::member4R));
-  SequenceTimerReset(g, AddrOf(fighter, &K::member1));
-  SequenceTimerReset(g, AddrOf(fighter, &K::member3));
-  SequenceTimerReset(g, AddrOf(fighter, &K::member2));
-  SequenceTimerReset(g, AddrOf(fighter, &K::member300));
-  SequenceTimerReset(g, AddrOf(fighter, &K::member301));
+  SequenceTimerReset(g, AddrOf(fighter, &K::specialTimer0));
+  LatchRecordInit(g, AddrOf(fighter, &K::specialRecordL));
+  LatchRecordInit(g, AddrOf(fighter, &K::specialRecordR));
+  SequenceTimerReset(g, AddrOf(fighter, &K::specialTimer1));
+  SequenceTimerReset(g, AddrOf(fighter, &K::specialTimer3));
+  SequenceTimerReset(g, AddrOf(fighter, &K::specialTimer2));
+  SequenceTimerReset(g, AddrOf(fighter, &K::groupTimer7));
+  SequenceTimerReset(g, AddrOf(fighter, &K::groupTimer6));
 }
 
 uint32_t FighterKind52::TryStartSpecialMoveB(Guest g, GuestAddr fighter) {

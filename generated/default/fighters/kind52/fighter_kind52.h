@@ -1,10 +1,10 @@
 // FighterKind52, the class of fighter kind 52: an effect handle and eight sequence members after
-// the Fighter base (timers 0, 1, 2, 3, 300 and 301, press records 4L and 4R); its construction,
-// set-up and command dispatch, its action starts, the members' arming, stepping and consumption
-// on the ground and in the air, their reset, the special-move start from members 300 and 301,
-// forwarders and a constant, the floating jump, the jump and the two powered moves, the steered
-// flight, the jump's landing, the two-stage attack, the charge-and-burst, the straight and arc
-// moves and the transformation into a kind-53 fighter. Its computer player is ControllerKind43.
+// the Fighter base (special timers 0 to 3, press records L and R, group timers 7 and 6); its
+// construction, set-up and command dispatch, its action starts, the members' arming, stepping and
+// consumption on the ground and in the air, their reset, the special-move start from the group
+// timers, forwarders and a constant, the floating jump, the jump and the two powered moves, the
+// steered flight, the jump's landing, the two-stage attack, the charge-and-burst, the straight and
+// arc moves and the transformation into a kind-53 fighter. Its computer player is ControllerKind43.
 // Main thread only; no locks.
 #pragma once
 
@@ -14,6 +14,7 @@
 
 #include "core/handles/handle.h"
 #include "core/input/sequence_records.h"
+#include "core/shared/table_only_class.h"
 #include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
@@ -29,18 +30,25 @@ namespace qf {
 
 using rex::ppc::Fixed16;
 
+// Special timer 2's SequenceTimer variant, kind 52's own (image data); timer 3 takes kind 1's
+// variant H, the others the shared variants.
+struct SequenceTimerVariantKind52 : TableOnlyClass<0x8228D0E0> {};
+
 // 2,844 bytes.
 struct FighterKind52 {
   Fighter base;
-  Handle handle;              // +1884: the transformation's aura, built empty
-  SequenceTimer member0;      // +1892: variant A; events 100 and 101
-  MultiPressRecord member4L;  // +2028: SequenceInit with 8 and 4; event 102 with a value
-  MultiPressRecord member4R;  // +2096: SequenceInit with 4 and 4; event 102 with none
-  SequenceTimer member1;      // +2164: variant B; events 103 and 104
-  SequenceTimer member3;      // +2300: table 0x820FFBA4; event 105
-  SequenceTimer member2;      // +2436: table 0x8228D0E0; event 106
-  SequenceTimer member300;    // +2572: variant D; event 300, the move of slot 272
-  SequenceTimer member301;    // +2708: variant B; event 301, the move of slot 273
+  Handle handle;  // +1884: the transformation's aura, built empty
+  // The special moves' inputs, held a few frames each: the timers 0 to 3 and the two press
+  // records (L sets facing 0, R facing 1) for the moves of slots 265 to 271 behind gates 0 to 5,
+  // the two group timers for the moves of slots 272 and 273 behind gates 7 and 6.
+  SequenceTimer specialTimer0;      // +1892: variant A; events 100 and 101, gate 0 (265, 266)
+  MultiPressRecord specialRecordL;  // +2028: SequenceInit with 8 and 4; event 102 with a value
+  MultiPressRecord specialRecordR;  // +2096: SequenceInit with 4 and 4; event 102 with none
+  SequenceTimer specialTimer1;      // +2164: variant B; events 103 and 104, gate 1 (268, 269)
+  SequenceTimer specialTimer3;      // +2300: kind 1's variant H; event 105, gate 3 (270)
+  SequenceTimer specialTimer2;      // +2436: the class's own variant; event 106, gate 2 (271)
+  SequenceTimer groupTimer7;        // +2572: variant D; event 300, gate 7 (272)
+  SequenceTimer groupTimer6;        // +2708: variant B; event 301, gate 6 (273)
 
   static constexpr GuestAddr kVTable = 0x8228D0E8;
   // The ratio float of both powered moves under the rule option (image data).
@@ -74,9 +82,6 @@ struct FighterKind52 {
   static constexpr uint32_t kSlotCommand41 = 262;
   static constexpr uint32_t kSlotCommand42 = 263;
   static constexpr uint32_t kSlotCommand43 = 257;
-  // Member 2's table (image data); member 3 takes kind 1's variant H, the others the shared
-  // variants.
-  static constexpr GuestAddr kMember2Table = 0x8228D0E0;
 
   // The cleared block, the Fighter base, the class's table word, the empty handle and the eight
   // members in address order. Entered in the function table together with the kind's Init.
@@ -91,13 +96,13 @@ struct FighterKind52 {
                     uint32_t value);
   // Fighter::UpdateTimersOrLinked, then the eight members stepped with the input word.
   QF_STATIC_ROUTINE(0x8255C650, void, StepSequenceMembers, GuestAddr fighter);
-  // The ground specials: 4L or 4R, 0, 1, 3, 2 in turn; the first pending member whose gate is
-  // open starts its move (or is consumed without one). 1 when one was.
+  // The ground specials: record L or R, timers 0, 1, 3, 2 in turn; the first pending member whose
+  // gate is open starts its move (or is consumed without one). 1 when one was.
   QF_STATIC_ROUTINE(0x8255C780, uint32_t, TryGroundSpecial, GuestAddr fighter);
-  // The air specials: 4L or 4R, then 0, each move once until its flag of +1860 is cleared; a
-  // pending input whose move is used is discarded. 1 when a move started.
+  // The air specials: record L or R, then timer 0, each move once until its flag of +1860 is
+  // cleared; a pending input whose move is used is discarded. 1 when a move started.
   QF_STATIC_ROUTINE(0x8255CA88, uint32_t, TryAirSpecial, GuestAddr fighter);
-  // Fighter::SetSequence4And5Mode8, then members 300 and 301 to kind 3 (they take the 0x400 bit).
+  // Fighter::SetSequence4And5Mode8, then the group timers to kind 3 (they take the 0x400 bit).
   QF_STATIC_ROUTINE(0x8255BE10, void, SetSequenceKinds, GuestAddr fighter);
   static void ForwardToSlot81(PPCContext& ctx, uint8_t* base);
   static constexpr GuestAddr ForwardToSlot81Address = 0x8255CEE0;
@@ -131,15 +136,15 @@ struct FighterKind52 {
   QF_STATIC_ROUTINE(0x8255D3A8, uint32_t, StepTransformIntoKind53, GuestAddr fighter);
 };
 static_assert(offsetof(FighterKind52, handle) == 1884);
-static_assert(offsetof(FighterKind52, member0) == 1892);
-static_assert(offsetof(FighterKind52, member4L) == 2028);
-static_assert(offsetof(FighterKind52, member4R) == 2096);
-static_assert(offsetof(FighterKind52, member1) == 2164);
-static_assert(offsetof(FighterKind52, member3) == 2300);
-static_assert(offsetof(FighterKind52, member2) == 2436);
-static_assert(offsetof(FighterKind52, member300) == 2572);
-static_assert(offsetof(FighterKind52, member301) == 2708);
-static_assert(offsetof(FighterKind52, member300) + offsetof(SequenceTimer, output) +
+static_assert(offsetof(FighterKind52, specialTimer0) == 1892);
+static_assert(offsetof(FighterKind52, specialRecordL) == 2028);
+static_assert(offsetof(FighterKind52, specialRecordR) == 2096);
+static_assert(offsetof(FighterKind52, specialTimer1) == 2164);
+static_assert(offsetof(FighterKind52, specialTimer3) == 2300);
+static_assert(offsetof(FighterKind52, specialTimer2) == 2436);
+static_assert(offsetof(FighterKind52, groupTimer7) == 2572);
+static_assert(offsetof(FighterKind52, groupTimer6) == 2708);
+static_assert(offsetof(FighterKind52, groupTimer7) + offsetof(SequenceTimer, output) +
                   offsetof(TimedCallbackSlot, count) ==
               2676);
 static_assert(sizeof(FighterKind52) == 2844);
@@ -188,52 +193,52 @@ inline constexpr auto kKind52ActionStarts = std::to_array<KindStartRow>({
     {.name = "FighterKind52::StartAction220", .action = 220, .command = 2,  .stores = {{{start::kActionParam, 0}}}, .address = 0x8255BB38},
     {.name = "FighterKind52::StartAction64",  .action = 64,  .command = 35, .stores = {{{start::kActionParam, 0}}}, .address = 0x8255BDA8, .keepLayer = true},
 });
-// The members by event: 102 primes 4L for a value byte other than 0, else 4R; 105 arms member 3
+// The members by event: 102 primes record L for a value byte other than 0, else R; 105 arms timer 3
 // with the value inverted.
 inline constexpr auto kKind52Arming = std::to_array<ArmingRow>({
-    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member0), .mask = 0x100, .ruledOffset = 0},
-    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member0), .mask = 0x200, .ruledOffset = 0},
-    {.code = 102, .member = ArmingRow::kPressRecord, .offset = offsetof(FighterKind52, member4R), .mask = 0,
-     .ruledOffset = offsetof(FighterKind52, member4L), .alternateByValue = true},
-    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member1), .mask = 0x100, .ruledOffset = 0},
-    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member1), .mask = 0x200, .ruledOffset = 0},
-    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member3), .mask = 0x200, .ruledOffset = 0, .value = ArmingRow::kInverted},
-    {.code = 106, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member2), .mask = 0x200, .ruledOffset = 0},
-    {.code = 300, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member300), .mask = 0x400, .ruledOffset = 0},
-    {.code = 301, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member301), .mask = 0x400, .ruledOffset = 0},
+    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, specialTimer0), .mask = 0x100, .ruledOffset = 0},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, specialTimer0), .mask = 0x200, .ruledOffset = 0},
+    {.code = 102, .member = ArmingRow::kPressRecord, .offset = offsetof(FighterKind52, specialRecordR), .mask = 0,
+     .ruledOffset = offsetof(FighterKind52, specialRecordL), .alternateByValue = true},
+    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, specialTimer1), .mask = 0x100, .ruledOffset = 0},
+    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, specialTimer1), .mask = 0x200, .ruledOffset = 0},
+    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, specialTimer3), .mask = 0x200, .ruledOffset = 0, .value = ArmingRow::kInverted},
+    {.code = 106, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, specialTimer2), .mask = 0x200, .ruledOffset = 0},
+    {.code = 300, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, groupTimer7), .mask = 0x400, .ruledOffset = 0},
+    {.code = 301, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, groupTimer6), .mask = 0x400, .ruledOffset = 0},
 });
-// On the ground: 4L (facing 0) before 4R (facing 1), member 0 (its facing back, consumed without
-// a move when neither bit is set), member 1 (the facing kept, consumed alike), member 3 (bit 1
-// only, its facing inverted) and member 2 (bit 1 only, its facing back).
+// On the ground: record L (facing 0) before R (facing 1), timer 0 (its facing back, consumed
+// without a move when neither bit is set), timer 1 (the facing kept, consumed alike), timer 3 (bit
+// 1 only, its facing inverted) and timer 2 (bit 1 only, its facing back).
 inline constexpr auto kKind52GroundSpecials = std::to_array<WindowRow>({
-    {.gate = 4, .member = offsetof(FighterKind52, member4L), .startNone = FighterKind52::kSlotMove4, .record = WindowRow::kPressRecord, .setFacing = 0},
-    {.gate = 4, .member = offsetof(FighterKind52, member4R), .startNone = FighterKind52::kSlotMove4, .record = WindowRow::kPressRecord, .setFacing = 1},
-    {.gate = 0, .member = offsetof(FighterKind52, member0), .startBit1 = FighterKind52::kSlotMove0Bit1, .startBit0 = FighterKind52::kSlotMove0Bit0,
+    {.gate = 4, .member = offsetof(FighterKind52, specialRecordL), .startNone = FighterKind52::kSlotMove4, .record = WindowRow::kPressRecord, .setFacing = 0},
+    {.gate = 4, .member = offsetof(FighterKind52, specialRecordR), .startNone = FighterKind52::kSlotMove4, .record = WindowRow::kPressRecord, .setFacing = 1},
+    {.gate = 0, .member = offsetof(FighterKind52, specialTimer0), .startBit1 = FighterKind52::kSlotMove0Bit1, .startBit0 = FighterKind52::kSlotMove0Bit0,
      .restoreFacing = true},
-    {.gate = 1, .member = offsetof(FighterKind52, member1),  .startBit1 = FighterKind52::kSlotMove1Bit1, .startBit0 = FighterKind52::kSlotMove1Bit0},
-    {.gate = 3, .member = offsetof(FighterKind52, member3),  .startBit1 = FighterKind52::kSlotMove3, .restoreFacing = true, .needs = 2, .invertFacing = true},
-    {.gate = 2, .member = offsetof(FighterKind52, member2),  .startBit1 = FighterKind52::kSlotMove2, .restoreFacing = true, .needs = 2},
+    {.gate = 1, .member = offsetof(FighterKind52, specialTimer1),  .startBit1 = FighterKind52::kSlotMove1Bit1, .startBit0 = FighterKind52::kSlotMove1Bit0},
+    {.gate = 3, .member = offsetof(FighterKind52, specialTimer3),  .startBit1 = FighterKind52::kSlotMove3, .restoreFacing = true, .needs = 2, .invertFacing = true},
+    {.gate = 2, .member = offsetof(FighterKind52, specialTimer2),  .startBit1 = FighterKind52::kSlotMove2, .restoreFacing = true, .needs = 2},
 });
-// In the air: 4L before 4R (the move of slot 267 once, a used one's input discarded), then member
+// In the air: record L before R (the move of slot 267 once, a used one's input discarded), then timer
 // 0 (bit 1's move before bit 0's, each once; an input that starts nothing is discarded and the
 // check ends).
 inline constexpr auto kKind52AirSpecials = std::to_array<WindowRow>({
-    {.gate = 5, .member = offsetof(FighterKind52, member4L), .startNone = FighterKind52::kSlotMove4, .record = WindowRow::kPressRecord,
+    {.gate = 5, .member = offsetof(FighterKind52, specialRecordL), .startNone = FighterKind52::kSlotMove4, .record = WindowRow::kPressRecord,
      .flagNone = FighterKind52::kAirFlag4, .passUnstarted = true, .setFacing = 0},
-    {.gate = 5, .member = offsetof(FighterKind52, member4R), .startNone = FighterKind52::kSlotMove4, .record = WindowRow::kPressRecord,
+    {.gate = 5, .member = offsetof(FighterKind52, specialRecordR), .startNone = FighterKind52::kSlotMove4, .record = WindowRow::kPressRecord,
      .flagNone = FighterKind52::kAirFlag4, .passUnstarted = true, .setFacing = 1},
-    {.gate = 0, .member = offsetof(FighterKind52, member0), .startBit1 = FighterKind52::kSlotMove0Bit1, .startBit0 = FighterKind52::kSlotMove0Bit0,
+    {.gate = 0, .member = offsetof(FighterKind52, specialTimer0), .startBit1 = FighterKind52::kSlotMove0Bit1, .startBit0 = FighterKind52::kSlotMove0Bit0,
      .restoreFacing = true, .flagBit1 = FighterKind52::kAirFlag1, .flagBit0 = FighterKind52::kAirFlag0, .failUnstarted = true},
 });
 inline constexpr auto kKind52Leaves = std::to_array<KindLeafRow>({
-    {.name = "FighterKind52::GetConstantMinus5", .address = 0x8255CF00, .value = int32_t(0xFFFB0000)},
+    {.name = "FighterKind52::GetConstantMinus5", .address = 0x8255CF00, .value = Fixed16(-5)},
 });
 // The special-move start: group 7's timer first, then group 6's; nothing of the window is
 // restored and the timer of the move that started is reset.
 inline constexpr auto kKind52SpecialMoves = std::to_array<WindowRow>({
-    {.gate = 7, .member = offsetof(FighterKind52, member300), .startBit1 = FighterKind52::kSlotMoveGroup7, .startBit0 = FighterKind52::kSlotMoveGroup7,
+    {.gate = 7, .member = offsetof(FighterKind52, groupTimer7), .startBit1 = FighterKind52::kSlotMoveGroup7, .startBit0 = FighterKind52::kSlotMoveGroup7,
      .startNone = FighterKind52::kSlotMoveGroup7, .startBit2 = FighterKind52::kSlotMoveGroup7},
-    {.gate = 6, .member = offsetof(FighterKind52, member301), .startBit1 = FighterKind52::kSlotMoveGroup6, .startBit0 = FighterKind52::kSlotMoveGroup6,
+    {.gate = 6, .member = offsetof(FighterKind52, groupTimer6), .startBit1 = FighterKind52::kSlotMoveGroup6, .startBit0 = FighterKind52::kSlotMoveGroup6,
      .startNone = FighterKind52::kSlotMoveGroup6, .startBit2 = FighterKind52::kSlotMoveGroup6},
 });
 // clang-format on

@@ -706,9 +706,9 @@ bool ResolveDuel(Guest g, GuestAddr controller, Duel& d) {
   int32_t oy = o.position[1], ty = t.position[1];
   int32_t og = int32_t(o.familyWord.get()), tg = int32_t(t.familyWord.get());
   d.ownStanding = oy == og;
-  d.opponent_standing = ty == tg;
+  d.opponentStanding = ty == tg;
   d.ownAir = oy < og;
-  d.opponent_air = ty < tg;
+  d.opponentAir = ty < tg;
   d.ownAbove = oy < ty;
   d.ownBelow = oy > ty;
   d.toward = o.position[0] < t.position[0] ? Fighter::kInputRight : Fighter::kInputLeft;

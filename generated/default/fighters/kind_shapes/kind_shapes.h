@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "core/records/game_state.h"
+#include "core/shared/table_only_class.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/numeric.h"
@@ -70,28 +71,29 @@ inline constexpr uint32_t kFirstOwn = Fighter::kSlotFirstKindOwn;            // 
 inline constexpr uint32_t kKindTableSlots = 289;
 }  // namespace kind_slot
 
-// The one-operation tables of the SequenceTimer variants that several kinds share (image data):
+// The SequenceTimer variants that several kinds share: the SequenceTimer view under a one-operation
+// table of their own (image data):
 // A for kinds 1, 2, 3, 9, 30 and 47, B for kinds 1, 2, 3, 9 and 47, D for kinds 1, 3, 9 and 30, E
 // and F for kinds 1 and 3, C for kinds 5, 9 and 47.
-inline constexpr GuestAddr kSequenceTimerVariantA = 0x82089A90;
-inline constexpr GuestAddr kSequenceTimerVariantB = 0x82089A94;
-inline constexpr GuestAddr kSequenceTimerVariantC = 0x8209B044;
-inline constexpr GuestAddr kSequenceTimerVariantD = 0x820A9218;
-inline constexpr GuestAddr kSequenceTimerVariantE = 0x820B5B70;
-inline constexpr GuestAddr kSequenceTimerVariantF = 0x820B5B74;
+struct SequenceTimerVariantA : TableOnlyClass<0x82089A90> {};
+struct SequenceTimerVariantB : TableOnlyClass<0x82089A94> {};
+struct SequenceTimerVariantC : TableOnlyClass<0x8209B044> {};
+struct SequenceTimerVariantD : TableOnlyClass<0x820A9218> {};
+struct SequenceTimerVariantE : TableOnlyClass<0x820B5B70> {};
+struct SequenceTimerVariantF : TableOnlyClass<0x820B5B74> {};
 // Their classes: every slot is answered at its own address.
-inline constexpr rex::ClassTable kSequenceTimerVariantAClass{.name = "SequenceTimerVariantA",
-                                                             .image = kSequenceTimerVariantA};
-inline constexpr rex::ClassTable kSequenceTimerVariantBClass{.name = "SequenceTimerVariantB",
-                                                             .image = kSequenceTimerVariantB};
-inline constexpr rex::ClassTable kSequenceTimerVariantCClass{.name = "SequenceTimerVariantC",
-                                                             .image = kSequenceTimerVariantC};
-inline constexpr rex::ClassTable kSequenceTimerVariantDClass{.name = "SequenceTimerVariantD",
-                                                             .image = kSequenceTimerVariantD};
-inline constexpr rex::ClassTable kSequenceTimerVariantEClass{.name = "SequenceTimerVariantE",
-                                                             .image = kSequenceTimerVariantE};
-inline constexpr rex::ClassTable kSequenceTimerVariantFClass{.name = "SequenceTimerVariantF",
-                                                             .image = kSequenceTimerVariantF};
+inline constexpr rex::ClassTable kSequenceTimerVariantAClass{
+    .name = "SequenceTimerVariantA", .image = SequenceTimerVariantA::kVTable};
+inline constexpr rex::ClassTable kSequenceTimerVariantBClass{
+    .name = "SequenceTimerVariantB", .image = SequenceTimerVariantB::kVTable};
+inline constexpr rex::ClassTable kSequenceTimerVariantCClass{
+    .name = "SequenceTimerVariantC", .image = SequenceTimerVariantC::kVTable};
+inline constexpr rex::ClassTable kSequenceTimerVariantDClass{
+    .name = "SequenceTimerVariantD", .image = SequenceTimerVariantD::kVTable};
+inline constexpr rex::ClassTable kSequenceTimerVariantEClass{
+    .name = "SequenceTimerVariantE", .image = SequenceTimerVariantE::kVTable};
+inline constexpr rex::ClassTable kSequenceTimerVariantFClass{
+    .name = "SequenceTimerVariantF", .image = SequenceTimerVariantF::kVTable};
 
 // Calls on the fighter's own table.
 inline uint32_t Slot(Guest g, GuestAddr f, uint32_t slot) {
@@ -486,8 +488,8 @@ struct Duel {
   GuestAddr own = 0;
   GuestAddr opponent = 0;
   int32_t dx = 0, dy = 0, dz = 0;  // absolute, 16.16
-  bool ownStanding = false, opponent_standing = false;
-  bool ownAir = false, opponent_air = false;
+  bool ownStanding = false, opponentStanding = false;
+  bool ownAir = false, opponentAir = false;
   bool ownAbove = false;  // the own fighter's y below the opponent's
   bool ownBelow = false;
   uint32_t toward = 0;  // 8 when the own fighter is left of the opponent, else 4

@@ -45,9 +45,9 @@ bool Holds(Guest g, GuestAddr c, const Duel& d, const ThinkTest& t, int column) 
     case T::kOwnAirborne:
       return d.ownAir;
     case T::kTargetStanding:
-      return d.opponent_standing;
+      return d.opponentStanding;
     case T::kTargetAirborne:
-      return d.opponent_air;
+      return d.opponentAir;
     case T::kTargetBelow:
       return d.ownAbove;
     case T::kTargetAbove:

@@ -14,6 +14,7 @@
 namespace qf {
 
 using rex::ppc::Fixed16;
+
 namespace {
 
 constexpr uint8_t kCommandStand = 1;
@@ -65,15 +66,15 @@ int32_t JumpAction(int32_t vx) {
 
 // The lane a change towards larger z aims at from a z between the lanes.
 int32_t FarLaneFrom(int32_t z) {
-  if (z > 0x180000) return 2 * kLane;
-  if (z > -0x480000) return kLane;
+  if (z > Fixed16(24)) return 2 * kLane;
+  if (z > Fixed16(-72)) return kLane;
   if (rex::ppc::AbsW(z) <= kLane) return 0;
   return (z / kLane + 1) * kLane;
 }
 // The lane a change towards smaller z aims at from a z between the lanes.
 int32_t NearLaneFrom(int32_t z) {
-  if (z < 0xA80000) return 0;
-  if (z < 0x1080000) return kLane;
+  if (z < Fixed16(168)) return 0;
+  if (z < Fixed16(264)) return kLane;
   if (rex::ppc::AbsW(2 * kLane - z) <= kLane) return 2 * kLane;
   return (z / kLane) * kLane - kLane;
 }

@@ -28,6 +28,7 @@ namespace {
 
 using namespace attack_steps;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::SubW;
 
@@ -55,7 +56,7 @@ constexpr int32_t kHalfTurn = 512;
 constexpr int32_t kAngleRange = 1023;
 constexpr int32_t kColourIndices = 6;
 // The mark stays 16.0 inside the play area's x bounds.
-constexpr int32_t kMarkInset = 0x100000;
+constexpr int32_t kMarkInset = Fixed16(16);
 // The shock box widens and heightens by 16 a frame.
 constexpr int16_t kShockGrowth = 16;
 // The bomb: its trail's draw layer above its own, the bolts' spread, its height below the centre
@@ -70,7 +71,7 @@ constexpr int16_t kShrinkFrames = 16;
 constexpr uint32_t kAuraEnded = AttackObject25::kDisplayMember + 216;  // +1164
 static_assert(kAuraEnded == kFlashDone);
 // The held aura ends more than 768.0 above the ground line.
-constexpr int32_t kAuraCeiling = 0x3000000;
+constexpr int32_t kAuraCeiling = Fixed16(768);
 // The growing aura's sparks: angles 768 .. 1279, the jitter from a 64th of its extent.
 constexpr int32_t kSparkAngleRange = 512;
 constexpr int32_t kSparkAngleBase = 768;

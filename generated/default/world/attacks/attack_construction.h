@@ -18,6 +18,7 @@
 
 #include "core/image_constants.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "world/display/display_placement.h"
 
 namespace qf {
@@ -241,7 +242,7 @@ inline constexpr AttackClass kAttackClasses[] = {
     Class(0x82462898, 14, 1176, kSprite, kOwnerBlock, 0x82010A98,
           Dc(948, 31, 0, DisplayBlend::kAdditive), Block2Word(1172), 1, 0,
           {{{{12, 0, 6}}}, true, 0, true}, Attach(2, 17, kPageFromBlock),
-          {W(40, int32_t(0xFFFFC000)), H(80, 64), kSlotLess4}),
+          {W(40, rex::ppc::Fixed16(-0.25)), H(80, 64), kSlotLess4}),
     Class(0x82462A20, 15, 1176, kSprite, kOwner, 0x82010AF0, Dc(948, 35, 0), Block1Word(1172), 0, 0,
           kNoMotion, Attach(1, 71, 0), {kOwnerZ}),
     Class(0x82462B40, 16, 420, kBase, kOwner, 0x82010B48, kNoDisplay, kNoFrameWord, 0, 0, kNoMotion,
@@ -280,7 +281,7 @@ inline constexpr AttackClass kAttackClasses[] = {
           Block2Word(1168), 1, 1, {{{{12, 0, 9}}}, true, 0, true}, Attach(2, 11, kPageFromBlock),
           {H(80, 0x3FFF)}),
     Class(0x82463E88, 31, 420, kBase, kOwner, 0x82011040, kNoDisplay, kNoFrameWord, 0, 0, kNoMotion,
-          kNoBind, {H(80, 0), W(28, int32_t(0xFFF00000))}),
+          kNoBind, {H(80, 0), W(28, rex::ppc::Fixed16(-16))}),
     Class(0x82463F40, 32, 1172, kSprite, kSourceTarget, 0x82011088, Dc(948, 26), Block1Word(1168),
           0, 1, kNoMotion, Attach(1, 70, 1, false)),
 };

@@ -9,11 +9,15 @@
 #include "core/sound/cue_slot.h"
 #include "core/sprites/sprite_object_c.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
 #include "world/effects/effect_display_members.h"
 #include "world/fighters/fighter_values.h"
 #include "world/objects/object_registry.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
+
 namespace {
 
 constexpr GuestAddr kOwner = offsetof(AttackObject, owner);
@@ -23,7 +27,7 @@ static_assert(kRootOwner == 112);
 
 // Fall: gravity while rising slower than this, and the speed below which x stops decelerating.
 constexpr int32_t kFallGravity = 0x3000;
-constexpr int32_t kUnitSpeed = 0x10000;
+constexpr int32_t kUnitSpeed = Fixed16(1);
 
 // What every command entry clears first: motion, the frame counter and +172.
 void ClearCommandCounters(Guest g, GuestAddr object) {

@@ -20,6 +20,8 @@
 namespace qf {
 namespace {
 
+using rex::ppc::Fixed16;
+
 using namespace attack_steps;
 
 struct BeamRow {
@@ -51,7 +53,7 @@ constexpr int32_t kLateReactionFrames = 32;
 constexpr uint8_t kLateReaction = 20;
 constexpr int32_t kFirstStep = 80;
 constexpr int32_t kStep = 128;
-constexpr int32_t kPuffSpread = 0x10000;
+constexpr int32_t kPuffSpread = Fixed16(1);
 
 // The segmented beam: an owner in a reaction action (96 .. 159) cuts it to its fade frames; from
 // its 34th count it strikes with reaction 12.

@@ -25,6 +25,7 @@ namespace {
 
 using namespace attack_steps;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::SubW;
 
@@ -41,9 +42,9 @@ constexpr int32_t kBeamSound = 684;
 // AttackObject13's block: display parameter 1 (its float is the image's pooled 0.0); the bounds
 // it ends outside (768.0 above its ground line, depth 4096.0 and -768.0).
 constexpr uint32_t kCarriedParam = 1;
-constexpr int32_t kAboveGround = 0x3000000;
-constexpr int32_t kFarDepth = 0x10000000;
-constexpr int32_t kNearDepth = -0x3000000;
+constexpr int32_t kAboveGround = Fixed16(768);
+constexpr int32_t kFarDepth = Fixed16(4096);
+constexpr int32_t kNearDepth = Fixed16(-768);
 // The droppers shrink in their last 16 frames; their drop's sound.
 constexpr int16_t kShrinkFrames = 16;
 constexpr int32_t kDropSound = 23;
@@ -56,7 +57,7 @@ constexpr int16_t kEarlyFrames = 32;
 constexpr uint32_t kFlashMode = 1;
 constexpr int32_t kSlowEvery = 8;
 constexpr int32_t kSlowPhase = 7;
-constexpr int32_t kSlowStep = 0x180000;
+constexpr int32_t kSlowStep = Fixed16(1.5);  // the word the routine writes, 0x180000, would be 24.0
 constexpr int32_t kAngleRange = 1023;
 constexpr int32_t kPieceSpeed = 682;
 

@@ -33,6 +33,7 @@ namespace {
 
 using namespace attack_steps;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::SubW;
 
@@ -70,7 +71,7 @@ constexpr int32_t kStripBase = 72;
 constexpr float kFirstRowAbove = 0.0f;
 constexpr float kRowDrop = 1.0f;
 constexpr int32_t kMaxStripRows = 10000;
-constexpr int32_t kUnit = 0x10000;
+constexpr int32_t kUnit = Fixed16(1);
 constexpr GuestAddr kStripAt = offsetof(AttackObject39, display);
 constexpr GuestAddr kStripSpriteAt = offsetof(AttackObject39, sprite);
 constexpr GuestAddr kStripRows = kStripAt + DisplayObject59::kSamples;

@@ -48,10 +48,10 @@ constexpr int32_t kSteerRate = 0x2000;
 constexpr int16_t kFullGauge = 9999;
 
 // The behaviours.
-constexpr int32_t kSpeedCap = 0x20000;
-constexpr int32_t kAimLift = 0x600000;
-constexpr int32_t kBeamReach = 0x400000;
-constexpr int32_t kDropReach = 0x100000;
+constexpr int32_t kSpeedCap = Fixed16(2);
+constexpr int32_t kAimLift = Fixed16(96);
+constexpr int32_t kBeamReach = Fixed16(64);
+constexpr int32_t kDropReach = Fixed16(16);
 constexpr int16_t kAttackAt = 32;
 constexpr int16_t kBeamEnd = 96;
 constexpr int16_t kDropEnd = 64;
@@ -68,7 +68,7 @@ constexpr int32_t kHoverHeight = Fixed16(64);  // above the owner's middle
 constexpr int32_t kAttackChance = 768;         // 1 in 768 frames
 
 // The two homing attacks.
-constexpr int32_t kRingCap = 0x20000;
+constexpr int32_t kRingCap = Fixed16(2);
 constexpr int32_t kRingReach = Fixed16(128);  // on every axis
 constexpr int32_t kRingSparks = 0;
 constexpr int16_t kRingFirstShot = 33;   // shots on multiples of 4 above it: 36, 40, ...
@@ -76,7 +76,7 @@ constexpr int32_t kRingShotSpeed = -24;  // times the sine and cosine of the sho
 constexpr int32_t kRingTurn = 64;        // counts a turn of the ring
 constexpr int32_t kRingAngleStep = 16;   // 1024 / kRingTurn
 constexpr int16_t kRingEnd = 288;
-constexpr int32_t kRamCap = 0x80000;
+constexpr int32_t kRamCap = Fixed16(8);
 constexpr int32_t kRamSparks = 5;
 constexpr int16_t kRamCharge = 64;
 constexpr int16_t kRamChaseTimer = 12;
@@ -90,7 +90,7 @@ constexpr int16_t kPuffEvery = 8;
 constexpr int32_t kPuffSpread = 16;
 constexpr int32_t kDriftDecay = 0xA000;
 constexpr int32_t kBurstPieces = 4;
-constexpr int32_t kBurstSpread = 0x20000;
+constexpr int32_t kBurstSpread = Fixed16(2);
 constexpr int32_t kBurstSound = 68;
 // Variants of the smoke and the burst by the familiar's animation number (its slot 7).
 struct VariantRow {
@@ -553,7 +553,7 @@ void LauncherObject07::Update(Guest g, GuestAddr object) {
   a.frameCounter = int16_t((a.frameCounter + 1) & 0x7FFF);
   a.reactionCode = 0;
   int32_t w = int32_t(a.knockbackVelocity.get());
-  if (GameRuleFlagActive(g) && (uint32_t(w) & 0xFFFF0000u) != 0) {
+  if (GameRuleFlagActive(g) && (uint32_t(w) & 0xFFFF0000u) != 0) {  // a whole part left
     b.position[0] = AddW(b.position[0], w);
     w = w >= 1 ? w - kDriftDecay : w + kDriftDecay;
     a.knockbackVelocity = uint32_t(w);

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "core/handles/handle.h"
+#include "core/shared/table_only_class.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
@@ -27,8 +28,8 @@ using rex::be;
 // kLauncherKey + NN.
 inline constexpr uint8_t kLauncherKey = 100;
 
-// The launchers' own tables (image data).
-inline constexpr GuestAddr kLauncherObject01BVTable = 0x82011360;
+// LauncherObject01 under a table of its own (image data).
+struct LauncherObject01B : TableOnlyClass<0x82011360> {};
 // LauncherObject01B has no number of its own among the launchers: its table row's key.
 inline constexpr uint8_t kLauncher01BKey = kLauncherKey + 11;
 // Starting animations of the owner's sprite data.

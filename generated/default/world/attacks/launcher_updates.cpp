@@ -27,13 +27,14 @@ using attack_steps::DivPow2;
 using attack_steps::MemberFrame;
 using attack_steps::RefreshScale;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::FmaddS;
 using rex::ppc::MulS;
 using rex::ppc::SubS;
 
 constexpr GuestAddr kLink = offsetof(LauncherObject04, ownerLink);
 // A launcher this far above its ground line (16.16) is over.
-constexpr int32_t kRiseLimit = 0x3000000;
+constexpr int32_t kRiseLimit = Fixed16(768);
 
 constexpr int32_t kReleaseSound = 32;
 constexpr int32_t kLaunchSound = 941;  // LauncherObject01's, when its delay runs out
@@ -46,8 +47,8 @@ constexpr int32_t kAskedSound = 775;
 constexpr int16_t kReleaseLife = 32;
 // LauncherObject02's bounce: vy / -3 and spreads of RandomBelow(4.0) - 1.0.
 constexpr int32_t kBounceDivisor = -3;
-constexpr int32_t kBounceSpread = 0x40000;
-constexpr int32_t kBounceSpreadBase = 0x10000;
+constexpr int32_t kBounceSpread = Fixed16(4);
+constexpr int32_t kBounceSpreadBase = Fixed16(1);
 // LauncherObject02's phases.
 enum : uint32_t { kBounce = 0, kSettle = 3, kFadeFirst = 4, kFadeLast = 6 };
 // LauncherObject03's display frames.

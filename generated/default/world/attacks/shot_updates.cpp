@@ -21,6 +21,7 @@ namespace {
 
 using namespace attack_steps;
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::MulW;
 using rex::ppc::SubW;
 
@@ -30,14 +31,14 @@ constexpr uint32_t kParamShot01 = 0;
 constexpr uint32_t kParamShot03 = 1;
 constexpr uint32_t kParamSpark = 1;
 // AttackObject03 vanishes 768.0 above its ground line or once its stretch is below a quarter.
-constexpr int32_t kOutOfSight = 0x3000000;
+constexpr int32_t kOutOfSight = Fixed16(768);
 constexpr int32_t kShrunkAway = 64;
 constexpr int32_t kShrinkStep = 2;
 // AttackObject18 lands quietly after this display frame.
 constexpr int32_t kLateLandingFrame = 5;
 // The return box of AttackObject20: within 32.0 on each axis of the point 64.0 above the owner.
-constexpr int32_t kReturnReach = 0x200000;
-constexpr int32_t kReturnLift = 0x400000;
+constexpr int32_t kReturnReach = Fixed16(32);
+constexpr int32_t kReturnLift = Fixed16(64);
 constexpr int kReturnSparks = 3;
 constexpr int32_t kSparkSpeedRange = 1024;
 constexpr int32_t kSparkSpeedCentre = 512;

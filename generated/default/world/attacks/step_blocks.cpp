@@ -22,6 +22,8 @@
 namespace qf::attack_steps {
 namespace {
 
+using rex::ppc::Fixed16;
+
 constexpr uint8_t kContact = 0x01;
 constexpr uint8_t kStopped = 0x06;
 constexpr uint8_t kHitEndsShot = 255;
@@ -30,7 +32,7 @@ constexpr uint8_t kListFour = 0x08;
 constexpr int32_t kBoltColours = 6;
 constexpr int32_t kHalfTurn = 512;
 // ViewTrackEntry keeps the pushed x 16.0 inside the view's edges.
-constexpr int32_t kViewMargin = 0x100000;
+constexpr int32_t kViewMargin = Fixed16(16);
 
 using rex::ppc::AddW;
 using rex::ppc::MulW;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "world/fighters/transform_record.h"
 
 namespace qf::attack_steps {
@@ -19,7 +20,7 @@ using rex::GuestAddr;
 // it).
 inline constexpr GuestAddr kFlightRotationOffset = 0x82001E50;
 // The speed cap of steering, per axis (16.16): a step may pass it once, never further.
-inline constexpr int32_t kSteerCap = 0x60000;
+inline constexpr int32_t kSteerCap = rex::ppc::Fixed16(6);
 // The sound of a burst.
 inline constexpr int32_t kBurstSound = 23;
 // The burst's spread starts at 0.75 on both axes (16.16).

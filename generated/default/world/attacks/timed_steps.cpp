@@ -14,12 +14,15 @@
 #include "world/fighter_services/sound_trigger.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
+
 namespace {
 
 using namespace attack_steps;
 
 // The stream's effect: spread 2.0 on both axes, display word 0, at its own layer.
-constexpr int32_t kFlameSpread = 0x20000;
+constexpr int32_t kFlameSpread = Fixed16(2);
 constexpr uint32_t kFlameDisplay = 0;
 constexpr int32_t kSound = 23;
 

@@ -14,6 +14,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "world/display/display_object.h"
+#include "world/display/trail_displays.h"
 #include "world/objects/class_families.h"
 
 namespace qf {
@@ -105,9 +106,11 @@ inline constexpr DisplayClassSlots kDisplayClassSlots[] = {
     display_slots::Counted(54, 0x82012FB4, 1312),
     display_slots::Rect(55, 0x82012FF0, 3),
     display_slots::Rect(56, 0x82013028, 6),
-    display_slots::Strip(57, 0x82013060, SlotAnswer::kWordAt, SlotAnswer::kStripInVector, 0),
-    display_slots::Rect(58, 0x82013098, 0),
-    display_slots::Strip(59, 0x820130D0, SlotAnswer::kWordAt, SlotAnswer::kStripInVector, 0),
+    display_slots::Strip(57, DisplayObject57::kVTable, SlotAnswer::kWordAt,
+                         SlotAnswer::kStripInVector, 0),
+    display_slots::Rect(58, DisplayObject58::kVTable, 0),
+    display_slots::Strip(59, DisplayObject59::kVTable, SlotAnswer::kWordAt,
+                         SlotAnswer::kStripInVector, 0),
     {.number = 60,
      .table = 0x82013108,
      .vertices = SlotAnswer::kWordAt,

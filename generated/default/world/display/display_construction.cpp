@@ -20,6 +20,7 @@
 #include "rex/ppc/memory.h"
 #include "rex/ppc/numeric.h"
 #include "world/display/display_placement.h"
+#include "world/display/trail_displays.h"
 #include "world/display/transition_panel.h"
 #include "world/fighter_services/world_random.h"
 
@@ -339,12 +340,11 @@ GuestAddr ConstructDisplayIndexVariant(Guest g, GuestAddr object, const DisplayI
 
 GuestAddr ConstructDisplay59(Guest g, GuestAddr object, const Display59Constructor& c, uint32_t,
                              uint32_t) {
-  constexpr GuestAddr kTable = 0x820130D0;
   ClearObject(g, object, 196);
   DisplayObject::Construct(g, object);
   for (uint32_t w : {160u, 164u, 168u, 176u, 180u, 184u}) g.set_u32(object + w, 0u);
   g.set_u32(object + 192, c.cell);
-  g.set_u32(object, kTable);
+  g.set_u32(object, DisplayObject59::kVTable);
   g.ref<GraphicsObject>(object).layer = 2u;
   BindDisplayBlock(g, object, c.block);
   if (c.cellAfter != 0) {
@@ -440,7 +440,7 @@ GuestAddr DisplayObject55::Construct(Guest g, GuestAddr object) {
 GuestAddr DisplayObject57::Construct(Guest g, GuestAddr object) {
   ClearObject(g, object, kDisplayVertices);  // the vectors' allocator words stay
   DisplayObject::Construct(g, object);
-  g.set_u32(object, 0x82013060);
+  g.set_u32(object, DisplayObject57::kVTable);
   // Three empty vectors; their allocator words (+172, +188, +204) stay as they are.
   for (uint32_t w : {160u, 164u, 168u, 176u, 180u, 184u, 192u, 196u, 200u}) {
     g.set_u32(object + w, 0u);
@@ -465,7 +465,7 @@ GuestAddr DisplayObject57::Construct(Guest g, GuestAddr object) {
 GuestAddr DisplayObject58::Construct(Guest g, GuestAddr object) {
   ClearObject(g, object, 216);
   DisplayObject::Construct(g, object);
-  g.set_u32(object, 0x82013098);
+  g.set_u32(object, DisplayObject58::kVTable);
   SetVec2Default(g, object + 160);
   SetVec2Default(g, object + 172);
   for (uint32_t w : {184u, 188u, 192u}) g.set_u32(object + w, 0u);

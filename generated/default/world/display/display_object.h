@@ -268,6 +268,7 @@ struct DisplayObject21 {
 // The bolt: in display mode 1 its dot list (+176, 12-byte point vertices) as points, else its
 // strip like any other class.
 struct DisplayObject57 {
+  static constexpr GuestAddr kVTable = 0x82013060;
   static constexpr uint32_t kDots = 176;
   static constexpr uint32_t kStrip = 160;   // a Vector16 of strip vertices
   static constexpr uint32_t kPoints = 192;  // a vector of Vec2, written by the owner
@@ -286,6 +287,7 @@ struct DisplayObject57 {
 // A line between the two point vertices at +160 and +172, or in display mode 1 the dot list at
 // +184.
 struct DisplayObject58 {
+  static constexpr GuestAddr kVTable = 0x82013098;
   static constexpr uint32_t kDots = 184;
   static constexpr uint32_t kFirstEnd = 160;   // point vertex
   static constexpr uint32_t kSecondEnd = 172;  // point vertex

@@ -55,6 +55,7 @@ static_assert(offsetof(RibbonSample, t) == 16);
 static_assert(sizeof(RibbonSample) == 20);
 
 struct DisplayObject59 {
+  static constexpr GuestAddr kVTable = 0x820130D0;
   static constexpr uint32_t kStrip = 160;    // a Vector16 of strip vertices
   static constexpr uint32_t kSamples = 176;  // a vector of RibbonSample, written by the owner
   static constexpr uint32_t kCell = 192;     // u32: the ribbon's SpriteCell (0 reads as zeros)

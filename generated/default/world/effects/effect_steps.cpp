@@ -20,6 +20,8 @@
 namespace qf {
 namespace {
 
+using rex::ppc::Fixed16;
+
 using rex::ppc::DivS32;
 
 constexpr uint32_t kDisplay = SpriteEffectObject::kDisplayMember;
@@ -195,7 +197,7 @@ void HomingArcStep(Guest g, GuestAddr object) {
                    Abs(Sub(b.position[2], t[2])));
   // The aim is raised by an eighth of the distance, so the approach bends upward.
   const int32_t target[3] = {t[0], Sub(t[1], DivS32(d, 8)), t[2]};
-  SwingToward(b, target, 0x30000);
+  SwingToward(b, target, Fixed16(3));
 }
 
 void HomingShrinkStep(Guest g, GuestAddr object) {
@@ -203,8 +205,8 @@ void HomingShrinkStep(Guest g, GuestAddr object) {
   EffectBody& b = EffectObject::Body(g, object);
   const auto& t = b.acceleration;
   const int32_t target[3] = {t[0], t[1], t[2]};
-  SwingToward(b, target, 0x80000);
-  constexpr int32_t kArrival = 0x200000;
+  SwingToward(b, target, Fixed16(8));
+  constexpr int32_t kArrival = Fixed16(32);
   bool arrived = true;
   for (int i = 0; i < 3; ++i) arrived = arrived && Abs(Sub(b.position[i], t[i])) < kArrival;
   if (arrived) Finish(g, object);

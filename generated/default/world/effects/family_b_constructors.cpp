@@ -2,6 +2,7 @@
 // member is built before the class draws its random numbers, so the sequence the rest of the
 // frame sees is fixed. Main thread only.
 #include "quillfang_pch.h"
+#include "rex/ppc/numeric.h"
 #include "world/effects/family_b_effects.h"
 
 #include <cstring>
@@ -20,6 +21,9 @@
 #include "world/fighter_services/world_random.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
+
 namespace {
 
 using namespace family_b;
@@ -87,9 +91,9 @@ void SetUpBefore(Guest g, GuestAddr object, const Constructor& row, GuestAddr bl
       int32_t s = g.ref<EffectEmitBlock>(block).extent;
       o.scale = s + (s >> 1);
       int32_t scale = o.scale;
-      o.velocity[0] = Mul(scale, Div256(RandomBelow(g, 0x20000) - 0x10000));
-      o.velocity[1] = -Mul(scale, Div256(RandomBelow(g, 0x10000)));
-      o.velocity[2] = Mul(scale, Div256(RandomBelow(g, 0x20000) - 0x10000));
+      o.velocity[0] = Mul(scale, Div256(RandomBelow(g, Fixed16(2)) - Fixed16(1)));
+      o.velocity[1] = -Mul(scale, Div256(RandomBelow(g, Fixed16(1))));
+      o.velocity[2] = Mul(scale, Div256(RandomBelow(g, Fixed16(2)) - Fixed16(1)));
       break;
     }
     case kImageAlpha:
@@ -199,8 +203,9 @@ GuestAddr SpawnEffectB29(Guest g, int32_t x, uint32_t flags) {
     GuestAddr alpha;
     uint32_t z;
   };
-  const Depth depths[3] = {
-      {addr::kHalf, 0xFFA00000}, {addr::kOne, 0x012B0000}, {addr::kOne, 0x012B0000}};
+  const Depth depths[3] = {{addr::kHalf, uint32_t(Fixed16(-96))},
+                           {addr::kOne, uint32_t(Fixed16(299))},
+                           {addr::kOne, uint32_t(Fixed16(299))}};
   GuestAddr object = 0;
   for (const Depth& d : depths) {
     object = crt::OperatorNew(g, EffectB29::kSize);

@@ -19,12 +19,13 @@ namespace qf {
 namespace {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::FmaddS;
 using rex::ppc::MulW;
 using rex::ppc::SubW;
 
 constexpr int32_t kBurstSound = 36;
-constexpr int32_t kBurstSpread = 0x40000;  // sideways and depth speeds in [-2.0, 2.0)
+constexpr int32_t kBurstSpread = Fixed16(4);  // sideways and depth speeds in [-2.0, 2.0)
 constexpr int32_t kBurstGravity = 0x3800;
 
 // x on by vx (back when facing), y and z on by vy and vz.

@@ -183,7 +183,7 @@ struct EffectC17 {
 
   static constexpr GuestAddr kVTable = 0x8200F840;
   static constexpr int32_t kGravity = 0x3800;
-  static constexpr int32_t kBounceSpeed = 0x20000;  // sideways and depth in [-2.0, 2.0)
+  static constexpr int32_t kBounceSpeed = Fixed16(2);  // sideways and depth in [-2.0, 2.0)
   static constexpr int32_t kBounceSound = 36;
   QF_STATIC_ROUTINE(0x824547D8, void, Update, GuestAddr object);
   // `EffectC17::~EffectC17`.

@@ -13,6 +13,9 @@
 #include "world/objects/game_object.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
+
 namespace {
 
 constexpr ElementKind kRowKind{sizeof(StripRow), kRowArrayLimit, &AllocateArray20};
@@ -166,7 +169,7 @@ struct StripScratch {
 
 void LayFlatStripRows(Guest g, GuestAddr object, GuestAddr rows_a, GuestAddr rows_b,
                       const FlatStrip& strip) {
-  constexpr int32_t kUnit = 0x10000;
+  constexpr int32_t kUnit = Fixed16(1);
   ClearArray(g, rows_a);
   ClearArray(g, rows_b);
   rex::GuestStackFrame frame(g, sizeof(StripScratch));

@@ -22,11 +22,12 @@
 namespace qf {
 namespace {
 
+using rex::ppc::Fixed16;
 using rex::ppc::MulS;
 
 constexpr uint32_t kDisplay = offsetof(EffectC52, display);
 constexpr uint32_t kSprite = offsetof(EffectC52, sprite);
-constexpr int32_t kUnit = 0x10000;
+constexpr int32_t kUnit = Fixed16(1);
 
 constexpr auto Mul = rex::ppc::MulW;
 

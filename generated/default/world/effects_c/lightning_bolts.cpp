@@ -15,6 +15,7 @@
 #include "platform/guest_addresses.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
+#include "rex/ppc/numeric.h"
 #include "world/display/display_object.h"
 #include "world/display/vector12.h"
 #include "world/effects/effect_display_members.h"
@@ -24,6 +25,9 @@
 #include "world/fighters/fighter_kind_record.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
+
 namespace {
 
 constexpr uint32_t kDisplay = offsetof(EffectC49, display);
@@ -33,7 +37,7 @@ constexpr uint32_t kColourOther = kDisplay + offsetof(GraphicsObject, colourB); 
 constexpr uint32_t kBoltSize = sizeof(EffectC49);
 constexpr uint32_t kLineSize = kEffectC50Size;
 // How far outside the play area's edges a target may stand and still be struck (64.0).
-constexpr int32_t kStrikeMargin = 0x400000;
+constexpr int32_t kStrikeMargin = Fixed16(64);
 constexpr uint32_t kAcrossSpread = 6;
 
 int32_t Add(int32_t a, int32_t b) {

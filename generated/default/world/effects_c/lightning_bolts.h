@@ -13,6 +13,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/effects/effect_object.h"
 #include "world/effects/layered_draws.h"
@@ -36,13 +37,13 @@ struct EffectC49 {
   static constexpr int16_t kFrames = 2;
   // The drift's range on each axis, its steering step and the box around the end point that
   // ends the walk (16.16).
-  static constexpr int32_t kDrift = 0x60000;
+  static constexpr int32_t kDrift = rex::ppc::Fixed16(6);
   static constexpr int32_t kSteer = 0x8000;
-  static constexpr int32_t kArrived = 0x200000;
+  static constexpr int32_t kArrived = rex::ppc::Fixed16(32);
   // The walk also ends when it leaves this box: y in [-768.0, 0], z in [-256.0, 1024.0].
-  static constexpr int32_t kTop = -0x3000000;
-  static constexpr int32_t kFar = 0x4000000;
-  static constexpr int32_t kNear = -0x1000000;
+  static constexpr int32_t kTop = rex::ppc::Fixed16(-768);
+  static constexpr int32_t kFar = rex::ppc::Fixed16(1024);
+  static constexpr int32_t kNear = rex::ppc::Fixed16(-256);
   // A walk that neither arrives nor leaves the box stops after this many steps.
   static constexpr uint32_t kMaxSteps = 10000;
 

@@ -8,6 +8,7 @@
 
 #include "core/shared/deleting_destructor.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "world/effects/effect_object.h"
 #include "world/effects_c/effect_c_frame.h"
 
@@ -43,7 +44,7 @@ inline constexpr uint8_t kPickedInSet0 = 53;
 inline constexpr uint8_t kPicked = 54;
 inline constexpr uint8_t kCancelled = 255;
 // The menu floats 40.0 above the owner plus its offset (+24 .. +32).
-inline constexpr int32_t kLift = 0x280000;
+inline constexpr int32_t kLift = rex::ppc::Fixed16(40);
 inline constexpr int16_t kLayerAbove = 4;
 // The sprites' data in main-pack block 1: the frame and the third sprite fixed, the entry
 // sprite the selected entry's.

@@ -83,7 +83,7 @@ GuestAddr ConstructOwnerSpriteEffect(Guest g, GuestAddr object, const Class& row
   EffectObject::Construct(g, object);
   GameObject& o = g.ref<GameObject>(object);
   const bool rotated = row.layout == kRotated;
-  o.base.vtable = rotated ? SpriteEffectObjectB::kVTable : kOwnerSpriteEffectObjectTable;
+  o.base.vtable = rotated ? SpriteEffectObjectB::kVTable : OwnerSpriteEffectObject::kVTable;
   if (rotated) {
     SpriteObjectB::Construct(g, object + kSprite);
   } else {

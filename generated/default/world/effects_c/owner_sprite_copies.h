@@ -10,6 +10,7 @@
 
 #include "core/handles/handle.h"
 #include "core/shared/deleting_destructor.h"
+#include "core/shared/table_only_class.h"
 #include "core/sprites/sprite_object_b.h"
 #include "core/timing/timed_callback_slot.h"
 #include "rex/ppc/class_table.h"
@@ -28,9 +29,9 @@ using rex::GuestAddr;
 
 // The base of the classes with a plain sprite: the EffectObject and its sprite (916 bytes).
 // EffectC40 is this and nothing more; the others add their owner's handle.
-inline constexpr GuestAddr kOwnerSpriteEffectObjectTable = 0x8200E890;
+struct OwnerSpriteEffectObject : TableOnlyClass<0x8200E890> {};
 inline constexpr rex::ClassTable kOwnerSpriteEffectObjectClass{
-    .name = "OwnerSpriteEffectObject", .image = kOwnerSpriteEffectObjectTable};
+    .name = "OwnerSpriteEffectObject", .image = OwnerSpriteEffectObject::kVTable};
 
 // The sprite-and-handle layout: EffectC43 .. C46 and C48 (924 bytes), EffectC39 with its counter
 // and its owner's view scale (944 bytes).

@@ -12,6 +12,7 @@
 #include "core/shared/deleting_destructor.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/effects/rising_popups.h"
 #include "world/effects/screen_panels.h"
@@ -25,9 +26,9 @@ namespace player_display {
 
 inline constexpr int16_t kLayer = 46;
 // How far left of its resting point the tag starts: 640.0 in 16.16.
-inline constexpr int32_t kSlideDistance = 0x2800000;
+inline constexpr int32_t kSlideDistance = rex::ppc::Fixed16(640);
 // The label's rise starts at -2.0 a frame.
-inline constexpr int32_t kRiseSpeed = -0x20000;
+inline constexpr int32_t kRiseSpeed = rex::ppc::Fixed16(-2);
 
 }  // namespace player_display
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 
 namespace qf {
@@ -15,7 +16,7 @@ using rex::Guest;
 using rex::GuestAddr;
 
 // The distance a candidate must beat: a fighter at this distance or more is never chosen.
-inline constexpr int32_t kSearchDistanceLimit = 0x7FFE0000;
+inline constexpr int32_t kSearchDistanceLimit = rex::ppc::Fixed16(32766);
 
 // |dx| + |dy| + |dz| over the two positions, in 32-bit wrap-around arithmetic.
 int32_t FighterDistance(Guest g, GuestAddr a, GuestAddr b);

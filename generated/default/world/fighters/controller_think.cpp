@@ -10,6 +10,7 @@
 namespace qf {
 
 using rex::ppc::Fixed16;
+
 namespace {
 
 // Distances in 16.16.
@@ -35,9 +36,9 @@ struct ThinkShape {
   int32_t farDistance;
 };
 
-constexpr ThinkShape kApproach = {Goal::kTarget, true, 0x300000, 0x1800000};
-constexpr ThinkShape kApproachNear = {Goal::kTarget, true, 0x300000, 0xC00000};
-constexpr ThinkShape kApproachBehind = {Goal::kBehindTarget, false, 0x100000, 0xC00000};
+constexpr ThinkShape kApproach = {Goal::kTarget, true, Fixed16(48), Fixed16(384)};
+constexpr ThinkShape kApproachNear = {Goal::kTarget, true, Fixed16(48), Fixed16(192)};
+constexpr ThinkShape kApproachBehind = {Goal::kBehindTarget, false, Fixed16(16), Fixed16(192)};
 
 int32_t AbsDiff(int32_t a, int32_t b) {
   return rex::ppc::AbsW(rex::ppc::SubW(a, b));

@@ -15,12 +15,15 @@
 #include "world/fighters/fighter_stat_list.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
+
 namespace {
 
 constexpr uint8_t kLimitedGameMode = 1;  // the kind's level limit holds
 constexpr uint8_t kNoExperienceGameMode = 2;
 constexpr uint8_t kGrowthGameMode = 3;  // levels grow the stats
-constexpr int32_t kEffectDepthLift = 0x80000;
+constexpr int32_t kEffectDepthLift = Fixed16(8);
 
 int32_t Threshold(int32_t level) {
   return 16 * level * level;

@@ -36,6 +36,7 @@ namespace {
 
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::FmaddS;
 using rex::ppc::MulS;
 using rex::ppc::MulW;
@@ -59,8 +60,8 @@ constexpr uint32_t kSceneColour2 = 6;  // +96
 
 // The debris' launch: speeds up to 2.0 pixels a frame either way, upward 2.0 to 6.0, and the
 // fall's acceleration (0.21875 a frame squared).
-constexpr int32_t kLaunchRange = 0x40000;
-constexpr int32_t kLaunchHalf = 0x20000;
+constexpr int32_t kLaunchRange = Fixed16(4);
+constexpr int32_t kLaunchHalf = Fixed16(2);
 constexpr int32_t kDebrisFall = 0x3800;
 
 // Scale word (8.8) of `factor` applied to the overall scale, signed and rounded toward zero.

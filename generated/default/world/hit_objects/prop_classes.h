@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "world/hit_objects/hit_object.h"
 #include "world/objects/class_families.h"
@@ -53,9 +54,9 @@ struct PropRow {
   GuestAddr constructor;
   GuestAddr vtable;
   int16_t hitPoints;
-  uint16_t attributes;              // the damage-type response word +216
-  int32_t margin = 0x100000;        // see-through depth margin, 16.16
-  bool optionClearsContact = true;  // GameState +1177 bit 1 at construction clears +290
+  uint16_t attributes;                     // the damage-type response word +216
+  int32_t margin = rex::ppc::Fixed16(16);  // see-through depth margin, 16.16
+  bool optionClearsContact = true;         // GameState +1177 bit 1 at construction clears +290
   GuestAddr update;
   bool anchored = false;  // update at the anchor, drawn by DrawHitObjectAtAnchor
   BreakUp breakup;
@@ -89,7 +90,7 @@ inline constexpr auto kPropRows = std::to_array<PropRow>({
      .breakup = {{0, -16, 0}, {16, 16, 16}, false, 0, PenaltyOrder::kNone, -1, 1,
                  {{1,  kSource, 1,  kNone,       true,  {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}},         0}},
                  {}}},
-    {.kind = 8,  .constructor = 0x82443D78, .vtable = 0x8200E228, .hitPoints = 16,  .attributes = 26,   .margin = 0x80000, .update = 0x824456A0,
+    {.kind = 8,  .constructor = 0x82443D78, .vtable = 0x8200E228, .hitPoints = 16,  .attributes = 26,   .margin = rex::ppc::Fixed16(8), .update = 0x824456A0,
      .breakup = {{0, -24, 0}, {40, 24, 8}, false, 0, PenaltyOrder::kNone, 67, 2,
                  {{6,  kFixed,  10, kNone,       false, {{128, -64, 0}, {64, 0, 0}, {16, -8, 0}},  3},
                   {4,  kSource, 1,  kNone,       false, {{0, -32, 21}, {0, 0, 0}, {0, 0, 0}},      3}},
@@ -121,7 +122,7 @@ inline constexpr auto kPropRows = std::to_array<PropRow>({
      .breakup = {{8, -32, 0}, {16, 32, 16}, true, 64, PenaltyOrder::kBeforeSound, 67, 1,
                  {{16, kSource, 1,  kNone,       false, {{32, -8, 0}, {64, 0, 0}, {32, -16, 0}},   3}},
                  {}}},
-    {.kind = 14, .constructor = 0x82444088, .vtable = 0x8200E3A8, .hitPoints = 16,  .attributes = 149,  .margin = 0x200000, .update = 0x824466E8,
+    {.kind = 14, .constructor = 0x82444088, .vtable = 0x8200E3A8, .hitPoints = 16,  .attributes = 149,  .margin = rex::ppc::Fixed16(32), .update = 0x824466E8,
      .breakup = {{0, -16, 0}, {32, 16, 32}, false, 1, PenaltyOrder::kBeforeSound, 68, 2,
                  {{1,  kSource, 1,  kNone,       true,  {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}},         3},
                   {6,  kSource, 2,  kHalf,       false, {{64, -32, 0}, {32, 0, 0}, {64, -32, 0}},  3}},

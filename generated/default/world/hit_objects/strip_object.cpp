@@ -17,6 +17,7 @@ namespace {
 
 using rex::ppc::AddW;
 using rex::ppc::DivS;
+using rex::ppc::Fixed16;
 using rex::ppc::MulAddS;
 using rex::ppc::MulS;
 using rex::ppc::MulW;
@@ -24,7 +25,7 @@ using rex::ppc::SubW;
 
 constexpr uint32_t kGraphic = offsetof(StripObject, graphic);
 constexpr uint32_t kSpine = kGraphic + offsetof(FrameSpriteStrip, spine);
-constexpr int32_t kUnit = 0x10000;
+constexpr int32_t kUnit = Fixed16(1);
 
 // The frame record's spans: +8 over the width is how far along the texture the strip runs, +10
 // over the height the v of the spine edge.

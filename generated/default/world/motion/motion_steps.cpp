@@ -20,9 +20,9 @@ constexpr uint8_t kHandOverEnd = 7;
 constexpr uint8_t kHandOverWaited = 24;
 constexpr int32_t kCountdownSound = 1187;
 constexpr int16_t kRiseWait = 40;
-constexpr int32_t kRiseOverride = -0x10000;  // above -1.0 the rise takes the fixed gravity
+constexpr int32_t kRiseOverride = Fixed16(-1);  // above -1.0 the rise takes the fixed gravity
 constexpr int32_t kRiseGravity = Fixed16(0.1875);
-constexpr int32_t kStopBelow = 0x10000;  // a delayed slide stops under 1.0
+constexpr int32_t kStopBelow = Fixed16(1);  // a delayed slide stops under 1.0
 constexpr uint16_t kGaugeTopBit = 0x8000;
 
 int32_t Floor(const BodyRecord& b) {

@@ -60,7 +60,7 @@ int32_t LandingSound(uint8_t kind) {
 void Fighter::CarryVelocityIntoPush(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
   int32_t p = int32_t(f.object.actor.pushVelocityX);
-  if (p / 0x10000 != 0) return;
+  if (p / Fixed16(1) != 0) return;
   int32_t v = f.object.body.velocity[0];
   if (v > kCarryLimit || v < -kCarryLimit) return;
   f.object.actor.pushVelocityX = f.object.body.facing == 0 ? v : SubW(0, v);

@@ -21,7 +21,7 @@ namespace {
 using rex::ppc::AddW;
 using rex::ppc::Fixed16;
 
-constexpr int32_t kSlowSpeed = 0x10000;              // below 1.0 the deceleration stops
+constexpr int32_t kSlowSpeed = Fixed16(1);           // below 1.0 the deceleration stops
 constexpr int32_t kFlightGravity = Fixed16(0.1875);  // once the rise is slower than 1.0
 constexpr int32_t kRecoveryJump = Fixed16(-6);
 constexpr int32_t kRecoverySide = Fixed16(2);

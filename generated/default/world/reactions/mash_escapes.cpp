@@ -18,9 +18,9 @@ using rex::ppc::Fixed16;
 constexpr uint32_t kMashBits = 0x3FFF;      // the fourteen low bits, directions included
 constexpr uint32_t kRuledMashBits = 0x700;  // the ground hold's buttons under the rule option
 constexpr uint32_t kReactionButton = 0x1000;
-constexpr int16_t kRuledHoldFrames = 11;  // under the rule option a press ends it after these
-constexpr uint8_t kGroundPresses = 8;     // without it, the ninth counted frame ends it
-constexpr int32_t kSlowSpeed = 0x10000;   // below 1.0 the deceleration stops
+constexpr int16_t kRuledHoldFrames = 11;    // under the rule option a press ends it after these
+constexpr uint8_t kGroundPresses = 8;       // without it, the ninth counted frame ends it
+constexpr int32_t kSlowSpeed = Fixed16(1);  // below 1.0 the deceleration stops
 constexpr int32_t kFallGravity = Fixed16(0.25);  // while falling
 
 void Count(ActorRecord& a, uint32_t n) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 
 namespace qf {
 
@@ -96,9 +97,9 @@ inline constexpr auto kReactionStartRows = std::to_array<ReactionStartRow>({
     {.name = "Fighter::StartAction110", .address = 0x824753C0, .before = {{{RS::kPush, 0}, {RS::kHitMask, -1}}}, .action = 110,
      .after = {{{RS::kCrouch, 1}, {RS::kCommand, 8}, {RS::kAccelX, 0xA000}, {RS::kSpeedX, -1, RS::kHalfStrength}}}},
     {.name = "Fighter::StartAction99Back", .address = 0x82474128, .before = {{{RS::kTimer, 0}, {RS::kPush, 0}}}, .action = 99,
-     .after = {{{RS::kCrouch, 0}, {RS::kCommand, 9}, {RS::kSpeedX, -0x20000}, {RS::kSpeedY, -0x40000}, {RS::kGravity, 0x6000}}}},
+     .after = {{{RS::kCrouch, 0}, {RS::kCommand, 9}, {RS::kSpeedX, rex::ppc::Fixed16(-2)}, {RS::kSpeedY, rex::ppc::Fixed16(-4)}, {RS::kGravity, 0x6000}}}},
     {.name = "Fighter::StartAction99Forward", .address = 0x824741E8, .before = {{{RS::kTimer, 0}, {RS::kPush, 0}}}, .action = 99,
-     .after = {{{RS::kCrouch, 0}, {RS::kCommand, 9}, {RS::kSpeedX, 0x20000}, {RS::kSpeedY, -0x40000}, {RS::kGravity, 0x6000}}}},
+     .after = {{{RS::kCrouch, 0}, {RS::kCommand, 9}, {RS::kSpeedX, rex::ppc::Fixed16(2)}, {RS::kSpeedY, rex::ppc::Fixed16(-4)}, {RS::kGravity, 0x6000}}}},
     {.name = "Fighter::StartAction115WithGravity", .address = 0x82474E20, .pre = RR::kSlot110, .action = 115,
      .after = {{{RS::kCrouch, 0}, {RS::kCommand, 12}, {RS::kGravity, 0x3800}}}},
     {.name = "Fighter::StartAction115IfGaugeA", .address = 0x82474ED8, .pre = RR::kGaugeAGate, .action = 115,
