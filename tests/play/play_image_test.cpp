@@ -615,6 +615,19 @@ rex::GuestAddr StartStage(PlayGame& game, uint8_t type) {
   return stage;
 }
 
+// A fighter of `kind` in player slot `slot` at x, its kind's file loaded first so that its
+// animations play; 0 when the file is not in the pack or the spawn fails.
+rex::GuestAddr SpawnWithItsFile(PlayGame& game, uint8_t kind, uint32_t slot, int32_t x) {
+  const rex::Guest g = game.g();
+  constexpr uint32_t kPathBytes = 64;
+  const rex::GuestAddr path = game.heap().Alloc(kPathBytes);
+  if (!ComposeResourcePathFromTable(g, path, kPathBytes, kind)) return 0;
+  LoadPackMemberSync(g, GetResourcePack(g), path);
+  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
+  ClearSpawnRecord(g, spawn);
+  return SpawnFighter(g, spawn, kind, slot, x, 0);
+}
+
 // Every kind the tree builds has its kind record on the play image and its fighter file in the
 // member pack: the file the table's record names is in the pack, and the fighter the kind's class
 // builds binds the same record (the one its init stores) and finds its graphics in that file, a
@@ -722,13 +735,7 @@ TEST(PlayImage, TheNeutralCommandWalksTurnsAndAttacksAndTheKnockDownEnds) {
   ObjectRegistry::Init(g, 8);
   // Kind 12's file, so that its animations play through.
   constexpr uint8_t kKind = 12;
-  constexpr uint32_t kPathBytes = 64;
-  const rex::GuestAddr path = game.heap().Alloc(kPathBytes);
-  ASSERT_TRUE(ComposeResourcePathFromTable(g, path, kPathBytes, kKind));
-  LoadPackMemberSync(g, GetResourcePack(g), path);
-  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
-  ClearSpawnRecord(g, spawn);
-  const rex::GuestAddr f = SpawnFighter(g, spawn, kKind, 1, 0, 0);
+  const rex::GuestAddr f = SpawnWithItsFile(game, kKind, 1, 0);
   ASSERT_NE(f, 0u);
   Fighter& fi = g.ref<Fighter>(f);
   const auto action = [&] { return rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber); };
@@ -799,13 +806,7 @@ TEST(PlayImage, TheNeutralCommandLeavesAComputerPlayersWordsUnreadWhileAnEventRu
   const rex::Guest g = game.g();
   ObjectRegistry::Init(g, 8);
   constexpr uint8_t kKind = 12;
-  constexpr uint32_t kPathBytes = 64;
-  const rex::GuestAddr path = game.heap().Alloc(kPathBytes);
-  ASSERT_TRUE(ComposeResourcePathFromTable(g, path, kPathBytes, kKind));
-  LoadPackMemberSync(g, GetResourcePack(g), path);
-  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
-  ClearSpawnRecord(g, spawn);
-  const rex::GuestAddr f = SpawnFighter(g, spawn, kKind, 1, 0, 0);
+  const rex::GuestAddr f = SpawnWithItsFile(game, kKind, 1, 0);
   ASSERT_NE(f, 0u);
   Fighter& fi = g.ref<Fighter>(f);
   constexpr uint32_t kComputerPlayer = 3;
@@ -843,13 +844,7 @@ TEST(PlayImage, ReactionCode14LaunchesAKnockedOutFighterOnly) {
   const rex::Guest g = game.g();
   ObjectRegistry::Init(g, 8);
   constexpr uint8_t kKind = 12;
-  constexpr uint32_t kPathBytes = 64;
-  const rex::GuestAddr path = game.heap().Alloc(kPathBytes);
-  ASSERT_TRUE(ComposeResourcePathFromTable(g, path, kPathBytes, kKind));
-  LoadPackMemberSync(g, GetResourcePack(g), path);
-  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
-  ClearSpawnRecord(g, spawn);
-  const rex::GuestAddr f = SpawnFighter(g, spawn, kKind, 1, 0, 0);
+  const rex::GuestAddr f = SpawnWithItsFile(game, kKind, 1, 0);
   ASSERT_NE(f, 0u);
   Fighter& fi = g.ref<Fighter>(f);
   const auto action = [&] { return rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber); };
@@ -883,14 +878,8 @@ TEST(PlayImage, Order104DashesAKind10FighterAlongItsFacingToAStand) {
   game.Start();
   const rex::Guest g = game.g();
   ObjectRegistry::Init(g, 8);
-  constexpr uint32_t kPathBytes = 64;
-  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
-  ClearSpawnRecord(g, spawn);
   const auto fighterOf = [&](uint8_t kind, uint32_t slot) {
-    const rex::GuestAddr path = game.heap().Alloc(kPathBytes);
-    EXPECT_TRUE(ComposeResourcePathFromTable(g, path, kPathBytes, kind));
-    LoadPackMemberSync(g, GetResourcePack(g), path);
-    const rex::GuestAddr f = SpawnFighter(g, spawn, kind, slot, Fixed16(1024), 0);
+    const rex::GuestAddr f = SpawnWithItsFile(game, kind, slot, Fixed16(1024));
     EXPECT_NE(f, 0u);
     Fighter::StartAction16WithResets(g, f);
     g.ref<Fighter>(f).object.body.facing = 1;
@@ -1042,13 +1031,7 @@ TEST(PlayImage, AStrikeOpensItsHitOnceOnEnteringItsFirstStrikingFrame) {
   const rex::Guest g = game.g();
   ObjectRegistry::Init(g, 8);
   constexpr uint8_t kKind = 12;
-  constexpr uint32_t kPathBytes = 64;
-  const rex::GuestAddr path = game.heap().Alloc(kPathBytes);
-  ASSERT_TRUE(ComposeResourcePathFromTable(g, path, kPathBytes, kKind));
-  LoadPackMemberSync(g, GetResourcePack(g), path);
-  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
-  ClearSpawnRecord(g, spawn);
-  const rex::GuestAddr f = SpawnFighter(g, spawn, kKind, 1, 0, 0);
+  const rex::GuestAddr f = SpawnWithItsFile(game, kKind, 1, 0);
   ASSERT_NE(f, 0u);
   Fighter& fi = g.ref<Fighter>(f);
   Fighter::StartAction16WithResets(g, f);

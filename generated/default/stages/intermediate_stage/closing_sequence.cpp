@@ -40,24 +40,8 @@ uint32_t TakeBranch(Guest g, GuestAddr stage, const ClosingBranch& branch) {
   return 0;
 }
 
-// Events 13 to 17 alone write the stage result: without memory each is tried again next pass.
-template <typename Task, uint8_t Event>
-constexpr SpawnerRow ClosingEventRow() {
-  return {.event = Event,
-          .size = sizeof(Task),
-          .construct = Task::Construct,
-          .wait = nullptr,
-          .retry = true};
-}
-constexpr auto kClosingEvents = std::to_array<SpawnerRow>({
-    ClosingEventRow<IntermediateStageEventTask13, 13>(),
-    ClosingEventRow<IntermediateStageEventTask14, 14>(),
-    ClosingEventRow<IntermediateStageEventTask15, 15>(),
-    ClosingEventRow<IntermediateStageEventTask16, 16>(),
-    ClosingEventRow<IntermediateStageEventTask17, 17>(),
-});
-static_assert(kClosingEvents.size() == 5);
-static_assert(kClosingEvents[0].size == 76 && kClosingEvents[1].size == 88);
+static_assert(IntermediateStage::kClosingSpawners[0].size == 76 &&
+              IntermediateStage::kClosingSpawners[1].size == 88);
 
 constexpr uint8_t kSpecialEvent = 8;
 constexpr int32_t kFinishSignal = 114;  // slot 8's action that lets the closing events start
@@ -93,22 +77,6 @@ uint32_t IntermediateStage::CheckSlot8FinishAction(Guest g, GuestAddr stage) {
   o.actor.command = 1;
   QueueAwardKind0(g, kFinishAward);
   return TakeBranch(g, stage, kAfterFinish);
-}
-
-uint32_t IntermediateStage::SpawnEventTask13(Guest g, GuestAddr stage) {
-  return RunSpawner(g, stage, kClosingEvents[0]);
-}
-uint32_t IntermediateStage::SpawnEventTask14(Guest g, GuestAddr stage) {
-  return RunSpawner(g, stage, kClosingEvents[1]);
-}
-uint32_t IntermediateStage::SpawnEventTask15(Guest g, GuestAddr stage) {
-  return RunSpawner(g, stage, kClosingEvents[2]);
-}
-uint32_t IntermediateStage::SpawnEventTask16(Guest g, GuestAddr stage) {
-  return RunSpawner(g, stage, kClosingEvents[3]);
-}
-uint32_t IntermediateStage::SpawnEventTask17(Guest g, GuestAddr stage) {
-  return RunSpawner(g, stage, kClosingEvents[4]);
 }
 
 }  // namespace qf

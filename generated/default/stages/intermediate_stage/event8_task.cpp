@@ -25,16 +25,6 @@ namespace {
 namespace k = special_event;
 using Task = IntermediateStageSpecialEventTask;
 
-// The watches: slot 0, the principals, slots 7, 8, 12, 11, 10 and 9 kept, slot 6 run and dropped.
-constexpr auto kWatched = EventWatches<7>({
-    KeptSlot(7, kEventOwnResults),
-    KeptSlot(8, kEventOwnResults + 1),
-    KeptSlot(12, kEventOwnResults + 2),
-    KeptSlot(11, kEventOwnResults + 3),
-    KeptSlot(10, kEventOwnResults + 4),
-    KeptSlot(9, kEventOwnResults + 5),
-    ScriptSlot(6),
-});
 static_assert(kEventOwnResults + 6 == 12);
 
 float ImageFloat(Guest g, GuestAddr at) {
@@ -142,10 +132,6 @@ GuestAddr IntermediateStageSpecialEventTask::Construct(Guest g, GuestAddr task, 
   t.selected = 0;
   t.show = 0;
   return task;
-}
-
-void IntermediateStageSpecialEventTask::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatched, Step);
 }
 
 void IntermediateStageSpecialEventTask::DrawSelectedMember(Guest g, GuestAddr task) {

@@ -59,11 +59,27 @@ struct IntermediateStageSpecialEventTask {
   // half-width and participant list, the participants captured, the view snapped. Answers the
   // task.
   QF_STATIC_ROUTINE(0x8259B258, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825A1B38, void, Run, GuestAddr task);
   // Task slot 2: the selected member drawn while the show flag is set.
   QF_STATIC_ROUTINE(0x8259ABD0, void, DrawSelectedMember, GuestAddr task);
   // One state of the script (0 .. 30) per pass; 31 and above do nothing. Always 1.
   QF_STATIC_ROUTINE(0x8259ED10, uint32_t, Step, GuestAddr task);
+  // The watches: slot 0, the principals, slots 7, 8, 12, 11, 10 and 9 kept, slot 6 run and
+  // dropped.
+  static constexpr auto kWatched = EventWatches<7>({
+      KeptSlot(7, kEventOwnResults),
+      KeptSlot(8, kEventOwnResults + 1),
+      KeptSlot(12, kEventOwnResults + 2),
+      KeptSlot(11, kEventOwnResults + 3),
+      KeptSlot(10, kEventOwnResults + 4),
+      KeptSlot(9, kEventOwnResults + 5),
+      ScriptSlot(6),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<IntermediateStageSpecialEventTask>>({
+      {.run = 0x825A1B38, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(IntermediateStageSpecialEventTask, results) == 48);
 static_assert(offsetof(IntermediateStageSpecialEventTask, members) == 96);

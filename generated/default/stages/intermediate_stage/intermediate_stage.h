@@ -15,6 +15,8 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/stage.h"
+#include "stages/intermediate_stage/closing_events.h"
+#include "stages/shape/stage_type_shape.h"
 
 namespace qf {
 
@@ -48,12 +50,22 @@ struct IntermediateStage {
   // slot 8's fighter shows action 114 it starts action 101, then 103 on branch 31, 104 on 32,
   // else 102.
   QF_STATIC_ROUTINE(0x8259B930, uint32_t, CheckSlot8FinishAction, GuestAddr stage);
-  // 102 to 106: events 13 to 17, each followed by the next state.
-  QF_STATIC_ROUTINE(0x8259AEC0, uint32_t, SpawnEventTask13, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8259AF78, uint32_t, SpawnEventTask14, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8259B030, uint32_t, SpawnEventTask15, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8259B0E8, uint32_t, SpawnEventTask16, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8259B1A0, uint32_t, SpawnEventTask17, GuestAddr stage);
+  // 102 to 106: events 13 to 17, each followed by the next state. Each alone writes the stage
+  // result: without memory it is tried again on the next pass.
+  // clang-format off
+  static constexpr auto kClosingSpawners = std::to_array<SpawnerRow>({
+      {.event = 13, .size = sizeof(IntermediateStageEventTask13), .construct = IntermediateStageEventTask13::Construct, .retry = true, .address = 0x8259AEC0},
+      {.event = 14, .size = sizeof(IntermediateStageEventTask14), .construct = IntermediateStageEventTask14::Construct, .retry = true, .address = 0x8259AF78},
+      {.event = 15, .size = sizeof(IntermediateStageEventTask15), .construct = IntermediateStageEventTask15::Construct, .retry = true, .address = 0x8259B030},
+      {.event = 16, .size = sizeof(IntermediateStageEventTask16), .construct = IntermediateStageEventTask16::Construct, .retry = true, .address = 0x8259B0E8},
+      {.event = 17, .size = sizeof(IntermediateStageEventTask17), .construct = IntermediateStageEventTask17::Construct, .retry = true, .address = 0x8259B1A0},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask13, EventSpawner, kClosingSpawners, 0);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask14, EventSpawner, kClosingSpawners, 1);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask15, EventSpawner, kClosingSpawners, 2);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask16, EventSpawner, kClosingSpawners, 3);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask17, EventSpawner, kClosingSpawners, 4);
 };
 static_assert(offsetof(IntermediateStage, commandOnce) == 203960);
 static_assert(sizeof(IntermediateStage) == 203968);  // the derived classes' size

@@ -20,21 +20,16 @@ inline constexpr auto kIntermediateStageFunctions = rex::JoinFunctionLists(
         QF_ROUTINE_ENTRY(IntermediateStage::InterpretSlotCommands),
         QF_ROUTINE_ENTRY(IntermediateStage::SpawnSpecialEventTask),
         QF_ROUTINE_ENTRY(IntermediateStage::CheckSlot8FinishAction),
-        QF_ROUTINE_ENTRY(IntermediateStage::SpawnEventTask13),
-        QF_ROUTINE_ENTRY(IntermediateStage::SpawnEventTask14),
-        QF_ROUTINE_ENTRY(IntermediateStage::SpawnEventTask15),
-        QF_ROUTINE_ENTRY(IntermediateStage::SpawnEventTask16),
-        QF_ROUTINE_ENTRY(IntermediateStage::SpawnEventTask17),
         QF_ROUTINE_ENTRY(IntermediateStageEventTask13::Step),
         QF_ROUTINE_ENTRY(IntermediateStageEventTask14::Step),
         QF_ROUTINE_ENTRY(IntermediateStageEventTask15::Step),
         QF_ROUTINE_ENTRY(IntermediateStageEventTask16::Step),
         QF_ROUTINE_ENTRY(IntermediateStageEventTask17::Step),
         QF_ROUTINE_ENTRY(IntermediateStageSpecialEventTask::Construct),
-        QF_ROUTINE_ENTRY(IntermediateStageSpecialEventTask::Run),
         QF_ROUTINE_ENTRY(IntermediateStageSpecialEventTask::DrawSelectedMember),
         QF_ROUTINE_ENTRY(IntermediateStageSpecialEventTask::Step),
     }),
+    rex::RowEntries<EventSpawner, IntermediateStage::kClosingSpawners>(),
     rex::RowEntries<EventTaskConstruct, IntermediateStageEventTask13::kRows>(),
     rex::RowEntries<EventTaskRun, IntermediateStageEventTask13::kRows>(),
     rex::RowEntries<EventTaskConstruct, IntermediateStageEventTask14::kRows>(),
@@ -44,7 +39,8 @@ inline constexpr auto kIntermediateStageFunctions = rex::JoinFunctionLists(
     rex::RowEntries<EventTaskConstruct, IntermediateStageEventTask16::kRows>(),
     rex::RowEntries<EventTaskRun, IntermediateStageEventTask16::kRows>(),
     rex::RowEntries<EventTaskConstruct, IntermediateStageEventTask17::kRows>(),
-    rex::RowEntries<EventTaskRun, IntermediateStageEventTask17::kRows>());
+    rex::RowEntries<EventTaskRun, IntermediateStageEventTask17::kRows>(),
+    rex::RowEntries<EventTaskRun, IntermediateStageSpecialEventTask::kRows>());
 
 inline constexpr auto kIntermediateStageClassTables = std::to_array<const rex::ClassTable*>({
     &kIntermediateStageClass,

@@ -4,6 +4,7 @@
 // number 8 on which the stage moves to the closing phases. Guest main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -65,11 +66,16 @@ struct IntermediateEventMethod {
   }
 };
 
-// A phase's event task: its event number, size and constructor (task, stage).
+// A phase's event task: its event number, size and constructor (task, stage); where the row is a
+// spawner of the class (WornDownSpawner, HandOverSpawner), the worn-down wait's fighter slot and
+// part, and the spawner's own address.
 struct IntermediateEventRow {
   uint8_t event;
   uint32_t size;
   GuestAddr (*construct)(Guest g, GuestAddr task, GuestAddr stage);
+  uint32_t slot = 0;
+  int32_t part = 0;
+  GuestAddr address = 0;
 };
 
 // The event's task on the tick the phase is entered (its event number written; without memory
@@ -87,5 +93,21 @@ inline constexpr uint8_t kHandOverEvent = 8;
 // number: without memory the phase is entered again on the next tick, with no event number
 // written meanwhile.
 uint32_t SpawnThenAwaitHandOver(Guest g, GuestAddr stage, const IntermediateEventRow& row);
+
+// The two spawner forms at the row's address.
+template <const auto& Rows, size_t I>
+struct WornDownSpawner {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static uint32_t Run(Guest g, GuestAddr stage) {
+    return SpawnThenAwaitWornDown(g, stage, Rows[I], Rows[I].slot, Rows[I].part);
+  }
+};
+template <const auto& Rows, size_t I>
+struct HandOverSpawner {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static uint32_t Run(Guest g, GuestAddr stage) {
+    return SpawnThenAwaitHandOver(g, stage, Rows[I]);
+  }
+};
 
 }  // namespace qf

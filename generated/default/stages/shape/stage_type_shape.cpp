@@ -136,7 +136,11 @@ uint32_t AwaitSpawnedTask(Guest g, GuestAddr stage, const SpawnerRow& row) {
   Stage& s = StageView(g, stage);
   if (s.eventTask) return 1;
   if (row.wait && row.wait(g, stage)) return 1;
-  s.stepLatch.pending = row.next ? row.next(g, stage) : int16_t(s.stepLatch.current + 1);
+  if (row.next) {
+    s.stepLatch.pending = row.next(g, stage);
+  } else {
+    s.stepLatch.pending = row.nextPhase >= 0 ? row.nextPhase : int16_t(s.stepLatch.current + 1);
+  }
   return 0;
 }
 
@@ -531,7 +535,7 @@ void SetUpEventView(Guest g, GuestAddr task, const EventViewRow& row) {
   PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
   view.scrollLeft = row.scrollLeft;
   view.scrollRight = row.scrollRight;
-  view.heightY = row.heightY;
+  if (row.height) view.heightY = row.heightY;
   if (row.depthFromMax) view.depthZ = int32_t(uint32_t(view.depthMax) << 16);
   block.tickCountdown = row.wait;
 }

@@ -117,7 +117,7 @@ uint32_t DispatchEventPhase(Guest g, GuestAddr stage, std::span<const EventPhase
 // waits for, the stage result), and what the type does besides on the tick the phase is entered,
 // once the task has been asked for (none where not named; it reads the stage's event task where
 // it waits for the task to be made), and the phase it goes to once the task and the wait are over
-// (the next one where not named).
+// (`next`'s answer, or `nextPhase`; the next one where neither is named).
 struct SpawnerRow {
   uint8_t event;
   uint32_t size;
@@ -126,7 +126,8 @@ struct SpawnerRow {
   bool retry = false;
   void (*enter)(Guest g, GuestAddr stage) = nullptr;
   int16_t (*next)(Guest g, GuestAddr stage) = nullptr;
-  GuestAddr address = 0;  // the spawner's own routine, where the row is one (PhaseSpawner)
+  int16_t nextPhase = -1;  // -1: none
+  GuestAddr address = 0;   // the spawner's own routine, where the row is one (PhaseSpawner)
 };
 
 // The spawner: on the tick the phase is entered, the task made and stored as the stage's event
@@ -147,6 +148,12 @@ void QueueClosingAward(Guest g, uint32_t award);
 template <uint32_t Award>
 void QueueAwardOnceMade(Guest g, GuestAddr stage) {
   if (StageView(g, stage).eventTask) QueueClosingAward(g, Award);
+}
+// A row's entry for a closing event whose award comes on entry, also when the task could not be
+// made.
+template <uint32_t Award>
+void QueueAwardOnEntry(Guest g, GuestAddr) {
+  QueueClosingAward(g, Award);
 }
 
 // The wait of a phase after a group of enemies: 1 while a fighter is in slots 8 to 31 or the
@@ -254,13 +261,22 @@ constexpr WatchedSlot KeptSlot(uint8_t slot, uint32_t result) {
   return {WatchedSlot::kFixedSlot, slot, kScriptRole, int8_t(result)};
 }
 
-// An event task's constructor: the block cleared, StageTask::Construct (`reset`: the slot command
-// block cleared too), the class's table, its result words cleared, and the view's participants
-// captured where asked. Answers the task.
+// The fighter slots `first` .. `first` + N - 1 driven by the script, their answers kept in slot
+// order from the event's first own result word.
+template <size_t N>
+constexpr std::array<WatchedSlot, N> KeptSlotRun(uint8_t first) {
+  std::array<WatchedSlot, N> out{};
+  for (size_t k = 0; k < N; ++k) out[k] = KeptSlot(uint8_t(first + k), kEventOwnResults + k);
+  return out;
+}
+
+// An event task's constructor: the block cleared (where `clear`), StageTask::Construct (`reset`:
+// the slot command block cleared too), the class's table, its result words cleared, and the view's
+// participants captured where asked. Answers the task.
 template <typename Task>
 GuestAddr ConstructEventTask(Guest g, GuestAddr task, GuestAddr stage, GuestAddr table,
-                             uint32_t reset, bool capture) {
-  std::memset(g.host(task), 0, sizeof(Task));
+                             uint32_t reset, bool capture, bool clear = true) {
+  if (clear) std::memset(g.host(task), 0, sizeof(Task));
   StageTask::Construct(g, task, stage, reset);
   Task& t = g.ref<Task>(task);
   t.task.vtable = table;
@@ -578,9 +594,9 @@ int32_t PlaceBySlotRow(Guest g, const SlotCommandCall& c, std::span<const SlotPl
 // --- The view of an event ------------------------------------------------------------------------
 
 // What an event task's constructor sets on the view: the scroll window's target centre and
-// half-width (snapped at once when asked), PlayWork's first x range (left, right) and height, its
-// depth from the stage's depth word (depthMax << 16) when asked, and the wait counter. The
-// defaults are the view most events set up: 640.0 wide, snapped, the range 0 .. 28672.0 at
+// half-width (snapped at once when asked), PlayWork's first x range (left, right) and height (when
+// asked), its depth from the stage's depth word (depthMax << 16) when asked, and the wait counter.
+// The defaults are the view most events set up: 640.0 wide, snapped, the range 0 .. 28672.0 at
 // height -160.0 and the stage's depth, no wait.
 struct EventViewRow {
   int32_t centre;
@@ -588,10 +604,21 @@ struct EventViewRow {
   bool snap = true;
   int32_t scrollLeft = 0, scrollRight = Fixed16(28672);
   int32_t heightY = rex::ppc::Fixed16(-160);
+  bool height = true;  // false: PlayWork's height left as it stands
   bool depthFromMax = true;
   int32_t wait = 0;
 };
 void SetUpEventView(Guest g, GuestAddr task, const EventViewRow& row);
+// The snapped view: the target centre snapped with no half-width, PlayWork's first x range left ..
+// right; its height and depth left as they stand.
+constexpr EventViewRow SnappedView(int32_t centre, int32_t left, int32_t right) {
+  return {.centre = centre,
+          .halfWidth = 0,
+          .scrollLeft = left,
+          .scrollRight = right,
+          .height = false,
+          .depthFromMax = false};
+}
 
 // --- Wave stages ---------------------------------------------------------------------------------
 
@@ -607,9 +634,15 @@ struct WaveEndRow {
   uint8_t kindCount;
   int32_t moreFrom;
   std::array<int32_t, 2> more;
+  GuestAddr address = 0;  // the type's own routine, where the row is one (StageWaveEnd)
 };
 // 1 while it waits, 0 once it has moved the phase on.
 uint32_t FinishStageWaves(Guest g, GuestAddr stage, const WaveEndRow& row);
+template <const auto& Rows, size_t I>
+struct StageWaveEnd {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static uint32_t Run(Guest g, GuestAddr stage) { return FinishStageWaves(g, stage, Rows[I]); }
+};
 
 // --- Stage controllers -------------------------------------------------------------------------
 
@@ -732,11 +765,13 @@ uint32_t TaskInState(Guest g, GuestAddr task) {
 // The class's constructor (Stage::Construct, the table, PlayWork's depthMax where the row names
 // one; answers the stage), its deleting destructor (the table again, Stage::Destruct, the block
 // freed when bit 0 of the flags is set; answers the stage) and its event method (the phase loop
-// over `phases`).
+// over `phases`; or, StageDispatchedEventMethod, the phase step until it answers non-zero, the
+// step at `dispatch` where it is a routine of its own).
 struct StageTypeRow {
   GuestAddr construct = 0;
   GuestAddr deletingDestructor = 0;
   GuestAddr advanceEvents = 0;
+  GuestAddr dispatch = 0;
   GuestAddr table;
   int32_t depthMax = -1;  // -1: not written
   std::span<const EventPhaseRow> phases = {};
@@ -763,6 +798,22 @@ struct StageEventMethod {
   static constexpr GuestAddr kAddress = Rows[I].advanceEvents;
   static void Run(Guest g, GuestAddr stage) { RunEventPhases(g, stage, Rows[I].phases); }
 };
+// The phase step (DispatchEventPhase over `phases`) and the event method that runs it
+// (RunEventDispatch).
+template <const auto& Rows, size_t I>
+struct StagePhaseStep {
+  static constexpr GuestAddr kAddress = Rows[I].dispatch;
+  static uint32_t Run(Guest g, GuestAddr stage) {
+    return DispatchEventPhase(g, stage, Rows[I].phases);
+  }
+};
+template <const auto& Rows, size_t I>
+struct StageDispatchedEventMethod {
+  static constexpr GuestAddr kAddress = Rows[I].advanceEvents;
+  static void Run(Guest g, GuestAddr stage) {
+    RunEventDispatch(g, stage, StagePhaseStep<Rows, I>::Run);
+  }
+};
 
 // A phase's spawner at its own address (the row's `address`): RunPhaseSpawner, or RunSpawner for
 // the earlier types whose skipped event names no number (EventSpawner).
@@ -777,8 +828,8 @@ struct EventSpawner {
   static uint32_t Run(Guest g, GuestAddr stage) { return RunSpawner(g, stage, Rows[I]); }
 };
 
-// An event task class's constructor (ConstructEventTask with the class's table, `reset` and
-// `capture`, then the view set up and the event countdown set where the row names them; answers
+// An event task class's constructor (ConstructEventTask with the class's table, `reset`, `capture`
+// and `clear`, then the view set up and the event countdown set where the row names them; answers
 // the task) and its run
 // (RunEventTask over `watched` with `step`, and `upkeep` where named).
 template <typename Task>
@@ -789,6 +840,7 @@ struct EventTaskRow {
   GuestAddr table = 0;
   uint32_t reset = 1;
   bool capture = true;
+  bool clear = true;  // false: only the task's own words are written, the rest of its block kept
   const EventViewRow* view = nullptr;
   int32_t countdown = 0;  // the event countdown (the block's tick countdown) set; 0: left cleared
   std::span<const WatchedSlot> watched = {};
@@ -800,7 +852,8 @@ struct EventTaskConstruct {
   static constexpr GuestAddr kAddress = Rows[I].construct;
   static GuestAddr Run(Guest g, GuestAddr task, GuestAddr stage) {
     using Task = typename std::remove_cvref_t<decltype(Rows[I])>::View;
-    ConstructEventTask<Task>(g, task, stage, Rows[I].table, Rows[I].reset, Rows[I].capture);
+    ConstructEventTask<Task>(g, task, stage, Rows[I].table, Rows[I].reset, Rows[I].capture,
+                             Rows[I].clear);
     if constexpr (Rows[I].view != nullptr) SetUpEventView(g, task, *Rows[I].view);
     if constexpr (Rows[I].countdown != 0) {
       StageView(g, stage).slotCommandBlock.tickCountdown = Rows[I].countdown;

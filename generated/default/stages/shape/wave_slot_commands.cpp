@@ -203,8 +203,10 @@ int32_t LineWhenIdle(Guest g, const SlotCommandCall& c) {
   return SlotCommandOf(g, c.stage, c.slot);
 }
 
+}  // namespace
+
 // Commands 2 .. 11.
-constexpr auto kCommands = std::to_array<SlotCommand>({
+const std::array<SlotCommand, 10> WaveStage::kCommands = std::to_array<SlotCommand>({
     TurnToParameter,
     Start3,
     BackToIdle,
@@ -216,12 +218,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     LineWhenIdle<-1>,
     LineWhenIdle<0>,
 });
-static_assert(kCommands.size() == 10);
-
-}  // namespace
-
-int32_t WaveStage::InterpretSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

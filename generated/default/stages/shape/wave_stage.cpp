@@ -202,8 +202,8 @@ uint8_t RollFromPlayerFighterSum(Guest g) {
   return uint8_t(v);
 }
 
-GuestAddr ConstructWaveStage(Guest g, GuestAddr stage, const rex::ClassTable& cls) {
-  ConstructStageType(g, stage, cls);
+GuestAddr ConstructWaveStage(Guest g, GuestAddr stage, GuestAddr table) {
+  ConstructStageType(g, stage, table);
   WaveStage& s = g.ref<WaveStage>(stage);
   s.waveCounter = 0;
   s.unused203964 = 0;
@@ -284,10 +284,10 @@ void SpawnWaveFrom(Guest g, uint32_t wave, GuestAddr waves, int16_t onceKind) {
 }
 
 GuestAddr ConstructWaveTask(Guest g, GuestAddr task, GuestAddr stage, uint32_t wave,
-                            const rex::ClassTable& cls) {
+                            GuestAddr table) {
   StageTask::Construct(g, task, stage, 1);
   WaveStageTask& t = g.ref<WaveStageTask>(task);
-  t.task.vtable = rex::ClassTableAddress(g, cls);
+  t.task.vtable = table;
   const GuestAddr effect = AddrOf(task, &WaveStageTask::effect);
   HandleInit(g, effect);
   HandleRelease(g, effect, 0);

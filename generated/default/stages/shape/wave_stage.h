@@ -40,8 +40,10 @@ struct WaveStage {
   // Stage slot 13 of types 11 and 5 (also named StageType11::InterpretSlotCommands and
   // RunSlotCommand): commands 2 to 11 for the slot's fighter; -1 for an empty slot; the role is
   // not read.
-  QF_STATIC_ROUTINE(0x825853D8, int32_t, InterpretSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 10> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825853D8, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(InterpretSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 };
 static_assert(offsetof(WaveStage, waveCounter) == 203960);
 static_assert(sizeof(WaveStage) == 203968);
@@ -84,11 +86,13 @@ struct WaveStageRow {
   WaveTaskConstructor event1;  // its event tasks' constructors
   WaveTaskConstructor event2;
   void (*spawnWave)(Guest g, uint32_t wave);  // its own wave routine (over `waves`)
+  GuestAddr spawnEvent1 = 0;  // its spawners' own routines, where the row is the class's
+  GuestAddr spawnEvent2 = 0;
 };
 
 // Stage::Construct, the class's table, the wave counter cleared, PlayWork's first x range and
 // depth word set. Answers the stage.
-GuestAddr ConstructWaveStage(Guest g, GuestAddr stage, const rex::ClassTable& cls);
+GuestAddr ConstructWaveStage(Guest g, GuestAddr stage, GuestAddr table);
 // The event method: phases 0 (event 1) and 1 (event 2, repeated), the stage's timer, slot 20's
 // command cleared.
 void AdvanceWaveEvents(Guest g, GuestAddr stage, std::span<const EventPhaseRow> phases);
@@ -105,12 +109,63 @@ void SpawnWaveFrom(Guest g, uint32_t wave, GuestAddr waves, int16_t onceKind = -
 // StageTask::Construct with the slot command block cleared, the class's table, the effect handle
 // empty, the results cleared, the wave stored. Answers the task.
 GuestAddr ConstructWaveTask(Guest g, GuestAddr task, GuestAddr stage, uint32_t wave,
-                            const rex::ClassTable& cls);
+                            GuestAddr table);
 // The run: the players' slots first, each told its player's byte as its role, then the wave's.
 void RunWaveTask(Guest g, GuestAddr task, TaskStep step);
 // The two event scripts. Always 1.
 uint32_t RunWaveEvent1Step(Guest g, GuestAddr task, const WaveStageRow& row);
 uint32_t RunWaveEvent2Step(Guest g, GuestAddr task, const WaveStageRow& row);
+
+// A wave type's constructor and event method as rows of its class (a StageTypeRow with its
+// `construct`, `advanceEvents`, `table` and `phases`).
+template <const auto& Rows, size_t I>
+struct WaveStageConstruct {
+  static constexpr GuestAddr kAddress = Rows[I].construct;
+  static GuestAddr Run(Guest g, GuestAddr stage) {
+    return ConstructWaveStage(g, stage, Rows[I].table);
+  }
+};
+template <const auto& Rows, size_t I>
+struct WaveEventMethod {
+  static constexpr GuestAddr kAddress = Rows[I].advanceEvents;
+  static void Run(Guest g, GuestAddr stage) { AdvanceWaveEvents(g, stage, Rows[I].phases); }
+};
+
+// The two spawners at the row's addresses.
+template <const auto& Rows, size_t I>
+struct WaveEvent1Spawner {
+  static constexpr GuestAddr kAddress = Rows[I].spawnEvent1;
+  static uint32_t Run(Guest g, GuestAddr stage) { return SpawnWaveEvent1(g, stage, Rows[I]); }
+};
+template <const auto& Rows, size_t I>
+struct WaveEvent2Spawner {
+  static constexpr GuestAddr kAddress = Rows[I].spawnEvent2;
+  static uint32_t Run(Guest g, GuestAddr stage) { return SpawnWaveEvent2(g, stage, Rows[I]); }
+};
+
+// A wave event task's constructor (ConstructWaveTask with the class's table, then the view's
+// participants captured where `capture`; answers the task) and its run (RunWaveTask with `step`).
+struct WaveTaskRow {
+  GuestAddr construct;
+  GuestAddr run;
+  GuestAddr table;
+  bool capture = false;
+  TaskStep step;
+};
+template <const auto& Rows, size_t I>
+struct WaveTaskConstruct {
+  static constexpr GuestAddr kAddress = Rows[I].construct;
+  static GuestAddr Run(Guest g, GuestAddr task, GuestAddr stage, uint32_t wave) {
+    ConstructWaveTask(g, task, stage, wave, Rows[I].table);
+    if constexpr (Rows[I].capture) StageTask::CaptureScrollParticipants(g, task);
+    return task;
+  }
+};
+template <const auto& Rows, size_t I>
+struct WaveTaskRun {
+  static constexpr GuestAddr kAddress = Rows[I].run;
+  static void Run(Guest g, GuestAddr task) { RunWaveTask(g, task, Rows[I].step); }
+};
 
 // The per-spawn byte of a wave's fighter: 40 .. 200, rolled from the levels of the players'
 // fighters of slots 1 and 2 (a negative player byte takes no part): 40 + RandomBelow(sum) (40 for

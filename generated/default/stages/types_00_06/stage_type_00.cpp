@@ -7,26 +7,6 @@
 
 namespace qf {
 
-namespace {
-
-constexpr auto kPhases = std::to_array<EventPhaseRow>({
-    {0, StageType00::SpawnEventTask1},
-    {StageType00::kBattlePhase, StageType00::UpdateBattlePhase},
-    {StageType00::kEndPhase, StageType00::SpawnEventTask2},
-});
-
-}  // namespace
-
-GuestAddr StageType00::Construct(Guest g, GuestAddr stage) {
-  ConstructStageType(g, stage, kStageType00Class);
-  g.ref<PlayWork>(GetPlayWork(g)).depthMax = 0;
-  return stage;
-}
-
-void StageType00::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventPhases(g, stage, kPhases);
-}
-
 GuestAddr StageType00Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   StageTask::Construct(g, task, stage, 1);
   StageType00Task1& t = g.ref<StageType00Task1>(task);

@@ -66,31 +66,40 @@ inline constexpr auto kType00BattleTicks = &SlotCommandBlock::tickCountdown;
 // No fields of its own: the Stage.
 struct StageType00 {
   static constexpr GuestAddr kVTable = 0x82327DC8;
+  static constexpr int16_t kBattlePhase = 1;
+  static constexpr int16_t kEndPhase = 2;
   Stage stage;
 
-  // Stage::Construct, then this class's table; PlayWork's depth word cleared. Answers the stage.
-  QF_STATIC_ROUTINE(0x8256D9F8, GuestAddr, Construct, GuestAddr stage);
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.deletingDestructor = 0x8256DC70, .table = kVTable},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-
-  // The event method (stage slot 11; also named UpdateEventPhase): phases 0 (event 1), 1 (the
-  // battle), 2 (event 2), then the stage's timer.
-  QF_STATIC_ROUTINE(0x82570B78, void, AdvanceEvents, GuestAddr stage);
   // Phase 0: event 1's task made and phase 1 requested at once (0).
   QF_STATIC_ROUTINE(0x8256DCD0, uint32_t, SpawnEventTask1, GuestAddr stage);
   // Phase 2: once no task runs, event 2's task made and phase 3 requested. Always 1.
   QF_STATIC_ROUTINE(0x8256DD88, uint32_t, SpawnEventTask2, GuestAddr stage);
   // Phase 1, the battle. Always 1.
   QF_STATIC_ROUTINE(0x8256E320, uint32_t, UpdateBattlePhase, GuestAddr stage);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {0, SpawnEventTask1},
+      {kBattlePhase, UpdateBattlePhase},
+      {kEndPhase, SpawnEventTask2},
+  });
+  // Construct: Stage::Construct, then this class's table; PlayWork's depth word cleared. Answers
+  // the stage.
+  // AdvanceEvents, the event method (stage slot 11; also named UpdateEventPhase): phases 0 (event
+  // 1), 1 (the battle), 2 (event 2), then the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x8256D9F8, .deletingDestructor = 0x8256DC70, .advanceEvents = 0x82570B78, .table = kVTable, .depthMax = 0, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 12: the controllers of kinds 49, 50 and 51, else 0.
   QF_STATIC_ROUTINE(0x8256DE10, GuestAddr, CreateStageController, GuestAddr stage, int16_t kind);
   // Stage slot 13: the slot command interpreter (commands 2 to 21).
-  QF_STATIC_ROUTINE(0x8256EBF0, int32_t, RunSlotCommand, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 20> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x8256EBF0, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommand, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType00Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType00Getters, 1);
@@ -104,8 +113,6 @@ struct StageType00 {
   QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType00Getters, 9);
   QF_STATIC_ROW_ROUTINE(GetTable11, StageDataGetter, kStageType00Getters, 10);
 
-  static constexpr int16_t kBattlePhase = 1;
-  static constexpr int16_t kEndPhase = 2;
   static constexpr int16_t kFinalPhase = 3;
   static constexpr int32_t kBattleLength = 9000;   // ticks
   static constexpr int32_t kExitX = Fixed16(976);  // a player walking past it leaves
@@ -149,10 +156,19 @@ struct StageType00Task1 {
   be<int32_t> newcomerResult;            // +68: slot 7's
   be<int32_t> soundCountdown;            // +72: state 2's
 
-  // Task slot 0.
-  QF_STATIC_ROUTINE(0x825705A0, void, Run, GuestAddr task);
   // The script: 0 when another state is to run at once, else 1.
   QF_STATIC_ROUTINE(0x8256F5F8, uint32_t, Step, GuestAddr task);
+  // The principal slots, then slot 7 into the newcomer's word.
+  static constexpr auto kWatched = std::to_array<WatchedSlot>(
+      {kPrincipalWatches[0], kPrincipalWatches[1], kPrincipalWatches[2], kPrincipalWatches[3],
+       kPrincipalWatches[4], KeptSlot(kNewcomerSlot, kPrincipalRoles)});
+  // Run (task slot 0).
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType00Task1>>({
+      {.run = 0x825705A0, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
   // StageTask::Construct with the slot command block cleared, this class's table, its words
   // cleared. Answers the task.
   static GuestAddr Construct(Guest g, GuestAddr task, GuestAddr stage);
@@ -176,11 +192,17 @@ struct StageType00Task2 {
   StageTask task;
   be<int32_t> results[kPrincipalRoles];  // +48
 
-  // StageTask::Construct with the slot command block cleared, this class's table, the results
-  // cleared, the view's participants captured. Answers the task.
-  QF_STATIC_ROUTINE(0x8256DAE8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825701B0, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x8256DEC8, uint32_t, Step, GuestAddr task);
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // results cleared (the rest of the block as it stands), the view's participants captured.
+  // Answers the task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType00Task2>>({
+      {.construct = 0x8256DAE8, .run = 0x825701B0, .table = kVTable, .clear = false, .watched = kPrincipalWatches, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType00Task2, results) == 48);
 static_assert(sizeof(StageType00Task2) == 68);
@@ -190,9 +212,14 @@ struct StageType00Task3 {
   StageTask task;
   be<int32_t> results[kPrincipalRoles];  // +48
 
-  QF_STATIC_ROUTINE(0x8256DB50, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825702C8, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x8256E198, uint32_t, Step, GuestAddr task);
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType00Task3>>({
+      {.construct = 0x8256DB50, .run = 0x825702C8, .table = kVTable, .clear = false, .watched = kPrincipalWatches, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType00Task3, results) == 48);
 static_assert(sizeof(StageType00Task3) == 68);
@@ -301,20 +328,12 @@ inline constexpr rex::ClassTable kStageType00Task3Class{
 // The function-table entries and class tables of stage type 0.
 inline constexpr auto kStageType00Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType00::Construct),
-                               QF_ROUTINE_ENTRY(StageType00::AdvanceEvents),
                                QF_ROUTINE_ENTRY(StageType00::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType00::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType00::UpdateBattlePhase),
                                QF_ROUTINE_ENTRY(StageType00::CreateStageController),
-                               QF_ROUTINE_ENTRY(StageType00::RunSlotCommand),
-                               QF_ROUTINE_ENTRY(StageType00Task1::Run),
                                QF_ROUTINE_ENTRY(StageType00Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType00Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType00Task2::Run),
                                QF_ROUTINE_ENTRY(StageType00Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType00Task3::Construct),
-                               QF_ROUTINE_ENTRY(StageType00Task3::Run),
                                QF_ROUTINE_ENTRY(StageType00Task3::Step),
                                QF_ROUTINE_ENTRY(StageType00Controller49::Update),
                                QF_ROUTINE_ENTRY(StageType00Controller50::Construct),
@@ -323,7 +342,15 @@ inline constexpr auto kStageType00Functions =
                                QF_ROUTINE_ENTRY(StageType00Controller51::Update),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType00Getters>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType00::kRows>());
+                           rex::RowEntries<SlotCommandInterpreter, StageType00::kInterpreter>(),
+                           rex::RowEntries<StageConstruct, StageType00::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType00::kRows>(),
+                           rex::RowEntries<StageEventMethod, StageType00::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType00Task1::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType00Task2::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType00Task2::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType00Task3::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType00Task3::kRows>());
 inline constexpr auto kStageType00ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType00Class,
     &kStageType00Task1Class,

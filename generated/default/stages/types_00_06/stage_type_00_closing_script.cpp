@@ -19,13 +19,6 @@ using rex::AddrOf;
 
 namespace {
 
-constexpr auto kWatched = std::to_array<WatchedSlot>({
-    kPrincipalWatches[0],
-    kPrincipalWatches[1],
-    kPrincipalWatches[2],
-    kPrincipalWatches[3],
-    kPrincipalWatches[4],
-});
 constexpr std::array<uint32_t, 5> kAll = {4, 3, 2, 1, 0};
 
 constexpr int32_t kWalkTo = 2, kFarewell = 18, kClosingLines = 19, kLeave = 15, kExit = 16;
@@ -38,17 +31,6 @@ uint32_t Done(Guest g, GuestAddr task) {
   return 1;
 }
 
-// The construction both closing events share.
-template <class Task>
-GuestAddr ConstructClosing(Guest g, GuestAddr task, GuestAddr stage, const rex::ClassTable& cls) {
-  StageTask::Construct(g, task, stage, 1);
-  Task& t = g.ref<Task>(task);
-  t.task.vtable = rex::ClassTableAddress(g, cls);
-  for (auto& r : t.results) r = 0;
-  StageTask::CaptureScrollParticipants(g, task);
-  return task;
-}
-
 bool FaderDone(Guest g, GuestAddr stage) {
   return StageView(g, stage).stageFader.idle != 0;
 }
@@ -58,22 +40,6 @@ float Float(Guest g, GuestAddr at) {
 }
 
 }  // namespace
-
-GuestAddr StageType00Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructClosing<StageType00Task2>(g, task, stage, kStageType00Task2Class);
-}
-
-GuestAddr StageType00Task3::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructClosing<StageType00Task3>(g, task, stage, kStageType00Task3Class);
-}
-
-void StageType00Task2::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatched, Step);
-}
-
-void StageType00Task3::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatched, Step);
-}
 
 uint32_t StageType00Task2::Step(Guest g, GuestAddr task) {
   StateLatchCommit(g, AddrOf(task, &StageTask::step));

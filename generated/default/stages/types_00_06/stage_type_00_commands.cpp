@@ -228,19 +228,14 @@ int32_t Gone(Guest g, const SlotCommandCall& c) {  // 21
   return A(g, c);
 }
 
+}  // namespace
+
 // Commands 2 .. 21.
-constexpr auto kCommands = std::to_array<SlotCommand>({
+const std::array<SlotCommand, 20> StageType00::kCommands = std::to_array<SlotCommand>({
     WalkWhenIdle, WalkFromStart, Walk,          StandFromStart, Place,
     Greet,        StepForward,   Pose13,        PlayerLines,    WaitThenPose1,
     NewcomerWalk, WaitThenPress, PressWhenIdle, ToExitPoint,    AtExitPoint,
     WalkOff,      FarewellLines, ClosingLines,  UnplayedLines,  Gone,
 });
-static_assert(kCommands.size() == 20);
-
-}  // namespace
-
-int32_t StageType00::RunSlotCommand(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

@@ -25,17 +25,6 @@ using rex::ppc::SubW;
 
 namespace {
 
-constexpr auto kWatched = std::to_array<WatchedSlot>({
-    kPrincipalWatches[0],
-    kPrincipalWatches[1],
-    kPrincipalWatches[2],
-    kPrincipalWatches[3],
-    kPrincipalWatches[4],
-    {.principal = WatchedSlot::kFixedSlot,
-     .slot = StageType00Task1::kNewcomerSlot,
-     .role = kScriptRole,
-     .result = 5},
-});
 static_assert(offsetof(StageType00Task1, newcomerResult) == kTaskResults + 4 * 5);
 
 // The principals in the order the script writes them: roles 5 down to 2, then 1.
@@ -103,10 +92,6 @@ int32_t PlayersCentre(Guest g) {
 }
 
 }  // namespace
-
-void StageType00Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatched, Step);
-}
 
 uint32_t StageType00Task1::Step(Guest g, GuestAddr task) {
   StateLatchCommit(g, AddrOf(task, &StageTask::step));

@@ -69,8 +69,10 @@ struct StageType01 {
   // Stage slot 12: a StageType01Controller49 for kind 49, else 0.
   QF_STATIC_ROUTINE(0x82570F90, GuestAddr, CreateStageController, GuestAddr stage, uint32_t kind);
   // Stage slot 13: the slot command interpreter (commands 2 to 9).
-  QF_STATIC_ROUTINE(0x82571000, int32_t, RunSlotCommand, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 8> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x82571000, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommand, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType01Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType01Getters, 1);
@@ -204,12 +206,12 @@ inline constexpr auto kStageType01Functions =
                                QF_ROUTINE_ENTRY(StageType01::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType01::RunPhase1),
                                QF_ROUTINE_ENTRY(StageType01::CreateStageController),
-                               QF_ROUTINE_ENTRY(StageType01::RunSlotCommand),
                                QF_ROUTINE_ENTRY(StageType01Task1::Step),
                                QF_ROUTINE_ENTRY(StageType01Controller49::Update),
                                QF_ROUTINE_ENTRY(StageType01::AdvanceEvents),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType01Getters>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType01::kInterpreter>(),
                            rex::RowEntries<StageDeletingDestructor, StageType01::kRows>(),
                            rex::RowEntries<StageConstruct, StageType01::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType01Task1::kRows>());

@@ -231,8 +231,10 @@ int32_t RemoveWhenOut(Guest g, const SlotCommandCall& c) {
   return SlotCommandOf(g, c.stage, c.slot);
 }
 
+}  // namespace
+
 // Commands 2 .. 9.
-constexpr auto kCommands = std::to_array<SlotCommand>({
+const std::array<SlotCommand, 8> StageType01::kCommands = std::to_array<SlotCommand>({
     WalkToParameter,
     Pose4,
     Place,
@@ -242,12 +244,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     Leave,
     RemoveWhenOut,
 });
-static_assert(kCommands.size() == 8);
-
-}  // namespace
-
-int32_t StageType01::RunSlotCommand(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

@@ -89,8 +89,10 @@ struct StageType02 {
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   // Stage slot 13: the slot command interpreter (commands 2 to 33).
-  QF_STATIC_ROUTINE(0x82572618, int32_t, RunSlotCommand, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 32> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x82572618, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommand, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType02Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType02Getters, 1);
@@ -235,11 +237,11 @@ inline constexpr auto kStageType02Functions =
                                QF_ROUTINE_ENTRY(StageType02Task2::Construct),
                                QF_ROUTINE_ENTRY(StageType02::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType02::SpawnEventTask2),
-                               QF_ROUTINE_ENTRY(StageType02::RunSlotCommand),
                                QF_ROUTINE_ENTRY(StageType02Task1::Step),
                                QF_ROUTINE_ENTRY(StageType02Task2::Step),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType02Getters>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType02::kInterpreter>(),
                            rex::RowEntries<StageDeletingDestructor, StageType02::kRows>(),
                            rex::RowEntries<StageConstruct, StageType02::kRows>(),
                            rex::RowEntries<StageEventMethod, StageType02::kRows>(),

@@ -533,8 +533,10 @@ int32_t RemoveWhenCounted(Guest g, const SlotCommandCall& c) {  // 33
   return Set(g, c, kRemoved);
 }
 
+}  // namespace
+
 // Commands 2 .. 33, in order.
-constexpr auto kCommands = std::to_array<SlotCommand>({
+const std::array<SlotCommand, 32> StageType02::kCommands = std::to_array<SlotCommand>({
     TurnToParameter,          // 2
     PlaceAtStart,             // 3
     WaitForTheView,           // 4
@@ -568,12 +570,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     Action88,                 // 32
     RemoveWhenCounted,        // 33
 });
-static_assert(kCommands.size() == 32);
-
-}  // namespace
-
-int32_t StageType02::RunSlotCommand(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

@@ -47,90 +47,11 @@ uint32_t LiveSlots(Guest g, int32_t first, int32_t last) {
   return CountLiveSlots(g, GlobalRecordAddress(GlobalRecord::kGameState), first, last);
 }
 
-// A phase's event: its task and, once the task is gone, the next phase (-1 while the phase waits).
-struct Type03Event {
-  uint8_t event;
-  uint32_t size;
-  GuestAddr (*construct)(Guest g, GuestAddr task, GuestAddr stage);
-  int16_t (*next)(Guest g, GuestAddr stage);
-  bool retry;  // only event 7 writes the stage result: its task is tried again next tick
-};
+// Event 4's task (its phase's wait once the task is gone is written out in its handler).
+constexpr SpawnerRow kEvent4{
+    .event = 4, .size = sizeof(StageType03Task4), .construct = StageType03Task4::Construct};
 
-// The spawners: the task made on the tick the phase is entered and its event number written (a
-// task that could not be made skips its event, whose number stands; event 7's is tried again on
-// the next tick with no number meanwhile); event 1 also starts the opening cue.
-uint32_t RunEventSpawner(Guest g, GuestAddr stage, const Type03Event& e) {
-  Stage& s = StageView(g, stage);
-  if (s.stepLatch.changed) {
-    StartPhaseTask(g, stage, e.event, e.size, e.construct, e.retry);
-    if (e.event == 1) GamePlayScene::PlayCueOnActiveTrack(g, stage, StageType03::kOpeningCue);
-    return 1;
-  }
-  if (s.eventTask) return 1;
-  const int16_t next = e.next(g, stage);
-  if (next < 0) return 1;
-  s.stepLatch.pending = next;
-  return 0;
-}
-
-int16_t AfterOpening(Guest g, GuestAddr stage) {
-  if (LiveSlots(g, 8, 31) != 0) return -1;
-  if (Stage::ArePreloadFilesReady(g, stage) == 0) return -1;
-  Stage::AdoptPreloadedFiles(g, stage);
-  return StageType03::kSecondStretch;
-}
-
-// Slots 8 .. 31 empty: the arrival; three or more left once the view is near the right limit:
-// the reinforcements.
-int16_t AfterSecondStretch(Guest g, GuestAddr stage) {
-  const uint32_t n = LiveSlots(g, 8, 31);
-  if (n == 0) return StageType03::kArrival;
-  if (n < 3) return -1;
-  const PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
-  if (view.edgeRight < SubW(view.scrollRight, kNear)) return -1;
-  return StageType03::kReinforcements;
-}
-
-int16_t AfterReinforcements(Guest g, GuestAddr stage) {
-  return LiveSlots(g, 8, 31) == 0 ? StageType03::kPowerUp : int16_t(-1);
-}
-int16_t ToClosing(Guest, GuestAddr) {
-  return StageType03::kClosing;
-}
-int16_t ToEnd(Guest, GuestAddr) {
-  return StageType03::kEnd;
-}
-// Phase 3's wait once its task is gone is written out in its handler.
-int16_t Never(Guest, GuestAddr) {
-  return -1;
-}
-
-constexpr Type03Event kEvent1{1, sizeof(StageType03Task1), StageType03Task1::Construct,
-                              AfterOpening, false};
-constexpr Type03Event kEvent2{2, sizeof(StageType03Task2), StageType03Task2::Construct,
-                              AfterSecondStretch, false};
-constexpr Type03Event kEvent3{3, sizeof(StageType03Task3), StageType03Task3::Construct,
-                              AfterReinforcements, false};
-constexpr Type03Event kEvent4{4, sizeof(StageType03Task4), StageType03Task4::Construct, Never,
-                              false};
-constexpr Type03Event kEvent5{5, sizeof(StageType03Task5), StageType03Task5::Construct, ToClosing,
-                              false};
-constexpr Type03Event kEvent6{6, sizeof(StageType03Task6), StageType03Task6::Construct, ToClosing,
-                              false};
-constexpr Type03Event kEvent7{7, sizeof(StageType03Task7), StageType03Task7::Construct, ToEnd,
-                              true};
-
-constexpr auto kPhases = std::to_array<EventPhaseRow>({
-    {StageType03::kOpening, StageType03::SpawnEventTask1},
-    {StageType03::kSecondStretch, StageType03::SpawnEventTask2},
-    {StageType03::kReinforcements, StageType03::SpawnEventTask3},
-    {StageType03::kArrival, StageType03::SpawnEventTask4},
-    {StageType03::kTimedFight, StageType03::RunPhase4},
-    {StageType03::kPowerUp, StageType03::SpawnEventTask5},
-    {StageType03::kFightOver, StageType03::SpawnEventTask6},
-    {StageType03::kClosing, StageType03::SpawnEventTask7},
-});
-static_assert(kPhases.size() == StageType03::kEnd);
+static_assert(StageType03::kPhases.size() == StageType03::kEnd);
 
 GuestAddr EffectHandle(GuestAddr stage, uint32_t k) {
   return AddrOf(stage, &StageType03::effects) + sizeof(Handle) * k;
@@ -183,31 +104,29 @@ void StageType03::Destruct(Guest g, GuestAddr stage) {
   Stage::Destruct(g, stage);
 }
 
-GuestAddr StageType03::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
-  return DeleteThrough<&StageType03::Destruct>(g, stage, flags);
+void StageType03::PlayOpeningCue(Guest g, GuestAddr stage) {
+  GamePlayScene::PlayCueOnActiveTrack(g, stage, kOpeningCue);
 }
 
-void StageType03::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventDispatch(g, stage, DispatchState);
+// Phase 1's wait once event 2 has ended: 1 while one or two fighters are left in slots 8 to 31,
+// or three or more with the view short of the right limit.
+uint32_t StageType03::SecondStretchWait(Guest g, GuestAddr) {
+  const uint32_t n = LiveSlots(g, 8, 31);
+  if (n == 0) return 0;
+  if (n < 3) return 1;
+  const PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
+  return view.edgeRight < SubW(view.scrollRight, kNear) ? 1 : 0;
 }
 
-uint32_t StageType03::DispatchState(Guest g, GuestAddr stage) {
-  return DispatchEventPhase(g, stage, kPhases);
-}
-
-uint32_t StageType03::SpawnEventTask1(Guest g, GuestAddr stage) {
-  return RunEventSpawner(g, stage, kEvent1);
-}
-uint32_t StageType03::SpawnEventTask2(Guest g, GuestAddr stage) {
-  return RunEventSpawner(g, stage, kEvent2);
-}
-uint32_t StageType03::SpawnEventTask3(Guest g, GuestAddr stage) {
-  return RunEventSpawner(g, stage, kEvent3);
+// Slots 8 .. 31 empty: the arrival; three or more left once the view is near the right limit:
+// the reinforcements.
+int16_t StageType03::AfterSecondStretch(Guest g, GuestAddr) {
+  return LiveSlots(g, 8, 31) == 0 ? kArrival : kReinforcements;
 }
 
 uint32_t StageType03::SpawnEventTask4(Guest g, GuestAddr stage) {
   Stage& s = StageView(g, stage);
-  if (s.stepLatch.changed || s.eventTask) return RunEventSpawner(g, stage, kEvent4);
+  if (s.stepLatch.changed || s.eventTask) return RunPhaseSpawner(g, stage, kEvent4);
   // The event is over: the fighters kept near the centre while slot 7 leaves and the music
   // fades.
   const int32_t c = s.slotCommandBlock.scroll.targetCentre;
@@ -241,16 +160,6 @@ uint32_t StageType03::RunPhase4(Guest g, GuestAddr stage) {
   }
   s.stepLatch.pending = kFightOver;
   return 0;
-}
-
-uint32_t StageType03::SpawnEventTask5(Guest g, GuestAddr stage) {
-  return RunEventSpawner(g, stage, kEvent5);
-}
-uint32_t StageType03::SpawnEventTask6(Guest g, GuestAddr stage) {
-  return RunEventSpawner(g, stage, kEvent6);
-}
-uint32_t StageType03::SpawnEventTask7(Guest g, GuestAddr stage) {
-  return RunEventSpawner(g, stage, kEvent7);
 }
 
 // --- The event tasks

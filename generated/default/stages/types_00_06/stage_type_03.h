@@ -50,188 +50,6 @@ inline constexpr auto kStageType03Getters = std::to_array<DataGetterRow>({
 });
 static_assert(kStageType03Getters.size() == 10);
 
-struct StageType03 {
-  static constexpr GuestAddr kVTable = 0x82328E00;
-  static constexpr uint32_t kEffectHandles = 6;
-  static constexpr uint32_t kStageController = 49;
-  // The event phases (the stage's step latch).
-  static constexpr int16_t kOpening = 0;         // event 1
-  static constexpr int16_t kSecondStretch = 1;   // event 2
-  static constexpr int16_t kReinforcements = 2;  // event 3
-  static constexpr int16_t kArrival = 3;         // event 4, then the music fade
-  static constexpr int16_t kTimedFight = 4;      // no event
-  static constexpr int16_t kPowerUp = 5;         // event 5
-  static constexpr int16_t kFightOver = 6;       // event 6
-  static constexpr int16_t kClosing = 7;         // event 7
-  static constexpr int16_t kEnd = 8;
-  static constexpr int32_t kOpeningCue = 339;
-  static constexpr int32_t kFightTicks = 1800;
-
-  Stage stage;
-  Handle effects[kEffectHandles];  // +203960: the effects command 24 recorded, in order made
-  be<int32_t> effectCount;         // +204008: 0 .. 6
-  uint8_t pad204012[4];
-
-  // Stage::Construct, this class's table, the six handles made empty, the count 0. Answers the
-  // stage.
-  QF_STATIC_ROUTINE(0x82576640, GuestAddr, Construct, GuestAddr stage);
-  // The table again, the handles destroyed from the last to the first, then Stage::Destruct.
-  QF_STATIC_ROUTINE(0x82575388, void, Destruct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825766B8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (stage slot 11; also named UpdateEventPhase): DispatchState until it answers
-  // non-zero, then the stage's timer.
-  QF_STATIC_ROUTINE(0x8257A058, void, AdvanceEvents, GuestAddr stage);
-  // The phase latch committed once and the current phase's handler run (phases 8 and above: 1).
-  // Also named DispatchEventPhase.
-  QF_STATIC_ROUTINE(0x825796E0, uint32_t, DispatchState, GuestAddr stage);
-  // The phase handlers: 1 when the tick's phase work is done, 0 once the next phase is requested.
-  QF_STATIC_ROUTINE(0x82575468, uint32_t, SpawnEventTask1, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82575560, uint32_t, SpawnEventTask2, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82575650, uint32_t, SpawnEventTask3, GuestAddr stage);
-  // Event 4, then slots 0 to 11 held within 256.0 of the view's target centre while slot 7 is
-  // held and the music fades out.
-  QF_STATIC_ROUTINE(0x82576708, uint32_t, SpawnEventTask4, GuestAddr stage);
-  // The timed fight: its set-up on entry, then the music's fade-in and the countdown.
-  QF_STATIC_ROUTINE(0x82576868, uint32_t, RunPhase4, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82575718, uint32_t, SpawnEventTask5, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825757D0, uint32_t, SpawnEventTask6, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82575888, uint32_t, SpawnEventTask7, GuestAddr stage);
-
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType03Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType03Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType03Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType03Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType03Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType03Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType03Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType03Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType03Getters, 8);
-  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType03Getters, 9);
-
-  // Stage slot 13: the slot command interpreter (commands 2 to 32; 25 and 26 do nothing).
-  QF_STATIC_ROUTINE(0x82576A10, int32_t, RunSlotCommand, GuestAddr stage, int32_t slot,
-                    uint32_t role);
-  // Stage slot 12: kind 49 gets a StageType03Controller49, every other kind 0.
-  QF_STATIC_ROUTINE(0x82575940, GuestAddr, CreateStageController, GuestAddr stage, int16_t kind);
-};
-static_assert(offsetof(StageType03, effects) == kStageSize);
-static_assert(offsetof(StageType03, effectCount) == 204008);
-static_assert(sizeof(StageType03) == 204016);
-static_assert(kStageClassRows[3].size == sizeof(StageType03) &&
-              kStageClassRows[3].constructor == StageType03::ConstructAddress);
-
-// Command 4's set-up places by role (0 .. 5; x, z 16.16). Role 0 also faces left and takes team 1;
-// roles 0 and 1 get the stage byte 232; role 3 puts the fighter of slot 6 on its own place too.
-struct Type03RolePlace {
-  int32_t x, z;
-  bool leader;     // facing 1, both team bytes 1
-  bool stageByte;  // +320 = 232
-  bool withSlot6;
-};
-inline constexpr auto kType03RolePlaces = std::to_array<Type03RolePlace>({
-    {Fixed16(736), Fixed16(96), true, true, false},    // 0: 736.0, 96.0
-    {Fixed16(560), Fixed16(96), false, true, false},   // 1: 560.0, 96.0
-    {Fixed16(560), 0, false, false, false},            // 2: 560.0, 0
-    {Fixed16(560), Fixed16(192), false, false, true},  // 3: 560.0, 192.0
-    {Fixed16(480), 0, false, false, false},            // 4: 480.0, 0
-    {Fixed16(480), Fixed16(96), false, false, false},  // 5: 480.0, 96.0
-});
-static_assert(kType03RolePlaces.size() == 6);
-
-// A place by fighter slot: x from the view edge (PlayWork +796) or from the scroll target centre,
-// plus dx; z as given.
-struct Type03SlotPlace {
-  uint8_t slot;
-  bool fromCentre;
-  int32_t dx, z;
-};
-// Command 4 for the script's slots (role 255); slots 16 to 18 then start action 0.
-inline constexpr auto kType03ScriptPlaces = std::to_array<Type03SlotPlace>({
-    {7, false, Fixed16(512), Fixed16(96)},    // edge + 512.0, 96.0
-    {9, false, Fixed16(336), Fixed16(96)},    // edge + 336.0, 96.0
-    {10, false, Fixed16(384), 0},             // edge + 384.0, 0
-    {11, false, Fixed16(384), Fixed16(192)},  // edge + 384.0, 192.0
-    {16, true, Fixed16(-32), Fixed16(96)},    // centre - 32.0, 96.0
-    {17, true, Fixed16(128), 0},              // centre + 128.0, 0
-    {18, true, Fixed16(32), Fixed16(192)},    // centre + 32.0, 192.0
-});
-static_assert(kType03ScriptPlaces.size() == 7);
-inline constexpr uint8_t kType03FirstActingPlace = 16;
-// Command 5 for event 4's enemies; slots 9 to 11 then get the stage's controller.
-inline constexpr auto kType03EnemyPlaces = std::to_array<Type03SlotPlace>({
-    {7, false, Fixed16(256), Fixed16(96)},    // edge + 256.0, 96.0
-    {9, false, Fixed16(128), Fixed16(96)},    // edge + 128.0, 96.0
-    {10, false, Fixed16(192), 0},             // edge + 192.0, 0
-    {11, false, Fixed16(192), Fixed16(192)},  // edge + 192.0, 192.0
-});
-static_assert(kType03EnemyPlaces.size() == 4);
-
-// A walk target relative to a base x (the centre, or command 8's B), by role or by slot.
-struct Type03Target {
-  int32_t dx, z;
-};
-// Command 6 by role (2 .. 5; every other role walks to (centre, 0)). Role 3 puts the fighter of
-// slot 6 at once at centre - 256.0, 192.0.
-inline constexpr auto kType03WalkInTargets = std::to_array<Type03Target>({
-    {Fixed16(-80), 0},             // 2: centre - 80.0
-    {Fixed16(-80), Fixed16(192)},  // 3: centre - 80.0, 192.0
-    {Fixed16(-160), 0},            // 4: centre - 160.0
-    {Fixed16(-160), Fixed16(96)},  // 5: centre - 160.0, 96.0
-});
-static_assert(kType03WalkInTargets.size() == 4);
-inline constexpr uint32_t kType03FirstWalkInRole = 2;
-inline constexpr Type03Target kType03Slot6Place{Fixed16(-256), Fixed16(192)};
-// Command 7: stations around the centre, slots 0 .. 5.
-inline constexpr auto kType03Stations = std::to_array<Type03Target>({
-    {0, 0},                        // centre
-    {Fixed16(-96), 0},             // centre - 96.0
-    {Fixed16(96), 0},              // centre + 96.0
-    {Fixed16(64), Fixed16(96)},    // centre + 64.0, 96.0
-    {Fixed16(-32), Fixed16(192)},  // centre - 32.0, 192.0
-    {Fixed16(-64), Fixed16(96)},   // centre - 64.0, 96.0
-});
-static_assert(kType03Stations.size() == 6);
-// Command 8: around its B, slots 0 .. 2.
-inline constexpr auto kType03FormationAtB = std::to_array<Type03Target>({
-    {Fixed16(-96), 0},            // B - 96.0
-    {Fixed16(-32), 0},            // B - 32.0
-    {Fixed16(-64), Fixed16(96)},  // B - 64.0, 96.0
-});
-static_assert(kType03FormationAtB.size() == 3);
-// Command 30: left of the centre, slots 0 .. 2.
-inline constexpr auto kType03FormationLeft = std::to_array<Type03Target>({
-    {Fixed16(-112), 0},           // centre - 112.0
-    {Fixed16(-64), 0},            // centre - 64.0
-    {Fixed16(-64), Fixed16(96)},  // centre - 64.0, 96.0
-});
-static_assert(kType03FormationLeft.size() == 3);
-
-// Command 24's effects, by its step B: the effect's z, and on the first one action 54 and the
-// sound (1025 for slot 12, 1026 for the others).
-struct Type03FrontEffect {
-  int32_t step;
-  int32_t z;
-  bool first;
-};
-inline constexpr auto kType03FrontEffects = std::to_array<Type03FrontEffect>({
-    {0, Fixed16(96), true},
-    {30, Fixed16(192), false},
-    {60, 0, false},
-});
-static_assert(kType03FrontEffects.size() == 3);
-
-// The destructor, the event method, the controller maker and the interpreter; the data getters'
-// words are the image's business.
-inline constexpr auto kStageType03Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType03::DeletingDestructorAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType03::AdvanceEventsAddress),
-    QF_SLOT_ADDRESS(GamePlayScene::kSlotCreateController,
-                    StageType03::CreateStageControllerAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType03::RunSlotCommandAddress),
-});
-inline constexpr rex::ClassTable kStageType03Class{
-    .name = "StageType03", .image = StageType03::kVTable, .rows = kStageType03Slots};
-
 // The event tasks: each a StageTask whose result words (from +48) hold the interpreter's answers
 // for slot 0 (role 0), the five principal slots (roles 1 to 5), then the event's own slots as
 // each lists them (-1 while a slot holds no fighter).
@@ -397,6 +215,230 @@ struct StageType03Task7 {
 };
 static_assert(sizeof(StageType03Task7) == 72);
 
+struct StageType03 {
+  static constexpr GuestAddr kVTable = 0x82328E00;
+  static constexpr uint32_t kEffectHandles = 6;
+  static constexpr uint32_t kStageController = 49;
+  // The event phases (the stage's step latch).
+  static constexpr int16_t kOpening = 0;         // event 1
+  static constexpr int16_t kSecondStretch = 1;   // event 2
+  static constexpr int16_t kReinforcements = 2;  // event 3
+  static constexpr int16_t kArrival = 3;         // event 4, then the music fade
+  static constexpr int16_t kTimedFight = 4;      // no event
+  static constexpr int16_t kPowerUp = 5;         // event 5
+  static constexpr int16_t kFightOver = 6;       // event 6
+  static constexpr int16_t kClosing = 7;         // event 7
+  static constexpr int16_t kEnd = 8;
+  static constexpr int32_t kOpeningCue = 339;
+  static constexpr int32_t kFightTicks = 1800;
+
+  Stage stage;
+  Handle effects[kEffectHandles];  // +203960: the effects command 24 recorded, in order made
+  be<int32_t> effectCount;         // +204008: 0 .. 6
+  uint8_t pad204012[4];
+
+  // Stage::Construct, this class's table, the six handles made empty, the count 0. Answers the
+  // stage.
+  QF_STATIC_ROUTINE(0x82576640, GuestAddr, Construct, GuestAddr stage);
+  // The table again, the handles destroyed from the last to the first, then Stage::Destruct.
+  QF_STATIC_ROUTINE(0x82575388, void, Destruct, GuestAddr stage);
+  static constexpr auto kDestructor =
+      std::to_array<DeletingDestructorOf>({{0x825766B8, &Destruct}});
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, DeletingDestructorRow, kDestructor, 0);
+  // The phase handlers: 1 when the tick's phase work is done, 0 once the next phase is requested.
+  // The spawners: the task made on the tick the phase is entered and its event number written (a
+  // task that could not be made skips its event, whose number stands; event 7's, the sole writer
+  // of the stage result, is tried again on the next tick with no number meanwhile); event 1 also
+  // starts the opening cue. Then 1 while the task runs or the phase waits: event 1 for slots 8 to
+  // 31 empty and the preloaded files (then adopted), event 2 for slots 8 to 31 empty (the
+  // arrival) or three or more left with the view near the right limit (the reinforcements), event
+  // 3 for slots 8 to 31 empty (the power-up); events 5 and 6 go to the closing, event 7 to the end.
+  static void PlayOpeningCue(Guest g, GuestAddr stage);
+  static uint32_t SecondStretchWait(Guest g, GuestAddr stage);
+  static int16_t AfterSecondStretch(Guest g, GuestAddr stage);
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 1, .size = sizeof(StageType03Task1), .construct = StageType03Task1::Construct, .wait = WaitForNoEnemiesThenFiles, .enter = PlayOpeningCue,
+       .nextPhase = kSecondStretch, .address = 0x82575468},
+      {.event = 2, .size = sizeof(StageType03Task2), .construct = StageType03Task2::Construct, .wait = SecondStretchWait, .next = AfterSecondStretch,
+       .address = 0x82575560},
+      {.event = 3, .size = sizeof(StageType03Task3), .construct = StageType03Task3::Construct, .wait = WaitForNoEnemies, .nextPhase = kPowerUp,
+       .address = 0x82575650},
+      {.event = 5, .size = sizeof(StageType03Task5), .construct = StageType03Task5::Construct, .nextPhase = kClosing, .address = 0x82575718},
+      {.event = 6, .size = sizeof(StageType03Task6), .construct = StageType03Task6::Construct, .nextPhase = kClosing, .address = 0x825757D0},
+      {.event = 7, .size = sizeof(StageType03Task7), .construct = StageType03Task7::Construct, .retry = true, .nextPhase = kEnd, .address = 0x82575888},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 1);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 2);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask5, PhaseSpawner, kSpawners, 3);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask6, PhaseSpawner, kSpawners, 4);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask7, PhaseSpawner, kSpawners, 5);
+  // Event 4, then slots 0 to 11 held within 256.0 of the view's target centre while slot 7 is
+  // held and the music fades out.
+  QF_STATIC_ROUTINE(0x82576708, uint32_t, SpawnEventTask4, GuestAddr stage);
+  // The timed fight: its set-up on entry, then the music's fade-in and the countdown.
+  QF_STATIC_ROUTINE(0x82576868, uint32_t, RunPhase4, GuestAddr stage);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {kOpening, SpawnEventTask1},
+      {kSecondStretch, SpawnEventTask2},
+      {kReinforcements, SpawnEventTask3},
+      {kArrival, SpawnEventTask4},
+      {kTimedFight, RunPhase4},
+      {kPowerUp, SpawnEventTask5},
+      {kFightOver, SpawnEventTask6},
+      {kClosing, SpawnEventTask7},
+  });
+  // AdvanceEvents, the event method (stage slot 11; also named UpdateEventPhase): DispatchState
+  // until it answers non-zero, then the stage's timer.
+  // DispatchState: the phase latch committed once and the current phase's handler run (phases 8
+  // and above: 1). Also named DispatchEventPhase.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.advanceEvents = 0x8257A058, .dispatch = 0x825796E0, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageDispatchedEventMethod, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DispatchState, StagePhaseStep, kRows, 0);
+
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType03Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType03Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType03Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType03Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType03Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType03Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType03Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType03Getters, 7);
+  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType03Getters, 8);
+  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType03Getters, 9);
+
+  // Stage slot 13: the slot command interpreter (commands 2 to 32; 25 and 26 do nothing).
+  static const std::array<SlotCommand, 31> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x82576A10, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommand, SlotCommandInterpreter, kInterpreter, 0);
+  // Stage slot 12: kind 49 gets a StageType03Controller49, every other kind 0.
+  QF_STATIC_ROUTINE(0x82575940, GuestAddr, CreateStageController, GuestAddr stage, int16_t kind);
+};
+static_assert(offsetof(StageType03, effects) == kStageSize);
+static_assert(offsetof(StageType03, effectCount) == 204008);
+static_assert(sizeof(StageType03) == 204016);
+static_assert(kStageClassRows[3].size == sizeof(StageType03) &&
+              kStageClassRows[3].constructor == StageType03::ConstructAddress);
+
+// Command 4's set-up places by role (0 .. 5; x, z 16.16). Role 0 also faces left and takes team 1;
+// roles 0 and 1 get the stage byte 232; role 3 puts the fighter of slot 6 on its own place too.
+struct Type03RolePlace {
+  int32_t x, z;
+  bool leader;     // facing 1, both team bytes 1
+  bool stageByte;  // +320 = 232
+  bool withSlot6;
+};
+inline constexpr auto kType03RolePlaces = std::to_array<Type03RolePlace>({
+    {Fixed16(736), Fixed16(96), true, true, false},    // 0: 736.0, 96.0
+    {Fixed16(560), Fixed16(96), false, true, false},   // 1: 560.0, 96.0
+    {Fixed16(560), 0, false, false, false},            // 2: 560.0, 0
+    {Fixed16(560), Fixed16(192), false, false, true},  // 3: 560.0, 192.0
+    {Fixed16(480), 0, false, false, false},            // 4: 480.0, 0
+    {Fixed16(480), Fixed16(96), false, false, false},  // 5: 480.0, 96.0
+});
+static_assert(kType03RolePlaces.size() == 6);
+
+// A place by fighter slot: x from the view edge (PlayWork +796) or from the scroll target centre,
+// plus dx; z as given.
+struct Type03SlotPlace {
+  uint8_t slot;
+  bool fromCentre;
+  int32_t dx, z;
+};
+// Command 4 for the script's slots (role 255); slots 16 to 18 then start action 0.
+inline constexpr auto kType03ScriptPlaces = std::to_array<Type03SlotPlace>({
+    {7, false, Fixed16(512), Fixed16(96)},    // edge + 512.0, 96.0
+    {9, false, Fixed16(336), Fixed16(96)},    // edge + 336.0, 96.0
+    {10, false, Fixed16(384), 0},             // edge + 384.0, 0
+    {11, false, Fixed16(384), Fixed16(192)},  // edge + 384.0, 192.0
+    {16, true, Fixed16(-32), Fixed16(96)},    // centre - 32.0, 96.0
+    {17, true, Fixed16(128), 0},              // centre + 128.0, 0
+    {18, true, Fixed16(32), Fixed16(192)},    // centre + 32.0, 192.0
+});
+static_assert(kType03ScriptPlaces.size() == 7);
+inline constexpr uint8_t kType03FirstActingPlace = 16;
+// Command 5 for event 4's enemies; slots 9 to 11 then get the stage's controller.
+inline constexpr auto kType03EnemyPlaces = std::to_array<Type03SlotPlace>({
+    {7, false, Fixed16(256), Fixed16(96)},    // edge + 256.0, 96.0
+    {9, false, Fixed16(128), Fixed16(96)},    // edge + 128.0, 96.0
+    {10, false, Fixed16(192), 0},             // edge + 192.0, 0
+    {11, false, Fixed16(192), Fixed16(192)},  // edge + 192.0, 192.0
+});
+static_assert(kType03EnemyPlaces.size() == 4);
+
+// A walk target relative to a base x (the centre, or command 8's B), by role or by slot.
+struct Type03Target {
+  int32_t dx, z;
+};
+// Command 6 by role (2 .. 5; every other role walks to (centre, 0)). Role 3 puts the fighter of
+// slot 6 at once at centre - 256.0, 192.0.
+inline constexpr auto kType03WalkInTargets = std::to_array<Type03Target>({
+    {Fixed16(-80), 0},             // 2: centre - 80.0
+    {Fixed16(-80), Fixed16(192)},  // 3: centre - 80.0, 192.0
+    {Fixed16(-160), 0},            // 4: centre - 160.0
+    {Fixed16(-160), Fixed16(96)},  // 5: centre - 160.0, 96.0
+});
+static_assert(kType03WalkInTargets.size() == 4);
+inline constexpr uint32_t kType03FirstWalkInRole = 2;
+inline constexpr Type03Target kType03Slot6Place{Fixed16(-256), Fixed16(192)};
+// Command 7: stations around the centre, slots 0 .. 5.
+inline constexpr auto kType03Stations = std::to_array<Type03Target>({
+    {0, 0},                        // centre
+    {Fixed16(-96), 0},             // centre - 96.0
+    {Fixed16(96), 0},              // centre + 96.0
+    {Fixed16(64), Fixed16(96)},    // centre + 64.0, 96.0
+    {Fixed16(-32), Fixed16(192)},  // centre - 32.0, 192.0
+    {Fixed16(-64), Fixed16(96)},   // centre - 64.0, 96.0
+});
+static_assert(kType03Stations.size() == 6);
+// Command 8: around its B, slots 0 .. 2.
+inline constexpr auto kType03FormationAtB = std::to_array<Type03Target>({
+    {Fixed16(-96), 0},            // B - 96.0
+    {Fixed16(-32), 0},            // B - 32.0
+    {Fixed16(-64), Fixed16(96)},  // B - 64.0, 96.0
+});
+static_assert(kType03FormationAtB.size() == 3);
+// Command 30: left of the centre, slots 0 .. 2.
+inline constexpr auto kType03FormationLeft = std::to_array<Type03Target>({
+    {Fixed16(-112), 0},           // centre - 112.0
+    {Fixed16(-64), 0},            // centre - 64.0
+    {Fixed16(-64), Fixed16(96)},  // centre - 64.0, 96.0
+});
+static_assert(kType03FormationLeft.size() == 3);
+
+// Command 24's effects, by its step B: the effect's z, and on the first one action 54 and the
+// sound (1025 for slot 12, 1026 for the others).
+struct Type03FrontEffect {
+  int32_t step;
+  int32_t z;
+  bool first;
+};
+inline constexpr auto kType03FrontEffects = std::to_array<Type03FrontEffect>({
+    {0, Fixed16(96), true},
+    {30, Fixed16(192), false},
+    {60, 0, false},
+});
+static_assert(kType03FrontEffects.size() == 3);
+
+// The destructor, the event method, the controller maker and the interpreter; the data getters'
+// words are the image's business.
+inline constexpr auto kStageType03Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType03::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType03::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotCreateController,
+                    StageType03::CreateStageControllerAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType03::RunSlotCommandAddress),
+});
+inline constexpr rex::ClassTable kStageType03Class{
+    .name = "StageType03", .image = StageType03::kVTable, .rows = kStageType03Slots};
+
 // The finished tests: event 1's own; the others those of the same final state elsewhere.
 static_assert(kTypes07To13FinishedTests[1].step == StageType03Task2::kFinished);
 static_assert(kTypes51To65FinishedTests[1].step == StageType03Task3::kFinished);
@@ -445,17 +487,8 @@ inline constexpr auto kStageType03Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType03::Construct),
                                QF_ROUTINE_ENTRY(StageType03::Destruct),
-                               QF_ROUTINE_ENTRY(StageType03::DeletingDestructor),
-                               QF_ROUTINE_ENTRY(StageType03::AdvanceEvents),
-                               QF_ROUTINE_ENTRY(StageType03::DispatchState),
-                               QF_ROUTINE_ENTRY(StageType03::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType03::SpawnEventTask2),
-                               QF_ROUTINE_ENTRY(StageType03::SpawnEventTask3),
                                QF_ROUTINE_ENTRY(StageType03::SpawnEventTask4),
                                QF_ROUTINE_ENTRY(StageType03::RunPhase4),
-                               QF_ROUTINE_ENTRY(StageType03::SpawnEventTask5),
-                               QF_ROUTINE_ENTRY(StageType03::SpawnEventTask6),
-                               QF_ROUTINE_ENTRY(StageType03::SpawnEventTask7),
                                QF_ROUTINE_ENTRY(StageType03Task1::Step),
                                QF_ROUTINE_ENTRY(StageType03Task2::Step),
                                QF_ROUTINE_ENTRY(StageType03Task3::Step),
@@ -465,10 +498,14 @@ inline constexpr auto kStageType03Functions =
                                QF_ROUTINE_ENTRY(StageType03Task6::Step),
                                QF_ROUTINE_ENTRY(StageType03Task7::Step),
                                QF_ROUTINE_ENTRY(StageType03::CreateStageController),
-                               QF_ROUTINE_ENTRY(StageType03::RunSlotCommand),
                                QF_ROUTINE_ENTRY(StageType03Controller49::Update),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType03Getters>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType03::kInterpreter>(),
+                           rex::RowEntries<PhaseSpawner, StageType03::kSpawners>(),
+                           rex::RowEntries<DeletingDestructorRow, StageType03::kDestructor>(),
+                           rex::RowEntries<StageDispatchedEventMethod, StageType03::kRows>(),
+                           rex::RowEntries<StagePhaseStep, StageType03::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType03Task1::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType03Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType03Task2::kRows>(),

@@ -457,8 +457,10 @@ int32_t FrontEffects(Guest g, const SlotCommandCall& c) {  // 24
   return StayCommand(g, c);
 }
 
+}  // namespace
+
 // Commands 2 .. 32, in order.
-constexpr auto kCommands = std::to_array<SlotCommand>({
+const std::array<SlotCommand, 31> StageType03::kCommands = std::to_array<SlotCommand>({
     TurnWhenIdle,         // 2
     Pose4,                // 3
     SetOut,               // 4
@@ -491,12 +493,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     Done,                 // 31
     FinishAfterFrames,    // 32
 });
-static_assert(kCommands.size() == 31);
-
-}  // namespace
-
-int32_t StageType03::RunSlotCommand(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

@@ -47,29 +47,77 @@ static_assert(kStageType05Getters.size() == 10);
 using StageType05WaveEntry = WaveEntry;
 using StageType05Task = WaveStageTask;
 
+// Event 1: the opening group (finished in state 7).
+struct StageType05Task1 {
+  static constexpr GuestAddr kVTable = 0x8232B11C;
+  static constexpr int16_t kFinished = WaveStageTask::kEvent1Finished;
+  StageType05Task t;
+
+  QF_STATIC_ROUTINE(0x8257A7A0, uint32_t, Step, GuestAddr task);
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // effect handle empty, the results cleared, the wave stored. Answers the task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<WaveTaskRow>({
+      {.construct = 0x8257A728, .run = 0x8257B490, .table = kVTable, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, WaveTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, WaveTaskRun, kRows, 0);
+};
+static_assert(sizeof(StageType05Task1) == 104);
+
+// Event 2: one repetition of the wave loop (finished in state 8).
+struct StageType05Task2 {
+  static constexpr GuestAddr kVTable = 0x8232B128;
+  static constexpr int16_t kFinished = WaveStageTask::kEvent2Finished;
+  StageType05Task t;
+
+  QF_STATIC_ROUTINE(0x8257ACA0, uint32_t, Step, GuestAddr task);
+  // Construct: as event 1's, then the view's participants captured.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<WaveTaskRow>({
+      {.construct = 0x8257AC20, .run = 0x8257B610, .table = kVTable, .capture = true, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, WaveTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, WaveTaskRun, kRows, 0);
+};
+static_assert(sizeof(StageType05Task2) == 104);
+
 // The wave fight's class (WaveStage: the Stage and the wave counter).
 struct StageType05 : WaveStage {
   static constexpr GuestAddr kVTable = 0x8232B080;
-  // Stage::Construct, this class's table, the wave counter cleared, PlayWork's first x range and
-  // depth word set. Answers the stage. The stage's slot 13 is the wave fight's interpreter.
-  QF_STATIC_ROUTINE(0x8257A3D0, GuestAddr, Construct, GuestAddr stage);
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.deletingDestructor = 0x8257A4D8, .table = kVTable},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
 
-  // The event method (stage slot 11; also named UpdateEventPhase): phases 0 (event 1) and 1
-  // (event 2, repeated), the stage's timer, slot 20's command cleared.
-  QF_STATIC_ROUTINE(0x8257B790, void, AdvanceEvents, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8257B220, uint32_t, SpawnEventTask1, GuestAddr stage);
-  // On entry the wave counter raised; once the repetition and its enemies are gone, the next
-  // repetition at once, or phase 2 when GameState +945 is negative.
-  QF_STATIC_ROUTINE(0x8257B340, uint32_t, SpawnEventTask2, GuestAddr stage);
   // One enemy group into slots 8, 9, ...: 1 to 3 fighters, or wave + 3 (at most 9) under the
   // rule option, whose stats are then levelled.
   QF_STATIC_ROUTINE(0x8257A538, void, SpawnWave, uint32_t wave);
+  // SpawnEventTask1, phase 0: event 1 on entry; then 1 until its task and the wave are gone.
+  // SpawnEventTask2, phase 1: on entry the wave counter raised; once the repetition and its enemies
+  // are gone, the next repetition at once, or phase 2 when GameState +945 is negative.
+  // clang-format off
+  static constexpr auto kWaves = std::to_array<WaveStageRow>({
+      {.waves = kStageType05Waves, .nextStageOnEnd = 6, .event1 = StageType05Task1::Construct, .event2 = StageType05Task2::Construct,
+       .spawnWave = SpawnWave, .spawnEvent1 = 0x8257B220, .spawnEvent2 = 0x8257B340},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, WaveEvent1Spawner, kWaves, 0);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, WaveEvent2Spawner, kWaves, 0);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {0, SpawnEventTask1},
+      {1, SpawnEventTask2},
+  });
+  // Construct: Stage::Construct, this class's table, the wave counter cleared, PlayWork's first x
+  // range and depth word set. Answers the stage. The stage's slot 13 is the wave fight's
+  // interpreter. AdvanceEvents, the event method (stage slot 11; also named UpdateEventPhase):
+  // phases 0 (event 1) and 1 (event 2, repeated), the stage's timer, slot 20's command cleared.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x8257A3D0, .deletingDestructor = 0x8257A4D8, .advanceEvents = 0x8257B790, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, WaveStageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, WaveEventMethod, kRows, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType05Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType05Getters, 1);
@@ -97,35 +145,6 @@ inline constexpr auto kStageType05Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType05Class{
     .name = "StageType05", .image = StageType05::kVTable, .rows = kStageType05Slots};
 
-// Event 1: the opening group (finished in state 7).
-struct StageType05Task1 {
-  static constexpr GuestAddr kVTable = 0x8232B11C;
-  static constexpr int16_t kFinished = WaveStageTask::kEvent1Finished;
-  StageType05Task t;
-
-  // StageTask::Construct with the slot command block cleared, this class's table, the effect
-  // handle empty, the results cleared, the wave stored. Answers the task.
-  QF_STATIC_ROUTINE(0x8257A728, GuestAddr, Construct, GuestAddr task, GuestAddr stage,
-                    uint32_t wave);
-  QF_STATIC_ROUTINE(0x8257B490, void, Run, GuestAddr task);
-  QF_STATIC_ROUTINE(0x8257A7A0, uint32_t, Step, GuestAddr task);
-};
-static_assert(sizeof(StageType05Task1) == 104);
-
-// Event 2: one repetition of the wave loop (finished in state 8).
-struct StageType05Task2 {
-  static constexpr GuestAddr kVTable = 0x8232B128;
-  static constexpr int16_t kFinished = WaveStageTask::kEvent2Finished;
-  StageType05Task t;
-
-  // As event 1's, then the view's participants captured.
-  QF_STATIC_ROUTINE(0x8257AC20, GuestAddr, Construct, GuestAddr task, GuestAddr stage,
-                    uint32_t wave);
-  QF_STATIC_ROUTINE(0x8257B610, void, Run, GuestAddr task);
-  QF_STATIC_ROUTINE(0x8257ACA0, uint32_t, Step, GuestAddr task);
-};
-static_assert(sizeof(StageType05Task2) == 104);
-
 // The runs are at their own addresses, the finished tests the shared ones of final states 7 and 8.
 static_assert(kTypes51To65FinishedTests[1].step == StageType05Task1::kFinished);
 static_assert(kTypes07To13FinishedTests[1].step == StageType05Task2::kFinished);
@@ -145,20 +164,20 @@ inline constexpr rex::ClassTable kStageType05Task2Class{
 // The function-table entries and class tables of stage type 5.
 inline constexpr auto kStageType05Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType05::Construct),
-                               QF_ROUTINE_ENTRY(StageType05::AdvanceEvents),
-                               QF_ROUTINE_ENTRY(StageType05::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType05::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType05::SpawnWave),
-                               QF_ROUTINE_ENTRY(StageType05Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType05Task1::Run),
                                QF_ROUTINE_ENTRY(StageType05Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType05Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType05Task2::Run),
                                QF_ROUTINE_ENTRY(StageType05Task2::Step),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType05Getters>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType05::kRows>());
+                           rex::RowEntries<WaveEvent1Spawner, StageType05::kWaves>(),
+                           rex::RowEntries<WaveEvent2Spawner, StageType05::kWaves>(),
+                           rex::RowEntries<WaveStageConstruct, StageType05::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType05::kRows>(),
+                           rex::RowEntries<WaveEventMethod, StageType05::kRows>(),
+                           rex::RowEntries<WaveTaskConstruct, StageType05Task1::kRows>(),
+                           rex::RowEntries<WaveTaskRun, StageType05Task1::kRows>(),
+                           rex::RowEntries<WaveTaskConstruct, StageType05Task2::kRows>(),
+                           rex::RowEntries<WaveTaskRun, StageType05Task2::kRows>());
 inline constexpr auto kStageType05ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType05Class,
     &kStageType05Task1Class,

@@ -81,13 +81,20 @@ struct StageType06Task2 {
   be<int32_t> fadeIn;          // +96
   be<int32_t> soundCountdown;  // +100
 
-  // As event 1's, then the fade-in and the sound countdown cleared, the view's participants
-  // captured and the event countdown 112.
-  QF_STATIC_ROUTINE(0x8257B9B0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8257FF78, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x8257DA98, uint32_t, Step, GuestAddr task);
   QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes00To06FinishedTests,
                         kType06Event2Finished);
+  // Slots 7 to 12, their answers kept in slot order.
+  static constexpr auto kWatched = EventWatches<6>(KeptSlotRun<6>(7));
+  // Construct: as event 1's (the block cleared with the fade-in and the sound countdown), then the
+  // view's participants captured and the event countdown 112.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType06Task2>>({
+      {.construct = 0x8257B9B0, .run = 0x8257FF78, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
   // The answer word of fighter slot 7 .. 12.
   static constexpr uint32_t Slot(uint32_t slot) { return kSlot7 + slot - 7; }
 };
@@ -106,15 +113,15 @@ struct StageType06Task3 {
   StageTask task;
   be<int32_t> results[8];
 
-  // As event 2's, without the two words of its own.
-  QF_STATIC_ROUTINE(0x8257BA30, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   QF_STATIC_ROUTINE(0x8257E7F8, uint32_t, Step, GuestAddr task);
   static constexpr auto kWatched = EventWatches<2>({KeptSlot(9, kSlot9), KeptSlot(7, kSlot7)});
+  // Construct: as event 2's, without the two words of its own.
   // clang-format off
   static constexpr auto kRows = std::to_array<EventTaskRow<StageType06Task3>>({
-      {.run = 0x82580120, .watched = kWatched, .step = Step},
+      {.construct = 0x8257BA30, .run = 0x82580120, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
   });
   // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
   QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(sizeof(StageType06Task3) == 80);
@@ -127,13 +134,14 @@ struct StageType06Task4 {
   StageTask task;
   be<int32_t> results[8];
 
-  QF_STATIC_ROUTINE(0x8257BAA8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   QF_STATIC_ROUTINE(0x8257EBB0, uint32_t, Step, GuestAddr task);
+  // Construct: as event 3's.
   // clang-format off
   static constexpr auto kRows = std::to_array<EventTaskRow<StageType06Task4>>({
-      {.run = 0x82580278, .watched = StageType06Task3::kWatched, .step = Step},
+      {.construct = 0x8257BAA8, .run = 0x82580278, .table = kVTable, .countdown = 112, .watched = StageType06Task3::kWatched, .step = Step},
   });
   // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
   QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(sizeof(StageType06Task4) == 80);
@@ -153,36 +161,45 @@ struct StageType06 {
 
   Stage stage;
 
+  // The spawners: 1 when the tick's phase work is done, 0 once the next phase is requested.
+  // Event 1 waits for slot 7's controller state 4 and the preloaded files (then adopted), event 2
+  // for the default task's count 2 and slots 8 to 31 empty, event 3 for slot 7's controller
+  // state 2; event 4 for nothing.
   static uint32_t WaitAfterHerd(Guest g, GuestAddr stage);
+  static uint32_t WaitAfterVisitor(Guest g, GuestAddr stage);
   static uint32_t WaitAfterFight(Guest g, GuestAddr stage);
   // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
       {.event = 4, .size = sizeof(StageType06Task4), .construct = StageType06Task4::Construct, .retry = true, .address = 0x8257BC80},
       {.event = 1, .size = sizeof(StageType06Task1), .construct = StageType06Task1::Construct, .wait = WaitAfterHerd, .address = 0x8257BD90},
       {.event = 3, .size = sizeof(StageType06Task3), .construct = StageType06Task3::Construct, .wait = WaitAfterFight, .address = 0x8257BE90},
+      {.event = 2, .size = sizeof(StageType06Task2), .construct = StageType06Task2::Construct, .wait = WaitAfterVisitor, .address = 0x8257BB98},
   });
   // clang-format on
   QF_STATIC_ROW_ROUTINE(SpawnEventTask4, EventSpawner, kSpawners, 0);
   QF_STATIC_ROW_ROUTINE(SpawnEventTask1, EventSpawner, kSpawners, 1);
   QF_STATIC_ROW_ROUTINE(SpawnEventTask3, EventSpawner, kSpawners, 2);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, EventSpawner, kSpawners, 3);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {kHerd, SpawnEventTask1},
+      {kVisitor, SpawnEventTask2},
+      {kFight, SpawnEventTask3},
+      {kClosing, SpawnEventTask4},
+  });
   // Construct: Stage::Construct, this class's table, PlayWork depthMax 300. Answers the stage.
   // clang-format off
   static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x8257B860, .deletingDestructor = 0x8257BB38, .table = kVTable, .depthMax = kViewDepth},
+      {.construct = 0x8257B860, .deletingDestructor = 0x8257BB38, .advanceEvents = 0x825803D0, .dispatch = 0x8257FC70, .table = kVTable,
+       .depthMax = kViewDepth, .phases = kPhases},
   });
   // clang-format on
   QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  // The event method (stage slot 11): DispatchState until it answers non-zero, then the stage's
-  // timer.
-  QF_STATIC_ROUTINE(0x825803D0, void, AdvanceEvents, GuestAddr stage);
-  // The phase latch committed and the current phase's spawner run (phases 4 and above: 1).
-  QF_STATIC_ROUTINE(0x8257FC70, uint32_t, DispatchState, GuestAddr stage);
-  // The spawners: 1 when the tick's phase work is done, 0 once the next phase is requested.
-  // Event 1 waits for slot 7's controller state 4 and the preloaded files (then adopted), event 2
-  // for the default task's count 2 and slots 8 to 31 empty, event 3 for slot 7's controller
-  // state 2; event 4 for nothing.
-  QF_STATIC_ROUTINE(0x8257BB98, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // AdvanceEvents, the event method (stage slot 11): DispatchState until it answers non-zero, then
+  // the stage's timer. DispatchState: the phase latch committed and the current phase's spawner
+  // run (phases 4 and above: 1).
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageDispatchedEventMethod, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DispatchState, StagePhaseStep, kRows, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType06Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType06Getters, 1);
@@ -197,8 +214,10 @@ struct StageType06 {
   QF_STATIC_ROW_ROUTINE(GetTable11, StageDataGetter, kStageType06Getters, 10);
 
   // Stage slot 13: the slot command interpreter (commands 2 to 50; 30 and 40 do nothing).
-  QF_STATIC_ROUTINE(0x8257BF70, int32_t, RunSlotCommand, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 49> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x8257BF70, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommand, SlotCommandInterpreter, kInterpreter, 0);
   // Stage slot 12: kinds 49 and 50 get the stage's own controllers, every other kind 0.
   QF_STATIC_ROUTINE(0x8257FD10, GuestAddr, CreateStageController, GuestAddr stage, int16_t kind);
 };
@@ -343,18 +362,10 @@ QF_STAGE_TASK_CLASS(06, 4, kTypes07To13FinishedTests[kType12Event1Finished].addr
 // The function-table entries and class tables of stage type 6.
 inline constexpr auto kStageType06Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType06::AdvanceEvents),
-                               QF_ROUTINE_ENTRY(StageType06::DispatchState),
-                               QF_ROUTINE_ENTRY(StageType06::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType06Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType06Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType06Task2::Run),
                                QF_ROUTINE_ENTRY(StageType06Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType06Task3::Construct),
                                QF_ROUTINE_ENTRY(StageType06Task3::Step),
-                               QF_ROUTINE_ENTRY(StageType06Task4::Construct),
                                QF_ROUTINE_ENTRY(StageType06Task4::Step),
-                               QF_ROUTINE_ENTRY(StageType06::RunSlotCommand),
                                QF_ROUTINE_ENTRY(StageType06Controller49::Construct),
                                QF_ROUTINE_ENTRY(StageType06Controller49::Update),
                                QF_ROUTINE_ENTRY(StageType06Controller49::RunState),
@@ -364,12 +375,19 @@ inline constexpr auto kStageType06Functions =
                                QF_ROUTINE_ENTRY(StageType06::CreateStageController),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType06Getters>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType06::kInterpreter>(),
                            rex::RowEntries<EventSpawner, StageType06::kSpawners>(),
                            rex::RowEntries<StageConstruct, StageType06::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType06::kRows>(),
+                           rex::RowEntries<StageDispatchedEventMethod, StageType06::kRows>(),
+                           rex::RowEntries<StagePhaseStep, StageType06::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType06Task1::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType06Task1::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType06Task2::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType06Task2::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType06Task3::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType06Task3::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType06Task4::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType06Task4::kRows>());
 inline constexpr auto kStageType06ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType06Class,

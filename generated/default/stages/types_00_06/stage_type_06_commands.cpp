@@ -617,8 +617,10 @@ int32_t LineRun(Guest g, const SlotCommandCall& c) {  // 48, 49
   return kDone;
 }
 
+}  // namespace
+
 // Commands 2 .. 50, in order.
-constexpr auto kCommands = std::to_array<SlotCommand>({
+const std::array<SlotCommand, 49> StageType06::kCommands = std::to_array<SlotCommand>({
     FaceWhenStanding,      // 2
     FaceAndPose,           // 3
     PlaceAtLeftEdge,       // 4
@@ -669,12 +671,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     LineRun,               // 49
     WarpOutRight,          // 50
 });
-static_assert(kCommands.size() == 49);
-
-}  // namespace
-
-int32_t StageType06::RunSlotCommand(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

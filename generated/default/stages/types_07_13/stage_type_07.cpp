@@ -62,8 +62,6 @@ int32_t RunRight(Guest g, const SlotCommandCall& c) {
   return SlotCommandOf(g, c.stage, c.slot);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({WalkIn, RunRight});
-
 }  // namespace
 
 bool StageFieldClear(Guest g, GuestAddr stage, int32_t min_record) {
@@ -93,13 +91,8 @@ uint32_t StageType07::WaitForFieldClear(Guest g, GuestAddr stage) {
   return 0;
 }
 
-int32_t StageType07::InterpretSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return RunSlotCommands(g, stage, slot, role, kCommands);
-}
-
-GuestAddr StageType07Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructResultTask<StageType07Task1>(g, task, stage, kStageType07Task1Class);
-}
+const std::array<SlotCommand, 2> StageType07::kCommands =
+    std::to_array<SlotCommand>({WalkIn, RunRight});
 
 uint32_t StageType07Task1::Step(Guest g, GuestAddr task) {
   StateLatchCommit(g, AddrOf(task, &StageTask::step));

@@ -50,9 +50,6 @@ struct StageType07Task1 {
   StageTask task;
   be<int32_t> results[6];  // +48
 
-  // StageTask::Construct with the slot command block cleared, this class's table, the results
-  // cleared, the view's participants captured. Answers the task.
-  QF_STATIC_ROUTINE(0x82580550, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   QF_STATIC_ROUTINE(0x82580908, uint32_t, Step, GuestAddr task);
   // Slot 0 with role 0 into result 0, then the five principal slots with roles 1 to 5.
   static constexpr auto kWatched = std::to_array<WatchedSlot>({
@@ -63,11 +60,15 @@ struct StageType07Task1 {
       {.principal = 3, .slot = 0, .role = 4, .result = 4},
       {.principal = 4, .slot = 0, .role = 5, .result = 5},
   });
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // results cleared (the rest of the block as it stands), the view's participants captured.
+  // Answers the task.
   // clang-format off
   static constexpr auto kRows = std::to_array<EventTaskRow<StageType07Task1>>({
-      {.run = 0x82580B10, .watched = kWatched, .step = Step},
+      {.construct = 0x82580550, .run = 0x82580B10, .table = kVTable, .clear = false, .watched = kWatched, .step = Step},
   });
   // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
   QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType07Task1, results) == 48);
@@ -108,8 +109,10 @@ struct StageType07 {
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   // Stage slot 13: commands 2 and 3; -1 for an empty slot; the role is not read.
-  QF_STATIC_ROUTINE(0x82580768, int32_t, InterpretSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 2> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x82580768, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(InterpretSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType07Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType07Getters, 1);
@@ -148,15 +151,15 @@ inline constexpr rex::ClassTable kStageType07Task1Class{
 inline constexpr auto kStageType07Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType07::Construct),
-                               QF_ROUTINE_ENTRY(StageType07Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType07::WaitForFieldClear),
-                               QF_ROUTINE_ENTRY(StageType07::InterpretSlotCommands),
                                QF_ROUTINE_ENTRY(StageType07Task1::Step),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType07Getters>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType07::kInterpreter>(),
                            rex::RowEntries<StageDeletingDestructor, StageType07::kRows>(),
                            rex::RowEntries<EventSpawner, StageType07::kSpawners>(),
                            rex::RowEntries<StageEventMethod, StageType07::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType07Task1::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType07Task1::kRows>());
 inline constexpr auto kStageType07ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType07Class,

@@ -160,8 +160,15 @@ struct StageType09Task1 {
   // cleared, the view's participants captured, the view snapped to 768.0, the x range opened to
   // 512.0 .. 2048.0, GameState's +952 cleared and the block's words set. Answers the task.
   QF_STATIC_ROUTINE(0x82580FB8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825836A0, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x82582848, uint32_t, Step, GuestAddr task);
+  // Slot 0, the principals, then slots 8 to 11, their answers kept.
+  static constexpr auto kWatched = EventWatches<4>(KeptSlotRun<4>(8));
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType09Task1>>({
+      {.run = 0x825836A0, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType09Task1, results) == 48);
 static_assert(sizeof(StageType09Task1) == 88);
@@ -175,10 +182,21 @@ struct StageType09Task2 {
   StageTask task;
   be<int32_t> results[8];  // +48
 
-  QF_STATIC_ROUTINE(0x82581098, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82583820, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x82582D90, uint32_t, Step, GuestAddr task);
   QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes07To13FinishedTests, 4);
+  static constexpr auto kWatched =
+      EventWatches<5>({KeptSlot(7, kEventOwnResults), KeptSlot(8, kEventOwnResults + 1),
+                       ScriptSlot(9), ScriptSlot(10), ScriptSlot(11)});
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // results cleared (the rest of the block as it stands), the view's participants captured.
+  // Answers the task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType09Task2>>({
+      {.construct = 0x82581098, .run = 0x82583820, .table = kVTable, .clear = false, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType09Task2, results) == 48);
 static_assert(sizeof(StageType09Task2) == 80);
@@ -192,9 +210,16 @@ struct StageType09Task3 {
   StageTask task;
   be<int32_t> results[6];  // +48
 
-  QF_STATIC_ROUTINE(0x82581100, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82583570, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x82581298, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches(std::array<WatchedSlot, 0>{});
+  // Construct: as event 2's.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType09Task3>>({
+      {.construct = 0x82581100, .run = 0x82583570, .table = kVTable, .clear = false, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType09Task3, results) == 48);
 static_assert(sizeof(StageType09Task3) == 72);
@@ -241,8 +266,10 @@ struct StageType09 {
   // clang-format on
   QF_STATIC_ROW_ROUTINE(SpawnEventTask3, EventSpawner, kSpawners, 0);
   // Stage slot 13: commands 2 to 24; -1 for an empty slot.
-  QF_STATIC_ROUTINE(0x82581C90, int32_t, InterpretSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 23> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x82581C90, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(InterpretSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType09Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetConstantTable1, StageDataGetter, kStageType09Getters, 1);
@@ -279,22 +306,22 @@ inline constexpr auto kStageType09Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType09::Construct),
                                QF_ROUTINE_ENTRY(StageType09Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType09Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType09Task3::Construct),
                                QF_ROUTINE_ENTRY(StageType09Task3::Step),
                                QF_ROUTINE_ENTRY(StageType09::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType09::SpawnEventTask2),
-                               QF_ROUTINE_ENTRY(StageType09::InterpretSlotCommands),
                                QF_ROUTINE_ENTRY(StageType09Task1::Step),
                                QF_ROUTINE_ENTRY(StageType09Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType09Task3::Run),
-                               QF_ROUTINE_ENTRY(StageType09Task1::Run),
-                               QF_ROUTINE_ENTRY(StageType09Task2::Run),
                                QF_ROUTINE_ENTRY(StageType09::AdvanceEvents),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType09Getters>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType09::kInterpreter>(),
                            rex::RowEntries<StageDeletingDestructor, StageType09::kRows>(),
-                           rex::RowEntries<EventSpawner, StageType09::kSpawners>());
+                           rex::RowEntries<EventSpawner, StageType09::kSpawners>(),
+                           rex::RowEntries<EventTaskRun, StageType09Task1::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType09Task2::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType09Task2::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType09Task3::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType09Task3::kRows>());
 inline constexpr auto kStageType09ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType09Class,
     &kStageType09Task1Class,

@@ -438,7 +438,9 @@ int32_t LeaveAfterCount(Guest g, const SlotCommandCall& c) {
   return Set(g, c, kResting);
 }
 
-constexpr auto kCommands = std::to_array<SlotCommand>({
+}  // namespace
+
+const std::array<SlotCommand, 23> StageType09::kCommands = std::to_array<SlotCommand>({
     StandUp,          // 2
     Walk,             // 3
     Settle,           // 4
@@ -463,12 +465,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     Nothing,          // 23
     LeaveAfterCount,  // 24
 });
-static_assert(kCommands.size() == 23);
-
-}  // namespace
-
-int32_t StageType09::InterpretSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

@@ -28,51 +28,8 @@ using rex::ppc::SubW;
 
 namespace {
 
-constexpr WatchedSlot kSlot0{
-    .principal = WatchedSlot::kFixedSlot, .slot = 0, .role = 0, .result = 0};
-constexpr WatchedSlot Principal(int8_t k) {
-  return {.principal = k, .slot = 0, .role = uint8_t(k + 1), .result = int8_t(k + 1)};
-}
-constexpr WatchedSlot Fixed(uint8_t slot, int8_t result) {
-  return {
-      .principal = WatchedSlot::kFixedSlot, .slot = slot, .role = kScriptRole, .result = result};
-}
-
-constexpr auto kTask1Watched = std::to_array<WatchedSlot>({
-    kSlot0,
-    Principal(0),
-    Principal(1),
-    Principal(2),
-    Principal(3),
-    Principal(4),
-    Fixed(8, 6),
-    Fixed(9, 7),
-    Fixed(10, 8),
-    Fixed(11, 9),
-});
-constexpr auto kTask2Watched = std::to_array<WatchedSlot>({
-    kSlot0,
-    Principal(0),
-    Principal(1),
-    Principal(2),
-    Principal(3),
-    Principal(4),
-    Fixed(7, 6),
-    Fixed(8, 7),
-    ScriptSlot(9),
-    ScriptSlot(10),
-    ScriptSlot(11),
-});
-constexpr auto kTask3Watched = std::to_array<WatchedSlot>({
-    kSlot0,
-    Principal(0),
-    Principal(1),
-    Principal(2),
-    Principal(3),
-    Principal(4),
-});
-static_assert(kTask1Watched.size() == std::size(StageType09Task1{}.results));
-static_assert(kTask3Watched.size() == std::size(StageType09Task3{}.results));
+static_assert(StageType09Task1::kWatched.size() == std::size(StageType09Task1{}.results));
+static_assert(StageType09Task3::kWatched.size() == std::size(StageType09Task3{}.results));
 
 // Result words by the slot they hold.
 constexpr size_t kTask1Slot11 = 9;
@@ -184,10 +141,6 @@ GuestAddr StageType09Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   return task;
 }
 
-void StageType09Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask1Watched, Step);
-}
-
 uint32_t StageType09Task1::Step(Guest g, GuestAddr task) {
   StateLatchCommit(g, AddrOf(task, &StageTask::step));
   StageType09Task1& t = Of<StageType09Task1>(g, task);
@@ -274,14 +227,6 @@ uint32_t StageType09Task1::Step(Guest g, GuestAddr task) {
 }
 
 // --- Event 2 ------------------------------------------------------------------------------------
-
-GuestAddr StageType09Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructResultTask<StageType09Task2>(g, task, stage, kStageType09Task2Class);
-}
-
-void StageType09Task2::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask2Watched, Step);
-}
 
 uint32_t StageType09Task2::Step(Guest g, GuestAddr task) {
   StateLatchCommit(g, AddrOf(task, &StageTask::step));
@@ -414,14 +359,6 @@ uint32_t StageType09Task2::Step(Guest g, GuestAddr task) {
 }
 
 // --- Event 3 ------------------------------------------------------------------------------------
-
-GuestAddr StageType09Task3::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructResultTask<StageType09Task3>(g, task, stage, kStageType09Task3Class);
-}
-
-void StageType09Task3::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask3Watched, Step);
-}
 
 uint32_t StageType09Task3::Step(Guest g, GuestAddr task) {
   StateLatchCommit(g, AddrOf(task, &StageTask::step));

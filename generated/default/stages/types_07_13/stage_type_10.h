@@ -79,8 +79,10 @@ struct StageType10 {
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 5; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x82584230, int32_t, InterpretSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 4> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x82584230, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(InterpretSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
   // Stage slot 12: kind 49 (the whole low halfword, signed) gets a StageType10ControllerKind49 on
   // ControllerKind08; every other kind 0.
   QF_STATIC_ROUTINE(0x82584E10, GuestAddr, CreateStageController, GuestAddr stage, int16_t kind);
@@ -212,13 +214,13 @@ inline constexpr auto kStageType10Functions =
                                QF_ROUTINE_ENTRY(StageType10::SpawnEventTask8),
                                QF_ROUTINE_ENTRY(StageType10Task8::Step),
                                QF_ROUTINE_ENTRY(StageType10::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType10::InterpretSlotCommands),
                                QF_ROUTINE_ENTRY(StageType10Task1::Step),
                                QF_ROUTINE_ENTRY(StageType10ControllerKind49::Think),
                                QF_ROUTINE_ENTRY(StageType10ControllerKind49::Step),
                                QF_ROUTINE_ENTRY(StageType10::CreateStageController),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType10Getters>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType10::kInterpreter>(),
                            rex::RowEntries<StageConstruct, StageType10::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType10::kRows>(),
                            rex::RowEntries<StageEventMethod, StageType10::kRows>(),

@@ -105,18 +105,14 @@ int32_t SendOff(Guest g, const SlotCommandCall& c) {
   return FinishCommand(g, c, kDone);
 }
 
+}  // namespace
+
 // Commands 2 to 5.
-constexpr auto kCommands = std::to_array<SlotCommand>({
+const std::array<SlotCommand, 4> StageType10::kCommands = std::to_array<SlotCommand>({
     TurnWhenIdle,
     PlaceForOpening,
     WalkToFoe,
     SendOff,
 });
-
-}  // namespace
-
-int32_t StageType10::InterpretSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

@@ -1,5 +1,4 @@
-// Stage type 11's class: construction and destruction, the event method and its two spawners, and
-// the waves, on the wave fight's shapes.
+// Stage type 11's two spawners and its waves, on the wave fight's shapes.
 #include <array>
 
 #include "stages/shape/wave_stage.h"
@@ -7,23 +6,6 @@
 #include "stages/types_07_13/stage_type_11_waves.h"
 
 namespace qf {
-
-namespace {
-
-constexpr auto kPhases = std::to_array<EventPhaseRow>({
-    {0, StageType11::SpawnEventTask1},
-    {1, StageType11::SpawnEventTask2},
-});
-
-}  // namespace
-
-GuestAddr StageType11::Construct(Guest g, GuestAddr stage) {
-  return ConstructWaveStage(g, stage, kStageType11Class);
-}
-
-void StageType11::AdvanceEvents(Guest g, GuestAddr stage) {
-  AdvanceWaveEvents(g, stage, kPhases);
-}
 
 uint32_t StageType11::SpawnEventTask1(Guest g, GuestAddr stage) {
   return SpawnWaveEvent1(g, stage, kStageType11WaveRow);

@@ -44,21 +44,25 @@ static_assert(kStageType11Getters.size() == 10);
 // The wave fight's class (WaveStage: the Stage and the wave counter at +203960).
 struct StageType11 : WaveStage {
   static constexpr GuestAddr kVTable = 0x8232F148;
-  // Stage::Construct, this class's table, the wave counter cleared, PlayWork's first x range and
-  // depth word set. Answers the stage.
-  QF_STATIC_ROUTINE(0x82585080, GuestAddr, Construct, GuestAddr stage);
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.deletingDestructor = 0x82585188, .table = kVTable},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
 
-  // The event method (stage slot 11; also named SpawnEventTasks): phases 0 (event 1) and 1 (event
-  // 2, repeated), the stage's timer, slot 20's command cleared.
-  QF_STATIC_ROUTINE(0x82586A78, void, AdvanceEvents, GuestAddr stage);
   QF_STATIC_ROUTINE(0x82586508, uint32_t, SpawnEventTask1, GuestAddr stage);
   QF_STATIC_ROUTINE(0x82586628, uint32_t, SpawnEventTask2, GuestAddr stage);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {0, SpawnEventTask1},
+      {1, SpawnEventTask2},
+  });
+  // Construct: Stage::Construct, this class's table, the wave counter cleared, PlayWork's first x
+  // range and depth word set. Answers the stage. AdvanceEvents, the event method (stage slot 11;
+  // also named SpawnEventTasks): phases 0 (event 1) and 1 (event 2, repeated), the stage's timer,
+  // slot 20's command cleared.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x82585080, .deletingDestructor = 0x82585188, .advanceEvents = 0x82586A78, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, WaveStageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, WaveEventMethod, kRows, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType11Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType11Getters, 1);
@@ -93,12 +97,16 @@ struct StageType11Task1 {
   static constexpr int16_t kFinished = WaveStageTask::kEvent1Finished;
   WaveStageTask t;
 
-  // StageTask::Construct with the slot command block cleared, this class's table, the effect
-  // handle empty, the results cleared, the wave stored. Answers the task.
-  QF_STATIC_ROUTINE(0x825859F8, GuestAddr, Construct, GuestAddr task, GuestAddr stage,
-                    uint32_t wave);
-  QF_STATIC_ROUTINE(0x82586778, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x82585A70, uint32_t, Step, GuestAddr task);
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // effect handle empty, the results cleared, the wave stored. Answers the task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<WaveTaskRow>({
+      {.construct = 0x825859F8, .run = 0x82586778, .table = kVTable, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, WaveTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, WaveTaskRun, kRows, 0);
 };
 static_assert(sizeof(StageType11Task1) == 104);
 
@@ -108,11 +116,15 @@ struct StageType11Task2 {
   static constexpr int16_t kFinished = WaveStageTask::kEvent2Finished;
   WaveStageTask t;
 
-  // As event 1's, then the view's participants captured.
-  QF_STATIC_ROUTINE(0x82585EF0, GuestAddr, Construct, GuestAddr task, GuestAddr stage,
-                    uint32_t wave);
-  QF_STATIC_ROUTINE(0x825868F8, void, Run, GuestAddr task);
   QF_STATIC_ROUTINE(0x82585F88, uint32_t, Step, GuestAddr task);
+  // Construct: as event 1's, then the view's participants captured.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<WaveTaskRow>({
+      {.construct = 0x82585EF0, .run = 0x825868F8, .table = kVTable, .capture = true, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, WaveTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, WaveTaskRun, kRows, 0);
   QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes07To13FinishedTests, 1);
 };
 static_assert(sizeof(StageType11Task2) == 104);
@@ -138,21 +150,21 @@ inline constexpr rex::ClassTable kStageType11Task2Class{
 // The function-table entries and class tables of stage type 11.
 inline constexpr auto kStageType11Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType11::Construct),
                                QF_ROUTINE_ENTRY(StageType11SpawnWave),
-                               QF_ROUTINE_ENTRY(WaveStage::InterpretSlotCommands),
-                               QF_ROUTINE_ENTRY(StageType11Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType11Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType11Task2::Construct),
                                QF_ROUTINE_ENTRY(StageType11Task2::Step),
                                QF_ROUTINE_ENTRY(StageType11::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType11::SpawnEventTask2),
-                               QF_ROUTINE_ENTRY(StageType11Task1::Run),
-                               QF_ROUTINE_ENTRY(StageType11Task2::Run),
-                               QF_ROUTINE_ENTRY(StageType11::AdvanceEvents),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType11Getters>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType11::kRows>());
+                           rex::RowEntries<SlotCommandInterpreter, WaveStage::kInterpreter>(),
+                           rex::RowEntries<WaveStageConstruct, StageType11::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType11::kRows>(),
+                           rex::RowEntries<WaveEventMethod, StageType11::kRows>(),
+                           rex::RowEntries<WaveTaskConstruct, StageType11Task1::kRows>(),
+                           rex::RowEntries<WaveTaskRun, StageType11Task1::kRows>(),
+                           rex::RowEntries<WaveTaskConstruct, StageType11Task2::kRows>(),
+                           rex::RowEntries<WaveTaskRun, StageType11Task2::kRows>());
 inline constexpr auto kStageType11ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType11Class,
     &kStageType11Task1Class,

@@ -5,24 +5,6 @@
 
 namespace qf {
 
-GuestAddr StageType11Task1::Construct(Guest g, GuestAddr task, GuestAddr stage, uint32_t wave) {
-  return ConstructWaveTask(g, task, stage, wave, kStageType11Task1Class);
-}
-
-GuestAddr StageType11Task2::Construct(Guest g, GuestAddr task, GuestAddr stage, uint32_t wave) {
-  ConstructWaveTask(g, task, stage, wave, kStageType11Task2Class);
-  StageTask::CaptureScrollParticipants(g, task);
-  return task;
-}
-
-void StageType11Task1::Run(Guest g, GuestAddr task) {
-  RunWaveTask(g, task, Step);
-}
-
-void StageType11Task2::Run(Guest g, GuestAddr task) {
-  RunWaveTask(g, task, Step);
-}
-
 uint32_t StageType11Task1::Step(Guest g, GuestAddr task) {
   return RunWaveEvent1Step(g, task, kStageType11WaveRow);
 }

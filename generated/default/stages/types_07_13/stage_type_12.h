@@ -86,8 +86,10 @@ struct StageType12 {
   // other kind 0.
   QF_STATIC_ROUTINE(0x82589950, GuestAddr, CreateStageController, GuestAddr stage, int16_t kind);
   // Stage slot 13: commands 2 to 19; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x82587110, int32_t, InterpretSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 18> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x82587110, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(InterpretSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType12Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetConstantTable1, StageDataGetter, kStageType12Getters, 1);
@@ -168,7 +170,6 @@ inline constexpr auto kStageType12Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType12Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType12ControllerKind50::Construct),
-                               QF_ROUTINE_ENTRY(StageType12::InterpretSlotCommands),
                                QF_ROUTINE_ENTRY(StageType12Task1::Step),
                                QF_ROUTINE_ENTRY(StageType12Task2::Step),
                                QF_ROUTINE_ENTRY(StageType12Task3::Step),
@@ -178,6 +179,7 @@ inline constexpr auto kStageType12Functions =
                                QF_ROUTINE_ENTRY(StageType12::CreateStageController),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType12Getters>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType12::kInterpreter>(),
                            rex::RowEntries<EventTaskRun, StageType12Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType12Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType12Task2::kRows>(),

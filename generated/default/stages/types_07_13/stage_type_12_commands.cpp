@@ -366,8 +366,10 @@ int32_t RoleTextsB(Guest g, const SlotCommandCall& c) {
   return PushRoleList(g, c, kRoleTextsB);
 }
 
+}  // namespace
+
 // Commands 2 to 19.
-constexpr auto kCommands = std::to_array<SlotCommand>({
+const std::array<SlotCommand, 18> StageType12::kCommands = std::to_array<SlotCommand>({
     StartFromAction1,   // 2
     TurnWhenIdle,       // 3
     Pose,               // 4
@@ -387,12 +389,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     PlayerTexts,        // 18
     RoleTextsB,         // 19
 });
-static_assert(kCommands.size() == 18);
-
-}  // namespace
-
-int32_t StageType12::InterpretSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

@@ -142,8 +142,10 @@ struct StageType13 {
   // ControllerKind42; every other kind 0.
   QF_STATIC_ROUTINE(0x8258A3C0, GuestAddr, CreateStageController, GuestAddr stage, int16_t kind);
   // Stage slot 13: commands 2 to 18; -1 for a slot without a fighter.
-  QF_STATIC_ROUTINE(0x8258A430, int32_t, InterpretSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 17> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x8258A430, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(InterpretSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetConstantTable1, StageDataGetter, kStageType13Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetConstantTable2, StageDataGetter, kStageType13Getters, 1);
@@ -206,7 +208,6 @@ inline constexpr auto kStageType13Functions =
                                QF_ROUTINE_ENTRY(StageType13Task2::Construct),
                                QF_ROUTINE_ENTRY(StageType13::WaitForFieldClear),
                                QF_ROUTINE_ENTRY(StageType13::CreateStageController),
-                               QF_ROUTINE_ENTRY(StageType13::InterpretSlotCommands),
                                QF_ROUTINE_ENTRY(StageType13Task1::Step),
                                QF_ROUTINE_ENTRY(StageType13Task2::Step),
                                QF_ROUTINE_ENTRY(StageType13ControllerKind49::StepRetreat),
@@ -214,6 +215,7 @@ inline constexpr auto kStageType13Functions =
                                QF_ROUTINE_ENTRY(StageType13::AdvanceEvents),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType13Getters>(),
+                           rex::RowEntries<SlotCommandInterpreter, StageType13::kInterpreter>(),
                            rex::RowEntries<EventSpawner, StageType13::kSpawners>(),
                            rex::RowEntries<StageConstruct, StageType13::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType13::kRows>(),

@@ -343,8 +343,10 @@ int32_t LeftYet(Guest g, const SlotCommandCall& c) {
   return FinishCommand(g, c, Body(g, c.fighter).position[0] > edge ? 17 : kDone);
 }
 
+}  // namespace
+
 // Commands 2 to 18.
-constexpr auto kCommands = std::to_array<SlotCommand>({
+const std::array<SlotCommand, 17> StageType13::kCommands = std::to_array<SlotCommand>({
     TurnOnceIdle,      // 2
     RiseFromAction1,   // 3
     WalkToFormation,   // 4
@@ -363,12 +365,5 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     LeaveLeft,         // 17
     LeftYet,           // 18
 });
-static_assert(kCommands.size() == 17);
-
-}  // namespace
-
-int32_t StageType13::InterpretSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-  return RunSlotCommands(g, stage, slot, role, kCommands);
-}
 
 }  // namespace qf

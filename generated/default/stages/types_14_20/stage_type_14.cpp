@@ -87,25 +87,12 @@ constexpr Type14Event kEvent2{2, sizeof(StageType14Task2), StageType14Task2::Con
 constexpr Type14Event kEvent3{3, sizeof(StageType14Task3), StageType14Task3::Construct, nullptr,
                               true};
 
-constexpr auto kPhases = std::to_array<EventPhaseRow>({
-    {StageType14::kOpening, StageType14::SpawnEventTask1},
-    {StageType14::kFormation, StageType14::SpawnEventTask2},
-    {StageType14::kClosing, StageType14::SpawnEventTask3},
-});
-static_assert(kPhases.size() == StageType14::kEnd);
-
-uint32_t DispatchPhase(Guest g, GuestAddr stage) {
-  return DispatchEventPhase(g, stage, kPhases);
-}
+static_assert(StageType14::kPhases.size() == StageType14::kEnd);
 
 static_assert(StageType14Task1::kWatched.size() == std::size(StageType14Task1{}.results));
 static_assert(StageType14Task2::kWatched.size() == std::size(StageType14Task2{}.results));
 
 }  // namespace
-
-void StageType14::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventDispatch(g, stage, DispatchPhase);
-}
 
 uint32_t StageType14::SpawnEventTask1(Guest g, GuestAddr stage) {
   return RunType14Spawner(g, stage, kEvent1);

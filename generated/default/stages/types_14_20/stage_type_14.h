@@ -60,18 +60,6 @@ struct StageType14 {
 
   Stage stage;
 
-  // Construct: Stage::Construct, then this class's table. Answers the stage.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x8258C7C0, .deletingDestructor = 0x8258CA08, .table = kVTable},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  // The event method (stage slot 11; also named DispatchEventTasks): the phase latch committed
-  // and the current phase's spawner run until one answers non-zero (phases 3 and above: none),
-  // then the stage's timer.
-  QF_STATIC_ROUTINE(0x8258E720, void, AdvanceEvents, GuestAddr stage);
   // The spawners: the event's task on the tick its phase is entered, then 1 while it runs or the
   // phase waits; 0 once the next phase is requested. Event 1 waits for the default task's state
   // 3 and slots 8 to 31 empty; event 2 for the slot-7 fighter's gauge A at an eighth of its
@@ -80,6 +68,23 @@ struct StageType14 {
   QF_STATIC_ROUTINE(0x8258CA68, uint32_t, SpawnEventTask1, GuestAddr stage);
   QF_STATIC_ROUTINE(0x8258CB50, uint32_t, SpawnEventTask2, GuestAddr stage);
   QF_STATIC_ROUTINE(0x8258CC70, uint32_t, SpawnEventTask3, GuestAddr stage);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {kOpening, SpawnEventTask1},
+      {kFormation, SpawnEventTask2},
+      {kClosing, SpawnEventTask3},
+  });
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // AdvanceEvents, the event method (stage slot 11; also named DispatchEventTasks): the phase latch
+  // committed and the current phase's spawner run until one answers non-zero (phases 3 and above:
+  // none), then the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x8258C7C0, .deletingDestructor = 0x8258CA08, .advanceEvents = 0x8258E720, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageDispatchedEventMethod, kRows, 0);
   // Stage slot 12: kind 49 (read as s16) gets a StageType14ControllerKind49, every other kind 0.
   QF_STATIC_ROUTINE(0x8258CD50, GuestAddr, CreateController, GuestAddr stage, int16_t kind);
   // Stage slot 13: commands 2 to 13; -1 for a slot without a fighter.
@@ -267,11 +272,11 @@ inline constexpr auto kStageType14Functions =
                                QF_ROUTINE_ENTRY(StageType14Task3::Step),
                                QF_ROUTINE_ENTRY(StageType14::UpdateController),
                                QF_ROUTINE_ENTRY(StageType14::ControllerStep),
-                               QF_ROUTINE_ENTRY(StageType14::AdvanceEvents),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType14Getters>(),
                            rex::RowEntries<StageConstruct, StageType14::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType14::kRows>(),
+                           rex::RowEntries<StageDispatchedEventMethod, StageType14::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType14Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType14Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType14Task2::kRows>(),

@@ -81,25 +81,12 @@ namespace {
 constexpr SpawnerRow kEvent1{1, sizeof(StageType15Task1), StageType15Task1::Construct,
                              WaitForNoEnemiesThenFiles, false};
 
-constexpr auto kPhases = std::to_array<EventPhaseRow>({
-    {StageType15::kOpening, StageType15::SpawnEventTask1},
-    {StageType15::kPassage, StageType15::SpawnEventTask2},
-    {StageType15::kClosing, StageType15::SpawnEventTask3},
-});
-static_assert(kPhases.size() == StageType15::kEnd);
-
-uint32_t DispatchPhase(Guest g, GuestAddr stage) {
-  return DispatchEventPhase(g, stage, kPhases);
-}
+static_assert(StageType15::kPhases.size() == StageType15::kEnd);
 
 static_assert(StageType15Task1::kWatched.size() == std::size(StageType15Task1{}.results));
 static_assert(StageType15Task3::kWatched.size() == std::size(StageType15Task3{}.results));
 
 }  // namespace
-
-void StageType15::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventDispatch(g, stage, DispatchPhase);
-}
 
 uint32_t StageType15::SpawnEventTask1(Guest g, GuestAddr stage) {
   const bool entering = StageView(g, stage).stepLatch.changed != 0;

@@ -144,18 +144,6 @@ struct StageType15 {
 
   Stage stage;
 
-  // Construct: Stage::Construct, then this class's table. Answers the stage.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x8258E7F8, .deletingDestructor = 0x8258EA60, .table = kVTable},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  // The event method (also named DispatchEventTasks): the phase latch committed and the current
-  // phase's spawner run until one answers non-zero (phases 3 and above: none), then the stage's
-  // timer.
-  QF_STATIC_ROUTINE(0x82590A18, void, AdvanceEvents, GuestAddr stage);
   // The spawners: the event's task on the tick its phase is entered (event 1 also clears the
   // second background layer's word), then 1 while it runs or the phase waits; 0 once the next
   // phase is requested. Event 1 waits for slots 8 to 31 empty and the preloaded files (then
@@ -172,6 +160,23 @@ struct StageType15 {
   // clang-format on
   QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 0);
   QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 1);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {kOpening, SpawnEventTask1},
+      {kPassage, SpawnEventTask2},
+      {kClosing, SpawnEventTask3},
+  });
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // AdvanceEvents, the event method (also named DispatchEventTasks): the phase latch committed and
+  // the current phase's spawner run until one answers non-zero (phases 3 and above: none), then the
+  // stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x8258E7F8, .deletingDestructor = 0x8258EA60, .advanceEvents = 0x82590A18, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageDispatchedEventMethod, kRows, 0);
   // Stage slot 12: kind 49 (its low 16 bits) gets a StageType15ControllerKind49, every other 0.
   QF_STATIC_ROUTINE(0x8258ED08, GuestAddr, CreateController, GuestAddr stage, int16_t kind);
   // Stage slot 13: commands 2 to 11; -1 for a slot without a fighter.
@@ -260,11 +265,11 @@ inline constexpr auto kStageType15Functions =
                                QF_ROUTINE_ENTRY(StageType15Task2::Step),
                                QF_ROUTINE_ENTRY(StageType15Task3::Step),
                                QF_ROUTINE_ENTRY(StageType15::UpdateController),
-                               QF_ROUTINE_ENTRY(StageType15::AdvanceEvents),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType15Getters>(),
                            rex::RowEntries<StageConstruct, StageType15::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType15::kRows>(),
+                           rex::RowEntries<StageDispatchedEventMethod, StageType15::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType15Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType15Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType15Task2::kRows>(),

@@ -49,37 +49,11 @@ namespace {
 
 // Event 3's task alone writes the stage result: without memory it is tried again.
 
-constexpr auto kPhases = std::to_array<EventPhaseRow>({
-    {StageType16::kOpening, StageType16::SpawnEventTask1},
-    {StageType16::kFight, StageType16::SpawnEventTask2},
-    {StageType16::kClosing, StageType16::SpawnEventTask3},
-});
-static_assert(kPhases.size() == StageType16::kEnd);
+static_assert(StageType16::kPhases.size() == StageType16::kEnd);
 
-uint32_t DispatchPhase(Guest g, GuestAddr stage) {
-  return DispatchEventPhase(g, stage, kPhases);
-}
-
-constexpr auto kTask1Watched = EventWatches<0>({});
-static_assert(kTask1Watched.size() == std::size(StageType16Task1{}.results));
-
-// Event 1's script: once slot 0's command 3 is done, the event ends.
-uint32_t Task1Script(Guest g, GuestAddr task) {
-  StateLatchCommit(g, AddrOf(task, &StageTask::step));
-  StageType16Task1& t = g.ref<StageType16Task1>(task);
-  if (t.task.step.current == 0 && t.results[0] == kDone) {
-    GameStateView(g).stageEvent = 0;
-    StageTask::ReleaseScrollParticipants(g, task);
-    t.task.step.pending = int16_t(t.task.step.current + 1);
-  }
-  return 1;
-}
+static_assert(StageType16Task1::kWatched.size() == std::size(StageType16Task1{}.results));
 
 }  // namespace
-
-void StageType16::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventDispatch(g, stage, DispatchPhase);
-}
 
 GuestAddr StageType16Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType16Task1>(g, task, stage, kStageType16Task1Class, 1, true);
@@ -91,8 +65,15 @@ GuestAddr StageType16Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   return task;
 }
 
-void StageType16Task1::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kTask1Watched, Task1Script);
+uint32_t StageType16Task1::Step(Guest g, GuestAddr task) {
+  StateLatchCommit(g, AddrOf(task, &StageTask::step));
+  StageType16Task1& t = g.ref<StageType16Task1>(task);
+  if (t.task.step.current == 0 && t.results[0] == kDone) {
+    GameStateView(g).stageEvent = 0;
+    StageTask::ReleaseScrollParticipants(g, task);
+    t.task.step.pending = int16_t(t.task.step.current + 1);
+  }
+  return 1;
 }
 
 }  // namespace qf

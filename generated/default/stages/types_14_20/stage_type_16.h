@@ -78,7 +78,15 @@ struct StageType16Task1 {
   // cleared, the view's participants captured, the window snapped to 768.0 with no half-width,
   // and command 3 for slots 2, 1 and 0. Answers the task.
   QF_STATIC_ROUTINE(0x82590BD0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82591878, void, Run, GuestAddr task);
+  // The script: once slot 0's command 3 is done, the event ends.
+  static uint32_t Step(Guest g, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<0>({});
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType16Task1>>({
+      {.run = 0x82591878, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(sizeof(StageType16Task1) == 72);
 
@@ -166,21 +174,26 @@ struct StageType16 {
   QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 0);
   QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 1);
   QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 2);
+  // The spawners: the event's task on the tick its phase is entered, then 1 while it runs or the
+  // phase waits; 0 once the next phase is requested. Event 3's task, the sole writer of the
+  // stage result, is tried again on the next tick when there is no memory for it.
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {kOpening, SpawnEventTask1},
+      {kFight, SpawnEventTask2},
+      {kClosing, SpawnEventTask3},
+  });
   // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // AdvanceEvents, the event method (also named DispatchEventTasks): the phase latch committed and
+  // the current phase's spawner run until one answers non-zero (phases 3 and above: none), then the
+  // stage's timer.
   // clang-format off
   static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x82590AF0, .deletingDestructor = 0x82590DA0, .table = kVTable},
+      {.construct = 0x82590AF0, .deletingDestructor = 0x82590DA0, .advanceEvents = 0x82592440, .table = kVTable, .phases = kPhases},
   });
   // clang-format on
   QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  // The event method (also named DispatchEventTasks): the phase latch committed and the current
-  // phase's spawner run until one answers non-zero (phases 3 and above: none), then the stage's
-  // timer.
-  QF_STATIC_ROUTINE(0x82592440, void, AdvanceEvents, GuestAddr stage);
-  // The spawners: the event's task on the tick its phase is entered, then 1 while it runs or the
-  // phase waits; 0 once the next phase is requested. Event 3's task, the sole writer of the
-  // stage result, is tried again on the next tick when there is no memory for it.
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageDispatchedEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 11; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 10> kCommands;  // defined beside its commands
   static constexpr auto kInterpreter =
@@ -228,15 +241,15 @@ QF_STAGE_TASK_CLASS(16, 3, kTypes00To06FinishedTests[kType03State9Finished].addr
 inline constexpr auto kStageType16Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType16Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType16Task1::Run),
                                QF_ROUTINE_ENTRY(StageType16Task2::Step),
                                QF_ROUTINE_ENTRY(StageType16Task3::Step),
-                               QF_ROUTINE_ENTRY(StageType16::AdvanceEvents),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType16Getters>(),
                            rex::RowEntries<PhaseSpawner, StageType16::kSpawners>(),
                            rex::RowEntries<StageConstruct, StageType16::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType16::kRows>(),
+                           rex::RowEntries<StageDispatchedEventMethod, StageType16::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType16Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType16Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType16Task2::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType16Task3::kRows>(),

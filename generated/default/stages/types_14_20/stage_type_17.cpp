@@ -47,24 +47,11 @@ namespace {
 constexpr SpawnerRow kEvent1{1, sizeof(StageType17Task1), StageType17Task1::Construct, OpeningWait,
                              false};
 
-constexpr auto kPhases = std::to_array<EventPhaseRow>({
-    {StageType17::kOpening, StageType17::SpawnEventTask1},
-    {StageType17::kAdvance, StageType17::SpawnEventTask2},
-    {StageType17::kClosing, StageType17::SpawnEventTask3},
-});
-static_assert(kPhases.size() == StageType17::kEnd);
-
-uint32_t DispatchPhase(Guest g, GuestAddr stage) {
-  return DispatchEventPhase(g, stage, kPhases);
-}
+static_assert(StageType17::kPhases.size() == StageType17::kEnd);
 
 static_assert(StageType17Task3::kWatched.size() == std::size(StageType17Task3{}.results));
 
 }  // namespace
-
-void StageType17::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventDispatch(g, stage, DispatchPhase);
-}
 
 uint32_t StageType17::SpawnEventTask1(Guest g, GuestAddr stage) {
   const bool entering = StageView(g, stage).stepLatch.changed != 0;

@@ -180,24 +180,29 @@ struct StageType17 {
   // clang-format on
   QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 0);
   QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 1);
-  // Construct: Stage::Construct, then this class's table. Answers the stage.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x82592870, .deletingDestructor = 0x82592AD0, .table = kVTable},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  // The event method (also named DispatchEventTasks): the phase latch committed and the current
-  // phase's spawner run until one answers non-zero (phases 3 and above: none), then the stage's
-  // timer.
-  QF_STATIC_ROUTINE(0x82595130, void, AdvanceEvents, GuestAddr stage);
   // The spawners: the event's task on the tick its phase is entered (event 1 then starts cue 492
   // on the scene's active track), then 1 while it runs or the phase waits; 0 once the next phase
   // is requested. Event 1 waits for the stage script's record index 2 and slots 8 to 31 empty;
   // event 2 for the slot-7 fighter in action 114 (then action 101 with command byte 1); event 3's
   // task, the sole writer of the stage result, is tried again on the next tick without memory.
   QF_STATIC_ROUTINE(0x82592B30, uint32_t, SpawnEventTask1, GuestAddr stage);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {kOpening, SpawnEventTask1},
+      {kAdvance, SpawnEventTask2},
+      {kClosing, SpawnEventTask3},
+  });
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // AdvanceEvents, the event method (also named DispatchEventTasks): the phase latch committed and
+  // the current phase's spawner run until one answers non-zero (phases 3 and above: none), then the
+  // stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x82592870, .deletingDestructor = 0x82592AD0, .advanceEvents = 0x82595130, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageDispatchedEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 28 (29 inert); -1 for a slot without a fighter.
   static const std::array<SlotCommand, 27> kCommands;  // defined beside its commands
   static constexpr auto kInterpreter =
@@ -246,12 +251,12 @@ inline constexpr auto kStageType17Functions =
                                QF_ROUTINE_ENTRY(StageType17Task1::Step),
                                QF_ROUTINE_ENTRY(StageType17Task2::Step),
                                QF_ROUTINE_ENTRY(StageType17Task3::Step),
-                               QF_ROUTINE_ENTRY(StageType17::AdvanceEvents),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType17Getters>(),
                            rex::RowEntries<PhaseSpawner, StageType17::kSpawners>(),
                            rex::RowEntries<StageConstruct, StageType17::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType17::kRows>(),
+                           rex::RowEntries<StageDispatchedEventMethod, StageType17::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType17Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType17Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType17Task2::kRows>(),

@@ -40,9 +40,6 @@ static_assert(StageType18::kNewcomerSlot == kNewcomerSlot);
 
 constexpr uint32_t kOpeningCue = 492;
 // Event 1's view and play range.
-constexpr int32_t kWindowCentre = Fixed16(1280);
-constexpr int32_t kPlayLeft = Fixed16(512);
-constexpr int32_t kPlayRight = Fixed16(2048);
 
 constexpr int32_t k96 = Fixed16(96), k256 = Fixed16(256), k384 = Fixed16(384);
 constexpr int32_t kEntryHalfWidth = Fixed16(64);
@@ -77,7 +74,6 @@ bool IdleFighters(Guest g) {
 }
 
 constexpr IntermediateEventRow kEvent1{1, sizeof(StageType18Task1), StageType18Task1::Construct};
-constexpr IntermediateEventRow kEvent2{2, sizeof(StageType18Task2), StageType18Task2::Construct};
 static_assert(StageType18::kHandOverEvent == kHandOverEvent);
 
 }  // namespace
@@ -87,16 +83,6 @@ uint32_t StageType18::SpawnEventTask1(Guest g, GuestAddr stage) {
   const uint32_t result = SpawnThenAwaitWornDown(g, stage, kEvent1, kOpponentSlot, kWornDownPart);
   if (entered) GamePlayScene::PlayCueOnActiveTrack(g, stage, kOpeningCue);
   return result;
-}
-
-uint32_t StageType18::SpawnEventTask2(Guest g, GuestAddr stage) {
-  return SpawnThenAwaitHandOver(g, stage, kEvent2);
-}
-
-GuestAddr StageType18Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  ConstructEventTask<StageType18Task1>(g, task, stage, kStageType18Task1Class, 1, true);
-  SnapEventView(g, task, kWindowCentre, kPlayLeft, kPlayRight);
-  return task;
 }
 
 // --- Event 1: the opponent's entrance

@@ -46,15 +46,76 @@ static_assert(kStageType18Getters[0].address + 8 == kStageType18Getters[1].addre
 static_assert(kStageType18Getters[8].address - kStageType18Getters[1].address == 7 * 16);
 static_assert(kStageType18Getters[6].value - kStageType18Getters[5].value == 12);
 
-struct StageType18 {
+// The fighter slots the events watch (named on the stage class too).
+struct StageType18Slots {
+  static constexpr uint32_t kOpponentSlot = 7;  // the kind-10 fighter worn down in phase 0
+  static constexpr uint32_t kNewcomerSlot = 8;  // the kind-8 fighter of event 2
+};
+
+// Event 1's task (76 bytes): the result words of slot 0 (role 0) and the five principal slots,
+// then +72 slot 7's (role 255). Its script rests in state 5.
+struct StageType18Task1 {
+  static constexpr GuestAddr kVTable = 0x823322F4;
+  static constexpr int16_t kFinished = 5;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  StageTask task;
+  be<int32_t> results[7];
+
+  // One state of the script per call; 1.
+  QF_STATIC_ROUTINE(0x82595618, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<1>({
+      KeptSlot(StageType18Slots::kOpponentSlot, kSlot7),
+  });
+  static constexpr EventViewRow kView = SnappedView(Fixed16(1280), Fixed16(512), Fixed16(2048));
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // results cleared, the view's participants captured, the window snapped to 1280.0 with no
+  // half-width, and the play range 512.0 to 2048.0. Answers the task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType18Task1>>({
+      {.construct = 0x825952D0, .run = 0x82595FA0, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(offsetof(StageType18Task1, results) + 4 * StageType18Task1::kSlot7 == 72);
+static_assert(sizeof(StageType18Task1) == 76);
+
+// Event 2's task (80 bytes): as event 1's, then +76 slot 8's. The constructor sets the countdown
+// to 112. Its script rests in state 7.
+struct StageType18Task2 {
+  static constexpr GuestAddr kVTable = 0x82332300;
+  static constexpr int16_t kFinished = 7;
+  static constexpr uint32_t kFirstPrincipal = 1;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  static constexpr uint32_t kSlot8 = kEventOwnResults + 1;
+  StageTask task;
+  be<int32_t> results[8];
+
+  QF_STATIC_ROUTINE(0x825958C0, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<2>({
+      KeptSlot(StageType18Slots::kOpponentSlot, kSlot7),
+      KeptSlot(StageType18Slots::kNewcomerSlot, kSlot8),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType18Task2>>({
+      {.construct = 0x82595378, .run = 0x825960E0, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(offsetof(StageType18Task2, results) + 4 * StageType18Task2::kFirstPrincipal == 52);
+static_assert(offsetof(StageType18Task2, results) + 4 * StageType18Task2::kSlot8 == 76);
+static_assert(sizeof(StageType18Task2) == 80);
+
+struct StageType18 : StageType18Slots {
   static constexpr GuestAddr kVTable = 0x82332278;
   static constexpr int16_t kOpening = 0;  // event 1, then the wear-down wait
   static constexpr int16_t kArrival = 1;  // event 2
   // The event number event 2's script writes when it hands over to the closing phases.
   static constexpr uint8_t kHandOverEvent = 8;
-  static constexpr uint32_t kOpponentSlot = 7;  // the kind-10 fighter worn down in phase 0
-  static constexpr uint32_t kNewcomerSlot = 8;  // the kind-8 fighter of event 2
-  static constexpr int32_t kWornDownPart = 8;   // the opponent's gauge A floor: max / 8
+  static constexpr int32_t kWornDownPart = 8;  // the opponent's gauge A floor: max / 8
 
   IntermediateStage base;
 
@@ -66,7 +127,12 @@ struct StageType18 {
   // Phase 1: event 2's task on the tick the phase is entered (event number 2); then 1 until the
   // event number reads 8, when phase 100 is requested (0). Without memory the phase is entered
   // again on the next tick, with no event number written meanwhile.
-  QF_STATIC_ROUTINE(0x82595450, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // clang-format off
+  static constexpr auto kHandOverSpawners = std::to_array<IntermediateEventRow>({
+      {.event = 2, .size = sizeof(StageType18Task2), .construct = StageType18Task2::Construct, .address = 0x82595450},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, HandOverSpawner, kHandOverSpawners, 0);
   static constexpr auto kPhases = WithIntermediateClosing<2>({{
       {kOpening, SpawnEventTask1},
       {kArrival, SpawnEventTask2},
@@ -101,62 +167,6 @@ static_assert(sizeof(StageType18) == 203968);
 static_assert(kStageClassRows[18].size == sizeof(StageType18) &&
               kStageClassRows[18].constructor == StageType18::ConstructAddress);
 
-// Event 1's task (76 bytes): the result words of slot 0 (role 0) and the five principal slots,
-// then +72 slot 7's (role 255). Its script rests in state 5.
-struct StageType18Task1 {
-  static constexpr GuestAddr kVTable = 0x823322F4;
-  static constexpr int16_t kFinished = 5;
-  static constexpr uint32_t kSlot7 = kEventOwnResults;
-  StageTask task;
-  be<int32_t> results[7];
-
-  // StageTask::Construct with the slot command block cleared, this class's table, the results
-  // cleared, the view's participants captured, the window snapped to 1280.0 with no half-width,
-  // and the play range 512.0 to 2048.0. Answers the task.
-  QF_STATIC_ROUTINE(0x825952D0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  // One state of the script per call; 1.
-  QF_STATIC_ROUTINE(0x82595618, uint32_t, Step, GuestAddr task);
-  static constexpr auto kWatched = EventWatches<1>({
-      KeptSlot(StageType18::kOpponentSlot, kSlot7),
-  });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType18Task1>>({
-      {.run = 0x82595FA0, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
-};
-static_assert(offsetof(StageType18Task1, results) + 4 * StageType18Task1::kSlot7 == 72);
-static_assert(sizeof(StageType18Task1) == 76);
-
-// Event 2's task (80 bytes): as event 1's, then +76 slot 8's. The constructor sets the countdown
-// to 112. Its script rests in state 7.
-struct StageType18Task2 {
-  static constexpr GuestAddr kVTable = 0x82332300;
-  static constexpr int16_t kFinished = 7;
-  static constexpr uint32_t kFirstPrincipal = 1;
-  static constexpr uint32_t kSlot7 = kEventOwnResults;
-  static constexpr uint32_t kSlot8 = kEventOwnResults + 1;
-  StageTask task;
-  be<int32_t> results[8];
-
-  QF_STATIC_ROUTINE(0x825958C0, uint32_t, Step, GuestAddr task);
-  static constexpr auto kWatched = EventWatches<2>({
-      KeptSlot(StageType18::kOpponentSlot, kSlot7),
-      KeptSlot(StageType18::kNewcomerSlot, kSlot8),
-  });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType18Task2>>({
-      {.construct = 0x82595378, .run = 0x825960E0, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
-};
-static_assert(offsetof(StageType18Task2, results) + 4 * StageType18Task2::kFirstPrincipal == 52);
-static_assert(offsetof(StageType18Task2, results) + 4 * StageType18Task2::kSlot8 == 76);
-static_assert(sizeof(StageType18Task2) == 80);
-
 // The destructor, the stage type, the event method and the base's slot command interpreter; the
 // getters' slots are the image's business.
 inline constexpr auto kStageType18Slots = std::to_array<rex::SlotRow>({
@@ -176,17 +186,17 @@ QF_STAGE_TASK_CLASS_IN_STATE(18, 2, StageType18Task2::kFinished);
 // The function-table entries and class tables of stage type 18.
 inline constexpr auto kStageType18Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType18Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType18::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType18::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType18Task1::Step),
                                QF_ROUTINE_ENTRY(StageType18Task2::Step),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType18Getters>(),
+                           rex::RowEntries<HandOverSpawner, StageType18::kHandOverSpawners>(),
                            rex::RowEntries<IntermediateConstruct, StageType18::kRows>(),
                            rex::RowEntries<IntermediateDeletingDestructor, StageType18::kRows>(),
                            rex::RowEntries<IntermediateEventMethod, StageType18::kRows>(),
                            rex::RowEntries<IntermediatePhaseStep, StageType18::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType18Task1::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType18Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType18Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType18Task2::kRows>());

@@ -41,24 +41,11 @@ uint32_t StageType19::DuelWait(Guest g, GuestAddr) {
 
 namespace {
 
-constexpr auto kPhases = std::to_array<EventPhaseRow>({
-    {StageType19::kOpening, StageType19::SpawnEventTask1},
-    {StageType19::kDuel, StageType19::SpawnEventTask2},
-    {StageType19::kClosing, StageType19::SpawnEventTask3},
-});
-static_assert(kPhases.size() == StageType19::kEnd);
-
-uint32_t DispatchPhase(Guest g, GuestAddr stage) {
-  return DispatchEventPhase(g, stage, kPhases);
-}
+static_assert(StageType19::kPhases.size() == StageType19::kEnd);
 
 static_assert(StageType19Task2::kWatched.size() == std::size(StageType19Task2{}.results));
 
 }  // namespace
-
-void StageType19::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventDispatch(g, stage, DispatchPhase);
-}
 
 GuestAddr StageType19Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType19Task1>(g, task, stage, kStageType19Task1Class, 1, true);

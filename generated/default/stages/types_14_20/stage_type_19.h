@@ -195,17 +195,23 @@ struct StageType19 {
   QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
   QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 1);
   QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 2);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {kOpening, SpawnEventTask1},
+      {kDuel, SpawnEventTask2},
+      {kClosing, SpawnEventTask3},
+  });
   // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // AdvanceEvents, the event method (also named DispatchEventTasks): the phase latch committed and
+  // the current phase's spawner run until one answers non-zero (other phases: none), then the
+  // stage's timer.
   // clang-format off
   static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825962B8, .deletingDestructor = 0x825964F8, .table = kVTable},
+      {.construct = 0x825962B8, .deletingDestructor = 0x825964F8, .advanceEvents = 0x82598188, .table = kVTable, .phases = kPhases},
   });
   // clang-format on
   QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  // The event method (also named DispatchEventTasks): the phase latch committed and the current
-  // phase's spawner run until one answers non-zero (other phases: none), then the stage's timer.
-  QF_STATIC_ROUTINE(0x82598188, void, AdvanceEvents, GuestAddr stage);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageDispatchedEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 13; -1 for a slot without a fighter (or past the 24 slots the
   // command words cover).
   static const std::array<SlotCommand, 12> kCommands;  // defined beside its commands
@@ -247,12 +253,12 @@ inline constexpr auto kStageType19Functions =
                                QF_ROUTINE_ENTRY(StageType19Task1::Step),
                                QF_ROUTINE_ENTRY(StageType19Task2::Step),
                                QF_ROUTINE_ENTRY(StageType19Task3::Step),
-                               QF_ROUTINE_ENTRY(StageType19::AdvanceEvents),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType19Getters>(),
                            rex::RowEntries<PhaseSpawner, StageType19::kSpawners>(),
                            rex::RowEntries<StageConstruct, StageType19::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType19::kRows>(),
+                           rex::RowEntries<StageDispatchedEventMethod, StageType19::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType19Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType19Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType19Task2::kRows>(),

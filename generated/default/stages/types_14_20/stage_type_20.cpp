@@ -20,21 +20,11 @@ using rex::AddrOf;
 
 namespace {
 
-constexpr uint16_t kDepthMax = 50;  // PlayWork +802, whole units
 constexpr int32_t kOpeningCentre = Fixed16(1536);
 constexpr int32_t kOpeningLeft = Fixed16(1024);
 constexpr int32_t kOpeningRight = Fixed16(2048);
 
-constexpr auto kPhases = std::to_array<EventPhaseRow>({
-    {StageType20::kOpening, StageType20::SpawnEventTask1},
-    {StageType20::kFirstFell, StageType20::SpawnEventTask2},
-    {StageType20::kSecondFell, StageType20::SpawnEventTask2},
-});
-static_assert(kPhases.size() == StageType20::kEnd);
-
-uint32_t DispatchPhase(Guest g, GuestAddr stage) {
-  return DispatchEventPhase(g, stage, kPhases);
-}
+static_assert(StageType20::kPhases.size() == StageType20::kEnd);
 
 // A duellist down to an eighth of its gauge A is held there: true. An empty slot has no gauge to
 // test.
@@ -57,16 +47,6 @@ GuestAddr ConstructKind49(Guest g, GuestAddr block, GuestAddr stage) {
 }
 
 }  // namespace
-
-GuestAddr StageType20::Construct(Guest g, GuestAddr stage) {
-  ConstructStageType(g, stage, kStageType20Class);
-  g.ref<PlayWork>(GetPlayWork(g)).depthMax = kDepthMax;
-  return stage;
-}
-
-void StageType20::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventDispatch(g, stage, DispatchPhase);
-}
 
 uint32_t StageType20::SpawnEventTask1(Guest g, GuestAddr stage) {
   Stage& s = StageView(g, stage);

@@ -60,17 +60,7 @@ struct StageType20 {
 
   Stage stage;
 
-  // Stage::Construct, this class's table and the view's depth limit 50. Answers the stage.
-  QF_STATIC_ROUTINE(0x82598260, GuestAddr, Construct, GuestAddr stage);
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.deletingDestructor = 0x82598448, .table = kVTable},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  // The event method (stage slot 11; also named DispatchEventTasks): the phase latch committed
-  // and the phase's spawner run until one answers non-zero, then the stage's timer.
-  QF_STATIC_ROUTINE(0x8259AAA0, void, AdvanceEvents, GuestAddr stage);
+  static constexpr uint16_t kDepthMax = 50;  // PlayWork +802, whole units
   // Phase 0: event 1's task on entry (without memory the event is skipped under its number);
   // once it has ended, the first of the duellists (slot 7 first) whose gauge A is at or below an
   // eighth of its maximum is held there and phase 1 (slot 7) or 2 (slot 8) requested (0).
@@ -78,6 +68,24 @@ struct StageType20 {
   // Phases 1 and 2: event 2 or 3's task on entry, tried again on the next tick without memory
   // (its script alone writes the stage result); then 1 for good.
   QF_STATIC_ROUTINE(0x825984A8, uint32_t, SpawnEventTask2, GuestAddr stage);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {kOpening, SpawnEventTask1},
+      {kFirstFell, SpawnEventTask2},
+      {kSecondFell, SpawnEventTask2},
+  });
+  // Construct: Stage::Construct, this class's table and the view's depth limit 50. Answers the
+  // stage.
+  // AdvanceEvents, the event method (stage slot 11; also named DispatchEventTasks): the phase latch
+  // committed and the phase's spawner run until one answers non-zero, then the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x82598260, .deletingDestructor = 0x82598448, .advanceEvents = 0x8259AAA0, .table = kVTable, .depthMax = kDepthMax,
+       .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageDispatchedEventMethod, kRows, 0);
   // Stage slot 12: kind 49 (the low halfword) a StageType20ControllerKind49 on ControllerKind18,
   // kind 50 a StageType20ControllerKind50; every other kind 0.
   QF_STATIC_ROUTINE(0x8259A698, GuestAddr, CreateController, GuestAddr stage, int16_t kind);
@@ -280,7 +288,6 @@ inline constexpr auto kType20WalkCodes = std::to_array<Type20WalkCode>({
 // The function-table entries and class tables of stage type 20.
 inline constexpr auto kStageType20Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType20::Construct),
                                QF_ROUTINE_ENTRY(StageType20Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType20::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType20ControllerKind50::Construct),
@@ -291,10 +298,11 @@ inline constexpr auto kStageType20Functions =
                                QF_ROUTINE_ENTRY(StageType20::ControllerStep49),
                                QF_ROUTINE_ENTRY(StageType20::ControllerStep50),
                                QF_ROUTINE_ENTRY(StageType20::CreateController),
-                               QF_ROUTINE_ENTRY(StageType20::AdvanceEvents),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType20Getters>(),
+                           rex::RowEntries<StageConstruct, StageType20::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType20::kRows>(),
+                           rex::RowEntries<StageDispatchedEventMethod, StageType20::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType20Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType20Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType20Task2::kRows>(),

@@ -32,11 +32,6 @@ static_assert(StageType21::kPhases.size() == 9 &&
 
 static_assert(StageType21Task1::kWatched.size() == std::size(StageType21Task1{}.results));
 
-// The view event 1 starts from: the window's centre, the play range.
-constexpr int32_t kWindowCentre = Fixed16(3840);
-constexpr int32_t kPlayLeft = Fixed16(3072);
-constexpr int32_t kPlayRight = Fixed16(4688);
-
 // The opening's fighters.
 constexpr uint32_t kGuideKind = 10, kPartyKind = 1;
 constexpr uint8_t kGuideLevel = 1, kPartyLevel = 35;
@@ -64,7 +59,6 @@ constexpr int32_t kEnter = 3, kStand = 4, kGather = 8, kNewcomerEnter = 3, kNewc
                   kNewcomerOn = 6;
 }  // namespace cmd
 
-constexpr IntermediateEventRow kEvent1{1, sizeof(StageType21Task1), StageType21Task1::Construct};
 static_assert(StageType21::kHandOverEvent == kHandOverEvent);
 
 void Give(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots, int32_t command) {
@@ -72,16 +66,6 @@ void Give(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots, int32_
 }
 
 }  // namespace
-
-uint32_t StageType21::SpawnEventTask1(Guest g, GuestAddr stage) {
-  return SpawnThenAwaitHandOver(g, stage, kEvent1);
-}
-
-GuestAddr StageType21Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  ConstructEventTask<StageType21Task1>(g, task, stage, kStageType21Task1Class, 1, true);
-  SnapEventView(g, task, kWindowCentre, kPlayLeft, kPlayRight);
-  return task;
-}
 
 uint32_t StageType21Task1::Step(Guest g, GuestAddr task) {
   EventScript<StageType21Task1> s(g, task);

@@ -39,20 +39,61 @@ static_assert(kStageType21Getters.size() == 5);
 static_assert(kStageType21Getters[0].address + 8 == kStageType21Getters[1].address);
 static_assert(kStageType21Getters[4].address - kStageType21Getters[1].address == 3 * 16);
 
-struct StageType21 {
+// The fighter slots the events watch (named on the stage class too).
+struct StageType21Slots {
+  static constexpr uint32_t kGuideSlot = 7;     // the kind-10 fighter
+  static constexpr uint32_t kNewcomerSlot = 8;  // the kind-8 fighter that fades in
+};
+
+// Event 1's task (80 bytes): the result words of slot 0 (role 0) and the five principal slots,
+// then +72 slot 7's and +76 slot 8's (role 255). Its script rests in state 6.
+struct StageType21Task1 {
+  static constexpr GuestAddr kVTable = 0x82334024;
+  static constexpr int16_t kFinished = 6;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  static constexpr uint32_t kSlot8 = kEventOwnResults + 1;
+  StageTask task;
+  be<int32_t> results[8];
+
+  // One state of the script per call; 1.
+  QF_STATIC_ROUTINE(0x825A2438, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<2>({
+      KeptSlot(StageType21Slots::kGuideSlot, kSlot7),
+      KeptSlot(StageType21Slots::kNewcomerSlot, kSlot8),
+  });
+  static constexpr EventViewRow kView = SnappedView(Fixed16(3840), Fixed16(3072), Fixed16(4688));
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // results cleared, the view's participants captured, the window snapped to 3840.0 with no
+  // half-width, and the play range 3072.0 to 4688.0. Answers the task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType21Task1>>({
+      {.construct = 0x825A2178, .run = 0x825A2978, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(offsetof(StageType21Task1, results) + 4 * StageType21Task1::kSlot7 == 72);
+static_assert(offsetof(StageType21Task1, results) + 4 * StageType21Task1::kSlot8 == 76);
+static_assert(sizeof(StageType21Task1) == 80);
+
+struct StageType21 : StageType21Slots {
   static constexpr GuestAddr kVTable = 0x82333FA8;
   static constexpr int16_t kOpening = 0;  // event 1
   // The event number the script writes when it hands over to the closing phases.
   static constexpr uint8_t kHandOverEvent = 8;
-  static constexpr uint32_t kGuideSlot = 7;     // the kind-10 fighter
-  static constexpr uint32_t kNewcomerSlot = 8;  // the kind-8 fighter that fades in
 
   IntermediateStage base;
 
   // Phase 0: event 1's task on the tick the phase is entered (event number 1); then 1 until the
   // event number reads 8, when phase 100 is requested (0). Without memory the phase is entered
   // again on the next tick, with no event number written meanwhile.
-  QF_STATIC_ROUTINE(0x825A2280, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // clang-format off
+  static constexpr auto kHandOverSpawners = std::to_array<IntermediateEventRow>({
+      {.event = 1, .size = sizeof(StageType21Task1), .construct = StageType21Task1::Construct, .address = 0x825A2280},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, HandOverSpawner, kHandOverSpawners, 0);
   static constexpr auto kPhases = WithIntermediateClosing<1>({{
       {kOpening, SpawnEventTask1},
   }});
@@ -82,37 +123,6 @@ static_assert(sizeof(StageType21) == 203968);
 static_assert(kStageClassRows[21].size == sizeof(StageType21) &&
               kStageClassRows[21].constructor == StageType21::ConstructAddress);
 
-// Event 1's task (80 bytes): the result words of slot 0 (role 0) and the five principal slots,
-// then +72 slot 7's and +76 slot 8's (role 255). Its script rests in state 6.
-struct StageType21Task1 {
-  static constexpr GuestAddr kVTable = 0x82334024;
-  static constexpr int16_t kFinished = 6;
-  static constexpr uint32_t kSlot7 = kEventOwnResults;
-  static constexpr uint32_t kSlot8 = kEventOwnResults + 1;
-  StageTask task;
-  be<int32_t> results[8];
-
-  // StageTask::Construct with the slot command block cleared, this class's table, the results
-  // cleared, the view's participants captured, the window snapped to 3840.0 with no half-width,
-  // and the play range 3072.0 to 4688.0. Answers the task.
-  QF_STATIC_ROUTINE(0x825A2178, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  // One state of the script per call; 1.
-  QF_STATIC_ROUTINE(0x825A2438, uint32_t, Step, GuestAddr task);
-  static constexpr auto kWatched = EventWatches<2>({
-      KeptSlot(StageType21::kGuideSlot, kSlot7),
-      KeptSlot(StageType21::kNewcomerSlot, kSlot8),
-  });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType21Task1>>({
-      {.run = 0x825A2978, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
-};
-static_assert(offsetof(StageType21Task1, results) + 4 * StageType21Task1::kSlot7 == 72);
-static_assert(offsetof(StageType21Task1, results) + 4 * StageType21Task1::kSlot8 == 76);
-static_assert(sizeof(StageType21Task1) == 80);
-
 // The destructor, the stage type (the image's routine answering 21, in type 8's code), the
 // event method and the base's slot command interpreter; the getters' slots are the image's
 // business.
@@ -132,15 +142,15 @@ QF_STAGE_TASK_CLASS(21, 1, kTypes07To13FinishedTests[3].address);
 // The function-table entries and class tables of stage type 21.
 inline constexpr auto kStageType21Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType21Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType21::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType21Task1::Step),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType21Getters>(),
+                           rex::RowEntries<HandOverSpawner, StageType21::kHandOverSpawners>(),
                            rex::RowEntries<IntermediateConstruct, StageType21::kRows>(),
                            rex::RowEntries<IntermediateDeletingDestructor, StageType21::kRows>(),
                            rex::RowEntries<IntermediateEventMethod, StageType21::kRows>(),
                            rex::RowEntries<IntermediatePhaseStep, StageType21::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType21Task1::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType21Task1::kRows>());
 inline constexpr auto kStageType21ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType21Class,

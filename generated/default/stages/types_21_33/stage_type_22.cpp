@@ -12,22 +12,11 @@
 
 namespace qf {
 
-namespace {
-
-// Phase 1, every tick: the kinds marked again (the award queue passes over a pending duplicate)
-// and the stage result written again.
-uint32_t MarkCleared(Guest g, GuestAddr) {
+uint32_t StageType22::MarkCleared(Guest g, GuestAddr) {
   for (int32_t kind : kStageType22ClearedKinds) MarkKindInBitSet(g, GetProgressData(g), kind);
   GameStateView(g).scriptByte945 = -1;
   return 1;
 }
-
-constexpr auto kPhases = std::to_array<EventPhaseRow>({
-    {StageType22::kPlaying, StageType22::CheckStageClear},
-    {StageType22::kCleared, MarkCleared},
-});
-
-}  // namespace
 
 GuestAddr StageType22::Construct(Guest g, GuestAddr stage) {
   ConstructStageType(g, stage, kStageType22Class);
@@ -35,10 +24,6 @@ GuestAddr StageType22::Construct(Guest g, GuestAddr stage) {
   view.wallRight = kWallRight;
   view.wallRightActive = 1;
   return stage;
-}
-
-void StageType22::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventPhases(g, stage, kPhases);
 }
 
 uint32_t StageType22::CheckStageClear(Guest g, GuestAddr stage) {

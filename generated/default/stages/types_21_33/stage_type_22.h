@@ -51,19 +51,26 @@ struct StageType22 {
 
   // Stage::Construct, this class's table, the right wall at 3968.0 raised. Answers the stage.
   QF_STATIC_ROUTINE(0x825A2AD0, GuestAddr, Construct, GuestAddr stage);
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.deletingDestructor = 0x825A2BC8, .table = kVTable},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  // The event method (stage slot 11; also named DispatchEventTasks): phase 0 CheckStageClear,
-  // phase 1 the marks and the stage result on every tick, other phases idle; then the stage's
-  // timer.
-  QF_STATIC_ROUTINE(0x825A2CD0, void, AdvanceEvents, GuestAddr stage);
   // Phase 0 (also named WaitForExit): 1 while the stage is not cleared; 0 once phase 1 is
   // requested.
   QF_STATIC_ROUTINE(0x825A2C28, uint32_t, CheckStageClear, GuestAddr stage);
+  // Phase 1, every tick: the kinds marked again (the award queue passes over a pending duplicate)
+  // and the stage result written again.
+  static uint32_t MarkCleared(Guest g, GuestAddr stage);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {kPlaying, CheckStageClear},
+      {kCleared, MarkCleared},
+  });
+  // AdvanceEvents, the event method (stage slot 11; also named DispatchEventTasks): phase 0
+  // CheckStageClear, phase 1 the marks and the stage result on every tick, other phases idle; then
+  // the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.deletingDestructor = 0x825A2BC8, .advanceEvents = 0x825A2CD0, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType22Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType22Getters, 1);
@@ -101,10 +108,10 @@ inline constexpr auto kStageType22Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType22::Construct),
                                QF_ROUTINE_ENTRY(StageType22::CheckStageClear),
-                               QF_ROUTINE_ENTRY(StageType22::AdvanceEvents),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType22Getters>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType22::kRows>());
+                           rex::RowEntries<StageDeletingDestructor, StageType22::kRows>(),
+                           rex::RowEntries<StageEventMethod, StageType22::kRows>());
 inline constexpr auto kStageType22ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType22Class,
 });

@@ -26,22 +26,8 @@ namespace qf {
 
 namespace {
 
-constexpr auto kPhases = std::to_array<EventPhaseRow>({
-    {StageType23::kOpening, StageType23::SpawnEventTask1},
-    {StageType23::kEnding, StageType23::SpawnEventTask2},
-});
-
-uint32_t DispatchPhase(Guest g, GuestAddr stage) {
-  return DispatchEventPhase(g, stage, kPhases);
-}
-
 static_assert(StageType23Task1::kWatched.size() == std::size(StageType23Task1{}.results));
 static_assert(StageType23Task1::kSlot7 == StageType23Task2::kSlot7);
-
-// Event 1's view and play range.
-constexpr int32_t kWindowCentre = Fixed16(512);
-constexpr int32_t kPlayLeft = Fixed16(128);
-constexpr int32_t kPlayRight = Fixed16(896);
 
 // The watch of phase 0: a player running (action 22 or 23) at or past the line is walked off to
 // the exit; the view keeps a point at 912.0 for each one sent off, and a player past 1088.0 leaves
@@ -148,10 +134,6 @@ void WatchPlayersSentOff(Guest g, GuestAddr stage) {
 
 }  // namespace
 
-void StageType23::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventDispatch(g, stage, DispatchPhase);
-}
-
 uint32_t StageType23::SpawnEventTask1(Guest g, GuestAddr stage) {
   Stage& s = StageView(g, stage);
   if (s.stepLatch.changed) {
@@ -181,12 +163,6 @@ uint32_t StageType23::SpawnEventTask2(Guest g, GuestAddr stage) {
     StartPhaseTask(g, stage, 2, sizeof(StageType23Task2), StageType23Task2::Construct, false);
   }
   return 1;
-}
-
-GuestAddr StageType23Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  ConstructEventTask<StageType23Task1>(g, task, stage, kStageType23Task1Class, 1, true);
-  SnapEventView(g, task, kWindowCentre, kPlayLeft, kPlayRight);
-  return task;
 }
 
 // --- Event 1: the opponent's entrance

@@ -54,17 +54,6 @@ struct StageType23 {
 
   Stage stage;
 
-  // Construct: Stage::Construct, then this class's table and the depth. Answers the stage.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825A2DC8, .deletingDestructor = 0x825A2FA8, .table = kVTable, .depthMax = kDepthMax},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  // The event method (also named DispatchEventTasks): the phase latch committed and the current
-  // phase's spawner run until one answers non-zero (other phases: none), then the stage's timer.
-  QF_STATIC_ROUTINE(0x825A3EC0, void, AdvanceEvents, GuestAddr stage);
   // Phase 0: event 1's task on the tick the phase is entered (event number 1; without memory the
   // event is skipped); then 1 while it runs; then every tick the send-off pass over the players,
   // the walk of the views' points past the players sent off, the countdown once both are gone
@@ -73,6 +62,22 @@ struct StageType23 {
   QF_STATIC_ROUTINE(0x825A3090, uint32_t, SpawnEventTask1, GuestAddr stage);
   // Phase 1: event 2's task on the tick the phase is entered (event number 2); 1 always.
   QF_STATIC_ROUTINE(0x825A3008, uint32_t, SpawnEventTask2, GuestAddr stage);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {kOpening, SpawnEventTask1},
+      {kEnding, SpawnEventTask2},
+  });
+  // Construct: Stage::Construct, then this class's table and the depth. Answers the stage.
+  // AdvanceEvents, the event method (also named DispatchEventTasks): the phase latch committed and
+  // the current phase's spawner run until one answers non-zero (other phases: none), then the
+  // stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825A2DC8, .deletingDestructor = 0x825A2FA8, .advanceEvents = 0x825A3EC0, .table = kVTable, .depthMax = kDepthMax, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageDispatchedEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 7 (8, an exited fighter's rest, is answered as it stands); -1
   // for a slot without a fighter (or past the 24 slots the command words cover).
   static const std::array<SlotCommand, 6> kCommands;  // defined beside its commands
@@ -115,16 +120,17 @@ struct StageType23Task1 {
   StageTask task;
   be<int32_t> results[7];
 
-  QF_STATIC_ROUTINE(0x825A2E98, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   QF_STATIC_ROUTINE(0x825A3818, uint32_t, Step, GuestAddr task);
   static constexpr auto kWatched = EventWatches<1>({
       KeptSlot(StageType23::kOpponentSlot, kSlot7),
   });
+  static constexpr EventViewRow kView = SnappedView(Fixed16(512), Fixed16(128), Fixed16(896));
   // clang-format off
   static constexpr auto kRows = std::to_array<EventTaskRow<StageType23Task1>>({
-      {.run = 0x825A3C40, .watched = kWatched, .step = Step},
+      {.construct = 0x825A2E98, .run = 0x825A3C40, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
   });
   // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
   QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType23Task1, results) + 4 * StageType23Task1::kSlot7 == 72);
@@ -157,16 +163,16 @@ QF_STAGE_TASK_CLASS_IN_STATE(23, 2, StageType23Task2::kFinished);
 // The function-table entries and class tables of stage type 23.
 inline constexpr auto kStageType23Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType23Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType23::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType23::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType23Task1::Step),
                                QF_ROUTINE_ENTRY(StageType23Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType23::AdvanceEvents),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType23Getters>(),
                            rex::RowEntries<StageConstruct, StageType23::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType23::kRows>(),
+                           rex::RowEntries<StageDispatchedEventMethod, StageType23::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType23Task1::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType23Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType23Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType23Task2::kRows>(),

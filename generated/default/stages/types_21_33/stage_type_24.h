@@ -47,65 +47,10 @@ static_assert(kStageType24Getters[0].address + 8 == kStageType24Getters[1].addre
 static_assert(kStageType24Getters[7].address - kStageType24Getters[1].address == 6 * 16);
 static_assert(kStageType24Getters[6].value - kStageType24Getters[5].value == 12);
 
-struct StageType24 {
-  static constexpr GuestAddr kVTable = 0x82334D68;
-  static constexpr int16_t kOpening = 0;  // event 1, then the wear-down wait
-  static constexpr int16_t kGroup = 1;    // event 2, then slots 8 to 31 empty
-  static constexpr int16_t kArrival = 2;  // event 3
-  // The event number event 3's script writes when it hands over to the closing phases.
-  static constexpr uint8_t kHandOverEvent = 8;
+// The opponent's fighter slot (named on the stage class too).
+struct StageType24Slots {
   static constexpr uint32_t kOpponentSlot = 7;
-  static constexpr uint32_t kLeaderSlot = 13;  // the kind-14 fighter of the enemy groups
-  static constexpr int32_t kWornDownPart = 8;  // the opponent's gauge A floor: max / 8
-
-  IntermediateStage base;
-
-  // Phase 0: event 1's task on the tick the phase is entered (event number 1; without memory the
-  // event is skipped); then 1 while the task runs, the opponent's gauge A is above an eighth of
-  // its maximum (held there once it is not) or the preloaded files are not there; then the files
-  // are adopted and phase 1 requested (0).
-  QF_STATIC_ROUTINE(0x825A43A0, uint32_t, SpawnEventTask1, GuestAddr stage);
-  // Phase 1: event 2's task (event number 2; without memory skipped); then 1 while it runs or a
-  // fighter is in slots 8 to 31; then phase 2 (0).
-  QF_STATIC_ROUTINE(0x825A4220, uint32_t, SpawnEventTask2, GuestAddr stage);
-  // Phase 2: event 3's task (event number 3); then 1 until the event number reads 8, when phase
-  // 100 is requested (0). Without memory the phase is entered again on the next tick, with no
-  // event number written meanwhile.
-  QF_STATIC_ROUTINE(0x825A42F0, uint32_t, SpawnEventTask3, GuestAddr stage);
-  static constexpr auto kPhases = WithIntermediateClosing<3>({{
-      {kOpening, SpawnEventTask1},
-      {kGroup, SpawnEventTask2},
-      {kArrival, SpawnEventTask3},
-  }});
-  // Construct: IntermediateStage::Construct, then this class's table; 0 (nothing written by this
-  // class) when the base answers 0. Answers the stage.
-  // AdvanceEvents, the event method (also named DispatchEventTasks): DispatchState until it answers
-  // non-zero, then the stage's timer.
-  // DispatchState, one phase step (also named StepPhase or DispatchEvent): the phase latch
-  // committed, then the spawner of phase 0, 1 or 2 or the closing phase's routine (100 to 107); 1
-  // in every other phase.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<IntermediateTypeRow>({
-      {.construct = 0x825A3F80, .deletingDestructor = 0x825A41C0, .advanceEvents = 0x825A5AA8, .dispatch = 0x825A5518, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, IntermediateConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, IntermediateDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, IntermediateEventMethod, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DispatchState, IntermediatePhaseStep, kRows, 0);
-
-  QF_STATIC_ROW_ROUTINE(GetStageConstant, StageDataGetter, kStageType24Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType24Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType24Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType24Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType24Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType24Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType24Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType24Getters, 7);
 };
-static_assert(sizeof(StageType24) == 203968);
-static_assert(kStageClassRows[24].size == sizeof(StageType24) &&
-              kStageClassRows[24].constructor == StageType24::ConstructAddress);
 
 // Event 1's task (76 bytes; finished in state 4): the result words of slot 0 (role 0) and the
 // five principal slots, then +72 slot 7's (role 255). The constructor snaps the window to 640.0
@@ -117,16 +62,17 @@ struct StageType24Task1 {
   StageTask task;
   be<int32_t> results[7];
 
-  QF_STATIC_ROUTINE(0x825A4038, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   QF_STATIC_ROUTINE(0x825A44A8, uint32_t, Step, GuestAddr task);
   static constexpr auto kWatched = EventWatches<1>({
-      KeptSlot(StageType24::kOpponentSlot, kSlot7),
+      KeptSlot(StageType24Slots::kOpponentSlot, kSlot7),
   });
+  static constexpr EventViewRow kView = SnappedView(Fixed16(640), Fixed16(128), Fixed16(1152));
   // clang-format off
   static constexpr auto kRows = std::to_array<EventTaskRow<StageType24Task1>>({
-      {.run = 0x825A5640, .watched = kWatched, .step = Step},
+      {.construct = 0x825A4038, .run = 0x825A5640, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
   });
   // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
   QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType24Task1, results) + 4 * StageType24Task1::kSlot7 == 72);
@@ -194,6 +140,79 @@ struct StageType24Task3 {
 static_assert(offsetof(StageType24Task3, results) + 4 * StageType24Task3::kSlot12 == 84);
 static_assert(sizeof(StageType24Task3) == 88);
 
+struct StageType24 : StageType24Slots {
+  static constexpr GuestAddr kVTable = 0x82334D68;
+  static constexpr int16_t kOpening = 0;  // event 1, then the wear-down wait
+  static constexpr int16_t kGroup = 1;    // event 2, then slots 8 to 31 empty
+  static constexpr int16_t kArrival = 2;  // event 3
+  // The event number event 3's script writes when it hands over to the closing phases.
+  static constexpr uint8_t kHandOverEvent = 8;
+  static constexpr uint32_t kLeaderSlot = 13;  // the kind-14 fighter of the enemy groups
+  static constexpr int32_t kWornDownPart = 8;  // the opponent's gauge A floor: max / 8
+
+  IntermediateStage base;
+
+  // SpawnEventTask1, phase 0: event 1's task on the tick the phase is entered (event number 1;
+  // without memory the event is skipped); then 1 while the task runs, the opponent's gauge A is
+  // above an eighth of its maximum (held there once it is not) or the preloaded files are not
+  // there; then the files are adopted and phase 1 requested (0).
+  // SpawnEventTask3, phase 2: event 3's task (event number 3); then 1 until the event number reads
+  // 8, when phase 100 is requested (0). Without memory the phase is entered again on the next
+  // tick, with no event number written meanwhile.
+  // clang-format off
+  static constexpr auto kWornDownSpawners = std::to_array<IntermediateEventRow>({
+      {.event = 1, .size = sizeof(StageType24Task1), .construct = StageType24Task1::Construct, .slot = kOpponentSlot, .part = kWornDownPart,
+       .address = 0x825A43A0},
+  });
+  static constexpr auto kHandOverSpawners = std::to_array<IntermediateEventRow>({
+      {.event = 3, .size = sizeof(StageType24Task3), .construct = StageType24Task3::Construct, .address = 0x825A42F0},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, WornDownSpawner, kWornDownSpawners, 0);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask3, HandOverSpawner, kHandOverSpawners, 0);
+  // SpawnEventTask2, phase 1: event 2's task (event number 2; without memory skipped); then 1
+  // while it runs or a fighter is in slots 8 to 31; then phase 2 (0).
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 2, .size = sizeof(StageType24Task2), .construct = StageType24Task2::Construct, .wait = WaitForNoEnemies, .address = 0x825A4220},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 0);
+  static constexpr auto kPhases = WithIntermediateClosing<3>({{
+      {kOpening, SpawnEventTask1},
+      {kGroup, SpawnEventTask2},
+      {kArrival, SpawnEventTask3},
+  }});
+  // Construct: IntermediateStage::Construct, then this class's table; 0 (nothing written by this
+  // class) when the base answers 0. Answers the stage.
+  // AdvanceEvents, the event method (also named DispatchEventTasks): DispatchState until it answers
+  // non-zero, then the stage's timer.
+  // DispatchState, one phase step (also named StepPhase or DispatchEvent): the phase latch
+  // committed, then the spawner of phase 0, 1 or 2 or the closing phase's routine (100 to 107); 1
+  // in every other phase.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<IntermediateTypeRow>({
+      {.construct = 0x825A3F80, .deletingDestructor = 0x825A41C0, .advanceEvents = 0x825A5AA8, .dispatch = 0x825A5518, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, IntermediateConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, IntermediateDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, IntermediateEventMethod, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DispatchState, IntermediatePhaseStep, kRows, 0);
+
+  QF_STATIC_ROW_ROUTINE(GetStageConstant, StageDataGetter, kStageType24Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType24Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType24Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType24Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType24Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType24Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType24Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType24Getters, 7);
+};
+static_assert(sizeof(StageType24) == 203968);
+static_assert(kStageClassRows[24].size == sizeof(StageType24) &&
+              kStageClassRows[24].constructor == StageType24::ConstructAddress);
+
 // The destructor, the stage type (the image's one routine answering 24, among kind 49's), the
 // event method and the base's slot command interpreter; the getters' slots are the image's
 // business.
@@ -215,19 +234,19 @@ QF_STAGE_TASK_CLASS_IN_STATE(24, 3, StageType24Task3::kFinished);
 // The function-table entries and class tables of stage type 24.
 inline constexpr auto kStageType24Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType24Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType24::SpawnEventTask2),
-                               QF_ROUTINE_ENTRY(StageType24::SpawnEventTask3),
-                               QF_ROUTINE_ENTRY(StageType24::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType24Task1::Step),
                                QF_ROUTINE_ENTRY(StageType24Task2::Step),
                                QF_ROUTINE_ENTRY(StageType24Task3::Step),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType24Getters>(),
+                           rex::RowEntries<WornDownSpawner, StageType24::kWornDownSpawners>(),
+                           rex::RowEntries<HandOverSpawner, StageType24::kHandOverSpawners>(),
+                           rex::RowEntries<PhaseSpawner, StageType24::kSpawners>(),
                            rex::RowEntries<IntermediateConstruct, StageType24::kRows>(),
                            rex::RowEntries<IntermediateDeletingDestructor, StageType24::kRows>(),
                            rex::RowEntries<IntermediateEventMethod, StageType24::kRows>(),
                            rex::RowEntries<IntermediatePhaseStep, StageType24::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType24Task1::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType24Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType24Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType24Task2::kRows>(),

@@ -26,16 +26,7 @@ constexpr int32_t kArrivalLeft = Fixed16(512);
 constexpr int32_t kArrivalRight = Fixed16(2048);
 constexpr int32_t kFadePasses = 112;
 
-constexpr auto kPhases = std::to_array<EventPhaseRow>({
-    {StageType25::kArrival, StageType25::SpawnEventTask1},
-    {StageType25::kBoss, StageType25::SpawnEventTask2},
-    {StageType25::kClosing, StageType25::SpawnEventTask3},
-});
-static_assert(kPhases.size() == StageType25::kEnd);
-
-uint32_t DispatchPhase(Guest g, GuestAddr stage) {
-  return DispatchEventPhase(g, stage, kPhases);
-}
+static_assert(StageType25::kPhases.size() == StageType25::kEnd);
 
 }  // namespace
 
@@ -76,10 +67,6 @@ GuestAddr ConstructBossController(Guest g, GuestAddr block, GuestAddr stage) {
 }
 
 }  // namespace
-
-void StageType25::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventDispatch(g, stage, DispatchPhase);
-}
 
 GuestAddr StageType25Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType25Task1>(g, task, stage, kStageType25Task1Class, 1, true);

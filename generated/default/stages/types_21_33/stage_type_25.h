@@ -147,17 +147,6 @@ struct StageType25 {
 
   Stage stage;
 
-  // Construct: Stage::Construct, then this class's table. Answers the stage.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825A5B28, .deletingDestructor = 0x825A5D90, .table = kVTable},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  // The event method (stage slot 11; also named DispatchEventTasks): the phase latch committed
-  // and the phase's spawner run until one answers non-zero, then the stage's timer.
-  QF_STATIC_ROUTINE(0x825A8308, void, AdvanceEvents, GuestAddr stage);
   // The spawners: the event's task on the tick its phase is entered (events 1 and 2 skipped
   // under their number without memory; event 3, the sole writer of the stage result, tried
   // again on the next tick), then 1 while it runs or the phase waits; 0 once the next phase is
@@ -177,6 +166,22 @@ struct StageType25 {
   QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
   QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 1);
   QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 2);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {kArrival, SpawnEventTask1},
+      {kBoss, SpawnEventTask2},
+      {kClosing, SpawnEventTask3},
+  });
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // AdvanceEvents, the event method (stage slot 11; also named DispatchEventTasks): the phase latch
+  // committed and the phase's spawner run until one answers non-zero, then the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825A5B28, .deletingDestructor = 0x825A5D90, .advanceEvents = 0x825A8308, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageDispatchedEventMethod, kRows, 0);
   // Stage slot 12: kind 49 (the low halfword) a StageType25Controller on ControllerKind03; every
   // other kind 0.
   QF_STATIC_ROUTINE(0x825A7F88, GuestAddr, CreateController, GuestAddr stage, int16_t kind);
@@ -331,11 +336,11 @@ inline constexpr auto kStageType25Functions =
                                QF_ROUTINE_ENTRY(StageType25Task3::Step),
                                QF_ROUTINE_ENTRY(StageType25Controller::Update),
                                QF_ROUTINE_ENTRY(StageType25::CreateController),
-                               QF_ROUTINE_ENTRY(StageType25::AdvanceEvents),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType25Getters>(),
                            rex::RowEntries<StageConstruct, StageType25::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType25::kRows>(),
+                           rex::RowEntries<StageDispatchedEventMethod, StageType25::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType25Task1::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType25Task2::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType25Task3::kRows>(),

@@ -181,11 +181,6 @@ uint32_t StageType26::SpawnEventTask1(Guest g, GuestAddr stage) {
   return 0;
 }
 
-uint32_t StageType26::SpawnEventTask2(Guest g, GuestAddr stage) {
-  return SpawnThenAwaitHandOver(g, stage,
-                                {2, sizeof(StageType26Task2), StageType26Task2::Construct});
-}
-
 // --- Event 1 -------------------------------------------------------------------------------------
 
 GuestAddr StageType26Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {

@@ -52,59 +52,6 @@ inline constexpr auto kStageType26TypeId = std::to_array<DataGetterRow>({
     {0x82513F48, GetterAnswer::kConstant, 26},
 });
 
-struct StageType26 {
-  static constexpr GuestAddr kVTable = 0x82336130;
-  static constexpr int16_t kOpening = 0;  // event 1, then the leader's gauge and the files
-  static constexpr int16_t kSecond = 1;   // event 2
-  static constexpr uint8_t kHandOverEvent = 8;
-  static constexpr uint32_t kLeaderSlot = 9;  // event 1's kind-29 leader
-  static constexpr int32_t kGaugeShare = 8;   // the leader is held at its maximum / 8
-
-  IntermediateStage base;
-
-  // Phase 0: event 1's task on the tick the phase is entered (event number 1); then 1 while the
-  // task runs or slot 9's leader is absent or above its maximum / 8; then the leader's gauge A is
-  // held there and, once the preloaded files are ready, they are adopted and phase 1 requested.
-  QF_STATIC_ROUTINE(0x825A86C0, uint32_t, SpawnEventTask1, GuestAddr stage);
-  // Phase 1: event 2's task on the tick the phase is entered (event number 2); then 1 until the
-  // event number reads 8, when phase 100 is requested (0). Without memory the phase is entered
-  // again on the next tick, with no event number written meanwhile.
-  QF_STATIC_ROUTINE(0x825A8610, uint32_t, SpawnEventTask2, GuestAddr stage);
-  static constexpr auto kPhases = WithIntermediateClosing<2>({{
-      {kOpening, SpawnEventTask1},
-      {kSecond, SpawnEventTask2},
-  }});
-  // Construct: IntermediateStage::Construct, then this class's table; 0 (nothing written by this
-  // class) when the base answers 0. Answers the stage.
-  // AdvanceEvents, the event method (stage slot 11; also named DispatchEventTasks): DispatchState
-  // until its low byte is non-zero, then the stage's timer.
-  // DispatchState, one phase step (also named StepPhase, DispatchEvent): the phase latch committed,
-  // then phase 0's or 1's spawner or the closing phase's routine (100 to 107); 1 in every other
-  // phase.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<IntermediateTypeRow>({
-      {.construct = 0x825A83E0, .deletingDestructor = 0x825A85B0, .advanceEvents = 0x825A9AF8, .dispatch = 0x825A9698, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, IntermediateConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, IntermediateDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, IntermediateEventMethod, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DispatchState, IntermediatePhaseStep, kRows, 0);
-
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType26Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType26Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType26Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType26Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType26Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType26Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType26Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType26Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType26TypeId, 0);
-};
-static_assert(sizeof(StageType26) == 203968);
-static_assert(kStageClassRows[26].size == sizeof(StageType26) &&
-              kStageClassRows[26].constructor == StageType26::ConstructAddress);
-
 // Event 1's task (92 bytes): the result words of slot 0 (role 0) and the five principal slots,
 // then slots 14, 12, 11, 10 and 9 (role 255). Its script rests in state 5.
 struct StageType26Task1 {
@@ -182,6 +129,64 @@ static_assert(offsetof(StageType26Task2, results) + 4 * StageType26Task2::kSlot7
 static_assert(offsetof(StageType26Task2, results) + 4 * StageType26Task2::kSlot9 == 96);
 static_assert(sizeof(StageType26Task2) == 100);
 
+struct StageType26 {
+  static constexpr GuestAddr kVTable = 0x82336130;
+  static constexpr int16_t kOpening = 0;  // event 1, then the leader's gauge and the files
+  static constexpr int16_t kSecond = 1;   // event 2
+  static constexpr uint8_t kHandOverEvent = 8;
+  static constexpr uint32_t kLeaderSlot = 9;  // event 1's kind-29 leader
+  static constexpr int32_t kGaugeShare = 8;   // the leader is held at its maximum / 8
+
+  IntermediateStage base;
+
+  // Phase 0: event 1's task on the tick the phase is entered (event number 1); then 1 while the
+  // task runs or slot 9's leader is absent or above its maximum / 8; then the leader's gauge A is
+  // held there and, once the preloaded files are ready, they are adopted and phase 1 requested.
+  QF_STATIC_ROUTINE(0x825A86C0, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // Phase 1: event 2's task on the tick the phase is entered (event number 2); then 1 until the
+  // event number reads 8, when phase 100 is requested (0). Without memory the phase is entered
+  // again on the next tick, with no event number written meanwhile.
+  // clang-format off
+  static constexpr auto kHandOverSpawners = std::to_array<IntermediateEventRow>({
+      {.event = 2, .size = sizeof(StageType26Task2), .construct = StageType26Task2::Construct, .address = 0x825A8610},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, HandOverSpawner, kHandOverSpawners, 0);
+  static constexpr auto kPhases = WithIntermediateClosing<2>({{
+      {kOpening, SpawnEventTask1},
+      {kSecond, SpawnEventTask2},
+  }});
+  // Construct: IntermediateStage::Construct, then this class's table; 0 (nothing written by this
+  // class) when the base answers 0. Answers the stage.
+  // AdvanceEvents, the event method (stage slot 11; also named DispatchEventTasks): DispatchState
+  // until its low byte is non-zero, then the stage's timer.
+  // DispatchState, one phase step (also named StepPhase, DispatchEvent): the phase latch committed,
+  // then phase 0's or 1's spawner or the closing phase's routine (100 to 107); 1 in every other
+  // phase.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<IntermediateTypeRow>({
+      {.construct = 0x825A83E0, .deletingDestructor = 0x825A85B0, .advanceEvents = 0x825A9AF8, .dispatch = 0x825A9698, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, IntermediateConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, IntermediateDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, IntermediateEventMethod, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DispatchState, IntermediatePhaseStep, kRows, 0);
+
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType26Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType26Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType26Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType26Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType26Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType26Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType26Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType26Getters, 7);
+  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType26TypeId, 0);
+};
+static_assert(sizeof(StageType26) == 203968);
+static_assert(kStageClassRows[26].size == sizeof(StageType26) &&
+              kStageClassRows[26].constructor == StageType26::ConstructAddress);
+
 // The destructor, the stage type, the event method and the base's slot command interpreter; the
 // getters' slots are the image's business.
 inline constexpr auto kStageType26Slots = std::to_array<rex::SlotRow>({
@@ -202,13 +207,13 @@ QF_STAGE_TASK_CLASS(26, 2, kTypes07To13FinishedTests[2].address);
 // The function-table entries and class tables of stage type 26.
 inline constexpr auto kStageType26Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType26::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType26::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType26Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType26Task1::Step),
                                QF_ROUTINE_ENTRY(StageType26Task2::Step),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType26Getters>(),
+                           rex::RowEntries<HandOverSpawner, StageType26::kHandOverSpawners>(),
                            rex::RowEntries<IntermediateConstruct, StageType26::kRows>(),
                            rex::RowEntries<IntermediateDeletingDestructor, StageType26::kRows>(),
                            rex::RowEntries<IntermediateEventMethod, StageType26::kRows>(),

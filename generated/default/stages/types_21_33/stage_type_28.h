@@ -49,6 +49,43 @@ static_assert(kStageType28Getters[8].address - kStageType28Getters[0].address ==
 
 using StageType28Task = WaveStageTask;
 
+// Event 1: the first wave (finished in state 7).
+struct StageType28Task1 {
+  static constexpr GuestAddr kVTable = 0x823371EC;
+  static constexpr int16_t kFinished = WaveStageTask::kEvent1Finished;
+  StageType28Task t;
+
+  QF_STATIC_ROUTINE(0x825AABB8, uint32_t, Step, GuestAddr task);
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // effect handle empty, the results cleared, the wave stored. Answers the task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<WaveTaskRow>({
+      {.construct = 0x825AAB40, .run = 0x825AB8A8, .table = kVTable, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, WaveTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, WaveTaskRun, kRows, 0);
+};
+static_assert(sizeof(StageType28Task1) == 104);
+
+// Event 2: one repetition of the wave loop (finished in state 8).
+struct StageType28Task2 {
+  static constexpr GuestAddr kVTable = 0x823371F8;
+  static constexpr int16_t kFinished = WaveStageTask::kEvent2Finished;
+  StageType28Task t;
+
+  QF_STATIC_ROUTINE(0x825AB0B8, uint32_t, Step, GuestAddr task);
+  // Construct: as event 1's, then the view's participants captured.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<WaveTaskRow>({
+      {.construct = 0x825AB038, .run = 0x825ABA28, .table = kVTable, .capture = true, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, WaveTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, WaveTaskRun, kRows, 0);
+};
+static_assert(sizeof(StageType28Task2) == 104);
+
 // The wave fight's class (WaveStage: the Stage and the wave number at +203960).
 struct StageType28 : WaveStage {
   static constexpr GuestAddr kVTable = 0x82337150;
@@ -56,27 +93,37 @@ struct StageType28 : WaveStage {
   static constexpr int16_t kOnceKind = 46;
   static constexpr uint8_t kNextOnEnd = 29;
 
-  // Stage::Construct, this class's table, the wave number cleared, PlayWork's first x range
-  // (160.0 .. 1760.0) and depth word (300) set. Answers the stage.
-  QF_STATIC_ROUTINE(0x825AA6C8, GuestAddr, Construct, GuestAddr stage);
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.deletingDestructor = 0x825AA7C8, .table = kVTable},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-
-  // The event method (stage slot 11; also named DispatchEventTasks): phases 0 (event 1) and 1
-  // (event 2, repeated), the stage's timer, slot 20's command cleared.
-  QF_STATIC_ROUTINE(0x825ABBA8, void, AdvanceEvents, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825AB638, uint32_t, SpawnEventTask1, GuestAddr stage);
-  // On entry the wave number raised (at most 100); once the repetition and its wave are gone, the
-  // next repetition at once, or phase 2 when GameState +945 is negative.
-  QF_STATIC_ROUTINE(0x825AB758, uint32_t, SpawnEventTask2, GuestAddr stage);
   // One wave into slots 8, 9, ... (also named SpawnWave): 1 to 3 fighters, or n + 3 (at most 9)
   // under the rule option, whose stats are then levelled; a second kind 46 moves to the next
   // entry.
   QF_STATIC_ROUTINE(0x825AA908, void, SpawnWaveFighters, uint32_t wave);
+  // SpawnEventTask1, phase 0: event 1 on entry; then 1 until its task and the wave are gone.
+  // SpawnEventTask2, phase 1: on entry the wave number raised (at most 100); once the repetition
+  // and its wave are gone, the next repetition at once, or phase 2 when GameState +945 is negative.
+  // clang-format off
+  static constexpr auto kWaves = std::to_array<WaveStageRow>({
+      {.waves = kStageType28Waves, .nextStageOnEnd = kNextOnEnd, .event1 = StageType28Task1::Construct, .event2 = StageType28Task2::Construct,
+       .spawnWave = SpawnWaveFighters, .spawnEvent1 = 0x825AB638, .spawnEvent2 = 0x825AB758},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, WaveEvent1Spawner, kWaves, 0);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, WaveEvent2Spawner, kWaves, 0);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {0, SpawnEventTask1},
+      {1, SpawnEventTask2},
+  });
+  // Construct: Stage::Construct, this class's table, the wave number cleared, PlayWork's first x
+  // range (160.0 .. 1760.0) and depth word (300) set. Answers the stage. AdvanceEvents, the event
+  // method (stage slot 11; also named DispatchEventTasks): phases 0 (event 1) and 1 (event 2,
+  // repeated), the stage's timer, slot 20's command cleared.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825AA6C8, .deletingDestructor = 0x825AA7C8, .advanceEvents = 0x825ABBA8, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, WaveStageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, WaveEventMethod, kRows, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType28Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType28Getters, 1);
@@ -103,35 +150,6 @@ inline constexpr auto kStageType28Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType28Class{
     .name = "StageType28", .image = StageType28::kVTable, .rows = kStageType28Slots};
 
-// Event 1: the first wave (finished in state 7).
-struct StageType28Task1 {
-  static constexpr GuestAddr kVTable = 0x823371EC;
-  static constexpr int16_t kFinished = WaveStageTask::kEvent1Finished;
-  StageType28Task t;
-
-  // StageTask::Construct with the slot command block cleared, this class's table, the effect
-  // handle empty, the results cleared, the wave stored. Answers the task.
-  QF_STATIC_ROUTINE(0x825AAB40, GuestAddr, Construct, GuestAddr task, GuestAddr stage,
-                    uint32_t wave);
-  QF_STATIC_ROUTINE(0x825AB8A8, void, Run, GuestAddr task);
-  QF_STATIC_ROUTINE(0x825AABB8, uint32_t, Step, GuestAddr task);
-};
-static_assert(sizeof(StageType28Task1) == 104);
-
-// Event 2: one repetition of the wave loop (finished in state 8).
-struct StageType28Task2 {
-  static constexpr GuestAddr kVTable = 0x823371F8;
-  static constexpr int16_t kFinished = WaveStageTask::kEvent2Finished;
-  StageType28Task t;
-
-  // As event 1's, then the view's participants captured.
-  QF_STATIC_ROUTINE(0x825AB038, GuestAddr, Construct, GuestAddr task, GuestAddr stage,
-                    uint32_t wave);
-  QF_STATIC_ROUTINE(0x825ABA28, void, Run, GuestAddr task);
-  QF_STATIC_ROUTINE(0x825AB0B8, uint32_t, Step, GuestAddr task);
-};
-static_assert(sizeof(StageType28Task2) == 104);
-
 // The runs are at their own addresses, the finished tests the shared ones of final states 7 and 8.
 static_assert(kTypes51To65FinishedTests[1].step == StageType28Task1::kFinished);
 static_assert(kTypes07To13FinishedTests[1].step == StageType28Task2::kFinished);
@@ -151,20 +169,20 @@ inline constexpr rex::ClassTable kStageType28Task2Class{
 // The function-table entries and class tables of stage type 28.
 inline constexpr auto kStageType28Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType28::Construct),
-                               QF_ROUTINE_ENTRY(StageType28::AdvanceEvents),
-                               QF_ROUTINE_ENTRY(StageType28::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType28::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType28::SpawnWaveFighters),
-                               QF_ROUTINE_ENTRY(StageType28Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType28Task1::Run),
                                QF_ROUTINE_ENTRY(StageType28Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType28Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType28Task2::Run),
                                QF_ROUTINE_ENTRY(StageType28Task2::Step),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType28Getters>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType28::kRows>());
+                           rex::RowEntries<WaveEvent1Spawner, StageType28::kWaves>(),
+                           rex::RowEntries<WaveEvent2Spawner, StageType28::kWaves>(),
+                           rex::RowEntries<WaveStageConstruct, StageType28::kRows>(),
+                           rex::RowEntries<StageDeletingDestructor, StageType28::kRows>(),
+                           rex::RowEntries<WaveEventMethod, StageType28::kRows>(),
+                           rex::RowEntries<WaveTaskConstruct, StageType28Task1::kRows>(),
+                           rex::RowEntries<WaveTaskRun, StageType28Task1::kRows>(),
+                           rex::RowEntries<WaveTaskConstruct, StageType28Task2::kRows>(),
+                           rex::RowEntries<WaveTaskRun, StageType28Task2::kRows>());
 inline constexpr auto kStageType28ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType28Class,
     &kStageType28Task1Class,

@@ -104,11 +104,6 @@ uint32_t StageType29::AwaitArea3Clear(Guest g, GuestAddr stage) {
   return 0;
 }
 
-uint32_t StageType29::SpawnEventTask1(Guest g, GuestAddr stage) {
-  return SpawnThenAwaitHandOver(g, stage,
-                                {1, sizeof(StageType29Task1), StageType29Task1::Construct});
-}
-
 uint32_t StageType29Task1::Step(Guest g, GuestAddr task) {
   EventScript<StageType29Task1> s(g, task);
   SlotCommandBlock& block = StageView(g, s.stage).slotCommandBlock;

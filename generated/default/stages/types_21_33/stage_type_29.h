@@ -46,6 +46,38 @@ static_assert(kStageType29Getters.size() == 11);
 static_assert(kStageType29Getters[0].address + 8 == kStageType29Getters[1].address);
 static_assert(kStageType29Getters[10].address - kStageType29Getters[1].address == 9 * 16);
 
+// Event 1's task (84 bytes): the result words of slot 0 (role 0) and the five principal slots,
+// then slots 7, 8 and 14 (role 255). Its script rests in state 10.
+struct StageType29Task1 {
+  static constexpr GuestAddr kVTable = 0x82337364;
+  static constexpr int16_t kFinished = 10;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  static constexpr uint32_t kSlot8 = kEventOwnResults + 1;
+  static constexpr uint32_t kSlot14 = kEventOwnResults + 2;
+  StageTask task;
+  be<int32_t> results[9];
+
+  // One state of the script per call; 1.
+  QF_STATIC_ROUTINE(0x825AC078, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<3>({
+      KeptSlot(7, kSlot7),
+      KeptSlot(8, kSlot8),
+      KeptSlot(14, kSlot14),
+  });
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // results cleared, the view's participants captured. Answers the task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType29Task1>>({
+      {.construct = 0x825ABD60, .run = 0x825AC920, .table = kVTable, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(offsetof(StageType29Task1, results) + 4 * StageType29Task1::kSlot7 == 72);
+static_assert(offsetof(StageType29Task1, results) + 4 * StageType29Task1::kSlot14 == 80);
+static_assert(sizeof(StageType29Task1) == 84);
+
 struct StageType29 {
   static constexpr GuestAddr kVTable = 0x823372E8;
   static constexpr int16_t kWaiting = 0;  // area 3 and no enemies
@@ -63,7 +95,12 @@ struct StageType29 {
   // Phase 1: event 1's task on the tick the phase is entered (event number 1); then 1 until the
   // event number reads 8, when phase 100 is requested (0). Without memory the phase is entered
   // again on the next tick, with no event number written meanwhile.
-  QF_STATIC_ROUTINE(0x825ABEB0, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // clang-format off
+  static constexpr auto kHandOverSpawners = std::to_array<IntermediateEventRow>({
+      {.event = 1, .size = sizeof(StageType29Task1), .construct = StageType29Task1::Construct, .address = 0x825ABEB0},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, HandOverSpawner, kHandOverSpawners, 0);
   static constexpr auto kPhases = [] {
     const auto named = WithIntermediateClosing<2>({{
         {kWaiting, AwaitArea3Clear},
@@ -107,38 +144,6 @@ static_assert(sizeof(StageType29) == 203968);
 static_assert(kStageClassRows[29].size == sizeof(StageType29) &&
               kStageClassRows[29].constructor == StageType29::ConstructAddress);
 
-// Event 1's task (84 bytes): the result words of slot 0 (role 0) and the five principal slots,
-// then slots 7, 8 and 14 (role 255). Its script rests in state 10.
-struct StageType29Task1 {
-  static constexpr GuestAddr kVTable = 0x82337364;
-  static constexpr int16_t kFinished = 10;
-  static constexpr uint32_t kSlot7 = kEventOwnResults;
-  static constexpr uint32_t kSlot8 = kEventOwnResults + 1;
-  static constexpr uint32_t kSlot14 = kEventOwnResults + 2;
-  StageTask task;
-  be<int32_t> results[9];
-
-  // One state of the script per call; 1.
-  QF_STATIC_ROUTINE(0x825AC078, uint32_t, Step, GuestAddr task);
-  static constexpr auto kWatched = EventWatches<3>({
-      KeptSlot(7, kSlot7),
-      KeptSlot(8, kSlot8),
-      KeptSlot(14, kSlot14),
-  });
-  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
-  // results cleared, the view's participants captured. Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType29Task1>>({
-      {.construct = 0x825ABD60, .run = 0x825AC920, .table = kVTable, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
-};
-static_assert(offsetof(StageType29Task1, results) + 4 * StageType29Task1::kSlot7 == 72);
-static_assert(offsetof(StageType29Task1, results) + 4 * StageType29Task1::kSlot14 == 80);
-static_assert(sizeof(StageType29Task1) == 84);
-
 // The destructor, the stage type, the event method and the base's slot command interpreter; the
 // getters' slots are the image's business.
 inline constexpr auto kStageType29Slots = std::to_array<rex::SlotRow>({
@@ -158,10 +163,10 @@ QF_STAGE_TASK_CLASS(29, 1, kTypes14To20FinishedTests[1].address);
 inline constexpr auto kStageType29Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType29::AwaitArea3Clear),
-                               QF_ROUTINE_ENTRY(StageType29::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType29Task1::Step),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType29Getters>(),
+                           rex::RowEntries<HandOverSpawner, StageType29::kHandOverSpawners>(),
                            rex::RowEntries<IntermediateConstruct, StageType29::kRows>(),
                            rex::RowEntries<IntermediateDeletingDestructor, StageType29::kRows>(),
                            rex::RowEntries<IntermediateEventMethod, StageType29::kRows>(),

@@ -68,37 +68,16 @@ void SetFadingAlpha(Guest g, float alpha) {
   }
 }
 
-uint32_t AwaitNoEnemies(Guest g, GuestAddr) {
-  if (CountLiveSlots(g, GlobalRecordAddress(GlobalRecord::kGameState), 8, 31) != 0) return 1;
-  MarkKindInBitSet(g, GetProgressData(g), StageType30::kMarkedKind);
-  return 0;
-}
-
-// Event 1 is skipped without memory (its number written); event 2, which alone writes the stage
-// result, is tried again on the next tick.
-constexpr SpawnerRow kEvent1{.event = 1,
-                             .size = sizeof(StageType30Task1),
-                             .construct = StageType30Task1::Construct,
-                             .wait = AwaitNoEnemies,
-                             .retry = false};
-constexpr SpawnerRow kEvent2{.event = 2,
-                             .size = sizeof(StageType30Task2),
-                             .construct = StageType30Task2::Construct,
-                             .wait = nullptr,
-                             .retry = true};
-
 }  // namespace
 
 void DestructStageType30(Guest g, GuestAddr stage) {
   DestructStageType(g, stage, kStageType30Class);
 }
 
-uint32_t StageType30::SpawnEventTask1(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent1);
-}
-
-uint32_t StageType30::SpawnEventTask2(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent2);
+uint32_t StageType30::AwaitNoEnemies(Guest g, GuestAddr) {
+  if (CountLiveSlots(g, GlobalRecordAddress(GlobalRecord::kGameState), 8, 31) != 0) return 1;
+  MarkKindInBitSet(g, GetProgressData(g), StageType30::kMarkedKind);
+  return 0;
 }
 
 GuestAddr StageType30Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
@@ -111,12 +90,6 @@ GuestAddr StageType30Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   view.heightY = kViewHeight;
   view.depthZ = int32_t(uint32_t(view.depthMax) << 16);
   SetFadingAlpha(g, g.f32(addr::kCoordLow));
-  return task;
-}
-
-GuestAddr StageType30Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  ConstructEventTask<StageType30Task2>(g, task, stage, kStageType30Task2Class, 1, true);
-  g.ref<StageType30Task2>(task).heightSoundPlayed = 0;
   return task;
 }
 

@@ -43,7 +43,65 @@ inline constexpr auto kStageType30Destructor = std::to_array<DeletingDestructorO
     {0x825ACB70, &DestructStageType30},
 });
 
-struct StageType30 {
+// The fighter slot event 2 brings its arrival into (named on the stage class too).
+struct StageType30Slots {
+  static constexpr uint32_t kArrivalSlot = 8;  // event 2's kind-10 fighter
+};
+
+// Event 1 (72 bytes): the result words of slot 0 (role 0) and the five principal slots. The
+// constructor snaps the window to 496.0 with a half-width of 320.0, sets the view's height to
+// -160.0 and its depth from the stage's depth, and clears the alpha of the fighters of slots 0, 1,
+// 2 and 6. Its script settles in state 10 or 11 by route.
+struct StageType30Task1 {
+  static constexpr GuestAddr kVTable = 0x82337B00;
+  static constexpr int16_t kClosed = 10;  // the closing lines said
+  static constexpr int16_t kExited = 11;  // variant 46's exit
+  StageTask task;
+  be<int32_t> results[6];
+
+  QF_STATIC_ROUTINE(0x825AD3E0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825AD508, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<0>({});
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType30Task1>>({
+      {.run = 0x825AE010, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(sizeof(StageType30Task1) == 72);
+
+// Event 2 (80 bytes): the same words, +72 slot 8's (role 255), and +76 the one-shot byte of the
+// height sound. Finished in state 11.
+struct StageType30Task2 {
+  static constexpr GuestAddr kVTable = 0x82337AF4;
+  static constexpr int16_t kFinished = 11;
+  static constexpr uint32_t kSlot8 = kEventOwnResults;
+  StageTask task;
+  be<int32_t> results[7];
+  uint8_t heightSoundPlayed;
+  uint8_t pad77[3];
+
+  QF_STATIC_ROUTINE(0x825ADA40, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<1>({
+      KeptSlot(StageType30Slots::kArrivalSlot, kSlot8),
+  });
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // results and the height sound's flag cleared, the view's participants captured. Answers the
+  // task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType30Task2>>({
+      {.construct = 0x825ACB08, .run = 0x825AE140, .table = kVTable, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(offsetof(StageType30Task2, results) + 4 * StageType30Task2::kSlot8 == 72);
+static_assert(offsetof(StageType30Task2, heightSoundPlayed) == 76);
+static_assert(sizeof(StageType30Task2) == 80);
+
+struct StageType30 : StageType30Slots {
   static constexpr GuestAddr kVTable = 0x82337A78;
   static constexpr int16_t kOpening = 0;  // event 1, then no enemy left
   static constexpr int16_t kArrival = 1;  // event 2
@@ -51,20 +109,26 @@ struct StageType30 {
   static constexpr int32_t kMarkedKind = 26;
   // The stage's depth (PlayWork's depthMax) set by the constructor.
   static constexpr uint16_t kDepthMax = 300;
-  static constexpr uint32_t kArrivalSlot = 8;  // event 2's kind-10 fighter
   static constexpr uint32_t kArrivalKind = 10;
 
   Stage stage;
 
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, DeletingDestructorRow, kStageType30Destructor, 0);
-  // Phase 0: event 1's task on the tick the phase is entered (event number 1; without memory the
-  // event is skipped, its number written); then 1 while it runs or an enemy (slots 8 to 31) is
-  // alive; then kind 26 marked in the progress set and phase 1 (0).
-  QF_STATIC_ROUTINE(0x825ADF30, uint32_t, SpawnEventTask1, GuestAddr stage);
-  // Phase 1: event 2's task on the tick the phase is entered (event number 2; without memory the
-  // phase is entered again on the next tick, no event number meanwhile); 1 while it runs; then
-  // phase 2 (0).
-  QF_STATIC_ROUTINE(0x825ACBD0, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // SpawnEventTask1, phase 0: event 1's task on the tick the phase is entered (event number 1;
+  // without memory the event is skipped, its number written); then 1 while it runs or an enemy
+  // (slots 8 to 31) is alive; then kind 26 marked in the progress set and phase 1 (0).
+  // SpawnEventTask2, phase 1: event 2's task on the tick the phase is entered (event number 2;
+  // without memory the phase is entered again on the next tick, no event number meanwhile: it
+  // alone writes the stage result); 1 while it runs; then phase 2 (0).
+  static uint32_t AwaitNoEnemies(Guest g, GuestAddr stage);
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 1, .size = sizeof(StageType30Task1), .construct = StageType30Task1::Construct, .wait = AwaitNoEnemies, .address = 0x825ADF30},
+      {.event = 2, .size = sizeof(StageType30Task2), .construct = StageType30Task2::Construct, .retry = true, .address = 0x825ACBD0},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 1);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {kOpening, SpawnEventTask1},
       {kArrival, SpawnEventTask2},
@@ -107,56 +171,6 @@ inline constexpr auto kStageType30Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType30Class{
     .name = "StageType30", .image = StageType30::kVTable, .rows = kStageType30Slots};
 
-// Event 1 (72 bytes): the result words of slot 0 (role 0) and the five principal slots. The
-// constructor snaps the window to 496.0 with a half-width of 320.0, sets the view's height to
-// -160.0 and its depth from the stage's depth, and clears the alpha of the fighters of slots 0, 1,
-// 2 and 6. Its script settles in state 10 or 11 by route.
-struct StageType30Task1 {
-  static constexpr GuestAddr kVTable = 0x82337B00;
-  static constexpr int16_t kClosed = 10;  // the closing lines said
-  static constexpr int16_t kExited = 11;  // variant 46's exit
-  StageTask task;
-  be<int32_t> results[6];
-
-  QF_STATIC_ROUTINE(0x825AD3E0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825AD508, uint32_t, Step, GuestAddr task);
-  static constexpr auto kWatched = EventWatches<0>({});
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType30Task1>>({
-      {.run = 0x825AE010, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
-};
-static_assert(sizeof(StageType30Task1) == 72);
-
-// Event 2 (80 bytes): the same words, +72 slot 8's (role 255), and +76 the one-shot byte of the
-// height sound. Finished in state 11.
-struct StageType30Task2 {
-  static constexpr GuestAddr kVTable = 0x82337AF4;
-  static constexpr int16_t kFinished = 11;
-  static constexpr uint32_t kSlot8 = kEventOwnResults;
-  StageTask task;
-  be<int32_t> results[7];
-  uint8_t heightSoundPlayed;
-  uint8_t pad77[3];
-
-  QF_STATIC_ROUTINE(0x825ACB08, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825ADA40, uint32_t, Step, GuestAddr task);
-  static constexpr auto kWatched = EventWatches<1>({
-      KeptSlot(StageType30::kArrivalSlot, kSlot8),
-  });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType30Task2>>({
-      {.run = 0x825AE140, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
-};
-static_assert(offsetof(StageType30Task2, results) + 4 * StageType30Task2::kSlot8 == 72);
-static_assert(offsetof(StageType30Task2, heightSoundPlayed) == 76);
-static_assert(sizeof(StageType30Task2) == 80);
-
 // Event 1's finished test is the image's (its script ends in state 10 or 11 by route, and its
 // table decides which test answers): only its run is declared. Event 2 ends in state 11, which the
 // image's test of type 9's event 2 answers.
@@ -175,12 +189,9 @@ int32_t StandIntoAction3(Guest g, const SlotCommandCall& c);
 // The function-table entries and class tables of stage type 30.
 inline constexpr auto kStageType30Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType30Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType30::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType30Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType30Task1::Step),
                                QF_ROUTINE_ENTRY(StageType30Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType30::SpawnEventTask1),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType30Getters>(),
                            rex::RowEntries<DeletingDestructorRow, kStageType30Destructor>(),
@@ -188,6 +199,7 @@ inline constexpr auto kStageType30Functions =
                            rex::RowEntries<StageEventMethod, StageType30::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType30Task1::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType30Task2::kRows>(),
+                           rex::RowEntries<PhaseSpawner, StageType30::kSpawners>(),
                            rex::RowEntries<SlotCommandInterpreter, StageType30::kInterpreter>());
 inline constexpr auto kStageType30ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType30Class,

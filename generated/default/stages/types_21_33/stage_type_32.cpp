@@ -1,4 +1,4 @@
-// Stage type 32's class: construction and destruction and the wait for its areas.
+// Stage type 32's construction.
 #include "stages/types_21_33/stage_type_32.h"
 
 #include <array>
@@ -14,10 +14,6 @@ GuestAddr StageType32::Construct(Guest g, GuestAddr stage) {
   view.wallRight = kWallRight;
   view.wallRightActive = 1;
   return stage;
-}
-
-uint32_t StageType32::CheckStageClear(Guest g, GuestAddr stage) {
-  return FinishStageWaves(g, stage, kStageType32AreaEnd);
 }
 
 }  // namespace qf

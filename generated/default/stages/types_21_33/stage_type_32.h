@@ -43,7 +43,12 @@ struct StageType32 {
   QF_STATIC_ROUTINE(0x825AFAA8, GuestAddr, Construct, GuestAddr stage);
   // Phase 0 (also named CheckEventsDone): 1 while it waits, 0 once it has marked the kind, ended
   // the stage and requested phase 1.
-  QF_STATIC_ROUTINE(0x825AFBB0, uint32_t, CheckStageClear, GuestAddr stage);
+  // clang-format off
+  static constexpr auto kWaveEnd = std::to_array<WaveEndRow>({
+      {.wavesNeeded = 3, .kinds = {31}, .kindCount = 1, .moreFrom = 0, .more = {}, .address = 0x825AFBB0},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(CheckStageClear, StageWaveEnd, kWaveEnd, 0);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, CheckStageClear}});
   // AdvanceEvents, the event method (stage slot 11; also named DispatchEventTasks): phase 0
   // CheckStageClear, every other phase idle; then the stage's timer.
@@ -61,12 +66,10 @@ struct StageType32 {
   QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType32Getters, 3);
   QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType32Getters, 4);
 };
+inline constexpr const WaveEndRow& kStageType32AreaEnd = StageType32::kWaveEnd[0];
 static_assert(sizeof(StageType32) == kStageSize);
 static_assert(kStageClassRows[32].size == sizeof(StageType32) &&
               kStageClassRows[32].constructor == StageType32::ConstructAddress);
-
-inline constexpr WaveEndRow kStageType32AreaEnd{
-    .wavesNeeded = 3, .kinds = {31}, .kindCount = 1, .moreFrom = 0, .more = {}};
 
 // The destructor, the stage type (the image's routine answering 32, a constant leaf of fighter
 // kind 35), the event method, and the area list with its entry count for the script task; the
@@ -86,9 +89,9 @@ inline constexpr rex::ClassTable kStageType32Class{
 inline constexpr auto kStageType32Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType32::Construct),
-                               QF_ROUTINE_ENTRY(StageType32::CheckStageClear),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType32Getters>(),
+                           rex::RowEntries<StageWaveEnd, StageType32::kWaveEnd>(),
                            rex::RowEntries<StageDeletingDestructor, StageType32::kRows>(),
                            rex::RowEntries<StageEventMethod, StageType32::kRows>());
 inline constexpr auto kStageType32ClassTables = std::to_array<const rex::ClassTable*>({

@@ -43,7 +43,12 @@ struct StageType33 {
 
   // Phase 0 (also named CheckEventsDone): 1 while it waits, 0 once it has marked the kinds,
   // ended the stage and requested phase 1.
-  QF_STATIC_ROUTINE(0x825AFE38, uint32_t, CheckStageClear, GuestAddr stage);
+  // clang-format off
+  static constexpr auto kWaveEnd = std::to_array<WaveEndRow>({
+      {.wavesNeeded = 3, .kinds = {23, 46}, .kindCount = 2, .moreFrom = 0, .more = {}, .address = 0x825AFE38},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(CheckStageClear, StageWaveEnd, kWaveEnd, 0);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, CheckStageClear}});
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   // AdvanceEvents, the event method (stage slot 11; also named DispatchEventTasks): phase 0
@@ -68,12 +73,10 @@ struct StageType33 {
   QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType33Getters, 8);
   QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType33Getters, 9);
 };
+inline constexpr const WaveEndRow& kStageType33AreaEnd = StageType33::kWaveEnd[0];
 static_assert(sizeof(StageType33) == kStageSize);
 static_assert(kStageClassRows[33].size == sizeof(StageType33) &&
               kStageClassRows[33].constructor == StageType33::ConstructAddress);
-
-inline constexpr WaveEndRow kStageType33AreaEnd{
-    .wavesNeeded = 3, .kinds = {23, 46}, .kindCount = 2, .moreFrom = 0, .more = {}};
 
 // The destructor, the stage type, the event method, and the area list with its entry count for
 // the script task; the other getters' slots are the image's business.
@@ -89,10 +92,8 @@ inline constexpr rex::ClassTable kStageType33Class{
 
 // The function-table entries and class tables of stage type 33.
 inline constexpr auto kStageType33Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType33::CheckStageClear),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType33Getters>(),
+    rex::JoinFunctionLists(rex::RowEntries<StageDataGetter, kStageType33Getters>(),
+                           rex::RowEntries<StageWaveEnd, StageType33::kWaveEnd>(),
                            rex::RowEntries<StageConstruct, StageType33::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType33::kRows>(),
                            rex::RowEntries<StageEventMethod, StageType33::kRows>());

@@ -17,16 +17,6 @@ void RunEventMethodTask(Guest g, GuestAddr stage, const EventMethodTaskRow& row)
   TimedCallbackSlot::Invoke(g, rex::AddrOf(stage, &Stage::stepTimer));
 }
 
-void SetUpEventMethodView(Guest g, GuestAddr task, const EventMethodTaskRow& row) {
-  ScrollWindow& w = StageView(g, g.ref<StageTask>(task).stage).slotCommandBlock.scroll;
-  w.targetCentre = row.centre;
-  w.targetHalfWidth = 0;
-  StageTask::SnapScrollWindow(g, task);
-  PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
-  view.scrollLeft = 0;
-  view.scrollRight = kEventMethodPlayRight;
-}
-
 uint32_t StageTaskNeverFinished(Guest, GuestAddr) {
   return 0;
 }

@@ -7,6 +7,7 @@
 // main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/records/play_work.h"
@@ -17,32 +18,30 @@
 
 namespace qf {
 
-// One type's event: its task's size and constructor (task, stage), and the view's centre.
+// One type's event: its task's size and constructor (task, stage), and the event method's own
+// address.
 struct EventMethodTaskRow {
   uint32_t size;
   GuestAddr (*construct)(Guest g, GuestAddr task, GuestAddr stage);
-  int32_t centre;
+  GuestAddr address;
 };
 
 inline constexpr uint8_t kEventMethodEvent = 1;
-inline constexpr int32_t kEventMethodPlayRight = Fixed16(28672);
 
 // The event method of such a type.
 void RunEventMethodTask(Guest g, GuestAddr stage, const EventMethodTaskRow& row);
+// The event method as a row of the class (QF_STATIC_ROW_ROUTINE(AdvanceEvents, EventMethodTask,
+// kEvent, 0)).
+template <const auto& Rows, size_t I>
+struct EventMethodTask {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static void Run(Guest g, GuestAddr stage) { RunEventMethodTask(g, stage, Rows[I]); }
+};
 
-// The view the task's constructor sets (target centre, no half-width, snapped; play 0 .. the far
-// right).
-void SetUpEventMethodView(Guest g, GuestAddr task, const EventMethodTaskRow& row);
-
-// The task's constructor: StageTask::Construct with the slot command block cleared, the class's
-// table, its words from +48 cleared, the view's participants captured, then the view. Answers the
-// task.
-template <typename Task>
-GuestAddr ConstructEventMethodTask(Guest g, GuestAddr task, GuestAddr stage,
-                                   const rex::ClassTable& cls, const EventMethodTaskRow& row) {
-  ConstructEventTask<Task>(g, task, stage, cls, 1, true);
-  SetUpEventMethodView(g, task, row);
-  return task;
+// The view the task's constructor sets (its EventTaskRow's view): the target centre snapped with
+// no half-width, play 0 .. the far right; PlayWork's height and depth left as they stand.
+constexpr EventViewRow EventMethodView(int32_t centre) {
+  return SnappedView(centre, 0, Fixed16(28672));
 }
 
 // The StageTask base's finished test, for a task class whose script never ends: 0.

@@ -25,8 +25,6 @@ static_assert(std::size(StageType34Task1{}.results) == kEventOwnResults + 5);
 static_assert(StageType34Task2::kWatched.size() == std::size(StageType34Task2{}.results));
 
 // Event 1's view: the window snapped on 128.0 with no half-width, play from 0 to the far right.
-constexpr int32_t kTask1Centre = Fixed16(128);
-constexpr int32_t kTask1PlayRight = Fixed16(28672);
 
 constexpr int8_t kStageResult = -1;  // 255
 constexpr int32_t kFadeFrames = 60;
@@ -52,12 +50,6 @@ int16_t StageType34::AfterEvent1(Guest g, GuestAddr stage) {
   }
   gs.scriptByte945 = kStageResult;
   return StageType34::kDone;
-}
-
-GuestAddr StageType34Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  ConstructEventTask<StageType34Task1>(g, task, stage, kStageType34Task1Class, 1, true);
-  SnapEventView(g, task, kTask1Centre, 0, kTask1PlayRight);
-  return task;
 }
 
 uint32_t StageType34Task2::Step(Guest g, GuestAddr task) {

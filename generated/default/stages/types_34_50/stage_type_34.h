@@ -62,10 +62,6 @@ struct StageType34Task1 {
   StageTask task;
   be<int32_t> results[11];
 
-  // StageTask::Construct with the slot command block cleared, this class's table, the results
-  // cleared, the view's participants captured, the window snapped to 128.0 with no half-width,
-  // and the play range 0 .. 28672.0. Answers the task.
-  QF_STATIC_ROUTINE(0x825B0000, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   // One state of the script per call (states 0 to 27; 28 and 29 rest); 1.
   QF_STATIC_ROUTINE(0x825B1120, uint32_t, Step, GuestAddr task);
   QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes34To50FinishedTests, 0);
@@ -79,11 +75,16 @@ struct StageType34Task1 {
       ScriptSlot(9),
       ScriptSlot(10),
   });
+  static constexpr EventViewRow kView = SnappedView(Fixed16(128), 0, Fixed16(28672));
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // results cleared, the view's participants captured, the window snapped to 128.0 with no
+  // half-width, and the play range 0 .. 28672.0. Answers the task.
   // clang-format off
   static constexpr auto kRows = std::to_array<EventTaskRow<StageType34Task1>>({
-      {.run = 0x825B2448, .watched = kWatched, .step = Step},
+      {.construct = 0x825B0000, .run = 0x825B2448, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
   });
   // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
   QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType34Task1, results) + 4 * StageType34Task1::kSlot7 == 72);
@@ -138,7 +139,8 @@ struct StageType34 {
   // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
       {.event = 2, .size = sizeof(StageType34Task2), .construct = StageType34Task2::Construct, .retry = true, .address = 0x825B02C0},
-      {.event = 1, .size = sizeof(StageType34Task1), .construct = StageType34Task1::Construct, .wait = WaitForNoEnemies, .enter = MarkEvent1, .next = AfterEvent1, .address = 0x825B0188},
+      {.event = 1, .size = sizeof(StageType34Task1), .construct = StageType34Task1::Construct, .wait = WaitForNoEnemies, .enter = MarkEvent1,
+       .next = AfterEvent1, .address = 0x825B0188},
   });
   // clang-format on
   QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 0);
@@ -189,7 +191,6 @@ QF_STAGE_TASK_CLASS(34, 2, kTypes07To13FinishedTests[3].address);
 // The function-table entries and class tables of stage type 34.
 inline constexpr auto kStageType34Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType34Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType34Task2::Step),
                                QF_ROUTINE_ENTRY(StageType34Task1::Step),
                            }),
@@ -198,6 +199,7 @@ inline constexpr auto kStageType34Functions =
                            rex::RowEntries<StageConstruct, StageType34::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType34::kRows>(),
                            rex::RowEntries<StageEventMethod, StageType34::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType34Task1::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType34Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType34Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType34Task2::kRows>(),

@@ -49,6 +49,7 @@ struct StageType35 {
        .construct = 0x825B25F8,
        .deletingDestructor = 0x825B26A0,
        .checkStageClear = 0x825B2700,
+       .advanceEvents = 0x825B27A0,
        .clearCentre = kClearCentre,
        .areaEnd = {.wavesNeeded = 5, .kinds = {}, .kindCount = 0, .moreFrom = 0, .more = {}},
        .clearedKinds = {45, 35, 30},
@@ -60,7 +61,7 @@ struct StageType35 {
   QF_STATIC_ROW_ROUTINE(CheckStageClear, ThinStageClearCheck, kThinRows, 0);
   // The event method (stage slot 11): phase 0 CheckStageClear, phase 1 the marks and the stage
   // result on every tick, other phases idle; then the stage's timer.
-  QF_STATIC_ROUTINE(0x825B27A0, void, AdvanceEvents, GuestAddr stage);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, ThinStageEventMethod, kThinRows, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType35Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType35Getters, 1);
@@ -90,13 +91,11 @@ inline constexpr const ThinStageRow& kStageType35Row = StageType35::kThinRows[0]
 
 // The function-table entries and class tables of stage type 35.
 inline constexpr auto kStageType35Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType35::AdvanceEvents),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType35Getters>(),
+    rex::JoinFunctionLists(rex::RowEntries<StageDataGetter, kStageType35Getters>(),
                            rex::RowEntries<ThinStageConstruct, StageType35::kThinRows>(),
                            rex::RowEntries<ThinStageDeletingDestructor, StageType35::kThinRows>(),
-                           rex::RowEntries<ThinStageClearCheck, StageType35::kThinRows>());
+                           rex::RowEntries<ThinStageClearCheck, StageType35::kThinRows>(),
+                           rex::RowEntries<ThinStageEventMethod, StageType35::kThinRows>());
 inline constexpr auto kStageType35ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType35Class,
 });

@@ -16,6 +16,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
@@ -34,6 +35,39 @@ static_assert(kStageType40Getters.size() == 3);
 static_assert(kStageType40Getters[0].address + 16 == kStageType40Getters[1].address);
 static_assert(kStageType40Getters[1].address + 16 == kStageType40Getters[2].address);
 
+// The event's task (96 bytes): the interpreter's answers for slot 0 (role 0) and the five
+// principal slots, then for fighter slots 7 to 11 (role 255, +72 .. +88), and the countdown of
+// the sound of state 14 (+92). Its script rests in state 18, the stage result written; it is
+// never finished.
+struct StageType40Task1 {
+  static constexpr GuestAddr kVTable = 0x8233CBAC;
+  static constexpr int16_t kResting = 18;
+  static constexpr uint32_t kFirstSlot = 7;  // slots 7 .. 11 answer into results[6 .. 10]
+  StageTask task;
+  be<int32_t> results[11];
+  be<int32_t> soundCountdown;  // +92
+  // The answer word of fighter slot 7 .. 11.
+  static constexpr uint32_t ResultOf(uint32_t slot) { return kEventOwnResults + slot - kFirstSlot; }
+
+  // One state of the script per call (states 0 to 17; 18 and above rest); 1.
+  QF_STATIC_ROUTINE(0x825B5BC8, uint32_t, Step, GuestAddr task);
+  // The event watches slots 7 to 11 (answers kept, in slot order).
+  static constexpr auto kWatched = EventWatches<5>(KeptSlotRun<5>(kFirstSlot));
+  static constexpr EventViewRow kView = EventMethodView(Fixed16(128));
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType40Task1>>({
+      {.construct = 0x825B5018, .run = 0x825B6588, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(offsetof(StageType40Task1, results) + 4 * StageType40Task1::ResultOf(7) == 72);
+static_assert(offsetof(StageType40Task1, results) + 4 * StageType40Task1::ResultOf(11) == 88);
+static_assert(offsetof(StageType40Task1, soundCountdown) == 92);
+static_assert(sizeof(StageType40Task1) == 96);
+static_assert(StageType40Task1::kWatched.size() == std::size(StageType40Task1{}.results));
+
 struct StageType40 {
   static constexpr GuestAddr kVTable = 0x8233CB30;
   // The variants (GameState +944, read unsigned) of the two routes.
@@ -51,7 +85,12 @@ struct StageType40 {
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   // The event method (stage slot 11): the event's task on the tick state 0 is entered, then the
   // stage's timer.
-  QF_STATIC_ROUTINE(0x825B64A8, void, AdvanceEvents, GuestAddr stage);
+  // clang-format off
+  static constexpr auto kEvent = std::to_array<EventMethodTaskRow>({
+      {.size = sizeof(StageType40Task1), .construct = StageType40Task1::Construct, .address = 0x825B64A8},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, EventMethodTask, kEvent, 0);
   // Stage slot 13: commands 2 to 19; -1 for a slot without a fighter. The role is not read.
   static const std::array<SlotCommand, 18> kCommands;  // defined beside its commands
   static constexpr auto kInterpreter =
@@ -76,31 +115,6 @@ inline constexpr auto kStageType40Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType40Class{
     .name = "StageType40", .image = StageType40::kVTable, .rows = kStageType40Slots};
 
-// The event's task (96 bytes): the interpreter's answers for slot 0 (role 0) and the five
-// principal slots, then for fighter slots 7 to 11 (role 255, +72 .. +88), and the countdown of
-// the sound of state 14 (+92). Its script rests in state 18, the stage result written; it is
-// never finished.
-struct StageType40Task1 {
-  static constexpr GuestAddr kVTable = 0x8233CBAC;
-  static constexpr int16_t kResting = 18;
-  static constexpr uint32_t kFirstSlot = 7;  // slots 7 .. 11 answer into results[6 .. 10]
-  StageTask task;
-  be<int32_t> results[11];
-  be<int32_t> soundCountdown;  // +92
-
-  QF_STATIC_ROUTINE(0x825B5018, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825B6588, void, Run, GuestAddr task);
-  // One state of the script per call (states 0 to 17; 18 and above rest); 1.
-  QF_STATIC_ROUTINE(0x825B5BC8, uint32_t, Step, GuestAddr task);
-
-  // The answer word of fighter slot 7 .. 11.
-  static constexpr uint32_t ResultOf(uint32_t slot) { return kEventOwnResults + slot - kFirstSlot; }
-};
-static_assert(offsetof(StageType40Task1, results) + 4 * StageType40Task1::ResultOf(7) == 72);
-static_assert(offsetof(StageType40Task1, results) + 4 * StageType40Task1::ResultOf(11) == 88);
-static_assert(offsetof(StageType40Task1, soundCountdown) == 92);
-static_assert(sizeof(StageType40Task1) == 96);
-
 inline constexpr auto kStageType40Task1Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType40Task1::RunAddress),
     QF_SLOT(StageTask::kSlotIsFinished, StageTaskNeverFinished),
@@ -111,12 +125,12 @@ inline constexpr rex::ClassTable kStageType40Task1Class{
 // The function-table entries and class tables of stage type 40.
 inline constexpr auto kStageType40Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType40Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType40Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType40::AdvanceEvents),
-                               QF_ROUTINE_ENTRY(StageType40Task1::Run),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType40Getters>(),
+                           rex::RowEntries<EventMethodTask, StageType40::kEvent>(),
+                           rex::RowEntries<EventTaskConstruct, StageType40Task1::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType40Task1::kRows>(),
                            rex::RowEntries<StageConstruct, StageType40::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType40::kRows>(),
                            rex::RowEntries<SlotCommandInterpreter, StageType40::kInterpreter>());

@@ -18,11 +18,13 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
+#include "stages/types_34_50/event_method_task.h"
 
 namespace qf {
 
@@ -55,16 +57,23 @@ struct StageType43And45 {
 
   Stage stage;
 
-  // Stage::Construct, then this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x825B6910, GuestAddr, Construct, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825B6A68, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
-  // The event method (stage slot 11): state 0's spawner (the only state), then the stage's timer.
-  QF_STATIC_ROUTINE(0x825B8048, void, AdvanceEvents, GuestAddr stage);
   // The event's task on the tick state 0 is entered (event number 1; without memory the event is
   // skipped, logged, its number still written); then, with no task left and no fighter in slots 8
   // to 31, kind 25 marked and the stage result 255 written, on every such tick. Always 1: the
   // state never moves.
   QF_STATIC_ROUTINE(0x825B6AC8, uint32_t, SpawnEventTask1, GuestAddr stage);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, SpawnEventTask1}});
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // AdvanceEvents, the event method (stage slot 11): state 0's spawner (the only state), then the
+  // stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825B6910, .deletingDestructor = 0x825B6A68, .advanceEvents = 0x825B8048, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 and 5 to 19; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 18> kCommands;  // defined beside its commands
   static constexpr auto kInterpreter =
@@ -105,17 +114,25 @@ struct StageType43And45Task1 {
   StageTask task;
   be<int32_t> results[10];
 
-  // StageTask::Construct with the slot command block cleared, this class's table, the results
-  // cleared, the view's participants captured, the window snapped to 128.0 with no half-width,
-  // and the play range 0 .. 28672.0. Answers the task.
-  QF_STATIC_ROUTINE(0x825B69A8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x825B80F8, void, Run, GuestAddr task);
+  // The answer word of fighter slot 7 .. 10.
+  static constexpr uint32_t ResultOf(uint32_t slot) { return kEventOwnResults + slot - kFirstSlot; }
+
   // One state of the script per call (states 0 to 19; 20 and 21 rest); 1.
   QF_STATIC_ROUTINE(0x825B7558, uint32_t, Step, GuestAddr task);
   QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kStageType43And45FinishedTests, 0);
-
-  // The answer word of fighter slot 7 .. 10.
-  static constexpr uint32_t ResultOf(uint32_t slot) { return kEventOwnResults + slot - kFirstSlot; }
+  // The event watches slots 7 to 10 (answers kept, in slot order).
+  static constexpr auto kWatched = EventWatches<4>(KeptSlotRun<4>(kFirstSlot));
+  static constexpr EventViewRow kView = EventMethodView(Fixed16(128));
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // results cleared, the view's participants captured, the window snapped to 128.0 with no
+  // half-width, and the play range 0 .. 28672.0. Answers the task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType43And45Task1>>({
+      {.construct = 0x825B69A8, .run = 0x825B80F8, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType43And45Task1, results) + 4 * StageType43And45Task1::ResultOf(7) ==
               72);
@@ -136,15 +153,15 @@ inline constexpr rex::ClassTable kStageType43And45Task1Class{
 // The function-table entries and class tables of stage types 43 and 45.
 inline constexpr auto kStageType43And45Functions = rex::JoinFunctionLists(
     std::to_array<rex::GuestFunctionRecord>({
-        QF_ROUTINE_ENTRY(StageType43And45::Construct),
-        QF_ROUTINE_ENTRY(StageType43And45Task1::Construct),
-        QF_ROUTINE_ENTRY(StageType43And45::DeletingDestructor),
         QF_ROUTINE_ENTRY(StageType43And45::SpawnEventTask1),
         QF_ROUTINE_ENTRY(StageType43And45Task1::Step),
-        QF_ROUTINE_ENTRY(StageType43And45::AdvanceEvents),
-        QF_ROUTINE_ENTRY(StageType43And45Task1::Run),
     }),
     rex::RowEntries<StageDataGetter, kStageType43And45Getters>(),
+    rex::RowEntries<StageConstruct, StageType43And45::kRows>(),
+    rex::RowEntries<StageDeletingDestructor, StageType43And45::kRows>(),
+    rex::RowEntries<StageEventMethod, StageType43And45::kRows>(),
+    rex::RowEntries<EventTaskConstruct, StageType43And45Task1::kRows>(),
+    rex::RowEntries<EventTaskRun, StageType43And45Task1::kRows>(),
     rex::RowEntries<TaskFinishedTest, kStageType43And45FinishedTests>(),
     rex::RowEntries<SlotCommandInterpreter, StageType43And45::kInterpreter>());
 inline constexpr auto kStageType43And45ClassTables = std::to_array<const rex::ClassTable*>({

@@ -1,5 +1,4 @@
-// Stage type 46's class: construction and destruction, the event method, and the event task's
-// construction and run.
+// Stage type 46's event task construction (its view and the fighters it fades in).
 #include "stages/types_34_50/stage_type_46.h"
 
 #include <array>
@@ -16,9 +15,6 @@ namespace {
 
 constexpr int32_t kCentre = Fixed16(496);
 
-constexpr EventMethodTaskRow kEvent{
-    .size = sizeof(StageType46Task1), .construct = StageType46Task1::Construct, .centre = kCentre};
-
 // The task's view: the window snapped on 496.0 with a half-width of 320.0, play from 96.0 to
 // 896.0 at height -160.0 and the stage's full depth, and 16 ticks on the countdown.
 constexpr EventViewRow kView{
@@ -27,10 +23,6 @@ constexpr EventViewRow kView{
 static_assert(StageType46Task1::kWatched.size() == std::size(StageType46Task1{}.results));
 
 }  // namespace
-
-void StageType46::AdvanceEvents(Guest g, GuestAddr stage) {
-  RunEventMethodTask(g, stage, kEvent);
-}
 
 GuestAddr StageType46Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType46Task1>(g, task, stage, kStageType46Task1Class, 1, true);

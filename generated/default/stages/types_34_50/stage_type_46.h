@@ -32,48 +32,6 @@ static_assert(kStageType46Getters.size() == 3);
 static_assert(kStageType46Getters[0].address + 16 == kStageType46Getters[1].address);
 static_assert(kStageType46Getters[1].address + 16 == kStageType46Getters[2].address);
 
-struct StageType46 {
-  static constexpr GuestAddr kVTable = 0x8233D350;
-  // The variants (GameState +944, read unsigned) the banner's state chooses by.
-  static constexpr uint8_t kVariant53 = 53, kVariant55 = 55, kVariant57 = 57;
-
-  Stage stage;
-
-  // Construct: Stage::Construct, then this class's table. Answers the stage.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825B8278, .deletingDestructor = 0x825B82E8, .table = kVTable},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  // The event method (stage slot 11): the event's task on the tick state 0 is entered (without
-  // memory tried again on the next tick), then the stage's timer.
-  QF_STATIC_ROUTINE(0x825B9458, void, AdvanceEvents, GuestAddr stage);
-  // Stage slot 13: commands 2 to 18; -1 for a slot without a fighter.
-  static const std::array<SlotCommand, 17> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x825B8348, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
-
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType46Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType46Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType46Getters, 2);
-};
-static_assert(sizeof(StageType46) == kStageSize);
-static_assert(kStageClassRows[46].size == sizeof(StageType46) &&
-              kStageClassRows[46].constructor == StageType46::ConstructAddress);
-
-// Slot 8 (the stage type) is the image's shared constant routine, which no table of the image
-// names.
-inline constexpr auto kStageType46Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType46::DeletingDestructorAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType46::AdvanceEventsAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType46::RunSlotCommandsAddress),
-});
-inline constexpr rex::ClassTable kStageType46Class{
-    .name = "StageType46", .image = StageType46::kVTable, .rows = kStageType46Slots};
-
 // The event's task (80 bytes): the interpreter's answers for slot 0 (role 0), the five principal
 // slots and fighter slot 7 (role 255, +72), and whether the landing sound of state 9 has played
 // (+76). Its script rests in state 14, the stage result written; it is never finished.
@@ -104,6 +62,53 @@ static_assert(offsetof(StageType46Task1, results) + 4 * StageType46Task1::kSlot7
 static_assert(offsetof(StageType46Task1, landingSounded) == 76);
 static_assert(sizeof(StageType46Task1) == 80);
 
+struct StageType46 {
+  static constexpr GuestAddr kVTable = 0x8233D350;
+  // The variants (GameState +944, read unsigned) the banner's state chooses by.
+  static constexpr uint8_t kVariant53 = 53, kVariant55 = 55, kVariant57 = 57;
+
+  Stage stage;
+
+  // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825B8278, .deletingDestructor = 0x825B82E8, .table = kVTable},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  // The event method (stage slot 11): the event's task on the tick state 0 is entered (without
+  // memory tried again on the next tick), then the stage's timer.
+  // clang-format off
+  static constexpr auto kEvent = std::to_array<EventMethodTaskRow>({
+      {.size = sizeof(StageType46Task1), .construct = StageType46Task1::Construct, .address = 0x825B9458},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, EventMethodTask, kEvent, 0);
+  // Stage slot 13: commands 2 to 18; -1 for a slot without a fighter.
+  static const std::array<SlotCommand, 17> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825B8348, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType46Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType46Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType46Getters, 2);
+};
+static_assert(sizeof(StageType46) == kStageSize);
+static_assert(kStageClassRows[46].size == sizeof(StageType46) &&
+              kStageClassRows[46].constructor == StageType46::ConstructAddress);
+
+// Slot 8 (the stage type) is the image's shared constant routine, which no table of the image
+// names.
+inline constexpr auto kStageType46Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType46::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType46::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType46::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType46Class{
+    .name = "StageType46", .image = StageType46::kVTable, .rows = kStageType46Slots};
+
 // Slot 1 is the StageTask base's finished test.
 inline constexpr auto kStageType46Task1Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType46Task1::RunAddress),
@@ -117,9 +122,9 @@ inline constexpr auto kStageType46Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType46Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType46Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType46::AdvanceEvents),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType46Getters>(),
+                           rex::RowEntries<EventMethodTask, StageType46::kEvent>(),
                            rex::RowEntries<StageConstruct, StageType46::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType46::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType46Task1::kRows>(),

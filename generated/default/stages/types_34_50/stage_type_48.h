@@ -15,6 +15,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
@@ -31,6 +32,48 @@ inline constexpr auto kStageType48Getters = std::to_array<DataGetterRow>({
 inline constexpr auto kStageType48FinishedTests = std::to_array<FinishedTestRow>({
     {0x825B9878, 16},  // StageType48Task1
 });
+
+// The event's task (84 bytes): the interpreter's answers for slot 0 (role 0) and the five
+// principal slots, then for fighter slots 7 (+72), 8 (+76) and 10 (+80); slots 9 and 11 are run
+// with their answers dropped. Its script rests in state 15.
+struct StageType48Task1 {
+  static constexpr GuestAddr kVTable = 0x8233DBF4;
+  static constexpr int16_t kResting = 15;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  static constexpr uint32_t kSlot8 = kEventOwnResults + 1;
+  static constexpr uint32_t kSlot10 = kEventOwnResults + 2;
+  StageTask task;
+  be<int32_t> results[9];
+
+  // One state of the script per call (states 0 to 14; 15 and above rest); 1.
+  QF_STATIC_ROUTINE(0x825B9F50, uint32_t, Step, GuestAddr task);
+  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kStageType48FinishedTests, 0);
+  // The event watches slots 7, 8 (answers kept), 9, 11 (answers dropped) and 10 (kept), in that
+  // order.
+  static constexpr auto kWatched = EventWatches<5>({
+      KeptSlot(7, kSlot7),
+      KeptSlot(8, kSlot8),
+      ScriptSlot(9),
+      ScriptSlot(11),
+      KeptSlot(10, kSlot10),
+  });
+  static constexpr EventViewRow kView = EventMethodView(Fixed16(768));
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // results cleared, the view's participants captured, the window snapped on 768.0 with no
+  // half-width, play from 0 to the far right. Answers the task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType48Task1>>({
+      {.construct = 0x825B97D0, .run = 0x825BA7C0, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(offsetof(StageType48Task1, results) + 4 * StageType48Task1::kSlot7 == 72);
+static_assert(offsetof(StageType48Task1, results) + 4 * StageType48Task1::kSlot10 == 80);
+static_assert(sizeof(StageType48Task1) == 84);
+static_assert(std::size(StageType48Task1{}.results) == StageType48Task1::kSlot10 + 1);
+static_assert(kStageType48FinishedTests[0].step == StageType48Task1::kResting + 1);
 
 struct StageType48 {
   static constexpr GuestAddr kVTable = 0x8233DB78;
@@ -55,7 +98,12 @@ struct StageType48 {
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   // The event method (stage slot 11): the event's task on the tick state 0 is entered, then the
   // stage's timer.
-  QF_STATIC_ROUTINE(0x825BA6E0, void, AdvanceEvents, GuestAddr stage);
+  // clang-format off
+  static constexpr auto kEvent = std::to_array<EventMethodTaskRow>({
+      {.size = sizeof(StageType48Task1), .construct = StageType48Task1::Construct, .address = 0x825BA6E0},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, EventMethodTask, kEvent, 0);
   // Stage slot 13: commands 2 to 14; -1 for a slot without a fighter. The role is not read.
   static const std::array<SlotCommand, 13> kCommands;  // defined beside its commands
   static constexpr auto kInterpreter =
@@ -78,56 +126,19 @@ inline constexpr auto kStageType48Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType48Class{
     .name = "StageType48", .image = StageType48::kVTable, .rows = kStageType48Slots};
 
-// The event's task (84 bytes): the interpreter's answers for slot 0 (role 0) and the five
-// principal slots, then for fighter slots 7 (+72), 8 (+76) and 10 (+80); slots 9 and 11 are run
-// with their answers dropped. Its script rests in state 15.
-struct StageType48Task1 {
-  static constexpr GuestAddr kVTable = 0x8233DBF4;
-  static constexpr int16_t kResting = 15;
-  static constexpr uint32_t kSlot7 = kEventOwnResults;
-  static constexpr uint32_t kSlot8 = kEventOwnResults + 1;
-  static constexpr uint32_t kSlot10 = kEventOwnResults + 2;
-  StageTask task;
-  be<int32_t> results[9];
-
-  QF_STATIC_ROUTINE(0x825B97D0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  // One state of the script per call (states 0 to 14; 15 and above rest); 1.
-  QF_STATIC_ROUTINE(0x825B9F50, uint32_t, Step, GuestAddr task);
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kStageType48FinishedTests, 0);
-  // The event watches slots 7, 8 (answers kept), 9, 11 (answers dropped) and 10 (kept), in that
-  // order.
-  static constexpr auto kWatched = EventWatches<5>({
-      KeptSlot(7, kSlot7),
-      KeptSlot(8, kSlot8),
-      ScriptSlot(9),
-      ScriptSlot(11),
-      KeptSlot(10, kSlot10),
-  });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType48Task1>>({
-      {.run = 0x825BA7C0, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
-};
-static_assert(offsetof(StageType48Task1, results) + 4 * StageType48Task1::kSlot7 == 72);
-static_assert(offsetof(StageType48Task1, results) + 4 * StageType48Task1::kSlot10 == 80);
-static_assert(sizeof(StageType48Task1) == 84);
-static_assert(kStageType48FinishedTests[0].step == StageType48Task1::kResting + 1);
-
 QF_STAGE_TASK_CLASS(48, 1, StageType48Task1::IsFinishedAddress);
 
 // The function-table entries and class tables of stage type 48.
 inline constexpr auto kStageType48Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType48Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType48Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType48::AdvanceEvents),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType48Getters>(),
                            rex::RowEntries<TaskFinishedTest, kStageType48FinishedTests>(),
                            rex::RowEntries<StageConstruct, StageType48::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType48::kRows>(),
+                           rex::RowEntries<EventMethodTask, StageType48::kEvent>(),
+                           rex::RowEntries<EventTaskConstruct, StageType48Task1::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType48Task1::kRows>(),
                            rex::RowEntries<SlotCommandInterpreter, StageType48::kInterpreter>());
 inline constexpr auto kStageType48ClassTables = std::to_array<const rex::ClassTable*>({

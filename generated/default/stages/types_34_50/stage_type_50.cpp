@@ -26,7 +26,6 @@ static_assert(StageType50Task1::kWatched.size() == std::size(StageType50Task1{}.
 static_assert(StageType50Task2::kWatched.size() == std::size(StageType50Task2{}.results));
 
 // Event 1's view: the window snapped on 128.0 with no half-width, play from 0 to the far right.
-constexpr int32_t kTask1Centre = Fixed16(128);
 constexpr int32_t kPlayRight = Fixed16(28672);
 
 constexpr int8_t kSkipResult = -1;     // 255: variant 59 plays no second event
@@ -76,12 +75,6 @@ uint32_t StageType50::SpawnEventTask2(Guest g, GuestAddr stage) {
     StartPhaseTask(g, stage, 2, sizeof(StageType50Task2), StageType50Task2::Construct, true);
   }
   return 1;
-}
-
-GuestAddr StageType50Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  ConstructEventTask<StageType50Task1>(g, task, stage, kStageType50Task1Class, 1, true);
-  SnapEventView(g, task, kTask1Centre, 0, kPlayRight);
-  return task;
 }
 
 uint32_t StageType50Task2::Step(Guest g, GuestAddr task) {

@@ -50,10 +50,6 @@ struct StageType50Task1 {
   StageTask task;
   be<int32_t> results[12];
 
-  // StageTask::Construct with the slot command block cleared, this class's table, the results
-  // cleared, the view's participants captured, the window snapped to 128.0 with no half-width,
-  // and the play range 0 .. 28672.0. Answers the task.
-  QF_STATIC_ROUTINE(0x825BAA78, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   // One state of the script per call (states 0 to 26; 27 and 28 rest); 1.
   QF_STATIC_ROUTINE(0x825BC0A8, uint32_t, Step, GuestAddr task);
   QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes34To50FinishedTests, 1);
@@ -69,11 +65,16 @@ struct StageType50Task1 {
       KeptSlot(11, kEventOwnResults + 4),
       KeptSlot(12, kEventOwnResults + 5),
   });
+  static constexpr EventViewRow kView = SnappedView(Fixed16(128), 0, Fixed16(28672));
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // results cleared, the view's participants captured, the window snapped to 128.0 with no
+  // half-width, and the play range 0 .. 28672.0. Answers the task.
   // clang-format off
   static constexpr auto kRows = std::to_array<EventTaskRow<StageType50Task1>>({
-      {.run = 0x825BD208, .watched = kWatched, .step = Step},
+      {.construct = 0x825BAA78, .run = 0x825BD208, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
   });
   // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
   QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType50Task1, results) + 4 * kEventOwnResults == 72);
@@ -126,7 +127,8 @@ struct StageType50 {
   static int16_t AfterEvent1(Guest g, GuestAddr stage);
   // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 1, .size = sizeof(StageType50Task1), .construct = StageType50Task1::Construct, .wait = WaitForNoEnemies, .enter = MarkEvent1, .next = AfterEvent1, .address = 0x825BAC00},
+      {.event = 1, .size = sizeof(StageType50Task1), .construct = StageType50Task1::Construct, .wait = WaitForNoEnemies, .enter = MarkEvent1,
+       .next = AfterEvent1, .address = 0x825BAC00},
   });
   // clang-format on
   QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
@@ -179,7 +181,6 @@ QF_STAGE_TASK_CLASS(50, 2, kTypes51To65FinishedTests[1].address);
 // The function-table entries and class tables of stage type 50.
 inline constexpr auto kStageType50Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType50Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType50::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType50Task2::Step),
                                QF_ROUTINE_ENTRY(StageType50Task1::Step),
@@ -188,6 +189,7 @@ inline constexpr auto kStageType50Functions =
                            rex::RowEntries<StageConstruct, StageType50::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType50::kRows>(),
                            rex::RowEntries<StageEventMethod, StageType50::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType50Task1::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType50Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType50Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType50Task2::kRows>(),

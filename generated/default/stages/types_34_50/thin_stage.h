@@ -25,6 +25,7 @@ struct ThinStageRow {
   GuestAddr construct = 0;
   GuestAddr deletingDestructor = 0;
   GuestAddr checkStageClear = 0;  // 0: the class has no phase 0 check of its own
+  GuestAddr advanceEvents = 0;    // 0: the class has no event method of its own
   int32_t wallRight = 0;  // PlayWork's right wall, raised by the constructor; 0: PlayWork untouched
   int32_t clearCentre = 0;     // cleared once the view centre is at least this; 0: never
   WaveEndRow areaEnd = {};     // the areas needed, the kinds marked on leaving phase 0 by them
@@ -67,6 +68,18 @@ template <const auto& Rows, size_t I>
 struct ThinStageClearCheck {
   static constexpr GuestAddr kAddress = Rows[I].checkStageClear;
   static uint32_t Run(Guest g, GuestAddr stage) { return CheckThinStageClear(g, stage, Rows[I]); }
+};
+// The event method of a thin class that has one: phase 0 its check, phase 1 the marks and the stage
+// result on every tick, other phases idle; then the stage's timer.
+template <const auto& Rows, size_t I>
+struct ThinStageEventMethod {
+  static constexpr GuestAddr kAddress = Rows[I].advanceEvents;
+  static uint32_t MarkCleared(Guest g, GuestAddr) { return MarkThinStageCleared(g, Rows[I]); }
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {ThinStageRow::kPlaying, ThinStageClearCheck<Rows, I>::Run},
+      {ThinStageRow::kCleared, MarkCleared},
+  });
+  static void Run(Guest g, GuestAddr stage) { RunEventPhases(g, stage, kPhases); }
 };
 
 }  // namespace qf

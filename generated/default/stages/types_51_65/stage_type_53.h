@@ -36,7 +36,12 @@ struct StageType53 {
   Stage stage;
 
   // 1 while it waits, 0 once it has marked the kinds, ended the stage and moved the phase on.
-  QF_STATIC_ROUTINE(0x825BE2A8, uint32_t, FinishWaves, GuestAddr stage);
+  // clang-format off
+  static constexpr auto kWaveEnd = std::to_array<WaveEndRow>({
+      {.wavesNeeded = 3, .kinds = {35, 30, 25, 45}, .kindCount = 4, .moreFrom = 0, .more = {}, .address = 0x825BE2A8},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(FinishWaves, StageWaveEnd, kWaveEnd, 0);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, FinishWaves}});
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phase 0 calls
@@ -55,12 +60,10 @@ struct StageType53 {
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType53Getters, 2);
   QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType53Getters, 3);
 };
+inline constexpr const WaveEndRow& kStageType53WaveEnd = StageType53::kWaveEnd[0];
 static_assert(sizeof(StageType53) == kStageSize);
 static_assert(kStageClassRows[53].size == sizeof(StageType53) &&
               kStageClassRows[53].constructor == StageType53::ConstructAddress);
-
-inline constexpr WaveEndRow kStageType53WaveEnd{
-    .wavesNeeded = 3, .kinds = {35, 30, 25, 45}, .kindCount = 4, .moreFrom = 0, .more = {}};
 
 // The destructor, the stage type, the event method and the wave table with its entry count (the
 // getters the default task is handed); the other getters' slots are the image's business.
@@ -76,10 +79,8 @@ inline constexpr rex::ClassTable kStageType53Class{
 
 // The function-table entries and class tables of stage type 53.
 inline constexpr auto kStageType53Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType53::FinishWaves),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType53Getters>(),
+    rex::JoinFunctionLists(rex::RowEntries<StageDataGetter, kStageType53Getters>(),
+                           rex::RowEntries<StageWaveEnd, StageType53::kWaveEnd>(),
                            rex::RowEntries<StageConstruct, StageType53::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType53::kRows>(),
                            rex::RowEntries<StageEventMethod, StageType53::kRows>());

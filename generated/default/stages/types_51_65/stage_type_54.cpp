@@ -32,9 +32,8 @@ using rex::ppc::SubW;
 
 constexpr int32_t kGaugeShare = 8;  // phase 0 waits for gauge A at max / 8
 
-constexpr auto kWatched8 = EventWatches<1>({KeptSlot(8, StageType54Task3::kSlot8)});
 static_assert(StageType54Task1::kWatched.size() == std::size(StageType54Task1{}.results));
-static_assert(kWatched8.size() == std::size(StageType54Task3{}.results));
+static_assert(StageType54Task3::kWatched.size() == std::size(StageType54Task3{}.results));
 
 constexpr int32_t kEvent2Fade = 112;
 
@@ -174,20 +173,7 @@ uint32_t StageType54::WhilePinningTheOpponentsGauge(Guest g, GuestAddr stage) {
   return 0;
 }
 
-namespace {
-
-// Event 3's music fade, once a frame between the task's counter and the scroll window.
-void FadeEvent3Music(Guest g, GuestAddr task) {
-  StageType54Task3& t = g.ref<StageType54Task3>(task);
-  if (t.musicFadeCounter <= 0) return;
-  t.musicFadeCounter = SubW(t.musicFadeCounter, 1);
-  SetMusicLevel(g, rex::ppc::MulS(float(int32_t(t.musicFadeCounter)), g.f32(addr::kFloat82014150)));
-  if (t.musicFadeCounter == StageType54Task3::kCueAt) {
-    GamePlayScene::PlayCueOnActiveTrack(g, t.task.stage, StageType54Task3::kCue);
-  }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 const std::array<SlotCommand, 13> StageType54::kCommands = std::to_array<SlotCommand>({
     opponent::TurnWhenIdle,   // 2
@@ -221,8 +207,14 @@ GuestAddr StageType54Task3::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   return task;
 }
 
-void StageType54Task3::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatched8, Step, FadeEvent3Music);
+void StageType54Task3::FadeMusic(Guest g, GuestAddr task) {
+  StageType54Task3& t = g.ref<StageType54Task3>(task);
+  if (t.musicFadeCounter <= 0) return;
+  t.musicFadeCounter = SubW(t.musicFadeCounter, 1);
+  SetMusicLevel(g, rex::ppc::MulS(float(int32_t(t.musicFadeCounter)), g.f32(addr::kFloat82014150)));
+  if (t.musicFadeCounter == StageType54Task3::kCueAt) {
+    GamePlayScene::PlayCueOnActiveTrack(g, t.task.stage, StageType54Task3::kCue);
+  }
 }
 
 }  // namespace qf

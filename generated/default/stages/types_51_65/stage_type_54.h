@@ -112,10 +112,19 @@ struct StageType54Task3 {
   // StageTask::Construct with the slot command block cleared, this class's table, the results
   // cleared, the view's participants captured, the music counter 128 and the cue counter 0.
   QF_STATIC_ROUTINE(0x825BE5F0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  // The run of the shape, with the music fade between the task's counter and the scroll window.
-  QF_STATIC_ROUTINE(0x825C04D8, void, Run, GuestAddr task);
   // The script, steps 0 to 11; always 1.
   QF_STATIC_ROUTINE(0x825BFA20, uint32_t, Step, GuestAddr task);
+  // The music fade, once a frame between the task's counter and the scroll window.
+  static void FadeMusic(Guest g, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<1>({KeptSlot(8, kSlot8)});
+  // Run: the run of the shape, with the music fade between the task's counter and the scroll
+  // window.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType54Task3>>({
+      {.run = 0x825C04D8, .watched = kWatched, .step = Step, .upkeep = FadeMusic},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType54Task3, results) + 4 * StageType54Task3::kSlot8 == 72);
 static_assert(offsetof(StageType54Task3, musicFadeCounter) == 76);
@@ -203,7 +212,6 @@ inline constexpr auto kStageType54Functions =
                                QF_ROUTINE_ENTRY(StageType54Task1::Step),
                                QF_ROUTINE_ENTRY(StageType54Task2::Step),
                                QF_ROUTINE_ENTRY(StageType54Task3::Step),
-                               QF_ROUTINE_ENTRY(StageType54Task3::Run),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType54Getters>(),
                            rex::RowEntries<PhaseSpawner, StageType54::kSpawners>(),
@@ -213,6 +221,7 @@ inline constexpr auto kStageType54Functions =
                            rex::RowEntries<EventTaskConstruct, StageType54Task1::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType54Task1::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType54Task2::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType54Task3::kRows>(),
                            rex::RowEntries<SlotCommandInterpreter, StageType54::kInterpreter>());
 inline constexpr auto kStageType54ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType54Class,

@@ -40,7 +40,12 @@ struct StageType55 {
   Stage stage;
 
   // 1 while it waits, 0 once it has marked the kinds, ended the stage and moved the phase on.
-  QF_STATIC_ROUTINE(0x825C0858, uint32_t, FinishWaves, GuestAddr stage);
+  // clang-format off
+  static constexpr auto kWaveEnd = std::to_array<WaveEndRow>({
+      {.wavesNeeded = 3, .kinds = {21, 23, 44, 26}, .kindCount = 4, .moreFrom = 0, .more = {}, .address = 0x825C0858},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(FinishWaves, StageWaveEnd, kWaveEnd, 0);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, FinishWaves}});
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phase 0 calls
@@ -63,12 +68,10 @@ struct StageType55 {
   QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType55Getters, 6);
   QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType55Getters, 7);
 };
+inline constexpr const WaveEndRow& kStageType55WaveEnd = StageType55::kWaveEnd[0];
 static_assert(sizeof(StageType55) == kStageSize);
 static_assert(kStageClassRows[55].size == sizeof(StageType55) &&
               kStageClassRows[55].constructor == StageType55::ConstructAddress);
-
-inline constexpr WaveEndRow kStageType55WaveEnd{
-    .wavesNeeded = 3, .kinds = {21, 23, 44, 26}, .kindCount = 4, .moreFrom = 0, .more = {}};
 
 // The destructor, the stage type, the event method and the wave table with its entry count (the
 // getters the default task is handed); the other getters' slots are the image's business.
@@ -84,10 +87,8 @@ inline constexpr rex::ClassTable kStageType55Class{
 
 // The function-table entries and class tables of stage type 55.
 inline constexpr auto kStageType55Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType55::FinishWaves),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType55Getters>(),
+    rex::JoinFunctionLists(rex::RowEntries<StageDataGetter, kStageType55Getters>(),
+                           rex::RowEntries<StageWaveEnd, StageType55::kWaveEnd>(),
                            rex::RowEntries<StageConstruct, StageType55::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType55::kRows>(),
                            rex::RowEntries<StageEventMethod, StageType55::kRows>());

@@ -20,18 +20,12 @@ namespace qf {
 
 namespace {
 
-constexpr uint8_t kEvent3 = 3;
-constexpr uint32_t kClosingAward = 4;
 constexpr int32_t kGaugeQuarter = 4;
 constexpr int32_t kClosingTrack = 12;
 
 static_assert(StageType56Task1::kWatched.size() == std::size(StageType56Task1{}.results));
 static_assert(StageType56Task2::kWatched.size() == std::size(StageType56Task2{}.results));
-constexpr auto kWatched3 = EventWatches<0>({});
-static_assert(kWatched3.size() == std::size(StageType56Task3{}.results));
-
-constexpr int32_t kEvent1Centre = Fixed16(1024);
-constexpr int32_t kEvent1ScrollRight = Fixed16(28672);
+static_assert(StageType56Task3::kWatched.size() == std::size(StageType56Task3{}.results));
 
 }  // namespace
 
@@ -59,10 +53,15 @@ uint32_t StageType56::WhileSlot7Holds(Guest g, GuestAddr) {
              : 0;
 }
 
-namespace {
+namespace {}  // namespace
 
-// Event 3's run, after its counter: the music countdown.
-void RunClosingMusic(Guest g, GuestAddr task) {
+GuestAddr StageType56Task3::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  ConstructEventTask<StageType56Task3>(g, task, stage, kStageType56Task3Class, 1, true);
+  g.ref<StageType56Task3>(task).musicCountdown = kMusicRuns;
+  return task;
+}
+
+void StageType56Task3::RunClosingMusic(Guest g, GuestAddr task) {
   be<int32_t>& w = g.ref<StageType56Task3>(task).musicCountdown;
   const int32_t n = w;
   if (n <= 0) return;
@@ -72,36 +71,6 @@ void RunClosingMusic(Guest g, GuestAddr task) {
   } else {
     RequestMusicTrack(g, kClosingTrack, 0);
   }
-}
-
-}  // namespace
-
-uint32_t StageType56::SpawnEventTask3(Guest g, GuestAddr stage) {
-  // The award and the session call come on entry, also when the task could not be made.
-  constexpr SpawnerRow kSpawn3{
-      .event = kEvent3,
-      .size = sizeof(StageType56Task3),
-      .construct = StageType56Task3::Construct,
-      .wait = nullptr,
-      .retry = false,
-      .enter = [](Guest g, GuestAddr) { QueueClosingAward(g, kClosingAward); }};
-  return RunPhaseSpawner(g, stage, kSpawn3);
-}
-
-GuestAddr StageType56Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  ConstructEventTask<StageType56Task1>(g, task, stage, kStageType56Task1Class, 1, true);
-  SnapEventView(g, task, kEvent1Centre, 0, kEvent1ScrollRight);
-  return task;
-}
-
-GuestAddr StageType56Task3::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  ConstructEventTask<StageType56Task3>(g, task, stage, kStageType56Task3Class, 1, true);
-  g.ref<StageType56Task3>(task).musicCountdown = kMusicRuns;
-  return task;
-}
-
-void StageType56Task3::Run(Guest g, GuestAddr task) {
-  RunEventTask(g, task, kWatched3, Step, RunClosingMusic);
 }
 
 }  // namespace qf

@@ -50,19 +50,20 @@ struct StageType56Task1 {
   StageTask task;
   be<int32_t> results[7];
 
-  // The block cleared, StageTask::Construct with the slot command block cleared, this class's
-  // table, the results cleared, the view's participants captured, the window snapped on 1024.0
-  // with half-width 0, PlayWork's range 0 .. 28672.0. Answers the task.
-  QF_STATIC_ROUTINE(0x825C0A50, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   // The script, steps 0, 1 and 3; always 1.
   QF_STATIC_ROUTINE(0x825C1B48, uint32_t, Step, GuestAddr task);
   QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 0);
   static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
+  static constexpr EventViewRow kView = SnappedView(Fixed16(1024), 0, Fixed16(28672));
+  // The block cleared, StageTask::Construct with the slot command block cleared, this class's
+  // table, the results cleared, the view's participants captured, the window snapped on 1024.0
+  // with half-width 0, PlayWork's range 0 .. 28672.0. Answers the task.
   // clang-format off
   static constexpr auto kRows = std::to_array<EventTaskRow<StageType56Task1>>({
-      {.run = 0x825C2BD0, .watched = kWatched, .step = Step},
+      {.construct = 0x825C0A50, .run = 0x825C2BD0, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
   });
   // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
   QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType56Task1, results) + 4 * StageType56Task1::kSlot7 == 72);
@@ -111,12 +112,20 @@ struct StageType56Task3 {
 
   // As event 2's, the music countdown 128. Answers the task.
   QF_STATIC_ROUTINE(0x825C0B60, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  // The usual run with the music countdown between the task's counter and the easing: 127 runs
-  // of falling music level, track 12 on the 128th.
-  QF_STATIC_ROUTINE(0x825C2E68, void, Run, GuestAddr task);
   // The script, steps 0 to 5, resting in 6; always 1.
   QF_STATIC_ROUTINE(0x825C2880, uint32_t, Step, GuestAddr task);
   QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 1);
+  // The music countdown, after the task's counter.
+  static void RunClosingMusic(Guest g, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<0>({});
+  // Run: the usual run with the music countdown between the task's counter and the easing: 127
+  // runs of falling music level, track 12 on the 128th.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType56Task3>>({
+      {.run = 0x825C2E68, .watched = kWatched, .step = Step, .upkeep = RunClosingMusic},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(offsetof(StageType56Task3, musicCountdown) == 72);
 static_assert(sizeof(StageType56Task3) == 76);
@@ -129,6 +138,7 @@ struct StageType56 {
   static constexpr uint32_t kHeldKind = 14;
   static constexpr uint32_t kSecondSlot = 8;  // event 2's kind-10 fighter
   static constexpr uint32_t kSecondKind = 10;
+  static constexpr uint32_t kClosingAward = 4;
 
   Stage stage;
 
@@ -140,13 +150,16 @@ struct StageType56 {
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
       {.event = 1, .size = sizeof(StageType56Task1), .construct = StageType56Task1::Construct, .wait = WaitForTheQuarter, .address = 0x825C0E20},
       {.event = 2, .size = sizeof(StageType56Task2), .construct = StageType56Task2::Construct, .wait = WhileSlot7Holds, .address = 0x825C0C78},
+      {.event = 3, .size = sizeof(StageType56Task3), .construct = StageType56Task3::Construct, .enter = QueueAwardOnEntry<kClosingAward>,
+       .address = 0x825C0D48},
   });
   // clang-format on
+  // Phase 1: event 2; once it is gone, phase 2 when slot 7 is empty.
+  // Phase 2: event 3 with award 4 queued and the session told (on entry, also when the task could
+  // not be made); then phase 3 once it is gone.
   QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
   QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 1);
-  // Phase 1: event 2; once it is gone, phase 2 when slot 7 is empty.
-  // Phase 2: event 3 with award 4 queued and the session told; then phase 3 once it is gone.
-  QF_STATIC_ROUTINE(0x825C0D48, uint32_t, SpawnEventTask3, GuestAddr stage);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 2);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {0, SpawnEventTask1},
       {1, SpawnEventTask2},
@@ -194,21 +207,20 @@ QF_STAGE_TASK_CLASS(56, 3, StageType56Task3::IsFinishedAddress);
 // The function-table entries and class tables of stage type 56.
 inline constexpr auto kStageType56Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType56Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType56Task3::Construct),
-                               QF_ROUTINE_ENTRY(StageType56::SpawnEventTask3),
                                QF_ROUTINE_ENTRY(StageType56Task1::Step),
                                QF_ROUTINE_ENTRY(StageType56Task2::Step),
                                QF_ROUTINE_ENTRY(StageType56Task3::Step),
-                               QF_ROUTINE_ENTRY(StageType56Task3::Run),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType56Getters>(),
                            rex::RowEntries<StageConstruct, StageType56::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType56::kRows>(),
                            rex::RowEntries<StageEventMethod, StageType56::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType56Task1::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType56Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType56Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType56Task2::kRows>(),
+                           rex::RowEntries<EventTaskRun, StageType56Task3::kRows>(),
                            rex::RowEntries<SlotCommandInterpreter, StageType56::kInterpreter>(),
                            rex::RowEntries<PhaseSpawner, StageType56::kSpawners>());
 inline constexpr auto kStageType56ClassTables = std::to_array<const rex::ClassTable*>({

@@ -43,7 +43,12 @@ struct StageType57 {
   Stage stage;
 
   // 1 while it waits, 0 once it has marked the kinds, ended the stage and moved the phase on.
-  QF_STATIC_ROUTINE(0x825C3200, uint32_t, FinishWaves, GuestAddr stage);
+  // clang-format off
+  static constexpr auto kWaveEnd = std::to_array<WaveEndRow>({
+      {.wavesNeeded = 4, .kinds = {35, 30, 25, 45}, .kindCount = 4, .moreFrom = 0, .more = {}, .address = 0x825C3200},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(FinishWaves, StageWaveEnd, kWaveEnd, 0);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, FinishWaves}});
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phase 0 calls
@@ -69,12 +74,10 @@ struct StageType57 {
   QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType57Getters, 9);
   QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType57Getters, 10);
 };
+inline constexpr const WaveEndRow& kStageType57WaveEnd = StageType57::kWaveEnd[0];
 static_assert(sizeof(StageType57) == kStageSize);
 static_assert(kStageClassRows[57].size == sizeof(StageType57) &&
               kStageClassRows[57].constructor == StageType57::ConstructAddress);
-
-inline constexpr WaveEndRow kStageType57WaveEnd{
-    .wavesNeeded = 4, .kinds = {35, 30, 25, 45}, .kindCount = 4, .moreFrom = 0, .more = {}};
 
 // The destructor, the stage type, the event method and the wave table with its entry count (the
 // getters the default task is handed); the other getters' slots are the image's business.
@@ -90,10 +93,8 @@ inline constexpr rex::ClassTable kStageType57Class{
 
 // The function-table entries and class tables of stage type 57.
 inline constexpr auto kStageType57Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType57::FinishWaves),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType57Getters>(),
+    rex::JoinFunctionLists(rex::RowEntries<StageDataGetter, kStageType57Getters>(),
+                           rex::RowEntries<StageWaveEnd, StageType57::kWaveEnd>(),
                            rex::RowEntries<StageConstruct, StageType57::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType57::kRows>(),
                            rex::RowEntries<StageEventMethod, StageType57::kRows>());

@@ -45,19 +45,30 @@ struct StageType59 {
 
   Stage stage;
 
+  // 1 while it waits, 0 once it has marked the kinds, ended the stage and moved the phase on.
+  // clang-format off
+  static constexpr auto kWaveEnd = std::to_array<WaveEndRow>({
+      {.wavesNeeded = 0, .kinds = {23, 44}, .kindCount = 2, .moreFrom = 3, .more = {26, 9}, .address = 0x825C4880},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(FinishWaves, StageWaveEnd, kWaveEnd, 0);
+  // Phase 0: the view's centre (read signed) has not reached 2304.0 yet.
+  static uint32_t WaitForCentre(Guest g, GuestAddr stage);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {0, WaitForCentre},
+      {1, FinishWaves},
+  });
   // Construct: Stage::Construct, then this class's table. Answers the stage.
+  // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phase 0 waits for the
+  // view's centre, phase 1 calls FinishWaves, every other phase is idle; then the stage's timer.
   // clang-format off
   static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825C4748, .deletingDestructor = 0x825C4820, .table = kVTable},
+      {.construct = 0x825C4748, .deletingDestructor = 0x825C4820, .advanceEvents = 0x825C4948, .table = kVTable, .phases = kPhases},
   });
   // clang-format on
   QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  // The event method (stage slot 4; also named UpdateEvents): phase 0 waits for the view's
-  // centre, phase 1 calls FinishWaves, every other phase is idle; then the stage's timer.
-  QF_STATIC_ROUTINE(0x825C4948, void, AdvanceEvents, GuestAddr stage);
-  // 1 while it waits, 0 once it has marked the kinds, ended the stage and moved the phase on.
-  QF_STATIC_ROUTINE(0x825C4880, uint32_t, FinishWaves, GuestAddr stage);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
 
   QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType59Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType59Getters, 1);
@@ -70,12 +81,10 @@ struct StageType59 {
   QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType59Getters, 8);
   QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType59Getters, 9);
 };
+inline constexpr const WaveEndRow& kStageType59WaveEnd = StageType59::kWaveEnd[0];
 static_assert(sizeof(StageType59) == kStageSize);
 static_assert(kStageClassRows[59].size == sizeof(StageType59) &&
               kStageClassRows[59].constructor == StageType59::ConstructAddress);
-
-inline constexpr WaveEndRow kStageType59WaveEnd{
-    .wavesNeeded = 0, .kinds = {23, 44}, .kindCount = 2, .moreFrom = 3, .more = {26, 9}};
 
 // The destructor, the stage type, the event method and the wave table with its entry count (the
 // getters the default task is handed); the other getters' slots are the image's business.
@@ -91,13 +100,11 @@ inline constexpr rex::ClassTable kStageType59Class{
 
 // The function-table entries and class tables of stage type 59.
 inline constexpr auto kStageType59Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType59::FinishWaves),
-                               QF_ROUTINE_ENTRY(StageType59::AdvanceEvents),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType59Getters>(),
+    rex::JoinFunctionLists(rex::RowEntries<StageDataGetter, kStageType59Getters>(),
+                           rex::RowEntries<StageWaveEnd, StageType59::kWaveEnd>(),
                            rex::RowEntries<StageConstruct, StageType59::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType59::kRows>());
+                           rex::RowEntries<StageDeletingDestructor, StageType59::kRows>(),
+                           rex::RowEntries<StageEventMethod, StageType59::kRows>());
 inline constexpr auto kStageType59ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType59Class,
 });

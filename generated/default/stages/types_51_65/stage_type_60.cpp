@@ -1,5 +1,4 @@
-// Stage type 60's class: construction and destruction, the event method and its spawner, and the
-// event task's construction and run.
+// Stage type 60's entry cue and its event task's construction.
 #include "stages/types_51_65/stage_type_60.h"
 
 #include <array>
@@ -30,11 +29,6 @@ static_assert(StageType60Task1::kWatched[StageType60Task1::kSlot9].slot == Stage
 // frame. The cue plays on every entry, also when the task could not be made.
 void StageType60::PlayEntryCue(Guest g, GuestAddr stage) {
   GamePlayScene::PlayCueOnActiveTrack(g, stage, kEntryCue);
-}
-
-void StageType60::AdvanceEvents(Guest g, GuestAddr stage) {
-  constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, StageType60::SpawnEventTask1}});
-  RunEventPhases(g, stage, kPhases);
 }
 
 GuestAddr StageType60Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {

@@ -87,17 +87,6 @@ struct StageType60 {
 
   Stage stage;
 
-  // Construct: Stage::Construct and this class's table. Answers the stage.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825C4A18, .deletingDestructor = 0x825C4B98, .table = kVTable},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  // The event method (stage slot 4; also named UpdateEvents): phase 0 by its spawner, every
-  // other phase idle; then the stage's timer.
-  QF_STATIC_ROUTINE(0x825C5EA8, void, AdvanceEvents, GuestAddr stage);
   // Phase 0: the show, cue 1054 on its first frame; phase 1 once the task is gone.
   static void PlayEntryCue(Guest g, GuestAddr stage);
   // clang-format off
@@ -106,6 +95,20 @@ struct StageType60 {
   });
   // clang-format on
   QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {0, SpawnEventTask1},
+  });
+  // Construct: Stage::Construct and this class's table. Answers the stage.
+  // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phase 0 by its
+  // spawner, every other phase idle; then the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.construct = 0x825C4A18, .deletingDestructor = 0x825C4B98, .advanceEvents = 0x825C5EA8, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
   // Stage slot 13: commands 2 to 15; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 14> kCommands;  // defined beside its commands
   static constexpr auto kInterpreter =
@@ -145,11 +148,11 @@ inline constexpr auto kStageType60Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType60Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType60Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType60::AdvanceEvents),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType60Getters>(),
                            rex::RowEntries<StageConstruct, StageType60::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType60::kRows>(),
+                           rex::RowEntries<StageEventMethod, StageType60::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType60Task1::kRows>(),
                            rex::RowEntries<SlotCommandInterpreter, StageType60::kInterpreter>(),
                            rex::RowEntries<PhaseSpawner, StageType60::kSpawners>());

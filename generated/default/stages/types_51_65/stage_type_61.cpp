@@ -30,17 +30,8 @@ using opponent::Give;
 using rex::ppc::AddW;
 using rex::ppc::SubW;
 
-constexpr uint8_t kEvent1 = 1, kEvent2 = 2;
-
 static_assert(StageType61Task1::kWatched.size() == std::size(StageType61Task1{}.results));
 static_assert(StageType61Task2::kWatched.size() == std::size(StageType61Task2{}.results));
-
-// Event 2 alone writes the stage result: without memory it is tried again on the next frame.
-constexpr SpawnerRow kSpawn2{.event = kEvent2,
-                             .size = sizeof(StageType61Task2),
-                             .construct = StageType61Task2::Construct,
-                             .wait = nullptr,
-                             .retry = true};
 
 // --- Slot commands -------------------------------------------------------------------------------
 
@@ -164,23 +155,13 @@ uint32_t StageType61::FinishWaves(Guest g, GuestAddr stage) {
   return 0;
 }
 
-uint32_t StageType61::SpawnEventTask1(Guest g, GuestAddr stage) {
-  Stage& s = StageView(g, stage);
-  if (s.stepLatch.changed) {
-    StartPhaseTask(g, stage, kEvent1, sizeof(StageType61Task1), StageType61Task1::Construct, false);
-    return 1;
-  }
-  if (s.eventTask) return 1;
+// Phase 1's wait once event 1 has ended: 1 while slot 8 holds a fighter, then 96 frames counted
+// in the event countdown.
+uint32_t StageType61::CountEmptyFrames(Guest g, GuestAddr stage) {
   if (SlotFighter(g, kSlot) != 0) return 1;
-  be<int32_t>& wait = s.slotCommandBlock.tickCountdown;
+  be<int32_t>& wait = StageView(g, stage).slotCommandBlock.tickCountdown;
   wait = AddW(wait, 1);
-  if (wait < kEmptyFrames) return 1;
-  s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
-  return 0;
-}
-
-uint32_t StageType61::SpawnEventTask2(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kSpawn2);
+  return wait < kEmptyFrames ? 1 : 0;
 }
 
 const std::array<SlotCommand, 9> StageType61::kCommands = std::to_array<SlotCommand>({

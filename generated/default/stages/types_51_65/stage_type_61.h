@@ -46,10 +46,66 @@ inline constexpr auto kStageType61Getters = std::to_array<DataGetterRow>({
 static_assert(kStageType61Getters.size() == 10);
 static_assert(kStageType61Getters[9].address - kStageType61Getters[1].address == 8 * 16);
 
-struct StageType61 {
+// The fighter slot the events watch (named on the stage class too).
+struct StageType61Slots {
+  static constexpr uint32_t kSlot = 8;  // the kind-51 fighter
+};
+
+// Event 1 (76 bytes; finished in step 5): the interpreter's answers for slot 0 (role 0), the five
+// principal slots (roles 1 to 5), then slot 8 at +72.
+struct StageType61Task1 {
+  static constexpr GuestAddr kVTable = 0x823402F4;
+  static constexpr int16_t kFinished = 5;
+  static constexpr uint32_t kSlot8 = kEventOwnResults;
+  StageTask task;
+  be<int32_t> results[7];
+
+  // The script, steps 0 to 4; always 1.
+  QF_STATIC_ROUTINE(0x825C6B90, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<1>({KeptSlot(StageType61Slots::kSlot, kSlot8)});
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // results cleared, the view's participants captured. Answers the task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType61Task1>>({
+      {.construct = 0x825C61F0, .run = 0x825C6F28, .table = kVTable, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(offsetof(StageType61Task1, results) + 4 * StageType61Task1::kSlot8 == 72);
+static_assert(sizeof(StageType61Task1) == 76);
+
+// Event 2 (72 bytes): slot 0 and the principal slots. Its finished test (step 3) is among the rows
+// of this module; the script stops in step 2.
+struct StageType61Task2 {
+  static constexpr GuestAddr kVTable = 0x82340300;
+  static constexpr int16_t kFinished = 3;
+  static constexpr int16_t kRest = 2;
+  StageTask task;
+  be<int32_t> results[6];
+
+  // The script, steps 0 and 1, resting in 2; always 1.
+  QF_STATIC_ROUTINE(0x825C64B0, uint32_t, Step, GuestAddr task);
+  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 2);
+  static constexpr auto kWatched = EventWatches(std::array<WatchedSlot, 0>{});
+  // Construct, as event 1's. Answers the task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType61Task2>>({
+      {.construct = 0x825C6258, .run = 0x825C6DF8, .table = kVTable, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(offsetof(StageType61Task2, results) == 48);
+static_assert(sizeof(StageType61Task2) == 72);
+static_assert(kTypes51To65FinishedTests[2].step == StageType61Task2::kFinished);
+static_assert(kTypes51To65FinishedTests[2].address == 0x825C62C0);
+
+struct StageType61 : StageType61Slots {
   static constexpr GuestAddr kVTable = 0x82340278;
   static constexpr uint16_t kDepthWord = 300;  // PlayWork's depthMax
-  static constexpr uint32_t kSlot = 8;         // the kind-51 fighter
   static constexpr uint32_t kKind = 51;
   static constexpr int32_t kWavesNeeded = 4;
   static constexpr int32_t kEmptyFrames = 96;  // phase 1's wait once slot 8 is empty
@@ -59,10 +115,19 @@ struct StageType61 {
   // Phase 0: its first frame clears the second background layer's word and waits; then 1 until
   // the wave index is above 3 and slots 8 to 31 are empty, and phase 1 (0).
   QF_STATIC_ROUTINE(0x825C6338, uint32_t, FinishWaves, GuestAddr stage);
-  // Phase 1: event 1; once it is gone and slot 8 is empty, 96 frames, then phase 2.
-  QF_STATIC_ROUTINE(0x825C65F8, uint32_t, SpawnEventTask1, GuestAddr stage);
-  // Phase 2: event 2; then phase 3 once it is gone (it never is).
-  QF_STATIC_ROUTINE(0x825C63F8, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // SpawnEventTask1, phase 1: event 1; once it is gone and slot 8 is empty, 96 frames, then
+  // phase 2.
+  // SpawnEventTask2, phase 2: event 2; then phase 3 once it is gone (it never is). Event 2 alone
+  // writes the stage result: without memory it is tried again on the next frame.
+  static uint32_t CountEmptyFrames(Guest g, GuestAddr stage);
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 1, .size = sizeof(StageType61Task1), .construct = StageType61Task1::Construct, .wait = CountEmptyFrames, .address = 0x825C65F8},
+      {.event = 2, .size = sizeof(StageType61Task2), .construct = StageType61Task2::Construct, .retry = true, .address = 0x825C63F8},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 1);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {0, FinishWaves},
       {1, SpawnEventTask1},
@@ -109,58 +174,6 @@ inline constexpr auto kStageType61Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType61Class{
     .name = "StageType61", .image = StageType61::kVTable, .rows = kStageType61Slots};
 
-// Event 1 (76 bytes; finished in step 5): the interpreter's answers for slot 0 (role 0), the five
-// principal slots (roles 1 to 5), then slot 8 at +72.
-struct StageType61Task1 {
-  static constexpr GuestAddr kVTable = 0x823402F4;
-  static constexpr int16_t kFinished = 5;
-  static constexpr uint32_t kSlot8 = kEventOwnResults;
-  StageTask task;
-  be<int32_t> results[7];
-
-  // The script, steps 0 to 4; always 1.
-  QF_STATIC_ROUTINE(0x825C6B90, uint32_t, Step, GuestAddr task);
-  static constexpr auto kWatched = EventWatches<1>({KeptSlot(StageType61::kSlot, kSlot8)});
-  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
-  // results cleared, the view's participants captured. Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType61Task1>>({
-      {.construct = 0x825C61F0, .run = 0x825C6F28, .table = kVTable, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
-};
-static_assert(offsetof(StageType61Task1, results) + 4 * StageType61Task1::kSlot8 == 72);
-static_assert(sizeof(StageType61Task1) == 76);
-
-// Event 2 (72 bytes): slot 0 and the principal slots. Its finished test (step 3) is among the rows
-// of this module; the script stops in step 2.
-struct StageType61Task2 {
-  static constexpr GuestAddr kVTable = 0x82340300;
-  static constexpr int16_t kFinished = 3;
-  static constexpr int16_t kRest = 2;
-  StageTask task;
-  be<int32_t> results[6];
-
-  // The script, steps 0 and 1, resting in 2; always 1.
-  QF_STATIC_ROUTINE(0x825C64B0, uint32_t, Step, GuestAddr task);
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 2);
-  static constexpr auto kWatched = EventWatches(std::array<WatchedSlot, 0>{});
-  // Construct, as event 1's. Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType61Task2>>({
-      {.construct = 0x825C6258, .run = 0x825C6DF8, .table = kVTable, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
-};
-static_assert(offsetof(StageType61Task2, results) == 48);
-static_assert(sizeof(StageType61Task2) == 72);
-static_assert(kTypes51To65FinishedTests[2].step == StageType61Task2::kFinished);
-static_assert(kTypes51To65FinishedTests[2].address == 0x825C62C0);
-
 // Event 1 ends in the step-5 test that type 10's first task holds.
 static_assert(kTypes07To13FinishedTests[0].step == StageType61Task1::kFinished);
 static_assert(kTypes07To13FinishedTests[0].address == 0x82583D80);
@@ -171,9 +184,7 @@ QF_STAGE_TASK_CLASS(61, 2, StageType61Task2::IsFinishedAddress);
 inline constexpr auto kStageType61Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType61::FinishWaves),
-                               QF_ROUTINE_ENTRY(StageType61::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType61Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType61::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType61Task1::Step),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType61Getters>(),
@@ -184,7 +195,8 @@ inline constexpr auto kStageType61Functions =
                            rex::RowEntries<EventTaskRun, StageType61Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType61Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType61Task2::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType61::kInterpreter>());
+                           rex::RowEntries<SlotCommandInterpreter, StageType61::kInterpreter>(),
+                           rex::RowEntries<PhaseSpawner, StageType61::kSpawners>());
 inline constexpr auto kStageType61ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType61Class,
     &kStageType61Task1Class,

@@ -1,5 +1,4 @@
-// Stage type 62's class: construction and destruction, the event method and its two spawners, and
-// the event tasks' construction and runs.
+// Stage type 62's phase 0 wait: the slot-7 fighter sent off once event 1 has ended.
 #include "stages/types_51_65/stage_type_62.h"
 
 #include <array>
@@ -15,23 +14,6 @@ namespace qf {
 
 namespace {
 
-uint32_t UntilWokenFighterIsSentOff(Guest g, GuestAddr stage);
-constexpr uint32_t kEvent2Award = 3;
-
-constexpr SpawnerRow kEvent1{.event = 1,
-                             .size = sizeof(StageType62Task1),
-                             .construct = StageType62Task1::Construct,
-                             .wait = UntilWokenFighterIsSentOff,
-                             .retry = false};
-// Event 2 alone writes the stage result: without memory it is tried again on the next frame, and
-// its award waits for the frame the task is made.
-constexpr SpawnerRow kEvent2{.event = 2,
-                             .size = sizeof(StageType62Task2),
-                             .construct = StageType62Task2::Construct,
-                             .wait = nullptr,
-                             .retry = true,
-                             .enter = QueueAwardOnceMade<kEvent2Award>};
-
 static_assert(StageType62Task1::kWatched.size() == std::size(StageType62Task1{}.results));
 static_assert(StageType62Task2::kWatched.size() == std::size(StageType62Task2{}.results));
 
@@ -39,11 +21,13 @@ constexpr int32_t kSentOffAction = 114;
 constexpr int32_t kHandedAction = 101;
 constexpr uint8_t kHandedCommand = 1;
 
+}  // namespace
+
 // The end of phase 0, once event 1 has ended: on a frame the slot-7 fighter shows action 114 and
 // the preload files are ready, the fighter goes into action 101 with command byte 1 and the files
 // are adopted (0: the phase moves on). Any other frame leaves everything as it is: without the
 // files the fighter stays in 114, so the first frame with them still finds it there.
-uint32_t UntilWokenFighterIsSentOff(Guest g, GuestAddr stage) {
+uint32_t StageType62::UntilWokenFighterIsSentOff(Guest g, GuestAddr stage) {
   const GuestAddr f = SlotFighter(g, StageType62::kWokenSlot);
   if (!f || CurrentAction(g, f) != kSentOffAction) return 1;
   if (Stage::ArePreloadFilesReady(g, stage) == 0) return 1;
@@ -51,16 +35,6 @@ uint32_t UntilWokenFighterIsSentOff(Guest g, GuestAddr stage) {
   g.ref<GameObject>(f).actor.command = kHandedCommand;
   Stage::AdoptPreloadedFiles(g, stage);
   return 0;
-}
-
-}  // namespace
-
-uint32_t StageType62::SpawnEventTask1(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent1);
-}
-
-uint32_t StageType62::SpawnEventTask2(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent2);
 }
 
 }  // namespace qf

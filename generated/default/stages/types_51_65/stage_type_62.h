@@ -39,18 +39,92 @@ inline constexpr auto kStageType62Getters = std::to_array<DataGetterRow>({
     {0x825C71A0, GetterAnswer::kAddress, 0x82340F40},
 });
 
-struct StageType62 {
+// The fighter slots the events watch (named on the stage class too).
+struct StageType62Slots {
+  static constexpr uint32_t kWokenSlot = 7;  // the kind-10 fighter
+  static constexpr uint32_t kGiantSlot = 8;  // the kind-55 fighter
+};
+
+// Event 1 (76 bytes; finished in step 7): the interpreter's answers for slot 0 (role 0), the five
+// principal slots (roles 1 to 5), then slot 7 at +72.
+struct StageType62Task1 {
+  static constexpr GuestAddr kVTable = 0x82340F14;
+  static constexpr int16_t kFinished = 7;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  StageTask task;
+  be<int32_t> results[7];
+
+  // The script, steps 0 to 6; always 1.
+  QF_STATIC_ROUTINE(0x825C81A0, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched =
+      EventWatches<1>({KeptSlot(StageType62Slots::kWokenSlot, kSlot7)});
+  static constexpr EventViewRow kView{.centre = Fixed16(496)};
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // results cleared, the view's participants captured, the window snapped on 496.0 with half-width
+  // 320.0, PlayWork's range 0 .. 28672.0, height -160.0 and depth from its depthMax. Answers the
+  // task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType62Task1>>({
+      {.construct = 0x825C71B0, .run = 0x825C8C20, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(offsetof(StageType62Task1, results) + 4 * StageType62Task1::kSlot7 == 72);
+static_assert(sizeof(StageType62Task1) == 76);
+
+// Event 2 (80 bytes; finished in step 11): slot 0 and the principals, then slot 7 at +72 and
+// slot 8 at +76.
+struct StageType62Task2 {
+  static constexpr GuestAddr kVTable = 0x82340F20;
+  static constexpr int16_t kFinished = 11;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  static constexpr uint32_t kSlot8 = kEventOwnResults + 1;
+  StageTask task;
+  be<int32_t> results[8];
+
+  // The script, steps 0 to 10; always 1.
+  QF_STATIC_ROUTINE(0x825C85F8, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched =
+      EventWatches<2>({KeptSlot(StageType62Slots::kWokenSlot, kSlot7),
+                       KeptSlot(StageType62Slots::kGiantSlot, kSlot8)});
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // results cleared, the view's participants captured, the wait counter 112. Answers the task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType62Task2>>({
+      {.construct = 0x825C7280, .run = 0x825C8D60, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(offsetof(StageType62Task2, results) + 4 * StageType62Task2::kSlot7 == 72);
+static_assert(offsetof(StageType62Task2, results) + 4 * StageType62Task2::kSlot8 == 76);
+static_assert(sizeof(StageType62Task2) == 80);
+
+struct StageType62 : StageType62Slots {
   static constexpr GuestAddr kVTable = 0x82340E98;
   static constexpr uint16_t kDepthWord = 300;  // PlayWork's depthMax
-  static constexpr uint32_t kWokenSlot = 7;    // the kind-10 fighter
-  static constexpr uint32_t kGiantSlot = 8;    // the kind-55 fighter
+  static constexpr uint32_t kClosingAward = 3;
 
   Stage stage;
 
-  // Phase 0: event 1, then the slot-7 fighter in action 114 with the preload files ready.
-  QF_STATIC_ROUTINE(0x825C7430, uint32_t, SpawnEventTask1, GuestAddr stage);
-  // Phase 1: event 2 (award 3 queued and the session told on entry), then phase 2.
-  QF_STATIC_ROUTINE(0x825C7358, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // SpawnEventTask1, phase 0: event 1, then the slot-7 fighter in action 114 with the preload
+  // files ready.
+  // SpawnEventTask2, phase 1: event 2 (award 3 queued and the session told on entry), then phase
+  // 2. Event 2 alone writes the stage result: without memory it is tried again on the next frame,
+  // and its award waits for the frame the task is made.
+  static uint32_t UntilWokenFighterIsSentOff(Guest g, GuestAddr stage);
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 1, .size = sizeof(StageType62Task1), .construct = StageType62Task1::Construct, .wait = UntilWokenFighterIsSentOff, .address = 0x825C7430},
+      {.event = 2, .size = sizeof(StageType62Task2), .construct = StageType62Task2::Construct, .retry = true, .enter = QueueAwardOnceMade<kClosingAward>,
+       .address = 0x825C7358},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 1);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {0, SpawnEventTask1},
       {1, SpawnEventTask2},
@@ -89,62 +163,6 @@ inline constexpr auto kStageType62Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType62Class{
     .name = "StageType62", .image = StageType62::kVTable, .rows = kStageType62Slots};
 
-// Event 1 (76 bytes; finished in step 7): the interpreter's answers for slot 0 (role 0), the five
-// principal slots (roles 1 to 5), then slot 7 at +72.
-struct StageType62Task1 {
-  static constexpr GuestAddr kVTable = 0x82340F14;
-  static constexpr int16_t kFinished = 7;
-  static constexpr uint32_t kSlot7 = kEventOwnResults;
-  StageTask task;
-  be<int32_t> results[7];
-
-  // The script, steps 0 to 6; always 1.
-  QF_STATIC_ROUTINE(0x825C81A0, uint32_t, Step, GuestAddr task);
-  static constexpr auto kWatched = EventWatches<1>({KeptSlot(StageType62::kWokenSlot, kSlot7)});
-  static constexpr EventViewRow kView{.centre = Fixed16(496)};
-  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
-  // results cleared, the view's participants captured, the window snapped on 496.0 with half-width
-  // 320.0, PlayWork's range 0 .. 28672.0, height -160.0 and depth from its depthMax. Answers the
-  // task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType62Task1>>({
-      {.construct = 0x825C71B0, .run = 0x825C8C20, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
-};
-static_assert(offsetof(StageType62Task1, results) + 4 * StageType62Task1::kSlot7 == 72);
-static_assert(sizeof(StageType62Task1) == 76);
-
-// Event 2 (80 bytes; finished in step 11): slot 0 and the principals, then slot 7 at +72 and
-// slot 8 at +76.
-struct StageType62Task2 {
-  static constexpr GuestAddr kVTable = 0x82340F20;
-  static constexpr int16_t kFinished = 11;
-  static constexpr uint32_t kSlot7 = kEventOwnResults;
-  static constexpr uint32_t kSlot8 = kEventOwnResults + 1;
-  StageTask task;
-  be<int32_t> results[8];
-
-  // The script, steps 0 to 10; always 1.
-  QF_STATIC_ROUTINE(0x825C85F8, uint32_t, Step, GuestAddr task);
-  static constexpr auto kWatched = EventWatches<2>(
-      {KeptSlot(StageType62::kWokenSlot, kSlot7), KeptSlot(StageType62::kGiantSlot, kSlot8)});
-  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
-  // results cleared, the view's participants captured, the wait counter 112. Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType62Task2>>({
-      {.construct = 0x825C7280, .run = 0x825C8D60, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
-};
-static_assert(offsetof(StageType62Task2, results) + 4 * StageType62Task2::kSlot7 == 72);
-static_assert(offsetof(StageType62Task2, results) + 4 * StageType62Task2::kSlot8 == 76);
-static_assert(sizeof(StageType62Task2) == 80);
-
 // The finished tests the task tables hold: steps 7 and 11.
 static_assert(kTypes51To65FinishedTests[1].step == StageType62Task1::kFinished);
 static_assert(kTypes07To13FinishedTests[4].step == StageType62Task2::kFinished);
@@ -154,8 +172,6 @@ QF_STAGE_TASK_CLASS(62, 2, kTypes07To13FinishedTests[4].address);
 // The function-table entries and class tables of stage type 62.
 inline constexpr auto kStageType62Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType62::SpawnEventTask2),
-                               QF_ROUTINE_ENTRY(StageType62::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType62Task1::Step),
                                QF_ROUTINE_ENTRY(StageType62Task2::Step),
                            }),
@@ -167,7 +183,8 @@ inline constexpr auto kStageType62Functions =
                            rex::RowEntries<EventTaskRun, StageType62Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType62Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType62Task2::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType62::kInterpreter>());
+                           rex::RowEntries<SlotCommandInterpreter, StageType62::kInterpreter>(),
+                           rex::RowEntries<PhaseSpawner, StageType62::kSpawners>());
 inline constexpr auto kStageType62ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType62Class,
     &kStageType62Task1Class,

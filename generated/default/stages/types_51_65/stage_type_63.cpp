@@ -23,9 +23,6 @@ namespace qf {
 
 namespace {
 
-constexpr uint8_t kEvent1 = 1, kEvent2 = 2, kEvent3 = 3;
-constexpr uint32_t kClosingAward = 6;
-
 static_assert(StageType63Task1::kWatched.size() == std::size(StageType63Task1{}.results));
 static_assert(StageType63Task1::kWatched.size() == std::size(StageType63Task2{}.results));
 static_assert(StageType63Task3::kWatched.size() == std::size(StageType63Task3{}.results));
@@ -38,25 +35,22 @@ be<uint32_t>& FadeScript(Guest g, GuestAddr stage) {
   return StageView(g, stage).scene.layerFadeScripts[StageType63::kFadeScriptLayer];
 }
 
+}  // namespace
+
 // Phase 0: the second background layer's word cleared on entry; afterwards the wait for the
 // opponent's gauge and the files.
-void ClearSecondLayer(Guest g, GuestAddr stage) {
+void StageType63::ClearSecondLayer(Guest g, GuestAddr stage) {
   StageView(g, stage).scene.layerGraphics[1].base.layer = 0;
 }
-uint32_t WornDownThenFiles(Guest g, GuestAddr stage) {
+
+uint32_t StageType63::WornDownThenFiles(Guest g, GuestAddr stage) {
   return WaitForWornDownThenFiles(g, stage, StageType63::kOpponentSlot, StageType63::kWornDownPart);
 }
-constexpr SpawnerRow kSpawn1{.event = kEvent1,
-                             .size = sizeof(StageType63Task1),
-                             .construct = StageType63Task1::Construct,
-                             .wait = WornDownThenFiles,
-                             .retry = false,
-                             .enter = ClearSecondLayer};
 
 // Phase 1's wait once event 2 has ended: while slot 7 holds a fighter; then the blend countdown,
 // one less each frame (not below 0), the colour set blended at the step x the countdown and the
 // blend's fade script, until the countdown is 0.
-uint32_t BlendOnceTheOpponentHasGone(Guest g, GuestAddr stage) {
+uint32_t StageType63::BlendOnceTheOpponentHasGone(Guest g, GuestAddr stage) {
   if (SlotFighter(g, StageType63::kOpponentSlot) != 0) return 1;
   be<int32_t>& w = StageView(g, stage).slotCommandBlock.tickCountdown;
   w = rex::ppc::SubW(w, 1);
@@ -66,23 +60,6 @@ uint32_t BlendOnceTheOpponentHasGone(Guest g, GuestAddr stage) {
   FadeScript(g, stage) = StageType63::kBlendFadeScript;
   return w > 0 ? 1 : 0;
 }
-
-constexpr SpawnerRow kSpawn2{.event = kEvent2,
-                             .size = sizeof(StageType63Task2),
-                             .construct = StageType63Task2::Construct,
-                             .wait = BlendOnceTheOpponentHasGone,
-                             .retry = false};
-
-// Event 3 alone writes the stage result: without memory the phase is entered again on the next
-// frame, and the award and the session call wait for the frame the task is made.
-constexpr SpawnerRow kSpawn3{.event = kEvent3,
-                             .size = sizeof(StageType63Task3),
-                             .construct = StageType63Task3::Construct,
-                             .wait = nullptr,
-                             .retry = true,
-                             .enter = QueueAwardOnceMade<kClosingAward>};
-
-}  // namespace
 
 void SwitchStageType63Colours(Guest g) {
   const GuestAddr work = GetSceneWork(g);
@@ -105,18 +82,6 @@ GuestAddr StageType63::Construct(Guest g, GuestAddr stage) {
   ConstructStageType(g, stage, kStageType63Class);
   g.ref<StageType63>(stage).spare203960 = 0;
   return stage;
-}
-
-uint32_t StageType63::SpawnEventTask1(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kSpawn1);
-}
-
-uint32_t StageType63::SpawnEventTask2(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kSpawn2);
-}
-
-uint32_t StageType63::SpawnEventTask3(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kSpawn3);
 }
 
 GuestAddr StageType63Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {

@@ -86,76 +86,10 @@ inline constexpr bool StageType63TriplesAdjoin() {
 }
 static_assert(StageType63TriplesAdjoin());
 
-struct StageType63 {
-  static constexpr GuestAddr kVTable = 0x82340FE8;
+// The opponent's fighter slot (named on the stage class too).
+struct StageType63Slots {
   static constexpr uint32_t kOpponentSlot = 7;  // the kind-51 fighter
-  static constexpr uint32_t kOpponentKind = 51;
-  static constexpr int32_t kWornDownPart = 8;      // its gauge A is worn down to an eighth
-  static constexpr uint32_t kFadeScriptLayer = 2;  // the scene's layer fade script word +2568
-  // The layer fade script word (+2568) after the switch and during the blend (image records).
-  static constexpr GuestAddr kSwitchedFadeScript = 0x8292381C;
-  static constexpr GuestAddr kBlendFadeScript = 0x8292369C;
-  static constexpr GuestAddr kBlendStep = 0x8234107C;  // t per frame of the blend (an image float)
-
-  Stage stage;
-  uint8_t spare203960;  // +203960: 0 from the constructor; nothing else touches it
-  uint8_t unused203961[7];
-
-  // The block cleared, Stage::Construct, this class's table. Answers the stage.
-  QF_STATIC_ROUTINE(0x825C8F78, GuestAddr, Construct, GuestAddr stage);
-  // Phase 0: event 1 and the second background layer's word cleared; then the opponent's gauge
-  // A pinned at its floor once it is down to it, and the preload files adopted (0).
-  QF_STATIC_ROUTINE(0x825CAD00, uint32_t, SpawnEventTask1, GuestAddr stage);
-  // Phase 1: event 2; then, once slot 7 is empty, the colour blend until the wait counter runs
-  // out (0).
-  QF_STATIC_ROUTINE(0x825C9580, uint32_t, SpawnEventTask2, GuestAddr stage);
-  // Phase 2: event 3 with award 6 queued and the session told; then phase 3 (0).
-  QF_STATIC_ROUTINE(0x825C9150, uint32_t, SpawnEventTask3, GuestAddr stage);
-  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
-      {0, SpawnEventTask1},
-      {1, SpawnEventTask2},
-      {2, SpawnEventTask3},
-  });
-  // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phases 0 to 2, every
-  // later phase idle; then the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.deletingDestructor = 0x825C90F0, .advanceEvents = 0x825CB0B0, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
-  // Stage slot 13: commands 2 to 11; -1 for a slot without a fighter.
-  static const std::array<SlotCommand, 10> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x825C9A78, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
-
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType63Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType63Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType63Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType63Getters, 3);
 };
-static_assert(offsetof(StageType63, spare203960) == 203960);
-static_assert(sizeof(StageType63) == 203968);
-static_assert(kStageClassRows[63].size == sizeof(StageType63) &&
-              kStageClassRows[63].constructor == StageType63::ConstructAddress);
-
-inline constexpr auto kStageType63Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType63::DeletingDestructorAddress),
-    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType63::GetStageTypeAddress),
-    QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType63::AdvanceEventsAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType63::RunSlotCommandsAddress),
-});
-inline constexpr rex::ClassTable kStageType63Class{
-    .name = "StageType63", .image = StageType63::kVTable, .rows = kStageType63Slots};
-
-// The switch of the colour set to its targets (seven triples) and the blend back toward its
-// starts at t (start x (1 - t) + target x t per row; the starts by the display mode).
-void SwitchStageType63Colours(Guest g);
-void BlendStageType63Colours(Guest g, float t);
-// The colour factor of the party's fighters (slots 0, 1, 2 and 6), those that are there.
-void SetStageType63PartyColour(Guest g, float v);
 
 // Event 1 (76 bytes; finished in step 7): slot 0 (role 0), the five principal slots (roles 1 to
 // 5), then slot 7 at +72.
@@ -173,7 +107,8 @@ struct StageType63Task1 {
   QF_STATIC_ROUTINE(0x825CA120, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   // The script, steps 0 to 6; always 1.
   QF_STATIC_ROUTINE(0x825CA270, uint32_t, Step, GuestAddr task);
-  static constexpr auto kWatched = EventWatches<1>({KeptSlot(StageType63::kOpponentSlot, kSlot7)});
+  static constexpr auto kWatched =
+      EventWatches<1>({KeptSlot(StageType63Slots::kOpponentSlot, kSlot7)});
   // clang-format off
   static constexpr auto kRows = std::to_array<EventTaskRow<StageType63Task1>>({
       {.run = 0x825CAE30, .watched = kWatched, .step = Step},
@@ -226,6 +161,92 @@ struct StageType63Task3 {
 };
 static_assert(sizeof(StageType63Task3) == 72);
 
+struct StageType63 : StageType63Slots {
+  static constexpr GuestAddr kVTable = 0x82340FE8;
+  static constexpr uint32_t kOpponentKind = 51;
+  static constexpr int32_t kWornDownPart = 8;      // its gauge A is worn down to an eighth
+  static constexpr uint32_t kFadeScriptLayer = 2;  // the scene's layer fade script word +2568
+  // The layer fade script word (+2568) after the switch and during the blend (image records).
+  static constexpr GuestAddr kSwitchedFadeScript = 0x8292381C;
+  static constexpr GuestAddr kBlendFadeScript = 0x8292369C;
+  static constexpr GuestAddr kBlendStep = 0x8234107C;  // t per frame of the blend (an image float)
+
+  Stage stage;
+  uint8_t spare203960;  // +203960: 0 from the constructor; nothing else touches it
+  uint8_t unused203961[7];
+
+  // The block cleared, Stage::Construct, this class's table. Answers the stage.
+  QF_STATIC_ROUTINE(0x825C8F78, GuestAddr, Construct, GuestAddr stage);
+  static constexpr uint32_t kClosingAward = 6;
+  // SpawnEventTask1, phase 0: event 1 and the second background layer's word cleared; then the
+  // opponent's gauge A pinned at its floor once it is down to it, and the preload files adopted
+  // (0).
+  // SpawnEventTask2, phase 1: event 2; then, once slot 7 is empty, the colour blend until the wait
+  // counter runs out (0).
+  // SpawnEventTask3, phase 2: event 3 with award 6 queued and the session told; then phase 3 (0).
+  // Event 3 alone writes the stage result: without memory the phase is entered again on the next
+  // frame, and the award and the session call wait for the frame the task is made.
+  static void ClearSecondLayer(Guest g, GuestAddr stage);
+  static uint32_t WornDownThenFiles(Guest g, GuestAddr stage);
+  static uint32_t BlendOnceTheOpponentHasGone(Guest g, GuestAddr stage);
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 1, .size = sizeof(StageType63Task1), .construct = StageType63Task1::Construct, .wait = WornDownThenFiles, .enter = ClearSecondLayer,
+       .address = 0x825CAD00},
+      {.event = 2, .size = sizeof(StageType63Task2), .construct = StageType63Task2::Construct, .wait = BlendOnceTheOpponentHasGone, .address = 0x825C9580},
+      {.event = 3, .size = sizeof(StageType63Task3), .construct = StageType63Task3::Construct, .retry = true, .enter = QueueAwardOnceMade<kClosingAward>,
+       .address = 0x825C9150},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 1);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 2);
+  static constexpr auto kPhases = std::to_array<EventPhaseRow>({
+      {0, SpawnEventTask1},
+      {1, SpawnEventTask2},
+      {2, SpawnEventTask3},
+  });
+  // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phases 0 to 2, every
+  // later phase idle; then the stage's timer.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<StageTypeRow>({
+      {.deletingDestructor = 0x825C90F0, .advanceEvents = 0x825CB0B0, .table = kVTable, .phases = kPhases},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  // Stage slot 13: commands 2 to 11; -1 for a slot without a fighter.
+  static const std::array<SlotCommand, 10> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x825C9A78, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+
+  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType63Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType63Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType63Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType63Getters, 3);
+};
+static_assert(offsetof(StageType63, spare203960) == 203960);
+static_assert(sizeof(StageType63) == 203968);
+static_assert(kStageClassRows[63].size == sizeof(StageType63) &&
+              kStageClassRows[63].constructor == StageType63::ConstructAddress);
+
+inline constexpr auto kStageType63Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType63::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType63::GetStageTypeAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType63::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType63::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType63Class{
+    .name = "StageType63", .image = StageType63::kVTable, .rows = kStageType63Slots};
+
+// The switch of the colour set to its targets (seven triples) and the blend back toward its
+// starts at t (start x (1 - t) + target x t per row; the starts by the display mode).
+void SwitchStageType63Colours(Guest g);
+void BlendStageType63Colours(Guest g, float t);
+// The colour factor of the party's fighters (slots 0, 1, 2 and 6), those that are there.
+void SetStageType63PartyColour(Guest g, float v);
+
 // Event 1 ends in type 56's step-7 test, events 2 and 3 in the step-6 test of type 12's tasks.
 static_assert(kTypes51To65FinishedTests[1].step == StageType63Task1::kFinished);
 static_assert(kTypes51To65FinishedTests[1].address == 0x825C0C00);
@@ -240,13 +261,10 @@ QF_STAGE_TASK_CLASS(63, 3, kTypes07To13FinishedTests[3].address);
 inline constexpr auto kStageType63Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType63::Construct),
-                               QF_ROUTINE_ENTRY(StageType63::SpawnEventTask3),
                                QF_ROUTINE_ENTRY(StageType63Task3::Step),
-                               QF_ROUTINE_ENTRY(StageType63::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType63Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType63Task1::Step),
                                QF_ROUTINE_ENTRY(StageType63Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType63::SpawnEventTask1),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType63Getters>(),
                            rex::RowEntries<StageDeletingDestructor, StageType63::kRows>(),
@@ -256,6 +274,7 @@ inline constexpr auto kStageType63Functions =
                            rex::RowEntries<EventTaskRun, StageType63Task2::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType63Task3::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType63Task3::kRows>(),
+                           rex::RowEntries<PhaseSpawner, StageType63::kSpawners>(),
                            rex::RowEntries<SlotCommandInterpreter, StageType63::kInterpreter>());
 inline constexpr auto kStageType63ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType63Class,

@@ -1,5 +1,4 @@
-// Stage type 64's class: construction and destruction, the event method and its spawner, and the
-// event task's construction and run.
+// Stage type 64's ceremony task's construction (the view and the party's colour factor).
 #include "stages/types_51_65/stage_type_64.h"
 
 #include <array>
@@ -15,21 +14,11 @@ namespace qf {
 
 namespace {
 
-constexpr SpawnerRow kEvent1{.event = 1,
-                             .size = sizeof(StageType64Task1),
-                             .construct = StageType64Task1::Construct,
-                             .wait = nullptr,
-                             .retry = false};
-
 static_assert(StageType64Task1::kWatched.size() == std::size(StageType64Task1{}.results));
 
 constexpr EventViewRow kView{.centre = Fixed16(496), .wait = 16};
 
 }  // namespace
-
-uint32_t StageType64::SpawnEventTask1(Guest g, GuestAddr stage) {
-  return RunPhaseSpawner(g, stage, kEvent1);
-}
 
 GuestAddr StageType64Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType64Task1>(g, task, stage, kStageType64Task1Class, 1, true);

@@ -38,15 +38,58 @@ inline constexpr auto kStageType64Getters = std::to_array<DataGetterRow>({
 });
 static_assert(kStageType64Getters[5].address - kStageType64Getters[1].address == 4 * 16);
 
-struct StageType64 {
-  static constexpr GuestAddr kVTable = 0x82341118;
+// The fighter slots the events watch (named on the stage class too).
+struct StageType64Slots {
   static constexpr uint32_t kWokenSlot = 7;  // the kind-10 fighter
   static constexpr uint32_t kGiantSlot = 8;  // the kind-55 fighter
+};
+
+// The ceremony (80 bytes; its finished test asks for step 31, the script rests in 30): slot 0,
+// the principal slots, then slot 7 at +72 and slot 8 at +76.
+struct StageType64Task1 {
+  static constexpr GuestAddr kVTable = 0x82341194;
+  static constexpr int16_t kFinished = 31;
+  static constexpr int16_t kRest = 30;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  static constexpr uint32_t kSlot8 = kEventOwnResults + 1;
+  StageTask task;
+  be<int32_t> results[8];
+
+  // StageTask::Construct with the slot command block cleared, this class's table, the results
+  // cleared, the view's participants captured, the window snapped on 496.0 with half-width 320.0,
+  // PlayWork's range 0 .. 28672.0, height -160.0 and depth from its depthMax, the wait counter
+  // 16, and the colour factor 0.0 on the fighters of slots 0, 1, 2 and 6. Answers the task.
+  QF_STATIC_ROUTINE(0x825CBCA8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  // The script, steps 0 to 29, resting in 30; always 1.
+  QF_STATIC_ROUTINE(0x825CBE10, uint32_t, Step, GuestAddr task);
+  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 4);
+  static constexpr auto kWatched =
+      EventWatches<2>({KeptSlot(StageType64Slots::kWokenSlot, kSlot7),
+                       KeptSlot(StageType64Slots::kGiantSlot, kSlot8)});
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType64Task1>>({
+      {.run = 0x825CD0B0, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(offsetof(StageType64Task1, results) + 4 * StageType64Task1::kSlot7 == 72);
+static_assert(offsetof(StageType64Task1, results) + 4 * StageType64Task1::kSlot8 == 76);
+static_assert(sizeof(StageType64Task1) == 80);
+static_assert(kTypes51To65FinishedTests[4].step == StageType64Task1::kFinished);
+
+struct StageType64 : StageType64Slots {
+  static constexpr GuestAddr kVTable = 0x82341118;
 
   Stage stage;
 
   // Phase 0: the ceremony; no end test of its own.
-  QF_STATIC_ROUTINE(0x825CCFF8, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 1, .size = sizeof(StageType64Task1), .construct = StageType64Task1::Construct, .address = 0x825CCFF8},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {0, SpawnEventTask1},
   });
@@ -87,39 +130,6 @@ inline constexpr auto kStageType64Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType64Class{
     .name = "StageType64", .image = StageType64::kVTable, .rows = kStageType64Slots};
 
-// The ceremony (80 bytes; its finished test asks for step 31, the script rests in 30): slot 0,
-// the principal slots, then slot 7 at +72 and slot 8 at +76.
-struct StageType64Task1 {
-  static constexpr GuestAddr kVTable = 0x82341194;
-  static constexpr int16_t kFinished = 31;
-  static constexpr int16_t kRest = 30;
-  static constexpr uint32_t kSlot7 = kEventOwnResults;
-  static constexpr uint32_t kSlot8 = kEventOwnResults + 1;
-  StageTask task;
-  be<int32_t> results[8];
-
-  // StageTask::Construct with the slot command block cleared, this class's table, the results
-  // cleared, the view's participants captured, the window snapped on 496.0 with half-width 320.0,
-  // PlayWork's range 0 .. 28672.0, height -160.0 and depth from its depthMax, the wait counter
-  // 16, and the colour factor 0.0 on the fighters of slots 0, 1, 2 and 6. Answers the task.
-  QF_STATIC_ROUTINE(0x825CBCA8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  // The script, steps 0 to 29, resting in 30; always 1.
-  QF_STATIC_ROUTINE(0x825CBE10, uint32_t, Step, GuestAddr task);
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 4);
-  static constexpr auto kWatched = EventWatches<2>(
-      {KeptSlot(StageType64::kWokenSlot, kSlot7), KeptSlot(StageType64::kGiantSlot, kSlot8)});
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType64Task1>>({
-      {.run = 0x825CD0B0, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
-};
-static_assert(offsetof(StageType64Task1, results) + 4 * StageType64Task1::kSlot7 == 72);
-static_assert(offsetof(StageType64Task1, results) + 4 * StageType64Task1::kSlot8 == 76);
-static_assert(sizeof(StageType64Task1) == 80);
-static_assert(kTypes51To65FinishedTests[4].step == StageType64Task1::kFinished);
-
 QF_STAGE_TASK_CLASS(64, 1, StageType64Task1::IsFinishedAddress);
 
 // The function-table entries and class tables of stage type 64.
@@ -127,9 +137,9 @@ inline constexpr auto kStageType64Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType64Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType64Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType64::SpawnEventTask1),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType64Getters>(),
+                           rex::RowEntries<PhaseSpawner, StageType64::kSpawners>(),
                            rex::RowEntries<StageConstruct, StageType64::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType64::kRows>(),
                            rex::RowEntries<StageEventMethod, StageType64::kRows>(),

@@ -30,8 +30,7 @@ using opponent::Give;
 using rex::ppc::AddW;
 using rex::ppc::SubW;
 
-constexpr uint8_t kEvent1 = 1, kEvent2 = 2;
-constexpr uint32_t kClosingAward = 5;
+constexpr uint8_t kEvent1 = 1;
 
 static_assert(StageType65Task1::kWatched.size() == std::size(StageType65Task1{}.results));
 static_assert(StageType65Task2::kWatched.size() == std::size(StageType65Task2{}.results));
@@ -181,7 +180,6 @@ constexpr int32_t kOpening = 4, kHold = 5, kPlace = 6, kNear = 7, kFormation = 8
 }  // namespace cmd
 
 constexpr int32_t kEvent1Centre = Fixed16(768);
-constexpr int32_t kOpenRight = Fixed16(28672);
 constexpr uint8_t kHeldLevel = 80;
 constexpr uint16_t kHeldController = 34;
 constexpr int32_t kHandOverRange = Fixed16(512);
@@ -236,18 +234,6 @@ uint32_t StageType65::SpawnEventTask1(Guest g, GuestAddr stage) {
   return 0;
 }
 
-uint32_t StageType65::SpawnEventTask2(Guest g, GuestAddr stage) {
-  // Event 2 alone writes the stage result: without memory the phase is entered again on the next
-  // frame, and the award and the session call wait for the frame the task is made.
-  constexpr SpawnerRow kSpawn2{.event = kEvent2,
-                               .size = sizeof(StageType65Task2),
-                               .construct = StageType65Task2::Construct,
-                               .wait = nullptr,
-                               .retry = true,
-                               .enter = QueueAwardOnceMade<kClosingAward>};
-  return RunPhaseSpawner(g, stage, kSpawn2);
-}
-
 const std::array<SlotCommand, 11> StageType65::kCommands = std::to_array<SlotCommand>({
     opponent::TurnWhenIdle,   // 2
     TurnThenStand,            // 3
@@ -261,12 +247,6 @@ const std::array<SlotCommand, 11> StageType65::kCommands = std::to_array<SlotCom
     WalkToCentre,             // 11
     EndAction,                // 12
 });
-
-GuestAddr StageType65Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  ConstructEventTask<StageType65Task1>(g, task, stage, kStageType65Task1Class, 1, true);
-  SnapEventView(g, task, kEvent1Centre, 0, kOpenRight);
-  return task;
-}
 
 uint32_t StageType65Task1::Step(Guest g, GuestAddr task) {
   EventScript<StageType65Task1> s(g, task);

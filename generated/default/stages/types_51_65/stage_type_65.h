@@ -45,11 +45,68 @@ inline constexpr auto kStageType65Getters = std::to_array<DataGetterRow>({
 static_assert(kStageType65Getters.size() == 6);
 static_assert(kStageType65Getters[5].address - kStageType65Getters[1].address == 4 * 16);
 
-struct StageType65 {
-  static constexpr GuestAddr kVTable = 0x823411D8;
-  static constexpr uint32_t kHeldSlot = 7;  // the kind-56 fighter
-  static constexpr uint32_t kHeldKind = 56;
+// The fighter slots the events watch (named on the stage class too).
+struct StageType65Slots {
+  static constexpr uint32_t kHeldSlot = 7;    // the kind-56 fighter
   static constexpr uint32_t kSecondSlot = 8;  // event 2's kind-12 fighter
+};
+
+// Event 1 (76 bytes; finished in step 5): slot 0 (role 0), the five principal slots (roles 1 to
+// 5), then slot 7 at +72.
+struct StageType65Task1 {
+  static constexpr GuestAddr kVTable = 0x82341254;
+  static constexpr int16_t kFinished = 5;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  StageTask task;
+  be<int32_t> results[7];
+
+  // The script, steps 0 to 4; always 1.
+  QF_STATIC_ROUTINE(0x825CDDA8, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<1>({KeptSlot(StageType65Slots::kHeldSlot, kSlot7)});
+  static constexpr EventViewRow kView = SnappedView(Fixed16(768), 0, Fixed16(28672));
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // results cleared, the view's participants captured, the window snapped on 768.0 with half-width
+  // 0, PlayWork's range 0 .. 28672.0. Answers the task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType65Task1>>({
+      {.construct = 0x825CD370, .run = 0x825CE450, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(offsetof(StageType65Task1, results) + 4 * StageType65Task1::kSlot7 == 72);
+static_assert(sizeof(StageType65Task1) == 76);
+
+// Event 2 (76 bytes; finished in step 6): slot 0, the principal slots, then slot 8 at +72.
+struct StageType65Task2 {
+  static constexpr GuestAddr kVTable = 0x82341260;
+  static constexpr int16_t kFinished = 6;
+  static constexpr uint32_t kSlot8 = kEventOwnResults;
+  static constexpr int32_t kMusicFrames = 112;
+  StageTask task;
+  be<int32_t> results[7];
+
+  // The script, steps 0 to 5; always 1.
+  QF_STATIC_ROUTINE(0x825CE038, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched =
+      EventWatches<1>({KeptSlot(StageType65Slots::kSecondSlot, kSlot8)});
+  // Construct, as event 1's without the view; the wait counter 112 (the music fade). Answers the
+  // task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType65Task2>>({
+      {.construct = 0x825CD418, .run = 0x825CE590, .table = kVTable, .countdown = kMusicFrames, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(offsetof(StageType65Task2, results) + 4 * StageType65Task2::kSlot8 == 72);
+static_assert(sizeof(StageType65Task2) == 76);
+
+struct StageType65 : StageType65Slots {
+  static constexpr GuestAddr kVTable = 0x823411D8;
+  static constexpr uint32_t kHeldKind = 56;
   static constexpr uint32_t kSecondKind = 12;
 
   Stage stage;
@@ -73,8 +130,17 @@ struct StageType65 {
   // Phase 0: event 1 and the background layers' words; once it is gone the rain started, then
   // slot 7 empty and the preload files adopted, and phase 1 (0).
   QF_STATIC_ROUTINE(0x825CD5C8, uint32_t, SpawnEventTask1, GuestAddr stage);
+  static constexpr uint32_t kClosingAward = 5;
   // Phase 1: event 2 with award 5 queued and the session told; then phase 2 once it is gone.
-  QF_STATIC_ROUTINE(0x825CD4F0, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // Event 2 alone writes the stage result: without memory the phase is entered again on the next
+  // frame, and the award and the session call wait for the frame the task is made.
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 2, .size = sizeof(StageType65Task2), .construct = StageType65Task2::Construct, .retry = true, .enter = QueueAwardOnceMade<kClosingAward>,
+       .address = 0x825CD4F0},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 0);
   // Stage slot 13: commands 2 to 12; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 11> kCommands;  // defined beside its commands
   static constexpr auto kInterpreter =
@@ -103,57 +169,6 @@ inline constexpr auto kStageType65Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType65Class{
     .name = "StageType65", .image = StageType65::kVTable, .rows = kStageType65Slots};
 
-// Event 1 (76 bytes; finished in step 5): slot 0 (role 0), the five principal slots (roles 1 to
-// 5), then slot 7 at +72.
-struct StageType65Task1 {
-  static constexpr GuestAddr kVTable = 0x82341254;
-  static constexpr int16_t kFinished = 5;
-  static constexpr uint32_t kSlot7 = kEventOwnResults;
-  StageTask task;
-  be<int32_t> results[7];
-
-  // StageTask::Construct with the slot command block cleared, this class's table, the results
-  // cleared, the view's participants captured, the window snapped on 768.0 with half-width 0,
-  // PlayWork's range 0 .. 28672.0. Answers the task.
-  QF_STATIC_ROUTINE(0x825CD370, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  // The script, steps 0 to 4; always 1.
-  QF_STATIC_ROUTINE(0x825CDDA8, uint32_t, Step, GuestAddr task);
-  static constexpr auto kWatched = EventWatches<1>({KeptSlot(StageType65::kHeldSlot, kSlot7)});
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType65Task1>>({
-      {.run = 0x825CE450, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
-};
-static_assert(offsetof(StageType65Task1, results) + 4 * StageType65Task1::kSlot7 == 72);
-static_assert(sizeof(StageType65Task1) == 76);
-
-// Event 2 (76 bytes; finished in step 6): slot 0, the principal slots, then slot 8 at +72.
-struct StageType65Task2 {
-  static constexpr GuestAddr kVTable = 0x82341260;
-  static constexpr int16_t kFinished = 6;
-  static constexpr uint32_t kSlot8 = kEventOwnResults;
-  static constexpr int32_t kMusicFrames = 112;
-  StageTask task;
-  be<int32_t> results[7];
-
-  // The script, steps 0 to 5; always 1.
-  QF_STATIC_ROUTINE(0x825CE038, uint32_t, Step, GuestAddr task);
-  static constexpr auto kWatched = EventWatches<1>({KeptSlot(StageType65::kSecondSlot, kSlot8)});
-  // Construct, as event 1's without the view; the wait counter 112 (the music fade). Answers the
-  // task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType65Task2>>({
-      {.construct = 0x825CD418, .run = 0x825CE590, .table = kVTable, .countdown = kMusicFrames, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
-};
-static_assert(offsetof(StageType65Task2, results) + 4 * StageType65Task2::kSlot8 == 72);
-static_assert(sizeof(StageType65Task2) == 76);
-
 // The finished tests the task tables hold: steps 5 and 6, held by types 10 and 12.
 static_assert(kTypes07To13FinishedTests[0].step == StageType65Task1::kFinished);
 static_assert(kTypes07To13FinishedTests[0].address == 0x82583D80);
@@ -166,15 +181,15 @@ QF_STAGE_TASK_CLASS(65, 2, kTypes07To13FinishedTests[3].address);
 inline constexpr auto kStageType65Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType65::Construct),
-                               QF_ROUTINE_ENTRY(StageType65Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType65::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType65::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType65Task1::Step),
                                QF_ROUTINE_ENTRY(StageType65Task2::Step),
                                QF_ROUTINE_ENTRY(StageType65::AdvanceEvents),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType65Getters>(),
+                           rex::RowEntries<PhaseSpawner, StageType65::kSpawners>(),
                            rex::RowEntries<StageDeletingDestructor, StageType65::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType65Task1::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType65Task1::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType65Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType65Task2::kRows>(),
