@@ -633,10 +633,18 @@ constexpr const char* kType02WaitsForTheMeeting =
     "kind-0 fighter that command 29 has lifted to its depth order 101 through fighter slot 119; "
     "what order 101 makes kind 0 do (the blow, from 414.0 away) the image alone holds, so the "
     "fighter stands, and the event keeps the players' pads still";
+// Stage type 3's event 2 spawns its kind-20 three (slots 16 to 18, controller kind 9 in state 16)
+// at x 0 and leaves it to command 4 to place them beside the view's centre; but the event task runs
+// after the fighters' update pass, so the three take their first update, and their controller its
+// first state step, at x 0, and every walk-across handler of controller kind 8's family sends a
+// fighter more than 128.0 (kind 20's: 256.0) left of the view's left edge off at once.
 constexpr const char* kType03WaitsForTheFieldOrTheView =
     "stage type 3's event 2 holds in state 3, which waits for fighter 16 to be idle: the kind-20 "
-    "three its state 1 spawns (slots 16 to 18, controller kind 9 in state 16, the walk) walk "
-    "across the view and leave it, so slot 16 is empty by then and no idle fighter is there";
+    "three its state 1 spawns at x 0 (slots 16 to 18, controller kind 9 in state 16) take their "
+    "first update there, before command 4 places them, and their walk's leave test finds them "
+    "more than 256.0 left of the view and sends them off, so slot 16 is empty by the time the "
+    "event looks; which handler the image's table of controller kind 9 gives state 16, and what "
+    "it does with a fighter not yet placed, the image alone holds";
 constexpr int kType03Frames = 1200;
 constexpr int kType04Frames = 3500, kType13Frames = 9000, kType59Frames = 1600;
 // Stage type 4 has no event: its area task opens the play data's areas, and its phase waits for
@@ -925,20 +933,29 @@ std::vector<PadHold> WalkOnFrom(int from, int until, uint16_t towards) {
 // come down on their targets: the kind-23 guards they are aimed at (slots 13 to 15, gauge A 0) are
 // knocked out by the first hit, launched, and land knocked down in action 114 under command 17,
 // whose step goes once it has played through; a guard the shots miss stands. The throwers come on
-// under controller kind 8 in its walk-in, whose walk across turns a walker away from an opponent
-// it passes close by and lets it leave past the view's edge: slots 17 and 18 walk up to the party,
-// turn away and leave before the volley, so their four launches are passed over, and slot 16 has
-// turned away by its last one (a shot flies along its thrower's facing). The event runs all the
-// while, so the players' fighters read no pad (their input step resets their control state
-// instead) and cannot strike the guards themselves.
+// 128.0 left of the view under controller kind 8 in its walk-in, walking right at 3.0, whose walk
+// across turns a walker's back on an opponent within 128.0 (48.0 in depth) and lets it leave more
+// than 128.0 past the view's edge; a walker moves along its facing, as every move step moves a
+// fighter by its speed. The party, which starts behind them, overtakes them on its way to its
+// places (command 6: fighter slot 116, which the play image answers with its hop to a point, 8.0
+// a frame) before they have reached the view: slots 17 and 18 turn their backs on the party
+// member that passes them, walk back over the leave line some 30.0 behind them and are gone
+// before the volley, so their four launches are passed over; slot 16, on the far lane, walks on
+// until the guards turn it back, and by its last launch it faces away from its target (a shot
+// flies along its thrower's facing). The event runs all the while, so the players' fighters read
+// no pad (their input step resets their control state instead) and cannot strike the guards
+// themselves.
 constexpr const char* kType12WaitsForItsWave =
     "stage type 12's first event throws its volleys once the players stand, then waits for its "
     "three kind-23 guards (slots 13 to 15) to be gone; slot 16's first shot knocks slot 15's out, "
     "which goes once its knock-down has played through, but slots 13 and 14 are not struck and "
-    "stand with their gauge A at 0: the throwers of slots 17 and 18 (controller kind 8's walk-in) "
-    "are turned away by the party they walk up to and leave the view before the volley, so the "
-    "launches from them are passed over, and slot 16's last shot, at slot 14, flies away from it "
-    "along its thrower's facing, turned by the same walk; the event keeps the players' pads still";
+    "stand with their gauge A at 0: the party's walk to its places (fighter slot 116) overtakes "
+    "the throwers of slots 17 and 18 (controller kind 8's walk-in) before they reach the view, "
+    "their walk turns their backs on it and they leave past its left edge before the volley, "
+    "so the launches from them are passed over, and slot 16's last shot, at slot 14, flies away "
+    "from it along its thrower's facing, turned back by the guards; how fast the image's walk to "
+    "a place goes, and so whether the party passes the throwers at all, the image alone holds "
+    "(the play image hops the party there); the event keeps the players' pads still";
 // Stage type 15's first event places the players and its three kind-44 fighters (slots 9 to 11,
 // one on each lane, under controller kind 30) and ends; phase 0 then waits for slots 8 to 31 to be
 // empty. The three stand until player 1 comes within their reach: player 1 fights slot 9's on the
