@@ -548,10 +548,8 @@ constexpr int kMode1Question27 = 6;
 constexpr int kMode2Question28 = 6, kMode2Question27 = 7;
 constexpr int kMode3Question27 = 5;
 constexpr int kResumeEntry = 0;
-// A pause well into the match (the intro and the ready wait are over by frame 200), and a second
-// one after a resumed menu has faded out (12 frames).
+// A pause well into the match (the intro and the ready wait are over by frame 200).
 constexpr int kPauseFrame = 300;
-constexpr int kSecondPause = 400;
 // Two fighters trading blows in training wear one another's gauge A (100) down to 0 in some
 // thousands of frames of play (their computer players' random depth steps take them a lane apart
 // now and then, until they follow one another there): the training rows pause late enough for
