@@ -467,7 +467,7 @@ TEST(PlayData, TheStagesTextBankIsFoundAndItsMessagesAreTyped) {
 // for. The kind's frame table, read as the frame update reads it (the fighter's +992, the
 // animation's entry, the record of the frame shown), marks the strike's first frame hit-active
 // (a strike opens its hit once) and names the strike's box on each of its frames, and standing
-// strikes nothing.
+// and the movements strike nothing.
 TEST(PlayData, AFighterFileBindsAndItsAnimationsPlayToTheirEndWithTheirFrameRecords) {
   PlayGame game;
   game.Start();
@@ -523,6 +523,15 @@ TEST(PlayData, AFighterFileBindsAndItsAnimationsPlayToTheirEndWithTheirFrameReco
   EXPECT_FALSE(hit_active(record(66, kStrikeTo)));
   EXPECT_FALSE(hit_active(record(66, 0)));
   EXPECT_FALSE(hit_active(record(16, 0)));
+  // The movements among the attacks' numbers (kind 23's run, the lane changes and the hops across
+  // lanes) hold no strike on any frame: a fighter that passes another in depth does not hit it.
+  for (int32_t moving : {30, 50, 51}) {
+    for (uint32_t f = 0; f < PlayAnimationOf(moving).frames; ++f) {
+      EXPECT_FALSE(hit_active(record(moving, f))) << "action " << moving << " frame " << f;
+      EXPECT_EQ(record(moving, f).shapeSets[1], 0) << "action " << moving << " frame " << f;
+    }
+  }
+  EXPECT_TRUE(hit_active(record(kPlayImageGroundAttack, kStrikeFrom)));
   const FighterFrameRecord& landing = record(66, 5);
   const rex::GuestAddr set = g.u32(table.shapeSets + 4 * (3 * uint32_t(landing.shapeSets[1]) + 1));
   ASSERT_NE(set, 0u);

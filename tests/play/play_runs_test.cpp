@@ -113,9 +113,13 @@ constexpr uint16_t kPadRight = 0x8, kPadLeft = 0x4;
 constexpr uint32_t kStagePlayer1Slot = 1;
 // An opponent further than this in depth stands on another lane.
 constexpr int32_t kOtherLaneDepth = rex::ppc::Fixed16(16);
+// The command of a fighter in a lane change or a hop (both move it across the lanes).
+constexpr uint8_t kLaneChangeCommand = 18;
 // Player 1 fights as a player does, looking at the field each frame: it holds the direction
 // towards its nearest opponent in x (the fighters' own search, FindNearestOpponent) and, while
 // that opponent stands on another lane, the lane button; with no opponent in play, `otherwise`.
+// While the opponent is itself changing lanes player 1 waits for it to land: following a fighter
+// that follows player 1 would have the two change lanes past one another for ever.
 uint16_t ChaseButtons(Guest g, uint16_t otherwise) {
   const GuestAddr own = SlotFighter(g, kStagePlayer1Slot);
   if (own == 0) return otherwise;
@@ -126,7 +130,10 @@ uint16_t ChaseButtons(Guest g, uint16_t otherwise) {
   const int32_t dx = to[0] - at[0];
   const int32_t dz = to[2] - at[2];
   uint16_t buttons = dx > 0 ? kPadRight : dx < 0 ? kPadLeft : 0;
-  if (dz > kOtherLaneDepth || dz < -kOtherLaneDepth) buttons |= kPadRightShoulder;
+  const bool foe_moves_across = g.ref<Fighter>(foe).object.actor.command == kLaneChangeCommand;
+  if ((dz > kOtherLaneDepth || dz < -kOtherLaneDepth) && !foe_moves_across) {
+    buttons |= kPadRightShoulder;
+  }
   return buttons;
 }
 
@@ -541,10 +548,8 @@ constexpr int kMode1Question27 = 6;
 constexpr int kMode2Question28 = 6, kMode2Question27 = 7;
 constexpr int kMode3Question27 = 5;
 constexpr int kResumeEntry = 0;
-// A pause well into the match (the intro and the ready wait are over by frame 200), and a second
-// one after a resumed menu has faded out (12 frames).
+// A pause well into the match (the intro and the ready wait are over by frame 200).
 constexpr int kPauseFrame = 300;
-constexpr int kSecondPause = 400;
 // Two fighters trading blows in training wear one another's gauge A (100) down to 0 in some
 // thousands of frames of play (their computer players' random depth steps take them a lane apart
 // now and then, until they follow one another there): the training rows pause late enough for
@@ -577,6 +582,9 @@ constexpr int16_t kAfterQuestion28 = 7, kAfterQuestion27 = 3;
 // The frames a run through the menu may take (the scene's fade out is 8 frames).
 constexpr int kHudRunFrames = 800;
 constexpr int kTrainingFrames = kTrainingPause + kHudRunFrames - kPauseFrame;
+// A pair whose first knock-out comes later.
+constexpr int kLongTrainingPause = 10000;
+constexpr int kLongTrainingFrames = kLongTrainingPause + kHudRunFrames - kPauseFrame;
 // The Hud's states on the way: play (the menu closed), the fade that closes the menu, the top
 // menu, the two questions and the results they give.
 constexpr int16_t kHudPlay = 1, kHudClosing = 4, kHudTopMenu = 5, kHudQuestion27 = 27,
@@ -605,24 +613,20 @@ constexpr int16_t kStagePlayPhase = 5;
 // Stage type 1's first event brings the party on, plays its one-shot actions through and ends;
 // phase 1 then waits for slots 8 to 31 to be empty. Its kind-49 leader (slot 8) stands on the
 // second lane (z 96.0); player 1 follows the nearest of them to its lane (the lane button), and
-// the party and player 1 fight them until the field is clear (about 2,870 frames): the stage ends
+// the party and player 1 fight them until the field is clear (about 2,990 frames): the stage ends
 // naming stage type 2.
 // Stage type 2's first event walks the party in from the left (the unplayed leader, the kind-1
 // partner of slot 2 under its controller, by command 5's input word), shows the dialogue when
 // the leader meets the kind-10 guide, brings the kind-44 fighter into slot 7 (10,000 of gauge A)
 // and hands play over. Phase 1 waits for that fighter to lose a twentieth of its gauge A: the
 // leader trades blows with it, a few points each, and player 1's fighter walks up to them and
-// strikes. At about frame 1,400 a blow catches the kind-44 fighter in the air in a lane change
-// towards the third lane, and it comes down between the second and third lanes (z 153.2), where
-// it stays: a lane change cut short by a hit keeps the depth it had reached, and the kind-1
-// partner's lane changes through that depth strike it again and again in the air (action 99;
-// the play data's lane changes, actions 50 and 51, lie in its attack range) until event 2 stands
-// it there. Event 2 runs from about frame 6,460: command 17's box attack
+// follows it from lane to lane and strikes it, until it has lost that much. Event 2 runs from
+// about frame 12,540: command 17's box attack
 // strikes role 2's fighter (slot 3), whose gauge A command 18 then pins at half, the view moves on
 // to 1120.0, and the kind-0 fighter the event brings into slot 0 (the stage loads its kind's file)
 // comes down, plays its action 12 through, hops to the kind-44 fighter's depth (command 29) and
-// stands (about frame 7,860).
-constexpr int kType02Frames = 9000, kType02WalkUntil = 900;
+// stands (about frame 13,920).
+constexpr int kType02Frames = 15000;
 constexpr const char* kType02WaitsForTheMeeting =
     "stage type 2's event 2 holds in state 14, which waits for slot 7 to be empty: its command 31 "
     "leaves the kind-44 fighter at gauge A 0 for a blow to knock out, and command 30 gives the "
@@ -660,7 +664,7 @@ constexpr int kType10FightUntil = 1930, kType10WalkOnFrom = 2300;
 // event is over and the field is clear, so phase 0 gives way to event 2, which hands slot 7 to
 // controller kind 37 and ends; phase 1 then waits for slot 7 to be worn down to an eighth of its
 // gauge A. Player 1 follows it to its lane and fights it, and it strikes back until player 1's
-// fighter is knocked out (about 6,190 frames): the stage is lost.
+// fighter is knocked out (about 7,530 frames): the stage is lost.
 // The rows that hold later into their stage than the others' first 600 frames.
 constexpr int kLongHoldFrames = 1500;
 // Stage type 0's opening closes its messages on presses (each press the script gives a fighter is
@@ -674,8 +678,8 @@ constexpr int kLongHoldFrames = 1500;
 // they land knocked down and go. The event then brings its kind-9 foe into slot 7, and the phase
 // holds its gauge A at an eighth once it is worn down that far.
 // Player 1 and the stage's kind-0 fighter of slot 0 trade blows with the foe, following it from
-// lane to lane, a few points a blow of the foe's, until player 1's fighter is knocked out (about
-// 5,390 frames): the stage is lost.
+// lane to lane, a few points a blow of the foe's, until it is worn down that far, and the stage
+// ends (about 8,630 frames) naming stage type 10.
 // Stage type 21's opening brings its kind-8 newcomer on and hands play over to event 8, whose
 // script runs through its rise of slots 1 and 2, the kind-50 four (the stage loads their kind's
 // file, so the actions its commands restart play through), the guide's leave (its state 23 holds
@@ -684,8 +688,15 @@ constexpr int kLongHoldFrames = 1500;
 // the event's way on; the event ends (about 7,000 frames) and the closing phase waits for the
 // newcomer (slot 8, 740 of gauge A, under its computer player) to be knocked down, while the
 // leader's gauge A is kept full. Player 1 fights it from there, and it strikes back until player
-// 1's fighter is knocked out (about 13,900 frames): the stage is lost.
+// 1's fighter is knocked out (about 11,130 frames): the stage is lost.
 constexpr int kType21Frames = 22000, kType21FightFrom = 8000;
+constexpr int kType27Frames = 16000;
+constexpr const char* kType24WaitsForSlot9 =
+    "stage type 24's event 2 holds in state 10, which waits for slot 9 to be empty: its command 13 "
+    "leaves the kind-23 fighter there standing at gauge A 0 for a blow to knock out, and command "
+    "15 "
+    "readies the kind-10 opponent (slot 7) with its second input word at 0x200, after which it "
+    "stands idle beside it under the neutral command; no fighter in play strikes it";
 constexpr int kType29Frames = 12000;
 // Stage type 52's event walks the party in to the centre and shows its message, whose pages
 // player 1's presses close; the stage then ends (about 930 frames) naming stage type 53.
@@ -693,7 +704,7 @@ constexpr int kType29Frames = 12000;
 // closes its message on presses and hands the opponent (slot 7) to play; the stage then waits for
 // it to be worn down (type 54: to an eighth of its gauge A; type 58: until it is gone). Player 1
 // fights it, following it from lane to lane, and it strikes back: both sides lose gauge A until
-// player 1's fighter is knocked out (type 54 about 4,620 frames, type 58 about 3,840): the stage
+// player 1's fighter is knocked out (type 54 about 6,010 frames, type 58 about 4,010): the stage
 // is lost. In type 58 the hand-over's range holds slot 0's fighter beside them.
 constexpr const char* kType48WaitsForTheWalk =
     "stage type 48's event walks the party right by its input words (slot 0's kind-0 fighter under "
@@ -709,7 +720,7 @@ constexpr const char* kType48WaitsForTheWalk =
 // opponent (slot 7, 960 of gauge A) over inside a range around the centre; player 1 follows it
 // from lane to lane, and the fight drifts to the range's left end, where slot 0's fighter and
 // player 2's, which stands without a pad, are struck too: both sides lose gauge A until player
-// 1's fighter is knocked out (about 4,830 frames): the stage is lost.
+// 1's fighter is knocked out (about 5,750 frames): the stage is lost.
 constexpr int kType62Frames = 7000;
 // Stage type 17's first event ends; phase 0 then waits, past the area task's second area, for
 // slots 8 to 31 to be empty: player 1 follows its kind-15 five and kind-20 three from lane to lane
@@ -730,7 +741,7 @@ constexpr int16_t kType17KnockDownState = 9;
 // stands and presses A) until all four are knocked out. The second event
 // brings its kind-10 duellist into slot 7, which plays its action 3 through (the stage loads its
 // kind's file) and is handed to play; player 1 walks towards it, follows it from lane to lane, and
-// they trade blows until player 1's fighter is knocked out (about 8,850 frames): the stage is
+// they trade blows until player 1's fighter is knocked out (about 14,460 frames): the stage is
 // lost.
 constexpr int kType19Frames = 18000, kType19DuelFrom = 10800;
 // Stage type 13's phase 0 opens the play range to the right and waits for the view's centre to
@@ -742,7 +753,7 @@ constexpr int kType19Frames = 18000, kType19DuelFrom = 10800;
 // move to a place, slot 117), walks slot 8's kind-28 fighter in to slot 0's (command 10, by its
 // input word) and ends; phase 1 then waits for that fighter to be worn down to an eighth of its
 // gauge A. Player 1 walks on (its pad held right, A on the half-second presses), and the group
-// strikes it until its fighter is knocked out (about 6,060 frames): the stage is lost.
+// strikes it until its fighter is knocked out (about 6,120 frames): the stage is lost.
 // The stage's message window takes a page's advance from the pads of the players who have one (A,
 // B or BACK newly pressed, once the page is typed); the stage rows whose events show messages
 // press A on player 1's pad, bound as the title leaves it, at frames the window has completed the
@@ -756,15 +767,16 @@ constexpr PadHold PressA(int frame) {
 // seats player 1), shows message 41 (a press) and ends; phase 0 then holds until the opponent is
 // worn down to an eighth of its gauge A.
 // Player 1 fights it, following it from lane to lane, and it strikes back under its controller:
-// both sides lose gauge A until player 1's fighter is knocked out (about 8,880 frames): the stage
+// both sides lose gauge A until player 1's fighter is knocked out (about 5,510 frames): the stage
 // is lost, and the game goes back to the main menu.
 // Stage type 24 brings its kind-10 opponent into slot 7 and shows message 40, which a press
 // closes; the event moves the opponent to its place on the first lane (the move to a place, slot
 // 117) and ends, and phase 0 holds until the opponent is worn down to an eighth of its gauge A.
 // Player 1 and slot 6's companion fight it, following it from lane to lane, and it strikes back
-// under its controller until player 1's fighter is knocked out (about 5,280 frames): the stage is
-// lost. Its second event's group (kind 14 in slot 13, kind 23 in slots 9 to 12) has its kinds'
-// files loaded, so their actions play their frames through, as its command 13's appearing waits.
+// under its controller until it is worn down that far (about 6,550 frames). The second event
+// brings its group on (kind 14 in slot 13, kind 23 in slots 9 to 12; the stage loads their kinds'
+// files, so their actions play their frames through, as its command 13's appearing waits) and runs
+// on to its state 10 (about 7,450 frames), where it holds.
 // Stage type 51 has no event driver of its own (its class answers only its constructor, its
 // getters and its destructor; the event-driver slot, 4, keeps the game-play scene's music fade):
 // the stage's default task works through its waves (the play data's, with nobody in them), and
@@ -781,18 +793,18 @@ constexpr const char* kType51HasNoDriver =
 // Stage type 61 works through its waves and its first event ends; phase 1 then waits for its
 // kind-51 fighter (slot 8, 820 of gauge A, at the level the stage spawns it at) to be gone. It
 // turns on the stage's kind-0 fighter of slot 0 and on player 1, which walks up to it and fights,
-// and knocks player 1's fighter out (about 4,790 frames): the stage is lost.
+// and knocks player 1's fighter out (about 3,300 frames): the stage is lost.
 // Stage type 56's opening brings the kind-14 fighter into slot 7, walks everyone in and shows
 // message 1, which a press closes; the fighter is handed to play, and phase 0 holds until it is
 // worn down to a quarter of its gauge A.
 // Player 1 fights it, and it strikes back under its controller: both sides lose gauge A until
-// player 1's fighter is knocked out (about 2,590 frames): the stage is lost.
+// player 1's fighter is knocked out (about 2,850 frames): the stage is lost.
 // Stage type 20's first event brings the duellists on and shows messages 1, then 2 and 4, each
 // closed by a press; then it releases slot 8's duellist into its action 3, hands it back once it
 // stands idle and ends. The duel then runs until one duellist is down to an eighth of its gauge A.
 // Player 1 walks into it and fights: slot 8's kind-10 duellist and the kind-27 and kind-29 fighters
 // beside it strike back, and both sides lose gauge A until player 1's fighter is knocked out
-// (about 3,010 frames): the stage is lost, and the game goes back to the main menu.
+// (about 4,270 frames): the stage is lost, and the game goes back to the main menu.
 constexpr int kType20Frames = 6000;
 // The scene the game goes on to once the players have lost a stage.
 constexpr int16_t kAfterLostStage = 3;
@@ -938,15 +950,16 @@ constexpr const char* kType12WaitsForItsWave =
 // party to its places around the view's centre (the move to a place, slot 117; slot 0's fighter
 // hops to the first lane), closes its messages on presses and ends; phase 1 then waits for its
 // kind-26 fighter (slot 7, under controller kind 31) to be gone. It stands on the second lane, held
-// at the view's left edge; player 1 follows it there, and they trade blows until it is knocked out
-// and goes (about 8,700 frames): the stage ends naming stage type 17.
+// at the view's left edge, and follows player 1 from lane to lane; player 1 follows it there once
+// it stands on its lane, and they trade blows until player 1's fighter is knocked out (about 9,510
+// frames): the stage is lost.
 // Stage type 23's first event waits for the players to stand, closes its message on a press and
 // ends once its kind-10 opponent (slot 7) has played its action 3 through (the stage loads its
 // kind's file beside the party's). Phase 0 then waits for the opponent to be worn down to a quarter
 // of its gauge A, or for the players to run past 832.0, where the stage sends them off to the exit.
 // Player 1 walks up to the opponent, follows it from lane to lane and strikes it, and it strikes
-// back under its controller (kind 14): both lose gauge A a few points a blow until player 1's
-// fighter is knocked out (about 6,170 frames): the stage is lost.
+// back under its controller (kind 14): both lose gauge A a few points a blow, and phase 0's wait
+// is met (about 7,850 frames): the stage ends naming stage type 24.
 // Stage type 25's first event sends its three kind-15 fighters off once the players stand: slot
 // 10's runs off to the right and is reaped, and the event ends. Slots 8 and 9's burst (action 3,
 // which plays through now that the stage loads their kind's file) and rush the players (action
@@ -955,24 +968,20 @@ constexpr const char* kType12WaitsForItsWave =
 // have been unpacked, adopts them and brings the boss on (slot 7, 460 of gauge A, under the
 // stage's controller built on kind 2's computer player). Player 1 fights it, following it from
 // lane to lane, and it strikes back: both sides lose gauge A until player 1's fighter is knocked
-// out (about 4,370 frames): the stage is lost.
+// out (about 6,110 frames): the stage is lost.
 // Stage type 26's first event brings its group on and sends its kind-12 fighter (slot 14) off,
 // which is reaped once it has walked off; messages 40 to 43 follow, closed by presses, and the
 // kind-29 leader (slot 9) is handed to play. Phase 0 then holds until the leader is worn down to
 // an eighth of its gauge A.
 // Player 1 fights the kind-29 fighter of slot 12 and the leader, following them to their lanes,
-// and they strike back until player 1's fighter is knocked out (about 6,590 frames): the stage is
-// lost.
+// and they strike back until player 1's fighter is knocked out (about 10,130 frames): the stage is
+// lost, with no seated fighter in play in the scene's last frame.
 // Stage type 27's opening places the players and its three kind-44 fighters (slots 8 to 10, one
 // on each lane, under controller kind 30) and ends once they stand; the stage then waits for them
 // to be gone. Its area task holds the view on the play data's first area, so the three walk up to
 // player 1 and slot 0's fighter together and drive them to the range's left end; player 1 fights
-// them, following each to its lane, and both sides lose gauge A until player 1's fighter is
-// knocked out (about 3,030 frames): the stage is lost. The exit after the fight (the area task's
-// record 3, the view's right edge past 4096.0) then waits for every seated fighter to stand on the
-// third lane (z 192.0): player 1 follows its opponents to their lanes, but slot 0's kind-0 fighter
-// stays where the opening placed it, under controller kind 1 in its state 17, which runs the
-// controller's slot 4, and no table of the image names that slot's routine. The row seats player 1
+// them, following each to its lane, and both sides lose gauge A until the three are knocked out
+// and gone, and the stage ends (about 13,720 frames) naming stage type 29. The row seats player 1
 // alone: a seated player 2 without a pad would stand where the opening placed it, on the second
 // lane. Stage type 36's scene loads its kind-8 and kind-10 fighters' files, walks its party in and
 // closes its messages on presses; its kind-8 fighter (slot 7) turns away toward the view's left
@@ -993,12 +1002,12 @@ constexpr int kType60Frames = 1800;
 // the party's), and ends once it stands (about 890 frames). Player 1 fights it, following it from
 // lane to lane, and it strikes back under its controller (kind 41): the stage's kind-0 fighter of
 // slot 0 is knocked out (about 2,200 frames), and both sides lose gauge A until player 1's fighter
-// is knocked out (about 4,470 frames): the stage is lost, and no fighter of the seated ones is
+// is knocked out (about 4,500 frames): the stage is lost, and no fighter of the seated ones is
 // left in play.
 // Stage type 65's opening closes its message on a press and ends once the party stands; phase 0
 // then waits for its kind-56 fighter (slot 7, 960 of gauge A) to be gone, while an effect rain
 // (EffectB03) falls and ends piece by piece. It and player 1 trade blows until player 1's fighter
-// is knocked out (about 3,600 frames): the stage is lost, with two of the seated fighters in play
+// is knocked out (about 2,510 frames): the stage is lost, with two of the seated fighters in play
 // in the scene's last frame.
 constexpr int kType65Frames = 7000;
 // Types 34, 40, 43 and 45, and 50 show a banner whose choice (the first, on player 1's A) is the
@@ -1102,35 +1111,35 @@ const PlayRun kPlayRuns[] = {
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
-    // Kinds 30 and 47 walk toward each other and trade blows (some 180 hits) until one is knocked
-    // out.
+    // Kinds 30 and 47 walk toward each other and trade blows (some 170 hits) until one is knocked
+    // out, late in the match (about 11,310 frames), and goes; the other's victory is shown.
     {.name = "Scene9Pair30And47", .scene = 9, .fighters = {k30, k47}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The four stand through the intro (their computer players do not drive them while its event
     // runs), then trade blows (hits on all four sides), following one another from lane to lane,
-    // until three are knocked out (about 5,130 frames): one side is left, its victory is shown, and
+    // until three are knocked out (about 7,400 frames): one side is left, its victory is shown, and
     // the three knocked out lie in play to the scene's last frame.
     {.name = "Scene9Four06To17", .scene = 9, .fighters = {k06, k07, k16, k17},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The four stand through the intro, then trade blows (hits on every side), following one
-    // another from lane to lane, until three are knocked out (about 6,020 frames): one side is
+    // another from lane to lane, until three are knocked out (about 9,930 frames): one side is
     // left, and its victory is shown.
     {.name = "Scene9Four18To03", .scene = 9, .fighters = {k18, k30, k47, k03},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The three trade blows, following one another from lane to lane, until two are knocked out
-    // (about 6,530 frames): one is left, and its victory is shown.
+    // (about 9,720 frames): one is left, and its victory is shown.
     {.name = "Scene9Three01And15And02", .scene = 9, .fighters = {k01, k01As15, k02},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kThreeMinutes,
      .fight = Fight::kHitsOnBothSides},
-    // Kinds 13 and 1 walk up to one another and trade blows (some 175 hits) until one is knocked
-    // out (about 8,670 frames).
+    // Kinds 13 and 1 walk up to one another and trade blows (some 150 hits) until the clock runs
+    // out, and the judging follows.
     {.name = "Scene9Pair13And01", .scene = 9, .fighters = {k13, k01}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
@@ -1174,7 +1183,7 @@ const PlayRun kPlayRuns[] = {
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kTwoMinutes},
     // Kinds 36 and 40 walk toward the opponents nearest them and strike them: kinds 39 and 41,
     // plain classes without a controller, which never strike back, and each other, until three are
-    // knocked out (about 10,210 frames): one side is left, and the three lie in play to the end.
+    // knocked out (about 11,060 frames): one side is left, and the three lie in play to the end.
     {.name = "Scene9Four36To41", .scene = 9, .fighters = {k36, k39, k40, k41},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kThreeMinutes,
@@ -1307,13 +1316,13 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The three trade blows, following one another from lane to lane, until two are knocked out
-    // (about 7,540 frames): one is left, and its victory is shown.
+    // (about 7,950 frames): one is left, and its victory is shown.
     {.name = "Scene9Three30As13And06And03", .scene = 9, .fighters = {k30As13, k06, k03},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 2 and 47 walk up to one another and trade blows (some 180 hits) until one is knocked
-    // out (about 9,680 frames); the other's victory is shown, with the knocked-out one lying in
+    // out (about 11,030 frames); the other's victory is shown, with the knocked-out one lying in
     // play beside it.
     {.name = "Scene9Pair02As45And47As44", .scene = 9, .fighters = {k02As45, k47As44},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
@@ -1325,22 +1334,22 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The three trade blows, following one another from lane to lane, until two are knocked out
-    // (about 7,950 frames): one is left, and its victory is shown.
+    // (about 7,710 frames): one is left, and its victory is shown.
     {.name = "Scene9Three00And24And00As22", .scene = 9, .fighters = {k00, k24, k00As22},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // No to the question of state 28 goes back to the top menu, its cursor where it was; one
     // entry further down, yes to the question of state 27. Before the pause, kind 0 and its
-    // partner, kind 24, which the save hands to its kind's controller (kind 1), trade blows, and
-    // kind 0 knocks the partner out.
-    {.name = "Scene10Pair00And24", .scene = 10, .fighters = {k00, k24}, .frames = kTrainingFrames,
+    // partner, kind 24, which the save hands to its kind's controller (kind 1), trade blows until
+    // one is knocked out (about 9,330 frames in), so this row pauses later than the others.
+    {.name = "Scene10Pair00And24", .scene = 10, .fighters = {k00, k24}, .frames = kLongTrainingFrames,
      .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .presses = Holds({TakeMenuEntry(kTrainingPause, kMode2Question28),
-                       Answer(kTrainingPause + MenuFrames(kMode2Question28), 1),
-                       Taps({{kTrainingPause + 180, kPadDown}, {kTrainingPause + 200, kPadA}}),
-                       Answer(kTrainingPause + 210, 0)}),
+     .presses = Holds({TakeMenuEntry(kLongTrainingPause, kMode2Question28),
+                       Answer(kLongTrainingPause + MenuFrames(kMode2Question28), 1),
+                       Taps({{kLongTrainingPause + 180, kPadDown}, {kLongTrainingPause + 200, kPadA}}),
+                       Answer(kLongTrainingPause + 210, 0)}),
      .player1Pad = true, .stanceOption = 3,
      .hudPath = {kHudQuestion28, kHudTopMenu, kHudQuestion27, kHudResult2},
      .fight = Fight::kBothSidesAndKnockOut},
@@ -1406,10 +1415,7 @@ const PlayRun kPlayRuns[] = {
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType02WaitsForTheMeeting,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 2,
-     .presses = Holds({FightFrom(kStagePlayFrom, kType02WalkUntil, kPadRight),
-                       PressAEveryHalfSecond(kType02Frames),
-                       TapsEvery(kType02WalkUntil, (kType02Frames - kType02WalkUntil) / 20, 20,
-                                 kPadA)}),
+     .presses = FightFrom(kStagePlayFrom, kType02Frames, kPadRight),
      .player1Pad = true, .stopEventState = 14, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType03", .scene = 8, .fighters = {k00, kPad04}, .frames = kType03Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType03WaitsForTheFieldOrTheView,
@@ -1441,9 +1447,9 @@ const PlayRun kPlayRuns[] = {
      .stageType = 8, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .endStageType = 9},
     {.name = "Scene8StageType09", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongWearDownFrames,
-     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
-     .stageType = 9, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, 0), .player1Pad = true,
+     .nextScene = 8, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 9, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, 0), .player1Pad = true, .endStageType = 10,
      .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType10", .scene = 8, .fighters = {k00, kPad05}, .frames = kWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
@@ -1465,7 +1471,7 @@ const PlayRun kPlayRuns[] = {
      .fight = Fight::kKnockOut},
     {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 14, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType15", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongWearDownFrames,
@@ -1474,9 +1480,10 @@ const PlayRun kPlayRuns[] = {
      .stageType = 15, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight),
      .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType16", .scene = 8, .fighters = {k00, kPad03}, .frames = kLongWearDownFrames,
-     .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 16, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true, .endStageType = 17, .fight = Fight::kBothSidesAndKnockOut},
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .stageType = 16, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true,
+     .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType17", .scene = 8, .fighters = {k00, kPad03}, .frames = kType17Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType17WaitsForTheKnockDown,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1491,7 +1498,7 @@ const PlayRun kPlayRuns[] = {
      .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kType21Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 21,
      .presses = Holds({PressAEveryHalfSecond(kType21FightFrom),
                        FightFrom(kType21FightFrom, kType21Frames, kPadLeft)}),
@@ -1508,18 +1515,18 @@ const PlayRun kPlayRuns[] = {
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 33, .endStageType = 34},
-    {.name = "Scene8StageType27", .scene = 8, .fighters = {k00, kPad03}, .frames = kWearDownFrames,
-     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
-     .stageType = 27, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight),
-     .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
+    {.name = "Scene8StageType27", .scene = 8, .fighters = {k00, kPad03}, .frames = kType27Frames,
+     .nextScene = 8, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 27, .presses = FightFrom(kStagePlayFrom, kType27Frames, kPadRight),
+     .player1Pad = true, .endStageType = 29, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType28", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 28, .endStageType = 29},
     {.name = "Scene8StageType20", .scene = 8, .fighters = {k00, kPad03}, .frames = kType20Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 20,
      .presses = FightFrom(kStagePlayFrom, kType20Frames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut},
@@ -1558,10 +1565,10 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 52, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
      .endStageType = 53},
-    {.name = "Scene8StageType54", .scene = 8, .fighters = {k00, kPad05}, .frames = kWearDownFrames,
+    {.name = "Scene8StageType54", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 54, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadLeft), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
+     .stageType = 54, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadLeft), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType58", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
@@ -1573,18 +1580,19 @@ const PlayRun kPlayRuns[] = {
      .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType18", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 18, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType23", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongWearDownFrames,
-     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
-     .stageType = 23, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
+     .nextScene = 8, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 23, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true,
+     .endStageType = 24, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType24", .scene = 8, .fighters = {k00, kPad03}, .frames = kLongWearDownFrames,
-     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType24WaitsForSlot9,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 24,
      .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true,
-     .fight = Fight::kBothSidesAndKnockOut},
+     .stopEventState = 10, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType34", .scene = 8, .fighters = {k00, kPad03}, .frames = kType34Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1931,7 +1939,7 @@ const PlayRun kPlayRuns[] = {
      .through = {Scene18Or19::kNotSignedIn}},
     {.name = "Scene8StageType26", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 26, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut},
     // Stage type 29's play reaches area 3; its event brings its fighters on and, once the players
@@ -1940,11 +1948,11 @@ const PlayRun kPlayRuns[] = {
     // along, which then waits for slot 7's command to be done; slot 7 hops on to its place (slot 116)
     // and stands, and the newcomer of slot 8 comes on. Event 8 then plays on past its state 23,
     // whose kind-10 guide the blows of the fight beside it drive beyond the view's right edge, and
-    // the fight goes on until player 1's fighter is knocked out (about 8,510 frames): the stage is
+    // the fight goes on until player 1's fighter is knocked out (about 8,370 frames): the stage is
     // lost.
     {.name = "Scene8StageType29", .scene = 8, .fighters = {k00, kPad04}, .frames = kType29Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 29, .presses = FightFrom(kStagePlayFrom, kType29Frames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType30", .scene = 8, .fighters = {}, .frames = kType30Frames,

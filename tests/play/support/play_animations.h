@@ -40,8 +40,12 @@ inline constexpr PlayAnimationRange kPlayAnimations[] = {
     // The walk (22), the run (23), the jump and the fall and the base's other movements.
     {19, 29, 4, 4, false},
     // The attacks and the specials: a wind-up, three striking frames, two to recover. Kind 11's
-    // strike (66) lands on its frame 5.
-    {30, 95, 8, 3, true},
+    // strike (66) lands on its frame 5. The movements among them strike nobody and last as long:
+    // kind 23's run (30), and the lane changes and the hops across lanes (50 and 51).
+    {30, 30, 8, 3, false},
+    {31, 49, 8, 3, true},
+    {50, 51, 8, 3, false},
+    {52, 95, 8, 3, true},
     // The reactions to hits, the falls and the knock-downs.
     {96, 159, 4, 4, false},
     // The kinds' own actions above them; the dashes and rushes (218 and 219) run longer: kind

@@ -25,12 +25,12 @@ constexpr CommandRoute kKind00Routes[] = {
 // Codes 100 to 105: window, mask (0x100 sets the window's flag 0x01, 0x200 its flag 0x02).
 // clang-format off
 constexpr auto kKind00Arming = std::to_array<ArmingRow>({
-    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(K, window1), .mask = 0x100, .ruledOffset = 0},
-    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(K, window1), .mask = 0x200, .ruledOffset = 0},
-    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(K, window2), .mask = 0x300, .ruledOffset = 0},
-    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(K, window3), .mask = 0x100, .ruledOffset = 0},
-    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(K, window3), .mask = 0x200, .ruledOffset = 0},
-    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(K, window4), .mask = 0x300, .ruledOffset = 0},
+    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(K, window1), .mask = 0x100},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(K, window1), .mask = 0x200},
+    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(K, window2), .mask = 0x300},
+    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(K, window3), .mask = 0x100},
+    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(K, window3), .mask = 0x200},
+    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(K, window4), .mask = 0x300},
 });
 // clang-format on
 static_assert([] {

@@ -30,16 +30,16 @@ using A = ArmingRow;
 
 // clang-format off
 constexpr auto kKind02Arming = std::to_array<ArmingRow>({
-    {.code = 100, .member = A::kTimer, .offset = offsetof(K, seqTimer1), .mask = 256, .ruledOffset = 0},
-    {.code = 101, .member = A::kTimer, .offset = offsetof(K, seqTimer1), .mask = 512, .ruledOffset = 0},
-    {.code = 102, .member = A::kTimer, .offset = offsetof(K, seqTimer2), .mask = 256, .ruledOffset = 0},
-    {.code = 103, .member = A::kTimer, .offset = offsetof(K, seqTimer2), .mask = 512, .ruledOffset = 0},
+    {.code = 100, .member = A::kTimer, .offset = offsetof(K, seqTimer1), .mask = 256},
+    {.code = 101, .member = A::kTimer, .offset = offsetof(K, seqTimer1), .mask = 512},
+    {.code = 102, .member = A::kTimer, .offset = offsetof(K, seqTimer2), .mask = 256},
+    {.code = 103, .member = A::kTimer, .offset = offsetof(K, seqTimer2), .mask = 512},
     {.code = 104, .member = A::kPressRecord, .offset = offsetof(K, seqRecord1), .mask = 0, .ruledOffset = offsetof(K, seqRecord2)},
-    {.code = 200, .member = A::kTimer, .offset = offsetof(K, seqTimer3), .mask = 256, .ruledOffset = 0},
-    {.code = 201, .member = A::kTimer, .offset = offsetof(K, seqTimer3), .mask = 512, .ruledOffset = 0},
-    {.code = 202, .member = A::kPressRecord, .offset = offsetof(K, seqRecord3), .mask = 0, .ruledOffset = 0},
+    {.code = 200, .member = A::kTimer, .offset = offsetof(K, seqTimer3), .mask = 256},
+    {.code = 201, .member = A::kTimer, .offset = offsetof(K, seqTimer3), .mask = 512},
+    {.code = 202, .member = A::kPressRecord, .offset = offsetof(K, seqRecord3), .mask = 0},
     // The one member whose kind byte (3) takes mask 1024; the late follow-up consumes it at gate 6.
-    {.code = 300, .member = A::kTimer, .offset = offsetof(K, seqTimer4), .mask = 1024, .ruledOffset = 0},
+    {.code = 300, .member = A::kTimer, .offset = offsetof(K, seqTimer4), .mask = 1024},
 });
 // clang-format on
 static_assert(kKind02Arming.size() == 9);

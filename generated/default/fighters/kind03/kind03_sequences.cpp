@@ -25,19 +25,19 @@ constexpr uint32_t Timer(uint32_t n) {  // k3_timer2 .. k3_timer9 by number
 
 // clang-format off
 constexpr auto kKind03Arming = std::to_array<ArmingRow>({
-    {.code = 100, .member = A::kTimer, .offset = offsetof(K, k3Timer1), .mask = 256, .ruledOffset = 0},
-    {.code = 101, .member = A::kTimer, .offset = offsetof(K, k3Timer1), .mask = 512, .ruledOffset = 0},
+    {.code = 100, .member = A::kTimer, .offset = offsetof(K, k3Timer1), .mask = 256},
+    {.code = 101, .member = A::kTimer, .offset = offsetof(K, k3Timer1), .mask = 512},
     {.code = 102, .member = A::kPressRecord, .offset = offsetof(K, k3Record1), .mask = 0, .ruledOffset = offsetof(K, k3Record2)},
-    {.code = 103, .member = A::kTimer, .offset = Timer(2), .mask = 256, .ruledOffset = 0},
-    {.code = 104, .member = A::kTimer, .offset = Timer(2), .mask = 512, .ruledOffset = 0},
-    {.code = 105, .member = A::kTimer, .offset = Timer(3), .mask = 256, .ruledOffset = 0},
-    {.code = 106, .member = A::kTimer, .offset = Timer(3), .mask = 512, .ruledOffset = 0},
-    {.code = 300, .member = A::kTimer, .offset = Timer(4), .mask = 1024, .ruledOffset = 0},
-    {.code = 301, .member = A::kTimer, .offset = Timer(5), .mask = 1024, .ruledOffset = 0},
-    {.code = 302, .member = A::kTimer, .offset = Timer(6), .mask = 1024, .ruledOffset = 0},
-    {.code = 303, .member = A::kTimer, .offset = Timer(7), .mask = 1024, .ruledOffset = 0},
-    {.code = 304, .member = A::kTimer, .offset = Timer(8), .mask = 1024, .ruledOffset = 0},
-    {.code = 305, .member = A::kTimer, .offset = Timer(9), .mask = 1024, .ruledOffset = 0},
+    {.code = 103, .member = A::kTimer, .offset = Timer(2), .mask = 256},
+    {.code = 104, .member = A::kTimer, .offset = Timer(2), .mask = 512},
+    {.code = 105, .member = A::kTimer, .offset = Timer(3), .mask = 256},
+    {.code = 106, .member = A::kTimer, .offset = Timer(3), .mask = 512},
+    {.code = 300, .member = A::kTimer, .offset = Timer(4), .mask = 1024},
+    {.code = 301, .member = A::kTimer, .offset = Timer(5), .mask = 1024},
+    {.code = 302, .member = A::kTimer, .offset = Timer(6), .mask = 1024},
+    {.code = 303, .member = A::kTimer, .offset = Timer(7), .mask = 1024},
+    {.code = 304, .member = A::kTimer, .offset = Timer(8), .mask = 1024},
+    {.code = 305, .member = A::kTimer, .offset = Timer(9), .mask = 1024},
 });
 // clang-format on
 static_assert(kKind03Arming.size() == 13);

@@ -25,20 +25,20 @@ constexpr uint32_t kD1 = offsetof(K, directionD1);
 // clang-format off
 constexpr auto kKind04Arming = std::to_array<ArmingRow>({
     {.code = 100, .member = A::kPressRecord, .offset = kD0, .mask = 0, .ruledOffset = kD1, .alternateByValue = true},
-    {.code = 101, .member = A::kTimer, .offset = Kind04Timer(0), .mask = 256, .ruledOffset = 0},
-    {.code = 102, .member = A::kTimer, .offset = Kind04Timer(0), .mask = 512, .ruledOffset = 0},
-    {.code = 103, .member = A::kTimer, .offset = Kind04Timer(1), .mask = 256, .ruledOffset = 0},
-    {.code = 104, .member = A::kTimer, .offset = Kind04Timer(1), .mask = 512, .ruledOffset = 0},
-    {.code = 105, .member = A::kTimer, .offset = Kind04Timer(2), .mask = 256, .ruledOffset = 0},
-    {.code = 106, .member = A::kTimer, .offset = Kind04Timer(2), .mask = 512, .ruledOffset = 0},
-    {.code = 200, .member = A::kTimer, .offset = Kind04Timer(3), .mask = 256, .ruledOffset = 0},
-    {.code = 201, .member = A::kTimer, .offset = Kind04Timer(3), .mask = 512, .ruledOffset = 0},
+    {.code = 101, .member = A::kTimer, .offset = Kind04Timer(0), .mask = 256},
+    {.code = 102, .member = A::kTimer, .offset = Kind04Timer(0), .mask = 512},
+    {.code = 103, .member = A::kTimer, .offset = Kind04Timer(1), .mask = 256},
+    {.code = 104, .member = A::kTimer, .offset = Kind04Timer(1), .mask = 512},
+    {.code = 105, .member = A::kTimer, .offset = Kind04Timer(2), .mask = 256},
+    {.code = 106, .member = A::kTimer, .offset = Kind04Timer(2), .mask = 512},
+    {.code = 200, .member = A::kTimer, .offset = Kind04Timer(3), .mask = 256},
+    {.code = 201, .member = A::kTimer, .offset = Kind04Timer(3), .mask = 512},
     {.code = 202, .member = A::kTimer, .offset = Kind04Timer(4), .mask = 256, .ruledOffset = Kind04Timer(5)},
     {.code = 203, .member = A::kTimer, .offset = Kind04Timer(4), .mask = 512, .ruledOffset = Kind04Timer(5)},
-    {.code = 300, .member = A::kTimer, .offset = Kind04Timer(6), .mask = 1024, .ruledOffset = 0},
-    {.code = 301, .member = A::kTimer, .offset = Kind04Timer(7), .mask = 1024, .ruledOffset = 0},
-    {.code = 302, .member = A::kTimer, .offset = Kind04Timer(8), .mask = 1024, .ruledOffset = 0},
-    {.code = 303, .member = A::kTimer, .offset = Kind04Timer(9), .mask = 1024, .ruledOffset = 0},
+    {.code = 300, .member = A::kTimer, .offset = Kind04Timer(6), .mask = 1024},
+    {.code = 301, .member = A::kTimer, .offset = Kind04Timer(7), .mask = 1024},
+    {.code = 302, .member = A::kTimer, .offset = Kind04Timer(8), .mask = 1024},
+    {.code = 303, .member = A::kTimer, .offset = Kind04Timer(9), .mask = 1024},
 });
 // clang-format on
 static_assert(kKind04Arming.size() == 15);

@@ -29,17 +29,17 @@ constexpr uint32_t kG = offsetof(K, timerG);
 
 // clang-format off
 constexpr auto kKind05Arming = std::to_array<ArmingRow>({
-    {.code = 100, .member = A::kTimer, .offset = kA, .mask = 256, .ruledOffset = 0},
-    {.code = 101, .member = A::kTimer, .offset = kA, .mask = 512, .ruledOffset = 0},
-    {.code = 102, .member = A::kTimer, .offset = kB, .mask = 256, .ruledOffset = 0},
-    {.code = 103, .member = A::kTimer, .offset = kB, .mask = 512, .ruledOffset = 0},
-    {.code = 104, .member = A::kTimer, .offset = kC, .mask = 256, .ruledOffset = 0},
-    {.code = 105, .member = A::kTimer, .offset = kC, .mask = 512, .ruledOffset = 0},
-    {.code = 106, .member = A::kChordRecord, .offset = kChord, .mask = 0, .ruledOffset = 0},
-    {.code = 300, .member = A::kTimer, .offset = kD, .mask = 1024, .ruledOffset = 0},
-    {.code = 301, .member = A::kTimer, .offset = kE, .mask = 1024, .ruledOffset = 0},
-    {.code = 302, .member = A::kTimer, .offset = kF, .mask = 1024, .ruledOffset = 0},
-    {.code = 303, .member = A::kTimer, .offset = kG, .mask = 1024, .ruledOffset = 0},
+    {.code = 100, .member = A::kTimer, .offset = kA, .mask = 256},
+    {.code = 101, .member = A::kTimer, .offset = kA, .mask = 512},
+    {.code = 102, .member = A::kTimer, .offset = kB, .mask = 256},
+    {.code = 103, .member = A::kTimer, .offset = kB, .mask = 512},
+    {.code = 104, .member = A::kTimer, .offset = kC, .mask = 256},
+    {.code = 105, .member = A::kTimer, .offset = kC, .mask = 512},
+    {.code = 106, .member = A::kChordRecord, .offset = kChord, .mask = 0},
+    {.code = 300, .member = A::kTimer, .offset = kD, .mask = 1024},
+    {.code = 301, .member = A::kTimer, .offset = kE, .mask = 1024},
+    {.code = 302, .member = A::kTimer, .offset = kF, .mask = 1024},
+    {.code = 303, .member = A::kTimer, .offset = kG, .mask = 1024},
 });
 // clang-format on
 static_assert(kKind05Arming.size() == 11);

@@ -51,8 +51,7 @@ constexpr auto kKind06Arming = std::to_array<ArmingRow>({
     {.code = 100,
      .member = ArmingRow::kChordRecord,
      .offset = offsetof(K, callbackRecord),
-     .mask = 0,
-     .ruledOffset = 0},
+     .mask = 0},
 });
 
 // The kind's data record and table: image data at no known address, laid out zeroed once per run.

@@ -33,16 +33,16 @@ static_assert(std::size(kKind09Routes) == 15 && kCommandSlots[29] == K::kSlotCom
 // Events 100 to 108 and 300: timer and bits (the timer's kind byte masks them).
 // clang-format off
 constexpr auto kKind09Arming = std::to_array<ArmingRow>({
-    {.code = 100, .member = ArmingRow::kTimer, .offset = Timer(0), .mask = 256, .ruledOffset = 0},
-    {.code = 101, .member = ArmingRow::kTimer, .offset = Timer(0), .mask = 512, .ruledOffset = 0},
-    {.code = 102, .member = ArmingRow::kTimer, .offset = Timer(1), .mask = 256, .ruledOffset = 0},
-    {.code = 103, .member = ArmingRow::kTimer, .offset = Timer(1), .mask = 512, .ruledOffset = 0},
-    {.code = 104, .member = ArmingRow::kTimer, .offset = Timer(2), .mask = 256, .ruledOffset = 0},
-    {.code = 105, .member = ArmingRow::kTimer, .offset = Timer(2), .mask = 512, .ruledOffset = 0},
-    {.code = 106, .member = ArmingRow::kTimer, .offset = Timer(3), .mask = 256, .ruledOffset = 0},
-    {.code = 107, .member = ArmingRow::kTimer, .offset = Timer(3), .mask = 512, .ruledOffset = 0},
-    {.code = 108, .member = ArmingRow::kTimer, .offset = Timer(3), .mask = 4096, .ruledOffset = 0},
-    {.code = 300, .member = ArmingRow::kTimer, .offset = Timer(4), .mask = 1024, .ruledOffset = 0},
+    {.code = 100, .member = ArmingRow::kTimer, .offset = Timer(0), .mask = 256},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = Timer(0), .mask = 512},
+    {.code = 102, .member = ArmingRow::kTimer, .offset = Timer(1), .mask = 256},
+    {.code = 103, .member = ArmingRow::kTimer, .offset = Timer(1), .mask = 512},
+    {.code = 104, .member = ArmingRow::kTimer, .offset = Timer(2), .mask = 256},
+    {.code = 105, .member = ArmingRow::kTimer, .offset = Timer(2), .mask = 512},
+    {.code = 106, .member = ArmingRow::kTimer, .offset = Timer(3), .mask = 256},
+    {.code = 107, .member = ArmingRow::kTimer, .offset = Timer(3), .mask = 512},
+    {.code = 108, .member = ArmingRow::kTimer, .offset = Timer(3), .mask = 4096},
+    {.code = 300, .member = ArmingRow::kTimer, .offset = Timer(4), .mask = 1024},
 });
 // clang-format on
 static_assert(kKind09Arming.size() == 10);

@@ -40,13 +40,13 @@ static_assert([] {
 // The request codes that arm the windows, each for 9 frames with the request's value byte.
 // clang-format off
 constexpr ArmingRow kKind10Arming[] = {
-    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(K, window0), .mask = 0x100, .ruledOffset = 0},
-    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(K, window0), .mask = 0x200, .ruledOffset = 0},
-    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(K, window1), .mask = 0x100, .ruledOffset = 0},
-    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(K, window1), .mask = 0x200, .ruledOffset = 0},
-    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(K, window2), .mask = 0x100, .ruledOffset = 0},
-    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(K, window2), .mask = 0x200, .ruledOffset = 0},
-    {.code = 300, .member = ArmingRow::kTimer, .offset = offsetof(K, window3), .mask = 0x400, .ruledOffset = 0},
+    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(K, window0), .mask = 0x100},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(K, window0), .mask = 0x200},
+    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(K, window1), .mask = 0x100},
+    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(K, window1), .mask = 0x200},
+    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(K, window2), .mask = 0x100},
+    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(K, window2), .mask = 0x200},
+    {.code = 300, .member = ArmingRow::kTimer, .offset = offsetof(K, window3), .mask = 0x400},
 };
 // clang-format on
 static_assert(std::size(kKind10Arming) == 7);

@@ -23,9 +23,9 @@ using K = FighterKind15;
 // The request codes that arm the timer, with the side each stores.
 // clang-format off
 constexpr ArmingRow kKind15Arming[] = {
-    {.code = 8,   .member = ArmingRow::kTimer, .offset = offsetof(K, armedInput), .mask = 768, .ruledOffset = 0, .value = ArmingRow::kFixed0},
-    {.code = 9,   .member = ArmingRow::kTimer, .offset = offsetof(K, armedInput), .mask = 768, .ruledOffset = 0, .value = ArmingRow::kFixed1},
-    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(K, armedInput), .mask = 768, .ruledOffset = 0},
+    {.code = 8,   .member = ArmingRow::kTimer, .offset = offsetof(K, armedInput), .mask = 768, .value = ArmingRow::kFixed0},
+    {.code = 9,   .member = ArmingRow::kTimer, .offset = offsetof(K, armedInput), .mask = 768, .value = ArmingRow::kFixed1},
+    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(K, armedInput), .mask = 768},
 };
 // clang-format on
 

@@ -147,10 +147,10 @@ inline constexpr auto kKind23Leaves = std::to_array<KindLeafRow>({
 });
 // The move request: the record restarted, or the member armed with its mask.
 inline constexpr auto kKind23Arming = std::to_array<ArmingRow>({
-    {.code = 100, .member = ArmingRow::kPressRecord, .offset = offsetof(FighterKind23, inputRecord), .mask = 0, .ruledOffset = 0},
-    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind23, member), .mask = 256, .ruledOffset = 0},
-    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind23, member), .mask = 512, .ruledOffset = 0},
-    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind23, member), .mask = 4096, .ruledOffset = 0},
+    {.code = 100, .member = ArmingRow::kPressRecord, .offset = offsetof(FighterKind23, inputRecord), .mask = 0},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind23, member), .mask = 256},
+    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind23, member), .mask = 512},
+    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind23, member), .mask = 4096},
 });
 // The record's move, then the member's.
 inline constexpr auto kKind23Windows = std::to_array<WindowRow>({

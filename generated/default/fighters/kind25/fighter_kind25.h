@@ -159,12 +159,12 @@ inline constexpr auto kKind25Moves = std::to_array<KindStartRow>({
 });
 // The move request: a record restarted, or a member armed with its mask.
 inline constexpr auto kKind25Arming = std::to_array<ArmingRow>({
-    {.code = 100, .member = ArmingRow::kPressRecord, .offset = offsetof(FighterKind25, record1), .mask = 0, .ruledOffset = 0},
-    {.code = 101, .member = ArmingRow::kPressRecord, .offset = offsetof(FighterKind25, record2), .mask = 0, .ruledOffset = 0},
-    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind25, specialTimer0), .mask = 256, .ruledOffset = 0},
-    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind25, specialTimer0), .mask = 512, .ruledOffset = 0},
-    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind25, specialTimer1), .mask = 256, .ruledOffset = 0},
-    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind25, specialTimer1), .mask = 512, .ruledOffset = 0},
+    {.code = 100, .member = ArmingRow::kPressRecord, .offset = offsetof(FighterKind25, record1), .mask = 0},
+    {.code = 101, .member = ArmingRow::kPressRecord, .offset = offsetof(FighterKind25, record2), .mask = 0},
+    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind25, specialTimer0), .mask = 256},
+    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind25, specialTimer0), .mask = 512},
+    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind25, specialTimer1), .mask = 256},
+    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind25, specialTimer1), .mask = 512},
 });
 // The special-move checks' windows: record 1 only while the profile's option bit 0x80 is set.
 inline constexpr uint16_t kKind25Record1Option = 0x80;

@@ -174,8 +174,7 @@ inline constexpr auto kKind26Arming = std::to_array<ArmingRow>({
     {.code = FighterKind26::kArmCode,
      .member = ArmingRow::kTimer,
      .offset = offsetof(FighterKind26, timer),
-     .mask = FighterKind26::kArmMask,
-     .ruledOffset = 0},
+     .mask = FighterKind26::kArmMask},
 });
 
 // The two special-move checks differ in three columns: whether option 0x80 refuses at once,

@@ -305,16 +305,16 @@ static_assert(std::size(kKind28Timers) == FighterKind28::kTimersA + 2);
 // and K5 by 300 and 301.
 // clang-format off
 inline constexpr auto kKind28Arming = std::to_array<ArmingRow>({
-    {.code = 100, .member = ArmingRow::kChordRecord, .offset = offsetof(FighterKind28, chordA), .mask = 0, .ruledOffset = 0},
-    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind28, timersK) + 0 * sizeof(SequenceTimer), .mask = 0x100, .ruledOffset = 0},
-    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind28, timersK) + 1 * sizeof(SequenceTimer), .mask = 0x100, .ruledOffset = 0},
-    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind28, timersK) + 1 * sizeof(SequenceTimer), .mask = 0x200, .ruledOffset = 0},
-    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind28, timersK) + 2 * sizeof(SequenceTimer), .mask = 0x200, .ruledOffset = 0},
-    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind28, timersK) + 3 * sizeof(SequenceTimer), .mask = 0x100, .ruledOffset = 0},
-    {.code = 106, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind28, timersK) + 3 * sizeof(SequenceTimer), .mask = 0x200, .ruledOffset = 0},
-    {.code = 107, .member = ArmingRow::kChordRecord, .offset = offsetof(FighterKind28, chordB), .mask = 0, .ruledOffset = 0},
-    {.code = 300, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind28, k4), .mask = 0x400, .ruledOffset = 0},
-    {.code = 301, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind28, k5), .mask = 0x400, .ruledOffset = 0},
+    {.code = 100, .member = ArmingRow::kChordRecord, .offset = offsetof(FighterKind28, chordA), .mask = 0},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind28, timersK) + 0 * sizeof(SequenceTimer), .mask = 0x100},
+    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind28, timersK) + 1 * sizeof(SequenceTimer), .mask = 0x100},
+    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind28, timersK) + 1 * sizeof(SequenceTimer), .mask = 0x200},
+    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind28, timersK) + 2 * sizeof(SequenceTimer), .mask = 0x200},
+    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind28, timersK) + 3 * sizeof(SequenceTimer), .mask = 0x100},
+    {.code = 106, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind28, timersK) + 3 * sizeof(SequenceTimer), .mask = 0x200},
+    {.code = 107, .member = ArmingRow::kChordRecord, .offset = offsetof(FighterKind28, chordB), .mask = 0},
+    {.code = 300, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind28, k4), .mask = 0x400},
+    {.code = 301, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind28, k5), .mask = 0x400},
 });
 // The special check's timer rows: K3 (consumed with or without its bits), then, after B, K0 (bit
 // value 1, with its facing), K1 (consumed with or without its bits) and K2 (bit value 2, with its

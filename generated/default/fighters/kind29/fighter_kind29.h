@@ -119,13 +119,13 @@ inline constexpr auto kKind29Starts = std::to_array<KindStartRow>({
 // The timers the sequence events arm: events 100 to 103 timers 0 to 3, 200 and 201 timer 4 with
 // either bit, 300 timer 5.
 inline constexpr auto kKind29Arming = std::to_array<ArmingRow>({
-    {.code = 100, .member = ArmingRow::kTimer, .offset = 1884, .mask = 512, .ruledOffset = 0},
-    {.code = 101, .member = ArmingRow::kTimer, .offset = 2020, .mask = 256, .ruledOffset = 0},
-    {.code = 102, .member = ArmingRow::kTimer, .offset = 2156, .mask = 512, .ruledOffset = 0},
-    {.code = 103, .member = ArmingRow::kTimer, .offset = 2292, .mask = 256, .ruledOffset = 0},
-    {.code = 200, .member = ArmingRow::kTimer, .offset = 2428, .mask = 256, .ruledOffset = 0},
-    {.code = 201, .member = ArmingRow::kTimer, .offset = 2428, .mask = 512, .ruledOffset = 0},
-    {.code = 300, .member = ArmingRow::kTimer, .offset = 2564, .mask = 1024, .ruledOffset = 0},
+    {.code = 100, .member = ArmingRow::kTimer, .offset = 1884, .mask = 512},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = 2020, .mask = 256},
+    {.code = 102, .member = ArmingRow::kTimer, .offset = 2156, .mask = 512},
+    {.code = 103, .member = ArmingRow::kTimer, .offset = 2292, .mask = 256},
+    {.code = 200, .member = ArmingRow::kTimer, .offset = 2428, .mask = 256},
+    {.code = 201, .member = ArmingRow::kTimer, .offset = 2428, .mask = 512},
+    {.code = 300, .member = ArmingRow::kTimer, .offset = 2564, .mask = 1024},
 });
 // Moves 1, 0, 3 and 2 from timers 0 to 3, each only with its bit value; timers 0 and 1 give back
 // the facing they stored.

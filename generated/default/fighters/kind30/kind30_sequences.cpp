@@ -21,13 +21,13 @@ using A = ArmingRow;
 
 // clang-format off
 constexpr auto kKind30Arming = std::to_array<ArmingRow>({
-    {.code = 100, .member = A::kTimer, .offset = offsetof(K, k30Timer1), .mask = 256, .ruledOffset = 0},
-    {.code = 101, .member = A::kTimer, .offset = offsetof(K, k30Timer1), .mask = 512, .ruledOffset = 0},
-    {.code = 102, .member = A::kTimer, .offset = offsetof(K, k30Timer2), .mask = 256, .ruledOffset = 0},
-    {.code = 103, .member = A::kTimer, .offset = offsetof(K, k30Timer2), .mask = 512, .ruledOffset = 0},
-    {.code = 104, .member = A::kTimer, .offset = offsetof(K, k30Timer3), .mask = 256, .ruledOffset = 0},
-    {.code = 105, .member = A::kTimer, .offset = offsetof(K, k30Timer3), .mask = 512, .ruledOffset = 0},
-    {.code = 106, .member = A::kChordRecord, .offset = offsetof(K, k30Triple), .mask = 0, .ruledOffset = 0},
+    {.code = 100, .member = A::kTimer, .offset = offsetof(K, k30Timer1), .mask = 256},
+    {.code = 101, .member = A::kTimer, .offset = offsetof(K, k30Timer1), .mask = 512},
+    {.code = 102, .member = A::kTimer, .offset = offsetof(K, k30Timer2), .mask = 256},
+    {.code = 103, .member = A::kTimer, .offset = offsetof(K, k30Timer2), .mask = 512},
+    {.code = 104, .member = A::kTimer, .offset = offsetof(K, k30Timer3), .mask = 256},
+    {.code = 105, .member = A::kTimer, .offset = offsetof(K, k30Timer3), .mask = 512},
+    {.code = 106, .member = A::kChordRecord, .offset = offsetof(K, k30Triple), .mask = 0},
 });
 // clang-format on
 static_assert([] {

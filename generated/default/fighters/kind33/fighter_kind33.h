@@ -154,9 +154,9 @@ inline constexpr auto kKind33Leaves = std::to_array<KindLeafRow>({
 });
 // The move request: member A by two masks, member B by one.
 inline constexpr auto kKind33Arming = std::to_array<ArmingRow>({
-    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind33, memberA), .mask = 256, .ruledOffset = 0},
-    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind33, memberA), .mask = 512, .ruledOffset = 0},
-    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind33, memberB), .mask = 512, .ruledOffset = 0},
+    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind33, memberA), .mask = 256},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind33, memberA), .mask = 512},
+    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind33, memberB), .mask = 512},
 });
 // clang-format on
 

@@ -22,11 +22,7 @@ constexpr CommandRoute kKind44Routes[] = {
 };
 
 constexpr ArmingRow kKind44Arming[] = {
-    {.code = 300,
-     .member = ArmingRow::kTimer,
-     .offset = offsetof(K, window),
-     .mask = 1024,
-     .ruledOffset = 0},
+    {.code = 300, .member = ArmingRow::kTimer, .offset = offsetof(K, window), .mask = 1024},
 };
 
 // The window's move, whatever the window's flags, with the facing it stored.

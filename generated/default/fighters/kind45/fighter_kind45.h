@@ -172,13 +172,13 @@ inline constexpr auto kKind45AddressedStarts = std::to_array<KindStartRow>(
 // arming drops it.
 // clang-format off
 inline constexpr auto kKind45Arming = std::to_array<ArmingRow>({
-    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer0), .mask = 256, .ruledOffset = 0},
-    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer0), .mask = 512, .ruledOffset = 0},
-    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer1), .mask = 256, .ruledOffset = 0},
-    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer1), .mask = 512, .ruledOffset = 0},
-    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer2), .mask = 256, .ruledOffset = 0},
-    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer2), .mask = 512, .ruledOffset = 0},
-    {.code = 106, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer2), .mask = 4096, .ruledOffset = 0},
+    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer0), .mask = 256},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer0), .mask = 512},
+    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer1), .mask = 256},
+    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer1), .mask = 512},
+    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer2), .mask = 256},
+    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer2), .mask = 512},
+    {.code = 106, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer2), .mask = 4096},
 });
 // Timer 1, timer 0, then timer 2 (bit 0 before bit 2, its facing kept).
 inline constexpr auto kKind45Windows = std::to_array<WindowRow>({

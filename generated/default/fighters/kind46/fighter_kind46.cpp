@@ -23,10 +23,10 @@ constexpr CommandRoute kKind46Routes[] = {
 
 // clang-format off
 constexpr ArmingRow kKind46Arming[] = {
-    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(K, window1), .mask = 0x100, .ruledOffset = 0},
-    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(K, window1), .mask = 0x200, .ruledOffset = 0},
-    {.code = 300, .member = ArmingRow::kTimer, .offset = offsetof(K, window2), .mask = 0x400, .ruledOffset = 0},
-    {.code = 301, .member = ArmingRow::kTimer, .offset = offsetof(K, window3), .mask = 0x400, .ruledOffset = 0},
+    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(K, window1), .mask = 0x100},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(K, window1), .mask = 0x200},
+    {.code = 300, .member = ArmingRow::kTimer, .offset = offsetof(K, window2), .mask = 0x400},
+    {.code = 301, .member = ArmingRow::kTimer, .offset = offsetof(K, window3), .mask = 0x400},
 };
 // clang-format on
 

@@ -14,16 +14,16 @@ using A = ArmingRow;
 
 // clang-format off
 constexpr auto kKind47Arming = std::to_array<ArmingRow>({
-    {.code = 100, .member = A::kTimer, .offset = offsetof(K, followUpWindowA), .mask = 256, .ruledOffset = 0},
-    {.code = 101, .member = A::kTimer, .offset = offsetof(K, followUpWindowA), .mask = 512, .ruledOffset = 0},
-    {.code = 102, .member = A::kTimer, .offset = offsetof(K, sequenceB), .mask = 512, .ruledOffset = 0},
-    {.code = 103, .member = A::kChordRecord, .offset = offsetof(K, counterRecord), .mask = 0, .ruledOffset = 0},
+    {.code = 100, .member = A::kTimer, .offset = offsetof(K, followUpWindowA), .mask = 256},
+    {.code = 101, .member = A::kTimer, .offset = offsetof(K, followUpWindowA), .mask = 512},
+    {.code = 102, .member = A::kTimer, .offset = offsetof(K, sequenceB), .mask = 512},
+    {.code = 103, .member = A::kChordRecord, .offset = offsetof(K, counterRecord), .mask = 0},
     // Kind byte 2 takes 256 and 512 and refuses 4096: code 106 arms nothing.
-    {.code = 104, .member = A::kTimer, .offset = offsetof(K, sequenceC), .mask = 256, .ruledOffset = 0},
-    {.code = 105, .member = A::kTimer, .offset = offsetof(K, sequenceC), .mask = 512, .ruledOffset = 0},
-    {.code = 106, .member = A::kTimer, .offset = offsetof(K, sequenceC), .mask = 4096, .ruledOffset = 0},
-    {.code = 200, .member = A::kTimer, .offset = offsetof(K, followUpWindowB), .mask = 256, .ruledOffset = 0},
-    {.code = 201, .member = A::kTimer, .offset = offsetof(K, followUpWindowB), .mask = 512, .ruledOffset = 0},
+    {.code = 104, .member = A::kTimer, .offset = offsetof(K, sequenceC), .mask = 256},
+    {.code = 105, .member = A::kTimer, .offset = offsetof(K, sequenceC), .mask = 512},
+    {.code = 106, .member = A::kTimer, .offset = offsetof(K, sequenceC), .mask = 4096},
+    {.code = 200, .member = A::kTimer, .offset = offsetof(K, followUpWindowB), .mask = 256},
+    {.code = 201, .member = A::kTimer, .offset = offsetof(K, followUpWindowB), .mask = 512},
 });
 // clang-format on
 static_assert(kKind47Arming.size() == 9);

@@ -195,15 +195,15 @@ inline constexpr int32_t kKind48StartPower = kKind48ActionStarts[4].stores[0].va
 // The move request's members by code: 104 primes the chord record.
 // clang-format off
 inline constexpr auto kKind48Arming = std::to_array<ArmingRow>({
-    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind48, timerA), .mask = 256, .ruledOffset = 0},
-    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind48, timerA), .mask = 512, .ruledOffset = 0},
-    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind48, timerB), .mask = 256, .ruledOffset = 0},
-    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind48, timerB), .mask = 512, .ruledOffset = 0},
-    {.code = 104, .member = ArmingRow::kChordRecord, .offset = offsetof(FighterKind48, record), .mask = 0, .ruledOffset = 0},
-    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind48, timerC), .mask = 256, .ruledOffset = 0},
-    {.code = 106, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind48, timerC), .mask = 512, .ruledOffset = 0},
-    {.code = 107, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind48, timerC), .mask = 4096, .ruledOffset = 0},
-    {.code = 300, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind48, timerD), .mask = 1024, .ruledOffset = 0},
+    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind48, timerA), .mask = 256},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind48, timerA), .mask = 512},
+    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind48, timerB), .mask = 256},
+    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind48, timerB), .mask = 512},
+    {.code = 104, .member = ArmingRow::kChordRecord, .offset = offsetof(FighterKind48, record), .mask = 0},
+    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind48, timerC), .mask = 256},
+    {.code = 106, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind48, timerC), .mask = 512},
+    {.code = 107, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind48, timerC), .mask = 4096},
+    {.code = 300, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind48, timerD), .mask = 1024},
 });
 // clang-format on
 static_assert(kKind48Arming.size() == 9);

@@ -34,12 +34,12 @@ static_assert([] {
 // The request codes that arm the timers; 104 arms T2 with the side inverted.
 // clang-format off
 constexpr ArmingRow kKind49Arming[] = {
-    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(K, timerT0), .mask = 256,  .ruledOffset = 0},
-    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(K, timerT0), .mask = 512,  .ruledOffset = 0},
-    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(K, timerT1), .mask = 256,  .ruledOffset = 0},
-    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(K, timerT1), .mask = 512,  .ruledOffset = 0},
-    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(K, timerT2), .mask = 512,  .ruledOffset = 0, .value = ArmingRow::kInverted},
-    {.code = 300, .member = ArmingRow::kTimer, .offset = offsetof(K, timerT3), .mask = 1024, .ruledOffset = 0},
+    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(K, timerT0), .mask = 256},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(K, timerT0), .mask = 512},
+    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(K, timerT1), .mask = 256},
+    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(K, timerT1), .mask = 512},
+    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(K, timerT2), .mask = 512, .value = ArmingRow::kInverted},
+    {.code = 300, .member = ArmingRow::kTimer, .offset = offsetof(K, timerT3), .mask = 1024},
 };
 // clang-format on
 

@@ -134,13 +134,13 @@ static_assert(kFighterKindClasses[51].bytes == sizeof(FighterKind51) &&
 // clang-format off
 // The move request's members by code.
 inline constexpr auto kKind51Arming = std::to_array<ArmingRow>({
-    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind51, timerA), .mask = 256, .ruledOffset = 0},
-    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind51, timerA), .mask = 512, .ruledOffset = 0},
-    {.code = 102, .member = ArmingRow::kChordRecord, .offset = offsetof(FighterKind51, recordB), .mask = 0, .ruledOffset = 0},
-    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind51, timerC), .mask = 512, .ruledOffset = 0},
-    {.code = 104, .member = ArmingRow::kPressRecord, .offset = offsetof(FighterKind51, recordD), .mask = 0, .ruledOffset = 0},
-    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind51, timerE), .mask = 256, .ruledOffset = 0},
-    {.code = 106, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind51, timerE), .mask = 512, .ruledOffset = 0},
+    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind51, timerA), .mask = 256},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind51, timerA), .mask = 512},
+    {.code = 102, .member = ArmingRow::kChordRecord, .offset = offsetof(FighterKind51, recordB), .mask = 0},
+    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind51, timerC), .mask = 512},
+    {.code = 104, .member = ArmingRow::kPressRecord, .offset = offsetof(FighterKind51, recordD), .mask = 0},
+    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind51, timerE), .mask = 256},
+    {.code = 106, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind51, timerE), .mask = 512},
 });
 // The special-move check, member by member: A (group 0, facing restored), B (1), C (3, bit 1
 // needed), D (4), E (2).

@@ -196,16 +196,16 @@ inline constexpr auto kKind52ActionStarts = std::to_array<KindStartRow>({
 // The members by event: 102 primes record L for a value byte other than 0, else R; 105 arms timer 3
 // with the value inverted.
 inline constexpr auto kKind52Arming = std::to_array<ArmingRow>({
-    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, specialTimer0), .mask = 0x100, .ruledOffset = 0},
-    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, specialTimer0), .mask = 0x200, .ruledOffset = 0},
+    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, specialTimer0), .mask = 0x100},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, specialTimer0), .mask = 0x200},
     {.code = 102, .member = ArmingRow::kPressRecord, .offset = offsetof(FighterKind52, specialRecordR), .mask = 0,
      .ruledOffset = offsetof(FighterKind52, specialRecordL), .alternateByValue = true},
-    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, specialTimer1), .mask = 0x100, .ruledOffset = 0},
-    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, specialTimer1), .mask = 0x200, .ruledOffset = 0},
-    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, specialTimer3), .mask = 0x200, .ruledOffset = 0, .value = ArmingRow::kInverted},
-    {.code = 106, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, specialTimer2), .mask = 0x200, .ruledOffset = 0},
-    {.code = 300, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, groupTimer7), .mask = 0x400, .ruledOffset = 0},
-    {.code = 301, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, groupTimer6), .mask = 0x400, .ruledOffset = 0},
+    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, specialTimer1), .mask = 0x100},
+    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, specialTimer1), .mask = 0x200},
+    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, specialTimer3), .mask = 0x200, .value = ArmingRow::kInverted},
+    {.code = 106, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, specialTimer2), .mask = 0x200},
+    {.code = 300, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, groupTimer7), .mask = 0x400},
+    {.code = 301, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, groupTimer6), .mask = 0x400},
 });
 // On the ground: record L (facing 0) before R (facing 1), timer 0 (its facing back, consumed
 // without a move when neither bit is set), timer 1 (the facing kept, consumed alike), timer 3 (bit
@@ -216,7 +216,8 @@ inline constexpr auto kKind52GroundSpecials = std::to_array<WindowRow>({
     {.gate = 0, .member = offsetof(FighterKind52, specialTimer0), .startBit1 = FighterKind52::kSlotMove0Bit1, .startBit0 = FighterKind52::kSlotMove0Bit0,
      .restoreFacing = true},
     {.gate = 1, .member = offsetof(FighterKind52, specialTimer1),  .startBit1 = FighterKind52::kSlotMove1Bit1, .startBit0 = FighterKind52::kSlotMove1Bit0},
-    {.gate = 3, .member = offsetof(FighterKind52, specialTimer3),  .startBit1 = FighterKind52::kSlotMove3, .restoreFacing = true, .needs = 2, .invertFacing = true},
+    {.gate = 3, .member = offsetof(FighterKind52, specialTimer3),  .startBit1 = FighterKind52::kSlotMove3, .restoreFacing = true, .needs = 2,
+     .invertFacing = true},
     {.gate = 2, .member = offsetof(FighterKind52, specialTimer2),  .startBit1 = FighterKind52::kSlotMove2, .restoreFacing = true, .needs = 2},
 });
 // In the air: record L before R (the move of slot 267 once, a used one's input discarded), then timer

@@ -308,7 +308,7 @@ struct ArmingRow {
   Member member;
   uint32_t offset;
   uint32_t mask;
-  uint32_t ruledOffset;  // 0: `offset` either way
+  uint32_t ruledOffset = 0;  // 0: `offset` either way
   // `ruledOffset` is the member when the request's value byte (a facing) is non-zero, whatever
   // the rule option.
   bool alternateByValue = false;
