@@ -701,9 +701,9 @@ constexpr const char* kType24WaitsForSlot9 =
     "stage type 24's event 2 holds in state 10, which waits for slot 9 to be empty: its command 13 "
     "leaves the kind-23 fighter there standing at gauge A 0 for a blow to knock out, and command "
     "15 stands the kind-10 opponent (slot 7) idle with a press of 0x200 as it finishes, which "
-    "the reset before its controller's think clears; that think walks and hops it through the "
-    "event, a lane off the kind-23 fighter: which routine the image's reset runs, and what the "
-    "kind-10's computer player does while an event runs, the image alone holds";
+    "the play image's reset before its controller's think clears (it keeps a script's words "
+    "only while the command is under way); that think walks and hops it through the event, a "
+    "lane off the kind-23 fighter";
 constexpr int kType29Frames = 12000;
 // Stage type 52's event walks the party in to the centre and shows its message, whose pages
 // player 1's presses close; the stage then ends (about 930 frames) naming stage type 53.
