@@ -699,12 +699,19 @@ constexpr int kLongHoldFrames = 1500;
 // 1's fighter is knocked out (about 11,130 frames): the stage is lost.
 constexpr int kType21Frames = 22000, kType21FightFrom = 8000;
 constexpr int kType27Frames = 16000;
+// Command 15 writes its press (second input word 0x200) on the call that finishes it, so the
+// words are no longer the script's when the kind-10 fighter's think comes: the play image's reset
+// clears them. Kept to its neutral command, the press starts its attack, which strikes nothing:
+// its controller (kind 14, whose decision slot is chosen) walked and hopped it a lane off the
+// kind-23 fighter while commands 9 and 15 ran (the reset leaves a linked fighter's words while
+// its slot command is under way, and the think writes them afresh), and it faces away.
 constexpr const char* kType24WaitsForSlot9 =
     "stage type 24's event 2 holds in state 10, which waits for slot 9 to be empty: its command 13 "
     "leaves the kind-23 fighter there standing at gauge A 0 for a blow to knock out, and command "
-    "15 "
-    "readies the kind-10 opponent (slot 7) with its second input word at 0x200, after which it "
-    "stands idle beside it under the neutral command; no fighter in play strikes it";
+    "15 stands the kind-10 opponent (slot 7) idle with a press of 0x200 as it finishes, which "
+    "the play image's reset before its controller's think clears (it keeps a script's words "
+    "only while the command is under way); that think walks and hops it through the event, a "
+    "lane off the kind-23 fighter";
 constexpr int kType29Frames = 12000;
 // Stage type 52's event walks the party in to the centre and shows its message, whose pages
 // player 1's presses close; the stage then ends (about 930 frames) naming stage type 53.

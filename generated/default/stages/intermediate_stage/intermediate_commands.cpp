@@ -1350,54 +1350,78 @@ int32_t Command68(Guest g, const SlotCommandCall& c) {
 
 // --- The table ------------------------------------------------------------------------------
 
-struct CommandRow {
-  int32_t code;
-  SlotCommand run;
-};
-constexpr auto kCommandRows = std::to_array<CommandRow>({
-    {2, Command2},   {3, Command3},   {4, Command4},    {5, Command5},   {6, Command6},
-    {7, Command7},   {8, Command8},   {9, Command9},    {10, Command10}, {11, Command11},
-    {12, Command12}, {13, Command13}, {14, Command14},  {15, Command15}, {16, Command16},
-    {17, Command17}, {18, Command18}, {19, Command19},  {20, Command20}, {21, Command21},
-    {22, Command22}, {23, Command23}, {24, Command24},  {25, Command25}, {26, Command26},
-    {27, Command27}, {28, Command28}, {29, Command29},  {30, Command30}, {31, Command31},
-    {32, Command32}, {33, Command33}, {34, Command34},  {35, Command35}, {36, Command36},
-    {37, Command37}, {38, Command38}, {39, Command39},  {40, Command40}, {41, Command41},
-    {42, Command42}, {43, Command43}, {44, Command44},  {45, Command45}, {46, Command46},
-    {47, Command47}, {48, Command48}, {49, Command49},  {50, Command50}, {51, GrowIn<5>},
-    {52, Command52}, {53, Command53}, {54, GrowIn<11>}, {55, Command55}, {56, Command56},
-    {57, Command57}, {59, Command59}, {60, Command60},  {61, Command61}, {62, Command62},
-    {63, Command63}, {64, Command64}, {65, Command65},  {66, Command66}, {67, Command67},
-    {68, Command68}, {69, Command69},
-});
-constexpr int32_t kFirstCode = 2;
-constexpr int32_t kLastCode = 69;
-constexpr int32_t kNoHandler = 58;
-static_assert(kCommandRows.size() == 67);
-
-constexpr bool EachCodeOnce() {
-  std::array<int, kLastCode + 1> seen{};
-  for (const CommandRow& r : kCommandRows) {
-    if (r.code < kFirstCode || r.code > kLastCode || r.code == kNoHandler) return false;
-    if (++seen[size_t(r.code)] != 1) return false;
-  }
-  return true;
-}
-static_assert(EachCodeOnce());
-
-// Codes 2 .. 69 in order, 58 answering its word as it stands.
-constexpr auto kCommands = [] {
-  std::array<SlotCommand, kLastCode - kFirstCode + 1> out{};
-  for (auto& e : out) e = NoCommand;
-  for (const CommandRow& r : kCommandRows) out[size_t(r.code - kFirstCode)] = r.run;
-  return out;
-}();
-
 }  // namespace
 
-int32_t IntermediateStage::InterpretSlotCommands(Guest g, GuestAddr stage, int32_t slot,
-                                                 uint32_t role) {
-  return RunSlotCommands(g, stage, slot, role, kCommands);
-}
+// Codes 2 .. 69 in order, 58 answering its word as it stands.
+const std::array<SlotCommand, 68> IntermediateStage::kCommands = std::to_array<SlotCommand>({
+    Command2,    // 2
+    Command3,    // 3
+    Command4,    // 4
+    Command5,    // 5
+    Command6,    // 6
+    Command7,    // 7
+    Command8,    // 8
+    Command9,    // 9
+    Command10,   // 10
+    Command11,   // 11
+    Command12,   // 12
+    Command13,   // 13
+    Command14,   // 14
+    Command15,   // 15
+    Command16,   // 16
+    Command17,   // 17
+    Command18,   // 18
+    Command19,   // 19
+    Command20,   // 20
+    Command21,   // 21
+    Command22,   // 22
+    Command23,   // 23
+    Command24,   // 24
+    Command25,   // 25
+    Command26,   // 26
+    Command27,   // 27
+    Command28,   // 28
+    Command29,   // 29
+    Command30,   // 30
+    Command31,   // 31
+    Command32,   // 32
+    Command33,   // 33
+    Command34,   // 34
+    Command35,   // 35
+    Command36,   // 36
+    Command37,   // 37
+    Command38,   // 38
+    Command39,   // 39
+    Command40,   // 40
+    Command41,   // 41
+    Command42,   // 42
+    Command43,   // 43
+    Command44,   // 44
+    Command45,   // 45
+    Command46,   // 46
+    Command47,   // 47
+    Command48,   // 48
+    Command49,   // 49
+    Command50,   // 50
+    GrowIn<5>,   // 51
+    Command52,   // 52
+    Command53,   // 53
+    GrowIn<11>,  // 54
+    Command55,   // 55
+    Command56,   // 56
+    Command57,   // 57
+    NoCommand,   // 58: its word as it stands
+    Command59,   // 59
+    Command60,   // 60
+    Command61,   // 61
+    Command62,   // 62
+    Command63,   // 63
+    Command64,   // 64
+    Command65,   // 65
+    Command66,   // 66
+    Command67,   // 67
+    Command68,   // 68
+    Command69,   // 69
+});
 
 }  // namespace qf

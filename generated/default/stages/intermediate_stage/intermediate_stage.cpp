@@ -1,4 +1,4 @@
-// The intermediate stage class's construction and destruction.
+// The intermediate stage class's construction (its command byte cleared) and destruction.
 #include "stages/intermediate_stage/intermediate_stage.h"
 
 #include "core/shared/deleting_destructor.h"

@@ -36,8 +36,10 @@ struct IntermediateStage {
   // role is 0 for slot 0, 1 .. 5 for the principal slots and 255 for the others. Answers the
   // slot's command word after the command (its new code when it changed), -1 for a slot without
   // a fighter.
-  QF_STATIC_ROUTINE(0x8259BA48, int32_t, InterpretSlotCommands, GuestAddr stage, int32_t slot,
-                    uint32_t role);
+  static const std::array<SlotCommand, 68> kCommands;  // defined beside its commands
+  static constexpr auto kInterpreter =
+      std::to_array<SlotCommandRow>({{.address = 0x8259BA48, .commands = kCommands}});
+  QF_STATIC_ROW_ROUTINE(InterpretSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   // The closing sequence, states 100 to 106 of the stage latch, one routine per state that the
   // derived dispatchers call: 1 to stop for the pass, 0 once the next state is requested (it then

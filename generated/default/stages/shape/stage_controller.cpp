@@ -107,13 +107,16 @@ uint32_t RunStageControllerRetreat(Guest g, GuestAddr controller, const RetreatS
 }
 
 GuestAddr ConstructStageController(Guest g, GuestAddr controller, GuestAddr stage,
-                                   GuestAddr (*base)(Guest g, GuestAddr controller),
-                                   const rex::ClassTable& cls) {
+                                   StageControllerBase base, GuestAddr table) {
   if (!base(g, controller)) return 0;
   StageController& c = g.ref<StageController>(controller);
   c.stage = stage;
-  c.base.base.vtable = rex::ClassTableAddress(g, cls);
+  c.base.base.vtable = table;
   return controller;
+}
+GuestAddr ConstructStageController(Guest g, GuestAddr controller, GuestAddr stage,
+                                   StageControllerBase base, const rex::ClassTable& cls) {
+  return ConstructStageController(g, controller, stage, base, rex::ClassTableAddress(g, cls));
 }
 
 GuestAddr NewStageController(Guest g, GuestAddr stage, uint32_t stage_type, int16_t kind,
@@ -128,6 +131,14 @@ GuestAddr NewStageController(Guest g, GuestAddr stage, uint32_t stage_type, int1
                          stage_type, kind);
   }
   crt::OperatorDelete(g, block);
+  return 0;
+}
+
+GuestAddr CreateStageControllerOfKind(Guest g, GuestAddr stage, int16_t kind,
+                                      const StageControllerFactoryRow& row) {
+  for (const ControllerKindRow& k : row.kinds) {
+    if (k.kind == kind) return NewStageController(g, stage, row.stageType, kind, k.construct);
+  }
   return 0;
 }
 

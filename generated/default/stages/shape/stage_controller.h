@@ -6,9 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "stages/shape/stage_type_shape.h"
 #include "world/fighters/fighter_controller.h"
 
 namespace qf {
@@ -51,14 +53,90 @@ uint32_t RunStageControllerRetreat(Guest g, GuestAddr controller, const RetreatS
 // A stage controller's construction on its base class (built by `base`, which answers 0 while
 // the base is not built): the stage at +80 and the class's table. Answers the controller, or 0
 // with nothing written by the class.
+using StageControllerBase = GuestAddr (*)(Guest g, GuestAddr controller);
 GuestAddr ConstructStageController(Guest g, GuestAddr controller, GuestAddr stage,
-                                   GuestAddr (*base)(Guest g, GuestAddr controller),
-                                   const rex::ClassTable& cls);
+                                   StageControllerBase base, const rex::ClassTable& cls);
+GuestAddr ConstructStageController(Guest g, GuestAddr controller, GuestAddr stage,
+                                   StageControllerBase base,
+                                   GuestAddr table);  // an image table
 // A stage's new controller of `kind`, built by `construct` (block, stage): 0 without memory; when
 // the construction answers 0 the block is given back and the first time for each stage type and
 // kind is logged.
 GuestAddr NewStageController(Guest g, GuestAddr stage, uint32_t stage_type, int16_t kind,
                              GuestAddr (*construct)(Guest g, GuestAddr controller,
                                                     GuestAddr stage));
+
+// --- The routines that only hand a controller class's row to the shapes ------------------------
+//
+// A stage controller class's constructor (ConstructStageController on `base` with the class's
+// image table), its think (RunStageControllerThink with the class's `end`; RunStageControllerSteps
+// where the steps go on while an event runs, `restsInEvents` false) and its retreat step
+// (RunStageControllerRetreat with `retreat`) are rows of the class, made its routines by
+// QF_STATIC_ROW_ROUTINE and registered by RowEntries, as the stage types' own rows are:
+//   static constexpr auto kRows = std::to_array<StageControllerRow>({{.construct = A, ...}});
+//   QF_STATIC_ROW_ROUTINE(Construct, StageControllerConstruct, kRows, 0);
+struct StageControllerRow {
+  GuestAddr construct = 0;
+  GuestAddr think = 0;
+  GuestAddr retreatStep = 0;
+  GuestAddr table = 0;
+  StageControllerBase base = nullptr;
+  int16_t end = 0;  // the state that drops the controller
+  bool restsInEvents = true;
+  RetreatStepRow retreat = {};
+};
+template <const auto& Rows, size_t I>
+struct StageControllerConstruct {
+  static constexpr GuestAddr kAddress = Rows[I].construct;
+  static GuestAddr Run(Guest g, GuestAddr controller, GuestAddr stage) {
+    return ConstructStageController(g, controller, stage, Rows[I].base, Rows[I].table);
+  }
+};
+template <const auto& Rows, size_t I>
+struct StageControllerThink {
+  static constexpr GuestAddr kAddress = Rows[I].think;
+  static void Run(Guest g, GuestAddr controller) {
+    if constexpr (Rows[I].restsInEvents) {
+      RunStageControllerThink(g, controller, Rows[I].end);
+    } else {
+      RunStageControllerSteps(g, controller, Rows[I].end);
+    }
+  }
+};
+template <const auto& Rows, size_t I>
+struct StageControllerRetreat {
+  static constexpr GuestAddr kAddress = Rows[I].retreatStep;
+  static uint32_t Run(Guest g, GuestAddr controller) {
+    return RunStageControllerRetreat(g, controller, Rows[I].retreat);
+  }
+};
+
+// A controller that its stage's maker builds with no constructor routine of its own: the
+// construction on `Base` with the image table `Table`.
+template <StageControllerBase Base, GuestAddr Table>
+GuestAddr ConstructStageControllerOn(Guest g, GuestAddr controller, GuestAddr stage) {
+  return ConstructStageController(g, controller, stage, Base, Table);
+}
+
+// A stage's controller creation (its slot for new controllers): the construction of the row of
+// `kind` by NewStageController; 0 for a kind without a row.
+struct ControllerKindRow {
+  int16_t kind;
+  GuestAddr (*construct)(Guest g, GuestAddr controller, GuestAddr stage);
+};
+struct StageControllerFactoryRow {
+  GuestAddr address;
+  uint32_t stageType;
+  std::span<const ControllerKindRow> kinds;
+};
+GuestAddr CreateStageControllerOfKind(Guest g, GuestAddr stage, int16_t kind,
+                                      const StageControllerFactoryRow& row);
+template <const auto& Rows, size_t I>
+struct StageControllerFactory {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static GuestAddr Run(Guest g, GuestAddr stage, int16_t kind) {
+    return CreateStageControllerOfKind(g, stage, kind, Rows[I]);
+  }
+};
 
 }  // namespace qf

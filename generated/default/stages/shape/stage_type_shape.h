@@ -161,6 +161,10 @@ void QueueAwardOnEntry(Guest g, GuestAddr) {
 uint32_t WaitForNoEnemiesThenFiles(Guest g, GuestAddr stage);
 // A spawner's wait: 1 while a fighter is in slots 8 to 31.
 uint32_t WaitForNoEnemies(Guest g, GuestAddr stage);
+// The wait of a phase that never moves on once its task has ended: 1 always.
+constexpr uint32_t WaitForever(Guest, GuestAddr) {
+  return 1;
+}
 
 // The task of a phase on the tick the phase is entered (NewEventTask). Without memory the event is
 // skipped with its number written, or, for a retrying event (the sole writer of what the stage

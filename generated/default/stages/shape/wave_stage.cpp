@@ -100,7 +100,7 @@ struct Script {
   GuestAddr task;
   WaveStageTask& t;
   GuestAddr stage;
-  const WaveStageRow& row;
+  const WaveScriptRow& row;
 
   Stage& S() { return StageView(g, stage); }
   SlotCommandBlock& Block() { return S().slotCommandBlock; }
@@ -308,7 +308,7 @@ void RunWaveTask(Guest g, GuestAddr task, TaskStep step) {
   RunEventTask(g, task, kEnemyWatches, step);
 }
 
-uint32_t RunWaveEvent1Step(Guest g, GuestAddr task, const WaveStageRow& row) {
+uint32_t RunWaveEvent1Step(Guest g, GuestAddr task, const WaveScriptRow& row) {
   StateLatchCommit(g, AddrOf(task, &StageTask::step));
   WaveStageTask& t = g.ref<WaveStageTask>(task);
   Script s{g, task, t, t.task.stage, row};
@@ -332,7 +332,7 @@ uint32_t RunWaveEvent1Step(Guest g, GuestAddr task, const WaveStageRow& row) {
     case 2:
       if (!s.BannerDone()) break;
       if (s.TakeEndRoute(kLines10, 6)) break;
-      row.spawnWave(g, t.wave);
+      SpawnWaveFrom(g, t.wave, row.waves, row.onceKind);
       s.Enemies(kFormation);
       s.Next();
       break;
@@ -364,7 +364,7 @@ uint32_t RunWaveEvent1Step(Guest g, GuestAddr task, const WaveStageRow& row) {
   return 1;
 }
 
-uint32_t RunWaveEvent2Step(Guest g, GuestAddr task, const WaveStageRow& row) {
+uint32_t RunWaveEvent2Step(Guest g, GuestAddr task, const WaveScriptRow& row) {
   StateLatchCommit(g, AddrOf(task, &StageTask::step));
   WaveStageTask& t = g.ref<WaveStageTask>(task);
   Script s{g, task, t, t.task.stage, row};
@@ -405,7 +405,7 @@ uint32_t RunWaveEvent2Step(Guest g, GuestAddr task, const WaveStageRow& row) {
     case 3:
       if (!s.BannerDone()) break;
       if (s.TakeEndRoute(kLines11, 7)) break;
-      row.spawnWave(g, t.wave);
+      SpawnWaveFrom(g, t.wave, row.waves, row.onceKind);
       s.Enemies(kFormation);
       s.Players(kFormation);
       block.scroll.targetCentre =

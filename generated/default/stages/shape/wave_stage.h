@@ -79,14 +79,23 @@ static_assert(sizeof(WaveStageTask) == 104);
 
 using WaveTaskConstructor = GuestAddr (*)(Guest g, GuestAddr task, GuestAddr stage, uint32_t wave);
 
-// What one wave stage type hands the shape.
+// What one wave stage type's event scripts read, declared before its event tasks: its wave table
+// and the kind a wave draws only once, the next stage its end route chooses, and the addresses of
+// its wave routine and of its two scripts, where the row is theirs.
+struct WaveScriptRow {
+  GuestAddr waves;
+  uint8_t nextStageOnEnd;    // GameState +944 when an end route ends the stage
+  int16_t onceKind = -1;     // -1: none
+  GuestAddr spawnWave = 0;   // its own wave routine (WaveSpawn)
+  GuestAddr event1Step = 0;  // its scripts (WaveEvent1Script, WaveEvent2Script)
+  GuestAddr event2Step = 0;
+};
+// What its spawners read, declared after its event tasks: the tasks' constructors and the
+// spawners' own addresses, where the row is theirs.
 struct WaveStageRow {
-  GuestAddr waves;             // its wave table
-  uint8_t nextStageOnEnd;      // GameState +944 when an end route ends the stage
-  WaveTaskConstructor event1;  // its event tasks' constructors
+  WaveTaskConstructor event1;
   WaveTaskConstructor event2;
-  void (*spawnWave)(Guest g, uint32_t wave);  // its own wave routine (over `waves`)
-  GuestAddr spawnEvent1 = 0;  // its spawners' own routines, where the row is the class's
+  GuestAddr spawnEvent1 = 0;
   GuestAddr spawnEvent2 = 0;
 };
 
@@ -113,8 +122,27 @@ GuestAddr ConstructWaveTask(Guest g, GuestAddr task, GuestAddr stage, uint32_t w
 // The run: the players' slots first, each told its player's byte as its role, then the wave's.
 void RunWaveTask(Guest g, GuestAddr task, TaskStep step);
 // The two event scripts. Always 1.
-uint32_t RunWaveEvent1Step(Guest g, GuestAddr task, const WaveStageRow& row);
-uint32_t RunWaveEvent2Step(Guest g, GuestAddr task, const WaveStageRow& row);
+uint32_t RunWaveEvent1Step(Guest g, GuestAddr task, const WaveScriptRow& row);
+uint32_t RunWaveEvent2Step(Guest g, GuestAddr task, const WaveScriptRow& row);
+
+// A wave type's wave routine (SpawnWaveFrom over its table) and its two scripts as rows.
+template <const auto& Rows, size_t I>
+struct WaveSpawn {
+  static constexpr GuestAddr kAddress = Rows[I].spawnWave;
+  static void Run(Guest g, uint32_t wave) {
+    SpawnWaveFrom(g, wave, Rows[I].waves, Rows[I].onceKind);
+  }
+};
+template <const auto& Rows, size_t I>
+struct WaveEvent1Script {
+  static constexpr GuestAddr kAddress = Rows[I].event1Step;
+  static uint32_t Run(Guest g, GuestAddr task) { return RunWaveEvent1Step(g, task, Rows[I]); }
+};
+template <const auto& Rows, size_t I>
+struct WaveEvent2Script {
+  static constexpr GuestAddr kAddress = Rows[I].event2Step;
+  static uint32_t Run(Guest g, GuestAddr task) { return RunWaveEvent2Step(g, task, Rows[I]); }
+};
 
 // A wave type's constructor and event method as rows of its class (a StageTypeRow with its
 // `construct`, `advanceEvents`, `table` and `phases`).

@@ -1,5 +1,4 @@
-// Stage type 0's class: construction and destruction, the event method with its phases, and the
-// spawners of events 1 and 2.
+// Stage type 0's class: the spawners of events 1 and 2, and event 1's construction.
 #include "stages/types_00_06/stage_type_00.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"

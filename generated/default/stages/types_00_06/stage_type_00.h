@@ -326,31 +326,31 @@ inline constexpr rex::ClassTable kStageType00Task3Class{
     .name = "StageType00Task3", .image = StageType00Task3::kVTable, .rows = kStageType00Task3Slots};
 
 // The function-table entries and class tables of stage type 0.
-inline constexpr auto kStageType00Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType00::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType00::SpawnEventTask2),
-                               QF_ROUTINE_ENTRY(StageType00::UpdateBattlePhase),
-                               QF_ROUTINE_ENTRY(StageType00::CreateStageController),
-                               QF_ROUTINE_ENTRY(StageType00Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType00Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType00Task3::Step),
-                               QF_ROUTINE_ENTRY(StageType00Controller49::Update),
-                               QF_ROUTINE_ENTRY(StageType00Controller50::Construct),
-                               QF_ROUTINE_ENTRY(StageType00Controller50::Update),
-                               QF_ROUTINE_ENTRY(StageType00Controller51::Construct),
-                               QF_ROUTINE_ENTRY(StageType00Controller51::Update),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType00Getters>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType00::kInterpreter>(),
-                           rex::RowEntries<StageConstruct, StageType00::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType00::kRows>(),
-                           rex::RowEntries<StageEventMethod, StageType00::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType00Task1::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType00Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType00Task2::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType00Task3::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType00Task3::kRows>());
+inline constexpr auto kStageType00Functions = rex::JoinFunctionLists(
+    std::to_array<rex::GuestFunctionRecord>({
+        QF_ROUTINE_ENTRY(StageType00::SpawnEventTask1),
+        QF_ROUTINE_ENTRY(StageType00::SpawnEventTask2),
+        QF_ROUTINE_ENTRY(StageType00::UpdateBattlePhase),
+        QF_ROUTINE_ENTRY(StageType00::CreateStageController),
+        QF_ROUTINE_ENTRY(StageType00Task1::Step),
+        QF_ROUTINE_ENTRY(StageType00Task2::Step),
+        QF_ROUTINE_ENTRY(StageType00Task3::Step),
+        QF_ROUTINE_ENTRY(StageType00Controller49::Update),
+        QF_ROUTINE_ENTRY(StageType00Controller50::Update),
+        QF_ROUTINE_ENTRY(StageType00Controller51::Update),
+    }),
+    rex::RowEntries<StageDataGetter, kStageType00Getters>(),
+    rex::RowEntries<SlotCommandInterpreter, StageType00::kInterpreter>(),
+    rex::RowEntries<StageConstruct, StageType00::kRows>(),
+    rex::RowEntries<StageDeletingDestructor, StageType00::kRows>(),
+    rex::RowEntries<StageEventMethod, StageType00::kRows>(),
+    rex::RowEntries<EventTaskRun, StageType00Task1::kRows>(),
+    rex::RowEntries<EventTaskConstruct, StageType00Task2::kRows>(),
+    rex::RowEntries<EventTaskRun, StageType00Task2::kRows>(),
+    rex::RowEntries<EventTaskConstruct, StageType00Task3::kRows>(),
+    rex::RowEntries<EventTaskRun, StageType00Task3::kRows>(),
+    rex::RowEntries<StageControllerConstruct, StageType00Controller50::kRows>(),
+    rex::RowEntries<StageControllerConstruct, StageType00Controller51::kRows>());
 inline constexpr auto kStageType00ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType00Class,
     &kStageType00Task1Class,

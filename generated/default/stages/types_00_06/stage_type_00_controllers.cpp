@@ -64,17 +64,6 @@ void StartRequested(Guest g, GuestAddr f, int32_t action) {
   g.ref<GameObject>(f).actor.command = 1;
 }
 
-// The construction every one of them has: the base, the stage word, the class's table.
-template <class Controller>
-GuestAddr ConstructController(Guest g, GuestAddr controller, GuestAddr stage,
-                              const rex::ClassTable& cls) {
-  FighterController::Construct(g, controller);
-  Controller& c = g.ref<Controller>(controller);
-  c.stage = stage;
-  c.base.base.vtable = rex::ClassTableAddress(g, cls);
-  return controller;
-}
-
 }  // namespace
 
 GuestAddr StageType00::CreateStageController(Guest g, GuestAddr stage, int16_t kind) {
@@ -90,18 +79,9 @@ GuestAddr StageType00::CreateStageController(Guest g, GuestAddr stage, int16_t k
   if (kind == int16_t(kRunOffController)) {
     return StageType00Controller51::Construct(g, block, stage);
   }
-  return ConstructController<StageType00Controller49>(g, block, stage,
-                                                      kStageType00Controller49Class);
-}
-
-GuestAddr StageType00Controller50::Construct(Guest g, GuestAddr controller, GuestAddr stage) {
-  return ConstructController<StageType00Controller50>(g, controller, stage,
-                                                      kStageType00Controller50Class);
-}
-
-GuestAddr StageType00Controller51::Construct(Guest g, GuestAddr controller, GuestAddr stage) {
-  return ConstructController<StageType00Controller51>(g, controller, stage,
-                                                      kStageType00Controller51Class);
+  // Kind 49 has no constructor of its own: the maker builds it as the others are built.
+  return ConstructStageController(g, block, stage, FighterController::Construct,
+                                  kStageType00Controller49Class);
 }
 
 void StageType00Controller49::Update(Guest g, GuestAddr controller) {

@@ -16,6 +16,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
+#include "stages/shape/stage_controller.h"
 #include "world/fighters/fighter_controller.h"
 
 namespace qf {
@@ -50,7 +51,10 @@ struct StageType00Controller50 {
   be<uint32_t> stage;  // +80
 
   // FighterController::Construct, the stage word, this class's table. Answers the controller.
-  QF_STATIC_ROUTINE(0x8256DBB8, GuestAddr, Construct, GuestAddr controller, GuestAddr stage);
+  static constexpr auto kRows = std::to_array<StageControllerRow>({
+      {.construct = 0x8256DBB8, .table = kVTable, .base = FighterController::Construct},
+  });
+  QF_STATIC_ROW_ROUTINE(Construct, StageControllerConstruct, kRows, 0);
   QF_STATIC_ROUTINE(0x82570978, void, Update, GuestAddr controller);
 };
 static_assert(offsetof(StageType00Controller50, stage) == 80);
@@ -66,7 +70,11 @@ struct StageType00Controller51 {
   FighterController base;
   be<uint32_t> stage;  // +80
 
-  QF_STATIC_ROUTINE(0x8256DC08, GuestAddr, Construct, GuestAddr controller, GuestAddr stage);
+  // As kind 50's.
+  static constexpr auto kRows = std::to_array<StageControllerRow>({
+      {.construct = 0x8256DC08, .table = kVTable, .base = FighterController::Construct},
+  });
+  QF_STATIC_ROW_ROUTINE(Construct, StageControllerConstruct, kRows, 0);
   QF_STATIC_ROUTINE(0x825703E0, void, Update, GuestAddr controller);
 };
 static_assert(offsetof(StageType00Controller51, stage) == 80);

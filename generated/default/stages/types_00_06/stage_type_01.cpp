@@ -1,5 +1,5 @@
-// Stage type 1's class: construction and destruction, the event method with its two phases, and
-// the first principal fighter's upkeep.
+// Stage type 1's class: the event method with the first principal fighter's upkeep, and its two
+// phases.
 #include "stages/types_00_06/stage_type_01.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"

@@ -1,5 +1,4 @@
-// Stage type 2's class: construction and destruction, the event method with its two phases, and
-// the two event tasks' construction and runs.
+// Stage type 2's class: the spawners of its two phases and event 2's construction.
 #include <array>
 #include <cstring>
 

@@ -1,6 +1,5 @@
-// Stage type 3's class: construction and destruction, the event method with its eight phases (the
-// spawners, the arrival's hold and music fade, the timed fight), and the seven event tasks'
-// construction and runs.
+// Stage type 3's class: its construction and destruction (the music cue and the stage's own words),
+// the arrival's hold and music fade, the timed fight, and event 4's spawner and construction.
 #include <array>
 #include <cstring>
 

@@ -1,4 +1,4 @@
-// Stage type 4's class: construction and destruction and its one event phase.
+// Stage type 4's class: its one event phase.
 #include "stages/types_00_06/stage_type_04.h"
 #include "core/drawing/render_states.h"
 #include "core/records/game_state.h"

@@ -47,13 +47,21 @@ static_assert(kStageType05Getters.size() == 10);
 using StageType05WaveEntry = WaveEntry;
 using StageType05Task = WaveStageTask;
 
+// What the scripts read: the wave table and stage 6 for the end route; the wave routine and the
+// two scripts.
+// clang-format off
+inline constexpr auto kStageType05Script = std::to_array<WaveScriptRow>({
+    {.waves = kStageType05Waves, .nextStageOnEnd = 6, .spawnWave = 0x8257A538, .event1Step = 0x8257A7A0, .event2Step = 0x8257ACA0},
+});
+// clang-format on
+
 // Event 1: the opening group (finished in state 7).
 struct StageType05Task1 {
   static constexpr GuestAddr kVTable = 0x8232B11C;
   static constexpr int16_t kFinished = WaveStageTask::kEvent1Finished;
   StageType05Task t;
 
-  QF_STATIC_ROUTINE(0x8257A7A0, uint32_t, Step, GuestAddr task);
+  QF_STATIC_ROW_ROUTINE(Step, WaveEvent1Script, kStageType05Script, 0);
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // effect handle empty, the results cleared, the wave stored. Answers the task.
   // clang-format off
@@ -72,7 +80,7 @@ struct StageType05Task2 {
   static constexpr int16_t kFinished = WaveStageTask::kEvent2Finished;
   StageType05Task t;
 
-  QF_STATIC_ROUTINE(0x8257ACA0, uint32_t, Step, GuestAddr task);
+  QF_STATIC_ROW_ROUTINE(Step, WaveEvent2Script, kStageType05Script, 0);
   // Construct: as event 1's, then the view's participants captured.
   // clang-format off
   static constexpr auto kRows = std::to_array<WaveTaskRow>({
@@ -90,14 +98,13 @@ struct StageType05 : WaveStage {
 
   // One enemy group into slots 8, 9, ...: 1 to 3 fighters, or wave + 3 (at most 9) under the
   // rule option, whose stats are then levelled.
-  QF_STATIC_ROUTINE(0x8257A538, void, SpawnWave, uint32_t wave);
+  QF_STATIC_ROW_ROUTINE(SpawnWave, WaveSpawn, kStageType05Script, 0);
   // SpawnEventTask1, phase 0: event 1 on entry; then 1 until its task and the wave are gone.
   // SpawnEventTask2, phase 1: on entry the wave counter raised; once the repetition and its enemies
   // are gone, the next repetition at once, or phase 2 when GameState +945 is negative.
   // clang-format off
   static constexpr auto kWaves = std::to_array<WaveStageRow>({
-      {.waves = kStageType05Waves, .nextStageOnEnd = 6, .event1 = StageType05Task1::Construct, .event2 = StageType05Task2::Construct,
-       .spawnWave = SpawnWave, .spawnEvent1 = 0x8257B220, .spawnEvent2 = 0x8257B340},
+      {.event1 = StageType05Task1::Construct, .event2 = StageType05Task2::Construct, .spawnEvent1 = 0x8257B220, .spawnEvent2 = 0x8257B340},
   });
   // clang-format on
   QF_STATIC_ROW_ROUTINE(SpawnEventTask1, WaveEvent1Spawner, kWaves, 0);
@@ -163,11 +170,9 @@ inline constexpr rex::ClassTable kStageType05Task2Class{
 
 // The function-table entries and class tables of stage type 5.
 inline constexpr auto kStageType05Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType05::SpawnWave),
-                               QF_ROUTINE_ENTRY(StageType05Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType05Task2::Step),
-                           }),
+    rex::JoinFunctionLists(rex::RowEntries<WaveSpawn, kStageType05Script>(),
+                           rex::RowEntries<WaveEvent1Script, kStageType05Script>(),
+                           rex::RowEntries<WaveEvent2Script, kStageType05Script>(),
                            rex::RowEntries<StageDataGetter, kStageType05Getters>(),
                            rex::RowEntries<WaveEvent1Spawner, StageType05::kWaves>(),
                            rex::RowEntries<WaveEvent2Spawner, StageType05::kWaves>(),

@@ -1,5 +1,4 @@
-// Stage type 6's class: construction and destruction, the event method with its four phases and
-// their conditions, and the four event tasks' construction and runs.
+// Stage type 6's class: the conditions of its phases.
 #include <array>
 
 #include "core/handles/handle.h"

@@ -367,10 +367,8 @@ inline constexpr auto kStageType06Functions =
                                QF_ROUTINE_ENTRY(StageType06Task3::Step),
                                QF_ROUTINE_ENTRY(StageType06Task4::Step),
                                QF_ROUTINE_ENTRY(StageType06Controller49::Construct),
-                               QF_ROUTINE_ENTRY(StageType06Controller49::Update),
                                QF_ROUTINE_ENTRY(StageType06Controller49::RunState),
                                QF_ROUTINE_ENTRY(StageType06Controller50::Construct),
-                               QF_ROUTINE_ENTRY(StageType06Controller50::Update),
                                QF_ROUTINE_ENTRY(StageType06Controller50::RunState),
                                QF_ROUTINE_ENTRY(StageType06::CreateStageController),
                            }),
@@ -388,7 +386,9 @@ inline constexpr auto kStageType06Functions =
                            rex::RowEntries<EventTaskConstruct, StageType06Task3::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType06Task3::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType06Task4::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType06Task4::kRows>());
+                           rex::RowEntries<EventTaskRun, StageType06Task4::kRows>(),
+                           rex::RowEntries<StageControllerThink, StageType06Controller49::kRows>(),
+                           rex::RowEntries<StageControllerThink, StageType06Controller50::kRows>());
 inline constexpr auto kStageType06ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType06Class,
     &kStageType06Task1Class,

@@ -1,4 +1,5 @@
-// Stage type 6's controllers: their creation by the stage, their thinks and their state steps.
+// Stage type 6's controllers: their creation by the stage, their construction and their state
+// steps.
 #include "stages/types_00_06/stage_type_06_controllers.h"
 
 #include <span>
@@ -387,14 +388,6 @@ GuestAddr StageType06Controller50::Construct(Guest g, GuestAddr controller, Gues
   c.stage = stage;
   c.base.base.base.vtable = rex::ClassTableAddress(g, kStageType06Controller50Class);
   return controller;
-}
-
-void StageType06Controller49::Update(Guest g, GuestAddr controller) {
-  RunStageControllerSteps(g, controller, kEnd);
-}
-
-void StageType06Controller50::Update(Guest g, GuestAddr controller) {
-  RunStageControllerSteps(g, controller, kEnd);
 }
 
 uint32_t StageType06Controller49::RunState(Guest g, GuestAddr controller) {

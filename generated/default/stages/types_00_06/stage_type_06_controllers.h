@@ -17,6 +17,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "stages/shape/stage_controller.h"
 #include "stages/shape/stage_type_shape.h"
 #include "world/fighters/fighter_controller.h"
 
@@ -37,7 +38,11 @@ struct StageType06Controller49 {
   // ControllerKind17's construction, the stage, the bounce counter 0, this class's table.
   // Answers the controller, or 0 with nothing written while the base answers 0.
   QF_STATIC_ROUTINE(0x8257BD38, GuestAddr, Construct, GuestAddr controller, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8257F2F8, void, Update, GuestAddr controller);
+  // The think: the state step until it answers non-zero, also while an event runs.
+  static constexpr auto kRows = std::to_array<StageControllerRow>({
+      {.think = 0x8257F2F8, .end = kEnd, .restsInEvents = false},
+  });
+  QF_STATIC_ROW_ROUTINE(Update, StageControllerThink, kRows, 0);
   // The state step: 1 on every path.
   QF_STATIC_ROUTINE(0x8257F378, uint32_t, RunState, GuestAddr controller);
 };
@@ -58,7 +63,10 @@ struct StageType06Controller50 {
   // ControllerKind02's construction, the stage, this class's table. Answers the controller, or 0
   // with nothing written while the base answers 0.
   QF_STATIC_ROUTINE(0x8257F938, GuestAddr, Construct, GuestAddr controller, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8257F988, void, Update, GuestAddr controller);
+  static constexpr auto kRows = std::to_array<StageControllerRow>({
+      {.think = 0x8257F988, .end = kEnd, .restsInEvents = false},
+  });
+  QF_STATIC_ROW_ROUTINE(Update, StageControllerThink, kRows, 0);
   QF_STATIC_ROUTINE(0x8257FA08, uint32_t, RunState, GuestAddr controller);
 };
 static_assert(offsetof(StageType06Controller50, stage) == 80);

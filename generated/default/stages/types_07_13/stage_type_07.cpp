@@ -1,5 +1,5 @@
-// Stage type 7's class: construction and destruction, the wait for a clear field, event 1's
-// spawner, task and script, and the slot command interpreter (commands 2 and 3).
+// Stage type 7's class: its construction, the wait for a clear field, event 1's script, and the
+// slot command interpreter (commands 2 and 3).
 #include <array>
 
 #include "core/records/game_state.h"

@@ -1,4 +1,4 @@
-// Stage type 8's class: construction and destruction and its one waiting phase.
+// Stage type 8's class: its one waiting phase.
 #include <array>
 
 #include "core/records/game_state.h"

@@ -1,5 +1,5 @@
-// Stage type 9's class: construction and destruction, the event method with its three phases and
-// the falling effect, the foe's gauge hold, the colour shift and the kind-44 drops.
+// Stage type 9's class: its construction, the event method with its three phases and the falling
+// effect, the foe's gauge hold, the colour shift and the kind-44 drops.
 #include <array>
 
 #include "core/handles/handle.h"

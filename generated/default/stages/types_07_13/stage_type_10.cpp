@@ -1,5 +1,5 @@
-// Stage type 10's class: construction and destruction, the event method with its two phases, and
-// the maker of the stage's own controller.
+// Stage type 10's class: the spawners of its two phases and the maker of the stage's own
+// controller.
 #include "stages/types_07_13/stage_type_10.h"
 
 #include <array>

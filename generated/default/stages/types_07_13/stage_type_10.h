@@ -190,7 +190,9 @@ struct StageType10ControllerKind49 {
 
   // The think (slot 1): dropped without its fighter or in state 4; nothing while an event runs;
   // otherwise the step (slot 10) until it answers non-zero.
-  QF_STATIC_ROUTINE(0x82584A90, void, Think, GuestAddr controller);
+  static constexpr auto kRows =
+      std::to_array<StageControllerRow>({{.think = 0x82584A90, .end = kDropped}});
+  QF_STATIC_ROW_ROUTINE(Think, StageControllerThink, kRows, 0);
   // The step (slot 10): targeting, and the fighter kept right of 256.0 (state 1) or kept from
   // pressing left (state 2) until it is sent off, defeated or far right. Answers 1.
   QF_STATIC_ROUTINE(0x82584B20, uint32_t, Step, GuestAddr controller);
@@ -207,25 +209,25 @@ inline constexpr rex::ClassTable kStageType10ControllerKind49Class{
     .rows = kStageType10ControllerKind49Slots};
 
 // The function-table entries and class tables of stage type 10.
-inline constexpr auto kStageType10Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType10Task8::Construct),
-                               QF_ROUTINE_ENTRY(StageType10Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType10::SpawnEventTask8),
-                               QF_ROUTINE_ENTRY(StageType10Task8::Step),
-                               QF_ROUTINE_ENTRY(StageType10::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType10Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType10ControllerKind49::Think),
-                               QF_ROUTINE_ENTRY(StageType10ControllerKind49::Step),
-                               QF_ROUTINE_ENTRY(StageType10::CreateStageController),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType10Getters>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType10::kInterpreter>(),
-                           rex::RowEntries<StageConstruct, StageType10::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType10::kRows>(),
-                           rex::RowEntries<StageEventMethod, StageType10::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType10Task8::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType10Task1::kRows>());
+inline constexpr auto kStageType10Functions = rex::JoinFunctionLists(
+    std::to_array<rex::GuestFunctionRecord>({
+        QF_ROUTINE_ENTRY(StageType10Task8::Construct),
+        QF_ROUTINE_ENTRY(StageType10Task1::Construct),
+        QF_ROUTINE_ENTRY(StageType10::SpawnEventTask8),
+        QF_ROUTINE_ENTRY(StageType10Task8::Step),
+        QF_ROUTINE_ENTRY(StageType10::SpawnEventTask1),
+        QF_ROUTINE_ENTRY(StageType10Task1::Step),
+        QF_ROUTINE_ENTRY(StageType10ControllerKind49::Step),
+        QF_ROUTINE_ENTRY(StageType10::CreateStageController),
+    }),
+    rex::RowEntries<StageDataGetter, kStageType10Getters>(),
+    rex::RowEntries<SlotCommandInterpreter, StageType10::kInterpreter>(),
+    rex::RowEntries<StageConstruct, StageType10::kRows>(),
+    rex::RowEntries<StageDeletingDestructor, StageType10::kRows>(),
+    rex::RowEntries<StageEventMethod, StageType10::kRows>(),
+    rex::RowEntries<EventTaskRun, StageType10Task8::kRows>(),
+    rex::RowEntries<EventTaskRun, StageType10Task1::kRows>(),
+    rex::RowEntries<StageControllerThink, StageType10ControllerKind49::kRows>());
 inline constexpr auto kStageType10ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType10Class,
     &kStageType10Task8Class,

@@ -1,4 +1,4 @@
-// Stage type 10's own controller of kind 49: the think and the step of the kind-19 fighter of
+// Stage type 10's own controller of kind 49: the step of the kind-19 fighter of
 // slot 7.
 #include <cstdint>
 
@@ -35,10 +35,6 @@ void PressRight(Guest g, GuestAddr controller, GuestAddr f) {
 }
 
 }  // namespace
-
-void StageType10ControllerKind49::Think(Guest g, GuestAddr controller) {
-  RunStageControllerThink(g, controller, kDropped);
-}
 
 uint32_t StageType10ControllerKind49::Step(Guest g, GuestAddr controller) {
   FighterController& c = g.ref<FighterController>(controller);

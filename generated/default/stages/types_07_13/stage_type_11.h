@@ -41,12 +41,68 @@ inline constexpr auto kStageType11Getters = std::to_array<DataGetterRow>({
 });
 static_assert(kStageType11Getters.size() == 10);
 
+// What the scripts read: the wave table and stage 12 for the end route; the wave routine and the
+// two scripts.
+// clang-format off
+inline constexpr auto kStageType11Script = std::to_array<WaveScriptRow>({
+    {.waves = kStageType11Waves, .nextStageOnEnd = 12, .spawnWave = 0x825851E8, .event1Step = 0x82585A70, .event2Step = 0x82585F88},
+});
+// clang-format on
+// One wave from type 11's table into slots 8, 9, ... (the event tasks' wave routine).
+QF_ROW_ROUTINE(StageType11SpawnWave, WaveSpawn, kStageType11Script, 0);
+
+// Event 1: the first wave (104 bytes, WaveStageTask; finished in state 7).
+struct StageType11Task1 {
+  static constexpr GuestAddr kVTable = 0x8232F1E4;
+  static constexpr int16_t kFinished = WaveStageTask::kEvent1Finished;
+  WaveStageTask t;
+
+  QF_STATIC_ROW_ROUTINE(Step, WaveEvent1Script, kStageType11Script, 0);
+  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
+  // effect handle empty, the results cleared, the wave stored. Answers the task.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<WaveTaskRow>({
+      {.construct = 0x825859F8, .run = 0x82586778, .table = kVTable, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, WaveTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, WaveTaskRun, kRows, 0);
+};
+static_assert(sizeof(StageType11Task1) == 104);
+
+// Event 2: one repetition of the wave loop (finished in state 8).
+struct StageType11Task2 {
+  static constexpr GuestAddr kVTable = 0x8232F1F0;
+  static constexpr int16_t kFinished = WaveStageTask::kEvent2Finished;
+  WaveStageTask t;
+
+  QF_STATIC_ROW_ROUTINE(Step, WaveEvent2Script, kStageType11Script, 0);
+  // Construct: as event 1's, then the view's participants captured.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<WaveTaskRow>({
+      {.construct = 0x82585EF0, .run = 0x825868F8, .table = kVTable, .capture = true, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, WaveTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, WaveTaskRun, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes07To13FinishedTests, 1);
+};
+static_assert(sizeof(StageType11Task2) == 104);
+
 // The wave fight's class (WaveStage: the Stage and the wave counter at +203960).
 struct StageType11 : WaveStage {
   static constexpr GuestAddr kVTable = 0x8232F148;
 
-  QF_STATIC_ROUTINE(0x82586508, uint32_t, SpawnEventTask1, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x82586628, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // SpawnEventTask1, phase 0: event 1 on entry; then 1 until its task and the wave are gone.
+  // SpawnEventTask2, phase 1: on entry the wave counter raised; once the repetition and its wave
+  // are gone, the next repetition at once, or phase 2 when GameState +945 is negative.
+  // clang-format off
+  static constexpr auto kWaves = std::to_array<WaveStageRow>({
+      {.event1 = StageType11Task1::Construct, .event2 = StageType11Task2::Construct, .spawnEvent1 = 0x82586508, .spawnEvent2 = 0x82586628},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, WaveEvent1Spawner, kWaves, 0);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, WaveEvent2Spawner, kWaves, 0);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {0, SpawnEventTask1},
       {1, SpawnEventTask2},
@@ -80,9 +136,6 @@ static_assert(sizeof(StageType11) == 203968);
 static_assert(kStageClassRows[11].size == sizeof(StageType11) &&
               kStageClassRows[11].constructor == StageType11::ConstructAddress);
 
-// One wave from type 11's table into slots 8, 9, ... (the event tasks' wave routine).
-QF_ROUTINE(0x825851E8, void, StageType11SpawnWave, uint32_t wave);
-
 inline constexpr auto kStageType11Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType11::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType11::AdvanceEventsAddress),
@@ -90,44 +143,6 @@ inline constexpr auto kStageType11Slots = std::to_array<rex::SlotRow>({
 });
 inline constexpr rex::ClassTable kStageType11Class{
     .name = "StageType11", .image = StageType11::kVTable, .rows = kStageType11Slots};
-
-// Event 1: the first wave (104 bytes, WaveStageTask; finished in state 7).
-struct StageType11Task1 {
-  static constexpr GuestAddr kVTable = 0x8232F1E4;
-  static constexpr int16_t kFinished = WaveStageTask::kEvent1Finished;
-  WaveStageTask t;
-
-  QF_STATIC_ROUTINE(0x82585A70, uint32_t, Step, GuestAddr task);
-  // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
-  // effect handle empty, the results cleared, the wave stored. Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<WaveTaskRow>({
-      {.construct = 0x825859F8, .run = 0x82586778, .table = kVTable, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, WaveTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, WaveTaskRun, kRows, 0);
-};
-static_assert(sizeof(StageType11Task1) == 104);
-
-// Event 2: one repetition of the wave loop (finished in state 8).
-struct StageType11Task2 {
-  static constexpr GuestAddr kVTable = 0x8232F1F0;
-  static constexpr int16_t kFinished = WaveStageTask::kEvent2Finished;
-  WaveStageTask t;
-
-  QF_STATIC_ROUTINE(0x82585F88, uint32_t, Step, GuestAddr task);
-  // Construct: as event 1's, then the view's participants captured.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<WaveTaskRow>({
-      {.construct = 0x82585EF0, .run = 0x825868F8, .table = kVTable, .capture = true, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, WaveTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, WaveTaskRun, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes07To13FinishedTests, 1);
-};
-static_assert(sizeof(StageType11Task2) == 104);
 
 // The runs are at their own addresses; event 1 takes the shared finished test of state 7 (in
 // type 56's class file), event 2 its own of state 8.
@@ -149,13 +164,11 @@ inline constexpr rex::ClassTable kStageType11Task2Class{
 
 // The function-table entries and class tables of stage type 11.
 inline constexpr auto kStageType11Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType11SpawnWave),
-                               QF_ROUTINE_ENTRY(StageType11Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType11Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType11::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType11::SpawnEventTask2),
-                           }),
+    rex::JoinFunctionLists(rex::RowEntries<WaveSpawn, kStageType11Script>(),
+                           rex::RowEntries<WaveEvent1Script, kStageType11Script>(),
+                           rex::RowEntries<WaveEvent2Script, kStageType11Script>(),
+                           rex::RowEntries<WaveEvent1Spawner, StageType11::kWaves>(),
+                           rex::RowEntries<WaveEvent2Spawner, StageType11::kWaves>(),
                            rex::RowEntries<StageDataGetter, kStageType11Getters>(),
                            rex::RowEntries<SlotCommandInterpreter, WaveStage::kInterpreter>(),
                            rex::RowEntries<WaveStageConstruct, StageType11::kRows>(),

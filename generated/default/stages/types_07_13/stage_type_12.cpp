@@ -1,5 +1,4 @@
-// Stage type 12's class: construction and destruction, the event method with its three phases,
-// and the makers of the stage's own controllers.
+// Stage type 12's class: the waits of its events and the maker of the stage's own controllers.
 #include "stages/types_07_13/stage_type_12.h"
 
 #include <array>
@@ -42,30 +41,13 @@ uint32_t StageType12::HoldsAboveEighth(Guest g, GuestAddr) {
   return int16_t(a.gaugeA) > rex::ppc::DivS32(int16_t(a.gaugeAMax), 8) ? 1 : 0;
 }
 
-namespace {
-
-// ControllerKind08's constructor on `block`, then the stage and the class's table; 0 (the block
-// unwritten past the base) when the base answers 0.
-GuestAddr ConstructOnKind08(Guest g, GuestAddr block, GuestAddr stage, const rex::ClassTable& cls) {
-  if (!ControllerKind08::Construct(g, block)) return 0;
-  StageController& c = g.ref<StageController>(block);
-  c.stage = stage;
-  c.base.base.vtable = rex::ClassTableAddress(g, cls);
-  return block;
-}
-
-}  // namespace
-
-GuestAddr StageType12ControllerKind50::Construct(Guest g, GuestAddr controller, GuestAddr stage) {
-  return ConstructOnKind08(g, controller, stage, kStageType12ControllerKind50Class);
-}
-
 GuestAddr StageType12::CreateStageController(Guest g, GuestAddr stage, int16_t kind) {
   if (kind != kController49 && kind != kController50) return 0;
   const GuestAddr block = crt::OperatorNew(g, sizeof(StageType12Controller));
   if (!block) return 0;
   const GuestAddr c = kind == kController49
-                          ? ConstructOnKind08(g, block, stage, kStageType12ControllerKind49Class)
+                          ? ConstructStageController(g, block, stage, ControllerKind08::Construct,
+                                                     kStageType12ControllerKind49Class)
                           : StageType12ControllerKind50::Construct(g, block, stage);
   // A base that answers 0 gives the block back.
   if (!c) {

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fighters/kind15/controller_kind08.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
@@ -131,7 +132,9 @@ struct StageType12Controller {
 
   // The think (slot 1): dropped without its fighter or in state 3; nothing while an event runs;
   // otherwise the step (slot 10) until it answers non-zero.
-  QF_STATIC_ROUTINE(0x82589790, void, Think, GuestAddr controller);
+  static constexpr auto kRows =
+      std::to_array<StageControllerRow>({{.think = 0x82589790, .end = kDone}});
+  QF_STATIC_ROW_ROUTINE(Think, StageControllerThink, kRows, 0);
   // Targeting; a fighter sent off (action 114) leaves (action 101, out of both teams), state 2.
   // Answers 1, also without its fighter.
   QF_STATIC_ROUTINE(0x82589628, uint32_t, StepRetreat, GuestAddr controller);
@@ -145,7 +148,10 @@ static_assert(sizeof(StageType12Controller) == sizeof(StageController));
 // answers 0 leaves the block unwritten and answers 0.
 struct StageType12ControllerKind50 {
   static constexpr GuestAddr kVTable = 0x8232F380;
-  QF_STATIC_ROUTINE(0x82586EE0, GuestAddr, Construct, GuestAddr controller, GuestAddr stage);
+  static constexpr auto kRows = std::to_array<StageControllerRow>({
+      {.construct = 0x82586EE0, .table = kVTable, .base = ControllerKind08::Construct},
+  });
+  QF_STATIC_ROW_ROUTINE(Construct, StageControllerConstruct, kRows, 0);
 };
 // Kind 49's class: built by the stage's controller maker on ControllerKind08 (no constructor of its
 // own).
@@ -166,29 +172,29 @@ inline constexpr rex::ClassTable kStageType12ControllerKind50Class{
     .rows = kStageType12ControllerSlots};
 
 // The function-table entries and class tables of stage type 12.
-inline constexpr auto kStageType12Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType12Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType12ControllerKind50::Construct),
-                               QF_ROUTINE_ENTRY(StageType12Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType12Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType12Task3::Step),
-                               QF_ROUTINE_ENTRY(StageType12Controller::StepRetreat),
-                               QF_ROUTINE_ENTRY(StageType12Controller::Think),
-                               QF_ROUTINE_ENTRY(StageType12Controller::StepGaugeFloor),
-                               QF_ROUTINE_ENTRY(StageType12::CreateStageController),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType12Getters>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType12::kInterpreter>(),
-                           rex::RowEntries<EventTaskRun, StageType12Task1::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType12Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType12Task2::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType12Task3::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType12Task3::kRows>(),
-                           rex::RowEntries<PhaseSpawner, StageType12::kSpawners>(),
-                           rex::RowEntries<StageConstruct, StageType12::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType12::kRows>(),
-                           rex::RowEntries<StageEventMethod, StageType12::kRows>());
+inline constexpr auto kStageType12Functions = rex::JoinFunctionLists(
+    std::to_array<rex::GuestFunctionRecord>({
+        QF_ROUTINE_ENTRY(StageType12Task1::Construct),
+        QF_ROUTINE_ENTRY(StageType12Task1::Step),
+        QF_ROUTINE_ENTRY(StageType12Task2::Step),
+        QF_ROUTINE_ENTRY(StageType12Task3::Step),
+        QF_ROUTINE_ENTRY(StageType12Controller::StepRetreat),
+        QF_ROUTINE_ENTRY(StageType12Controller::StepGaugeFloor),
+        QF_ROUTINE_ENTRY(StageType12::CreateStageController),
+    }),
+    rex::RowEntries<StageDataGetter, kStageType12Getters>(),
+    rex::RowEntries<SlotCommandInterpreter, StageType12::kInterpreter>(),
+    rex::RowEntries<EventTaskRun, StageType12Task1::kRows>(),
+    rex::RowEntries<EventTaskConstruct, StageType12Task2::kRows>(),
+    rex::RowEntries<EventTaskRun, StageType12Task2::kRows>(),
+    rex::RowEntries<EventTaskConstruct, StageType12Task3::kRows>(),
+    rex::RowEntries<EventTaskRun, StageType12Task3::kRows>(),
+    rex::RowEntries<PhaseSpawner, StageType12::kSpawners>(),
+    rex::RowEntries<StageConstruct, StageType12::kRows>(),
+    rex::RowEntries<StageDeletingDestructor, StageType12::kRows>(),
+    rex::RowEntries<StageEventMethod, StageType12::kRows>(),
+    rex::RowEntries<StageControllerThink, StageType12Controller::kRows>(),
+    rex::RowEntries<StageControllerConstruct, StageType12ControllerKind50::kRows>());
 inline constexpr auto kStageType12ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType12Class,
     &kStageType12Task1Class,

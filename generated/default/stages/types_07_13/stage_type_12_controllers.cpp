@@ -1,5 +1,4 @@
-// Stage type 12's own controllers of kinds 49 and 50: the think and the two steps their tables
-// choose between.
+// Stage type 12's own controllers of kinds 49 and 50: the two steps their tables choose between.
 #include <cstdint>
 
 #include "core/handles/handle.h"
@@ -41,10 +40,6 @@ GuestAddr RunTargetingStep(Guest g, GuestAddr controller) {
 }
 
 }  // namespace
-
-void StageType12Controller::Think(Guest g, GuestAddr controller) {
-  RunStageControllerThink(g, controller, kDone);
-}
 
 uint32_t StageType12Controller::StepRetreat(Guest g, GuestAddr controller) {
   const GuestAddr f = RunTargetingStep(g, controller);

@@ -1,5 +1,5 @@
-// Stage type 13's class: construction and destruction, the event method with its three phases,
-// and the maker of the stage's own controller.
+// Stage type 13's class: the event method with its three phases and their waits, and the maker of
+// the stage's own controller.
 #include "stages/types_07_13/stage_type_13.h"
 
 #include <array>

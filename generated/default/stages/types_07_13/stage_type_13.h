@@ -192,7 +192,10 @@ struct StageType13ControllerKind49 {
   // gauge held there and a walk to the back once idle, one of the actions 64 to 66, then action 16
   // at the next event's start. Answers 1; without its fighter it writes nothing. The class's think
   // calls it through the image's table (no slot of it is known).
-  QF_STATIC_ROUTINE(0x8258C088, uint32_t, StepRetreat, GuestAddr controller);
+  static constexpr auto kRows = std::to_array<StageControllerRow>({
+      {.retreatStep = 0x8258C088, .retreat = {kBackLane, kFirstRestAction, kRestActions}},
+  });
+  QF_STATIC_ROW_ROUTINE(StepRetreat, StageControllerRetreat, kRows, 0);
 };
 static_assert(sizeof(StageType13ControllerKind49) == sizeof(StageController));
 
@@ -202,24 +205,24 @@ inline constexpr rex::ClassTable kStageType13ControllerKind49Class{
     .name = "StageType13ControllerKind49", .image = StageType13ControllerKind49::kVTable};
 
 // The function-table entries and class tables of stage type 13.
-inline constexpr auto kStageType13Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType13Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType13Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType13::WaitForFieldClear),
-                               QF_ROUTINE_ENTRY(StageType13::CreateStageController),
-                               QF_ROUTINE_ENTRY(StageType13Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType13Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType13ControllerKind49::StepRetreat),
-                               QF_ROUTINE_ENTRY(StageType13Task2::Run),
-                               QF_ROUTINE_ENTRY(StageType13::AdvanceEvents),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType13Getters>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType13::kInterpreter>(),
-                           rex::RowEntries<EventSpawner, StageType13::kSpawners>(),
-                           rex::RowEntries<StageConstruct, StageType13::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType13::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType13Task1::kRows>());
+inline constexpr auto kStageType13Functions = rex::JoinFunctionLists(
+    std::to_array<rex::GuestFunctionRecord>({
+        QF_ROUTINE_ENTRY(StageType13Task1::Construct),
+        QF_ROUTINE_ENTRY(StageType13Task2::Construct),
+        QF_ROUTINE_ENTRY(StageType13::WaitForFieldClear),
+        QF_ROUTINE_ENTRY(StageType13::CreateStageController),
+        QF_ROUTINE_ENTRY(StageType13Task1::Step),
+        QF_ROUTINE_ENTRY(StageType13Task2::Step),
+        QF_ROUTINE_ENTRY(StageType13Task2::Run),
+        QF_ROUTINE_ENTRY(StageType13::AdvanceEvents),
+    }),
+    rex::RowEntries<StageDataGetter, kStageType13Getters>(),
+    rex::RowEntries<SlotCommandInterpreter, StageType13::kInterpreter>(),
+    rex::RowEntries<EventSpawner, StageType13::kSpawners>(),
+    rex::RowEntries<StageConstruct, StageType13::kRows>(),
+    rex::RowEntries<StageDeletingDestructor, StageType13::kRows>(),
+    rex::RowEntries<EventTaskRun, StageType13Task1::kRows>(),
+    rex::RowEntries<StageControllerRetreat, StageType13ControllerKind49::kRows>());
 inline constexpr auto kStageType13ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType13Class,
     &kStageType13Task1Class,

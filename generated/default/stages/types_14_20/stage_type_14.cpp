@@ -1,5 +1,5 @@
-// Stage type 14's class: construction and destruction, the event method with its three phases and
-// their waits, the event tasks' construction and runs, and the stage's controller of kind 49.
+// Stage type 14's class: its three phases' spawners and their waits, event 1's construction, and
+// the stage's controller of kind 49.
 #include "stages/types_14_20/stage_type_14.h"
 
 #include <array>
@@ -136,10 +136,6 @@ GuestAddr StageType14::CreateController(Guest g, GuestAddr stage, int16_t kind) 
   c.stage = stage;
   c.base.base.base.vtable = rex::ClassTableAddress(g, kStageType14ControllerKind49Class);
   return block;
-}
-
-void StageType14::UpdateController(Guest g, GuestAddr controller) {
-  RunStageControllerSteps(g, controller, StageType14ControllerKind49::kStopped);
 }
 
 uint32_t StageType14::ControllerStep(Guest g, GuestAddr controller) {

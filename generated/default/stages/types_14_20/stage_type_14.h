@@ -25,6 +25,7 @@
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
+#include "stages/shape/stage_controller.h"
 #include "stages/shape/stage_type_shape.h"
 
 namespace qf {
@@ -47,6 +48,22 @@ inline constexpr auto kStageType14Getters = std::to_array<DataGetterRow>({
 static_assert(kStageType14Getters.size() == 11);
 static_assert(kStageType14Getters[0].address + 8 == kStageType14Getters[1].address);
 static_assert(kStageType14Getters[10].address - kStageType14Getters[1].address == 9 * 16);
+
+// The stage's controller of kind 49 (84 bytes, on ControllerKind37): its state in the base's
+// `parameter` (+24: 0 start, 1 running; 2, set from outside, stops it), whether its walk is under
+// way in `viewTargetTimer` (+60), the stage at +80.
+struct StageType14ControllerKind49 {
+  static constexpr GuestAddr kVTable = 0x8232FFF8;
+  static constexpr int16_t kStart = 0;
+  static constexpr int16_t kRunning = 1;
+  static constexpr int16_t kStopped = 2;
+  static constexpr uint32_t kSlotStep = kStageControllerSlotRunState;
+
+  ControllerKind37 base;
+  be<uint32_t> stage;  // +80
+};
+static_assert(offsetof(StageType14ControllerKind49, stage) == 80);
+static_assert(sizeof(StageType14ControllerKind49) == 84);
 
 struct StageType14 {
   static constexpr GuestAddr kVTable = 0x8232FF58;
@@ -94,7 +111,10 @@ struct StageType14 {
   QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
   // The controller's slot 1: its step (slot 10) until it answers non-zero while its fighter is
   // there and its state is not 2; otherwise its `dropped` flag raised.
-  QF_STATIC_ROUTINE(0x8258E180, void, UpdateController, GuestAddr controller);
+  static constexpr auto kControllerRows = std::to_array<StageControllerRow>({
+      {.think = 0x8258E180, .end = StageType14ControllerKind49::kStopped, .restsInEvents = false},
+  });
+  QF_STATIC_ROW_ROUTINE(UpdateController, StageControllerThink, kControllerRows, 0);
   // The controller's slot 10: one walk of 256.0 to the right while the fighter is not right of
   // the view's right bound, then the turn toward the view's centre once it stands idle. 1.
   QF_STATIC_ROUTINE(0x8258E200, uint32_t, ControllerStep, GuestAddr controller);
@@ -234,22 +254,6 @@ QF_STAGE_TASK_CLASS(14, 1, kTypes07To13FinishedTests[kType10Event1Finished].addr
 QF_STAGE_TASK_CLASS_IN_STATE(14, 2, StageType14Task2::kFinished);
 QF_STAGE_TASK_CLASS(14, 3, kTypes51To65FinishedTests[kType56Event3Finished].address);
 
-// The stage's controller of kind 49 (84 bytes, on ControllerKind37): its state in the base's
-// `parameter` (+24: 0 start, 1 running; 2, set from outside, stops it), whether its walk is under
-// way in `viewTargetTimer` (+60), the stage at +80.
-struct StageType14ControllerKind49 {
-  static constexpr GuestAddr kVTable = 0x8232FFF8;
-  static constexpr int16_t kStart = 0;
-  static constexpr int16_t kRunning = 1;
-  static constexpr int16_t kStopped = 2;
-  static constexpr uint32_t kSlotStep = kStageControllerSlotRunState;
-
-  ControllerKind37 base;
-  be<uint32_t> stage;  // +80
-};
-static_assert(offsetof(StageType14ControllerKind49, stage) == 80);
-static_assert(sizeof(StageType14ControllerKind49) == 84);
-
 inline constexpr rex::SlotRow kStageType14ControllerKind49Slots[] = {
     QF_SLOT_ADDRESS(FighterController::kSlotThink, StageType14::UpdateControllerAddress),
     QF_SLOT_ADDRESS(StageType14ControllerKind49::kSlotStep, StageType14::ControllerStepAddress),
@@ -270,7 +274,6 @@ inline constexpr auto kStageType14Functions =
                                QF_ROUTINE_ENTRY(StageType14Task1::Step),
                                QF_ROUTINE_ENTRY(StageType14Task2::Step),
                                QF_ROUTINE_ENTRY(StageType14Task3::Step),
-                               QF_ROUTINE_ENTRY(StageType14::UpdateController),
                                QF_ROUTINE_ENTRY(StageType14::ControllerStep),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType14Getters>(),
@@ -282,7 +285,8 @@ inline constexpr auto kStageType14Functions =
                            rex::RowEntries<EventTaskRun, StageType14Task2::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType14Task3::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType14Task3::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType14::kInterpreter>());
+                           rex::RowEntries<SlotCommandInterpreter, StageType14::kInterpreter>(),
+                           rex::RowEntries<StageControllerThink, StageType14::kControllerRows>());
 inline constexpr auto kStageType14ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType14Class,
     &kStageType14Task1Class,

@@ -1,6 +1,5 @@
-// Stage type 15's class: construction and destruction, the event method with its three phases and
-// their waits (the slot-7 fighter's gauge watch between events 2 and 3), the event tasks'
-// construction and runs, and the stage's controller of kind 49.
+// Stage type 15's class: the waits of its phases (the slot-7 fighter's gauge watch between events 2
+// and 3), event 1's spawner and construction, and the stage's controller of kind 49.
 #include "stages/types_14_20/stage_type_15.h"
 
 #include <array>

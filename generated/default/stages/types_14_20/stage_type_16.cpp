@@ -1,5 +1,4 @@
-// Stage type 16's class: construction and destruction, the event method with its three phases and
-// their waits, the event tasks' construction and runs (event 1's one-state script in its run).
+// Stage type 16's class: the waits of its phases and event 1's construction and one-state script.
 #include "stages/types_14_20/stage_type_16.h"
 
 #include <array>
@@ -46,8 +45,6 @@ uint32_t StageType16::FightWait(Guest g, GuestAddr) {
 }
 
 namespace {
-
-// Event 3's task alone writes the stage result: without memory it is tried again.
 
 static_assert(StageType16::kPhases.size() == StageType16::kEnd);
 

@@ -1,5 +1,4 @@
-// Stage type 17's class: construction and destruction, the event method with its three phases and
-// their waits, and the event tasks' construction and runs.
+// Stage type 17's class: the wait of its phases, event 1's spawner and its construction.
 #include "stages/types_14_20/stage_type_17.h"
 
 #include <array>

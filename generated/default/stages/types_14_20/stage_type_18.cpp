@@ -1,7 +1,6 @@
-// Stage type 18's class: construction and destruction, the event method with its phases (events 1
-// and 2, then the intermediate stage's closing phases), the event tasks and their scripts. A
-// fighter a script reads or writes that is not there is passed over: a wait on it does not hold,
-// writes through it are skipped, and the rest of the step runs.
+// Stage type 18's class: event 1's spawner and the event tasks' scripts. A fighter a script reads
+// or writes that is not there is passed over: a wait on it does not hold, writes through it are
+// skipped, and the rest of the step runs.
 #include "stages/types_14_20/stage_type_18.h"
 
 #include <array>

@@ -1,5 +1,4 @@
-// Stage type 19's class: construction and destruction, the event method with its three phases and
-// their waits, and the event tasks' construction and runs.
+// Stage type 19's class: the duel's wait and event 1's construction.
 #include "stages/types_14_20/stage_type_19.h"
 
 #include <array>

@@ -1,5 +1,5 @@
-// Stage type 20's class: construction and destruction, the event method with the duellists' gauge
-// test, the event tasks' construction and runs, and the stage's controllers of kinds 49 and 50.
+// Stage type 20's class: the spawners with the duellists' gauge test, event 1's construction, and
+// the think of the stage's controllers of kinds 49 and 50.
 #include "stages/types_14_20/stage_type_20.h"
 
 #include <array>
@@ -40,11 +40,6 @@ bool FellToAnEighth(Guest g, uint32_t slot) {
 
 static_assert(StageType20Task1::kSlot8 + 1 == std::size(StageType20Task1{}.results));
 static_assert(StageType20Task2::kSlot8 == StageType20Task1::kSlot8);
-
-GuestAddr ConstructKind49(Guest g, GuestAddr block, GuestAddr stage) {
-  return ConstructStageController(g, block, stage, ControllerKind18::Construct,
-                                  kStageType20ControllerKind49Class);
-}
 
 }  // namespace
 
@@ -90,18 +85,6 @@ GuestAddr StageType20Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) 
 
 // --- The stage's controllers ------------------------------------------------------------------
 
-GuestAddr StageType20ControllerKind50::Construct(Guest g, GuestAddr controller, GuestAddr stage) {
-  return ConstructStageController(g, controller, stage, ControllerKind42::Construct,
-                                  kStageType20ControllerKind50Class);
-}
-
-GuestAddr StageType20::CreateController(Guest g, GuestAddr stage, int16_t kind) {
-  if (kind == 49) return NewStageController(g, stage, 20, kind, ConstructKind49);
-  if (kind == 50)
-    return NewStageController(g, stage, 20, kind, StageType20ControllerKind50::Construct);
-  return 0;
-}
-
 void StageType20::UpdateController(Guest g, GuestAddr controller) {
   FighterController& c = g.ref<FighterController>(controller);
   const uint16_t state = uint16_t(c.parameter);
@@ -113,20 +96,6 @@ void StageType20::UpdateController(Guest g, GuestAddr controller) {
   // States 0 to 2 rest while an event runs.
   if (GameStateView(g).stageEvent != 0 && state < 3) return;
   RunStageControllerSteps(g, controller, StageType20ControllerKind49::kInert);
-}
-
-uint32_t StageType20::ControllerStep49(Guest g, GuestAddr controller) {
-  constexpr RetreatStepRow kRow{.backLane = Fixed16(288),
-                                .firstAction = StageType20ControllerKind49::kRetreatAction,
-                                .actions = 1};
-  return RunStageControllerRetreat(g, controller, kRow);
-}
-
-uint32_t StageType20::ControllerStep50(Guest g, GuestAddr controller) {
-  constexpr RetreatStepRow kRow{.backLane = Fixed16(288),
-                                .firstAction = StageType20ControllerKind50::kFirstRestAction,
-                                .actions = StageType20ControllerKind50::kRestActions};
-  return RunStageControllerRetreat(g, controller, kRow);
 }
 
 }  // namespace qf

@@ -48,6 +48,32 @@ static_assert(kStageType20Getters[1].value - kStageType20Getters[0].value == 8 &
               kStageType20Getters[3].value - kStageType20Getters[2].value == 24 &&
               kStageType20Getters[5].value - kStageType20Getters[4].value == 12);
 
+// The stage's controllers of kinds 49 (on ControllerKind18) and 50 (on ControllerKind42), 84
+// bytes each (the stage at +80): their state in the base's `parameter` (+24; the spawn's
+// parameter byte starts it), the view target at `target`, the nearest opponent at `third`.
+struct StageType20ControllerKind49 {
+  static constexpr GuestAddr kVTable = 0x82333A38;
+  static constexpr int16_t kInert = 5;  // never acts; dropped on every tick
+  static constexpr int32_t kRetreatAction = 9;
+  StageController c;
+};
+static_assert(sizeof(StageType20ControllerKind49) == 84);
+
+struct StageType20ControllerKind50 {
+  static constexpr GuestAddr kVTable = 0x82333A04;
+  static constexpr int32_t kFirstRestAction = 64;
+  static constexpr int32_t kRestActions = 3;
+  StageController c;
+
+  // ControllerKind42::Construct, the stage at +80, this class's table. Answers the controller,
+  // or 0 (nothing written) when the base answers 0.
+  static constexpr auto kRows = std::to_array<StageControllerRow>({
+      {.construct = 0x82598558, .table = kVTable, .base = ControllerKind42::Construct},
+  });
+  QF_STATIC_ROW_ROUTINE(Construct, StageControllerConstruct, kRows, 0);
+};
+static_assert(sizeof(StageType20ControllerKind50) == 84);
+
 struct StageType20 {
   static constexpr GuestAddr kVTable = 0x82333970;
   static constexpr uint32_t kDuellistA = 7;  // its fall gives event 2
@@ -88,7 +114,16 @@ struct StageType20 {
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageDispatchedEventMethod, kRows, 0);
   // Stage slot 12: kind 49 (the low halfword) a StageType20ControllerKind49 on ControllerKind18,
   // kind 50 a StageType20ControllerKind50; every other kind 0.
-  QF_STATIC_ROUTINE(0x8259A698, GuestAddr, CreateController, GuestAddr stage, int16_t kind);
+  // clang-format off
+  static constexpr auto kControllerKinds = std::to_array<ControllerKindRow>({
+      {49, ConstructStageControllerOn<ControllerKind18::Construct, StageType20ControllerKind49::kVTable>},
+      {50, StageType20ControllerKind50::Construct},
+  });
+  static constexpr auto kControllerMaker = std::to_array<StageControllerFactoryRow>({
+      {.address = 0x8259A698, .stageType = 20, .kinds = kControllerKinds},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(CreateController, StageControllerFactory, kControllerMaker, 0);
   // Stage slot 13: commands 2 to 15; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 14> kCommands;  // defined beside its commands
   static constexpr auto kInterpreter =
@@ -99,8 +134,14 @@ struct StageType20 {
   QF_STATIC_ROUTINE(0x8259A160, void, UpdateController, GuestAddr controller);
   // Slot 10 of the kind-49 and kind-50 controllers: the retreat step, ending in action 9 (kind
   // 49) or one of 64 to 66 (kind 50). 1.
-  QF_STATIC_ROUTINE(0x8259A200, uint32_t, ControllerStep49, GuestAddr controller);
-  QF_STATIC_ROUTINE(0x8259A448, uint32_t, ControllerStep50, GuestAddr controller);
+  // clang-format off
+  static constexpr auto kControllerRows = std::to_array<StageControllerRow>({
+      {.retreatStep = 0x8259A200, .retreat = {Fixed16(288), StageType20ControllerKind49::kRetreatAction, 1}},
+      {.retreatStep = 0x8259A448, .retreat = {Fixed16(288), StageType20ControllerKind50::kFirstRestAction, StageType20ControllerKind50::kRestActions}},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(ControllerStep49, StageControllerRetreat, kControllerRows, 0);
+  QF_STATIC_ROW_ROUTINE(ControllerStep50, StageControllerRetreat, kControllerRows, 1);
 
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType20Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType20Getters, 1);
@@ -192,29 +233,6 @@ static_assert(sizeof(StageType20Task2) == 80);
 QF_STAGE_TASK_CLASS_IN_STATE(20, 1, StageType20Task1::kFinished);
 QF_STAGE_TASK_CLASS_IN_STATE(20, 2, StageType20Task2::kFinished);
 
-// The stage's controllers of kinds 49 (on ControllerKind18) and 50 (on ControllerKind42), 84
-// bytes each (the stage at +80): their state in the base's `parameter` (+24; the spawn's
-// parameter byte starts it), the view target at `target`, the nearest opponent at `third`.
-struct StageType20ControllerKind49 {
-  static constexpr GuestAddr kVTable = 0x82333A38;
-  static constexpr int16_t kInert = 5;  // never acts; dropped on every tick
-  static constexpr int32_t kRetreatAction = 9;
-  StageController c;
-};
-static_assert(sizeof(StageType20ControllerKind49) == 84);
-
-struct StageType20ControllerKind50 {
-  static constexpr GuestAddr kVTable = 0x82333A04;
-  static constexpr int32_t kFirstRestAction = 64;
-  static constexpr int32_t kRestActions = 3;
-  StageController c;
-
-  // ControllerKind42::Construct, the stage at +80, this class's table. Answers the controller,
-  // or 0 (nothing written) when the base answers 0.
-  QF_STATIC_ROUTINE(0x82598558, GuestAddr, Construct, GuestAddr controller, GuestAddr stage);
-};
-static_assert(sizeof(StageType20ControllerKind50) == 84);
-
 inline constexpr rex::SlotRow kStageType20ControllerKind49Slots[] = {
     QF_SLOT_ADDRESS(FighterController::kSlotThink, StageType20::UpdateControllerAddress),
     QF_SLOT_ADDRESS(StageController::kSlotStep, StageType20::ControllerStep49Address),
@@ -286,27 +304,26 @@ inline constexpr auto kType20WalkCodes = std::to_array<Type20WalkCode>({
 });
 
 // The function-table entries and class tables of stage type 20.
-inline constexpr auto kStageType20Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType20Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType20::SpawnEventTask2),
-                               QF_ROUTINE_ENTRY(StageType20ControllerKind50::Construct),
-                               QF_ROUTINE_ENTRY(StageType20::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType20Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType20Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType20::UpdateController),
-                               QF_ROUTINE_ENTRY(StageType20::ControllerStep49),
-                               QF_ROUTINE_ENTRY(StageType20::ControllerStep50),
-                               QF_ROUTINE_ENTRY(StageType20::CreateController),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType20Getters>(),
-                           rex::RowEntries<StageConstruct, StageType20::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType20::kRows>(),
-                           rex::RowEntries<StageDispatchedEventMethod, StageType20::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType20Task1::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType20Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType20Task2::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType20::kInterpreter>());
+inline constexpr auto kStageType20Functions = rex::JoinFunctionLists(
+    std::to_array<rex::GuestFunctionRecord>({
+        QF_ROUTINE_ENTRY(StageType20Task1::Construct),
+        QF_ROUTINE_ENTRY(StageType20::SpawnEventTask2),
+        QF_ROUTINE_ENTRY(StageType20::SpawnEventTask1),
+        QF_ROUTINE_ENTRY(StageType20Task1::Step),
+        QF_ROUTINE_ENTRY(StageType20Task2::Step),
+        QF_ROUTINE_ENTRY(StageType20::UpdateController),
+    }),
+    rex::RowEntries<StageDataGetter, kStageType20Getters>(),
+    rex::RowEntries<StageConstruct, StageType20::kRows>(),
+    rex::RowEntries<StageDeletingDestructor, StageType20::kRows>(),
+    rex::RowEntries<StageDispatchedEventMethod, StageType20::kRows>(),
+    rex::RowEntries<EventTaskRun, StageType20Task1::kRows>(),
+    rex::RowEntries<EventTaskConstruct, StageType20Task2::kRows>(),
+    rex::RowEntries<EventTaskRun, StageType20Task2::kRows>(),
+    rex::RowEntries<SlotCommandInterpreter, StageType20::kInterpreter>(),
+    rex::RowEntries<StageControllerConstruct, StageType20ControllerKind50::kRows>(),
+    rex::RowEntries<StageControllerRetreat, StageType20::kControllerRows>(),
+    rex::RowEntries<StageControllerFactory, StageType20::kControllerMaker>());
 inline constexpr auto kStageType20ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType20Class,
     &kStageType20Task1Class,

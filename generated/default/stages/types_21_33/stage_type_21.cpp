@@ -1,7 +1,6 @@
-// Stage type 21's class: construction and destruction, the event method with its phases (event 1,
-// then the intermediate stage's closing phases), and event 1's task with its script. The script's
-// fighter of slot 8 is faded only while it is there: a spawn that found no memory, or a fighter
-// gone before the fade is over, is passed over and the script goes on counting.
+// Stage type 21's class: event 1's script. The script's fighter of slot 8 is faded only while it is
+// there: a spawn that found no memory, or a fighter gone before the fade is over, is passed over
+// and the script goes on counting.
 #include "stages/types_21_33/stage_type_21.h"
 
 #include <array>

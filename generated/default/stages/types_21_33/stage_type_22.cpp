@@ -1,5 +1,5 @@
-// Stage type 22's class: construction and destruction, the wait for the view or the areas, and the
-// cleared phase's marks.
+// Stage type 22's class: its construction, the wait for the view or the areas, and the cleared
+// phase's marks.
 #include "stages/types_21_33/stage_type_22.h"
 
 #include <array>

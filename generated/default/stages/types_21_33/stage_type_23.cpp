@@ -1,5 +1,4 @@
-// Stage type 23's class: construction and destruction, the event method with its two phases (the
-// opening with the watch that sends the players off, the ending), the event tasks and their
+// Stage type 23's class: the opening phase's watch that sends the players off, and the event tasks'
 // scripts. A fighter a step reads or writes that is not there is passed over: a wait on it does
 // not hold, writes through it are skipped, and the rest of the step runs.
 #include "stages/types_21_33/stage_type_23.h"
@@ -156,13 +155,6 @@ uint32_t StageType23::SpawnEventTask1(Guest g, GuestAddr stage) {
   if (!GaugeWornDown(g, kOpponentSlot, kWornDownPart)) return 1;
   s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
   return 0;
-}
-
-uint32_t StageType23::SpawnEventTask2(Guest g, GuestAddr stage) {
-  if (StageView(g, stage).stepLatch.changed) {
-    StartPhaseTask(g, stage, 2, sizeof(StageType23Task2), StageType23Task2::Construct, false);
-  }
-  return 1;
 }
 
 // --- Event 1: the opponent's entrance

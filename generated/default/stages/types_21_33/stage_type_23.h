@@ -42,12 +42,62 @@ static_assert(kStageType23Getters[0].address + 8 == kStageType23Getters[1].addre
 static_assert(kStageType23Getters[8].address - kStageType23Getters[1].address == 7 * 16);
 static_assert(kStageType23Getters[6].value - kStageType23Getters[5].value == 12);
 
+// The opponent, in slot 7.
+inline constexpr uint32_t kStageType23OpponentSlot = 7;
+
+// The event tasks (76 bytes each): the result words of slot 0 (role 0), the five principal slots
+// (roles 1 to 5) and +72 slot 7's (role 255).
+
+// Event 1 (finished in state 5). The constructor snaps the window to 512.0 with no half-width and
+// sets the play range to 128.0 .. 896.0.
+struct StageType23Task1 {
+  static constexpr GuestAddr kVTable = 0x82334964;
+  static constexpr int16_t kFinished = 5;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  StageTask task;
+  be<int32_t> results[7];
+
+  QF_STATIC_ROUTINE(0x825A3818, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<1>({
+      KeptSlot(kStageType23OpponentSlot, kSlot7),
+  });
+  static constexpr EventViewRow kView = SnappedView(Fixed16(512), Fixed16(128), Fixed16(896));
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType23Task1>>({
+      {.construct = 0x825A2E98, .run = 0x825A3C40, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(offsetof(StageType23Task1, results) + 4 * StageType23Task1::kSlot7 == 72);
+static_assert(sizeof(StageType23Task1) == 76);
+
+// Event 2 (finished in state 4).
+struct StageType23Task2 {
+  static constexpr GuestAddr kVTable = 0x82334970;
+  static constexpr int16_t kFinished = 4;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  StageTask task;
+  be<int32_t> results[7];
+
+  QF_STATIC_ROUTINE(0x825A3A50, uint32_t, Step, GuestAddr task);
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType23Task2>>({
+      {.construct = 0x825A2F40, .run = 0x825A3D80, .table = kVTable, .watched = StageType23Task1::kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(sizeof(StageType23Task2) == 76);
+
 struct StageType23 {
   static constexpr GuestAddr kVTable = 0x823348E8;
   static constexpr int16_t kOpening = 0;  // event 1, then the watch
   static constexpr int16_t kEnding = 1;   // event 2, final
   static constexpr int16_t kSentOff = 2;  // everyone walked off, final
-  static constexpr uint32_t kOpponentSlot = 7;
+  static constexpr uint32_t kOpponentSlot = kStageType23OpponentSlot;
   static constexpr int32_t kWornDownPart = 4;  // the opponent's gauge A floor: max / 4
   // The stage's depth (PlayWork's depthMax) set by the constructor.
   static constexpr uint16_t kDepthMax = 150;
@@ -61,7 +111,12 @@ struct StageType23 {
   // it is worn down, 0).
   QF_STATIC_ROUTINE(0x825A3090, uint32_t, SpawnEventTask1, GuestAddr stage);
   // Phase 1: event 2's task on the tick the phase is entered (event number 2); 1 always.
-  QF_STATIC_ROUTINE(0x825A3008, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 2, .size = sizeof(StageType23Task2), .construct = StageType23Task2::Construct, .wait = WaitForever, .address = 0x825A3008},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 0);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {kOpening, SpawnEventTask1},
       {kEnding, SpawnEventTask2},
@@ -108,53 +163,6 @@ inline constexpr auto kStageType23Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType23Class{
     .name = "StageType23", .image = StageType23::kVTable, .rows = kStageType23Slots};
 
-// The event tasks (76 bytes each): the result words of slot 0 (role 0), the five principal slots
-// (roles 1 to 5) and +72 slot 7's (role 255).
-
-// Event 1 (finished in state 5). The constructor snaps the window to 512.0 with no half-width and
-// sets the play range to 128.0 .. 896.0.
-struct StageType23Task1 {
-  static constexpr GuestAddr kVTable = 0x82334964;
-  static constexpr int16_t kFinished = 5;
-  static constexpr uint32_t kSlot7 = kEventOwnResults;
-  StageTask task;
-  be<int32_t> results[7];
-
-  QF_STATIC_ROUTINE(0x825A3818, uint32_t, Step, GuestAddr task);
-  static constexpr auto kWatched = EventWatches<1>({
-      KeptSlot(StageType23::kOpponentSlot, kSlot7),
-  });
-  static constexpr EventViewRow kView = SnappedView(Fixed16(512), Fixed16(128), Fixed16(896));
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType23Task1>>({
-      {.construct = 0x825A2E98, .run = 0x825A3C40, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
-};
-static_assert(offsetof(StageType23Task1, results) + 4 * StageType23Task1::kSlot7 == 72);
-static_assert(sizeof(StageType23Task1) == 76);
-
-// Event 2 (finished in state 4).
-struct StageType23Task2 {
-  static constexpr GuestAddr kVTable = 0x82334970;
-  static constexpr int16_t kFinished = 4;
-  static constexpr uint32_t kSlot7 = kEventOwnResults;
-  StageTask task;
-  be<int32_t> results[7];
-
-  QF_STATIC_ROUTINE(0x825A3A50, uint32_t, Step, GuestAddr task);
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType23Task2>>({
-      {.construct = 0x825A2F40, .run = 0x825A3D80, .table = kVTable, .watched = StageType23Task1::kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
-};
-static_assert(sizeof(StageType23Task2) == 76);
-
 // The finished tests: no image routine is known for these classes; each answers in its final
 // state.
 QF_STAGE_TASK_CLASS_IN_STATE(23, 1, StageType23Task1::kFinished);
@@ -163,13 +171,13 @@ QF_STAGE_TASK_CLASS_IN_STATE(23, 2, StageType23Task2::kFinished);
 // The function-table entries and class tables of stage type 23.
 inline constexpr auto kStageType23Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType23::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType23::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType23Task1::Step),
                                QF_ROUTINE_ENTRY(StageType23Task2::Step),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType23Getters>(),
                            rex::RowEntries<StageConstruct, StageType23::kRows>(),
+                           rex::RowEntries<PhaseSpawner, StageType23::kSpawners>(),
                            rex::RowEntries<StageDeletingDestructor, StageType23::kRows>(),
                            rex::RowEntries<StageDispatchedEventMethod, StageType23::kRows>(),
                            rex::RowEntries<EventTaskConstruct, StageType23Task1::kRows>(),

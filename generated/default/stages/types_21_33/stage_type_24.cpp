@@ -1,5 +1,4 @@
-// Stage type 24's class: construction and destruction, the event method with its phases (events 1
-// to 3, then the intermediate stage's closing phases), and the event tasks' construction and runs.
+// Stage type 24's class: the checks that its rows hold together.
 #include "stages/types_21_33/stage_type_24.h"
 
 #include <array>

@@ -1,5 +1,5 @@
-// Stage type 25's class: construction and destruction, the event method with its three phases and
-// their waits, the event tasks' construction and runs, and the boss's controller.
+// Stage type 25's class: the waits of its phases, its first two event tasks' construction, and the
+// boss's controller's update.
 #include "stages/types_21_33/stage_type_25.h"
 
 #include <array>
@@ -61,11 +61,6 @@ namespace {
 
 static_assert(StageType25Task1::kWatched.size() == std::size(StageType25Task1{}.results));
 
-GuestAddr ConstructBossController(Guest g, GuestAddr block, GuestAddr stage) {
-  return ConstructStageController(g, block, stage, ControllerKind03::Construct,
-                                  kStageType25ControllerClass);
-}
-
 }  // namespace
 
 GuestAddr StageType25Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
@@ -90,11 +85,6 @@ GuestAddr StageType25Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) 
 }
 
 // --- The boss's controller ------------------------------------------------------------------
-
-GuestAddr StageType25::CreateController(Guest g, GuestAddr stage, int16_t kind) {
-  if (kind != int16_t(kStageController)) return 0;
-  return NewStageController(g, stage, 25, kind, ConstructBossController);
-}
 
 uint32_t StageType25Controller::Update(Guest g, GuestAddr controller) {
   constexpr uint8_t kDefeatedCommand = 1;

@@ -135,6 +135,22 @@ struct StageType25Task3 {
 static_assert(offsetof(StageType25Task3, results) + 4 * StageType25Task3::kSlot10 == 76);
 static_assert(sizeof(StageType25Task3) == 80);
 
+// The boss's controller (84 bytes, on ControllerKind03; the stage at +80): its state in the
+// base's `parameter` (+24): 0 new, 1 active, 2 worn down (gauge A held at an eighth), 3 beaten.
+struct StageType25Controller {
+  static constexpr GuestAddr kVTable = 0x82334F60;
+  static constexpr int16_t kNew = 0, kActive = 1, kWornDown = 2, kBeaten = 3;
+
+  StageController c;
+
+  // The per-frame update: state 0 goes on as 1; 1 (no event running) targets and, at an eighth
+  // of gauge A, holds the gauge there (state 2); 2 sends the boss from action 16 into action 9
+  // and, at action 114, plays its defeat (action 101, the partner's carried counter - 20, state
+  // 3). Answers 1; without its fighter it writes nothing.
+  QF_STATIC_ROUTINE(0x825A7D78, uint32_t, Update, GuestAddr controller);
+};
+static_assert(sizeof(StageType25Controller) == 84);
+
 struct StageType25 {
   static constexpr GuestAddr kVTable = 0x82334EC0;
   static constexpr uint32_t kStageController = 49;
@@ -184,7 +200,15 @@ struct StageType25 {
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageDispatchedEventMethod, kRows, 0);
   // Stage slot 12: kind 49 (the low halfword) a StageType25Controller on ControllerKind03; every
   // other kind 0.
-  QF_STATIC_ROUTINE(0x825A7F88, GuestAddr, CreateController, GuestAddr stage, int16_t kind);
+  // clang-format off
+  static constexpr auto kControllerKinds = std::to_array<ControllerKindRow>({
+      {int16_t(kStageController), ConstructStageControllerOn<ControllerKind03::Construct, StageType25Controller::kVTable>},
+  });
+  static constexpr auto kControllerMaker = std::to_array<StageControllerFactoryRow>({
+      {.address = 0x825A7F88, .stageType = 25, .kinds = kControllerKinds},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(CreateController, StageControllerFactory, kControllerMaker, 0);
   // Stage slot 13: commands 2 to 19; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 18> kCommands;  // defined beside its commands
   static constexpr auto kInterpreter =
@@ -224,22 +248,6 @@ inline constexpr rex::ClassTable kStageType25Class{
 QF_STAGE_TASK_CLASS_IN_STATE(25, 1, StageType25Task1::kFinished);
 QF_STAGE_TASK_CLASS_IN_STATE(25, 2, StageType25Task2::kFinished);
 QF_STAGE_TASK_CLASS_IN_STATE(25, 3, StageType25Task3::kFinished);
-
-// The boss's controller (84 bytes, on ControllerKind03; the stage at +80): its state in the
-// base's `parameter` (+24): 0 new, 1 active, 2 worn down (gauge A held at an eighth), 3 beaten.
-struct StageType25Controller {
-  static constexpr GuestAddr kVTable = 0x82334F60;
-  static constexpr int16_t kNew = 0, kActive = 1, kWornDown = 2, kBeaten = 3;
-
-  StageController c;
-
-  // The per-frame update: state 0 goes on as 1; 1 (no event running) targets and, at an eighth
-  // of gauge A, holds the gauge there (state 2); 2 sends the boss from action 16 into action 9
-  // and, at action 114, plays its defeat (action 101, the partner's carried counter - 20, state
-  // 3). Answers 1; without its fighter it writes nothing.
-  QF_STATIC_ROUTINE(0x825A7D78, uint32_t, Update, GuestAddr controller);
-};
-static_assert(sizeof(StageType25Controller) == 84);
 
 // Chosen, as no table of the image numbers the slot that runs the update: the think (slot 1), as
 // for every controller, unverified against the image.
@@ -327,26 +335,26 @@ inline constexpr auto kType25PartingLines = std::to_array<Type25RoleLines>({
 });
 
 // The function-table entries and class tables of stage type 25.
-inline constexpr auto kStageType25Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType25Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType25Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType25Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType25Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType25Task3::Step),
-                               QF_ROUTINE_ENTRY(StageType25Controller::Update),
-                               QF_ROUTINE_ENTRY(StageType25::CreateController),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType25Getters>(),
-                           rex::RowEntries<StageConstruct, StageType25::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType25::kRows>(),
-                           rex::RowEntries<StageDispatchedEventMethod, StageType25::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType25Task1::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType25Task2::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType25Task3::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType25Task3::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType25::kInterpreter>(),
-                           rex::RowEntries<PhaseSpawner, StageType25::kSpawners>());
+inline constexpr auto kStageType25Functions = rex::JoinFunctionLists(
+    std::to_array<rex::GuestFunctionRecord>({
+        QF_ROUTINE_ENTRY(StageType25Task1::Construct),
+        QF_ROUTINE_ENTRY(StageType25Task2::Construct),
+        QF_ROUTINE_ENTRY(StageType25Task1::Step),
+        QF_ROUTINE_ENTRY(StageType25Task2::Step),
+        QF_ROUTINE_ENTRY(StageType25Task3::Step),
+        QF_ROUTINE_ENTRY(StageType25Controller::Update),
+    }),
+    rex::RowEntries<StageDataGetter, kStageType25Getters>(),
+    rex::RowEntries<StageConstruct, StageType25::kRows>(),
+    rex::RowEntries<StageDeletingDestructor, StageType25::kRows>(),
+    rex::RowEntries<StageDispatchedEventMethod, StageType25::kRows>(),
+    rex::RowEntries<EventTaskRun, StageType25Task1::kRows>(),
+    rex::RowEntries<EventTaskRun, StageType25Task2::kRows>(),
+    rex::RowEntries<EventTaskConstruct, StageType25Task3::kRows>(),
+    rex::RowEntries<EventTaskRun, StageType25Task3::kRows>(),
+    rex::RowEntries<SlotCommandInterpreter, StageType25::kInterpreter>(),
+    rex::RowEntries<PhaseSpawner, StageType25::kSpawners>(),
+    rex::RowEntries<StageControllerFactory, StageType25::kControllerMaker>());
 inline constexpr auto kStageType25ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType25Class,
     &kStageType25Task1Class,

@@ -1,8 +1,6 @@
-// Stage type 26's class: construction and destruction, the event method with its phases (events 1
-// and 2, then the intermediate stage's closing phases), and the two event tasks with their
-// scripts. A fighter the scripts wait on, write through or read from is used only while it is
-// there: a wait on an absent one does not hold, a write through it is passed over and the rest of
-// the state runs.
+// Stage type 26's class: event 1's spawner and construction, and the two event tasks' scripts. A
+// fighter the scripts wait on, write through or read from is used only while it is there: a wait on
+// an absent one does not hold, a write through it is passed over and the rest of the state runs.
 #include "stages/types_21_33/stage_type_26.h"
 
 #include "stages/shape/intermediate_frame.h"

@@ -1,5 +1,5 @@
-// Stage type 27's class: construction and destruction, the event method with its two phases (event
-// 1 and the exit wait), event 1's task with its script, and the slot command interpreter.
+// Stage type 27's class: the exit wait, event 1's construction and script, and the slot command
+// interpreter.
 #include "stages/types_21_33/stage_type_27.h"
 
 #include <array>

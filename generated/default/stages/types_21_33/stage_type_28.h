@@ -49,13 +49,21 @@ static_assert(kStageType28Getters[8].address - kStageType28Getters[0].address ==
 
 using StageType28Task = WaveStageTask;
 
+// What the scripts read: the wave table (where a second draw of kind 46 moves to the next entry)
+// and stage 29 for the end route; the wave routine (also named SpawnWave) and the two scripts.
+// clang-format off
+inline constexpr auto kStageType28Script = std::to_array<WaveScriptRow>({
+    {.waves = kStageType28Waves, .nextStageOnEnd = 29, .onceKind = 46, .spawnWave = 0x825AA908, .event1Step = 0x825AABB8, .event2Step = 0x825AB0B8},
+});
+// clang-format on
+
 // Event 1: the first wave (finished in state 7).
 struct StageType28Task1 {
   static constexpr GuestAddr kVTable = 0x823371EC;
   static constexpr int16_t kFinished = WaveStageTask::kEvent1Finished;
   StageType28Task t;
 
-  QF_STATIC_ROUTINE(0x825AABB8, uint32_t, Step, GuestAddr task);
+  QF_STATIC_ROW_ROUTINE(Step, WaveEvent1Script, kStageType28Script, 0);
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // effect handle empty, the results cleared, the wave stored. Answers the task.
   // clang-format off
@@ -74,7 +82,7 @@ struct StageType28Task2 {
   static constexpr int16_t kFinished = WaveStageTask::kEvent2Finished;
   StageType28Task t;
 
-  QF_STATIC_ROUTINE(0x825AB0B8, uint32_t, Step, GuestAddr task);
+  QF_STATIC_ROW_ROUTINE(Step, WaveEvent2Script, kStageType28Script, 0);
   // Construct: as event 1's, then the view's participants captured.
   // clang-format off
   static constexpr auto kRows = std::to_array<WaveTaskRow>({
@@ -90,20 +98,19 @@ static_assert(sizeof(StageType28Task2) == 104);
 struct StageType28 : WaveStage {
   static constexpr GuestAddr kVTable = 0x82337150;
   // The kind a wave takes once: a second draw of it moves to the next entry.
-  static constexpr int16_t kOnceKind = 46;
-  static constexpr uint8_t kNextOnEnd = 29;
+  static constexpr int16_t kOnceKind = kStageType28Script[0].onceKind;
+  static constexpr uint8_t kNextOnEnd = kStageType28Script[0].nextStageOnEnd;
 
   // One wave into slots 8, 9, ... (also named SpawnWave): 1 to 3 fighters, or n + 3 (at most 9)
   // under the rule option, whose stats are then levelled; a second kind 46 moves to the next
   // entry.
-  QF_STATIC_ROUTINE(0x825AA908, void, SpawnWaveFighters, uint32_t wave);
+  QF_STATIC_ROW_ROUTINE(SpawnWaveFighters, WaveSpawn, kStageType28Script, 0);
   // SpawnEventTask1, phase 0: event 1 on entry; then 1 until its task and the wave are gone.
   // SpawnEventTask2, phase 1: on entry the wave number raised (at most 100); once the repetition
   // and its wave are gone, the next repetition at once, or phase 2 when GameState +945 is negative.
   // clang-format off
   static constexpr auto kWaves = std::to_array<WaveStageRow>({
-      {.waves = kStageType28Waves, .nextStageOnEnd = kNextOnEnd, .event1 = StageType28Task1::Construct, .event2 = StageType28Task2::Construct,
-       .spawnWave = SpawnWaveFighters, .spawnEvent1 = 0x825AB638, .spawnEvent2 = 0x825AB758},
+      {.event1 = StageType28Task1::Construct, .event2 = StageType28Task2::Construct, .spawnEvent1 = 0x825AB638, .spawnEvent2 = 0x825AB758},
   });
   // clang-format on
   QF_STATIC_ROW_ROUTINE(SpawnEventTask1, WaveEvent1Spawner, kWaves, 0);
@@ -168,11 +175,9 @@ inline constexpr rex::ClassTable kStageType28Task2Class{
 
 // The function-table entries and class tables of stage type 28.
 inline constexpr auto kStageType28Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType28::SpawnWaveFighters),
-                               QF_ROUTINE_ENTRY(StageType28Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType28Task2::Step),
-                           }),
+    rex::JoinFunctionLists(rex::RowEntries<WaveSpawn, kStageType28Script>(),
+                           rex::RowEntries<WaveEvent1Script, kStageType28Script>(),
+                           rex::RowEntries<WaveEvent2Script, kStageType28Script>(),
                            rex::RowEntries<StageDataGetter, kStageType28Getters>(),
                            rex::RowEntries<WaveEvent1Spawner, StageType28::kWaves>(),
                            rex::RowEntries<WaveEvent2Spawner, StageType28::kWaves>(),

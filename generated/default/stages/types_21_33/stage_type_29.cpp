@@ -1,8 +1,6 @@
-// Stage type 29's class: construction and destruction, the event method with its phases (the wait
-// for area 3, event 1, then the intermediate stage's closing phases), and event 1's task with its
-// script. A fighter the script reads a position from or waits on is used only while it is there:
-// a wait on an absent one does not hold, a value read from it is passed over and the rest of the
-// state runs.
+// Stage type 29's class: the wait for area 3 and event 1's script. A fighter the script reads a
+// position from or waits on is used only while it is there: a wait on an absent one does not hold,
+// a value read from it is passed over and the rest of the state runs.
 #include "stages/types_21_33/stage_type_29.h"
 
 #include "stages/shape/intermediate_frame.h"

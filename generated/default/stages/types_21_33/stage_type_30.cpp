@@ -1,6 +1,6 @@
-// Stage type 30's class: construction and destruction, the event method with its two phases, the
-// event tasks and their scripts. A fighter a step reads or writes that is not there is passed
-// over: a wait on it does not hold, writes through it are skipped, and the rest of the step runs.
+// Stage type 30's class: the wait for no enemies, event 1's construction, and the event tasks'
+// scripts. A fighter a step reads or writes that is not there is passed over: a wait on it does not
+// hold, writes through it are skipped, and the rest of the step runs.
 #include "stages/types_21_33/stage_type_30.h"
 
 #include <array>

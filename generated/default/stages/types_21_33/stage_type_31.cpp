@@ -1,5 +1,5 @@
-// Stage type 31's class: construction and destruction, the event method with its two phases, the
-// event tasks and their scripts.
+// Stage type 31's class: the wait for area 4, event 2's spawner, event 1's construction, and the
+// event tasks' scripts.
 #include "stages/types_21_33/stage_type_31.h"
 
 #include <array>

@@ -1,5 +1,5 @@
-// Stage type 34's class: construction and destruction, the event method with its two spawners,
-// the event tasks' construction and run, and event 2's closing script.
+// Stage type 34's class: what event 1's spawner does on entry and after the event, and event 2's
+// closing script.
 #include "stages/types_34_50/stage_type_34.h"
 
 #include <array>

@@ -1,8 +1,7 @@
-// Stage type 36's class: construction and destruction, the event method and its spawner, the
-// scene task's construction and run, and the slot command interpreter. The interpreter's chains:
-// 6 -> 1 (placed by slot), 7 -> 2 -> 1 (the walk to the slot's place, then the turn toward the
-// centre recorded in B), 4 -> 1 and 11 -> 5 -> 1 (a wait of B ticks, then a pose or action 4 and
-// the stand), 8 -> 2 -> 1 (slot 8 turns toward slot 7's fighter), 9 -> 1 (slot 7 meets slot 8's
+// Stage type 36's class: the scene task's construction and the slot commands. The interpreter's
+// chains: 6 -> 1 (placed by slot), 7 -> 2 -> 1 (the walk to the slot's place, then the turn toward
+// the centre recorded in B), 4 -> 1 and 11 -> 5 -> 1 (a wait of B ticks, then a pose or action 4
+// and the stand), 8 -> 2 -> 1 (slot 8 turns toward slot 7's fighter), 9 -> 1 (slot 7 meets slot 8's
 // fighter and is thrown), 10 -> 12 (action 114).
 #include "stages/types_34_50/stage_type_36.h"
 

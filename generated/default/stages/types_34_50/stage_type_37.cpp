@@ -1,9 +1,8 @@
-// Stage type 37's class: construction and destruction, the event method and its spawner, the
-// scene task's construction and run, and the slot command interpreter. The interpreter's chains:
-// 3 -> 5 -> 1 (slots 0 to 2 come in under a burst of effects), 3 -> 1 (slot 7), 3 -> 4 -> 2 -> 1
-// (slot 8 walks in to C + B, then turns toward the centre), 8 -> 1 (slot 7's strike, which
-// releases slot 8's 9 through B[8]), 9 -> 14 (slot 8 struck down with an attack object), 10 -> 1,
-// 11 -> 1, 6 -> 1, 7 -> 1, 12 -> 14 (slot 7 dissolves) and 13 -> 14.
+// Stage type 37's class: its spawner, the scene task's construction, and the slot commands. The
+// interpreter's chains: 3 -> 5 -> 1 (slots 0 to 2 come in under a burst of effects), 3 -> 1 (slot
+// 7), 3 -> 4 -> 2 -> 1 (slot 8 walks in to C + B, then turns toward the centre), 8 -> 1 (slot 7's
+// strike, which releases slot 8's 9 through B[8]), 9 -> 14 (slot 8 struck down with an attack
+// object), 10 -> 1, 11 -> 1, 6 -> 1, 7 -> 1, 12 -> 14 (slot 7 dissolves) and 13 -> 14.
 #include "stages/types_34_50/stage_type_37.h"
 
 #include <array>

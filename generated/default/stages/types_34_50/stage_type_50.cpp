@@ -1,5 +1,5 @@
-// Stage type 50's class: construction and destruction, the event method with its two spawners,
-// the event tasks' construction and run, and event 2's closing script.
+// Stage type 50's class: what event 1's spawner does on entry and after the event, and event 2's
+// closing script.
 #include "stages/types_34_50/stage_type_50.h"
 
 #include <array>
@@ -67,15 +67,6 @@ bool ClosingMarked(Guest g) {
 }
 
 }  // namespace
-
-uint32_t StageType50::SpawnEventTask2(Guest g, GuestAddr stage) {
-  // The task alone writes the stage result: without memory the phase is entered again on the
-  // next tick, with no event number meanwhile.
-  if (StageView(g, stage).stepLatch.changed) {
-    StartPhaseTask(g, stage, 2, sizeof(StageType50Task2), StageType50Task2::Construct, true);
-  }
-  return 1;
-}
 
 uint32_t StageType50Task2::Step(Guest g, GuestAddr task) {
   EventScript<StageType50Task2> s(g, task);

@@ -125,17 +125,18 @@ struct StageType50 {
   // result 255 and phase 2 for variant 59, phase 1 for every other (0).
   static void MarkEvent1(Guest g, GuestAddr stage);
   static int16_t AfterEvent1(Guest g, GuestAddr stage);
+  // Phase 1: event 2's task (event number 2) on the tick the phase is entered; 1 on every tick,
+  // the phase never moves on. The task alone writes the stage result: without memory it is tried
+  // again on the next tick.
   // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
       {.event = 1, .size = sizeof(StageType50Task1), .construct = StageType50Task1::Construct, .wait = WaitForNoEnemies, .enter = MarkEvent1,
        .next = AfterEvent1, .address = 0x825BAC00},
+      {.event = 2, .size = sizeof(StageType50Task2), .construct = StageType50Task2::Construct, .wait = WaitForever, .retry = true, .address = 0x825BAD30},
   });
   // clang-format on
   QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
-  // Phase 1: event 2's task (event number 2) on the tick the phase is entered; 1 on every tick,
-  // the phase never moves on. The task alone writes the stage result: without memory it is tried
-  // again on the next tick.
-  QF_STATIC_ROUTINE(0x825BAD30, uint32_t, SpawnEventTask2, GuestAddr stage);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 1);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {kEvent1, SpawnEventTask1},
       {kEvent2, SpawnEventTask2},
@@ -181,7 +182,6 @@ QF_STAGE_TASK_CLASS(50, 2, kTypes51To65FinishedTests[1].address);
 // The function-table entries and class tables of stage type 50.
 inline constexpr auto kStageType50Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType50::SpawnEventTask2),
                                QF_ROUTINE_ENTRY(StageType50Task2::Step),
                                QF_ROUTINE_ENTRY(StageType50Task1::Step),
                            }),

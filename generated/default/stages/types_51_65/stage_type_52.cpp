@@ -1,5 +1,4 @@
-// Stage type 52's class: construction and destruction, the event method and its spawner, the event
-// task's construction and run, and the slot command interpreter.
+// Stage type 52's class: the entry walks of its slot commands.
 #include "stages/types_51_65/stage_type_52.h"
 
 #include <array>

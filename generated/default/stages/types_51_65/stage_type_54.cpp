@@ -1,5 +1,5 @@
-// Stage type 54's class: construction and destruction, the event method and its three spawners,
-// the event tasks' construction and runs, and the slot command interpreter.
+// Stage type 54's class: phase 0's wait on the opponent's gauge, the slot commands with the
+// dissolve, and events 2 and 3's construction.
 #include "stages/types_51_65/stage_type_54.h"
 
 #include <array>

@@ -1,5 +1,4 @@
-// Stage type 56's class: construction and destruction, the event method and its three spawners,
-// and the event tasks' construction and runs.
+// Stage type 56's class: the waits of its phases and event 3's construction with its closing music.
 #include "stages/types_51_65/stage_type_56.h"
 
 #include <array>

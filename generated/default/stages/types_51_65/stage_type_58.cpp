@@ -1,5 +1,4 @@
-// Stage type 58's class: construction and destruction, the event method and its two spawners,
-// the event tasks' construction and runs, and the slot command interpreter.
+// Stage type 58's class: the places and walks of its slot commands.
 #include "stages/types_51_65/stage_type_58.h"
 
 #include <array>

@@ -1,6 +1,5 @@
-// Stage type 61's class: construction and destruction, the event method with the wave phase and
-// the two spawners, the event tasks' construction, runs and scripts, and the slot command
-// interpreter.
+// Stage type 61's class: the wave phase's end and its count of empty frames, the slot commands, and
+// the event tasks' scripts.
 #include "stages/types_51_65/stage_type_61.h"
 
 #include <array>

@@ -1,6 +1,5 @@
-// Stage type 63's class: construction and destruction, the event method and its three spawners
-// (phase 0's wait on the opponent's gauge, phase 1's colour blend), the event tasks' construction
-// and runs, and the scene colour set.
+// Stage type 63's class: its construction, phase 0's wait on the opponent's gauge, phase 1's colour
+// blend, event 1's construction, and the scene colour set.
 #include "stages/types_51_65/stage_type_63.h"
 
 #include <array>

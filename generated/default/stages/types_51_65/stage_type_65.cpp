@@ -1,6 +1,5 @@
-// Stage type 65's class: construction and destruction, the event method with its two spawners
-// and the effect rain, the event tasks' construction, runs and scripts, and the slot command
-// interpreter.
+// Stage type 65's class: its construction, the event method with the effect rain, event 1's
+// spawner, the slot commands, and the event tasks' scripts.
 #include "stages/types_51_65/stage_type_65.h"
 
 #include <array>
