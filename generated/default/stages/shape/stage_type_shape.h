@@ -180,19 +180,6 @@ GuestAddr NewEventTask(Guest g, GuestAddr stage, uint8_t event, uint32_t size,
                        GuestAddr (*construct)(Guest g, GuestAddr task, GuestAddr stage),
                        bool retried);
 
-// The usual event task constructor: StageTask::Construct with the slot command block cleared,
-// the class's table, its result words cleared, the view's participants captured. Answers the task.
-template <typename Task>
-GuestAddr ConstructResultTask(Guest g, GuestAddr task, GuestAddr stage,
-                              const rex::ClassTable& cls) {
-  StageTask::Construct(g, task, stage, 1);
-  Task& t = g.ref<Task>(task);
-  t.task.vtable = rex::ClassTableAddress(g, cls);
-  for (auto& r : t.results) r = 0;
-  StageTask::CaptureScrollParticipants(g, task);
-  return task;
-}
-
 // The scripts' spawns: a cleared record with flags 0, the spawn byte, the controller word and the
 // spawn value, then SpawnFighter. Answers the fighter or 0.
 GuestAddr SpawnStageFighter(Guest g, uint32_t kind, int32_t slot, int32_t x, int32_t z,

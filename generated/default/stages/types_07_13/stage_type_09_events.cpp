@@ -126,7 +126,8 @@ void BringInTheFoe(Guest g, GuestAddr stage) {
 // --- Event 1 ------------------------------------------------------------------------------------
 
 GuestAddr StageType09Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  ConstructResultTask<StageType09Task1>(g, task, stage, kStageType09Task1Class);
+  ConstructEventTask<StageType09Task1>(
+      g, task, stage, rex::ClassTableAddress(g, kStageType09Task1Class), 1, true, false);
   SlotCommandBlock& block = StageView(g, stage).slotCommandBlock;
   block.scroll.targetCentre = kOpeningCentre;
   block.scroll.targetHalfWidth = 0;
