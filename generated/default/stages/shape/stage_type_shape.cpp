@@ -147,6 +147,7 @@ uint32_t AwaitSpawnedTask(Guest g, GuestAddr stage, const SpawnerRow& row) {
 }  // namespace
 
 uint32_t RunSpawner(Guest g, GuestAddr stage, const SpawnerRow& row) {
+  if (row.everyCall) row.everyCall(g, stage);
   Stage& s = StageView(g, stage);
   if (s.stepLatch.changed) {
     // Entering the phase again makes the next tick try once more.
@@ -165,6 +166,7 @@ void QueueClosingAward(Guest g, uint32_t award) {
 }
 
 uint32_t RunPhaseSpawner(Guest g, GuestAddr stage, const SpawnerRow& row) {
+  if (row.everyCall) row.everyCall(g, stage);
   Stage& s = StageView(g, stage);
   if (s.stepLatch.changed) {
     StartPhaseTask(g, stage, row.event, row.size, row.construct, row.retry);

@@ -114,7 +114,8 @@ uint32_t DispatchEventPhase(Guest g, GuestAddr stage, std::span<const EventPhase
 // A phase's event task: its event number, its size and its constructor (task, stage), the type's
 // own wait (non-zero: the phase goes on waiting once the task has ended), whether a failed
 // allocation is tried again on the next tick (only where the task alone writes what the stage
-// waits for, the stage result), and what the type does besides on the tick the phase is entered,
+// waits for, the stage result), what the type does first on every call of the spawner (none where
+// not named), and what the type does besides on the tick the phase is entered,
 // once the task has been asked for (none where not named; it reads the stage's event task where
 // it waits for the task to be made), and the phase it goes to once the task and the wait are over
 // (`next`'s answer, or `nextPhase`; the next one where neither is named).
@@ -124,6 +125,7 @@ struct SpawnerRow {
   GuestAddr (*construct)(Guest g, GuestAddr task, GuestAddr stage);
   uint32_t (*wait)(Guest g, GuestAddr stage) = nullptr;
   bool retry = false;
+  void (*everyCall)(Guest g, GuestAddr stage) = nullptr;
   void (*enter)(Guest g, GuestAddr stage) = nullptr;
   int16_t (*next)(Guest g, GuestAddr stage) = nullptr;
   int16_t nextPhase = -1;  // -1: none

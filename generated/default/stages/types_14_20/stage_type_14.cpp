@@ -1,5 +1,5 @@
-// Stage type 14's class: its three phases' spawners and their waits, event 1's construction, and
-// the stage's controller of kind 49.
+// Stage type 14's class: its three phases' waits, event 1's construction, and the stage's
+// controller of kind 49.
 #include "stages/types_14_20/stage_type_14.h"
 
 #include <array>
@@ -32,60 +32,10 @@ uint32_t LiveSlots(Guest g, int32_t first, int32_t last) {
   return CountLiveSlots(g, GlobalRecordAddress(GlobalRecord::kGameState), first, last);
 }
 
-// A phase's event: its task, and the wait that holds the phase once the task is gone (true:
-// the next phase may come). Event 3 alone writes the stage result: its task is tried again.
-struct Type14Event {
-  uint8_t event;
-  uint32_t size;
-  GuestAddr (*construct)(Guest g, GuestAddr task, GuestAddr stage);
-  bool (*rule)(Guest g, GuestAddr stage);
-  bool retry;
-};
-
-uint32_t RunType14Spawner(Guest g, GuestAddr stage, const Type14Event& e) {
-  Stage& s = StageView(g, stage);
-  if (s.stepLatch.changed) {
-    StartPhaseTask(g, stage, e.event, e.size, e.construct, e.retry);
-    return 1;
-  }
-  if (s.eventTask) return 1;
-  if (e.rule && !e.rule(g, stage)) return 1;
-  s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
-  return 0;
-}
-
 // The gauge-A limit of the held fighter: an eighth of its maximum, truncated toward zero.
 int16_t EighthOfGauge(const ActorRecord& a) {
   return int16_t(rex::ppc::DivS32(int16_t(a.gaugeAMax), 8));
 }
-
-bool OpeningOver(Guest g, GuestAddr stage) {
-  const GuestAddr script = StageView(g, stage).scriptTask;
-  if (!script) return false;
-  if (g.ref<StageScriptTask>(script).state.current != 3) return false;
-  return LiveSlots(g, 8, 31) == 0;
-}
-
-// An absent fighter holds no gauge: the wait goes on.
-bool GaugeHeldAndFilesReady(Guest g, GuestAddr stage) {
-  const GuestAddr f = SlotFighter(g, StageType14::kHeldSlot);
-  if (!f) return false;
-  ActorRecord& a = g.ref<GameObject>(f).actor;
-  const int16_t limit = EighthOfGauge(a);
-  if (int16_t(a.gaugeA) > limit) return false;
-  a.gaugeA = limit;
-  if (LiveSlots(g, 8, 31) != 0) return false;
-  if (Stage::ArePreloadFilesReady(g, stage) == 0) return false;
-  Stage::AdoptPreloadedFiles(g, stage);
-  return true;
-}
-
-constexpr Type14Event kEvent1{1, sizeof(StageType14Task1), StageType14Task1::Construct, OpeningOver,
-                              false};
-constexpr Type14Event kEvent2{2, sizeof(StageType14Task2), StageType14Task2::Construct,
-                              GaugeHeldAndFilesReady, false};
-constexpr Type14Event kEvent3{3, sizeof(StageType14Task3), StageType14Task3::Construct, nullptr,
-                              true};
 
 static_assert(StageType14::kPhases.size() == StageType14::kEnd);
 
@@ -94,20 +44,34 @@ static_assert(StageType14Task2::kWatched.size() == std::size(StageType14Task2{}.
 
 }  // namespace
 
-uint32_t StageType14::SpawnEventTask1(Guest g, GuestAddr stage) {
-  return RunType14Spawner(g, stage, kEvent1);
+// Event 1's wait: while the default task is short of its state 3 or slots 8 to 31 hold a
+// fighter.
+uint32_t StageType14::WhileTheOpeningRuns(Guest g, GuestAddr stage) {
+  const GuestAddr script = StageView(g, stage).scriptTask;
+  if (!script) return 1;
+  if (g.ref<StageScriptTask>(script).state.current != 3) return 1;
+  return LiveSlots(g, 8, 31) != 0 ? 1 : 0;
 }
 
-uint32_t StageType14::SpawnEventTask2(Guest g, GuestAddr stage) {
-  return RunType14Spawner(g, stage, kEvent2);
+// Event 2's wait: while the slot-7 fighter's gauge A is above an eighth of its maximum (held at
+// that once it is not), slots 8 to 31 hold a fighter or the preloaded files are not all there;
+// the files adopted as it ends. An absent fighter holds no gauge: the wait goes on.
+uint32_t StageType14::WhileTheGaugeIsHighOrFilesPending(Guest g, GuestAddr stage) {
+  const GuestAddr f = SlotFighter(g, kHeldSlot);
+  if (!f) return 1;
+  ActorRecord& a = g.ref<GameObject>(f).actor;
+  const int16_t limit = EighthOfGauge(a);
+  if (int16_t(a.gaugeA) > limit) return 1;
+  a.gaugeA = limit;
+  return WaitForNoEnemiesThenFiles(g, stage);
 }
 
-uint32_t StageType14::SpawnEventTask3(Guest g, GuestAddr stage) {
+// Event 3's spawner, on every call: the slot-7 fighter's gauge A at an eighth of its maximum.
+void StageType14::HoldTheGauge(Guest g, GuestAddr) {
   if (const GuestAddr f = SlotFighter(g, kHeldSlot)) {
     ActorRecord& a = g.ref<GameObject>(f).actor;
     a.gaugeA = EighthOfGauge(a);
   }
-  return RunType14Spawner(g, stage, kEvent3);
 }
 
 GuestAddr StageType14Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {

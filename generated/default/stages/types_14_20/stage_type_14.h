@@ -65,6 +65,83 @@ struct StageType14ControllerKind49 {
 static_assert(offsetof(StageType14ControllerKind49, stage) == 80);
 static_assert(sizeof(StageType14ControllerKind49) == 84);
 
+// The event tasks: each a StageTask whose result words (from +48) hold the interpreter's answers
+// for slot 0 (role 0), the five principal slots (roles 1 to 5), then slot 7 (-1 while a slot
+// holds no fighter).
+
+// Event 1 (100 bytes; finished in state 5): +72 slot 7's answer, +76 .. +96 slots 8 to 13's.
+struct StageType14Task1 {
+  static constexpr GuestAddr kVTable = 0x8232FFD4;
+  static constexpr int16_t kFinished = 5;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  StageTask task;
+  be<int32_t> results[13];
+
+  // StageTask::Construct with the slot command block cleared, this class's table, the results
+  // cleared, the view's participants captured and the window snapped to 512.0 with no
+  // half-width. Answers the task.
+  QF_STATIC_ROUTINE(0x8258C8A8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x8258D5F0, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<7>({
+      KeptSlot(7, kSlot7),
+      KeptSlot(8, kSlot7 + 1),
+      KeptSlot(9, kSlot7 + 2),
+      KeptSlot(10, kSlot7 + 3),
+      KeptSlot(11, kSlot7 + 4),
+      KeptSlot(12, kSlot7 + 5),
+      KeptSlot(13, kSlot7 + 6),
+  });
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType14Task1>>({
+      {.run = 0x8258E2E8, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(offsetof(StageType14Task1, results) + 4 * StageType14Task1::kSlot7 == 72);
+static_assert(sizeof(StageType14Task1) == 100);
+
+// Events 2 (finished in state 2) and 3 (finished in state 7), 76 bytes each: +72 slot 7's answer.
+struct StageType14Task2 {
+  static constexpr GuestAddr kVTable = 0x8232FFE0;
+  static constexpr int16_t kFinished = 2;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  StageTask task;
+  be<int32_t> results[7];
+
+  QF_STATIC_ROUTINE(0x8258DB70, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
+  // Construct, as event 1's, without the window's snap.
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType14Task2>>({
+      {.construct = 0x8258C938, .run = 0x8258E4A0, .table = kVTable, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(sizeof(StageType14Task2) == 76);
+
+struct StageType14Task3 {
+  static constexpr GuestAddr kVTable = 0x8232FFEC;
+  static constexpr int16_t kFinished = 7;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  StageTask task;
+  be<int32_t> results[7];
+
+  QF_STATIC_ROUTINE(0x8258DD10, uint32_t, Step, GuestAddr task);
+  static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
+  // clang-format off
+  static constexpr auto kRows = std::to_array<EventTaskRow<StageType14Task3>>({
+      {.construct = 0x8258C9A0, .run = 0x8258E5E0, .table = kVTable, .watched = kWatched, .step = Step},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+};
+static_assert(offsetof(StageType14Task3, results) + 4 * StageType14Task3::kSlot7 == 72);
+static_assert(sizeof(StageType14Task3) == 76);
+
 struct StageType14 {
   static constexpr GuestAddr kVTable = 0x8232FF58;
   static constexpr uint32_t kStageController = 49;
@@ -81,10 +158,22 @@ struct StageType14 {
   // phase waits; 0 once the next phase is requested. Event 1 waits for the default task's state
   // 3 and slots 8 to 31 empty; event 2 for the slot-7 fighter's gauge A at an eighth of its
   // maximum (then held there), slots 8 to 31 empty and the preloaded files (then adopted);
-  // event 3 holds that gauge on every call and waits for nothing.
-  QF_STATIC_ROUTINE(0x8258CA68, uint32_t, SpawnEventTask1, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8258CB50, uint32_t, SpawnEventTask2, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8258CC70, uint32_t, SpawnEventTask3, GuestAddr stage);
+  // event 3 holds that gauge on every call and waits for nothing. Event 3 alone writes the stage
+  // result: without memory it is tried again on the next tick.
+  static uint32_t WhileTheOpeningRuns(Guest g, GuestAddr stage);
+  static uint32_t WhileTheGaugeIsHighOrFilesPending(Guest g, GuestAddr stage);
+  static void HoldTheGauge(Guest g, GuestAddr stage);
+  // clang-format off
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
+      {.event = 1, .size = sizeof(StageType14Task1), .construct = StageType14Task1::Construct, .wait = WhileTheOpeningRuns, .address = 0x8258CA68},
+      {.event = 2, .size = sizeof(StageType14Task2), .construct = StageType14Task2::Construct, .wait = WhileTheGaugeIsHighOrFilesPending,
+       .address = 0x8258CB50},
+      {.event = 3, .size = sizeof(StageType14Task3), .construct = StageType14Task3::Construct, .retry = true, .everyCall = HoldTheGauge, .address = 0x8258CC70},
+  });
+  // clang-format on
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 1);
+  QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 2);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {kOpening, SpawnEventTask1},
       {kFormation, SpawnEventTask2},
@@ -169,83 +258,6 @@ inline constexpr auto kType14EntryTargets = std::to_array<Type14FormationPlace>(
 });
 static_assert(kType14EntryTargets.size() == 3);
 
-// The event tasks: each a StageTask whose result words (from +48) hold the interpreter's answers
-// for slot 0 (role 0), the five principal slots (roles 1 to 5), then slot 7 (-1 while a slot
-// holds no fighter).
-
-// Event 1 (100 bytes; finished in state 5): +72 slot 7's answer, +76 .. +96 slots 8 to 13's.
-struct StageType14Task1 {
-  static constexpr GuestAddr kVTable = 0x8232FFD4;
-  static constexpr int16_t kFinished = 5;
-  static constexpr uint32_t kSlot7 = kEventOwnResults;
-  StageTask task;
-  be<int32_t> results[13];
-
-  // StageTask::Construct with the slot command block cleared, this class's table, the results
-  // cleared, the view's participants captured and the window snapped to 512.0 with no
-  // half-width. Answers the task.
-  QF_STATIC_ROUTINE(0x8258C8A8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
-  QF_STATIC_ROUTINE(0x8258D5F0, uint32_t, Step, GuestAddr task);
-  static constexpr auto kWatched = EventWatches<7>({
-      KeptSlot(7, kSlot7),
-      KeptSlot(8, kSlot7 + 1),
-      KeptSlot(9, kSlot7 + 2),
-      KeptSlot(10, kSlot7 + 3),
-      KeptSlot(11, kSlot7 + 4),
-      KeptSlot(12, kSlot7 + 5),
-      KeptSlot(13, kSlot7 + 6),
-  });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType14Task1>>({
-      {.run = 0x8258E2E8, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
-};
-static_assert(offsetof(StageType14Task1, results) + 4 * StageType14Task1::kSlot7 == 72);
-static_assert(sizeof(StageType14Task1) == 100);
-
-// Events 2 (finished in state 2) and 3 (finished in state 7), 76 bytes each: +72 slot 7's answer.
-struct StageType14Task2 {
-  static constexpr GuestAddr kVTable = 0x8232FFE0;
-  static constexpr int16_t kFinished = 2;
-  static constexpr uint32_t kSlot7 = kEventOwnResults;
-  StageTask task;
-  be<int32_t> results[7];
-
-  QF_STATIC_ROUTINE(0x8258DB70, uint32_t, Step, GuestAddr task);
-  static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
-  // Construct, as event 1's, without the window's snap.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType14Task2>>({
-      {.construct = 0x8258C938, .run = 0x8258E4A0, .table = kVTable, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
-};
-static_assert(sizeof(StageType14Task2) == 76);
-
-struct StageType14Task3 {
-  static constexpr GuestAddr kVTable = 0x8232FFEC;
-  static constexpr int16_t kFinished = 7;
-  static constexpr uint32_t kSlot7 = kEventOwnResults;
-  StageTask task;
-  be<int32_t> results[7];
-
-  QF_STATIC_ROUTINE(0x8258DD10, uint32_t, Step, GuestAddr task);
-  static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType14Task3>>({
-      {.construct = 0x8258C9A0, .run = 0x8258E5E0, .table = kVTable, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
-};
-static_assert(offsetof(StageType14Task3, results) + 4 * StageType14Task3::kSlot7 == 72);
-static_assert(sizeof(StageType14Task3) == 76);
-
 // The finished tests: events 1 and 3 take those of the same final state elsewhere; no routine of
 // state 2 is known, so event 2's answers only where the image word has nothing else.
 static_assert(kTypes07To13FinishedTests[kType10Event1Finished].step == StageType14Task1::kFinished);
@@ -267,9 +279,6 @@ inline constexpr rex::ClassTable kStageType14ControllerKind49Class{
 inline constexpr auto kStageType14Functions =
     rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType14Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType14::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType14::SpawnEventTask2),
-                               QF_ROUTINE_ENTRY(StageType14::SpawnEventTask3),
                                QF_ROUTINE_ENTRY(StageType14::CreateController),
                                QF_ROUTINE_ENTRY(StageType14Task1::Step),
                                QF_ROUTINE_ENTRY(StageType14Task2::Step),
@@ -277,6 +286,7 @@ inline constexpr auto kStageType14Functions =
                                QF_ROUTINE_ENTRY(StageType14::ControllerStep),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType14Getters>(),
+                           rex::RowEntries<PhaseSpawner, StageType14::kSpawners>(),
                            rex::RowEntries<StageConstruct, StageType14::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType14::kRows>(),
                            rex::RowEntries<StageDispatchedEventMethod, StageType14::kRows>(),
