@@ -7,15 +7,14 @@
 #include "core/sound/cue_slot.h"
 #include "core/system/award_queue.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
 #include "tests/core/records/records_fixture.h"
 #include "world/objects/object_registry.h"
 
 namespace qf::test {
 namespace {
 
-constexpr int32_t Fx(double v) {
-  return int32_t(v * 65536.0);
-}
+using rex::ppc::Fixed16;
 
 class PlayWorkTest : public RecordsTest {
  protected:
@@ -52,21 +51,21 @@ class PlayWorkTest : public RecordsTest {
 };
 
 TEST_F(PlayWorkTest, PushScaledEntryProjectsAndDropsThe65thPoint) {
-  PushScaledEntry(g(), work, Fx(10), 1000, Fx(100));   // 1000 x 400 / 500
-  PushScaledEntry(g(), work, Fx(11), 1000, Fx(-400));  // divisor 0 -> 1
+  PushScaledEntry(g(), work, Fixed16(10), 1000, Fixed16(100));   // 1000 x 400 / 500
+  PushScaledEntry(g(), work, Fixed16(11), 1000, Fixed16(-400));  // divisor 0 -> 1
   EXPECT_EQ(w().h[0], 800);
   EXPECT_EQ(w().h[1], 400000);
-  EXPECT_EQ(w().z[1], Fx(-400));
-  for (uint32_t i = 2; i < 64; ++i) PushScaledEntry(g(), work, Fx(i), 1, 0);
-  PushScaledEntry(g(), work, Fx(99), 1, 0);
+  EXPECT_EQ(w().z[1], Fixed16(-400));
+  for (uint32_t i = 2; i < 64; ++i) PushScaledEntry(g(), work, Fixed16(i), 1, 0);
+  PushScaledEntry(g(), work, Fixed16(99), 1, 0);
   EXPECT_EQ(w().count, 64);
-  EXPECT_EQ(w().x[63], Fx(63));
+  EXPECT_EQ(w().x[63], Fixed16(63));
 }
 
 TEST_F(PlayWorkTest, ProjectionAndClampRoutines) {
   EXPECT_EQ(ScaleByRatio(g(), scale, 0x10000, 400), 0x8000);
   EXPECT_EQ(RecordValueRatio(g(), scale, 0x10000, 0), 1.0f);                      // (1 x 400) / 400
-  EXPECT_EQ(RecordValueRatio(g(), scale, 0x10000, Fx(-400)), 400.0f * 65536.0f);  // divisor 1
+  EXPECT_EQ(RecordValueRatio(g(), scale, 0x10000, Fixed16(-400)), 400.0f * 65536.0f);  // divisor 1
   GuestAddr word = Alloc(4);
   const std::pair<uint32_t, uint32_t> clamps[] = {
       {0x05000000, 0x04000000}, {0xFE000000, 0xFF000000}, {0, 0}};
@@ -115,59 +114,59 @@ TEST_F(PlayWorkTest, ShakeCountsDownAndPlaysTheEndSound) {
 
 TEST_F(PlayWorkTest, FirstPointsSnapTheViewAndTheListEmpties) {
   w().scrollLeft = 0;
-  w().scrollRight = Fx(2000);
+  w().scrollRight = Fixed16(2000);
   UpdateViewTracking(g(), work);  // no points: the snap request stays
   EXPECT_EQ(w().snap, 1);
   EXPECT_EQ(w().count, 0);
-  PushScaledEntry(g(), work, Fx(500), 0, 0);
-  PushScaledEntry(g(), work, Fx(700), 0, 0);
+  PushScaledEntry(g(), work, Fixed16(500), 0, 0);
+  PushScaledEntry(g(), work, Fixed16(700), 0, 0);
   UpdateViewTracking(g(), work);
   EXPECT_EQ(w().snap, 0);
-  EXPECT_EQ(w().centreX, Fx(600));
-  EXPECT_EQ(w().heightY, Fx(-96));
+  EXPECT_EQ(w().centreX, Fixed16(600));
+  EXPECT_EQ(w().heightY, Fixed16(-96));
   EXPECT_EQ(w().count, 0);
-  EXPECT_EQ(Half(), Fx(213));
-  EXPECT_EQ(w().edgeLeft, Fx(600 - 213));
+  EXPECT_EQ(Half(), Fixed16(213));
+  EXPECT_EQ(w().edgeLeft, Fixed16(600 - 213));
   // Smoothing toward a new middle: 3/4 old + 1/4 new.
-  PushScaledEntry(g(), work, Fx(1000), 0, 0);
+  PushScaledEntry(g(), work, Fixed16(1000), 0, 0);
   UpdateViewTracking(g(), work);
-  EXPECT_EQ(w().centreX, Fx(700));
+  EXPECT_EQ(w().centreX, Fixed16(700));
 }
 
 TEST_F(PlayWorkTest, StageEventsStepTheView) {
   GameStateView(g()).stageEvent = 1;
   w().snap = 0;
   w().scrollLeft = 0;
-  w().scrollRight = Fx(2000);
-  w().centreX = Fx(250);
-  w().heightY = Fx(-96);
-  PushScaledEntry(g(), work, Fx(350), 0, 0);
+  w().scrollRight = Fixed16(2000);
+  w().centreX = Fixed16(250);
+  w().heightY = Fixed16(-96);
+  PushScaledEntry(g(), work, Fixed16(350), 0, 0);
   UpdateViewTracking(g(), work);
-  EXPECT_EQ(w().centreX, Fx(266));  // 100 / 4 clamped to 16.0
-  w().centreX = Fx(299.5);
-  PushScaledEntry(g(), work, Fx(300), 0, 0);
+  EXPECT_EQ(w().centreX, Fixed16(266));  // 100 / 4 clamped to 16.0
+  w().centreX = Fixed16(299.5);
+  PushScaledEntry(g(), work, Fixed16(300), 0, 0);
   UpdateViewTracking(g(), work);
-  EXPECT_EQ(w().centreX, Fx(300));  // under 1.0: straight to the target
+  EXPECT_EQ(w().centreX, Fixed16(300));  // under 1.0: straight to the target
 }
 
 TEST_F(PlayWorkTest, LimitsAndWallsShiftTheCentreAndEdgesTogether) {
   w().snap = 0;
-  w().scrollLeft = Fx(300);
-  w().scrollRight = Fx(400);
-  w().centreX = Fx(350);
+  w().scrollLeft = Fixed16(300);
+  w().scrollRight = Fixed16(400);
+  w().centreX = Fixed16(350);
   UpdateViewTracking(g(), work);
-  EXPECT_EQ(w().edgeRight, Fx(400));  // the last shift wins
-  EXPECT_EQ(Half(), Fx(213));
+  EXPECT_EQ(w().edgeRight, Fixed16(400));  // the last shift wins
+  EXPECT_EQ(Half(), Fixed16(213));
 
   w().scrollLeft = 0;
-  w().scrollRight = Fx(5000);
+  w().scrollRight = Fixed16(5000);
   w().wallLeftActive = 1;
-  w().wallLeft = Fx(500);
-  w().centreX = Fx(425.7);
-  w().x[0] = Fx(425.7);
+  w().wallLeft = Fixed16(500);
+  w().centreX = Fixed16(425.75);
+  w().x[0] = Fixed16(425.75);
   UpdateViewTracking(g(), work);
-  EXPECT_EQ(w().edgeLeft, Fx(500));
-  EXPECT_EQ(w().centreX, Fx(500) + Half());
+  EXPECT_EQ(w().edgeLeft, Fixed16(500));
+  EXPECT_EQ(w().centreX, Fixed16(500) + Half());
 }
 
 TEST_F(PlayWorkTest, ScenePulseFlipsEvery300Frames) {

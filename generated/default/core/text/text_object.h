@@ -21,6 +21,7 @@ using rex::GuestAddr;
 
 struct TextObject {
   static constexpr GuestAddr kVTable = 0x82001238;
+  static constexpr uint32_t kSlotDraw = 0;
   be<uint32_t> vtable;  // +0
   be<uint32_t> layer;   // +4  15
   be<int32_t> sortKey;  // +8
@@ -127,7 +128,7 @@ void SetTextRenderStates(Guest g, GuestAddr object);
 
 // The text object's class: the image's table names the draw routine in its slot 0.
 inline constexpr rex::SlotRow kTextObjectSlots[] = {
-    QF_SLOT(0, TextObjectDraw),
+    QF_SLOT(TextObject::kSlotDraw, TextObjectDraw),
 };
 inline constexpr rex::ClassTable kTextObjectClass{
     .name = "TextObject", .image = TextObject::kVTable, .rows = kTextObjectSlots};

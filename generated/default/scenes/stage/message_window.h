@@ -135,7 +135,8 @@ static_assert(sizeof(PortraitEntry) == 12);
 
 // 4,240 bytes, a member of its owner (the stage at +86404, scene 9 at +86372).
 struct MessageWindow {
-  static constexpr GuestAddr kVTable = 0x820198A4;  // slot 0: the deleting destructor
+  static constexpr GuestAddr kVTable = 0x820198A4;
+  static constexpr uint32_t kSlotDeletingDestructor = 0;
   be<uint32_t> vtable;
   be<uint32_t> textBlock;      // +4: u32 offsets by message id, from the block's start
   be<uint32_t> portraitPack;   // +8
@@ -263,7 +264,7 @@ inline MessageWindow& MessageWindowView(Guest g, GuestAddr window) {
 
 // The window's class: the image's table, its deleting destructor (slot 0) answered here.
 inline constexpr rex::SlotRow kMessageWindowSlots[] = {
-    QF_SLOT(0, MessageWindow::DeletingDestructor),
+    QF_SLOT(MessageWindow::kSlotDeletingDestructor, MessageWindow::DeletingDestructor),
 };
 inline constexpr rex::ClassTable kMessageWindowClass{
     .name = "MessageWindow", .image = MessageWindow::kVTable, .rows = kMessageWindowSlots};

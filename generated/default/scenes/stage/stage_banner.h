@@ -57,7 +57,8 @@ static_assert(sizeof(ListRecord) == 8);
 
 // 3,316 bytes.
 struct StageBanner {
-  static constexpr GuestAddr kVTable = 0x82019878;  // slot 0: the deleting destructor
+  static constexpr GuestAddr kVTable = 0x82019878;
+  static constexpr uint32_t kSlotDeletingDestructor = 0;
   static constexpr int16_t kIdle = 6;               // the state in which no choice shows
 
   be<uint32_t> vtable;
@@ -99,7 +100,7 @@ static_assert(sizeof(StageBanner) == 3316);
 
 // The banner's class: the image's table, its deleting destructor (slot 0) answered here.
 inline constexpr rex::SlotRow kStageBannerSlots[] = {
-    QF_SLOT(0, StageBanner::DeletingDestructor),
+    QF_SLOT(StageBanner::kSlotDeletingDestructor, StageBanner::DeletingDestructor),
 };
 inline constexpr rex::ClassTable kStageBannerClass{
     .name = "StageBanner", .image = StageBanner::kVTable, .rows = kStageBannerSlots};

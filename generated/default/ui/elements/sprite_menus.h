@@ -20,10 +20,6 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-// The cell menus' and the text-only menu's deleting destructor (slot 0 of their tables, which
-// the widget family itself never calls).
-inline constexpr uint32_t kSlotDeletingDestructor = 0;
-
 // The slot of a picture's sprite that prepares its drawing each frame.
 inline constexpr uint32_t kCellSlotPrepareDraw = 6;
 

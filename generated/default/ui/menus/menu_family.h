@@ -25,7 +25,7 @@ using rex::Guest;
 // The plain menu answers the list operations: the cursor input while Active, the list draw and
 // draw layer, the list-aware opening, and the plain list's queries.
 inline constexpr rex::SlotRow kMenuWidgetSlots[] = {
-    QF_SLOT(kSlotDeletingDestructor, MenuWidget::DeletingDestructor),
+    QF_SLOT(Widget::kSlotDeletingDestructor, MenuWidget::DeletingDestructor),
     QF_SLOT(Widget::kSlotUpdateActive, MenuWidget::HandleCursorInput),
     QF_SLOT(Widget::kSlotDraw, MenuWidget::Draw),
     QF_SLOT(Widget::kSlotSetDrawLayer, MenuWidget::SetDrawLayer),
@@ -48,7 +48,7 @@ inline constexpr rex::SlotRow kFramedMenuWidgetSlots[] = {
 // The page classes: their builders, item texts, pages, and (the cell classes) the
 // selection-changed operation and the per-frame decoration update of the paged view.
 inline constexpr rex::SlotRow kFourSpriteMenuWidgetSlots[] = {
-    QF_SLOT(kSlotDeletingDestructor, FourSpriteMenuWidget::Destroy),
+    QF_SLOT(Widget::kSlotDeletingDestructor, FourSpriteMenuWidget::Destroy),
     QF_SLOT(Widget::kSlotSetupContents, FourSpriteMenuWidget::BuildItems),
     QF_SLOT(FramedMenuWidget::kSlotGetItemText, GetTextFromMap51),
     QF_SLOT(FramedMenuWidget::kSlotDrawPage, FourSpriteMenuWidget::DrawPage),
@@ -56,7 +56,7 @@ inline constexpr rex::SlotRow kFourSpriteMenuWidgetSlots[] = {
     QF_SLOT(Widget::kSlotAfterShoulderInput, FourSpriteMenuWidget::UpdateSprites),
 };
 inline constexpr rex::SlotRow kSixSpriteMenuWidgetSlots[] = {
-    QF_SLOT(kSlotDeletingDestructor, SixSpriteMenuWidget::Destroy),
+    QF_SLOT(Widget::kSlotDeletingDestructor, SixSpriteMenuWidget::Destroy),
     QF_SLOT(Widget::kSlotSetupContents, SixSpriteMenuWidget::BuildItems),
     QF_SLOT(FramedMenuWidget::kSlotGetItemText, GetTextFromMap53),
     QF_SLOT(FramedMenuWidget::kSlotDrawPage, SixSpriteMenuWidget::DrawPage),
@@ -71,7 +71,7 @@ inline constexpr rex::SlotRow kDecoratedMenuWidgetSlots[] = {
     QF_SLOT(Widget::kSlotAfterShoulderInput, DecoratedMenuWidget::UpdateDecorations),
 };
 inline constexpr rex::SlotRow kTextOnlyMenuWidgetSlots[] = {
-    QF_SLOT(kSlotDeletingDestructor, TextOnlyMenuWidget::Destroy),
+    QF_SLOT(Widget::kSlotDeletingDestructor, TextOnlyMenuWidget::Destroy),
     QF_SLOT(Widget::kSlotSetupContents, TextOnlyMenuWidget::BuildItems),
     QF_SLOT(FramedMenuWidget::kSlotGetItemText, GetTextFromMap54),
     QF_SLOT(FramedMenuWidget::kSlotDrawPage, TextOnlyMenuWidget::DrawPage),

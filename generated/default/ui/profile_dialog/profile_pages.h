@@ -102,7 +102,7 @@ uint32_t TwoChoiceBackStep(Guest g, GuestAddr menu);
 // The kind pages' classes: tables of their own that no known word of the image holds, laid out
 // at run time as a copy of the plain menu's words, then the rows.
 inline constexpr rex::SlotRow kKindGridPageSlots[] = {
-    QF_SLOT(0, KindGridPage::DeletingDestruct),
+    QF_SLOT(Widget::kSlotDeletingDestructor, KindGridPage::DeletingDestruct),
     QF_SLOT(Widget::kSlotDraw, KindGridPage::Draw),
 };
 inline constexpr rex::SlotRow kKindValuePageSlots[] = {

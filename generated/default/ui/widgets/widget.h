@@ -84,7 +84,9 @@ struct Widget {
   uint8_t cursorVisible;         // +1660
   uint8_t pad1661[3];
 
-  // Virtual slots. The image's table opens with one slot that this class does not call (0).
+  // Virtual slots. The image's table opens with the deleting destructor, which the widget family
+  // itself never calls.
+  static constexpr uint32_t kSlotDeletingDestructor = 0;
   static constexpr uint32_t kSlotUpdate = 1;
   static constexpr uint32_t kSlotUpdateState = 2;
   static constexpr uint32_t kSlotRunOpeningFromZero = 3;  // 3 to 7: one per state 1 to 5
