@@ -128,34 +128,22 @@ TEST_F(SessionEventsTest, MemberUpdatesReachTheSendersConsoleOnly) {
     std::vector<uint32_t> records;
     Writes writes;
   };
+  // clang-format off
   const Row rows[] = {
       {"6 from the third console", OnSessionEvent6Address, kThird, k6, 8, 0, {3, 4}, kEvent6Writes},
       {"6 from the host", OnSessionEvent6Address, kHost, k6, 8, 0, {1, 2}, kEvent6Writes},
       {"6 short", OnSessionEvent6Address, kThird, k6, 7, 0, {}, {}},
       {"6 unknown key", OnSessionEvent6Address, kUnknown, k6, 8, 0, {}, {}},
       {"6 from this console", OnSessionEvent6Address, kLocal, k6, 8, 0, {}, {}},
-      {"11 from the second host player",
-       OnSessionEvent11Address,
-       kHostSecond,
-       k11,
-       12,
-       0,
-       {1, 2},
-       kEvent11Writes},
+      {"11 from the second host player", OnSessionEvent11Address, kHostSecond, k11, 12, 0, {1, 2}, kEvent11Writes},
       {"11 short", OnSessionEvent11Address, kThird, k11, 11, 0, {}, {}},
       {"12, null payload", OnSessionEvent12Address, kThirdSecond, {}, 0, 0, {3, 4}, kEvent12Writes},
       {"7 on the host", OnSessionEvent7Address, kThird, {0, 0, 0, 0}, 4, 1, {3}, kEvent7Writes},
       {"7 on a guest", OnSessionEvent7Address, kThird, {0, 0, 0, 0}, 4, 0, {}, {}},
-      {"8 on the host",
-       OnSessionEvent8Address,
-       kThirdSecond,
-       {0, 0, 0, 0},
-       4,
-       1,
-       {4},
-       kEvent8Writes},
+      {"8 on the host", OnSessionEvent8Address, kThirdSecond, {0, 0, 0, 0}, 4, 1, {4}, kEvent8Writes},
       {"8 on a guest", OnSessionEvent8Address, kThirdSecond, {0, 0, 0, 0}, 4, 0, {}, {}},
   };
+  // clang-format on
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     script().query11 = row.host;

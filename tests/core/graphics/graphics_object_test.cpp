@@ -67,29 +67,14 @@ TEST_F(GraphicsObjects, FreshObjectsDrawTheirWholeTextureWithTheirKindsStates) {
     uint32_t size, addressMode, presetC, primitive;
     std::vector<std::array<float, 4>> vertices;  // x, y, u, v
   };
+  // clang-format off
   const Case cases[] = {
-      {"quad",
-       &GraphicsObjectQuad::Construct,
-       sizeof(GraphicsObjectQuad),
-       2,
-       3,
-       8,
-       {{0, 0, 0, 0}, {64, 0, 1, 0}, {0, 32, 0, 1}}},
-      {"rotated",
-       &GraphicsObjectRotatedQuad::Construct,
-       sizeof(GraphicsObjectRotatedQuad),
-       2,
-       3,
-       13,
+      {"quad", &GraphicsObjectQuad::Construct, sizeof(GraphicsObjectQuad), 2, 3, 8, {{0, 0, 0, 0}, {64, 0, 1, 0}, {0, 32, 0, 1}}},
+      {"rotated", &GraphicsObjectRotatedQuad::Construct, sizeof(GraphicsObjectRotatedQuad), 2, 3, 13,
        {{0, 0, 0, 0}, {64, 0, 1, 0}, {64, 32, 1, 1}, {0, 32, 0, 1}}},
-      {"fixed",
-       &GraphicsObjectFixedRect::Construct,
-       sizeof(GraphicsObjectFixedRect),
-       1,
-       3,
-       8,
-       {{0, 0, 0, 0}, {1280, 0, 1, 0}, {0, 720, 0, 1}}},
+      {"fixed", &GraphicsObjectFixedRect::Construct, sizeof(GraphicsObjectFixedRect), 1, 3, 8, {{0, 0, 0, 0}, {1280, 0, 1, 0}, {0, 720, 0, 1}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     d3d::Recording().Clear();
     GuestAddr o = Alloc(c.size);
@@ -454,14 +439,13 @@ TEST_F(GraphicsObjects, DrawPushesStatesColoursTexturesAndThePaletteUnfiltered) 
     GuestAddr (*construct)(rex::Guest, GuestAddr);
     uint32_t size, primitive, count, vertices;  // vertices: where the kind keeps them
   };
+  // clang-format off
   const Case cases[] = {
-      {"quad", &GraphicsObjectQuad::Construct, sizeof(GraphicsObjectQuad), 8, 3,
-       offsetof(GraphicsObjectQuad, vertex)},
-      {"rotated", &GraphicsObjectRotatedQuad::Construct, sizeof(GraphicsObjectRotatedQuad), 13, 4,
-       offsetof(GraphicsObjectRotatedQuad, vertex)},
-      {"fixed", &GraphicsObjectFixedRect::Construct, sizeof(GraphicsObjectFixedRect), 8, 3,
-       offsetof(GraphicsObjectFixedRect, vertex)},
+      {"quad", &GraphicsObjectQuad::Construct, sizeof(GraphicsObjectQuad), 8, 3, offsetof(GraphicsObjectQuad, vertex)},
+      {"rotated", &GraphicsObjectRotatedQuad::Construct, sizeof(GraphicsObjectRotatedQuad), 13, 4, offsetof(GraphicsObjectRotatedQuad, vertex)},
+      {"fixed", &GraphicsObjectFixedRect::Construct, sizeof(GraphicsObjectFixedRect), 8, 3, offsetof(GraphicsObjectFixedRect, vertex)},
   };
+  // clang-format on
   for (const Case& c : cases) {
     d3d::Recording().Clear();
     GuestAddr o = Alloc(c.size);

@@ -356,21 +356,17 @@ TEST_F(FrameSprites, IndicesAndFramesOutsideTheBlockAreRefused) {
     std::vector<Frame> frames;
     uint32_t index;
   };
+  // clang-format off
   const Case cases[] = {
       {"index past the block's end", {0}, {{2, 1, 1, 0, 0, 0, 0, 0}}, 5000},
       {"huge index", {0}, {{2, 1, 1, 0, 0, 0, 0, 0}}, 0x7FFFFFFF},
       {"frame past the records", {0, 200}, {{2, 1, 1, 0, 0, 0, 0, 0}}, 1},
       {"pixels past the end", {0, 1}, {{2, 1, 1, 0, 0, 0, 0, 0}, {0, 64, 64, 0, 0, 4000, 0, 0}}, 1},
-      {"palette past the end",
-       {0, 1},
-       {{2, 1, 1, 0, 0, 0, 0, 0}, {1, 4, 4, 0, 0, 64, 64, 2000}},
-       1},
+      {"palette past the end", {0, 1}, {{2, 1, 1, 0, 0, 0, 0, 0}, {1, 4, 4, 0, 0, 64, 64, 2000}}, 1},
       {"negative width", {0, 1}, {{2, 1, 1, 0, 0, 0, 0, 0}, {0, -4, 4, 0, 0, 64, 0, 0}}, 1},
-      {"pixel offset wrapping",
-       {0, 1},
-       {{2, 1, 1, 0, 0, 0, 0, 0}, {0, 4, 4, 0, 0, 0xFFFFFFF0, 0, 0}},
-       1},
+      {"pixel offset wrapping", {0, 1}, {{2, 1, 1, 0, 0, 0, 0, 0}, {0, 4, 4, 0, 0, 0xFFFFFFF0, 0, 0}}, 1},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     logs().Clear();

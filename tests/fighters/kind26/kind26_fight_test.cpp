@@ -307,19 +307,10 @@ TEST_F(Kind26FightTest, TheSpecialChecksByTimerFlagAndLayout) {
     std::vector<uint32_t> slots;
     uint32_t result;
   };
+  // clang-format off
   const Case cases[] = {
       {"motion special", false, false, true, false, 1, 0, 0x100, {}, {266}, 1},
-      {"motion refused, then buttons",
-       false,
-       false,
-       true,
-       false,
-       0,
-       0,
-       0x300,
-       {265},
-       {266, 263, 265},
-       1},
+      {"motion refused, then buttons", false, false, true, false, 0, 0, 0x300, {265}, {266, 263, 265}, 1},
       {"flag already set", false, false, true, true, 1, 0, 0, {}, {}, 0},
       {"A: 0x100 with a direction", false, false, false, false, 0, 0x04, 0x100, {264}, {264}, 1},
       {"B: 0x100 with a direction", false, true, false, false, 0, 0x04, 0x100, {263}, {263}, 1},
@@ -327,29 +318,10 @@ TEST_F(Kind26FightTest, TheSpecialChecksByTimerFlagAndLayout) {
       {"B: 0x400", false, true, false, false, 0, 0, 0x400, {265}, {265}, 1},
       {"A: 0x400 is no button", false, false, false, false, 0, 0, 0x400, {265}, {}, 0},
       {"neutral: motion leaves 26", true, false, true, false, 0, 0, 0x100, {266}, {266}, 1},
-      {"neutral: motion stays, button",
-       true,
-       false,
-       true,
-       false,
-       1,
-       0,
-       0x100,
-       {263},
-       {266, 263},
-       1},
-      {"neutral: a button that stays in 26",
-       true,
-       false,
-       false,
-       false,
-       0,
-       0,
-       0x300,
-       {},
-       {263, 265},
-       0},
+      {"neutral: motion stays, button", true, false, true, false, 1, 0, 0x100, {263}, {266, 263}, 1},
+      {"neutral: a button that stays in 26", true, false, false, false, 0, 0, 0x300, {}, {263, 265}, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GuestAddr f = Kind26();

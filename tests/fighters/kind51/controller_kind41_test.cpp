@@ -84,6 +84,7 @@ TEST_F(Controller41Test, TheColumnsPressesDifferOnlyWhereTheTableSays) {
     std::vector<uint32_t> draws;
     uint32_t wordA, word2A, wordB, word2B;
   };
+  // clang-format off
   const Case cases[] = {
       {"P1", 70, kFloor, kFloor, {0, kHalf}, r, 0x100, r, 0x200},
       {"P2", 90, kFloor, kFloor, {0, kHalf}, 0, 0x200, r | Fighter::kInputDown, 0x200},
@@ -92,16 +93,9 @@ TEST_F(Controller41Test, TheColumnsPressesDifferOnlyWhereTheTableSays) {
       {"P4", 70, 150, 100, {0}, 0, 0x200, 0, 0x400},
       // The same in both columns.
       {"close", 50, kFloor, kFloor, {0, kHalf}, r, 0x200, r, 0x200},
-      {"draw 0 close",
-       50,
-       kFloor,
-       kFloor,
-       {0, 0},
-       Fighter::kInputDown,
-       0x100,
-       Fighter::kInputDown,
-       0x100},
+      {"draw 0 close", 50, kFloor, kFloor, {0, 0}, Fighter::kInputDown, 0x100, Fighter::kInputDown, 0x100},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (bool b : {false, true}) {

@@ -388,25 +388,15 @@ struct VsyncCase {
 
 TEST_F(UITest, XenosHoldsPresentsToTheDisplayRefreshWhenVsyncIsOn) {
   constexpr int64_t kP60 = 16'666'667, kP144 = 6'944'444, kMs = 1'000'000;
+  // clang-format off
   const VsyncCase cases[] = {
-      {"a fast game presents once per refresh",
-       true,
-       60,
-       {0, kMs, kMs, kMs},
-       {0, kP60, 2 * kP60, 3 * kP60}},
+      {"a fast game presents once per refresh", true, 60, {0, kMs, kMs, kMs}, {0, kP60, 2 * kP60, 3 * kP60}},
       {"no rate from the display: 60 Hz", true, 0, {0, 0, 0}, {0, kP60, 2 * kP60}},
       {"a 144 Hz display", true, 144, {0, kMs, kMs}, {0, kP144, 2 * kP144}},
-      {"a frame that misses its refresh goes out on the next one",
-       true,
-       60,
-       {0, kMs, kP60 + kMs, kMs},
-       {0, kP60, 3 * kP60, 4 * kP60}},
-      {"vsync off: no wait",
-       false,
-       60,
-       {0, kMs, kMs, kP60 + kMs},
-       {0, kMs, 2 * kMs, kP60 + 3 * kMs}},
+      {"a frame that misses its refresh goes out on the next one", true, 60, {0, kMs, kP60 + kMs, kMs}, {0, kP60, 3 * kP60, 4 * kP60}},
+      {"vsync off: no wait", false, 60, {0, kMs, kMs, kP60 + kMs}, {0, kMs, 2 * kMs, kP60 + 3 * kMs}},
   };
+  // clang-format on
   for (const VsyncCase& c : cases) {
     SCOPED_TRACE(c.name);
     cvar::SetFlagByName("vsync", c.vsync ? "true" : "false");

@@ -117,44 +117,18 @@ TEST_F(MatchPhasesTest, JudgingRules) {
     int32_t best;
     std::vector<uint32_t> teams;  // after
   };
+  // clang-format off
   const Case cases[] = {
       {"no sides: no winner", 0, false, {{0, 50, 0, 1}}, {}, 9, 0, {}},
-      {"group rule by gauge",
-       1,
-       false,
-       {{0, 40, 0, 1}, {1, 70, 0, 2}, {2, 60, 0, 1}},
-       {1},
-       10,
-       60,
-       {1}},
+      {"group rule by gauge", 1, false, {{0, 40, 0, 1}, {1, 70, 0, 2}, {2, 60, 0, 1}}, {1}, 10, 60, {1}},
       {"group rule by score", 1, true, {{0, 40, 5, 1}, {1, 70, 9, 2}}, {1, 2}, 10, 9, {1, 2}},
       {"two leaders", 2, false, {{0, 30, 0, 1}, {1, 30, 0, 2}, {2, 10, 0, 3}}, {}, 10, 30, {1, 2}},
-      {"two leaders of one team",
-       2,
-       false,
-       {{0, 30, 0, 4}, {5, 30, 0, 4}, {6, 10, 0, 3}},
-       {},
-       10,
-       30,
-       {4}},
+      {"two leaders of one team", 2, false, {{0, 30, 0, 4}, {5, 30, 0, 4}, {6, 10, 0, 3}}, {}, 10, 30, {4}},
       {"all equal: nobody stands out", 2, false, {{0, 20, 0, 1}, {1, 20, 0, 2}}, {}, 9, 20, {1, 2}},
-      {"a score at the start value ties",
-       2,
-       true,
-       {{0, 0, -9999999, 5}, {1, 0, -10000000, 6}},
-       {},
-       10,
-       -9999999,
-       {5}},
-      {"a fighter down leads nobody but lives",
-       2,
-       false,
-       {{0, 90, 0, 1, true}, {1, 40, 0, 2}},
-       {},
-       10,
-       40,
-       {2}},
+      {"a score at the start value ties", 2, true, {{0, 0, -9999999, 5}, {1, 0, -10000000, 6}}, {}, 10, -9999999, {5}},
+      {"a fighter down leads nobody but lives", 2, false, {{0, 90, 0, 1, true}, {1, 40, 0, 2}}, {}, 10, 40, {2}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (uint32_t k = 0; k < kParticipantSlots; ++k) {

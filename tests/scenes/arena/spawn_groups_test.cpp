@@ -285,13 +285,13 @@ TEST_F(EnemySpawnTest, GrowthMovesAThirdOfTwoBytesToTheOtherFourCappedAt32) {
     int8_t base[6];
     uint8_t after[6];
   };
+  // clang-format off
   const Case cases[] = {
       {"d = (3 + 2) / 3 = 1; 32 stays 32", {5, 4, 32, 3, 0, 9}, {6, 1, 32, 1, 1, 10}},
       {"bytes of 0 give nothing", {7, 0, 7, 0, 7, 7}, {7, 1, 7, 1, 7, 7}},
-      {"a byte past the cap comes back to 32, not round past 255",
-       {int8_t(255), 31, 30, 1, int8_t(200), 2},
-       {32, 1, 32, 1, 32, 12}},
+      {"a byte past the cap comes back to 32, not round past 255", {int8_t(255), 31, 30, 1, int8_t(200), 2}, {32, 1, 32, 1, 32, 12}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (size_t k = 0; k < 6; ++k) Kind(record_).baseStats[k] = c.base[k];

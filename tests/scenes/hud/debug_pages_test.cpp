@@ -758,31 +758,15 @@ TEST_F(StatusColumnsTest, EveryLinePassesItsFieldAsItsTableTypes) {
     std::vector<Run> runs;
   };
   GuestAddr object = rex::AddrOf(fighter_, &Fighter::object);
+  // clang-format off
   const ColumnTable columns[] = {
-      {"record view 1",
-       &DrawRecordViewColumn1,
-       PageText::kRecordColumn1,
-       rex::AddrOf(object, &GameObject::body),
-       {{1, kFixed},
-        {3, kFixed},
-        {3, kFixed},
-        {3, kFixed},
-        {2, kU16},
-        {5, kWord},
-        {6, kS16},
-        {1, kU8},
-        {3, kS8}}},
-      {"record view 3",
-       &DrawRecordViewColumn3,
-       PageText::kRecordColumn3,
-       rex::AddrOf(rex::AddrOf(object, &GameObject::actor), &ActorRecord::level),
+      {"record view 1", &DrawRecordViewColumn1, PageText::kRecordColumn1, rex::AddrOf(object, &GameObject::body),
+       {{1, kFixed}, {3, kFixed}, {3, kFixed}, {3, kFixed}, {2, kU16}, {5, kWord}, {6, kS16}, {1, kU8}, {3, kS8}}},
+      {"record view 3", &DrawRecordViewColumn3, PageText::kRecordColumn3, rex::AddrOf(rex::AddrOf(object, &GameObject::actor), &ActorRecord::level),
        {{1, kU8}, {6, kU8}, {3, kS8}, {5, kU8}, {1, kS8}, {2, kU8}, {1, kWord}, {3, kS8}}},
-      {"detail view 1",
-       &DrawDetailViewColumn1,
-       PageText::kDetailColumn1,
-       rex::AddrOf(object, &GameObject::small),
-       {{2, kS16}, {7, kU8}, {1, kS8}, {1, kU8}}},
+      {"detail view 1", &DrawDetailViewColumn1, PageText::kDetailColumn1, rex::AddrOf(object, &GameObject::small), {{2, kS16}, {7, kU8}, {1, kS8}, {1, kU8}}},
   };
+  // clang-format on
   for (uint32_t o = 0; o < sizeof(GameObject); ++o) g().set_u8(object + o, uint8_t(0x80 | o));
   for (const ColumnTable& c : columns) {
     SCOPED_TRACE(c.name);

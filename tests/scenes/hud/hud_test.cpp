@@ -36,14 +36,14 @@ TEST_F(HudTest, CellMenusFreeOnlyGrownStepListsOnceAndTheirStorageOnlyOnBitZero)
     uint32_t size, cells, firstCell;
     GuestAddr table;
   };
+  // clang-format off
   const Case cases[] = {
-      {"four", &FourSpriteMenuWidget::Construct, &FourSpriteMenuWidget::Destroy,
-       sizeof(FourSpriteMenuWidget), 4, offsetof(FourSpriteMenuWidget, sprites),
+      {"four", &FourSpriteMenuWidget::Construct, &FourSpriteMenuWidget::Destroy, sizeof(FourSpriteMenuWidget), 4, offsetof(FourSpriteMenuWidget, sprites),
        FourSpriteMenuWidget::kVTable},
-      {"six", &SixSpriteMenuWidget::Construct, &SixSpriteMenuWidget::Destroy,
-       sizeof(SixSpriteMenuWidget), 6, offsetof(SixSpriteMenuWidget, sprites),
+      {"six", &SixSpriteMenuWidget::Construct, &SixSpriteMenuWidget::Destroy, sizeof(SixSpriteMenuWidget), 6, offsetof(SixSpriteMenuWidget, sprites),
        SixSpriteMenuWidget::kVTable},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (uint32_t flags : {0u, 1u}) {

@@ -179,13 +179,14 @@ TEST_F(StageScriptTest, TheBackLimitFollowsTheViewOnlyOutsideEvents) {
     uint8_t event;
     int32_t before, viewLeft, limit, after;
   };
+  // clang-format off
   const Case cases[] = {
       {0, Fixed16(10), Fixed16(50), Fixed16(200), Fixed16(50)},  // raised to the view
       {0, Fixed16(80), Fixed16(50), Fixed16(200), Fixed16(80)},  // never lowered
-      {0, Fixed16(10), Fixed16(250), Fixed16(200),
-       Fixed16(200)},  // the view past the limit: the limit
+      {0, Fixed16(10), Fixed16(250), Fixed16(200), Fixed16(200)},  // the view past the limit: the limit
       {3, Fixed16(10), Fixed16(50), Fixed16(200), Fixed16(10)},  // an event runs: left alone
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.after);
     StateLatchInit(g(), rex::AddrOf(task_, &StageScriptTask::state), 0);

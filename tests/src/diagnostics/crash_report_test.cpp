@@ -127,14 +127,14 @@ TEST_F(CrashReportTest, RealFaultsNameTheAccessAndTheFaultingFunction) {
     const char* first_frame;  // pattern of the line after "Exception 0xC0000005 at "
     const char* access;       // pattern of the access-violation line
   };
+  // clang-format off
   const Case cases[] = {
-      {"read-null", "  crash_victim\\+0x[0-9A-F]+  victim::ReadNull\\+0x[0-9A-F]+\n",
-       "Access violation reading address 0x0\n"},
-      {"write-read-only", "  crash_victim\\+0x[0-9A-F]+  victim::WriteReadOnly\\+0x[0-9A-F]+\n",
-       "Access violation writing address 0x[0-9A-F]+000\n"},
+      {"read-null", "  crash_victim\\+0x[0-9A-F]+  victim::ReadNull\\+0x[0-9A-F]+\n", "Access violation reading address 0x0\n"},
+      {"write-read-only", "  crash_victim\\+0x[0-9A-F]+  victim::WriteReadOnly\\+0x[0-9A-F]+\n", "Access violation writing address 0x[0-9A-F]+000\n"},
       // Outside every module: no module name, the full address as the offset.
       {"jump-outside", "  \\?\\+0x1000\n", "Access violation executing address 0x1000\n"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     Death d = Run(c.mode);

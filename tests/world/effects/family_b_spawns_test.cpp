@@ -281,26 +281,16 @@ TEST_F(SpreadSpawnTest, EveryMultiObjectSpawnAllocatesEachPiecesBytes) {
     std::array<uint32_t, 6> arguments;
     std::vector<Piece> pieces;
   };
+  // clang-format off
   const Case cases[] = {
       {"SpawnEffectB01Trio", 0x8244E0C8, {0x100000, 5, 6, 256, 3, 0}, {b01, b01, b01}},
-      {"ScatterEffectB01OverOwner",
-       0x8244F0A8,
-       {owner, 16, 16, 16, 0, 0},
-       std::vector<Piece>(12, b01)},
+      {"ScatterEffectB01OverOwner", 0x8244F0A8, {owner, 16, 16, 16, 0, 0}, std::vector<Piece>(12, b01)},
       {"SpawnEffectB29", 0x8244F238, {0x50000, 1, 0, 0, 0, 0}, {b29, b29, b29}},
-      {"CreateEffectC20AndC21",
-       0x82454CE8,
-       {owner, 1, 2, 3, 0, 0},
-       {{724, 0x8200F938}, {728, 0x8200F980}}},
-      {"CreateEffectC22AndC23",
-       0x82454D88,
-       {owner, 1, 2, 3, 0, 0},
-       {{2272, 0x8200F9C8}, {728, 0x8200FA10}}},
-      {"CreateEffectImpactSet",
-       0x82453A48,
-       {point, 352, 20, 0, 0, 0},
-       {{696, 0x8200EE70}, {628, 0x8200EEB8}, {916, 0x8200EF00}}},
+      {"CreateEffectC20AndC21", 0x82454CE8, {owner, 1, 2, 3, 0, 0}, {{724, 0x8200F938}, {728, 0x8200F980}}},
+      {"CreateEffectC22AndC23", 0x82454D88, {owner, 1, 2, 3, 0, 0}, {{2272, 0x8200F9C8}, {728, 0x8200FA10}}},
+      {"CreateEffectImpactSet", 0x82453A48, {point, 352, 20, 0, 0, 0}, {{696, 0x8200EE70}, {628, 0x8200EEB8}, {916, 0x8200EF00}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<GuestAddr> before = Objects();

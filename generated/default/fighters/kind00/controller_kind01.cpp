@@ -35,25 +35,23 @@ constexpr auto kStandDraw0 = std::to_array<ThinkRow>({
     Move({DxBelow(160)}, 2, true, 0x200),
 });
 // Both standing, draw 1: the shot special, the close special, then the presses by distance.
+// clang-format off
 constexpr auto kStandDraw1 = std::to_array<ThinkRow>({
-    {.when = {Gate(0), DxBelow(512), Gauge(32, FighterKind00::kShotRatio), State(kStateFree),
-              OneIn(4)},
-     .outcome = ThinkRow::kSpecialByDraw,
-     .code = 101,
+    {.when = {Gate(0), DxBelow(512), Gauge(32, FighterKind00::kShotRatio), State(kStateFree), OneIn(4)}, .outcome = ThinkRow::kSpecialByDraw, .code = 101,
      .codeElse = 100},
     Arm({Gate(2), DxBelow(80), OneIn(8), State(kStateFree)}, 104),
     Move({DxBelow(64)}, 0, false, 0x100),
     Move({DxBelow(128)}, 0, true, 0x100, 0x200),
     Move({DxBelow(160)}, 0, true, 0x200, 0x400),
 });
+// clang-format on
+// clang-format off
 constexpr auto kBothStanding = std::to_array<ThinkRow>({
     // The step in: the direction and bit 1 held, no buttons, no turn.
-    {.when = {DxAbove(160), DxBelow(192), OneIn(15)},
-     .outcome = ThinkRow::kHeld,
-     .word = 1,
-     .toward = true},
+    {.when = {DxAbove(160), DxBelow(192), OneIn(15)}, .outcome = ThinkRow::kHeld, .word = 1, .toward = true},
     Coin(kStandDraw1, kStandDraw0),
 });
+// clang-format on
 constexpr auto kTargetInAir = std::to_array<ThinkRow>({
     Arm({Gate(2), DxBelow(64), DyBelow(128)}, 104),
     Move({DxBelow(128), DyBelow(128)}, 2, false, 0x200, 0x400),

@@ -47,14 +47,13 @@ constexpr auto kListC = std::to_array<ThinkRow>({
     Arm({Gate(0), DxBelow(384), OneIn(16)}, 101),
     Arm({Gate(11), DxBelow(512), Gauge(256, K::kRatio232), OneIn(16)}, 304),
 });
+// clang-format off
 constexpr auto kBothOnGround = std::to_array<ThinkRow>({
     // The jump toward the target: the direction and bit 1 held, nothing else.
-    {.when = {DxAbove(128), DxBelow(160), OneIn(15)},
-     .outcome = ThinkRow::kHeld,
-     .word = 1,
-     .toward = true},
+    {.when = {DxAbove(128), DxBelow(160), OneIn(15)}, .outcome = ThinkRow::kHeld, .word = 1, .toward = true},
     Coin(kListC, kListB),
 });
+// clang-format on
 constexpr auto kTargetInAir = std::to_array<ThinkRow>({
     Arm({Gate(8), DxBelow(32), Gauge(64, K::kRatio229And228B), OneIn(16)}, 301),
     Arm({Gate(2), DxBelow(64), DyBelow(96)}, 104),

@@ -25,34 +25,29 @@ constexpr ThinkRow kApartInDepth[] = {
     Arm({Gate(6), DxBelow(128), OneIn(16), Gauge(32, K::kGaugeRatio)}, 300),
 };
 // Both on the ground, the two halves of the draw of 2.
+// clang-format off
 constexpr ThinkRow kDrawNonZero[] = {
     Move({DxBelow(56)}, 0, true, 0x200, 0x400),
     Move({DxBelow(64)}, 0, false, 0x100),
     Move({DxBelow(80)}, 0, true, 0x100, 0x200),
     Move({DxBelow(96)}, 0, true, 0x200, 0x400),
     // ThinkByDistance presses down toward the target here.
-    {.when = {DxBelow(128)},
-     .outcome = R::kPress,
-     .word = 0,
-     .word2 = 0x200,
-     .twinWord2 = 0x400,
-     .twinWord = kDown,
-     .twinToward = true},
+    {.when = {DxBelow(128)}, .outcome = R::kPress, .word = 0, .word2 = 0x200, .twinWord2 = 0x400, .twinWord = kDown, .twinToward = true},
     Arm({Gate(0), DxBelow(384), OneIn(16)}, 101),
 };
+// clang-format on
 constexpr ThinkRow kDrawZero[] = {
     Move({DxBelow(64)}, kDown, false, 0x100),
     Move({DxBelow(96)}, kDown, false, 0x200, 0x400),
     Move({DxBelow(128)}, kDown, true, 0x200),
     Arm({Gate(0), DxBelow(256), OneIn(16)}, 100),
 };
+// clang-format off
 constexpr ThinkRow kBothStanding[] = {
-    {.when = {DxAbove(128), DxBelow(160), OneIn(15)},
-     .outcome = R::kHeld,
-     .word = kUp,
-     .toward = true},
+    {.when = {DxAbove(128), DxBelow(160), OneIn(15)}, .outcome = R::kHeld, .word = kUp, .toward = true},
     {.when = {Is(T::kDraw, 2)}, .outcome = R::kBlock, .then = kDrawNonZero, .otherwise = kDrawZero},
 };
+// clang-format on
 // On the ground, the target in the air.
 constexpr ThinkRow kTargetInAir[] = {
     Arm({Gate(2), DxBelow(64), DyBelow(96)}, 102),

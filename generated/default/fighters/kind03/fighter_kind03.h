@@ -187,9 +187,8 @@ static_assert([] {
 // clang-format off
 inline constexpr auto kKind03AddressStarts = std::to_array<KindStartRow>({
     {.name = "FighterKind03::StartFlareB", .hooks = start::kBeforeAndAfter, .action = 163, .command = 37, .address = FighterKind03::StartFlareBAddress},
-    {.name = "FighterKind03::StartSpecial64", .action = 221, .command = 47,
-     .stores = {{{start::kAccZ, Fixed16(96)}, {start::kActionParam, 0}}}, .cost = 64, .ratio = FighterKind03::kSpecial64Ratio,
-     .address = FighterKind03::StartSpecial64Address},
+    {.name = "FighterKind03::StartSpecial64", .action = 221, .command = 47, .stores = {{{start::kAccZ, Fixed16(96)}, {start::kActionParam, 0}}}, .cost = 64,
+     .ratio = FighterKind03::kSpecial64Ratio, .address = FighterKind03::StartSpecial64Address},
 });
 // clang-format on
 

@@ -37,6 +37,7 @@ constexpr ThinkRow kCoinHeads[] = {
     Move({DxBelow(128)}, 0, true, 0x100, 0x200),
     Move({DxBelow(192), OneIn(8)}, 0, true, 0x200, 0x400),
 };
+// clang-format off
 constexpr ThinkRow kCoinTails[] = {
     Move({DxBelow(48)}, kDown, false, 0x100),
     Move({DxBelow(64)}, kDown, false, 0x200),
@@ -44,18 +45,15 @@ constexpr ThinkRow kCoinTails[] = {
     Move({DxBelow(128)}, kDown, true, 0x100),
     Arm({Gate(2), DxBelow(192), OneIn(8)}, 100),
     Move({DxBelow(192), OneIn(8)}, kDown, true, 0x200, 0x400),
-    {.when = {Gate(3), DxBelow(384), OneIn(16)},
-     .outcome = R::kSpecialByDraw,
-     .code = 102,
-     .codeElse = 101},
+    {.when = {Gate(3), DxBelow(384), OneIn(16)}, .outcome = R::kSpecialByDraw, .code = 102, .codeElse = 101},
 };
+// clang-format on
+// clang-format off
 constexpr ThinkRow kBothStanding[] = {
-    {.when = {DxAbove(128), DxBelow(160), OneIn(15)},
-     .outcome = R::kHeld,
-     .word = kUp,
-     .toward = true},
+    {.when = {DxAbove(128), DxBelow(160), OneIn(15)}, .outcome = R::kHeld, .word = kUp, .toward = true},
     Coin(kCoinHeads, kCoinTails),
 };
+// clang-format on
 // On the ground, the target in the air.
 constexpr ThinkRow kRisingNear[] = {
     Arm({DyBelow(128)}, 103),

@@ -47,13 +47,12 @@ constexpr ThinkRow kCoinTails[] = {
     Block({DxBelow(128)}, kMidRange, true),
     Arm({Gate(6), DxBelow(384), Gauge(32, K::kRatio32), OneIn(16)}, 300),
 };
+// clang-format off
 constexpr ThinkRow kBothGrounded[] = {
-    {.when = {DxAbove(128), DxBelow(160), OneIn(15)},
-     .outcome = R::kHeld,
-     .word = kJump,
-     .toward = true},
+    {.when = {DxAbove(128), DxBelow(160), OneIn(15)}, .outcome = R::kHeld, .word = kJump, .toward = true},
     {.when = {OneIn(2)}, .outcome = R::kBlock, .then = kCoinHeads, .otherwise = kCoinTails},
 };
+// clang-format on
 // The target in the air over a grounded fighter, or above an airborne one.
 constexpr ThinkRow kRisingSpecials[] = {
     Arm({Is(T::kDyAbove, Fixed16(192))}, 101),

@@ -37,14 +37,13 @@ constexpr ThinkRow kMeleeTails[] = {
     Move({DxBelow(64)}, kDown, false, 0x200),
     Move({DxBelow(80)}, kDown, true, 0x400),
 };
+// clang-format off
 constexpr ThinkRow kMeleeGround[] = {
     // A hop toward the target, without the turn.
-    {.when = {DxAbove(128), DxBelow(160), OneIn(15)},
-     .outcome = R::kHeld,
-     .word = Fighter::kInputAct,
-     .toward = true},
+    {.when = {DxAbove(128), DxBelow(160), OneIn(15)}, .outcome = R::kHeld, .word = Fighter::kInputAct, .toward = true},
     Coin(kMeleeHeads, kMeleeTails),
 };
+// clang-format on
 // From the ground at a target in the air.
 constexpr ThinkRow kMeleeTargetInAir[] = {
     Move({DxBelow(32), DyBelow(96)}, kDown, true, 0x100),

@@ -47,12 +47,11 @@ constexpr auto kKind06Starts = std::to_array<KindStartRow>({
 });
 // clang-format on
 
+// clang-format off
 constexpr auto kKind06Arming = std::to_array<ArmingRow>({
-    {.code = 100,
-     .member = ArmingRow::kChordRecord,
-     .offset = offsetof(K, callbackRecord),
-     .mask = 0},
+    {.code = 100, .member = ArmingRow::kChordRecord, .offset = offsetof(K, callbackRecord), .mask = 0},
 });
+// clang-format on
 
 // The kind's data record and table: image data at no known address, laid out zeroed once per run.
 constexpr rex::DataBlock kKind06RecordBlock{.name = "Kind06Records",

@@ -47,21 +47,16 @@ constexpr ThinkRow kRangesOne[] = {
     Move({DxBelow(128)}, kDown, false, kB2, kB3), Move({DxBelow(256)}, 0, false, kB1),
     Move({DxBelow(512)}, 0, true, kB2, kB3),      Block({}, kAir),
 };
+// clang-format off
 constexpr ThinkRow kRangesZero[] = {
     Move({DxBelow(32)}, 0, true, kB2, kB3),
     Move({DxBelow(64)}, 0, false, kB2),
     Move({DxBelow(128)}, kDown, false, kB2, kB3),
-    {.when = {DxBelow(256)},
-     .outcome = ThinkRow::kPress,
-     .word = 0,
-     .toward = true,
-     .word2 = kB1,
-     .twinWord2 = kB2,
-     .twinWord = kDown,
-     .twinToward = true},
+    {.when = {DxBelow(256)}, .outcome = ThinkRow::kPress, .word = 0, .toward = true, .word2 = kB1, .twinWord2 = kB2, .twinWord = kDown, .twinToward = true},
     Move({DxBelow(512)}, kDown, true, kB2),
     Block({}, kAir),
 };
+// clang-format on
 constexpr ThinkRow kFar[] = {
     Hold({DxBelow(256), OneIn(15)}, Fighter::kInputAct, true),
     Arm({OneIn(16), Gate(1), PortionUnderRule(addr::kMirrorShrink)}, 100),

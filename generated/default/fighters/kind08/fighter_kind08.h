@@ -26,12 +26,11 @@ namespace qf {
 
 using rex::ppc::Fixed16;
 
+// clang-format off
 inline constexpr auto kKind08Inits = std::to_array<KindInitRow>({
-    {.name = "FighterKind08::Init",
-     .address = 0x82561518,
-     .record = 0x82015AE0,
-     .data = 0x822BB850},
+    {.name = "FighterKind08::Init", .address = 0x82561518, .record = 0x82015AE0, .data = 0x822BB850},
 });
+// clang-format on
 // The two constant leaves.
 inline constexpr auto kKind08Leaves = std::to_array<KindLeafRow>({
     {"FighterKind08::GetKindValueA", 0x82563B78, Fixed16(6)},
@@ -193,12 +192,10 @@ inline constexpr auto kKind08CommandStarts = std::to_array<KindStartRow>({
      .clear = false, .action = 168, .command = 44, .cost = 16, .ratio = FighterKind08::kRatio53, .address = 0x82562D08},
     {.name = "FighterKind08::TryStartCommand45",
      .clear = false, .action = 169, .command = 45, .cost = 16, .ratio = FighterKind08::kRatio45, .address = 0x82562DF0},
-    {.name = "FighterKind08::TryStartCommand46",
-     .clear = false, .action = 176, .command = 46, .cost = 16, .ratio = FighterKind08::kRatioRelease, .address = 0x82563010,
-     .divertAction = FighterKind08::kMove49Action, .divertSlot = FighterKind08::kSlotSpecialBit200},
-    {.name = "FighterKind08::TryStartCommand47",
-     .clear = false, .action = 178, .command = 47, .sound = 498, .cost = 4, .ratio = FighterKind08::kRatioCost4, .address = 0x82562ED8,
-     .divertAction = FighterKind08::kMove49Action, .divertSlot = FighterKind08::kSlotSpecialBit100},
+    {.name = "FighterKind08::TryStartCommand46", .clear = false, .action = 176, .command = 46, .cost = 16, .ratio = FighterKind08::kRatioRelease,
+     .address = 0x82563010, .divertAction = FighterKind08::kMove49Action, .divertSlot = FighterKind08::kSlotSpecialBit200},
+    {.name = "FighterKind08::TryStartCommand47", .clear = false, .action = 178, .command = 47, .sound = 498, .cost = 4, .ratio = FighterKind08::kRatioCost4,
+     .address = 0x82562ED8, .divertAction = FighterKind08::kMove49Action, .divertSlot = FighterKind08::kSlotSpecialBit100},
     {.name = "FighterKind08::TryStartCommand48", .action = 224, .command = 48,
      .stores = {{{start::kActionParam, 0}}}, .cost = 16, .ratio = FighterKind08::kRatioRelease, .address = 0x825633A0},
     {.name = "FighterKind08::StartCommand50",    .layerBase = 0, .action = 216, .command = 50, .address = 0x82563230},

@@ -25,21 +25,16 @@ constexpr ThinkRow kFarSpecials[] = {
     Arm({Gate(0), DxBelow(256), OneIn(16)}, 100),
     Arm({Gate(0), DxBelow(512), OneIn(16)}, 101),
 };
+// clang-format off
 constexpr ThinkRow kHeads[] = {
     Move({DxBelow(48)}, 0, true, 0x200, 0x400),
     Move({DxBelow(64)}, 0, false, 0x100),
     Move({DxBelow(80)}, 0, false, 0x200),
-    {.when = {DxBelow(96)},
-     .outcome = R::kPress,
-     .word = 0,
-     .toward = true,
-     .word2 = 0x100,
-     .twinWord2 = 0x200,
-     .twinWord = kDown,
-     .twinToward = true},
+    {.when = {DxBelow(96)}, .outcome = R::kPress, .word = 0, .toward = true, .word2 = 0x100, .twinWord2 = 0x200, .twinWord = kDown, .twinToward = true},
     Move({DxBelow(128)}, 0, true, 0x200, 0x400),
     Block({}, kFarSpecials, false),
 };
+// clang-format on
 constexpr ThinkRow kTailSpecials[] = {
     Arm({DxBelow(128)}, 104),
     Arm({DxBelow(256), OneIn(16)}, 105),
@@ -53,15 +48,14 @@ constexpr ThinkRow kTails[] = {
 constexpr ThinkRow kBeamRelease[] = {
     {.when = {DxBelow(128)}, .outcome = R::kButtons, .word2 = 0x400},
 };
+// clang-format off
 constexpr ThinkRow kBothStanding[] = {
-    {.when = {DxAbove(128), DxBelow(160), OneIn(15)},
-     .outcome = R::kHeld,
-     .word = kJump,
-     .toward = true},
+    {.when = {DxAbove(128), DxBelow(160), OneIn(15)}, .outcome = R::kHeld, .word = kJump, .toward = true},
     Block({Is(T::kAction, K::kBeamAction)}, kBeamRelease, true),
     Arm({Gate(3), OneIn(64), Gauge(int32_t(K::kBeamCost), K::kBeamRatio)}, 300),
     Coin(kHeads, kTails),
 };
+// clang-format on
 // A standing fighter at a target in the air.
 constexpr ThinkRow kCatches[] = {
     Arm({DxBelow(96), DyBelow(96)}, 102),

@@ -44,12 +44,11 @@ static_assert(kFighterKindClasses[11].bytes == sizeof(FighterKind11) &&
               kFighterKindClasses[11].constructor == FighterKind11::ConstructAddress);
 
 // The kind's record (+168), frame table (+992) and scale 1.0, then InitFighterBase.
+// clang-format off
 inline constexpr auto kKind11Inits = std::to_array<KindInitRow>({
-    {.name = "FighterKind11::Init",
-     .address = 0x8256CE48,
-     .record = 0x82016BC0,
-     .data = 0x82317750},
+    {.name = "FighterKind11::Init", .address = 0x8256CE48, .record = 0x82016BC0, .data = 0x82317750},
 });
+// clang-format on
 // The rest: sequence 68, command 35, the draw order kept.
 // clang-format off
 inline constexpr auto kKind11Starts = std::to_array<KindStartRow>({

@@ -73,13 +73,12 @@ constexpr ThinkRow kDuelDrawOne[] = {
     Move3({DxBelow(80)}, 0, true, {0x200, 0x200, 0x200}),
     Arm({Is(T::kColumn, kColumnKind20), Gate(0), DxBelow(128), OneIn(16)}, 100),
 };
+// clang-format off
 constexpr ThinkRow kDuelGround[] = {
-    {.when = {DxAbove(128), DxBelow(160), OneIn(15)},
-     .outcome = R::kHeld,
-     .word = kAct,
-     .toward = true},
+    {.when = {DxAbove(128), DxBelow(160), OneIn(15)}, .outcome = R::kHeld, .word = kAct, .toward = true},
     Coin(kDuelDrawOne, kDuelDrawZero),
 };
+// clang-format on
 constexpr ThinkRow kDuelTargetInAir[] = {
     Move3({DxBelow(32), DyBelow(96)}, kDown, true, {0x200, 0x100, 0x200}),
     Move3({DxBelow(64), DyBelow(128)}, 0, false, {0x400, 0x200, 0x400}),
@@ -108,24 +107,22 @@ constexpr ThinkRow kLongDrawZero[] = {
     Move({DxBelow(96)}, kDown, true, 0x100),  Move({DxBelow(128)}, kDown, false, 0x200),
     Move({DxBelow(160)}, kDown, true, 0x200),
 };
+// clang-format off
 constexpr ThinkRow kLongDrawOne[] = {
     Arm({Gate(2), DxBelow(80), OneIn(8), Mode(C19::kModeLongRange)}, 104),
     Move({DxBelow(64)}, 0, false, 0x100),
     Move({DxBelow(128)}, 0, true, 0x100),
     Move({DxBelow(160)}, 0, true, 0x200, 0x400),
-    {.when = {Gate(0), DxBelow(512), OneInOrMode(255, C19::kModeLongRange),
-              Gauge(32, C19::kRatioA)},
-     .outcome = R::kSpecialByDraw,
-     .code = 101,
+    {.when = {Gate(0), DxBelow(512), OneInOrMode(255, C19::kModeLongRange), Gauge(32, C19::kRatioA)}, .outcome = R::kSpecialByDraw, .code = 101,
      .codeElse = 100},
 };
+// clang-format on
+// clang-format off
 constexpr ThinkRow kLongGround[] = {
-    {.when = {DxAbove(160), DxBelow(192), OneIn(15)},
-     .outcome = R::kHeld,
-     .word = kAct,
-     .toward = true},
+    {.when = {DxAbove(160), DxBelow(192), OneIn(15)}, .outcome = R::kHeld, .word = kAct, .toward = true},
     Coin(kLongDrawOne, kLongDrawZero),
 };
+// clang-format on
 constexpr ThinkRow kLongTargetInAir[] = {
     Arm({Gate(2), DxBelow(64), DyBelow(128)}, 104),
     Move({DxBelow(128), DyBelow(128)}, kDown, false, 0x200),
@@ -139,17 +136,17 @@ constexpr ThinkRow kLongOwnBelowInAir[] = {
     Move({DxBelow(64), DyBelow(80)}, 0, false, 0x100),
     Move({DxBelow(128), DyBelow(96)}, 0, false, 0x200),
 };
+// clang-format off
 constexpr ThinkRow kLong[] = {
     // The long-range special comes before the depth test, without a turn.
-    {.when = {Gate(3), DxAbove(192), Gauge(-1, C19::kRatioB), Mode(C19::kModeLongRange), OneIn(8)},
-     .outcome = R::kRequest,
-     .code = 105},
+    {.when = {Gate(3), DxAbove(192), Gauge(-1, C19::kRatioB), Mode(C19::kModeLongRange), OneIn(8)}, .outcome = R::kRequest, .code = 105},
     {.when = {DzAbove(16)}, .outcome = R::kEnd},
     Block({Is(T::kOwnStanding), Is(T::kTargetStanding)}, kLongGround),
     Block({Is(T::kOwnStanding), Is(T::kTargetAirborne)}, kLongTargetInAir),
     Block({Is(T::kTargetBelow)}, kLongOwnAbove),
     Block({Is(T::kOwnAirborne), Is(T::kTargetAirborne), Is(T::kTargetAbove)}, kLongOwnBelowInAir),
 };
+// clang-format on
 
 }  // namespace
 

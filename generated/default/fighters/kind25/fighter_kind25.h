@@ -36,12 +36,11 @@ inline constexpr auto kKind25Constructors = std::to_array<KindConstructRow>({
     {.name = "ControllerKind23::Construct", .address = 0x82545C20, .table = 0x82207CA8, .bytes = 80, .base = &FighterController::Construct},
 });
 // clang-format on
+// clang-format off
 inline constexpr auto kKind25Inits = std::to_array<KindInitRow>({
-    {.name = "FighterKind25::Init",
-     .address = 0x82544EA0,
-     .record = 0x82016680,
-     .data = 0x82212FA0},
+    {.name = "FighterKind25::Init", .address = 0x82544EA0, .record = 0x82016680, .data = 0x82212FA0},
 });
+// clang-format on
 inline constexpr auto kKind25Leaves = std::to_array<KindLeafRow>({
     {.name = "FighterKind25::ConstantValue", .address = 0x82545CF8, .value = 0x4000},
     {.name = "FighterKind25::ReturnEight", .address = 0x82545CE8, .value = Fixed16(8)},
@@ -145,9 +144,8 @@ inline constexpr auto kKind25Moves = std::to_array<KindStartRow>({
      .stores = {{{start::kActionParam, 0}, {start::kVelX, Fixed16(2.5)}}}, .address = 0x82545928},
     {.name = "FighterKind25::StartMove223", .action = 223, .command = 39,
      .stores = {{{start::kActionParam, 0}, {start::kVelX, Fixed16(4.5)}}}, .address = 0x825459B0},
-    {.name = "FighterKind25::StartMove217IfAffordable", .action = 217, .command = 38,
-     .stores = {{{start::kActionTick, 0}, {start::kActionParam, 0}}}, .sound = 658, .ratio = FighterKind25::kRatioPaidStarts, .ratioOnly = true,
-     .address = 0x82545678},
+    {.name = "FighterKind25::StartMove217IfAffordable", .action = 217, .command = 38, .stores = {{{start::kActionTick, 0}, {start::kActionParam, 0}}},
+     .sound = 658, .ratio = FighterKind25::kRatioPaidStarts, .ratioOnly = true, .address = 0x82545678},
     {.name = "FighterKind25::StartMove224SteepIfAffordable", .action = 224, .command = 40,
      .stores = {{{start::kActionParam, 0}, {start::kVelX, Fixed16(2)}, {start::kVelY, Fixed16(6)}, {start::kAccX, Fixed16(0.125)},
                  {start::kAccY, Fixed16(-0.25)}}},

@@ -36,12 +36,11 @@ inline constexpr auto kKind26Constructors = std::to_array<KindConstructRow>({
     {.name = "ControllerKind31::Construct", .address = 0x8254C2C8, .table = 0x82224964, .bytes = 80, .base = &FighterController::Construct},
 });
 // clang-format on
+// clang-format off
 inline constexpr auto kKind26Inits = std::to_array<KindInitRow>({
-    {.name = "FighterKind26::Initialise",
-     .address = 0x8254B888,
-     .record = 0x82016500,
-     .data = 0x8222CA78},
+    {.name = "FighterKind26::Initialise", .address = 0x8254B888, .record = 0x82016500, .data = 0x8222CA78},
 });
+// clang-format on
 inline constexpr auto kKind26Leaves = std::to_array<KindLeafRow>({
     {.name = "FighterKind26::ConstantValue", .address = 0x8254C378, .value = 0x2000},
     {.name = "FighterKind26::ReturnMinusEight", .address = 0x8254C370, .value = Fixed16(-8)},
@@ -151,9 +150,8 @@ inline constexpr auto kKind26Starts = std::to_array<KindStartRow>({
      .ratio = FighterKind26::kRatioStream, .ratioOnly = true, .address = 0x8254BEC8},
     {.name = "FighterKind26::StartMove176IfAffordable", .action = 176, .command = 44,
      .stores = {{{start::kActionParam, 0}}}, .sound = 1180, .ratio = FighterKind26::kRatioLaunch, .ratioOnly = true, .address = 0x8254BFC8},
-    {.name = "FighterKind26::StartMove217IfAffordable", .action = 217, .command = 48,
-     .stores = {{{start::kAccZ, Fixed16(128)}}}, .sound = 969, .cost = FighterKind26::kChargeCost, .ratio = FighterKind26::kRatioCharge, .sound2 = 1181,
-     .address = 0x8254C0A0},
+    {.name = "FighterKind26::StartMove217IfAffordable", .action = 217, .command = 48, .stores = {{{start::kAccZ, Fixed16(128)}}}, .sound = 969,
+     .cost = FighterKind26::kChargeCost, .ratio = FighterKind26::kRatioCharge, .sound2 = 1181, .address = 0x8254C0A0},
 });
 // clang-format on
 static_assert([] {
@@ -170,12 +168,11 @@ static_assert([] {
 }());
 
 // The move request's one row: code 300 arms the timer.
+// clang-format off
 inline constexpr auto kKind26Arming = std::to_array<ArmingRow>({
-    {.code = FighterKind26::kArmCode,
-     .member = ArmingRow::kTimer,
-     .offset = offsetof(FighterKind26, timer),
-     .mask = FighterKind26::kArmMask},
+    {.code = FighterKind26::kArmCode, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind26, timer), .mask = FighterKind26::kArmMask},
 });
+// clang-format on
 
 // The two special-move checks differ in three columns: whether option 0x80 refuses at once,
 // whether the motion special needs its slot's yes and flag bit 0 of +1860 (once per flag), and

@@ -29,12 +29,11 @@ namespace qf {
 
 using rex::ppc::Fixed16;
 
+// clang-format off
 inline constexpr auto kKind27Inits = std::to_array<KindInitRow>({
-    {.name = "FighterKind27::Init",
-     .address = 0x825506C0,
-     .record = 0x820160E0,
-     .data = 0x82254A10},
+    {.name = "FighterKind27::Init", .address = 0x825506C0, .record = 0x820160E0, .data = 0x82254A10},
 });
+// clang-format on
 
 // Member 0's SequenceTimer variant, kind 27's own one-operation table.
 struct SequenceTimerVariantM0 : TableOnlyClass<0x82244D2C> {};
@@ -233,12 +232,11 @@ inline constexpr rex::ClassTable kFighterKind27Class{
 inline constexpr rex::ClassTable kTimerVariantM0Class{.name = "SequenceTimerVariantM0",
                                                       .image = SequenceTimerVariantM0::kVTable};
 
+// clang-format off
 inline constexpr auto kKind28Inits = std::to_array<KindInitRow>({
-    {.name = "FighterKind28::Initialise",
-     .address = 0x82553FA8,
-     .record = 0x82016140,
-     .data = 0x822641D0},
+    {.name = "FighterKind28::Initialise", .address = 0x82553FA8, .record = 0x82016140, .data = 0x822641D0},
 });
+// clang-format on
 
 // Kind 28: kind 27's body with members of its own from +2972, which only kind 28's own routines
 // set up, step, arm and reset; the eight kind-27 members stay idle. 3,940 bytes.

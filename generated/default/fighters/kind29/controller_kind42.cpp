@@ -13,20 +13,16 @@ using C = ControllerKind42;
 
 // Both fighters stand: the coin's two sets of ranges; the twin (ChooseMoveB) presses harder at
 // 56.0 to 64.0 and 64.0 to 88.0, and adds the down bit at 64.0 to 80.0.
+// clang-format off
 constexpr ThinkRow kHeads[] = {
     Move({DxBelow(56)}, 0, false, 256),
     Move({DxBelow(64)}, 0, false, 512, 1024),
-    {.when = {DxBelow(80)},
-     .outcome = ThinkRow::kPress,
-     .word = 0,
-     .toward = true,
-     .word2 = 256,
-     .twinWord2 = 512,
-     .twinWord = Fighter::kInputDown,
+    {.when = {DxBelow(80)}, .outcome = ThinkRow::kPress, .word = 0, .toward = true, .word2 = 256, .twinWord2 = 512, .twinWord = Fighter::kInputDown,
      .twinToward = true},
     Move({DxBelow(128)}, 0, true, 512),
     Arm({Gate(1), DxBelow(384), OneIn(16), Gauge(32, C::kRatio100)}, 100),
 };
+// clang-format on
 constexpr ThinkRow kTails[] = {
     Move({DxBelow(64)}, Fighter::kInputDown, false, 256),
     Move({DxBelow(88)}, Fighter::kInputDown, false, 512, 1024),

@@ -54,20 +54,18 @@ constexpr ThinkRow kTargetBelow[] = {
 constexpr ThinkRow kTargetAbove[] = {
     Move({DxBelow(48), DyBelow(80)}, kDown, false, 256),
 };
+// clang-format off
 constexpr ThinkRow kKind12Think[] = {
     Block({Is(T::kOwnStanding), Is(T::kTargetStanding), OneIn(64), Gate(0)}, kFar, false),
     {.when = {DzAbove(16)}, .outcome = R::kEnd},
     Block({Is(T::kOwnStanding), Is(T::kTargetStanding)}, kBothStanding, false),
     // From the ground at a target in the air: the twin presses down toward it.
-    {.when = {Is(T::kOwnStanding), Is(T::kTargetAirborne), DxBelow(48), DyBelow(96)},
-     .outcome = R::kPress,
-     .word2 = 512,
-     .twinWord2 = 0x200,
-     .twinWord = kDown,
+    {.when = {Is(T::kOwnStanding), Is(T::kTargetAirborne), DxBelow(48), DyBelow(96)}, .outcome = R::kPress, .word2 = 512, .twinWord2 = 0x200, .twinWord = kDown,
      .twinToward = true},
     Block({Is(T::kTargetBelow)}, kTargetBelow, false),
     Block({Is(T::kOwnAirborne), Is(T::kTargetAirborne), Is(T::kTargetAbove)}, kTargetAbove, true),
 };
+// clang-format on
 
 }  // namespace
 

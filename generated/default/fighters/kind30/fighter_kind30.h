@@ -152,14 +152,11 @@ inline constexpr rex::ClassTable kTimerVariantGClass{.name = "SequenceTimerVaria
 
 // Kind 31: kind 30's class with its own table; its init goes straight to InitFighterBase with
 // kind 31's records, scale 1.5 and the image's view factor (kind 44's).
+// clang-format off
 inline constexpr auto kKind31Inits = std::to_array<KindInitRow>({
-    {.name = "FighterKind31::Init",
-     .address = 0x8254E748,
-     .record = 0x820165C0,
-     .data = 0x82239380,
-     .scale = 384,
-     .viewScaleAt = FighterKind44::kViewFactor},
+    {.name = "FighterKind31::Init", .address = 0x8254E748, .record = 0x820165C0, .data = 0x82239380, .scale = 384, .viewScaleAt = FighterKind44::kViewFactor},
 });
+// clang-format on
 struct FighterKind31 {
   FighterKind30 base;
 

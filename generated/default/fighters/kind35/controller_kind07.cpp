@@ -17,12 +17,11 @@ using namespace think;
 
 constexpr uint32_t kDown = Fighter::kInputDown;
 
+// clang-format off
 constexpr ThinkRow kTap[] = {
-    {.when = {DxAbove(128), DxBelow(160), OneIn(15)},
-     .outcome = R::kHeld,
-     .word = Fighter::kInputAct,
-     .toward = true},
+    {.when = {DxAbove(128), DxBelow(160), OneIn(15)}, .outcome = R::kHeld, .word = Fighter::kInputAct, .toward = true},
 };
+// clang-format on
 
 // ChooseAttackA.
 constexpr ThinkRow kDrawOtherA[] = {

@@ -12,16 +12,15 @@ using T = ThinkTest;
 using R = ThinkRow;
 using namespace think;
 
+// clang-format off
 constexpr ThinkRow kBothOnGround[] = {
-    {.when = {DxAbove(96), DxBelow(128), OneIn(15)},
-     .outcome = R::kHeld,
-     .word = Fighter::kInputAct,
-     .toward = true},
+    {.when = {DxAbove(96), DxBelow(128), OneIn(15)}, .outcome = R::kHeld, .word = Fighter::kInputAct, .toward = true},
     Move({DxBelow(32)}, 0, false, 0x100),
     Move({DxBelow(48)}, 0, false, 0x200),
     Move({DxBelow(80)}, 0, true, 0x100, 0x400),
     Move({DxBelow(96)}, 0, true, 0x200, 0x400),
 };
+// clang-format on
 constexpr ThinkRow kChooseAttack[] = {
     {.when = {DzAbove(16)}, .outcome = R::kEnd},
     Block({Is(T::kOwnStanding), Is(T::kTargetStanding)}, kBothOnGround),

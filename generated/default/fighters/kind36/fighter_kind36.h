@@ -77,20 +77,17 @@ static_assert([] {
   return true;
 }());
 
+// clang-format off
 inline constexpr auto kKind36Constructors = std::to_array<KindConstructRow>({
-    {.name = "FighterKind36::FighterKind36",
-     .address = FighterKind36::ConstructAddress,
-     .table = FighterKind36::kVTable,
-     .bytes = sizeof(FighterKind36),
-     .base = &Fighter::Construct,
-     .cueSlot = offsetof(FighterKind36, cue)},
+    {.name = "FighterKind36::FighterKind36", .address = FighterKind36::ConstructAddress, .table = FighterKind36::kVTable, .bytes = sizeof(FighterKind36),
+     .base = &Fighter::Construct, .cueSlot = offsetof(FighterKind36, cue)},
 });
+// clang-format on
+// clang-format off
 inline constexpr auto kKind36Inits = std::to_array<KindInitRow>({
-    {.name = "FighterKind36::Init",
-     .address = FighterKind36::InitAddress,
-     .record = 0x820167A0,
-     .data = 0x821CD7D8},
+    {.name = "FighterKind36::Init", .address = FighterKind36::InitAddress, .record = 0x820167A0, .data = 0x821CD7D8},
 });
+// clang-format on
 
 inline constexpr rex::SlotRow kFighterKind36Slots[] = {
     QF_SLOT_ADDRESS(Fighter::kSlotDeletingDestructor, FighterKind36::DeletingDestructorAddress),

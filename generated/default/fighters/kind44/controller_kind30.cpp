@@ -52,13 +52,12 @@ constexpr ThinkRow kHeads[] = {
          OneIn(16)},
         300),
 };
+// clang-format off
 constexpr ThinkRow kBothStanding[] = {
-    {.when = {DxAbove(128), DxBelow(160), OneIn(15)},
-     .outcome = R::kHeld,
-     .word = kJump,
-     .toward = true},
+    {.when = {DxAbove(128), DxBelow(160), OneIn(15)}, .outcome = R::kHeld, .word = kJump, .toward = true},
     Coin(kHeads, kTails),
 };
+// clang-format on
 constexpr ThinkRow kNearOrReach[] = {
     LeafC({DxBelow(96), DyBelow(96)}),
     LeafD({DxBelow(192), DyBelow(128)}),

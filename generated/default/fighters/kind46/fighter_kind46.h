@@ -110,12 +110,10 @@ inline constexpr auto kKind46Starts = std::to_array<KindStartRow>({
      .stores = {{{start::kVelX, Fixed16(8)}, {start::kActionParam, 0}}}, .sound = 1077, .address = 0x82543898},
     {.name = "FighterKind46::StartDash217", .action = 217, .command = 36,
      .stores = {{{start::kVelX, Fixed16(8)}, {start::kActionParam, 0}}}, .sound = 1078, .address = 0x82543920},
-    {.name = "FighterKind46::StartGaugeMove219", .action = 219, .command = 38,
-     .stores = {{{start::kActionParam, 0}, {start::kActionTimer, 0}}}, .sound = 1080, .cost = FighterKind46::kCostB, .ratio = FighterKind46::kPriceB,
-     .address = 0x825439A8},
-    {.name = "FighterKind46::StartGaugeMove220", .action = 220, .command = 37,
-     .stores = {{{start::kActionParam, 0}}}, .sound = 1079, .cost = start::kCostGaugeMax, .ratio = FighterKind46::kPriceA, .address = 0x82543AB0,
-     .maxDivisor = FighterKind46::kCostADivisor},
+    {.name = "FighterKind46::StartGaugeMove219", .action = 219, .command = 38, .stores = {{{start::kActionParam, 0}, {start::kActionTimer, 0}}}, .sound = 1080,
+     .cost = FighterKind46::kCostB, .ratio = FighterKind46::kPriceB, .address = 0x825439A8},
+    {.name = "FighterKind46::StartGaugeMove220", .action = 220, .command = 37, .stores = {{{start::kActionParam, 0}}}, .sound = 1079,
+     .cost = start::kCostGaugeMax, .ratio = FighterKind46::kPriceA, .address = 0x82543AB0, .maxDivisor = FighterKind46::kCostADivisor},
 });
 // clang-format on
 static_assert(kKind46Starts.size() == 5);

@@ -32,20 +32,16 @@ constexpr ThinkRow RequestThenPress(Tests when, uint32_t word2) {
 constexpr ThinkRow kGaugeSpecial[] = {Arm({kGauge, OneIn(16)}, 300)};
 // Both on the ground, r != 0: the approach band. From 56.0 on, group 2 is asked first; its answer
 // changes nothing (an empty block either way).
+// clang-format off
 constexpr ThinkRow kApproach[] = {
     Move({DxBelow(56)}, 0, true, 0x200, 0x400),
     Block({Gate(2)}, {}),
     Move({DxBelow(64)}, 0, false, 0x100),
     Move({DxBelow(80)}, 0, true, 0x100, 0x200),
     Move({DxBelow(96)}, 0, true, 0x200, 0x400),
-    {.when = {DxBelow(128)},
-     .outcome = R::kPress,
-     .word = 0,
-     .toward = false,
-     .word2 = 0x200,
-     .twinWord = kDown,
-     .twinToward = true},
+    {.when = {DxBelow(128)}, .outcome = R::kPress, .word = 0, .toward = false, .word2 = 0x200, .twinWord = kDown, .twinToward = true},
 };
+// clang-format on
 // Both on the ground, r = 0: the attack band.
 constexpr ThinkRow kAttack[] = {
     Move({DxBelow(64)}, kDown, false, 0x100),
@@ -53,13 +49,12 @@ constexpr ThinkRow kAttack[] = {
     Move({DxBelow(128)}, kDown, true, 0x200),
     Block({Gate(3), kInView, DxBelow(512)}, kGaugeSpecial),
 };
+// clang-format off
 constexpr ThinkRow kBothOnGround[] = {
-    {.when = {DxAbove(128), DxBelow(160), OneIn(15)},
-     .outcome = R::kHeld,
-     .word = Fighter::kInputAct,
-     .toward = true},
+    {.when = {DxAbove(128), DxBelow(160), OneIn(15)}, .outcome = R::kHeld, .word = Fighter::kInputAct, .toward = true},
     {.when = {Is(T::kDraw, 2)}, .outcome = R::kBlock, .then = kApproach, .otherwise = kAttack},
 };
+// clang-format on
 // On the ground, the target in the air.
 constexpr ThinkRow kTargetInAir[] = {
     Block({Gate(3), kInView, DxBelow(32)}, kGaugeSpecial),

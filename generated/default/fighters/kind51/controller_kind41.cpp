@@ -28,20 +28,16 @@ constexpr ThinkRow kGroup0Moves[] = {
 };
 // Both on the ground, the draw 1: the approach; the column's words at 64.0 to 96.0 (P1, P2) and
 // in the fallback (P3).
+// clang-format off
 constexpr ThinkRow kGroundDraw1[] = {
     Move({DxBelow(56)}, 0, true, 0x200),
     Move({DxBelow(64)}, 0, false, 0x100),
     Move({DxBelow(80)}, 0, true, 0x100, 0x200),
-    {.when = {DxBelow(96)},
-     .outcome = R::kPress,
-     .word = 0,
-     .toward = false,
-     .word2 = 0x200,
-     .twinWord = kDown,
-     .twinToward = true},
+    {.when = {DxBelow(96)}, .outcome = R::kPress, .word = 0, .toward = false, .word2 = 0x200, .twinWord = kDown, .twinToward = true},
     Block({Gate(0)}, kGroup0Moves),
     Move({DxBelow(512), OneIn(16)}, 0, true, 0x200, 0x400),
 };
+// clang-format on
 constexpr ThinkRow kBothOnGround[] = {
     Hold({DxAbove(128), DxBelow(160), OneIn(15)}, Fighter::kInputAct, true),
     Coin(kGroundDraw1, kGroundDraw0),

@@ -152,12 +152,11 @@ static_assert(kFighterKindClasses[52].bytes == sizeof(FighterKind52) &&
               kFighterKindClasses[52].constructor == FighterKind52::ConstructAddress);
 
 // The kind's record (+168), frame table (+992) and scale 1.0, then InitFighterBase.
+// clang-format off
 inline constexpr auto kKind52Inits = std::to_array<KindInitRow>({
-    {.name = "FighterKind52::Init",
-     .address = 0x8255AE80,
-     .record = 0x82015FC0,
-     .data = 0x8229C098},
+    {.name = "FighterKind52::Init", .address = 0x8255AE80, .record = 0x82015FC0, .data = 0x8229C098},
 });
+// clang-format on
 
 // The four starts at their own addresses: the floating jump (stronger under the rule option, after
 // slot 111), the jump, and the two powered moves paid by gauge B or its portion.

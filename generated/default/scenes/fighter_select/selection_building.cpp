@@ -148,26 +148,13 @@ struct MarkerQuadRow {
   bool additive;
   bool spark;  // scaled, centred, and drifting by pad
 };
+// clang-format off
 constexpr auto kCursorQuadRows = std::to_array<MarkerQuadRow>({
-    {.quad = {.sortKey = -21,
-              .width = 32,
-              .height = 32,
-              .rect = {addr::kHalf, 0x82088710, 0x82088708, 0x82088704}},
-     .additive = false,
-     .spark = false},
-    {.quad = {.sortKey = -22,
-              .width = 32,
-              .height = 32,
-              .rect = {addr::kHalf, 0x820886F8, 0x82088708, 0x8208870C}},
-     .additive = true,
-     .spark = false},
-    {.quad = {.sortKey = -23,
-              .width = 72,
-              .height = 72,
-              .rect = {0x820886F4, 0x820886F8, 0x820886FC, 0x82088700}},
-     .additive = true,
-     .spark = true},
+    {.quad = {.sortKey = -21, .width = 32, .height = 32, .rect = {addr::kHalf, 0x82088710, 0x82088708, 0x82088704}}, .additive = false, .spark = false},
+    {.quad = {.sortKey = -22, .width = 32, .height = 32, .rect = {addr::kHalf, 0x820886F8, 0x82088708, 0x8208870C}}, .additive = true, .spark = false},
+    {.quad = {.sortKey = -23, .width = 72, .height = 72, .rect = {0x820886F4, 0x820886F8, 0x820886FC, 0x82088700}}, .additive = true, .spark = true},
 });
+// clang-format on
 static_assert(kCursorQuadRows.size() == 3);
 
 // By pad 0..3: the corner's pivot (one or zero on each axis), its flips, and the spark's drift.
@@ -743,64 +730,24 @@ struct PanelQuadRow {
   GuestAddr offsetY;
   QuadRow layout;
 };
+// clang-format off
 constexpr auto kPanelQuads = std::to_array<PanelQuadRow>({
-    {.quad = 0,
-     .graphic = 1,
-     .offsetX = 0,
-     .offsetY = 0,
-     .layout = {.sortKey = -8,
-                .width = 224,
-                .height = 240,
-                .rect = {0x82088788, addr::kHalf, 0x8208878C, 0x82088790}}},
-    {.quad = 2,
-     .graphic = 1,
-     .offsetX = 0,
-     .offsetY = 0,
-     .layout = {.sortKey = -10,
-                .width = 224,
-                .height = 240,
-                .rect = {addr::kHalf, addr::kHalf, 0x8208874C, 0x82088790}}},
-    {.quad = 6,
-     .graphic = 2,
-     .offsetX = 0,
-     .offsetY = kPanelBelow,
-     .layout = {.sortKey = -20,
-                .width = 224,
-                .height = 96,
-                .rect = {addr::kHalf, addr::kHalf, 0x8208874C, 0x82088794}}},
-    {.quad = 7,
-     .graphic = 6,
-     .offsetX = 0x82921484,
-     .offsetY = 0x82921488,
-     .layout = {.sortKey = -21,
-                .width = 44,
-                .height = 44,
-                .rect = {0x82019880, addr::kHalf, 0x82088740, 0x82088744}}},
-    {.quad = 17,
-     .graphic = 7,
-     .offsetX = 0,
-     .offsetY = 0,
-     .layout = {.sortKey = -15,
-                .width = 192,
-                .height = 224,
-                .rect = {0x82088798, addr::kHalf, 0x8208879C, 0x8208874C}}},
-    {.quad = 18,
-     .graphic = 7,
-     .offsetX = 0,
-     .offsetY = 0,
-     .layout = {.sortKey = -20,
-                .width = 192,
-                .height = 224,
-                .rect = {addr::kHalf, addr::kHalf, 0x8201987C, 0x8208874C}}},
-    {.quad = 19,
-     .graphic = 6,
-     .offsetX = 0x8292148C,
-     .offsetY = 0x82921490,
-     .layout = {.sortKey = -20,
-                .width = 44,
-                .height = 44,
-                .rect = {0x82019880, addr::kHalf, 0x82088740, 0x82088744}}},
+    {.quad = 0, .graphic = 1, .offsetX = 0, .offsetY = 0,
+     .layout = {.sortKey = -8, .width = 224, .height = 240, .rect = {0x82088788, addr::kHalf, 0x8208878C, 0x82088790}}},
+    {.quad = 2, .graphic = 1, .offsetX = 0, .offsetY = 0,
+     .layout = {.sortKey = -10, .width = 224, .height = 240, .rect = {addr::kHalf, addr::kHalf, 0x8208874C, 0x82088790}}},
+    {.quad = 6, .graphic = 2, .offsetX = 0, .offsetY = kPanelBelow,
+     .layout = {.sortKey = -20, .width = 224, .height = 96, .rect = {addr::kHalf, addr::kHalf, 0x8208874C, 0x82088794}}},
+    {.quad = 7, .graphic = 6, .offsetX = 0x82921484, .offsetY = 0x82921488,
+     .layout = {.sortKey = -21, .width = 44, .height = 44, .rect = {0x82019880, addr::kHalf, 0x82088740, 0x82088744}}},
+    {.quad = 17, .graphic = 7, .offsetX = 0, .offsetY = 0,
+     .layout = {.sortKey = -15, .width = 192, .height = 224, .rect = {0x82088798, addr::kHalf, 0x8208879C, 0x8208874C}}},
+    {.quad = 18, .graphic = 7, .offsetX = 0, .offsetY = 0,
+     .layout = {.sortKey = -20, .width = 192, .height = 224, .rect = {addr::kHalf, addr::kHalf, 0x8201987C, 0x8208874C}}},
+    {.quad = 19, .graphic = 6, .offsetX = 0x8292148C, .offsetY = 0x82921490,
+     .layout = {.sortKey = -20, .width = 44, .height = 44, .rect = {0x82019880, addr::kHalf, 0x82088740, 0x82088744}}},
 });
+// clang-format on
 static_assert(kPanelQuads.size() == 7);
 constexpr uint32_t kReadyMarkGraphic = 8;
 constexpr GuestAddr kNameMaxWidth = 0x8208838C;

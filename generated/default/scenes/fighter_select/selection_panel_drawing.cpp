@@ -121,6 +121,7 @@ constexpr AxisTerm BelowAMinus(GuestAddr a) {
 constexpr AxisTerm ByView(GuestAddr choosing, GuestAddr resolved) {
   return {.offset = {choosing, resolved}};
 }
+// clang-format off
 constexpr auto kPlacementRows = std::to_array<PlacementRow>({
     {0, 2, {}, {}},
     {3, 3, {}, {.belowA = true}},
@@ -129,13 +130,12 @@ constexpr auto kPlacementRows = std::to_array<PlacementRow>({
     {6, 6, {}, {.belowA = true}},
     {7, 7, Plus(0x82921484), Plus(0x82921488)},
     {8, 10, Minus(0x82012378), {.offset = {0x82088380, kPanelHighlightWidth}, .sign = {1, -1}}},
-    {11, 13, ByView(kSecondPlateOffsets[0], kSecondPlateOffsets[1]),
-     ByView(kSecondPlateOffsets[0] + 4, kSecondPlateOffsets[1] + 4)},
-    {14, 16, ByView(kLabelPlateOffsets[0], kLabelPlateOffsets[1]),
-     ByView(kLabelPlateOffsets[0] + 4, kLabelPlateOffsets[1] + 4)},
+    {11, 13, ByView(kSecondPlateOffsets[0], kSecondPlateOffsets[1]), ByView(kSecondPlateOffsets[0] + 4, kSecondPlateOffsets[1] + 4)},
+    {14, 16, ByView(kLabelPlateOffsets[0], kLabelPlateOffsets[1]), ByView(kLabelPlateOffsets[0] + 4, kLabelPlateOffsets[1] + 4)},
     {17, 18, {}, {}},
     {19, 19, Plus(0x8292148C), Plus(0x82921490)},
 });
+// clang-format on
 constexpr bool PlacesEveryQuadOnce() {
   uint32_t next = 0;
   for (const PlacementRow& r : kPlacementRows) {

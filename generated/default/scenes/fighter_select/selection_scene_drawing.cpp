@@ -387,14 +387,14 @@ struct BannerRow {
   GuestAddr y;
   be<float> (ReadyBanner::*marks)[2];
 };
+// clang-format off
 constexpr auto kBannerRows = std::to_array<BannerRow>({
-    {&TextGetterAt(0x824CBC30) /* LookupTextBank0Map76 */,
-     &TextGetterAt(0x824CD980) /* LookupTextBank2Map3 */, &GetArenaOptionByte, 0x82013264,
+    {&TextGetterAt(0x824CBC30) /* LookupTextBank0Map76 */, &TextGetterAt(0x824CD980) /* LookupTextBank2Map3 */, &GetArenaOptionByte, 0x82013264,
      &ReadyBanner::arenaMarks},
-    {&TextGetterAt(0x824CBC80) /* LookupTextBank0Map77 */,
-     &TextGetterAt(0x824CD9D8) /* LookupTextBank2Map4 */, &MatchOptionByte, 0x820886E4,
+    {&TextGetterAt(0x824CBC80) /* LookupTextBank0Map77 */, &TextGetterAt(0x824CD9D8) /* LookupTextBank2Map4 */, &MatchOptionByte, 0x820886E4,
      &ReadyBanner::optionMarks},
 });
+// clang-format on
 
 // The name of an option value; a value outside the names' map has the empty text.
 GuestAddr OptionName(Guest g, const TextGetter& names, int32_t value, GuestAddr empty) {

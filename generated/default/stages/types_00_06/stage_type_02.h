@@ -131,21 +131,17 @@ struct StageType02Task1 {
   // The script: 0 when another state is to run at once, else 1.
   QF_STATIC_ROUTINE(0x82573528, uint32_t, Step, GuestAddr task);
   // Event 1's watched slots: the principals, then the kind-10 fighter and the kind-44 fighter.
+  // clang-format off
   static constexpr auto kWatched = std::to_array<WatchedSlot>({
       kPrincipalWatches[0],
       kPrincipalWatches[1],
       kPrincipalWatches[2],
       kPrincipalWatches[3],
       kPrincipalWatches[4],
-      {.principal = WatchedSlot::kFixedSlot,
-       .slot = StageType02::kGuideSlot,
-       .role = kScriptRole,
-       .result = 5},
-      {.principal = WatchedSlot::kFixedSlot,
-       .slot = StageType02::kFoeSlot,
-       .role = kScriptRole,
-       .result = 6},
+      {.principal = WatchedSlot::kFixedSlot, .slot = StageType02::kGuideSlot, .role = kScriptRole, .result = 5},
+      {.principal = WatchedSlot::kFixedSlot, .slot = StageType02::kFoeSlot, .role = kScriptRole, .result = 6},
   });
+  // clang-format on
   // Run, task slot 0.
   // clang-format off
   static constexpr auto kRows = std::to_array<EventTaskRow<StageType02Task1>>({
@@ -183,21 +179,17 @@ struct StageType02Task2 {
   QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes00To06FinishedTests,
                         kType02Event2Finished);
   // Event 2's: the kind-0 fighter of slot 0 first (role 0), the principals, the kind-44 fighter.
+  // clang-format off
   static constexpr auto kWatched = std::to_array<WatchedSlot>({
-      {.principal = WatchedSlot::kFixedSlot,
-       .slot = StageType02::kHeraldSlot,
-       .role = 0,
-       .result = 0},
+      {.principal = WatchedSlot::kFixedSlot, .slot = StageType02::kHeraldSlot, .role = 0, .result = 0},
       {.principal = 0, .slot = 0, .role = 1, .result = 1},
       {.principal = 1, .slot = 0, .role = 2, .result = 2},
       {.principal = 2, .slot = 0, .role = 3, .result = 3},
       {.principal = 3, .slot = 0, .role = 4, .result = 4},
       {.principal = 4, .slot = 0, .role = 5, .result = 5},
-      {.principal = WatchedSlot::kFixedSlot,
-       .slot = StageType02::kFoeSlot,
-       .role = kScriptRole,
-       .result = 6},
+      {.principal = WatchedSlot::kFixedSlot, .slot = StageType02::kFoeSlot, .role = kScriptRole, .result = 6},
   });
+  // clang-format on
   // Run, task slot 0.
   // clang-format off
   static constexpr auto kRows = std::to_array<EventTaskRow<StageType02Task2>>({

@@ -105,8 +105,7 @@ struct StageType20 {
   // committed and the phase's spawner run until one answers non-zero, then the stage's timer.
   // clang-format off
   static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x82598260, .deletingDestructor = 0x82598448, .advanceEvents = 0x8259AAA0, .table = kVTable, .depthMax = kDepthMax,
-       .phases = kPhases},
+      {.construct = 0x82598260, .deletingDestructor = 0x82598448, .advanceEvents = 0x8259AAA0, .table = kVTable, .depthMax = kDepthMax, .phases = kPhases},
   });
   // clang-format on
   QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);

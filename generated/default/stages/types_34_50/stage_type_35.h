@@ -43,18 +43,13 @@ struct StageType35 {
   Stage stage;
 
   // Stage::Construct, then this class's table. Answers the stage.
+  // clang-format off
   static constexpr auto kThinRows = std::to_array<ThinStageRow>({
-      {.type = 35,
-       .table = kVTable,
-       .construct = 0x825B25F8,
-       .deletingDestructor = 0x825B26A0,
-       .checkStageClear = 0x825B2700,
-       .advanceEvents = 0x825B27A0,
-       .clearCentre = kClearCentre,
-       .areaEnd = {.wavesNeeded = 5, .kinds = {}, .kindCount = 0, .moreFrom = 0, .more = {}},
-       .clearedKinds = {45, 35, 30},
+      {.type = 35, .table = kVTable, .construct = 0x825B25F8, .deletingDestructor = 0x825B26A0, .checkStageClear = 0x825B2700, .advanceEvents = 0x825B27A0,
+       .clearCentre = kClearCentre, .areaEnd = {.wavesNeeded = 5, .kinds = {}, .kindCount = 0, .moreFrom = 0, .more = {}}, .clearedKinds = {45, 35, 30},
        .clearedCount = 3},
   });
+  // clang-format on
   QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinRows, 0);
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, ThinStageDeletingDestructor, kThinRows, 0);
   // Phase 0: 1 while the stage is not cleared; 0 once phase 1 is requested.

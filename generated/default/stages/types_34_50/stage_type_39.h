@@ -36,15 +36,12 @@ struct StageType39 {
   Stage stage;
 
   // Stage::Construct, then this class's table. Answers the stage.
+  // clang-format off
   static constexpr auto kThinRows = std::to_array<ThinStageRow>({
-      {.type = 39,
-       .table = kVTable,
-       .construct = 0x825B4D70,
-       .deletingDestructor = 0x825B4DE8,
-       .checkStageClear = 0x825B4E48,
-       .areaEnd = {.wavesNeeded = 4, .kinds = {23, 46}, .kindCount = 2, .moreFrom = 0, .more = {}},
-       .endsOnLeaving = true},
+      {.type = 39, .table = kVTable, .construct = 0x825B4D70, .deletingDestructor = 0x825B4DE8, .checkStageClear = 0x825B4E48,
+       .areaEnd = {.wavesNeeded = 4, .kinds = {23, 46}, .kindCount = 2, .moreFrom = 0, .more = {}}, .endsOnLeaving = true},
   });
+  // clang-format on
   QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinRows, 0);
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, ThinStageDeletingDestructor, kThinRows, 0);
   // Phase 0: 1 while it waits; 0 once it has marked the kinds, ended the stage and requested

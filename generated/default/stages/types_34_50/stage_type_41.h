@@ -41,13 +41,11 @@ struct StageType41 {
   Stage stage;
 
   // Stage::Construct, this class's table, the right wall at 1152.0 raised. Answers the stage.
+  // clang-format off
   static constexpr auto kThinRows = std::to_array<ThinStageRow>({
-      {.type = 41,
-       .table = kVTable,
-       .construct = 0x825B6718,
-       .deletingDestructor = 0x825B67C8,
-       .wallRight = kWallRight},
+      {.type = 41, .table = kVTable, .construct = 0x825B6718, .deletingDestructor = 0x825B67C8, .wallRight = kWallRight},
   });
+  // clang-format on
   QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinRows, 0);
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, ThinStageDeletingDestructor, kThinRows, 0);
 

@@ -37,15 +37,12 @@ struct StageType47 {
   Stage stage;
 
   // Stage::Construct, then this class's table. Answers the stage.
+  // clang-format off
   static constexpr auto kThinRows = std::to_array<ThinStageRow>({
-      {.type = 47,
-       .table = kVTable,
-       .construct = 0x825B9538,
-       .deletingDestructor = 0x825B95C0,
-       .checkStageClear = 0x825B9620,
-       .areaEnd = {.wavesNeeded = 3, .kinds = {45, 35}, .kindCount = 2, .moreFrom = 0, .more = {}},
-       .endsOnLeaving = true},
+      {.type = 47, .table = kVTable, .construct = 0x825B9538, .deletingDestructor = 0x825B95C0, .checkStageClear = 0x825B9620,
+       .areaEnd = {.wavesNeeded = 3, .kinds = {45, 35}, .kindCount = 2, .moreFrom = 0, .more = {}}, .endsOnLeaving = true},
   });
+  // clang-format on
   QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinRows, 0);
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, ThinStageDeletingDestructor, kThinRows, 0);
   // Phase 0: 1 while it waits; 0 once it has marked the kinds, ended the stage and requested

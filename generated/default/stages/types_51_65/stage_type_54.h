@@ -148,8 +148,7 @@ struct StageType54 {
   static uint32_t WhilePinningTheOpponentsGauge(Guest g, GuestAddr stage);
   // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 2, .size = sizeof(StageType54Task2), .construct = StageType54Task2::Construct,
-       .wait = opponent::WhileOpponentPresent, .address = 0x825BE8A8},
+      {.event = 2, .size = sizeof(StageType54Task2), .construct = StageType54Task2::Construct, .wait = opponent::WhileOpponentPresent, .address = 0x825BE8A8},
       {.event = 3, .size = sizeof(StageType54Task3), .construct = StageType54Task3::Construct,
        .retry = true, .enter = QueueAwardOnceMade<kAward>, .address = 0x825BE6C8},
       {.event = 1, .size = sizeof(StageType54Task1), .construct = StageType54Task1::Construct, .wait = WhilePinningTheOpponentsGauge, .address = 0x825BE7A0},

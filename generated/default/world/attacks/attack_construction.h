@@ -221,6 +221,7 @@ using enum Layout;
 using enum Form;
 
 // The classes, in guest order.
+// clang-format off
 inline constexpr AttackClass kAttackClasses[] = {
     Class(0x82461018, 1, 1032, kSpriteB, kOwnerBlock, 0x82010680, Dc(788, 27), Block2Word(1028), 1,
           1, {{{{12, 0, 9}}}, true, 80, true}, Texture(2, 7)),
@@ -262,13 +263,10 @@ inline constexpr AttackClass kAttackClasses[] = {
     Class(0x824632D8, 22, 1192, kSpriteB, kOwnerBlock, kOwnTable,
           Dc(788, 11, 0, DisplayBlend::kAlpha), kNoFrameWord, 1, 0,
           {{{{12, 0, 3}, {24, 12, 1}}}, false, 0, true}, Texture(2, 10, true),
-          {H(80, 64), BlockHalf(74, kBlockAngleHalf), kOneAndAHalf, Shape(1148, 22),
-           ShapeOption(1148)}),
+          {H(80, 64), BlockHalf(74, kBlockAngleHalf), kOneAndAHalf, Shape(1148, 22), ShapeOption(1148)}),
     Class(0x82463618, 24, 1172, kSprite, kOwnerBlock, 0x82010DE8, {Display::kBlock17, 948, 15},
           Block2Word(1168), kNotWritten, -1, {{{{36, 36, 3}}}, true, 0, true}, Attach(2, 20, 3),
-          {{Op::kOwnerOffset, 12, 0},
-           {Op::kFloatAtMost, 1000, kMirrorShrink},
-           {Op::kSpriteFloat, 468, addr::kOne}}),
+          {{Op::kOwnerOffset, 12, 0}, {Op::kFloatAtMost, 1000, kMirrorShrink}, {Op::kSpriteFloat, 468, addr::kOne}}),
     Class(0x824637A8, 25, 1172, kSprite, kOwner, kOwnTable, {Display::kBlock15, 948, 15},
           Block2Word(1168), kNotWritten, -1, kNoMotion, Attach(2, 12, 0)),
     Class(0x824638B8, 26, 1172, kSprite, kOwner, 0x82010E98, {Display::kBlock15, 948, 15},
@@ -285,6 +283,7 @@ inline constexpr AttackClass kAttackClasses[] = {
     Class(0x82463F40, 32, 1172, kSprite, kSourceTarget, 0x82011088, Dc(948, 26), Block1Word(1168),
           0, 1, kNoMotion, Attach(1, 70, 1, false)),
 };
+// clang-format on
 
 // The classes whose constructors the image is not known to place: their creators call them
 // directly.

@@ -68,6 +68,7 @@ constexpr CreatorWrite Plus(uint16_t at, uint8_t arg) {
 constexpr uint16_t kX = 12, kY = 16, kZ = 20, kVx = 24, kVy = 28, kVz = 32, kDx = 36, kDy = 40,
                    kDz = 44, kScale = 52, kLife = 80, kTimer = 78;
 
+// clang-format off
 inline constexpr AttackCreator kCreators[] = {
     Creator(1, 1032, &AttackObject01::Construct),
     Creator(2, 1032, &AttackObject02::Construct),
@@ -102,15 +103,12 @@ inline constexpr AttackCreator kCreators[] = {
     Creator(25, 1172, &AttackObject25::Construct,
             {W(kDx, 0), W(kDy, 1), W(kDz, 2), Plus(kX, 0), Plus(kY, 1), Plus(kZ, 2), W(kScale, 3)}),
     Creator(26, 1172, &AttackObject26::Construct,
-            {W(kDx, 0), W(kDy, 1), W(kDz, 2), Plus(kX, 0), Plus(kY, 1), Plus(kZ, 2), W(kScale, 3),
-             W(kVz, 4), H(kLife, 5)}),
+            {W(kDx, 0), W(kDy, 1), W(kDz, 2), Plus(kX, 0), Plus(kY, 1), Plus(kZ, 2), W(kScale, 3), W(kVz, 4), H(kLife, 5)}),
     Creator(27, 1172, &AttackObject27::Construct,
-            {W(kDx, 0), W(kDy, 1), W(kDz, 2), Plus(kX, 0), Plus(kY, 1), Plus(kZ, 2), W(kScale, 3),
-             W(kVz, 4), H(kLife, 5)}),
+            {W(kDx, 0), W(kDy, 1), W(kDz, 2), Plus(kX, 0), Plus(kY, 1), Plus(kZ, 2), W(kScale, 3), W(kVz, 4), H(kLife, 5)}),
     Creator(28, 1192, &AttackObject28::Construct, {W(kX, 0), W(kY, 1), W(kZ, 2), W(kScale, 3)}),
     Creator(29, 420, &AttackObject29::Construct,
-            {W(kX, 0), W(kY, 1), W(kZ, 2), W(kVx, 3), W(kVy, 4), W(kVz, 5), W(kScale, 6),
-             H(kLife, 7), H(kTimer, 8)}),
+            {W(kX, 0), W(kY, 1), W(kZ, 2), W(kVx, 3), W(kVy, 4), W(kVz, 5), W(kScale, 6), H(kLife, 7), H(kTimer, 8)}),
     Creator(30, 1172, &AttackObject30::Construct),
     Creator(31, 420, &AttackObject31::Construct,
             {W(kX, 0), W(kY, 1), W(kZ, 2), W(kScale, 3), H(kTimer, 4)}),
@@ -121,8 +119,7 @@ inline constexpr AttackCreator kCreators[] = {
     Creator(34, 448, &OwnerOnly<AttackObject34::Construct>),
     Creator(35, 448, &OwnerOnly<AttackObject35::Construct>),
     Creator(36, 1168, &AttackObject36::Construct,
-            {W(kX, 0), W(kY, 1), W(kZ, 2), W(kVx, 3), W(kVy, 4), W(kVz, 5), W(kDx, 6), W(kDy, 7),
-             W(kDz, 8), H(kLife, 9)}),
+            {W(kX, 0), W(kY, 1), W(kZ, 2), W(kVx, 3), W(kVy, 4), W(kVz, 5), W(kDx, 6), W(kDy, 7), W(kDz, 8), H(kLife, 9)}),
     Creator(37, 448, &WithBlock<AttackObject37::Construct>),
     Creator(38, 448, &WithBlock<AttackObject38::Construct>),
     Creator(39, 888, &OwnerOnly<AttackObject39::Construct>,
@@ -130,6 +127,7 @@ inline constexpr AttackCreator kCreators[] = {
     Creator(40, 888, &OwnerOnly<AttackObject40::Construct>,
             {W(kX, 0), W(kY, 1), W(kZ, 2), W(kScale, 3), W(kDz, 4), H(kLife, 5), H(kTimer, 6)}),
 };
+// clang-format on
 static_assert(std::size(kCreators) == 40);
 
 constexpr const AttackCreator& Row(uint8_t number) {

@@ -80,6 +80,7 @@ struct AttackTeardown {
 inline constexpr AttackMemberAt kSpriteAt420 = {AttackMember::kSpriteA, 420};
 inline constexpr AttackMemberAt kSpriteBAt420 = {AttackMember::kSpriteB, 420};
 
+// clang-format off
 inline constexpr auto kAttackTeardowns = std::to_array<AttackTeardown>({
     // SpriteAttackObject::~SpriteAttackObject: the SpriteAttackObject and LauncherBaseObject
     // classes (through their deleting destructors).
@@ -87,11 +88,7 @@ inline constexpr auto kAttackTeardowns = std::to_array<AttackTeardown>({
     // SpriteBAttackObject::DeletingDestructor.
     {0x82460FC0, true, {kSpriteBAt420}},
     // AttackObject08::~AttackObject08: its two rotated sprites, +1964 first, then its display.
-    {0x82461F00,
-     false,
-     {{{AttackMember::kSpriteB, 1964},
-       {AttackMember::kSpriteB, 1596},
-       {AttackMember::kDisplay, 448}}}},
+    {0x82461F00, false, {{{AttackMember::kSpriteB, 1964}, {AttackMember::kSpriteB, 1596}, {AttackMember::kDisplay, 448}}}},
     // AttackObject11::DeletingDestructor.
     {0x824625A0, true, {{{AttackMember::kSpriteB, 916}, {AttackMember::kDisplay, 448}}}},
     // AttackObject18::DeletingDestructor: the SpriteBAttackObject classes with a display member
@@ -103,16 +100,16 @@ inline constexpr auto kAttackTeardowns = std::to_array<AttackTeardown>({
     // at +948; its display, then what SpriteAttackObject::~SpriteAttackObject destroys.
     {0x824645F8, true, {{{AttackMember::kDisplay, 948}, kSpriteAt420}}},
 });
+// clang-format on
 
 // Destructors the image is not known to place; the classes' own tables reach them.
+// clang-format off
 inline constexpr auto kUnplacedAttackTeardowns = std::to_array<AttackTeardown>({
     // AttackObject13::DeletingDestructor: AttackObject10 and 13, their held Handle.
     {0, true, {{{AttackMember::kHandle, 420}}}},
     // AttackObject07::DeletingDestructor: AttackObject07 and 09, the rotated sprite, the cue of
     // their sound, the display member.
-    {0,
-     true,
-     {{{AttackMember::kSpriteB, 952}, {AttackMember::kCue, 916}, {AttackMember::kDisplay, 448}}}},
+    {0, true, {{{AttackMember::kSpriteB, 952}, {AttackMember::kCue, 916}, {AttackMember::kDisplay, 448}}}},
     // AttackObject08::DeletingDestructor: what AttackObject08::~AttackObject08 destroys.
     {0, true, kAttackTeardowns[2].members},
     // LauncherObject03::DeletingDestructor: its display member, its owner link, its sprite.
@@ -120,6 +117,7 @@ inline constexpr auto kUnplacedAttackTeardowns = std::to_array<AttackTeardown>({
     // AttackObject40::~AttackObject40 (AttackObject39's layout): the strip sprite, the strip.
     {0, true, {{{AttackMember::kStripSprite, 656}, {AttackMember::kStripDisplay, 460}}}},
 });
+// clang-format on
 
 template <size_t N>
 constexpr bool AttackTeardownsAreWellFormed(const std::array<AttackTeardown, N>& rows) {

@@ -78,38 +78,15 @@ struct LauncherPattern {
   bool stats;
   bool scaleFloat;
 };
+// clang-format off
 inline constexpr auto kLauncherPatterns = std::to_array<LauncherPattern>({
-    {.address = 0x82466998,
-     .key = kLauncherKey + 1,
-     .size = 964,
-     .animation = kLauncher01Animation,
-     .optionAnimation = -1,
-     .tint = false,
-     .stats = false,
+    {.address = 0x82466998, .key = kLauncherKey + 1, .size = 964, .animation = kLauncher01Animation, .optionAnimation = -1, .tint = false, .stats = false,
      .scaleFloat = false},  // 01
-    {.address = 0x824670B0,
-     .key = kLauncherKey + 4,
-     .size = 960,
-     .animation = kLauncher04Animation,
-     .optionAnimation = kLauncher04OptionAnimation,
-     .tint = true,
-     .stats = true,
-     .scaleFloat = false},
-    {.address = 0x824672A0,
-     .key = kLauncherKey + 5,
-     .size = 964,
-     .animation = kLauncher05Animation,
-     .optionAnimation = -1,
-     .tint = true,
-     .stats = true,
+    {.address = 0x824670B0, .key = kLauncherKey + 4, .size = 960, .animation = kLauncher04Animation, .optionAnimation = kLauncher04OptionAnimation,
+     .tint = true, .stats = true, .scaleFloat = false},
+    {.address = 0x824672A0, .key = kLauncherKey + 5, .size = 964, .animation = kLauncher05Animation, .optionAnimation = -1, .tint = true, .stats = true,
      .scaleFloat = true},  // 05
-    {.address = 0x82467488,
-     .key = kLauncherKey + 6,
-     .size = 960,
-     .animation = kLauncher06Animation,
-     .optionAnimation = -1,
-     .tint = true,
-     .stats = true,
+    {.address = 0x82467488, .key = kLauncherKey + 6, .size = 960, .animation = kLauncher06Animation, .optionAnimation = -1, .tint = true, .stats = true,
      .scaleFloat = false},  // 06
     {.address = 0x82467658,
      .key = kLauncherKey + 7,
@@ -120,20 +97,21 @@ inline constexpr auto kLauncherPatterns = std::to_array<LauncherPattern>({
      .stats = false,
      .scaleFloat = false},  // 07
 });
+// clang-format on
 // Builds the pattern's part in `object` for `owner` (non-null); `animation` stands where the row
 // has -1.
 void ConstructLauncher(Guest g, GuestAddr object, GuestAddr owner, const LauncherPattern& row,
                        int32_t animation = 0);
 // The deleting destructors of the launchers on LauncherBaseObject: their handles (the highest
 // first), then what SpriteAttackObject::~SpriteAttackObject destroys.
+// clang-format off
 inline constexpr auto kLauncherTeardowns = std::to_array<AttackTeardown>({
     // LauncherObject01::DeletingDestructor: LauncherObject01, 02, 01B, 04, 05 and 06.
     {0x82466C08, true, {{{AttackMember::kHandle, 952}, kSpriteAt420}}},
     // LauncherObject07::DeletingDestructor: the held object's handle, then the owner's.
-    {0x824679A8,
-     true,
-     {{{AttackMember::kHandle, 960}, {AttackMember::kHandle, 952}, kSpriteAt420}}},
+    {0x824679A8, true, {{{AttackMember::kHandle, 960}, {AttackMember::kHandle, 952}, kSpriteAt420}}},
 });
+// clang-format on
 static_assert(AttackTeardownsAreWellFormed(kLauncherTeardowns));
 
 // LauncherBaseObject (attack_object.h; its +948 word the owner's frame-box table word) and the

@@ -48,6 +48,7 @@ constexpr DisplayClassSlots Counted(uint8_t n, GuestAddr t, uint32_t word,
 
 // Vertices per class from the catalogue; the classes whose count is a word or a rule answer it
 // as their own slot routines do.
+// clang-format off
 inline constexpr DisplayClassSlots kDisplayClassSlots[] = {
     display_slots::Rect(0, 0x820123CC, 0),
     display_slots::Strip(1, 0x82012404, SlotAnswer::kAddressOf, SlotAnswer::kConstant, 58),
@@ -111,17 +112,12 @@ inline constexpr DisplayClassSlots kDisplayClassSlots[] = {
     display_slots::Rect(58, DisplayObject58::kVTable, 0),
     display_slots::Strip(59, DisplayObject59::kVTable, SlotAnswer::kWordAt,
                          SlotAnswer::kStripInVector, 0),
-    {.number = 60,
-     .table = 0x82013108,
-     .vertices = SlotAnswer::kWordAt,
-     .count = SlotAnswer::kRectsInVector,
-     .countValue = 0,
-     .type = 8,
-     .frameOffset = 212},
+    {.number = 60, .table = 0x82013108, .vertices = SlotAnswer::kWordAt, .count = SlotAnswer::kRectsInVector, .countValue = 0, .type = 8, .frameOffset = 212},
     display_slots::Counted(61, 0x82013140, 976),
     display_slots::Counted(62, 0x82013178, 208),
     display_slots::Counted(63, 0x820131B0, 208),
 };
+// clang-format on
 constexpr bool DisplayClassSlotsAreWellFormed() {
   for (size_t i = 0; i < std::size(kDisplayClassSlots); ++i) {
     const auto& r = kDisplayClassSlots[i];

@@ -96,6 +96,7 @@ GuestAddr ConstructB24(Guest g, GuestAddr object, uint32_t r4);
 using enum Place;
 using enum Adjust;
 
+// clang-format off
 inline constexpr Spawner kSpawners[] = {
     // SpawnEffectB01At
     SpawnRow(0x8244DFD8, 1140, B<1>(), kAt, kNoVariant, {{4, 52, 4}, {5, 72, 2}}, {{24, 4, 0}}),
@@ -145,15 +146,7 @@ inline constexpr Spawner kSpawners[] = {
              {{4, 36, 4}, {5, 40, 4}, {6, 44, 4}, {7, 52, 4}, {8, 72, 2}, {10, 80, 2}}, {}),
     // SpawnEffectB16At
     SpawnRow(0x8244EA68, 984, B<16>(), kAt, Arg(12),
-             {{4, 24, 4},
-              {5, 28, 4},
-              {6, 32, 4},
-              {7, 52, 4},
-              {8, 64, 4},
-              {9, 68, 4},
-              {10, 72, 2},
-              {11, 85, 1},
-              {13, 78, 2}},
+             {{4, 24, 4}, {5, 28, 4}, {6, 32, 4}, {7, 52, 4}, {8, 64, 4}, {9, 68, 4}, {10, 72, 2}, {11, 85, 1}, {13, 78, 2}},
              {}),
     // SpawnEffectB14AtWithFlag
     SpawnRow(0x8244EB08, 1140, B<14>(), kAt, Arg(6),
@@ -163,15 +156,7 @@ inline constexpr Spawner kSpawners[] = {
              {{4, 24, 4}, {5, 28, 4}, {6, 32, 4}, {7, 52, 4}, {8, 72, 2}, {9, 85, 1}}, {}),
     // SpawnEffectB17WithMotion
     SpawnRow(SpawnEffectB17WithMotionAddress, 1160, B<17>(), kAt, Arg(13),
-             {{4, 24, 4},
-              {5, 28, 4},
-              {6, 32, 4},
-              {7, 36, 4},
-              {8, 40, 4},
-              {9, 44, 4},
-              {10, 52, 4},
-              {11, 72, 2},
-              {12, 85, 1}},
+             {{4, 24, 4}, {5, 28, 4}, {6, 32, 4}, {7, 36, 4}, {8, 40, 4}, {9, 44, 4}, {10, 52, 4}, {11, 72, 2}, {12, 85, 1}},
              {}),
     // SpawnEffectB18At
     SpawnRow(0x8244ECB0, 1140, B<18>(), kAt, Arg(9),
@@ -207,6 +192,7 @@ inline constexpr Spawner kSpawners[] = {
     // SpawnEffectB27WithVelocity
     SpawnRow(0x8244F350, 1156, B<27>(), kAt, kNoVariant, {{4, 24, 4}, {5, 28, 4}, {6, 32, 4}}, {}),
 };
+// clang-format on
 static_assert(std::size(kSpawners) == 35);
 constexpr bool StoresFit() {
   for (const Spawner& r : kSpawners) {

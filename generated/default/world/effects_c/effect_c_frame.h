@@ -68,9 +68,7 @@ inline constexpr Teardown kBodyTeardowns[] = {
     // EffectC32 and EffectC33.
     {0x82452AB0, 3, {{{kDestroyGraphics, 924}, {kDropHandle, 916}, {kDestroySprite, 388}}}},
     // EffectC35: DisplayObject20's two inner graphics objects, the member, the sprite.
-    {0x824545F8, 4,
-     {{{kDestroyGraphics, 2400}, {kDestroyGraphics, 1136}, {kDestroyGraphics, 916},
-       {kDestroySprite, 388}}}},
+    {0x824545F8, 4, {{{kDestroyGraphics, 2400}, {kDestroyGraphics, 1136}, {kDestroyGraphics, 916}, {kDestroySprite, 388}}}},
 };
 inline constexpr Teardown kInlineTeardowns[] = {
     {0, 2, {{{kDropHandle, 844}, {kDestroyGraphics, 388}}}},  // EffectC13, EffectC14
@@ -322,8 +320,7 @@ inline constexpr Class kClasses[] = {
     {.constructor = 0x82451F70, .number = 30, .size = 1156, .table = 0x8200FC48, .count = 3,
      .members = {{{916, kDisplay48, kFixed, 3}, {1128, kLatch, kNothing, 0}, {1140, kSlot, kFixed, 0}}}, .subBlock = 2, .animation = 26, .pageValue = 13,
      .additive = false, .start = kPanel},
-    {.constructor = 0x82454560, .number = 35, .size = 2616, .table = 0x8200FDE0, .count = 1, .members = {{{916, kDisplay20, kNothing, 0}}},
-     .animation = 1},
+    {.constructor = 0x82454560, .number = 35, .size = 2616, .table = 0x8200FDE0, .count = 1, .members = {{{916, kDisplay20, kNothing, 0}}}, .animation = 1},
     {.constructor = 0x824546C0, .number = 36, .size = 2620, .table = kImpactTable, .count = 1, .members = {{{916, kDisplay21, kFixed, 0}}}, .animation = 2},
     {.constructor = 0x82454758, .number = 37, .size = 2620, .table = kImpactVariantTable, .count = 0, .animation = 5, .base = 36},
 };
@@ -437,6 +434,7 @@ struct DisplayMemberAccessorRow {
 };
 
 // The deleting destructors: rows {address, body}.
+// clang-format off
 inline constexpr DeletingDestructorOf kEffectCDeletingDestructors[] = {
     {effect_c::kImpactDeletingDestructor, &DestroyEffectC08},               // EffectC08 .. C11
     {0x82450308, &EffectCTeardownRow<effect_c::kInlineTeardowns, 0>::Run},  // EffectC13, C14
@@ -445,12 +443,12 @@ inline constexpr DeletingDestructorOf kEffectCDeletingDestructors[] = {
     {0x82450960, &EffectC17::Destruct},
     {0x82450D58, &DestroyEffectC18},
     {0x82451210, &EffectCTeardownRow<effect_c::kInlineTeardowns, 1>::Run},  // EffectC20 .. C23
-    {0x82452B30,
-     &DestroyOwnerDisplayEffect},  // DeleteOwnerDisplayEffect: C02 .. C07, C12, C19, C32, C33
+    {0x82452B30, &DestroyOwnerDisplayEffect},  // DeleteOwnerDisplayEffect: C02 .. C07, C12, C19, C32, C33
     {0x82453508, &EffectCTeardownRow<effect_c::kInlineTeardowns, 2>::Run},  // EffectC34
     {0x82454AD8, &EffectCTeardownRow<effect_c::kInlineTeardowns, 3>::Run},  // EffectC38
     {0x82457588, &EffectCTeardownRow<effect_c::kInlineTeardowns, 4>::Run},  // EffectC52
 };
+// clang-format on
 
 // --- Creators ---------------------------------------------------------------------------------
 

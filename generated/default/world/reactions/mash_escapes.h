@@ -28,20 +28,12 @@ struct AirMashRow {
   Landing landing;
 };
 
+// clang-format off
 inline constexpr auto kAirMashRows = std::to_array<AirMashRow>({
-    {.name = "Fighter::StepMashEscapeAir6",
-     .address = 0x8246FC90,
-     .lateFrom = 19,
-     .lateBonus = 6,
-     .escapeAbove = 6,
-     .landing = AirMashRow::kFloorThenSound},
-    {.name = "Fighter::StepMashEscapeAir8",
-     .address = 0x8246FE68,
-     .lateFrom = 25,
-     .lateBonus = 8,
-     .escapeAbove = 8,
-     .landing = AirMashRow::kSoundThenFloor},
+    {.name = "Fighter::StepMashEscapeAir6", .address = 0x8246FC90, .lateFrom = 19, .lateBonus = 6, .escapeAbove = 6, .landing = AirMashRow::kFloorThenSound},
+    {.name = "Fighter::StepMashEscapeAir8", .address = 0x8246FE68, .lateFrom = 25, .lateBonus = 8, .escapeAbove = 8, .landing = AirMashRow::kSoundThenFloor},
 });
+// clang-format on
 static_assert(kAirMashRows.size() == 2);
 static_assert(
     [] {
