@@ -13,7 +13,7 @@
 #include "rex/logging.h"
 #include "rex/ppc/numeric.h"
 #include "stages/shape/command_terms.h"
-#include "stages/types_34_50/scripted_scene.h"
+#include "stages/shape/scripted_scene.h"
 #include "world/actions/command_dispatch.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_values.h"

@@ -19,8 +19,8 @@
 #include "rex/ppc/routine.h"
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/event_method_task.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_34_50/event_method_task.h"
 
 namespace qf {
 

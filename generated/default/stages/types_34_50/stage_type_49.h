@@ -14,7 +14,7 @@
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_34_50/thin_stage.h"
+#include "stages/shape/thin_stage.h"
 
 namespace qf {
 

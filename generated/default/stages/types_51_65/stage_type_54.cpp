@@ -14,7 +14,7 @@
 #include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
-#include "stages/types_51_65/opponent_stage.h"
+#include "stages/shape/opponent_stage.h"
 #include "world/effects/family_b_spawners.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighter_services/world_random.h"

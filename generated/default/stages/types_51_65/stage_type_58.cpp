@@ -8,7 +8,7 @@
 #include "core/shared/deleting_destructor.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
-#include "stages/types_51_65/opponent_stage.h"
+#include "stages/shape/opponent_stage.h"
 #include "world/motion/motion_steps.h"
 #include "world/objects/game_object.h"
 

@@ -26,8 +26,8 @@
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/finished_tests.h"
+#include "stages/shape/opponent_stage.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/types_51_65/opponent_stage.h"
 #include "world/display/display_object.h"
 
 namespace qf {

@@ -12,7 +12,7 @@
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
-#include "stages/types_51_65/opponent_stage.h"
+#include "stages/shape/opponent_stage.h"
 #include "stages/types_51_65/stage_type_58.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighters/fighter.h"

@@ -10,7 +10,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
-#include "stages/types_51_65/opponent_stage.h"
+#include "stages/shape/opponent_stage.h"
 #include "stages/types_51_65/stage_type_60.h"
 #include "world/fighters/fighter_factory.h"
 

@@ -14,7 +14,7 @@
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
-#include "stages/types_51_65/opponent_stage.h"
+#include "stages/shape/opponent_stage.h"
 #include "stages/types_51_65/stage_type_54.h"
 #include "stages/types_51_65/stage_type_62.h"
 #include "world/attached_displays/attached_display.h"

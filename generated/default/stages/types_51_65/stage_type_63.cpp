@@ -14,7 +14,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "stages/shape/event_cast.h"
-#include "stages/types_51_65/opponent_stage.h"
+#include "stages/shape/opponent_stage.h"
 #include "world/fighters/fighter.h"
 #include "world/objects/game_object.h"
 

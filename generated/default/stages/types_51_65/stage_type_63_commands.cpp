@@ -7,8 +7,8 @@
 
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
-#include "stages/types_51_65/opponent_stage.h"
-#include "stages/types_51_65/party_commands.h"
+#include "stages/shape/opponent_stage.h"
+#include "stages/shape/party_commands.h"
 #include "stages/types_51_65/stage_type_63.h"
 #include "world/actions/command_dispatch.h"
 #include "world/fighters/fighter.h"

@@ -16,7 +16,7 @@
 #include "rex/ppc/numeric.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "stages/shape/event_cast.h"
-#include "stages/types_51_65/opponent_stage.h"
+#include "stages/shape/opponent_stage.h"
 #include "stages/types_51_65/stage_type_63.h"
 #include "world/attached_displays/attached_display.h"
 #include "world/fighter_services/sound_trigger.h"

@@ -13,7 +13,7 @@
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
-#include "stages/types_51_65/opponent_stage.h"
+#include "stages/shape/opponent_stage.h"
 #include "stages/types_51_65/stage_type_54.h"
 #include "stages/types_51_65/stage_type_64.h"
 #include "world/effects/effect_creators.h"

@@ -16,7 +16,7 @@
 #include "rex/ppc/numeric.h"
 #include "stages/shape/event_cast.h"
 #include "stages/shape/falling_effect.h"
-#include "stages/types_51_65/opponent_stage.h"
+#include "stages/shape/opponent_stage.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_factory.h"
 #include "world/objects/game_object.h"

@@ -1,10 +1,10 @@
-// The stage types of this group without events: the framework's area task plays the stage over
-// its area list, and the class only decides when the stage counts as cleared. Each class is one
-// row: its constructor's right wall, the view centre past which the stage is cleared whatever the
-// areas, the areas it needs with no fighter left in slots 8 to 31 and the kinds it marks then
-// (with the stage result, or without it), and the kinds it marks, with the stage result, on every
-// tick once cleared. The classes without an event method of their own use only the constructor.
-// Guest main thread only.
+// The stage types without events (35, 38, 39, 41, 42, 44, 47, 49): the framework's area task
+// plays the stage over its area list, and the class only decides when the stage counts as
+// cleared. Each class is one row: its constructor's right wall, the view centre past which the
+// stage is cleared whatever the areas, the areas it needs with no fighter left in slots 8 to 31
+// and the kinds it marks then (with the stage result, or without it), and the kinds it marks,
+// with the stage result, on every tick once cleared. The classes without an event method of their
+// own use only the constructor. Guest main thread only.
 #pragma once
 
 #include <array>

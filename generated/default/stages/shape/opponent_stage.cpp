@@ -1,5 +1,5 @@
 // The slot commands, spawner wait and script pieces that stage types 54 and 58 share.
-#include "stages/types_51_65/opponent_stage.h"
+#include "stages/shape/opponent_stage.h"
 
 #include "core/image_constants.h"
 #include "core/records/game_state.h"

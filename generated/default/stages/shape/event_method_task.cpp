@@ -1,5 +1,5 @@
 // The event method that makes its type's one event task as the stage enters state 0.
-#include "stages/types_34_50/event_method_task.h"
+#include "stages/shape/event_method_task.h"
 
 #include "core/records/global_records.h"
 #include "core/timing/state_latch.h"

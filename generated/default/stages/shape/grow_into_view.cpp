@@ -1,5 +1,5 @@
 // The growth into view of stage types 62 and 64.
-#include "stages/types_51_65/grow_into_view.h"
+#include "stages/shape/grow_into_view.h"
 
 #include "core/handles/handle.h"
 #include "rex/ppc/guest_ptr.h"

@@ -1,5 +1,5 @@
 // The pieces stage types 36 and 37 share: the scene task's view and the role messages.
-#include "stages/types_34_50/scripted_scene.h"
+#include "stages/shape/scripted_scene.h"
 
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"

@@ -1,5 +1,5 @@
 // The stages without events of this group: construction and the waits that end them.
-#include "stages/types_34_50/thin_stage.h"
+#include "stages/shape/thin_stage.h"
 
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"

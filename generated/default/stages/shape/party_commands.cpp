@@ -1,5 +1,5 @@
 // The slot commands that stage types 60, 61 and 63 share.
-#include "stages/types_51_65/party_commands.h"
+#include "stages/shape/party_commands.h"
 
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
