@@ -1,5 +1,9 @@
 #include "core/timing/state_latch.h"
 
+#include "rex/log_once.h"
+#include "rex/logging.h"
+#include "rex/ppc/class_table.h"
+
 namespace qf {
 
 void StateLatchInit(Guest g, GuestAddr latch, int32_t value) {
@@ -22,6 +26,18 @@ void StateLatchCommit(Guest g, GuestAddr latch) {
   l.first = 0;
   l.previous = l.current.get();
   l.current = l.pending.get();
+}
+
+uint32_t RunStateRoutine(Guest g, GuestAddr object, GuestAddr routine, int16_t state) {
+  if (!rex::Answered(routine)) {
+    static rex::OnceKeys<GuestAddr> reported;
+    if (reported.First(routine)) {
+      rex::SceneLog().warn("state {} (0x{:08X}) is not built; the frame's state work ends", state,
+                           routine);
+    }
+    return 1;
+  }
+  return rex::CallGuest<uint32_t>(g, routine, object);
 }
 
 }  // namespace qf

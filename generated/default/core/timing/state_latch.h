@@ -43,11 +43,16 @@ QF_ROUTINE(0x824360A0, void, StateLatchCommit, GuestAddr latch);
 // the frame's work.
 using StateHandler = uint32_t (*)(Guest, GuestAddr);
 
-// One pass of a state machine kept as a table, row k state k's handler (a `StateHandler`, or a row
-// whose `handler` is one): the latch at `latch` inside `object` committed, then the current state's
-// handler on `object`, whose answer is the pass's. A state outside the table answers 1; in the
-// state just past the last row `past` runs first (a machine whose last state publishes its
-// result), when one is given.
+// A state's routine named by its guest address, called through the function table on `object`. A
+// routine that nothing answers ends the pass (1, logged once): its not-built answer, 0, would have
+// the machine run again for ever.
+uint32_t RunStateRoutine(Guest g, GuestAddr object, GuestAddr routine, int16_t state);
+
+// One pass of a state machine kept as a table, row k state k's handler (a `StateHandler`, a row
+// whose `handler` is one, or a row whose `routine` is a guest address, RunStateRoutine): the latch
+// at `latch` inside `object` committed, then the current state's handler on `object`, whose answer
+// is the pass's. A state outside the table answers 1; in the state just past the last row `past`
+// runs first (a machine whose last state publishes its result), when one is given.
 template <class Row, class Past = std::nullptr_t>
 uint32_t RunStateTable(Guest g, GuestAddr object, GuestAddr latch, std::span<const Row> rows,
                        Past past = nullptr) {
@@ -56,6 +61,8 @@ uint32_t RunStateTable(Guest g, GuestAddr object, GuestAddr latch, std::span<con
   if (state >= 0 && size_t(state) < rows.size()) {
     if constexpr (std::is_convertible_v<Row, StateHandler>) {
       return rows[size_t(state)](g, object);
+    } else if constexpr (requires(const Row& r) { GuestAddr{r.routine}; }) {
+      return RunStateRoutine(g, object, rows[size_t(state)].routine, state);
     } else {
       return rows[size_t(state)].handler(g, object);
     }

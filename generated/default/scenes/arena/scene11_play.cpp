@@ -136,10 +136,7 @@ uint32_t Scene11::StartSceneMusic(Guest g, GuestAddr scene) {
 }
 
 uint32_t Scene11::RunState(Guest g, GuestAddr scene) {
-  StateLatchCommit(g, scene + uint32_t(offsetof(GamePlayScene, phase)));
-  const int16_t phase = g.ref<GamePlayScene>(scene).phase.current;
-  if (phase < 0 || phase >= kPhases) return 1;
-  return rex::CallGuest<uint32_t>(g, kScene11Phases[size_t(phase)].routine, scene);
+  return RunStateTable(g, scene, scene + uint32_t(offsetof(GamePlayScene, phase)), kScene11Phases);
 }
 
 uint32_t Scene11::PhaseIntro(Guest g, GuestAddr scene) {

@@ -211,18 +211,7 @@ void SetUpOverlay(Guest g, GuestAddr scene) {
 }  // namespace
 
 uint32_t Scene9::RunState(Guest g, GuestAddr scene) {
-  StateLatchCommit(g, scene + uint32_t(offsetof(GamePlayScene, phase)));
-  const int16_t phase = Scene9View(g, scene).base.phase.current;
-  if (phase < 0 || phase >= kPhases) return 1;
-  const GuestAddr routine = kScene9Phases[size_t(phase)].routine;
-  // A phase nothing answers would answer 0 for ever: the frame's phase work ends instead.
-  if (!rex::Answered(routine)) {
-    REX_LOG_ONCE(rex::SceneLog(), warn,
-                 "scene 9 phase {} (0x{:08X}) is not built; the frame's phase work ends", phase,
-                 routine);
-    return 1;
-  }
-  return rex::CallGuest<uint32_t>(g, routine, scene);
+  return RunStateTable(g, scene, scene + uint32_t(offsetof(GamePlayScene, phase)), kScene9Phases);
 }
 
 void Scene9::RunSimulationStep(Guest g, GuestAddr scene) {

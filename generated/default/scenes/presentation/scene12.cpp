@@ -3,6 +3,7 @@
 #include "scenes/presentation/scene12.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "core/drawing/fader.h"
 #include "core/input/input.h"
@@ -66,6 +67,37 @@ uint32_t Next(Guest g, GuestAddr scene) {
   return 0;
 }
 
+// The states, one handler each: 0 once the next state is requested (it runs at once), else 1.
+uint32_t Start(Guest g, GuestAddr scene) {
+  return Next(g, scene);
+}
+uint32_t FadeIn(Guest g, GuestAddr scene) {
+  if (Entered(g, scene)) ScreenFadeToClear(g, Scene12::kFadeInFrames, 1);
+  return ScreenFaderIsIdle(g, 1) ? Next(g, scene) : 1;
+}
+uint32_t Play(Guest g, GuestAddr scene) {
+  if (StartPressed(g)) View(g, scene).skipRequested = 1;
+  const GuestAddr layer = View(g, scene).layer;
+  const bool done = layer && g.ref<PresentationLayer>(layer).finished != 0;
+  return done || View(g, scene).skipRequested == 1 ? Next(g, scene) : 1;
+}
+uint32_t FadeOut(Guest g, GuestAddr scene) {
+  if (Entered(g, scene)) {
+    const int32_t frames =
+        View(g, scene).skipRequested == 1 ? Scene12::kSkipFadeFrames : Scene12::kEndFadeFrames;
+    const float black = g.f32(addr::kCoordLow);
+    ScreenFadeToColour(g, frames, 1, black, black, black, g.f32(addr::kCoordHigh));
+    StopMusic(g, frames);
+  }
+  return ScreenFaderIsIdle(g, 1) ? Next(g, scene) : 1;
+}
+uint32_t Publish(Guest g, GuestAddr scene) {
+  Scene::HandResultToHolder(g, scene, Scene::SettleExitCode(g, scene, 1), "scene 12");
+  return 1;
+}
+constexpr StateHandler kStateHandlers[] = {Start, FadeIn, Play, FadeOut, Publish};
+static_assert(std::size(kStateHandlers) == Scene12::kStates);
+
 }  // namespace
 
 GuestAddr Scene12::Create(Guest g, uint32_t from_scene13) {
@@ -124,33 +156,7 @@ void Scene12::Draw(Guest g, GuestAddr scene) {
 }
 
 uint32_t Scene12::RunState(Guest g, GuestAddr scene) {
-  StateLatchCommit(g, AddrOf(scene, &Scene12::state));
-  switch (View(g, scene).state.current) {
-    case kStart:
-      return Next(g, scene);
-    case kFadeIn:
-      if (Entered(g, scene)) ScreenFadeToClear(g, kFadeInFrames, 1);
-      return ScreenFaderIsIdle(g, 1) ? Next(g, scene) : 1;
-    case kPlay: {
-      if (StartPressed(g)) View(g, scene).skipRequested = 1;
-      const GuestAddr layer = View(g, scene).layer;
-      const bool done = layer && g.ref<PresentationLayer>(layer).finished != 0;
-      return done || View(g, scene).skipRequested == 1 ? Next(g, scene) : 1;
-    }
-    case kFadeOut:
-      if (Entered(g, scene)) {
-        const int32_t frames = View(g, scene).skipRequested == 1 ? kSkipFadeFrames : kEndFadeFrames;
-        const float black = g.f32(addr::kCoordLow);
-        ScreenFadeToColour(g, frames, 1, black, black, black, g.f32(addr::kCoordHigh));
-        StopMusic(g, frames);
-      }
-      return ScreenFaderIsIdle(g, 1) ? Next(g, scene) : 1;
-    case kPublish:
-      Scene::HandResultToHolder(g, scene, Scene::SettleExitCode(g, scene, 1), "scene 12");
-      return 1;
-    default:
-      return 1;
-  }
+  return RunStateTable(g, scene, AddrOf(scene, &Scene12::state), kStateHandlers);
 }
 
 void Scene12EmptyVirtual(Guest, GuestAddr) {}

@@ -219,20 +219,7 @@ void Stage::RespawnPrincipalFighters(Guest g, GuestAddr s, uint8_t code, int32_t
 // --- Phases -------------------------------------------------------------------------------------
 
 uint32_t Stage::RunPhase(Guest g, GuestAddr s) {
-  StateLatchCommit(g, AddrOf(AddrOf(s, &Stage::scene), &GamePlayScene::phase));
-  int16_t phase = g.ref<Stage>(s).scene.phase.current;
-  if (phase < 0 || phase >= kPhases) return 1;
-  // A phase whose routine nothing answers ends the frame's phase work (its not-built answer, 0,
-  // would have the update run the switch again for ever).
-  const GuestAddr routine = kStagePhases[size_t(phase)].routine;
-  if (!rex::Answered(routine)) {
-    REX_LOG_ONCE(rex::SceneLog(), warn,
-                 "stage phase {} (0x{:08X}) is not built; the frame's "
-                 "phase work ends",
-                 phase, routine);
-    return 1;
-  }
-  return rex::CallGuest<uint32_t>(g, routine, s);
+  return RunStateTable(g, s, AddrOf(AddrOf(s, &Stage::scene), &GamePlayScene::phase), kStagePhases);
 }
 
 uint32_t Stage::RunJoinPhase(Guest g, GuestAddr s) {
