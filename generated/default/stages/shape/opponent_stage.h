@@ -1,7 +1,7 @@
 // What stage types 54 and 58 share around the kind-52 opponent of fighter slot 7: the slot
-// commands both interpreters carry out (under their own numbers), the event spawners' wait on
-// slot 7, and the script pieces that bring the opponent on and hand it over to play. Guest main
-// thread only.
+// commands both interpreters carry out (under their own numbers; type 52's carries out five of
+// them too), the event spawners' wait on slot 7, and the script pieces that bring the opponent on
+// and hand it over to play. Guest main thread only.
 #pragma once
 
 #include <cstdint>
