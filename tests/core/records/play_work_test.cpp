@@ -64,7 +64,7 @@ TEST_F(PlayWorkTest, PushScaledEntryProjectsAndDropsThe65thPoint) {
 
 TEST_F(PlayWorkTest, ProjectionAndClampRoutines) {
   EXPECT_EQ(ScaleByRatio(g(), scale, 0x10000, 400), 0x8000);
-  EXPECT_EQ(RecordValueRatio(g(), scale, 0x10000, 0), 1.0f);                      // (1 x 400) / 400
+  EXPECT_EQ(RecordValueRatio(g(), scale, 0x10000, 0), 1.0f);  // (1 x 400) / 400
   EXPECT_EQ(RecordValueRatio(g(), scale, 0x10000, Fixed16(-400)), 400.0f * 65536.0f);  // divisor 1
   GuestAddr word = Alloc(4);
   const std::pair<uint32_t, uint32_t> clamps[] = {

@@ -62,5 +62,35 @@ TEST_F(StateLatchTest, GuestEntriesArmOnTheLowHalfAndCommit) {
   Expect(9, 2, 1, 0, "entered through the table");
 }
 
+// Rows that name a state's routine by its guest address: the current state's routine runs on the
+// object and its answer is the pass's; one that nothing answers ends the pass (1, where its
+// not-built 0 would have the machine run again for ever) and is reported once; a state past the
+// rows answers 1 and calls nothing.
+TEST_F(StateLatchTest, RoutineRowsRunByAddressAndAnUnbuiltRoutineEndsThePass) {
+  struct Row {
+    int16_t state;
+    GuestAddr routine;
+  };
+  const GuestAddr built = NextFakeAddress();
+  FakeReturning(built, 0);
+  const GuestAddr unbuilt = NextFakeAddress();
+  const Row rows[] = {{0, built}, {1, unbuilt}};
+  const GuestAddr object = Alloc(16);
+  StateLatchInit(g(), at_, 0);
+  EXPECT_EQ(RunStateTable(g(), object, at_, rows), 0u);
+  ASSERT_EQ(CallCount(built), 1u);
+  EXPECT_EQ(calls().back().r3, object);
+  EXPECT_EQ(latch().changed, 1);
+
+  latch().pending = 1;
+  for (int pass = 0; pass < 2; ++pass) EXPECT_EQ(RunStateTable(g(), object, at_, rows), 1u);
+  EXPECT_EQ(latch().current, 1);
+  EXPECT_EQ(logs().Count("is not built"), 1u);
+
+  latch().pending = 2;
+  EXPECT_EQ(RunStateTable(g(), object, at_, rows), 1u);
+  EXPECT_EQ(CallCount(built), 1u);
+}
+
 }  // namespace
 }  // namespace qf::test

@@ -59,7 +59,7 @@ static_assert(sizeof(ListRecord) == 8);
 struct StageBanner {
   static constexpr GuestAddr kVTable = 0x82019878;
   static constexpr uint32_t kSlotDeletingDestructor = 0;
-  static constexpr int16_t kIdle = 6;               // the state in which no choice shows
+  static constexpr int16_t kIdle = 6;  // the state in which no choice shows
 
   be<uint32_t> vtable;
   TextObject text;   // +4
