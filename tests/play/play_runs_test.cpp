@@ -770,12 +770,10 @@ constexpr PadHold PressA(int frame) {
 // worn down to an eighth of its gauge A.
 // Player 1 fights it, following it from lane to lane, and it strikes back under its controller:
 // both sides lose gauge A, a knock-out on neither, until it is worn down that far, and the special
-// event (event 8) begins (about 9,810 frames).
-constexpr const char* kType18WaitsForTheKind50Pair =
-    "stage type 18's special event (event 8) holds in its state 10, which waits for slots 11 and "
-    "12 to finish command 48: their kind-50 fighters stay in the actions command 47 restarted (1 "
-    "and 2) on their first frame, since the stage loads no file of kind 50, so the actions never "
-    "play through (slot 11 answers 0); type 21, which loads it, plays the same states through";
+// event (event 8) begins (about 9,810 frames). It plays through as type 21's does (the stage
+// loads the files of its kind-8 newcomer and kind-50 four too), and player 1 fights on until its
+// fighter is knocked out (about 17,510 frames): the stage is lost.
+constexpr int kType18Frames = 20000;
 // Stage type 24 brings its kind-10 opponent into slot 7 and shows message 40, which a press
 // closes; the event moves the opponent to its place on the first lane (the move to a place, slot
 // 117) and ends, and phase 0 holds until the opponent is worn down to an eighth of its gauge A.
@@ -1600,11 +1598,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 56,
      .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
-    {.name = "Scene8StageType18", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongWearDownFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType18WaitsForTheKind50Pair,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 18, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true,
-     .stopEventState = 10, .fight = Fight::kHitsOnBothSides},
+    {.name = "Scene8StageType18", .scene = 8, .fighters = {k00, kPad02}, .frames = kType18Frames,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .stageType = 18, .presses = FightFrom(kStagePlayFrom, kType18Frames, kPadRight), .player1Pad = true,
+     .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType23", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongWearDownFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
