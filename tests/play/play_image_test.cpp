@@ -285,8 +285,8 @@ TEST(PlayImage, TheFighterTablesHoldTheUpdateTheStepsAndTheBaseClassesRoutines) 
   EXPECT_EQ(slot(FighterKind15::kVTable, kCommandSlots[18]), Fighter::StepJumpToDepthAddress);
   // What runs before each think leaves an unlinked fighter's input words as a stage script wrote
   // them while a stage runs its event (the reset of the control state would clear them: the walk
-  // would stop), and clears them otherwise (scene 9's ending runs an event too); the kinds with a
-  // reset of their own keep it.
+  // would stop), and clears them otherwise (scene 9's ending runs an event too); the classes with a
+  // reset of their own hold the same routine, which runs theirs.
   const rex::GuestAddr before_think = slot(FighterKind15::kVTable, Fighter::kSlotBeforeThink);
   ASSERT_TRUE(rex::Answered(before_think));
   struct BeforeThinkCase {
@@ -304,8 +304,7 @@ TEST(PlayImage, TheFighterTablesHoldTheUpdateTheStepsAndTheBaseClassesRoutines) 
     EXPECT_EQ(g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, f)), c.kept);
   }
   GameStateView(g).stageEvent = 0;
-  EXPECT_EQ(slot(FighterKind08::kVTable, Fighter::kSlotBeforeThink),
-            FighterKind08::ResetControlAndSequencesAddress);
+  EXPECT_EQ(slot(FighterKind08::kVTable, Fighter::kSlotBeforeThink), before_think);
   // The scripts' orders: 3 walks left and 2 right by the input word's direction, the other bits
   // kept; a pose changes nothing.
   const rex::GuestAddr order = slot(FighterKind15::kVTable, stage_fighter::kSlotPose);
@@ -916,10 +915,13 @@ TEST(PlayImage, Order104DashesAKind10FighterAlongItsFacingToAStand) {
 
 // What runs before each think (slot 189) of a fighter linked to its controller while a stage runs
 // its event: the stage's scripts write the input words before the fighters' updates, so the
-// reset leaves a word the script wrote while the fighter's slot holds a slot command under way
-// and the fighter is under the neutral command; a finished command (1) or none (0), another
-// command, or no event runs: the reset clears it for the think to write afresh.
-TEST(PlayImage, TheResetBeforeEachThinkLeavesAScriptsWordToAFighterItDrives) {
+// reset sets aside the words it finds where the fighter's slot command is under way, or was under
+// way at its last update and is finished now (a press on the call that finishes a command), and
+// the fighter is under the neutral command; the neutral command then reads them, not the think's.
+// A command finished earlier (1) or none (0), another command: the fighter stands, whatever its
+// think writes; no event: the think's words drive it (its left turns it). A kind whose class resets
+// its own input members too (kind 8) gets its script's words the same way.
+TEST(PlayImage, TheResetBeforeEachThinkKeepsAScriptsWordsForTheFighterItDrives) {
   PlayGame game;
   game.Start();
   const rex::Guest g = game.g();
@@ -927,28 +929,48 @@ TEST(PlayImage, TheResetBeforeEachThinkLeavesAScriptsWordToAFighterItDrives) {
   ASSERT_NE(stage, 0u);
   g.ref<StateLatch>(kSceneSwitchLatch).current = 8;
   constexpr int32_t kSlot = 0;
-  const rex::GuestAddr f = SpawnStageFighter(g, 0, kSlot, 0, 0, 1, 1);
-  ASSERT_NE(f, 0u);
-  ASSERT_NE(HandleGet(g, rex::AddrOf(f, &GameObject::controlLink)), 0u) << "linked";
+  constexpr uint32_t kScriptPress = 0x100;  // a ground attack (kPlayImageGroundAttack)
+  // The think's left turns the fighter, which stands facing right.
+  constexpr int32_t kStand = 16, kTurn = 17;
   struct Case {
+    uint32_t kind;
     uint8_t event;
-    int32_t slotCommand;
+    int32_t slotCommandBefore, slotCommand;
     uint8_t command;
-    uint32_t kept;
+    int32_t action;
   };
-  for (const Case c : {Case{1, 7, 1, 0x8u}, Case{1, 1, 1, 0u}, Case{1, 0, 1, 0u}, Case{1, 7, 2, 0u},
-                       Case{0, 7, 1, 0u}}) {
-    SCOPED_TRACE(testing::Message() << "event " << int(c.event) << ", slot command "
+  for (const Case c :
+       {Case{0, 1, 7, 7, 1, kPlayImageGroundAttack}, Case{0, 1, 7, 1, 1, kPlayImageGroundAttack},
+        Case{0, 1, 1, 1, 1, kStand}, Case{0, 1, 0, 0, 1, kStand}, Case{0, 1, 7, 7, 2, kStand},
+        Case{0, 0, 7, 7, 1, kTurn}, Case{8, 1, 7, 1, 1, kPlayImageGroundAttack}}) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", event " << int(c.event)
+                                    << ", slot command " << c.slotCommandBefore << " then "
                                     << c.slotCommand << ", command " << int(c.command));
-    GameStateView(g).stageEvent = c.event;
-    g.ref<Stage>(stage).slotCommandBlock.commands[kSlot] = c.slotCommand;
-    g.ref<GameObject>(f).actor.command = c.command;
-    g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, f)) = 0x8u;
+    const rex::GuestAddr f = SpawnStageFighter(g, c.kind, kSlot, 0, 0, 1, 1);
+    ASSERT_NE(f, 0u);
+    ASSERT_NE(HandleGet(g, rex::AddrOf(f, &GameObject::controlLink)), 0u) << "linked";
+    Fighter& fi = g.ref<Fighter>(f);
+    Fighter::StartAction16WithResets(g, f);
+    GameState& gs = GameStateView(g);
+    gs.stageEvent = c.event;
+    be<int32_t>& slot_command = g.ref<Stage>(stage).slotCommandBlock.commands[kSlot];
+    // The update before, then this one: the script's press, the reset, the think's walk left.
+    slot_command = c.slotCommandBefore;
     rex::CallVirtual<void>(g, f, Fighter::kSlotBeforeThink);
-    EXPECT_EQ(g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, f)), c.kept);
+    gs.stageFrames = gs.stageFrames + 1;
+    slot_command = c.slotCommand;
+    fi.object.actor.command = c.command;
+    fi.input.pad.pressed = kScriptPress;
+    rex::CallVirtual<void>(g, f, Fighter::kSlotBeforeThink);
+    fi.object.actor.command = 1;
+    fi.input.pad.held = Fighter::kInputLeft;
+    fi.input.pad.pressed = 0;
+    rex::CallVirtual<void>(g, f, Fighter::kSlotStep);
+    EXPECT_EQ(rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber), c.action);
+    gs.stageEvent = 0;
+    ObjectRegistry::DestroyAll(g);
+    gs.stageFrames = gs.stageFrames + 1;
   }
-  GameStateView(g).stageEvent = 0;
-  ObjectRegistry::DestroyAll(g);
 }
 
 // Kind 37 standing under the neutral command takes off into its flight (command 35, in the stand)

@@ -613,7 +613,7 @@ constexpr int16_t kStagePlayPhase = 5;
 // Stage type 1's first event brings the party on, plays its one-shot actions through and ends;
 // phase 1 then waits for slots 8 to 31 to be empty. Its kind-49 leader (slot 8) stands on the
 // second lane (z 96.0); player 1 follows the nearest of them to its lane (the lane button), and
-// the party and player 1 fight them until the field is clear (about 2,990 frames): the stage ends
+// the party and player 1 fight them until the field is clear (about 3,980 frames): the stage ends
 // naming stage type 2.
 // Stage type 2's first event walks the party in from the left (the unplayed leader, the kind-1
 // partner of slot 2 under its controller, by command 5's input word), shows the dialogue when
@@ -687,31 +687,18 @@ constexpr int kLongHoldFrames = 1500;
 // holds its gauge A at an eighth once it is worn down that far.
 // Player 1 and the stage's kind-0 fighter of slot 0 trade blows with the foe, following it from
 // lane to lane, a few points a blow of the foe's, until it is worn down that far, and the stage
-// ends (about 8,630 frames) naming stage type 10.
+// ends (about 7,240 frames) naming stage type 10.
 // Stage type 21's opening brings its kind-8 newcomer on and hands play over to event 8, whose
 // script runs through its rise of slots 1 and 2, the kind-50 four (the stage loads their kind's
 // file, so the actions its commands restart play through), the guide's leave (its state 23 holds
-// the kind-10 guide's guard until the blows of the fight beside it drive it past the view's right
-// edge) and the banner of the parting, whose first choice (the play image's: stage type 30) takes
-// the event's way on; the event ends (about 7,000 frames) and the closing phase waits for the
-// newcomer (slot 8, 740 of gauge A, under its computer player) to be knocked down, while the
-// leader's gauge A is kept full. Player 1 fights it from there, and it strikes back until player
-// 1's fighter is knocked out (about 11,130 frames): the stage is lost.
+// the kind-10 guide's guard until the newcomer's blow, the script's press of command 62, drives it
+// past the view's edge) and the banner of the parting, whose first choice (the play image's: stage
+// type 30) takes the event's way on; the event ends (about 7,000 frames) and the closing phase
+// waits for the newcomer (slot 8, 740 of gauge A, under its computer player) to be knocked down,
+// while the leader's gauge A is kept full. Player 1 fights it from there, and it strikes back until
+// player 1's fighter is knocked out (about 11,340 frames): the stage is lost.
 constexpr int kType21Frames = 22000, kType21FightFrom = 8000;
 constexpr int kType27Frames = 16000;
-// Command 15 writes its press (second input word 0x200) on the call that finishes it, so the
-// words are no longer the script's when the kind-10 fighter's think comes: the play image's reset
-// clears them. Kept to its neutral command, the press starts its attack, which strikes nothing:
-// its controller (kind 14, whose decision slot is chosen) walked and hopped it a lane off the
-// kind-23 fighter while commands 9 and 15 ran (the reset leaves a linked fighter's words while
-// its slot command is under way, and the think writes them afresh), and it faces away.
-constexpr const char* kType24WaitsForSlot9 =
-    "stage type 24's event 2 holds in state 10, which waits for slot 9 to be empty: its command 13 "
-    "leaves the kind-23 fighter there standing at gauge A 0 for a blow to knock out, and command "
-    "15 stands the kind-10 opponent (slot 7) idle with a press of 0x200 as it finishes, which "
-    "the play image's reset before its controller's think clears (it keeps a script's words "
-    "only while the command is under way); that think walks and hops it through the event, a "
-    "lane off the kind-23 fighter";
 constexpr int kType29Frames = 12000;
 // Stage type 52's event walks the party in to the centre and shows its message, whose pages
 // player 1's presses close; the stage then ends (about 930 frames) naming stage type 53.
@@ -719,7 +706,7 @@ constexpr int kType29Frames = 12000;
 // closes its message on presses and hands the opponent (slot 7) to play; the stage then waits for
 // it to be worn down (type 54: to an eighth of its gauge A; type 58: until it is gone). Player 1
 // fights it, following it from lane to lane, and it strikes back: both sides lose gauge A until
-// player 1's fighter is knocked out (type 54 about 6,010 frames, type 58 about 4,010): the stage
+// player 1's fighter is knocked out (type 54 about 6,990 frames, type 58 about 7,920): the stage
 // is lost. In type 58 the hand-over's range holds slot 0's fighter beside them.
 constexpr const char* kType48WaitsForTheWalk =
     "stage type 48's event walks the party right by its input words (slot 0's kind-0 fighter under "
@@ -735,7 +722,7 @@ constexpr const char* kType48WaitsForTheWalk =
 // opponent (slot 7, 960 of gauge A) over inside a range around the centre; player 1 follows it
 // from lane to lane, and the fight drifts to the range's left end, where slot 0's fighter and
 // player 2's, which stands without a pad, are struck too: both sides lose gauge A until player
-// 1's fighter is knocked out (about 5,750 frames): the stage is lost.
+// 1's fighter is knocked out (about 5,610 frames): the stage is lost.
 constexpr int kType62Frames = 7000;
 // Stage type 17's first event ends; phase 0 then waits, past the area task's second area, for
 // slots 8 to 31 to be empty: player 1 follows its kind-15 five and kind-20 three from lane to lane
@@ -756,8 +743,8 @@ constexpr int16_t kType17KnockDownState = 9;
 // stands and presses A) until all four are knocked out. The second event
 // brings its kind-10 duellist into slot 7, which plays its action 3 through (the stage loads its
 // kind's file) and is handed to play; player 1 walks towards it, follows it from lane to lane, and
-// they trade blows until player 1's fighter is knocked out (about 14,460 frames): the stage is
-// lost.
+// they trade blows until the duellist is worn down (gauge A 115, about 8,710 frames);
+// the third event then runs, and the stage ends (about 9,120 frames) naming stage type 20.
 constexpr int kType19Frames = 18000, kType19DuelFrom = 10800;
 // Stage type 13's phase 0 opens the play range to the right and waits for the view's centre to
 // reach 1024.0 before its first event; player 1 walks towards it from where it was placed (x
@@ -768,7 +755,7 @@ constexpr int kType19Frames = 18000, kType19DuelFrom = 10800;
 // move to a place, slot 117), walks slot 8's kind-28 fighter in to slot 0's (command 10, by its
 // input word) and ends; phase 1 then waits for that fighter to be worn down to an eighth of its
 // gauge A. Player 1 walks on (its pad held right, A on the half-second presses), and the group
-// strikes it until its fighter is knocked out (about 6,120 frames): the stage is lost.
+// strikes it until its fighter is knocked out (about 6,000 frames): the stage is lost.
 // The stage's message window takes a page's advance from the pads of the players who have one (A,
 // B or BACK newly pressed, once the page is typed); the stage rows whose events show messages
 // press A on player 1's pad, bound as the title leaves it, at frames the window has completed the
@@ -782,16 +769,24 @@ constexpr PadHold PressA(int frame) {
 // seats player 1), shows message 41 (a press) and ends; phase 0 then holds until the opponent is
 // worn down to an eighth of its gauge A.
 // Player 1 fights it, following it from lane to lane, and it strikes back under its controller:
-// both sides lose gauge A until player 1's fighter is knocked out (about 5,510 frames): the stage
-// is lost, and the game goes back to the main menu.
+// both sides lose gauge A, a knock-out on neither, until it is worn down that far, and the special
+// event (event 8) begins (about 9,810 frames). It plays through as type 21's does (the stage
+// loads the files of its kind-8 newcomer and kind-50 four too), and player 1 fights on until its
+// fighter is knocked out (about 17,510 frames): the stage is lost.
+constexpr int kType18Frames = 20000;
 // Stage type 24 brings its kind-10 opponent into slot 7 and shows message 40, which a press
 // closes; the event moves the opponent to its place on the first lane (the move to a place, slot
 // 117) and ends, and phase 0 holds until the opponent is worn down to an eighth of its gauge A.
 // Player 1 and slot 6's companion fight it, following it from lane to lane, and it strikes back
 // under its controller until it is worn down that far (about 6,550 frames). The second event
 // brings its group on (kind 14 in slot 13, kind 23 in slots 9 to 12; the stage loads their kinds'
-// files, so their actions play their frames through, as its command 13's appearing waits) and runs
-// on to its state 10 (about 7,450 frames), where it holds.
+// files, so their actions play their frames through, as its command 13's appearing waits): its
+// command 13 stands a kind-23 fighter at gauge A 0 in slot 9, 80.0 right of the kind-10 opponent,
+// which stays where it is while its commands 9 and 15 run (its controller's think is not read
+// while an event runs); command 15 stands it idle and presses its button 0x200 as it
+// finishes, the kind-23 fighter is knocked out (about 9,780 frames), and the event plays on to its
+// end. The fight goes on until player 1's fighter is knocked out (about 11,640 frames): the stage
+// is lost.
 // Stage type 51 has no event driver of its own (its class answers only its constructor, its
 // getters and its destructor; the event-driver slot, 4, keeps the game-play scene's music fade):
 // the stage's default task works through its waves (the play data's, with nobody in them), and
@@ -808,7 +803,7 @@ constexpr const char* kType51HasNoDriver =
 // Stage type 61 works through its waves and its first event ends; phase 1 then waits for its
 // kind-51 fighter (slot 8, 820 of gauge A, at the level the stage spawns it at) to be gone. It
 // turns on the stage's kind-0 fighter of slot 0 and on player 1, which walks up to it and fights,
-// and knocks player 1's fighter out (about 3,300 frames): the stage is lost.
+// and knocks player 1's fighter out (about 3,420 frames): the stage is lost.
 // Stage type 56's opening brings the kind-14 fighter into slot 7, walks everyone in and shows
 // message 1, which a press closes; the fighter is handed to play, and phase 0 holds until it is
 // worn down to a quarter of its gauge A.
@@ -819,7 +814,7 @@ constexpr const char* kType51HasNoDriver =
 // stands idle and ends. The duel then runs until one duellist is down to an eighth of its gauge A.
 // Player 1 walks into it and fights: slot 8's kind-10 duellist and the kind-27 and kind-29 fighters
 // beside it strike back, and both sides lose gauge A until player 1's fighter is knocked out
-// (about 4,270 frames): the stage is lost, and the game goes back to the main menu.
+// (about 2,550 frames): the stage is lost, and the game goes back to the main menu.
 constexpr int kType20Frames = 6000;
 // The scene the game goes on to once the players have lost a stage.
 constexpr int16_t kAfterLostStage = 3;
@@ -933,8 +928,9 @@ std::vector<PadHold> WalkOnFrom(int from, int until, uint16_t towards) {
 // The fighters' walks that the stage commands at a speed (actions 2, 22 and 23) go on under the
 // neutral command (1) until the script stops them; those that it asks for through the input word
 // walk as long as it writes the word: the play image's reset of the control state before each
-// fighter's step (slot 189) leaves a word the script wrote for its step to read while the event
-// runs, for a fighter linked to its controller too while its slot command is under way.
+// fighter's step (slot 189) keeps a word the script wrote for its step to read while the event
+// runs, for a fighter linked to its controller too while its slot command is under way (set
+// aside, and read in place of its think's).
 // Stage type 12's volleys are shots (AttackObject02) from the kind-15 throwers of slots 16 to 18,
 // which strike with the hit box of the image's frame data of pack block 2 (0x8213E668) as they
 // come down on their targets: the kind-23 guards they are aimed at (slots 13 to 15, gauge A 0) are
@@ -983,7 +979,7 @@ constexpr const char* kType12WaitsForItsWave =
 // of its gauge A, or for the players to run past 832.0, where the stage sends them off to the exit.
 // Player 1 walks up to the opponent, follows it from lane to lane and strikes it, and it strikes
 // back under its controller (kind 14): both lose gauge A a few points a blow, and phase 0's wait
-// is met (about 7,850 frames): the stage ends naming stage type 24.
+// is met (about 7,570 frames): the stage ends naming stage type 24.
 // Stage type 25's first event sends its three kind-15 fighters off once the players stand: slot
 // 10's runs off to the right and is reaped, and the event ends. Slots 8 and 9's burst (action 3,
 // which plays through now that the stage loads their kind's file) and rush the players (action
@@ -998,8 +994,8 @@ constexpr const char* kType12WaitsForItsWave =
 // kind-29 leader (slot 9) is handed to play. Phase 0 then holds until the leader is worn down to
 // an eighth of its gauge A.
 // Player 1 fights the kind-29 fighter of slot 12 and the leader, following them to their lanes,
-// and they strike back until player 1's fighter is knocked out (about 10,130 frames): the stage is
-// lost, with no seated fighter in play in the scene's last frame.
+// and they strike back until player 1's fighter is knocked out (about 4,260 frames): the stage is
+// lost, with one seated fighter in play in the scene's last frame.
 // Stage type 27's opening places the players and its three kind-44 fighters (slots 8 to 10, one
 // on each lane, under controller kind 30) and ends once they stand; the stage then waits for them
 // to be gone. Its area task holds the view on the play data's first area, so the three walk up to
@@ -1025,15 +1021,15 @@ constexpr int kType60Frames = 1800;
 // strikes as it arrives (the stage loads its kind's file, the one fighter file it loads beside
 // the party's), and ends once it stands (about 890 frames). Player 1 fights it, following it from
 // lane to lane, and it strikes back under its controller (kind 41): the stage's kind-0 fighter of
-// slot 0 is knocked out (about 2,200 frames), and both sides lose gauge A until player 1's fighter
-// is knocked out (about 4,500 frames): the stage is lost, and no fighter of the seated ones is
-// left in play.
+// slot 0 is knocked out, and both sides lose gauge A until player 1's fighter is knocked out
+// (about 23,510 frames): the stage is lost, and no fighter of the seated ones is left in play.
+constexpr int kType63Frames = 26000;
 // Stage type 65's opening closes its message on a press and ends once the party stands; phase 0
 // then waits for its kind-56 fighter (slot 7, 960 of gauge A) to be gone, while an effect rain
 // (EffectB03) falls and ends piece by piece. It and player 1 trade blows until player 1's fighter
-// is knocked out (about 2,510 frames): the stage is lost, with two of the seated fighters in play
+// is knocked out (about 7,010 frames): the stage is lost, with one of the seated fighters in play
 // in the scene's last frame.
-constexpr int kType65Frames = 7000;
+constexpr int kType65Frames = 9000;
 // Types 34, 40, 43 and 45, and 50 show a banner whose choice (the first, on player 1's A) is the
 // next stage type they take their route by. Type 34's event walks the party in until slot 0's
 // fighter takes the view to 1136.0, closes messages 1 to 3 on presses and takes route 44 at its
@@ -1514,12 +1510,12 @@ const PlayRun kPlayRuns[] = {
      .stageType = 17, .presses = FightFrom(kStagePlayFrom, kType17Frames, kPadRight), .player1Pad = true,
      .stopEventState = kType17KnockDownState, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType19", .scene = 8, .fighters = {k00, kPad03}, .frames = kType19Frames,
-     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .nextScene = 8, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 19,
      .presses = Holds({FightFrom(kStagePlayFrom, kType19DuelFrom, 0),
                        FightFrom(kType19DuelFrom, kType19Frames, kPadRight)}),
-     .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
+     .player1Pad = true, .endStageType = 20, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kType21Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
@@ -1595,28 +1591,29 @@ const PlayRun kPlayRuns[] = {
      .stageType = 54, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadLeft), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType58", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 58, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType56", .scene = 8, .fighters = {k00, kPad05}, .frames = kWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 56,
      .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
-    {.name = "Scene8StageType18", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongWearDownFrames,
+    {.name = "Scene8StageType18", .scene = 8, .fighters = {k00, kPad02}, .frames = kType18Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
-     .stageType = 18, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
+     .stageType = 18, .presses = FightFrom(kStagePlayFrom, kType18Frames, kPadRight), .player1Pad = true,
+     .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType23", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongWearDownFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 23, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true,
      .endStageType = 24, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType24", .scene = 8, .fighters = {k00, kPad03}, .frames = kLongWearDownFrames,
-     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType24WaitsForSlot9,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 24,
      .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true,
-     .stopEventState = 10, .fight = Fight::kHitsOnBothSides},
+     .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType34", .scene = 8, .fighters = {k00, kPad03}, .frames = kType34Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1710,16 +1707,16 @@ const PlayRun kPlayRuns[] = {
      .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType65", .scene = 8, .fighters = {k00, kPad02, kPad05}, .frames = kType65Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 65, .presses = FightFrom(kStagePlayFrom, kType65Frames, kPadLeft), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType60", .scene = 8, .fighters = {k00, kPad05}, .frames = kType60Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 60, .presses = PressAEveryHalfSecond(kType60Frames), .player1Pad = true, .endStageType = 65},
-    {.name = "Scene8StageType63", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongWearDownFrames,
+    {.name = "Scene8StageType63", .scene = 8, .fighters = {k00, kPad01}, .frames = kType63Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 63, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadLeft),
+     .stageType = 63, .presses = FightFrom(kStagePlayFrom, kType63Frames, kPadLeft),
      .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene2LogoToMainMenu", .scene = 2, .fighters = {}, .frames = kLogoFrames,
      .nextScene = 3, .stopPhase = 0, .stops = "",
@@ -1963,7 +1960,7 @@ const PlayRun kPlayRuns[] = {
      .through = {Scene18Or19::kNotSignedIn}},
     {.name = "Scene8StageType26", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 26, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut},
     // Stage type 29's play reaches area 3; its event brings its fighters on and, once the players
@@ -1971,12 +1968,13 @@ const PlayRun kPlayRuns[] = {
     // 4.0 under command 0, command 30 of the script) up to slot 14's kind-12 fighter and takes it
     // along, which then waits for slot 7's command to be done; slot 7 hops on to its place (slot 116)
     // and stands, and the newcomer of slot 8 comes on. Event 8 then plays on past its state 23,
-    // whose kind-10 guide the blows of the fight beside it drive beyond the view's right edge, and
-    // the fight goes on until player 1's fighter is knocked out (about 8,370 frames): the stage is
+    // whose kind-10 guide the newcomer's blow (the script's press of command 62) drives beyond the
+    // view's right edge, and
+    // the fight goes on until player 1's fighter is knocked out (about 8,250 frames): the stage is
     // lost.
     {.name = "Scene8StageType29", .scene = 8, .fighters = {k00, kPad04}, .frames = kType29Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 29, .presses = FightFrom(kStagePlayFrom, kType29Frames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType30", .scene = 8, .fighters = {}, .frames = kType30Frames,

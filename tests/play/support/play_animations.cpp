@@ -470,7 +470,8 @@ const StageFighterFiles kStageFighterFiles[] = {
     // The stages whose first events bring on opponents to be worn down or cleared away: type 10's
     // kind-19 fighter and kind-15 three, type 15's kind-44 companions, type 16's kind-26 fighter
     // and its group (kinds 14 and 23), type 17's kind-15 five and kind-20 three, type 18's kind-10
-    // opponent, type 24's kind-10 opponent and its second event's group (kinds 14 and 23), type
+    // opponent and its special event's kind-8 newcomer and kind-50 four (as type 21's), type 24's
+    // kind-10 opponent and its second event's group (kinds 14 and 23), type
     // 19's kind-22 and kind-15 fighters, type 26's kind-29 leader and group and its kind-12
     // fighter, type 27's kind-44 three, type 56's kind-14 fighter and type 65's kind-56 fighter.
     // Types 10, 15, 16, 17, 18, 24, 26 and 27 keep the 8, 16 and 24-byte records in a row as types
@@ -484,7 +485,7 @@ const StageFighterFiles kStageFighterFiles[] = {
     {&kStageType15Class, 15, kStageType15Getters[5], {44}},
     {&kStageType16Class, 16, kStageType16Getters[4], {26, 14, 23}},
     {&kStageType17Class, 17, kStageType17Getters[5], {15, 20, 10, 24}},
-    {&kStageType18Class, 18, kStageType18Getters[3], {10}},
+    {&kStageType18Class, 18, kStageType18Getters[3], {10, 8, 50}},
     {&kStageType19Class, 19, kStageType19Getters[1], {22, 15, 10}},
     {&kStageType24Class, 24, kStageType24Getters[3], {10, 14, 23}},
     {&kStageType26Class, 26, kStageType26Getters[2], {29, 12}},

@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <string_view>
+#include <unordered_map>
 
 #include "core/handles/handle.h"
 #include "core/records/game_state.h"
@@ -12,6 +13,7 @@
 #include "fighters/kind10/fighter_kind10.h"
 #include "fighters/kind22/fighter_kind22.h"
 #include "fighters/kind25/fighter_kind25.h"
+#include "fighters/kind29/fighter_kind29.h"
 #include "fighters/kind37/fighter_kind37.h"
 #include "fighters/kind47/fighter_kind47.h"
 #include "fighters/kind51/fighter_kind51.h"
@@ -97,39 +99,69 @@ int32_t CurrentAction(Guest g, GuestAddr fighter) {
   return rex::CallVirtual<int32_t>(g, fighter, Fighter::kSlotActionNumber);
 }
 
-// Whether the fighter's input words are a stage script's while a stage (scene 8) runs an event:
-// a fighter without a controller (the input step reads no pad then, and the scripts write its
-// words to walk or press it), or a linked one under the neutral command whose fighter slot holds
-// a slot command under way (the script drives it: the walks of commands such as type 2's walk-in,
-// type 48's walk right and type 64's approach write its input word each frame before its update;
-// 0 is no command, 1 a finished one). A linked fighter that the script leaves alone, or that has
-// left the neutral command for an action of its own, has its words written afresh by each think.
+// Whether a stage (scene 8) runs an event, and the slot command of the fighter's slot while it
+// does (0: none, 1: finished, above 1: under way).
 constexpr int16_t kStageScene = 8;
 bool StageEventRuns(Guest g) {
   return GameStateView(g).stageEvent != 0 &&
          g.ref<StateLatch>(kSceneSwitchLatch).current == kStageScene;
 }
 constexpr int32_t kCommandFinished = 1;
-bool SlotCommandUnderWay(Guest g, GuestAddr fighter) {
+int32_t SlotCommandOf(Guest g, GuestAddr fighter) {
   const GuestAddr stage = GetCurrentScene(g);
-  if (!stage) return false;
+  if (!stage) return 0;
   const SlotCommandBlock& block = StageView(g, stage).slotCommandBlock;
   for (uint32_t slot = 0; slot < std::size(block.commands); ++slot) {
-    if (SlotFighter(g, slot) == fighter) return block.commands[slot] > kCommandFinished;
+    if (SlotFighter(g, slot) == fighter) return block.commands[slot];
   }
-  return false;
+  return 0;
 }
-bool ScriptWordsKept(Guest g, GuestAddr fighter) {
-  if (!StageEventRuns(g)) return false;
-  if (HandleGet(g, rex::AddrOf(fighter, &GameObject::controlLink)) == 0) return true;
-  return g.ref<GameObject>(fighter).actor.command == kNeutralCommand &&
-         SlotCommandUnderWay(g, fighter);
+bool Linked(Guest g, GuestAddr fighter) {
+  return HandleGet(g, rex::AddrOf(fighter, &GameObject::controlLink)) != 0;
 }
+
+// A stage's scripts write a fighter's input words from its slot command, which the stage runs in
+// its event task before the fighters' updates: the walks of commands such as type 2's walk-in,
+// type 48's walk right and type 64's approach write the input word on every call, and commands
+// such as type 24's command 15 press the second word on the call that finishes them. So the words
+// a fighter finds as its update begins are its script's while its slot command is under way, or
+// was under way at its last update and is finished now (the press of the finishing call); they
+// are the words of that one update.
+bool ScriptDrives(int32_t command, int32_t before) {
+  return command > kCommandFinished || (command == kCommandFinished && before > kCommandFinished);
+}
+
+// What the reset before each think (below) found on a linked fighter while a stage ran an event:
+// the update it ran in (the stage's frame count), the fighter's slot command then, and whether the
+// words were its script's, with those words, set aside before the reset cleared them for the
+// think. A host record of the play image, one entry per fighter, written by each of its resets
+// during an event and dropped by one that runs while none does; an entry counts for the update
+// its reset ran in only.
+struct ResetSeen {
+  uint32_t frame = 0;
+  int32_t slotCommand = 0;
+  bool scripts = false;
+  uint32_t held = 0, pressed = 0;
+};
+std::unordered_map<GuestAddr, ResetSeen>& ResetsSeen() {
+  static std::unordered_map<GuestAddr, ResetSeen> seen;
+  return seen;
+}
+// The record of the reset of this update (nullptr: none ran in it).
+ResetSeen* SeenThisUpdate(Guest g, GuestAddr fighter) {
+  const auto it = ResetsSeen().find(fighter);
+  if (it == ResetsSeen().end() || it->second.frame != uint32_t(GameStateView(g).stageFrames)) {
+    return nullptr;
+  }
+  return &it->second;
+}
+
 // The words a script wrote are read by the step that follows and spent there, as a pad's word is
 // read once per update: the scripts write a walk's direction afresh every frame they want it and a
 // press once, so a direction left from an earlier walk or a press already acted on does no more.
+// While no event runs the words are a pad's or a think's, which write them afresh each update.
 void SpendScriptWords(Guest g, GuestAddr fighter) {
-  if (!ScriptWordsKept(g, fighter)) return;
+  if (!StageEventRuns(g)) return;
   PadRecord& pad = g.ref<Fighter>(fighter).input.pad;
   pad.held = 0;
   pad.pressed = 0;
@@ -141,12 +173,17 @@ void SpendScriptWords(Guest g, GuestAddr fighter) {
 // or wait in their first state until it is over (controller kind 5's), as a player's pad is not
 // read then (the input step resets the words in place of the listener). The controllers whose
 // think is the base's view-target step (a slot chosen here) would walk and strike through the
-// event: so under the neutral command the words of a linked fighter that no script drives are
-// not read while an event runs, and the fighter stands.
-bool ThinkHeldByEvent(Guest g, GuestAddr fighter) {
-  return GameStateView(g).stageEvent != 0 &&
-         HandleGet(g, rex::AddrOf(fighter, &GameObject::controlLink)) != 0 &&
-         !ScriptWordsKept(g, fighter);
+// event, and off the places the scripts wait for their fighters at: so under the neutral command
+// a linked fighter's words are not its think's while an event runs. They are its script's words
+// for this update, which the reset set aside (a fighter its script drives), or none, and the
+// fighter stands.
+void TakeScriptWordsWhileAnEventRuns(Guest g, GuestAddr fighter) {
+  if (GameStateView(g).stageEvent == 0 || !Linked(g, fighter)) return;
+  const ResetSeen* seen = StageEventRuns(g) ? SeenThisUpdate(g, fighter) : nullptr;
+  const bool scripts = seen && seen->scripts;
+  PadRecord& pad = g.ref<Fighter>(fighter).input.pad;
+  pad.held = scripts ? seen->held : 0;
+  pad.pressed = scripts ? seen->pressed : 0;
 }
 
 // The neutral command (command 1, slot 18 of every fighter class): the stand (action 16), the
@@ -161,11 +198,7 @@ bool ThinkHeldByEvent(Guest g, GuestAddr fighter) {
 // walk's speed; a stand's is 0, every start clears the motion, and a script that leaves a run
 // under this command gives it its speed), and the frame is done (1).
 uint32_t PlayImageNeutralCommand(Guest g, GuestAddr fighter) {
-  if (ThinkHeldByEvent(g, fighter)) {
-    PadRecord& pad = g.ref<Fighter>(fighter).input.pad;
-    pad.held = 0;
-    pad.pressed = 0;
-  }
+  TakeScriptWordsWhileAnEventRuns(g, fighter);
   const Fighter& f = g.ref<Fighter>(fighter);
   const ChoiceOverride* o = OverrideOf(f.object.body.kind);
   const auto& body = f.object.body;
@@ -290,17 +323,65 @@ uint32_t PlayImageFrameEntered(Guest g, GuestAddr fighter) {
 
 // What the input step calls before each think of a linked controller, and in place of the
 // listener while an event runs (GameState's event byte: a stage's scripted event, or scene 9's
-// ending) or fighters are chosen at random (slot 189 of every fighter class whose table does not
-// answer it): the reset of the control state (Fighter::ResetLinkedControlState), so that each
-// think writes the frame's input words afresh. The stage runs its event task, and the scripts'
-// slot commands with it, before the fighters' updates, so the words a script writes to walk or
-// press a fighter during its event would be cleared before its step reads them: while a stage
-// runs an event the reset leaves the words of a fighter the script drives (ScriptWordsKept) as
-// they are, and the neutral command spends them once it has chosen from them (SpendScriptWords),
-// as a pad's word is read once. The kinds whose own reset calls the base's first (8, 9, 29) keep
-// theirs.
+// ending) or fighters are chosen at random (slot 189 of every fighter class): the class's reset
+// of the control state, so that each think writes the frame's input words afresh. That is the
+// base's (Fighter::ResetLinkedControlState), or for the classes that reset their own input members
+// with it the class's own, which calls the base's first (kinds 8, 9 and 29:
+// ResetControlAndSequences). The stage runs its event task, and the scripts' slot commands with
+// it, before the fighters' updates, so the words a script writes to walk or press a fighter would
+// be cleared before its step reads them: while a stage runs an event the reset keeps the words of
+// an unlinked fighter (the scripts drive it alone) through the class's reset, and sets those of a
+// linked one aside (ResetsSeen) before it clears them, as its script's where its script drives it
+// (ScriptDrives); the neutral command then reads them in place of its think's
+// (TakeScriptWordsWhileAnEventRuns) and spends them once it has chosen from them
+// (SpendScriptWords), as a pad's word is read once.
+using ClassReset = void (*)(Guest, GuestAddr);
+struct OwnReset {
+  uint8_t kind;
+  ClassReset reset;
+};
+constexpr OwnReset kOwnResets[] = {
+    {8, &FighterKind08::ResetControlAndSequences},
+    {9, &FighterKind09::ResetControlAndSequences},
+    {29, &FighterKind29::ResetControlAndSequences},
+};
+ClassReset ResetOf(uint8_t kind) {
+  if (kind < kFighterKindClasses.size()) {
+    for (const OwnReset& o : kOwnResets) {
+      if (kFighterKindClasses[kind].constructor == kFighterKindClasses[o.kind].constructor) {
+        return o.reset;
+      }
+    }
+  }
+  return &Fighter::ResetLinkedControlState;
+}
 void PlayImageBeforeThink(Guest g, GuestAddr fighter) {
-  if (!ScriptWordsKept(g, fighter)) Fighter::ResetLinkedControlState(g, fighter);
+  const ClassReset reset = ResetOf(g.ref<Fighter>(fighter).object.body.kind);
+  if (!StageEventRuns(g)) {
+    ResetsSeen().erase(fighter);
+    reset(g, fighter);
+    return;
+  }
+  PadRecord& pad = g.ref<Fighter>(fighter).input.pad;
+  const uint32_t held = pad.held, pressed = pad.pressed;
+  if (!Linked(g, fighter)) {
+    // The base's reset reads the listener for an unlinked fighter; the script's words stand in
+    // for the pad's, so it is left alone, and a class's own reset runs with the words kept.
+    if (reset == &Fighter::ResetLinkedControlState) return;
+    reset(g, fighter);
+    pad.held = held;
+    pad.pressed = pressed;
+    return;
+  }
+  const uint32_t frame = GameStateView(g).stageFrames;
+  ResetSeen& seen = ResetsSeen()[fighter];
+  const int32_t command = SlotCommandOf(g, fighter);
+  const int32_t before = seen.frame + 1 == frame ? seen.slotCommand : 0;
+  seen = {
+      frame, command,
+      g.ref<GameObject>(fighter).actor.command == kNeutralCommand && ScriptDrives(command, before),
+      held, pressed};
+  reset(g, fighter);
 }
 
 // The stage scripts' orders (slot 119 of every fighter class, an order number, no answer read).
@@ -335,6 +416,10 @@ void PlayImageOrder(Guest g, GuestAddr fighter, int32_t order) {
   if (!bit) return;
   auto& word = g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, fighter));
   word = (word & ~kDirections) | bit;
+  // An order a linked fighter's controller gives after the reset is its script's word too.
+  if (ResetSeen* seen = SeenThisUpdate(g, fighter); seen && seen->scripts) {
+    seen->held = (seen->held & ~kDirections) | bit;
+  }
 }
 
 // --- The stage scripts' moves to a place -------------------------------------------------------
@@ -349,6 +434,12 @@ void PlayImageOrder(Guest g, GuestAddr fighter, int32_t order) {
 uint32_t PlayImageMoveTo(Guest g, GuestAddr fighter, int32_t x, int32_t z) {
   const uint32_t left = Fighter::ApproachPoint(g, fighter, x, z);
   if (left == 0) SpendScriptWords(g, fighter);
+  // A move a linked fighter's controller gives after the reset walks it by its script's words too.
+  if (ResetSeen* seen = SeenThisUpdate(g, fighter); seen && seen->scripts) {
+    const PadRecord& pad = g.ref<Fighter>(fighter).input.pad;
+    seen->held = pad.held;
+    seen->pressed = pad.pressed;
+  }
   return left;
 }
 
