@@ -413,6 +413,7 @@ struct StageFighterFiles {
   // The kinds loaded in the background, which the stage adopts before it spawns them.
   std::vector<int16_t> preload = {};
 };
+// clang-format off
 const StageFighterFiles kStageFighterFiles[] = {
     // Type 20's duellists (kinds 27 and 10), the kind-28 fighter of slot 9 and the kind-29 five.
     {&kStageType20Class, 20, kStageType20Getters[2], {27, 10, 28, 29}},
@@ -424,10 +425,7 @@ const StageFighterFiles kStageFighterFiles[] = {
     // getter answers the 24-byte record before the fifth's.
     {&kStageType25Class, 25, kStageType25Getters[3], {15}, {54}},
     // Type 37's scene: the kind-8 walker of slot 8 and the kind-11 striker of slot 7.
-    {&kStageType37Class,
-     37,
-     kStageType37Getters[4],
-     {int16_t(StageType37::kSlot8Kind), int16_t(StageType37::kSlot7Kind)}},
+    {&kStageType37Class, 37, kStageType37Getters[4], {int16_t(StageType37::kSlot8Kind), int16_t(StageType37::kSlot7Kind)}},
     // Type 61's kind-51 fighter of slot 8. Its getters answer records of 8, 16 and 24 bytes in a
     // row from its third on, as types 20, 23 and 25's from their first: the fifth's is the list.
     {&kStageType61Class, 61, kStageType61Getters[5], {51}},
@@ -507,6 +505,7 @@ const StageFighterFiles kStageFighterFiles[] = {
     // list.
     {&kStageType60Class, 60, kStageType60Getters[3], {9, 12, 10, 44}},
 };
+// clang-format on
 static_assert(kStageType00Getters[6].value - kStageType00Getters[5].value == sizeof(StageFileList));
 static_assert(kStageType01Getters[5].value - kStageType01Getters[4].value == sizeof(StageFileList));
 static_assert(kStageType06Getters[6].value - kStageType06Getters[5].value == sizeof(StageFileList));

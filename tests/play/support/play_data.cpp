@@ -146,8 +146,7 @@ constexpr PlayAreaList kPlayAreaLists[] = {
     {8, kStageType08Getters[1], kStageType08Getters[2], StageType08::kFieldClearRecord},
     // Type 10's phase 1 waits for the view's centre at 4096.0 once its second area is open: its
     // two areas reach past it.
-    {10, kStageType10Getters[1], kStageType10Getters[2], StageType10::kDefaultTaskDone,
-     Fixed16(2560)},
+    {10, kStageType10Getters[1], kStageType10Getters[2], StageType10::kDefaultTaskDone, Fixed16(2560)},
     // Type 16's second event opens the range 1280.0 further right and walks the party to a
     // place around 2816.0: its one area (the room before the class's next record) reaches to
     // 2048.0, so that the place is inside the range the event opens.
@@ -179,8 +178,7 @@ constexpr PlayAreaList kPlayAreaLists[] = {
     // Type 27's exit waits for its default task's record 3 and the view's right edge past
     // 4096.0: its three areas (the room the image leaves before the class's next record) reach
     // past it.
-    {27, kStageType27Getters[1], kStageType27Getters[2], StageType27::kExitRecordIndex,
-     Fixed16(1536)},
+    {27, kStageType27Getters[1], kStageType27Getters[2], StageType27::kExitRecordIndex, Fixed16(1536)},
     // Type 1's phase 1 ends the stage once its script has opened its exit record.
     {1, kStageType01Getters[0], kStageType01Getters[1], StageType01::kExitRecord},
 };

@@ -169,8 +169,7 @@ constexpr NamedWord kPlayImageWords[] = {
     {"kLevelSelectorTable + 4", kLevelSelectorTable + 4, NamedWord::kU32, double(0x05060708)},
     {"kLevelSelectorTable + 8", kLevelSelectorTable + 8, NamedWord::kU32, double(0x090A0000)},
     // The default callback table of every countdown: its tick.
-    {"kDefaultCallbackTable", addr::kDefaultCallbackTable, NamedWord::kU32,
-     double(CountdownTickAddress)},
+    {"kDefaultCallbackTable", addr::kDefaultCallbackTable, NamedWord::kU32, double(CountdownTickAddress)},
     // The view (the view tracking of every game-play scene). Its smoothing keeps seven eighths of
     // the centre, height and depth and takes an eighth of the target each frame (the same pair is
     // the darkening factor's multiplier and addend, which thus settles at 1).
@@ -1015,10 +1014,8 @@ constexpr EffectImageSlot kEffectImageSlots[] = {
     {"EffectC14", EffectC14::kVTable, kDraw, DrawDisplayAt388Address},
     // The owner-sprite copy with its counter: the sprite-and-handle destructor (its counter holds
     // nothing to release), and the sprite draw with the size factor at +940 of its 944 bytes.
-    {"EffectC39", owner_sprite::kClasses[owner_sprite::RowOf(39)].table, kDestroy,
-     kDestroySpriteAndHandle},
-    {"EffectC39", owner_sprite::kClasses[owner_sprite::RowOf(39)].table, kDraw,
-     DrawScaledSpriteAt388Address},
+    {"EffectC39", owner_sprite::kClasses[owner_sprite::RowOf(39)].table, kDestroy, kDestroySpriteAndHandle},
+    {"EffectC39", owner_sprite::kClasses[owner_sprite::RowOf(39)].table, kDraw, DrawScaledSpriteAt388Address},
     // The flat strip: the one update that fits its layout (its sprite at +584).
     {"EffectC52", EffectC52::kVTable, kUpdate, GrowingTrailUpdateAddress},
     // The growing effect that follows its owner (the stages' dissolves make one a frame): its own
