@@ -322,48 +322,38 @@ constexpr int32_t kSettingsAltHelpIndex = 3;
 
 // The panels: opened afresh (slot 16) or from nothing (state 1), the pair put on screen at
 // entry, left by the cancel byte alone or by either byte, the sound on leaving and the pair's exit
-// animation, the state they return to; the guard (and whether it puts the pair on screen).
+// animation, the state they return to; the guard (and whether it puts the pair on screen). A row
+// states what differs from the common panel: opened afresh, left by either byte with the back
+// sound, no pair at entry or exit, the guard that closes and puts the pair on screen.
 enum class Opening : uint8_t { kAfresh, kState1 };
 enum class Guard : uint8_t { kNone, kClose, kCloseAndPair };
 struct PanelRow {
   int16_t state;
   uint32_t widget;
   int16_t parent;  // -1: the previous state (6 after the player join)
-  Opening opening;
-  bool pairAtEntry;
-  bool cancelOnly;
-  int32_t sound;
-  bool pairExit;
-  Guard guard;
+  Opening opening = Opening::kAfresh;
+  bool pairAtEntry = false;
+  bool cancelOnly = false;
+  int32_t sound = kSoundBack;
+  bool pairExit = false;
+  Guard guard = Guard::kCloseAndPair;
 };
 // clang-format off
 constexpr auto kPanels = std::to_array<PanelRow>({
-    {.state = 11, .widget = offsetof(Scene3, localRanking), .parent = 10, .opening = Opening::kState1, .pairAtEntry = false, .cancelOnly = false,
-     .sound = kSoundBack, .pairExit = false, .guard = Guard::kCloseAndPair},
-    {.state = 12, .widget = offsetof(Scene3, leaderboard), .parent = 10, .opening = Opening::kState1, .pairAtEntry = false, .cancelOnly = false,
-     .sound = kSoundBack, .pairExit = false, .guard = Guard::kCloseAndPair},
-    {.state = 13, .widget = offsetof(Scene3, achievements), .parent = 9, .opening = Opening::kAfresh, .pairAtEntry = true, .cancelOnly = false,
-     .sound = kNoSound, .pairExit = true, .guard = Guard::kCloseAndPair},
-    {.state = 16, .widget = offsetof(Scene3, slotPanel4), .parent = 15, .opening = Opening::kAfresh, .pairAtEntry = false, .cancelOnly = true,
-     .sound = kSoundBack, .pairExit = false, .guard = Guard::kCloseAndPair},
-    {.state = 17, .widget = offsetof(Scene3, decorated), .parent = 15, .opening = Opening::kAfresh, .pairAtEntry = false, .cancelOnly = true,
-     .sound = kSoundBack, .pairExit = false, .guard = Guard::kCloseAndPair},
-    {.state = 18, .widget = offsetof(Scene3, slotPanel6), .parent = 15, .opening = Opening::kAfresh, .pairAtEntry = false, .cancelOnly = true,
-     .sound = kSoundBack, .pairExit = false, .guard = Guard::kCloseAndPair},
-    {.state = 19, .widget = offsetof(Scene3, framed), .parent = 15, .opening = Opening::kAfresh, .pairAtEntry = false, .cancelOnly = true, .sound = kSoundBack,
-     .pairExit = false, .guard = Guard::kCloseAndPair},
-    {.state = 24, .widget = offsetof(Scene3, gameOptions), .parent = 23, .opening = Opening::kAfresh, .pairAtEntry = false, .cancelOnly = false,
-     .sound = kSoundBack, .pairExit = false, .guard = Guard::kCloseAndPair},
-    {.state = 25, .widget = offsetof(Scene3, levelSettings), .parent = 23, .opening = Opening::kAfresh, .pairAtEntry = false, .cancelOnly = false,
-     .sound = kSoundBack, .pairExit = false, .guard = Guard::kCloseAndPair},
-    {.state = 26, .widget = offsetof(Scene3, saveData), .parent = 23, .opening = Opening::kAfresh, .pairAtEntry = true, .cancelOnly = false, .sound = kNoSound,
-     .pairExit = true, .guard = Guard::kClose},
-    {.state = 27, .widget = offsetof(Scene3, textRoll), .parent = 14, .opening = Opening::kState1, .pairAtEntry = true, .cancelOnly = false,
-     .sound = kSoundBack, .pairExit = true, .guard = Guard::kClose},
-    {.state = 29, .widget = offsetof(Scene3, messageMenuB), .parent = 6, .opening = Opening::kAfresh, .pairAtEntry = false, .cancelOnly = false,
-     .sound = kSoundConfirm, .pairExit = false, .guard = Guard::kNone},
-    {.state = 30, .widget = offsetof(Scene3, messageMenuA), .parent = -1, .opening = Opening::kAfresh, .pairAtEntry = false, .cancelOnly = false,
-     .sound = kSoundConfirm, .pairExit = false, .guard = Guard::kNone},
+    {.state = 11, .widget = offsetof(Scene3, localRanking), .parent = 10, .opening = Opening::kState1},
+    {.state = 12, .widget = offsetof(Scene3, leaderboard), .parent = 10, .opening = Opening::kState1},
+    {.state = 13, .widget = offsetof(Scene3, achievements), .parent = 9, .pairAtEntry = true, .sound = kNoSound, .pairExit = true},
+    {.state = 16, .widget = offsetof(Scene3, slotPanel4), .parent = 15, .cancelOnly = true},
+    {.state = 17, .widget = offsetof(Scene3, decorated), .parent = 15, .cancelOnly = true},
+    {.state = 18, .widget = offsetof(Scene3, slotPanel6), .parent = 15, .cancelOnly = true},
+    {.state = 19, .widget = offsetof(Scene3, framed), .parent = 15, .cancelOnly = true},
+    {.state = 24, .widget = offsetof(Scene3, gameOptions), .parent = 23},
+    {.state = 25, .widget = offsetof(Scene3, levelSettings), .parent = 23},
+    {.state = 26, .widget = offsetof(Scene3, saveData), .parent = 23, .pairAtEntry = true, .sound = kNoSound, .pairExit = true, .guard = Guard::kClose},
+    {.state = 27, .widget = offsetof(Scene3, textRoll), .parent = 14, .opening = Opening::kState1, .pairAtEntry = true, .pairExit = true,
+     .guard = Guard::kClose},
+    {.state = 29, .widget = offsetof(Scene3, messageMenuB), .parent = 6, .sound = kSoundConfirm, .guard = Guard::kNone},
+    {.state = 30, .widget = offsetof(Scene3, messageMenuA), .parent = -1, .sound = kSoundConfirm, .guard = Guard::kNone},
 });
 // clang-format on
 constexpr int16_t kListPanelState = 12, kNoticeSecondMode = 26, kPlayerJoinState = 33;
