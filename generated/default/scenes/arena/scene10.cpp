@@ -94,7 +94,7 @@ void Scene10::Destruct(Guest g, GuestAddr scene) {
 }
 
 uint32_t Scene10::RunPhase(Guest g, GuestAddr scene) {
-  StateLatchCommit(g, scene + uint32_t(offsetof(GamePlayScene, phase)));
+  StateLatchCommit(g, rex::AddrOf(scene, &GamePlayScene::phase));
   const int16_t phase = g.ref<GamePlayScene>(scene).phase.current;
   if (phase < 0 || phase >= kPhases) return 1;
   return rex::CallGuest<uint32_t>(g, kScene10Phases[size_t(phase)].routine, scene);

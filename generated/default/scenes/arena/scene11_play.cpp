@@ -136,7 +136,7 @@ uint32_t Scene11::StartSceneMusic(Guest g, GuestAddr scene) {
 }
 
 uint32_t Scene11::RunState(Guest g, GuestAddr scene) {
-  return RunStateTable(g, scene, scene + uint32_t(offsetof(GamePlayScene, phase)), kScene11Phases);
+  return RunStateTable(g, scene, rex::AddrOf(scene, &GamePlayScene::phase), kScene11Phases);
 }
 
 uint32_t Scene11::PhaseIntro(Guest g, GuestAddr scene) {

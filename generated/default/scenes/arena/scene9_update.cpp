@@ -211,7 +211,7 @@ void SetUpOverlay(Guest g, GuestAddr scene) {
 }  // namespace
 
 uint32_t Scene9::RunState(Guest g, GuestAddr scene) {
-  return RunStateTable(g, scene, scene + uint32_t(offsetof(GamePlayScene, phase)), kScene9Phases);
+  return RunStateTable(g, scene, rex::AddrOf(scene, &GamePlayScene::phase), kScene9Phases);
 }
 
 void Scene9::RunSimulationStep(Guest g, GuestAddr scene) {
