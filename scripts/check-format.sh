@@ -4,5 +4,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=(--dry-run -Werror)
-[ "${1:-}" = "--fix" ] && mode=(-i)
+case "${1:-}" in
+  "") ;;
+  --fix) mode=(-i) ;;
+  -h | --help)
+    sed -n '2,3p' "$0" | sed 's/^# \{0,1\}//'
+    exit 0
+    ;;
+  *)
+    echo "check-format.sh: unknown argument $1 (scripts/check-format.sh --help)" >&2
+    exit 2
+    ;;
+esac
 git ls-files -z '*.h' '*.cpp' '*.cc' '*.inc' | xargs -0 -P "$(nproc)" -n 40 clang-format "${mode[@]}" --style=file

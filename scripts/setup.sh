@@ -1,7 +1,19 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need from Debian's packages when it is missing. Safe to
-# run again.
+# scripts/setup.sh — installs what the build and the tests need from Debian's packages when it is
+# missing (as root, or through sudo). Without either it lists the missing packages and exits 1.
+# Safe to run again.
 set -euo pipefail
+case "${1:-}" in
+  "") ;;
+  -h | --help)
+    sed -n '2,4p' "$0" | sed 's/^# \{0,1\}//'
+    exit 0
+    ;;
+  *)
+    echo "setup.sh: unknown argument $1 (scripts/setup.sh --help)" >&2
+    exit 2
+    ;;
+esac
 packages=(
   # the build
   cmake ninja-build g++ ccache pkg-config lld
@@ -21,9 +33,17 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
-  echo "setup: installing ${missing[*]}"
   sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "setup: these packages are missing: ${missing[*]}" >&2
+      echo "setup: run scripts/setup.sh as root, or install them as root with" \
+        "apt-get install ${missing[*]}" >&2
+      exit 1
+    fi
+    sudo_cmd=(sudo)
+  fi
+  echo "setup: installing ${missing[*]}"
   "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
