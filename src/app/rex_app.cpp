@@ -97,20 +97,14 @@ bool ReXApp::SetupEnvironment() {
   // First of all, before the log file is opened (which sets the last run's log aside) or the
   // settings are read: a second copy started on the same folder leaves the running one's files
   // alone.
-  std::string lock_problem;
-  switch (LockFolder(exe_folder / (GetName() + ".lock"), &lock_problem)) {
-    case FolderLockResult::kLocked:
-      break;
-    case FolderLockResult::kHeldElsewhere:
-      ReportStartupError(fmt::format(
-          "{0} is already running from this folder:\n    {1}\n\nOnly one copy runs per folder, "
-          "as they would share its log and its settings. Switch to the running one, "
-          "or close it and start {0} again.",
-          GetName(), exe_folder.string()));
-      return false;
-    case FolderLockResult::kUnavailable:
-      CoreLog().warn("cannot lock {} against a second copy: {}", exe_folder.string(), lock_problem);
-      break;
+  if (!LockAgainstASecondCopy(
+          exe_folder,
+          fmt::format(
+              "{0} is already running from this folder:\n    {1}\n\nOnly one copy runs per "
+              "folder, as they would share its log and its settings. Switch to the running one, "
+              "or close it and start {0} again.",
+              GetName(), exe_folder.string()))) {
+    return false;
   }
 
   // The settings file is a source of settings like the command line and the environment (which
@@ -183,6 +177,28 @@ bool ReXApp::SetupEnvironment() {
   return true;
 }
 
+// Takes the lock file (named after the program) in `folder`, making the folder when it is not
+// there yet. Another copy holding it stops start-up with `held_message`; a lock that cannot be
+// taken (a read-only folder) is logged and start-up goes on.
+bool ReXApp::LockAgainstASecondCopy(const std::filesystem::path& folder,
+                                    const std::string& held_message) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  std::string problem = ec ? ec.message() : std::string();
+  switch (ec ? FolderLockResult::kUnavailable
+             : LockFolder(folder / (GetName() + ".lock"), &problem)) {
+    case FolderLockResult::kLocked:
+      return true;
+    case FolderLockResult::kHeldElsewhere:
+      ReportStartupError(held_message);
+      return false;
+    case FolderLockResult::kUnavailable:
+      CoreLog().warn("cannot lock {} against a second copy: {}", folder.string(), problem);
+      return true;
+  }
+  return true;
+}
+
 // The saves are one folder for every program folder (under the user's data folder unless
 // user_data_root says otherwise), so the program folder's lock does not cover them: two copies
 // started from two folders would write the same saved games. Its lock lives in the user data
@@ -190,27 +206,14 @@ bool ReXApp::SetupEnvironment() {
 bool ReXApp::LockSaveFolder() {
   const std::filesystem::path saves = SaveFolder(user_data_root_);
   CoreLog().info("Saved games: {}", saves.string());
-  std::error_code ec;
-  std::filesystem::create_directories(user_data_root_, ec);
-  std::string lock_problem = ec ? ec.message() : std::string();
-  switch (ec ? FolderLockResult::kUnavailable
-             : LockFolder(user_data_root_ / (GetName() + ".lock"), &lock_problem)) {
-    case FolderLockResult::kLocked:
-      return true;
-    case FolderLockResult::kHeldElsewhere:
-      ReportStartupError(fmt::format(
+  return LockAgainstASecondCopy(
+      user_data_root_,
+      fmt::format(
           "{0} is already running on the same saves:\n    {1}\n\nOnly one copy runs on a save "
           "folder at a time, as two would write over each other's saved games; copies started "
           "from different folders share it. Switch to the running one, or close it and start "
           "{0} again (or give this copy saves of its own with --user_data_root=<folder>).",
           GetName(), saves.string()));
-      return false;
-    case FolderLockResult::kUnavailable:
-      CoreLog().warn("cannot lock {} against a second copy: {}", user_data_root_.string(),
-                     lock_problem);
-      return true;
-  }
-  return true;
 }
 
 bool ReXApp::SetupPresentation() {

@@ -160,6 +160,8 @@ class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::Win
          std::string positional_options_usage = {});
 
  private:
+  // False (after the message) when another copy holds the folder's lock.
+  bool LockAgainstASecondCopy(const std::filesystem::path& folder, const std::string& held_message);
   // Logs where the saves are and keeps a second copy off them; false (after the message) when
   // another copy runs on them.
   bool LockSaveFolder();
