@@ -144,11 +144,12 @@ std::optional<Value> ParseForFlag(const FlagInfo& info, std::string_view text, s
                                   std::string& note) {
   switch (info.type) {
     case FlagType::kBool: {
-      bool v = ParseBoolText(text);
-      if (!v && text != "0" && text != "no" && text != "false" && !text.empty()) {
-        note = fmt::format("'{}' is not 1, yes or true, so {} is false", text, info.name);
-      }
-      return Value(v);
+      // As a number that is no number keeps the value, so does a text that is no bool: "maybe"
+      // (or "on", "True", nothing at all) is not taken to mean false.
+      if (ParseBoolText(text)) return Value(true);
+      if (text == "0" || text == "no" || text == "false") return Value(false);
+      why = fmt::format("'{}' is not {}", text, TypeName(info.type));
+      return std::nullopt;
     }
     case FlagType::kInt32:
     case FlagType::kInt64: {

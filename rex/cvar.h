@@ -8,7 +8,8 @@
 //
 // Text rules, used wherever a value arrives as text (command line, environment, SetFlagByName,
 // scalar values of the configuration file):
-//   bool    true only for exactly "1", "yes" and "true"; every other text is false ("True" too).
+//   bool    true for exactly "1", "yes" and "true", false for exactly "0", "no" and "false";
+//           any other text ("True", "on", "maybe", an empty text) is rejected and the value kept.
 //   integer an optional "-" and decimal digits, nothing else; a text without digits, with other
 //           characters or outside the flag's integer range is rejected and the value kept.
 //   double  a whole decimal or scientific number, finite; anything else is rejected.

@@ -263,7 +263,7 @@ bool InitLogging(const LogConfig& config) {
   Registry& r = registry();
   std::shared_ptr<spdlog::sinks::sink> file;
   std::filesystem::path file_path;
-  std::string failure;
+  std::string failure, kept_failure;
   if (!config.log_folder.empty()) {
     std::string name = (config.app_name.empty() ? std::string("rex") : config.app_name) + ".log";
     file_path = config.log_folder / name;
@@ -273,6 +273,15 @@ bool InitLogging(const LogConfig& config) {
       failure = fmt::format("cannot create the logs folder {}: {}", config.log_folder.string(),
                             ec.message());
     } else {
+      // The last run's log is set aside, not emptied: a failed run's log outlives the next try.
+      // Not when this run has the file open already: its own lines are no last run's.
+      if (file_path != CurrentLogFile()) {
+        std::filesystem::rename(file_path, PreviousLogFile(file_path), ec);
+        if (ec && ec != std::errc::no_such_file_or_directory) {
+          kept_failure = fmt::format("cannot keep the last run's log as {}: {}",
+                                     PreviousLogFile(file_path).string(), ec.message());
+        }
+      }
       try {
         file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file_path.string(), true);
       } catch (const spdlog::spdlog_ex& e) {
@@ -315,6 +324,7 @@ bool InitLogging(const LogConfig& config) {
       r.fan_out->add_sink(file);
     }
   }
+  if (!kept_failure.empty()) CoreLog().warn("{}", kept_failure);
   if (!failure.empty()) {
     CoreLog().error("{}; logging to the console only", failure);
     return false;
@@ -347,6 +357,18 @@ void SetCategoryLevel(std::string_view category, spdlog::level::level_enum level
   std::lock_guard lock(r.mutex);
   r.category_levels[std::string(category)] = level;
   r.Relevel();
+}
+
+bool ConsoleShows(const spdlog::logger& logger, spdlog::level::level_enum level) {
+  Registry& r = registry();
+  std::lock_guard lock(r.mutex);
+  return r.console_attached && logger.should_log(level);
+}
+
+std::filesystem::path PreviousLogFile(const std::filesystem::path& log_file) {
+  std::filesystem::path previous = log_file;
+  previous.replace_filename(log_file.stem().string() + ".1" + log_file.extension().string());
+  return previous;
 }
 
 std::filesystem::path CurrentLogFile() {

@@ -98,8 +98,9 @@ CategoryLevels ParseCategoryLevelsFromConfig(const std::filesystem::path& path);
 void ApplyLogCvarOverrides(LogConfig& config);
 
 // Applies levels and the pattern to every category, present and future, and opens the log file
-// <log_folder>/<app_name>.log (created fresh each run). A log file that cannot be created is
-// logged; logging then goes on without it. Returns false in that case.
+// <log_folder>/<app_name>.log (created fresh each run; the last run's file is kept beside it as
+// PreviousLogFile, replacing the one before). A log file that cannot be created is logged;
+// logging then goes on without it. Returns false in that case.
 bool InitLogging(const LogConfig& config);
 
 // Makes later changes of log_level and log_verbose re-level every category. Registers once.
@@ -111,5 +112,11 @@ void SetCategoryLevel(std::string_view category, spdlog::level::level_enum level
 
 // The file InitLogging opened, or empty.
 std::filesystem::path CurrentLogFile();
+// Where the last run's log is kept: the name with ".1" before its extension (quillfang.1.log).
+std::filesystem::path PreviousLogFile(const std::filesystem::path& log_file);
+
+// Whether a line of `logger` at `level` reaches standard error (the console is attached and the
+// logger admits the level).
+bool ConsoleShows(const spdlog::logger& logger, spdlog::level::level_enum level);
 
 }  // namespace rex

@@ -17,8 +17,8 @@ FlagRegistrar game_data_root(
     "program, or the program's own folder",
     L::kRequiresRestart);
 FlagRegistrar user_data_root("user_data_root", "", "Storage",
-                             "Folder for save data; empty: the user's data folder / the program "
-                             "name",
+                             "Folder for save data (the saved games are in its content folder); "
+                             "empty: the user's data folder / the program name",
                              L::kRequiresRestart);
 FlagRegistrar update_data_root("update_data_root", "", "Storage",
                                "Folder holding title update data; empty: none",

@@ -9,7 +9,7 @@
 namespace rex {
 
 void ShowSimpleMessageBox(SimpleMessageBoxType type, std::string_view message,
-                          std::string_view given_title) {
+                          std::string_view given_title, MessageOnStderr on_stderr) {
   uint32_t flags = SDL_MESSAGEBOX_INFORMATION;
   const char* kind = "Information";
   switch (type) {
@@ -29,8 +29,12 @@ void ShowSimpleMessageBox(SimpleMessageBoxType type, std::string_view message,
   if (SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), nullptr) == 0) return;
   // Why there is no box (no display, or on X11 no core fonts) goes along with the message.
   const bool have_display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-  std::fprintf(stderr, "%s: %s\n%s\n", title.c_str(), text.c_str(),
-               NoMessageBoxLine(have_display, SDL_GetError()).c_str());
+  const std::string why = NoMessageBoxLine(have_display, SDL_GetError());
+  if (on_stderr == MessageOnStderr::kAlready) {
+    std::fprintf(stderr, "%s\n", why.c_str());
+  } else {
+    std::fprintf(stderr, "%s: %s\n%s\n", title.c_str(), text.c_str(), why.c_str());
+  }
   std::fflush(stderr);
 }
 

@@ -165,6 +165,12 @@ uint32_t Parse(const Reader& r, XexModule& module, FormatInfo& format, uint64_t&
   }
 
   if (!has_base) module.image_base = load_address;
+  // Before any check of what the headers say: an encrypted image's fields are no reason to call
+  // it damaged, and a new copy of it would be encrypted too.
+  if (module.encryption != Encryption::kNone) {
+    why = kEncryptedImageReason;
+    return rex::kStatusNotSupported;
+  }
   if (!has_entry) return Malformed(why, "the image has no entry point");
   // The console maps an image at a page boundary: a base inside a page is no image this program
   // can have been translated from.
@@ -181,10 +187,6 @@ uint32_t Parse(const Reader& r, XexModule& module, FormatInfo& format, uint64_t&
       module.entry_point - module.image_base >= module.image_size) {
     return Malformed(
         why, fmt::format("the entry point 0x{:08X} lies outside the image", module.entry_point));
-  }
-  if (module.encryption != Encryption::kNone) {
-    why = kEncryptedImageReason;
-    return rex::kStatusNotSupported;
   }
   switch (module.compression) {
     case Compression::kNone:

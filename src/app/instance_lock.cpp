@@ -2,23 +2,45 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace rex {
 namespace {
-int g_lock_fd = -1;
-std::filesystem::path g_lock_file;
+
+struct HeldLock {
+  int fd;
+  dev_t device;
+  ino_t inode;
+};
+std::vector<HeldLock> g_locks;
+
 }  // namespace
 
 FolderLockResult LockFolder(const std::filesystem::path& lock_file, std::string* why) {
-  if (g_lock_fd >= 0 && g_lock_file == lock_file) return FolderLockResult::kLocked;
   int fd = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) {
     if (why) *why = std::strerror(errno);
     return FolderLockResult::kUnavailable;
+  }
+  // A second descriptor on a file this process has locked would find it held (flock locks
+  // belong to the open file, not to the process): the file is known by its identity.
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    if (why) *why = std::strerror(err);
+    return FolderLockResult::kUnavailable;
+  }
+  for (const HeldLock& held : g_locks) {
+    if (held.device == st.st_dev && held.inode == st.st_ino) {
+      ::close(fd);
+      return FolderLockResult::kLocked;
+    }
   }
   int rc;
   do {
@@ -31,16 +53,13 @@ FolderLockResult LockFolder(const std::filesystem::path& lock_file, std::string*
     if (why) *why = std::strerror(err);
     return FolderLockResult::kUnavailable;
   }
-  if (g_lock_fd >= 0) ::close(g_lock_fd);
-  g_lock_fd = fd;
-  g_lock_file = lock_file;
+  g_locks.push_back({fd, st.st_dev, st.st_ino});
   return FolderLockResult::kLocked;
 }
 
-void ReleaseFolderLock() {
-  if (g_lock_fd >= 0) ::close(g_lock_fd);
-  g_lock_fd = -1;
-  g_lock_file.clear();
+void ReleaseFolderLocks() {
+  for (const HeldLock& held : g_locks) ::close(held.fd);
+  g_locks.clear();
 }
 
 }  // namespace rex

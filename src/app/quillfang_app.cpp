@@ -95,7 +95,7 @@ void QuillfangApp::OnPostSetup() {
   if (runtime()) xapi::SetGameDataRoot(runtime()->game_data_root());
   // Saved games live in the user data folder; without one the storage device is not there.
   if (runtime() && !runtime()->user_data_root().empty()) {
-    xam::SetContentFolder(runtime()->user_data_root() / "content");
+    xam::SetContentFolder(SaveFolder(runtime()->user_data_root()));
   }
   rex::input::InputSystem* input = runtime() ? runtime()->input_system() : nullptr;
   if (!input) return;

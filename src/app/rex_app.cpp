@@ -34,14 +34,23 @@ constexpr std::string_view kEntryModulePath = "game:\\default.xex";
 
 // A start-up error the user can fix: logged at error level and shown in the message box, which
 // carries the program's name, with the command-line arguments that had no effect after it (a
-// mistyped option is the usual reason a start-up did not find what it was given).
+// mistyped option is the usual reason a start-up did not find what it was given). Where no box
+// can be shown, standard error holds the message once: the log line when the console shows it.
 void ReXApp::ReportStartupError(const std::string& message) {
   std::string text = WithIgnoredCommandLine(message, cvar::IgnoredCommandLine());
-  CoreLog().error("{}", text);
-  ShowSimpleMessageBox(SimpleMessageBoxType::kError, text, GetName());
+  spdlog::logger& core = CoreLog();
+  const MessageOnStderr on_stderr =
+      ConsoleShows(core, spdlog::level::err) ? MessageOnStderr::kAlready : MessageOnStderr::kNotYet;
+  core.error("{}", text);
+  ShowSimpleMessageBox(SimpleMessageBoxType::kError, text, GetName(), on_stderr);
 }
 
 namespace {
+
+// Where the game folder was given, for the texts that say how to give it anew.
+cvar::Source GameDataRootSource() {
+  return cvar::QuerySource("game_data_root").value_or(cvar::Source::kDefault);
+}
 
 bool CoreAdmitsDebug() {
   spdlog::logger* core = GetLoggerRaw("core");
@@ -79,25 +88,39 @@ std::function<void(PathConfig)> ReXApp::MakeResumeCallback() {
   };
 }
 
+std::filesystem::path ReXApp::SaveFolder(const std::filesystem::path& user_data_root) {
+  return user_data_root / "content";
+}
+
 bool ReXApp::SetupEnvironment() {
   const std::filesystem::path exe_folder = filesystem::GetExecutableFolder();
-  // First of all, before the log file is opened (which empties it) or the settings are read: a
-  // second copy started on the same folder leaves the running one's files alone.
-  std::string lock_problem;
-  switch (LockFolder(exe_folder / (GetName() + ".lock"), &lock_problem)) {
-    case FolderLockResult::kLocked:
-      break;
-    case FolderLockResult::kHeldElsewhere:
-      ReportStartupError(fmt::format(
-          "{0} is already running from this folder:\n    {1}\n\nOnly one copy runs per folder, "
-          "as they would share its log, its settings and the saves. Switch to the running one, "
-          "or close it and start {0} again.",
-          GetName(), exe_folder.string()));
-      return false;
-    case FolderLockResult::kUnavailable:
-      CoreLog().warn("cannot lock {} against a second copy: {}", exe_folder.string(), lock_problem);
-      break;
+  // First of all, before the log file is opened (which sets the last run's log aside) or the
+  // settings are read: a second copy started on the same folder leaves the running one's files
+  // alone.
+  if (!LockAgainstASecondCopy(
+          exe_folder,
+          fmt::format(
+              "{0} is already running from this folder:\n    {1}\n\nOnly one copy runs per "
+              "folder, as they would share its log and its settings. Switch to the running one, "
+              "or close it and start {0} again.",
+              GetName(), exe_folder.string()))) {
+    return false;
   }
+
+  // The settings file is a source of settings like the command line and the environment (which
+  // win over it): it is read before anything is decided from the settings, the folders first.
+  const std::filesystem::path config_path = exe_folder / (GetName() + ".toml");
+  // A configuration file that cannot even be looked at (a folder without permission, a broken
+  // file system) is a start-up error the user can fix, not a reason to crash.
+  PathProbe config_probe = ProbePath(config_path);
+  if (config_probe.error) {
+    ReportStartupError(fmt::format("Cannot read the configuration file {}: {}",
+                                   config_path.string(), config_probe.error.message()));
+    return false;
+  }
+  const bool config_exists = config_probe.exists;
+  if (config_exists) cvar::LoadConfig(config_path);
+
   auto folder = [](std::string_view cvar_name) {
     return std::filesystem::path(cvar::Query<std::string>(cvar_name));
   };
@@ -108,7 +131,6 @@ bool ReXApp::SetupEnvironment() {
   std::filesystem::path cache_root = folder("cache_root");
   if (cache_root.empty()) cache_root = user_data_root / "cache";
   std::filesystem::path metadata_root = folder("metadata_root");
-  std::filesystem::path config_path = exe_folder / (GetName() + ".toml");
 
   ResolveGameDataRoot(game_data_root);
 
@@ -120,17 +142,6 @@ bool ReXApp::SetupEnvironment() {
   config_path_ = config_path;
   path_config_ = PathConfig{game_data_root, user_data_root, update_data_root,
                             cache_root,     metadata_root,  config_path};
-
-  // A configuration file that cannot even be looked at (a folder without permission, a broken
-  // file system) is a start-up error the user can fix, not a reason to crash.
-  PathProbe config_probe = ProbePath(config_path);
-  if (config_probe.error) {
-    ReportStartupError(fmt::format("Cannot read the configuration file {}: {}",
-                                   config_path.string(), config_probe.error.message()));
-    return false;
-  }
-  const bool config_exists = config_probe.exists;
-  if (config_exists) cvar::LoadConfig(config_path);
 
   std::string level_text = cvar::Query<std::string>("log_level");
   if (cvar::Query<bool>("log_verbose") && level_text == "info") level_text = "trace";
@@ -147,6 +158,8 @@ bool ReXApp::SetupEnvironment() {
   AddSink(log_capture_sink_);
   OnLoggingReady();
 
+  if (!LockSaveFolder()) return false;
+
   if (CoreAdmitsDebug()) {
     spdlog::logger& core = *GetLoggerRaw("core");
     if (config_exists) core.debug("Loaded config: {}", config_path.filename().string());
@@ -162,6 +175,45 @@ bool ReXApp::SetupEnvironment() {
     }
   }
   return true;
+}
+
+// Takes the lock file (named after the program) in `folder`, making the folder when it is not
+// there yet. Another copy holding it stops start-up with `held_message`; a lock that cannot be
+// taken (a read-only folder) is logged and start-up goes on.
+bool ReXApp::LockAgainstASecondCopy(const std::filesystem::path& folder,
+                                    const std::string& held_message) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  std::string problem = ec ? ec.message() : std::string();
+  switch (ec ? FolderLockResult::kUnavailable
+             : LockFolder(folder / (GetName() + ".lock"), &problem)) {
+    case FolderLockResult::kLocked:
+      return true;
+    case FolderLockResult::kHeldElsewhere:
+      ReportStartupError(held_message);
+      return false;
+    case FolderLockResult::kUnavailable:
+      CoreLog().warn("cannot lock {} against a second copy: {}", folder.string(), problem);
+      return true;
+  }
+  return true;
+}
+
+// The saves are one folder for every program folder (under the user's data folder unless
+// user_data_root says otherwise), so the program folder's lock does not cover them: two copies
+// started from two folders would write the same saved games. Its lock lives in the user data
+// folder, beside the save folder, whose contents are the game's alone.
+bool ReXApp::LockSaveFolder() {
+  const std::filesystem::path saves = SaveFolder(user_data_root_);
+  CoreLog().info("Saved games: {}", saves.string());
+  return LockAgainstASecondCopy(
+      user_data_root_,
+      fmt::format(
+          "{0} is already running on the same saves:\n    {1}\n\nOnly one copy runs on a save "
+          "folder at a time, as two would write over each other's saved games; copies started "
+          "from different folders share it. Switch to the running one, or close it and start "
+          "{0} again (or give this copy saves of its own with --user_data_root=<folder>).",
+          GetName(), saves.string()));
 }
 
 bool ReXApp::SetupPresentation() {
@@ -346,11 +398,13 @@ bool ReXApp::ConstructRuntime(const PathConfig& config) {
     return false;
   }
   if (!root.exists) {
-    ReportStartupError(GameFolderMissingMessage(config.game_data_root, module_name));
+    ReportStartupError(GameFolderMissingMessage(config.game_data_root, module_name,
+                                                GameDataRootSource(), config_path_));
     return false;
   }
   if (!root.is_directory()) {
-    ReportStartupError(GameFolderIsAFileMessage(config.game_data_root, module_name));
+    ReportStartupError(GameFolderIsAFileMessage(config.game_data_root, module_name,
+                                                GameDataRootSource(), config_path_));
     return false;
   }
 
@@ -401,7 +455,8 @@ bool ReXApp::ConstructRuntime(const PathConfig& config) {
     return false;
   }
   if (!module.exists) {
-    ReportStartupError(NoGameInFolderMessage(host_path, game_data_searched_));
+    ReportStartupError(
+        NoGameInFolderMessage(host_path, game_data_searched_, GameDataRootSource(), config_path_));
     return false;
   }
   status = runtime_->LoadXexImage(module_path);

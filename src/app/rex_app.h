@@ -126,6 +126,8 @@ class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::Win
   }
   // Logs the message and shows it in a message box titled with the program's name.
   void ReportStartupError(const std::string& message);
+  // The folder of the saved games under a user data folder.
+  static std::filesystem::path SaveFolder(const std::filesystem::path& user_data_root);
 
   // Window listener (the window's close arrives here) and input listener.
   void OnClosing(ui::UIEvent& e) override;
@@ -158,6 +160,11 @@ class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::Win
          std::string positional_options_usage = {});
 
  private:
+  // False (after the message) when another copy holds the folder's lock.
+  bool LockAgainstASecondCopy(const std::filesystem::path& folder, const std::string& held_message);
+  // Logs where the saves are and keeps a second copy off them; false (after the message) when
+  // another copy runs on them.
+  bool LockSaveFolder();
   void RegisterWindowCvarReactions();
   void UnregisterWindowCvarReactions();
   void Launch();

@@ -95,34 +95,74 @@ std::string NoGameFoundMessage(const std::vector<std::filesystem::path>& searche
   return SearchedGuidance(searched, file);
 }
 
-std::string GameFolderMissingMessage(const std::filesystem::path& root, std::string_view file) {
-  return fmt::format(
-      "--game_data_root does not exist: {}\n\nThere is no such folder. Pass "
-      "--game_data_root=<folder> with the folder that holds {}.",
-      root.string(), file);
+namespace {
+
+// How the texts name the place game_data_root was given, and how to give it there anew.
+struct GameFolderGiven {
+  std::string given;       // "(given with --game_data_root)"
+  std::string set_to;      // "pass --game_data_root=<folder> with": followed by the folder's words
+  std::string assignment;  // the setting written with a value, "{}" standing for the folder
+};
+
+GameFolderGiven GivenAt(cvar::Source source, const std::filesystem::path& config_file) {
+  switch (source) {
+    case cvar::Source::kConfigFile:
+      return {fmt::format("(given as game_data_root in {})", config_file.string()),
+              fmt::format("set game_data_root in {} to", config_file.string()),
+              "game_data_root = \"{}\""};
+    case cvar::Source::kEnvironment:
+      return {"(given as REX_GAME_DATA_ROOT in the environment)", "set REX_GAME_DATA_ROOT to",
+              "REX_GAME_DATA_ROOT={}"};
+    default:
+      return {std::string(kGiven), "pass --game_data_root=<folder> with", "--game_data_root={}"};
+  }
 }
 
-std::string GameFolderIsAFileMessage(const std::filesystem::path& root, std::string_view file) {
+std::string Capitalised(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = char(text[0] - 'a' + 'A');
+  return text;
+}
+
+}  // namespace
+
+std::string GameFolderMissingMessage(const std::filesystem::path& root, std::string_view file,
+                                     cvar::Source source,
+                                     const std::filesystem::path& config_file) {
+  return fmt::format(
+      "--game_data_root does not exist: {}\n\nThere is no such folder. {} the folder that holds "
+      "{}.",
+      root.string(), Capitalised(GivenAt(source, config_file).set_to), file);
+}
+
+std::string GameFolderIsAFileMessage(const std::filesystem::path& root, std::string_view file,
+                                     cvar::Source source,
+                                     const std::filesystem::path& config_file) {
   std::string folder = "<folder>";
   if (SameIgnoringAsciiCase(root.filename().native(), file) && root.has_parent_path()) {
     folder = root.parent_path().string();
   }
+  const GameFolderGiven at = GivenAt(source, config_file);
+  const std::string how =
+      source == cvar::Source::kConfigFile || source == cvar::Source::kEnvironment
+          ? Capitalised(at.set_to) + " the folder"
+          : std::string("Pass the folder");
   return fmt::format(
-      "--game_data_root does not exist: {}\n\nThat is a file, not a folder. Pass "
-      "the folder that holds {} instead: --game_data_root={}",
-      root.string(), file, folder);
+      "--game_data_root does not exist: {}\n\nThat is a file, not a folder. {} that holds {} "
+      "instead: {}",
+      root.string(), how, file, fmt::format(fmt::runtime(at.assignment), folder));
 }
 
 std::string NoGameInFolderMessage(const std::filesystem::path& image,
-                                  const std::vector<std::filesystem::path>& searched) {
+                                  const std::vector<std::filesystem::path>& searched,
+                                  cvar::Source source, const std::filesystem::path& config_file) {
   const std::string file = image.filename().string();
   std::string text = fmt::format("Entrypoint XEX not found: {}\n\n", image.string());
   if (!searched.empty()) return text + SearchedGuidance(searched, file);
+  const GameFolderGiven at = GivenAt(source, config_file);
   return text + fmt::format(
                     "There is no {} in the game folder\n    {}\n{}\n\nPut {} in that "
-                    "folder, or pass --game_data_root=<folder> with the folder that "
-                    "holds it.",
-                    file, image.parent_path().string(), kGiven, file);
+                    "folder, or {} the folder that holds it.",
+                    file, image.parent_path().string(), at.given, file, at.set_to);
 }
 
 std::string ImageLoadFailedMessage(std::string_view module_path, uint32_t status,

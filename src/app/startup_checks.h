@@ -47,14 +47,21 @@ std::string GameDataRootNotGivenMessage(std::string_view file);
 // blame an option never given, so this one says what was searched instead.
 std::string NoGameFoundMessage(const std::vector<std::filesystem::path>& searched,
                                std::string_view file);
-// The folder given does not exist.
-std::string GameFolderMissingMessage(const std::filesystem::path& root, std::string_view file);
+// The folder given does not exist. `source` is where game_data_root was given (the texts say
+// how to give it there anew; `config_file` names the settings file for a folder from it).
+std::string GameFolderMissingMessage(const std::filesystem::path& root, std::string_view file,
+                                     cvar::Source source = cvar::Source::kCommandLine,
+                                     const std::filesystem::path& config_file = {});
 // A file given where the folder is wanted (often the image itself).
-std::string GameFolderIsAFileMessage(const std::filesystem::path& root, std::string_view file);
-// The image is not in the folder (`image` its path there): the folder given with the option when
-// `searched` is empty, else the places searched.
+std::string GameFolderIsAFileMessage(const std::filesystem::path& root, std::string_view file,
+                                     cvar::Source source = cvar::Source::kCommandLine,
+                                     const std::filesystem::path& config_file = {});
+// The image is not in the folder (`image` its path there): the folder given (where `source`
+// says) when `searched` is empty, else the places searched.
 std::string NoGameInFolderMessage(const std::filesystem::path& image,
-                                  const std::vector<std::filesystem::path>& searched);
+                                  const std::vector<std::filesystem::path>& searched,
+                                  cvar::Source source = cvar::Source::kCommandLine,
+                                  const std::filesystem::path& config_file = {});
 // The image is there but cannot be loaded: the guest path the loader was asked for with its
 // status, then the host file and the loader's reason, and what to do: another copy of a damaged
 // image, a decrypted image for an encrypted one (a new copy of it would not help).

@@ -99,11 +99,20 @@ TEST_F(CvarTest, SetFlagByNameAppliesTextRulesAndKeepsValueOnRejection) {
   EXPECT_EQ(cvar::Query<int64_t>("test_wide"), -9000000000);
   EXPECT_EQ(cvar::Query<int32_t>("test_wide"), INT32_MIN);  // saturates
 
+  // A bool takes its six texts; any other keeps the value, as a text that is no number does.
   EXPECT_TRUE(cvar::SetFlagByName("test_bool", "yes"));
   EXPECT_TRUE(cvar::Query<bool>("test_bool"));
-  EXPECT_TRUE(cvar::SetFlagByName("test_bool", "True"));
-  EXPECT_FALSE(cvar::Query<bool>("test_bool"));
-  EXPECT_TRUE(logs_.Contains("'True' is not 1, yes or true, so test_bool is false"));
+  for (const char* bad : {"maybe", "True", "on", "2", ""}) {
+    EXPECT_FALSE(cvar::SetFlagByName("test_bool", bad)) << bad;
+    EXPECT_TRUE(cvar::Query<bool>("test_bool")) << bad;
+  }
+  EXPECT_TRUE(logs_.Contains(
+      "'maybe' is not a bool (true or false) for setting 'test_bool'; keeping true"));
+  for (const char* off : {"0", "no", "false"}) {
+    EXPECT_TRUE(cvar::SetFlagByName("test_bool", "1"));
+    EXPECT_TRUE(cvar::SetFlagByName("test_bool", off)) << off;
+    EXPECT_FALSE(cvar::Query<bool>("test_bool")) << off;
+  }
 
   EXPECT_FALSE(cvar::SetFlagByName("test_number", "fast"));
   EXPECT_TRUE(cvar::SetFlagByName("test_number", "2.25"));
@@ -205,14 +214,16 @@ TEST_F(CvarTest, InitTakesOptionsAndReturnsPositionalArguments) {
   EXPECT_TRUE(cvar::Query<bool>("test_bool"));
   EXPECT_EQ(cvar::Query<int32_t>("test_int"), 12);
 
-  Init({"--test_int", "--test_number=x"});
+  Init({"--test_int", "--test_number=x", "--test_bool=maybe"});
   EXPECT_TRUE(logs_.Contains("--test_int needs a value"));
   EXPECT_TRUE(logs_.Contains("'x' is not a number for setting 'test_number'"));
   EXPECT_EQ(cvar::Query<int32_t>("test_int"), 12);
+  EXPECT_TRUE(cvar::Query<bool>("test_bool"));  // as set before, not turned off
   EXPECT_EQ(cvar::IgnoredCommandLine(),
             (std::vector<std::string>{
                 "--test_int: needs a value (--test_int=...)",
-                "--test_number=x: not a value that setting takes (the log says why)"}));
+                "--test_number=x: not a value that setting takes (the log says why)",
+                "--test_bool=maybe: not a value that setting takes (the log says why)"}));
 
   // An option for a setting registered later is kept for it, and is no longer one ignored.
   Init({"--test_late=77", "--tset_int=3", "word"});

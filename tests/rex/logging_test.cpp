@@ -100,6 +100,27 @@ TEST_F(LoggingTest, LogFileInTheLogsFolderHoldsTheWholeRun) {
   EXPECT_EQ(text.find("not shown"), std::string::npos);
 }
 
+TEST_F(LoggingTest, EachRunKeepsTheLastRunsLogBesideItsOwn) {
+  dir_.Write("logs/quillfang.1.log", "the run before last\n");
+  dir_.Write("logs/quillfang.log", "the last run\n");
+  rex::LogConfig config;
+  config.app_name = "quillfang";
+  config.log_folder = dir_ / "logs";
+  ASSERT_TRUE(rex::InitLogging(config));
+  rex::CoreLog().info("this run");
+  rex::FlushLogging();
+  EXPECT_EQ(TempDir::Read(dir_ / "logs" / "quillfang.1.log"), "the last run\n");
+  std::string text = TempDir::Read(dir_ / "logs" / "quillfang.log");
+  EXPECT_NE(text.find("this run"), std::string::npos) << text;
+  EXPECT_EQ(text.find("the last run"), std::string::npos) << text;
+  // Logging set up again in the same run does not take this run's file for the last run's.
+  ASSERT_TRUE(rex::InitLogging(config));
+  EXPECT_EQ(TempDir::Read(dir_ / "logs" / "quillfang.1.log"), "the last run\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "logs"),
+                          std::filesystem::directory_iterator()),
+            2);
+}
+
 TEST_F(LoggingTest, LogsFolderThatCannotBeMadeLeavesTheConsole) {
   dir_.Write("logs", "a file where the folder should be");
   rex::LogConfig config;

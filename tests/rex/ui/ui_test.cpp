@@ -263,6 +263,13 @@ TEST_F(UITest, MessageBoxWithoutADisplayGoesToStandardErrorWithTheReason) {
                              ": No game found.\n(no message box could be shown: ";
     EXPECT_NE(err.find(want), std::string::npos) << err;
   }
+  // A message on standard error already (its log line) is not written there again.
+  testing::internal::CaptureStderr();
+  ShowSimpleMessageBox(SimpleMessageBoxType::kError, "No game found.", "quillfang",
+                       MessageOnStderr::kAlready);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(err.starts_with("(no message box could be shown: ")) << err;
+  EXPECT_EQ(err.find("No game found."), std::string::npos) << err;
   // Without a display the line says so in words a user can act on, and SDL's reason (a helper
   // program that failed to start) is left out; with one, SDL's reason is all there is to say.
   EXPECT_EQ(NoMessageBoxLine(false, "zenity reported error or failed to launch: 129"),

@@ -113,6 +113,17 @@ TEST_F(XexLoaderTest, ImagesItCannotLoadFailWithAReason) {
   const Case cases[] = {
       {"encrypted", spec_only([](XexSpec& s) { s.encryption = 1; }), rex::kStatusNotSupported,
        "the image is encrypted"},
+      // Encrypted first, whatever else its headers hold.
+      {"encrypted, entry outside", spec_only([](XexSpec& s) {
+         s.encryption = 1;
+         s.entry_point = rex::kImageBase + 0x5000;
+       }),
+       rex::kStatusNotSupported, "the image is encrypted"},
+      {"encrypted, base inside a page", spec_only([](XexSpec& s) {
+         s.encryption = 1;
+         s.image_base = rex::kImageBase + 0x10;
+       }),
+       rex::kStatusNotSupported, "the image is encrypted"},
       {"lzx", spec_only([](XexSpec& s) { s.compression = 2; }), rex::kStatusNotSupported,
        "LZX-compressed"},
       {"delta", spec_only([](XexSpec& s) { s.compression = 3; }), rex::kStatusNotSupported,

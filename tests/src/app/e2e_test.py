@@ -78,7 +78,7 @@ class ProgramTest(unittest.TestCase):
         os.makedirs(os.path.dirname(where), exist_ok=True)
         subprocess.run([ARGS.xex_writer, where, kind], check=True)
 
-    def env(self):
+    def env(self, extra=None):
         env = {k: v for k, v in os.environ.items()
                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "QF_NO_GPU")
                and not k.startswith("REX_")}
@@ -91,12 +91,13 @@ class ProgramTest(unittest.TestCase):
             env["DISPLAY"] = XVFB[1]
         else:
             env["SDL_VIDEODRIVER"] = "dummy"
+        env.update(extra or {})
         return env
 
-    def run_program(self, *args, close_window=False, timeout=30):
+    def run_program(self, *args, close_window=False, timeout=30, env=None):
         proc = subprocess.Popen([self.program, "--log_level=debug", *args], cwd=self.dir,
-                                env=self.env(), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                text=True)
+                                env=self.env(env), stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, text=True)
         boxes, closed = [], None
         deadline = time.monotonic() + timeout
         while proc.poll() is None:
@@ -126,13 +127,17 @@ class ProgramTest(unittest.TestCase):
         self.assertEqual(run.code, 1, run.text())
         # Failures found before the log file exists are on standard error only.
         self.assertIn(message, run.text(), run.text())
+        # Standard error holds the message once: the log line (the box, or where there is none
+        # the line after it, says the rest).
+        self.assertIn("[error] " + message, run.out)
+        self.assertEqual(run.out.count(message.split("\n")[0]), 1, run.out)
         if self.video == "x11":
             if not run.boxes:
                 self.fail(no_box_reason(run.out, self.x11) + "\n" + run.text())
             self.assertEqual(len(run.boxes), 1, "one message box: " + run.text())
         else:
-            self.assertIn(BOX_TITLE + ": " + message, run.out)
-            self.assertIn("(no message box could be shown: there is no display here", run.out)
+            self.assertIn("(no message box could be shown: there is no display here",
+                          run.out[run.out.index(message):])
 
     def expect_startup_failure(self, run, message):
         """A failure of the game's folder or image: its message, whose first line is the system's
@@ -197,6 +202,10 @@ class ProgramTest(unittest.TestCase):
                 ("encrypted", "C00000BB",
                  "the image is encrypted; this loader reads only unencrypted images",
                  "This program reads only decrypted images"),
+                # Encrypted first: what its headers say of the entry point is no damage.
+                ("encrypted-entry-outside", "C00000BB",
+                 "the image is encrypted; this loader reads only unencrypted images",
+                 "This program reads only decrypted images"),
                 ("garbage", "C000007B", "not an XEX2 image (wrong magic)",
                  "It may be damaged or of a kind this program does not read; copy it again")):
             with self.subTest(kind=kind):
@@ -250,7 +259,10 @@ class ProgramTest(unittest.TestCase):
                  "--game_data_rot=%s: no setting has that name" % self.path("game")),
                 (("--game_data_root", self.path("game")),
                  "--game_data_root: needs a value (--game_data_root=...)\n    %s: not an option "
-                 "(options are --name=value)" % self.path("game"))):
+                 "(options are --name=value)" % self.path("game")),
+                # A bool that is none keeps its value, as a number that is none does.
+                (("--vsync=maybe",),
+                 "--vsync=maybe: not a value that setting takes (the log says why)")):
             with self.subTest(args=args):
                 run = self.run_program(*args)
                 self.expect_startup_failure(
@@ -259,6 +271,8 @@ class ProgramTest(unittest.TestCase):
                     "the folder that holds it.\n\nIgnored on the command line:\n    %s"
                     % (self.path("assets"), self.dir, ignored))
                 shutil.rmtree(self.path("logs"), ignore_errors=True)
+        self.assertIn("command line: 'maybe' is not a bool (true or false) for setting 'vsync'; "
+                      "keeping true", run.log)
 
     def test_configuration_file_with_bad_lines_still_starts(self):
         self.write_xex(self.path("assets", "default.xex"))
@@ -273,6 +287,48 @@ class ProgramTest(unittest.TestCase):
         self.assertIn("unknown setting 'no_such_setting'", run.log)
         self.assertIn("for setting 'qf_fps_cap'", run.log)
 
+    def test_the_game_folder_from_the_settings_file(self):
+        # Read before the folders are decided: the file's game folder is the one used, a wrong
+        # one is named with the file that gave it, and the command line and the environment
+        # still win over the file.
+        self.write_xex(self.path("game", "default.xex"))
+        settings = self.path("quillfang.toml")
+        for folder in (self.path("game"), self.path("nowhere")):
+            with self.subTest(folder=folder):
+                with open(settings, "w") as f:
+                    f.write('game_data_root = "%s"\n' % folder)
+                run = self.run_program()
+                if folder == self.path("game"):
+                    self.assertEqual(run.code, 0, run.text())
+                    self.assertIn("  Game directory: %s\n" % folder, run.log)
+                    self.assertIn("Execution complete", run.log)
+                else:
+                    self.expect_startup_failure(
+                        run, "--game_data_root does not exist: %s\n\nThere is no such folder. "
+                        "Set game_data_root in %s to the folder that holds default.xex."
+                        % (folder, settings))
+        for args, env in ((("--game_data_root=" + self.path("game"),), None),
+                          ((), {"REX_GAME_DATA_ROOT": self.path("game")})):
+            with self.subTest(args=args, env=env):
+                run = self.run_program(*args, env=env)
+                self.assertEqual(run.code, 0, run.text())
+                self.assertIn("  Game directory: %s\n" % self.path("game"), run.log)
+
+    def test_each_start_keeps_the_last_runs_log(self):
+        # Three failed starts, each naming its own folder: the newest log and the one before it
+        # are there, nothing older.
+        for n in range(3):
+            run = self.run_program("--game_data_root=" + self.path("try%d" % n))
+            self.assertEqual(run.code, 1, run.text())
+        self.assertEqual(sorted(os.listdir(self.path("logs"))),
+                         ["quillfang.1.log", "quillfang.log"])
+        with open(self.path("logs", "quillfang.1.log"), encoding="utf-8") as f:
+            previous = f.read()
+        self.assertIn("does not exist: %s\n" % self.path("try1"), previous)
+        self.assertNotIn(self.path("try0"), previous)
+        self.assertIn("does not exist: %s\n" % self.path("try2"), run.log)
+        self.assertNotIn(self.path("try1"), run.log)
+
     # ---- launches ----
 
     def test_synthetic_image_runs_until_its_main_thread_ends(self):
@@ -282,6 +338,9 @@ class ProgramTest(unittest.TestCase):
         self.assertIn("Execution complete", run.log)
         self.assertIn("quillfang starting", run.log)
         self.assertIn("  Game directory: " + self.path("game"), run.log)
+        # Where the saves are, at the default level.
+        self.assertIn("[core] [info] Saved games: %s\n" % self.path("xdg", "quillfang", "content"),
+                      run.log)
         self.assertEqual(run.boxes, [])
 
     def test_assets_folder_wins_over_the_program_folder(self):

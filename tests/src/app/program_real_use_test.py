@@ -245,14 +245,16 @@ class RealUseTest(unittest.TestCase):
             f.write("# the first copy's settings\n")
         log_before = p.log()  # what of it is on disk yet
         # The second copy, without a display for its message box: the message goes to standard
-        # error. It ends at once, before it opens the log.
+        # error, once. It ends at once, before it opens the log.
         second = subprocess.run([os.path.join(self.dir, "quillfang"), "--log_level=debug"],
                                 cwd=self.dir, env=program_env(self.dir, SDL_VIDEODRIVER="dummy"),
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                                 timeout=30)
         self.assertEqual(second.returncode, 1, second.stdout)
-        self.assertIn("quillfang: quillfang is already running from this folder:\n    %s\n\n"
-                      "Only one copy runs per folder" % self.dir, second.stdout)
+        message = ("quillfang is already running from this folder:\n    %s\n\n"
+                   "Only one copy runs per folder" % self.dir)
+        self.assertIn("[error] " + message, second.stdout)
+        self.assertEqual(second.stdout.count(message), 1, second.stdout)
         self.assertIsNone(p.proc.poll())
         # The first copy's whole log, flushed by its crash handler: one run's lines, from the
         # start, none of the second's.
@@ -266,11 +268,44 @@ class RealUseTest(unittest.TestCase):
         with open(p.path("quillfang.toml")) as f:
             self.assertEqual(f.read(), "# the first copy's settings\n")
 
+    def test_a_copy_from_another_folder_on_the_same_saves_is_refused(self):
+        self.program = p = Program(self.dir)
+        other = os.path.join(self.dir, "other")
+        os.makedirs(os.path.join(other, "assets"))
+        shutil.copy2(ARGS.program, os.path.join(other, "quillfang"))
+        subprocess.run([ARGS.xex_writer, os.path.join(other, "assets", "default.xex"), "loads"],
+                       check=True)
+        # Its own folder, the first copy's saves (the same XDG_DATA_HOME).
+        second = subprocess.run([os.path.join(other, "quillfang"), "--log_level=debug"],
+                                cwd=other, env=program_env(self.dir, SDL_VIDEODRIVER="dummy"),
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                timeout=30)
+        self.assertEqual(second.returncode, 1, second.stdout)
+        saves = os.path.join(self.dir, "xdg", "quillfang", "content")
+        message = "quillfang is already running on the same saves:\n    %s\n\n" % saves
+        self.assertEqual(second.stdout.count(message), 1, second.stdout)
+        # Its own log (its folder is its own) says where the saves are and why it stopped.
+        with open(os.path.join(other, "logs", "quillfang.log"), encoding="utf-8") as f:
+            log = f.read()
+        self.assertIn("[core] [info] Saved games: %s\n" % saves, log)
+        self.assertIn("[core] [error] " + message, log)
+        self.assertNotIn("guest main thread", log)
+        self.assertIsNone(p.proc.poll())
+        # With saves of its own, the copy in the other folder runs beside the first.
+        third = Program(other)
+        try:
+            self.assertIsNone(third.proc.poll())
+            self.assertIsNone(p.proc.poll())
+        finally:
+            third.end()
+
     def test_a_killed_copy_does_not_block_the_next_start(self):
         first = Program(self.dir)
         os.kill(first.proc.pid, signal.SIGKILL)
         first.end()
-        self.assertTrue(os.path.exists(os.path.join(self.dir, "quillfang.lock")))
+        # Both of its locks' files stay behind: the program folder's and the saves'.
+        for lock in (("quillfang.lock",), ("xdg", "quillfang", "quillfang.lock")):
+            self.assertTrue(os.path.exists(os.path.join(self.dir, *lock)), lock)
         self.program = Program(self.dir)  # waits for its window and its game
         self.assertIsNone(self.program.proc.poll())
 

@@ -75,7 +75,7 @@ class ReXAppTest : public ::testing::Test {
   ~ReXAppTest() override {
     app_->OnDestroy();
     app_.reset();
-    ReleaseFolderLock();
+    ReleaseFolderLocks();
     std::error_code ec;
     std::filesystem::remove(config_path_, ec);
     std::filesystem::remove(filesystem::GetExecutableFolder() / (name_ + ".lock"), ec);
@@ -99,21 +99,24 @@ class ReXAppTest : public ::testing::Test {
   qf::test::LogCapture logs_;
 };
 
-TEST_F(ReXAppTest, EnvironmentTakesFoldersFromCvarsBeforeTheConfigurationFileLoads) {
+TEST_F(ReXAppTest, TheConfigurationFileLoadsBeforeTheFoldersAreDecided) {
+  // The file gives the folders a stronger source did not: the game folder set here (as the
+  // command line would) stays, the file's cache folder applies.
   cvar::SetFlagByName("game_data_root", (dir_ / "game").string());
-  WriteConfig(
-      "game_data_root = \"/elsewhere\"\ncache_root = \"/elsewhere/cache\"\n"
-      "log_level = \"debug\"\n");
+  WriteConfig("game_data_root = \"/elsewhere\"\ncache_root = \"" + (dir_ / "cache").string() +
+              "\"\nlog_level = \"debug\"\n");
   ASSERT_TRUE(app_->SetupEnvironment());
   const PathConfig& p = app_->path_config();
   EXPECT_EQ(p.game_data_root, dir_ / "game");
   EXPECT_EQ(p.user_data_root, dir_ / "user");
-  EXPECT_EQ(p.cache_root, dir_ / "user" / "cache");  // not the file's: read before it loaded
+  EXPECT_EQ(p.cache_root, dir_ / "cache");
   EXPECT_EQ(p.config_path, config_path_);
   // The file's log level applies in the same run.
   EXPECT_TRUE(GetLoggerRaw("core")->should_log(spdlog::level::debug));
   EXPECT_TRUE(logs_.Contains("Loaded config: " + name_ + ".toml"));
-  EXPECT_TRUE(logs_.Contains("  Cache root:     " + (dir_ / "user" / "cache").string()));
+  EXPECT_TRUE(logs_.Contains("  Cache root:     " + (dir_ / "cache").string()));
+  // Where the saves are is said at every level.
+  EXPECT_TRUE(logs_.Contains("Saved games: " + (dir_ / "user" / "content").string()));
   EXPECT_TRUE(std::filesystem::exists(dir_ / "logs" / (name_ + ".log")));
   // The console's capture sees every category from now on.
   RegisterLogCategory("core")->warn("captured line");
@@ -175,16 +178,30 @@ TEST_F(ReXAppTest, XenosShowsTheOverlaysOnTheirBinds) {
   EXPECT_FALSE(app_->window());
 }
 
-TEST_F(ReXAppTest, UnknownGpuPluginStopsStartUpWithAMessage) {
-  app_->plugin = "nope";
-  ASSERT_TRUE(app_->SetupEnvironment());
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(app_->SetupPresentation());
-  std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(logs_.Contains("Failed to load GPU plugin 'nope'. See log for details."));
-  EXPECT_NE(err.find(name_ + ": Failed to load GPU plugin 'nope'. See log for details."),
-            std::string::npos);
-  EXPECT_FALSE(app_->window());
+TEST_F(ReXAppTest, UnknownGpuPluginStopsStartUpWithAMessageOnStandardErrorOnce) {
+  // No display here: the message is on standard error once, as the log line when the console
+  // shows errors, else as the box would have shown it; the reason there is no box follows.
+  const std::string message = "Failed to load GPU plugin 'nope'. See log for details.";
+  struct Case {
+    const char* level;
+    std::string opening;
+  };
+  for (const Case& c :
+       {Case{"info", "[error] " + message}, Case{"critical", name_ + ": " + message}}) {
+    cvar::SetFlagByName("log_level", c.level);
+    app_->plugin = "nope";
+    ASSERT_TRUE(app_->SetupEnvironment());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(app_->SetupPresentation());
+    std::string err = testing::internal::GetCapturedStderr();
+    size_t at = err.find(c.opening);
+    EXPECT_NE(at, std::string::npos) << c.level << ":\n" << err;
+    EXPECT_EQ(err.find(message, at + c.opening.size()), std::string::npos) << c.level << ":\n"
+                                                                           << err;
+    EXPECT_NE(err.find("(no message box could be shown: "), std::string::npos) << err;
+    EXPECT_FALSE(app_->window());
+  }
+  EXPECT_TRUE(logs_.Contains(message));
 }
 
 TEST_F(ReXAppTest, WindowFollowsItsCvarsOnTheUIThread) {

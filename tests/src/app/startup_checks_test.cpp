@@ -1,7 +1,7 @@
 // Start-up helpers: looking at paths without throwing, finding a file in any letter case, the
 // module's host path, the monitor text, the game data folder search, the default GPU plugin, the
-// texts of the start-up boxes that name the user's mistake, and the lock that keeps a second copy
-// off a program folder.
+// texts of the start-up boxes that name the user's mistake, and the locks that keep a second copy
+// off a program folder and off a save folder.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -95,6 +95,32 @@ TEST(StartupChecks, FindAnyCaseTakesTheExactNameFirstThenAnyLetterCase) {
   EXPECT_FALSE(FindAnyCase("/nonexistent-qf-folder", "default.xex"));
 }
 
+// What another process finds when it tries each lock file in turn, while this one goes on.
+std::vector<FolderLockResult> TriedByAnotherProcess(
+    const std::vector<std::filesystem::path>& locks) {
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) return {};
+  pid_t child = fork();
+  if (child == 0) {
+    // Another process knows nothing of this one's locks (the descriptors a fork hands down share
+    // this process's locks, so they are dropped first).
+    ReleaseFolderLocks();
+    close(pipe_ends[0]);
+    for (const std::filesystem::path& lock : locks) {
+      char result = char(LockFolder(lock));
+      [[maybe_unused]] ssize_t n = write(pipe_ends[1], &result, 1);
+    }
+    _exit(0);
+  }
+  close(pipe_ends[1]);
+  std::vector<FolderLockResult> out;
+  char result;
+  while (read(pipe_ends[0], &result, 1) == 1) out.push_back(FolderLockResult(result));
+  close(pipe_ends[0]);
+  waitpid(child, nullptr, 0);
+  return out;
+}
+
 TEST(InstanceLock, ASecondHolderIsRefusedAndAKilledHolderLeavesNothingBehind) {
   TempDir dir;
   const std::filesystem::path lock = dir / "quillfang.lock";
@@ -121,13 +147,31 @@ TEST(InstanceLock, ASecondHolderIsRefusedAndAKilledHolderLeavesNothingBehind) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(std::filesystem::exists(lock));
   EXPECT_EQ(LockFolder(lock), FolderLockResult::kLocked);
-  ReleaseFolderLock();
+  ReleaseFolderLocks();
 
   // A folder where no lock file can be made says why (a path under a file: root cannot either).
   dir.Write("file", "x");
   std::string why;
   EXPECT_EQ(LockFolder(dir / "file" / "quillfang.lock", &why), FolderLockResult::kUnavailable);
   EXPECT_EQ(why, "Not a directory");
+}
+
+TEST(InstanceLock, TheProgramFolderAndTheSaveFolderAreHeldTogether) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "saves");
+  const std::filesystem::path program = dir / "quillfang.lock";
+  const std::filesystem::path saves = dir / "saves" / "quillfang.lock";
+  ASSERT_EQ(LockFolder(program), FolderLockResult::kLocked);
+  ASSERT_EQ(LockFolder(saves), FolderLockResult::kLocked);
+  // The save folder may be the program folder itself, under another name: the file it names is
+  // held already, by this process.
+  EXPECT_EQ(LockFolder(dir / "saves" / ".." / "quillfang.lock"), FolderLockResult::kLocked);
+  // Taking the second lock kept the first: another copy finds both held.
+  EXPECT_EQ(TriedByAnotherProcess({program, saves}),
+            (std::vector{FolderLockResult::kHeldElsewhere, FolderLockResult::kHeldElsewhere}));
+  ReleaseFolderLocks();
+  EXPECT_EQ(TriedByAnotherProcess({program, saves}),
+            (std::vector{FolderLockResult::kLocked, FolderLockResult::kLocked}));
 }
 
 TEST(StartupMessages, AnImageThatCannotLoadSaysWhatWouldHelp) {
@@ -148,6 +192,43 @@ TEST(StartupMessages, AnImageThatCannotLoadSaysWhatWouldHelp) {
       damaged.ends_with("unknown reason\n\nIt may be damaged or of a kind this program "
                         "does not read; copy it again from the game."))
       << damaged;
+}
+
+TEST(StartupMessages, AGameFolderGivenInTheSettingsFileOrTheEnvironmentIsMendedThere) {
+  // The system's own line first; then the way to give the folder anew where it was given.
+  const std::filesystem::path config = "/opt/qf/quillfang.toml";
+  struct Case {
+    cvar::Source source;
+    const char* missing;    // after "There is no such folder. "
+    const char* is_a_file;  // after "That is a file, not a folder. "
+    const char* not_in;     // after the game folder's line
+  };
+  for (const Case& c :
+       {Case{
+            cvar::Source::kConfigFile,
+            "Set game_data_root in /opt/qf/quillfang.toml to the folder that holds default.xex.",
+            "Set game_data_root in /opt/qf/quillfang.toml to the folder that holds default.xex "
+            "instead: game_data_root = \"/g\"",
+            "(given as game_data_root in /opt/qf/quillfang.toml)\n\nPut default.xex in that "
+            "folder, or set game_data_root in /opt/qf/quillfang.toml to the folder that holds it."},
+        Case{cvar::Source::kEnvironment,
+             "Set REX_GAME_DATA_ROOT to the folder that holds default.xex.",
+             "Set REX_GAME_DATA_ROOT to the folder that holds default.xex instead: "
+             "REX_GAME_DATA_ROOT=/g",
+             "(given as REX_GAME_DATA_ROOT in the environment)\n\nPut default.xex in that "
+             "folder, or set REX_GAME_DATA_ROOT to the folder that holds it."}}) {
+    EXPECT_EQ(GameFolderMissingMessage("/g", "default.xex", c.source, config),
+              std::string("--game_data_root does not exist: /g\n\nThere is no such folder. ") +
+                  c.missing);
+    EXPECT_EQ(GameFolderIsAFileMessage("/g/default.xex", "default.xex", c.source, config),
+              std::string("--game_data_root does not exist: /g/default.xex\n\nThat is a file, "
+                          "not a folder. ") +
+                  c.is_a_file);
+    EXPECT_EQ(NoGameInFolderMessage("/g/default.xex", {}, c.source, config),
+              std::string("Entrypoint XEX not found: /g/default.xex\n\nThere is no default.xex "
+                          "in the game folder\n    /g\n") +
+                  c.not_in);
+  }
 }
 
 TEST(StartupMessages, AGpuPluginThatCannotLoadNamesThePluginsAndTheWayBack) {

@@ -1,9 +1,10 @@
 // Writes a small synthetic image for the end-to-end tests:
-//   qf_write_test_xex <path> loads|encrypted|garbage|dashboard
+//   qf_write_test_xex <path> loads|encrypted|encrypted-entry-outside|garbage|dashboard
 // "loads": a stored image whose entry point nothing answers, so the guest main thread ends at
 // once; "dashboard": its entry point is the platform's return-to-dashboard routine (the image then
 // reaches that far, written with zero-run compression); "encrypted": marked encrypted, which the
-// loader refuses; "garbage": not an image at all.
+// loader refuses; "encrypted-entry-outside": the same with an entry point past the image's end
+// (as an encrypted image's headers may read); "garbage": not an image at all.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -14,7 +15,9 @@
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: %s <path> loads|encrypted|garbage|dashboard\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s <path> loads|encrypted|encrypted-entry-outside|garbage|dashboard\n",
+                 argv[0]);
     return 2;
   }
   std::string kind = argv[2];
@@ -30,8 +33,10 @@ int main(int argc, char** argv) {
     spec.entry_point = entry;
     spec.compression = dashboard ? 1 : 0;
     spec.title_id = 0x51460001;
-    spec.encryption = kind == "encrypted" ? 1 : 0;
-    if (kind != "loads" && kind != "dashboard" && kind != "encrypted") {
+    const bool entry_outside = kind == "encrypted-entry-outside";
+    if (entry_outside) spec.entry_point = spec.image_base + uint32_t(spec.image.size());
+    spec.encryption = kind == "encrypted" || entry_outside ? 1 : 0;
+    if (kind != "loads" && kind != "dashboard" && kind != "encrypted" && !entry_outside) {
       std::fprintf(stderr, "unknown kind '%s'\n", kind.c_str());
       return 2;
     }
