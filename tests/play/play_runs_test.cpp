@@ -5,9 +5,14 @@
 #include <algorithm>
 #include <initializer_list>
 #include <iostream>
+#include <cctype>
+#include <compare>
 #include <map>
+#include <set>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/handles/handle.h"
@@ -17,7 +22,9 @@
 #include "core/records/save_blocks.h"
 #include "core/scenes/scene.h"
 #include "core/system/user_signin.h"
+#include "generated/default/game_classes.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/class_table.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/arena/option_driven_controller.h"
 #include "scenes/extras/scene13.h"
@@ -43,49 +50,182 @@
 namespace qf::test {
 namespace {
 
-// What a row's fighters must do to one another: nothing in particular; land hits on at least two
-// sides (each side loses gauge A); knock at least one out (a fighter's gauge A below 0); or both.
+// What a row's fighters must do to one another: nothing in particular; land blows on at least two
+// sides (the hit routine takes gauge A from fighters of each); knock at least one out by a blow
+// (the blow takes a fighter's gauge A below 0); or both.
 enum class Fight { kNotChecked, kHitsOnBothSides, kKnockOut, kBothSidesAndKnockOut };
 
-// The blows of a run: each fall of a fighter's gauge A is a hit landed on it, counted with what
-// it lost by the fighter's team (its side), and a fall below 0 is a knock-out.
-struct Blows {
-  int hits = 0;
+// What the hit routine dealt to one side's fighters (their team byte): the full hits landed on
+// them, the gauge A those took, the knock-outs they caused, and the guarded hits.
+struct Dealt {
+  int blows = 0;
+  int taken = 0;
   int knockOuts = 0;
-  std::map<uint8_t, int> lostBySide;
+  int guarded = 0;
+  bool operator==(const Dealt&) const = default;
+};
+// The blows of a run, counted where the hit routine deals them while the fight is on; apart from
+// them those it deals while an arena scene runs its event (the intro, and the ending, whose poses
+// come after the match: a stage's scripted events strike as part of its fight), and the falls of gauge A that no blow made (a script's write, a spawn's gauge set after
+// the fighter appears, a shared gauge that follows another fighter's).
+struct Blows {
+  std::map<uint8_t, Dealt> dealtBySide;
+  Dealt duringEvents;
+  int writes = 0;
+  int writtenLost = 0;
+  int writtenKnockOuts = 0;
+  int KnockOuts() const {
+    int n = 0;
+    for (const auto& [side, d] : dealtBySide) n += d.knockOuts;
+    return n;
+  }
+  int SidesStruck() const {
+    int n = 0;
+    for (const auto& [side, d] : dealtBySide) n += d.blows > 0 && d.taken > 0;
+    return n;
+  }
   bool operator==(const Blows&) const = default;
 };
-// Each slot's fighter and its gauge A at the end of the frame before.
-struct GaugeWatch {
-  GuestAddr fighter = 0;
-  int16_t gaugeA = 0;
-};
-void CountBlows(Guest g, std::vector<GaugeWatch>& watch, Blows& blows) {
-  watch.resize(GameState::kFighterSlots);
-  for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
-    const GuestAddr f = SlotFighter(g, slot);
-    GaugeWatch& w = watch[slot];
-    if (f == 0) {
-      w = {};
-      continue;
-    }
-    const ActorRecord& a = g.ref<GameObject>(f).actor;
-    const int16_t now = a.gaugeA;
-    if (w.fighter == f && now < w.gaugeA) {
-      ++blows.hits;
-      blows.lostBySide[a.teamB] += w.gaugeA - now;
-      if (w.gaugeA >= 0 && now < 0) ++blows.knockOuts;
-    }
-    w = {f, now};
-  }
-}
 
 std::ostream& operator<<(std::ostream& os, const Blows& b) {
-  os << b.hits << " hits landed, " << b.knockOuts << " knock-outs; gauge A lost by side:";
-  if (b.lostBySide.empty()) os << " none";
-  for (const auto& [side, lost] : b.lostBySide) os << " " << int(side) << ": " << lost;
-  return os;
+  os << "dealt by side:";
+  if (b.dealtBySide.empty()) os << " none";
+  for (const auto& [side, d] : b.dealtBySide) {
+    os << " to side " << int(side) << " " << d.blows << " blows, " << d.taken << " gauge A, "
+       << d.knockOuts << " knock-outs, guarded " << d.guarded << ";";
+  }
+  os << " outside the match: " << b.duringEvents.blows << " blows, " << b.duringEvents.taken << " gauge A, "
+     << b.duringEvents.knockOuts << " knock-outs;";
+  return os << " written apart: " << b.writes << " falls, " << b.writtenLost << " gauge A, "
+            << b.writtenKnockOuts << " knock-outs";
 }
+
+// The hit routine's own marks, read from outside it. A full hit writes the receiver's reaction
+// code and then calls its object slot 10 (a fighter's shown frame, a query), once its gauge A is
+// final; a guarded hit leaves a guard reaction code (64 to 67). A fighter's update (slot 2) runs
+// before the collision pass of its frame and its animation steps clear the code: the gauge the
+// update leaves, or the last hit left, is what the next hit takes from, and the first call of
+// slot 10 with a code after the update (or after a hit that changed the gauge) is a hit. The
+// counter listens on those two slots of every fighter class's table, each hook calling the
+// table's own routine first.
+constexpr int16_t kStageScene = 8;
+constexpr uint8_t kFirstGuardCode = 64, kLastGuardCode = 67;
+class BlowCounter {
+ public:
+  // `arena`: the run plays an arena scene, whose events (the intro, the ending) are no fight.
+  BlowCounter(Guest g, bool arena) : g_(g), arena_(arena) {
+    current_ = this;
+    for (const rex::ClassTable* t : GameClassTables()) {
+      const std::string_view name = t->name;
+      const bool fighter = name == "Fighter" || (name.size() == 13 && name.starts_with("FighterKind") &&
+                                                 std::isdigit(uint8_t(name[11])) && std::isdigit(uint8_t(name[12])));
+      const GuestAddr table = fighter ? rex::ClassTableAddress(g, *t) : 0;
+      if (!table) continue;
+      Listen(table, kGameObjectSlotUpdate, rex::HostRoutineAddress(&rex::GuestEntry<&AfterUpdate>), updates_);
+      Listen(table, kGameObjectSlotOnHit, rex::HostRoutineAddress(&rex::GuestEntry<&OnHit>), hits_);
+    }
+  }
+  ~BlowCounter() { current_ = nullptr; }
+  BlowCounter(const BlowCounter&) = delete;
+  BlowCounter& operator=(const BlowCounter&) = delete;
+
+  // At the end of each frame: the guarded hits and the falls no blow made.
+  void EndFrame(Blows& blows) {
+    std::map<GuestAddr, Seen> now;
+    for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
+      const GuestAddr f = SlotFighter(g_, slot);
+      if (f == 0) continue;
+      const ActorRecord& a = g_.ref<GameObject>(f).actor;
+      const Seen seen{a.gaugeA, a.freezeTimer, a.reactionCode};
+      now[f] = seen;
+      const auto before = ended_.find(f);
+      if (before == ended_.end()) continue;
+      const Seen& was = before->second;
+      const bool guard = seen.code >= kFirstGuardCode && seen.code <= kLastGuardCode;
+      if (guard && armedForGuard_.erase(f)) ++blows.dealtBySide[a.teamB].guarded;
+      const int fall = was.gauge - seen.gauge - dealtThisFrame_[f];
+      if (fall > 0) {
+        ++blows.writes;
+        blows.writtenLost += fall;
+        if (was.gauge >= 0 && seen.gauge < 0 && !knockedOutThisFrame_.contains(f)) ++blows.writtenKnockOuts;
+      }
+    }
+    for (auto& [f, d] : dealt_) {
+      Dealt& side = f.duringEvent ? blows.duringEvents : blows.dealtBySide[f.side];
+      side.blows += d.blows;
+      side.taken += d.taken;
+      side.knockOuts += d.knockOuts;
+    }
+    dealt_.clear();
+    dealtThisFrame_.clear();
+    knockedOutThisFrame_.clear();
+    ended_ = std::move(now);
+    for (const auto& [f, seen] : ended_) lastGauge_[f] = seen.gauge;
+  }
+
+ private:
+  struct Seen {
+    int16_t gauge;
+    int16_t freeze;
+    uint8_t code;
+  };
+  struct Struck {
+    GuestAddr fighter;
+    uint8_t side;
+    bool duringEvent;
+    auto operator<=>(const Struck&) const = default;
+  };
+
+  using Hooks = std::unordered_map<GuestAddr, GuestAddr>;
+  void Listen(GuestAddr table, uint32_t slot, GuestAddr hook, Hooks& originals) {
+    const GuestAddr word = table + 4 * slot;
+    originals[table] = g_.u32(word);
+    g_.set_u32(word, hook);
+  }
+  static void CallOriginal(Guest g, GuestAddr object, const Hooks& originals) {
+    const auto it = originals.find(g.u32(object));
+    if (it != originals.end() && it->second != 0) rex::CallGuest<void>(g, it->second, object);
+  }
+  static void AfterUpdate(Guest g, GuestAddr object) {
+    CallOriginal(g, object, current_->updates_);
+    current_->lastGauge_[object] = g.ref<GameObject>(object).actor.gaugeA;
+    current_->armed_.insert(object);
+    current_->armedForGuard_.insert(object);
+  }
+  static void OnHit(Guest g, GuestAddr object) {
+    BlowCounter& c = *current_;
+    const ActorRecord& a = g.ref<GameObject>(object).actor;
+    const int16_t now = a.gaugeA;
+    const auto last = c.lastGauge_.find(object);
+    const int16_t before = last == c.lastGauge_.end() ? now : last->second;
+    const bool hit = a.reactionCode != 0 && (c.armed_.erase(object) || before != now);
+    if (!hit) {
+      CallOriginal(g, object, c.hits_);
+      return;
+    }
+    Dealt& d = c.dealt_[{object, a.teamB, c.arena_ && GameStateView(g).stageEvent != 0}];
+    ++d.blows;
+    d.taken += std::max(before - now, 0);
+    c.dealtThisFrame_[object] += before - now;
+    if (before >= 0 && now < 0) {
+      ++d.knockOuts;
+      c.knockedOutThisFrame_.insert(object);
+    }
+    c.lastGauge_[object] = now;
+    CallOriginal(g, object, c.hits_);
+  }
+
+  static inline BlowCounter* current_ = nullptr;
+  Guest g_;
+  bool arena_;
+  Hooks updates_, hits_;
+  std::unordered_map<GuestAddr, int16_t> lastGauge_;
+  std::map<GuestAddr, Seen> ended_;
+  std::map<Struck, Dealt> dealt_;
+  std::map<GuestAddr, int> dealtThisFrame_;
+  std::set<GuestAddr> knockedOutThisFrame_;
+  std::set<GuestAddr> armed_, armedForGuard_;
+};
 
 // An address a run may reach that nothing answers, and why.
 struct Unanswered {
@@ -248,7 +388,7 @@ struct Outcome {
   size_t unlinkedByTheRegistry = 0;
   // The most objects the registry listed at the end of any frame of the run.
   size_t mostListed = 0;
-  // The hits the fighters landed on one another, what each side lost, the knock-outs.
+  // What the hit routine dealt each side, and the falls of gauge A it did not make.
   Blows blows;
   bool operator==(const Outcome&) const = default;
 };
@@ -314,7 +454,7 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
   if (!run.storageDevice) game.RemoveStorageDevice();
   game.SwitchTo(run.scene);
   Outcome out;
-  std::vector<GaugeWatch> watch;
+  BlowCounter counter(game.g(), run.scene != kStageScene);
   // The switch happens in the first frame's transition.
   do {
     if (!run.presses.empty()) {
@@ -346,7 +486,7 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
       }
     }
     out.mostListed = std::max(out.mostListed, ListedObjects(game.g()));
-    CountBlows(game.g(), watch, out.blows);
+    counter.EndFrame(out.blows);
   } while (out.frames < run.frames && game.SceneId() == run.scene && !SwitchedToItself(run, game));
   // A scene that asks for its own id again has ended too (a stage that ends goes on with the
   // route's next stage type in a new scene 8).
@@ -435,13 +575,12 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
     std::cout << "[ blows    ] " << run.name << " (" << first.frames << " frames, at most "
               << first.mostListed << " objects): " << first.blows << "\n";
     if (run.fight == Fight::kHitsOnBothSides || run.fight == Fight::kBothSidesAndKnockOut) {
-      int sides = 0;
-      for (const auto& [side, lost] : first.blows.lostBySide) sides += lost > 0;
-      EXPECT_GE(sides, 2) << run.name
-                          << ": the fighters land no hits on two sides: " << first.blows;
+      EXPECT_GE(first.blows.SidesStruck(), 2)
+          << run.name << ": the hit routine deals no blows to two sides: " << first.blows;
     }
     if (run.fight == Fight::kKnockOut || run.fight == Fight::kBothSidesAndKnockOut) {
-      EXPECT_GE(first.blows.knockOuts, 1) << run.name << ": nobody is knocked out: " << first.blows;
+      EXPECT_GE(first.blows.KnockOuts(), 1)
+          << run.name << ": no blow knocks anybody out: " << first.blows;
     }
     EXPECT_EQ(first.unlinkedByTheRegistry, 0u)
         << run.name << ": objects whose class's destructor left them listed (see the log)";
@@ -613,7 +752,7 @@ constexpr int16_t kStagePlayPhase = 5;
 // Stage type 1's first event brings the party on, plays its one-shot actions through and ends;
 // phase 1 then waits for slots 8 to 31 to be empty. Its kind-49 leader (slot 8) stands on the
 // second lane (z 96.0); player 1 follows the nearest of them to its lane (the lane button), and
-// the party and player 1 fight them until the field is clear (about 3,980 frames): the stage ends
+// the party and player 1 fight them until the field is clear (about 3,240 frames): the stage ends
 // naming stage type 2.
 // Stage type 2's first event walks the party in from the left (the unplayed leader, the kind-1
 // partner of slot 2 under its controller, by command 5's input word), shows the dialogue when
@@ -687,7 +826,9 @@ constexpr int kLongHoldFrames = 1500;
 // holds its gauge A at an eighth once it is worn down that far.
 // Player 1 and the stage's kind-0 fighter of slot 0 trade blows with the foe, following it from
 // lane to lane, a few points a blow of the foe's, until it is worn down that far, and the stage
-// ends (about 7,240 frames) naming stage type 10.
+// ends (about 7,240 frames) naming stage type 10. No blow knocks anybody out there: the phase
+// holds the foe at an eighth and ends the stage, and the three knock-outs of the run are the
+// event's writes of gauge A -1 to its three.
 // Stage type 21's opening brings its kind-8 newcomer on and hands play over to event 8, whose
 // script runs through its rise of slots 1 and 2, the kind-50 four (the stage loads their kind's
 // file, so the actions its commands restart play through), the guide's leave (its state 23 holds
@@ -1010,7 +1151,8 @@ constexpr const char* kType12WaitsForItsWave =
 // (gauge A -1, reaction 13: the launch from behind) and lands knocked down, and slot 8 stands and
 // turns back. The scene lays slot 7 down again (action 114 under command 17, gauge A 0), and once
 // its knock-down has played through it goes; messages 3 and 4 and the banner (kind 10) follow,
-// and the stage ends (about 910 frames) naming stage type 37.
+// and the stage ends (about 910 frames) naming stage type 37. Nobody fights in this scene: no blow
+// lands, and the throw is the scene's own write, so the row checks no fight.
 constexpr int kType36Frames = 1000;
 // Stage type 60's show loads its fighters' files, walks the party in and closes its messages on
 // presses; its kind-10 fighter (slot 9) is given order 104 (its slot 119) until it leaves its
@@ -1131,12 +1273,13 @@ const PlayRun kPlayRuns[] = {
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
-    // Kinds 30 and 47 walk toward each other and trade blows (some 170 hits) until one is knocked
-    // out, late in the match (about 11,310 frames), and goes; the other's victory is shown.
+    // Kinds 30 and 47 walk toward each other and trade blows (some 160 blows, about 150 of gauge A
+    // taken from each) until the clock runs out: neither is worn down in three minutes, the
+    // longest match the rules offer, so the judging follows.
     {.name = "Scene9Pair30And47", .scene = 9, .fighters = {k30, k47}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kThreeMinutes,
-     .fight = Fight::kBothSidesAndKnockOut},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
+     .fight = Fight::kHitsOnBothSides},
     // The four stand through the intro (their computer players do not drive them while its event
     // runs), then trade blows (hits on all four sides), following one another from lane to lane,
     // until three are knocked out (about 7,400 frames): one side is left, its victory is shown, and
@@ -1157,7 +1300,7 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Three01And15And02", .scene = 9, .fighters = {k01, k01As15, k02},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kThreeMinutes,
-     .fight = Fight::kHitsOnBothSides},
+     .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 13 and 1 walk up to one another and trade blows (some 150 hits) until the clock runs
     // out, and the judging follows.
     {.name = "Scene9Pair13And01", .scene = 9, .fighters = {k13, k01}, .frames = kThreeMinuteFrames,
@@ -1407,15 +1550,17 @@ const PlayRun kPlayRuns[] = {
     // play: no opponent was destroyed, exit code 2, the title. The spawn groups bring their
     // enemies in beyond the view's edges (the play image's kind lists, each kind under the
     // controller its kind record's word names), they walk up to the player's fighter (kind 3
-    // under its computer player) and both sides land blows before the pause.
+    // under its computer player, which walks toward the enemies inside the scroll limits of
+    // survival's arena) and both sides land blows before the pause.
     {.name = "Scene11Player03", .scene = 11, .fighters = {k03}, .frames = kSurvivalFrames,
      .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .presses = EndThroughTheHud(kSurvivalPause, kMode3Question27), .player1Pad = true,
      .through = {kScene11PlayPhase, kScene11ExitFadePhase},
      .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}, .fight = Fight::kHitsOnBothSides},
-    // Left to fight on, the player's fighter is worn down by the enemies that keep coming and
-    // knocked out (about 1,110 frames): survival ends on the defeat, and the title follows.
+    // Left to fight on, the player's fighter strikes back at the enemies in view but is worn down
+    // by those that keep coming and knocked out (about 1,470 frames): survival ends on the defeat,
+    // and the title follows.
     {.name = "Scene11Player03Falls", .scene = 11, .fighters = {k03}, .frames = kSurvivalDefeatFrames,
      .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1470,7 +1615,7 @@ const PlayRun kPlayRuns[] = {
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 9, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, 0), .player1Pad = true, .endStageType = 10,
-     .fight = Fight::kBothSidesAndKnockOut},
+     .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType10", .scene = 8, .fighters = {k00, kPad05}, .frames = kWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1622,8 +1767,7 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene8StageType36", .scene = 8, .fighters = {k00, kPad04}, .frames = kType36Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 36, .presses = PressAEveryHalfSecond(kType36Frames), .player1Pad = true, .endStageType = 37,
-     .fight = Fight::kKnockOut},
+     .stageType = 36, .presses = PressAEveryHalfSecond(kType36Frames), .player1Pad = true, .endStageType = 37},
     {.name = "Scene8StageType37", .scene = 8, .fighters = {k00, kPad03}, .frames = kType37Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
