@@ -1537,15 +1537,14 @@ const PlayRun kPlayRuns[] = {
     // Its stance presses no attack; the save's option that answers hits (reaction option A, read
     // while the rule flag is clear) presses button 0x100 through the partner's reactions. Once kind
     // 2 has worn it down, a knock-out's launch (action 100) and knock-down (114) take the press,
-    // and on the play image it is still in the word when the partner stands back up under the
-    // neutral command, which strikes with it: hits on both sides (the partner's only as it gets
-    // up), knock-outs of the partner alone.
+    // and the partner gets up (action 107) and stands without striking with it: the blows are
+    // kind 2's alone, and so are the knock-outs (the partner's).
     {.name = "Scene10OptionDrivenPartner", .scene = 10, .fighters = {k02, kPartner03},
      .frames = kTrainingFrames, .nextScene = kAfterQuestion28, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .gameMode = 2,
      .optionDrivenSlot = 1, .presses = EndThroughTheHud(kTrainingPause, kMode2Question28),
      .player1Pad = true, .reactionOptionA = 1, .hudPath = {kHudQuestion28, kHudResult3},
-     .fight = Fight::kBothSidesAndKnockOut},
+     .fight = Fight::kKnockOut},
     // Survival ends on the player's defeat or the question of state 27, answered yes in the
     // play: no opponent was destroyed, exit code 2, the title. The spawn groups bring their
     // enemies in beyond the view's edges (the play image's kind lists, each kind under the

@@ -375,6 +375,9 @@ constexpr CommandStep kFighterCommandSteps[] = {
     // the motion cleared and the fighter standing): the same step, so the landing plays through
     // and the fighter stands again.
     {15, Fighter::StepMoveUntilActionEndAddress},
+    // The get-up that ends a knock-down (action 107, whose start writes command 16, standing): the
+    // same step, so the get-up plays through and the fighter stands again.
+    {16, Fighter::StepMoveUntilActionEndAddress},
     // The run that the run start prepares (its speed, and the kinds that accelerate).
     {19, Fighter::StepRunAddress},
     // The airborne and the ground case of action 24: the fall and the slide.
