@@ -825,10 +825,10 @@ constexpr int kLongHoldFrames = 1500;
 // they land knocked down and go. The event then brings its kind-9 foe into slot 7, and the phase
 // holds its gauge A at an eighth once it is worn down that far.
 // Player 1 and the stage's kind-0 fighter of slot 0 trade blows with the foe, following it from
-// lane to lane, a few points a blow of the foe's, until it is worn down that far, and the stage
-// ends (about 7,240 frames) naming stage type 10. No blow knocks anybody out there: the phase
-// holds the foe at an eighth and ends the stage, and the three knock-outs of the run are the
-// event's writes of gauge A -1 to its three.
+// lane to lane, a few points a blow of the foe's; no blow lands on a fighter lying on the floor,
+// so neither is kept down, and the foe wears player 1's fighter down first and knocks it out
+// (about 9,270 frames): the stage is lost. The run's other three knock-outs are the event's writes
+// of gauge A -1 to its three, reported apart.
 // Stage type 21's opening brings its kind-8 newcomer on and hands play over to event 8, whose
 // script runs through its rise of slots 1 and 2, the kind-50 four (the stage loads their kind's
 // file, so the actions its commands restart play through), the guide's leave (its state 23 holds
@@ -847,8 +847,9 @@ constexpr int kType29Frames = 12000;
 // closes its message on presses and hands the opponent (slot 7) to play; the stage then waits for
 // it to be worn down (type 54: to an eighth of its gauge A; type 58: until it is gone). Player 1
 // fights it, following it from lane to lane, and it strikes back: both sides lose gauge A until
-// player 1's fighter is knocked out (type 54 about 6,990 frames, type 58 about 7,920): the stage
-// is lost. In type 58 the hand-over's range holds slot 0's fighter beside them.
+// player 1's fighter is knocked out (type 54 about 5,810 frames, type 58 about 5,550): the stage
+// is lost. In type 58 the hand-over's range holds slot 0's fighter beside them, still in play at
+// the end.
 constexpr const char* kType48WaitsForTheWalk =
     "stage type 48's event walks the party right by its input words (slot 0's kind-0 fighter under "
     "its controller among them) until the view reaches 960.0, brings the kind-52 fighter into "
@@ -884,8 +885,8 @@ constexpr int16_t kType17KnockDownState = 9;
 // stands and presses A) until all four are knocked out. The second event
 // brings its kind-10 duellist into slot 7, which plays its action 3 through (the stage loads its
 // kind's file) and is handed to play; player 1 walks towards it, follows it from lane to lane, and
-// they trade blows until the duellist is worn down (gauge A 115, about 8,710 frames);
-// the third event then runs, and the stage ends (about 9,120 frames) naming stage type 20.
+// they trade blows; no blow lands on a fighter lying on the floor, and the duellist knocks player
+// 1's fighter out (about 10,410 frames) before it is worn down: the stage is lost.
 constexpr int kType19Frames = 18000, kType19DuelFrom = 10800;
 // Stage type 13's phase 0 opens the play range to the right and waits for the view's centre to
 // reach 1024.0 before its first event; player 1 walks towards it from where it was placed (x
@@ -925,9 +926,9 @@ constexpr int kType18Frames = 20000;
 // command 13 stands a kind-23 fighter at gauge A 0 in slot 9, 80.0 right of the kind-10 opponent,
 // which stays where it is while its commands 9 and 15 run (its controller's think is not read
 // while an event runs); command 15 stands it idle and presses its button 0x200 as it
-// finishes, the kind-23 fighter is knocked out (about 9,780 frames), and the event plays on to its
-// end. The fight goes on until player 1's fighter is knocked out (about 11,640 frames): the stage
-// is lost.
+// finishes, the kind-23 fighter is knocked out, and the event plays on to its end. The fight goes
+// on until player 1's fighter is knocked out (about 8,990 frames): the stage is lost, and no
+// fighter of the row is in play at its end.
 // Stage type 51 has no event driver of its own (its class answers only its constructor, its
 // getters and its destructor; the event-driver slot, 4, keeps the game-play scene's music fade):
 // the stage's default task works through its waves (the play data's, with nobody in them), and
@@ -949,7 +950,8 @@ constexpr const char* kType51HasNoDriver =
 // message 1, which a press closes; the fighter is handed to play, and phase 0 holds until it is
 // worn down to a quarter of its gauge A.
 // Player 1 fights it, and it strikes back under its controller: both sides lose gauge A until
-// player 1's fighter is knocked out (about 2,850 frames): the stage is lost.
+// player 1's fighter is knocked out (about 5,270 frames): the stage is lost, and no fighter of the
+// row is in play at its end.
 // Stage type 20's first event brings the duellists on and shows messages 1, then 2 and 4, each
 // closed by a press; then it releases slot 8's duellist into its action 3, hands it back once it
 // stands idle and ends. The duel then runs until one duellist is down to an eighth of its gauge A.
@@ -1112,8 +1114,9 @@ constexpr const char* kType12WaitsForItsWave =
 // hops to the first lane), closes its messages on presses and ends; phase 1 then waits for its
 // kind-26 fighter (slot 7, under controller kind 31) to be gone. It stands on the second lane, held
 // at the view's left edge, and follows player 1 from lane to lane; player 1 follows it there once
-// it stands on its lane, and they trade blows until player 1's fighter is knocked out (about 9,510
-// frames): the stage is lost.
+// it stands on its lane, and they trade blows; no blow lands on a fighter lying on the floor, and
+// player 1 wears it down and knocks it out, and the stage ends (about 8,380 frames) naming stage
+// type 17.
 // Stage type 23's first event waits for the players to stand, closes its message on a press and
 // ends once its kind-10 opponent (slot 7) has played its action 3 through (the stage loads its
 // kind's file beside the party's). Phase 0 then waits for the opponent to be worn down to a quarter
@@ -1141,8 +1144,9 @@ constexpr const char* kType12WaitsForItsWave =
 // on each lane, under controller kind 30) and ends once they stand; the stage then waits for them
 // to be gone. Its area task holds the view on the play data's first area, so the three walk up to
 // player 1 and slot 0's fighter together and drive them to the range's left end; player 1 fights
-// them, following each to its lane, and both sides lose gauge A until the three are knocked out
-// and gone, and the stage ends (about 13,720 frames) naming stage type 29. The row seats player 1
+// them, following each to its lane, and both sides lose gauge A; no blow lands on a fighter lying
+// on the floor, and the three knock player 1's fighter out (about 3,420 frames) before they are
+// gone: the stage is lost. The row seats player 1
 // alone: a seated player 2 without a pad would stand where the opening placed it, on the second
 // lane. Stage type 36's scene loads its kind-8 and kind-10 fighters' files, walks its party in and
 // closes its messages on presses; its kind-8 fighter (slot 7) turns away toward the view's left
@@ -1164,12 +1168,14 @@ constexpr int kType60Frames = 1800;
 // the party's), and ends once it stands (about 890 frames). Player 1 fights it, following it from
 // lane to lane, and it strikes back under its controller (kind 41): the stage's kind-0 fighter of
 // slot 0 is knocked out, and both sides lose gauge A until player 1's fighter is knocked out
-// (about 23,510 frames): the stage is lost, and no fighter of the seated ones is left in play.
+// (about 5,580 frames; a blow on the opponent lying in its floor landing, action 101, would hop it
+// up again, but the lying fighter offers no vulnerable box): the stage is lost, and no fighter of
+// the seated ones is left in play.
 constexpr int kType63Frames = 26000;
 // Stage type 65's opening closes its message on a press and ends once the party stands; phase 0
 // then waits for its kind-56 fighter (slot 7, 960 of gauge A) to be gone, while an effect rain
 // (EffectB03) falls and ends piece by piece. It and player 1 trade blows until player 1's fighter
-// is knocked out (about 7,010 frames): the stage is lost, with one of the seated fighters in play
+// is knocked out (about 6,480 frames): the stage is lost, with one of the seated fighters in play
 // in the scene's last frame.
 constexpr int kType65Frames = 9000;
 // Types 34, 40, 43 and 45, and 50 show a banner whose choice (the first, on player 1's A) is the
@@ -1273,13 +1279,12 @@ const PlayRun kPlayRuns[] = {
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
-    // Kinds 30 and 47 walk toward each other and trade blows (some 160 blows, about 150 of gauge A
-    // taken from each) until the clock runs out: neither is worn down in three minutes, the
-    // longest match the rules offer, so the judging follows.
+    // Kinds 30 and 47 walk toward each other and trade blows (some 165 blows) until kind 47 is
+    // knocked out (about 9,980 frames) and lies in its fall; the other's victory is shown.
     {.name = "Scene9Pair30And47", .scene = 9, .fighters = {k30, k47}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
-     .fight = Fight::kHitsOnBothSides},
+     .fight = Fight::kBothSidesAndKnockOut},
     // The four stand through the intro (their computer players do not drive them while its event
     // runs), then trade blows (hits on all four sides), following one another from lane to lane,
     // until three are knocked out (about 7,400 frames): one side is left, its victory is shown, and
@@ -1496,8 +1501,9 @@ const PlayRun kPlayRuns[] = {
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
-    // The three trade blows, following one another from lane to lane, until two are knocked out
-    // (about 7,710 frames): one is left, and its victory is shown.
+    // The three trade blows, following one another from lane to lane; one is knocked out, and the
+    // two left wear one another down until the clock runs out (about 11,720 frames): the judging
+    // follows.
     {.name = "Scene9Three00And24And00As22", .scene = 9, .fighters = {k00, k24, k00As22},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kThreeMinutes,
@@ -1611,9 +1617,9 @@ const PlayRun kPlayRuns[] = {
      .stageType = 8, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .endStageType = 9},
     {.name = "Scene8StageType09", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongWearDownFrames,
-     .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 9, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, 0), .player1Pad = true, .endStageType = 10,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .stageType = 9, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, 0), .player1Pad = true,
      .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType10", .scene = 8, .fighters = {k00, kPad05}, .frames = kWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
@@ -1644,9 +1650,9 @@ const PlayRun kPlayRuns[] = {
      .stageType = 15, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight),
      .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType16", .scene = 8, .fighters = {k00, kPad03}, .frames = kLongWearDownFrames,
-     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
-     .stageType = 16, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true,
+     .nextScene = 8, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 16, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true, .endStageType = 17,
      .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType17", .scene = 8, .fighters = {k00, kPad03}, .frames = kType17Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType17WaitsForTheKnockDown,
@@ -1654,12 +1660,12 @@ const PlayRun kPlayRuns[] = {
      .stageType = 17, .presses = FightFrom(kStagePlayFrom, kType17Frames, kPadRight), .player1Pad = true,
      .stopEventState = kType17KnockDownState, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType19", .scene = 8, .fighters = {k00, kPad03}, .frames = kType19Frames,
-     .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 19,
      .presses = Holds({FightFrom(kStagePlayFrom, kType19DuelFrom, 0),
                        FightFrom(kType19DuelFrom, kType19Frames, kPadRight)}),
-     .player1Pad = true, .endStageType = 20, .fight = Fight::kBothSidesAndKnockOut},
+     .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kType21Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
@@ -1680,10 +1686,10 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 33, .endStageType = 34},
     {.name = "Scene8StageType27", .scene = 8, .fighters = {k00, kPad03}, .frames = kType27Frames,
-     .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 27, .presses = FightFrom(kStagePlayFrom, kType27Frames, kPadRight),
-     .player1Pad = true, .endStageType = 29, .fight = Fight::kBothSidesAndKnockOut},
+     .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType28", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1735,11 +1741,11 @@ const PlayRun kPlayRuns[] = {
      .stageType = 54, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadLeft), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType58", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 58, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType56", .scene = 8, .fighters = {k00, kPad05}, .frames = kWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 56,
      .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType18", .scene = 8, .fighters = {k00, kPad02}, .frames = kType18Frames,
@@ -1754,7 +1760,7 @@ const PlayRun kPlayRuns[] = {
      .endStageType = 24, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType24", .scene = 8, .fighters = {k00, kPad03}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 24,
      .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut},
