@@ -203,7 +203,15 @@ void TakeScriptWordsWhileAnEventRuns(Guest g, GuestAddr fighter) {
 // action hands the frame on to that action's command (0: the run loop calls the dispatch
 // again); otherwise the fighter moves along its facing by its speed, as the plain move does (the
 // walk's speed; a stand's is 0, every start clears the motion, and a script that leaves a run
-// under this command gives it its speed), and the frame is done (1).
+// under this command gives it its speed), and the frame is done (1). A flinch (actions 96 to 98,
+// whose starts write their own command, 7) that a script starts under this one (the intermediate
+// stages' command 38 plays 97 on a fighter it leaves standing under it) ends on the ground once it
+// has played through, as the flinches' own step ends them: standing or crouching by the crouch
+// flag (slot 53 or 54).
+constexpr int32_t kFirstFlinch = 96, kLastFlinch = 98;
+constexpr bool Flinch(int32_t action) {
+  return action >= kFirstFlinch && action <= kLastFlinch;
+}
 uint32_t PlayImageNeutralCommand(Guest g, GuestAddr fighter) {
   TakeScriptWordsWhileAnEventRuns(g, fighter);
   const Fighter& f = g.ref<Fighter>(fighter);
@@ -212,6 +220,13 @@ uint32_t PlayImageNeutralCommand(Guest g, GuestAddr fighter) {
   const bool airborne = int32_t(body.position[1]) < int32_t(body.familyWord.get());
   const uint8_t command = f.object.actor.command;
   const int32_t action = CurrentAction(g, fighter);
+  if (!airborne && Flinch(action) &&
+      uint8_t(rex::CallVirtual<uint32_t>(g, fighter, Fighter::kSlotActionDone)) != 0) {
+    rex::CallVirtual<void>(g, fighter,
+                           f.object.actor.actionStarted != 0 ? Fighter::kSlotEndCrouching
+                                                             : Fighter::kSlotEndStanding);
+    return 0;
+  }
   bool chose = false;
   if (airborne) {
     // A fighter left in the air by an action that ended there (a match's opening pose taken in
