@@ -609,6 +609,13 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
 // The menu screens reach the plain menu's hooks that its base and its subclasses answer and no
 // table gives the plain menu itself: its activation hook, its other input, its cursor wrap,
 // its row colour, value columns and draw hooks (slots 10, 17, 18 and 20 to 26 of 0x82018BF0).
+// Among them the sequence pattern machines: the first entry of the sequence timers' subclass tables
+// (SequenceTimerVariantA to F; the kinds 1, 3, 4, 5, 9, 10, 30 and 45 store the table at
+// 0x820A9218, SequenceTimerVariantD, over their timers' base table), which chooses the direction
+// pattern a timer recognises. Which pattern each table names is the image's own data, so the word
+// reads 0: the timer's step logs "the sequence pattern machine at 00000000 is not built" once and
+// goes on without recognising a pattern (55 rows reach it), and those fighters' pattern moves
+// never start.
 constexpr Unanswered kUndeclaredSlots{
     0x00000000, "image-table slots no table of the image places, 0 on the play image"};
 // The start-up asks for the logo screen first, and the front-end's frames before a run's scene run
