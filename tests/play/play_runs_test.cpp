@@ -3,13 +3,13 @@
 // them, the frames it may take, what must happen, and every address its guest calls may reach that
 // nothing answers, each with its reason. Every later fighter kind, stage type and scene adds rows.
 #include <algorithm>
-#include <initializer_list>
-#include <iostream>
 #include <cctype>
 #include <compare>
+#include <initializer_list>
+#include <iostream>
 #include <map>
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -66,8 +66,9 @@ struct Dealt {
 };
 // The blows of a run, counted where the hit routine deals them while the fight is on; apart from
 // them those it deals while an arena scene runs its event (the intro, and the ending, whose poses
-// come after the match: a stage's scripted events strike as part of its fight), and the falls of gauge A that no blow made (a script's write, a spawn's gauge set after
-// the fighter appears, a shared gauge that follows another fighter's).
+// come after the match: a stage's scripted events strike as part of its fight), and the falls of
+// gauge A that no blow made (a script's write, a spawn's gauge set after the fighter appears, a
+// shared gauge that follows another fighter's).
 struct Blows {
   std::map<uint8_t, Dealt> dealtBySide;
   Dealt duringEvents;
@@ -94,8 +95,8 @@ std::ostream& operator<<(std::ostream& os, const Blows& b) {
     os << " to side " << int(side) << " " << d.blows << " blows, " << d.taken << " gauge A, "
        << d.knockOuts << " knock-outs, guarded " << d.guarded << ";";
   }
-  os << " outside the match: " << b.duringEvents.blows << " blows, " << b.duringEvents.taken << " gauge A, "
-     << b.duringEvents.knockOuts << " knock-outs;";
+  os << " outside the match: " << b.duringEvents.blows << " blows, " << b.duringEvents.taken
+     << " gauge A, " << b.duringEvents.knockOuts << " knock-outs;";
   return os << " written apart: " << b.writes << " falls, " << b.writtenLost << " gauge A, "
             << b.writtenKnockOuts << " knock-outs";
 }
@@ -117,11 +118,13 @@ class BlowCounter {
     current_ = this;
     for (const rex::ClassTable* t : GameClassTables()) {
       const std::string_view name = t->name;
-      const bool fighter = name == "Fighter" || (name.size() == 13 && name.starts_with("FighterKind") &&
-                                                 std::isdigit(uint8_t(name[11])) && std::isdigit(uint8_t(name[12])));
+      const bool fighter =
+          name == "Fighter" || (name.size() == 13 && name.starts_with("FighterKind") &&
+                                std::isdigit(uint8_t(name[11])) && std::isdigit(uint8_t(name[12])));
       const GuestAddr table = fighter ? rex::ClassTableAddress(g, *t) : 0;
       if (!table) continue;
-      Listen(table, kGameObjectSlotUpdate, rex::HostRoutineAddress(&rex::GuestEntry<&AfterUpdate>), updates_);
+      Listen(table, kGameObjectSlotUpdate, rex::HostRoutineAddress(&rex::GuestEntry<&AfterUpdate>),
+             updates_);
       Listen(table, kGameObjectSlotOnHit, rex::HostRoutineAddress(&rex::GuestEntry<&OnHit>), hits_);
     }
   }
@@ -147,7 +150,8 @@ class BlowCounter {
       if (fall > 0) {
         ++blows.writes;
         blows.writtenLost += fall;
-        if (was.gauge >= 0 && seen.gauge < 0 && !knockedOutThisFrame_.contains(f)) ++blows.writtenKnockOuts;
+        if (was.gauge >= 0 && seen.gauge < 0 && !knockedOutThisFrame_.contains(f))
+          ++blows.writtenKnockOuts;
       }
     }
     for (auto& [f, d] : dealt_) {

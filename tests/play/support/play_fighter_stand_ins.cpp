@@ -222,9 +222,9 @@ uint32_t PlayImageNeutralCommand(Guest g, GuestAddr fighter) {
   const int32_t action = CurrentAction(g, fighter);
   if (!airborne && Flinch(action) &&
       uint8_t(rex::CallVirtual<uint32_t>(g, fighter, Fighter::kSlotActionDone)) != 0) {
-    rex::CallVirtual<void>(g, fighter,
-                           f.object.actor.actionStarted != 0 ? Fighter::kSlotEndCrouching
-                                                             : Fighter::kSlotEndStanding);
+    rex::CallVirtual<void>(
+        g, fighter,
+        f.object.actor.actionStarted != 0 ? Fighter::kSlotEndCrouching : Fighter::kSlotEndStanding);
     return 0;
   }
   bool chose = false;
@@ -308,7 +308,8 @@ consteval size_t FixedStartOf(int32_t action) {
   }
   throw "no fixed start of that action";
 }
-constexpr const FixedStartRow& kSharedGroundAttack = kFixedStartRows[FixedStartOf(kPlayImageGroundAttack)];
+constexpr const FixedStartRow& kSharedGroundAttack =
+    kFixedStartRows[FixedStartOf(kPlayImageGroundAttack)];
 static_assert(kSharedGroundAttack.command == 2 && Strikes(kSharedGroundAttack.action));
 // The row of the fighter's kind (the kinds built on the same class share it).
 const FixedStartRow& GroundAttackRowOf(uint8_t kind) {

@@ -556,7 +556,8 @@ void PlantFighterBaseSlots(ImageBuilder& image, std::span<const rex::ClassTable*
     for (const FighterStandIn& s : PlayImageFighterStandIns()) {
       if (!s.cls || name == s.cls) slots.emplace(s.slot, s.routine);
     }
-    const rex::GuestAddr stand_in = rex::HostRoutineAddress(&rex::GuestEntry<&PlayImageCommandStandIn>);
+    const rex::GuestAddr stand_in =
+        rex::HostRoutineAddress(&rex::GuestEntry<&PlayImageCommandStandIn>);
     for (uint8_t slot : kCommandSlots) slots.emplace(slot, stand_in);
     for (const auto& [slot, routine] : slots) {
       const rex::GuestAddr at = t->image + 4 * slot;
