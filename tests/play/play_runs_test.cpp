@@ -822,7 +822,7 @@ constexpr int kType10FightUntil = 1930, kType10WalkOnFrom = 2300;
 // event is over and the field is clear, so phase 0 gives way to event 2, which hands slot 7 to
 // controller kind 37 and ends; phase 1 then waits for slot 7 to be worn down to an eighth of its
 // gauge A. Player 1 follows it to its lane and fights it, and it strikes back until player 1's
-// fighter is knocked out (about 7,530 frames): the stage is lost.
+// fighter is knocked out (about 8,670 frames): the stage is lost.
 // The rows that hold later into their stage than the others' first 600 frames.
 constexpr int kLongHoldFrames = 1500;
 // Stage type 0's opening closes its messages on presses (each press the script gives a fighter is
@@ -848,7 +848,7 @@ constexpr int kLongHoldFrames = 1500;
 // type 30) takes the event's way on; the event ends (about 7,000 frames) and the closing phase
 // waits for the newcomer (slot 8, 740 of gauge A, under its computer player) to be knocked down,
 // while the leader's gauge A is kept full. Player 1 fights it from there, and it strikes back until
-// player 1's fighter is knocked out (about 11,340 frames): the stage is lost.
+// player 1's fighter is knocked out (about 10,940 frames): the stage is lost.
 constexpr int kType21Frames = 22000, kType21FightFrom = 8000;
 constexpr int kType27Frames = 16000;
 constexpr int kType29Frames = 12000;
@@ -875,7 +875,7 @@ constexpr const char* kType48WaitsForTheWalk =
 // opponent (slot 7, 960 of gauge A) over inside a range around the centre; player 1 follows it
 // from lane to lane, and the fight drifts to the range's left end, where slot 0's fighter and
 // player 2's, which stands without a pad, are struck too: both sides lose gauge A until player
-// 1's fighter is knocked out (about 5,610 frames): the stage is lost.
+// 1's fighter is knocked out (about 3,750 frames): the stage is lost.
 constexpr int kType62Frames = 7000;
 // Stage type 17's first event ends; phase 0 then waits, past the area task's second area, for
 // slots 8 to 31 to be empty: player 1 follows its kind-15 five and kind-20 three from lane to lane
@@ -922,10 +922,9 @@ constexpr PadHold PressA(int frame) {
 // seats player 1), shows message 41 (a press) and ends; phase 0 then holds until the opponent is
 // worn down to an eighth of its gauge A.
 // Player 1 fights it, following it from lane to lane, and it strikes back under its controller:
-// both sides lose gauge A, a knock-out on neither, until it is worn down that far, and the special
-// event (event 8) begins (about 9,810 frames). It plays through as type 21's does (the stage
-// loads the files of its kind-8 newcomer and kind-50 four too), and player 1 fights on until its
-// fighter is knocked out (about 17,510 frames): the stage is lost.
+// both sides lose gauge A, and with no blow landing on a fighter lying on the floor the opponent
+// knocks player 1's fighter out before it is worn down that far (about 4,970 frames): the stage is
+// lost before its special event (event 8, which plays through as type 21's does).
 constexpr int kType18Frames = 20000;
 // Stage type 24 brings its kind-10 opponent into slot 7 and shows message 40, which a press
 // closes; the event moves the opponent to its place on the first lane (the move to a place, slot
@@ -956,7 +955,7 @@ constexpr const char* kType51HasNoDriver =
 // Stage type 61 works through its waves and its first event ends; phase 1 then waits for its
 // kind-51 fighter (slot 8, 820 of gauge A, at the level the stage spawns it at) to be gone. It
 // turns on the stage's kind-0 fighter of slot 0 and on player 1, which walks up to it and fights,
-// and knocks player 1's fighter out (about 3,420 frames): the stage is lost.
+// and knocks player 1's fighter out (about 6,120 frames): the stage is lost.
 // Stage type 56's opening brings the kind-14 fighter into slot 7, walks everyone in and shows
 // message 1, which a press closes; the fighter is handed to play, and phase 0 holds until it is
 // worn down to a quarter of its gauge A.
@@ -968,7 +967,7 @@ constexpr const char* kType51HasNoDriver =
 // stands idle and ends. The duel then runs until one duellist is down to an eighth of its gauge A.
 // Player 1 walks into it and fights: slot 8's kind-10 duellist and the kind-27 and kind-29 fighters
 // beside it strike back, and both sides lose gauge A until player 1's fighter is knocked out
-// (about 2,550 frames): the stage is lost, and the game goes back to the main menu.
+// (about 4,740 frames): the stage is lost, and the game goes back to the main menu.
 constexpr int kType20Frames = 6000;
 // The scene the game goes on to once the players have lost a stage.
 constexpr int16_t kAfterLostStage = 3;
@@ -1134,7 +1133,7 @@ constexpr const char* kType12WaitsForItsWave =
 // of its gauge A, or for the players to run past 832.0, where the stage sends them off to the exit.
 // Player 1 walks up to the opponent, follows it from lane to lane and strikes it, and it strikes
 // back under its controller (kind 14): both lose gauge A a few points a blow, and phase 0's wait
-// is met (about 7,570 frames): the stage ends naming stage type 24.
+// is met (about 8,870 frames): the stage ends naming stage type 24.
 // Stage type 25's first event sends its three kind-15 fighters off once the players stand: slot
 // 10's runs off to the right and is reaped, and the event ends. Slots 8 and 9's burst (action 3,
 // which plays through now that the stage loads their kind's file) and rush the players (action
@@ -1143,13 +1142,13 @@ constexpr const char* kType12WaitsForItsWave =
 // have been unpacked, adopts them and brings the boss on (slot 7, 460 of gauge A, under the
 // stage's controller built on kind 2's computer player). Player 1 fights it, following it from
 // lane to lane, and it strikes back: both sides lose gauge A until player 1's fighter is knocked
-// out (about 6,110 frames): the stage is lost.
+// out (about 7,990 frames): the stage is lost.
 // Stage type 26's first event brings its group on and sends its kind-12 fighter (slot 14) off,
 // which is reaped once it has walked off; messages 40 to 43 follow, closed by presses, and the
 // kind-29 leader (slot 9) is handed to play. Phase 0 then holds until the leader is worn down to
 // an eighth of its gauge A.
 // Player 1 fights the kind-29 fighter of slot 12 and the leader, following them to their lanes,
-// and they strike back until player 1's fighter is knocked out (about 4,260 frames): the stage is
+// and they strike back until player 1's fighter is knocked out (about 3,110 frames): the stage is
 // lost, with one seated fighter in play in the scene's last frame.
 // Stage type 27's opening places the players and its three kind-44 fighters (slots 8 to 10, one
 // on each lane, under controller kind 30) and ends once they stand; the stage then waits for them
@@ -1298,21 +1297,21 @@ const PlayRun kPlayRuns[] = {
      .fight = Fight::kBothSidesAndKnockOut},
     // The four stand through the intro (their computer players do not drive them while its event
     // runs), then trade blows (hits on all four sides), following one another from lane to lane,
-    // until three are knocked out (about 7,400 frames): one side is left, its victory is shown, and
+    // until three are knocked out (about 6,790 frames): one side is left, its victory is shown, and
     // the three knocked out lie in play to the scene's last frame.
     {.name = "Scene9Four06To17", .scene = 9, .fighters = {k06, k07, k16, k17},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The four stand through the intro, then trade blows (hits on every side), following one
-    // another from lane to lane, until three are knocked out (about 9,930 frames): one side is
+    // another from lane to lane, until three are knocked out (about 9,680 frames): one side is
     // left, and its victory is shown.
     {.name = "Scene9Four18To03", .scene = 9, .fighters = {k18, k30, k47, k03},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The three trade blows, following one another from lane to lane, until two are knocked out
-    // (about 9,720 frames): one is left, and its victory is shown.
+    // (about 8,770 frames): one is left, and its victory is shown.
     {.name = "Scene9Three01And15And02", .scene = 9, .fighters = {k01, k01As15, k02},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kThreeMinutes,
@@ -1362,7 +1361,7 @@ const PlayRun kPlayRuns[] = {
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kTwoMinutes},
     // Kinds 36 and 40 walk toward the opponents nearest them and strike them: kinds 39 and 41,
     // plain classes without a controller, which never strike back, and each other, until three are
-    // knocked out (about 11,060 frames): one side is left, and the three lie in play to the end.
+    // knocked out (about 11,030 frames): one side is left, and the three lie in play to the end.
     {.name = "Scene9Four36To41", .scene = 9, .fighters = {k36, k39, k40, k41},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kThreeMinutes,
@@ -1495,7 +1494,7 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The three trade blows, following one another from lane to lane, until two are knocked out
-    // (about 7,950 frames): one is left, and its victory is shown.
+    // (about 7,680 frames): one is left, and its victory is shown.
     {.name = "Scene9Three30As13And06And03", .scene = 9, .fighters = {k30As13, k06, k03},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kThreeMinutes,
@@ -2130,7 +2129,7 @@ const PlayRun kPlayRuns[] = {
     // and stands, and the newcomer of slot 8 comes on. Event 8 then plays on past its state 23,
     // whose kind-10 guide the newcomer's blow (the script's press of command 62) drives beyond the
     // view's right edge, and
-    // the fight goes on until player 1's fighter is knocked out (about 8,250 frames): the stage is
+    // the fight goes on until player 1's fighter is knocked out (about 8,970 frames): the stage is
     // lost.
     {.name = "Scene8StageType29", .scene = 8, .fighters = {k00, kPad04}, .frames = kType29Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
