@@ -187,8 +187,9 @@ class BlowCounter {
     g_.set_u32(word, hook);
   }
   static void CallOriginal(Guest g, GuestAddr object, const Hooks& originals) {
+    // A table's empty word (0) is called as the game would call it: the runtime answers it.
     const auto it = originals.find(g.u32(object));
-    if (it != originals.end() && it->second != 0) rex::CallGuest<void>(g, it->second, object);
+    if (it != originals.end()) rex::CallGuest<void>(g, it->second, object);
   }
   static void AfterUpdate(Guest g, GuestAddr object) {
     CallOriginal(g, object, current_->updates_);
