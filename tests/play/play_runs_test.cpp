@@ -66,7 +66,7 @@ struct Dealt {
 };
 // The blows of a run, counted where the hit routine deals them while the fight is on; apart from
 // them those it deals while an arena scene runs its event (the intro, and the ending, whose poses
-// come after the match: a stage's scripted events strike as part of its fight), and the falls of
+// come after the match: a stage's scripted events strike within its fight), and the falls of
 // gauge A that no blow made (a script's write, a spawn's gauge set after the fighter appears, a
 // shared gauge that follows another fighter's).
 struct Blows {
