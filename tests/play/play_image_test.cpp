@@ -762,9 +762,23 @@ TEST(PlayImage, TheNeutralCommandWalksTurnsAndAttacksAndTheKnockDownEnds) {
   step(0, 0x100);
   EXPECT_EQ(action(), kPlayImageGroundAttack);
   EXPECT_EQ(fi.object.actor.command, 2);
+  // A flinch a script plays under the neutral command (the intermediate stages' command 38) ends
+  // standing once it has played through; the stand it ends in stays.
+  Fighter::StartAction16WithResets(g, f);
+  rex::CallVirtual<void>(g, f, Fighter::kSlotStartAction, 97);
+  fi.input.pad.held = fi.input.pad.pressed = 0;
+  int flinch = 0;
+  while (flinch < 200 && action() == 97) {
+    rex::CallVirtual<void>(g, f, kGameObjectSlotUpdate);
+    ++flinch;
+  }
+  EXPECT_GT(flinch, 1) << "the flinch plays";
+  EXPECT_EQ(action(), 16) << "the flinch ends standing";
+  EXPECT_EQ(fi.object.actor.command, 1);
 
-  // Knocked out it goes; with gauge A left it stands up; with none left (0) it goes while a
-  // stage's event runs (the scripts' take-downs) and stands up otherwise.
+  // Knocked out it goes; with gauge A left it gets up (the get-up, action 107, played through to
+  // the stand); with none left (0) it goes while a stage's event runs (the scripts' take-downs)
+  // and gets up otherwise.
   struct KnockDown {
     int16_t gauge;
     bool stageEvent;
@@ -789,7 +803,13 @@ TEST(PlayImage, TheNeutralCommandWalksTurnsAndAttacksAndTheKnockDownEnds) {
     EXPECT_GT(frames, 1) << "the fighter lies while the knock-down plays";
     EXPECT_EQ(fi.object.finished, k.goes ? 1 : 0) << "gauge A " << k.gauge;
     if (!k.goes) {
-      EXPECT_EQ(action(), 16) << "gauge A " << k.gauge << ": it stands up";
+      EXPECT_EQ(action(), 107) << "gauge A " << k.gauge << ": it gets up";
+      EXPECT_EQ(fi.object.actor.command, 16);
+      while (frames < 400 && action() == 107) {
+        rex::CallVirtual<void>(g, f, kGameObjectSlotUpdate);
+        ++frames;
+      }
+      EXPECT_EQ(action(), 16) << "gauge A " << k.gauge << ": it stands once it is up";
     }
   }
   GameStateView(g).stageEvent = 0;

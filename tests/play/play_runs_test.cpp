@@ -3,11 +3,16 @@
 // them, the frames it may take, what must happen, and every address its guest calls may reach that
 // nothing answers, each with its reason. Every later fighter kind, stage type and scene adds rows.
 #include <algorithm>
+#include <cctype>
+#include <compare>
 #include <initializer_list>
 #include <iostream>
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/handles/handle.h"
@@ -17,7 +22,9 @@
 #include "core/records/save_blocks.h"
 #include "core/scenes/scene.h"
 #include "core/system/user_signin.h"
+#include "generated/default/game_classes.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/class_table.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/arena/option_driven_controller.h"
 #include "scenes/extras/scene13.h"
@@ -43,49 +50,187 @@
 namespace qf::test {
 namespace {
 
-// What a row's fighters must do to one another: nothing in particular; land hits on at least two
-// sides (each side loses gauge A); knock at least one out (a fighter's gauge A below 0); or both.
+// What a row's fighters must do to one another: nothing in particular; land blows on at least two
+// sides (the hit routine takes gauge A from fighters of each); knock at least one out by a blow
+// (the blow takes a fighter's gauge A below 0); or both.
 enum class Fight { kNotChecked, kHitsOnBothSides, kKnockOut, kBothSidesAndKnockOut };
 
-// The blows of a run: each fall of a fighter's gauge A is a hit landed on it, counted with what
-// it lost by the fighter's team (its side), and a fall below 0 is a knock-out.
-struct Blows {
-  int hits = 0;
+// What the hit routine dealt to one side's fighters (their team byte): the full hits landed on
+// them, the gauge A those took, the knock-outs they caused, and the guarded hits.
+struct Dealt {
+  int blows = 0;
+  int taken = 0;
   int knockOuts = 0;
-  std::map<uint8_t, int> lostBySide;
+  int guarded = 0;
+  bool operator==(const Dealt&) const = default;
+};
+// The blows of a run, counted where the hit routine deals them while the fight is on; apart from
+// them those it deals while an arena scene runs its event (the intro, and the ending, whose poses
+// come after the match: a stage's scripted events strike within its fight), and the falls of
+// gauge A that no blow made (a script's write, a spawn's gauge set after the fighter appears, a
+// shared gauge that follows another fighter's).
+struct Blows {
+  std::map<uint8_t, Dealt> dealtBySide;
+  Dealt duringEvents;
+  int writes = 0;
+  int writtenLost = 0;
+  int writtenKnockOuts = 0;
+  int KnockOuts() const {
+    int n = 0;
+    for (const auto& [side, d] : dealtBySide) n += d.knockOuts;
+    return n;
+  }
+  int SidesStruck() const {
+    int n = 0;
+    for (const auto& [side, d] : dealtBySide) n += d.blows > 0 && d.taken > 0;
+    return n;
+  }
   bool operator==(const Blows&) const = default;
 };
-// Each slot's fighter and its gauge A at the end of the frame before.
-struct GaugeWatch {
-  GuestAddr fighter = 0;
-  int16_t gaugeA = 0;
-};
-void CountBlows(Guest g, std::vector<GaugeWatch>& watch, Blows& blows) {
-  watch.resize(GameState::kFighterSlots);
-  for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
-    const GuestAddr f = SlotFighter(g, slot);
-    GaugeWatch& w = watch[slot];
-    if (f == 0) {
-      w = {};
-      continue;
-    }
-    const ActorRecord& a = g.ref<GameObject>(f).actor;
-    const int16_t now = a.gaugeA;
-    if (w.fighter == f && now < w.gaugeA) {
-      ++blows.hits;
-      blows.lostBySide[a.teamB] += w.gaugeA - now;
-      if (w.gaugeA >= 0 && now < 0) ++blows.knockOuts;
-    }
-    w = {f, now};
-  }
-}
 
 std::ostream& operator<<(std::ostream& os, const Blows& b) {
-  os << b.hits << " hits landed, " << b.knockOuts << " knock-outs; gauge A lost by side:";
-  if (b.lostBySide.empty()) os << " none";
-  for (const auto& [side, lost] : b.lostBySide) os << " " << int(side) << ": " << lost;
-  return os;
+  os << "dealt by side:";
+  if (b.dealtBySide.empty()) os << " none";
+  for (const auto& [side, d] : b.dealtBySide) {
+    os << " to side " << int(side) << " " << d.blows << " blows, " << d.taken << " gauge A, "
+       << d.knockOuts << " knock-outs, guarded " << d.guarded << ";";
+  }
+  os << " outside the match: " << b.duringEvents.blows << " blows, " << b.duringEvents.taken
+     << " gauge A, " << b.duringEvents.knockOuts << " knock-outs;";
+  return os << " written apart: " << b.writes << " falls, " << b.writtenLost << " gauge A, "
+            << b.writtenKnockOuts << " knock-outs";
 }
+
+// The hit routine's own marks, read from outside it. A full hit writes the receiver's reaction
+// code and then calls its object slot 10 (a fighter's shown frame, a query), once its gauge A is
+// final; a guarded hit leaves a guard reaction code (64 to 67). A fighter's update (slot 2) runs
+// before the collision pass of its frame and its animation steps clear the code: the gauge the
+// update leaves, or the last hit left, is what the next hit takes from, and the first call of
+// slot 10 with a code after the update (or after a hit that changed the gauge) is a hit. The
+// counter listens on those two slots of every fighter class's table, each hook calling the
+// table's own routine first.
+constexpr int16_t kStageScene = 8;
+constexpr uint8_t kFirstGuardCode = 64, kLastGuardCode = 67;
+class BlowCounter {
+ public:
+  // `arena`: the run plays an arena scene, whose events (the intro, the ending) are no fight.
+  BlowCounter(Guest g, bool arena) : g_(g), arena_(arena) {
+    current_ = this;
+    for (const rex::ClassTable* t : GameClassTables()) {
+      const std::string_view name = t->name;
+      const bool fighter =
+          name == "Fighter" || (name.size() == 13 && name.starts_with("FighterKind") &&
+                                std::isdigit(uint8_t(name[11])) && std::isdigit(uint8_t(name[12])));
+      const GuestAddr table = fighter ? rex::ClassTableAddress(g, *t) : 0;
+      if (!table) continue;
+      Listen(table, kGameObjectSlotUpdate, rex::HostRoutineAddress(&rex::GuestEntry<&AfterUpdate>),
+             updates_);
+      Listen(table, kGameObjectSlotOnHit, rex::HostRoutineAddress(&rex::GuestEntry<&OnHit>), hits_);
+    }
+  }
+  ~BlowCounter() { current_ = nullptr; }
+  BlowCounter(const BlowCounter&) = delete;
+  BlowCounter& operator=(const BlowCounter&) = delete;
+
+  // At the end of each frame: the guarded hits and the falls no blow made.
+  void EndFrame(Blows& blows) {
+    std::map<GuestAddr, Seen> now;
+    for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
+      const GuestAddr f = SlotFighter(g_, slot);
+      if (f == 0) continue;
+      const ActorRecord& a = g_.ref<GameObject>(f).actor;
+      const Seen seen{a.gaugeA, a.freezeTimer, a.reactionCode};
+      now[f] = seen;
+      const auto before = ended_.find(f);
+      if (before == ended_.end()) continue;
+      const Seen& was = before->second;
+      const bool guard = seen.code >= kFirstGuardCode && seen.code <= kLastGuardCode;
+      if (guard && armedForGuard_.erase(f)) ++blows.dealtBySide[a.teamB].guarded;
+      const int fall = was.gauge - seen.gauge - dealtThisFrame_[f];
+      if (fall > 0) {
+        ++blows.writes;
+        blows.writtenLost += fall;
+        if (was.gauge >= 0 && seen.gauge < 0 && !knockedOutThisFrame_.contains(f))
+          ++blows.writtenKnockOuts;
+      }
+    }
+    for (auto& [f, d] : dealt_) {
+      Dealt& side = f.duringEvent ? blows.duringEvents : blows.dealtBySide[f.side];
+      side.blows += d.blows;
+      side.taken += d.taken;
+      side.knockOuts += d.knockOuts;
+    }
+    dealt_.clear();
+    dealtThisFrame_.clear();
+    knockedOutThisFrame_.clear();
+    ended_ = std::move(now);
+    for (const auto& [f, seen] : ended_) lastGauge_[f] = seen.gauge;
+  }
+
+ private:
+  struct Seen {
+    int16_t gauge;
+    int16_t freeze;
+    uint8_t code;
+  };
+  struct Struck {
+    GuestAddr fighter;
+    uint8_t side;
+    bool duringEvent;
+    auto operator<=>(const Struck&) const = default;
+  };
+
+  using Hooks = std::unordered_map<GuestAddr, GuestAddr>;
+  void Listen(GuestAddr table, uint32_t slot, GuestAddr hook, Hooks& originals) {
+    const GuestAddr word = table + 4 * slot;
+    originals[table] = g_.u32(word);
+    g_.set_u32(word, hook);
+  }
+  static void CallOriginal(Guest g, GuestAddr object, const Hooks& originals) {
+    // A table's empty word (0) is called as the game would call it: the runtime answers it.
+    const auto it = originals.find(g.u32(object));
+    if (it != originals.end()) rex::CallGuest<void>(g, it->second, object);
+  }
+  static void AfterUpdate(Guest g, GuestAddr object) {
+    CallOriginal(g, object, current_->updates_);
+    current_->lastGauge_[object] = g.ref<GameObject>(object).actor.gaugeA;
+    current_->armed_.insert(object);
+    current_->armedForGuard_.insert(object);
+  }
+  static void OnHit(Guest g, GuestAddr object) {
+    BlowCounter& c = *current_;
+    const ActorRecord& a = g.ref<GameObject>(object).actor;
+    const int16_t now = a.gaugeA;
+    const auto last = c.lastGauge_.find(object);
+    const int16_t before = last == c.lastGauge_.end() ? now : last->second;
+    const bool hit = a.reactionCode != 0 && (c.armed_.erase(object) || before != now);
+    if (!hit) {
+      CallOriginal(g, object, c.hits_);
+      return;
+    }
+    Dealt& d = c.dealt_[{object, a.teamB, c.arena_ && GameStateView(g).stageEvent != 0}];
+    ++d.blows;
+    d.taken += std::max(before - now, 0);
+    c.dealtThisFrame_[object] += before - now;
+    if (before >= 0 && now < 0) {
+      ++d.knockOuts;
+      c.knockedOutThisFrame_.insert(object);
+    }
+    c.lastGauge_[object] = now;
+    CallOriginal(g, object, c.hits_);
+  }
+
+  static inline BlowCounter* current_ = nullptr;
+  Guest g_;
+  bool arena_;
+  Hooks updates_, hits_;
+  std::unordered_map<GuestAddr, int16_t> lastGauge_;
+  std::map<GuestAddr, Seen> ended_;
+  std::map<Struck, Dealt> dealt_;
+  std::map<GuestAddr, int> dealtThisFrame_;
+  std::set<GuestAddr> knockedOutThisFrame_;
+  std::set<GuestAddr> armed_, armedForGuard_;
+};
 
 // An address a run may reach that nothing answers, and why.
 struct Unanswered {
@@ -248,7 +393,7 @@ struct Outcome {
   size_t unlinkedByTheRegistry = 0;
   // The most objects the registry listed at the end of any frame of the run.
   size_t mostListed = 0;
-  // The hits the fighters landed on one another, what each side lost, the knock-outs.
+  // What the hit routine dealt each side, and the falls of gauge A it did not make.
   Blows blows;
   bool operator==(const Outcome&) const = default;
 };
@@ -314,7 +459,7 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
   if (!run.storageDevice) game.RemoveStorageDevice();
   game.SwitchTo(run.scene);
   Outcome out;
-  std::vector<GaugeWatch> watch;
+  BlowCounter counter(game.g(), run.scene != kStageScene);
   // The switch happens in the first frame's transition.
   do {
     if (!run.presses.empty()) {
@@ -346,7 +491,7 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
       }
     }
     out.mostListed = std::max(out.mostListed, ListedObjects(game.g()));
-    CountBlows(game.g(), watch, out.blows);
+    counter.EndFrame(out.blows);
   } while (out.frames < run.frames && game.SceneId() == run.scene && !SwitchedToItself(run, game));
   // A scene that asks for its own id again has ended too (a stage that ends goes on with the
   // route's next stage type in a new scene 8).
@@ -435,13 +580,12 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
     std::cout << "[ blows    ] " << run.name << " (" << first.frames << " frames, at most "
               << first.mostListed << " objects): " << first.blows << "\n";
     if (run.fight == Fight::kHitsOnBothSides || run.fight == Fight::kBothSidesAndKnockOut) {
-      int sides = 0;
-      for (const auto& [side, lost] : first.blows.lostBySide) sides += lost > 0;
-      EXPECT_GE(sides, 2) << run.name
-                          << ": the fighters land no hits on two sides: " << first.blows;
+      EXPECT_GE(first.blows.SidesStruck(), 2)
+          << run.name << ": the hit routine deals no blows to two sides: " << first.blows;
     }
     if (run.fight == Fight::kKnockOut || run.fight == Fight::kBothSidesAndKnockOut) {
-      EXPECT_GE(first.blows.knockOuts, 1) << run.name << ": nobody is knocked out: " << first.blows;
+      EXPECT_GE(first.blows.KnockOuts(), 1)
+          << run.name << ": no blow knocks anybody out: " << first.blows;
     }
     EXPECT_EQ(first.unlinkedByTheRegistry, 0u)
         << run.name << ": objects whose class's destructor left them listed (see the log)";
@@ -470,6 +614,13 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
 // The menu screens reach the plain menu's hooks that its base and its subclasses answer and no
 // table gives the plain menu itself: its activation hook, its other input, its cursor wrap,
 // its row colour, value columns and draw hooks (slots 10, 17, 18 and 20 to 26 of 0x82018BF0).
+// Among them the sequence pattern machines: the first entry of the sequence timers' subclass tables
+// (SequenceTimerVariantA to F; the kinds 1, 3, 4, 5, 9, 10, 30 and 45 store the table at
+// 0x820A9218, SequenceTimerVariantD, over their timers' base table), which chooses the direction
+// pattern a timer recognises. Which pattern each table names is the image's own data, so the word
+// reads 0: the timer's step logs "the sequence pattern machine at 00000000 is not built" once and
+// goes on without recognising a pattern (55 rows reach it), and those fighters' pattern moves
+// never start.
 constexpr Unanswered kUndeclaredSlots{
     0x00000000, "image-table slots no table of the image places, 0 on the play image"};
 // The start-up asks for the logo screen first, and the front-end's frames before a run's scene run
@@ -613,7 +764,7 @@ constexpr int16_t kStagePlayPhase = 5;
 // Stage type 1's first event brings the party on, plays its one-shot actions through and ends;
 // phase 1 then waits for slots 8 to 31 to be empty. Its kind-49 leader (slot 8) stands on the
 // second lane (z 96.0); player 1 follows the nearest of them to its lane (the lane button), and
-// the party and player 1 fight them until the field is clear (about 3,980 frames): the stage ends
+// the party and player 1 fight them until the field is clear (about 3,240 frames): the stage ends
 // naming stage type 2.
 // Stage type 2's first event walks the party in from the left (the unplayed leader, the kind-1
 // partner of slot 2 under its controller, by command 5's input word), shows the dialogue when
@@ -672,7 +823,7 @@ constexpr int kType10FightUntil = 1930, kType10WalkOnFrom = 2300;
 // event is over and the field is clear, so phase 0 gives way to event 2, which hands slot 7 to
 // controller kind 37 and ends; phase 1 then waits for slot 7 to be worn down to an eighth of its
 // gauge A. Player 1 follows it to its lane and fights it, and it strikes back until player 1's
-// fighter is knocked out (about 7,530 frames): the stage is lost.
+// fighter is knocked out (about 8,670 frames): the stage is lost.
 // The rows that hold later into their stage than the others' first 600 frames.
 constexpr int kLongHoldFrames = 1500;
 // Stage type 0's opening closes its messages on presses (each press the script gives a fighter is
@@ -686,8 +837,10 @@ constexpr int kLongHoldFrames = 1500;
 // they land knocked down and go. The event then brings its kind-9 foe into slot 7, and the phase
 // holds its gauge A at an eighth once it is worn down that far.
 // Player 1 and the stage's kind-0 fighter of slot 0 trade blows with the foe, following it from
-// lane to lane, a few points a blow of the foe's, until it is worn down that far, and the stage
-// ends (about 7,240 frames) naming stage type 10.
+// lane to lane, a few points a blow of the foe's; no blow lands on a fighter lying on the floor,
+// so neither is kept down, and the foe wears player 1's fighter down first and knocks it out
+// (about 9,270 frames): the stage is lost. The run's other three knock-outs are the event's writes
+// of gauge A -1 to its three, reported apart.
 // Stage type 21's opening brings its kind-8 newcomer on and hands play over to event 8, whose
 // script runs through its rise of slots 1 and 2, the kind-50 four (the stage loads their kind's
 // file, so the actions its commands restart play through), the guide's leave (its state 23 holds
@@ -696,7 +849,7 @@ constexpr int kLongHoldFrames = 1500;
 // type 30) takes the event's way on; the event ends (about 7,000 frames) and the closing phase
 // waits for the newcomer (slot 8, 740 of gauge A, under its computer player) to be knocked down,
 // while the leader's gauge A is kept full. Player 1 fights it from there, and it strikes back until
-// player 1's fighter is knocked out (about 11,340 frames): the stage is lost.
+// player 1's fighter is knocked out (about 10,940 frames): the stage is lost.
 constexpr int kType21Frames = 22000, kType21FightFrom = 8000;
 constexpr int kType27Frames = 16000;
 constexpr int kType29Frames = 12000;
@@ -706,8 +859,9 @@ constexpr int kType29Frames = 12000;
 // closes its message on presses and hands the opponent (slot 7) to play; the stage then waits for
 // it to be worn down (type 54: to an eighth of its gauge A; type 58: until it is gone). Player 1
 // fights it, following it from lane to lane, and it strikes back: both sides lose gauge A until
-// player 1's fighter is knocked out (type 54 about 6,990 frames, type 58 about 7,920): the stage
-// is lost. In type 58 the hand-over's range holds slot 0's fighter beside them.
+// player 1's fighter is knocked out (type 54 about 5,810 frames, type 58 about 5,550): the stage
+// is lost. In type 58 the hand-over's range holds slot 0's fighter beside them, still in play at
+// the end.
 constexpr const char* kType48WaitsForTheWalk =
     "stage type 48's event walks the party right by its input words (slot 0's kind-0 fighter under "
     "its controller among them) until the view reaches 960.0, brings the kind-52 fighter into "
@@ -722,7 +876,7 @@ constexpr const char* kType48WaitsForTheWalk =
 // opponent (slot 7, 960 of gauge A) over inside a range around the centre; player 1 follows it
 // from lane to lane, and the fight drifts to the range's left end, where slot 0's fighter and
 // player 2's, which stands without a pad, are struck too: both sides lose gauge A until player
-// 1's fighter is knocked out (about 5,610 frames): the stage is lost.
+// 1's fighter is knocked out (about 3,750 frames): the stage is lost.
 constexpr int kType62Frames = 7000;
 // Stage type 17's first event ends; phase 0 then waits, past the area task's second area, for
 // slots 8 to 31 to be empty: player 1 follows its kind-15 five and kind-20 three from lane to lane
@@ -743,8 +897,8 @@ constexpr int16_t kType17KnockDownState = 9;
 // stands and presses A) until all four are knocked out. The second event
 // brings its kind-10 duellist into slot 7, which plays its action 3 through (the stage loads its
 // kind's file) and is handed to play; player 1 walks towards it, follows it from lane to lane, and
-// they trade blows until the duellist is worn down (gauge A 115, about 8,710 frames);
-// the third event then runs, and the stage ends (about 9,120 frames) naming stage type 20.
+// they trade blows; no blow lands on a fighter lying on the floor, and the duellist knocks player
+// 1's fighter out (about 10,410 frames) before it is worn down: the stage is lost.
 constexpr int kType19Frames = 18000, kType19DuelFrom = 10800;
 // Stage type 13's phase 0 opens the play range to the right and waits for the view's centre to
 // reach 1024.0 before its first event; player 1 walks towards it from where it was placed (x
@@ -769,10 +923,9 @@ constexpr PadHold PressA(int frame) {
 // seats player 1), shows message 41 (a press) and ends; phase 0 then holds until the opponent is
 // worn down to an eighth of its gauge A.
 // Player 1 fights it, following it from lane to lane, and it strikes back under its controller:
-// both sides lose gauge A, a knock-out on neither, until it is worn down that far, and the special
-// event (event 8) begins (about 9,810 frames). It plays through as type 21's does (the stage
-// loads the files of its kind-8 newcomer and kind-50 four too), and player 1 fights on until its
-// fighter is knocked out (about 17,510 frames): the stage is lost.
+// both sides lose gauge A, and with no blow landing on a fighter lying on the floor the opponent
+// knocks player 1's fighter out before it is worn down that far (about 4,970 frames): the stage is
+// lost before its special event (event 8, which plays through as type 21's does).
 constexpr int kType18Frames = 20000;
 // Stage type 24 brings its kind-10 opponent into slot 7 and shows message 40, which a press
 // closes; the event moves the opponent to its place on the first lane (the move to a place, slot
@@ -784,9 +937,9 @@ constexpr int kType18Frames = 20000;
 // command 13 stands a kind-23 fighter at gauge A 0 in slot 9, 80.0 right of the kind-10 opponent,
 // which stays where it is while its commands 9 and 15 run (its controller's think is not read
 // while an event runs); command 15 stands it idle and presses its button 0x200 as it
-// finishes, the kind-23 fighter is knocked out (about 9,780 frames), and the event plays on to its
-// end. The fight goes on until player 1's fighter is knocked out (about 11,640 frames): the stage
-// is lost.
+// finishes, the kind-23 fighter is knocked out, and the event plays on to its end. The fight goes
+// on until player 1's fighter is knocked out (about 8,990 frames): the stage is lost, and no
+// fighter of the row is in play at its end.
 // Stage type 51 has no event driver of its own (its class answers only its constructor, its
 // getters and its destructor; the event-driver slot, 4, keeps the game-play scene's music fade):
 // the stage's default task works through its waves (the play data's, with nobody in them), and
@@ -803,18 +956,19 @@ constexpr const char* kType51HasNoDriver =
 // Stage type 61 works through its waves and its first event ends; phase 1 then waits for its
 // kind-51 fighter (slot 8, 820 of gauge A, at the level the stage spawns it at) to be gone. It
 // turns on the stage's kind-0 fighter of slot 0 and on player 1, which walks up to it and fights,
-// and knocks player 1's fighter out (about 3,420 frames): the stage is lost.
+// and knocks player 1's fighter out (about 6,120 frames): the stage is lost.
 // Stage type 56's opening brings the kind-14 fighter into slot 7, walks everyone in and shows
 // message 1, which a press closes; the fighter is handed to play, and phase 0 holds until it is
 // worn down to a quarter of its gauge A.
 // Player 1 fights it, and it strikes back under its controller: both sides lose gauge A until
-// player 1's fighter is knocked out (about 2,850 frames): the stage is lost.
+// player 1's fighter is knocked out (about 5,270 frames): the stage is lost, and no fighter of the
+// row is in play at its end.
 // Stage type 20's first event brings the duellists on and shows messages 1, then 2 and 4, each
 // closed by a press; then it releases slot 8's duellist into its action 3, hands it back once it
 // stands idle and ends. The duel then runs until one duellist is down to an eighth of its gauge A.
 // Player 1 walks into it and fights: slot 8's kind-10 duellist and the kind-27 and kind-29 fighters
 // beside it strike back, and both sides lose gauge A until player 1's fighter is knocked out
-// (about 2,550 frames): the stage is lost, and the game goes back to the main menu.
+// (about 4,740 frames): the stage is lost, and the game goes back to the main menu.
 constexpr int kType20Frames = 6000;
 // The scene the game goes on to once the players have lost a stage.
 constexpr int16_t kAfterLostStage = 3;
@@ -971,15 +1125,16 @@ constexpr const char* kType12WaitsForItsWave =
 // hops to the first lane), closes its messages on presses and ends; phase 1 then waits for its
 // kind-26 fighter (slot 7, under controller kind 31) to be gone. It stands on the second lane, held
 // at the view's left edge, and follows player 1 from lane to lane; player 1 follows it there once
-// it stands on its lane, and they trade blows until player 1's fighter is knocked out (about 9,510
-// frames): the stage is lost.
+// it stands on its lane, and they trade blows; no blow lands on a fighter lying on the floor, and
+// player 1 wears it down and knocks it out, and the stage ends (about 8,380 frames) naming stage
+// type 17.
 // Stage type 23's first event waits for the players to stand, closes its message on a press and
 // ends once its kind-10 opponent (slot 7) has played its action 3 through (the stage loads its
 // kind's file beside the party's). Phase 0 then waits for the opponent to be worn down to a quarter
 // of its gauge A, or for the players to run past 832.0, where the stage sends them off to the exit.
 // Player 1 walks up to the opponent, follows it from lane to lane and strikes it, and it strikes
 // back under its controller (kind 14): both lose gauge A a few points a blow, and phase 0's wait
-// is met (about 7,570 frames): the stage ends naming stage type 24.
+// is met (about 8,870 frames): the stage ends naming stage type 24.
 // Stage type 25's first event sends its three kind-15 fighters off once the players stand: slot
 // 10's runs off to the right and is reaped, and the event ends. Slots 8 and 9's burst (action 3,
 // which plays through now that the stage loads their kind's file) and rush the players (action
@@ -988,20 +1143,21 @@ constexpr const char* kType12WaitsForItsWave =
 // have been unpacked, adopts them and brings the boss on (slot 7, 460 of gauge A, under the
 // stage's controller built on kind 2's computer player). Player 1 fights it, following it from
 // lane to lane, and it strikes back: both sides lose gauge A until player 1's fighter is knocked
-// out (about 6,110 frames): the stage is lost.
+// out (about 7,990 frames): the stage is lost.
 // Stage type 26's first event brings its group on and sends its kind-12 fighter (slot 14) off,
 // which is reaped once it has walked off; messages 40 to 43 follow, closed by presses, and the
 // kind-29 leader (slot 9) is handed to play. Phase 0 then holds until the leader is worn down to
 // an eighth of its gauge A.
 // Player 1 fights the kind-29 fighter of slot 12 and the leader, following them to their lanes,
-// and they strike back until player 1's fighter is knocked out (about 4,260 frames): the stage is
+// and they strike back until player 1's fighter is knocked out (about 3,110 frames): the stage is
 // lost, with one seated fighter in play in the scene's last frame.
 // Stage type 27's opening places the players and its three kind-44 fighters (slots 8 to 10, one
 // on each lane, under controller kind 30) and ends once they stand; the stage then waits for them
 // to be gone. Its area task holds the view on the play data's first area, so the three walk up to
 // player 1 and slot 0's fighter together and drive them to the range's left end; player 1 fights
-// them, following each to its lane, and both sides lose gauge A until the three are knocked out
-// and gone, and the stage ends (about 13,720 frames) naming stage type 29. The row seats player 1
+// them, following each to its lane, and both sides lose gauge A; no blow lands on a fighter lying
+// on the floor, and the three knock player 1's fighter out (about 3,420 frames) before they are
+// gone: the stage is lost. The row seats player 1
 // alone: a seated player 2 without a pad would stand where the opening placed it, on the second
 // lane. Stage type 36's scene loads its kind-8 and kind-10 fighters' files, walks its party in and
 // closes its messages on presses; its kind-8 fighter (slot 7) turns away toward the view's left
@@ -1010,7 +1166,8 @@ constexpr const char* kType12WaitsForItsWave =
 // (gauge A -1, reaction 13: the launch from behind) and lands knocked down, and slot 8 stands and
 // turns back. The scene lays slot 7 down again (action 114 under command 17, gauge A 0), and once
 // its knock-down has played through it goes; messages 3 and 4 and the banner (kind 10) follow,
-// and the stage ends (about 910 frames) naming stage type 37.
+// and the stage ends (about 910 frames) naming stage type 37. Nobody fights in this scene: no blow
+// lands, and the throw is the scene's own write, so the row checks no fight.
 constexpr int kType36Frames = 1000;
 // Stage type 60's show loads its fighters' files, walks the party in and closes its messages on
 // presses; its kind-10 fighter (slot 9) is given order 104 (its slot 119) until it leaves its
@@ -1022,12 +1179,14 @@ constexpr int kType60Frames = 1800;
 // the party's), and ends once it stands (about 890 frames). Player 1 fights it, following it from
 // lane to lane, and it strikes back under its controller (kind 41): the stage's kind-0 fighter of
 // slot 0 is knocked out, and both sides lose gauge A until player 1's fighter is knocked out
-// (about 23,510 frames): the stage is lost, and no fighter of the seated ones is left in play.
+// (about 5,580 frames; a blow on the opponent lying in its floor landing, action 101, would hop it
+// up again, but the lying fighter offers no vulnerable box): the stage is lost, and no fighter of
+// the seated ones is left in play.
 constexpr int kType63Frames = 26000;
 // Stage type 65's opening closes its message on a press and ends once the party stands; phase 0
 // then waits for its kind-56 fighter (slot 7, 960 of gauge A) to be gone, while an effect rain
 // (EffectB03) falls and ends piece by piece. It and player 1 trade blows until player 1's fighter
-// is knocked out (about 7,010 frames): the stage is lost, with one of the seated fighters in play
+// is knocked out (about 6,480 frames): the stage is lost, with one of the seated fighters in play
 // in the scene's last frame.
 constexpr int kType65Frames = 9000;
 // Types 34, 40, 43 and 45, and 50 show a banner whose choice (the first, on player 1's A) is the
@@ -1131,33 +1290,33 @@ const PlayRun kPlayRuns[] = {
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
-    // Kinds 30 and 47 walk toward each other and trade blows (some 170 hits) until one is knocked
-    // out, late in the match (about 11,310 frames), and goes; the other's victory is shown.
+    // Kinds 30 and 47 walk toward each other and trade blows (some 165 blows) until kind 47 is
+    // knocked out (about 9,980 frames) and lies in its fall; the other's victory is shown.
     {.name = "Scene9Pair30And47", .scene = 9, .fighters = {k30, k47}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kThreeMinutes,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The four stand through the intro (their computer players do not drive them while its event
     // runs), then trade blows (hits on all four sides), following one another from lane to lane,
-    // until three are knocked out (about 7,400 frames): one side is left, its victory is shown, and
+    // until three are knocked out (about 6,790 frames): one side is left, its victory is shown, and
     // the three knocked out lie in play to the scene's last frame.
     {.name = "Scene9Four06To17", .scene = 9, .fighters = {k06, k07, k16, k17},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The four stand through the intro, then trade blows (hits on every side), following one
-    // another from lane to lane, until three are knocked out (about 9,930 frames): one side is
+    // another from lane to lane, until three are knocked out (about 9,680 frames): one side is
     // left, and its victory is shown.
     {.name = "Scene9Four18To03", .scene = 9, .fighters = {k18, k30, k47, k03},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The three trade blows, following one another from lane to lane, until two are knocked out
-    // (about 9,720 frames): one is left, and its victory is shown.
+    // (about 8,770 frames): one is left, and its victory is shown.
     {.name = "Scene9Three01And15And02", .scene = 9, .fighters = {k01, k01As15, k02},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kThreeMinutes,
-     .fight = Fight::kHitsOnBothSides},
+     .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 13 and 1 walk up to one another and trade blows (some 150 hits) until the clock runs
     // out, and the judging follows.
     {.name = "Scene9Pair13And01", .scene = 9, .fighters = {k13, k01}, .frames = kThreeMinuteFrames,
@@ -1203,7 +1362,7 @@ const PlayRun kPlayRuns[] = {
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kTwoMinutes},
     // Kinds 36 and 40 walk toward the opponents nearest them and strike them: kinds 39 and 41,
     // plain classes without a controller, which never strike back, and each other, until three are
-    // knocked out (about 11,060 frames): one side is left, and the three lie in play to the end.
+    // knocked out (about 11,030 frames): one side is left, and the three lie in play to the end.
     {.name = "Scene9Four36To41", .scene = 9, .fighters = {k36, k39, k40, k41},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kThreeMinutes,
@@ -1336,7 +1495,7 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The three trade blows, following one another from lane to lane, until two are knocked out
-    // (about 7,950 frames): one is left, and its victory is shown.
+    // (about 7,680 frames): one is left, and its victory is shown.
     {.name = "Scene9Three30As13And06And03", .scene = 9, .fighters = {k30As13, k06, k03},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kThreeMinutes,
@@ -1353,8 +1512,9 @@ const PlayRun kPlayRuns[] = {
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
-    // The three trade blows, following one another from lane to lane, until two are knocked out
-    // (about 7,710 frames): one is left, and its victory is shown.
+    // The three trade blows, following one another from lane to lane; one is knocked out, and the
+    // two left wear one another down until the clock runs out (about 11,720 frames): the judging
+    // follows.
     {.name = "Scene9Three00And24And00As22", .scene = 9, .fighters = {k00, k24, k00As22},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kThreeMinutes,
@@ -1394,28 +1554,29 @@ const PlayRun kPlayRuns[] = {
     // Its stance presses no attack; the save's option that answers hits (reaction option A, read
     // while the rule flag is clear) presses button 0x100 through the partner's reactions. Once kind
     // 2 has worn it down, a knock-out's launch (action 100) and knock-down (114) take the press,
-    // and on the play image it is still in the word when the partner stands back up under the
-    // neutral command, which strikes with it: hits on both sides (the partner's only as it gets
-    // up), knock-outs of the partner alone.
+    // and the partner gets up (action 107) and stands without striking with it: the blows are
+    // kind 2's alone, and so are the knock-outs (the partner's).
     {.name = "Scene10OptionDrivenPartner", .scene = 10, .fighters = {k02, kPartner03},
      .frames = kTrainingFrames, .nextScene = kAfterQuestion28, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .gameMode = 2,
      .optionDrivenSlot = 1, .presses = EndThroughTheHud(kTrainingPause, kMode2Question28),
      .player1Pad = true, .reactionOptionA = 1, .hudPath = {kHudQuestion28, kHudResult3},
-     .fight = Fight::kBothSidesAndKnockOut},
+     .fight = Fight::kKnockOut},
     // Survival ends on the player's defeat or the question of state 27, answered yes in the
     // play: no opponent was destroyed, exit code 2, the title. The spawn groups bring their
     // enemies in beyond the view's edges (the play image's kind lists, each kind under the
     // controller its kind record's word names), they walk up to the player's fighter (kind 3
-    // under its computer player) and both sides land blows before the pause.
+    // under its computer player, which walks toward the enemies inside the scroll limits of
+    // survival's arena) and both sides land blows before the pause.
     {.name = "Scene11Player03", .scene = 11, .fighters = {k03}, .frames = kSurvivalFrames,
      .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .presses = EndThroughTheHud(kSurvivalPause, kMode3Question27), .player1Pad = true,
      .through = {kScene11PlayPhase, kScene11ExitFadePhase},
      .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}, .fight = Fight::kHitsOnBothSides},
-    // Left to fight on, the player's fighter is worn down by the enemies that keep coming and
-    // knocked out (about 1,110 frames): survival ends on the defeat, and the title follows.
+    // Left to fight on, the player's fighter strikes back at the enemies in view but is worn down
+    // by those that keep coming and knocked out (about 1,470 frames): survival ends on the defeat,
+    // and the title follows.
     {.name = "Scene11Player03Falls", .scene = 11, .fighters = {k03}, .frames = kSurvivalDefeatFrames,
      .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1467,10 +1628,10 @@ const PlayRun kPlayRuns[] = {
      .stageType = 8, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .endStageType = 9},
     {.name = "Scene8StageType09", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongWearDownFrames,
-     .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 9, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, 0), .player1Pad = true, .endStageType = 10,
-     .fight = Fight::kBothSidesAndKnockOut},
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .stageType = 9, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, 0), .player1Pad = true,
+     .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType10", .scene = 8, .fighters = {k00, kPad05}, .frames = kWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1500,9 +1661,9 @@ const PlayRun kPlayRuns[] = {
      .stageType = 15, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight),
      .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType16", .scene = 8, .fighters = {k00, kPad03}, .frames = kLongWearDownFrames,
-     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
-     .stageType = 16, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true,
+     .nextScene = 8, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 16, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true, .endStageType = 17,
      .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType17", .scene = 8, .fighters = {k00, kPad03}, .frames = kType17Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType17WaitsForTheKnockDown,
@@ -1510,12 +1671,12 @@ const PlayRun kPlayRuns[] = {
      .stageType = 17, .presses = FightFrom(kStagePlayFrom, kType17Frames, kPadRight), .player1Pad = true,
      .stopEventState = kType17KnockDownState, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType19", .scene = 8, .fighters = {k00, kPad03}, .frames = kType19Frames,
-     .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 19,
      .presses = Holds({FightFrom(kStagePlayFrom, kType19DuelFrom, 0),
                        FightFrom(kType19DuelFrom, kType19Frames, kPadRight)}),
-     .player1Pad = true, .endStageType = 20, .fight = Fight::kBothSidesAndKnockOut},
+     .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kType21Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
@@ -1536,10 +1697,10 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 33, .endStageType = 34},
     {.name = "Scene8StageType27", .scene = 8, .fighters = {k00, kPad03}, .frames = kType27Frames,
-     .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 27, .presses = FightFrom(kStagePlayFrom, kType27Frames, kPadRight),
-     .player1Pad = true, .endStageType = 29, .fight = Fight::kBothSidesAndKnockOut},
+     .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType28", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1591,11 +1752,11 @@ const PlayRun kPlayRuns[] = {
      .stageType = 54, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadLeft), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType58", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 58, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType56", .scene = 8, .fighters = {k00, kPad05}, .frames = kWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 56,
      .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType18", .scene = 8, .fighters = {k00, kPad02}, .frames = kType18Frames,
@@ -1610,7 +1771,7 @@ const PlayRun kPlayRuns[] = {
      .endStageType = 24, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType24", .scene = 8, .fighters = {k00, kPad03}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 24,
      .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut},
@@ -1622,8 +1783,7 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene8StageType36", .scene = 8, .fighters = {k00, kPad04}, .frames = kType36Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 36, .presses = PressAEveryHalfSecond(kType36Frames), .player1Pad = true, .endStageType = 37,
-     .fight = Fight::kKnockOut},
+     .stageType = 36, .presses = PressAEveryHalfSecond(kType36Frames), .player1Pad = true, .endStageType = 37},
     {.name = "Scene8StageType37", .scene = 8, .fighters = {k00, kPad03}, .frames = kType37Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1970,7 +2130,7 @@ const PlayRun kPlayRuns[] = {
     // and stands, and the newcomer of slot 8 comes on. Event 8 then plays on past its state 23,
     // whose kind-10 guide the newcomer's blow (the script's press of command 62) drives beyond the
     // view's right edge, and
-    // the fight goes on until player 1's fighter is knocked out (about 8,250 frames): the stage is
+    // the fight goes on until player 1's fighter is knocked out (about 8,970 frames): the stage is
     // lost.
     {.name = "Scene8StageType29", .scene = 8, .fighters = {k00, kPad04}, .frames = kType29Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",

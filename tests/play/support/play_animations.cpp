@@ -159,9 +159,12 @@ HitAttributes StrikeAttributes() {
   return a;
 }
 // The shape sets of the frame slots: slot i of a frame uses set 3 x n + i of the table for the
-// frame's number n in that slot. Slot 0 takes set 0 (the body), slot 1 of a striking frame set 4
-// (its number 1: the strike); the other entries name none.
+// frame's number n in that slot. Slot 0 takes set 0 (the body) or, lying, set 3 (its number 1: the
+// body without its vulnerable box), slot 1 of a striking frame set 4 (its number 1: the strike);
+// the other entries name none.
 constexpr uint32_t kBodySet = 0;
+constexpr uint8_t kLyingNumber = 1;
+constexpr uint32_t kLyingSet = 3 * kLyingNumber + 0;
 constexpr uint32_t kStrikeSet = 3 * 1 + 1;
 constexpr uint32_t kShapeSetEntries = 6;
 
@@ -308,9 +311,12 @@ void PlantFighterFrameTables(rex::Guest g, rex::GuestHeap& heap) {
   auto& body_set = g.ref<BoxShapeSet>(body);
   body_set.lists[2] = {PlacedBox(g, heap, kHurtBox), 1u};
   body_set.lists[3] = {PlacedBox(g, heap, kBodyBox), 1u};
+  const rex::GuestAddr lying = alloc(sizeof(BoxShapeSet));
+  g.ref<BoxShapeSet>(lying).lists[3] = {PlacedBox(g, heap, kBodyBox), 1u};
   const rex::GuestAddr strike = StrikeShapeSet(g, heap, kStrikeBox);
   const rex::GuestAddr sets = alloc(4 * kShapeSetEntries);
   g.set_u32(sets + 4 * kBodySet, body);
+  g.set_u32(sets + 4 * kLyingSet, lying);
   g.set_u32(sets + 4 * kStrikeSet, strike);
 
   // The frame records, one array per range.
@@ -321,6 +327,7 @@ void PlantFighterFrameTables(rex::Guest g, rex::GuestHeap& heap) {
       auto& rec = g.ref<FighterFrameRecord>(frames + f * uint32_t(sizeof(FighterFrameRecord)));
       const bool striking = r.attack && f >= kStrikeFrom && f <= kStrikeTo;
       rec.frameFlags = r.attack && f <= kStrikeTo ? kCommittedFrameFlags : kGroundFrameFlags;
+      if (r.lies) rec.shapeSets[0] = kLyingNumber;
       if (striking) {
         rec.shapeSets[1] = 1;
         rec.slotOffsets[1][0] = kStrikeOffset[0];

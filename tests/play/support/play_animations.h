@@ -18,11 +18,14 @@ namespace qf::test {
 // attack's frames from kStrikeFrom to kStrikeTo carry the strike's box ahead of the fighter, and
 // the first of them opens its hit (hit-active); its frames before them are its wind-up, with no
 // follow-up flags.
+// A fighter lying on the floor (`lies`) offers no vulnerable box: the blows of the standing
+// fighters pass over it.
 struct PlayAnimationRange {
   int32_t first, last;
   uint8_t frames;
   uint8_t steps;
   bool attack;
+  bool lies = false;
 };
 inline constexpr uint8_t kStrikeFrom = 3;
 inline constexpr uint8_t kStrikeTo = 5;
@@ -41,13 +44,21 @@ inline constexpr PlayAnimationRange kPlayAnimations[] = {
     {19, 29, 4, 4, false},
     // The attacks and the specials: a wind-up, three striking frames, two to recover. Kind 11's
     // strike (66) lands on its frame 5. The movements among them strike nobody and last as long:
-    // kind 23's run (30), and the lane changes and the hops across lanes (50 and 51).
+    // kind 23's run (30), the lane changes and the hops across lanes (50 and 51), and the victory
+    // pose the arena's ending plays (88).
     {30, 30, 8, 3, false},
     {31, 49, 8, 3, true},
     {50, 51, 8, 3, false},
-    {52, 95, 8, 3, true},
-    // The reactions to hits, the falls and the knock-downs.
-    {96, 159, 4, 4, false},
+    {52, 87, 8, 3, true},
+    {88, 88, 8, 3, false},
+    {89, 95, 8, 3, true},
+    // The reactions to hits, the falls and the knock-downs; the fighter lies in the floor
+    // landings (101 and 112).
+    {96, 100, 4, 4, false},
+    {101, 101, 4, 4, false, true},
+    {102, 111, 4, 4, false},
+    {112, 112, 4, 4, false, true},
+    {113, 159, 4, 4, false},
     // The kinds' own actions above them; the dashes and rushes (218 and 219) run longer: kind
     // 10's dash moves from its fourth frame and slows from its twelfth, and the stages' scenes
     // send it past a fighter 272.0 ahead.

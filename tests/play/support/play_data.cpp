@@ -62,6 +62,8 @@ constexpr uint32_t kMainPackBlocks = 160;
 constexpr uint32_t kLanguagePackBlocks = 8;
 constexpr uint32_t kStageMessageBlock = 1;
 constexpr uint32_t kArenaFileBlocks = 8;
+// The arena survival plays in (the scene switch sets it for game mode 3).
+constexpr uint32_t kSurvivalArena = 8;
 constexpr uint16_t kArenaDepthLimit = 150;
 constexpr int16_t kArenaScaleLow = -256, kArenaScaleHigh = 1024;
 constexpr uint32_t kFontGlyphCodes = 128;
@@ -301,12 +303,15 @@ void WritePlayData(rex::Guest g, ImageBuilder& image, xapi::ScriptedFiles& files
   image.String(kStageFilePrefixMode1, "arhd/");
   image.String(kStageFilePrefix, "ar/");
   image.String(kStageFileExtension, ".arn");
-  // Arena 0's record: its floor runs from 0 to 1280 (the view's half width is 213, so the view
-  // scrolls), the depth limit and the scale bounds are those the play work and the scale record
-  // start from.
-  {
-    ArenaRecord& arena = g.ref<ArenaRecord>(kArenaRecords);
-    arena.fileName = text("arena0");
+  // The records of arena 0, where the matches and training play, and of arena 8, survival's: each
+  // names arena 0's file, its floor runs from 0 to 1280 (the view's half width is 213, so the view
+  // scrolls; survival's scroll limits span the middle three fifths of it, and its computer players
+  // look for opponents inside them), the depth limit and the scale bounds are those the play work
+  // and the scale record start from.
+  const uint32_t arena_file = text("arena0");
+  for (uint32_t number : {0u, kSurvivalArena}) {
+    ArenaRecord& arena = g.ref<ArenaRecord>(kArenaRecords + uint32_t(sizeof(ArenaRecord)) * number);
+    arena.fileName = arena_file;
     arena.leftLimit = 0;
     arena.rightLimit = rex::ppc::Fixed16(1280);
     arena.viewHalfword = kArenaDepthLimit;

@@ -1,6 +1,7 @@
 #include "tests/play/support/play_fighter_stand_ins.h"
 
 #include <iterator>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 
@@ -8,15 +9,21 @@
 #include "core/records/game_state.h"
 #include "core/scenes/scene.h"
 #include "core/timing/state_latch.h"
+#include "fighters/kind01/fighter_kind01.h"
+#include "fighters/kind03/fighter_kind03.h"
+#include "fighters/kind05/fighter_kind05.h"
 #include "fighters/kind08/fighter_kind08.h"
 #include "fighters/kind09/fighter_kind09.h"
 #include "fighters/kind10/fighter_kind10.h"
+#include "fighters/kind15/fighter_kind15.h"
 #include "fighters/kind22/fighter_kind22.h"
 #include "fighters/kind25/fighter_kind25.h"
 #include "fighters/kind29/fighter_kind29.h"
 #include "fighters/kind37/fighter_kind37.h"
 #include "fighters/kind47/fighter_kind47.h"
+#include "fighters/kind48/fighter_kind48.h"
 #include "fighters/kind51/fighter_kind51.h"
+#include "fighters/kind52/fighter_kind52.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/stage.h"
@@ -196,7 +203,15 @@ void TakeScriptWordsWhileAnEventRuns(Guest g, GuestAddr fighter) {
 // action hands the frame on to that action's command (0: the run loop calls the dispatch
 // again); otherwise the fighter moves along its facing by its speed, as the plain move does (the
 // walk's speed; a stand's is 0, every start clears the motion, and a script that leaves a run
-// under this command gives it its speed), and the frame is done (1).
+// under this command gives it its speed), and the frame is done (1). A flinch (actions 96 to 98,
+// whose starts write their own command, 7) that a script starts under this one (the intermediate
+// stages' command 38 plays 97 on a fighter it leaves standing under it) ends on the ground once it
+// has played through, as the flinches' own step ends them: standing or crouching by the crouch
+// flag (slot 53 or 54).
+constexpr int32_t kFirstFlinch = 96, kLastFlinch = 98;
+constexpr bool Flinch(int32_t action) {
+  return action >= kFirstFlinch && action <= kLastFlinch;
+}
 uint32_t PlayImageNeutralCommand(Guest g, GuestAddr fighter) {
   TakeScriptWordsWhileAnEventRuns(g, fighter);
   const Fighter& f = g.ref<Fighter>(fighter);
@@ -205,6 +220,13 @@ uint32_t PlayImageNeutralCommand(Guest g, GuestAddr fighter) {
   const bool airborne = int32_t(body.position[1]) < int32_t(body.familyWord.get());
   const uint8_t command = f.object.actor.command;
   const int32_t action = CurrentAction(g, fighter);
+  if (!airborne && Flinch(action) &&
+      uint8_t(rex::CallVirtual<uint32_t>(g, fighter, Fighter::kSlotActionDone)) != 0) {
+    rex::CallVirtual<void>(
+        g, fighter,
+        f.object.actor.actionStarted != 0 ? Fighter::kSlotEndCrouching : Fighter::kSlotEndStanding);
+    return 0;
+  }
   bool chose = false;
   if (airborne) {
     // A fighter left in the air by an action that ended there (a match's opening pose taken in
@@ -246,20 +268,61 @@ uint32_t PlayImageLaneAllowed(Guest, GuestAddr) {
 }
 
 // The ground attack of the attack slots (73 to 80, and 101 to 106 under the rules' option): the
-// play image's one attack action, started as the fixed starts start an attack that plays through
-// (the per-action reset, the motion cleared, every fighter open to its hit, the action, standing,
-// command 2), answering 1.
-constexpr uint8_t kPlayThroughCommand = 2;
-constexpr uint32_t kOpenToEveryHit = 0xFFFFFFFFu;
+// fixed start of the fighter's kind's own ground attack where the kind's start rows give one (a
+// start on the ground that plays its action through, command 2, with no motion of its own, whose
+// action the play animations strike with), else the shared one, the base's action 46 (both
+// standing, the motion cleared, the hit opened by the first striking frame), answering 1. The
+// kinds' starts read here are those that play an action through under command 2; those whose
+// action the play animations do not strike with (kinds 1, 3, 5, 29, 37, 48 and 52: their actions
+// are other kinds' jumps and dashes there) take the shared one.
+constexpr bool PlaysThroughOnTheGround(const KindStartRow& r) {
+  return r.command == 2 && r.stores[0].field == KindStartRow::kNoField && r.cost == 0;
+}
+consteval bool Strikes(int32_t action) {
+  for (const PlayAnimationRange& r : kPlayAnimations) {
+    if (action >= r.first && action <= r.last) return r.attack;
+  }
+  return false;
+}
+consteval FixedStartRow GroundAttackOf(std::span<const KindStartRow> starts) {
+  for (const KindStartRow& r : starts) {
+    if (PlaysThroughOnTheGround(r) && Strikes(r.action)) {
+      return {.name = r.name, .address = 0, .action = r.action, .command = 2};
+    }
+  }
+  return {};
+}
+struct KindGroundAttack {
+  uint8_t kind;
+  FixedStartRow row;
+};
+constexpr KindGroundAttack kKindGroundAttacks[] = {
+    {1, GroundAttackOf(kKind01Starts)},  {3, GroundAttackOf(kKind03Starts)},
+    {5, GroundAttackOf(kKind05Starts)},  {15, GroundAttackOf(kKind15Starts)},
+    {29, GroundAttackOf(kKind29Starts)}, {37, GroundAttackOf(kKind37Starts)},
+    {48, GroundAttackOf(kKind48Starts)}, {52, GroundAttackOf(kKind52Starts)},
+};
+consteval size_t FixedStartOf(int32_t action) {
+  for (size_t i = 0; i < kFixedStartRows.size(); ++i) {
+    if (kFixedStartRows[i].action == action) return i;
+  }
+  throw "no fixed start of that action";
+}
+constexpr const FixedStartRow& kSharedGroundAttack =
+    kFixedStartRows[FixedStartOf(kPlayImageGroundAttack)];
+static_assert(kSharedGroundAttack.command == 2 && Strikes(kSharedGroundAttack.action));
+// The row of the fighter's kind (the kinds built on the same class share it).
+const FixedStartRow& GroundAttackRowOf(uint8_t kind) {
+  for (const KindGroundAttack& a : kKindGroundAttacks) {
+    if (a.row.name && kind < kFighterKindClasses.size() &&
+        kFighterKindClasses[kind].constructor == kFighterKindClasses[a.kind].constructor) {
+      return a.row;
+    }
+  }
+  return kSharedGroundAttack;
+}
 uint32_t PlayImageGroundAttack(Guest g, GuestAddr fighter) {
-  SetDrawBias(g, fighter, 0);
-  ResetForAction(g, fighter, true);
-  Fighter& f = g.ref<Fighter>(fighter);
-  f.object.actor.hitMask = kOpenToEveryHit;
-  StartActionSlot(g, fighter, kPlayImageGroundAttack);
-  f.object.actor.actionStarted = 0;
-  f.object.actor.command = kPlayThroughCommand;
-  return 1;
+  return RunFixedStart(g, fighter, GroundAttackRowOf(g.ref<Fighter>(fighter).object.body.kind));
 }
 
 // Command 17 (slot 45), the knock-down (action 114) of the classes whose own step is not placed:
@@ -268,7 +331,14 @@ uint32_t PlayImageGroundAttack(Guest g, GuestAddr fighter) {
 // fighter knocked out (gauge A below 0) is finished, as kind 55's is, and so is one that a stage's
 // event has taken down (the scripts write gauge A 0 to the fighters they lay in this knock-down,
 // as type 36's scene does to its thrown fighter, and wait for them to be gone); one still in the
-// fight stands up through the end of the action (slot 53).
+// fight gets up (Fighter::StartAction107: action 107 under command 16, which plays it through and
+// stands the fighter), the get-up training's watch waits for to refill a fighter it saw down.
+consteval size_t ReactionStartNamed(std::string_view name) {
+  for (size_t i = 0; i < kReactionStartRows.size(); ++i) {
+    if (name == kReactionStartRows[i].name) return i;
+  }
+  throw "no reaction start of that name";
+}
 uint32_t PlayImageKnockDown(Guest g, GuestAddr fighter) {
   if (uint8_t(rex::CallVirtual<uint32_t>(g, fighter, Fighter::kSlotActionDone)) == 0) return 1;
   Fighter& f = g.ref<Fighter>(fighter);
@@ -277,7 +347,7 @@ uint32_t PlayImageKnockDown(Guest g, GuestAddr fighter) {
     f.object.finished = 1;
     return 1;
   }
-  rex::CallVirtual<void>(g, fighter, Fighter::kSlotEndStanding);
+  RunReactionStart(g, fighter, kReactionStartRows[ReactionStartNamed("Fighter::StartAction107")]);
   return 0;
 }
 

@@ -1,10 +1,19 @@
 // The play image's own routines in the fighter classes' tables, for slots whose routine the game
-// image holds and no table of it names: the neutral command (command 1, slot 18), the gates of the
-// movement choices, the ground attack starts, the knock-down's command 17 (slot 45), kind 37's
-// set-up (slot 16), the animation number (slot 244), the stage scripts' move to a place (slot
-// 117) and orders (slot 119), and kind 10's dash step (slot 260). Each does the least its callers
-// rely on and calls only built routines; the game never calls them by name. With the game image
-// those slots hold the image's own code.
+// image holds and no table of it names. Here, for every fighter class whose table leaves the slot
+// empty (or the one class named):
+//   - the neutral command (command 1, slot 18) and the knock-down's command 17 (slot 45);
+//   - the gates of the movement choices (slots 213, 214 and 215) and the lane gate (216);
+//   - the ground attack starts (slots 73 to 80, and 101 to 106);
+//   - reaction codes 14 and 15 (slots 155 and 156);
+//   - the reset before each think (slot 189);
+//   - the animation number (slot 244) and the frame update's two new-frame hooks (245 and 249);
+//   - the stage scripts' move to a place (slot 117) and orders (slot 119);
+//   - kind 37's set-up (slot 16) and kind 10's dash step (slot 260).
+// In play_image.cpp: the handler of every other command whose step no table names
+// (PlayImageCommandStandIn, in the command slots of kCommandSlots), and kind 4's teardown
+// (PlayImageKind04Teardown, in slot 0 of its class's table). Each does the least its callers rely
+// on and calls only built routines; the game never calls them by name. With the game image those
+// slots hold the image's own code.
 #pragma once
 
 #include <cstdint>

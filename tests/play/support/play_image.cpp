@@ -375,6 +375,9 @@ constexpr CommandStep kFighterCommandSteps[] = {
     // the motion cleared and the fighter standing): the same step, so the landing plays through
     // and the fighter stands again.
     {15, Fighter::StepMoveUntilActionEndAddress},
+    // The get-up that ends a knock-down (action 107, whose start writes command 16, standing): the
+    // same step, so the get-up plays through and the fighter stands again.
+    {16, Fighter::StepMoveUntilActionEndAddress},
     // The run that the run start prepares (its speed, and the kinds that accelerate).
     {19, Fighter::StepRunAddress},
     // The airborne and the ground case of action 24: the fall and the slide.
@@ -521,7 +524,7 @@ void CollectFighterSlots(std::span<const rex::ClassTable* const> tables, std::st
 // repeat a handler until it answers the frame done, so, as every repeated stand-in does, each
 // answers 1 (done), logged once per command; it moves nothing and chooses no action from the
 // input.
-uint32_t CommandStandIn(rex::Guest g, rex::GuestAddr fighter) {
+uint32_t PlayImageCommandStandIn(rex::Guest g, rex::GuestAddr fighter) {
   static rex::OnceKeys<uint32_t> logged;
   const uint32_t command = g.ref<Fighter>(fighter).object.actor.command;
   if (logged.First(command)) {
@@ -553,7 +556,8 @@ void PlantFighterBaseSlots(ImageBuilder& image, std::span<const rex::ClassTable*
     for (const FighterStandIn& s : PlayImageFighterStandIns()) {
       if (!s.cls || name == s.cls) slots.emplace(s.slot, s.routine);
     }
-    const rex::GuestAddr stand_in = rex::HostRoutineAddress(&rex::GuestEntry<&CommandStandIn>);
+    const rex::GuestAddr stand_in =
+        rex::HostRoutineAddress(&rex::GuestEntry<&PlayImageCommandStandIn>);
     for (uint8_t slot : kCommandSlots) slots.emplace(slot, stand_in);
     for (const auto& [slot, routine] : slots) {
       const rex::GuestAddr at = t->image + 4 * slot;
@@ -867,7 +871,7 @@ static_assert(kFighterKindClasses[53].bytes == sizeof(FighterKind47));
 // Kind 4's class holds seventeen handles (the arc burst's shots), a layout no built destructor
 // has: the play image's stand-in tears them down as a class's destructor does its members, last
 // first, then the base, and frees the object when asked.
-void Kind04TeardownStandIn(rex::Guest g, rex::GuestAddr fighter) {
+void PlayImageKind04Teardown(rex::Guest g, rex::GuestAddr fighter) {
   for (uint32_t k = FighterKind04::kShots; k-- > 0;) {
     Handle::Destruct(g, rex::AddrOf(fighter, &FighterKind04::shots) + k * sizeof(Handle));
   }
@@ -885,7 +889,7 @@ rex::GuestAddr FighterDeletingDestructor(uint32_t kind) {
     if (t.kind == kind) return t.destructor;
   }
   return kind == 4
-             ? rex::HostRoutineAddress(&rex::GuestEntry<&DeleteThrough<&Kind04TeardownStandIn>>)
+             ? rex::HostRoutineAddress(&rex::GuestEntry<&DeleteThrough<&PlayImageKind04Teardown>>)
              : 0;
 }
 
