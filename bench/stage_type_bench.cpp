@@ -7,7 +7,11 @@
 // each answered at once.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
 #include <span>
+#include <vector>
 
 #include "bench/bench_guest.h"
 #include "bench/bench_image.h"
@@ -326,6 +330,225 @@ struct SlotCommandRun : bench::BenchGuest {
   }
 };
 
+// The hand port of an event task's run at its final step, on host objects: the same work as the
+// translated run, with its calls as C++ virtual calls. Each pass asks the stage's slot-value
+// method (a virtual call) for every watched slot (slot 0 with role 0, the five principals through
+// the stage's principal slots, the script's own slots), which finds the slot's fighter through its
+// game-state handle and answers a resting command as it stands (a command from 2 on would go
+// through the type's table); the answers are kept in the task's result words; the step (a virtual
+// call) commits its latch and finds its final state, which does nothing; then the task's timer
+// ticks through its callback table, its run counter rises under its limit and the scroll window
+// eases, writing the play area's bounds. The script's earlier steps are not reached here and not
+// ported. Built from the translated task and stage after their construction, so that both sides
+// start from the same words.
+namespace port {
+
+struct Holder {
+  void* target;
+};
+struct Handle {
+  Holder* holder = nullptr;
+};
+struct PlayArea {
+  int32_t x[2] = {};
+  int32_t count = 0;
+};
+struct Game {
+  Handle slots[kSlotCommandSlots];
+  PlayArea* play = nullptr;
+};
+struct Scroll {
+  int32_t target_centre, centre_speed, half_width_speed, current_centre, current_half_width,
+      target_half_width;
+};
+class Stage;
+struct Call {
+  Stage* stage;
+  uint32_t slot, role;
+  void* fighter;
+};
+using Command = int32_t (*)(const Call&);
+
+[[gnu::cold, gnu::noinline]] int32_t NoSuchSlot(int32_t slot) {
+  benchmark::DoNotOptimize(slot);
+  return -1;
+}
+
+class Stage {
+ public:
+  virtual ~Stage() = default;
+  virtual int32_t SetSlotValue(int32_t slot, uint32_t role);
+
+  Game* game = nullptr;
+  std::span<const Command> table;
+  int32_t principal_slots[5] = {};
+  int32_t commands[kSlotCommandSlots] = {};
+  int32_t parameters[kSlotCommandSlots] = {};
+  int32_t tick_countdown = 0;
+  Scroll scroll{};
+};
+__attribute__((noinline)) int32_t Stage::SetSlotValue(int32_t slot, uint32_t role) {
+  if (slot < 0 || uint32_t(slot) >= kSlotCommandSlots) [[unlikely]] {
+    return NoSuchSlot(slot);
+  }
+  const Holder* h = game->slots[slot].holder;
+  void* fighter = h ? h->target : nullptr;
+  if (!fighter) return -1;
+  const int32_t command = commands[slot];
+  const uint32_t index = uint32_t(command) - 2;
+  if (index >= table.size()) return command;
+  return table[index]({this, uint32_t(slot), role, fighter});
+}
+
+// A command of the type's table: none runs here (every watched command rests).
+int32_t Unreached(const Call& c) {
+  benchmark::DoNotOptimize(c.fighter);
+  return c.stage->commands[c.slot];
+}
+constexpr Command kTable[8] = {Unreached, Unreached, Unreached, Unreached,
+                               Unreached, Unreached, Unreached, Unreached};
+
+struct Latch {
+  int16_t current, pending, previous;
+  uint8_t changed, first;
+};
+struct Timer;
+using Tick = void (*)(Timer*);
+struct Timer {
+  const Tick* table;
+  int32_t count, total, floor;
+};
+__attribute__((noinline)) void CountdownTick(Timer* t) {
+  t->count = int32_t(uint32_t(t->count) - 1u);
+}
+constexpr Tick kTimerTable[1] = {CountdownTick};
+
+struct Watch {
+  int8_t principal;  // -1: a fixed slot
+  uint8_t slot, role;
+  int8_t result;  // -1: dropped
+};
+
+void EaseTowards(int32_t& current, int32_t target, int32_t& speed, int32_t reset) {
+  const int32_t d = int32_t(uint32_t(target) - uint32_t(current));
+  int32_t v = speed;
+  if (v < 0) v = v == INT32_MIN ? INT32_MAX : -v;
+  if (std::llabs(int64_t(d)) < v) {
+    current = target;
+    speed = reset;
+    return;
+  }
+  current = int32_t(d < 0 ? uint32_t(current) - uint32_t(v) : uint32_t(current) + uint32_t(v));
+}
+
+class Task {
+ public:
+  virtual ~Task() = default;
+  virtual void Run();
+  virtual uint32_t Step();
+
+  Stage* stage = nullptr;
+  Latch step{};
+  Timer timer{};
+  int32_t runs = 0, runs_limit = 0;
+  std::span<const Watch> watched;
+  int32_t results[16] = {};
+};
+
+// Kept indirect calls: every object here is of one class, which the compiler would otherwise see.
+__attribute__((noinline, optimize("no-devirtualize", "no-devirtualize-speculatively"))) void
+Task::Run() {
+  for (const Watch& w : watched) {
+    const int32_t slot = w.principal < 0 ? int32_t(w.slot) : stage->principal_slots[w.principal];
+    const int32_t result = stage->SetSlotValue(slot, w.role);
+    if (w.result >= 0) results[w.result] = result;
+  }
+  for (uint32_t pass = 0; uint8_t(Step()) == 0; ++pass) {
+    if (pass + 1 == kStageLoopPasses) break;
+  }
+  if (timer.count > timer.floor) {
+    timer.table[0](&timer);
+    if (timer.count < timer.floor) timer.count = timer.floor;
+  }
+  if (runs_limit == 0 || runs < runs_limit) runs = int32_t(uint32_t(runs) + 1u);
+  Scroll& w = stage->scroll;
+  EaseTowards(w.current_centre, w.target_centre, w.centre_speed, kCentreSpeed);
+  EaseTowards(w.current_half_width, w.target_half_width, w.half_width_speed, kHalfWidthSpeed);
+  PlayArea& p = *stage->game->play;
+  p.x[0] = int32_t(uint32_t(w.current_centre) - uint32_t(w.current_half_width));
+  p.x[1] = int32_t(uint32_t(w.current_centre) + uint32_t(w.current_half_width));
+  p.count = 2;
+}
+
+__attribute__((noinline)) uint32_t Task::Step() {
+  if (!step.first && step.pending == step.current) {
+    step.changed = 0;
+  } else {
+    step.changed = 1;
+    step.first = 0;
+    step.previous = step.current;
+    step.current = step.pending;
+  }
+  benchmark::DoNotOptimize(stage->tick_countdown);
+  switch (step.current) {
+    default:  // the final step: nothing to do
+      return 1;
+  }
+}
+
+// The port of a translated event task and its stage, with the fighters of the watched slots
+// (blocks as large as a fighter, never touched) behind their handles.
+struct Run {
+  Game game;
+  PlayArea play;
+  std::vector<std::unique_ptr<std::byte[]>> fighters;
+  std::vector<std::unique_ptr<Holder>> holders;
+  std::vector<Watch> watches;
+  std::unique_ptr<Stage> stage = std::make_unique<Stage>();
+  std::unique_ptr<Task> task = std::make_unique<Task>();
+
+  Run(Guest g, uint32_t guest_stage, uint32_t guest_task, std::span<const WatchedSlot> watched) {
+    game.play = &play;
+    for (uint32_t slot = 0; slot < kSlotCommandSlots; ++slot) {
+      if (!SlotFighter(g, slot)) continue;
+      fighters.push_back(std::make_unique<std::byte[]>(sizeof(Fighter)));
+      holders.push_back(std::make_unique<Holder>(Holder{fighters.back().get()}));
+      game.slots[slot].holder = holders.back().get();
+    }
+    const qf::Stage& s = g.ref<qf::Stage>(guest_stage);
+    Stage& st = *stage;
+    st.game = &game;
+    st.table = kTable;
+    for (uint32_t k = 0; k < 5; ++k) st.principal_slots[k] = s.principalSlots[k];
+    for (uint32_t k = 0; k < kSlotCommandSlots; ++k) {
+      st.commands[k] = s.slotCommandBlock.commands[k];
+      st.parameters[k] = s.slotCommandBlock.parameters[k];
+    }
+    st.tick_countdown = s.slotCommandBlock.tickCountdown;
+    const ScrollWindow& w = s.slotCommandBlock.scroll;
+    st.scroll = {w.targetCentre,  w.centreSpeed,      w.halfWidthSpeed,
+                 w.currentCentre, w.currentHalfWidth, w.targetHalfWidth};
+    const StageTask& t = g.ref<StageTask>(guest_task);
+    Task& pt = *task;
+    pt.stage = stage.get();
+    pt.step = {t.step.current, t.step.pending, t.step.previous, t.step.changed, t.step.first};
+    pt.timer = {kTimerTable, t.timer.count, t.timer.total, t.timer.floor};
+    pt.runs = t.runs;
+    pt.runs_limit = t.runsLimit;
+    for (const WatchedSlot& ws : watched)
+      watches.push_back({ws.principal, ws.slot, ws.role, ws.result});
+    pt.watched = watches;
+  }
+};
+
+// Kept an indirect call, as above.
+__attribute__((noinline, optimize("no-devirtualize", "no-devirtualize-speculatively"))) void
+RunPasses(Task* task, uint32_t passes) {
+  for (uint32_t pass = 0; pass < passes; ++pass) task->Run();
+}
+
+}  // namespace port
+
 using Type14Run =
     SlotCommandRun<StageType14, StageType14Task1, StageType14::kVTable, StageType14Task1::kVTable>;
 
@@ -355,8 +578,18 @@ void BM_StageType14Event1Calls(benchmark::State& state) {
 }
 BENCHMARK(BM_StageType14Event1Calls);
 
+void BM_StageType14Event1HandPort(benchmark::State& state) {
+  Type14Run t(kType14Slots);
+  port::Run p(t.g, t.stage, t.task, StageType14Task1::kWatched);
+  for (auto _ : state) port::RunPasses(p.task.get(), kType14Passes);
+  if (p.task->results[12] != 1) state.SkipWithError("slot 13's command is not at rest");
+}
+BENCHMARK(BM_StageType14Event1HandPort);
+
 QF_BENCH_RATIO("stage type 14, event 1's run, 40 passes at rest / its 520 slot-13 calls in a loop",
                "BM_StageType14Event1Run", "BM_StageType14Event1Calls");
+QF_BENCH_RATIO("stage type 14, event 1's run, 40 passes at rest / its hand port on host objects",
+               "BM_StageType14Event1Run", "BM_StageType14Event1HandPort");
 
 }  // namespace
 
@@ -413,9 +646,20 @@ void BM_StageType52Event1Calls(benchmark::State& state) {
 }
 BENCHMARK(BM_StageType52Event1Calls);
 
+void BM_StageType52Event1HandPort(benchmark::State& state) {
+  Type52Run t;
+  port::Run p(t.g, t.stage, t.task, StageType52Task1::kWatched);
+  for (auto _ : state) port::RunPasses(p.task.get(), kType52Passes);
+  if (p.task->results[6] != 1) state.SkipWithError("slot 7's command is not at rest");
+}
+BENCHMARK(BM_StageType52Event1HandPort);
+
 QF_BENCH_RATIO(
     "stage type 52, its event's run, 40 passes at step 10 / 280 slot-13 calls answered at once",
     "BM_StageType52Event1Run", "BM_StageType52Event1Calls");
+QF_BENCH_RATIO(
+    "stage type 52, its event's run, 40 passes at step 10 / its hand port on host objects",
+    "BM_StageType52Event1Run", "BM_StageType52Event1HandPort");
 
 }  // namespace
 
