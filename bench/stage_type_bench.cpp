@@ -7,6 +7,7 @@
 // each answered at once.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
@@ -18,6 +19,8 @@
 #include "bench/ratios.h"
 #include "core/handles/handle.h"
 #include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/play_work.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "platform/crt/crt.h"
@@ -284,8 +287,222 @@ void BM_StageType06Event1Calls(benchmark::State& state) {
 }
 BENCHMARK(BM_StageType06Event1Calls);
 
+// The hand port of the 14 slot commands: the stage's slot-value method (a C++ virtual call) finds
+// the slot's fighter through its game-state handle and runs its command from the type's table on
+// host fighters as large as the game's, whose current action and pose are C++ virtual calls:
+// slot 0 walks right behind the view (5), the principals wait for the play counter's shake (9),
+// slot 7 lands (11), the herd walks off to the left (12). The other commands of the table are not
+// reached here and not ported. Built from the translated stage and fighters after their set-up.
+namespace port6 {
+
+constexpr int32_t kDone = 1;
+constexpr uint32_t kInputRight = 0x08;
+constexpr int32_t kSpeed150 = rex::ppc::Fixed16(1.5);
+constexpr int32_t kScrollAhead = rex::ppc::Fixed16(128);
+constexpr int32_t kScrollBehind = rex::ppc::Fixed16(48);
+constexpr int32_t kLeftExit = rex::ppc::Fixed16(64);
+
+class Fighter {
+ public:
+  virtual ~Fighter() = default;
+  virtual int32_t CurrentAction();
+  virtual void Pose(int32_t number);
+  virtual void StartAction(int32_t action);
+
+  int32_t x = 0, y = 0, z = 0;
+  uint32_t family = 0;
+  int32_t velocity_x = 0;
+  uint32_t input = 0;
+  uint8_t finished = 0;
+
+ private:
+  std::byte rest_[sizeof(qf::Fighter) - 40];  // as large as the game's fighter
+};
+__attribute__((noinline)) int32_t Fighter::CurrentAction() {
+  benchmark::DoNotOptimize(this);
+  return 1;
+}
+__attribute__((noinline)) void Fighter::Pose(int32_t number) {
+  benchmark::DoNotOptimize(number);
+}
+__attribute__((noinline)) void Fighter::StartAction(int32_t action) {
+  benchmark::DoNotOptimize(action);
+}
+__attribute__((noinline)) void BeginAction(Fighter* f) {
+  benchmark::DoNotOptimize(f);
+}
+__attribute__((noinline)) void StartScreenShake(int32_t frames, int32_t amplitude) {
+  benchmark::DoNotOptimize(frames);
+  benchmark::DoNotOptimize(amplitude);
+}
+
+struct Holder {
+  Fighter* target;
+};
+struct PlayArea {
+  int32_t edge_left = 0;
+};
+struct Counters {
+  int32_t displacement = 0;
+};
+class Stage;
+struct Call {
+  Stage* stage;
+  uint32_t slot, role;
+  Fighter* fighter;
+};
+using Command = int32_t (*)(const Call&);
+
+class Stage {
+ public:
+  virtual ~Stage() = default;
+  virtual int32_t SetSlotValue(int32_t slot, uint32_t role);
+
+  Holder* slots[kSlotCommandSlots] = {};
+  std::span<const Command> table;
+  int32_t commands[kSlotCommandSlots] = {};
+  int32_t parameters[kSlotCommandSlots] = {};
+  int32_t scroll_target = 0;
+  PlayArea* play = nullptr;
+  Counters* counters = nullptr;
+};
+
+[[gnu::cold, gnu::noinline]] int32_t NoSuchSlot(int32_t slot) {
+  benchmark::DoNotOptimize(slot);
+  return -1;
+}
+__attribute__((noinline, optimize("no-devirtualize", "no-devirtualize-speculatively"))) int32_t
+Stage::SetSlotValue(int32_t slot, uint32_t role) {
+  if (slot < 0 || uint32_t(slot) >= kSlotCommandSlots) [[unlikely]] {
+    return NoSuchSlot(slot);
+  }
+  const Holder* h = slots[slot];
+  Fighter* fighter = h ? h->target : nullptr;
+  if (!fighter) return -1;
+  const int32_t command = commands[slot];
+  const uint32_t index = uint32_t(command) - 2;
+  if (index >= table.size()) return command;
+  return table[index]({this, uint32_t(slot), role, fighter});
+}
+
+int32_t& Word(const Call& c) {
+  return c.stage->commands[c.slot];
+}
+int32_t Finish(const Call& c, int32_t next) {
+  return Word(c) = next;
+}
+
+__attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) int32_t WalkRight(
+    const Call& c) {  // 5
+  Fighter* f = c.fighter;
+  if (c.role == 0) {
+    c.stage->scroll_target = int32_t(uint32_t(f->x) + uint32_t(kScrollAhead));
+    int32_t& b = c.stage->parameters[c.slot];
+    if (b != 0) {
+      b = int32_t(uint32_t(b) - 1u);
+      return Word(c);
+    }
+  }
+  if (f->CurrentAction() == 22) {
+    BeginAction(f);
+    f->velocity_x = kSpeed150;
+    f->StartAction(2);
+  }
+  f->input = kInputRight;
+  return Word(c);
+}
+__attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) int32_t
+WaitForTheShake(const Call& c) {  // 9
+  Fighter* f = c.fighter;
+  if (f->z != 0) Word(c) = kDone;
+  if (c.stage->counters->displacement == 0) return Word(c);
+  f->Pose(4);
+  c.stage->scroll_target = int32_t(uint32_t(f->x) - uint32_t(kScrollBehind));
+  return Finish(c, kDone);
+}
+int32_t Land(const Call& c) {  // 11
+  if (c.fighter->y < int32_t(c.fighter->family)) return Word(c);
+  StartScreenShake(8, 64);
+  return Finish(c, kDone);
+}
+__attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) int32_t LeaveLeft(
+    const Call& c) {  // 12
+  Fighter* f = c.fighter;
+  f->Pose(3);
+  if (f->x > int32_t(uint32_t(c.stage->play->edge_left) - uint32_t(kLeftExit))) return Word(c);
+  f->finished = 1;
+  return Finish(c, kDone);
+}
+int32_t Unreached(const Call& c) {
+  benchmark::DoNotOptimize(c.fighter);
+  return Word(c);
+}
+constexpr auto kTable = [] {
+  std::array<Command, 49> t{};
+  for (Command& c : t) c = Unreached;
+  t[5 - 2] = WalkRight;
+  t[9 - 2] = WaitForTheShake;
+  t[11 - 2] = Land;
+  t[12 - 2] = LeaveLeft;
+  return t;
+}();
+
+struct Tick {
+  std::vector<std::unique_ptr<Fighter>> fighters;
+  std::vector<std::unique_ptr<Holder>> holders;
+  PlayArea play;
+  Counters counters;
+  std::unique_ptr<Stage> stage = std::make_unique<Stage>();
+
+  explicit Tick(const Type06Tick& t) {
+    rex::Guest g = t.g;
+    const qf::Stage& s = g.ref<qf::Stage>(t.stage);
+    stage->table = kTable;
+    stage->play = &play;
+    stage->counters = &counters;
+    play.edge_left = g.ref<PlayWork>(GetPlayWork(g)).edgeLeft;
+    counters.displacement = g.ref<CountdownRecord>(GetPlayCounters(g)).displacement;
+    stage->scroll_target = s.slotCommandBlock.scroll.targetCentre;
+    for (uint32_t slot = 0; slot < kSlotCommandSlots; ++slot) {
+      stage->commands[slot] = s.slotCommandBlock.commands[slot];
+      stage->parameters[slot] = s.slotCommandBlock.parameters[slot];
+      const GuestAddr gf = SlotFighter(g, slot);
+      if (!gf) continue;
+      fighters.push_back(std::make_unique<Fighter>());
+      Fighter& f = *fighters.back();
+      const BodyRecord& b = g.ref<GameObject>(gf).body;
+      f.x = b.position[0];
+      f.y = b.position[1];
+      f.z = b.position[2];
+      f.family = b.familyWord;
+      holders.push_back(std::make_unique<Holder>(Holder{&f}));
+      stage->slots[slot] = holders.back().get();
+    }
+  }
+};
+
+}  // namespace port6
+
+__attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) void
+BM_StageType06Event1HandPort(benchmark::State& state) {
+  Type06Tick t;
+  port6::Tick p(t);
+  port6::Stage* stage = p.stage.get();
+  for (auto _ : state) {
+    for (const Type06Slot& s : kType06Event1) {
+      benchmark::DoNotOptimize(stage->SetSlotValue(int32_t(s.slot), s.role));
+    }
+  }
+  for (const Type06Slot& s : kType06Event1) {
+    if (stage->commands[s.slot] != s.command) state.SkipWithError("a waiting command moved on");
+  }
+}
+BENCHMARK(BM_StageType06Event1HandPort);
+
 QF_BENCH_RATIO("stage type 6, event 1's 14 slot commands waiting / their 22 virtual calls",
                "BM_StageType06Event1Slots", "BM_StageType06Event1Calls");
+QF_BENCH_RATIO("stage type 6, event 1's 14 slot commands waiting / their hand port on host objects",
+               "BM_StageType06Event1Slots", "BM_StageType06Event1HandPort");
 
 }  // namespace
 
