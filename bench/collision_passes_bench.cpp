@@ -584,7 +584,9 @@ struct NativeWorld {
   }
 
   // What the player sees and hears where boxes meet: the effect the code chooses, its sound, a
-  // spark for some codes, and the feedback call on both owners.
+  // spark for some codes, and the feedback call on both owners. The guard effect and the spark,
+  // which the passes build in full, are the creators' stand-in here: no box of this benchmark
+  // makes them (no receiver guards, no dealing box has effect code 2 to 7).
   void SpawnHitEffects(int32_t code, const std::array<int32_t, 3>& point, NativeOwner* first,
                        NativeOwner* second, int32_t power) {
     using qf::HitEffectRule;
