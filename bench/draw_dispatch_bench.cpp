@@ -250,17 +250,25 @@ class PortedDrawLists {
   }
 
   __attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) void Dispatch() {
-    constexpr auto kDescending = [](const PortedDrawable* a, const PortedDrawable* b) {
-      return a->sort_key > b->sort_key;
-    };
     for (uint32_t layer : {5u, 7u, 8u, 11u, 12u}) {
       List& list = layers_[layer].list;
-      if (std::is_sorted(list.begin(), list.end(), kDescending)) continue;
-      // By key on a copy, stable, the drawables written back into the nodes in order.
+      // By key on a copy, the drawables written back into the nodes in order: keys mapped so that
+      // ascending unsigned order is descending signed order, a layer already in order left as it
+      // is, the sort the translated dispatch makes.
       keyed_.clear();
-      for (PortedDrawable* d : list) keyed_.push_back({d->sort_key, d});
-      std::stable_sort(keyed_.begin(), keyed_.end(),
-                       [](const Keyed& a, const Keyed& b) { return a.key > b.key; });
+      bool in_order = true;
+      uint32_t previous = 0, differing_bits = 0;
+      for (PortedDrawable* d : list) {
+        const uint32_t key = ~(uint32_t(d->sort_key) ^ 0x80000000u);
+        if (!keyed_.empty()) {
+          in_order &= previous <= key;
+          differing_bits |= key ^ keyed_.front().key;
+        }
+        previous = key;
+        keyed_.push_back({key, d});
+      }
+      if (in_order) continue;
+      StableSortAscending(differing_bits);
       auto node = list.begin();
       for (const Keyed& k : keyed_) *node++ = k.drawable;
     }
@@ -286,12 +294,43 @@ class PortedDrawLists {
   }
 
   struct Keyed {
-    int32_t key;
+    uint32_t key;
     PortedDrawable* drawable;
   };
+  // Stable: insertion for a short layer, else a least-significant-digit radix sort over the key
+  // bytes in which the keys differ.
+  void StableSortAscending(uint32_t differing_bits) {
+    const size_t n = keyed_.size();
+    if (n <= 32) {
+      for (size_t i = 1; i < n; ++i) {
+        Keyed e = keyed_[i];
+        size_t j = i;
+        for (; j > 0 && keyed_[j - 1].key > e.key; --j) keyed_[j] = keyed_[j - 1];
+        keyed_[j] = e;
+      }
+      return;
+    }
+    scratch_.resize(n);
+    Keyed* from = keyed_.data();
+    Keyed* to = scratch_.data();
+    for (int shift = 0; shift < 32; shift += 8) {
+      if (((differing_bits >> shift) & 0xFF) == 0) continue;
+      uint32_t at[256] = {};
+      for (size_t i = 0; i < n; ++i) ++at[(from[i].key >> shift) & 0xFF];
+      uint32_t sum = 0;
+      for (uint32_t& a : at) {
+        const uint32_t count = a;
+        a = sum;
+        sum += count;
+      }
+      for (size_t i = 0; i < n; ++i) to[at[(from[i].key >> shift) & 0xFF]++] = from[i];
+      std::swap(from, to);
+    }
+    if (from != keyed_.data()) std::copy(from, from + n, keyed_.data());
+  }
   std::array<PooledList, 16> layers_;
   PooledList first_pass_, second_pass_;
-  std::vector<Keyed> keyed_;  // a layer's sort, kept from frame to frame
+  std::vector<Keyed> keyed_, scratch_;  // a layer's sort, kept from frame to frame
 };
 
 void BM_DrawDispatchHandPort10000(benchmark::State& state) {

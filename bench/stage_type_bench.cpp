@@ -7,13 +7,20 @@
 // each answered at once.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
 #include <span>
+#include <vector>
 
 #include "bench/bench_guest.h"
 #include "bench/bench_image.h"
 #include "bench/ratios.h"
 #include "core/handles/handle.h"
 #include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/play_work.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "platform/crt/crt.h"
@@ -280,8 +287,222 @@ void BM_StageType06Event1Calls(benchmark::State& state) {
 }
 BENCHMARK(BM_StageType06Event1Calls);
 
+// The hand port of the 14 slot commands: the stage's slot-value method (a C++ virtual call) finds
+// the slot's fighter through its game-state handle and runs its command from the type's table on
+// host fighters as large as the game's, whose current action and pose are C++ virtual calls:
+// slot 0 walks right behind the view (5), the principals wait for the play counter's shake (9),
+// slot 7 lands (11), the herd walks off to the left (12). The other commands of the table are not
+// reached here and not ported. Built from the translated stage and fighters after their set-up.
+namespace port6 {
+
+constexpr int32_t kDone = 1;
+constexpr uint32_t kInputRight = 0x08;
+constexpr int32_t kSpeed150 = rex::ppc::Fixed16(1.5);
+constexpr int32_t kScrollAhead = rex::ppc::Fixed16(128);
+constexpr int32_t kScrollBehind = rex::ppc::Fixed16(48);
+constexpr int32_t kLeftExit = rex::ppc::Fixed16(64);
+
+class Fighter {
+ public:
+  virtual ~Fighter() = default;
+  virtual int32_t CurrentAction();
+  virtual void Pose(int32_t number);
+  virtual void StartAction(int32_t action);
+
+  int32_t x = 0, y = 0, z = 0;
+  uint32_t family = 0;
+  int32_t velocity_x = 0;
+  uint32_t input = 0;
+  uint8_t finished = 0;
+
+ private:
+  std::byte rest_[sizeof(qf::Fighter) - 40];  // as large as the game's fighter
+};
+__attribute__((noinline)) int32_t Fighter::CurrentAction() {
+  benchmark::DoNotOptimize(this);
+  return 1;
+}
+__attribute__((noinline)) void Fighter::Pose(int32_t number) {
+  benchmark::DoNotOptimize(number);
+}
+__attribute__((noinline)) void Fighter::StartAction(int32_t action) {
+  benchmark::DoNotOptimize(action);
+}
+__attribute__((noinline)) void BeginAction(Fighter* f) {
+  benchmark::DoNotOptimize(f);
+}
+__attribute__((noinline)) void StartScreenShake(int32_t frames, int32_t amplitude) {
+  benchmark::DoNotOptimize(frames);
+  benchmark::DoNotOptimize(amplitude);
+}
+
+struct Holder {
+  Fighter* target;
+};
+struct PlayArea {
+  int32_t edge_left = 0;
+};
+struct Counters {
+  int32_t displacement = 0;
+};
+class Stage;
+struct Call {
+  Stage* stage;
+  uint32_t slot, role;
+  Fighter* fighter;
+};
+using Command = int32_t (*)(const Call&);
+
+class Stage {
+ public:
+  virtual ~Stage() = default;
+  virtual int32_t SetSlotValue(int32_t slot, uint32_t role);
+
+  Holder* slots[kSlotCommandSlots] = {};
+  std::span<const Command> table;
+  int32_t commands[kSlotCommandSlots] = {};
+  int32_t parameters[kSlotCommandSlots] = {};
+  int32_t scroll_target = 0;
+  PlayArea* play = nullptr;
+  Counters* counters = nullptr;
+};
+
+[[gnu::cold, gnu::noinline]] int32_t NoSuchSlot(int32_t slot) {
+  benchmark::DoNotOptimize(slot);
+  return -1;
+}
+__attribute__((noinline, optimize("no-devirtualize", "no-devirtualize-speculatively"))) int32_t
+Stage::SetSlotValue(int32_t slot, uint32_t role) {
+  if (slot < 0 || uint32_t(slot) >= kSlotCommandSlots) [[unlikely]] {
+    return NoSuchSlot(slot);
+  }
+  const Holder* h = slots[slot];
+  Fighter* fighter = h ? h->target : nullptr;
+  if (!fighter) return -1;
+  const int32_t command = commands[slot];
+  const uint32_t index = uint32_t(command) - 2;
+  if (index >= table.size()) return command;
+  return table[index]({this, uint32_t(slot), role, fighter});
+}
+
+int32_t& Word(const Call& c) {
+  return c.stage->commands[c.slot];
+}
+int32_t Finish(const Call& c, int32_t next) {
+  return Word(c) = next;
+}
+
+__attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) int32_t WalkRight(
+    const Call& c) {  // 5
+  Fighter* f = c.fighter;
+  if (c.role == 0) {
+    c.stage->scroll_target = int32_t(uint32_t(f->x) + uint32_t(kScrollAhead));
+    int32_t& b = c.stage->parameters[c.slot];
+    if (b != 0) {
+      b = int32_t(uint32_t(b) - 1u);
+      return Word(c);
+    }
+  }
+  if (f->CurrentAction() == 22) {
+    BeginAction(f);
+    f->velocity_x = kSpeed150;
+    f->StartAction(2);
+  }
+  f->input = kInputRight;
+  return Word(c);
+}
+__attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) int32_t
+WaitForTheShake(const Call& c) {  // 9
+  Fighter* f = c.fighter;
+  if (f->z != 0) Word(c) = kDone;
+  if (c.stage->counters->displacement == 0) return Word(c);
+  f->Pose(4);
+  c.stage->scroll_target = int32_t(uint32_t(f->x) - uint32_t(kScrollBehind));
+  return Finish(c, kDone);
+}
+int32_t Land(const Call& c) {  // 11
+  if (c.fighter->y < int32_t(c.fighter->family)) return Word(c);
+  StartScreenShake(8, 64);
+  return Finish(c, kDone);
+}
+__attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) int32_t LeaveLeft(
+    const Call& c) {  // 12
+  Fighter* f = c.fighter;
+  f->Pose(3);
+  if (f->x > int32_t(uint32_t(c.stage->play->edge_left) - uint32_t(kLeftExit))) return Word(c);
+  f->finished = 1;
+  return Finish(c, kDone);
+}
+int32_t Unreached(const Call& c) {
+  benchmark::DoNotOptimize(c.fighter);
+  return Word(c);
+}
+constexpr auto kTable = [] {
+  std::array<Command, 49> t{};
+  for (Command& c : t) c = Unreached;
+  t[5 - 2] = WalkRight;
+  t[9 - 2] = WaitForTheShake;
+  t[11 - 2] = Land;
+  t[12 - 2] = LeaveLeft;
+  return t;
+}();
+
+struct Tick {
+  std::vector<std::unique_ptr<Fighter>> fighters;
+  std::vector<std::unique_ptr<Holder>> holders;
+  PlayArea play;
+  Counters counters;
+  std::unique_ptr<Stage> stage = std::make_unique<Stage>();
+
+  explicit Tick(const Type06Tick& t) {
+    rex::Guest g = t.g;
+    const qf::Stage& s = g.ref<qf::Stage>(t.stage);
+    stage->table = kTable;
+    stage->play = &play;
+    stage->counters = &counters;
+    play.edge_left = g.ref<PlayWork>(GetPlayWork(g)).edgeLeft;
+    counters.displacement = g.ref<CountdownRecord>(GetPlayCounters(g)).displacement;
+    stage->scroll_target = s.slotCommandBlock.scroll.targetCentre;
+    for (uint32_t slot = 0; slot < kSlotCommandSlots; ++slot) {
+      stage->commands[slot] = s.slotCommandBlock.commands[slot];
+      stage->parameters[slot] = s.slotCommandBlock.parameters[slot];
+      const GuestAddr gf = SlotFighter(g, slot);
+      if (!gf) continue;
+      fighters.push_back(std::make_unique<Fighter>());
+      Fighter& f = *fighters.back();
+      const BodyRecord& b = g.ref<GameObject>(gf).body;
+      f.x = b.position[0];
+      f.y = b.position[1];
+      f.z = b.position[2];
+      f.family = b.familyWord;
+      holders.push_back(std::make_unique<Holder>(Holder{&f}));
+      stage->slots[slot] = holders.back().get();
+    }
+  }
+};
+
+}  // namespace port6
+
+__attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) void
+BM_StageType06Event1HandPort(benchmark::State& state) {
+  Type06Tick t;
+  port6::Tick p(t);
+  port6::Stage* stage = p.stage.get();
+  for (auto _ : state) {
+    for (const Type06Slot& s : kType06Event1) {
+      benchmark::DoNotOptimize(stage->SetSlotValue(int32_t(s.slot), s.role));
+    }
+  }
+  for (const Type06Slot& s : kType06Event1) {
+    if (stage->commands[s.slot] != s.command) state.SkipWithError("a waiting command moved on");
+  }
+}
+BENCHMARK(BM_StageType06Event1HandPort);
+
 QF_BENCH_RATIO("stage type 6, event 1's 14 slot commands waiting / their 22 virtual calls",
                "BM_StageType06Event1Slots", "BM_StageType06Event1Calls");
+QF_BENCH_RATIO("stage type 6, event 1's 14 slot commands waiting / their hand port on host objects",
+               "BM_StageType06Event1Slots", "BM_StageType06Event1HandPort");
 
 }  // namespace
 
@@ -326,6 +547,225 @@ struct SlotCommandRun : bench::BenchGuest {
   }
 };
 
+// The hand port of an event task's run at its final step, on host objects: the same work as the
+// translated run, with its calls as C++ virtual calls. Each pass asks the stage's slot-value
+// method (a virtual call) for every watched slot (slot 0 with role 0, the five principals through
+// the stage's principal slots, the script's own slots), which finds the slot's fighter through its
+// game-state handle and answers a resting command as it stands (a command from 2 on would go
+// through the type's table); the answers are kept in the task's result words; the step (a virtual
+// call) commits its latch and finds its final state, which does nothing; then the task's timer
+// ticks through its callback table, its run counter rises under its limit and the scroll window
+// eases, writing the play area's bounds. The script's earlier steps are not reached here and not
+// ported. Built from the translated task and stage after their construction, so that both sides
+// start from the same words.
+namespace port {
+
+struct Holder {
+  void* target;
+};
+struct Handle {
+  Holder* holder = nullptr;
+};
+struct PlayArea {
+  int32_t x[2] = {};
+  int32_t count = 0;
+};
+struct Game {
+  Handle slots[kSlotCommandSlots];
+  PlayArea* play = nullptr;
+};
+struct Scroll {
+  int32_t target_centre, centre_speed, half_width_speed, current_centre, current_half_width,
+      target_half_width;
+};
+class Stage;
+struct Call {
+  Stage* stage;
+  uint32_t slot, role;
+  void* fighter;
+};
+using Command = int32_t (*)(const Call&);
+
+[[gnu::cold, gnu::noinline]] int32_t NoSuchSlot(int32_t slot) {
+  benchmark::DoNotOptimize(slot);
+  return -1;
+}
+
+class Stage {
+ public:
+  virtual ~Stage() = default;
+  virtual int32_t SetSlotValue(int32_t slot, uint32_t role);
+
+  Game* game = nullptr;
+  std::span<const Command> table;
+  int32_t principal_slots[5] = {};
+  int32_t commands[kSlotCommandSlots] = {};
+  int32_t parameters[kSlotCommandSlots] = {};
+  int32_t tick_countdown = 0;
+  Scroll scroll{};
+};
+__attribute__((noinline)) int32_t Stage::SetSlotValue(int32_t slot, uint32_t role) {
+  if (slot < 0 || uint32_t(slot) >= kSlotCommandSlots) [[unlikely]] {
+    return NoSuchSlot(slot);
+  }
+  const Holder* h = game->slots[slot].holder;
+  void* fighter = h ? h->target : nullptr;
+  if (!fighter) return -1;
+  const int32_t command = commands[slot];
+  const uint32_t index = uint32_t(command) - 2;
+  if (index >= table.size()) return command;
+  return table[index]({this, uint32_t(slot), role, fighter});
+}
+
+// A command of the type's table: none runs here (every watched command rests).
+int32_t Unreached(const Call& c) {
+  benchmark::DoNotOptimize(c.fighter);
+  return c.stage->commands[c.slot];
+}
+constexpr Command kTable[8] = {Unreached, Unreached, Unreached, Unreached,
+                               Unreached, Unreached, Unreached, Unreached};
+
+struct Latch {
+  int16_t current, pending, previous;
+  uint8_t changed, first;
+};
+struct Timer;
+using Tick = void (*)(Timer*);
+struct Timer {
+  const Tick* table;
+  int32_t count, total, floor;
+};
+__attribute__((noinline)) void CountdownTick(Timer* t) {
+  t->count = int32_t(uint32_t(t->count) - 1u);
+}
+constexpr Tick kTimerTable[1] = {CountdownTick};
+
+struct Watch {
+  int8_t principal;  // -1: a fixed slot
+  uint8_t slot, role;
+  int8_t result;  // -1: dropped
+};
+
+void EaseTowards(int32_t& current, int32_t target, int32_t& speed, int32_t reset) {
+  const int32_t d = int32_t(uint32_t(target) - uint32_t(current));
+  int32_t v = speed;
+  if (v < 0) v = v == INT32_MIN ? INT32_MAX : -v;
+  if (std::llabs(int64_t(d)) < v) {
+    current = target;
+    speed = reset;
+    return;
+  }
+  current = int32_t(d < 0 ? uint32_t(current) - uint32_t(v) : uint32_t(current) + uint32_t(v));
+}
+
+class Task {
+ public:
+  virtual ~Task() = default;
+  virtual void Run();
+  virtual uint32_t Step();
+
+  Stage* stage = nullptr;
+  Latch step{};
+  Timer timer{};
+  int32_t runs = 0, runs_limit = 0;
+  std::span<const Watch> watched;
+  int32_t results[16] = {};
+};
+
+// Kept indirect calls: every object here is of one class, which the compiler would otherwise see.
+__attribute__((noinline, optimize("no-devirtualize", "no-devirtualize-speculatively"))) void
+Task::Run() {
+  for (const Watch& w : watched) {
+    const int32_t slot = w.principal < 0 ? int32_t(w.slot) : stage->principal_slots[w.principal];
+    const int32_t result = stage->SetSlotValue(slot, w.role);
+    if (w.result >= 0) results[w.result] = result;
+  }
+  for (uint32_t pass = 0; uint8_t(Step()) == 0; ++pass) {
+    if (pass + 1 == kStageLoopPasses) break;
+  }
+  if (timer.count > timer.floor) {
+    timer.table[0](&timer);
+    if (timer.count < timer.floor) timer.count = timer.floor;
+  }
+  if (runs_limit == 0 || runs < runs_limit) runs = int32_t(uint32_t(runs) + 1u);
+  Scroll& w = stage->scroll;
+  EaseTowards(w.current_centre, w.target_centre, w.centre_speed, kCentreSpeed);
+  EaseTowards(w.current_half_width, w.target_half_width, w.half_width_speed, kHalfWidthSpeed);
+  PlayArea& p = *stage->game->play;
+  p.x[0] = int32_t(uint32_t(w.current_centre) - uint32_t(w.current_half_width));
+  p.x[1] = int32_t(uint32_t(w.current_centre) + uint32_t(w.current_half_width));
+  p.count = 2;
+}
+
+__attribute__((noinline)) uint32_t Task::Step() {
+  if (!step.first && step.pending == step.current) {
+    step.changed = 0;
+  } else {
+    step.changed = 1;
+    step.first = 0;
+    step.previous = step.current;
+    step.current = step.pending;
+  }
+  benchmark::DoNotOptimize(stage->tick_countdown);
+  switch (step.current) {
+    default:  // the final step: nothing to do
+      return 1;
+  }
+}
+
+// The port of a translated event task and its stage, with the fighters of the watched slots
+// (blocks as large as a fighter, never touched) behind their handles.
+struct Run {
+  Game game;
+  PlayArea play;
+  std::vector<std::unique_ptr<std::byte[]>> fighters;
+  std::vector<std::unique_ptr<Holder>> holders;
+  std::vector<Watch> watches;
+  std::unique_ptr<Stage> stage = std::make_unique<Stage>();
+  std::unique_ptr<Task> task = std::make_unique<Task>();
+
+  Run(Guest g, uint32_t guest_stage, uint32_t guest_task, std::span<const WatchedSlot> watched) {
+    game.play = &play;
+    for (uint32_t slot = 0; slot < kSlotCommandSlots; ++slot) {
+      if (!SlotFighter(g, slot)) continue;
+      fighters.push_back(std::make_unique<std::byte[]>(sizeof(Fighter)));
+      holders.push_back(std::make_unique<Holder>(Holder{fighters.back().get()}));
+      game.slots[slot].holder = holders.back().get();
+    }
+    const qf::Stage& s = g.ref<qf::Stage>(guest_stage);
+    Stage& st = *stage;
+    st.game = &game;
+    st.table = kTable;
+    for (uint32_t k = 0; k < 5; ++k) st.principal_slots[k] = s.principalSlots[k];
+    for (uint32_t k = 0; k < kSlotCommandSlots; ++k) {
+      st.commands[k] = s.slotCommandBlock.commands[k];
+      st.parameters[k] = s.slotCommandBlock.parameters[k];
+    }
+    st.tick_countdown = s.slotCommandBlock.tickCountdown;
+    const ScrollWindow& w = s.slotCommandBlock.scroll;
+    st.scroll = {w.targetCentre,  w.centreSpeed,      w.halfWidthSpeed,
+                 w.currentCentre, w.currentHalfWidth, w.targetHalfWidth};
+    const StageTask& t = g.ref<StageTask>(guest_task);
+    Task& pt = *task;
+    pt.stage = stage.get();
+    pt.step = {t.step.current, t.step.pending, t.step.previous, t.step.changed, t.step.first};
+    pt.timer = {kTimerTable, t.timer.count, t.timer.total, t.timer.floor};
+    pt.runs = t.runs;
+    pt.runs_limit = t.runsLimit;
+    for (const WatchedSlot& ws : watched)
+      watches.push_back({ws.principal, ws.slot, ws.role, ws.result});
+    pt.watched = watches;
+  }
+};
+
+// Kept an indirect call, as above.
+__attribute__((noinline, optimize("no-devirtualize", "no-devirtualize-speculatively"))) void
+RunPasses(Task* task, uint32_t passes) {
+  for (uint32_t pass = 0; pass < passes; ++pass) task->Run();
+}
+
+}  // namespace port
+
 using Type14Run =
     SlotCommandRun<StageType14, StageType14Task1, StageType14::kVTable, StageType14Task1::kVTable>;
 
@@ -355,8 +795,18 @@ void BM_StageType14Event1Calls(benchmark::State& state) {
 }
 BENCHMARK(BM_StageType14Event1Calls);
 
+void BM_StageType14Event1HandPort(benchmark::State& state) {
+  Type14Run t(kType14Slots);
+  port::Run p(t.g, t.stage, t.task, StageType14Task1::kWatched);
+  for (auto _ : state) port::RunPasses(p.task.get(), kType14Passes);
+  if (p.task->results[12] != 1) state.SkipWithError("slot 13's command is not at rest");
+}
+BENCHMARK(BM_StageType14Event1HandPort);
+
 QF_BENCH_RATIO("stage type 14, event 1's run, 40 passes at rest / its 520 slot-13 calls in a loop",
                "BM_StageType14Event1Run", "BM_StageType14Event1Calls");
+QF_BENCH_RATIO("stage type 14, event 1's run, 40 passes at rest / its hand port on host objects",
+               "BM_StageType14Event1Run", "BM_StageType14Event1HandPort");
 
 }  // namespace
 
@@ -413,9 +863,20 @@ void BM_StageType52Event1Calls(benchmark::State& state) {
 }
 BENCHMARK(BM_StageType52Event1Calls);
 
+void BM_StageType52Event1HandPort(benchmark::State& state) {
+  Type52Run t;
+  port::Run p(t.g, t.stage, t.task, StageType52Task1::kWatched);
+  for (auto _ : state) port::RunPasses(p.task.get(), kType52Passes);
+  if (p.task->results[6] != 1) state.SkipWithError("slot 7's command is not at rest");
+}
+BENCHMARK(BM_StageType52Event1HandPort);
+
 QF_BENCH_RATIO(
     "stage type 52, its event's run, 40 passes at step 10 / 280 slot-13 calls answered at once",
     "BM_StageType52Event1Run", "BM_StageType52Event1Calls");
+QF_BENCH_RATIO(
+    "stage type 52, its event's run, 40 passes at step 10 / its hand port on host objects",
+    "BM_StageType52Event1Run", "BM_StageType52Event1HandPort");
 
 }  // namespace
 

@@ -244,6 +244,23 @@ TEST_F(DrawLists, RegistrationDuringAWalk) {
   EXPECT_THAT(DrawnInLayerSlot(), ElementsAre(late_earlier));
 }
 
+// A layer of many drawables takes its nodes in several runs: each frame draws them all in order
+// and gives every node back.
+TEST_F(DrawLists, ALongLayerIsDrawnInOrderAndGivesEveryNodeBackEachFrame) {
+  GuestAddr t = RecordingTable();
+  std::vector<GuestAddr> drawables;
+  for (int i = 0; i < 600; ++i) drawables.push_back(MakeDrawable(t, 2));
+  uint32_t blocks = heap().live_blocks();
+  for (int frame = 0; frame < 2; ++frame) {
+    events_.clear();
+    for (GuestAddr d : drawables) RegisterDrawable(g(), d);
+    EXPECT_EQ(ListCount(gfx::kDrawLayerLists + 12 * 2), 600u);
+    DrawDispatch(g());
+    EXPECT_THAT(DrawnInLayerSlot(), ElementsAreArray(drawables)) << "frame " << frame;
+    EXPECT_EQ(heap().live_blocks(), blocks) << "frame " << frame;
+  }
+}
+
 TEST_F(DrawLists, FrontRegistrationTwiceRegisteredAndRefusedDrawables) {
   GuestAddr t = RecordingTable();
   GuestAddr a = MakeDrawable(t, 2), b = MakeDrawable(t, 2), front = MakeDrawable(t, 2);

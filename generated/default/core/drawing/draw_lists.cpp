@@ -6,7 +6,6 @@
 #include <array>
 #include <atomic>
 #include <cstring>
-#include <deque>
 #include <span>
 #include <utility>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "core/main_loop/standard_exception.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
+#include "rex/runtime.h"
 
 namespace qf {
 namespace {
@@ -166,43 +166,113 @@ bool Compare(Guest g, GuestAddr comparator, GuestAddr a, GuestAddr b) {
   return rex::CallGuest<uint8_t>(g, comparator, a, b) != 0;
 }
 
-// Unlinks every node from the sentinel and gives them back to the heap in one batch, in list order.
-void EmptyInto(Guest g, ListObject& l, GuestAddr sentinel, std::span<const GuestAddr> nodes) {
+// The draw lists' nodes (the sixteen layers' and the two passes'): a list's first nodes of a frame
+// are heap blocks of their own, as any list's; past those, they come from blocks taken for a run of
+// nodes each. The list keeps its blocks and gives them all back in one batch when it is emptied,
+// which every frame does: a long layer makes one heap call for a run of nodes rather than one for
+// each node and one to free it, and a short one takes no more than it uses. Outside a frame nothing
+// is held: an emptied list holds no block. A pool belongs to the lists of one heap; one left by a
+// heap that is gone (a runtime ended) is forgotten. Main thread only, as the lists are.
+constexpr uint32_t kPooledLists = gfx::kDrawLayerCount + 2;
+static_assert(gfx::kFirstPassList == gfx::kDrawLayerLists + 12 * gfx::kDrawLayerCount &&
+              gfx::kSecondPassList == gfx::kFirstPassList + 12);
+constexpr uint32_t kNodeStride = 16;  // the heap's alignment of a node of its own
+constexpr uint32_t kNodesPerBlock = 256;
+constexpr uint32_t kOwnBlockNodes = 16;  // a list's first nodes, each a block of its own
+
+struct NodePool {
+  uint64_t heap = 0;
+  std::vector<GuestAddr> blocks;   // in the order taken
+  uint32_t own = 0;                // nodes taken as blocks of their own
+  uint32_t used = kNodesPerBlock;  // nodes handed out from the last block of a run
+};
+std::array<NodePool, kPooledLists> g_pools;
+
+uint64_t CurrentHeapId() {
+  rex::Runtime* rt = rex::Runtime::current();
+  return rt ? rt->heap().id() : 0;
+}
+
+// The pool of a draw list, or null for any other list.
+NodePool* PoolOf(GuestAddr list) {
+  const uint32_t d = list - gfx::kDrawLayerLists;
+  if (d % 12 != 0 || d / 12 >= kPooledLists) return nullptr;
+  NodePool& pool = g_pools[d / 12];
+  if (const uint64_t heap = CurrentHeapId(); pool.heap != heap) {
+    pool.heap = heap;
+    pool.blocks.clear();
+    pool.own = 0;
+    pool.used = kNodesPerBlock;
+  }
+  return &pool;
+}
+
+// A node for `list`: a block of its own for the list's first nodes, then from the last block of a
+// run, a new run when that one is full; a block of one node when the heap has no room for a run
+// (it counts as full); 0 without memory.
+GuestAddr NewNode(Guest g, GuestAddr list) {
+  NodePool* pool = PoolOf(list);
+  if (!pool) return crt::OperatorNew(g, sizeof(DrawListNode));
+  if (pool->own < kOwnBlockNodes || pool->used == kNodesPerBlock) {
+    const bool own = pool->own < kOwnBlockNodes;
+    if (!own) {
+      if (const GuestAddr run = crt::OperatorNew(g, kNodeStride * kNodesPerBlock)) {
+        pool->blocks.push_back(run);
+        pool->used = 1;
+        return run;
+      }
+    }
+    const GuestAddr node = crt::OperatorNew(g, sizeof(DrawListNode));
+    if (node) {
+      pool->blocks.push_back(node);
+      if (own) ++pool->own;
+    }
+    return node;
+  }
+  return pool->blocks.back() + kNodeStride * pool->used++;
+}
+
+void GiveBack(Guest g, NodePool& pool) {
+  if (!pool.blocks.empty()) crt::OperatorDeleteMany(g, pool.blocks);
+  pool.blocks.clear();
+  pool.own = 0;
+  pool.used = kNodesPerBlock;
+}
+
+// Unlinks every node from the sentinel and gives them back to the heap in one batch: a draw list's
+// blocks of nodes, another list's nodes in list order.
+void EmptyInto(Guest g, GuestAddr list, GuestAddr sentinel, std::span<const GuestAddr> nodes) {
+  ListObject& l = g.ref<ListObject>(list);
   g.ref<DrawListNode>(sentinel).next = sentinel;
   g.ref<DrawListNode>(sentinel).prev = sentinel;
   l.count = 0;
+  if (NodePool* pool = PoolOf(list)) return GiveBack(g, *pool);
   crt::OperatorDeleteMany(g, nodes);
 }
 
 // Walks a list calling one virtual slot of each drawable, then empties it. The next node is read
 // only after the call returns, so what a drawable registers into this list is drawn in this walk.
-// The nodes walked are the list's nodes when the walk ends unless a draw changed the list other
-// than by adding at the back (then the list is walked again to empty it).
+// The list is emptied at once when the walk ends on the nodes it walked (a draw list gives back its
+// blocks); when a draw changed the list other than by adding at the back, it is walked again to
+// empty it.
 void DrawAndEmpty(Guest g, GuestAddr list, uint32_t slot) {
   GuestAddr sentinel = g.ref<ListObject>(list).sentinel;
   if (!sentinel) return;
-  // One record of the walk per nesting level: a draw may dispatch again.
-  thread_local std::deque<std::vector<GuestAddr>> walks;
-  thread_local size_t depth = 0;
-  if (walks.size() == depth) walks.emplace_back();
-  std::vector<GuestAddr>& walked = walks[depth];
-  walked.clear();
-  struct Nesting {
-    size_t& depth;
-    explicit Nesting(size_t& d) : depth(++d) {}
-    ~Nesting() { --depth; }
-  } nesting(depth);
+  uint32_t walked = 0;
+  GuestAddr first = 0, last = 0;
   for (GuestAddr node = g.ref<DrawListNode>(sentinel).next; node != sentinel;
        node = g.ref<DrawListNode>(node).next) {
-    walked.push_back(node);
+    if (walked++ == 0) first = node;
+    last = node;
     rex::CallVirtual(g, g.ref<DrawListNode>(node).value, slot);
   }
-  ListObject& l = g.ref<ListObject>(list);
-  bool unchanged = l.sentinel == sentinel && l.count == walked.size() &&
-                   (walked.empty() || (g.ref<DrawListNode>(sentinel).next == walked.front() &&
-                                       g.ref<DrawListNode>(sentinel).prev == walked.back()));
-  if (unchanged) {
-    if (!walked.empty()) EmptyInto(g, l, sentinel, walked);
+  const ListObject& l = g.ref<ListObject>(list);
+  if (walked == 0 && l.sentinel == sentinel && l.count == 0u) return;
+  const bool unchanged = l.sentinel == sentinel && l.count == walked &&
+                         g.ref<DrawListNode>(sentinel).next == first &&
+                         g.ref<DrawListNode>(sentinel).prev == last;
+  if (unchanged && PoolOf(list)) {
+    EmptyInto(g, list, sentinel, {});
   } else {
     ListClearAndFree(g, list);
   }
@@ -263,7 +333,7 @@ inline void InsertValueBefore(Guest g, GuestAddr list, GuestAddr position, uint3
   if (l.count >= kListMaxCount) [[unlikely]] {
     return DropElement(true);
   }
-  GuestAddr node = crt::OperatorNew(g, sizeof(DrawListNode));
+  GuestAddr node = NewNode(g, list);
   if (!node) [[unlikely]] {
     return DropElement(false);
   }
@@ -305,10 +375,14 @@ void TeardownLists(Guest g, GuestAddr first, uint32_t count) {
     g.ref<DrawListNode>(s).next = s;
     g.ref<DrawListNode>(s).prev = s;
     g.ref<ListObject>(head).count = 0;
-    while (n != s) {
-      GuestAddr next = g.ref<DrawListNode>(n).next;
-      crt::OperatorDelete(g, n);
-      n = next;
+    if (NodePool* pool = PoolOf(head)) {
+      GiveBack(g, *pool);
+    } else {
+      while (n != s) {
+        GuestAddr next = g.ref<DrawListNode>(n).next;
+        crt::OperatorDelete(g, n);
+        n = next;
+      }
     }
     crt::OperatorDelete(g, s);
     g.ref<ListObject>(head).sentinel = 0;
@@ -339,12 +413,15 @@ void ListClearAndFree(Guest g, GuestAddr list) {
   ListObject& l = g.ref<ListObject>(list);
   GuestAddr s = l.sentinel;
   if (!s) return;
-  // Every layer is emptied every frame: the nodes go back to the heap in one batch, in list order.
+  // Every layer is emptied every frame: a draw list's blocks go back to the heap in one batch,
+  // another list's nodes in one batch in list order.
   thread_local std::vector<GuestAddr> nodes;
   nodes.clear();
-  for (GuestAddr n = g.ref<DrawListNode>(s).next; n != s; n = g.ref<DrawListNode>(n).next)
-    nodes.push_back(n);
-  EmptyInto(g, l, s, nodes);
+  if (!PoolOf(list)) {
+    for (GuestAddr n = g.ref<DrawListNode>(s).next; n != s; n = g.ref<DrawListNode>(n).next)
+      nodes.push_back(n);
+  }
+  EmptyInto(g, list, s, nodes);
 }
 
 void ListMerge(Guest g, GuestAddr list, GuestAddr other, GuestAddr comparator) {
