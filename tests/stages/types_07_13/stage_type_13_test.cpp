@@ -230,6 +230,30 @@ TEST_F(Type13Test, EventOneStateOneNeedsAnIdleWindowAndSlot8Done) {
   EXPECT_EQ(B(7), 16);
 }
 
+// Event 1's state 5 pans the window 128.0 right at 2.0 a pass, state 6 (once it is there) 128.0
+// back; event 2's state 6 pans 128.0 right when its countdown ends.
+TEST_F(Type13Test, TheEventsPanTheWindowBy128) {
+  WithTask<StageType13Task1>(5);
+  Window().targetCentre = Fixed16(1000);
+  Window().currentCentre = Fixed16(1000);
+  Step();
+  EXPECT_EQ(Requested(), 6);
+  EXPECT_EQ(Window().targetCentre, Fixed16(1128));
+  EXPECT_EQ(Window().centreSpeed, Fixed16(2));
+  TakeMessages();
+  Window().currentCentre = Fixed16(1128);
+  Step();
+  EXPECT_EQ(Requested(), 7);
+  EXPECT_EQ(Window().targetCentre, Fixed16(1000));
+
+  WithTask<StageType13Task2>(6);
+  Window().targetCentre = Fixed16(1000);
+  Block().tickCountdown = 1;
+  EXPECT_EQ(RunsIn(6), 1);
+  EXPECT_EQ(Requested(), 7);
+  EXPECT_EQ(Window().targetCentre, Fixed16(1128));
+}
+
 // --- Event 2 -------------------------------------------------------------------------------------
 
 TEST_F(Type13Test, EventTwoCrossFadesFor112PassesAndReadsTheCountersTwice) {
