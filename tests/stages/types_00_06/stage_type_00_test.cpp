@@ -3,7 +3,10 @@
 // and the three stage controllers.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <iterator>
+#include <tuple>
 #include <vector>
 
 #include "core/records/game_state.h"
@@ -772,6 +775,48 @@ TEST_F(Type00Test, Kind51RunsOffFromTheExitPoint) {
   StageType00Controller51::Update(g(), c);
   EXPECT_EQ(ctl.dropped, 1);
   EXPECT_EQ(O(f).finished, 1);
+}
+
+
+// --- The tables, row by row ----------------------------------------------------------------------
+
+auto Fields(const SceneColourShiftRow& r) {
+  return std::tuple(r.offset, r.mode1From, r.otherFrom, r.to);
+}
+auto Fields(const RolePlaceRow& r) {
+  return std::tuple(r.role, r.x, r.z, r.setFacing, int(r.facing));
+}
+
+TEST(Type00Tables, EveryRowWhole) {
+  using Lines = std::array<uint32_t, 6>;
+  EXPECT_EQ(kType00Lines10, (Lines{0, 14, 3, 4, 5, 6}));
+  EXPECT_EQ(kType00Lines18, (Lines{0, 9, 10, 11, 12, 13}));
+  EXPECT_EQ(kType00Lines19, (Lines{0, 21, 22, 23, 24, 25}));
+  EXPECT_EQ(kType00Lines20Idle, (Lines{0, 0, 7, 15, 16, 17}));
+  EXPECT_EQ(kType00Lines20Busy, (Lines{0, 0, 18, 19, 8, 20}));
+  EXPECT_EQ(kType00Lanes, (std::array<int32_t, 3>{0, Fixed16(192), Fixed16(96)}));
+
+  const RolePlaceRow places[] = {
+      {.role = 0, .x = Fixed16(192), .z = Fixed16(96), .setFacing = false, .facing = 0},
+      {.role = 1, .x = Fixed16(192), .z = Fixed16(96), .setFacing = false, .facing = 0},
+      {.role = 2, .x = Fixed16(704), .z = 0, .setFacing = true, .facing = 0},
+      {.role = 3, .x = Fixed16(704), .z = Fixed16(192), .setFacing = true, .facing = 0},
+      {.role = 4, .x = Fixed16(832), .z = Fixed16(192), .setFacing = true, .facing = 1},
+      {.role = 5, .x = Fixed16(832), .z = 0, .setFacing = true, .facing = 1},
+  };
+  ASSERT_EQ(kType00Places.size(), std::size(places));
+  for (size_t i = 0; i < std::size(places); ++i) EXPECT_EQ(Fields(kType00Places[i]), Fields(places[i])) << i;
+
+  constexpr GuestAddr kOne = 0x82000B44, kC0 = 0x82327D8C, kC24 = 0x82327DB0, kC28 = 0x82327DB4;
+  const SceneColourShiftRow shifts[] = {
+      {48, kOne, kC28, kC24}, {52, kOne, kC28, kC28}, {56, kOne, kC24, kC28}, {0, kOne, kC0, kOne},
+      {4, kOne, kC0, kC28},   {8, kOne, kC0, kC28},   {16, kOne, kOne, kOne}, {20, kOne, kOne, kC28},
+      {24, kOne, kOne, kC28}, {32, kOne, kOne, kOne}, {36, kOne, kOne, kC28}, {40, kOne, kOne, kC28},
+  };
+  ASSERT_EQ(kType00ColourShifts.size(), std::size(shifts));
+  for (size_t i = 0; i < std::size(shifts); ++i) {
+    EXPECT_EQ(Fields(kType00ColourShifts[i]), Fields(shifts[i])) << i;
+  }
 }
 
 }  // namespace
