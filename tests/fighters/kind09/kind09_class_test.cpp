@@ -316,8 +316,9 @@ TEST_F(Kind09Test, EachReadyTimerStartsTheMoveOfItsBits) {
     int timer;
     uint8_t bits;
     uint32_t move;
-  } cases[] = {{0, 2, 272}, {0, 1, 271}, {0, 3, 272}, {1, 2, 274}, {1, 1, 273}, {1, 3, 274}, {2, 2, 276},
-               {2, 1, 275}, {3, 2, 278}, {3, 1, 277}, {3, 3, 278}, {3, 4, 279}, {3, 5, 277}};
+  } cases[] = {{0, 2, 272}, {0, 1, 271}, {0, 3, 272}, {1, 2, 274}, {1, 1, 273},
+               {1, 3, 274}, {2, 2, 276}, {2, 1, 275}, {3, 2, 278}, {3, 1, 277},
+               {3, 3, 278}, {3, 4, 279}, {3, 5, 277}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "timer " << c.timer << " bits " << int(c.bits));
     GuestAddr f = Kind09();

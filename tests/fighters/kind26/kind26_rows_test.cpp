@@ -15,7 +15,8 @@ using K = FighterKind26;
 TEST(Kind26Rows, EachTableWhole) {
   // clang-format off
   const ArmingRow kind26Arming[] = {
-      {.code = K::kArmCode, .member = ArmingRow::kTimer, .offset = offsetof(K, timer), .mask = K::kArmMask, .ruledOffset = 0, .alternateByValue = false, .value = ArmingRow::kGiven},
+      {.code = K::kArmCode, .member = ArmingRow::kTimer, .offset = offsetof(K, timer), .mask = K::kArmMask, .ruledOffset = 0,
+       .alternateByValue = false, .value = ArmingRow::kGiven},
   };
   // clang-format on
   ExpectRowsWhole(kKind26Arming, kind26Arming);

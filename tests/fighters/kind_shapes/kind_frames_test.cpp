@@ -51,7 +51,8 @@ TEST_F(KindFrameTest, TheMembersGetTheSourceByteSignExtendedAndTheHitPauseAsAFla
     uint8_t source;
     int16_t pause;
     uint32_t step;
-  } cases[] = {{0, 0, 0}, {1, 5, 1}, {0x7F, -1, 0x7F}, {0x80, 0, 0xFFFFFF80}, {0xFF, 1, 0xFFFFFFFF}};
+  } cases[] = {
+      {0, 0, 0}, {1, 5, 1}, {0x7F, -1, 0x7F}, {0x80, 0, 0xFFFFFF80}, {0xFF, 1, 0xFFFFFFFF}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.source));
     F(f).input.source = c.source;

@@ -111,8 +111,16 @@ namespace {
 TEST_F(KindStartTest, ArmingTakesTheRuledMemberUnderTheRuleOrByTheValue) {
   constexpr uint32_t kPlain = 1900, kRuled = 2040;
   const ArmingRow rows[] = {
-      {.code = 100, .member = ArmingRow::kTimer, .offset = kPlain, .mask = 256, .ruledOffset = kRuled},
-      {.code = 101, .member = ArmingRow::kTimer, .offset = kPlain, .mask = 256, .ruledOffset = kRuled,
+      {.code = 100,
+       .member = ArmingRow::kTimer,
+       .offset = kPlain,
+       .mask = 256,
+       .ruledOffset = kRuled},
+      {.code = 101,
+       .member = ArmingRow::kTimer,
+       .offset = kPlain,
+       .mask = 256,
+       .ruledOffset = kRuled,
        .alternateByValue = true},
       {.code = 102, .member = ArmingRow::kTimer, .offset = kPlain, .mask = 256},
   };
@@ -122,8 +130,9 @@ TEST_F(KindStartTest, ArmingTakesTheRuledMemberUnderTheRuleOrByTheValue) {
     uint32_t value;
     uint32_t armed;
   } cases[] = {
-      {100, false, 0, kPlain}, {100, true, 0, kRuled},  {100, false, 1, kPlain}, {101, true, 0, kPlain},
-      {101, false, 1, kRuled}, {101, true, 1, kRuled},  {102, true, 1, kPlain},
+      {100, false, 0, kPlain}, {100, true, 0, kRuled},  {100, false, 1, kPlain},
+      {101, true, 0, kPlain},  {101, false, 1, kRuled}, {101, true, 1, kRuled},
+      {102, true, 1, kPlain},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.code << " rule " << c.rule << " value " << c.value);
@@ -135,8 +144,12 @@ TEST_F(KindStartTest, ArmingTakesTheRuledMemberUnderTheRuleOrByTheValue) {
     const SequenceTimer ruled = g().ref<SequenceTimer>(f + kRuled);
     EXPECT_TRUE(ArmByCode(g(), f, rows, c.code, c.value));
     const GuestAddr other = c.armed == kPlain ? kRuled : kPlain;
-    EXPECT_NE(std::memcmp(g().host(f + c.armed), c.armed == kPlain ? &plain : &ruled, sizeof(SequenceTimer)), 0);
-    EXPECT_EQ(std::memcmp(g().host(f + other), other == kPlain ? &plain : &ruled, sizeof(SequenceTimer)), 0);
+    EXPECT_NE(std::memcmp(g().host(f + c.armed), c.armed == kPlain ? &plain : &ruled,
+                          sizeof(SequenceTimer)),
+              0);
+    EXPECT_EQ(
+        std::memcmp(g().host(f + other), other == kPlain ? &plain : &ruled, sizeof(SequenceTimer)),
+        0);
   }
 }
 

@@ -12,13 +12,15 @@
 namespace qf::test {
 
 inline auto Fields(const WindowRow& r) {
-  return std::tuple(r.gate, r.member, r.startBit1, r.startBit0, r.startNone, r.restoreFacing, int(r.needs),
-                    int(r.record), r.startBit2, int(r.flagBit1), int(r.flagBit0), int(r.flagNone), r.passUnstarted,
-                    r.options, r.stillUnlessRuled, r.failUnstarted, r.invertFacing, r.pairGate, r.gate2,
-                    r.perBitGates, r.gateBit1, r.gateBit0, r.flagsUntested, int(r.goOnCommand), int(r.setFacing));
+  return std::tuple(r.gate, r.member, r.startBit1, r.startBit0, r.startNone, r.restoreFacing,
+                    int(r.needs), int(r.record), r.startBit2, int(r.flagBit1), int(r.flagBit0),
+                    int(r.flagNone), r.passUnstarted, r.options, r.stillUnlessRuled,
+                    r.failUnstarted, r.invertFacing, r.pairGate, r.gate2, r.perBitGates, r.gateBit1,
+                    r.gateBit0, r.flagsUntested, int(r.goOnCommand), int(r.setFacing));
 }
 inline auto Fields(const ArmingRow& r) {
-  return std::tuple(r.code, int(r.member), r.offset, r.mask, r.ruledOffset, r.alternateByValue, int(r.value));
+  return std::tuple(r.code, int(r.member), r.offset, r.mask, r.ruledOffset, r.alternateByValue,
+                    int(r.value));
 }
 
 // Each row of `rows` whole against `expected`, row by row.

@@ -292,7 +292,9 @@ TEST_F(ShapeTest, TheRoleLinesByEveryRole) {
     SCOPED_TRACE(c.role);
     TakeMessages();
     Block().commands[4] = 9;
-    EXPECT_EQ(party::SayRoleLines(g(), {.stage = stage_, .slot = 4, .role = c.role, .fighter = 0}, 1, c.close), 1);
+    EXPECT_EQ(party::SayRoleLines(g(), {.stage = stage_, .slot = 4, .role = c.role, .fighter = 0},
+                                  1, c.close),
+              1);
     EXPECT_EQ(Block().commands[4], 1);
     EXPECT_EQ(TakeMessages(), c.lines);
   }

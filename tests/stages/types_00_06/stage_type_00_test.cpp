@@ -777,7 +777,6 @@ TEST_F(Type00Test, Kind51RunsOffFromTheExitPoint) {
   EXPECT_EQ(O(f).finished, 1);
 }
 
-
 // --- The tables, row by row ----------------------------------------------------------------------
 
 auto Fields(const SceneColourShiftRow& r) {
@@ -805,13 +804,15 @@ TEST(Type00Tables, EveryRowWhole) {
       {.role = 5, .x = Fixed16(832), .z = 0, .setFacing = true, .facing = 1},
   };
   ASSERT_EQ(kType00Places.size(), std::size(places));
-  for (size_t i = 0; i < std::size(places); ++i) EXPECT_EQ(Fields(kType00Places[i]), Fields(places[i])) << i;
+  for (size_t i = 0; i < std::size(places); ++i)
+    EXPECT_EQ(Fields(kType00Places[i]), Fields(places[i])) << i;
 
   constexpr GuestAddr kOne = 0x82000B44, kC0 = 0x82327D8C, kC24 = 0x82327DB0, kC28 = 0x82327DB4;
   const SceneColourShiftRow shifts[] = {
-      {48, kOne, kC28, kC24}, {52, kOne, kC28, kC28}, {56, kOne, kC24, kC28}, {0, kOne, kC0, kOne},
-      {4, kOne, kC0, kC28},   {8, kOne, kC0, kC28},   {16, kOne, kOne, kOne}, {20, kOne, kOne, kC28},
-      {24, kOne, kOne, kC28}, {32, kOne, kOne, kOne}, {36, kOne, kOne, kC28}, {40, kOne, kOne, kC28},
+      {48, kOne, kC28, kC24}, {52, kOne, kC28, kC28}, {56, kOne, kC24, kC28},
+      {0, kOne, kC0, kOne},   {4, kOne, kC0, kC28},   {8, kOne, kC0, kC28},
+      {16, kOne, kOne, kOne}, {20, kOne, kOne, kC28}, {24, kOne, kOne, kC28},
+      {32, kOne, kOne, kOne}, {36, kOne, kOne, kC28}, {40, kOne, kOne, kC28},
   };
   ASSERT_EQ(kType00ColourShifts.size(), std::size(shifts));
   for (size_t i = 0; i < std::size(shifts); ++i) {

@@ -110,9 +110,10 @@ auto Fields(const effect_c::Member& m) {
   return std::tuple(m.offset, int(m.part), int(m.arg), m.value);
 }
 auto Fields(const effect_c::Class& c) {
-  return std::tuple(c.constructor, int(c.number), c.size, c.table, int(c.args), int(c.count), Fields(c.members[0]),
-                    Fields(c.members[1]), Fields(c.members[2]), int(c.subBlock), int(c.animation), int(c.page),
-                    c.pageValue, c.additive, int(c.start), int(c.base));
+  return std::tuple(c.constructor, int(c.number), c.size, c.table, int(c.args), int(c.count),
+                    Fields(c.members[0]), Fields(c.members[1]), Fields(c.members[2]),
+                    int(c.subBlock), int(c.animation), int(c.page), c.pageValue, c.additive,
+                    int(c.start), int(c.base));
 }
 
 TEST(EffectCFrameRows, EachClassRowWhole) {
