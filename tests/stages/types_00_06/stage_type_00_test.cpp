@@ -807,12 +807,19 @@ TEST(Type00Tables, EveryRowWhole) {
   for (size_t i = 0; i < std::size(places); ++i)
     EXPECT_EQ(Fields(kType00Places[i]), Fields(places[i])) << i;
 
-  constexpr GuestAddr kOne = 0x82000B44, kC0 = 0x82327D8C, kC24 = 0x82327DB0, kC28 = 0x82327DB4;
   const SceneColourShiftRow shifts[] = {
-      {48, kOne, kC28, kC24}, {52, kOne, kC28, kC28}, {56, kOne, kC24, kC28},
-      {0, kOne, kC0, kOne},   {4, kOne, kC0, kC28},   {8, kOne, kC0, kC28},
-      {16, kOne, kOne, kOne}, {20, kOne, kOne, kC28}, {24, kOne, kOne, kC28},
-      {32, kOne, kOne, kOne}, {36, kOne, kOne, kC28}, {40, kOne, kOne, kC28},
+      {48, addr::kCoordHigh, kType00ColourC28, kType00ColourC24},
+      {52, addr::kCoordHigh, kType00ColourC28, kType00ColourC28},
+      {56, addr::kCoordHigh, kType00ColourC24, kType00ColourC28},
+      {0, addr::kCoordHigh, kType00ColourC0, addr::kCoordHigh},
+      {4, addr::kCoordHigh, kType00ColourC0, kType00ColourC28},
+      {8, addr::kCoordHigh, kType00ColourC0, kType00ColourC28},
+      {16, addr::kCoordHigh, addr::kCoordHigh, addr::kCoordHigh},
+      {20, addr::kCoordHigh, addr::kCoordHigh, kType00ColourC28},
+      {24, addr::kCoordHigh, addr::kCoordHigh, kType00ColourC28},
+      {32, addr::kCoordHigh, addr::kCoordHigh, addr::kCoordHigh},
+      {36, addr::kCoordHigh, addr::kCoordHigh, kType00ColourC28},
+      {40, addr::kCoordHigh, addr::kCoordHigh, kType00ColourC28},
   };
   ASSERT_EQ(kType00ColourShifts.size(), std::size(shifts));
   for (size_t i = 0; i < std::size(shifts); ++i) {
