@@ -40,5 +40,25 @@ TEST(Kind23Rows, EachTableWhole) {
   ExpectRowsWhole(kKind23Windows, kind23Windows);
 }
 
+// The constructors with their sequence members (the unused member places too).
+TEST(Kind23Rows, TheConstructorsWhole) {
+  constexpr KindMemberRow kNone = {
+      .member = KindMemberRow::kNone, .offset = 0, .variant = 0, .mask = 0, .count = 0};
+  // clang-format off
+  const KindConstructRow constructors[] = {
+      {.name = "FighterKind23::Construct", .address = 0x82549E68, .table = 0x8221CF00, .bytes = 2088, .base = &Fighter::Construct, .cueSlot = 0,
+       .members = {{{.member = KindMemberRow::kPressRecord, .offset = 1884, .variant = 0, .mask = 256, .count = 4},
+                    {.member = KindMemberRow::kTimer, .offset = 1952, .variant = SequenceTimerVariantD::kVTable, .mask = 0, .count = 0},
+                    kNone,
+                    kNone,
+                    kNone,
+                    kNone}}},
+      {.name = "ControllerKind16::Construct", .address = 0x82549E28, .table = 0x8221CECC, .bytes = 80, .base = &FighterController::Construct, .cueSlot = 0,
+       .members = {{kNone, kNone, kNone, kNone, kNone, kNone}}},
+  };
+  // clang-format on
+  ExpectRowsWhole(kKind23Constructors, constructors);
+}
+
 }  // namespace
 }  // namespace qf::test

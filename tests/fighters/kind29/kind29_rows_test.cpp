@@ -53,5 +53,21 @@ TEST(Kind29Rows, EachTableWhole) {
   ExpectRowsWhole(kKind29Specials, kind29Specials);
 }
 
+// The constructors with their sequence members (the unused member places too).
+TEST(Kind29Rows, TheConstructorsWhole) {
+  // clang-format off
+  const KindConstructRow constructors[] = {
+      {.name = "FighterKind29::Construct", .address = 0x825558A8, .table = 0x82264218, .bytes = 2700, .base = &Fighter::Construct, .cueSlot = 0,
+       .members = {{{.member = KindMemberRow::kTimer, .offset = 1884, .variant = SequenceTimerVariantA::kVTable, .mask = 0, .count = 0},
+                    {.member = KindMemberRow::kTimer, .offset = 2020, .variant = SequenceTimerVariantA::kVTable, .mask = 0, .count = 0},
+                    {.member = KindMemberRow::kTimer, .offset = 2156, .variant = SequenceTimerVariantB::kVTable, .mask = 0, .count = 0},
+                    {.member = KindMemberRow::kTimer, .offset = 2292, .variant = SequenceTimerVariantB::kVTable, .mask = 0, .count = 0},
+                    {.member = KindMemberRow::kTimer, .offset = 2428, .variant = SequenceTimerVariantB::kVTable, .mask = 0, .count = 0},
+                    {.member = KindMemberRow::kTimer, .offset = 2564, .variant = SequenceTimerVariantA::kVTable, .mask = 0, .count = 0}}}},
+  };
+  // clang-format on
+  ExpectRowsWhole(kKind29Constructors, constructors);
+}
+
 }  // namespace
 }  // namespace qf::test

@@ -57,5 +57,25 @@ TEST(Kind45Rows, EachTableWhole) {
   ExpectRowsWhole(kKind45FlaggedWindow, kind45FlaggedWindow);
 }
 
+// The constructors with their sequence members (the unused member places too).
+TEST(Kind45Rows, TheConstructorsWhole) {
+  constexpr KindMemberRow kNone = {
+      .member = KindMemberRow::kNone, .offset = 0, .variant = 0, .mask = 0, .count = 0};
+  // clang-format off
+  const KindConstructRow constructors[] = {
+      {.name = "FighterKind45::Construct", .address = 0x8254F480, .table = 0x822393C0, .bytes = 2292, .base = &Fighter::Construct, .cueSlot = 0,
+       .members = {{{.member = KindMemberRow::kTimer, .offset = 1884, .variant = SequenceTimerVariantA::kVTable, .mask = 0, .count = 0},
+                    {.member = KindMemberRow::kTimer, .offset = 2020, .variant = SequenceTimerVariantC::kVTable, .mask = 0, .count = 0},
+                    {.member = KindMemberRow::kTimer, .offset = 2156, .variant = SequenceTimerVariantD::kVTable, .mask = 0, .count = 0},
+                    kNone,
+                    kNone,
+                    kNone}}},
+      {.name = "ControllerKind32::Construct", .address = 0x8254F440, .table = 0x8223938C, .bytes = 80, .base = &FighterController::Construct, .cueSlot = 0,
+       .members = {{kNone, kNone, kNone, kNone, kNone, kNone}}},
+  };
+  // clang-format on
+  ExpectRowsWhole(kKind45Constructors, constructors);
+}
+
 }  // namespace
 }  // namespace qf::test

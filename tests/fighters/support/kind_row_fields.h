@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <string>
 #include <tuple>
 
+#include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 
 namespace qf::test {
@@ -21,6 +23,16 @@ inline auto Fields(const WindowRow& r) {
 inline auto Fields(const ArmingRow& r) {
   return std::tuple(r.code, int(r.member), r.offset, r.mask, r.ruledOffset, r.alternateByValue,
                     int(r.value));
+}
+
+inline auto Fields(const KindMemberRow& m) {
+  return std::tuple(int(m.member), m.offset, m.variant, m.mask, m.count);
+}
+inline auto Fields(const KindConstructRow& r) {
+  return std::tuple(std::string(r.name), r.address, r.table, r.bytes,
+                    reinterpret_cast<const void*>(r.base), r.cueSlot, Fields(r.members[0]),
+                    Fields(r.members[1]), Fields(r.members[2]), Fields(r.members[3]),
+                    Fields(r.members[4]), Fields(r.members[5]));
 }
 
 // Each row of `rows` whole against `expected`, row by row.
