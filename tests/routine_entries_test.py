@@ -15,9 +15,14 @@ the host program (src/), and gathers:
 - the module lists `k<Module>Functions` of the `*_functions.h` headers, and the lists that
   `kGameFunctions = rex::JoinFunctionLists(...)` joins.
 
-Forwarders (QF_FORWARDER) stand for routines not built and have no entry; rows of a family
-(QF_ROW_ROUTINE) are registered by their family's `RowEntries`. Before the tree, the same check
-runs on planted sources with one fault of each kind, and must find each.
+Forwarders (QF_FORWARDER) stand for routines not built and have no entry. A row routine
+(QF_ROW_ROUTINE(Name, Member, Rows, I), QF_STATIC_ROW_ROUTINE) is registered by its own family's
+`RowEntries<Member, Rows>`: the same member and the same rows, the rows found where the routine
+names them (its class, the class's bases, the namespace), so that another class's `kRows` of the
+same shape does not stand in for it; or by an entry under its own name. A row that names no guest
+address (the image is not known to place it) has no entry, and a row routine of a template's rows
+parameter is registered by the lists of the template's uses. Before the tree, the same check runs
+on planted sources with one fault of each kind, and must find each.
 """
 import re
 import sys
@@ -31,7 +36,15 @@ NAMED_ENTRY = re.compile(rf"\bQF_ROUTINE_ENTRY\(\s*(?P<name>{QUALIFIED})\s*\)")
 ADDRESS_ENTRY = re.compile(rf"\bQF_(?:RAW_)?ENTRY\(\s*(?P<address>{HEX}|{QUALIFIED})\s*,")
 MODULE_LIST = re.compile(r"\b(?P<list>k\w+Functions)\s*=")
 # A family's rows, registered by `rex::RowEntries<Shape, kRows>()`; the rows give the addresses.
-ROW_FAMILY = re.compile(rf"\bRowEntries<\s*{QUALIFIED}\s*,\s*(?P<rows>{QUALIFIED})\s*>")
+ROW_FAMILY = re.compile(rf"\bRowEntries<\s*(?P<member>{QUALIFIED})\s*,\s*(?P<rows>{QUALIFIED})\s*>")
+# A row routine: `QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0)`.
+ROW_ROUTINE = re.compile(
+    rf"(?<!define )\bQF_(?:STATIC_)?ROW_ROUTINE\(\s*(?P<name>{IDENT})\s*,\s*(?P<member>{QUALIFIED})\s*,"
+    rf"\s*(?P<rows>{QUALIFIED})\s*,\s*(?P<index>\d+)\s*\)")
+# A class and its bases: `struct StageType11 : WaveStage {`, `class A final : public B, C {`.
+CLASS_BASES = re.compile(rf"\b(?:struct|class)\s+(?P<name>{IDENT})\b[^;{{}}()]*?:(?P<bases>[^;{{}}()]*)\{{")
+# A constant defined or declared in a class: `kRows = ...`, `kCommands;`, `kRows[] = {...}`.
+CONSTANT = re.compile(r"\b(?P<name>k\w+)\s*(?:\[[^\]]*\])?\s*(?:=(?!=)|;)")
 # A record written out: `{FooAddress, &rex::GuestEntry<&Foo>}`.
 RECORD = re.compile(rf"\{{\s*(?P<address>{HEX}|{QUALIFIED})\s*,\s*&\s*(?:::)?(?:rex::)?GuestEntry<")
 ROW_ADDRESS = re.compile(rf"(?P<address>{HEX}|\b{QUALIFIED}Address\b)")
@@ -54,6 +67,82 @@ def definition(text, name):
     return None
 
 
+class RowScopes:
+    """Where the tree's rows tables are: the constants each class defines and each class's bases,
+    to name a table as `Class::kRows` (the class that holds it) or `kRows` (a namespace's)."""
+
+    def __init__(self, files):
+        self.defined, self.bases = {}, {}
+        for _, text in files:
+            if "k" not in text:
+                continue
+            for m in CLASS_BASES.finditer(text):
+                names = [b.split()[-1].split("::")[-1] for b in m.group("bases").split(",") if b.split()]
+                self.bases.setdefault(m.group("name"), set()).update(names)
+            for start, end, name in class_scopes(text):
+                self.defined.setdefault(name, set()).update(
+                    c.group("name") for c in CONSTANT.finditer(text, start, end))
+
+    def holder(self, cls, rows, seen=()):
+        """The class that holds `rows` for a name used in `cls`: itself or a base; None if none."""
+        if rows in self.defined.get(cls, ()):
+            return cls
+        for base in sorted(self.bases.get(cls, ())):
+            if base not in seen and (found := self.holder(base, rows, seen + (cls,))):
+                return found
+        return None
+
+    def resolve(self, written, enclosing):
+        """The table `written` (a name as the source spells it) names from inside the classes
+        `enclosing` (innermost last): `Holder::kRows`, or the bare name for a namespace's table."""
+        parts = written.split("::")
+        rows = parts[-1]
+        classes = [parts[-2]] if len(parts) > 1 else list(reversed(enclosing))
+        for cls in classes:
+            if (found := self.holder(cls, rows)) is not None:
+                return f"{found}::{rows}"
+        return rows
+
+
+def row_text(files, table, index):
+    """Row `index` (`{...}`) of `table` (`Class::kRows` or a namespace's `kRows`), or None."""
+    holder, _, rows = table.rpartition("::")
+    for _, text in files:
+        if rows not in text:
+            continue
+        spans = [(a, b) for a, b, name in class_scopes(text) if name == holder] if holder else [(0, len(text))]
+        for a, b in spans:
+            if (found := _row_in(text[a:b], rows, index)) is not None:
+                return found
+    return None
+
+
+def _row_in(text, rows, index):
+    body = definition(text, rows)
+    if body is None or (start := body.find("{")) < 0:
+        return None
+    # std::to_array<T>({{...}, ...}) and T rows[] = {{...}, ...}: the rows are the groups one level in.
+    depth, row, found = 0, 0, None
+    for i in range(start, len(body)):
+        c = body[i]
+        if c in "({[":
+            depth += 1
+            if depth == 2 and c == "{":
+                found = i
+        elif c in ")}]":
+            if depth == 2 and c == "}" and found is not None:
+                if row == index:
+                    return body[found:i + 1]
+                row, found = row + 1, None
+            depth -= 1
+    return None
+
+
+def enclosing(spans, offset):
+    """The classes around `offset`, outermost first."""
+    return [s[2] for s in sorted((s for s in spans if s[0] < offset < s[1]), key=lambda s: s[0])]
+
+
 def check(files):
     """Findings for (path, text) pairs."""
     declared = {}  # qualified name -> (address, path:line)
@@ -61,7 +150,22 @@ def check(files):
     files = list(files)
     families = {m.group("rows").split("::")[-1] for _, text in files
                 for m in ROW_FAMILY.finditer(text)}
+    scopes = RowScopes(files)
+    entries, routines = set(), []  # (member, table) registered; (where, name, member, table)
     for path, text in files:
+        if "ROW_ROUTINE" in text or "RowEntries" in text:
+            spans = class_scopes(text)
+            for m in ROW_FAMILY.finditer(text):
+                entries.add((m.group("member").split("::")[-1],
+                             scopes.resolve(m.group("rows"), enclosing(spans, m.start()))))
+            for m in ROW_ROUTINE.finditer(text):
+                rows = m.group("rows")
+                if re.search(rf"\btemplate\s*<[^>]*\bconst\s+auto\s*&\s*{rows}\b", text):
+                    continue  # a template's rows parameter
+                around = enclosing(spans, m.start())
+                routines.append((f"{path}:{text.count(chr(10), 0, m.start()) + 1}",
+                                 "::".join(around + [m.group("name")]), m.group("member").split("::")[-1],
+                                 scopes.resolve(rows, around), m.group("index")))
         for rows in families:
             if rows in text and (body := definition(text, rows)) is not None:
                 addressed.update(m.group("address") for m in ROW_ADDRESS.finditer(body))
@@ -98,6 +202,12 @@ def check(files):
         in_table = address in addresses or name in suffixes
         if not in_table:
             findings.append(f"{where}: {name} (0x{address:08X}) is declared built but has no entry")
+    for where, name, member, table, index in routines:
+        if (member, table) in entries or name in suffixes:
+            continue
+        row = row_text(files, table, int(index))
+        if row is None or ROW_ADDRESS.search(row):
+            findings.append(f"{where}: row routine {name} has no RowEntries<{member}, {table}>")
     if joined is None:
         findings.append("game_functions.h: no kGameFunctions join")
     else:
@@ -135,17 +245,43 @@ inline constexpr auto kWidgetsFunctions = std::to_array<rex::GuestFunctionRecord
 inline constexpr auto kWidgetRows = std::to_array<WidgetRow>({{PanelOpenAddress, 4}, {0x82000030, 8}});
 inline constexpr auto kWidgetsRowFunctions = rex::RowEntries<WidgetRowShape, kWidgetRows>();
 """),
+    ("generated/planted/tasks.h", """
+struct TaskBase { static constexpr auto kShared = std::to_array<TaskRow>({{.run = 0x82000040}}); };
+struct Task1 {
+  static constexpr auto kRows = std::to_array<TaskRow>({{.construct = 0x82000034, .run = 0x82000038}});
+  QF_STATIC_ROW_ROUTINE(Construct, TaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, TaskRun, kRows, 0);
+};
+struct Task2 : TaskBase {
+  static constexpr auto kRows = std::to_array<TaskRow>({{.construct = 0x8200003C, .run = 0x82000044}});
+  QF_STATIC_ROW_ROUTINE(Construct, TaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Run, TaskRun, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Shared, TaskRun, kShared, 0);
+};
+struct Task3 {
+  static constexpr auto kRows = std::to_array<TaskRow>({{.construct = 0x82000048}, {.table = kTable}});
+  QF_STATIC_ROW_ROUTINE(Construct, TaskConstruct, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(Unplaced, TaskConstruct, kRows, 1);
+};
+"""),
+    ("generated/planted/tasks_functions.h", """
+inline constexpr auto kTasksFunctions = rex::JoinFunctionLists(
+    rex::RowEntries<TaskConstruct, Task1::kRows>(), rex::RowEntries<TaskRun, Task1::kRows>(),
+    rex::RowEntries<TaskRun, Task2::kRows>(), rex::RowEntries<TaskRun, TaskBase::kShared>(),
+    std::to_array<rex::GuestFunctionRecord>({QF_ROUTINE_ENTRY(Task3::Construct)}));
+"""),
     ("generated/planted/menus_functions.h", """
 inline constexpr auto kMenusFunctions = std::to_array<rex::GuestFunctionRecord>({});
 """),
     ("generated/planted/game_functions.h", """
 inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
-    kWidgetsFunctions);
+    kWidgetsFunctions, kTasksFunctions);
 """),
 ]
 PLANTED_FAULTS = ["WidgetLost (0x82000014) is declared built but has no entry",
                   "Panel::Step (0x82000028) is declared built but has no entry",
-                  "kMenusFunctions is not joined"]
+                  "kMenusFunctions is not joined",
+                  "row routine Task2::Construct has no RowEntries<TaskConstruct, Task2::kRows>"]
 
 
 def main():

@@ -156,6 +156,12 @@ TEST_F(ResourcePackTest, LoadedPackBlocksEndWithTheirFile) {
       EXPECT_TRUE(logs().Contains(c.why)) << c.why;
     }
   }
+  // Entry 5's own four bytes: the last of them the file's last byte, then one byte past the file.
+  g().set_u32(pack + 32 * 5, 128);
+  KeepLoadedLength(pack, 32 * 5 + 4);
+  EXPECT_EQ(LoadedPackBlock(g(), pack, 5, 8, "the test pack"), pack + 128);
+  KeepLoadedLength(pack, 32 * 5 + 3);
+  EXPECT_EQ(LoadedPackBlock(g(), pack, 5, 8, "the test pack"), 0u);
   FreeMemoryOfKind(g(), pack, kMemoryKindGpu);
 }
 

@@ -109,6 +109,28 @@ TEST_F(LeaderboardTest, PageReadKeepsThePlatformsRowsAndOrder) {
   EXPECT_EQ(r.column2.get(), 0);  // the column is not there
 }
 
+// A row's columns end at its own count, whatever follows them in the buffer: the last column in,
+// the index equal to the count out.
+TEST_F(LeaderboardTest, ARowsColumnsEndAtItsCount) {
+  stats.SetRows({{0xA, 1, 1, "a", {7, 8, 9}}}, 1);
+  ASSERT_EQ(StatsEnumerateByRank(g(), 1, 1), 1u);
+  Finish();
+  auto& row = g().ref<xam::StatsRow>(g().ref<xam::StatsView>(Results().views).rows);
+  uint32_t record = Alloc(sizeof(LeaderboardRowRecord));
+  stl::WString::Construct(g(), record);
+  const auto& r = g().ref<LeaderboardRowRecord>(record);
+  struct Case {
+    uint32_t count;
+    int32_t column1, column2;
+  } cases[] = {{3, 7, 8}, {2, 7, 8}, {1, 7, 0}, {0, 0, 0}};
+  for (const Case& c : cases) {
+    row.column_count = c.count;
+    ASSERT_EQ(ReadLeaderboardRow(g(), record, 0, 0), 1u);
+    EXPECT_EQ(r.column1.get(), c.column1) << c.count;
+    EXPECT_EQ(r.column2.get(), c.column2) << c.count;
+  }
+}
+
 TEST_F(LeaderboardTest, AroundTheActiveUserAndFailures) {
   ASSERT_EQ(StatsEnumerateForActiveUserThunk(g(), 1), 1u);
   EXPECT_EQ(stats.calls()[0].call, StatsCall::kEnumByXuid);

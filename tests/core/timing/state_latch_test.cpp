@@ -73,6 +73,11 @@ TEST_F(StateLatchTest, RoutineRowsRunByAddressAndAnUnbuiltRoutineEndsThePass) {
   };
   const GuestAddr built = NextFakeAddress();
   FakeReturning(built, 0);
+  // The report is once per address in the process: each run of the test (--gtest_repeat) takes
+  // an address of its own.
+  static uint32_t runs = 0;
+  for (uint32_t i = 0; i < runs; ++i) NextFakeAddress();
+  ++runs;
   const GuestAddr unbuilt = NextFakeAddress();
   const Row rows[] = {{0, built}, {1, unbuilt}};
   const GuestAddr object = Alloc(16);

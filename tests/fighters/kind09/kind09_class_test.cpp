@@ -308,6 +308,28 @@ TEST_F(Kind09Test, FireReadyTimersServesZeroTwoOneThreeInOrder) {
   EXPECT_EQ(Body(f).facing, 1);
 }
 
+// Each ready timer's move by its bits: bit 0x02 first, then 0x01 (then 0x04 for timer 3), the
+// numbers written out.
+TEST_F(Kind09Test, EachReadyTimerStartsTheMoveOfItsBits) {
+  allowed_ = {{4, 4}, {2, 2}, {1, 1}, {0, 0}, {3, 3}};
+  struct Case {
+    int timer;
+    uint8_t bits;
+    uint32_t move;
+  } cases[] = {{0, 2, 272}, {0, 1, 271}, {0, 3, 272}, {1, 2, 274}, {1, 1, 273},
+               {1, 3, 274}, {2, 2, 276}, {2, 1, 275}, {3, 2, 278}, {3, 1, 277},
+               {3, 3, 278}, {3, 4, 279}, {3, 5, 277}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "timer " << c.timer << " bits " << int(c.bits));
+    GuestAddr f = Kind09();
+    Arm(f, c.timer, c.bits, 0);
+    slot_calls_.clear();
+    EXPECT_EQ(K::FireReadyTimers(g(), f), 1u);
+    EXPECT_EQ(Moves(), std::vector<uint32_t>{c.move});
+    EXPECT_FALSE(Armed(f, c.timer));
+  }
+}
+
 TEST_F(Kind09Test, TimerTwoRefusedStaysArmedAndTimerOneIsStillTried) {
   allowed_ = {{1, 1}, {0, 0}};
   GuestAddr f = Kind09();

@@ -43,18 +43,24 @@ TEST_F(KindFrameTest, TheLatchCommitsReadsItsStateUnsignedAndAdvancesByOne) {
   EXPECT_EQ(commit(false).state, 0xFFFF);
 }
 
-TEST_F(KindFrameTest, TheMembersGetTheSourceByteUnsignedAndTheHitPauseAsAFlag) {
+// The members get the source byte sign-extended, as the base input step hands it to its own.
+TEST_F(KindFrameTest, TheMembersGetTheSourceByteSignExtendedAndTheHitPauseAsAFlag) {
   GuestAddr f = NewKind(sizeof(Fighter));
   F(f).input.pad.held = 0x1234;
-  const std::pair<uint8_t, int16_t> cases[] = {{0, 0}, {1, 5}, {0x7F, -1}, {0x80, 0}, {0xFF, 1}};
-  for (auto [source, pause] : cases) {
-    SCOPED_TRACE(int(source));
-    F(f).input.source = source;
-    F(f).object.actor.freezeTimer = pause;
+  struct Case {
+    uint8_t source;
+    int16_t pause;
+    uint32_t step;
+  } cases[] = {
+      {0, 0, 0}, {1, 5, 1}, {0x7F, -1, 0x7F}, {0x80, 0, 0xFFFFFF80}, {0xFF, 1, 0xFFFFFFFF}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.source));
+    F(f).input.source = c.source;
+    F(f).object.actor.freezeTimer = c.pause;
     MemberStep s = MemberStepOf(g(), f);
     EXPECT_EQ(s.input, 0x1234u);
-    EXPECT_EQ(s.step, uint32_t(source));
-    EXPECT_EQ(s.gate, pause != 0 ? 1u : 0u);
+    EXPECT_EQ(s.step, c.step);
+    EXPECT_EQ(s.gate, c.pause != 0 ? 1u : 0u);
   }
 }
 

@@ -2,6 +2,9 @@
 // table the class installs, with their hooks, sequence, command, stores and the gauge test.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "core/input/sequence_records.h"
 #include "fighters/kind02/fighter_kind02.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/numeric.h"
@@ -94,6 +97,60 @@ TEST_F(KindStartTest, TheClassTableKeepsTheFighterTableAndIsMadeOncePerRun) {
   EXPECT_EQ(rex::ClassTableAddress(g(), kFighterKind02Class), t);
   for (uint32_t slot : {0u, 7u, 100u, 255u}) EXPECT_EQ(g().u32(t + 4 * slot), 0x82470000 + slot);
   EXPECT_EQ(g().u32(t + 4 * (kind_slot::kKindTableSlots - 1)), 0u);
+}
+
+}  // namespace
+}  // namespace qf::test
+
+namespace qf::test {
+namespace {
+
+// ArmByCode arms the row's member, or its ruled member: under the rule option, or (rows that
+// choose by the request's value) when the value byte is non-zero whatever the option; the other
+// member is left as it was.
+TEST_F(KindStartTest, ArmingTakesTheRuledMemberUnderTheRuleOrByTheValue) {
+  constexpr uint32_t kPlain = 1900, kRuled = 2040;
+  const ArmingRow rows[] = {
+      {.code = 100,
+       .member = ArmingRow::kTimer,
+       .offset = kPlain,
+       .mask = 256,
+       .ruledOffset = kRuled},
+      {.code = 101,
+       .member = ArmingRow::kTimer,
+       .offset = kPlain,
+       .mask = 256,
+       .ruledOffset = kRuled,
+       .alternateByValue = true},
+      {.code = 102, .member = ArmingRow::kTimer, .offset = kPlain, .mask = 256},
+  };
+  struct Case {
+    int32_t code;
+    bool rule;
+    uint32_t value;
+    uint32_t armed;
+  } cases[] = {
+      {100, false, 0, kPlain}, {100, true, 0, kRuled},  {100, false, 1, kPlain},
+      {101, true, 0, kPlain},  {101, false, 1, kRuled}, {101, true, 1, kRuled},
+      {102, true, 1, kPlain},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.code << " rule " << c.rule << " value " << c.value);
+    GuestAddr f = NewKind(kRuled + sizeof(SequenceTimer));
+    SequenceTimer::Construct(g(), f + kPlain);
+    SequenceTimer::Construct(g(), f + kRuled);
+    RuleOption(c.rule);
+    const SequenceTimer plain = g().ref<SequenceTimer>(f + kPlain);
+    const SequenceTimer ruled = g().ref<SequenceTimer>(f + kRuled);
+    EXPECT_TRUE(ArmByCode(g(), f, rows, c.code, c.value));
+    const GuestAddr other = c.armed == kPlain ? kRuled : kPlain;
+    EXPECT_NE(std::memcmp(g().host(f + c.armed), c.armed == kPlain ? &plain : &ruled,
+                          sizeof(SequenceTimer)),
+              0);
+    EXPECT_EQ(
+        std::memcmp(g().host(f + other), other == kPlain ? &plain : &ruled, sizeof(SequenceTimer)),
+        0);
+  }
 }
 
 }  // namespace

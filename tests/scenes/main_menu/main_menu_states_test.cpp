@@ -642,8 +642,35 @@ TEST_F(MainMenuStates, SettingsPanelsLeaveOnlyThroughCancel) {
   Step();
   EXPECT_EQ(Pending(), 17);
   Back(panel);
+  ClearSounds();
   Step();
   EXPECT_EQ(Pending(), 15);
+  EXPECT_EQ(Sounds(), std::vector<uint32_t>{333});
+}
+
+// The panels that keep the common leave: the back sound (333) as they return to their parent.
+TEST_F(MainMenuStates, PanelsLeaveWithTheBackSound) {
+  struct Case {
+    int16_t state;
+    uint32_t panel;
+    int16_t parent;
+  } cases[] = {
+      {11, offsetof(Scene3, localRanking), 10},
+      {16, offsetof(Scene3, slotPanel4), 15},
+      {24, offsetof(Scene3, gameOptions), 23},
+      {25, offsetof(Scene3, levelSettings), 23},
+  };
+  SlotZero(0, true);
+  for (const Case& c : cases) {
+    Enter(c.state, c.parent);
+    Step();
+    Back(At(c.panel));
+    ClearSounds();
+    Step();
+    EXPECT_EQ(Pending(), c.parent) << c.state;
+    EXPECT_EQ(Sounds(), std::vector<uint32_t>{333}) << c.state;
+    ClearBytes(At(c.panel));
+  }
 }
 
 TEST_F(MainMenuStates, ThePerPadMenusAreCentredOnTheConnectedPads) {

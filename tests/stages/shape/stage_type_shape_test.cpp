@@ -8,6 +8,7 @@
 #include "core/records/game_state.h"
 #include "core/shared/shared_bodies.h"
 #include "stages/shape/finished_tests.h"
+#include "stages/shape/party_commands.h"
 #include "stages/shape/stage_type_shape.h"
 #include "stages/types_00_06/stage_type_01.h"
 #include "stages/types_00_06/stage_type_04.h"
@@ -274,6 +275,28 @@ TEST_F(ShapeTest, FinishedTestsAnswerOnlyAtTheirFinalState) {
       g().ref<StageTask>(task).step.current = state;
       EXPECT_EQ(rex::CallGuest<uint32_t>(g(), r.at, task), state == r.finalState ? 1u : 0u);
     }
+  }
+}
+
+// The party's lines: the lead line, the speaker's own line for roles 1 to the last principal (5),
+// none for role 0 or past the principals, then the closing line where there is one.
+TEST_F(ShapeTest, TheRoleLinesByEveryRole) {
+  struct Case {
+    uint32_t role, close;
+    std::vector<uint32_t> lines;
+  } cases[] = {
+      {0, 7, {1, 7}},    {1, 7, {1, 2, 7}}, {2, 7, {1, 3, 7}}, {3, 7, {1, 4, 7}},
+      {4, 7, {1, 5, 7}}, {5, 7, {1, 6, 7}}, {6, 7, {1, 7}},    {5, 0, {1, 6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.role);
+    TakeMessages();
+    Block().commands[4] = 9;
+    EXPECT_EQ(party::SayRoleLines(g(), {.stage = stage_, .slot = 4, .role = c.role, .fighter = 0},
+                                  1, c.close),
+              1);
+    EXPECT_EQ(Block().commands[4], 1);
+    EXPECT_EQ(TakeMessages(), c.lines);
   }
 }
 

@@ -22,7 +22,7 @@ class Type11CommandsTest : public StageTypeTest {
     MakeStage(StageType11::kVTable,
               {{Stage::kSlotDeletingDestructor, StageType11::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType11::AdvanceEventsAddress},
-               {Stage::kSlotSetSlotValue, WaveStage::InterpretSlotCommandsAddress}},
+               {Stage::kSlotSetSlotValue, StageType11::InterpretSlotCommandsAddress}},
               {}, sizeof(StageType11));
     for (auto& e : State().slotEntries) e = -1;
     TakeMessages();  // the window rests idle
@@ -35,7 +35,7 @@ class Type11CommandsTest : public StageTypeTest {
   }
   int32_t Run(uint32_t slot, int32_t command) {
     Block().commands[slot] = command;
-    return WaveStage::InterpretSlotCommands(g(), stage_, int32_t(slot), 99);
+    return StageType11::InterpretSlotCommands(g(), stage_, int32_t(slot), 99);
   }
   std::vector<SlotCall> MovesTo() { return CallsOf(stage_fighter::kSlotMoveTo); }
 

@@ -3,7 +3,10 @@
 // and the three stage controllers.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <iterator>
+#include <tuple>
 #include <vector>
 
 #include "core/records/game_state.h"
@@ -772,6 +775,56 @@ TEST_F(Type00Test, Kind51RunsOffFromTheExitPoint) {
   StageType00Controller51::Update(g(), c);
   EXPECT_EQ(ctl.dropped, 1);
   EXPECT_EQ(O(f).finished, 1);
+}
+
+// --- The tables, row by row ----------------------------------------------------------------------
+
+auto Fields(const SceneColourShiftRow& r) {
+  return std::tuple(r.offset, r.mode1From, r.otherFrom, r.to);
+}
+auto Fields(const RolePlaceRow& r) {
+  return std::tuple(r.role, r.x, r.z, r.setFacing, int(r.facing));
+}
+
+TEST(Type00Tables, EveryRowWhole) {
+  using Lines = std::array<uint32_t, 6>;
+  EXPECT_EQ(kType00Lines10, (Lines{0, 14, 3, 4, 5, 6}));
+  EXPECT_EQ(kType00Lines18, (Lines{0, 9, 10, 11, 12, 13}));
+  EXPECT_EQ(kType00Lines19, (Lines{0, 21, 22, 23, 24, 25}));
+  EXPECT_EQ(kType00Lines20Idle, (Lines{0, 0, 7, 15, 16, 17}));
+  EXPECT_EQ(kType00Lines20Busy, (Lines{0, 0, 18, 19, 8, 20}));
+  EXPECT_EQ(kType00Lanes, (std::array<int32_t, 3>{0, Fixed16(192), Fixed16(96)}));
+
+  const RolePlaceRow places[] = {
+      {.role = 0, .x = Fixed16(192), .z = Fixed16(96), .setFacing = false, .facing = 0},
+      {.role = 1, .x = Fixed16(192), .z = Fixed16(96), .setFacing = false, .facing = 0},
+      {.role = 2, .x = Fixed16(704), .z = 0, .setFacing = true, .facing = 0},
+      {.role = 3, .x = Fixed16(704), .z = Fixed16(192), .setFacing = true, .facing = 0},
+      {.role = 4, .x = Fixed16(832), .z = Fixed16(192), .setFacing = true, .facing = 1},
+      {.role = 5, .x = Fixed16(832), .z = 0, .setFacing = true, .facing = 1},
+  };
+  ASSERT_EQ(kType00Places.size(), std::size(places));
+  for (size_t i = 0; i < std::size(places); ++i)
+    EXPECT_EQ(Fields(kType00Places[i]), Fields(places[i])) << i;
+
+  const SceneColourShiftRow shifts[] = {
+      {48, addr::kCoordHigh, kType00ColourC28, kType00ColourC24},
+      {52, addr::kCoordHigh, kType00ColourC28, kType00ColourC28},
+      {56, addr::kCoordHigh, kType00ColourC24, kType00ColourC28},
+      {0, addr::kCoordHigh, kType00ColourC0, addr::kCoordHigh},
+      {4, addr::kCoordHigh, kType00ColourC0, kType00ColourC28},
+      {8, addr::kCoordHigh, kType00ColourC0, kType00ColourC28},
+      {16, addr::kCoordHigh, addr::kCoordHigh, addr::kCoordHigh},
+      {20, addr::kCoordHigh, addr::kCoordHigh, kType00ColourC28},
+      {24, addr::kCoordHigh, addr::kCoordHigh, kType00ColourC28},
+      {32, addr::kCoordHigh, addr::kCoordHigh, addr::kCoordHigh},
+      {36, addr::kCoordHigh, addr::kCoordHigh, kType00ColourC28},
+      {40, addr::kCoordHigh, addr::kCoordHigh, kType00ColourC28},
+  };
+  ASSERT_EQ(kType00ColourShifts.size(), std::size(shifts));
+  for (size_t i = 0; i < std::size(shifts); ++i) {
+    EXPECT_EQ(Fields(kType00ColourShifts[i]), Fields(shifts[i])) << i;
+  }
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ class Type05Test : public WaveStageTest {
     MakeStage(StageType05::kVTable,
               {{Stage::kSlotDeletingDestructor, StageType05::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType05::AdvanceEventsAddress},
-               {Stage::kSlotSetSlotValue, WaveStage::InterpretSlotCommandsAddress}},
+               {Stage::kSlotSetSlotValue, StageType11::InterpretSlotCommandsAddress}},
               {{StageType05Task1::kVTable,
                 {{StageTask::kSlotRun, StageType05Task1::RunAddress},
                  {StageTask::kSlotIsFinished, kTypes51To65FinishedTests[1].address}}},
@@ -32,7 +32,7 @@ class Type05Test : public WaveStageTest {
                  {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[1].address}}}},
               sizeof(StageType05));
     // Type 11's interpreter: records (slot, role) and answers the slot's scripted result (1).
-    Fake(WaveStage::InterpretSlotCommandsAddress, [this](Guest t) {
+    Fake(StageType11::InterpretSlotCommandsAddress, [this](Guest t) {
       interpreted_.push_back({t.ctx.r4.u32, t.ctx.r5.u32});
       const auto it = results_.find(t.ctx.r4.u32);
       t.ctx.r3.u64 = uint32_t(it == results_.end() ? 1 : it->second);

@@ -24,7 +24,7 @@ class Type11Test : public WaveStageTest {
     MakeStage(StageType11::kVTable,
               {{Stage::kSlotDeletingDestructor, StageType11::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType11::AdvanceEventsAddress},
-               {Stage::kSlotSetSlotValue, WaveStage::InterpretSlotCommandsAddress}},
+               {Stage::kSlotSetSlotValue, StageType11::InterpretSlotCommandsAddress}},
               {{StageType11Task1::kVTable,
                 {{StageTask::kSlotRun, StageType11Task1::RunAddress},
                  {StageTask::kSlotIsFinished, kTypes51To65FinishedTests[1].address}}},

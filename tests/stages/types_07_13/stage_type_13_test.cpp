@@ -15,6 +15,7 @@
 #include "platform/crt/crt.h"
 #include "rex/ppc/numeric.h"
 #include "stages/types_07_13/stage_type_13.h"
+#include "tests/stages/support/stage_row_fields.h"
 #include "tests/stages/support/stage_type_fixture.h"
 #include "world/attached_displays/attached_display_system.h"
 #include "world/fighters/fighter_factory.h"
@@ -228,6 +229,30 @@ TEST_F(Type13Test, EventOneStateOneNeedsAnIdleWindowAndSlot8Done) {
   EXPECT_EQ(Requested(), 2);
   EXPECT_EQ(A(7), 8);
   EXPECT_EQ(B(7), 16);
+}
+
+// Event 1's state 5 pans the window 128.0 right at 2.0 a pass, state 6 (once it is there) 128.0
+// back; event 2's state 6 pans 128.0 right when its countdown ends.
+TEST_F(Type13Test, TheEventsPanTheWindowBy128) {
+  WithTask<StageType13Task1>(5);
+  Window().targetCentre = Fixed16(1000);
+  Window().currentCentre = Fixed16(1000);
+  Step();
+  EXPECT_EQ(Requested(), 6);
+  EXPECT_EQ(Window().targetCentre, Fixed16(1128));
+  EXPECT_EQ(Window().centreSpeed, Fixed16(2));
+  TakeMessages();
+  Window().currentCentre = Fixed16(1128);
+  Step();
+  EXPECT_EQ(Requested(), 7);
+  EXPECT_EQ(Window().targetCentre, Fixed16(1000));
+
+  WithTask<StageType13Task2>(6);
+  Window().targetCentre = Fixed16(1000);
+  Block().tickCountdown = 1;
+  EXPECT_EQ(RunsIn(6), 1);
+  EXPECT_EQ(Requested(), 7);
+  EXPECT_EQ(Window().targetCentre, Fixed16(1128));
 }
 
 // --- Event 2 -------------------------------------------------------------------------------------
@@ -530,6 +555,36 @@ TEST_F(Type13Test, TheRetreatRunsItsFiveStatesAndHoldsTheGauge) {
   C(c).parameter = 1;
   EXPECT_EQ(step(), 1u);  // without its fighter: nothing
   EXPECT_EQ(int16_t(C(c).parameter), 1);
+}
+
+// --- The rows, whole -----------------------------------------------------------------------------
+
+TEST(Type13Rows, EveryRowWhole) {
+  // Slot 0, the five principals, then slots 7 to 12 (role 255) into result words 6 to 11.
+  const WatchedSlot watched[] = {{-1, 0, 0, 0},    {0, 0, 1, 1},      {1, 0, 2, 2},
+                                 {2, 0, 3, 3},     {3, 0, 4, 4},      {4, 0, 5, 5},
+                                 {-1, 7, 255, 6},  {-1, 8, 255, 7},   {-1, 9, 255, 8},
+                                 {-1, 10, 255, 9}, {-1, 11, 255, 10}, {-1, 12, 255, 11}};
+  // clang-format off
+  const EventTaskRow<StageType13Task1> task1[] = {
+      {.construct = 0, .run = 0x8258C2D8, .table = 0, .reset = 1, .capture = true, .clear = true, .view = nullptr, .countdown = 0,
+       .watched = watched, .step = StageType13Task1::Step, .upkeep = nullptr},
+  };
+  // Event 2 first, then event 1 once slot 8 holds above an eighth of its gauge.
+  const SpawnerRow spawners[] = {
+      {.event = 2, .size = 116, .construct = StageType13Task2::Construct, .wait = nullptr, .retry = false,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8258A220},
+      {.event = 1, .size = 96, .construct = StageType13Task1::Construct, .wait = StageType13::HoldsAboveEighth, .retry = false,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8258A2D8},
+  };
+  const StageTypeRow stage[] = {
+      {.construct = 0x82589F30, .deletingDestructor = 0x8258A0F0, .advanceEvents = 0, .dispatch = 0, .table = 0x8232F5F0,
+       .depthMax = -1, .phases = {}},
+  };
+  // clang-format on
+  ExpectStageRowsWhole(StageType13Task1::kRows, task1);
+  ExpectStageRowsWhole(StageType13::kSpawners, spawners);
+  ExpectStageRowsWhole(StageType13::kRows, stage);
 }
 
 }  // namespace

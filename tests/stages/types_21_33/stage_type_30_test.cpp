@@ -18,6 +18,7 @@
 #include "stages/types_21_33/stage_type_30.h"
 #include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
+#include "tests/stages/support/stage_row_fields.h"
 #include "world/effects_c/lightning_bolts.h"
 #include "world/fighters/fighter_kind_record.h"
 
@@ -623,6 +624,41 @@ TEST_F(Type30Test, Command17IsConsumedBeforeTheWindowTestAndSaysTheRolesLine) {
   Again(2, 2);
   EXPECT_EQ((std::tuple{As({1, 2}), TakeMessages()}),
             (std::tuple{std::vector<int32_t>{1, 1}, std::vector<uint32_t>{7, 12}}));
+}
+
+// --- The rows, whole -----------------------------------------------------------------------------
+
+TEST(Type30Rows, EveryRowWhole) {
+  // Slot 0, the five principals, then slot 8 (role 255) into result word 6.
+  const WatchedSlot principals[] = {{-1, 0, 0, 0}, {0, 0, 1, 1}, {1, 0, 2, 2},
+                                    {2, 0, 3, 3},  {3, 0, 4, 4}, {4, 0, 5, 5}};
+  const WatchedSlot arrival[] = {{-1, 0, 0, 0}, {0, 0, 1, 1}, {1, 0, 2, 2},   {2, 0, 3, 3},
+                                 {3, 0, 4, 4},  {4, 0, 5, 5}, {-1, 8, 255, 6}};
+  // clang-format off
+  const EventTaskRow<StageType30Task1> task1[] = {
+      {.construct = 0, .run = 0x825AE010, .table = 0, .reset = 1, .capture = true, .clear = true, .view = nullptr, .countdown = 0,
+       .watched = principals, .step = StageType30Task1::Step, .upkeep = nullptr},
+  };
+  const EventTaskRow<StageType30Task2> task2[] = {
+      {.construct = 0x825ACB08, .run = 0x825AE140, .table = 0x82337AF4, .reset = 1, .capture = true, .clear = true, .view = nullptr,
+       .countdown = 0, .watched = arrival, .step = StageType30Task2::Step, .upkeep = nullptr},
+  };
+  const SpawnerRow spawners[] = {
+      {.event = 1, .size = 72, .construct = StageType30Task1::Construct, .wait = StageType30::AwaitNoEnemies, .retry = false,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825ADF30},
+      {.event = 2, .size = 80, .construct = StageType30Task2::Construct, .wait = nullptr, .retry = true,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825ACBD0},
+  };
+  const EventPhaseRow phases[] = {{0, StageType30::SpawnEventTask1}, {1, StageType30::SpawnEventTask2}};
+  const StageTypeRow stage[] = {
+      {.construct = 0x825ACA88, .deletingDestructor = 0, .advanceEvents = 0x825AE280, .dispatch = 0, .table = 0x82337A78,
+       .depthMax = 300, .phases = phases},
+  };
+  // clang-format on
+  ExpectStageRowsWhole(StageType30Task1::kRows, task1);
+  ExpectStageRowsWhole(StageType30Task2::kRows, task2);
+  ExpectStageRowsWhole(StageType30::kSpawners, spawners);
+  ExpectStageRowsWhole(StageType30::kRows, stage);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "tests/support/guest_fixture.h"
 #include "world/collision/box_records.h"
 #include "world/collision/collision_functions.h"
+#include "world/collision/pass_support.h"
 #include "world/objects/game_object.h"
 
 namespace qf::test {
@@ -104,6 +105,27 @@ TEST_F(BoxListTest, EmptiedListsReuseTheirStorage) {
     EXPECT_EQ(Count(list), 7u) << list;
   }
   heap().FailAll(false);
+}
+
+// A pass's cursor refreshed after a call that added a box at the list's end, in the storage the
+// list already had (only its end word moved), reads the new box.
+TEST_F(BoxListTest, APassSeesABoxAddedAtTheListsEnd) {
+  const GuestAddr record = Alloc(256);
+  const GuestAddr a = Alloc(sizeof(GameObject)), b = Alloc(sizeof(GameObject));
+  for (uint32_t i = 0; i < 4; ++i) AppendToBoxList(g(), 1, record);
+  ClearAllBoxLists(g());
+  g().ref<BoxRecord>(record).owner = a;
+  AppendToBoxList(g(), 1, record);
+  collision_detail::BoxListCursor<1> cursor(g());
+  ASSERT_EQ(cursor.count, 1u);
+  const GuestAddr first = cursor.first;
+  g().ref<BoxRecord>(record).owner = b;
+  AppendToBoxList(g(), 1, record);
+  ASSERT_EQ(g().ref<GuestVector>(kBoxLists[0]).first, first);  // the storage stayed
+  cursor.Refresh();
+  EXPECT_EQ(cursor.count, 2u);
+  EXPECT_EQ(cursor.Owner(0), a);
+  EXPECT_EQ(cursor.Owner(1), b);
 }
 
 // A record appended from its own list, at the moment the list must grow, arrives intact.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <tuple>
 #include <vector>
 
 #include "core/drawing/frame_begin.h"
@@ -100,6 +102,87 @@ TEST_F(EffectCFrameTest, EachConstructorBuildsItsClassOnJunk) {
       EXPECT_EQ(HandleGet(g(), o + at), arg == 1 ? owner : partner) << int(c.number) << " " << at;
     }
     EXPECT_EQ(Effect(o).parameter.get(), c.block ? 0x12345u : 0u) << int(c.number);
+  }
+}
+
+// Every row of the classes whole, each field written out (the defaulted ones too).
+auto Fields(const effect_c::Member& m) {
+  return std::tuple(m.offset, int(m.part), int(m.arg), m.value);
+}
+auto Fields(const effect_c::Class& c) {
+  return std::tuple(c.constructor, int(c.number), c.size, c.table, int(c.args), int(c.count),
+                    Fields(c.members[0]), Fields(c.members[1]), Fields(c.members[2]),
+                    int(c.subBlock), int(c.animation), int(c.page), c.pageValue, c.additive,
+                    int(c.start), int(c.base));
+}
+
+TEST(EffectCFrameRows, EachClassRowWhole) {
+  using namespace effect_c;
+  using enum Args;
+  using enum Part;
+  using enum From;
+  using enum Start;
+  // clang-format off
+  const Class expected[] = {
+    {.constructor = 0x8244F650, .number = 1, .size = 1140, .table = 0x8200F5A0, .args = kBlock, .count = 1,
+     .members = {{{916, kDisplay22, kBlockParameter, 0}, {0, kHandle, kNothing, 0}, {0, kHandle, kNothing, 0}}}, .subBlock = 2,
+     .animation = 5, .page = kBlockPage, .pageValue = 0, .additive = true, .start = kBlockPlace, .base = 0},
+    {.constructor = 0x8244FC88, .number = 8, .size = 2620, .table = 0x8200F650, .args = kNone, .count = 1,
+     .members = {{{916, kDisplay21, kFixed, 1}, {0, kHandle, kNothing, 0}, {0, kHandle, kNothing, 0}}}, .subBlock = 1,
+     .animation = 3, .page = kFixed, .pageValue = 0, .additive = true, .start = kNoStart, .base = 0},
+    {.constructor = 0x8244FD20, .number = 9, .size = 2620, .table = 0x8200F650, .args = kNone, .count = 1,
+     .members = {{{916, kDisplay21, kFixed, 2}, {0, kHandle, kNothing, 0}, {0, kHandle, kNothing, 0}}}, .subBlock = 1,
+     .animation = 4, .page = kFixed, .pageValue = 0, .additive = true, .start = kNoStart, .base = 0},
+    {.constructor = 0x8244FE08, .number = 10, .size = 2620, .table = 0x8200FE38, .args = kNone, .count = 0,
+     .members = {{{0, kHandle, kNothing, 0}, {0, kHandle, kNothing, 0}, {0, kHandle, kNothing, 0}}}, .subBlock = 1,
+     .animation = 6, .page = kFixed, .pageValue = 0, .additive = true, .start = kNoStart, .base = 8},
+    {.constructor = 0x8244FE88, .number = 11, .size = 2620, .table = 0x8200FE38, .args = kNone, .count = 0,
+     .members = {{{0, kHandle, kNothing, 0}, {0, kHandle, kNothing, 0}, {0, kHandle, kNothing, 0}}}, .subBlock = 1,
+     .animation = 7, .page = kFixed, .pageValue = 0, .additive = true, .start = kNoStart, .base = 9},
+    {.constructor = 0x8244FF08, .number = 12, .size = 1148, .table = 0x8200F6A8, .args = kOwnerMode, .count = 2,
+     .members = {{{916, kHandle, kFirst, 0}, {924, kDisplay28, kSecond, 0}, {0, kHandle, kNothing, 0}}}, .subBlock = 1,
+     .animation = 65, .page = kSecond, .pageValue = 0, .additive = true, .start = kNoStart, .base = 0},
+    {.constructor = 0x82450370, .number = 15, .size = 1144, .table = 0x8200F790, .args = kOwner, .count = 2,
+     .members = {{{916, kDisplay25, kNothing, 0}, {1136, kHandle, kFirst, 0}, {0, kHandle, kNothing, 0}}}, .subBlock = 2,
+     .animation = 1, .page = kFixed, .pageValue = 0, .additive = true, .start = kFirstFrame7, .base = 0},
+    {.constructor = 0x82450598, .number = 16, .size = 1160, .table = 0x8200F7E8, .args = kOwnerPartner, .count = 3,
+     .members = {{{916, kHandle, kFirst, 0}, {924, kHandle, kSecond, 0}, {932, kDisplay22, kFixed, 1}}}, .subBlock = 2,
+     .animation = 5, .page = kFixed, .pageValue = 1, .additive = true, .start = kPartnerFlag, .base = 0},
+    {.constructor = 0x82450820, .number = 17, .size = 1156, .table = 0x8200F840, .args = kOwner, .count = 3,
+     .members = {{{916, kHandle, kFirst, 0}, {924, kLatch, kNothing, 0}, {936, kDisplay26, kNothing, 0}}}, .subBlock = 1,
+     .animation = 70, .page = kFixed, .pageValue = 1, .additive = false, .start = kNoStart, .base = 0},
+    {.constructor = 0x82450DA8, .number = 19, .size = 1144, .table = 0x8200F8E0, .args = kOwnerBlock, .count = 2,
+     .members = {{{916, kHandle, kFirst, 0}, {924, kDisplay15, kNothing, 0}, {0, kHandle, kNothing, 0}}}, .subBlock = 2,
+     .animation = 12, .page = kFixed, .pageValue = 5, .additive = true, .start = kOwnerAnchor, .base = 0},
+    {.constructor = 0x824516A8, .number = 24, .size = 1152, .table = 0x8200FA58, .args = kNone, .count = 3,
+     .members = {{{916, kDisplay4, kNothing, 0}, {1124, kLatch, kNothing, 0}, {1136, kSlot, kFixed, 64}}}, .subBlock = 1,
+     .animation = 103, .page = kFixed, .pageValue = 0, .additive = false, .start = kRising, .base = 0},
+    {.constructor = 0x82451C30, .number = 27, .size = 1164, .table = 0x8200FB40, .args = kBlock, .count = 3,
+     .members = {{{916, kDisplay7, kNothing, 0}, {1128, kLatch, kNothing, 0}, {1140, kSlot, kFixed, 0}}}, .subBlock = 1,
+     .animation = 126, .page = kFixed, .pageValue = 0, .additive = false, .start = kHitMark, .base = 0},
+    {.constructor = 0x82451DB0, .number = 28, .size = 1156, .table = 0x8200FB98, .args = kNone, .count = 3,
+     .members = {{{916, kDisplay48, kFixed, 0}, {1128, kLatch, kNothing, 0}, {1140, kSlot, kFixed, 0}}}, .subBlock = 2,
+     .animation = 23, .page = kFixed, .pageValue = 13, .additive = false, .start = kPanel, .base = 0},
+    {.constructor = 0x82451E90, .number = 29, .size = 1156, .table = 0x8200FBF0, .args = kNone, .count = 3,
+     .members = {{{916, kDisplay48, kFixed, 2}, {1128, kLatch, kNothing, 0}, {1140, kSlot, kFixed, 0}}}, .subBlock = 2,
+     .animation = 25, .page = kFixed, .pageValue = 13, .additive = false, .start = kPanel, .base = 0},
+    {.constructor = 0x82451F70, .number = 30, .size = 1156, .table = 0x8200FC48, .args = kNone, .count = 3,
+     .members = {{{916, kDisplay48, kFixed, 3}, {1128, kLatch, kNothing, 0}, {1140, kSlot, kFixed, 0}}}, .subBlock = 2,
+     .animation = 26, .page = kFixed, .pageValue = 13, .additive = false, .start = kPanel, .base = 0},
+    {.constructor = 0x82454560, .number = 35, .size = 2616, .table = 0x8200FDE0, .args = kNone, .count = 1,
+     .members = {{{916, kDisplay20, kNothing, 0}, {0, kHandle, kNothing, 0}, {0, kHandle, kNothing, 0}}}, .subBlock = 1,
+     .animation = 1, .page = kFixed, .pageValue = 0, .additive = true, .start = kNoStart, .base = 0},
+    {.constructor = 0x824546C0, .number = 36, .size = 2620, .table = 0x8200F650, .args = kNone, .count = 1,
+     .members = {{{916, kDisplay21, kFixed, 0}, {0, kHandle, kNothing, 0}, {0, kHandle, kNothing, 0}}}, .subBlock = 1,
+     .animation = 2, .page = kFixed, .pageValue = 0, .additive = true, .start = kNoStart, .base = 0},
+    {.constructor = 0x82454758, .number = 37, .size = 2620, .table = 0x8200FE38, .args = kNone, .count = 0,
+     .members = {{{0, kHandle, kNothing, 0}, {0, kHandle, kNothing, 0}, {0, kHandle, kNothing, 0}}}, .subBlock = 1,
+     .animation = 5, .page = kFixed, .pageValue = 0, .additive = true, .start = kNoStart, .base = 36},
+  };
+  // clang-format on
+  ASSERT_EQ(std::size(kClasses), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(Fields(kClasses[i]), Fields(expected[i])) << "EffectC" << int(expected[i].number);
   }
 }
 

@@ -148,7 +148,10 @@ uint32_t FighterKind26::StepEmitterAttack(Guest g, GuestAddr fighter) {
 
 uint32_t FighterKind26::StepStreamAttack(Guest g, GuestAddr fighter) {
   constexpr int32_t kStreamFrame = 1, kFallFrame = 2, kSoundEvery = 6;
-  constexpr int32_t kDepthStep = Fixed16(1.5);  // the target sinks 1.5 a frame
+  // The target sinks 1.5 a frame (0x18000). The step's line, "lower the target depth by
+  // 0x180000 (1.5)", gives beside the 1.5 the word 0x180000, which is 24.0: the word is set aside
+  // (the steps below and the clamp agree on 1.5, as the thrower's vy does).
+  constexpr int32_t kDepthStep = Fixed16(1.5);
   Slot(g, fighter, kind_slot::kStepAnimation);
   if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
     if (Landed(g.ref<Fighter>(fighter).object.body)) {

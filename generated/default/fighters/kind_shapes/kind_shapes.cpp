@@ -127,7 +127,9 @@ void ConstructTimer(Guest g, GuestAddr member, GuestAddr variant) {
 
 MemberStep MemberStepOf(Guest g, GuestAddr f) {
   const Fighter& v = g.ref<Fighter>(f);
-  return {v.input.pad.held, uint32_t(v.input.source), v.object.actor.freezeTimer != 0 ? 1u : 0u};
+  // The listener's source byte sign-extended, as the base input step passes it to its members.
+  return {v.input.pad.held, uint32_t(int32_t(int8_t(v.input.source))),
+          v.object.actor.freezeTimer != 0 ? 1u : 0u};
 }
 
 namespace {

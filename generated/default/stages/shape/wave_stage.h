@@ -5,7 +5,7 @@
 // bigger under the game rule option. Either event takes an end route instead when the banner's
 // choice has set GameState +944: it waits for the message window and ends the stage. The scripts
 // drive the player slots 1 and 2, the wave slots 8 to 16 and slot 20 through the slot command
-// interpreter they share (WaveStage::InterpretSlotCommands). The types differ only in their rows:
+// interpreter they share (StageType11::InterpretSlotCommands). The types differ only in their rows:
 // their classes, wave tables and the next stage their end route chooses. Guest main thread only.
 #pragma once
 
@@ -37,13 +37,12 @@ struct WaveStage {
   be<uint32_t> waveCounter;  // +203960: 0 at construction, at most 100
   be<uint32_t> unused203964;
 
-  // Stage slot 13 of types 11 and 5 (also named StageType11::InterpretSlotCommands and
-  // RunSlotCommand): commands 2 to 11 for the slot's fighter; -1 for an empty slot; the role is
-  // not read.
+  // The interpreter of stage slot 13 that types 11 and 5 share, declared as
+  // StageType11::InterpretSlotCommands (also named RunSlotCommand): commands 2 to 11 for the
+  // slot's fighter; -1 for an empty slot; the role is not read.
   static const std::array<SlotCommand, 10> kCommands;  // defined beside its commands
   static constexpr auto kInterpreter =
       std::to_array<SlotCommandRow>({{.address = 0x825853D8, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(InterpretSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 };
 static_assert(offsetof(WaveStage, waveCounter) == 203960);
 static_assert(sizeof(WaveStage) == 203968);

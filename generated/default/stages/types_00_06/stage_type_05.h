@@ -21,6 +21,7 @@
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
 #include "stages/shape/wave_stage.h"
+#include "stages/types_07_13/stage_type_11.h"
 
 namespace qf {
 
@@ -147,7 +148,7 @@ static_assert(kStageClassRows[5].size == sizeof(StageType05) &&
 inline constexpr auto kStageType05Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType05::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType05::AdvanceEventsAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, WaveStage::InterpretSlotCommandsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType11::InterpretSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType05Class{
     .name = "StageType05", .image = StageType05::kVTable, .rows = kStageType05Slots};

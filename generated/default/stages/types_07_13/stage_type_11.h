@@ -3,7 +3,7 @@
 // the wave counter that makes the waves bigger under the game rule option. Both events take an end
 // route instead when the banner's choice has set GameState +944 (the stage then ends with +944 =
 // 12). The scripts are the wave fight's shapes (shared with type 5), and so is the slot command
-// interpreter (stage slot 13, WaveStage::InterpretSlotCommands) that carries out commands 2 to 11
+// interpreter (stage slot 13, StageType11::InterpretSlotCommands) that carries out commands 2 to 11
 // for the player slots 1 and 2 and the wave slots 8 to 16. Guest main thread only.
 #pragma once
 
@@ -119,6 +119,9 @@ struct StageType11 : WaveStage {
   QF_STATIC_ROW_ROUTINE(Construct, WaveStageConstruct, kRows, 0);
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, WaveEventMethod, kRows, 0);
+  // Stage slot 13 (type 5's too; earlier named WaveStage::InterpretSlotCommands): the wave
+  // fight's shared interpreter, WaveStage::kInterpreter.
+  QF_STATIC_ROW_ROUTINE(InterpretSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType11Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType11Getters, 1);
@@ -139,7 +142,7 @@ static_assert(kStageClassRows[11].size == sizeof(StageType11) &&
 inline constexpr auto kStageType11Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType11::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType11::AdvanceEventsAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, WaveStage::InterpretSlotCommandsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType11::InterpretSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType11Class{
     .name = "StageType11", .image = StageType11::kVTable, .rows = kStageType11Slots};

@@ -198,6 +198,7 @@ inline constexpr auto kStageType30Functions =
                            rex::RowEntries<StageConstruct, StageType30::kRows>(),
                            rex::RowEntries<StageEventMethod, StageType30::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType30Task1::kRows>(),
+                           rex::RowEntries<EventTaskConstruct, StageType30Task2::kRows>(),
                            rex::RowEntries<EventTaskRun, StageType30Task2::kRows>(),
                            rex::RowEntries<PhaseSpawner, StageType30::kSpawners>(),
                            rex::RowEntries<SlotCommandInterpreter, StageType30::kInterpreter>());

@@ -57,7 +57,9 @@ constexpr int16_t kEarlyFrames = 32;
 constexpr uint32_t kFlashMode = 1;
 constexpr int32_t kSlowEvery = 8;
 constexpr int32_t kSlowPhase = 7;
-constexpr int32_t kSlowStep = Fixed16(1.5);  // the word the routine writes, 0x180000, would be 24.0
+// vy is lowered by 1.5 every eighth frame (0x18000). The line "vy -= 0x180000 (1.5)" gives beside
+// the 1.5 the word 0x180000, which is 24.0: the word is set aside, as for kind 26's stream depth.
+constexpr int32_t kSlowStep = Fixed16(1.5);
 constexpr int32_t kAngleRange = 1023;
 constexpr int32_t kPieceSpeed = 682;
 

@@ -1,0 +1,54 @@
+// A stage type's rows as tuples of every field (the watched slots and phases by value), so that a
+// test compares a row whole against the values it writes out, the defaulted fields too.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <span>
+#include <tuple>
+#include <vector>
+
+#include "stages/shape/stage_type_shape.h"
+
+namespace qf::test {
+
+inline auto Fields(const WatchedSlot& w) {
+  return std::tuple(int(w.principal), int(w.slot), int(w.role), int(w.result));
+}
+inline auto Fields(std::span<const WatchedSlot> slots) {
+  std::vector<decltype(Fields(WatchedSlot{}))> out;
+  for (const WatchedSlot& w : slots) out.push_back(Fields(w));
+  return out;
+}
+inline auto Fields(std::span<const EventPhaseRow> phases) {
+  std::vector<std::tuple<int, const void*>> out;
+  for (const EventPhaseRow& p : phases)
+    out.push_back({p.phase, reinterpret_cast<const void*>(p.handler)});
+  return out;
+}
+template <class Task>
+auto Fields(const EventTaskRow<Task>& r) {
+  return std::tuple(r.construct, r.run, r.table, r.reset, r.capture, r.clear,
+                    static_cast<const void*>(r.view), r.countdown, Fields(r.watched),
+                    reinterpret_cast<const void*>(r.step), reinterpret_cast<const void*>(r.upkeep));
+}
+inline auto Fields(const SpawnerRow& r) {
+  return std::tuple(int(r.event), r.size, reinterpret_cast<const void*>(r.construct),
+                    reinterpret_cast<const void*>(r.wait), r.retry,
+                    reinterpret_cast<const void*>(r.everyCall),
+                    reinterpret_cast<const void*>(r.enter), reinterpret_cast<const void*>(r.next),
+                    r.nextPhase, r.address);
+}
+inline auto Fields(const StageTypeRow& r) {
+  return std::tuple(r.construct, r.deletingDestructor, r.advanceEvents, r.dispatch, r.table,
+                    r.depthMax, Fields(r.phases));
+}
+
+// Each row of `rows` whole against `expected`, row by row.
+template <class Rows, class Row, size_t N>
+void ExpectStageRowsWhole(const Rows& rows, const Row (&expected)[N]) {
+  ASSERT_EQ(std::size(rows), N);
+  for (size_t i = 0; i < N; ++i) EXPECT_EQ(Fields(rows[i]), Fields(expected[i])) << "row " << i;
+}
+
+}  // namespace qf::test
