@@ -45,9 +45,10 @@ void MissingGuestFunction(PPCContext& ctx, uint8_t*) {
 // registered at 0.
 using runtime::null_calls_answered;
 
-// Addresses outside the indirect-call table (test stand-ins in the guest heap) are looked up in the runtime's map under its lock. Each thread keeps its last
-// answers; any registration, in any runtime, and every new runtime (which may take the address of
-// one that ended) move the generation on and so retire every kept answer.
+// Addresses outside the indirect-call table (test stand-ins in the guest heap) are looked up in
+// the runtime's map under its lock. Each thread keeps its last answers; any registration, in any
+// runtime, and every new runtime (which may take the address of one that ended) move the
+// generation on and so retire every kept answer.
 std::atomic<uint64_t> g_function_generation{1};
 struct KeptFunction {
   const Runtime* runtime = nullptr;
@@ -101,7 +102,8 @@ Runtime* Runtime::current() {
 }
 
 bool Runtime::Setup(const PPCImageInfo& info) {
-  if (info.code_base != kCodeBase || uint64_t(info.code_base) + info.code_size > kIndirectTableBase ||
+  if (info.code_base != kCodeBase ||
+      uint64_t(info.code_base) + info.code_size > kIndirectTableBase ||
       uint64_t(info.image_base) + info.image_size != kIndirectTableBase) {
     CoreLog().error(
         "image description does not match this program's layout (code 0x{:08X}+0x{:X}, image "

@@ -229,7 +229,8 @@ TEST_F(ExecutionModel, SlowPathFindsFunctionsOutsideTheTable) {
 // guest addresses of host routines that run-time tables hold, and image words past the code (the
 // play image plants its class tables' words there).
 TEST_F(ExecutionModel, ClassTableWordsOutsideTheCodeTakeTheTable) {
-  const uint32_t routine = rex::HostRoutineAddress([](rex::PPCContext& c, uint8_t*) { c.r3.u64 = 7; });
+  const uint32_t routine =
+      rex::HostRoutineAddress([](rex::PPCContext& c, uint8_t*) { c.r3.u64 = 7; });
   ASSERT_GE(routine, rex::kRuntimeDataBegin);
   ASSERT_LT(routine, rex::kRuntimeDataEnd);
   Fake(kFirstClassSlotWord, [](rex::Guest g) { g.ctx.r3.u64 = 7; });
