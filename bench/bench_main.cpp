@@ -74,7 +74,9 @@ void CheckNothingLeftRunning(const std::string& benchmark) {
 }
 
 // The console table, plus each run's time per iteration kept by name: the median when there is
-// one, else the last repetition. Real time for benchmarks that ask for it, CPU time otherwise.
+// one, else the last repetition. The time a benchmark takes itself where it does (manual time: the
+// timed part of an iteration, never the process's CPU time, which counts what other threads do and
+// the waits between the timed parts), real time for those that ask for it, CPU time otherwise.
 class Reporter : public benchmark::ConsoleReporter {
  public:
   // Colours only on a terminal; machine-readable results go to --benchmark_out.
@@ -89,8 +91,10 @@ class Reporter : public benchmark::ConsoleReporter {
       if (r.run_type == Run::RT_Aggregate && !median) continue;
       std::string name = r.run_name.function_name;
       if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
-      double t =
-          r.run_name.time_type == "real_time" ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime();
+      // A manual-time run reports its own time as its real time.
+      const bool own_or_real =
+          r.run_name.time_type == "manual_time" || r.run_name.time_type == "real_time";
+      double t = own_or_real ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime();
       Measure& m = times_[name];
       if (median || !m.median) {
         m = {t * Nanoseconds(r.time_unit), median, {}};

@@ -3,7 +3,9 @@
 //   any big-endian guest must do on this host), the plain native loop beside it;
 // - a walk through guest words against a native walk;
 // - a call through the indirect-call table against a native call through a function-pointer table
-//   of the same size, the slow path against it too, a direct call beside them;
+//   of the code's size, the slow path against it too, a direct call beside them;
+// - calls of class-table words outside the code (a host routine's guest address, an image word past
+//   the code) against the table call;
 // - the typed call of a routine declared once whose owner is not built (its forwarder) against the
 //   table call;
 // - calls that nothing answers (address 0, an address of the code range that starts no routine)
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "bench/ratios.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "rex/runtime.h"
@@ -93,12 +96,12 @@ void BM_DirectCall(benchmark::State& state) {
 BENCHMARK(BM_DirectCall);
 
 // The floor of a table call: a native call through a table of host function pointers as large as
-// the indirect-call table, at the slot the guest call uses.
+// the code's part of the indirect-call table, at the slot the guest call uses.
 void BM_NativePointerTableCall(benchmark::State& state) {
   rex::Runtime rt;
   rex::PPCContext ctx{};
   uint8_t* base = rt.base();
-  std::vector<rex::GuestFunction> table(rex::kIndirectBound / 4);
+  std::vector<rex::GuestFunction> table(rex::kCodeSize / 4);
   uint32_t slot = (0x82500000 - rex::kCodeBase) / 4;
   table[slot] = &Target;
   benchmark::DoNotOptimize(slot);
@@ -109,17 +112,22 @@ void BM_NativePointerTableCall(benchmark::State& state) {
 }
 BENCHMARK(BM_NativePointerTableCall);
 
-void BM_TableCall(benchmark::State& state) {
-  rex::Runtime rt;
+// Indirect calls of `target` on `rt`, after a first one (which logs a target nothing answers).
+void IndirectCalls(benchmark::State& state, rex::Runtime& rt, uint32_t target) {
   rex::PPCContext ctx{};
-  rt.RegisterFunction(0x82500000, &Target);
-  uint32_t target = 0x82500000;
   benchmark::DoNotOptimize(target);
   uint8_t* base = rt.base();
+  rex::CallIndirect(ctx, base, target);
   for (auto _ : state) {
     rex::CallIndirect(ctx, base, target);
     benchmark::DoNotOptimize(ctx.r3.u64);
   }
+}
+
+void BM_TableCall(benchmark::State& state) {
+  rex::Runtime rt;
+  rt.RegisterFunction(0x82500000, &Target);
+  IndirectCalls(state, rt, 0x82500000);
 }
 BENCHMARK(BM_TableCall);
 
@@ -140,38 +148,45 @@ BENCHMARK(BM_ForwarderCall);
 QF_BENCH_RATIO("typed call of a declared routine (forwarder) / table call", "BM_ForwarderCall",
                "BM_TableCall");
 
+// A guest heap address (where tests place stand-ins), which the table does not cover: always the
+// slow path.
 void BM_SlowPathCall(benchmark::State& state) {
   rex::Runtime rt;
-  rex::PPCContext ctx{};
-  rt.RegisterFunction(0x8291AB40, &Target);  // past the table bound: always the slow path
-  uint32_t target = 0x8291AB40;
-  benchmark::DoNotOptimize(target);
-  uint8_t* base = rt.base();
-  for (auto _ : state) {
-    rex::CallIndirect(ctx, base, target);
-    benchmark::DoNotOptimize(ctx.r3.u64);
-  }
+  const uint32_t target = rex::kGuestHeapEnd - 0x1000;
+  rt.RegisterFunction(target, &Target);
+  IndirectCalls(state, rt, target);
 }
 BENCHMARK(BM_SlowPathCall);
+
+// Calls of class-table words that are not code addresses, which the table answers as it does code
+// addresses: the guest address of a host routine (run-time class tables hold them), and an image
+// word past the code (the play image's class tables hold such words).
+void BM_HostRoutineAddressCall(benchmark::State& state) {
+  rex::Runtime rt;
+  IndirectCalls(state, rt, rex::HostRoutineAddress(&Target));
+}
+BENCHMARK(BM_HostRoutineAddressCall);
+void BM_ImageWordCall(benchmark::State& state) {
+  rex::Runtime rt;
+  rt.RegisterFunction(0x82A00000, &Target);
+  IndirectCalls(state, rt, 0x82A00000);
+}
+BENCHMARK(BM_ImageWordCall);
+QF_BENCH_RATIO("call of a host routine's guest address / table call", "BM_HostRoutineAddressCall",
+               "BM_TableCall");
+QF_BENCH_RATIO("call of an image word past the code / table call", "BM_ImageWordCall",
+               "BM_TableCall");
+
 // Calls that nothing answers, after the first (which is logged): through a table's empty slot
 // (address 0), and to an address of the code range that starts no routine.
-void UnansweredCalls(benchmark::State& state, uint32_t target) {
-  rex::Runtime rt;
-  rex::PPCContext ctx{};
-  benchmark::DoNotOptimize(target);
-  uint8_t* base = rt.base();
-  rex::CallIndirect(ctx, base, target);
-  for (auto _ : state) {
-    rex::CallIndirect(ctx, base, target);
-    benchmark::DoNotOptimize(ctx.r3.u64);
-  }
-}
 void BM_NullCall(benchmark::State& state) {
-  UnansweredCalls(state, 0);
+  rex::Runtime rt;
+  IndirectCalls(state, rt, 0);
 }
 BENCHMARK(BM_NullCall);
 void BM_UnbuiltCall(benchmark::State& state) {
-  UnansweredCalls(state, 0x82500000);
+  rex::Runtime rt;
+  IndirectCalls(state, rt, 0x82500000);
 }
 BENCHMARK(BM_UnbuiltCall);
 QF_BENCH_RATIO("call to address 0 (nothing answers) / table call", "BM_NullCall", "BM_TableCall");
@@ -182,8 +197,8 @@ QF_BENCH_RATIO("call through the indirect-call table / native pointer-table call
                "BM_NativePointerTableCall");
 QF_BENCH_RATIO("call through the indirect-call table / direct call", "BM_TableCall",
                "BM_DirectCall");
-QF_BENCH_RATIO("call to an address past the table / native pointer-table call", "BM_SlowPathCall",
-               "BM_NativePointerTableCall");
+QF_BENCH_RATIO("call to an address outside the table / native pointer-table call",
+               "BM_SlowPathCall", "BM_NativePointerTableCall");
 
 }  // namespace
 

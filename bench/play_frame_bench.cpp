@@ -1,8 +1,9 @@
 // A frame of play as the game plays it: the play runs' game (the play image laid out from the class
 // declarations, the play data in the game's formats, the game's own start-up) switched to a scene
-// with fighters of the built kinds, then GameMainFrame timed whole and by the frame's steps,
-// against the 16.67 ms frame budget. Between two frames the game's threads finish what they were
-// handed (as they do within a console's frame); that wait is not timed.
+// with fighters of the built kinds, then GameMainFrame timed whole against the 16.67 ms frame
+// budget, and survival's frame by the frame's steps in a run of its own (the clock read at each
+// step would otherwise be part of the frame's time). Between two frames the game's threads finish
+// what they were handed (as they do within a console's frame); that wait is not timed.
 //   - scene 11's survival, the heaviest play run by its frame time (measured over every row's
 //     frames after its first 300: about 1.1 times the heaviest stage row's, type 20's, and twice
 //     the scene 9 fours'): the player's kind-3 fighter under its computer player against the
@@ -95,10 +96,12 @@ size_t ListedObjects(Guest g) {
 }
 
 // What a timed scene needs besides its fighters: player 1's pad bound as the title leaves it, and
-// the frames played before the timing.
+// the frames played before the timing; and whether the run times the frame's areas (which the
+// frame's time then includes the clock of) rather than the frame alone.
 struct Setup {
   bool bindPad = false;
   int leadIn = kLeadInFrames;
+  bool areas = false;
 };
 
 // `phase`: the scene's phase that every timed frame plays.
@@ -115,24 +118,27 @@ void PlayFrames(benchmark::State& state, int16_t scene, int16_t phase,
     return;
   }
   AreaClock clock(kOther);
-  SetGameMainStepObserver([&clock](std::string_view step) { clock.Enter(AreaOfStep(step)); });
+  if (setup.areas) {
+    SetGameMainStepObserver([&clock](std::string_view step) { clock.Enter(AreaOfStep(step)); });
+  }
   double seconds = 0;
   for (auto _ : state) {
     game.Settle();
     auto t0 = std::chrono::steady_clock::now();
-    clock.Start();
+    if (setup.areas) clock.Start();
     GameMainFrame(game.g());
-    clock.Enter(kOther);
+    if (setup.areas) clock.Enter(kOther);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     seconds += s;
     state.SetIterationTime(s);
   }
-  SetGameMainStepObserver({});
+  if (setup.areas) SetGameMainStepObserver({});
   if (game.SceneId() != scene) state.SkipWithError("the scene ended while it was timed");
   if (ScenePhase(game) != phase) state.SkipWithError("the scene left its timed phase");
   const double frames = double(state.iterations());
   state.counters["share_of_16.67ms_%"] = seconds / frames / kFrameBudget * 100.0;
   state.counters["objects"] = double(ListedObjects(game.g()));
+  if (!setup.areas) return;
   for (int a = 0; a < kAreas; ++a) {
     state.counters[kAreaNames[a].counter] = clock.spent(size_t(a)) / frames * 1e6;
   }
@@ -147,6 +153,15 @@ void BM_PlayFrameScene11Survival(benchmark::State& state) {
   PlayFrames(state, 11, kScene11PlayPhase, {{3, 4}}, {.bindPad = true, .leadIn = kSurvivalLeadIn});
 }
 BENCHMARK(BM_PlayFrameScene11Survival)
+    ->UseManualTime()
+    ->Iterations(kSurvivalTimedFrames)
+    ->Unit(benchmark::kMicrosecond);
+// The same frames by the frame's steps.
+void BM_PlayFrameScene11SurvivalAreas(benchmark::State& state) {
+  PlayFrames(state, 11, kScene11PlayPhase, {{3, 4}},
+             {.bindPad = true, .leadIn = kSurvivalLeadIn, .areas = true});
+}
+BENCHMARK(BM_PlayFrameScene11SurvivalAreas)
     ->UseManualTime()
     ->Iterations(kSurvivalTimedFrames)
     ->Unit(benchmark::kMicrosecond);
@@ -181,7 +196,8 @@ QF_BENCH_RATIO("Play run frame: scene 9's match, 4 fighters", "BM_PlayFrameScene
                kFrameBudget * 1e9);
 const bool kAreasRegistered = [] {
   for (const AreaName& a : kAreaNames) {
-    bench::AddCounterShare(a.label, "BM_PlayFrameScene11Survival", a.counter, kFrameBudget * 1e9);
+    bench::AddCounterShare(a.label, "BM_PlayFrameScene11SurvivalAreas", a.counter,
+                           kFrameBudget * 1e9);
   }
   return true;
 }();

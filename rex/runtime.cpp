@@ -45,10 +45,10 @@ void MissingGuestFunction(PPCContext& ctx, uint8_t*) {
 // registered at 0.
 using runtime::null_calls_answered;
 
-// Addresses outside the indirect-call table (the host routines laid out in the runtime's data,
-// test stand-ins) are looked up in the runtime's map under its lock. Each thread keeps its last
-// answers; any registration, in any runtime, and every new runtime (which may take the address of
-// one that ended) move the generation on and so retire every kept answer.
+// Addresses outside the indirect-call table (test stand-ins in the guest heap) are looked up in
+// the runtime's map under its lock. Each thread keeps its last answers; any registration, in any
+// runtime, and every new runtime (which may take the address of one that ended) move the
+// generation on and so retire every kept answer.
 std::atomic<uint64_t> g_function_generation{1};
 struct KeptFunction {
   const Runtime* runtime = nullptr;
@@ -102,7 +102,8 @@ Runtime* Runtime::current() {
 }
 
 bool Runtime::Setup(const PPCImageInfo& info) {
-  if (info.code_base != kCodeBase || info.code_size > kIndirectBound ||
+  if (info.code_base != kCodeBase ||
+      uint64_t(info.code_base) + info.code_size > kIndirectTableBase ||
       uint64_t(info.image_base) + info.image_size != kIndirectTableBase) {
     CoreLog().error(
         "image description does not match this program's layout (code 0x{:08X}+0x{:X}, image "
@@ -264,9 +265,8 @@ system::object_ref<system::XThread> Runtime::PrepareModuleLaunch() {
 namespace {
 // The indirect-call slot of `guest`, or null when the table does not cover it.
 uint8_t* TableSlot(uint8_t* base, uint32_t guest) {
-  uint32_t d = guest - kCodeBase;
-  if (d >= kIndirectBound || (d & 3) != 0) return nullptr;
-  return base + kIndirectTableBase + uint64_t(d) * 2;
+  const uint32_t index = IndirectSlotIndex(guest);
+  return index < kIndirectSlots ? base + IndirectSlotOffset(index) : nullptr;
 }
 }  // namespace
 

@@ -71,10 +71,10 @@ class GuestMemory {
   bool abandoned_ = false;
 };
 
-// Where the stand-in places guest data it owns. The heap sits below the GPU register window
-// (0x7F000000) and clear of the image and its indirect-call table.
+// Where the stand-in places guest data it owns. The heap sits below the runtime's data (which the
+// indirect-call table covers), clear of the image and the table.
 inline constexpr uint32_t kGuestHeapBegin = 0x40000000u;
-inline constexpr uint32_t kGuestHeapEnd = 0x7E000000u;
+inline constexpr uint32_t kGuestHeapEnd = kRuntimeDataBegin;
 inline constexpr uint32_t kDefaultGuestStackSize = 256 * 1024;
 
 class Runtime {
@@ -152,8 +152,8 @@ class Runtime {
     crt_heap_size_ = size;
   }
 
-  // Answers `guest` with `fn` from now on: writes the indirect-call slot when the address lies in
-  // the code range, and keeps it for ResolveIndirectFunction otherwise.
+  // Answers `guest` with `fn` from now on: writes the indirect-call slot when the table covers the
+  // address (see kIndirectFirst), and keeps it for ResolveIndirectFunction otherwise.
   void RegisterFunction(uint32_t guest, GuestFunction fn);
   GuestFunction LookupFunction(uint32_t guest) const;
 

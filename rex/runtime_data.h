@@ -11,14 +11,12 @@
 
 #include "rex/log_once.h"
 #include "rex/ppc/context.h"
+#include "rex/ppc/image.h"
 
 namespace rex {
 
 struct ClassTable;
 struct DataBlock;
-
-inline constexpr uint32_t kRuntimeDataBegin = 0x7E000000u;
-inline constexpr uint32_t kRuntimeDataEnd = 0x7F000000u;
 
 // Thread-safe: guest threads may construct objects while another lays out a data block.
 class RuntimeData {

@@ -188,14 +188,10 @@ void GuestEntry(PPCContext& ctx, uint8_t* base) {
 // inlined, as are CallGuest and CallVirtual: a call helper left out of line costs a call and a
 // return on top of the guest call it makes.
 [[gnu::always_inline]] inline void CallIndirect(PPCContext& ctx, uint8_t* base, uint32_t target) {
-  static_assert(kIndirectBound % 4 == 0);
-  // The slot index with the offset's two low bits rotated to the top: a target that is not a
-  // multiple of 4 (whose 8-byte read would straddle two slots) fails the same single bound test
-  // as a target past the table, and takes the slow path.
-  uint32_t slot = std::rotr(uint32_t(target - kCodeBase), 2);
+  const uint32_t slot = IndirectSlotIndex(target);
   GuestFunction fn = nullptr;
-  if (slot < kIndirectBound / 4) [[likely]] {
-    std::memcpy(&fn, base + kIndirectTableBase + uint64_t(slot) * 8, sizeof fn);
+  if (slot < kIndirectSlots) [[likely]] {
+    std::memcpy(&fn, base + IndirectSlotOffset(slot), sizeof fn);
   }
   if (!fn) [[unlikely]] {
     ctx.indirect_target = target;

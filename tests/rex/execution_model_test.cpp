@@ -8,9 +8,11 @@
 #include <fmt/format.h>
 
 #include "rex/live_guest_threads.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/shared_word.h"
 #include "rex/ppc/sync.h"
 #include "rex/runtime.h"
+#include "tests/support/class_table_words.h"
 #include "tests/support/guest_fixture.h"
 
 namespace qf::test {
@@ -111,8 +113,8 @@ TEST_F(ExecutionModel, IndirectCallBoundAndSlowPath) {
     ++table_calls;
     g.ctx.r3.u64 = 7;
   };
-  Fake(0x8291AB38, counting);  // offset 0x50AB38: still in the table
-  CallIndirect(ctx(), base(), 0x8291AB38);
+  Fake(0x82A4FFFC, counting);  // the image's last word: still in the table
+  CallIndirect(ctx(), base(), 0x82A4FFFC);
   EXPECT_EQ(table_calls, 1);
   EXPECT_EQ(ctx().r3.u64, 7u);
   EXPECT_EQ(ctx().indirect_target, 0u);
@@ -120,8 +122,8 @@ TEST_F(ExecutionModel, IndirectCallBoundAndSlowPath) {
   struct Case {
     uint32_t target;
     const char* why;
-  } cases[] = {{0x8291AB3C, "first offset past the bound"},
-               {0x8240FFFC, "below the code base"},
+  } cases[] = {{0x82A50000, "first address past the image"},
+               {0x7DFFFFFC, "below the runtime's data"},
                {0x82500000, "zero slot inside the range"},
                {0, "address 0: a table's empty slot"}};
   for (const auto& c : cases) {
@@ -136,9 +138,9 @@ TEST_F(ExecutionModel, IndirectCallBoundAndSlowPath) {
     if (c.target == 0) {
       EXPECT_TRUE(rex::runtime::null_calls_answered.load()) << c.why;
     }
-    if (const uint32_t d = c.target - rex::kCodeBase; d < rex::kIndirectBound && d % 4 == 0) {
+    if (const uint32_t i = rex::IndirectSlotIndex(c.target); i < rex::kIndirectSlots) {
       rex::GuestFunction slot = nullptr;
-      std::memcpy(&slot, base() + rex::kIndirectTableBase + uint64_t(d) * 2, sizeof slot);
+      std::memcpy(&slot, base() + rex::IndirectSlotOffset(i), sizeof slot);
       EXPECT_NE(slot, nullptr) << c.why;
     }
     // Logged once per address; the later calls answer the same.
@@ -155,7 +157,7 @@ TEST_F(ExecutionModel, IndirectCallBoundAndSlowPath) {
 // registered there afterwards must still answer, and a registration taken back leaves the answer
 // that returns 0 (not logged again).
 TEST_F(ExecutionModel, RoutineRegisteredAfterAnUnansweredCallAnswers) {
-  for (uint32_t target : {0u, 0x82500004u, 0x8291AB40u}) {
+  for (uint32_t target : {0u, 0x82500004u, 0x82A50004u}) {
     SCOPED_TRACE(fmt::format("0x{:08X}", target));
     logs().Clear();
     CallIndirect(ctx(), base(), target);
@@ -174,13 +176,13 @@ TEST_F(ExecutionModel, RoutineRegisteredAfterAnUnansweredCallAnswers) {
 
 // Another thread's first call of an address already logged is not logged again.
 TEST_F(ExecutionModel, UnansweredCallIsLoggedOnceAcrossThreads) {
-  CallIndirect(ctx(), base(), 0x8291AB44);
+  CallIndirect(ctx(), base(), 0x82A50008);
   std::thread([&] {
     rex::PPCContext other{};
-    CallIndirect(other, base(), 0x8291AB44);
+    CallIndirect(other, base(), 0x82A50008);
     EXPECT_EQ(other.r3.u64, 0u);
   }).join();
-  EXPECT_EQ(logs().Count("guest function 0x8291AB44 is not built"), 1u);
+  EXPECT_EQ(logs().Count("guest function 0x82A50008 is not built"), 1u);
 }
 
 // A target one to three bytes past a routine lies between two table slots: an 8-byte read there
@@ -215,11 +217,32 @@ TEST_F(ExecutionModel, MisalignedTargetsTakeTheSlowPath) {
 }
 
 TEST_F(ExecutionModel, SlowPathFindsFunctionsOutsideTheTable) {
-  Fake(0x8291AB3C, [](rex::Guest g) { g.ctx.r3.u64 = 5; });
-  CallIndirect(ctx(), base(), 0x8291AB3C);
+  Fake(0x82A50000, [](rex::Guest g) { g.ctx.r3.u64 = 5; });
+  CallIndirect(ctx(), base(), 0x82A50000);
   EXPECT_EQ(ctx().r3.u64, 5u);
-  EXPECT_EQ(ctx().indirect_target, 0x8291AB3Cu);
+  EXPECT_EQ(ctx().indirect_target, 0x82A50000u);
   EXPECT_FALSE(logs().Contains("is not built"));
+}
+
+// The words of class tables that are not code addresses are answered from their table slots as
+// code addresses are, never by the runtime (which notes the target of each call it answers): the
+// guest addresses of host routines that run-time tables hold, and image words past the code (the
+// play image plants its class tables' words there).
+TEST_F(ExecutionModel, ClassTableWordsOutsideTheCodeTakeTheTable) {
+  const uint32_t routine =
+      rex::HostRoutineAddress([](rex::PPCContext& c, uint8_t*) { c.r3.u64 = 7; });
+  ASSERT_GE(routine, rex::kRuntimeDataBegin);
+  ASSERT_LT(routine, rex::kRuntimeDataEnd);
+  Fake(kFirstClassSlotWord, [](rex::Guest g) { g.ctx.r3.u64 = 7; });
+  Fake(rex::kImageBase + rex::kImageSize - 4, [](rex::Guest g) { g.ctx.r3.u64 = 7; });
+  for (uint32_t target : {routine, kFirstClassSlotWord, rex::kImageBase + rex::kImageSize - 4}) {
+    SCOPED_TRACE(fmt::format("0x{:08X}", target));
+    ctx().r3.u64 = 0;
+    ctx().indirect_target = 1;
+    CallIndirect(ctx(), base(), target);
+    EXPECT_EQ(ctx().r3.u64, 7u);
+    EXPECT_EQ(ctx().indirect_target, 1u);
+  }
 }
 
 TEST_F(ExecutionModel, RegisterComputedAccessGoesToTheWindowFrom7F000000) {

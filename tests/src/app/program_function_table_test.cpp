@@ -36,9 +36,9 @@ TEST(FunctionTable, TheRuntimeTakesTheImageDescriptionAndAnswersEveryEntry) {
   // Where an indirect call to `guest` finds its routine: the table slot, else the runtime.
   auto answer = [&runtime](uint32_t guest) {
     rex::GuestFunction fn = nullptr;
-    uint32_t slot = std::rotr(guest - rex::kCodeBase, 2);
-    if (slot < rex::kIndirectBound / 4)
-      std::memcpy(&fn, runtime.base() + rex::kIndirectTableBase + uint64_t(slot) * 8, sizeof fn);
+    const uint32_t slot = rex::IndirectSlotIndex(guest);
+    if (slot < rex::kIndirectSlots)
+      std::memcpy(&fn, runtime.base() + rex::IndirectSlotOffset(slot), sizeof fn);
     return fn ? fn : runtime.LookupFunction(guest);
   };
   for (const rex::GuestFunctionRecord* r = kFunctionTable; r->guest; ++r)

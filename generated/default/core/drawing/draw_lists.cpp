@@ -77,12 +77,12 @@ void Swap(Guest g, GuestAddr a, GuestAddr b) {
   y.count = c;
 }
 
-// The host routine that answers a guest code address through the indirect-call table, or null.
+// The host routine that answers a guest address through the indirect-call table, or null.
 rex::GuestFunction TableEntry(Guest g, GuestAddr target) {
-  uint32_t d = target - rex::kCodeBase;
-  if ((d & ~3u) >= rex::kIndirectBound) return nullptr;
+  const uint32_t slot = rex::IndirectSlotIndex(target);
+  if (slot >= rex::kIndirectSlots) return nullptr;
   rex::GuestFunction fn;
-  std::memcpy(&fn, g.base + rex::kIndirectTableBase + uint64_t(d) * 2, sizeof fn);
+  std::memcpy(&fn, g.base + rex::IndirectSlotOffset(slot), sizeof fn);
   return fn;
 }
 

@@ -207,7 +207,11 @@ GuestAddr NewEventTask(Guest g, GuestAddr stage, uint8_t event, uint32_t size,
 void RunEventTask(Guest g, GuestAddr task, std::span<const WatchedSlot> watched, TaskStep step,
                   TaskUpkeep upkeep) {
   // What StageTask::SetStageSlotValue forwards, made in place for each watched slot.
-  const StageSlotCommand command(g, task);
+  RunEventTask(g, task, StageSlotCommand(g, task), watched, step, upkeep);
+}
+
+void RunEventTask(Guest g, GuestAddr task, const StageSlotCommand& command,
+                  std::span<const WatchedSlot> watched, TaskStep step, TaskUpkeep upkeep) {
   for (const WatchedSlot& w : watched) {
     const int32_t slot = w.principal == WatchedSlot::kFixedSlot
                              ? int32_t(w.slot)

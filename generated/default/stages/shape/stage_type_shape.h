@@ -311,6 +311,10 @@ using TaskStep = uint32_t (*)(Guest g, GuestAddr task);
 using TaskUpkeep = void (*)(Guest g, GuestAddr task);
 void RunEventTask(Guest g, GuestAddr task, std::span<const WatchedSlot> watched, TaskStep step,
                   TaskUpkeep upkeep = nullptr);
+// The same with the task's slot command already made (a run that asks it for slots of its own
+// first).
+void RunEventTask(Guest g, GuestAddr task, const StageSlotCommand& command,
+                  std::span<const WatchedSlot> watched, TaskStep step, TaskUpkeep upkeep = nullptr);
 
 // The frame of an event task's step: the step latch committed, then the task, its stage, the
 // scroll window, the event countdown (the block's tick countdown), PlayWork and the state to act

@@ -305,7 +305,7 @@ void RunWaveTask(Guest g, GuestAddr task, TaskStep step) {
     const int32_t role = gs.slotEntries[1 + k];
     t.playerResults[k] = command(int32_t(1 + k), uint32_t(role));
   }
-  RunEventTask(g, task, kEnemyWatches, step);
+  RunEventTask(g, task, command, kEnemyWatches, step);
 }
 
 uint32_t RunWaveEvent1Step(Guest g, GuestAddr task, const WaveScriptRow& row) {
