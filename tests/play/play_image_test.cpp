@@ -775,6 +775,34 @@ TEST(PlayImage, TheNeutralCommandWalksTurnsAndAttacksAndTheKnockDownEnds) {
   EXPECT_GT(flinch, 1) << "the flinch plays";
   EXPECT_EQ(action(), 16) << "the flinch ends standing";
   EXPECT_EQ(fi.object.actor.command, 1);
+  // The reaction button takes the guard stance by the direction held (standing 40, down the
+  // crouching 44, up the high 42), and the stance, with the button still held in the same frame,
+  // its second action (41, 45, 43); let go, the direction takes the stance again, which plays
+  // through and ends standing or crouching (and up, still held, then starts the jump's take-off).
+  struct Stance {
+    uint32_t direction;
+    int32_t stance, second;
+    uint8_t crouch;
+    int32_t ends;
+  };
+  for (const Stance s : {Stance{0, 40, 41, 0, 16}, Stance{Fighter::kInputDown, 44, 45, 1, 18},
+                         Stance{Fighter::kInputAct, 42, 43, 0, 25}}) {
+    Fighter::StartAction16WithResets(g, f);
+    step(s.direction | fighter_input::kReactionButton, 0);
+    EXPECT_EQ(action(), s.second) << s.stance;
+    EXPECT_EQ(fi.object.actor.command, 6) << s.stance;
+    step(s.direction, 0);
+    EXPECT_EQ(action(), s.stance) << s.stance;
+    EXPECT_EQ(fi.object.actor.actionStarted, s.crouch) << s.stance;
+    int frames = 0;
+    while (frames < 200 && action() == s.stance) {
+      fi.input.pad.held = s.direction;
+      rex::CallVirtual<void>(g, f, kGameObjectSlotUpdate);
+      ++frames;
+    }
+    EXPECT_GT(frames, 1) << s.stance << ": the stance holds while it plays";
+    EXPECT_EQ(action(), s.ends) << s.stance << ": the stance ends";
+  }
 
   // Knocked out it goes; with gauge A left it gets up (the get-up, action 107, played through to
   // the stand); with none left (0) it goes while a stage's event runs (the scripts' take-downs)

@@ -56,12 +56,15 @@ namespace {
 enum class Fight { kNotChecked, kHitsOnBothSides, kKnockOut, kBothSidesAndKnockOut };
 
 // What the hit routine dealt to one side's fighters (their team byte): the full hits landed on
-// them, the gauge A those took, the knock-outs they caused, and the guarded hits.
+// them, the gauge A those took, the knock-outs they caused, and the guarded hits with the gauge A
+// they took.
 struct Dealt {
   int blows = 0;
   int taken = 0;
   int knockOuts = 0;
   int guarded = 0;
+  // The gauge A the guarded hits took.
+  int guardTaken = 0;
   bool operator==(const Dealt&) const = default;
 };
 // The blows of a run, counted where the hit routine deals them while the fight is on; apart from
@@ -93,7 +96,8 @@ std::ostream& operator<<(std::ostream& os, const Blows& b) {
   if (b.dealtBySide.empty()) os << " none";
   for (const auto& [side, d] : b.dealtBySide) {
     os << " to side " << int(side) << " " << d.blows << " blows, " << d.taken << " gauge A, "
-       << d.knockOuts << " knock-outs, guarded " << d.guarded << ";";
+       << d.knockOuts << " knock-outs, guarded " << d.guarded << " (" << d.guardTaken
+       << " gauge A);";
   }
   os << " outside the match: " << b.duringEvents.blows << " blows, " << b.duringEvents.taken
      << " gauge A, " << b.duringEvents.knockOuts << " knock-outs;";
@@ -145,9 +149,13 @@ class BlowCounter {
       if (before == ended_.end()) continue;
       const Seen& was = before->second;
       const bool guard = seen.code >= kFirstGuardCode && seen.code <= kLastGuardCode;
-      if (guard && armedForGuard_.erase(f)) ++blows.dealtBySide[a.teamB].guarded;
+      const bool guarded = guard && armedForGuard_.erase(f);
       const int fall = was.gauge - seen.gauge - dealtThisFrame_[f];
-      if (fall > 0) {
+      if (guarded) {
+        Dealt& side = blows.dealtBySide[a.teamB];
+        ++side.guarded;
+        side.guardTaken += std::max(fall, 0);
+      } else if (fall > 0) {
         ++blows.writes;
         blows.writtenLost += fall;
         if (was.gauge >= 0 && seen.gauge < 0 && !knockedOutThisFrame_.contains(f))
@@ -332,6 +340,9 @@ struct PlayRun {
   std::vector<int16_t> hudPath = {};
   // What the row's fighters must do to one another (kNotChecked: the row does not look).
   Fight fight = Fight::kNotChecked;
+  // The side whose fighters guard blows (-1: none is checked). The profile's chip option is off
+  // and the play data's blows are not heavy, so a guarded hit takes no gauge A.
+  int guardingSide = -1;
 };
 
 constexpr int16_t kNoEventTask = -2;
@@ -586,6 +597,12 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
     if (run.fight == Fight::kKnockOut || run.fight == Fight::kBothSidesAndKnockOut) {
       EXPECT_GE(first.blows.KnockOuts(), 1)
           << run.name << ": no blow knocks anybody out: " << first.blows;
+    }
+    if (run.guardingSide >= 0) {
+      const Dealt& guarding = first.blows.dealtBySide[uint8_t(run.guardingSide)];
+      EXPECT_GT(guarding.guarded, 0) << run.name << ": no blow is guarded: " << first.blows;
+      EXPECT_EQ(guarding.guardTaken, 0)
+          << run.name << ": guarded hits take gauge A: " << first.blows;
     }
     EXPECT_EQ(first.unlinkedByTheRegistry, 0u)
         << run.name << ": objects whose class's destructor left them listed (see the log)";
@@ -1071,6 +1088,15 @@ std::vector<PadHold> FightFrom(int from, int until, uint16_t towards) {
   return Holds({PressAEveryHalfSecond(until),
                 {{.from = from, .frames = until - from, .buttons = towards, .chases = true}},
                 TapsEvery(from, (until - from) / kAttackEvery, kAttackEvery, kPadA)});
+}
+// Player 1 fights and guards: as FightFrom, and between its attacks it taps the reaction button
+// (B), which takes the standing guard stance: while the button is held the stance's second action
+// (41), then the stance itself (action 40) for as long as its animation plays; a blow that lands
+// on it there is guarded.
+std::vector<PadHold> FightAndGuardFrom(int from, int until, uint16_t towards) {
+  constexpr int kGuardEvery = 20, kGuardAfter = 10;
+  return Holds({FightFrom(from, until, towards),
+                TapsEvery(from + kGuardAfter, (until - from) / kGuardEvery, kGuardEvery, kPadB)});
 }
 // Player 1 walks on as a player does who wants the view to follow: from frame `from` on it holds
 // the direction on the pad's cross, beside the half-second presses of A that close the stage's
@@ -1592,6 +1618,15 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 1, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadLeft),
      .player1Pad = true, .endStageType = 2, .fight = Fight::kBothSidesAndKnockOut},
+    // The same with player 1 guarding between its attacks (FightAndGuardFrom): some of the
+    // blows on it land in its guard stance and are guarded, which take no gauge A; the field is
+    // cleared later (about 4,200 frames).
+    {.name = "Scene8StageType01Guards", .scene = 8, .fighters = {k00, kPad03}, .frames = kWearDownFrames,
+     .nextScene = 8, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .stageType = 1, .presses = FightAndGuardFrom(kStagePlayFrom, kWearDownFrames, kPadLeft),
+     .player1Pad = true, .endStageType = 2, .fight = Fight::kBothSidesAndKnockOut,
+     .guardingSide = 0},
     {.name = "Scene8StageType02", .scene = 8, .fighters = {k00, kPad04}, .frames = kType02Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType02WaitsForTheMeeting,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1754,6 +1789,14 @@ const PlayRun kPlayRuns[] = {
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 58, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
+    // Player 1 guards between its attacks (FightAndGuardFrom): about a third of the blows on it are
+    // guarded and take nothing, and the stage is lost later (about 7,930 frames, not 5,810), with
+    // one fighter still in play.
+    {.name = "Scene8StageType54Guards", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongWearDownFrames,
+     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .stageType = 54, .presses = FightAndGuardFrom(kStagePlayFrom, kLongWearDownFrames, kPadLeft), .player1Pad = true,
+     .fight = Fight::kBothSidesAndKnockOut, .guardingSide = 0},
     {.name = "Scene8StageType56", .scene = 8, .fighters = {k00, kPad05}, .frames = kWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,

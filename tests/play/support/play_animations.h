@@ -44,10 +44,12 @@ inline constexpr PlayAnimationRange kPlayAnimations[] = {
     {19, 29, 4, 4, false},
     // The attacks and the specials: a wind-up, three striking frames, two to recover. Kind 11's
     // strike (66) lands on its frame 5. The movements among them strike nobody and last as long:
-    // kind 23's run (30), the lane changes and the hops across lanes (50 and 51), and the victory
-    // pose the arena's ending plays (88).
+    // kind 23's run (30), the guard stances (40 to 45), the lane changes and the hops across lanes
+    // (50 and 51), and the victory pose the arena's ending plays (88).
     {30, 30, 8, 3, false},
-    {31, 49, 8, 3, true},
+    {31, 39, 8, 3, true},
+    {40, 45, 8, 3, false},
+    {46, 49, 8, 3, true},
     {50, 51, 8, 3, false},
     {52, 87, 8, 3, true},
     {88, 88, 8, 3, false},

@@ -1,9 +1,11 @@
 #include "tests/play/support/play_fighter_stand_ins.h"
 
+#include <algorithm>
 #include <iterator>
 #include <span>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "core/handles/handle.h"
 #include "core/records/game_state.h"
@@ -101,6 +103,10 @@ bool Flies(uint8_t kind) {
 }
 
 constexpr uint8_t kNeutralCommand = 1;
+// The stance step's command, and the slots it calls while the reaction button is held in stances
+// 40, 44 and 42.
+constexpr uint8_t kStanceCommand = 6;
+constexpr uint32_t kStanceSecondSlots[] = {70, 71, 72};
 
 int32_t CurrentAction(Guest g, GuestAddr fighter) {
   return rex::CallVirtual<int32_t>(g, fighter, Fighter::kSlotActionNumber);
@@ -323,6 +329,34 @@ const FixedStartRow& GroundAttackRowOf(uint8_t kind) {
 }
 uint32_t PlayImageGroundAttack(Guest g, GuestAddr fighter) {
   return RunFixedStart(g, fighter, GroundAttackRowOf(g.ref<Fighter>(fighter).object.body.kind));
+}
+
+// The guard stances. The movement choice asks the reaction button's gate (slot 217) before it
+// reads the reaction button: every fighter may take its stance on the ground under the neutral
+// command, where the choice runs. The button then starts the stance by the direction held: slot 66
+// the standing one (action 40), 67 with down the crouching one (44), 68 with up the high one (42),
+// the three fixed starts of the stance step's command 6. In a stance the step (command 6) changes
+// to another stance by the direction, or, while the button is held, calls the stance's own second
+// action: slots 70, 71 and 72 for stances 40, 44 and 42, the fixed starts of actions 41, 45 and
+// 43 (the next action of each, with its stance's crouch flag and the same command).
+uint32_t PlayImageReactionButtonAllowed(Guest, GuestAddr) {
+  return 1;
+}
+struct StanceSlot {
+  uint32_t slot;
+  size_t start;
+};
+constexpr StanceSlot kStanceSlots[] = {
+    {input_slot::kReaction, FixedStartOf(40)},   {input_slot::kReactionDown, FixedStartOf(44)},
+    {input_slot::kReactionUp, FixedStartOf(42)}, {kStanceSecondSlots[0], FixedStartOf(41)},
+    {kStanceSecondSlots[1], FixedStartOf(45)},   {kStanceSecondSlots[2], FixedStartOf(43)},
+};
+static_assert(std::ranges::all_of(kStanceSlots, [](const StanceSlot& s) {
+  return kFixedStartRows[s.start].command == kStanceCommand;
+}));
+template <size_t I>
+uint32_t PlayImageStance(Guest g, GuestAddr fighter) {
+  return RunFixedStart(g, fighter, kFixedStartRows[kStanceSlots[I].start]);
 }
 
 // Command 17 (slot 45), the knock-down (action 114) of the classes whose own step is not placed:
@@ -574,6 +608,13 @@ std::vector<FighterStandIn> PlayImageFighterStandIns() {
       {nullptr, Fighter::kSlotNewFrameB, Host<&PlayImageFrameEntered>(), "the frame's entry"});
   out.push_back(
       {nullptr, input_slot::kLaneAllowed, Host<&PlayImageLaneAllowed>(), "the lane gate"});
+  out.push_back({nullptr, input_slot::kReactionButtonAllowed,
+                 Host<&PlayImageReactionButtonAllowed>(), "the reaction button's gate"});
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    (out.push_back({nullptr, kStanceSlots[I].slot, Host<&PlayImageStance<I>>(), "a guard stance"}),
+     ...);
+  }
+  (std::make_index_sequence<std::size(kStanceSlots)>());
   out.push_back({nullptr, Fighter::kSlotBeforeThink, Host<&PlayImageBeforeThink>(),
                  "the reset before each think"});
   out.push_back(

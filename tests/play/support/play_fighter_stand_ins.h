@@ -2,7 +2,9 @@
 // image holds and no table of it names. Here, for every fighter class whose table leaves the slot
 // empty (or the one class named):
 //   - the neutral command (command 1, slot 18) and the knock-down's command 17 (slot 45);
-//   - the gates of the movement choices (slots 213, 214 and 215) and the lane gate (216);
+//   - the gates of the movement choices (slots 213, 214 and 215), the lane gate (216) and the
+//     reaction button's gate (217);
+//   - the guard stances (slots 66 to 68, and 70 to 72);
 //   - the ground attack starts (slots 73 to 80, and 101 to 106);
 //   - reaction codes 14 and 15 (slots 155 and 156);
 //   - the reset before each think (slot 189);

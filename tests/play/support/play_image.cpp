@@ -391,6 +391,9 @@ constexpr CommandStep kFighterCommandSteps[] = {
     // and the one step that slows the fighter to a stop while it counts +236 down ends them.
     {7, Fighter::StepDecelerateCountedAddress},
     {8, Fighter::StepDecelerateCountedAddress},
+    // The guard stances (actions 40 to 45, whose starts write command 6): the step that changes
+    // stance by the direction held and ends the stance once its animation has played through.
+    {6, Fighter::StepStanceSwitchAddress},
     // The timed run, which ends with its action.
     {30, Fighter::StepRunUntilFinishedAddress},
     // The jump: the take-off (action 25, command 4) steers and hands over to the jump, whose
@@ -1072,6 +1075,23 @@ constexpr EffectImageSlot kEffectImageSlots[] = {
     // the template whose sprite runs on its own timer (it has no frame sync of its own).
     {"EffectB17", FamilyBTable(17), kUpdate, SpriteEffectObject::UpdateAddress},
     {"EffectB17", FamilyBTable(17), kStep, FallWhileAnimatingStepCAddress},
+    // The guard effect, which a guarded hit spawns at the contact point: its core, a
+    // DisplayObject56 at +388 alone (the update that steps that member and finishes it once done,
+    // the deleting destructor and the draw of that layout); and its two parts: EffectB12, a
+    // DisplayObject43 at +388 alone, whose fade finishes it (the update that steps that member's
+    // fade, the deleting destructor and the draw of that layout); EffectB13, a SpriteEffectObject
+    // and nothing more, with its life of 16 at +78 (the complete update of that layout and
+    // counter, the sprite-only draw in display mode 1, the sprite effect's own deleting
+    // destructor).
+    {"EffectImpactCore", EffectImpactCore::kVTable, kUpdate, AnimateAndScaleUpdateAAddress},
+    {"EffectImpactCore", EffectImpactCore::kVTable, kDestroy, kDestroyDisplayAt388},
+    {"EffectImpactCore", EffectImpactCore::kVTable, kDraw, DrawDisplayAt388UnlessMode1Address},
+    {"EffectB12", EffectB12::kVTable, kUpdate, AnimateAndScaleUpdateBAddress},
+    {"EffectB12", EffectB12::kVTable, kDestroy, kDestroyDisplayAt388},
+    {"EffectB12", EffectB12::kVTable, kDraw, DrawDisplayAt388UnlessMode1Address},
+    {"EffectB13", FamilyBTable(13), kUpdate, GrowingSpriteUpdateAddress},
+    {"EffectB13", FamilyBTable(13), kDraw, EffectB13::DrawAddress},
+    {"EffectB13", FamilyBTable(13), kDestroy, SpriteEffectObject::kDeletingDestructorAddress},
 };
 // clang-format on
 constexpr uint8_t DisplayOf(uint8_t number) {
