@@ -129,6 +129,16 @@ std::string ValueText(const Value& v) {
       v);
 }
 
+// A text as it can go into the log: bounded, control characters shown as '?'.
+std::string Shorten(std::string_view s) {
+  std::string out(s.substr(0, 80));
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  if (s.size() > 80) out.replace(77, 3, "...");
+  return out;
+}
+
 std::optional<double> ParseDoubleText(std::string_view text) {
   double d = 0;
   auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
@@ -146,7 +156,7 @@ std::optional<Value> ParseForFlag(const FlagInfo& info, std::string_view text, s
     case FlagType::kBool: {
       bool v = ParseBoolText(text);
       if (!v && text != "0" && text != "no" && text != "false" && !text.empty()) {
-        note = fmt::format("'{}' is not 1, yes or true, so {} is false", text, info.name);
+        note = fmt::format("'{}' is not 1, yes or true, so {} is false", Shorten(text), info.name);
       }
       return Value(v);
     }
@@ -157,7 +167,7 @@ std::optional<Value> ParseForFlag(const FlagInfo& info, std::string_view text, s
           text, narrow ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int64_t>::min(),
           narrow ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int64_t>::max());
       if (!v) {
-        why = fmt::format("'{}' is not {}", text, TypeName(info.type));
+        why = fmt::format("'{}' is not {}", Shorten(text), TypeName(info.type));
         return std::nullopt;
       }
       int64_t x = *v;
@@ -172,7 +182,7 @@ std::optional<Value> ParseForFlag(const FlagInfo& info, std::string_view text, s
     case FlagType::kDouble: {
       auto v = ParseDoubleText(text);
       if (!v) {
-        why = fmt::format("'{}' is not {}", text, TypeName(info.type));
+        why = fmt::format("'{}' is not {}", Shorten(text), TypeName(info.type));
         return std::nullopt;
       }
       double x = *v;
@@ -204,8 +214,18 @@ void RunCallbacks(std::string_view name, const std::string& value) {
 
 enum class SetResult { kChanged, kUnchanged, kOutranked, kUnknown, kRejected };
 
+// Values for names no flag has are kept for a flag registered later: at most this many names, each
+// at most this long (no flag has a longer name). A settings file of unknown names fills no more.
+constexpr size_t kMaxPendingNames = 1024;
+constexpr size_t kMaxPendingNameLength = 128;
+
+void WarnUnknown(std::string_view origin, std::string_view name) {
+  CoreLog().warn("{}: unknown setting '{}' ignored", origin, Shorten(name));
+}
+
 // Applies `text` from `source`. `origin` names where it came from for log lines ("command line",
-// "quillfang.toml:12").
+// "quillfang.toml:12"). A name no flag has is kept pending (within the bounds above) and left to
+// the caller to report.
 SetResult Set(std::string_view name, std::string_view text, Source source,
               std::string_view origin) {
   Store& s = store();
@@ -215,14 +235,15 @@ SetResult Set(std::string_view name, std::string_view text, Source source,
     std::unique_lock lock(s.mutex);
     auto it = s.flags.find(name);
     if (it == s.flags.end()) {
-      if (source != Source::kRuntime) {
-        auto [p, fresh] = s.pending.try_emplace(std::string(name));
-        if (fresh || Rank(source) >= Rank(p->second.source)) {
+      if (source != Source::kRuntime && name.size() <= kMaxPendingNameLength) {
+        auto p = s.pending.find(name);
+        if (p == s.pending.end() && s.pending.size() < kMaxPendingNames) {
+          s.pending.emplace(std::string(name),
+                            Pending{std::string(text), source, std::string(origin)});
+        } else if (p != s.pending.end() && Rank(source) >= Rank(p->second.source)) {
           p->second = Pending{std::string(text), source, std::string(origin)};
         }
       }
-      lock.unlock();
-      CoreLog().warn("{}: unknown setting '{}' ignored", origin, name);
       return SetResult::kUnknown;
     }
     Flag& f = it->second;
@@ -258,6 +279,8 @@ constexpr std::string_view kLogLevelsTable = "log_levels";
 using toml_text::CheckBeforeParser;
 // Lines not understood that are named one by one; the rest are counted.
 constexpr uint32_t kMaxBadLinesLogged = 100;
+// The same for settings no flag has.
+constexpr uint32_t kMaxUnknownLogged = 100;
 
 bool IsRegistered(std::string_view name) {
   Store& s = store();
@@ -329,11 +352,19 @@ class ConfigReader {
         CoreLog().error("{}: setting '{}' is {}, expected {}; ignored", origin, name,
                         NodeKind(node), TypeName(info->type));
       } else {
-        CoreLog().warn("{}: unknown setting '{}' ignored", origin, name);
+        Unknown(line, name);
       }
       return;
     }
-    Set(name, *text, Source::kConfigFile, origin);
+    if (Set(name, *text, Source::kConfigFile, origin) == SetResult::kUnknown) Unknown(line, name);
+  }
+
+  // After the whole file: the count of unknown settings past the ones named.
+  void Finish() {
+    if (unknown_ > kMaxUnknownLogged) {
+      CoreLog().warn("{}: {} more unknown settings were ignored (lines {} to {})", file_name_,
+                     unknown_ - kMaxUnknownLogged, first_unnamed_unknown_, last_unknown_);
+    }
   }
 
   // For a file that is not valid TOML as a whole: each line on its own.
@@ -377,16 +408,6 @@ class ConfigReader {
   }
 
  private:
-  // A line as it can go into the log: bounded, control characters shown as '?'.
-  static std::string Shorten(std::string_view s) {
-    std::string out(s.substr(0, 80));
-    for (char& c : out) {
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    }
-    if (s.size() > 80) out.replace(77, 3, "...");
-    return out;
-  }
-
   // Names a line that is ignored, up to kMaxBadLinesLogged of them; the rest are counted.
   void BadLine(uint32_t number, std::string_view why, std::string_view body) {
     if (++bad_lines_ <= kMaxBadLinesLogged) {
@@ -397,8 +418,19 @@ class ConfigReader {
     last_bad_ = number;
   }
 
+  // Names a setting no flag has, up to kMaxUnknownLogged of them; the rest are counted.
+  void Unknown(uint32_t line, std::string_view name) {
+    if (++unknown_ <= kMaxUnknownLogged) {
+      WarnUnknown(fmt::format("{}:{}", file_name_, line), name);
+    } else if (unknown_ == kMaxUnknownLogged + 1) {
+      first_unnamed_unknown_ = line;
+    }
+    last_unknown_ = line;
+  }
+
   std::string file_name_;
   uint32_t bad_lines_ = 0, first_unlisted_ = 0, last_bad_ = 0;
+  uint32_t unknown_ = 0, first_unnamed_unknown_ = 0, last_unknown_ = 0;
 };
 
 }  // namespace
@@ -480,6 +512,7 @@ std::vector<std::string> Init(int argc, const char* const* argv) {
     SetResult result = Set(name, eq == std::string_view::npos ? "true" : arg.substr(eq + 1),
                            Source::kCommandLine, "command line");
     if (result == SetResult::kUnknown) {
+      WarnUnknown("command line", name);
       NoteIgnored(given, "no setting has that name", name);
     } else if (result == SetResult::kRejected) {
       NoteIgnored(given, "not a value that setting takes (the log says why)", {});
@@ -498,8 +531,10 @@ void ApplyEnvironment() {
     std::string name(entry.substr(kPrefix.size(), eq - kPrefix.size()));
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
-    Set(name, entry.substr(eq + 1), Source::kEnvironment,
-        fmt::format("environment {}", entry.substr(0, eq)));
+    const std::string origin = fmt::format("environment {}", Shorten(entry.substr(0, eq)));
+    if (Set(name, entry.substr(eq + 1), Source::kEnvironment, origin) == SetResult::kUnknown) {
+      WarnUnknown(origin, name);
+    }
   }
 }
 
@@ -541,6 +576,7 @@ bool LoadConfig(const std::filesystem::path& path) {
     CoreLog().error("{}:{}: {}; reading the file line by line", file_name, refused.line,
                     refused.why);
     reader.ReadLines(content);
+    reader.Finish();
     return true;
   }
   toml::parse_result root = toml::parse(content, path.string());
@@ -548,9 +584,11 @@ bool LoadConfig(const std::filesystem::path& path) {
     CoreLog().error("{}:{}: {}; reading the file line by line", file_name,
                     root.error().source().begin.line, root.error().description());
     reader.ReadLines(content);
+    reader.Finish();
     return true;
   }
   reader.Walk(root.table(), "", 1);
+  reader.Finish();
   return true;
 }
 
@@ -757,6 +795,7 @@ std::optional<Source> QuerySource(std::string_view name) {
 
 bool SetFlagByName(std::string_view name, std::string_view value) {
   auto r = Set(name, value, Source::kRuntime, "setting");
+  if (r == SetResult::kUnknown) WarnUnknown("setting", name);
   return r == SetResult::kChanged || r == SetResult::kUnchanged;
 }
 

@@ -456,6 +456,40 @@ TEST_F(CvarTest, ManyBadLinesAreNamedUpToABoundAndCounted) {
       "quillfang.toml: 900 more lines not understood were ignored (lines 101 to 1000)"));
 }
 
+// Settings no flag has get the rule of lines not understood: a bounded number named, each name
+// cut and with its control characters (from a quoted key's escapes) shown as '?', then a count. A
+// bounded number of them is kept for flags registered later, none with a name no flag can have.
+TEST_F(CvarTest, ManyUnknownSettingsAreNamedUpToABoundCountedAndKeptWithinBounds) {
+  static const std::string long_name(300, 'n');
+  std::string text = "\"forged\\n[error] line\\u0007\" = 1\n" + long_name + " = 2\n";
+  for (int i = 0; i < 2000; ++i)
+    text += "unknown_" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+  ASSERT_TRUE(Load(text));
+  EXPECT_EQ(logs_.Count("unknown setting '"), 100u);
+  EXPECT_TRUE(logs_.Contains("quillfang.toml:1: unknown setting 'forged?[error] line?' ignored"));
+  EXPECT_TRUE(
+      logs_.Contains("quillfang.toml:2: unknown setting '" + std::string(77, 'n') + "...'"));
+  EXPECT_TRUE(logs_.Contains("quillfang.toml:100: unknown setting 'unknown_97' ignored"));
+  EXPECT_FALSE(logs_.Contains("unknown_98'"));
+  EXPECT_TRUE(logs_.Contains(
+      "quillfang.toml: 1902 more unknown settings were ignored (lines 101 to 2002)"));
+  for (const std::string& line : [&] {
+         std::vector<std::string> texts;
+         for (const LogLine& l : logs_.lines()) texts.push_back(l.text);
+         return texts;
+       }()) {
+    EXPECT_LT(line.size(), 200u);
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+  }
+  // The first 1,024 names are kept (the quoted key and 1,023 more); the long one and the rest not.
+  cvar::FlagRegistrar kept("unknown_1022", 0, "Test", "registered after the file");
+  cvar::FlagRegistrar dropped("unknown_1023", 0, "Test", "registered after the file");
+  cvar::FlagRegistrar too_long(long_name.c_str(), 0, "Test", "a name no setting has");
+  EXPECT_EQ(cvar::Query<int32_t>("unknown_1022"), 1022);
+  EXPECT_EQ(cvar::Query<int32_t>("unknown_1023"), 0);
+  EXPECT_EQ(cvar::Query<int32_t>(long_name), 0);
+}
+
 TEST_F(CvarTest, UnreadableFileIsAnErrorNotACrash) {
   EXPECT_FALSE(cvar::LoadConfig(dir_ / "missing.toml"));
   EXPECT_TRUE(logs_.Contains("cannot read configuration file"));
