@@ -174,14 +174,14 @@ TEST_F(SaveDataPanelTest, DamagedSaveRechecksThenWritesOrAsksAboutTheDevice) {
 // modes, and the whole file is not.
 TEST_F(SaveDataPanelTest, ACutSaveFileIsADamagedSaveInBothModes) {
   UseStorageFlows();
-  const std::string sound = SoundSave();
   for (uint8_t load_mode : {0, 1}) {
-    for (size_t size : {size_t(1), size_t(100), sound.size() - 10, sound.size()}) {
+    for (size_t size : {size_t(1), size_t(100), sizeof(SaveImage) - 10, sizeof(SaveImage)}) {
       SCOPED_TRACE(testing::Message()
                    << "load mode " << int(load_mode) << ", " << size << " bytes");
-      PutSaveFile(std::string_view(sound).substr(0, size));
+      // The buffer holds the save the file is cut from.
       const GuestAddr probe = rex::AddrOf(panel, &SaveDataPanel::probe);
-      BuildDefaultSaveImage(g(), load_mode ? GetSaveImage(g()) : probe);
+      const std::string sound = SoundSave(load_mode ? GetSaveImage(g()) : probe);
+      PutSaveFile(std::string_view(sound).substr(0, size));
       host.shown.clear();
       host.answer = nullptr;
       xam::ResetSystemUi();  // the last case's question is left unanswered

@@ -165,9 +165,9 @@ class SaveDataPanelTest : public SessionServices<MenuTest> {
     dir_.Write("QFSAVE/.package", record);
     dir_.Write("QFSAVE/QFSAVE", bytes);
   }
-  // The bytes of a sound save (the defaults, sealed).
-  std::string SoundSave() {
-    const GuestAddr at = Alloc(sizeof(SaveImage));
+  // The bytes of a sound save: the defaults, sealed, built at `at` (a new block when 0).
+  std::string SoundSave(GuestAddr at = 0) {
+    if (!at) at = Alloc(sizeof(SaveImage));
     BuildDefaultSaveImage(g(), at);
     return std::string(reinterpret_cast<const char*>(g().host(at)), sizeof(SaveImage));
   }
