@@ -241,7 +241,9 @@ SetResult Set(std::string_view name, std::string_view text, Source source,
           s.pending.emplace(std::string(name),
                             Pending{std::string(text), source, std::string(origin)});
         } else if (p != s.pending.end() && Rank(source) >= Rank(p->second.source)) {
-          p->second = Pending{std::string(text), source, std::string(origin)};
+          p->second.text.assign(text);  // in place: a file may give one name millions of times
+          p->second.source = source;
+          p->second.origin.assign(origin);
         }
       }
       return SetResult::kUnknown;
@@ -345,18 +347,25 @@ class ConfigReader {
     // Log categories share the file; a registered setting written into that table (an
     // appended line lands in the last table of the file) still counts as the setting.
     if (top == kLogLevelsTable && !IsRegistered(name)) return;
-    std::string origin = fmt::format("{}:{}", file_name_, line);
     auto text = ScalarText(node);
     if (!text) {
       if (const FlagInfo* info = GetFlagInfo(name)) {
-        CoreLog().error("{}: setting '{}' is {}, expected {}; ignored", origin, name,
+        CoreLog().error("{}:{}: setting '{}' is {}, expected {}; ignored", file_name_, line, name,
                         NodeKind(node), TypeName(info->type));
       } else {
         Unknown(line, name);
       }
       return;
     }
-    if (Set(name, *text, Source::kConfigFile, origin) == SetResult::kUnknown) Unknown(line, name);
+    Apply(name, *text, line);
+  }
+  // A value for a setting from line `line`.
+  void Apply(std::string_view name, std::string_view text, uint32_t line) {
+    // "file:line", made in a kept buffer: a file may hold millions of lines.
+    origin_.assign(file_name_).push_back(':');
+    char digits[16];
+    origin_.append(digits, std::to_chars(digits, digits + sizeof digits, line).ptr);
+    if (Set(name, text, Source::kConfigFile, origin_) == SetResult::kUnknown) Unknown(line, name);
   }
 
   // After the whole file: the count of unknown settings past the ones named.
@@ -383,6 +392,16 @@ class ConfigReader {
       size_t first = line.find_first_not_of(" \t");
       if (first == std::string_view::npos || line[first] == '#') continue;
       std::string_view body = line.substr(first);
+      // Most lines are of the simplest forms, read without the parser.
+      if (toml_text::SimpleLine simple = toml_text::ReadSimpleLine(body);
+          simple.kind == toml_text::SimpleLine::Kind::kHeader) {
+        top = simple.key;
+        continue;
+      } else if (simple.kind != toml_text::SimpleLine::Kind::kNone) {
+        if (top == kLogLevelsTable && !IsRegistered(simple.key)) continue;
+        Apply(simple.key, simple.text, number);
+        continue;
+      }
       if (toml_text::ParserRefusal refused = CheckBeforeParser(body); refused.line != 0) {
         BadLine(number, refused.why, body);
         continue;
@@ -428,7 +447,7 @@ class ConfigReader {
     last_unknown_ = line;
   }
 
-  std::string file_name_;
+  std::string file_name_, origin_;
   uint32_t bad_lines_ = 0, first_unlisted_ = 0, last_bad_ = 0;
   uint32_t unknown_ = 0, first_unnamed_unknown_ = 0, last_unknown_ = 0;
 };
@@ -572,6 +591,12 @@ bool LoadConfig(const std::filesystem::path& path) {
   }
   const std::string file_name = path.filename().string();
   ConfigReader reader(file_name);
+  // A file of the simplest lines reads the same line by line as whole, and much faster.
+  if (toml_text::AllSimpleLines(content)) {
+    reader.ReadLines(content);
+    reader.Finish();
+    return true;
+  }
   if (toml_text::ParserRefusal refused = CheckBeforeParser(content); refused.line != 0) {
     CoreLog().error("{}:{}: {}; reading the file line by line", file_name, refused.line,
                     refused.why);

@@ -490,6 +490,73 @@ TEST_F(CvarTest, ManyUnknownSettingsAreNamedUpToABoundCountedAndKeptWithinBounds
   EXPECT_EQ(cvar::Query<int32_t>(long_name), 0);
 }
 
+// The lines read without the parser, and lines like them that go to the parser.
+TEST(TomlSimpleLines, OnlyTheSimplestFormsAreReadWithoutTheParser) {
+  using Kind = rex::toml_text::SimpleLine::Kind;
+  struct Case {
+    const char* body;
+    Kind kind;
+    const char* key;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"a=1", Kind::kInteger, "a", "1"},
+      {"fps_cap = -12\t ", Kind::kInteger, "fps_cap", "-12"},
+      {"a = 0", Kind::kInteger, "a", "0"},
+      {"a = 123456789012345678", Kind::kInteger, "a", "123456789012345678"},
+      {"a = true", Kind::kBoolean, "a", "true"},
+      {"a-b_C = 'x # y'", Kind::kString, "a-b_C", "x # y"},
+      {"a = \"say 'hi'\"", Kind::kString, "a", "say 'hi'"},
+      {"a = ''", Kind::kString, "a", ""},
+      {"[Display]", Kind::kHeader, "Display", ""},
+      {"a = 01", Kind::kNone, "", ""},
+      {"a = -0", Kind::kNone, "", ""},
+      {"a = +1", Kind::kNone, "", ""},
+      {"a = 1234567890123456789", Kind::kNone, "", ""},
+      {"a = 1_000", Kind::kNone, "", ""},
+      {"a = 1.5", Kind::kNone, "", ""},
+      {"a = 1 # note", Kind::kNone, "", ""},
+      {"a = \"tab\\t\"", Kind::kNone, "", ""},
+      {"a = \"\xC3\xA9\"", Kind::kNone, "", ""},
+      {"a = 'open", Kind::kNone, "", ""},
+      {"a = True", Kind::kNone, "", ""},
+      {"a.b = 1", Kind::kNone, "", ""},
+      {"\"a\" = 1", Kind::kNone, "", ""},
+      {"a =", Kind::kNone, "", ""},
+      {"[ Display ]", Kind::kNone, "", ""},
+      {"[a.b]", Kind::kNone, "", ""},
+      {"[[a]]", Kind::kNone, "", ""},
+  };
+  for (const Case& c : cases) {
+    const rex::toml_text::SimpleLine line = rex::toml_text::ReadSimpleLine(c.body);
+    EXPECT_EQ(line.kind, c.kind) << c.body;
+    if (c.kind == Kind::kNone) continue;
+    EXPECT_EQ(line.key, c.key) << c.body;
+    if (c.kind != Kind::kHeader) {
+      EXPECT_EQ(line.text, c.text) << c.body;
+    }
+  }
+  EXPECT_TRUE(rex::toml_text::AllSimpleLines("\xEF\xBB\xBF# note\r\n\n  a = 1\r\n[t]\nb = 'x'"));
+  EXPECT_FALSE(rex::toml_text::AllSimpleLines("a = 1\nb = [1]\n"));
+}
+
+// A file of simple lines read without the parser sets what the parser's reading sets, a key given
+// twice (which makes the file no TOML document) the last time it is given.
+TEST_F(CvarTest, AFileOfSimpleLinesLoadsAsTheParserReadsIt) {
+  ASSERT_TRUE(
+      Load("test_int = 5\n[Display]\ntest_text = 'from the table'\ntest_bool = true\n"
+           "[log_levels]\ncore = \"debug\"\ntest_wide = -7\ntest_int = 6\n"));
+  EXPECT_EQ(cvar::Query<int32_t>("test_int"), 6);
+  EXPECT_EQ(cvar::Query<std::string>("test_text"), "from the table");
+  EXPECT_TRUE(cvar::Query<bool>("test_bool"));
+  EXPECT_EQ(cvar::Query<int64_t>("test_wide"), -7);
+  EXPECT_EQ(logs_.Count("unknown setting"), 0u);  // "core" is a log category, not a setting
+  rex::CategoryLevels levels = rex::ParseCategoryLevelsFromConfig(dir_ / "quillfang.toml");
+  ASSERT_EQ(levels.count("core"), 1u);
+  EXPECT_EQ(levels.at("core"), spdlog::level::debug);
+  EXPECT_EQ(levels.size(), 1u);
+}
+
 TEST_F(CvarTest, UnreadableFileIsAnErrorNotACrash) {
   EXPECT_FALSE(cvar::LoadConfig(dir_ / "missing.toml"));
   EXPECT_TRUE(logs_.Contains("cannot read configuration file"));
