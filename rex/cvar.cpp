@@ -376,7 +376,7 @@ class ConfigReader {
     }
   }
 
-  // For a file that is not valid TOML as a whole: each line on its own.
+  // Each line on its own: for a file that is not valid TOML as a whole, or one of simple lines only.
   void ReadLines(std::string_view content) {
     std::string top;
     uint32_t number = 0;
