@@ -376,7 +376,7 @@ class ConfigReader {
     }
   }
 
-  // Each line on its own: for a file that is not valid TOML as a whole, or one of simple lines only.
+  // Each line on its own: for a file that is not TOML as a whole, or one of simple lines only.
   void ReadLines(std::string_view content) {
     std::string top;
     uint32_t number = 0;
