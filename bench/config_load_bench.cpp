@@ -1,6 +1,7 @@
 // Start-up cost of the configuration file: a file of 1,000,000 lines that are not settings (each
-// is named until a bound, then counted), read as the program reads it at start-up (the settings,
-// then the log levels). Also the cost of one C++ exception in a program linked as the real one
+// is named until a bound, then counted), and one of 4,194,288 lines "k=1" (16 MiB less 64 bytes,
+// all one setting no flag has), read as the program reads it at start-up (the settings, then the
+// log levels). Also the cost of one C++ exception in a program linked as the real one
 // (libunwind, which carries an unwinder of its own, is linked for the crash report).
 #include <unistd.h>
 
@@ -38,6 +39,26 @@ void BM_StartUpConfigOfAMillionBadLines(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_StartUpConfigOfAMillionBadLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_StartUpConfigOfFourMillionUnknownSettings(benchmark::State& state) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("qf_config_flood_" + std::to_string(::getpid()) + ".toml");
+  {
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < 4'194'288; ++i) out << "k=1\n";
+  }
+  rex::CoreLog().set_level(spdlog::level::off);
+  for (auto _ : state) {
+    rex::cvar::LoadConfig(path);
+    benchmark::DoNotOptimize(rex::ParseCategoryLevelsFromConfig(path));
+  }
+  rex::CoreLog().set_level(spdlog::level::info);
+  rex::cvar::ResetForTesting();
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_StartUpConfigOfFourMillionUnknownSettings)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 __attribute__((noinline)) void Throw() {
   throw std::runtime_error("x");

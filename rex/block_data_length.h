@@ -1,8 +1,8 @@
 // The data length of a guest heap block: the bytes of a block that hold its data, for a block
 // filled with less than it holds (a file read into a block of whole sectors), so that readers of
 // the data stop where it ends. The length lives and dies with the block. Only blocks of the
-// first-fit range keep one (larger than GuestHeap::kLargestSmallBlock); for any other block the
-// data length is its size. Thread-safe.
+// first-fit range keep one, whatever their size; a small cell (GuestHeap::InSmallCell) never holds
+// a loaded file, and its data length is its size. Thread-safe.
 #pragma once
 
 #include <cstdint>

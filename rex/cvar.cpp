@@ -129,6 +129,16 @@ std::string ValueText(const Value& v) {
       v);
 }
 
+// A text as it can go into the log: bounded, control characters shown as '?'.
+std::string Shorten(std::string_view s) {
+  std::string out(s.substr(0, 80));
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  if (s.size() > 80) out.replace(77, 3, "...");
+  return out;
+}
+
 std::optional<double> ParseDoubleText(std::string_view text) {
   double d = 0;
   auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
@@ -148,7 +158,7 @@ std::optional<Value> ParseForFlag(const FlagInfo& info, std::string_view text, s
       // (or "on", "True", nothing at all) is not taken to mean false.
       if (ParseBoolText(text)) return Value(true);
       if (text == "0" || text == "no" || text == "false") return Value(false);
-      why = fmt::format("'{}' is not {}", text, TypeName(info.type));
+      why = fmt::format("'{}' is not {}", Shorten(text), TypeName(info.type));
       return std::nullopt;
     }
     case FlagType::kInt32:
@@ -158,7 +168,7 @@ std::optional<Value> ParseForFlag(const FlagInfo& info, std::string_view text, s
           text, narrow ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int64_t>::min(),
           narrow ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int64_t>::max());
       if (!v) {
-        why = fmt::format("'{}' is not {}", text, TypeName(info.type));
+        why = fmt::format("'{}' is not {}", Shorten(text), TypeName(info.type));
         return std::nullopt;
       }
       int64_t x = *v;
@@ -173,7 +183,7 @@ std::optional<Value> ParseForFlag(const FlagInfo& info, std::string_view text, s
     case FlagType::kDouble: {
       auto v = ParseDoubleText(text);
       if (!v) {
-        why = fmt::format("'{}' is not {}", text, TypeName(info.type));
+        why = fmt::format("'{}' is not {}", Shorten(text), TypeName(info.type));
         return std::nullopt;
       }
       double x = *v;
@@ -205,8 +215,18 @@ void RunCallbacks(std::string_view name, const std::string& value) {
 
 enum class SetResult { kChanged, kUnchanged, kOutranked, kUnknown, kRejected };
 
+// Values for names no flag has are kept for a flag registered later: at most this many names, each
+// at most this long (no flag has a longer name). A settings file of unknown names fills no more.
+constexpr size_t kMaxPendingNames = 1024;
+constexpr size_t kMaxPendingNameLength = 128;
+
+void WarnUnknown(std::string_view origin, std::string_view name) {
+  CoreLog().warn("{}: unknown setting '{}' ignored", origin, Shorten(name));
+}
+
 // Applies `text` from `source`. `origin` names where it came from for log lines ("command line",
-// "quillfang.toml:12").
+// "quillfang.toml:12"). A name no flag has is kept pending (within the bounds above) and left to
+// the caller to report.
 SetResult Set(std::string_view name, std::string_view text, Source source,
               std::string_view origin) {
   Store& s = store();
@@ -216,14 +236,17 @@ SetResult Set(std::string_view name, std::string_view text, Source source,
     std::unique_lock lock(s.mutex);
     auto it = s.flags.find(name);
     if (it == s.flags.end()) {
-      if (source != Source::kRuntime) {
-        auto [p, fresh] = s.pending.try_emplace(std::string(name));
-        if (fresh || Rank(source) >= Rank(p->second.source)) {
-          p->second = Pending{std::string(text), source, std::string(origin)};
+      if (source != Source::kRuntime && name.size() <= kMaxPendingNameLength) {
+        auto p = s.pending.find(name);
+        if (p == s.pending.end() && s.pending.size() < kMaxPendingNames) {
+          s.pending.emplace(std::string(name),
+                            Pending{std::string(text), source, std::string(origin)});
+        } else if (p != s.pending.end() && Rank(source) >= Rank(p->second.source)) {
+          p->second.text.assign(text);  // in place: a file may give one name millions of times
+          p->second.source = source;
+          p->second.origin.assign(origin);
         }
       }
-      lock.unlock();
-      CoreLog().warn("{}: unknown setting '{}' ignored", origin, name);
       return SetResult::kUnknown;
     }
     Flag& f = it->second;
@@ -259,6 +282,8 @@ constexpr std::string_view kLogLevelsTable = "log_levels";
 using toml_text::CheckBeforeParser;
 // Lines not understood that are named one by one; the rest are counted.
 constexpr uint32_t kMaxBadLinesLogged = 100;
+// The same for settings no flag has.
+constexpr uint32_t kMaxUnknownLogged = 100;
 
 bool IsRegistered(std::string_view name) {
   Store& s = store();
@@ -323,21 +348,36 @@ class ConfigReader {
     // Log categories share the file; a registered setting written into that table (an
     // appended line lands in the last table of the file) still counts as the setting.
     if (top == kLogLevelsTable && !IsRegistered(name)) return;
-    std::string origin = fmt::format("{}:{}", file_name_, line);
     auto text = ScalarText(node);
     if (!text) {
       if (const FlagInfo* info = GetFlagInfo(name)) {
-        CoreLog().error("{}: setting '{}' is {}, expected {}; ignored", origin, name,
+        CoreLog().error("{}:{}: setting '{}' is {}, expected {}; ignored", file_name_, line, name,
                         NodeKind(node), TypeName(info->type));
       } else {
-        CoreLog().warn("{}: unknown setting '{}' ignored", origin, name);
+        Unknown(line, name);
       }
       return;
     }
-    Set(name, *text, Source::kConfigFile, origin);
+    Apply(name, *text, line);
+  }
+  // A value for a setting from line `line`.
+  void Apply(std::string_view name, std::string_view text, uint32_t line) {
+    // "file:line", made in a kept buffer: a file may hold millions of lines.
+    origin_.assign(file_name_).push_back(':');
+    char digits[16];
+    origin_.append(digits, std::to_chars(digits, digits + sizeof digits, line).ptr);
+    if (Set(name, text, Source::kConfigFile, origin_) == SetResult::kUnknown) Unknown(line, name);
   }
 
-  // For a file that is not valid TOML as a whole: each line on its own.
+  // After the whole file: the count of unknown settings past the ones named.
+  void Finish() {
+    if (unknown_ > kMaxUnknownLogged) {
+      CoreLog().warn("{}: {} more unknown settings were ignored (lines {} to {})", file_name_,
+                     unknown_ - kMaxUnknownLogged, first_unnamed_unknown_, last_unknown_);
+    }
+  }
+
+  // Each line on its own: for a file that is not TOML as a whole, or one of simple lines only.
   void ReadLines(std::string_view content) {
     std::string top;
     uint32_t number = 0;
@@ -353,6 +393,16 @@ class ConfigReader {
       size_t first = line.find_first_not_of(" \t");
       if (first == std::string_view::npos || line[first] == '#') continue;
       std::string_view body = line.substr(first);
+      // Most lines are of the simplest forms, read without the parser.
+      if (toml_text::SimpleLine simple = toml_text::ReadSimpleLine(body);
+          simple.kind == toml_text::SimpleLine::Kind::kHeader) {
+        top = simple.key;
+        continue;
+      } else if (simple.kind != toml_text::SimpleLine::Kind::kNone) {
+        if (top == kLogLevelsTable && !IsRegistered(simple.key)) continue;
+        Apply(simple.key, simple.text, number);
+        continue;
+      }
       if (toml_text::ParserRefusal refused = CheckBeforeParser(body); refused.line != 0) {
         BadLine(number, refused.why, body);
         continue;
@@ -378,16 +428,6 @@ class ConfigReader {
   }
 
  private:
-  // A line as it can go into the log: bounded, control characters shown as '?'.
-  static std::string Shorten(std::string_view s) {
-    std::string out(s.substr(0, 80));
-    for (char& c : out) {
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    }
-    if (s.size() > 80) out.replace(77, 3, "...");
-    return out;
-  }
-
   // Names a line that is ignored, up to kMaxBadLinesLogged of them; the rest are counted.
   void BadLine(uint32_t number, std::string_view why, std::string_view body) {
     if (++bad_lines_ <= kMaxBadLinesLogged) {
@@ -398,8 +438,19 @@ class ConfigReader {
     last_bad_ = number;
   }
 
-  std::string file_name_;
+  // Names a setting no flag has, up to kMaxUnknownLogged of them; the rest are counted.
+  void Unknown(uint32_t line, std::string_view name) {
+    if (++unknown_ <= kMaxUnknownLogged) {
+      WarnUnknown(fmt::format("{}:{}", file_name_, line), name);
+    } else if (unknown_ == kMaxUnknownLogged + 1) {
+      first_unnamed_unknown_ = line;
+    }
+    last_unknown_ = line;
+  }
+
+  std::string file_name_, origin_;
   uint32_t bad_lines_ = 0, first_unlisted_ = 0, last_bad_ = 0;
+  uint32_t unknown_ = 0, first_unnamed_unknown_ = 0, last_unknown_ = 0;
 };
 
 }  // namespace
@@ -481,6 +532,7 @@ std::vector<std::string> Init(int argc, const char* const* argv) {
     SetResult result = Set(name, eq == std::string_view::npos ? "true" : arg.substr(eq + 1),
                            Source::kCommandLine, "command line");
     if (result == SetResult::kUnknown) {
+      WarnUnknown("command line", name);
       NoteIgnored(given, "no setting has that name", name);
     } else if (result == SetResult::kRejected) {
       NoteIgnored(given, "not a value that setting takes (the log says why)", {});
@@ -499,8 +551,10 @@ void ApplyEnvironment() {
     std::string name(entry.substr(kPrefix.size(), eq - kPrefix.size()));
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
-    Set(name, entry.substr(eq + 1), Source::kEnvironment,
-        fmt::format("environment {}", entry.substr(0, eq)));
+    const std::string origin = fmt::format("environment {}", Shorten(entry.substr(0, eq)));
+    if (Set(name, entry.substr(eq + 1), Source::kEnvironment, origin) == SetResult::kUnknown) {
+      WarnUnknown(origin, name);
+    }
   }
 }
 
@@ -538,10 +592,17 @@ bool LoadConfig(const std::filesystem::path& path) {
   }
   const std::string file_name = path.filename().string();
   ConfigReader reader(file_name);
+  // A file of the simplest lines reads the same line by line as whole, and much faster.
+  if (toml_text::AllSimpleLines(content)) {
+    reader.ReadLines(content);
+    reader.Finish();
+    return true;
+  }
   if (toml_text::ParserRefusal refused = CheckBeforeParser(content); refused.line != 0) {
     CoreLog().error("{}:{}: {}; reading the file line by line", file_name, refused.line,
                     refused.why);
     reader.ReadLines(content);
+    reader.Finish();
     return true;
   }
   toml::parse_result root = toml::parse(content, path.string());
@@ -549,9 +610,11 @@ bool LoadConfig(const std::filesystem::path& path) {
     CoreLog().error("{}:{}: {}; reading the file line by line", file_name,
                     root.error().source().begin.line, root.error().description());
     reader.ReadLines(content);
+    reader.Finish();
     return true;
   }
   reader.Walk(root.table(), "", 1);
+  reader.Finish();
   return true;
 }
 
@@ -758,6 +821,7 @@ std::optional<Source> QuerySource(std::string_view name) {
 
 bool SetFlagByName(std::string_view name, std::string_view value) {
   auto r = Set(name, value, Source::kRuntime, "setting");
+  if (r == SetResult::kUnknown) WarnUnknown("setting", name);
   return r == SetResult::kChanged || r == SetResult::kUnchanged;
 }
 

@@ -641,9 +641,15 @@ uint64_t GuestHeap::bytes_in_use() const {
   return b;
 }
 
+bool GuestHeap::InSmallCell(uint32_t address) const {
+  return SlabAt(address) != nullptr;
+}
+
+// A block of the first-fit range keeps its length whatever its size (FreeLarge drops it); a small
+// cell keeps none (see InSmallCell).
 void SetBlockDataLength(const GuestHeap& heap, uint32_t address, uint32_t bytes) {
   const uint32_t size = heap.BlockSize(address);
-  if (size <= GuestHeap::kLargestSmallBlock) return;
+  if (size == 0 || heap.InSmallCell(address)) return;
   DataLengths& lengths = TheDataLengths();
   std::lock_guard hold(lengths.mutex);
   lengths.bytes[DataLengths::Key(heap.id(), address)] = std::min(bytes, size);
@@ -651,7 +657,7 @@ void SetBlockDataLength(const GuestHeap& heap, uint32_t address, uint32_t bytes)
 
 uint32_t BlockDataLength(const GuestHeap& heap, uint32_t address) {
   const uint32_t size = heap.BlockSize(address);
-  if (size <= GuestHeap::kLargestSmallBlock) return size;
+  if (size == 0 || heap.InSmallCell(address)) return size;
   DataLengths& lengths = TheDataLengths();
   std::lock_guard hold(lengths.mutex);
   auto it = lengths.bytes.find(DataLengths::Key(heap.id(), address));

@@ -58,6 +58,11 @@ class GuestHeap {
   bool Contains(uint32_t address) const { return address >= begin_ && address < end_; }
   // Blocks larger than this come from the first-fit range, never from the small-block pools.
   static constexpr uint32_t kLargestSmallBlock = 256;
+  // Whether `address` lies in a slab of small cells (live or free). A block aligned to more than
+  // 16 bytes never does, whatever its size: loaders read files into GPU-visible memory, aligned to
+  // pages, so every loaded file lies in a first-fit block, which keeps its data length
+  // (block_data_length.h); a small cell never holds one.
+  bool InSmallCell(uint32_t address) const;
   // Never the same for two heaps of one process, even when one is made where another was.
   uint64_t id() const { return id_; }
   // Changes whenever any heap of the process is made or destroyed, or a block of any heap's

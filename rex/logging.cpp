@@ -205,7 +205,8 @@ CategoryLevels ParseCategoryLevelsFromConfig(const std::filesystem::path& path) 
   if (!cvar::ReadConfigFile(path, content, why)) return out;
   // LoadConfig reports the file's faults; nesting the parser must not recurse into is skipped
   // here, and a file that is not TOML as a whole is read line by line.
-  if (toml_text::ParserTakes(content)) {
+  // A file of the simplest lines reads the same line by line as whole, and much faster.
+  if (!toml_text::AllSimpleLines(content) && toml_text::ParserTakes(content)) {
     toml::parse_result root = toml::parse(content, path.string());
     if (root) {
       if (auto* t = root.table()[kLogLevelsTable].as_table()) {
@@ -229,6 +230,18 @@ CategoryLevels ParseCategoryLevelsFromConfig(const std::filesystem::path& path) 
     std::string_view body = line.substr(first);
     // Outside the table only its header matters.
     if (!inside && body.front() != '[') continue;
+    if (toml_text::SimpleLine simple = toml_text::ReadSimpleLine(body);
+        simple.kind == toml_text::SimpleLine::Kind::kHeader) {
+      inside = simple.key == kLogLevelsTable;
+      continue;
+    } else if (simple.kind == toml_text::SimpleLine::Kind::kString) {
+      ReadCategory(file, simple.key, toml::value<std::string>(std::string(simple.text)), number,
+                   out);
+      continue;
+    } else if (simple.kind != toml_text::SimpleLine::Kind::kNone) {
+      ReadCategory(file, simple.key, toml::value<int64_t>(0), number, out);  // not a level's name
+      continue;
+    }
     toml::parse_result parsed =
         toml_text::ParserTakes(body) ? toml::parse(body) : toml::parse_result{};
     if (!parsed) {

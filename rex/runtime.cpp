@@ -10,6 +10,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "rex/live_guest_threads.h"
@@ -334,10 +335,20 @@ bool Runtime::InitContext(PPCContext& ctx, uint32_t stack_size) {
   std::memset(&ctx, 0, sizeof ctx);
   uint32_t stack = heap_.Alloc(stack_size, 4096);
   if (!stack) return false;
+  uint32_t abandoned = 0;
   {
     std::lock_guard lock(functions_mutex_);
-    auto [it, added] = stacks_.insert_or_assign(reinterpret_cast<uintptr_t>(&ctx), stack);
-    if (added) g_held_stacks.fetch_add(1, std::memory_order_acq_rel);
+    auto [it, added] = stacks_.try_emplace(reinterpret_cast<uintptr_t>(&ctx), stack);
+    if (added) {
+      g_held_stacks.fetch_add(1, std::memory_order_acq_rel);
+    } else {
+      abandoned = std::exchange(it->second, stack);
+    }
+  }
+  // A context set up again starts on the new stack; the one it had is nobody's any more.
+  if (abandoned) {
+    CoreLog().debug("a guest context set up again frees its stack at 0x{:08X}", abandoned);
+    heap_.Free(abandoned);
   }
   // The stack grows down from the top of its block; leave room for the first frame's header.
   ctx.r1.u64 = stack + stack_size - 256;

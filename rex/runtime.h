@@ -157,8 +157,9 @@ class Runtime {
   void RegisterFunction(uint32_t guest, GuestFunction fn);
   GuestFunction LookupFunction(uint32_t guest) const;
 
-  // Gives a fresh context a guest stack, r13 and the initial floating-point control word.
-  // Returns false when no stack could be allocated.
+  // Gives a fresh context a guest stack, r13 and the initial floating-point control word; a
+  // context set up again gets a new stack, and the one it had is freed. Returns false when no
+  // stack could be allocated (a stack it had stays held until FreeContextStack).
   bool InitContext(PPCContext& ctx, uint32_t stack_size = kDefaultGuestStackSize);
   void FreeContextStack(const PPCContext& ctx);
   // Shared with every guest thread made on this runtime (see GuestThreadExits).

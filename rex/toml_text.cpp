@@ -221,6 +221,85 @@ ParserRefusal CheckBeforeParser(std::string_view text) {
   return {};
 }
 
+namespace {
+
+bool IsBareKeyChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '-';
+}
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+// The bare key at the start of `s` (empty when there is none).
+std::string_view BareKey(std::string_view s) {
+  size_t n = 0;
+  while (n < s.size() && IsBareKeyChar(s[n])) ++n;
+  return s.substr(0, n);
+}
+bool OnlyBlanks(std::string_view s) {
+  for (char c : s) {
+    if (!IsBlank(c)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+SimpleLine ReadSimpleLine(std::string_view body) {
+  using Kind = SimpleLine::Kind;
+  SimpleLine line;
+  if (!body.empty() && body.front() == '[') {
+    std::string_view name = BareKey(body.substr(1));
+    if (name.empty() || body.size() < name.size() + 2 || body[name.size() + 1] != ']' ||
+        !OnlyBlanks(body.substr(name.size() + 2))) {
+      return line;
+    }
+    return {Kind::kHeader, name, {}};
+  }
+  std::string_view key = BareKey(body);
+  if (key.empty()) return line;
+  size_t at = key.size();
+  while (at < body.size() && IsBlank(body[at])) ++at;
+  if (at == body.size() || body[at] != '=') return line;
+  ++at;
+  while (at < body.size() && IsBlank(body[at])) ++at;
+  std::string_view value = body.substr(at);
+  size_t end = value.size();
+  while (end > 0 && IsBlank(value[end - 1])) --end;
+  value = value.substr(0, end);
+  if (value.empty()) return line;
+  if (value == "true" || value == "false") return {Kind::kBoolean, key, value};
+  if (value.front() == '"' || value.front() == '\'') {
+    const char quote = value.front();
+    if (value.size() < 2 || value.back() != quote) return line;
+    std::string_view inner = value.substr(1, value.size() - 2);
+    for (char c : inner) {
+      if (c < 0x20 || c > 0x7E || c == quote || (quote == '"' && c == '\\')) return line;
+    }
+    return {Kind::kString, key, inner};
+  }
+  std::string_view digits = value.substr(value.front() == '-' ? 1 : 0);
+  if (digits.empty() || digits.size() > 18 || (digits.front() == '0' && value != "0")) return line;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return line;
+  }
+  return {Kind::kInteger, key, value};
+}
+
+bool AllSimpleLines(std::string_view text) {
+  for (size_t pos = 0, number = 1; pos <= text.size(); ++number) {
+    size_t end = std::min(text.find('\n', pos), text.size());
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (number == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+    size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos || line[first] == '#') continue;
+    if (ReadSimpleLine(line.substr(first)).kind == SimpleLine::Kind::kNone) return false;
+  }
+  return true;
+}
+
 bool ReadAsOneDocument(std::string_view text) {
   return ParserTakes(text) && static_cast<bool>(toml::parse(text));
 }

@@ -54,6 +54,24 @@ inline bool ParserTakes(std::string_view text) {
   return CheckBeforeParser(text).line == 0;
 }
 
+// A line of the simplest forms, read without the parser: a table header of a bare name ("[a_b]"),
+// or a bare key given a decimal integer ("0", or at most 18 digits without a leading zero, after
+// an optional '-'), true or false, or a one-line string of printable ASCII without escapes
+// ("'...'" or "\"...\""); blanks may follow, nothing else. `text` is the value as the parser's
+// value prints (the string without its quotes). Settings files are mostly such lines, and the
+// parser costs a microsecond a line: a file of millions of them is read without it.
+struct SimpleLine {
+  enum class Kind { kNone, kHeader, kBoolean, kInteger, kString } kind = Kind::kNone;
+  std::string_view key;   // the header's name, or the key
+  std::string_view text;  // the value
+};
+// `body` is a line without its leading blanks and line end.
+SimpleLine ReadSimpleLine(std::string_view body);
+// Whether each line of `text` is blank, a comment or a simple line. Such a text read line by line
+// gives what it gives read as one document: each key is set in the order of its lines (a key given
+// twice, which no document holds, is set twice, the last one standing).
+bool AllSimpleLines(std::string_view text);
+
 // Whether the runtime reads `text` as one TOML document; if not, it reads it line by line, each
 // line on its own. What rewrites the file must see its lines as the runtime will.
 bool ReadAsOneDocument(std::string_view text);

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the seeds of the stage_files, display_blocks and sprite_data fuzz targets, of the
 front-end scenes' files (choice_pictures, setup_layout, selection_container, extras_archives,
-presentation_images) and of leaderboard_results (their input layouts are described at the top of
-each target). Run from the repository root; the seeds are kept in the repository, so this is only
+presentation_images), of leaderboard_results, font_file and save_panel (their input layouts are
+described at the top of each target). Run from the repository root; the seeds are kept in the repository, so this is only
 needed when a layout changes."""
 import os
 import struct
@@ -243,3 +243,81 @@ board = results([(0xA, 0, b"unranked"), (0xB, 7, b"SixteenCharsLong"), (0xC, 2, 
 write("leaderboard_results", "three_rows", b"\x00" + board)
 write("leaderboard_results", "three_rows_tidied", b"\x01" + board)
 write("leaderboard_results", "rows_cut_short", b"\x00" + board[:80])
+
+# --- font_file: a count byte, that many 16-bit codes (the text), then the packed font file -------
+def glyph_data(highest=127, count=4):
+    """Version 5 glyph data: four metrics, highest code, a map giving glyph (code % count), the
+    count and the glyph records (texel rectangle, left offset, width)."""
+    out = be32(5) + struct.pack(">4f", 24.0, 20.0, 0.0, 30.0) + be16(highest)
+    out += be16(*[c % count for c in range(highest + 1)]) + be32(count)
+    for i in range(count):
+        out += be16(16 * i, 0, 16 * i + 12, 24, 1, 12 + i, 0, 0xF000)
+    return out
+
+
+def bundle(resources, data=bytes(8)):
+    """An XPR2 image of (type, name, header bytes[, pad]) resources, each header on a word after
+    the entry table (and `pad` bytes past it), the names after them, then the data block."""
+    resources = [r if len(r) == 4 else r + (0,) for r in resources]
+    table = 4 + 16 * len(resources)
+    body, placed = b"", []
+    for kind, name, header, pad in resources:
+        while (table + len(body)) % 4:
+            body += b"\x00"
+        body += bytes(pad)
+        placed.append(table + len(body))
+        body += header
+    names, name_at = b"", []
+    for kind, name, header, pad in resources:
+        name_at.append(table + len(body) + len(names))
+        names += name + b"\x00"
+    block = be32(len(resources))
+    for (kind, name, header, pad), at, n in zip(resources, placed, name_at):
+        block += struct.pack(">4sIII", kind, at, len(header), n)
+    block += body + names
+    return b"XPR2" + be32(len(block), len(data)) + block + data
+
+
+def fonts(glyph_pad=0):
+    out = []
+    for i in range(5):
+        out.append((b"TX2D", b"tex%d" % i, bytes(52)))
+        out.append((b"USER", b"glyphs%d" % i, glyph_data(127 - 20 * i), glyph_pad))
+    return bundle(out)
+
+
+text = be16(*[ord(c) for c in "Quill\nfang"])
+write("font_file", "five_fonts", bytes([10]) + text + blob(fonts()))
+# Glyph data one byte past a word: its header is copied out, its records found from there.
+write("font_file", "glyph_data_off_a_word", bytes([10]) + text + blob(fonts(glyph_pad=1)))
+# Font 0's texture named by a resource of another type in the header block's last bytes.
+odd = [(b"TX2D", b"tex%d" % i, bytes(52)) for i in range(1, 5)]
+odd += [(b"USER", b"glyphs%d" % i, glyph_data()) for i in range(5)] + [(b"USER", b"tex0", bytes(4))]
+write("font_file", "texture_that_is_not_a_texture", bytes([10]) + text + blob(bundle(odd)))
+# Packed files shorter than the blob's 8-byte header, and an empty one.
+write("font_file", "empty_file", bytes([0]))
+write("font_file", "shorter_than_the_header", bytes([0]) + be32(100)[:3] + b"\x01")
+write("font_file", "stream_past_the_file", bytes([0]) + be32(64, 4000) + b"\x04abcd")
+
+# --- save_panel: a mode byte, for a file from a sound save its length and patch offset, an answer
+# count byte and the answers, then the file's bytes --------------------------------------------
+SAVE = 51676
+
+
+def panel(mode, length=0, patch=0, answers=b"", rest=b""):
+    out = bytes([mode])
+    if mode & 4:
+        out += be32(length) + be16(patch)
+    return out + bytes([len(answers)]) + answers + rest
+
+
+write("save_panel", "whole_save_load_mode", panel(7, SAVE))
+write("save_panel", "whole_save_overwrite_confirmed", panel(6, SAVE, answers=b"\x00"))
+for size in (1, 100, SAVE - 10):
+    for mode in (6, 7):
+        write("save_panel", "cut_to_%d_%s" % (size, "load" if mode & 1 else "check"),
+              panel(mode, size, answers=b"\x00\x01"))
+write("save_panel", "one_byte_more_than_a_save", panel(7, SAVE + 1, answers=b"\x00"))
+write("save_panel", "damaged_checksum", panel(7, SAVE, 200, b"\x00\x00", b"\xff\xff"))
+write("save_panel", "raw_short_file", panel(1, rest=b"QFSAVE"))
+write("save_panel", "empty_file", panel(0, answers=b"\x01\x00"))

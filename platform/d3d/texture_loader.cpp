@@ -3,6 +3,7 @@
 #include "platform/d3d/d3d_device.h"
 #include "platform/d3d/graphics_support.h"
 #include "platform/guest_string.h"
+#include "rex/block_data_length.h"
 #include "rex/logging.h"
 #include "rex/runtime.h"
 
@@ -35,7 +36,8 @@ int32_t TextureLoader_CreateTextureFromImage(Guest g, GuestAddr device, GuestAdd
                                              GuestAddr out_texture) {
   if (!image) return Refuse("no file", image);
   uint64_t limit = image_size;
-  if (!limit) limit = rex::Runtime::current()->heap().BlockSize(image);
+  // Given no size, the file is bounded by its block's kept length (the file's, not the sectors').
+  if (!limit) limit = rex::BlockDataLength(rex::Runtime::current()->heap(), image);
   bool bounded = limit != 0;
   if (bounded && limit < kDdsHeaderEnd) return Refuse("shorter than its header", image);
   if (Le32(g, image) != kDdsMagic || Le32(g, image + 4) != 124) {

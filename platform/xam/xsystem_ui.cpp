@@ -1,5 +1,6 @@
 #include "platform/xam/xsystem_ui.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -130,9 +131,10 @@ uint32_t XamShowKeyboardUI(Guest g, uint32_t user, uint32_t flags, GuestAddr def
                            GuestAddr title, GuestAddr description, GuestAddr buffer,
                            uint32_t length, GuestAddr overlapped) {
   if ((length > 0 && buffer == 0) || overlapped == 0) return rex::kErrorInvalidParameter;
+  // The default text may be a field of the caller's record of `length` units: read no further.
   KeyboardRequest request{user,
                           flags,
-                          ReadGuestWideText(g, default_text),
+                          ReadGuestWideText(g, default_text, std::min(length, kMaxSystemUiText)),
                           ReadGuestWideText(g, title),
                           ReadGuestWideText(g, description),
                           length};

@@ -113,6 +113,13 @@ bool ReXApp::SetupEnvironment() {
   // A configuration file that cannot even be looked at (a folder without permission, a broken
   // file system) is a start-up error the user can fix, not a reason to crash.
   PathProbe config_probe = ProbePath(config_path);
+  if (config_probe.error == std::errc::too_many_symbolic_link_levels) {
+    // A link that leads back to itself is a file that cannot be read, as one without permission
+    // is: reported, and the start goes on without it.
+    CoreLog().error("cannot read configuration file {}: {}; it is skipped", config_path.string(),
+                    config_probe.error.message());
+    config_probe = {};
+  }
   if (config_probe.error) {
     ReportStartupError(fmt::format("Cannot read the configuration file {}: {}",
                                    config_path.string(), config_probe.error.message()));

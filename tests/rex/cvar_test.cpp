@@ -467,6 +467,107 @@ TEST_F(CvarTest, ManyBadLinesAreNamedUpToABoundAndCounted) {
       "quillfang.toml: 900 more lines not understood were ignored (lines 101 to 1000)"));
 }
 
+// Settings no flag has get the rule of lines not understood: a bounded number named, each name
+// cut and with its control characters (from a quoted key's escapes) shown as '?', then a count. A
+// bounded number of them is kept for flags registered later, none with a name no flag can have.
+TEST_F(CvarTest, ManyUnknownSettingsAreNamedUpToABoundCountedAndKeptWithinBounds) {
+  static const std::string long_name(300, 'n');
+  std::string text = "\"forged\\n[error] line\\u0007\" = 1\n" + long_name + " = 2\n";
+  for (int i = 0; i < 2000; ++i)
+    text += "unknown_" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+  ASSERT_TRUE(Load(text));
+  EXPECT_EQ(logs_.Count("unknown setting '"), 100u);
+  EXPECT_TRUE(logs_.Contains("quillfang.toml:1: unknown setting 'forged?[error] line?' ignored"));
+  EXPECT_TRUE(
+      logs_.Contains("quillfang.toml:2: unknown setting '" + std::string(77, 'n') + "...'"));
+  EXPECT_TRUE(logs_.Contains("quillfang.toml:100: unknown setting 'unknown_97' ignored"));
+  EXPECT_FALSE(logs_.Contains("unknown_98'"));
+  EXPECT_TRUE(logs_.Contains(
+      "quillfang.toml: 1902 more unknown settings were ignored (lines 101 to 2002)"));
+  for (const std::string& line : [&] {
+         std::vector<std::string> texts;
+         for (const LogLine& l : logs_.lines()) texts.push_back(l.text);
+         return texts;
+       }()) {
+    EXPECT_LT(line.size(), 200u);
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+  }
+  // The first 1,024 names are kept (the quoted key and 1,023 more); the long one and the rest not.
+  cvar::FlagRegistrar kept("unknown_1022", 0, "Test", "registered after the file");
+  cvar::FlagRegistrar dropped("unknown_1023", 0, "Test", "registered after the file");
+  cvar::FlagRegistrar too_long(long_name.c_str(), 0, "Test", "a name no setting has");
+  EXPECT_EQ(cvar::Query<int32_t>("unknown_1022"), 1022);
+  EXPECT_EQ(cvar::Query<int32_t>("unknown_1023"), 0);
+  EXPECT_EQ(cvar::Query<int32_t>(long_name), 0);
+}
+
+// The lines read without the parser, and lines like them that go to the parser.
+TEST(TomlSimpleLines, OnlyTheSimplestFormsAreReadWithoutTheParser) {
+  using Kind = rex::toml_text::SimpleLine::Kind;
+  struct Case {
+    const char* body;
+    Kind kind;
+    const char* key;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"a=1", Kind::kInteger, "a", "1"},
+      {"fps_cap = -12\t ", Kind::kInteger, "fps_cap", "-12"},
+      {"a = 0", Kind::kInteger, "a", "0"},
+      {"a = 123456789012345678", Kind::kInteger, "a", "123456789012345678"},
+      {"a = true", Kind::kBoolean, "a", "true"},
+      {"a-b_C = 'x # y'", Kind::kString, "a-b_C", "x # y"},
+      {"a = \"say 'hi'\"", Kind::kString, "a", "say 'hi'"},
+      {"a = ''", Kind::kString, "a", ""},
+      {"[Display]", Kind::kHeader, "Display", ""},
+      {"a = 01", Kind::kNone, "", ""},
+      {"a = -0", Kind::kNone, "", ""},
+      {"a = +1", Kind::kNone, "", ""},
+      {"a = 1234567890123456789", Kind::kNone, "", ""},
+      {"a = 1_000", Kind::kNone, "", ""},
+      {"a = 1.5", Kind::kNone, "", ""},
+      {"a = 1 # note", Kind::kNone, "", ""},
+      {"a = \"tab\\t\"", Kind::kNone, "", ""},
+      {"a = \"\xC3\xA9\"", Kind::kNone, "", ""},
+      {"a = 'open", Kind::kNone, "", ""},
+      {"a = True", Kind::kNone, "", ""},
+      {"a.b = 1", Kind::kNone, "", ""},
+      {"\"a\" = 1", Kind::kNone, "", ""},
+      {"a =", Kind::kNone, "", ""},
+      {"[ Display ]", Kind::kNone, "", ""},
+      {"[a.b]", Kind::kNone, "", ""},
+      {"[[a]]", Kind::kNone, "", ""},
+  };
+  for (const Case& c : cases) {
+    const rex::toml_text::SimpleLine line = rex::toml_text::ReadSimpleLine(c.body);
+    EXPECT_EQ(line.kind, c.kind) << c.body;
+    if (c.kind == Kind::kNone) continue;
+    EXPECT_EQ(line.key, c.key) << c.body;
+    if (c.kind != Kind::kHeader) {
+      EXPECT_EQ(line.text, c.text) << c.body;
+    }
+  }
+  EXPECT_TRUE(rex::toml_text::AllSimpleLines("\xEF\xBB\xBF# note\r\n\n  a = 1\r\n[t]\nb = 'x'"));
+  EXPECT_FALSE(rex::toml_text::AllSimpleLines("a = 1\nb = [1]\n"));
+}
+
+// A file of simple lines read without the parser sets what the parser's reading sets, a key given
+// twice (which makes the file no TOML document) the last time it is given.
+TEST_F(CvarTest, AFileOfSimpleLinesLoadsAsTheParserReadsIt) {
+  ASSERT_TRUE(
+      Load("test_int = 5\n[Display]\ntest_text = 'from the table'\ntest_bool = true\n"
+           "[log_levels]\ncore = \"debug\"\ntest_wide = -7\ntest_int = 6\n"));
+  EXPECT_EQ(cvar::Query<int32_t>("test_int"), 6);
+  EXPECT_EQ(cvar::Query<std::string>("test_text"), "from the table");
+  EXPECT_TRUE(cvar::Query<bool>("test_bool"));
+  EXPECT_EQ(cvar::Query<int64_t>("test_wide"), -7);
+  EXPECT_EQ(logs_.Count("unknown setting"), 0u);  // "core" is a log category, not a setting
+  rex::CategoryLevels levels = rex::ParseCategoryLevelsFromConfig(dir_ / "quillfang.toml");
+  ASSERT_EQ(levels.count("core"), 1u);
+  EXPECT_EQ(levels.at("core"), spdlog::level::debug);
+  EXPECT_EQ(levels.size(), 1u);
+}
+
 TEST_F(CvarTest, UnreadableFileIsAnErrorNotACrash) {
   EXPECT_FALSE(cvar::LoadConfig(dir_ / "missing.toml"));
   EXPECT_TRUE(logs_.Contains("cannot read configuration file"));

@@ -31,8 +31,10 @@ TEST(ContextStacks, AreHeldUntilGivenBackAndOneLeftBehindStaysCounted) {
     rex::PPCContext a{}, b{};
     ASSERT_TRUE(rt.InitContext(a));
     ASSERT_TRUE(rt.InitContext(b));
+    const uint32_t blocks = rt.heap().live_blocks();
     ASSERT_TRUE(rt.InitContext(a));  // a context set up again still holds one stack
     EXPECT_EQ(rex::HeldContextStacks(), before + 2);
+    EXPECT_EQ(rt.heap().live_blocks(), blocks) << "the stack it had is freed, not abandoned";
     rt.FreeContextStack(a);
     rt.FreeContextStack(a);  // nothing more to give back
     EXPECT_EQ(rex::HeldContextStacks(), before + 1);

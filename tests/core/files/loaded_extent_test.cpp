@@ -79,5 +79,27 @@ TEST_F(LoadedExtentTest, AFileKeptInALargerBlockEndsWithTheFile) {
   heap().Free(again);
 }
 
+// Page-aligned memory comes from the first-fit range whatever its size, so a file of 256 bytes or
+// less keeps its length as a larger one does. A small cell keeps none: it is bounded by its size.
+TEST_F(LoadedExtentTest, ASmallFileKeptInAPageAlignedBlockEndsWithTheFile) {
+  GuestAddr file = heap().Alloc(200, 4096);
+  EXPECT_FALSE(heap().InSmallCell(file));
+  KeepLoadedLength(file, 5);
+  EXPECT_EQ(Find(file).size, 5u);
+  Find(file + 5);
+  EXPECT_FALSE(found);
+  heap().Free(file);
+  GuestAddr again = heap().Alloc(200, 4096);
+  ASSERT_EQ(again, file);
+  EXPECT_EQ(Find(again).size, 200u) << "the length went with the freed block";
+  heap().Free(again);
+
+  GuestAddr cell = heap().Alloc(200);
+  ASSERT_TRUE(heap().InSmallCell(cell));
+  KeepLoadedLength(cell, 5);
+  EXPECT_EQ(Find(cell).size, 200u);
+  heap().Free(cell);
+}
+
 }  // namespace
 }  // namespace qf::test

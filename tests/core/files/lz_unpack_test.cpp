@@ -245,5 +245,26 @@ TEST_F(LzUnpackTest, ABlobIsBoundByItsFileNotItsBlockAndMustLieOnAWord) {
   }
 }
 
+// An empty file, or one shorter than the blob's 8-byte header, holds no blob, whether its block is
+// the file's size (a whole-file read) or whole sectors: the header is never taken from the bytes
+// after the file, here a sound blob (as a reused block may hold).
+TEST_F(LzUnpackTest, AFileShorterThanTheHeaderHoldsNoBlob) {
+  const Bytes blob = Blob(4, {0x04, 'a', 'b', 'c', 'd', 0x00});
+  for (uint32_t length = 0; length < kPackedBlobStream; ++length) {
+    for (bool exact : {true, false}) {
+      SCOPED_TRACE(testing::Message() << length << " bytes, exact block " << exact);
+      GuestAddr file = AllocMemoryOfKind(g(), exact ? length : 4096, kMemoryKindGpu);
+      ASSERT_NE(file, 0u);
+      if (!exact) KeepLoadedLength(file, length);
+      for (size_t i = 0; i < blob.size(); ++i) g().set_u8(file + uint32_t(i), blob[i]);
+      logs().Clear();
+      EXPECT_EQ(UnpackToGpuMemory(g(), file), 0u);
+      EXPECT_TRUE(logs().Contains(length == 0 ? "lies in no loaded file; refused"
+                                              : "shorter than its 8-byte header; refused"));
+      FreeMemoryOfKind(g(), file, kMemoryKindGpu);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qf::test

@@ -146,6 +146,15 @@ TEST_F(SystemDialogsTest, KeyboardWritesWithinTheCallersLength) {
   EXPECT_EQ(IsKeyboardDone(g()), 1u);
   EXPECT_EQ(xam::ReadGuestWideText(g(), buffer), u"Quil");
   EXPECT_EQ(g().u16(buffer + 10), 0x4141u);  // past the length: untouched
+
+  // A default text in a field of the caller's length, without a terminator in it, is read no
+  // further than the field.
+  ASSERT_EQ(ShowKeyboardForLanguage(g(), buffer, 5, WideText(u"Defaults past the field"),
+                                    WideText(u"Name"), WideText(u"Enter a name"), 0),
+            1u);
+  EXPECT_EQ(host.keyboard.default_text, u"Defau");
+  host.keyboard_done({true, u""});
+  xam::ReleaseCompletions();
 }
 
 TEST_F(SystemDialogsTest, KeyboardFlagsLengthZeroAndNoWindow) {

@@ -97,9 +97,11 @@ TEST_F(FontTableTest, GlyphLookupClampsCodesAndRefusesIndicesPastTheCount) {
 // A font bundle as the bundle loader leaves it: a header-block copy with entries and names.
 class FontBundleTest : public FontTableTest {
  protected:
-  uint32_t AddEntry(uint32_t offset, uint32_t size, std::string_view name) {
+  static constexpr uint32_t kUserType = 0x55534552, kTextureType = 0x54583244;  // "USER", "TX2D"
+  uint32_t AddEntry(uint32_t offset, uint32_t size, std::string_view name,
+                    uint32_t type = kUserType) {
     uint32_t e = table_ + 16 * count_++;
-    image().Words(e, {0x55534552, offset, size, Narrow(name)});
+    image().Words(e, {type, offset, size, Narrow(name)});
     auto& b = g().ref<Xpr2Bundle>(kFontBundle);
     b.count = count_;
     return e;
@@ -131,7 +133,7 @@ TEST_F(FontBundleTest, FontInitUsesBothResourcesAndRefusesEntriesOutsideTheLoade
   uint32_t size = 0;
   uint32_t src = GlyphData(5, 3, 2, &size);
   for (uint32_t i = 0; i < size; ++i) image().U8(copy_ + 512 + i, rex::LoadU8(base(), src + i));
-  AddEntry(64, 52, "tex");
+  AddEntry(64, 52, "tex", kTextureType);
   AddEntry(512, size, "glyphs");
   AddEntry(4000, 200, "spill");  // runs past the 4096 loaded bytes
   uint32_t r = Record();
@@ -144,6 +146,41 @@ TEST_F(FontBundleTest, FontInitUsesBothResourcesAndRefusesEntriesOutsideTheLoade
   EXPECT_EQ(F(r2).texture.get(), 0u);
   EXPECT_EQ(F(r2).glyphs.get().addr(), 0u);
   EXPECT_TRUE(logs().Contains("lies outside the loaded bundle"));
+}
+
+// The texture's name may give a resource of another type, whose header the bundle never made a
+// texture record (and which may sit in the header block's last bytes): the font has no texture.
+TEST_F(FontBundleTest, FontInitTakesOnlyATextureForTheTexture) {
+  uint32_t size = 0;
+  uint32_t src = GlyphData(5, 3, 2, &size);
+  for (uint32_t i = 0; i < size; ++i) image().U8(copy_ + 512 + i, rex::LoadU8(base(), src + i));
+  AddEntry(4090, 4, "not_tex");
+  AddEntry(512, size, "glyphs");
+  uint32_t r = Record();
+  logs().Clear();
+  FontInit(g(), r, Narrow("not_tex"), Narrow("glyphs"));
+  EXPECT_EQ(F(r).texture.get(), 0u);
+  EXPECT_EQ(F(r).glyphs.get().addr(), copy_ + 512 + 34);  // the glyphs are the font's still
+  EXPECT_TRUE(logs().Contains("\"not_tex\" is a resource of type 0x55534552, not a texture"));
+}
+
+// A bundle places glyph data on any byte: its header is read off a word boundary as well as on
+// one, and the glyph records after it are found and measured from there.
+TEST_F(FontTableTest, GlyphDataOffAWordBoundaryIsReadAsOnOne) {
+  uint32_t size = 0;
+  const uint32_t src = GlyphData(5, 3, 2, &size);
+  for (uint32_t shift : {1u, 2u, 3u}) {
+    SCOPED_TRACE(shift);
+    const uint32_t data = Alloc(size + 4) + shift;
+    for (uint32_t i = 0; i < size; ++i) image().U8(data + i, rex::LoadU8(base(), src + i));
+    uint32_t r = Record();
+    ASSERT_EQ(FontSetup(g(), r, 0, data, size), 0u);
+    EXPECT_EQ(F(r).cellHeight.get(), 24.0f);
+    EXPECT_EQ(F(r).lineSpacing.get(), 30.0f);
+    EXPECT_EQ(F(r).highestCode.get(), 3u);
+    EXPECT_EQ(F(r).glyphCount.get(), 2u);
+    EXPECT_EQ(FontGlyph(g(), r, 1), data + 34 + 16);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/d3d/graphics_support.h"
 #include "platform/d3d/texture_loader.h"
 #include "platform/guest_addresses.h"
+#include "rex/block_data_length.h"
 #include "tests/core/support/draw_fixture.h"
 
 namespace qf::test {
@@ -280,6 +281,21 @@ TEST_F(TextureLoader, RefusesFilesItCannotReadWithoutTouchingTheOutputs) {
   GuestAddr dxt1 = Dds(8, 8, 0x4, 0x31545844, 0, 32);
   EXPECT_EQ(d3d::TextureLoader_CreateTextureFromImage(g(), device(), dxt1, 0, info, out), 0);
   EXPECT_EQ(g().u32(info + 16), d3d::kFormatDxt1);
+}
+
+// Given no size, a file read into a block of whole sectors ends with the file, not the block.
+TEST_F(TextureLoader, AFileGivenNoSizeEndsWithItsKeptLength) {
+  GuestAddr dds = Dds(4, 2, 0x41, 0, 32, 32);
+  GuestAddr block = heap().Alloc(4096, 4096);
+  for (uint32_t i = 0; i < 128 + 32; ++i) g().set_u8(block + i, g().u8(dds + i));
+  GuestAddr info = Alloc(28), out = Alloc(4);
+  for (uint32_t length : {128u + 31, 128u + 32}) {
+    rex::SetBlockDataLength(heap(), block, length);
+    logs().Clear();
+    const int32_t r = d3d::TextureLoader_CreateTextureFromImage(g(), device(), block, 0, info, out);
+    EXPECT_EQ(r == 0, length == 128 + 32) << length;
+    EXPECT_EQ(logs().Contains("texels run past the end of the file"), length != 128 + 32);
+  }
 }
 
 TEST_F(D3DDevice, PresentRunsTheFrameHookWithTheDevice) {

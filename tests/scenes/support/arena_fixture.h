@@ -170,7 +170,7 @@ class ArenaTest : public SlotFighterTest {
       blobs.push_back(LzEncoder::Blob(std::vector<uint8_t>(bytes, uint8_t(kind))));
       size += (uint32_t(blobs.back().size()) + 3) & ~3u;
     }
-    const GuestAddr pack = Alloc(size);
+    const GuestAddr pack = heap().Alloc(size, 4096);  // a loaded pack: a page-aligned block
     uint32_t at = kDirectory;
     for (size_t m = 0; m < files.size(); ++m) {
       const uint8_t kind = files[m].first;

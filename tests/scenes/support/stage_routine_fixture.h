@@ -131,7 +131,8 @@ class StageRoutineTest : public StageTest {
   // after the prefix).
   void PackMember(uint32_t m, const std::string& name) {
     if (!member_pack_) {
-      member_pack_ = Alloc(32 * (kPackMembers + 1) + 64 * kPackMembers);
+      // A loaded pack: a page-aligned block of its own, as the loader reads packs into.
+      member_pack_ = heap().Alloc(32 * (kPackMembers + 1) + 64 * kPackMembers, 4096);
       GuestAddr request = Alloc(sizeof(LoadRequest));
       g().ref<LoadRequest>(request).data = member_pack_;
       Pack().memberPack = request;

@@ -228,13 +228,17 @@ class ProgramTest(unittest.TestCase):
                 self.assertIn("Execution complete", run.log)
                 shutil.rmtree(self.path("logs"), ignore_errors=True)
 
-    def test_unreadable_configuration_file_is_reported_not_crashed(self):
-        # quillfang.toml as a symbolic link loop: looking at it fails with an error other than
-        # "not found", which ends start-up with a message instead of an uncaught exception.
+    def test_a_configuration_file_that_is_a_link_loop_is_reported_and_skipped(self):
+        # quillfang.toml as a symbolic link loop cannot be read, as a file without permission
+        # cannot: the log says so and the start goes on without it.
+        self.write_xex(self.path("assets", "default.xex"))
         os.symlink("quillfang.toml", self.path("quillfang.toml"))
         run = self.run_program()
-        self.expect_failure(run, "Cannot read the configuration file " +
-                            self.path("quillfang.toml"))
+        self.assertEqual(run.code, 0, run.text())
+        self.assertIn("cannot read configuration file %s: Too many levels of symbolic links; "
+                      "it is skipped" % self.path("quillfang.toml"), run.log)
+        self.assertIn("Execution complete", run.log)
+        self.assertEqual(run.boxes, [])
 
     def test_bad_gpu_plugin_names(self):
         for name, why in (("other", "Unknown GPU plugin 'other'"),

@@ -2,145 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "core/flow/dialog_pages.h"
-#include "core/records/global_records.h"
-#include "core/records/save_image.h"
-#include "core/records/settings.h"
-#include "core/storage/content_requests.h"
-#include "core/system/platform_request.h"
-#include "core/system/system_dialogs.h"
-#include "core/system/user_signin.h"
-#include "platform/xam/xcontent.h"
-#include "platform/xam/xnotify.h"
-#include "platform/xam/xsystem_ui.h"
-#include "platform/xam/xuser.h"
-#include "platform/xapi/xoverlapped.h"
-#include "rex/ppc/guest_ptr.h"
-#include "tests/core/support/session_services.h"
-#include "tests/support/temp_dir.h"
-#include "tests/ui/support/menu_fixture.h"
+#include "tests/ui/support/save_panel_fixture.h"
 
 namespace qf::test {
 namespace {
-
-// A host that keeps each message box for the test to answer.
-class QuestionHost : public xam::SystemUiHost {
- public:
-  void ShowMessageBox(xam::MessageBoxRequest request,
-                      std::function<void(xam::MessageBoxAnswer)> done) override {
-    shown.push_back(request.text);
-    buttons = request.buttons;
-    answer = std::move(done);
-  }
-  void ShowKeyboard(xam::KeyboardRequest, std::function<void(xam::KeyboardAnswer)> done) override {
-    done({true, {}});
-  }
-  std::vector<std::u16string> shown;
-  std::vector<std::u16string> buttons;
-  std::function<void(xam::MessageBoxAnswer)> answer;
-};
-
-constexpr uint32_t kA = 0x1000;
-constexpr uint8_t kMarkedSource = 0x5A;  // a Settings value no default has
-constexpr uint32_t kNotFound = 1;        // the storage layer's result: no save file
-
-class SaveDataPanelTest : public SessionServices<MenuTest> {
- protected:
-  using S = SaveDataPanel;
-
-  SaveDataPanelTest() {
-    InstallVoiceBank();
-    xam::ResetCompletions();
-    xam::ResetUsers();
-    xam::ResetNotifications();
-    xam::ResetSystemUi();
-    xam::HoldCompletions(true);
-    xam::ResetContent();
-    xam::SetContentFolder(dir_.path());
-    xam::SetSystemUiHost(&host);
-    PlantMap(4, 4, 3);
-    PlantMap(8, 0, 1);
-    PlantMap(8, 7, 2);
-    PlantMap(8, 2, 1);
-    PlantMap(8, 3, 1);
-    PlantMap(0, 32, 2);
-    image().WideString(kSessionLegendLead, u"|");
-    GuestAddr name = Alloc(16);
-    image().String(name, "QFSAVE");
-    image().U32(kSaveFileNames, name);
-    image().U32(kActivePadWord, 0);
-    SignedIn(true);
-    panel = NewMenu(sizeof(SaveDataPanel));
-    SubStateMenuPanel::ClearFourFlags(g(), panel);
-    BuildDefaultSaveImage(g(), GetSaveImage(g()));
-    LoadSaveImage(g(), GetSaveImage(g()));
-  }
-  ~SaveDataPanelTest() override {
-    xam::SetSystemUiHost(nullptr);
-    xam::ResetSystemUi();
-    xam::ResetContent();
-    xam::ResetCompletions();
-  }
-
-  void SignedIn(bool in) { image().U32(kSignedInMask, in ? 1u : 0u); }
-  // The scene's opening: the modes, the machine back to its start, the widget active.
-  void Open(uint8_t load_mode) {
-    auto& p = g().ref<SubStateMenuPanel>(panel);
-    p.loadMode = load_mode;
-    p.forceDeviceSelection = load_mode ? 0 : 1;
-    SubStateMenuPanel::ResetSubState(g(), panel);
-    Activate();
-  }
-  void Activate() {
-    W(panel).state.current = kWidgetActive;
-    W(panel).state.pending = kWidgetActive;
-    W(panel).inputEnabled = 1;
-  }
-  void Press(uint32_t pressed) {
-    W(panel).input.pad.pressed = pressed;
-    W(panel).input.pad.held = 0;
-  }
-  int16_t State() { return g().ref<SubStateMenuPanel>(panel).subState.current; }
-  // One frame: the panel's update, then the platform's completions.
-  uint32_t Frame() {
-    uint32_t r = S::Update(g(), panel);
-    xam::WaitContentWork();
-    xam::ReleaseCompletions();
-    return r;
-  }
-  void Answer(uint32_t button) {
-    ASSERT_TRUE(host.answer);
-    auto done = std::move(host.answer);
-    host.answer = nullptr;
-    done({button == xam::kNoButton, button});
-    xam::ReleaseCompletions();
-  }
-  uint32_t Request() { return g().u32(kPlatformRequestKind); }
-  // The storage layer ends its request with `result`; a load fills its destination with a
-  // sound image, or junk when `damaged`.
-  void Complete(uint32_t result, bool damaged = false) {
-    if (Request() == kRequestContentLoad && result == 0) {
-      GuestAddr to = g().u32(kLoadDestination);
-      BuildDefaultSaveImage(g(), to);
-      if (damaged) g().set_u8(to + 100, uint8_t(g().u8(to + 100) ^ 0xFF));
-    }
-    image().U32(kPlatformRequestKind, kRequestNone);
-    image().U32(kPlatformResult, result);
-  }
-  // Frames until the machine stands in `state` (at most 20).
-  void RunTo(int16_t state) {
-    for (int i = 0; i < 20 && State() != state; ++i) Frame();
-    ASSERT_EQ(State(), state);
-  }
-
-  TempDir dir_;
-  QuestionHost host;
-  GuestAddr panel = 0;
-};
 
 TEST_F(SaveDataPanelTest, NotSignedInShowsTheNoticeUntilDismissedWithOneSound) {
   SignedIn(false);
@@ -297,6 +166,39 @@ TEST_F(SaveDataPanelTest, DamagedSaveRechecksThenWritesOrAsksAboutTheDevice) {
   Complete(0);
   Frame();
   EXPECT_EQ(State(), S::kWrite);
+}
+
+// A save file cut short (one byte, a hundred, all but its checksums and tag) fills only the start
+// of the buffer it is read into, whose rest still holds a sound image (the defaults in load mode,
+// an earlier read in check-and-write mode): read by the real flows, it is a damaged save in both
+// modes, and the whole file is not.
+TEST_F(SaveDataPanelTest, ACutSaveFileIsADamagedSaveInBothModes) {
+  UseStorageFlows();
+  for (uint8_t load_mode : {0, 1}) {
+    for (size_t size : {size_t(1), size_t(100), sizeof(SaveImage) - 10, sizeof(SaveImage)}) {
+      SCOPED_TRACE(testing::Message()
+                   << "load mode " << int(load_mode) << ", " << size << " bytes");
+      // The buffer holds the save the file is cut from.
+      const GuestAddr probe = rex::AddrOf(panel, &SaveDataPanel::probe);
+      const std::string sound = SoundSave(load_mode ? GetSaveImage(g()) : probe);
+      PutSaveFile(std::string_view(sound).substr(0, size));
+      host.shown.clear();
+      host.answer = nullptr;
+      xam::ResetSystemUi();  // the last case's question is left unanswered
+      Open(load_mode);
+      for (int i = 0; i < 30 && !host.answer && State() != S::kFinish; ++i) StorageFrame();
+      const bool whole = size == sound.size();
+      if (whole && load_mode) {
+        EXPECT_EQ(State(), S::kFinish);
+        EXPECT_TRUE(host.shown.empty());
+        continue;
+      }
+      ASSERT_EQ(host.shown.size(), 1u);
+      EXPECT_EQ(host.shown[0], whole ? Named(8, 7, 0) + Named(8, 7, 1) : Named(8, 3, 0) + u"|");
+      EXPECT_EQ(State(), whole ? S::kOverwriteQuestion : S::kDamagedQuestion);
+      EXPECT_EQ(g().u32(kBytesRead), size);
+    }
+  }
 }
 
 TEST_F(SaveDataPanelTest, RefusedRequestsAreRetriedEveryFrame) {

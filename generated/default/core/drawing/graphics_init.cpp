@@ -15,6 +15,7 @@
 #include "generated/default/core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/d3d/graphics_support.h"
+#include "rex/block_data_length.h"
 #include "rex/logging.h"
 #include "rex/runtime.h"
 
@@ -49,9 +50,10 @@ GuestAddr ProgramOf(Guest g, GuestAddr file, uint32_t size, uint32_t entry) {
 template <class Create>
 void BuildShaderTable(Guest g, GuestAddr entries, GuestAddr table, uint32_t count, GuestAddr cache,
                       Create create) {
-  // The file is a block of the loader's exact size, which bounds every directory read.
+  // The file's kept length (its block's size for a block of the loader's exact size) bounds every
+  // directory read.
   GuestAddr file = g.u32(gfx::kGpuProgramFile);
-  uint32_t size = file ? rex::Runtime::current()->heap().BlockSize(file) : 0;
+  uint32_t size = file ? rex::BlockDataLength(rex::Runtime::current()->heap(), file) : 0;
   GuestAddr device = GetD3DDevice(g);
   for (uint32_t i = 0; i < count; ++i) {
     GuestAddr program = ProgramOf(g, file, size, g.u32(entries + 4 * i));

@@ -74,8 +74,19 @@ bool PackedBlobFits(Guest g, GuestAddr blob) {
     rex::FileLog().error("the packed blob at 0x{:08X} is off a word boundary; refused", blob);
     return false;
   }
+  // Only the image's own data lies outside the heap; a blob in the heap that no loaded file holds
+  // (an empty file's block, a block freed since) has no bytes to read.
   LoadedExtent e;
-  if (!blob || !FindLoadedExtent(blob, e)) return true;
+  if (!FindReadableExtent(blob, e)) {
+    rex::FileLog().error("the packed blob at 0x{:08X} lies in no loaded file; refused", blob);
+    return false;
+  }
+  if (!e.Holds(blob, kPackedBlobStream)) {
+    rex::FileLog().error(
+        "the packed blob at 0x{:08X} is {} bytes, shorter than its {}-byte header; refused", blob,
+        e.After(blob), kPackedBlobStream);
+    return false;
+  }
   const uint64_t bytes = kPackedBlobStream + uint64_t(g.ref<PackedBlob>(blob).packedSize);
   if (e.Holds(blob, bytes)) return true;
   rex::FileLog().error(

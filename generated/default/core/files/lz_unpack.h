@@ -34,8 +34,10 @@ QF_ROUTINE(0x8242A9F0, void, LzUnpack, GuestAddr stream, GuestAddr dst, uint32_t
 // Whether the blob lies on a word boundary (its header is read as words; a directory of a file may
 // point anywhere) and its header and whole stream lie inside the loaded file that holds it (see
 // loaded_extent.h): a packed size read from a file may claim more than the file holds, and the
-// stream would then be read from whatever follows it. A blob in no heap block is taken as it is
-// when it lies on a word. Logs why when not. Main thread only.
+// stream would then be read from whatever follows it. The header is checked against the file
+// before it is read. A blob outside the heap (the image's own data) is taken as it is when it lies
+// on a word; one in the heap that no loaded file holds (an empty file's block) is refused. Logs
+// why when not. Main thread only.
 bool PackedBlobFits(Guest g, GuestAddr blob);
 
 // A new block of GPU memory (kind 1) of the blob's unpacked size rounded up to 4, with the blob

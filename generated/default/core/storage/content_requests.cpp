@@ -166,6 +166,7 @@ uint32_t RequestContentLoad(Guest g, GuestAddr name, GuestAddr destination, uint
   g.set_u32(kFoundIndex, 0xFFFFFFFFu);
   g.set_u32(kLoadDestination, destination);
   g.set_u32(kLoadCapacity, capacity);
+  g.set_u32(kBytesRead, 0);  // until this request reads
   if (name) {
     CopyNarrow(g, kLoadFileName, name, kRequestFileNameSize);
   } else {

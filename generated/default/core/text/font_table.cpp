@@ -1,9 +1,11 @@
 #include "quillfang_pch.h"
 
 #include "core/files/file_loading.h"
+#include "core/files/loaded_extent.h"
 #include "core/files/lz_unpack.h"
 #include "core/files/memory_kinds.h"
 #include "core/files/xpr2_bundle.h"
+#include "core/files/xpr2_format.h"
 #include "core/system/platform_services.h"
 #include "core/text/font_table.h"
 #include "platform/guest_string.h"
@@ -36,12 +38,14 @@ uint32_t FontSetup(Guest g, GuestAddr record, GuestAddr texture, GuestAddr glyph
                    uint32_t glyph_size) {
   auto& f = g.ref<FontRecord>(record);
   f.texture = texture;
-  if (!glyph_data || glyph_size < kMapOffset) {
+  // Every glyph data holds its header and at least one code and the count after it.
+  if (!glyph_data || glyph_size < sizeof(GlyphDataHeader)) {
     rex::FontLog().warn("glyph data missing or too short ({} bytes); font has no glyphs",
                         glyph_size);
     return kFontSetupFailed;
   }
-  const auto& header = g.ref<GlyphDataHeader>(glyph_data);
+  // A bundle places its resources on any byte: the header is copied out, not viewed in place.
+  const auto header = CopyRecord<GlyphDataHeader>(g, glyph_data);
   uint32_t version = header.version;
   if (version != kGlyphDataVersion) {
     rex::FontLog().warn("glyph data version {} is not {}; font has no glyphs", version,
@@ -98,7 +102,13 @@ GuestAddr FontInit(Guest g, GuestAddr record, GuestAddr texture_name, GuestAddr 
   GuestAddr texture = 0, glyphs = 0;
   uint32_t glyph_size = 0;
   if (GuestAddr entry = Xpr2Bundle::FindEntry(g, kFontBundle, texture_name)) {
-    if (inside(entry, false)) {
+    // Only a texture's header was made a texture record when the bundle was opened.
+    if (!xpr2::IsTexture(g.ref<Xpr2Entry>(entry).type)) {
+      rex::FontLog().warn(
+          "\"{}\" is a resource of type 0x{:08X}, not a texture; the font has no "
+          "texture",
+          NameOf(g, texture_name), g.ref<Xpr2Entry>(entry).type.get());
+    } else if (inside(entry, false)) {
       texture = bundle.copy + g.ref<Xpr2Entry>(entry).offset;
     } else {
       rex::FontLog().warn("texture \"{}\" lies outside the loaded bundle", NameOf(g, texture_name));

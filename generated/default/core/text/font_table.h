@@ -47,7 +47,9 @@ inline constexpr uint32_t kGlyphDataVersion = 5;
 inline constexpr uint32_t kFontSetupFailed = 0x80004005;
 
 void LoadFontBundle(Guest g);
-// Clears the record, finds both resources in the font bundle and sets the font up from them.
+// Clears the record, finds both resources in the font bundle and sets the font up from them. The
+// texture is taken only from an entry of the texture type (else the font has none, with a log
+// line); glyph data may lie on any byte.
 GuestAddr FontInit(Guest g, GuestAddr record, GuestAddr texture_name, GuestAddr glyph_name);
 // Sets the record up from a texture and glyph data of `glyph_size` bytes. Glyph data that is not
 // version 5, or whose character map or glyph table would reach past its size, is refused with a log

@@ -68,7 +68,9 @@ float MeasureAdvance(Guest g, const Constants& k, const Font& font, bool fixed, 
   GuestAddr glyph = font.Glyph(g, c);
   if (!glyph) return 0.0f;
   if (fixed) return FloorS(AddS(MulS(c < 128 ? k.n : k.w, sx), k.r));
-  const auto& gr = g.ref<GlyphRecord>(glyph);
+  // Glyph records lie where the font file put them, on any byte: copied, as the draw does.
+  GlyphRecord gr;
+  std::memcpy(&gr, g.host(glyph), sizeof gr);
   float width = FloorS(AddS(MulS(float(gr.width.get()), sx), k.r));
   float bearing = FloorS(SubS(AddS(MulS(float(gr.leftOffset.get()), sx), k.r), k.u));
   return SubS(width, bearing);

@@ -199,6 +199,14 @@ uint32_t SaveDataPanel::Step(Guest g, GuestAddr panel) {
       // A read that failed otherwise leaves nothing to judge: no save is written over the device.
       if (!IsPlatformResultOk(g)) return GoTo(g, panel, kNoDeviceQuestion);
       if (!GetStorageDeviceChosenFlag(g)) return GoTo(g, panel, kFinish);
+      // A file shorter than a save fills only the start of the buffer: whatever the rest still
+      // holds (the defaults, an earlier load) is not the save's, so it is damaged however it
+      // checks.
+      if (const uint32_t read = g.u32(kBytesRead); read != sizeof(SaveImage)) {
+        rex::FileLog().warn("the save file held {} bytes, not the {} of a save; refused as damaged",
+                            read, sizeof(SaveImage));
+        return GoTo(g, panel, kDamagedQuestion);
+      }
       if (ValidateSaveImage(g, target) != 0) return GoTo(g, panel, kDamagedQuestion);
       if (!p.panel.loadMode) {
         GoTo(g, panel, kOverwriteQuestion);
