@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "bench/bench_guest.h"
@@ -304,10 +305,308 @@ void BM_Kind01ChooseAttackCalls32(benchmark::State& state) {
 }
 BENCHMARK(BM_Kind01ChooseAttackCalls32)->Unit(benchmark::kMicrosecond);
 
+// The hand port of the decision on host objects: the controller's two handles to host fighters as
+// large as the game's, the primary generator's draw and the fighter's gate ask as C++ virtual
+// calls, the rows of the decision written out as the tests they make. The outcomes no row of
+// this benchmark reaches (the specials) are ported as calls; the rule option's gauge portion is
+// not (the option is off). Built from the translated controllers and fighters after their set-up.
+namespace port01 {
+
+constexpr uint32_t kInputAct = qf::Fighter::kInputAct;
+constexpr uint32_t kInputDown = qf::Fighter::kInputDown;
+constexpr uint32_t kInputLeft = qf::Fighter::kInputLeft;
+constexpr uint32_t kInputRight = qf::Fighter::kInputRight;
+constexpr int16_t kStateFree = 19;
+
+constexpr int32_t Whole(int32_t n) {
+  return rex::ppc::Fixed16(n);
+}
+
+class Random {
+ public:
+  virtual ~Random() = default;
+  virtual uint32_t Next();
+  uint32_t state = 0, draws = 0;
+};
+__attribute__((noinline)) uint32_t Random::Next() {
+  ++draws;
+  state = state * 1103515245u + 12345u;
+  return state;
+}
+
+struct Game {
+  int8_t difficulty = 0;
+  uint8_t stage_event = 0;
+  uint8_t random_select = 0;
+  uint8_t profile_flags = 0;
+  Random* primary = nullptr;
+  Random* secondary = nullptr;
+  float shot_ratio = 0, full_gauge_ratio = 0;
+};
+
+bool RuleFlagActive(const Game& game) {
+  return game.stage_event == 0 && (game.profile_flags & qf::ProfileRecord::kCollidable) != 0;
+}
+__attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) int32_t RandomBelow(
+    const Game& game, int32_t n) {
+  Random* r = game.random_select != 0 ? game.secondary : game.primary;
+  if (n < 1) return 0;
+  return int32_t((int64_t(r->Next()) * int64_t(n)) >> 32);
+}
+
+class Fighter {
+ public:
+  virtual ~Fighter() = default;
+  virtual uint32_t CheckActionGate(uint32_t gate);
+  virtual void RequestInputSequence(int32_t code, uint32_t facing);
+
+  int32_t x = 0, y = 0, z = 0;
+  int32_t ground = 0;
+  uint8_t facing = 0;
+  uint8_t stat2 = 0, level = 0;
+  int16_t decision_threshold = 0;
+  int16_t gauge_b = 0, gauge_b_max = 0;
+  uint32_t held = 0, pressed = 0;
+
+ private:
+  std::byte rest_[sizeof(qf::FighterKind00) - 48];  // as large as the game's fighter
+};
+__attribute__((noinline)) uint32_t Fighter::CheckActionGate(uint32_t gate) {
+  benchmark::DoNotOptimize(gate);
+  return 0;
+}
+__attribute__((noinline)) void Fighter::RequestInputSequence(int32_t code, uint32_t facing) {
+  benchmark::DoNotOptimize(code);
+  benchmark::DoNotOptimize(facing);
+}
+
+struct Holder {
+  Fighter* target;
+};
+Fighter* Get(const Holder* h) {
+  return h ? h->target : nullptr;
+}
+
+struct Duel {
+  Fighter* own;
+  Fighter* opponent;
+  int32_t dx, dy, dz;
+  bool own_standing, opponent_standing, own_air, opponent_air, own_above, own_below;
+  uint32_t toward;
+};
+int32_t AbsDiff(int32_t a, int32_t b) {
+  uint32_t d = uint32_t(a) - uint32_t(b);
+  return int32_t(int32_t(d) < 0 ? 0u - d : d);
+}
+
+void Turn(Fighter* own, const Fighter* target) {
+  uint32_t kept = own->held & (kInputAct | kInputDown);
+  if (own->x < target->x) {
+    if (own->facing == 1) own->held = kept | kInputRight;
+  } else if (target->x < own->x) {
+    if (own->facing == 0) own->held = kept | kInputLeft;
+  }
+}
+bool Press(const Duel& d, uint32_t word, uint32_t word2) {
+  d.own->held = word;
+  d.own->pressed = word2;
+  Turn(d.own, d.opponent);
+  return true;
+}
+__attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) bool Special(
+    const Duel& d, int32_t code) {
+  Turn(d.own, d.opponent);
+  d.own->RequestInputSequence(code, d.own->facing);
+  return true;
+}
+[[gnu::cold, gnu::noinline]] bool PortionUnderRule(const Fighter* own, float ratio) {
+  benchmark::DoNotOptimize(own);
+  benchmark::DoNotOptimize(ratio);
+  return false;
+}
+bool HasGaugeBFor(const Game& game, const Fighter* own, int32_t cost, float ratio) {
+  if (RuleFlagActive(game)) return PortionUnderRule(own, ratio);
+  int32_t max = own->gauge_b_max;
+  int32_t threshold = cost == -2 ? max / 32 : cost == -1 ? max / 2 : cost / 2;
+  return own->gauge_b > threshold;
+}
+
+class Controller {
+ public:
+  Holder* fighter = nullptr;
+  Holder* third = nullptr;
+  int16_t parameter = 0;
+  Game* game = nullptr;
+
+  void ChooseAttackA();
+
+ private:
+  bool Gate(const Duel& d, uint32_t gate) const;
+  bool OneIn(int32_t n) const { return RandomBelow(*game, n) == 0; }
+  bool BothStanding(const Duel& d);
+  bool TargetInAir(const Duel& d);
+  bool OwnHigher(const Duel& d);
+  bool BothInAir(const Duel& d);
+};
+
+__attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) bool Controller::Gate(
+    const Duel& d, uint32_t gate) const {
+  return uint8_t(d.own->CheckActionGate(gate)) != 0;
+}
+
+bool Controller::BothStanding(const Duel& d) {
+  if (d.dx > Whole(160) && d.dx < Whole(192) && OneIn(15)) {
+    d.own->held = 1 | d.toward;
+    return true;
+  }
+  if (RandomBelow(*game, 2) != 0) {
+    if (Gate(d, 0) && d.dx < Whole(512) && HasGaugeBFor(*game, d.own, 32, game->shot_ratio) &&
+        parameter == kStateFree && OneIn(4)) {
+      Turn(d.own, d.opponent);
+      int32_t code = RandomBelow(*game, 2) == 0 ? 101 : 100;
+      d.own->RequestInputSequence(code, d.own->facing);
+      return true;
+    }
+    if (Gate(d, 2) && d.dx < Whole(80) && OneIn(8) && parameter == kStateFree)
+      return Special(d, 104);
+    if (d.dx < Whole(64)) return Press(d, 0, 0x100);
+    if (d.dx < Whole(128)) return Press(d, d.toward, 0x100);
+    if (d.dx < Whole(160)) return Press(d, d.toward, 0x200);
+    return false;
+  }
+  if (d.dx < Whole(64)) return Press(d, 2, 0x100);
+  if (d.dx < Whole(80)) return Press(d, 0, 0x200);
+  if (d.dx < Whole(96)) return Press(d, 2 | d.toward, 0x100);
+  if (d.dx < Whole(128)) return Press(d, 2, 0x200);
+  if (d.dx < Whole(160)) return Press(d, 2 | d.toward, 0x200);
+  return false;
+}
+bool Controller::TargetInAir(const Duel& d) {
+  if (Gate(d, 2) && d.dx < Whole(64) && d.dy < Whole(128)) return Special(d, 104);
+  if (d.dx < Whole(128) && d.dy < Whole(128)) return Press(d, 2, 0x200);
+  if (Gate(d, 1) && d.dx < Whole(128) && d.dy > Whole(96)) return Special(d, 102);
+  return false;
+}
+bool Controller::OwnHigher(const Duel& d) {
+  if (d.dx < Whole(64) && d.dy < Whole(80)) return Press(d, 0, 0x100);
+  if (d.dx < Whole(128) && d.dy < Whole(80)) return Press(d, 2, 0x200);
+  return false;
+}
+bool Controller::BothInAir(const Duel& d) {
+  if (d.dx < Whole(64) && d.dy < Whole(80)) return Press(d, 0, 0x100);
+  if (d.dx < Whole(128) && d.dy < Whole(96)) return Press(d, 0, 0x200);
+  return false;
+}
+
+__attribute__((noinline)) void Controller::ChooseAttackA() {
+  Duel d;
+  d.own = Get(fighter);
+  d.opponent = Get(third);
+  if (!d.own || !d.opponent) return;
+  const Fighter& o = *d.own;
+  const Fighter& t = *d.opponent;
+  d.dx = AbsDiff(o.x, t.x);
+  d.dy = AbsDiff(o.y, t.y);
+  d.dz = AbsDiff(o.z, t.z);
+  d.own_standing = o.y == o.ground;
+  d.opponent_standing = t.y == t.ground;
+  d.own_air = o.y < o.ground;
+  d.opponent_air = t.y < t.ground;
+  d.own_above = o.y < t.y;
+  d.own_below = o.y > t.y;
+  d.toward = o.x < t.x ? kInputRight : kInputLeft;
+  // The difficulty roll.
+  const int8_t difficulty = game->difficulty;
+  const int32_t limit = difficulty == 0 ? 1792 : difficulty == 2 ? 512 : 1024;
+  const int32_t r = RandomBelow(*game, limit);
+  const int32_t threshold =
+      RuleFlagActive(*game) ? int32_t(o.decision_threshold) : 4 * o.stat2 + o.level;
+  if (r > threshold) return;
+  if (Gate(d, 3) && d.dx > Whole(128) && HasGaugeBFor(*game, d.own, -1, game->full_gauge_ratio) &&
+      parameter == kStateFree && OneIn(4)) {
+    Special(d, 105);
+    return;
+  }
+  if (d.dz > Whole(16)) return;
+  if (d.own_standing && d.opponent_standing && BothStanding(d)) return;
+  if (d.own_standing && d.opponent_air && TargetInAir(d)) return;
+  if (d.own_above && OwnHigher(d)) return;
+  if (d.own_air && d.opponent_air && d.own_below) BothInAir(d);
+}
+
+struct Decisions {
+  Random primary, secondary;
+  Game game;
+  std::vector<std::unique_ptr<Fighter>> fighters;
+  std::vector<std::unique_ptr<Holder>> holders;
+  std::vector<Controller> controllers;
+
+  explicit Decisions(const Kind01Controllers& w) {
+    rex::Guest g = w.g;
+    const qf::GameState& gs = qf::GameStateView(g);
+    game.difficulty = gs.difficulty;
+    game.stage_event = gs.stageEvent;
+    game.random_select = gs.randomSelect;
+    game.profile_flags = gs.profile.flags;
+    game.primary = &primary;
+    game.secondary = &secondary;
+    game.shot_ratio = g.f32(qf::FighterKind00::kShotRatio);
+    game.full_gauge_ratio = g.f32(qf::FighterKind00::kFullGaugeRatio);
+    primary.state = g.ref<qf::RandomGenerator>(qf::kPrimaryRandomGenerator).state;
+    secondary.state = g.ref<qf::RandomGenerator>(qf::kSecondaryRandomGenerator).state;
+    auto port = [&](rex::GuestAddr gf) {
+      fighters.push_back(std::make_unique<Fighter>());
+      Fighter& f = *fighters.back();
+      const auto& v = g.ref<qf::Fighter>(gf);
+      f.x = v.object.body.position[0];
+      f.y = v.object.body.position[1];
+      f.z = v.object.body.position[2];
+      f.ground = int32_t(v.object.body.familyWord.get());
+      f.facing = v.object.body.facing;
+      f.stat2 = v.object.actor.stats[2];
+      f.level = v.object.actor.level;
+      f.decision_threshold = v.object.actor.decisionThreshold;
+      f.gauge_b = v.object.actor.gaugeB;
+      f.gauge_b_max = v.object.actor.gaugeBMax;
+      holders.push_back(std::make_unique<Holder>(Holder{&f}));
+      return holders.back().get();
+    };
+    for (uint32_t i = 0; i < kFighters; ++i) {
+      Controller c;
+      c.fighter = port(w.owns[i]);
+      c.third = port(w.opponents[i]);
+      c.parameter = g.ref<qf::FighterController>(w.controllers[i]).parameter;
+      c.game = &game;
+      controllers.push_back(c);
+    }
+  }
+};
+
+}  // namespace port01
+
+void BM_Kind01ChooseAttackHandPort32(benchmark::State& state) {
+  Kind01Controllers w;
+  port01::Decisions p(w);
+  p.controllers[0].ChooseAttackA();
+  if (p.controllers[0].fighter->target->pressed != 0x200u) {
+    state.SkipWithError("the port did not reach the last air rule");
+    return;
+  }
+  for (auto _ : state) {
+    for (port01::Controller& c : p.controllers) c.ChooseAttackA();
+  }
+  state.SetItemsProcessed(state.iterations() * kFighters);
+}
+BENCHMARK(BM_Kind01ChooseAttackHandPort32)->Unit(benchmark::kMicrosecond);
+
 QF_BENCH_RATIO(
     "ControllerKind01's attack decision to its last air rule, 32 controllers / their unavoidable "
     "calls",
     "BM_Kind01ChooseAttack32", "BM_Kind01ChooseAttackCalls32");
+QF_BENCH_RATIO(
+    "ControllerKind01's attack decision to its last air rule, 32 controllers / its hand port on "
+    "host objects",
+    "BM_Kind01ChooseAttack32", "BM_Kind01ChooseAttackHandPort32");
 
 // 32 kind-33 fighters in the pull (action 221), the other team's fighters 100.0 ahead of each:
 // the pull's wobble and its scan of the 32 fighter slots with its team and zone tests, which moves
