@@ -10,11 +10,13 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "bench/bench_guest.h"
 #include "bench/ratios.h"
 #include "core/handles/handle.h"
+#include "core/input/input_listener.h"
 #include "core/input/sequence_records.h"
 #include "core/random/random_generator.h"
 #include "core/records/game_state.h"
@@ -218,10 +220,371 @@ void BM_Kind04MemberCalls704(benchmark::State& state) {
 }
 BENCHMARK(BM_Kind04MemberCalls704)->Unit(benchmark::kMicrosecond);
 
+// The hand port of the kind-4 members' frame on host objects: the base input step (no controller
+// linked, no stage event: the listener's update with its after-source call as a C++ virtual call,
+// its action slots and vibration, then the five press records and the chord), the class's two
+// direction records and ten windows, and the three checks, whose gate asks are C++ virtual calls.
+// The listener has no source, so every member stops after its output countdown; what a member does
+// with a source, the windows' follow-ups and the late check's option entry are not reached here
+// and not ported (cold calls). Built from the translated fighters after their construction.
+namespace port04 {
+
+struct Countdown;
+using Tick = void (*)(Countdown*);
+struct Countdown {
+  const Tick* table = nullptr;
+  int32_t count = 0, total = 0, floor = 0;
+};
+__attribute__((noinline)) void CountdownTick(Countdown* c) {
+  c->count = int32_t(uint32_t(c->count) - 1u);
+}
+constexpr Tick kCountdownTable[1] = {CountdownTick};
+
+void Invoke(Countdown& c) {
+  if (c.count <= c.floor) return;
+  c.table[0](&c);
+  if (c.count < c.floor) c.count = c.floor;
+}
+void Zero(Countdown& c) {
+  c.count = 0;
+  c.total = 0;
+  c.floor = 0;
+}
+Countdown PortCountdown(const qf::TimedCallbackSlot& s) {
+  return {kCountdownTable, s.count, s.total, s.floor};
+}
+
+[[gnu::cold, gnu::noinline]] void NotPorted(const void* member) {
+  benchmark::DoNotOptimize(member);
+}
+
+struct PressRecord {
+  Countdown output;
+  int8_t output_length = 0;
+  uint8_t hold_mode = 0;
+  uint32_t mask = 0;
+
+  void Step(uint32_t input, uint32_t active, uint32_t hold_off) {
+    if (hold_mode) {
+      bool keep = output.count == int32_t(output_length) && (input & mask) != 0;
+      if (!keep) Zero(output);
+    } else if (!(hold_off & 0xFF)) {
+      Invoke(output);
+    }
+    if (!active) return;
+    NotPorted(this);
+  }
+  void Port(const qf::MultiPressRecord& r) {
+    output = PortCountdown(r.output);
+    output_length = r.outputLength;
+    hold_mode = r.holdMode;
+    mask = r.mask;
+  }
+};
+
+struct Chord {
+  Countdown output;
+  uint8_t hold = 0;
+
+  void Step(uint32_t, uint32_t active, uint32_t hold_off) {
+    if (!hold && !(hold_off & 0xFF)) Invoke(output);
+    if (!active) return;
+    NotPorted(this);
+  }
+};
+
+uint32_t ArmingMask(uint8_t kind) {
+  switch (kind) {
+    case 2:
+      return 0x700;
+    case 3:
+      return 0x400;
+    case 4:
+      return 0x1000;
+    default:
+      return 0x300;
+  }
+}
+
+struct Window {
+  Countdown output;
+  int8_t output_length = 0;
+  uint8_t hold_mode = 0, kind = 0, button_flags = 0, output_side = 0;
+
+  void Step(uint32_t input, uint32_t active, uint32_t hold_off) {
+    if (hold_mode) {
+      bool keep = output.count == int32_t(output_length) && (input & ArmingMask(kind)) == 0;
+      if (!keep) Zero(output);
+    } else if (!(hold_off & 0xFF)) {
+      Invoke(output);
+    }
+    if (!active) return;
+    NotPorted(this);
+  }
+  void Port(const qf::SequenceTimer& t) {
+    output = PortCountdown(t.output);
+    output_length = t.outputLength;
+    hold_mode = t.holdMode;
+    kind = t.kind;
+    button_flags = t.buttonFlags;
+    output_side = t.outputSide;
+  }
+};
+
+struct Pad {
+  uint32_t changed = 0, pressed = 0, released = 0, held = 0, previous = 0;
+};
+struct ActionRecord;
+
+class Listener {
+ public:
+  virtual ~Listener() = default;
+  virtual void ReadSource();
+  virtual void AfterSource();
+
+  uint8_t suppressed = 0, source = 0;
+  Pad pad;
+  uint32_t input = 0;
+  ActionRecord* actions[qf::kActions] = {};
+  Countdown vibration;
+  uint8_t vibration_active = 0;
+
+  void Update();
+};
+__attribute__((noinline)) void Listener::ReadSource() {
+  benchmark::DoNotOptimize(this);
+}
+__attribute__((noinline)) void Listener::AfterSource() {
+  benchmark::DoNotOptimize(this);
+}
+
+__attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) void
+Listener::Update() {
+  if (suppressed) {
+    input = 0;
+  } else {
+    if (source == qf::kListenerSourcePad || source == qf::kListenerSourceVirtual) NotPorted(this);
+    AfterSource();
+    for (ActionRecord* a : actions) {
+      if (a) NotPorted(a);
+    }
+  }
+  if (source != qf::kListenerSourceNone || suppressed) {
+    uint32_t changed = input ^ pad.previous;
+    pad.changed = changed;
+    pad.pressed = input & changed;
+    pad.released = changed & ~input;
+    pad.held = input;
+    pad.previous = input;
+  }
+  Invoke(vibration);
+  if (vibration_active) NotPorted(this);
+}
+
+struct Game {
+  uint8_t stage_event = 0, random_select = 0, profile_flags = 0;
+};
+bool RuleFlagActive(const Game& game) {
+  return game.stage_event == 0 && (game.profile_flags & qf::ProfileRecord::kCollidable) != 0;
+}
+
+struct Holder {
+  void* target;
+};
+
+// A window row: the gate asked, the member, its follow-ups by bit and whether the facing it stored
+// comes back.
+struct WindowRow {
+  uint32_t gate;
+  uint32_t timer;
+  uint32_t start_bit1, start_bit0, start_none;
+  bool restore_facing;
+};
+
+class Fighter {
+ public:
+  virtual ~Fighter() = default;
+  virtual void BeforeThink();
+  virtual uint32_t CheckActionGate(uint32_t gate);
+  virtual void Start(uint32_t slot);
+
+  Holder* link = nullptr;
+  Game* game = nullptr;
+  Listener listener;
+  PressRecord sequences[qf::Fighter::kSequenceRecords];
+  Chord chord;
+  int16_t freeze = 0;
+  uint8_t facing = 0;
+  PressRecord d0, d1;
+  Window timers[qf::FighterKind04::kTimers];
+
+  void UpdateTimersOrLinked();
+  uint32_t CheckDashAndEarlySequences();
+  uint32_t CheckMiddleSequences();
+  uint32_t CheckLateSequences();
+
+ private:
+  bool Gate(uint32_t gate) { return uint8_t(CheckActionGate(gate)) != 0; }
+  bool TryWindowRows(std::span<const WindowRow> rows);
+  uint32_t Source() const { return uint32_t(int32_t(int8_t(listener.source))); }
+  uint32_t Frozen() const { return freeze != 0 ? 1u : 0u; }
+};
+__attribute__((noinline)) void Fighter::BeforeThink() {
+  benchmark::DoNotOptimize(this);
+}
+__attribute__((noinline)) uint32_t Fighter::CheckActionGate(uint32_t gate) {
+  benchmark::DoNotOptimize(gate);
+  return 0;
+}
+__attribute__((noinline)) void Fighter::Start(uint32_t slot) {
+  benchmark::DoNotOptimize(slot);
+}
+
+using K = qf::FighterKind04;
+constexpr WindowRow kEarlyWindows[] = {
+    {3, 0, K::kSlotT0Bit1, K::kSlotT0Bit0, 0, false},
+    {0, 1, K::kSlotT1Bit1, K::kSlotT1Bit0, 0, false},
+    {1, 2, K::kSlotT2Bit1, K::kSlotT2Bit0, 0, true},
+};
+constexpr WindowRow Late(uint32_t timer, bool facing) {
+  const uint32_t start = K::kSlotLateT6 + timer - 6;
+  return {K::kFirstLateGate + timer - 6, timer, start, start, start, facing};
+}
+constexpr WindowRow kLateWindows[] = {Late(7, true), Late(6, true), Late(8, false), Late(9, false)};
+
+__attribute__((noinline, optimize("no-devirtualize", "no-devirtualize-speculatively"))) void
+Fighter::UpdateTimersOrLinked() {
+  if (link && link->target) {
+    NotPorted(link);
+    return;
+  }
+  if (game->stage_event != 0 || game->random_select == 1) {
+    BeforeThink();
+    return;
+  }
+  listener.Update();
+  for (PressRecord& r : sequences) r.Step(listener.pad.held, Source(), Frozen());
+  chord.Step(listener.pad.held, Source(), Frozen());
+  const uint32_t input = listener.pad.held, step = Source(), gate = Frozen();
+  d0.Step(input, step, gate);
+  d1.Step(input, step, gate);
+  for (Window& t : timers) t.Step(input, step, gate);
+}
+
+__attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) bool
+Fighter::TryWindowRows(std::span<const WindowRow> rows) {
+  for (const WindowRow& w : rows) {
+    if (!Gate(w.gate)) continue;
+    Window& t = timers[w.timer];
+    if (t.output.count <= 0) continue;
+    const uint8_t bits = t.button_flags;
+    const uint32_t start = (bits & 2) ? w.start_bit1 : (bits & 1) ? w.start_bit0 : w.start_none;
+    if (start != 0) Start(start);
+    if (w.restore_facing) facing = t.output_side;
+    Zero(t.output);
+    NotPorted(&t);  // the window's latch back to its first state
+    return true;
+  }
+  return false;
+}
+
+__attribute__((noinline, optimize("no-devirtualize", "no-devirtualize-speculatively"))) uint32_t
+Fighter::CheckDashAndEarlySequences() {
+  constexpr uint32_t kDashGate = 2;
+  if (Gate(kDashGate)) {
+    for (PressRecord* r : {&d0, &d1}) {
+      if (r->output.count <= 0) continue;
+      NotPorted(r);
+      return 1;
+    }
+  }
+  return TryWindowRows(kEarlyWindows) ? 1 : 0;
+}
+
+__attribute__((noinline, optimize("no-devirtualize", "no-devirtualize-speculatively"))) uint32_t
+Fighter::CheckMiddleSequences() {
+  constexpr uint32_t kMiddleGate = 4;
+  Window& t3 = timers[3];
+  if (t3.output.count > 0) {
+    NotPorted(&t3);
+    return 1;
+  }
+  if (!Gate(kMiddleGate)) return 0;
+  Window& m = timers[RuleFlagActive(*game) ? 5 : 4];
+  if (m.output.count <= 0) return 0;
+  NotPorted(&m);
+  return 1;
+}
+
+__attribute__((noinline)) uint32_t Fighter::CheckLateSequences() {
+  if (TryWindowRows(kLateWindows)) return 1;
+  const uint32_t button = RuleFlagActive(*game) ? 0x800u : 0x400u;
+  if ((listener.pad.pressed & button) == 0) return 0;
+  NotPorted(this);
+  return 1;
+}
+
+struct Members {
+  Game game;
+  std::vector<std::unique_ptr<Fighter>> fighters;
+
+  explicit Members(const Kind04Fighters& w) {
+    rex::Guest g = w.g;
+    const qf::GameState& gs = qf::GameStateView(g);
+    game.stage_event = gs.stageEvent;
+    game.random_select = gs.randomSelect;
+    game.profile_flags = gs.profile.flags;
+    for (uint32_t gf : w.fighters) {
+      fighters.push_back(std::make_unique<Fighter>());
+      Fighter& f = *fighters.back();
+      const auto& v = g.ref<qf::FighterKind04>(gf);
+      f.game = &game;
+      const qf::InputListener& l = v.base.input;
+      f.listener.suppressed = l.suppressed;
+      f.listener.source = l.source;
+      f.listener.input = l.input;
+      f.listener.pad = {l.pad.changed, l.pad.pressed, l.pad.released, l.pad.held, l.pad.previous};
+      f.listener.vibration = PortCountdown(l.vibrationTimer);
+      f.listener.vibration_active = l.vibrationActive;
+      for (uint32_t k = 0; k < qf::Fighter::kSequenceRecords; ++k)
+        f.sequences[k].Port(v.base.sequences[k]);
+      f.chord.output = PortCountdown(v.base.chord.output);
+      f.chord.hold = v.base.chord.hold;
+      f.freeze = v.base.object.actor.freezeTimer;
+      f.facing = v.base.object.body.facing;
+      f.d0.Port(v.directionD0);
+      f.d1.Port(v.directionD1);
+      for (uint32_t k = 0; k < K::kTimers; ++k) f.timers[k].Port(v.timers[k]);
+    }
+  }
+};
+
+}  // namespace port04
+
+__attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) void
+BM_Kind04MembersHandPort32(benchmark::State& state) {
+  Kind04Fighters w;
+  port04::Members p(w);
+  for (auto _ : state) {
+    for (auto& f : p.fighters) {
+      f->UpdateTimersOrLinked();
+      benchmark::DoNotOptimize(f->CheckDashAndEarlySequences());
+      benchmark::DoNotOptimize(f->CheckMiddleSequences());
+      benchmark::DoNotOptimize(f->CheckLateSequences());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kFighters);
+}
+BENCHMARK(BM_Kind04MembersHandPort32)->Unit(benchmark::kMicrosecond);
+
 QF_BENCH_RATIO(
     "Kind-4 fighters' input members (timer step, three checks), 32 fighters / their 704 "
     "calls",
     "BM_Kind04MembersFrame32", "BM_Kind04MemberCalls704");
+QF_BENCH_RATIO(
+    "Kind-4 fighters' input members (timer step, three checks), 32 fighters / their hand port on "
+    "host objects",
+    "BM_Kind04MembersFrame32", "BM_Kind04MembersHandPort32");
 
 // ControllerKind01's attack decision for 32 controllers, each pair of fighters in the air with the
 // target higher and 100.0 away: the decision resolves both handles, rolls, asks the full-gauge
