@@ -401,6 +401,51 @@ struct WindowRow {
   bool restore_facing;
 };
 
+// The base input step's state: the controller link, the listener, the five press records and the
+// chord, and the freeze that holds their output countdowns.
+struct InputState {
+  Holder* link = nullptr;
+  Game* game = nullptr;
+  Listener listener;
+  PressRecord sequences[qf::Fighter::kSequenceRecords];
+  Chord chord;
+  int16_t freeze = 0;
+
+  uint32_t Source() const { return uint32_t(int32_t(int8_t(listener.source))); }
+  uint32_t Frozen() const { return freeze != 0 ? 1u : 0u; }
+
+  // The owner's before-think slot runs while a stage event holds the input.
+  template <class Owner>
+  void Update(Owner& owner) {
+    if (link && link->target) {
+      NotPorted(link);
+      return;
+    }
+    if (game->stage_event != 0 || game->random_select == 1) {
+      owner.BeforeThink();
+      return;
+    }
+    listener.Update();
+    for (PressRecord& r : sequences) r.Step(listener.pad.held, Source(), Frozen());
+    chord.Step(listener.pad.held, Source(), Frozen());
+  }
+  void Port(rex::Guest g, uint32_t fighter, Game* owner_game) {
+    const auto& v = g.ref<qf::Fighter>(fighter);
+    game = owner_game;
+    const qf::InputListener& l = v.input;
+    listener.suppressed = l.suppressed;
+    listener.source = l.source;
+    listener.input = l.input;
+    listener.pad = {l.pad.changed, l.pad.pressed, l.pad.released, l.pad.held, l.pad.previous};
+    listener.vibration = PortCountdown(l.vibrationTimer);
+    listener.vibration_active = l.vibrationActive;
+    for (uint32_t k = 0; k < qf::Fighter::kSequenceRecords; ++k) sequences[k].Port(v.sequences[k]);
+    chord.output = PortCountdown(v.chord.output);
+    chord.hold = v.chord.hold;
+    freeze = v.object.actor.freezeTimer;
+  }
+};
+
 class Fighter {
  public:
   virtual ~Fighter() = default;
@@ -408,12 +453,7 @@ class Fighter {
   virtual uint32_t CheckActionGate(uint32_t gate);
   virtual void Start(uint32_t slot);
 
-  Holder* link = nullptr;
-  Game* game = nullptr;
-  Listener listener;
-  PressRecord sequences[qf::Fighter::kSequenceRecords];
-  Chord chord;
-  int16_t freeze = 0;
+  InputState in;
   uint8_t facing = 0;
   PressRecord d0, d1;
   Window timers[qf::FighterKind04::kTimers];
@@ -426,8 +466,6 @@ class Fighter {
  private:
   bool Gate(uint32_t gate) { return uint8_t(CheckActionGate(gate)) != 0; }
   bool TryWindowRows(std::span<const WindowRow> rows);
-  uint32_t Source() const { return uint32_t(int32_t(int8_t(listener.source))); }
-  uint32_t Frozen() const { return freeze != 0 ? 1u : 0u; }
 };
 __attribute__((noinline)) void Fighter::BeforeThink() {
   benchmark::DoNotOptimize(this);
@@ -454,18 +492,8 @@ constexpr WindowRow kLateWindows[] = {Late(7, true), Late(6, true), Late(8, fals
 
 __attribute__((noinline, optimize("no-devirtualize", "no-devirtualize-speculatively"))) void
 Fighter::UpdateTimersOrLinked() {
-  if (link && link->target) {
-    NotPorted(link);
-    return;
-  }
-  if (game->stage_event != 0 || game->random_select == 1) {
-    BeforeThink();
-    return;
-  }
-  listener.Update();
-  for (PressRecord& r : sequences) r.Step(listener.pad.held, Source(), Frozen());
-  chord.Step(listener.pad.held, Source(), Frozen());
-  const uint32_t input = listener.pad.held, step = Source(), gate = Frozen();
+  in.Update(*this);
+  const uint32_t input = in.listener.pad.held, step = in.Source(), gate = in.Frozen();
   d0.Step(input, step, gate);
   d1.Step(input, step, gate);
   for (Window& t : timers) t.Step(input, step, gate);
@@ -510,7 +538,7 @@ Fighter::CheckMiddleSequences() {
     return 1;
   }
   if (!Gate(kMiddleGate)) return 0;
-  Window& m = timers[RuleFlagActive(*game) ? 5 : 4];
+  Window& m = timers[RuleFlagActive(*in.game) ? 5 : 4];
   if (m.output.count <= 0) return 0;
   NotPorted(&m);
   return 1;
@@ -518,8 +546,8 @@ Fighter::CheckMiddleSequences() {
 
 __attribute__((noinline)) uint32_t Fighter::CheckLateSequences() {
   if (TryWindowRows(kLateWindows)) return 1;
-  const uint32_t button = RuleFlagActive(*game) ? 0x800u : 0x400u;
-  if ((listener.pad.pressed & button) == 0) return 0;
+  const uint32_t button = RuleFlagActive(*in.game) ? 0x800u : 0x400u;
+  if ((in.listener.pad.pressed & button) == 0) return 0;
   NotPorted(this);
   return 1;
 }
@@ -538,19 +566,7 @@ struct Members {
       fighters.push_back(std::make_unique<Fighter>());
       Fighter& f = *fighters.back();
       const auto& v = g.ref<qf::FighterKind04>(gf);
-      f.game = &game;
-      const qf::InputListener& l = v.base.input;
-      f.listener.suppressed = l.suppressed;
-      f.listener.source = l.source;
-      f.listener.input = l.input;
-      f.listener.pad = {l.pad.changed, l.pad.pressed, l.pad.released, l.pad.held, l.pad.previous};
-      f.listener.vibration = PortCountdown(l.vibrationTimer);
-      f.listener.vibration_active = l.vibrationActive;
-      for (uint32_t k = 0; k < qf::Fighter::kSequenceRecords; ++k)
-        f.sequences[k].Port(v.base.sequences[k]);
-      f.chord.output = PortCountdown(v.base.chord.output);
-      f.chord.hold = v.base.chord.hold;
-      f.freeze = v.base.object.actor.freezeTimer;
+      f.in.Port(g, gf, &game);
       f.facing = v.base.object.body.facing;
       f.d0.Port(v.directionD0);
       f.d1.Port(v.directionD1);
@@ -762,6 +778,35 @@ int32_t AbsDiff(int32_t a, int32_t b) {
   return int32_t(int32_t(d) < 0 ? 0u - d : d);
 }
 
+// The controller's two handles to the duel's fighters and their distances; false without both.
+bool ResolveDuel(const Holder* own, const Holder* third, Duel& d) {
+  d.own = Get(own);
+  d.opponent = Get(third);
+  if (!d.own || !d.opponent) return false;
+  const Fighter& o = *d.own;
+  const Fighter& t = *d.opponent;
+  d.dx = AbsDiff(o.x, t.x);
+  d.dy = AbsDiff(o.y, t.y);
+  d.dz = AbsDiff(o.z, t.z);
+  d.own_standing = o.y == o.ground;
+  d.opponent_standing = t.y == t.ground;
+  d.own_air = o.y < o.ground;
+  d.opponent_air = t.y < t.ground;
+  d.own_above = o.y < t.y;
+  d.own_below = o.y > t.y;
+  d.toward = o.x < t.x ? kInputRight : kInputLeft;
+  return true;
+}
+// The difficulty roll: a draw under the difficulty's limit against the fighter's threshold.
+bool RollDifficultyChance(const Game& game, const Fighter& own) {
+  const int8_t difficulty = game.difficulty;
+  const int32_t limit = difficulty == 0 ? 1792 : difficulty == 2 ? 512 : 1024;
+  const int32_t r = RandomBelow(game, limit);
+  const int32_t threshold =
+      RuleFlagActive(game) ? int32_t(own.decision_threshold) : 4 * own.stat2 + own.level;
+  return r <= threshold;
+}
+
 void Turn(Fighter* own, const Fighter* target) {
   uint32_t kept = own->held & (kInputAct | kInputDown);
   if (own->x < target->x) {
@@ -863,28 +908,8 @@ bool Controller::BothInAir(const Duel& d) {
 
 __attribute__((noinline)) void Controller::ChooseAttackA() {
   Duel d;
-  d.own = Get(fighter);
-  d.opponent = Get(third);
-  if (!d.own || !d.opponent) return;
-  const Fighter& o = *d.own;
-  const Fighter& t = *d.opponent;
-  d.dx = AbsDiff(o.x, t.x);
-  d.dy = AbsDiff(o.y, t.y);
-  d.dz = AbsDiff(o.z, t.z);
-  d.own_standing = o.y == o.ground;
-  d.opponent_standing = t.y == t.ground;
-  d.own_air = o.y < o.ground;
-  d.opponent_air = t.y < t.ground;
-  d.own_above = o.y < t.y;
-  d.own_below = o.y > t.y;
-  d.toward = o.x < t.x ? kInputRight : kInputLeft;
-  // The difficulty roll.
-  const int8_t difficulty = game->difficulty;
-  const int32_t limit = difficulty == 0 ? 1792 : difficulty == 2 ? 512 : 1024;
-  const int32_t r = RandomBelow(*game, limit);
-  const int32_t threshold =
-      RuleFlagActive(*game) ? int32_t(o.decision_threshold) : 4 * o.stat2 + o.level;
-  if (r > threshold) return;
+  if (!ResolveDuel(fighter, third, d)) return;
+  if (!RollDifficultyChance(*game, *d.own)) return;
   if (Gate(d, 3) && d.dx > Whole(128) && HasGaugeBFor(*game, d.own, -1, game->full_gauge_ratio) &&
       parameter == kStateFree && OneIn(4)) {
     Special(d, 105);
