@@ -1206,10 +1206,327 @@ void BM_Kind09FrameCalls32(benchmark::State& state) {
 }
 BENCHMARK(BM_Kind09FrameCalls32)->Unit(benchmark::kMicrosecond);
 
+// The hand port of the kind-9 frame on host objects: the per-frame routine repeating the kind's
+// command dispatch (a C++ virtual call, which hands command 44 to the dash through its handler, a
+// virtual call too), the base input step and the five timers (the kind-4 port's pieces), and
+// ControllerKind34's decision A with its rows written out as the tests they make (the duel and the
+// roll of the ControllerKind01 port). The fighters' base slots are C++ virtual calls to stand-ins
+// answering as the translated side's do. What no path here reaches (the effects, the particles,
+// the other commands, the specials' requests) is not ported (cold calls). Built from the
+// translated fighters and controllers after their set-up.
+namespace port09 {
+
+using port01::Duel;
+using port01::Whole;
+using port04::NotPorted;
+
+class Fighter : public port01::Fighter {
+ public:
+  virtual uint32_t DispatchCommand();
+  virtual uint32_t DashTrailFrame();
+  virtual uint32_t OtherCommand();
+  virtual void StepAnimation();
+  virtual uint32_t AnimationFinished();
+  virtual int32_t AnimationFrame();
+  virtual int32_t CurrentAction();
+  virtual void EndAction();
+  virtual uint32_t May(uint32_t a, uint32_t b);
+  virtual void BeforeThink();
+
+  uint8_t command = 0;
+  int32_t velocity_x = 0, velocity_y = 0, acceleration_x = 0;
+  int16_t action_timer = 0, gauge_a = 0, frame_counter = 0;
+  port04::InputState in;
+  port04::Window timers[qf::FighterKind09::kTimers];
+
+  void RunFrame();
+  void StepSequenceTimers();
+};
+
+struct Route {
+  uint8_t command;
+  uint32_t (Fighter::*handler)();
+};
+constexpr Route kRoutes[] = {
+    {36, &Fighter::OtherCommand}, {37, &Fighter::OtherCommand}, {38, &Fighter::OtherCommand},
+    {39, &Fighter::OtherCommand}, {40, &Fighter::OtherCommand}, {41, &Fighter::OtherCommand},
+    {42, &Fighter::OtherCommand}, {43, &Fighter::OtherCommand}, {44, &Fighter::DashTrailFrame},
+    {45, &Fighter::OtherCommand}, {46, &Fighter::OtherCommand}, {47, &Fighter::OtherCommand},
+    {48, &Fighter::OtherCommand}, {49, &Fighter::OtherCommand}, {50, &Fighter::OtherCommand},
+};
+
+__attribute__((noinline)) uint32_t Fighter::DispatchCommand() {
+  for (const Route& r : kRoutes) {
+    if (r.command == command) return uint8_t((this->*r.handler)());
+  }
+  NotPorted(this);  // the base class's commands
+  return 1;
+}
+__attribute__((noinline, optimize("no-devirtualize", "no-devirtualize-speculatively"))) uint32_t
+Fighter::DashTrailFrame() {
+  StepAnimation();
+  if (uint8_t(AnimationFinished()) != 0) {
+    EndAction();
+    return 0;
+  }
+  if (AnimationFrame() < 3 && action_timer % 3 == 0) NotPorted(this);  // the trail effect
+  action_timer = int16_t(action_timer + 1);
+  x = int32_t(facing ? uint32_t(x) - uint32_t(velocity_x) : uint32_t(x) + uint32_t(velocity_x));
+  y = int32_t(uint32_t(y) + uint32_t(velocity_y));
+  velocity_x = int32_t(uint32_t(velocity_x) + uint32_t(acceleration_x));
+  if ((uint32_t(velocity_x) & 0xFFFF0000u) == 0) {
+    velocity_x = 0;
+    acceleration_x = 0;
+  }
+  return 1;
+}
+__attribute__((noinline)) uint32_t Fighter::OtherCommand() {
+  NotPorted(this);
+  return 1;
+}
+__attribute__((noinline)) void Fighter::StepAnimation() {
+  benchmark::DoNotOptimize(this);
+}
+__attribute__((noinline)) uint32_t Fighter::AnimationFinished() {
+  benchmark::DoNotOptimize(this);
+  return 0;
+}
+__attribute__((noinline)) int32_t Fighter::AnimationFrame() {
+  benchmark::DoNotOptimize(this);
+  return 3;
+}
+__attribute__((noinline)) int32_t Fighter::CurrentAction() {
+  benchmark::DoNotOptimize(this);
+  return 0;
+}
+__attribute__((noinline)) void Fighter::EndAction() {
+  benchmark::DoNotOptimize(this);
+}
+__attribute__((noinline)) uint32_t Fighter::May(uint32_t a, uint32_t b) {
+  benchmark::DoNotOptimize(a);
+  benchmark::DoNotOptimize(b);
+  return 0;
+}
+__attribute__((noinline)) void Fighter::BeforeThink() {
+  benchmark::DoNotOptimize(this);
+}
+
+__attribute__((noinline, optimize("no-devirtualize", "no-devirtualize-speculatively"))) void
+Fighter::RunFrame() {
+  constexpr int32_t kLaunchAction = 3, kLaunchFrame = 3, kFirstOwnAction = 16;
+  for (int pass = 0; pass < qf::kMaxStepPasses; ++pass) {
+    if (uint8_t(DispatchCommand()) != 0) break;
+  }
+  if (CurrentAction() == kLaunchAction && AnimationFrame() == kLaunchFrame) NotPorted(this);
+  if (y > int32_t(uint32_t(ground) - uint32_t(Whole(64))) && CurrentAction() >= kFirstOwnAction &&
+      gauge_a >= 0 && frame_counter % 4 == 0) {
+    NotPorted(this);  // the rising particle
+  }
+}
+
+__attribute__((noinline)) void Fighter::StepSequenceTimers() {
+  in.Update(*this);
+  for (port04::Window& t : timers) t.Step(in.listener.pad.held, in.Source(), in.Frozen());
+}
+
+class Controller {
+ public:
+  port01::Holder* fighter = nullptr;
+  port01::Holder* third = nullptr;
+  port01::Game* game = nullptr;
+
+  void DecideMoveA();
+
+ private:
+  static Fighter* Own(const Duel& d) { return static_cast<Fighter*>(d.own); }
+  bool May(const Duel& d, uint32_t a, uint32_t b) const { return uint8_t(Own(d)->May(a, b)) != 0; }
+  bool OneIn(int32_t n) const { return port01::RandomBelow(*game, n) == 0; }
+  bool GroundSpecials(const Duel& d);
+  bool RangeWindows(const Duel& d);
+  bool BothStanding(const Duel& d);
+  bool OwnHigher(const Duel& d);
+};
+
+using port01::Press;
+using port01::Special;
+
+bool Controller::RangeWindows(const Duel& d) {
+  if (d.dx > Whole(48) && d.dx < Whole(80) && OneIn(16)) return Special(d, 108);
+  if (d.dx > Whole(176) && d.dx < Whole(208) && OneIn(16)) return Special(d, 106);
+  if (d.dx > Whole(304) && d.dx < Whole(336) && OneIn(16)) return Special(d, 107);
+  return false;
+}
+__attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) bool
+Controller::GroundSpecials(const Duel& d) {
+  if (May(d, 6, 5) && d.dx < Whole(128) &&
+      port01::HasGaugeBFor(*game, d.own, 64, game->shot_ratio) && OneIn(16)) {
+    return Special(d, 300);
+  }
+  if (May(d, 3, 3)) return RangeWindows(d);
+  return false;
+}
+__attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) bool
+Controller::BothStanding(const Duel& d) {
+  if (d.dx > Whole(128) && d.dx < Whole(160) && OneIn(15)) {
+    d.own->held = 1 | d.toward;
+    return true;
+  }
+  if (port01::RandomBelow(*game, 2) != 0) {
+    if (d.dx < Whole(64)) return Press(d, d.toward, 0x200);
+    if (d.dx < Whole(80)) return Press(d, 0, 0x100);
+    if (d.dx < Whole(128)) return Press(d, d.toward, 0x100);
+    if (May(d, 0, 0) && d.dx < Whole(192)) return Special(d, 102);
+    if (d.dx < Whole(192)) return Press(d, d.toward, 0x200);
+    if (May(d, 0, 0) && d.dx < Whole(512)) return Special(d, 103);
+    return false;
+  }
+  if (d.dx < Whole(80)) return Press(d, 2, 0x100);
+  if (d.dx < Whole(192)) return Press(d, 2 | d.toward, 0x200);
+  if (May(d, 2, 2) && d.dx < Whole(256)) return Special(d, 105);
+  if (d.dx < Whole(512)) return Press(d, 2, 0x200);
+  return false;
+}
+__attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) bool
+Controller::OwnHigher(const Duel& d) {
+  if (d.dx < Whole(80) && d.dy < Whole(80)) return Press(d, 2, 0x100);
+  if (d.dx < Whole(128) && d.dy < Whole(128)) return Press(d, 2, 0x200);
+  if (May(d, 4, 4)) {
+    const bool falling = Own(d)->velocity_y > 0;
+    if (d.dx < Whole(192) && falling) return Special(d, 100);
+    if (d.dx > Whole(256) && falling) return Special(d, 101);
+  }
+  return false;
+}
+
+__attribute__((noinline, optimize("no-devirtualize", "no-devirtualize-speculatively"))) void
+Controller::DecideMoveA() {
+  Duel d;
+  if (!port01::ResolveDuel(fighter, third, d)) return;
+  if (!port01::RollDifficultyChance(*game, *d.own)) return;
+  if (d.dz > Whole(16)) return;
+  if (d.dz < Whole(16) && d.own_standing && GroundSpecials(d)) return;
+  if (d.own_standing && d.opponent_standing && BothStanding(d)) return;
+  if (d.own_air && Own(d)->CurrentAction() == 221) {
+    d.own->held = d.own_below ? 1 : 2;
+    return;
+  }
+  if (d.own_standing && d.opponent_air && May(d, 1, 1) && d.dx < Whole(128) && d.dy > Whole(96)) {
+    Special(d, 104);
+    return;
+  }
+  if (d.own_above) {
+    OwnHigher(d);
+    return;
+  }
+  if (d.own_air && d.opponent_air && d.own_below) {
+    if (d.dx < Whole(80) && d.dy < Whole(80)) {
+      Press(d, 0, 0x100);
+    } else if (d.dx < Whole(128) && d.dy < Whole(128)) {
+      Press(d, 0, 0x200);
+    }
+  }
+}
+
+struct Frame {
+  port01::Random primary, secondary;
+  port01::Game game;
+  port04::Game input_game;
+  std::vector<std::unique_ptr<Fighter>> fighters;
+  std::vector<std::unique_ptr<port01::Holder>> holders;
+  std::vector<Controller> controllers;
+
+  explicit Frame(const Kind09Fighters& w) {
+    rex::Guest g = w.g;
+    const qf::GameState& gs = qf::GameStateView(g);
+    game.difficulty = gs.difficulty;
+    game.stage_event = input_game.stage_event = gs.stageEvent;
+    game.random_select = input_game.random_select = gs.randomSelect;
+    game.profile_flags = input_game.profile_flags = gs.profile.flags;
+    game.primary = &primary;
+    game.secondary = &secondary;
+    game.shot_ratio = g.f32(qf::FighterKind09::kGaugeRatio);
+    primary.state = g.ref<qf::RandomGenerator>(qf::kPrimaryRandomGenerator).state;
+    secondary.state = g.ref<qf::RandomGenerator>(qf::kSecondaryRandomGenerator).state;
+    auto port = [&](rex::GuestAddr gf) {
+      fighters.push_back(std::make_unique<Fighter>());
+      Fighter& f = *fighters.back();
+      const auto& v = g.ref<qf::FighterKind09>(gf);
+      const qf::BodyRecord& b = v.base.object.body;
+      const qf::ActorRecord& a = v.base.object.actor;
+      f.x = b.position[0];
+      f.y = b.position[1];
+      f.z = b.position[2];
+      f.ground = int32_t(b.familyWord.get());
+      f.facing = b.facing;
+      f.velocity_x = b.velocity[0];
+      f.velocity_y = b.velocity[1];
+      f.acceleration_x = b.acceleration[0];
+      f.action_timer = b.actionTimer;
+      f.command = a.command;
+      f.gauge_a = a.gaugeA;
+      f.frame_counter = a.frameCounter;
+      f.stat2 = a.stats[2];
+      f.level = a.level;
+      f.decision_threshold = a.decisionThreshold;
+      f.gauge_b = a.gaugeB;
+      f.gauge_b_max = a.gaugeBMax;
+      f.in.Port(g, gf, &input_game);
+      for (uint32_t k = 0; k < qf::FighterKind09::kTimers; ++k)
+        f.timers[k].Port(v.sequenceTimers[k]);
+      holders.push_back(std::make_unique<port01::Holder>(port01::Holder{&f}));
+      return holders.back().get();
+    };
+    for (uint32_t i = 0; i < kFighters; ++i) {
+      Controller c;
+      c.fighter = port(w.fighters[i]);
+      c.third = port(w.opponents[i]);
+      c.game = &game;
+      controllers.push_back(c);
+    }
+  }
+  // As the translated side's rewind: the dash from the same place and speed every frame.
+  static void Rewind(Fighter& f) {
+    f.x = 0;
+    f.y = 100 << 16;
+    f.velocity_x = 0x80000;
+    f.acceleration_x = -0x4000;
+  }
+};
+
+}  // namespace port09
+
+void BM_Kind09FrameHandPort32(benchmark::State& state) {
+  Kind09Fighters w;
+  port09::Frame p(w);
+  auto frame = [&](uint32_t i) {
+    port09::Fighter& f = static_cast<port09::Fighter&>(*p.controllers[i].fighter->target);
+    port09::Frame::Rewind(f);
+    f.RunFrame();
+    f.StepSequenceTimers();
+    p.controllers[i].DecideMoveA();
+  };
+  frame(0);
+  const port09::Fighter& f0 =
+      static_cast<const port09::Fighter&>(*p.controllers[0].fighter->target);
+  if (f0.velocity_x != 0x80000 - 0x4000 || f0.pressed == 0) {
+    state.SkipWithError("the port did not reach the dash and the press");
+    return;
+  }
+  for (auto _ : state) {
+    for (uint32_t i = 0; i < kFighters; ++i) frame(i);
+  }
+  state.SetItemsProcessed(state.iterations() * kFighters);
+}
+BENCHMARK(BM_Kind09FrameHandPort32)->Unit(benchmark::kMicrosecond);
+
 QF_BENCH_RATIO(
     "Kind-9 fighters' frame (per-frame routine to the dash, timer step, decision A), 32 fighters "
     "/ their unavoidable calls",
     "BM_Kind09FighterFrame32", "BM_Kind09FrameCalls32");
+QF_BENCH_RATIO(
+    "Kind-9 fighters' frame (per-frame routine to the dash, timer step, decision A), 32 fighters "
+    "/ its hand port on host objects",
+    "BM_Kind09FighterFrame32", "BM_Kind09FrameHandPort32");
 
 // The kind-28 fighters' own members: 32 fighters, each frame the class's update (the control step,
 // stubbed by a stage event, which hands it to its hook at once; then the chord record A, the timers
