@@ -779,7 +779,8 @@ int32_t AbsDiff(int32_t a, int32_t b) {
 }
 
 // The controller's two handles to the duel's fighters and their distances; false without both.
-bool ResolveDuel(const Holder* own, const Holder* third, Duel& d) {
+// Both kept in their callers, as when written there.
+[[gnu::always_inline]] inline bool ResolveDuel(const Holder* own, const Holder* third, Duel& d) {
   d.own = Get(own);
   d.opponent = Get(third);
   if (!d.own || !d.opponent) return false;
@@ -798,7 +799,7 @@ bool ResolveDuel(const Holder* own, const Holder* third, Duel& d) {
   return true;
 }
 // The difficulty roll: a draw under the difficulty's limit against the fighter's threshold.
-bool RollDifficultyChance(const Game& game, const Fighter& own) {
+[[gnu::always_inline]] inline bool RollDifficultyChance(const Game& game, const Fighter& own) {
   const int8_t difficulty = game.difficulty;
   const int32_t limit = difficulty == 0 ? 1792 : difficulty == 2 ? 512 : 1024;
   const int32_t r = RandomBelow(game, limit);
