@@ -766,6 +766,234 @@ RunPasses(Task* task, uint32_t passes) {
 
 }  // namespace port
 
+// The hand port of stage type 1's tick in state 6 on host objects: the stage's event method (a C++
+// virtual call: the phases' latch, phase 0's spawner waiting on its live task, the stage's timer
+// through its callback table, the first principal's upkeep, which finds a player's fighter and
+// stops), then the event task's run (the run of the ports above, its step the type's script: state
+// 6 waits for the message window to be idle) with the type's slot commands (the principals rest;
+// the enemies' command 9 waits for them to pass the play work's right edge), and the task's
+// finished test, a virtual call too. The phases, spawner states, script states and commands no path
+// here reaches are not ported (cold calls). Built from the translated stage and task after their
+// set-up.
+namespace port1 {
+
+[[gnu::cold, gnu::noinline]] void NotPorted(const void* p) {
+  benchmark::DoNotOptimize(p);
+}
+
+struct Fighter {
+  int32_t x = 0;
+  uint8_t finished = 0;
+  void* link = nullptr;
+
+ private:
+  std::byte rest_[sizeof(qf::Fighter) - 16];  // as large as the game's fighter
+};
+struct MessageWindow {
+  uint32_t first = 0, last = 0;  // the queued ids
+  int16_t state = 0;
+  bool Idle() const { return last - first < 4 && state == kMessageIdle; }
+};
+struct PlayWork {
+  int32_t edge_right = 0;
+};
+
+void Commit(port::Latch& l) {
+  if (!l.first && l.pending == l.current) {
+    l.changed = 0;
+    return;
+  }
+  l.changed = 1;
+  l.first = 0;
+  l.previous = l.current;
+  l.current = l.pending;
+}
+void Invoke(port::Timer& t) {
+  if (t.count <= t.floor) return;
+  t.table[0](&t);
+  if (t.count < t.floor) t.count = t.floor;
+}
+
+class Task;
+class Stage : public port::Stage {
+ public:
+  virtual void AdvanceEvents();
+
+  port::Latch step_latch{};
+  port::Timer step_timer{};
+  Task* event_task = nullptr;
+  MessageWindow window;
+  PlayWork* play_work = nullptr;
+  const int8_t* slot_entries = nullptr;  // the game state's player byte of each slot
+
+ private:
+  uint32_t SpawnEventTask1();
+  void RunPrincipalUpkeep();
+};
+
+class Task : public port::Task {
+ public:
+  uint32_t Step() override;
+  virtual uint32_t IsFinished();
+};
+
+__attribute__((noinline)) uint32_t Stage::SpawnEventTask1() {
+  if (step_latch.changed) {
+    NotPorted(this);  // the task made
+    return 1;
+  }
+  if (event_task) return 1;
+  NotPorted(this);  // the wait for the enemies' slots, then the next phase
+  return 0;
+}
+void Stage::RunPrincipalUpkeep() {
+  const int32_t slot = principal_slots[0];
+  if (slot < 0 || uint32_t(slot) >= kStageFighterSlots) return;
+  const port::Holder* h = game->slots[slot].holder;
+  Fighter* f = h ? static_cast<Fighter*>(h->target) : nullptr;
+  if (!f) return;
+  if (f->link) {
+    NotPorted(f);  // gauge A kept full
+    return;
+  }
+  if (slot_entries[slot] >= 0) return;
+  NotPorted(f);  // the reset and the stage's controller
+}
+__attribute__((noinline)) void Stage::AdvanceEvents() {
+  for (uint32_t pass = 0; pass < kStageLoopPasses; ++pass) {
+    Commit(step_latch);
+    uint8_t done = 1;
+    switch (step_latch.current) {
+      case 0:
+        done = uint8_t(SpawnEventTask1());
+        break;
+      case 1:
+        NotPorted(this);
+        break;
+      default:
+        break;
+    }
+    if (done) break;
+  }
+  Invoke(step_timer);
+  RunPrincipalUpkeep();
+}
+
+__attribute__((noinline)) uint32_t Task::Step() {
+  Commit(step);
+  Stage* s = static_cast<Stage*>(stage);
+  switch (step.current) {
+    case 6:
+      if (!s->window.Idle()) return 1;
+      NotPorted(this);  // the party sent out
+      return 1;
+    default:
+      NotPorted(this);
+      return 1;
+  }
+}
+__attribute__((noinline)) uint32_t Task::IsFinished() {
+  return step.current == 8 ? 1 : 0;
+}
+
+int32_t RemoveWhenOut(const port::Call& c) {  // 9
+  constexpr int32_t kRemovedPast = rex::ppc::Fixed16(128);
+  Fighter* f = static_cast<Fighter*>(c.fighter);
+  const Stage* s = static_cast<const Stage*>(c.stage);
+  const int32_t bound = int32_t(uint32_t(s->play_work->edge_right) + uint32_t(kRemovedPast));
+  if (f->x >= bound) {
+    f->finished = 1;
+    c.stage->commands[c.slot] = 10;
+  }
+  return c.stage->commands[c.slot];
+}
+constexpr port::Command kTable[8] = {port::Unreached, port::Unreached, port::Unreached,
+                                     port::Unreached, port::Unreached, port::Unreached,
+                                     port::Unreached, RemoveWhenOut};
+
+struct Tick {
+  port::Game game;
+  port::PlayArea play;
+  PlayWork play_work;
+  int8_t slot_entries[kStageFighterSlots] = {};
+  std::vector<std::unique_ptr<Fighter>> fighters;
+  std::vector<std::unique_ptr<port::Holder>> holders;
+  std::vector<port::Watch> watches;
+  std::unique_ptr<Stage> stage = std::make_unique<Stage>();
+  std::unique_ptr<Task> task = std::make_unique<Task>();
+
+  explicit Tick(const Type01Tick& t) {
+    rex::Guest g = t.g;
+    game.play = &play;
+    play_work.edge_right = g.ref<qf::PlayWork>(GetPlayWork(g)).edgeRight;
+    for (uint32_t slot = 0; slot < kStageFighterSlots; ++slot) {
+      slot_entries[slot] = GameStateView(g).slotEntries[slot];
+    }
+    for (uint32_t slot = 0; slot < kSlotCommandSlots; ++slot) {
+      const GuestAddr gf = SlotFighter(g, slot);
+      if (!gf) continue;
+      fighters.push_back(std::make_unique<Fighter>());
+      Fighter& f = *fighters.back();
+      f.x = g.ref<GameObject>(gf).body.position[0];
+      f.finished = g.ref<GameObject>(gf).finished;
+      holders.push_back(std::make_unique<port::Holder>(port::Holder{&f}));
+      game.slots[slot].holder = holders.back().get();
+    }
+    const qf::Stage& s = g.ref<qf::Stage>(t.stage);
+    Stage& st = *stage;
+    st.game = &game;
+    st.table = kTable;
+    for (uint32_t k = 0; k < 5; ++k) st.principal_slots[k] = s.principalSlots[k];
+    for (uint32_t k = 0; k < kSlotCommandSlots; ++k) {
+      st.commands[k] = s.slotCommandBlock.commands[k];
+      st.parameters[k] = s.slotCommandBlock.parameters[k];
+    }
+    st.tick_countdown = s.slotCommandBlock.tickCountdown;
+    const ScrollWindow& w = s.slotCommandBlock.scroll;
+    st.scroll = {w.targetCentre,  w.centreSpeed,      w.halfWidthSpeed,
+                 w.currentCentre, w.currentHalfWidth, w.targetHalfWidth};
+    st.step_latch = {s.stepLatch.current, s.stepLatch.pending, s.stepLatch.previous,
+                     s.stepLatch.changed, s.stepLatch.first};
+    st.step_timer = {port::kTimerTable, s.stepTimer.count, s.stepTimer.total, s.stepTimer.floor};
+    st.event_task = s.eventTask ? task.get() : nullptr;
+    const qf::MessageWindow& mw = s.messageWindow;
+    st.window = {mw.messageIds.first, mw.messageIds.last, mw.state.current};
+    st.play_work = &play_work;
+    st.slot_entries = slot_entries;
+    const StageTask& tk = g.ref<StageTask>(t.task);
+    Task& pt = *task;
+    pt.stage = stage.get();
+    pt.step = {tk.step.current, tk.step.pending, tk.step.previous, tk.step.changed, tk.step.first};
+    pt.timer = {port::kTimerTable, tk.timer.count, tk.timer.total, tk.timer.floor};
+    pt.runs = tk.runs;
+    pt.runs_limit = tk.runsLimit;
+    for (const WatchedSlot& ws : StageType01Task1::kWatched) {
+      watches.push_back({ws.principal, ws.slot, ws.role, ws.result});
+    }
+    pt.watched = watches;
+  }
+};
+
+}  // namespace port1
+
+__attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) void
+BM_StageType01TickHandPort(benchmark::State& state) {
+  Type01Tick t;
+  port1::Tick p(t);
+  port1::Stage* stage = p.stage.get();
+  port1::Task* task = p.task.get();
+  for (auto _ : state) {
+    stage->AdvanceEvents();
+    task->Run();
+    benchmark::DoNotOptimize(task->IsFinished());
+  }
+  if (task->step.current != 6) state.SkipWithError("the port's script left state 6");
+}
+BENCHMARK(BM_StageType01TickHandPort);
+
+QF_BENCH_RATIO("stage type 1, a tick in state 6 / its hand port on host objects",
+               "BM_StageType01TickState6", "BM_StageType01TickHandPort");
+
 using Type14Run =
     SlotCommandRun<StageType14, StageType14Task1, StageType14::kVTable, StageType14Task1::kVTable>;
 
