@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "stages/shape/stage_controller.h"
 #include "stages/shape/stage_type_shape.h"
 
 namespace qf::test {
@@ -38,6 +39,11 @@ inline auto Fields(const SpawnerRow& r) {
                     reinterpret_cast<const void*>(r.everyCall),
                     reinterpret_cast<const void*>(r.enter), reinterpret_cast<const void*>(r.next),
                     r.nextPhase, r.address);
+}
+inline auto Fields(const DataGetterRow& r) { return std::tuple(r.address, int(r.answer), r.value); }
+inline auto Fields(const StageControllerRow& r) {
+  return std::tuple(r.construct, r.think, r.retreatStep, r.table, reinterpret_cast<const void*>(r.base),
+                    r.end, r.restsInEvents, r.retreat.backLane, r.retreat.firstAction, r.retreat.actions);
 }
 inline auto Fields(const StageTypeRow& r) {
   return std::tuple(r.construct, r.deletingDestructor, r.advanceEvents, r.dispatch, r.table,
