@@ -13,6 +13,7 @@
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/fighters/fighter_controller.h"
+#include "tests/fighters/support/kind_row_fields.h"
 
 namespace qf::test {
 namespace {
@@ -345,6 +346,19 @@ TEST_F(Controller25Test, TheKindsTablesRunTheStateStepAndWalkTowardTheOpponentIn
     EXPECT_EQ(g().ref<FighterController>(c).parameter, ControllerKind25::kStateFight);
     ExpectThinkApproaches(c, own_, Opponent(0, 0));
   }
+}
+
+// The constructors, whole: the base's constructor, the class's table, no members of their own.
+TEST(Kind40Rows, TheConstructorsWhole) {
+  constexpr KindMemberRow kNone = {
+      .member = KindMemberRow::kNone, .offset = 0, .variant = 0, .mask = 0, .count = 0};
+  constexpr std::array<KindMemberRow, 6> kNoMembers = {kNone, kNone, kNone, kNone, kNone, kNone};
+  // clang-format off
+  const KindConstructRow constructors[] = {
+      {.name = "FighterKind40::FighterKind40", .address = 0x82542378, .table = 0x821DB9B0, .bytes = 1884, .base = &Fighter::Construct, .cueSlot = 0, .members = kNoMembers},
+  };
+  // clang-format on
+  ExpectRowsWhole(kKind40Constructors, constructors);
 }
 
 }  // namespace
