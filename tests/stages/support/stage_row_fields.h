@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/shared/deleting_destructor.h"
 #include "stages/shape/stage_controller.h"
 #include "stages/shape/stage_type_shape.h"
 
@@ -39,6 +40,9 @@ inline auto Fields(const SpawnerRow& r) {
                     reinterpret_cast<const void*>(r.everyCall),
                     reinterpret_cast<const void*>(r.enter), reinterpret_cast<const void*>(r.next),
                     r.nextPhase, r.address);
+}
+inline auto Fields(const DeletingDestructorOf& r) {
+  return std::tuple(r.address, reinterpret_cast<const void*>(r.destruct));
 }
 inline auto Fields(const DataGetterRow& r) { return std::tuple(r.address, int(r.answer), r.value); }
 inline auto Fields(const StageControllerRow& r) {
