@@ -298,7 +298,8 @@ TEST(Kind22Rows, TheConstructorsWhole) {
   constexpr std::array<KindMemberRow, 6> kNoMembers = {kNone, kNone, kNone, kNone, kNone, kNone};
   // clang-format off
   const KindConstructRow constructors[] = {
-      {.name = "FighterKind22::FighterKind22", .address = 0x8256C088, .table = 0x822D6128, .bytes = 1884, .base = &Fighter::Construct, .cueSlot = 0, .members = kNoMembers},
+      {.name = "FighterKind22::FighterKind22", .address = 0x8256C088, .table = 0x822D6128, .bytes = 1884, .base = &Fighter::Construct,
+       .cueSlot = 0, .members = kNoMembers},
   };
   // clang-format on
   ExpectRowsWhole(kKind22Constructors, constructors);

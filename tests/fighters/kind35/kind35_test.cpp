@@ -125,7 +125,8 @@ TEST(Kind35Rows, TheConstructorsWhole) {
   constexpr std::array<KindMemberRow, 6> kNoMembers = {kNone, kNone, kNone, kNone, kNone, kNone};
   // clang-format off
   const KindConstructRow constructors[] = {
-      {.name = "FighterKind35::FighterKind35", .address = 0x825409A8, .table = 0x821CD7E8, .bytes = 1884, .base = &Fighter::Construct, .cueSlot = 0, .members = kNoMembers},
+      {.name = "FighterKind35::FighterKind35", .address = 0x825409A8, .table = 0x821CD7E8, .bytes = 1884, .base = &Fighter::Construct,
+       .cueSlot = 0, .members = kNoMembers},
   };
   // clang-format on
   ExpectRowsWhole(kKind35Constructors, constructors);

@@ -12,8 +12,8 @@
 #include "fighters/kind40/fighter_kind40.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
-#include "world/fighters/fighter_controller.h"
 #include "tests/fighters/support/kind_row_fields.h"
+#include "world/fighters/fighter_controller.h"
 
 namespace qf::test {
 namespace {
@@ -355,7 +355,8 @@ TEST(Kind40Rows, TheConstructorsWhole) {
   constexpr std::array<KindMemberRow, 6> kNoMembers = {kNone, kNone, kNone, kNone, kNone, kNone};
   // clang-format off
   const KindConstructRow constructors[] = {
-      {.name = "FighterKind40::FighterKind40", .address = 0x82542378, .table = 0x821DB9B0, .bytes = 1884, .base = &Fighter::Construct, .cueSlot = 0, .members = kNoMembers},
+      {.name = "FighterKind40::FighterKind40", .address = 0x82542378, .table = 0x821DB9B0, .bytes = 1884, .base = &Fighter::Construct,
+       .cueSlot = 0, .members = kNoMembers},
   };
   // clang-format on
   ExpectRowsWhole(kKind40Constructors, constructors);

@@ -44,10 +44,13 @@ inline auto Fields(const SpawnerRow& r) {
 inline auto Fields(const DeletingDestructorOf& r) {
   return std::tuple(r.address, reinterpret_cast<const void*>(r.destruct));
 }
-inline auto Fields(const DataGetterRow& r) { return std::tuple(r.address, int(r.answer), r.value); }
+inline auto Fields(const DataGetterRow& r) {
+  return std::tuple(r.address, int(r.answer), r.value);
+}
 inline auto Fields(const StageControllerRow& r) {
-  return std::tuple(r.construct, r.think, r.retreatStep, r.table, reinterpret_cast<const void*>(r.base),
-                    r.end, r.restsInEvents, r.retreat.backLane, r.retreat.firstAction, r.retreat.actions);
+  return std::tuple(r.construct, r.think, r.retreatStep, r.table,
+                    reinterpret_cast<const void*>(r.base), r.end, r.restsInEvents,
+                    r.retreat.backLane, r.retreat.firstAction, r.retreat.actions);
 }
 inline auto Fields(const StageTypeRow& r) {
   return std::tuple(r.construct, r.deletingDestructor, r.advanceEvents, r.dispatch, r.table,

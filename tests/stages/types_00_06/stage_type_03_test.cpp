@@ -622,11 +622,18 @@ std::vector<WatchedSlot> Type03Watches(std::initializer_list<WatchedSlot> own) {
 
 TEST(Type03Rows, EveryRowWhole) {
   // The script's slots (role 255) into result word 6 on, or dropped (-1).
-  const auto w1 = Type03Watches({{-1, 7, 255, -1}, {-1, 9, 255, -1}, {-1, 10, 255, -1}, {-1, 11, 255, -1}});
-  const auto w2 = Type03Watches({{-1, 7, 255, 6}, {-1, 16, 255, -1}, {-1, 17, 255, -1}, {-1, 18, 255, -1}});
-  const auto w3 = Type03Watches({{-1, 7, 255, 6}, {-1, 8, 255, 7}, {-1, 12, 255, -1}, {-1, 13, 255, -1}, {-1, 14, 255, -1}});
-  const auto w4 = Type03Watches(
-      {{-1, 7, 255, 6}, {-1, 9, 255, 7}, {-1, 10, 255, 8}, {-1, 11, 255, 9}, {-1, 12, 255, 10}, {-1, 13, 255, 11}});
+  const auto w1 =
+      Type03Watches({{-1, 7, 255, -1}, {-1, 9, 255, -1}, {-1, 10, 255, -1}, {-1, 11, 255, -1}});
+  const auto w2 =
+      Type03Watches({{-1, 7, 255, 6}, {-1, 16, 255, -1}, {-1, 17, 255, -1}, {-1, 18, 255, -1}});
+  const auto w3 = Type03Watches(
+      {{-1, 7, 255, 6}, {-1, 8, 255, 7}, {-1, 12, 255, -1}, {-1, 13, 255, -1}, {-1, 14, 255, -1}});
+  const auto w4 = Type03Watches({{-1, 7, 255, 6},
+                                 {-1, 9, 255, 7},
+                                 {-1, 10, 255, 8},
+                                 {-1, 11, 255, 9},
+                                 {-1, 12, 255, 10},
+                                 {-1, 13, 255, 11}});
   const auto w5 = Type03Watches({{-1, 7, 255, 6}});
   const auto w6 = Type03Watches({{-1, 8, 255, 6}});
   const auto w7 = Type03Watches({});

@@ -299,12 +299,12 @@ TEST_F(Type14ControllerTest, StateTwoOrNoFighterDropsIt) {
 TEST(Type14Rows, EveryRowWhole) {
   // Slot 0, the five principals, then slot 7 (role 255) into result word 6; event 1 also slots 8
   // to 13 into words 7 to 12.
-  const WatchedSlot slot7[] = {{-1, 0, 0, 0}, {0, 0, 1, 1}, {1, 0, 2, 2}, {2, 0, 3, 3},
+  const WatchedSlot slot7[] = {{-1, 0, 0, 0}, {0, 0, 1, 1}, {1, 0, 2, 2},   {2, 0, 3, 3},
                                {3, 0, 4, 4},  {4, 0, 5, 5}, {-1, 7, 255, 6}};
-  const WatchedSlot slots7To13[] = {{-1, 0, 0, 0},    {0, 0, 1, 1},     {1, 0, 2, 2},     {2, 0, 3, 3},
-                                    {3, 0, 4, 4},     {4, 0, 5, 5},     {-1, 7, 255, 6},  {-1, 8, 255, 7},
-                                    {-1, 9, 255, 8},  {-1, 10, 255, 9}, {-1, 11, 255, 10}, {-1, 12, 255, 11},
-                                    {-1, 13, 255, 12}};
+  const WatchedSlot slots7To13[] = {
+      {-1, 0, 0, 0},     {0, 0, 1, 1},      {1, 0, 2, 2},     {2, 0, 3, 3},    {3, 0, 4, 4},
+      {4, 0, 5, 5},      {-1, 7, 255, 6},   {-1, 8, 255, 7},  {-1, 9, 255, 8}, {-1, 10, 255, 9},
+      {-1, 11, 255, 10}, {-1, 12, 255, 11}, {-1, 13, 255, 12}};
   // clang-format off
   // Event 1 builds its task itself (the window snapped to 512.0), so its row names no constructor.
   const EventTaskRow<StageType14Task1> task1[] = {
@@ -357,11 +357,14 @@ TEST(Type14Rows, EveryRowWhole) {
     for (const auto& r : rows) out.push_back({r.slot, r.dx, r.z});
     return out;
   };
-  EXPECT_EQ(places(kType14FormationPlaces),
-            (std::vector<Place>{{0, Fixed16(-160), 0}, {1, Fixed16(-96), 0}, {2, Fixed16(-96), Fixed16(96)},
-                                {3, Fixed16(112), 0}, {7, Fixed16(16), 0}}));
-  EXPECT_EQ(places(kType14EntryTargets),
-            (std::vector<Place>{{0, Fixed16(-64), Fixed16(96)}, {1, Fixed16(-96), 0}, {2, Fixed16(-96), Fixed16(192)}}));
+  EXPECT_EQ(places(kType14FormationPlaces), (std::vector<Place>{{0, Fixed16(-160), 0},
+                                                                {1, Fixed16(-96), 0},
+                                                                {2, Fixed16(-96), Fixed16(96)},
+                                                                {3, Fixed16(112), 0},
+                                                                {7, Fixed16(16), 0}}));
+  EXPECT_EQ(places(kType14EntryTargets), (std::vector<Place>{{0, Fixed16(-64), Fixed16(96)},
+                                                             {1, Fixed16(-96), 0},
+                                                             {2, Fixed16(-96), Fixed16(192)}}));
 }
 
 }  // namespace

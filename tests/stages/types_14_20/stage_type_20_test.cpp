@@ -213,10 +213,10 @@ TEST_F(Type20ControllerTest, Kind50RestsInOneOf64To66AndRepicksItsTargetAfter256
 TEST(Type20Rows, EveryRowWhole) {
   // Slot 0, the five principals, slots 7 and 8 (role 255) into result words 6 and 7, then slots
   // 9 to 14 run with their answers dropped; both tasks watch the same slots.
-  const WatchedSlot watched[] = {{-1, 0, 0, 0},     {0, 0, 1, 1},      {1, 0, 2, 2},      {2, 0, 3, 3},
-                                 {3, 0, 4, 4},      {4, 0, 5, 5},      {-1, 7, 255, 6},   {-1, 8, 255, 7},
-                                 {-1, 9, 255, -1},  {-1, 10, 255, -1}, {-1, 11, 255, -1}, {-1, 12, 255, -1},
-                                 {-1, 13, 255, -1}, {-1, 14, 255, -1}};
+  const WatchedSlot watched[] = {
+      {-1, 0, 0, 0},     {0, 0, 1, 1},      {1, 0, 2, 2},      {2, 0, 3, 3},     {3, 0, 4, 4},
+      {4, 0, 5, 5},      {-1, 7, 255, 6},   {-1, 8, 255, 7},   {-1, 9, 255, -1}, {-1, 10, 255, -1},
+      {-1, 11, 255, -1}, {-1, 12, 255, -1}, {-1, 13, 255, -1}, {-1, 14, 255, -1}};
   // clang-format off
   // Event 1 builds its task itself (the window at 1536.0, the first x range), so its row names no
   // constructor; events 2 and 3 start the music's fade of 112 passes.
@@ -257,7 +257,8 @@ TEST(Type20Rows, EveryRowWhole) {
   // Command 6's places (B the centre or the view's left bound), command 9's targets, command 10's
   // codes.
   std::vector<std::tuple<int, int32_t, int32_t, bool>> places;
-  for (const Type20Place& p : kType20Places) places.push_back({p.slot, p.dx, p.z, p.parameterIsCentre});
+  for (const Type20Place& p : kType20Places)
+    places.push_back({p.slot, p.dx, p.z, p.parameterIsCentre});
   EXPECT_EQ(places, (decltype(places){{0, Fixed16(16), 0, false},
                                       {1, Fixed16(-32), 0, false},
                                       {2, Fixed16(-32), Fixed16(96), false},

@@ -166,13 +166,16 @@ TEST_F(Type25Test, TheBossTargetsAtOnceIsHeldAtAnEighthAndFallsAt114) {
 TEST(Type25Rows, EveryRowWhole) {
   // Slot 0 and the five principals, then each event's own slots (role 255) into result word 6
   // on, or run with their answers dropped (-1).
-  const WatchedSlot arrival[] = {{-1, 0, 0, 0}, {0, 0, 1, 1}, {1, 0, 2, 2},    {2, 0, 3, 3},    {3, 0, 4, 4},
-                                 {4, 0, 5, 5},  {-1, 8, 255, 6}, {-1, 9, 255, 7}, {-1, 10, 255, 8}};
-  const WatchedSlot boss[] = {{-1, 0, 0, 0},    {0, 0, 1, 1},      {1, 0, 2, 2},      {2, 0, 3, 3},     {3, 0, 4, 4},
-                              {4, 0, 5, 5},     {-1, 7, 255, 6},   {-1, 8, 255, 7},   {-1, 9, 255, -1}, {-1, 10, 255, -1},
-                              {-1, 11, 255, -1}, {-1, 12, 255, -1}};
-  const WatchedSlot closing[] = {{-1, 0, 0, 0},   {0, 0, 1, 1},     {1, 0, 2, 2},      {2, 0, 3, 3},     {3, 0, 4, 4},
-                                 {4, 0, 5, 5},    {-1, 7, 255, 6},  {-1, 10, 255, 7},  {-1, 11, 255, -1}, {-1, 12, 255, -1}};
+  const WatchedSlot arrival[] = {{-1, 0, 0, 0},   {0, 0, 1, 1},    {1, 0, 2, 2},
+                                 {2, 0, 3, 3},    {3, 0, 4, 4},    {4, 0, 5, 5},
+                                 {-1, 8, 255, 6}, {-1, 9, 255, 7}, {-1, 10, 255, 8}};
+  const WatchedSlot boss[] = {{-1, 0, 0, 0},     {0, 0, 1, 1},      {1, 0, 2, 2},
+                              {2, 0, 3, 3},      {3, 0, 4, 4},      {4, 0, 5, 5},
+                              {-1, 7, 255, 6},   {-1, 8, 255, 7},   {-1, 9, 255, -1},
+                              {-1, 10, 255, -1}, {-1, 11, 255, -1}, {-1, 12, 255, -1}};
+  const WatchedSlot closing[] = {
+      {-1, 0, 0, 0}, {0, 0, 1, 1},    {1, 0, 2, 2},     {2, 0, 3, 3},      {3, 0, 4, 4},
+      {4, 0, 5, 5},  {-1, 7, 255, 6}, {-1, 10, 255, 7}, {-1, 11, 255, -1}, {-1, 12, 255, -1}};
   // clang-format off
   // Events 1 and 2 build their tasks themselves (the view's set-up; the music's fade and the
   // task's own words), so their rows name no constructor.
@@ -223,26 +226,38 @@ TEST(Type25Rows, ThePlacesAndLinesWhole) {
   };
   constexpr int32_t kOwn = Type25Place::kOwnDepth;
   // Commands 5 (entry), 6 (left formation), 10 (steps), 11 (right formation), 13 (meeting).
-  EXPECT_EQ(places(kType25EntryPlaces),
-            (std::vector<Place>{{0, Fixed16(-384), 0}, {1, Fixed16(-384), 0}, {2, Fixed16(-384), Fixed16(96)},
-                                {8, Fixed16(128), 0}, {9, Fixed16(32), Fixed16(96)}, {10, Fixed16(96), Fixed16(192)}}));
+  EXPECT_EQ(places(kType25EntryPlaces), (std::vector<Place>{{0, Fixed16(-384), 0},
+                                                            {1, Fixed16(-384), 0},
+                                                            {2, Fixed16(-384), Fixed16(96)},
+                                                            {8, Fixed16(128), 0},
+                                                            {9, Fixed16(32), Fixed16(96)},
+                                                            {10, Fixed16(96), Fixed16(192)}}));
   EXPECT_EQ(places(kType25LeftFormation),
-            (std::vector<Place>{{0, Fixed16(-128), 0}, {1, Fixed16(-64), 0}, {2, Fixed16(-64), Fixed16(96)}}));
+            (std::vector<Place>{
+                {0, Fixed16(-128), 0}, {1, Fixed16(-64), 0}, {2, Fixed16(-64), Fixed16(96)}}));
   EXPECT_EQ(places(kType25StepPlaces),
-            (std::vector<Place>{{0, Fixed16(-160), 0}, {1, Fixed16(-96), 0}, {2, Fixed16(-96), Fixed16(96)}}));
-  EXPECT_EQ(places(kType25RightFormation),
-            (std::vector<Place>{{7, Fixed16(32), 0}, {8, Fixed16(64), kOwn}, {9, Fixed16(64), kOwn},
-                                {10, Fixed16(128), kOwn}, {11, Fixed16(128), kOwn}, {12, Fixed16(128), kOwn}}));
-  EXPECT_EQ(places(kType25MeetingPlaces),
-            (std::vector<Place>{{0, Fixed16(48), 0}, {1, 0, 0}, {2, 0, Fixed16(96)},
-                                {10, Fixed16(-80), kOwn}, {11, Fixed16(-16), kOwn}, {12, Fixed16(-48), kOwn}}));
+            (std::vector<Place>{
+                {0, Fixed16(-160), 0}, {1, Fixed16(-96), 0}, {2, Fixed16(-96), Fixed16(96)}}));
+  EXPECT_EQ(places(kType25RightFormation), (std::vector<Place>{{7, Fixed16(32), 0},
+                                                               {8, Fixed16(64), kOwn},
+                                                               {9, Fixed16(64), kOwn},
+                                                               {10, Fixed16(128), kOwn},
+                                                               {11, Fixed16(128), kOwn},
+                                                               {12, Fixed16(128), kOwn}}));
+  EXPECT_EQ(places(kType25MeetingPlaces), (std::vector<Place>{{0, Fixed16(48), 0},
+                                                              {1, 0, 0},
+                                                              {2, 0, Fixed16(96)},
+                                                              {10, Fixed16(-80), kOwn},
+                                                              {11, Fixed16(-16), kOwn},
+                                                              {12, Fixed16(-48), kOwn}}));
 
   // Commands 12 and 14 by role: (role, only with the window idle, role 1's unless role 2's slot
   // is 1, the lines, their count).
   using Lines = std::tuple<uint32_t, bool, bool, std::array<uint32_t, 4>, int>;
   auto lines = [](const auto& rows) {
     std::vector<Lines> out;
-    for (const Type25RoleLines& r : rows) out.push_back({r.role, r.whenIdle, r.unlessRole2InSlot1, r.ids, r.count});
+    for (const Type25RoleLines& r : rows)
+      out.push_back({r.role, r.whenIdle, r.unlessRole2InSlot1, r.ids, r.count});
     return out;
   };
   EXPECT_EQ(lines(kType25RoleLines), (std::vector<Lines>{{1, false, true, {2, 8, 10, 11}, 4},
