@@ -151,9 +151,6 @@ TEST_F(Kinds19To21Test, Kind20MakesTheEffectOnceOnFrame0OfAction12) {
 // The constructors, whole: kind 15's constructor (its timer at +1884), the class's table, no
 // members of their own.
 TEST(Kinds19To21Rows, TheConstructorsWhole) {
-  constexpr KindMemberRow kNone = {
-      .member = KindMemberRow::kNone, .offset = 0, .variant = 0, .mask = 0, .count = 0};
-  constexpr std::array<KindMemberRow, 6> kNoMembers = {kNone, kNone, kNone, kNone, kNone, kNone};
   // clang-format off
   const KindConstructRow constructors[] = {
       {.name = "FighterKind19::FighterKind19", .address = 0x8253ED48, .table = 0x821A2358, .bytes = 2020, .base = &FighterKind15::Construct,

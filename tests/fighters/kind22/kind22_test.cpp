@@ -293,9 +293,6 @@ TEST_F(Kind22Test, RidingFollowsThePreyUntilItsGaugeIsNegativeOrItIsGone) {
 
 // The constructors, whole: the base's constructor, the class's table, no members of their own.
 TEST(Kind22Rows, TheConstructorsWhole) {
-  constexpr KindMemberRow kNone = {
-      .member = KindMemberRow::kNone, .offset = 0, .variant = 0, .mask = 0, .count = 0};
-  constexpr std::array<KindMemberRow, 6> kNoMembers = {kNone, kNone, kNone, kNone, kNone, kNone};
   // clang-format off
   const KindConstructRow constructors[] = {
       {.name = "FighterKind22::FighterKind22", .address = 0x8256C088, .table = 0x822D6128, .bytes = 1884, .base = &Fighter::Construct,

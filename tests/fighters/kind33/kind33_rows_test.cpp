@@ -41,18 +41,16 @@ TEST(Kind33Rows, EachTableWhole) {
 // The constructors with their members (the unused member places too): the cue slot, two timers of
 // their own tables; the controller the stages also build directly.
 TEST(Kind33Rows, TheConstructorsWhole) {
-  constexpr KindMemberRow kNone = {
-      .member = KindMemberRow::kNone, .offset = 0, .variant = 0, .mask = 0, .count = 0};
   // clang-format off
   const KindConstructRow fighter[] = {
       {.name = "FighterKind33::Construct", .address = 0x825477E8, .table = 0x82212FE0, .bytes = 2172, .base = &Fighter::Construct, .cueSlot = 1884,
        .members = {{{.member = KindMemberRow::kTimer, .offset = 1900, .variant = 0x82089A90, .mask = 0, .count = 0},
                     {.member = KindMemberRow::kTimer, .offset = 2036, .variant = 0x820A9218, .mask = 0, .count = 0},
-                    kNone, kNone, kNone, kNone}}},
+                    kNoMember, kNoMember, kNoMember, kNoMember}}},
   };
   const KindConstructRow controller[] = {
       {.name = "ControllerKind17::Construct", .address = 0x825477A8, .table = 0x82212FAC, .bytes = 80, .base = &FighterController::Construct, .cueSlot = 0,
-       .members = {{kNone, kNone, kNone, kNone, kNone, kNone}}},
+       .members = kNoMembers},
   };
   // clang-format on
   ExpectRowsWhole(kKind33Constructors, fighter);

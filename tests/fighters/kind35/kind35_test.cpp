@@ -120,9 +120,6 @@ TEST_F(Controller07Test, TheClassTablesSlot7WalksTowardTheOpponentInView) {
 
 // The constructors, whole: the base's constructor, the class's table, no members of their own.
 TEST(Kind35Rows, TheConstructorsWhole) {
-  constexpr KindMemberRow kNone = {
-      .member = KindMemberRow::kNone, .offset = 0, .variant = 0, .mask = 0, .count = 0};
-  constexpr std::array<KindMemberRow, 6> kNoMembers = {kNone, kNone, kNone, kNone, kNone, kNone};
   // clang-format off
   const KindConstructRow constructors[] = {
       {.name = "FighterKind35::FighterKind35", .address = 0x825409A8, .table = 0x821CD7E8, .bytes = 1884, .base = &Fighter::Construct,

@@ -199,9 +199,6 @@ TEST_F(Controller06Test, TheClassTableWalksTowardTheOpponentInView) {
 // The constructors, whole: the base's constructor, the class's table, its cue slot at +1884, no
 // sequence members.
 TEST(Kind36Rows, TheConstructorsWhole) {
-  constexpr KindMemberRow kNone = {
-      .member = KindMemberRow::kNone, .offset = 0, .variant = 0, .mask = 0, .count = 0};
-  constexpr std::array<KindMemberRow, 6> kNoMembers = {kNone, kNone, kNone, kNone, kNone, kNone};
   // clang-format off
   const KindConstructRow constructors[] = {
       {.name = "FighterKind36::FighterKind36", .address = 0x825400A8, .table = 0x821C6E78, .bytes = 1896, .base = &Fighter::Construct,

@@ -350,9 +350,6 @@ TEST_F(Controller25Test, TheKindsTablesRunTheStateStepAndWalkTowardTheOpponentIn
 
 // The constructors, whole: the base's constructor, the class's table, no members of their own.
 TEST(Kind40Rows, TheConstructorsWhole) {
-  constexpr KindMemberRow kNone = {
-      .member = KindMemberRow::kNone, .offset = 0, .variant = 0, .mask = 0, .count = 0};
-  constexpr std::array<KindMemberRow, 6> kNoMembers = {kNone, kNone, kNone, kNone, kNone, kNone};
   // clang-format off
   const KindConstructRow constructors[] = {
       {.name = "FighterKind40::FighterKind40", .address = 0x82542378, .table = 0x821DB9B0, .bytes = 1884, .base = &Fighter::Construct,

@@ -45,9 +45,6 @@ TEST_F(Kind42Test, TheHopStartsItsArcAndWaitsOutFrame0) {
 // The constructors of kinds 41 to 43, whole: the base's constructor and the class's table, no
 // members of their own.
 TEST(Kinds41To43Rows, TheConstructorsWhole) {
-  constexpr KindMemberRow kNone = {
-      .member = KindMemberRow::kNone, .offset = 0, .variant = 0, .mask = 0, .count = 0};
-  constexpr std::array<KindMemberRow, 6> kNoMembers = {kNone, kNone, kNone, kNone, kNone, kNone};
   // clang-format off
   const KindConstructRow kind41[] = {
       {.name = "FighterKind41::FighterKind41", .address = 0x825423F8, .table = 0x821E06D0, .bytes = 1884, .base = &Fighter::Construct,

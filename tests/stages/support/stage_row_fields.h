@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <span>
 #include <tuple>
 #include <vector>
@@ -55,6 +56,15 @@ inline auto Fields(const StageControllerRow& r) {
 inline auto Fields(const StageTypeRow& r) {
   return std::tuple(r.construct, r.deletingDestructor, r.advanceEvents, r.dispatch, r.table,
                     r.depthMax, Fields(r.phases));
+}
+
+// The slots every event task watches first, slot 0 (role 0) and the five principal slots (roles 1
+// to 5) into result words 0 to 5, then the task's own.
+inline std::vector<WatchedSlot> WithPrincipals(std::initializer_list<WatchedSlot> own) {
+  std::vector<WatchedSlot> out{{-1, 0, 0, 0}, {0, 0, 1, 1}, {1, 0, 2, 2},
+                               {2, 0, 3, 3},  {3, 0, 4, 4}, {4, 0, 5, 5}};
+  out.insert(out.end(), own);
+  return out;
 }
 
 // Each row of `rows` whole against `expected`, row by row.

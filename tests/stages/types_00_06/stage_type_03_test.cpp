@@ -610,33 +610,23 @@ TEST_F(Type03StageTest, Event7Counts160TicksThenMarksKind20AndWritesTheResult) {
 
 // --- The rows, whole -----------------------------------------------------------------------------
 
-// Slot 0 and the five principals, which every task of the stage watches first.
-constexpr WatchedSlot kType03Base[] = {{-1, 0, 0, 0}, {0, 0, 1, 1}, {1, 0, 2, 2},
-                                       {2, 0, 3, 3},  {3, 0, 4, 4}, {4, 0, 5, 5}};
-
-std::vector<WatchedSlot> Type03Watches(std::initializer_list<WatchedSlot> own) {
-  std::vector<WatchedSlot> out(std::begin(kType03Base), std::end(kType03Base));
-  out.insert(out.end(), own);
-  return out;
-}
-
 TEST(Type03Rows, EveryRowWhole) {
   // The script's slots (role 255) into result word 6 on, or dropped (-1).
   const auto w1 =
-      Type03Watches({{-1, 7, 255, -1}, {-1, 9, 255, -1}, {-1, 10, 255, -1}, {-1, 11, 255, -1}});
+      WithPrincipals({{-1, 7, 255, -1}, {-1, 9, 255, -1}, {-1, 10, 255, -1}, {-1, 11, 255, -1}});
   const auto w2 =
-      Type03Watches({{-1, 7, 255, 6}, {-1, 16, 255, -1}, {-1, 17, 255, -1}, {-1, 18, 255, -1}});
-  const auto w3 = Type03Watches(
+      WithPrincipals({{-1, 7, 255, 6}, {-1, 16, 255, -1}, {-1, 17, 255, -1}, {-1, 18, 255, -1}});
+  const auto w3 = WithPrincipals(
       {{-1, 7, 255, 6}, {-1, 8, 255, 7}, {-1, 12, 255, -1}, {-1, 13, 255, -1}, {-1, 14, 255, -1}});
-  const auto w4 = Type03Watches({{-1, 7, 255, 6},
-                                 {-1, 9, 255, 7},
-                                 {-1, 10, 255, 8},
-                                 {-1, 11, 255, 9},
-                                 {-1, 12, 255, 10},
-                                 {-1, 13, 255, 11}});
-  const auto w5 = Type03Watches({{-1, 7, 255, 6}});
-  const auto w6 = Type03Watches({{-1, 8, 255, 6}});
-  const auto w7 = Type03Watches({});
+  const auto w4 = WithPrincipals({{-1, 7, 255, 6},
+                                  {-1, 9, 255, 7},
+                                  {-1, 10, 255, 8},
+                                  {-1, 11, 255, 9},
+                                  {-1, 12, 255, 10},
+                                  {-1, 13, 255, 11}});
+  const auto w5 = WithPrincipals({{-1, 7, 255, 6}});
+  const auto w6 = WithPrincipals({{-1, 8, 255, 6}});
+  const auto w7 = WithPrincipals({});
   // clang-format off
   const EventTaskRow<StageType03Task1> task1[] = {
       {.construct = 0x82575078, .run = 0x825797C0, .table = 0x82328D84, .reset = 1, .capture = false, .clear = true, .view = nullptr,

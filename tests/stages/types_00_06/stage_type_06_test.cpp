@@ -518,17 +518,22 @@ TEST_F(Type06StageTest, EventFourFollowsSlot9AndSkipsTheClosingLinesForStageThir
 
 TEST(Type06Rows, EveryRowWhole) {
   // Slot 0 and the five principals, then each event's own slots (role 255) into result word 6 on.
-  const WatchedSlot herd[] = {
-      {-1, 0, 0, 0},     {0, 0, 1, 1},      {1, 0, 2, 2},      {2, 0, 3, 3},     {3, 0, 4, 4},
-      {4, 0, 5, 5},      {-1, 7, 255, 6},   {-1, 10, 255, 7},  {-1, 11, 255, 8}, {-1, 12, 255, 9},
-      {-1, 13, 255, 10}, {-1, 14, 255, 11}, {-1, 15, 255, 12}, {-1, 16, 255, 13}};
-  const WatchedSlot visitor[] = {{-1, 0, 0, 0},    {0, 0, 1, 1},      {1, 0, 2, 2},
-                                 {2, 0, 3, 3},     {3, 0, 4, 4},      {4, 0, 5, 5},
-                                 {-1, 7, 255, 6},  {-1, 8, 255, 7},   {-1, 9, 255, 8},
-                                 {-1, 10, 255, 9}, {-1, 11, 255, 10}, {-1, 12, 255, 11}};
+  const auto herd = WithPrincipals({{-1, 7, 255, 6},
+                                    {-1, 10, 255, 7},
+                                    {-1, 11, 255, 8},
+                                    {-1, 12, 255, 9},
+                                    {-1, 13, 255, 10},
+                                    {-1, 14, 255, 11},
+                                    {-1, 15, 255, 12},
+                                    {-1, 16, 255, 13}});
+  const auto visitor = WithPrincipals({{-1, 7, 255, 6},
+                                       {-1, 8, 255, 7},
+                                       {-1, 9, 255, 8},
+                                       {-1, 10, 255, 9},
+                                       {-1, 11, 255, 10},
+                                       {-1, 12, 255, 11}});
   // Events 3 and 4: slot 9 before slot 7.
-  const WatchedSlot fight[] = {{-1, 0, 0, 0}, {0, 0, 1, 1}, {1, 0, 2, 2},    {2, 0, 3, 3},
-                               {3, 0, 4, 4},  {4, 0, 5, 5}, {-1, 9, 255, 6}, {-1, 7, 255, 7}};
+  const auto fight = WithPrincipals({{-1, 9, 255, 6}, {-1, 7, 255, 7}});
   // clang-format off
   // Event 1's script captures the view's participants itself; events 2 to 4 capture them and set
   // the event countdown 112.

@@ -854,15 +854,17 @@ TEST_F(Type12Test, Event3WaitsForSlot12ToEmptyAfterTheSequence) {
 TEST(Type12Rows, EveryRowWhole) {
   // Slot 0 and the five principals, then each event's own slots (role 255) into result word 6
   // on, or run with their answers dropped (-1).
-  const WatchedSlot cast[] = {{-1, 0, 0, 0}, {0, 0, 1, 1}, {1, 0, 2, 2},    {2, 0, 3, 3},
-                              {3, 0, 4, 4},  {4, 0, 5, 5}, {-1, 7, 255, 6}, {-1, 8, 255, 7}};
-  const WatchedSlot gauge[] = {{-1, 0, 0, 0},     {0, 0, 1, 1},      {1, 0, 2, 2},
-                               {2, 0, 3, 3},      {3, 0, 4, 4},      {4, 0, 5, 5},
-                               {-1, 12, 255, 6},  {-1, 13, 255, -1}, {-1, 14, 255, -1},
-                               {-1, 15, 255, -1}, {-1, 16, 255, -1}, {-1, 17, 255, -1},
-                               {-1, 18, 255, -1}, {-1, 19, 255, -1}, {-1, 20, 255, -1}};
-  const WatchedSlot closing[] = {{-1, 0, 0, 0}, {0, 0, 1, 1}, {1, 0, 2, 2},     {2, 0, 3, 3},
-                                 {3, 0, 4, 4},  {4, 0, 5, 5}, {-1, 12, 255, 6}, {-1, 8, 255, 7}};
+  const auto cast = WithPrincipals({{-1, 7, 255, 6}, {-1, 8, 255, 7}});
+  const auto gauge = WithPrincipals({{-1, 12, 255, 6},
+                                     {-1, 13, 255, -1},
+                                     {-1, 14, 255, -1},
+                                     {-1, 15, 255, -1},
+                                     {-1, 16, 255, -1},
+                                     {-1, 17, 255, -1},
+                                     {-1, 18, 255, -1},
+                                     {-1, 19, 255, -1},
+                                     {-1, 20, 255, -1}});
+  const auto closing = WithPrincipals({{-1, 12, 255, 6}, {-1, 8, 255, 7}});
   // clang-format off
   // Event 1 builds its task itself (the view snapped, PlayWork's x range), so its row names no
   // constructor; event 3's fades the music over 112 passes.

@@ -299,12 +299,14 @@ TEST_F(Type14ControllerTest, StateTwoOrNoFighterDropsIt) {
 TEST(Type14Rows, EveryRowWhole) {
   // Slot 0, the five principals, then slot 7 (role 255) into result word 6; event 1 also slots 8
   // to 13 into words 7 to 12.
-  const WatchedSlot slot7[] = {{-1, 0, 0, 0}, {0, 0, 1, 1}, {1, 0, 2, 2},   {2, 0, 3, 3},
-                               {3, 0, 4, 4},  {4, 0, 5, 5}, {-1, 7, 255, 6}};
-  const WatchedSlot slots7To13[] = {
-      {-1, 0, 0, 0},     {0, 0, 1, 1},      {1, 0, 2, 2},     {2, 0, 3, 3},    {3, 0, 4, 4},
-      {4, 0, 5, 5},      {-1, 7, 255, 6},   {-1, 8, 255, 7},  {-1, 9, 255, 8}, {-1, 10, 255, 9},
-      {-1, 11, 255, 10}, {-1, 12, 255, 11}, {-1, 13, 255, 12}};
+  const auto slot7 = WithPrincipals({{-1, 7, 255, 6}});
+  const auto slots7To13 = WithPrincipals({{-1, 7, 255, 6},
+                                          {-1, 8, 255, 7},
+                                          {-1, 9, 255, 8},
+                                          {-1, 10, 255, 9},
+                                          {-1, 11, 255, 10},
+                                          {-1, 12, 255, 11},
+                                          {-1, 13, 255, 12}});
   // clang-format off
   // Event 1 builds its task itself (the window snapped to 512.0), so its row names no constructor.
   const EventTaskRow<StageType14Task1> task1[] = {

@@ -269,17 +269,20 @@ TEST_F(Type15ControllerTest, ItPosesTheFighterUntil256LeftOfTheViewThenFinishesI
 TEST(Type15Rows, EveryRowWhole) {
   // Slot 0 and the five principals, then the script's slots (role 255) into result word 6 on,
   // or run with their answers dropped (-1).
-  const WatchedSlot slots9To11[] = {{-1, 0, 0, 0},   {0, 0, 1, 1},     {1, 0, 2, 2},
-                                    {2, 0, 3, 3},    {3, 0, 4, 4},     {4, 0, 5, 5},
-                                    {-1, 9, 255, 6}, {-1, 10, 255, 7}, {-1, 11, 255, 8}};
+  const auto slots9To11 = WithPrincipals({{-1, 9, 255, 6}, {-1, 10, 255, 7}, {-1, 11, 255, 8}});
   // Slot 13 is not run.
-  const WatchedSlot passage[] = {
-      {-1, 0, 0, 0},     {0, 0, 1, 1},      {1, 0, 2, 2},      {2, 0, 3, 3},      {3, 0, 4, 4},
-      {4, 0, 5, 5},      {-1, 7, 255, 6},   {-1, 9, 255, -1},  {-1, 10, 255, -1}, {-1, 11, 255, -1},
-      {-1, 12, 255, -1}, {-1, 14, 255, -1}, {-1, 15, 255, -1}, {-1, 16, 255, -1}, {-1, 17, 255, -1},
-      {-1, 18, 255, -1}, {-1, 19, 255, -1}};
-  const WatchedSlot slot7[] = {{-1, 0, 0, 0}, {0, 0, 1, 1}, {1, 0, 2, 2},   {2, 0, 3, 3},
-                               {3, 0, 4, 4},  {4, 0, 5, 5}, {-1, 7, 255, 6}};
+  const auto passage = WithPrincipals({{-1, 7, 255, 6},
+                                       {-1, 9, 255, -1},
+                                       {-1, 10, 255, -1},
+                                       {-1, 11, 255, -1},
+                                       {-1, 12, 255, -1},
+                                       {-1, 14, 255, -1},
+                                       {-1, 15, 255, -1},
+                                       {-1, 16, 255, -1},
+                                       {-1, 17, 255, -1},
+                                       {-1, 18, 255, -1},
+                                       {-1, 19, 255, -1}});
+  const auto slot7 = WithPrincipals({{-1, 7, 255, 6}});
   // clang-format off
   // Event 1 builds its task itself (the window snapped to 1024.0, the countdown 16).
   const EventTaskRow<StageType15Task1> task1[] = {

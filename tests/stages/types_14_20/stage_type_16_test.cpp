@@ -162,17 +162,21 @@ TEST_F(Type16Test, EachTaskIsFinishedInItsLastState) {
 TEST(Type16Rows, EveryRowWhole) {
   // Slot 0 and the five principals, then each event's own slots (role 255) into result word 6
   // on, or run with their answers dropped (-1).
-  const WatchedSlot opening[] = {{-1, 0, 0, 0}, {0, 0, 1, 1}, {1, 0, 2, 2},
-                                 {2, 0, 3, 3},  {3, 0, 4, 4}, {4, 0, 5, 5}};
+  const auto opening = WithPrincipals({});
   // Slot 11 is not run.
-  const WatchedSlot fight[] = {
-      {-1, 0, 0, 0},     {0, 0, 1, 1},      {1, 0, 2, 2},      {2, 0, 3, 3},      {3, 0, 4, 4},
-      {4, 0, 5, 5},      {-1, 7, 255, 6},   {-1, 8, 255, 7},   {-1, 9, 255, -1},  {-1, 10, 255, -1},
-      {-1, 12, 255, -1}, {-1, 13, 255, -1}, {-1, 14, 255, -1}, {-1, 15, 255, -1}, {-1, 16, 255, -1},
-      {-1, 17, 255, -1}, {-1, 18, 255, -1}, {-1, 19, 255, -1}};
-  const WatchedSlot closing[] = {{-1, 0, 0, 0},   {0, 0, 1, 1},     {1, 0, 2, 2},
-                                 {2, 0, 3, 3},    {3, 0, 4, 4},     {4, 0, 5, 5},
-                                 {-1, 8, 255, 6}, {-1, 9, 255, -1}, {-1, 10, 255, -1}};
+  const auto fight = WithPrincipals({{-1, 7, 255, 6},
+                                     {-1, 8, 255, 7},
+                                     {-1, 9, 255, -1},
+                                     {-1, 10, 255, -1},
+                                     {-1, 12, 255, -1},
+                                     {-1, 13, 255, -1},
+                                     {-1, 14, 255, -1},
+                                     {-1, 15, 255, -1},
+                                     {-1, 16, 255, -1},
+                                     {-1, 17, 255, -1},
+                                     {-1, 18, 255, -1},
+                                     {-1, 19, 255, -1}});
+  const auto closing = WithPrincipals({{-1, 8, 255, 6}, {-1, 9, 255, -1}, {-1, 10, 255, -1}});
   // clang-format off
   // Event 1 builds its task itself (the window at 768.0, command 3 for slots 2, 1 and 0).
   const EventTaskRow<StageType16Task1> task1[] = {

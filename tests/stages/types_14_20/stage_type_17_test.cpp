@@ -172,15 +172,17 @@ TEST_F(Type17FlowTest, EachTaskIsFinishedInItsLastState) {
 TEST(Type17Rows, EveryRowWhole) {
   // Slot 0 and the five principals, then each event's own slots (role 255) into result word 6
   // on, or run with their answers dropped (-1).
-  const WatchedSlot group[] = {
-      {-1, 0, 0, 0},     {0, 0, 1, 1},      {1, 0, 2, 2},      {2, 0, 3, 3},      {3, 0, 4, 4},
-      {4, 0, 5, 5},      {-1, 8, 255, -1},  {-1, 9, 255, -1},  {-1, 10, 255, -1}, {-1, 11, 255, -1},
-      {-1, 12, 255, -1}, {-1, 13, 255, -1}, {-1, 14, 255, -1}, {-1, 15, 255, -1}};
-  const WatchedSlot advance[] = {
-      {-1, 0, 0, 0}, {0, 0, 1, 1},    {1, 0, 2, 2},     {2, 0, 3, 3},      {3, 0, 4, 4},
-      {4, 0, 5, 5},  {-1, 7, 255, 6}, {-1, 18, 255, 7}, {-1, 13, 255, -1}, {-1, 14, 255, -1}};
-  const WatchedSlot closing[] = {{-1, 0, 0, 0}, {0, 0, 1, 1}, {1, 0, 2, 2},   {2, 0, 3, 3},
-                                 {3, 0, 4, 4},  {4, 0, 5, 5}, {-1, 7, 255, 6}};
+  const auto group = WithPrincipals({{-1, 8, 255, -1},
+                                     {-1, 9, 255, -1},
+                                     {-1, 10, 255, -1},
+                                     {-1, 11, 255, -1},
+                                     {-1, 12, 255, -1},
+                                     {-1, 13, 255, -1},
+                                     {-1, 14, 255, -1},
+                                     {-1, 15, 255, -1}});
+  const auto advance =
+      WithPrincipals({{-1, 7, 255, 6}, {-1, 18, 255, 7}, {-1, 13, 255, -1}, {-1, 14, 255, -1}});
+  const auto closing = WithPrincipals({{-1, 7, 255, 6}});
   // clang-format off
   // Event 1 builds its task itself (the window at 1280.0, its frame word) and its spawner, which
   // starts cue 492, is a routine of its own.

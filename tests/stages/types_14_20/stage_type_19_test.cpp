@@ -151,16 +151,19 @@ TEST_F(Type19Test, EachTaskIsFinishedInItsLastState) {
 TEST(Type19Rows, EveryRowWhole) {
   // Slot 0 and the five principals, then each event's own slots (role 255) into result word 6
   // on, or run with their answers dropped (-1); slots 14 to 17 are never run.
-  const WatchedSlot groups[] = {{-1, 0, 0, 0},     {0, 0, 1, 1},      {1, 0, 2, 2},
-                                {2, 0, 3, 3},      {3, 0, 4, 4},      {4, 0, 5, 5},
-                                {-1, 9, 255, -1},  {-1, 10, 255, -1}, {-1, 11, 255, -1},
-                                {-1, 12, 255, -1}, {-1, 13, 255, -1}};
-  const WatchedSlot duel[] = {{-1, 0, 0, 0}, {0, 0, 1, 1}, {1, 0, 2, 2},   {2, 0, 3, 3},
-                              {3, 0, 4, 4},  {4, 0, 5, 5}, {-1, 7, 255, 6}};
-  const WatchedSlot closing[] = {
-      {-1, 0, 0, 0},     {0, 0, 1, 1},      {1, 0, 2, 2},     {2, 0, 3, 3},     {3, 0, 4, 4},
-      {4, 0, 5, 5},      {-1, 7, 255, 6},   {-1, 8, 255, 7},  {-1, 9, 255, -1}, {-1, 10, 255, -1},
-      {-1, 11, 255, -1}, {-1, 12, 255, -1}, {-1, 13, 255, -1}};
+  const auto groups = WithPrincipals({{-1, 9, 255, -1},
+                                      {-1, 10, 255, -1},
+                                      {-1, 11, 255, -1},
+                                      {-1, 12, 255, -1},
+                                      {-1, 13, 255, -1}});
+  const auto duel = WithPrincipals({{-1, 7, 255, 6}});
+  const auto closing = WithPrincipals({{-1, 7, 255, 6},
+                                       {-1, 8, 255, 7},
+                                       {-1, 9, 255, -1},
+                                       {-1, 10, 255, -1},
+                                       {-1, 11, 255, -1},
+                                       {-1, 12, 255, -1},
+                                       {-1, 13, 255, -1}});
   // clang-format off
   // Event 1 builds its task itself (the window at 1280.0, the first x range 512.0 to 4096.0).
   const EventTaskRow<StageType19Task1> task1[] = {

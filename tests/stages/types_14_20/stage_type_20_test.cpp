@@ -213,10 +213,14 @@ TEST_F(Type20ControllerTest, Kind50RestsInOneOf64To66AndRepicksItsTargetAfter256
 TEST(Type20Rows, EveryRowWhole) {
   // Slot 0, the five principals, slots 7 and 8 (role 255) into result words 6 and 7, then slots
   // 9 to 14 run with their answers dropped; both tasks watch the same slots.
-  const WatchedSlot watched[] = {
-      {-1, 0, 0, 0},     {0, 0, 1, 1},      {1, 0, 2, 2},      {2, 0, 3, 3},     {3, 0, 4, 4},
-      {4, 0, 5, 5},      {-1, 7, 255, 6},   {-1, 8, 255, 7},   {-1, 9, 255, -1}, {-1, 10, 255, -1},
-      {-1, 11, 255, -1}, {-1, 12, 255, -1}, {-1, 13, 255, -1}, {-1, 14, 255, -1}};
+  const auto watched = WithPrincipals({{-1, 7, 255, 6},
+                                       {-1, 8, 255, 7},
+                                       {-1, 9, 255, -1},
+                                       {-1, 10, 255, -1},
+                                       {-1, 11, 255, -1},
+                                       {-1, 12, 255, -1},
+                                       {-1, 13, 255, -1},
+                                       {-1, 14, 255, -1}});
   // clang-format off
   // Event 1 builds its task itself (the window at 1536.0, the first x range), so its row names no
   // constructor; events 2 and 3 start the music's fade of 112 passes.

@@ -166,16 +166,15 @@ TEST_F(Type25Test, TheBossTargetsAtOnceIsHeldAtAnEighthAndFallsAt114) {
 TEST(Type25Rows, EveryRowWhole) {
   // Slot 0 and the five principals, then each event's own slots (role 255) into result word 6
   // on, or run with their answers dropped (-1).
-  const WatchedSlot arrival[] = {{-1, 0, 0, 0},   {0, 0, 1, 1},    {1, 0, 2, 2},
-                                 {2, 0, 3, 3},    {3, 0, 4, 4},    {4, 0, 5, 5},
-                                 {-1, 8, 255, 6}, {-1, 9, 255, 7}, {-1, 10, 255, 8}};
-  const WatchedSlot boss[] = {{-1, 0, 0, 0},     {0, 0, 1, 1},      {1, 0, 2, 2},
-                              {2, 0, 3, 3},      {3, 0, 4, 4},      {4, 0, 5, 5},
-                              {-1, 7, 255, 6},   {-1, 8, 255, 7},   {-1, 9, 255, -1},
-                              {-1, 10, 255, -1}, {-1, 11, 255, -1}, {-1, 12, 255, -1}};
-  const WatchedSlot closing[] = {
-      {-1, 0, 0, 0}, {0, 0, 1, 1},    {1, 0, 2, 2},     {2, 0, 3, 3},      {3, 0, 4, 4},
-      {4, 0, 5, 5},  {-1, 7, 255, 6}, {-1, 10, 255, 7}, {-1, 11, 255, -1}, {-1, 12, 255, -1}};
+  const auto arrival = WithPrincipals({{-1, 8, 255, 6}, {-1, 9, 255, 7}, {-1, 10, 255, 8}});
+  const auto boss = WithPrincipals({{-1, 7, 255, 6},
+                                    {-1, 8, 255, 7},
+                                    {-1, 9, 255, -1},
+                                    {-1, 10, 255, -1},
+                                    {-1, 11, 255, -1},
+                                    {-1, 12, 255, -1}});
+  const auto closing =
+      WithPrincipals({{-1, 7, 255, 6}, {-1, 10, 255, 7}, {-1, 11, 255, -1}, {-1, 12, 255, -1}});
   // clang-format off
   // Events 1 and 2 build their tasks themselves (the view's set-up; the music's fade and the
   // task's own words), so their rows name no constructor.

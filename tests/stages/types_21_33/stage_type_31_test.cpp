@@ -467,12 +467,13 @@ TEST_F(Type31Test, TheShortCommands) {
 TEST(Type31Rows, EveryRowWhole) {
   // Slot 0 and the five principals; event 2 then slots 8 to 10 (role 255) into result words 6 to
   // 8 and slots 11 to 13 with their answers dropped.
-  const WatchedSlot opening[] = {{-1, 0, 0, 0}, {0, 0, 1, 1}, {1, 0, 2, 2},
-                                 {2, 0, 3, 3},  {3, 0, 4, 4}, {4, 0, 5, 5}};
-  const WatchedSlot group[] = {{-1, 0, 0, 0},     {0, 0, 1, 1},      {1, 0, 2, 2},
-                               {2, 0, 3, 3},      {3, 0, 4, 4},      {4, 0, 5, 5},
-                               {-1, 8, 255, 6},   {-1, 9, 255, 7},   {-1, 10, 255, 8},
-                               {-1, 11, 255, -1}, {-1, 12, 255, -1}, {-1, 13, 255, -1}};
+  const auto opening = WithPrincipals({});
+  const auto group = WithPrincipals({{-1, 8, 255, 6},
+                                     {-1, 9, 255, 7},
+                                     {-1, 10, 255, 8},
+                                     {-1, 11, 255, -1},
+                                     {-1, 12, 255, -1},
+                                     {-1, 13, 255, -1}});
   // clang-format off
   // Event 1 builds its task itself (the window's half-width closed), so its row names no constructor.
   const EventTaskRow<StageType31Task1> task1[] = {
