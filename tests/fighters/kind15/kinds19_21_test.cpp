@@ -9,6 +9,7 @@
 #include "fighters/kind15/fighter_kinds19_21.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/fighters/support/kind_row_fields.h"
 #include "world/effects_c/hit_and_stage_effects.h"
 
 namespace qf::test {
@@ -145,6 +146,22 @@ TEST_F(Kinds19To21Test, Kind20MakesTheEffectOnceOnFrame0OfAction12) {
   action_ = 11;
   FighterKind20::StartActionEffect(g(), f);
   EXPECT_EQ(CountOf(kind_slot::kDispatchCommand), size_t(kMaxStepPasses));
+}
+
+// The constructors, whole: kind 15's constructor (its timer at +1884), the class's table, no
+// members of their own.
+TEST(Kinds19To21Rows, TheConstructorsWhole) {
+  // clang-format off
+  const KindConstructRow constructors[] = {
+      {.name = "FighterKind19::FighterKind19", .address = 0x8253ED48, .table = 0x821A2358, .bytes = 2020, .base = &FighterKind15::Construct,
+       .cueSlot = 0, .members = kNoMembers},
+      {.name = "FighterKind20::FighterKind20", .address = 0x8253F720, .table = 0x821AE7C8, .bytes = 2020, .base = &FighterKind15::Construct,
+       .cueSlot = 0, .members = kNoMembers},
+      {.name = "FighterKind21::FighterKind21", .address = 0x8253FFD8, .table = 0x821BAAD0, .bytes = 2020, .base = &FighterKind15::Construct,
+       .cueSlot = 0, .members = kNoMembers},
+  };
+  // clang-format on
+  ExpectRowsWhole(kKinds19To21Constructors, constructors);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "fighters/kind22/fighter_kind22.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/fighters/support/kind_row_fields.h"
 
 namespace qf::test {
 namespace {
@@ -288,6 +289,17 @@ TEST_F(Kind22Test, RidingFollowsThePreyUntilItsGaugeIsNegativeOrItIsGone) {
   HandleRelease(g(), AddrOf(f_, &Fighter::handle384), 0);
   EXPECT_EQ(K::UpdateRiding(g(), f_), 0u);
   EXPECT_EQ(CountOf(kind22_slot::kStartFlight), 2u);
+}
+
+// The constructors, whole: the base's constructor, the class's table, no members of their own.
+TEST(Kind22Rows, TheConstructorsWhole) {
+  // clang-format off
+  const KindConstructRow constructors[] = {
+      {.name = "FighterKind22::FighterKind22", .address = 0x8256C088, .table = 0x822D6128, .bytes = 1884, .base = &Fighter::Construct,
+       .cueSlot = 0, .members = kNoMembers},
+  };
+  // clang-format on
+  ExpectRowsWhole(kKind22Constructors, constructors);
 }
 
 }  // namespace

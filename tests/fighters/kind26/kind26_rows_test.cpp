@@ -22,5 +22,20 @@ TEST(Kind26Rows, EachTableWhole) {
   ExpectRowsWhole(kKind26Arming, kind26Arming);
 }
 
+// The constructors with their members (the unused member places too): the looping sound's cue
+// slot, then one timer of its own table.
+TEST(Kind26Rows, TheConstructorsWhole) {
+  // clang-format off
+  const KindConstructRow constructors[] = {
+      {.name = "FighterKind26::Construct", .address = 0x8254C308, .table = 0x822249A0, .bytes = 2040, .base = &Fighter::Construct, .cueSlot = 1884,
+       .members = {{{.member = KindMemberRow::kTimer, .offset = 1904, .variant = 0x820B5B74, .mask = 0, .count = 0},
+                    kNoMember, kNoMember, kNoMember, kNoMember, kNoMember}}},
+      {.name = "ControllerKind31::Construct", .address = 0x8254C2C8, .table = 0x82224964, .bytes = 80, .base = &FighterController::Construct, .cueSlot = 0,
+       .members = kNoMembers},
+  };
+  // clang-format on
+  ExpectRowsWhole(kKind26Constructors, constructors);
+}
+
 }  // namespace
 }  // namespace qf::test

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "fighters/kind33/controller_kind17.h"
 #include "fighters/kind33/fighter_kind33.h"
 #include "tests/fighters/support/kind_row_fields.h"
 
@@ -35,6 +36,25 @@ TEST(Kind33Rows, EachTableWhole) {
   // clang-format on
   ExpectRowsWhole(kKind33Arming, kind33Arming);
   ExpectRowsWhole(kKind33Windows, kind33Windows);
+}
+
+// The constructors with their members (the unused member places too): the cue slot, two timers of
+// their own tables; the controller the stages also build directly.
+TEST(Kind33Rows, TheConstructorsWhole) {
+  // clang-format off
+  const KindConstructRow fighter[] = {
+      {.name = "FighterKind33::Construct", .address = 0x825477E8, .table = 0x82212FE0, .bytes = 2172, .base = &Fighter::Construct, .cueSlot = 1884,
+       .members = {{{.member = KindMemberRow::kTimer, .offset = 1900, .variant = 0x82089A90, .mask = 0, .count = 0},
+                    {.member = KindMemberRow::kTimer, .offset = 2036, .variant = 0x820A9218, .mask = 0, .count = 0},
+                    kNoMember, kNoMember, kNoMember, kNoMember}}},
+  };
+  const KindConstructRow controller[] = {
+      {.name = "ControllerKind17::Construct", .address = 0x825477A8, .table = 0x82212FAC, .bytes = 80, .base = &FighterController::Construct, .cueSlot = 0,
+       .members = kNoMembers},
+  };
+  // clang-format on
+  ExpectRowsWhole(kKind33Constructors, fighter);
+  ExpectRowsWhole(kControllerKind17Constructors, controller);
 }
 
 }  // namespace

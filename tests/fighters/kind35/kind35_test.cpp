@@ -8,6 +8,7 @@
 #include "fighters/kind35/fighter_kind35.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_duel_fixture.h"
+#include "tests/fighters/support/kind_row_fields.h"
 
 namespace qf::test {
 namespace {
@@ -115,6 +116,17 @@ TEST_F(Controller07Test, TheClassTablesSlot7WalksTowardTheOpponentInView) {
   GuestAddr c = NewClassController(kControllerKind07Class, ControllerKind07::Construct, own_);
   g().ref<FighterController>(c).parameter = ControllerState::kRunning;
   ExpectThinkApproaches(c, own_, target_);
+}
+
+// The constructors, whole: the base's constructor, the class's table, no members of their own.
+TEST(Kind35Rows, TheConstructorsWhole) {
+  // clang-format off
+  const KindConstructRow constructors[] = {
+      {.name = "FighterKind35::FighterKind35", .address = 0x825409A8, .table = 0x821CD7E8, .bytes = 1884, .base = &Fighter::Construct,
+       .cueSlot = 0, .members = kNoMembers},
+  };
+  // clang-format on
+  ExpectRowsWhole(kKind35Constructors, constructors);
 }
 
 }  // namespace

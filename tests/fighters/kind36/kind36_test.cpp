@@ -12,6 +12,7 @@
 #include "fighters/kind36/fighter_kind36.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_duel_fixture.h"
+#include "tests/fighters/support/kind_row_fields.h"
 
 namespace qf::test {
 namespace {
@@ -193,6 +194,18 @@ TEST_F(Controller06Test, TheConstructorStoresItsTable) {
 TEST_F(Controller06Test, TheClassTableWalksTowardTheOpponentInView) {
   GuestAddr c = NewClassController(kControllerKind06Class, ControllerKind06::Construct, own_);
   ExpectThinkApproaches(c, own_, target_);
+}
+
+// The constructors, whole: the base's constructor, the class's table, its cue slot at +1884, no
+// sequence members.
+TEST(Kind36Rows, TheConstructorsWhole) {
+  // clang-format off
+  const KindConstructRow constructors[] = {
+      {.name = "FighterKind36::FighterKind36", .address = 0x825400A8, .table = 0x821C6E78, .bytes = 1896, .base = &Fighter::Construct,
+       .cueSlot = 1884, .members = kNoMembers},
+  };
+  // clang-format on
+  ExpectRowsWhole(kKind36Constructors, constructors);
 }
 
 }  // namespace

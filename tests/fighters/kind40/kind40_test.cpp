@@ -12,6 +12,7 @@
 #include "fighters/kind40/fighter_kind40.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/fighters/support/kind_row_fields.h"
 #include "world/fighters/fighter_controller.h"
 
 namespace qf::test {
@@ -345,6 +346,17 @@ TEST_F(Controller25Test, TheKindsTablesRunTheStateStepAndWalkTowardTheOpponentIn
     EXPECT_EQ(g().ref<FighterController>(c).parameter, ControllerKind25::kStateFight);
     ExpectThinkApproaches(c, own_, Opponent(0, 0));
   }
+}
+
+// The constructors, whole: the base's constructor, the class's table, no members of their own.
+TEST(Kind40Rows, TheConstructorsWhole) {
+  // clang-format off
+  const KindConstructRow constructors[] = {
+      {.name = "FighterKind40::FighterKind40", .address = 0x82542378, .table = 0x821DB9B0, .bytes = 1884, .base = &Fighter::Construct,
+       .cueSlot = 0, .members = kNoMembers},
+  };
+  // clang-format on
+  ExpectRowsWhole(kKind40Constructors, constructors);
 }
 
 }  // namespace

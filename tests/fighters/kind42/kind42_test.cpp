@@ -1,9 +1,12 @@
 // Kind 42's hop: its start and the tick that waits out frame 0, then lands on the ground.
 #include <gtest/gtest.h>
 
+#include "fighters/kind41/fighter_kind41.h"
 #include "fighters/kind42/fighter_kind42.h"
+#include "fighters/kind43/fighter_kind43.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/fighters/support/kind_row_fields.h"
 
 namespace qf::test {
 namespace {
@@ -37,6 +40,28 @@ TEST_F(Kind42Test, TheHopStartsItsArcAndWaitsOutFrame0) {
   EXPECT_EQ(Body(f).position[0], Fixed16(14));
   EXPECT_EQ(Body(f).position[1], Fixed16(100));
   EXPECT_EQ(CountOf(kind_slot::kEndAction), 1u);
+}
+
+// The constructors of kinds 41 to 43, whole: the base's constructor and the class's table, no
+// members of their own.
+TEST(Kinds41To43Rows, TheConstructorsWhole) {
+  // clang-format off
+  const KindConstructRow kind41[] = {
+      {.name = "FighterKind41::FighterKind41", .address = 0x825423F8, .table = 0x821E06D0, .bytes = 1884, .base = &Fighter::Construct,
+       .cueSlot = 0, .members = kNoMembers},
+  };
+  const KindConstructRow kind42[] = {
+      {.name = "FighterKind42::FighterKind42", .address = 0x825425E8, .table = 0x821E5958, .bytes = 1884, .base = &Fighter::Construct,
+       .cueSlot = 0, .members = kNoMembers},
+  };
+  const KindConstructRow kind43[] = {
+      {.name = "FighterKind43::FighterKind43", .address = 0x82542650, .table = 0x821EA848, .bytes = 1884, .base = &Fighter::Construct,
+       .cueSlot = 0, .members = kNoMembers},
+  };
+  // clang-format on
+  ExpectRowsWhole(kKind41Constructors, kind41);
+  ExpectRowsWhole(kKind42Constructors, kind42);
+  ExpectRowsWhole(kKind43Constructors, kind43);
 }
 
 }  // namespace

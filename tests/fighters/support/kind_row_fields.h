@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <iterator>
 #include <string>
 #include <tuple>
@@ -34,6 +35,12 @@ inline auto Fields(const KindConstructRow& r) {
                     Fields(r.members[1]), Fields(r.members[2]), Fields(r.members[3]),
                     Fields(r.members[4]), Fields(r.members[5]));
 }
+
+// An unused member place, and a row of them (a class without sequence members).
+inline constexpr KindMemberRow kNoMember = {
+    .member = KindMemberRow::kNone, .offset = 0, .variant = 0, .mask = 0, .count = 0};
+inline constexpr std::array<KindMemberRow, 6> kNoMembers = {kNoMember, kNoMember, kNoMember,
+                                                            kNoMember, kNoMember, kNoMember};
 
 // Each row of `rows` whole against `expected`, row by row.
 template <class Rows, class Row, size_t N>

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <span>
 #include <tuple>
 #include <vector>
 
+#include "core/shared/deleting_destructor.h"
+#include "stages/shape/stage_controller.h"
 #include "stages/shape/stage_type_shape.h"
 
 namespace qf::test {
@@ -39,9 +42,29 @@ inline auto Fields(const SpawnerRow& r) {
                     reinterpret_cast<const void*>(r.enter), reinterpret_cast<const void*>(r.next),
                     r.nextPhase, r.address);
 }
+inline auto Fields(const DeletingDestructorOf& r) {
+  return std::tuple(r.address, reinterpret_cast<const void*>(r.destruct));
+}
+inline auto Fields(const DataGetterRow& r) {
+  return std::tuple(r.address, int(r.answer), r.value);
+}
+inline auto Fields(const StageControllerRow& r) {
+  return std::tuple(r.construct, r.think, r.retreatStep, r.table,
+                    reinterpret_cast<const void*>(r.base), r.end, r.restsInEvents,
+                    r.retreat.backLane, r.retreat.firstAction, r.retreat.actions);
+}
 inline auto Fields(const StageTypeRow& r) {
   return std::tuple(r.construct, r.deletingDestructor, r.advanceEvents, r.dispatch, r.table,
                     r.depthMax, Fields(r.phases));
+}
+
+// The slots every event task watches first, slot 0 (role 0) and the five principal slots (roles 1
+// to 5) into result words 0 to 5, then the task's own.
+inline std::vector<WatchedSlot> WithPrincipals(std::initializer_list<WatchedSlot> own) {
+  std::vector<WatchedSlot> out{{-1, 0, 0, 0}, {0, 0, 1, 1}, {1, 0, 2, 2},
+                               {2, 0, 3, 3},  {3, 0, 4, 4}, {4, 0, 5, 5}};
+  out.insert(out.end(), own);
+  return out;
 }
 
 // Each row of `rows` whole against `expected`, row by row.

@@ -17,6 +17,7 @@
 #include "platform/audio/xact3.h"
 #include "rex/ppc/numeric.h"
 #include "stages/types_00_06/stage_type_03.h"
+#include "tests/stages/support/stage_row_fields.h"
 #include "tests/stages/support/stage_type_fixture.h"
 #include "world/attached_displays/attached_display_system.h"
 #include "world/attacks/attack_classes.h"
@@ -605,6 +606,89 @@ TEST_F(Type03StageTest, Event7Counts160TicksThenMarksKind20AndWritesTheResult) {
   EXPECT_TRUE(Marked(20));
   EXPECT_EQ(uint8_t(State().scriptByte945), 0xFF);
   EXPECT_EQ(State().stageEvent, 7);  // left standing
+}
+
+// --- The rows, whole -----------------------------------------------------------------------------
+
+TEST(Type03Rows, EveryRowWhole) {
+  // The script's slots (role 255) into result word 6 on, or dropped (-1).
+  const auto w1 =
+      WithPrincipals({{-1, 7, 255, -1}, {-1, 9, 255, -1}, {-1, 10, 255, -1}, {-1, 11, 255, -1}});
+  const auto w2 =
+      WithPrincipals({{-1, 7, 255, 6}, {-1, 16, 255, -1}, {-1, 17, 255, -1}, {-1, 18, 255, -1}});
+  const auto w3 = WithPrincipals(
+      {{-1, 7, 255, 6}, {-1, 8, 255, 7}, {-1, 12, 255, -1}, {-1, 13, 255, -1}, {-1, 14, 255, -1}});
+  const auto w4 = WithPrincipals({{-1, 7, 255, 6},
+                                  {-1, 9, 255, 7},
+                                  {-1, 10, 255, 8},
+                                  {-1, 11, 255, 9},
+                                  {-1, 12, 255, 10},
+                                  {-1, 13, 255, 11}});
+  const auto w5 = WithPrincipals({{-1, 7, 255, 6}});
+  const auto w6 = WithPrincipals({{-1, 8, 255, 6}});
+  const auto w7 = WithPrincipals({});
+  // clang-format off
+  const EventTaskRow<StageType03Task1> task1[] = {
+      {.construct = 0x82575078, .run = 0x825797C0, .table = 0x82328D84, .reset = 1, .capture = false, .clear = true, .view = nullptr,
+       .countdown = 0, .watched = w1, .step = StageType03Task1::Step, .upkeep = nullptr}};
+  const EventTaskRow<StageType03Task2> task2[] = {
+      {.construct = 0x825750D8, .run = 0x82579930, .table = 0x82328D90, .reset = 1, .capture = true, .clear = true, .view = nullptr,
+       .countdown = 0, .watched = w2, .step = StageType03Task2::Step, .upkeep = nullptr}};
+  const EventTaskRow<StageType03Task3> task3[] = {
+      {.construct = 0x82575140, .run = 0x825789A8, .table = 0x82328D9C, .reset = 1, .capture = true, .clear = true, .view = nullptr,
+       .countdown = 0, .watched = w3, .step = StageType03Task3::Step, .upkeep = nullptr}};
+  // Event 4 has a constructor of its own (the countdown and its frame word), so its row builds none.
+  const EventTaskRow<StageType03Task4> task4[] = {
+      {.construct = 0, .run = 0x82579AA0, .table = 0, .reset = 1, .capture = true, .clear = true, .view = nullptr,
+       .countdown = 0, .watched = w4, .step = StageType03Task4::Step, .upkeep = nullptr}};
+  const EventTaskRow<StageType03Task5> task5[] = {
+      {.construct = 0x82575228, .run = 0x825790E8, .table = 0x82328DB4, .reset = 1, .capture = true, .clear = true, .view = nullptr,
+       .countdown = 0, .watched = w5, .step = StageType03Task5::Step, .upkeep = nullptr}};
+  const EventTaskRow<StageType03Task6> task6[] = {
+      {.construct = 0x82575290, .run = 0x82579C48, .table = 0x82328DC0, .reset = 1, .capture = true, .clear = true, .view = nullptr,
+       .countdown = 0, .watched = w6, .step = StageType03Task6::Step, .upkeep = nullptr}};
+  const EventTaskRow<StageType03Task7> task7[] = {
+      {.construct = 0x825752F8, .run = 0x825795B0, .table = 0x82328DCC, .reset = 0, .capture = false, .clear = true, .view = nullptr,
+       .countdown = 0, .watched = w7, .step = StageType03Task7::Step, .upkeep = nullptr}};
+  // Event 7 writes the stage result, so a task that could not be made is asked for again.
+  const SpawnerRow spawners[] = {
+      {.event = 1, .size = 88, .construct = StageType03Task1::Construct, .wait = WaitForNoEnemiesThenFiles, .retry = false,
+       .everyCall = nullptr, .enter = StageType03::PlayOpeningCue, .next = nullptr, .nextPhase = 1, .address = 0x82575468},
+      {.event = 2, .size = 76, .construct = StageType03Task2::Construct, .wait = StageType03::SecondStretchWait, .retry = false,
+       .everyCall = nullptr, .enter = nullptr, .next = StageType03::AfterSecondStretch, .nextPhase = -1, .address = 0x82575560},
+      {.event = 3, .size = 80, .construct = StageType03Task3::Construct, .wait = WaitForNoEnemies, .retry = false,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = 5, .address = 0x82575650},
+      {.event = 5, .size = 76, .construct = StageType03Task5::Construct, .wait = nullptr, .retry = false,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = 7, .address = 0x82575718},
+      {.event = 6, .size = 76, .construct = StageType03Task6::Construct, .wait = nullptr, .retry = false,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = 7, .address = 0x825757D0},
+      {.event = 7, .size = 72, .construct = StageType03Task7::Construct, .wait = nullptr, .retry = true,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = 8, .address = 0x82575888},
+  };
+  const EventPhaseRow phases[] = {{0, StageType03::SpawnEventTask1}, {1, StageType03::SpawnEventTask2},
+                                  {2, StageType03::SpawnEventTask3}, {3, StageType03::SpawnEventTask4},
+                                  {4, StageType03::RunPhase4},       {5, StageType03::SpawnEventTask5},
+                                  {6, StageType03::SpawnEventTask6}, {7, StageType03::SpawnEventTask7}};
+  const StageTypeRow stage[] = {
+      {.construct = 0, .deletingDestructor = 0, .advanceEvents = 0x8257A058, .dispatch = 0x825796E0, .table = 0x82328E00,
+       .depthMax = -1, .phases = phases}};
+  const DataGetterRow getters[] = {
+      {0x825753D8, GetterAnswer::kConstant, 3},          {0x825753E0, GetterAnswer::kConstant, 4},
+      {0x825753E8, GetterAnswer::kAddress, 0x82328EC8},  {0x825753F8, GetterAnswer::kAddress, 0x82328ED0},
+      {0x82575408, GetterAnswer::kAddress, 0x82328EE0},  {0x82575418, GetterAnswer::kAddress, 0x82328EF8},
+      {0x82575428, GetterAnswer::kAddress, 0x82921984},  {0x82575438, GetterAnswer::kAddress, 0x82921990},
+      {0x82575448, GetterAnswer::kAddress, 0x82328F10},  {0x82575458, GetterAnswer::kAddress, 0x82329900}};
+  // clang-format on
+  ExpectStageRowsWhole(StageType03Task1::kRows, task1);
+  ExpectStageRowsWhole(StageType03Task2::kRows, task2);
+  ExpectStageRowsWhole(StageType03Task3::kRows, task3);
+  ExpectStageRowsWhole(StageType03Task4::kRows, task4);
+  ExpectStageRowsWhole(StageType03Task5::kRows, task5);
+  ExpectStageRowsWhole(StageType03Task6::kRows, task6);
+  ExpectStageRowsWhole(StageType03Task7::kRows, task7);
+  ExpectStageRowsWhole(StageType03::kSpawners, spawners);
+  ExpectStageRowsWhole(StageType03::kRows, stage);
+  ExpectStageRowsWhole(kStageType03Getters, getters);
 }
 
 }  // namespace

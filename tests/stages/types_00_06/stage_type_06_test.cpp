@@ -19,6 +19,7 @@
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/stage_banner.h"
 #include "stages/types_00_06/stage_type_06.h"
+#include "tests/stages/support/stage_row_fields.h"
 #include "tests/stages/support/stage_type_fixture.h"
 #include "world/attached_displays/attached_display_system.h"
 #include "world/fighters/fighter_controller.h"
@@ -511,6 +512,75 @@ TEST_F(Type06StageTest, EventFourFollowsSlot9AndSkipsTheClosingLinesForStageThir
   }
   EXPECT_TRUE(Marked(33) && Marked(34) && Marked(13));
   EXPECT_EQ(uint8_t(State().scriptByte945), 0xFF);
+}
+
+// --- The rows, whole -----------------------------------------------------------------------------
+
+TEST(Type06Rows, EveryRowWhole) {
+  // Slot 0 and the five principals, then each event's own slots (role 255) into result word 6 on.
+  const auto herd = WithPrincipals({{-1, 7, 255, 6},
+                                    {-1, 10, 255, 7},
+                                    {-1, 11, 255, 8},
+                                    {-1, 12, 255, 9},
+                                    {-1, 13, 255, 10},
+                                    {-1, 14, 255, 11},
+                                    {-1, 15, 255, 12},
+                                    {-1, 16, 255, 13}});
+  const auto visitor = WithPrincipals({{-1, 7, 255, 6},
+                                       {-1, 8, 255, 7},
+                                       {-1, 9, 255, 8},
+                                       {-1, 10, 255, 9},
+                                       {-1, 11, 255, 10},
+                                       {-1, 12, 255, 11}});
+  // Events 3 and 4: slot 9 before slot 7.
+  const auto fight = WithPrincipals({{-1, 9, 255, 6}, {-1, 7, 255, 7}});
+  // clang-format off
+  // Event 1's script captures the view's participants itself; events 2 to 4 capture them and set
+  // the event countdown 112.
+  const EventTaskRow<StageType06Task1> task1[] = {
+      {.construct = 0x8257B950, .run = 0x8257FDA8, .table = 0x8232B294, .reset = 1, .capture = false, .clear = true, .view = nullptr,
+       .countdown = 0, .watched = herd, .step = StageType06Task1::Step, .upkeep = nullptr}};
+  const EventTaskRow<StageType06Task2> task2[] = {
+      {.construct = 0x8257B9B0, .run = 0x8257FF78, .table = 0x8232B2A0, .reset = 1, .capture = true, .clear = true, .view = nullptr,
+       .countdown = 112, .watched = visitor, .step = StageType06Task2::Step, .upkeep = nullptr}};
+  const EventTaskRow<StageType06Task3> task3[] = {
+      {.construct = 0x8257BA30, .run = 0x82580120, .table = 0x8232B2AC, .reset = 1, .capture = true, .clear = true, .view = nullptr,
+       .countdown = 112, .watched = fight, .step = StageType06Task3::Step, .upkeep = nullptr}};
+  const EventTaskRow<StageType06Task4> task4[] = {
+      {.construct = 0x8257BAA8, .run = 0x82580278, .table = 0x8232B2B8, .reset = 1, .capture = true, .clear = true, .view = nullptr,
+       .countdown = 112, .watched = fight, .step = StageType06Task4::Step, .upkeep = nullptr}};
+  // In guest address order; event 4's, the last, waits for nothing and is asked for again when
+  // its task could not be made.
+  const SpawnerRow spawners[] = {
+      {.event = 4, .size = 80, .construct = StageType06Task4::Construct, .wait = nullptr, .retry = true,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8257BC80},
+      {.event = 1, .size = 104, .construct = StageType06Task1::Construct, .wait = StageType06::WaitAfterHerd, .retry = false,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8257BD90},
+      {.event = 3, .size = 80, .construct = StageType06Task3::Construct, .wait = StageType06::WaitAfterFight, .retry = false,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8257BE90},
+      {.event = 2, .size = 104, .construct = StageType06Task2::Construct, .wait = StageType06::WaitAfterVisitor, .retry = false,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8257BB98},
+  };
+  const EventPhaseRow phases[] = {{0, StageType06::SpawnEventTask1}, {1, StageType06::SpawnEventTask2},
+                                  {2, StageType06::SpawnEventTask3}, {3, StageType06::SpawnEventTask4}};
+  const StageTypeRow stage[] = {
+      {.construct = 0x8257B860, .deletingDestructor = 0x8257BB38, .advanceEvents = 0x825803D0, .dispatch = 0x8257FC70, .table = 0x8232B218,
+       .depthMax = 300, .phases = phases}};
+  const DataGetterRow getters[] = {
+      {0x8257B8A8, GetterAnswer::kConstant, 6},         {0x8257B8B0, GetterAnswer::kAddress, 0x82921B6C},
+      {0x8257B8C0, GetterAnswer::kWordAt, 0x8232B3A4},  {0x8257B8D0, GetterAnswer::kAddress, 0x8232B444},
+      {0x8257B8E0, GetterAnswer::kAddress, 0x8232B44C}, {0x8257B8F0, GetterAnswer::kAddress, 0x8232B45C},
+      {0x8257B900, GetterAnswer::kAddress, 0x8232B474}, {0x8257B910, GetterAnswer::kAddress, 0x82921B8C},
+      {0x8257B920, GetterAnswer::kAddress, 0x82921B98}, {0x8257B930, GetterAnswer::kAddress, 0x8232B490},
+      {0x8257B940, GetterAnswer::kAddress, 0x8232C5A0}};
+  // clang-format on
+  ExpectStageRowsWhole(StageType06Task1::kRows, task1);
+  ExpectStageRowsWhole(StageType06Task2::kRows, task2);
+  ExpectStageRowsWhole(StageType06Task3::kRows, task3);
+  ExpectStageRowsWhole(StageType06Task4::kRows, task4);
+  ExpectStageRowsWhole(StageType06::kSpawners, spawners);
+  ExpectStageRowsWhole(StageType06::kRows, stage);
+  ExpectStageRowsWhole(kStageType06Getters, getters);
 }
 
 }  // namespace

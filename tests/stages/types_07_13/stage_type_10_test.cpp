@@ -13,6 +13,7 @@
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "stages/types_07_13/stage_type_10.h"
+#include "tests/stages/support/stage_row_fields.h"
 #include "tests/stages/support/stage_type_fixture.h"
 #include "world/attached_displays/attached_display_system.h"
 #include "world/fighters/fighter_factory.h"
@@ -450,6 +451,45 @@ TEST_F(Type10Test, TheThinkDropsAtStateFourOrWithoutItsFighterAndIdlesDuringEven
   EXPECT_EQ(C(lone).dropped, 1);
   EXPECT_EQ(StageType10ControllerKind49::Step(g(), lone), 1u);
   EXPECT_EQ(int16_t(C(lone).parameter), 0);
+}
+
+// --- The rows, whole -----------------------------------------------------------------------------
+
+TEST(Type10Rows, EveryRowWhole) {
+  // clang-format off
+  // Both events build their tasks themselves (event 8 the view at 512.0; event 1 its cue, the fade
+  // and sound 997), so their rows name no constructor; event 1 also keeps slot 7's answer (role
+  // 255) in result word 6.
+  const auto slot7 = WithPrincipals({{-1, 7, 255, 6}});
+  const auto none = WithPrincipals({});
+  const EventTaskRow<StageType10Task8> task8[] = {
+      {.construct = 0, .run = 0x82584468, .table = 0, .reset = 1, .capture = true, .clear = true, .view = nullptr, .countdown = 0,
+       .watched = none, .step = StageType10Task8::Step, .upkeep = nullptr}};
+  const EventTaskRow<StageType10Task1> task1[] = {
+      {.construct = 0, .run = 0x82584E80, .table = 0, .reset = 1, .capture = true, .clear = true, .view = nullptr, .countdown = 0,
+       .watched = slot7, .step = StageType10Task1::Step, .upkeep = nullptr}};
+  // Phase 0 runs event 8, phase 1 event 1; both spawners are routines of their own.
+  const EventPhaseRow phases[] = {{0, StageType10::SpawnEventTask8}, {1, StageType10::SpawnEventTask1}};
+  const StageTypeRow stage[] = {
+      {.construct = 0x82583B48, .deletingDestructor = 0x82583D98, .advanceEvents = 0x82584FC0, .dispatch = 0, .table = 0x8232E030,
+       .depthMax = -1, .phases = phases}};
+  // The controller's think: dropped in state 4, resting while an event runs.
+  const StageControllerRow think[] = {
+      {.construct = 0, .think = 0x82584A90, .retreatStep = 0, .table = 0, .base = nullptr, .end = 4, .restsInEvents = true,
+       .retreat = {0, 0, 0}}};
+  const DataGetterRow getters[] = {
+      {0x82583B88, GetterAnswer::kConstant, 10},        {0x82583B90, GetterAnswer::kAddress, 0x82921DDC},
+      {0x82583BA0, GetterAnswer::kWordAt, 0x8232E184},  {0x82583BB0, GetterAnswer::kAddress, 0x8232E294},
+      {0x82583BC0, GetterAnswer::kAddress, 0x8232E29C}, {0x82583BD0, GetterAnswer::kAddress, 0x8232E2AC},
+      {0x82583BE0, GetterAnswer::kAddress, 0x8232E2C4}, {0x82583BF0, GetterAnswer::kAddress, 0x82921DFC},
+      {0x82583C00, GetterAnswer::kAddress, 0x82921E08}, {0x82583C10, GetterAnswer::kAddress, 0x8232E2D8},
+      {0x82583C20, GetterAnswer::kAddress, 0x8232F130}};
+  // clang-format on
+  ExpectStageRowsWhole(StageType10Task8::kRows, task8);
+  ExpectStageRowsWhole(StageType10Task1::kRows, task1);
+  ExpectStageRowsWhole(StageType10::kRows, stage);
+  ExpectStageRowsWhole(StageType10ControllerKind49::kRows, think);
+  ExpectStageRowsWhole(kStageType10Getters, getters);
 }
 
 }  // namespace

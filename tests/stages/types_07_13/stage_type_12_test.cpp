@@ -13,6 +13,7 @@
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "stages/types_07_13/stage_type_12.h"
+#include "tests/stages/support/stage_row_fields.h"
 #include "tests/stages/support/stage_type_fixture.h"
 #include "world/attached_displays/attached_display_system.h"
 #include "world/effects_c/effect_c_frame.h"
@@ -230,16 +231,32 @@ TEST_F(Type12Test, Phase2EndsWhenItsTaskIsGoneAndStatesFromThreeIdle) {
   }
 }
 
-TEST_F(Type12Test, WithoutMemoryTheEventNumberIsStillWrittenAndTheEndTestFollows) {
+TEST_F(Type12Test, WithoutMemoryEvent2IsSkippedUnderItsNumberButEvent3IsTriedAgain) {
+  // Event 2: its number written, no task; the next tick applies its end test.
+  heap().FailAll(true);
+  InPhase(0);
+  DropTask();
+  Block().tickCountdown = 1;
+  Advance();
+  heap().FailAll(false);
+  EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}), (std::tuple{1, 0u, 2}));
+  Gauge(Put(12), 0, 100);
+  Advance();
+  EXPECT_EQ(Phase(), 2);
+  DropTask();
+
+  // Event 3 alone ends the stage: no number while it fails, the task made on the next tick.
+  State().stageEvent = 0;
   heap().FailAll(true);
   InPhase(1);
   S().stepLatch.pending = 2;
   Advance();
   heap().FailAll(false);
-  EXPECT_EQ(Task(), 0u);
-  EXPECT_EQ(State().stageEvent, 3);
+  EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}), (std::tuple{2, 0u, 0}));
   Advance();
-  EXPECT_EQ(Phase(), 3);
+  ASSERT_NE(Task(), 0u);
+  EXPECT_EQ(uint32_t(T().vtable), StageType12Task3::kVTable);
+  EXPECT_EQ(State().stageEvent, 3);
 }
 
 TEST_F(Type12Test, OnlyKinds49And50MakeTheStagesControllers) {
@@ -830,6 +847,73 @@ TEST_F(Type12Test, Event3WaitsForSlot12ToEmptyAfterTheSequence) {
   Step();
   EXPECT_EQ(Requested(), 6);
   EXPECT_EQ((std::tuple{A(1), A(2)}), (std::tuple{19, 19}));
+}
+
+// --- The rows, whole -----------------------------------------------------------------------------
+
+TEST(Type12Rows, EveryRowWhole) {
+  // Slot 0 and the five principals, then each event's own slots (role 255) into result word 6
+  // on, or run with their answers dropped (-1).
+  const auto cast = WithPrincipals({{-1, 7, 255, 6}, {-1, 8, 255, 7}});
+  const auto gauge = WithPrincipals({{-1, 12, 255, 6},
+                                     {-1, 13, 255, -1},
+                                     {-1, 14, 255, -1},
+                                     {-1, 15, 255, -1},
+                                     {-1, 16, 255, -1},
+                                     {-1, 17, 255, -1},
+                                     {-1, 18, 255, -1},
+                                     {-1, 19, 255, -1},
+                                     {-1, 20, 255, -1}});
+  const auto closing = WithPrincipals({{-1, 12, 255, 6}, {-1, 8, 255, 7}});
+  // clang-format off
+  // Event 1 builds its task itself (the view snapped, PlayWork's x range), so its row names no
+  // constructor; event 3's fades the music over 112 passes.
+  const EventTaskRow<StageType12Task1> task1[] = {
+      {.construct = 0, .run = 0x825899E8, .table = 0, .reset = 1, .capture = true, .clear = true, .view = nullptr, .countdown = 0,
+       .watched = cast, .step = StageType12Task1::Step, .upkeep = nullptr}};
+  const EventTaskRow<StageType12Task2> task2[] = {
+      {.construct = 0x82586CB8, .run = 0x82589B40, .table = 0x8232F368, .reset = 1, .capture = true, .clear = true, .view = nullptr,
+       .countdown = 0, .watched = gauge, .step = StageType12Task2::Step, .upkeep = nullptr}};
+  const EventTaskRow<StageType12Task3> task3[] = {
+      {.construct = 0x82586D20, .run = 0x82589D00, .table = 0x8232F374, .reset = 1, .capture = true, .clear = true, .view = nullptr,
+       .countdown = 112, .watched = closing, .step = StageType12Task3::Step, .upkeep = nullptr}};
+  // In guest address order; event 3's script alone ends the stage (its outcome byte), so its task
+  // is asked for again when it could not be made.
+  const SpawnerRow spawners[] = {
+      {.event = 3, .size = 80, .construct = StageType12Task3::Construct, .wait = nullptr, .retry = true,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x82586E28},
+      {.event = 1, .size = 80, .construct = StageType12Task1::Construct, .wait = StageType12::DelayRunning, .retry = false,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x82586F30},
+      {.event = 2, .size = 76, .construct = StageType12Task2::Construct, .wait = StageType12::HoldsAboveEighth, .retry = false,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x82587010},
+  };
+  const EventPhaseRow phases[] = {
+      {0, StageType12::SpawnEventTask1}, {1, StageType12::SpawnEventTask2}, {2, StageType12::SpawnEventTask3}};
+  const StageTypeRow stage[] = {
+      {.construct = 0x82586B48, .deletingDestructor = 0x82586DC8, .advanceEvents = 0x82589E58, .dispatch = 0, .table = 0x8232F2E0,
+       .depthMax = -1, .phases = phases}};
+  // Both controllers' think: dropped in state 3, resting while an event runs; kind 50's constructor.
+  const StageControllerRow think[] = {
+      {.construct = 0, .think = 0x82589790, .retreatStep = 0, .table = 0, .base = nullptr, .end = 3, .restsInEvents = true,
+       .retreat = {0, 0, 0}}};
+  const StageControllerRow kind50[] = {
+      {.construct = 0x82586EE0, .think = 0, .retreatStep = 0, .table = 0x8232F380, .base = ControllerKind08::Construct, .end = 0,
+       .restsInEvents = true, .retreat = {0, 0, 0}}};
+  const DataGetterRow getters[] = {
+      {0x82586B88, GetterAnswer::kConstant, 12},        {0x82586B90, GetterAnswer::kAddress, 0x8232F458},
+      {0x82586BA0, GetterAnswer::kAddress, 0x8232F460}, {0x82586BB0, GetterAnswer::kAddress, 0x8232F470},
+      {0x82586BC0, GetterAnswer::kAddress, 0x8232F488}, {0x82586BD0, GetterAnswer::kAddress, 0x82921F04},
+      {0x82586BE0, GetterAnswer::kAddress, 0x82921F10}, {0x82586BF0, GetterAnswer::kAddress, 0x8232F4A0},
+      {0x82586C00, GetterAnswer::kAddress, 0x8232F5D8}};
+  // clang-format on
+  ExpectStageRowsWhole(StageType12Task1::kRows, task1);
+  ExpectStageRowsWhole(StageType12Task2::kRows, task2);
+  ExpectStageRowsWhole(StageType12Task3::kRows, task3);
+  ExpectStageRowsWhole(StageType12::kSpawners, spawners);
+  ExpectStageRowsWhole(StageType12::kRows, stage);
+  ExpectStageRowsWhole(StageType12Controller::kRows, think);
+  ExpectStageRowsWhole(StageType12ControllerKind50::kRows, kind50);
+  ExpectStageRowsWhole(kStageType12Getters, getters);
 }
 
 }  // namespace

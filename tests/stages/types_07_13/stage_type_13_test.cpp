@@ -177,6 +177,21 @@ TEST_F(Type13Test, PhaseOneWaitsForAnEighthOfTheSlot8Gauge) {
   EXPECT_EQ(Phase(), 1);  // an empty slot 8 waits
 }
 
+// Event 2's script alone ends the stage: without memory for its task it is tried again on the
+// next tick, with no event number meanwhile.
+TEST_F(Type13Test, WithoutMemoryEvent2IsTriedAgain) {
+  InPhase(1);
+  Gauge(Put(8), 1, 800);
+  heap().FailAll(true);
+  Advance();  // phase 1's test holds: phase 2 entered, its task fails
+  heap().FailAll(false);
+  EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}), (std::tuple{2, 0u, 0}));
+  Advance();
+  ASSERT_NE(Task(), 0u);
+  EXPECT_EQ(uint32_t(T().vtable), StageType13Task2::kVTable);
+  EXPECT_EQ(State().stageEvent, 2);
+}
+
 TEST_F(Type13Test, StatesAboveTwoRunNothing) {
   for (int16_t phase : {int16_t(3), int16_t(-1)}) {
     InPhase(phase);
@@ -572,7 +587,7 @@ TEST(Type13Rows, EveryRowWhole) {
   };
   // Event 2 first, then event 1 once slot 8 holds above an eighth of its gauge.
   const SpawnerRow spawners[] = {
-      {.event = 2, .size = 116, .construct = StageType13Task2::Construct, .wait = nullptr, .retry = false,
+      {.event = 2, .size = 116, .construct = StageType13Task2::Construct, .wait = nullptr, .retry = true,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8258A220},
       {.event = 1, .size = 96, .construct = StageType13Task1::Construct, .wait = StageType13::HoldsAboveEighth, .retry = false,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8258A2D8},

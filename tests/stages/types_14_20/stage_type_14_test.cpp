@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rex/ppc/numeric.h"
+#include "tests/stages/support/stage_row_fields.h"
 #include "tests/stages/types_14_20/stage_type_14_fixture.h"
 #include "world/fighters/fighter_controller.h"
 
@@ -291,6 +292,81 @@ TEST_F(Type14ControllerTest, StateTwoOrNoFighterDropsIt) {
   const GuestAddr lone = Make(49);
   Update(lone);
   EXPECT_EQ(C(lone).dropped, 1);
+}
+
+// --- The rows, whole -----------------------------------------------------------------------------
+
+TEST(Type14Rows, EveryRowWhole) {
+  // Slot 0, the five principals, then slot 7 (role 255) into result word 6; event 1 also slots 8
+  // to 13 into words 7 to 12.
+  const auto slot7 = WithPrincipals({{-1, 7, 255, 6}});
+  const auto slots7To13 = WithPrincipals({{-1, 7, 255, 6},
+                                          {-1, 8, 255, 7},
+                                          {-1, 9, 255, 8},
+                                          {-1, 10, 255, 9},
+                                          {-1, 11, 255, 10},
+                                          {-1, 12, 255, 11},
+                                          {-1, 13, 255, 12}});
+  // clang-format off
+  // Event 1 builds its task itself (the window snapped to 512.0), so its row names no constructor.
+  const EventTaskRow<StageType14Task1> task1[] = {
+      {.construct = 0, .run = 0x8258E2E8, .table = 0, .reset = 1, .capture = true, .clear = true, .view = nullptr, .countdown = 0,
+       .watched = slots7To13, .step = StageType14Task1::Step, .upkeep = nullptr}};
+  const EventTaskRow<StageType14Task2> task2[] = {
+      {.construct = 0x8258C938, .run = 0x8258E4A0, .table = 0x8232FFE0, .reset = 1, .capture = true, .clear = true, .view = nullptr,
+       .countdown = 0, .watched = slot7, .step = StageType14Task2::Step, .upkeep = nullptr}};
+  const EventTaskRow<StageType14Task3> task3[] = {
+      {.construct = 0x8258C9A0, .run = 0x8258E5E0, .table = 0x8232FFEC, .reset = 1, .capture = true, .clear = true, .view = nullptr,
+       .countdown = 0, .watched = slot7, .step = StageType14Task3::Step, .upkeep = nullptr}};
+  // Event 3 writes the stage result, so a task that could not be made is asked for again.
+  const SpawnerRow spawners[] = {
+      {.event = 1, .size = 100, .construct = StageType14Task1::Construct, .wait = StageType14::WhileTheOpeningRuns, .retry = false,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8258CA68},
+      {.event = 2, .size = 76, .construct = StageType14Task2::Construct, .wait = StageType14::WhileTheGaugeIsHighOrFilesPending,
+       .retry = false, .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8258CB50},
+      {.event = 3, .size = 76, .construct = StageType14Task3::Construct, .wait = nullptr, .retry = true,
+       .everyCall = StageType14::HoldTheGauge, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8258CC70},
+  };
+  const EventPhaseRow phases[] = {
+      {0, StageType14::SpawnEventTask1}, {1, StageType14::SpawnEventTask2}, {2, StageType14::SpawnEventTask3}};
+  const StageTypeRow stage[] = {
+      {.construct = 0x8258C7C0, .deletingDestructor = 0x8258CA08, .advanceEvents = 0x8258E720, .dispatch = 0, .table = 0x8232FF58,
+       .depthMax = -1, .phases = phases}};
+  // The controller's think: its steps go on while an event runs, state 2 drops it.
+  const StageControllerRow controller[] = {
+      {.construct = 0, .think = 0x8258E180, .retreatStep = 0, .table = 0, .base = nullptr, .end = 2, .restsInEvents = false,
+       .retreat = {0, 0, 0}}};
+  const DataGetterRow getters[] = {
+      {0x8258C800, GetterAnswer::kConstant, 14},         {0x8258C808, GetterAnswer::kAddress, 0x82921FFC},
+      {0x8258C818, GetterAnswer::kWordAt, 0x823300A4},   {0x8258C828, GetterAnswer::kAddress, 0x823301A8},
+      {0x8258C838, GetterAnswer::kAddress, 0x823301B0},  {0x8258C848, GetterAnswer::kAddress, 0x823301C0},
+      {0x8258C858, GetterAnswer::kAddress, 0x823301D8},  {0x8258C868, GetterAnswer::kAddress, 0x8292202C},
+      {0x8258C878, GetterAnswer::kAddress, 0x82922038},  {0x8258C888, GetterAnswer::kAddress, 0x823301EC},
+      {0x8258C898, GetterAnswer::kAddress, 0x82330B80}};
+  // clang-format on
+  ExpectStageRowsWhole(StageType14Task1::kRows, task1);
+  ExpectStageRowsWhole(StageType14Task2::kRows, task2);
+  ExpectStageRowsWhole(StageType14Task3::kRows, task3);
+  ExpectStageRowsWhole(StageType14::kSpawners, spawners);
+  ExpectStageRowsWhole(StageType14::kRows, stage);
+  ExpectStageRowsWhole(StageType14::kControllerRows, controller);
+  ExpectStageRowsWhole(kStageType14Getters, getters);
+
+  // Command 8's places around the target centre by slot, command 4's walk targets for slots 0 to 2.
+  using Place = std::tuple<int, int32_t, int32_t>;
+  auto places = [](auto& rows) {
+    std::vector<Place> out;
+    for (const auto& r : rows) out.push_back({r.slot, r.dx, r.z});
+    return out;
+  };
+  EXPECT_EQ(places(kType14FormationPlaces), (std::vector<Place>{{0, Fixed16(-160), 0},
+                                                                {1, Fixed16(-96), 0},
+                                                                {2, Fixed16(-96), Fixed16(96)},
+                                                                {3, Fixed16(112), 0},
+                                                                {7, Fixed16(16), 0}}));
+  EXPECT_EQ(places(kType14EntryTargets), (std::vector<Place>{{0, Fixed16(-64), Fixed16(96)},
+                                                             {1, Fixed16(-96), 0},
+                                                             {2, Fixed16(-96), Fixed16(192)}}));
 }
 
 }  // namespace

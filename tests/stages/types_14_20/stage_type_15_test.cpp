@@ -8,6 +8,7 @@
 
 #include "core/records/global_startup.h"
 #include "rex/ppc/numeric.h"
+#include "tests/stages/support/stage_row_fields.h"
 #include "tests/stages/types_14_20/stage_type_15_fixture.h"
 #include "world/fighters/fighter_controller.h"
 
@@ -261,6 +262,64 @@ TEST_F(Type15ControllerTest, ItPosesTheFighterUntil256LeftOfTheViewThenFinishesI
   const GuestAddr lone = Make(49);
   Update(lone);
   EXPECT_EQ(C(lone).dropped, 1);
+}
+
+// --- The rows, whole -----------------------------------------------------------------------------
+
+TEST(Type15Rows, EveryRowWhole) {
+  // Slot 0 and the five principals, then the script's slots (role 255) into result word 6 on,
+  // or run with their answers dropped (-1).
+  const auto slots9To11 = WithPrincipals({{-1, 9, 255, 6}, {-1, 10, 255, 7}, {-1, 11, 255, 8}});
+  // Slot 13 is not run.
+  const auto passage = WithPrincipals({{-1, 7, 255, 6},
+                                       {-1, 9, 255, -1},
+                                       {-1, 10, 255, -1},
+                                       {-1, 11, 255, -1},
+                                       {-1, 12, 255, -1},
+                                       {-1, 14, 255, -1},
+                                       {-1, 15, 255, -1},
+                                       {-1, 16, 255, -1},
+                                       {-1, 17, 255, -1},
+                                       {-1, 18, 255, -1},
+                                       {-1, 19, 255, -1}});
+  const auto slot7 = WithPrincipals({{-1, 7, 255, 6}});
+  // clang-format off
+  // Event 1 builds its task itself (the window snapped to 1024.0, the countdown 16).
+  const EventTaskRow<StageType15Task1> task1[] = {
+      {.construct = 0, .run = 0x8258FFB0, .table = 0, .reset = 1, .capture = true, .clear = true, .view = nullptr, .countdown = 0,
+       .watched = slots9To11, .step = StageType15Task1::Step, .upkeep = nullptr}};
+  const EventTaskRow<StageType15Task2> task2[] = {
+      {.construct = 0x8258E980, .run = 0x82590640, .table = 0x82330C20, .reset = 1, .capture = true, .clear = true, .view = nullptr,
+       .countdown = 112, .watched = passage, .step = StageType15Task2::Step, .upkeep = nullptr}};
+  const EventTaskRow<StageType15Task3> task3[] = {
+      {.construct = 0x8258E9F8, .run = 0x82590820, .table = 0x82330C2C, .reset = 1, .capture = true, .clear = true, .view = nullptr,
+       .countdown = 0, .watched = slot7, .step = StageType15Task3::Step, .upkeep = nullptr}};
+  // Event 1's spawner is a routine of its own; event 3's task writes no stage result, so none retries.
+  const SpawnerRow spawners[] = {
+      {.event = 2, .size = 76, .construct = StageType15Task2::Construct, .wait = StageType15::PassageWait, .retry = false,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8258F640},
+      {.event = 3, .size = 76, .construct = StageType15Task3::Construct, .wait = StageType15::ClosingWait, .retry = false,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8258EBD8},
+  };
+  const EventPhaseRow phases[] = {
+      {0, StageType15::SpawnEventTask1}, {1, StageType15::SpawnEventTask2}, {2, StageType15::SpawnEventTask3}};
+  const StageTypeRow stage[] = {
+      {.construct = 0x8258E7F8, .deletingDestructor = 0x8258EA60, .advanceEvents = 0x82590A18, .dispatch = 0, .table = 0x82330B98,
+       .depthMax = -1, .phases = phases}};
+  const DataGetterRow getters[] = {
+      {0x8258E838, GetterAnswer::kConstant, 15},         {0x8258E840, GetterAnswer::kAddress, 0x829220A8},
+      {0x8258E850, GetterAnswer::kWordAt, 0x82330D00},   {0x8258E860, GetterAnswer::kAddress, 0x82330D04},
+      {0x8258E870, GetterAnswer::kAddress, 0x82330D0C},  {0x8258E880, GetterAnswer::kAddress, 0x82330D1C},
+      {0x8258E890, GetterAnswer::kAddress, 0x82330D34},  {0x8258E8A0, GetterAnswer::kAddress, 0x829220C8},
+      {0x8258E8B0, GetterAnswer::kAddress, 0x829220D4},  {0x8258E8C0, GetterAnswer::kAddress, 0x82330D50},
+      {0x8258E8D0, GetterAnswer::kAddress, 0x82330E28}};
+  // clang-format on
+  ExpectStageRowsWhole(StageType15Task1::kRows, task1);
+  ExpectStageRowsWhole(StageType15Task2::kRows, task2);
+  ExpectStageRowsWhole(StageType15Task3::kRows, task3);
+  ExpectStageRowsWhole(StageType15::kSpawners, spawners);
+  ExpectStageRowsWhole(StageType15::kRows, stage);
+  ExpectStageRowsWhole(kStageType15Getters, getters);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rex/ppc/numeric.h"
+#include "tests/stages/support/stage_row_fields.h"
 #include "tests/stages/types_14_20/stage_type_16_fixture.h"
 
 namespace qf::test {
@@ -154,6 +155,68 @@ TEST_F(Type16Test, EachTaskIsFinishedInItsLastState) {
     GoTo(state);
     EXPECT_EQ(StageType16::TaskDoneAtState10(g(), t), state == 10 ? 1u : 0u);
   }
+}
+
+// --- The rows, whole -----------------------------------------------------------------------------
+
+TEST(Type16Rows, EveryRowWhole) {
+  // Slot 0 and the five principals, then each event's own slots (role 255) into result word 6
+  // on, or run with their answers dropped (-1).
+  const auto opening = WithPrincipals({});
+  // Slot 11 is not run.
+  const auto fight = WithPrincipals({{-1, 7, 255, 6},
+                                     {-1, 8, 255, 7},
+                                     {-1, 9, 255, -1},
+                                     {-1, 10, 255, -1},
+                                     {-1, 12, 255, -1},
+                                     {-1, 13, 255, -1},
+                                     {-1, 14, 255, -1},
+                                     {-1, 15, 255, -1},
+                                     {-1, 16, 255, -1},
+                                     {-1, 17, 255, -1},
+                                     {-1, 18, 255, -1},
+                                     {-1, 19, 255, -1}});
+  const auto closing = WithPrincipals({{-1, 8, 255, 6}, {-1, 9, 255, -1}, {-1, 10, 255, -1}});
+  // clang-format off
+  // Event 1 builds its task itself (the window at 768.0, command 3 for slots 2, 1 and 0).
+  const EventTaskRow<StageType16Task1> task1[] = {
+      {.construct = 0, .run = 0x82591878, .table = 0, .reset = 1, .capture = true, .clear = true, .view = nullptr, .countdown = 0,
+       .watched = opening, .step = StageType16Task1::Step, .upkeep = nullptr}};
+  const EventTaskRow<StageType16Task2> task2[] = {
+      {.construct = 0x82590C90, .run = 0x82592518, .table = 0x82330EC8, .reset = 1, .capture = true, .clear = true, .view = nullptr,
+       .countdown = 0, .watched = fight, .step = StageType16Task2::Step, .upkeep = nullptr}};
+  const EventTaskRow<StageType16Task3> task3[] = {
+      {.construct = 0x82590CF8, .run = 0x82592710, .table = 0x82330ED4, .reset = 1, .capture = true, .clear = true, .view = nullptr,
+       .countdown = 112, .watched = closing, .step = StageType16Task3::Step, .upkeep = nullptr}};
+  // In guest address order; event 3's task writes the stage result, so it is asked for again
+  // when it could not be made.
+  const SpawnerRow spawners[] = {
+      {.event = 3, .size = 76, .construct = StageType16Task3::Construct, .wait = nullptr, .retry = true,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x82590FD0},
+      {.event = 1, .size = 72, .construct = StageType16Task1::Construct, .wait = StageType16::OpeningWait, .retry = false,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x82590E00},
+      {.event = 2, .size = 80, .construct = StageType16Task2::Construct, .wait = StageType16::FightWait, .retry = false,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x82590F00},
+  };
+  const EventPhaseRow phases[] = {
+      {0, StageType16::SpawnEventTask1}, {1, StageType16::SpawnEventTask2}, {2, StageType16::SpawnEventTask3}};
+  const StageTypeRow stage[] = {
+      {.construct = 0x82590AF0, .deletingDestructor = 0x82590DA0, .advanceEvents = 0x82592440, .dispatch = 0, .table = 0x82330E40,
+       .depthMax = -1, .phases = phases}};
+  // The stage type's getter is the image's shared one; these are GetData1 .. 10.
+  const DataGetterRow getters[] = {
+      {0x82590B30, GetterAnswer::kAddress, 0x82922144}, {0x82590B40, GetterAnswer::kWordAt, 0x82330FE0},
+      {0x82590B50, GetterAnswer::kAddress, 0x82330FE4}, {0x82590B60, GetterAnswer::kAddress, 0x82330FEC},
+      {0x82590B70, GetterAnswer::kAddress, 0x82330FFC}, {0x82590B80, GetterAnswer::kAddress, 0x82331014},
+      {0x82590B90, GetterAnswer::kAddress, 0x82922154}, {0x82590BA0, GetterAnswer::kAddress, 0x82922160},
+      {0x82590BB0, GetterAnswer::kAddress, 0x8233102C}, {0x82590BC0, GetterAnswer::kAddress, 0x82331438}};
+  // clang-format on
+  ExpectStageRowsWhole(StageType16Task1::kRows, task1);
+  ExpectStageRowsWhole(StageType16Task2::kRows, task2);
+  ExpectStageRowsWhole(StageType16Task3::kRows, task3);
+  ExpectStageRowsWhole(StageType16::kSpawners, spawners);
+  ExpectStageRowsWhole(StageType16::kRows, stage);
+  ExpectStageRowsWhole(kStageType16Getters, getters);
 }
 
 }  // namespace

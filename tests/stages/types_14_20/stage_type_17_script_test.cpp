@@ -116,6 +116,7 @@ TEST_F(Type17Test, Event2State2FollowsSlot0UpToB19ThenBringsItsArrivals) {
   EXPECT_EQ((std::tuple{As({0, 1, 2, 13, 14}), Bs({13, 14}), N(), Requested()}),
             (std::tuple{std::vector<int32_t>{1, 1, 1, 17, 17}, std::vector<int32_t>{16, 20}, 64,
                         int16_t(3)}));
+  EXPECT_EQ(StepsIn<StageType17Task2>(3), 64);  // the arrivals' countdown, to the frame
 }
 
 TEST_F(Type17Test, Event2State6SpawnsSlot7AndSkipsItsWritesWhenTheSpawnFails) {
@@ -258,6 +259,28 @@ TEST_F(Type17Test, Event3State0WaitsForTheFadeThenTakesSlot7sXOrKeepsTheTarget) 
                           0x70000000, int16_t(1)}));
   }
   EXPECT_EQ(music_levels_, MusicLevels(2, 1, 1.0f / 128));
+}
+
+// --- The countdowns, each to the frame ----------------------------------------------------------
+
+// Event 2's music fade after its state 0 and event 3's after its construction (112 each, one
+// level a frame from 112 down to 1), then event 3's countdown of 8 once no slot is busy.
+TEST_F(Type17Test, TheFadesAndEvent3sShortCountdownRunTheirExactFrames) {
+  HearMusicLevels(1.0f / 128);
+  WithTask<StageType17Task2>(0);
+  StepOnly<StageType17Task2>();
+  EXPECT_EQ((std::tuple{N(), Requested()}), (std::tuple{112, int16_t(1)}));
+  EXPECT_EQ(StepsIn<StageType17Task2>(1), 112);
+  EXPECT_EQ(music_levels_, MusicLevels(112, 1, 1.0f / 128));
+
+  music_levels_.clear();
+  WithTask<StageType17Task3>(0);
+  At(7, Fixed16(2400), Fixed16(96));
+  EXPECT_EQ(N(), 112);
+  EXPECT_EQ(StepsIn<StageType17Task3>(0), 112);
+  EXPECT_EQ(music_levels_, MusicLevels(112, 1, 1.0f / 128));
+  EXPECT_EQ((std::tuple{N(), Requested()}), (std::tuple{8, int16_t(1)}));
+  EXPECT_EQ(StepsIn<StageType17Task3>(1), 8);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rex/ppc/numeric.h"
+#include "tests/stages/support/stage_row_fields.h"
 #include "tests/stages/types_14_20/stage_type_17_fixture.h"
 
 namespace qf::test {
@@ -164,6 +165,62 @@ TEST_F(Type17FlowTest, EachTaskIsFinishedInItsLastState) {
   ExpectFinishedIn(Task(), {{StageType17Task1::kVTable, 7},
                             {StageType17Task2::kVTable, 12},
                             {StageType17Task3::kVTable, 8}});
+}
+
+// --- The rows, whole -----------------------------------------------------------------------------
+
+TEST(Type17Rows, EveryRowWhole) {
+  // Slot 0 and the five principals, then each event's own slots (role 255) into result word 6
+  // on, or run with their answers dropped (-1).
+  const auto group = WithPrincipals({{-1, 8, 255, -1},
+                                     {-1, 9, 255, -1},
+                                     {-1, 10, 255, -1},
+                                     {-1, 11, 255, -1},
+                                     {-1, 12, 255, -1},
+                                     {-1, 13, 255, -1},
+                                     {-1, 14, 255, -1},
+                                     {-1, 15, 255, -1}});
+  const auto advance =
+      WithPrincipals({{-1, 7, 255, 6}, {-1, 18, 255, 7}, {-1, 13, 255, -1}, {-1, 14, 255, -1}});
+  const auto closing = WithPrincipals({{-1, 7, 255, 6}});
+  // clang-format off
+  // Event 1 builds its task itself (the window at 1280.0, its frame word) and its spawner, which
+  // starts cue 492, is a routine of its own.
+  const EventTaskRow<StageType17Task1> task1[] = {
+      {.construct = 0, .run = 0x825940E0, .table = 0, .reset = 1, .capture = true, .clear = true, .view = nullptr, .countdown = 0,
+       .watched = group, .step = StageType17Task1::Step, .upkeep = nullptr}};
+  const EventTaskRow<StageType17Task2> task2[] = {
+      {.construct = 0x825929F0, .run = 0x82594E78, .table = 0x823314D8, .reset = 1, .capture = true, .clear = true, .view = nullptr,
+       .countdown = 0, .watched = advance, .step = StageType17Task2::Step, .upkeep = nullptr}};
+  const EventTaskRow<StageType17Task3> task3[] = {
+      {.construct = 0x82592A58, .run = 0x82594FF0, .table = 0x823314E4, .reset = 1, .capture = true, .clear = true, .view = nullptr,
+       .countdown = 112, .watched = closing, .step = StageType17Task3::Step, .upkeep = nullptr}};
+  // In guest address order; event 3's task writes the stage result, so it is asked for again.
+  const SpawnerRow spawners[] = {
+      {.event = 3, .size = 76, .construct = StageType17Task3::Construct, .wait = nullptr, .retry = true,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x82592C20},
+      {.event = 2, .size = 80, .construct = StageType17Task2::Construct, .wait = StageType17::AdvanceWait, .retry = false,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x82593208},
+  };
+  const EventPhaseRow phases[] = {
+      {0, StageType17::SpawnEventTask1}, {1, StageType17::SpawnEventTask2}, {2, StageType17::SpawnEventTask3}};
+  const StageTypeRow stage[] = {
+      {.construct = 0x82592870, .deletingDestructor = 0x82592AD0, .advanceEvents = 0x82595130, .dispatch = 0, .table = 0x82331450,
+       .depthMax = -1, .phases = phases}};
+  const DataGetterRow getters[] = {
+      {0x825928B0, GetterAnswer::kConstant, 17},        {0x825928B8, GetterAnswer::kAddress, 0x829221D0},
+      {0x825928C8, GetterAnswer::kWordAt, 0x82331564},  {0x825928D8, GetterAnswer::kAddress, 0x82331604},
+      {0x825928E8, GetterAnswer::kAddress, 0x8233160C}, {0x825928F8, GetterAnswer::kAddress, 0x8233161C},
+      {0x82592908, GetterAnswer::kAddress, 0x82331634}, {0x82592918, GetterAnswer::kAddress, 0x829221F0},
+      {0x82592928, GetterAnswer::kAddress, 0x829221FC}, {0x82592938, GetterAnswer::kAddress, 0x82331648},
+      {0x82592948, GetterAnswer::kAddress, 0x82332260}};
+  // clang-format on
+  ExpectStageRowsWhole(StageType17Task1::kRows, task1);
+  ExpectStageRowsWhole(StageType17Task2::kRows, task2);
+  ExpectStageRowsWhole(StageType17Task3::kRows, task3);
+  ExpectStageRowsWhole(StageType17::kSpawners, spawners);
+  ExpectStageRowsWhole(StageType17::kRows, stage);
+  ExpectStageRowsWhole(kStageType17Getters, getters);
 }
 
 }  // namespace

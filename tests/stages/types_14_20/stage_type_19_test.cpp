@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rex/ppc/numeric.h"
+#include "tests/stages/support/stage_row_fields.h"
 #include "tests/stages/types_14_20/stage_type_19_fixture.h"
 
 namespace qf::test {
@@ -143,6 +144,63 @@ TEST_F(Type19Test, EachTaskIsFinishedInItsLastState) {
   ExpectFinishedIn(Task(), {{StageType19Task1::kVTable, 9},
                             {StageType19Task2::kVTable, 5},
                             {StageType19Task3::kVTable, 4}});
+}
+
+// --- The rows, whole -----------------------------------------------------------------------------
+
+TEST(Type19Rows, EveryRowWhole) {
+  // Slot 0 and the five principals, then each event's own slots (role 255) into result word 6
+  // on, or run with their answers dropped (-1); slots 14 to 17 are never run.
+  const auto groups = WithPrincipals({{-1, 9, 255, -1},
+                                      {-1, 10, 255, -1},
+                                      {-1, 11, 255, -1},
+                                      {-1, 12, 255, -1},
+                                      {-1, 13, 255, -1}});
+  const auto duel = WithPrincipals({{-1, 7, 255, 6}});
+  const auto closing = WithPrincipals({{-1, 7, 255, 6},
+                                       {-1, 8, 255, 7},
+                                       {-1, 9, 255, -1},
+                                       {-1, 10, 255, -1},
+                                       {-1, 11, 255, -1},
+                                       {-1, 12, 255, -1},
+                                       {-1, 13, 255, -1}});
+  // clang-format off
+  // Event 1 builds its task itself (the window at 1280.0, the first x range 512.0 to 4096.0).
+  const EventTaskRow<StageType19Task1> task1[] = {
+      {.construct = 0, .run = 0x82597D20, .table = 0, .reset = 1, .capture = true, .clear = true, .view = nullptr, .countdown = 0,
+       .watched = groups, .step = StageType19Task1::Step, .upkeep = nullptr}};
+  const EventTaskRow<StageType19Task2> task2[] = {
+      {.construct = 0x82596408, .run = 0x82597EA0, .table = 0x82333178, .reset = 1, .capture = true, .clear = true, .view = nullptr,
+       .countdown = 112, .watched = duel, .step = StageType19Task2::Step, .upkeep = nullptr}};
+  const EventTaskRow<StageType19Task3> task3[] = {
+      {.construct = 0x82596480, .run = 0x82597FE0, .table = 0x82333184, .reset = 1, .capture = true, .clear = true, .view = nullptr,
+       .countdown = 112, .watched = closing, .step = StageType19Task3::Step, .upkeep = nullptr}};
+  // In guest address order; event 3's task writes the stage result, so it is asked for again.
+  const SpawnerRow spawners[] = {
+      {.event = 1, .size = 72, .construct = StageType19Task1::Construct, .wait = WaitForNoEnemiesThenFiles, .retry = false,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x82596558},
+      {.event = 3, .size = 80, .construct = StageType19Task3::Construct, .wait = nullptr, .retry = true,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x82596648},
+      {.event = 2, .size = 76, .construct = StageType19Task2::Construct, .wait = StageType19::DuelWait, .retry = false,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x82596700},
+  };
+  const EventPhaseRow phases[] = {
+      {0, StageType19::SpawnEventTask1}, {1, StageType19::SpawnEventTask2}, {2, StageType19::SpawnEventTask3}};
+  const StageTypeRow stage[] = {
+      {.construct = 0x825962B8, .deletingDestructor = 0x825964F8, .advanceEvents = 0x82598188, .dispatch = 0, .table = 0x823330F0,
+       .depthMax = -1, .phases = phases}};
+  const DataGetterRow getters[] = {
+      {0x825962F8, GetterAnswer::kConstant, 19},        {0x82596300, GetterAnswer::kAddress, 0x823331D8},
+      {0x82596310, GetterAnswer::kAddress, 0x823331F0}, {0x82596320, GetterAnswer::kAddress, 0x82333208},
+      {0x82596330, GetterAnswer::kAddress, 0x829222E8}, {0x82596340, GetterAnswer::kAddress, 0x829222F4},
+      {0x82596350, GetterAnswer::kAddress, 0x82333220}};
+  // clang-format on
+  ExpectStageRowsWhole(StageType19Task1::kRows, task1);
+  ExpectStageRowsWhole(StageType19Task2::kRows, task2);
+  ExpectStageRowsWhole(StageType19Task3::kRows, task3);
+  ExpectStageRowsWhole(StageType19::kSpawners, spawners);
+  ExpectStageRowsWhole(StageType19::kRows, stage);
+  ExpectStageRowsWhole(kStageType19Getters, getters);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "rex/ppc/numeric.h"
 #include "tests/stages/support/listed_stage_types.h"
+#include "tests/stages/support/stage_row_fields.h"
 #include "tests/stages/types_14_20/stage_type_20_fixture.h"
 
 namespace qf::test {
@@ -205,6 +206,91 @@ TEST_F(Type20ControllerTest, Kind50RestsInOneOf64To66AndRepicksItsTargetAfter256
   Update(c);
   EXPECT_EQ((std::tuple{int16_t(C(c).parameter), int(O(f).actor.team), int(O(f).actor.teamB)}),
             (std::tuple{int16_t(2), 255, 255}));
+}
+
+// --- The rows, whole -----------------------------------------------------------------------------
+
+TEST(Type20Rows, EveryRowWhole) {
+  // Slot 0, the five principals, slots 7 and 8 (role 255) into result words 6 and 7, then slots
+  // 9 to 14 run with their answers dropped; both tasks watch the same slots.
+  const auto watched = WithPrincipals({{-1, 7, 255, 6},
+                                       {-1, 8, 255, 7},
+                                       {-1, 9, 255, -1},
+                                       {-1, 10, 255, -1},
+                                       {-1, 11, 255, -1},
+                                       {-1, 12, 255, -1},
+                                       {-1, 13, 255, -1},
+                                       {-1, 14, 255, -1}});
+  // clang-format off
+  // Event 1 builds its task itself (the window at 1536.0, the first x range), so its row names no
+  // constructor; events 2 and 3 start the music's fade of 112 passes.
+  const EventTaskRow<StageType20Task1> task1[] = {
+      {.construct = 0, .run = 0x8259A730, .table = 0, .reset = 1, .capture = true, .clear = true, .view = nullptr, .countdown = 0,
+       .watched = watched, .step = StageType20Task1::Step, .upkeep = nullptr}};
+  const EventTaskRow<StageType20Task2> task2[] = {
+      {.construct = 0x825983D0, .run = 0x8259A8E8, .table = 0x823339F8, .reset = 1, .capture = true, .clear = true, .view = nullptr,
+       .countdown = 112, .watched = watched, .step = StageType20Task2::Step, .upkeep = nullptr}};
+  // Phases 1 and 2 share event 2 and 3's spawner; the depth limit is 50.
+  const EventPhaseRow phases[] = {
+      {0, StageType20::SpawnEventTask1}, {1, StageType20::SpawnEventTask2}, {2, StageType20::SpawnEventTask2}};
+  const StageTypeRow stage[] = {
+      {.construct = 0x82598260, .deletingDestructor = 0x82598448, .advanceEvents = 0x8259AAA0, .dispatch = 0, .table = 0x82333970,
+       .depthMax = 50, .phases = phases}};
+  const StageControllerRow kind50[] = {
+      {.construct = 0x82598558, .think = 0, .retreatStep = 0, .table = 0x82333A04, .base = ControllerKind42::Construct, .end = 0,
+       .restsInEvents = true, .retreat = {0, 0, 0}}};
+  // The retreat steps: the walk back to depth 288.0, then action 9 (kind 49) or one of 64 to 66 (kind 50).
+  const StageControllerRow steps[] = {
+      {.construct = 0, .think = 0, .retreatStep = 0x8259A200, .table = 0, .base = nullptr, .end = 0, .restsInEvents = true,
+       .retreat = {Fixed16(288), 9, 1}},
+      {.construct = 0, .think = 0, .retreatStep = 0x8259A448, .table = 0, .base = nullptr, .end = 0, .restsInEvents = true,
+       .retreat = {Fixed16(288), 64, 3}}};
+  const DataGetterRow getters[] = {
+      {0x825982A8, GetterAnswer::kAddress, 0x82333AB8}, {0x825982B8, GetterAnswer::kAddress, 0x82333AC0},
+      {0x825982C8, GetterAnswer::kAddress, 0x82333AD0}, {0x825982D8, GetterAnswer::kAddress, 0x82333AE8},
+      {0x825982E8, GetterAnswer::kAddress, 0x82922364}, {0x825982F8, GetterAnswer::kAddress, 0x82922370},
+      {0x82598308, GetterAnswer::kAddress, 0x82333AFC}, {0x82598318, GetterAnswer::kAddress, 0x82333EA8}};
+  // clang-format on
+  ExpectStageRowsWhole(StageType20Task1::kRows, task1);
+  ExpectStageRowsWhole(StageType20Task2::kRows, task2);
+  ExpectStageRowsWhole(StageType20::kRows, stage);
+  ExpectStageRowsWhole(StageType20ControllerKind50::kRows, kind50);
+  ExpectStageRowsWhole(StageType20::kControllerRows, steps);
+  ExpectStageRowsWhole(kStageType20Getters, getters);
+
+  // Command 6's places (B the centre or the view's left bound), command 9's targets, command 10's
+  // codes.
+  std::vector<std::tuple<int, int32_t, int32_t, bool>> places;
+  for (const Type20Place& p : kType20Places)
+    places.push_back({p.slot, p.dx, p.z, p.parameterIsCentre});
+  EXPECT_EQ(places, (decltype(places){{0, Fixed16(16), 0, false},
+                                      {1, Fixed16(-32), 0, false},
+                                      {2, Fixed16(-32), Fixed16(96), false},
+                                      {7, Fixed16(-128), 0, true},
+                                      {8, Fixed16(48), Fixed16(96), false},
+                                      {9, Fixed16(-128), Fixed16(96), true},
+                                      {10, Fixed16(-352), 0, true},
+                                      {11, Fixed16(-352), Fixed16(192), true},
+                                      {12, Fixed16(352), 0, true},
+                                      {13, Fixed16(352), Fixed16(96), true},
+                                      {14, Fixed16(352), Fixed16(192), true}}));
+  std::vector<std::tuple<int, int32_t, int32_t>> targets;
+  for (const Type20Target& t : kType20Targets) targets.push_back({t.slot, t.dx, t.z});
+  EXPECT_EQ(targets, (decltype(targets){{0, Fixed16(160), 0},
+                                        {1, Fixed16(-144), 0},
+                                        {2, Fixed16(-144), Fixed16(96)},
+                                        {3, Fixed16(-96), Fixed16(96)},
+                                        {7, Fixed16(-64), 0},
+                                        {8, Fixed16(-64), 0},
+                                        {9, Fixed16(-48), Fixed16(288)},
+                                        {10, Fixed16(-96), Fixed16(288)},
+                                        {11, Fixed16(-144), Fixed16(288)},
+                                        {12, Fixed16(48), Fixed16(288)},
+                                        {13, Fixed16(96), Fixed16(288)},
+                                        {14, Fixed16(144), Fixed16(288)}}));
+  std::vector<std::tuple<int32_t, int32_t>> codes;
+  for (const Type20WalkCode& c : kType20WalkCodes) codes.push_back({c.code, c.dx});
+  EXPECT_EQ(codes, (decltype(codes){{-1, Fixed16(8)}, {-2, Fixed16(-64)}}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "rex/ppc/numeric.h"
 #include "tests/stages/support/listed_stage_types.h"
+#include "tests/stages/support/stage_row_fields.h"
 #include "tests/stages/types_21_33/stage_type_25_fixture.h"
 
 namespace qf::test {
@@ -158,6 +159,116 @@ TEST_F(Type25Test, TheBossTargetsAtOnceIsHeldAtAnEighthAndFallsAt114) {
   slot_calls_.clear();
   update();
   EXPECT_TRUE(SlotOrder().empty());
+}
+
+// --- The rows, whole -----------------------------------------------------------------------------
+
+TEST(Type25Rows, EveryRowWhole) {
+  // Slot 0 and the five principals, then each event's own slots (role 255) into result word 6
+  // on, or run with their answers dropped (-1).
+  const auto arrival = WithPrincipals({{-1, 8, 255, 6}, {-1, 9, 255, 7}, {-1, 10, 255, 8}});
+  const auto boss = WithPrincipals({{-1, 7, 255, 6},
+                                    {-1, 8, 255, 7},
+                                    {-1, 9, 255, -1},
+                                    {-1, 10, 255, -1},
+                                    {-1, 11, 255, -1},
+                                    {-1, 12, 255, -1}});
+  const auto closing =
+      WithPrincipals({{-1, 7, 255, 6}, {-1, 10, 255, 7}, {-1, 11, 255, -1}, {-1, 12, 255, -1}});
+  // clang-format off
+  // Events 1 and 2 build their tasks themselves (the view's set-up; the music's fade and the
+  // task's own words), so their rows name no constructor.
+  const EventTaskRow<StageType25Task1> task1[] = {
+      {.construct = 0, .run = 0x825A6E68, .table = 0, .reset = 1, .capture = true, .clear = true, .view = nullptr, .countdown = 0,
+       .watched = arrival, .step = StageType25Task1::Step, .upkeep = nullptr}};
+  const EventTaskRow<StageType25Task2> task2[] = {
+      {.construct = 0, .run = 0x825A7FF8, .table = 0, .reset = 1, .capture = true, .clear = true, .view = nullptr, .countdown = 0,
+       .watched = boss, .step = StageType25Task2::Step, .upkeep = nullptr}};
+  const EventTaskRow<StageType25Task3> task3[] = {
+      {.construct = 0x825A5D18, .run = 0x825A8190, .table = 0x82334F54, .reset = 1, .capture = true, .clear = true, .view = nullptr,
+       .countdown = 112, .watched = closing, .step = StageType25Task3::Step, .upkeep = nullptr}};
+  // Event 3's script writes the stage result, so a task that could not be made is asked for again.
+  const SpawnerRow spawners[] = {
+      {.event = 1, .size = 84, .construct = StageType25Task1::Construct, .wait = StageType25::WaitForClearFieldThenFiles, .retry = false,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825A5DF0},
+      {.event = 2, .size = 88, .construct = StageType25Task2::Construct, .wait = StageType25::WaitForTheBoss, .retry = false,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825A6188},
+      {.event = 3, .size = 80, .construct = StageType25Task3::Construct, .wait = StageType25::NeverAdvances, .retry = true,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825A5EE0},
+  };
+  const EventPhaseRow phases[] = {
+      {0, StageType25::SpawnEventTask1}, {1, StageType25::SpawnEventTask2}, {2, StageType25::SpawnEventTask3}};
+  const StageTypeRow stage[] = {
+      {.construct = 0x825A5B28, .deletingDestructor = 0x825A5D90, .advanceEvents = 0x825A8308, .dispatch = 0, .table = 0x82334EC0,
+       .depthMax = -1, .phases = phases}};
+  const DataGetterRow getters[] = {
+      {0x825A5B68, GetterAnswer::kConstant, 25},        {0x825A5B70, GetterAnswer::kAddress, 0x82334FE0},
+      {0x825A5B80, GetterAnswer::kAddress, 0x82334FE8}, {0x825A5B90, GetterAnswer::kAddress, 0x82334FF8},
+      {0x825A5BA0, GetterAnswer::kAddress, 0x82335010}, {0x825A5BB0, GetterAnswer::kAddress, 0x829225F0},
+      {0x825A5BC0, GetterAnswer::kAddress, 0x829225FC}, {0x825A5BD0, GetterAnswer::kAddress, 0x82335020},
+      {0x825A5BE0, GetterAnswer::kAddress, 0x82336118}};
+  // clang-format on
+  ExpectStageRowsWhole(StageType25Task1::kRows, task1);
+  ExpectStageRowsWhole(StageType25Task2::kRows, task2);
+  ExpectStageRowsWhole(StageType25Task3::kRows, task3);
+  ExpectStageRowsWhole(StageType25::kSpawners, spawners);
+  ExpectStageRowsWhole(StageType25::kRows, stage);
+  ExpectStageRowsWhole(kStageType25Getters, getters);
+}
+
+TEST(Type25Rows, ThePlacesAndLinesWhole) {
+  using Place = std::tuple<int, int32_t, int32_t>;
+  auto places = [](const auto& rows) {
+    std::vector<Place> out;
+    for (const Type25Place& p : rows) out.push_back({p.slot, p.dx, p.z});
+    return out;
+  };
+  constexpr int32_t kOwn = Type25Place::kOwnDepth;
+  // Commands 5 (entry), 6 (left formation), 10 (steps), 11 (right formation), 13 (meeting).
+  EXPECT_EQ(places(kType25EntryPlaces), (std::vector<Place>{{0, Fixed16(-384), 0},
+                                                            {1, Fixed16(-384), 0},
+                                                            {2, Fixed16(-384), Fixed16(96)},
+                                                            {8, Fixed16(128), 0},
+                                                            {9, Fixed16(32), Fixed16(96)},
+                                                            {10, Fixed16(96), Fixed16(192)}}));
+  EXPECT_EQ(places(kType25LeftFormation),
+            (std::vector<Place>{
+                {0, Fixed16(-128), 0}, {1, Fixed16(-64), 0}, {2, Fixed16(-64), Fixed16(96)}}));
+  EXPECT_EQ(places(kType25StepPlaces),
+            (std::vector<Place>{
+                {0, Fixed16(-160), 0}, {1, Fixed16(-96), 0}, {2, Fixed16(-96), Fixed16(96)}}));
+  EXPECT_EQ(places(kType25RightFormation), (std::vector<Place>{{7, Fixed16(32), 0},
+                                                               {8, Fixed16(64), kOwn},
+                                                               {9, Fixed16(64), kOwn},
+                                                               {10, Fixed16(128), kOwn},
+                                                               {11, Fixed16(128), kOwn},
+                                                               {12, Fixed16(128), kOwn}}));
+  EXPECT_EQ(places(kType25MeetingPlaces), (std::vector<Place>{{0, Fixed16(48), 0},
+                                                              {1, 0, 0},
+                                                              {2, 0, Fixed16(96)},
+                                                              {10, Fixed16(-80), kOwn},
+                                                              {11, Fixed16(-16), kOwn},
+                                                              {12, Fixed16(-48), kOwn}}));
+
+  // Commands 12 and 14 by role: (role, only with the window idle, role 1's unless role 2's slot
+  // is 1, the lines, their count).
+  using Lines = std::tuple<uint32_t, bool, bool, std::array<uint32_t, 4>, int>;
+  auto lines = [](const auto& rows) {
+    std::vector<Lines> out;
+    for (const Type25RoleLines& r : rows)
+      out.push_back({r.role, r.whenIdle, r.unlessRole2InSlot1, r.ids, r.count});
+    return out;
+  };
+  EXPECT_EQ(lines(kType25RoleLines), (std::vector<Lines>{{1, false, true, {2, 8, 10, 11}, 4},
+                                                         {2, false, false, {3, 9, 10, 12}, 4},
+                                                         {3, true, false, {4, 7, 10, 0}, 3},
+                                                         {4, true, false, {5, 7, 10, 0}, 3},
+                                                         {5, true, false, {6, 7, 10, 0}, 3}}));
+  EXPECT_EQ(lines(kType25PartingLines), (std::vector<Lines>{{1, false, false, {14, 0, 0, 0}, 1},
+                                                            {2, false, false, {15, 0, 0, 0}, 1},
+                                                            {3, true, false, {13, 0, 0, 0}, 1},
+                                                            {4, true, false, {13, 0, 0, 0}, 1},
+                                                            {5, true, false, {13, 0, 0, 0}, 1}}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "stages/types_21_33/stage_type_31.h"
 #include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
+#include "tests/stages/support/stage_row_fields.h"
 
 namespace qf::test {
 namespace {
@@ -459,6 +460,52 @@ TEST_F(Type31Test, TheShortCommands) {
   EXPECT_EQ((std::tuple{ActionsStarted(), int(O(f).actor.command)}),
             (std::tuple{std::vector<uint32_t>{3}, 2}));
   EXPECT_EQ(Run(1, 4), 1);
+}
+
+// --- The rows, whole -----------------------------------------------------------------------------
+
+TEST(Type31Rows, EveryRowWhole) {
+  // Slot 0 and the five principals; event 2 then slots 8 to 10 (role 255) into result words 6 to
+  // 8 and slots 11 to 13 with their answers dropped.
+  const auto opening = WithPrincipals({});
+  const auto group = WithPrincipals({{-1, 8, 255, 6},
+                                     {-1, 9, 255, 7},
+                                     {-1, 10, 255, 8},
+                                     {-1, 11, 255, -1},
+                                     {-1, 12, 255, -1},
+                                     {-1, 13, 255, -1}});
+  // clang-format off
+  // Event 1 builds its task itself (the window's half-width closed), so its row names no constructor.
+  const EventTaskRow<StageType31Task1> task1[] = {
+      {.construct = 0, .run = 0x825AF720, .table = 0, .reset = 1, .capture = true, .clear = true, .view = nullptr, .countdown = 0,
+       .watched = opening, .step = StageType31Task1::Step, .upkeep = nullptr}};
+  const EventTaskRow<StageType31Task2> task2[] = {
+      {.construct = 0x825AE4A8, .run = 0x825AF850, .table = 0x82337D50, .reset = 1, .capture = true, .clear = true, .view = nullptr,
+       .countdown = 0, .watched = group, .step = StageType31Task2::Step, .upkeep = nullptr}};
+  // Event 2's spawner (the marks while the stage is over) is a routine of its own.
+  const SpawnerRow spawners[] = {
+      {.event = 1, .size = 72, .construct = StageType31Task1::Construct, .wait = StageType31::AwaitArea4Clear, .retry = false,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825AE570}};
+  const EventPhaseRow phases[] = {{0, StageType31::SpawnEventTask1}, {1, StageType31::SpawnEventTask2}};
+  // The deleting destructor is a row of its own.
+  const StageTypeRow stage[] = {
+      {.construct = 0x825AE340, .deletingDestructor = 0, .advanceEvents = 0x825AF9E8, .dispatch = 0, .table = 0x82337CC8,
+       .depthMax = -1, .phases = phases}};
+  const DeletingDestructorOf destructor[] = {{0x825AE510, &DestructStageType31}};
+  const DataGetterRow getters[] = {
+      {0x825AE380, GetterAnswer::kConstant, 31},        {0x825AE388, GetterAnswer::kConstant, 15569},
+      {0x825AE390, GetterAnswer::kAddress, 0x82922998}, {0x825AE3A0, GetterAnswer::kWordAt, 0x82337DD4},
+      {0x825AE3B0, GetterAnswer::kAddress, 0x82338178}, {0x825AE3C0, GetterAnswer::kAddress, 0x82338180},
+      {0x825AE3D0, GetterAnswer::kAddress, 0x82338190}, {0x825AE3E0, GetterAnswer::kAddress, 0x823381A8},
+      {0x825AE3F0, GetterAnswer::kAddress, 0x8292298C}, {0x825AE400, GetterAnswer::kAddress, 0x829229D8},
+      {0x825AE410, GetterAnswer::kAddress, 0x823381B8}, {0x825AE420, GetterAnswer::kAddress, 0x823384D0}};
+  // clang-format on
+  ExpectStageRowsWhole(StageType31Task1::kRows, task1);
+  ExpectStageRowsWhole(StageType31Task2::kRows, task2);
+  ExpectStageRowsWhole(StageType31::kSpawners, spawners);
+  ExpectStageRowsWhole(StageType31::kRows, stage);
+  ExpectStageRowsWhole(kStageType31Destructor, destructor);
+  ExpectStageRowsWhole(kStageType31Getters, getters);
 }
 
 }  // namespace

@@ -54,12 +54,13 @@ struct StageType12 {
   // below.
   // Phase 1: event 2, then slots 13 to 22 empty and the slot-12 fighter's gauge A at most an eighth
   // of its maximum.
-  // SpawnEventTask3, phase 2: event 3.
+  // SpawnEventTask3, phase 2: event 3, whose script alone ends the stage (its outcome byte):
+  // without memory its task is tried again on the next tick, no event number meanwhile.
   static uint32_t DelayRunning(Guest g, GuestAddr stage);
   static uint32_t HoldsAboveEighth(Guest g, GuestAddr stage);
   // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 3, .size = sizeof(StageType12Task3), .construct = StageType12Task3::Construct, .address = 0x82586E28},
+      {.event = 3, .size = sizeof(StageType12Task3), .construct = StageType12Task3::Construct, .retry = true, .address = 0x82586E28},
       {.event = 1, .size = sizeof(StageType12Task1), .construct = StageType12Task1::Construct, .wait = DelayRunning, .address = 0x82586F30},
       {.event = 2, .size = sizeof(StageType12Task2), .construct = StageType12Task2::Construct, .wait = HoldsAboveEighth, .address = 0x82587010},
   });

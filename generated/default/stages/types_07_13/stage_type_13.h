@@ -112,11 +112,12 @@ struct StageType13 {
 
   Stage stage;
 
-  // SpawnEventTask2, phase 2: event 2.
+  // SpawnEventTask2, phase 2: event 2, whose script alone ends the stage (its outcome byte):
+  // without memory its task is tried again on the next tick, no event number meanwhile.
   static uint32_t HoldsAboveEighth(Guest g, GuestAddr stage);
   // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 2, .size = sizeof(StageType13Task2), .construct = StageType13Task2::Construct, .address = 0x8258A220},
+      {.event = 2, .size = sizeof(StageType13Task2), .construct = StageType13Task2::Construct, .retry = true, .address = 0x8258A220},
       {.event = 1, .size = sizeof(StageType13Task1), .construct = StageType13Task1::Construct, .wait = HoldsAboveEighth, .address = 0x8258A2D8},
   });
   // clang-format on
