@@ -717,6 +717,59 @@ __attribute__((noinline)) uint32_t Task::Step() {
   }
 }
 
+// The stage's and the task's words as the translated set-up left them, copied into the port.
+void CopyStage(const qf::Stage& s, Game& game, std::span<const Command> table, Stage& st) {
+  st.game = &game;
+  st.table = table;
+  for (uint32_t k = 0; k < 5; ++k) st.principal_slots[k] = s.principalSlots[k];
+  for (uint32_t k = 0; k < kSlotCommandSlots; ++k) {
+    st.commands[k] = s.slotCommandBlock.commands[k];
+    st.parameters[k] = s.slotCommandBlock.parameters[k];
+  }
+  st.tick_countdown = s.slotCommandBlock.tickCountdown;
+  const ScrollWindow& w = s.slotCommandBlock.scroll;
+  st.scroll = {w.targetCentre,  w.centreSpeed,      w.halfWidthSpeed,
+               w.currentCentre, w.currentHalfWidth, w.targetHalfWidth};
+}
+void CopyTask(const StageTask& t, Stage& stage, Task& pt) {
+  pt.stage = &stage;
+  pt.step = {t.step.current, t.step.pending, t.step.previous, t.step.changed, t.step.first};
+  pt.timer = {kTimerTable, t.timer.count, t.timer.total, t.timer.floor};
+  pt.runs = t.runs;
+  pt.runs_limit = t.runsLimit;
+}
+
+// A port's host objects beside its stage and task: the game's slots and play area, the game
+// state's player bytes, and a host fighter behind a holder in each slot the translated side fills
+// (`hold` copies the words of its fighter the port reads).
+template <class FighterT, class StageT, class TaskT>
+struct HostObjects {
+  Game game;
+  PlayArea play;
+  int8_t slot_entries[kStageFighterSlots] = {};
+  std::vector<std::unique_ptr<FighterT>> fighters;
+  std::vector<std::unique_ptr<Holder>> holders;
+  std::vector<Watch> watches;
+  std::unique_ptr<StageT> stage = std::make_unique<StageT>();
+  std::unique_ptr<TaskT> task = std::make_unique<TaskT>();
+
+  template <class Hold>
+  void HoldFighters(Guest g, Hold hold) {
+    game.play = &play;
+    for (uint32_t slot = 0; slot < kStageFighterSlots; ++slot) {
+      slot_entries[slot] = GameStateView(g).slotEntries[slot];
+    }
+    for (uint32_t slot = 0; slot < kSlotCommandSlots; ++slot) {
+      const GuestAddr gf = SlotFighter(g, slot);
+      if (!gf) continue;
+      fighters.push_back(std::make_unique<FighterT>());
+      hold(*fighters.back(), g.ref<GameObject>(gf));
+      holders.push_back(std::make_unique<Holder>(Holder{fighters.back().get()}));
+      game.slots[slot].holder = holders.back().get();
+    }
+  }
+};
+
 // The port of a translated event task and its stage, with the fighters of the watched slots
 // (blocks as large as a fighter, never touched) behind their handles.
 struct Run {
@@ -736,29 +789,11 @@ struct Run {
       holders.push_back(std::make_unique<Holder>(Holder{fighters.back().get()}));
       game.slots[slot].holder = holders.back().get();
     }
-    const qf::Stage& s = g.ref<qf::Stage>(guest_stage);
-    Stage& st = *stage;
-    st.game = &game;
-    st.table = kTable;
-    for (uint32_t k = 0; k < 5; ++k) st.principal_slots[k] = s.principalSlots[k];
-    for (uint32_t k = 0; k < kSlotCommandSlots; ++k) {
-      st.commands[k] = s.slotCommandBlock.commands[k];
-      st.parameters[k] = s.slotCommandBlock.parameters[k];
-    }
-    st.tick_countdown = s.slotCommandBlock.tickCountdown;
-    const ScrollWindow& w = s.slotCommandBlock.scroll;
-    st.scroll = {w.targetCentre,  w.centreSpeed,      w.halfWidthSpeed,
-                 w.currentCentre, w.currentHalfWidth, w.targetHalfWidth};
-    const StageTask& t = g.ref<StageTask>(guest_task);
-    Task& pt = *task;
-    pt.stage = stage.get();
-    pt.step = {t.step.current, t.step.pending, t.step.previous, t.step.changed, t.step.first};
-    pt.timer = {kTimerTable, t.timer.count, t.timer.total, t.timer.floor};
-    pt.runs = t.runs;
-    pt.runs_limit = t.runsLimit;
+    CopyStage(g.ref<qf::Stage>(guest_stage), game, kTable, *stage);
+    CopyTask(g.ref<StageTask>(guest_task), *stage, *task);
     for (const WatchedSlot& ws : watched)
       watches.push_back({ws.principal, ws.slot, ws.role, ws.result});
-    pt.watched = watches;
+    task->watched = watches;
   }
 };
 
@@ -915,47 +950,19 @@ constexpr port::Command kTable[8] = {port::Unreached, port::Unreached, port::Unr
                                      port::Unreached, port::Unreached, port::Unreached,
                                      port::Unreached, RemoveWhenOut};
 
-struct Tick {
-  port::Game game;
-  port::PlayArea play;
+struct Tick : port::HostObjects<Fighter, Stage, Task> {
   PlayWork play_work;
-  int8_t slot_entries[kStageFighterSlots] = {};
-  std::vector<std::unique_ptr<Fighter>> fighters;
-  std::vector<std::unique_ptr<port::Holder>> holders;
-  std::vector<port::Watch> watches;
-  std::unique_ptr<Stage> stage = std::make_unique<Stage>();
-  std::unique_ptr<Task> task = std::make_unique<Task>();
 
   explicit Tick(const Type01Tick& t) {
     rex::Guest g = t.g;
-    game.play = &play;
     play_work.edge_right = g.ref<qf::PlayWork>(GetPlayWork(g)).edgeRight;
-    for (uint32_t slot = 0; slot < kStageFighterSlots; ++slot) {
-      slot_entries[slot] = GameStateView(g).slotEntries[slot];
-    }
-    for (uint32_t slot = 0; slot < kSlotCommandSlots; ++slot) {
-      const GuestAddr gf = SlotFighter(g, slot);
-      if (!gf) continue;
-      fighters.push_back(std::make_unique<Fighter>());
-      Fighter& f = *fighters.back();
-      f.x = g.ref<GameObject>(gf).body.position[0];
-      f.finished = g.ref<GameObject>(gf).finished;
-      holders.push_back(std::make_unique<port::Holder>(port::Holder{&f}));
-      game.slots[slot].holder = holders.back().get();
-    }
+    HoldFighters(g, [](Fighter& f, const GameObject& o) {
+      f.x = o.body.position[0];
+      f.finished = o.finished;
+    });
     const qf::Stage& s = g.ref<qf::Stage>(t.stage);
     Stage& st = *stage;
-    st.game = &game;
-    st.table = kTable;
-    for (uint32_t k = 0; k < 5; ++k) st.principal_slots[k] = s.principalSlots[k];
-    for (uint32_t k = 0; k < kSlotCommandSlots; ++k) {
-      st.commands[k] = s.slotCommandBlock.commands[k];
-      st.parameters[k] = s.slotCommandBlock.parameters[k];
-    }
-    st.tick_countdown = s.slotCommandBlock.tickCountdown;
-    const ScrollWindow& w = s.slotCommandBlock.scroll;
-    st.scroll = {w.targetCentre,  w.centreSpeed,      w.halfWidthSpeed,
-                 w.currentCentre, w.currentHalfWidth, w.targetHalfWidth};
+    port::CopyStage(s, game, kTable, st);
     st.step_latch = {s.stepLatch.current, s.stepLatch.pending, s.stepLatch.previous,
                      s.stepLatch.changed, s.stepLatch.first};
     st.step_timer = {port::kTimerTable, s.stepTimer.count, s.stepTimer.total, s.stepTimer.floor};
@@ -964,13 +971,8 @@ struct Tick {
     st.window = {mw.messageIds.first, mw.messageIds.last, mw.state.current};
     st.play_work = &play_work;
     st.slot_entries = slot_entries;
-    const StageTask& tk = g.ref<StageTask>(t.task);
     Task& pt = *task;
-    pt.stage = stage.get();
-    pt.step = {tk.step.current, tk.step.pending, tk.step.previous, tk.step.changed, tk.step.first};
-    pt.timer = {port::kTimerTable, tk.timer.count, tk.timer.total, tk.timer.floor};
-    pt.runs = tk.runs;
-    pt.runs_limit = tk.runsLimit;
+    port::CopyTask(g.ref<StageTask>(t.task), st, pt);
     for (const WatchedSlot& ws : StageType01Task1::kWatched) {
       watches.push_back({ws.principal, ws.slot, ws.role, ws.result});
     }
@@ -1060,32 +1062,18 @@ namespace port11 {
 
 using rex::ppc::Fixed16;
 
-[[gnu::cold, gnu::noinline]] void NotPorted(const void* p) {
-  benchmark::DoNotOptimize(p);
-}
-
 constexpr int32_t kIdleAction = 16;
 constexpr int32_t kDone = 1, kTurnToParameter = 2, kFormation = 6, kGather = 7;
 constexpr uint32_t kControlSlot = 20;
 constexpr int32_t kControlGather = 3;
 constexpr int32_t kMaxStride = Fixed16(640);
 
-class Fighter {
+// The type-6 port's fighter (its current action answers at once) with the move the commands ask.
+class Fighter : public port6::Fighter {
  public:
-  virtual ~Fighter() = default;
-  virtual int32_t CurrentAction();
   virtual int32_t MoveTo(int32_t x, int32_t z);
-
-  int32_t x = 0;
-
- private:
-  std::byte rest_[sizeof(qf::Fighter) - 16];  // as large as the game's fighter
 };
-// As the translated fighters' slots answer: at once, 1 (busy, not there yet).
-__attribute__((noinline)) int32_t Fighter::CurrentAction() {
-  benchmark::DoNotOptimize(this);
-  return 1;
-}
+// As the translated fighters' slot answers: at once, 1 (not there yet).
 __attribute__((noinline)) int32_t Fighter::MoveTo(int32_t to_x, int32_t to_z) {
   benchmark::DoNotOptimize(to_x);
   benchmark::DoNotOptimize(to_z);
@@ -1213,60 +1201,25 @@ __attribute__((noinline)) uint32_t Task::Step() {
   switch (step.current) {
     case 1:
       if (s->FirstBusyOf0To5() != 0) return 1;
-      NotPorted(this);  // the countdown, the effect's end, the players' lines
+      port1::NotPorted(this);  // the countdown, the effect's end, the players' lines
       return 1;
     default:
-      NotPorted(this);
+      port1::NotPorted(this);
       return 1;
   }
 }
 
-struct Run {
-  port::Game game;
-  port::PlayArea play;
-  int8_t slot_entries[kStageFighterSlots] = {};
-  std::vector<std::unique_ptr<Fighter>> fighters;
-  std::vector<std::unique_ptr<port::Holder>> holders;
-  std::vector<port::Watch> watches;
-  std::unique_ptr<Stage> stage = std::make_unique<Stage>();
-  std::unique_ptr<Task> task = std::make_unique<Task>();
-
+struct Run : port::HostObjects<Fighter, Stage, Task> {
   explicit Run(const Type11Run& t) {
     rex::Guest g = t.g;
-    game.play = &play;
-    for (uint32_t slot = 0; slot < kStageFighterSlots; ++slot) {
-      slot_entries[slot] = GameStateView(g).slotEntries[slot];
-    }
-    for (uint32_t slot = 0; slot < kSlotCommandSlots; ++slot) {
-      const GuestAddr gf = qf::SlotFighter(g, slot);
-      if (!gf) continue;
-      fighters.push_back(std::make_unique<Fighter>());
-      fighters.back()->x = g.ref<GameObject>(gf).body.position[0];
-      holders.push_back(std::make_unique<port::Holder>(port::Holder{fighters.back().get()}));
-      game.slots[slot].holder = holders.back().get();
-    }
+    HoldFighters(g, [](Fighter& f, const GameObject& o) { f.x = o.body.position[0]; });
     const qf::Stage& s = g.ref<qf::Stage>(t.stage);
     Stage& st = *stage;
-    st.game = &game;
-    st.table = kTable;
-    for (uint32_t k = 0; k < 5; ++k) st.principal_slots[k] = s.principalSlots[k];
-    for (uint32_t k = 0; k < kSlotCommandSlots; ++k) {
-      st.commands[k] = s.slotCommandBlock.commands[k];
-      st.parameters[k] = s.slotCommandBlock.parameters[k];
-    }
-    st.tick_countdown = s.slotCommandBlock.tickCountdown;
+    port::CopyStage(s, game, kTable, st);
     st.command_counter = s.slotCommandBlock.commandCounter;
-    const ScrollWindow& w = s.slotCommandBlock.scroll;
-    st.scroll = {w.targetCentre,  w.centreSpeed,      w.halfWidthSpeed,
-                 w.currentCentre, w.currentHalfWidth, w.targetHalfWidth};
     st.slot_entries = slot_entries;
-    const StageTask& tk = g.ref<StageTask>(t.task);
     Task& pt = *task;
-    pt.stage = stage.get();
-    pt.step = {tk.step.current, tk.step.pending, tk.step.previous, tk.step.changed, tk.step.first};
-    pt.timer = {port::kTimerTable, tk.timer.count, tk.timer.total, tk.timer.floor};
-    pt.runs = tk.runs;
-    pt.runs_limit = tk.runsLimit;
+    port::CopyTask(g.ref<StageTask>(t.task), st, pt);
     // The wave's slots 8 to 16, their answers kept after the players' two.
     for (uint8_t slot = 8; slot <= 16; ++slot) {
       watches.push_back({WatchedSlot::kFixedSlot, slot, kScriptRole, int8_t(slot - 6)});
