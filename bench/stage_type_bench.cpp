@@ -185,6 +185,10 @@ void BM_StageType11Event2Run(benchmark::State& state) {
     }
   }
   if (t.g.ref<StageTask>(t.task).step.current != 1) state.SkipWithError("the script left state 1");
+  const WaveStageTask& w = t.g.ref<WaveStageTask>(t.task);
+  if (w.playerResults[0] != 7 || w.enemyResults[8] != 6) {
+    state.SkipWithError("the players or the wave moved on");
+  }
 }
 BENCHMARK(BM_StageType11Event2Run);
 
@@ -713,6 +717,59 @@ __attribute__((noinline)) uint32_t Task::Step() {
   }
 }
 
+// The stage's and the task's words as the translated set-up left them, copied into the port.
+void CopyStage(const qf::Stage& s, Game& game, std::span<const Command> table, Stage& st) {
+  st.game = &game;
+  st.table = table;
+  for (uint32_t k = 0; k < 5; ++k) st.principal_slots[k] = s.principalSlots[k];
+  for (uint32_t k = 0; k < kSlotCommandSlots; ++k) {
+    st.commands[k] = s.slotCommandBlock.commands[k];
+    st.parameters[k] = s.slotCommandBlock.parameters[k];
+  }
+  st.tick_countdown = s.slotCommandBlock.tickCountdown;
+  const ScrollWindow& w = s.slotCommandBlock.scroll;
+  st.scroll = {w.targetCentre,  w.centreSpeed,      w.halfWidthSpeed,
+               w.currentCentre, w.currentHalfWidth, w.targetHalfWidth};
+}
+void CopyTask(const StageTask& t, Stage& stage, Task& pt) {
+  pt.stage = &stage;
+  pt.step = {t.step.current, t.step.pending, t.step.previous, t.step.changed, t.step.first};
+  pt.timer = {kTimerTable, t.timer.count, t.timer.total, t.timer.floor};
+  pt.runs = t.runs;
+  pt.runs_limit = t.runsLimit;
+}
+
+// A port's host objects beside its stage and task: the game's slots and play area, the game
+// state's player bytes, and a host fighter behind a holder in each slot the translated side fills
+// (`hold` copies the words of its fighter the port reads).
+template <class FighterT, class StageT, class TaskT>
+struct HostObjects {
+  Game game;
+  PlayArea play;
+  int8_t slot_entries[kStageFighterSlots] = {};
+  std::vector<std::unique_ptr<FighterT>> fighters;
+  std::vector<std::unique_ptr<Holder>> holders;
+  std::vector<Watch> watches;
+  std::unique_ptr<StageT> stage = std::make_unique<StageT>();
+  std::unique_ptr<TaskT> task = std::make_unique<TaskT>();
+
+  template <class Hold>
+  void HoldFighters(Guest g, Hold hold) {
+    game.play = &play;
+    for (uint32_t slot = 0; slot < kStageFighterSlots; ++slot) {
+      slot_entries[slot] = GameStateView(g).slotEntries[slot];
+    }
+    for (uint32_t slot = 0; slot < kSlotCommandSlots; ++slot) {
+      const GuestAddr gf = SlotFighter(g, slot);
+      if (!gf) continue;
+      fighters.push_back(std::make_unique<FighterT>());
+      hold(*fighters.back(), g.ref<GameObject>(gf));
+      holders.push_back(std::make_unique<Holder>(Holder{fighters.back().get()}));
+      game.slots[slot].holder = holders.back().get();
+    }
+  }
+};
+
 // The port of a translated event task and its stage, with the fighters of the watched slots
 // (blocks as large as a fighter, never touched) behind their handles.
 struct Run {
@@ -732,29 +789,11 @@ struct Run {
       holders.push_back(std::make_unique<Holder>(Holder{fighters.back().get()}));
       game.slots[slot].holder = holders.back().get();
     }
-    const qf::Stage& s = g.ref<qf::Stage>(guest_stage);
-    Stage& st = *stage;
-    st.game = &game;
-    st.table = kTable;
-    for (uint32_t k = 0; k < 5; ++k) st.principal_slots[k] = s.principalSlots[k];
-    for (uint32_t k = 0; k < kSlotCommandSlots; ++k) {
-      st.commands[k] = s.slotCommandBlock.commands[k];
-      st.parameters[k] = s.slotCommandBlock.parameters[k];
-    }
-    st.tick_countdown = s.slotCommandBlock.tickCountdown;
-    const ScrollWindow& w = s.slotCommandBlock.scroll;
-    st.scroll = {w.targetCentre,  w.centreSpeed,      w.halfWidthSpeed,
-                 w.currentCentre, w.currentHalfWidth, w.targetHalfWidth};
-    const StageTask& t = g.ref<StageTask>(guest_task);
-    Task& pt = *task;
-    pt.stage = stage.get();
-    pt.step = {t.step.current, t.step.pending, t.step.previous, t.step.changed, t.step.first};
-    pt.timer = {kTimerTable, t.timer.count, t.timer.total, t.timer.floor};
-    pt.runs = t.runs;
-    pt.runs_limit = t.runsLimit;
+    CopyStage(g.ref<qf::Stage>(guest_stage), game, kTable, *stage);
+    CopyTask(g.ref<StageTask>(guest_task), *stage, *task);
     for (const WatchedSlot& ws : watched)
       watches.push_back({ws.principal, ws.slot, ws.role, ws.result});
-    pt.watched = watches;
+    task->watched = watches;
   }
 };
 
@@ -911,47 +950,19 @@ constexpr port::Command kTable[8] = {port::Unreached, port::Unreached, port::Unr
                                      port::Unreached, port::Unreached, port::Unreached,
                                      port::Unreached, RemoveWhenOut};
 
-struct Tick {
-  port::Game game;
-  port::PlayArea play;
+struct Tick : port::HostObjects<Fighter, Stage, Task> {
   PlayWork play_work;
-  int8_t slot_entries[kStageFighterSlots] = {};
-  std::vector<std::unique_ptr<Fighter>> fighters;
-  std::vector<std::unique_ptr<port::Holder>> holders;
-  std::vector<port::Watch> watches;
-  std::unique_ptr<Stage> stage = std::make_unique<Stage>();
-  std::unique_ptr<Task> task = std::make_unique<Task>();
 
   explicit Tick(const Type01Tick& t) {
     rex::Guest g = t.g;
-    game.play = &play;
     play_work.edge_right = g.ref<qf::PlayWork>(GetPlayWork(g)).edgeRight;
-    for (uint32_t slot = 0; slot < kStageFighterSlots; ++slot) {
-      slot_entries[slot] = GameStateView(g).slotEntries[slot];
-    }
-    for (uint32_t slot = 0; slot < kSlotCommandSlots; ++slot) {
-      const GuestAddr gf = SlotFighter(g, slot);
-      if (!gf) continue;
-      fighters.push_back(std::make_unique<Fighter>());
-      Fighter& f = *fighters.back();
-      f.x = g.ref<GameObject>(gf).body.position[0];
-      f.finished = g.ref<GameObject>(gf).finished;
-      holders.push_back(std::make_unique<port::Holder>(port::Holder{&f}));
-      game.slots[slot].holder = holders.back().get();
-    }
+    HoldFighters(g, [](Fighter& f, const GameObject& o) {
+      f.x = o.body.position[0];
+      f.finished = o.finished;
+    });
     const qf::Stage& s = g.ref<qf::Stage>(t.stage);
     Stage& st = *stage;
-    st.game = &game;
-    st.table = kTable;
-    for (uint32_t k = 0; k < 5; ++k) st.principal_slots[k] = s.principalSlots[k];
-    for (uint32_t k = 0; k < kSlotCommandSlots; ++k) {
-      st.commands[k] = s.slotCommandBlock.commands[k];
-      st.parameters[k] = s.slotCommandBlock.parameters[k];
-    }
-    st.tick_countdown = s.slotCommandBlock.tickCountdown;
-    const ScrollWindow& w = s.slotCommandBlock.scroll;
-    st.scroll = {w.targetCentre,  w.centreSpeed,      w.halfWidthSpeed,
-                 w.currentCentre, w.currentHalfWidth, w.targetHalfWidth};
+    port::CopyStage(s, game, kTable, st);
     st.step_latch = {s.stepLatch.current, s.stepLatch.pending, s.stepLatch.previous,
                      s.stepLatch.changed, s.stepLatch.first};
     st.step_timer = {port::kTimerTable, s.stepTimer.count, s.stepTimer.total, s.stepTimer.floor};
@@ -960,13 +971,8 @@ struct Tick {
     st.window = {mw.messageIds.first, mw.messageIds.last, mw.state.current};
     st.play_work = &play_work;
     st.slot_entries = slot_entries;
-    const StageTask& tk = g.ref<StageTask>(t.task);
     Task& pt = *task;
-    pt.stage = stage.get();
-    pt.step = {tk.step.current, tk.step.pending, tk.step.previous, tk.step.changed, tk.step.first};
-    pt.timer = {port::kTimerTable, tk.timer.count, tk.timer.total, tk.timer.floor};
-    pt.runs = tk.runs;
-    pt.runs_limit = tk.runsLimit;
+    port::CopyTask(g.ref<StageTask>(t.task), st, pt);
     for (const WatchedSlot& ws : StageType01Task1::kWatched) {
       watches.push_back({ws.principal, ws.slot, ws.role, ws.result});
     }
@@ -1035,6 +1041,208 @@ QF_BENCH_RATIO("stage type 14, event 1's run, 40 passes at rest / its 520 slot-1
                "BM_StageType14Event1Run", "BM_StageType14Event1Calls");
 QF_BENCH_RATIO("stage type 14, event 1's run, 40 passes at rest / its hand port on host objects",
                "BM_StageType14Event1Run", "BM_StageType14Event1HandPort");
+
+}  // namespace
+
+// The hand port of stage type 11's event 2 run in state 1, on host objects: the task's run (a C++
+// virtual call) asks the stage's slot-value method (a virtual call) for the two players' slots with
+// their player bytes as roles and keeps the answers, then runs as the ports above (the wave's nine
+// slots, the step, the task's timer, its counter and the scroll window's ease). The commands are
+// the wave interpreter's: the players gather (7; a fighter not yet idle goes on waiting, its
+// current action a virtual call), the wave walks into formation (6: its place beside the scroll
+// target, the stride capped, the fighter's move a virtual call). The step commits its latch and in
+// state 1 waits while a fighter of slots 0 to 5 is busy (their current actions, virtual calls). The
+// other commands and script states are not reached here and not ported (cold calls). Built from
+// the translated stage and task after their set-up.
+namespace {
+
+using namespace qf;
+
+namespace port11 {
+
+using rex::ppc::Fixed16;
+
+constexpr int32_t kIdleAction = 16;
+constexpr int32_t kDone = 1, kTurnToParameter = 2, kFormation = 6, kGather = 7;
+constexpr uint32_t kControlSlot = 20;
+constexpr int32_t kControlGather = 3;
+constexpr int32_t kMaxStride = Fixed16(640);
+
+// The type-6 port's fighter (its current action answers at once) with the move the commands ask.
+class Fighter : public port6::Fighter {
+ public:
+  virtual int32_t MoveTo(int32_t x, int32_t z);
+};
+// As the translated fighters' slot answers: at once, 1 (not there yet).
+__attribute__((noinline)) int32_t Fighter::MoveTo(int32_t to_x, int32_t to_z) {
+  benchmark::DoNotOptimize(to_x);
+  benchmark::DoNotOptimize(to_z);
+  return 1;
+}
+
+class Stage : public port::Stage {
+ public:
+  int32_t command_counter = 0;
+  const int8_t* slot_entries = nullptr;  // the game state's player byte of each slot
+
+  Fighter* SlotFighter(uint32_t slot) const {
+    const port::Holder* h = game->slots[slot].holder;
+    return h ? static_cast<Fighter*>(h->target) : nullptr;
+  }
+  int32_t FirstBusyOf0To5() const;
+};
+
+__attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) int32_t
+Stage::FirstBusyOf0To5() const {
+  struct Probe {
+    uint32_t slot;
+    int32_t code;
+  };
+  static constexpr Probe kOrder[] = {{3, 3}, {4, 4}, {5, 5}, {0, 6}, {1, 1}, {2, 2}};
+  for (const Probe& p : kOrder) {
+    Fighter* f = SlotFighter(p.slot);
+    if (f && f->CurrentAction() != kIdleAction) return p.code;
+  }
+  return slot_entries[1] < 0 && slot_entries[2] < 0 ? -1 : 0;
+}
+
+int32_t Add(int32_t a, int32_t b) {
+  return int32_t(uint32_t(a) + uint32_t(b));
+}
+
+// Command 6's places: x from the scroll target, z as given; slots without a row take {-64, 0}.
+struct Place {
+  int32_t dx, z;
+};
+constexpr auto kFormationPlaces = [] {
+  std::array<Place, kSlotCommandSlots> t{};
+  for (Place& p : t) p = {Fixed16(-64), 0};
+  t[2] = {Fixed16(-64), Fixed16(192)};
+  t[8] = {Fixed16(64), 0};
+  t[9] = {Fixed16(128), Fixed16(96)};
+  t[10] = {Fixed16(64), Fixed16(192)};
+  t[11] = {Fixed16(128), 0};
+  t[12] = {Fixed16(192), Fixed16(96)};
+  t[13] = {Fixed16(128), Fixed16(192)};
+  t[14] = {Fixed16(192), 0};
+  t[15] = {Fixed16(256), Fixed16(96)};
+  t[16] = {Fixed16(192), Fixed16(192)};
+  return t;
+}();
+// Command 7's places by gathering order.
+constexpr Place kGatherPlaces[3] = {{0, 0}, {Fixed16(-64), Fixed16(16)}, {0, Fixed16(96)}};
+
+__attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) int32_t Formation(
+    const port::Call& c) {  // 6
+  const Place& p = kFormationPlaces[c.slot];
+  int32_t x = Add(c.stage->scroll.target_centre, p.dx);
+  Fighter* f = static_cast<Fighter*>(c.fighter);
+  const int32_t fx = f->x;
+  if (std::llabs(int64_t(x) - fx) > kMaxStride)
+    x = fx > x ? Add(fx, -kMaxStride) : Add(fx, kMaxStride);
+  if (f->MoveTo(x, p.z) != 0) return c.stage->commands[c.slot];
+  c.stage->parameters[c.slot] = c.stage->scroll.target_centre;
+  return c.stage->commands[c.slot] = kTurnToParameter;
+}
+
+__attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) int32_t Gather(
+    const port::Call& c) {  // 7
+  Stage* s = static_cast<Stage*>(c.stage);
+  Fighter* f = static_cast<Fighter*>(c.fighter);
+  int32_t& b = s->parameters[c.slot];
+  if (b == 0) {
+    if (f->CurrentAction() != kIdleAction) return kGather;
+    if (s->command_counter == 0) {
+      s->scroll.target_centre = f->x;
+      s->scroll.target_half_width = 0;
+      s->parameters[kControlSlot] = 0;
+      s->commands[kControlSlot] = kControlGather;
+    }
+    s->command_counter = Add(s->command_counter, 1);
+    b = s->command_counter;
+  }
+  const Place& p = kGatherPlaces[b == 1 ? 0 : b == 2 ? 1 : 2];
+  if (f->MoveTo(Add(s->scroll.target_centre, p.dx), p.z) != 0) return kGather;
+  s->commands[c.slot] = kDone;
+  if (b != 1) {
+    b = s->scroll.target_centre;
+    s->commands[c.slot] = kTurnToParameter;
+  }
+  return s->commands[c.slot];
+}
+
+constexpr auto kTable = [] {
+  std::array<port::Command, 10> t{};
+  for (port::Command& c : t) c = port::Unreached;
+  t[kFormation - 2] = Formation;
+  t[kGather - 2] = Gather;
+  return t;
+}();
+
+class Task : public port::Task {
+ public:
+  void Run() override;
+  uint32_t Step() override;
+};
+
+// The players' two slots first, then the common run.
+__attribute__((noinline, optimize("no-devirtualize", "no-devirtualize-speculatively"))) void
+Task::Run() {
+  const Stage* s = static_cast<const Stage*>(stage);
+  for (uint32_t k = 0; k < 2; ++k) {
+    results[k] = stage->SetSlotValue(int32_t(1 + k), uint32_t(int32_t(s->slot_entries[1 + k])));
+  }
+  port::Task::Run();
+}
+
+__attribute__((noinline)) uint32_t Task::Step() {
+  port1::Commit(step);
+  const Stage* s = static_cast<const Stage*>(stage);
+  switch (step.current) {
+    case 1:
+      if (s->FirstBusyOf0To5() != 0) return 1;
+      port1::NotPorted(this);  // the countdown, the effect's end, the players' lines
+      return 1;
+    default:
+      port1::NotPorted(this);
+      return 1;
+  }
+}
+
+struct Run : port::HostObjects<Fighter, Stage, Task> {
+  explicit Run(const Type11Run& t) {
+    rex::Guest g = t.g;
+    HoldFighters(g, [](Fighter& f, const GameObject& o) { f.x = o.body.position[0]; });
+    const qf::Stage& s = g.ref<qf::Stage>(t.stage);
+    Stage& st = *stage;
+    port::CopyStage(s, game, kTable, st);
+    st.command_counter = s.slotCommandBlock.commandCounter;
+    st.slot_entries = slot_entries;
+    Task& pt = *task;
+    port::CopyTask(g.ref<StageTask>(t.task), st, pt);
+    // The wave's slots 8 to 16, their answers kept after the players' two.
+    for (uint8_t slot = 8; slot <= 16; ++slot) {
+      watches.push_back({WatchedSlot::kFixedSlot, slot, kScriptRole, int8_t(slot - 6)});
+    }
+    pt.watched = watches;
+  }
+};
+
+}  // namespace port11
+
+void BM_StageType11Event2HandPort(benchmark::State& state) {
+  Type11Run t;
+  port11::Run p(t);
+  for (auto _ : state) port::RunPasses(p.task.get(), kWavePasses);
+  if (p.task->step.current != 1) state.SkipWithError("the port's script left state 1");
+  if (p.task->results[0] != 7 || p.task->results[10] != 6) {
+    state.SkipWithError("the port's players or wave moved on");
+  }
+}
+BENCHMARK(BM_StageType11Event2HandPort);
+
+QF_BENCH_RATIO("stage type 11, event 2's run, 40 passes / its hand port on host objects",
+               "BM_StageType11Event2Run", "BM_StageType11Event2HandPort");
 
 }  // namespace
 
