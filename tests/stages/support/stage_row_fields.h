@@ -42,6 +42,9 @@ inline auto Fields(const SpawnerRow& r) {
                     reinterpret_cast<const void*>(r.enter), reinterpret_cast<const void*>(r.next),
                     r.nextPhase, r.address);
 }
+inline auto Fields(const WaveEndRow& r) {
+  return std::tuple(r.wavesNeeded, r.kinds, int(r.kindCount), r.moreFrom, r.more, r.address);
+}
 inline auto Fields(const DeletingDestructorOf& r) {
   return std::tuple(r.address, reinterpret_cast<const void*>(r.destruct));
 }
