@@ -12,6 +12,7 @@
 #include "core/shared/deleting_destructor.h"
 #include "stages/shape/stage_controller.h"
 #include "stages/shape/stage_type_shape.h"
+#include "stages/shape/thin_stage.h"
 
 namespace qf::test {
 
@@ -44,6 +45,11 @@ inline auto Fields(const SpawnerRow& r) {
 }
 inline auto Fields(const WaveEndRow& r) {
   return std::tuple(r.wavesNeeded, r.kinds, int(r.kindCount), r.moreFrom, r.more, r.address);
+}
+inline auto Fields(const ThinStageRow& r) {
+  return std::tuple(int(r.type), r.table, r.construct, r.deletingDestructor, r.checkStageClear,
+                    r.advanceEvents, r.wallRight, r.clearCentre, Fields(r.areaEnd), r.endsOnLeaving,
+                    r.clearedKinds, int(r.clearedCount));
 }
 inline auto Fields(const DeletingDestructorOf& r) {
   return std::tuple(r.address, reinterpret_cast<const void*>(r.destruct));
