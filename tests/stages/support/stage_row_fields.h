@@ -51,6 +51,10 @@ inline auto Fields(const ThinStageRow& r) {
                     r.advanceEvents, r.wallRight, r.clearCentre, Fields(r.areaEnd), r.endsOnLeaving,
                     r.clearedKinds, int(r.clearedCount));
 }
+inline auto Fields(const EventViewRow& r) {
+  return std::tuple(r.centre, r.halfWidth, r.snap, r.scrollLeft, r.scrollRight, r.heightY, r.height,
+                    r.depthFromMax, r.wait);
+}
 inline auto Fields(const DeletingDestructorOf& r) {
   return std::tuple(r.address, reinterpret_cast<const void*>(r.destruct));
 }
