@@ -15,6 +15,7 @@
 #include "stages/shape/stage_controller.h"
 #include "stages/shape/stage_type_shape.h"
 #include "stages/shape/thin_stage.h"
+#include "stages/shape/wave_stage.h"
 
 namespace qf::test {
 
@@ -64,6 +65,17 @@ inline auto Fields(const IntermediateEventRow& r) {
 inline auto Fields(const IntermediateTypeRow& r) {
   return std::tuple(r.construct, r.deletingDestructor, r.advanceEvents, r.dispatch, r.table,
                     Fields(r.phases));
+}
+inline auto Fields(const WaveScriptRow& r) {
+  return std::tuple(r.waves, int(r.nextStageOnEnd), r.onceKind, r.spawnWave, r.event1Step,
+                    r.event2Step);
+}
+inline auto Fields(const WaveTaskRow& r) {
+  return std::tuple(r.construct, r.run, r.table, r.capture, reinterpret_cast<const void*>(r.step));
+}
+inline auto Fields(const WaveStageRow& r) {
+  return std::tuple(reinterpret_cast<const void*>(r.event1),
+                    reinterpret_cast<const void*>(r.event2), r.spawnEvent1, r.spawnEvent2);
 }
 inline auto Fields(const DeletingDestructorOf& r) {
   return std::tuple(r.address, reinterpret_cast<const void*>(r.destruct));
