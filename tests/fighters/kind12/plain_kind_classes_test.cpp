@@ -56,7 +56,7 @@ TEST_F(PlainKindTest, Kind12sCommandRunsTheCommonDispatch) {
   EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{kCommand26Slot});
 }
 
-// The constructors of kinds 12, 32 and 50, whole: the base's constructor, the class's table, no
+// The constructors of kinds 12, 32, 50 and 34, whole: the base's constructor, the class's table, no
 // members of their own.
 TEST(PlainKindRows, TheConstructorsWhole) {
   // clang-format off
@@ -73,6 +73,13 @@ TEST(PlainKindRows, TheConstructorsWhole) {
   ExpectRowsWhole(kKind12Constructors, kind12);
   ExpectRowsWhole(kKind32Constructors, kind32);
   ExpectRowsWhole(kKind50Constructors, kind50);
+  // Kind 34: kind 6's constructor (its chord record) first, then the class's table.
+  // clang-format off
+  const KindConstructRow kind34[] = {
+      {.name = "FighterKind34::FighterKind34", .address = 0x8256CDA0, .table = 0x822E49D0, .bytes = 1960, .base = &FighterKind06::Construct,
+       .cueSlot = 0, .members = kNoMembers}};
+  // clang-format on
+  ExpectRowsWhole(kKind34Constructors, kind34);
 }
 
 }  // namespace
