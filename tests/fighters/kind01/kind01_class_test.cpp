@@ -9,6 +9,7 @@
 #include "fighters/kind01/fighter_kind01.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/fighters/support/kind_row_fields.h"
 #include "world/actions/command_dispatch.h"
 
 namespace qf::test {
@@ -359,6 +360,17 @@ TEST_F(Kind01Test, Start170AndTheSlotForwardersPassEveryRegister) {
     ASSERT_EQ(slot_calls_.size(), 1u);
     EXPECT_EQ(slot_calls_[0], (SlotCall{slot, f, 0x4444, 0x5555, 0, 2.5, 0}));
   }
+}
+
+// Kind 13's constructor, whole: kind 1's constructor (its members) first, then the class's table;
+// no members of its own.
+TEST(Kind13Rows, TheConstructorsWhole) {
+  // clang-format off
+  const KindConstructRow constructors[] = {
+      {.name = "FighterKind13::FighterKind13", .address = 0x8253DEC8, .table = 0x82168948, .bytes = 3524, .base = &FighterKind01::Construct,
+       .cueSlot = 0, .members = kNoMembers}};
+  // clang-format on
+  ExpectRowsWhole(kKind13Constructors, constructors);
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 
 #include "fighters/kind06/fighter_kind34.h"
 #include "fighters/kind12/fighter_kind12.h"
+#include "fighters/kind32/fighter_kind32.h"
 #include "fighters/kind50/fighter_kind50.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/fighters/support/kind_row_fields.h"
 
 namespace qf::test {
 namespace {
@@ -52,6 +54,32 @@ TEST_F(PlainKindTest, Kind12sCommandRunsTheCommonDispatch) {
   FighterKind12::RunCommand(ctx(), base());
   EXPECT_EQ(ctx().r3.u64, 1u);
   EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{kCommand26Slot});
+}
+
+// The constructors of kinds 12, 32, 50 and 34, whole: the base's constructor, the class's table, no
+// members of their own.
+TEST(PlainKindRows, TheConstructorsWhole) {
+  // clang-format off
+  const KindConstructRow kind12[] = {
+      {.name = "FighterKind12::FighterKind12", .address = 0x8256D310, .table = 0x82317760, .bytes = 1884, .base = &Fighter::Construct,
+       .cueSlot = 0, .members = kNoMembers}};
+  const KindConstructRow kind32[] = {
+      {.name = "FighterKind32::FighterKind32", .address = 0x8256CDE0, .table = 0x8230BD98, .bytes = 1884, .base = &Fighter::Construct,
+       .cueSlot = 0, .members = kNoMembers}};
+  const KindConstructRow kind50[] = {
+      {.name = "FighterKind50::FighterKind50", .address = 0x8256D380, .table = 0x8231D008, .bytes = 1884, .base = &Fighter::Construct,
+       .cueSlot = 0, .members = kNoMembers}};
+  // clang-format on
+  ExpectRowsWhole(kKind12Constructors, kind12);
+  ExpectRowsWhole(kKind32Constructors, kind32);
+  ExpectRowsWhole(kKind50Constructors, kind50);
+  // Kind 34: kind 6's constructor (its chord record) first, then the class's table.
+  // clang-format off
+  const KindConstructRow kind34[] = {
+      {.name = "FighterKind34::FighterKind34", .address = 0x8256CDA0, .table = 0x822E49D0, .bytes = 1960, .base = &FighterKind06::Construct,
+       .cueSlot = 0, .members = kNoMembers}};
+  // clang-format on
+  ExpectRowsWhole(kKind34Constructors, kind34);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "fighters/kind37/fighter_kind37.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/fighters/support/kind_row_fields.h"
 
 namespace qf::test {
 namespace {
@@ -200,6 +201,16 @@ TEST_F(Kind37Test, TheCloseRangeBitRunsSlot74) {
   F(f_).input.pad.pressed = 0x200;
   EXPECT_EQ(K::OnCloseRangeInput(g(), f_), 1u);
   EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{K::kSlotCloseRange});
+}
+
+// The constructor, whole: the base's constructor, the class's table, no members of its own.
+TEST(Kind37Rows, TheConstructorsWhole) {
+  // clang-format off
+  const KindConstructRow constructors[] = {
+      {.name = "FighterKind37::FighterKind37", .address = 0x8256B118, .table = 0x822C94A8, .bytes = 1884, .base = &Fighter::Construct,
+       .cueSlot = 0, .members = kNoMembers}};
+  // clang-format on
+  ExpectRowsWhole(kKind37Constructors, constructors);
 }
 
 }  // namespace

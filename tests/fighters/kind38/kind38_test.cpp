@@ -6,6 +6,7 @@
 #include "fighters/kind38/fighter_kind38.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/fighters/support/kind_row_fields.h"
 
 namespace qf::test {
 namespace {
@@ -104,6 +105,16 @@ TEST_F(Kind38Test, Button0x100WinsOver0x200) {
     EXPECT_EQ(K::OnButtonInput(g(), f_), c.answer);
     EXPECT_EQ(SlotOrder(), c.slots);
   }
+}
+
+// The constructor, whole: the base's constructor, the class's table, no members of its own.
+TEST(Kind38Rows, TheConstructorsWhole) {
+  // clang-format off
+  const KindConstructRow constructors[] = {
+      {.name = "FighterKind38::FighterKind38", .address = 0x8256B9C0, .table = 0x822D3700, .bytes = 1884, .base = &Fighter::Construct,
+       .cueSlot = 0, .members = kNoMembers}};
+  // clang-format on
+  ExpectRowsWhole(kKind38Constructors, constructors);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "fighters/kind55/fighter_kind55.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/fighters/support/kind_row_fields.h"
 #include "world/effects/family_b_spawners.h"
 #include "world/effects_c/lightning_bolts.h"
 
@@ -172,6 +173,16 @@ TEST_F(Kind55Test, TheDestructionSparksOnStep0AndExplodesOnEnteringStep1) {
   finished_ = true;
   EXPECT_EQ(K::UpdateDestruction(g(), f_), 1u);
   EXPECT_EQ(F(f_).object.finished, 1);
+}
+
+// Kind 55's constructor, whole: the base's constructor, the class's table, no members of its own.
+TEST(Kind55Rows, TheConstructorsWhole) {
+  // clang-format off
+  const KindConstructRow constructors[] = {
+      {.name = "FighterKind55::FighterKind55", .address = 0x8256D420, .table = 0x82322C18, .bytes = 1884, .base = &Fighter::Construct,
+       .cueSlot = 0, .members = kNoMembers}};
+  // clang-format on
+  ExpectRowsWhole(kKind55Constructors, constructors);
 }
 
 }  // namespace

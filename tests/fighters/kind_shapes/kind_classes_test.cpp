@@ -16,6 +16,7 @@
 #include "fighters/kind_shapes/kind_classes.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/fighters/support/kind_row_fields.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf::test {
@@ -140,6 +141,16 @@ TEST_F(KindClassesTest, TheLandingHopPutsTheFighterOnTheGround) {
   Body(f).velocity[1] = Fixed16(-4);
   EXPECT_EQ(RunLandingHop(g(), f), 1u);
   EXPECT_EQ(Body(f).position[1], Fixed16(87));
+}
+
+// Kind 39's constructor, whole: the base's constructor, the class's table, no members of its own.
+TEST(Kind39Rows, TheConstructorsWhole) {
+  // clang-format off
+  const KindConstructRow constructors[] = {
+      {.name = "FighterKind39::FighterKind39", .address = 0x82541178, .table = 0x821D6940, .bytes = 1884, .base = &Fighter::Construct,
+       .cueSlot = 0, .members = kNoMembers}};
+  // clang-format on
+  ExpectRowsWhole(kKind39Constructors, constructors);
 }
 
 }  // namespace

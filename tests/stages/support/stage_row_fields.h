@@ -10,8 +10,12 @@
 #include <vector>
 
 #include "core/shared/deleting_destructor.h"
+#include "stages/shape/closing_phases.h"
+#include "stages/shape/intermediate_frame.h"
 #include "stages/shape/stage_controller.h"
 #include "stages/shape/stage_type_shape.h"
+#include "stages/shape/thin_stage.h"
+#include "stages/shape/wave_stage.h"
 
 namespace qf::test {
 
@@ -42,6 +46,37 @@ inline auto Fields(const SpawnerRow& r) {
                     reinterpret_cast<const void*>(r.enter), reinterpret_cast<const void*>(r.next),
                     r.nextPhase, r.address);
 }
+inline auto Fields(const WaveEndRow& r) {
+  return std::tuple(r.wavesNeeded, r.kinds, int(r.kindCount), r.moreFrom, r.more, r.address);
+}
+inline auto Fields(const ThinStageRow& r) {
+  return std::tuple(int(r.type), r.table, r.construct, r.deletingDestructor, r.checkStageClear,
+                    r.advanceEvents, r.wallRight, r.clearCentre, Fields(r.areaEnd), r.endsOnLeaving,
+                    r.clearedKinds, int(r.clearedCount));
+}
+inline auto Fields(const EventViewRow& r) {
+  return std::tuple(r.centre, r.halfWidth, r.snap, r.scrollLeft, r.scrollRight, r.heightY, r.height,
+                    r.depthFromMax, r.wait);
+}
+inline auto Fields(const IntermediateEventRow& r) {
+  return std::tuple(int(r.event), r.size, reinterpret_cast<const void*>(r.construct), r.slot,
+                    r.part, r.address);
+}
+inline auto Fields(const IntermediateTypeRow& r) {
+  return std::tuple(r.construct, r.deletingDestructor, r.advanceEvents, r.dispatch, r.table,
+                    Fields(r.phases));
+}
+inline auto Fields(const WaveScriptRow& r) {
+  return std::tuple(r.waves, int(r.nextStageOnEnd), r.onceKind, r.spawnWave, r.event1Step,
+                    r.event2Step);
+}
+inline auto Fields(const WaveTaskRow& r) {
+  return std::tuple(r.construct, r.run, r.table, r.capture, reinterpret_cast<const void*>(r.step));
+}
+inline auto Fields(const WaveStageRow& r) {
+  return std::tuple(reinterpret_cast<const void*>(r.event1),
+                    reinterpret_cast<const void*>(r.event2), r.spawnEvent1, r.spawnEvent2);
+}
 inline auto Fields(const DeletingDestructorOf& r) {
   return std::tuple(r.address, reinterpret_cast<const void*>(r.destruct));
 }
@@ -64,6 +99,22 @@ inline std::vector<WatchedSlot> WithPrincipals(std::initializer_list<WatchedSlot
   std::vector<WatchedSlot> out{{-1, 0, 0, 0}, {0, 0, 1, 1}, {1, 0, 2, 2},
                                {2, 0, 3, 3},  {3, 0, 4, 4}, {4, 0, 5, 5}};
   out.insert(out.end(), own);
+  return out;
+}
+
+// A class's own phases on the intermediate stage, then the closing phases they all hand over to:
+// 100 the special event, 101 the wait for slot 8's finishing action, 102 to 106 events 13 to 17,
+// and 107, where the stage rests.
+inline std::vector<EventPhaseRow> WithClosing(std::initializer_list<EventPhaseRow> own) {
+  std::vector<EventPhaseRow> out(own);
+  out.insert(out.end(), {{100, IntermediateStage::SpawnSpecialEventTask},
+                         {101, IntermediateStage::CheckSlot8FinishAction},
+                         {102, IntermediateStage::SpawnEventTask13},
+                         {103, IntermediateStage::SpawnEventTask14},
+                         {104, IntermediateStage::SpawnEventTask15},
+                         {105, IntermediateStage::SpawnEventTask16},
+                         {106, IntermediateStage::SpawnEventTask17},
+                         {107, StageTask::ReturnTrue}});
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include "core/records/progress_data.h"
 #include "rex/ppc/numeric.h"
 #include "stages/types_00_06/stage_type_04.h"
+#include "tests/stages/support/stage_row_fields.h"
 #include "tests/stages/support/stage_type_fixture.h"
 
 namespace qf::test {
@@ -90,6 +91,26 @@ TEST_F(Type04Test, TheLayerWordIsClearedOnEntryOnly) {
   LayerWord() = 7;
   Tick();
   EXPECT_EQ(uint32_t(LayerWord()), 7u);
+}
+
+// --- The rows, whole -----------------------------------------------------------------------------
+
+TEST(Type04Rows, EveryRowWhole) {
+  // clang-format off
+  const EventPhaseRow phases[] = {{0, StageType04::RunPhase0}};
+  const StageTypeRow stage[] = {
+      {.construct = 0x8257A0D8, .deletingDestructor = 0x8257A1C0, .advanceEvents = 0x8257A320, .dispatch = 0, .table = 0x82329918,
+       .depthMax = -1, .phases = phases}};
+  // The constant 7 before them is a body shared with other code.
+  const DataGetterRow getters[] = {
+      {0x8257A120, GetterAnswer::kAddress, 0x82921A10}, {0x8257A130, GetterAnswer::kWordAt, 0x82329DF4},
+      {0x8257A140, GetterAnswer::kAddress, 0x82329F14}, {0x8257A150, GetterAnswer::kAddress, 0x82329F1C},
+      {0x8257A160, GetterAnswer::kAddress, 0x82329F2C}, {0x8257A170, GetterAnswer::kAddress, 0x82329F44},
+      {0x8257A180, GetterAnswer::kAddress, 0x82921A04}, {0x8257A190, GetterAnswer::kAddress, 0x82921A70},
+      {0x8257A1A0, GetterAnswer::kAddress, 0x82329F58}, {0x8257A1B0, GetterAnswer::kAddress, 0x8232B068}};
+  // clang-format on
+  ExpectStageRowsWhole(StageType04::kRows, stage);
+  ExpectStageRowsWhole(kStageType04Getters, getters);
 }
 
 }  // namespace

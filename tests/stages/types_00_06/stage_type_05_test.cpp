@@ -10,6 +10,7 @@
 #include "core/records/play_work.h"
 #include "rex/ppc/numeric.h"
 #include "stages/types_00_06/stage_type_05.h"
+#include "tests/stages/support/stage_row_fields.h"
 #include "tests/stages/support/wave_stage_fixture.h"
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/fighters/fighter_factory.h"
@@ -282,6 +283,40 @@ TEST_F(Type05Test, Event2State1ClampsItsCountdownAndWaitsForTheEffect) {
   results_ = {{11, 6}, {16, 6}};
   Tick();
   EXPECT_EQ(A(8), 9);
+}
+
+// --- The rows, whole -----------------------------------------------------------------------------
+
+TEST(Type05Rows, EveryRowWhole) {
+  // clang-format off
+  // The wave table, stage 6 after an end route, no kind taken once a wave, the wave routine and the
+  // two scripts.
+  const WaveScriptRow script[] = {
+      {.waves = 0x8232B0FC, .nextStageOnEnd = 6, .onceKind = -1, .spawnWave = 0x8257A538, .event1Step = 0x8257A7A0, .event2Step = 0x8257ACA0}};
+  // Only event 2's constructor captures the view's participants.
+  const WaveTaskRow task1[] = {
+      {.construct = 0x8257A728, .run = 0x8257B490, .table = 0x8232B11C, .capture = false, .step = StageType05Task1::Step}};
+  const WaveTaskRow task2[] = {
+      {.construct = 0x8257AC20, .run = 0x8257B610, .table = 0x8232B128, .capture = true, .step = StageType05Task2::Step}};
+  const WaveStageRow waves[] = {
+      {.event1 = StageType05Task1::Construct, .event2 = StageType05Task2::Construct, .spawnEvent1 = 0x8257B220, .spawnEvent2 = 0x8257B340}};
+  const EventPhaseRow phases[] = {{0, StageType05::SpawnEventTask1}, {1, StageType05::SpawnEventTask2}};
+  const StageTypeRow stage[] = {
+      {.construct = 0x8257A3D0, .deletingDestructor = 0x8257A4D8, .advanceEvents = 0x8257B790, .dispatch = 0, .table = 0x8232B080,
+       .depthMax = -1, .phases = phases}};
+  const DataGetterRow getters[] = {
+      {0x8257A440, GetterAnswer::kConstant, 5},         {0x8257A448, GetterAnswer::kAddress, 0x82921AE0},
+      {0x8257A458, GetterAnswer::kWordAt, 0x8232B1A8},  {0x8257A468, GetterAnswer::kAddress, 0x8232B1AC},
+      {0x8257A478, GetterAnswer::kAddress, 0x8232B1B4}, {0x8257A488, GetterAnswer::kAddress, 0x8232B1C4},
+      {0x8257A498, GetterAnswer::kAddress, 0x8232B1DC}, {0x8257A4A8, GetterAnswer::kAddress, 0x82921AF0},
+      {0x8257A4B8, GetterAnswer::kAddress, 0x82921AFC}, {0x8257A4C8, GetterAnswer::kAddress, 0x8232B1F0}};
+  // clang-format on
+  ExpectStageRowsWhole(kStageType05Script, script);
+  ExpectStageRowsWhole(StageType05Task1::kRows, task1);
+  ExpectStageRowsWhole(StageType05Task2::kRows, task2);
+  ExpectStageRowsWhole(StageType05::kWaves, waves);
+  ExpectStageRowsWhole(StageType05::kRows, stage);
+  ExpectStageRowsWhole(kStageType05Getters, getters);
 }
 
 }  // namespace

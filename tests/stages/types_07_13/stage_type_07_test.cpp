@@ -12,6 +12,7 @@
 #include "platform/crt/crt.h"
 #include "stages/types_07_13/stage_type_07.h"
 #include "stages/types_07_13/stage_type_08.h"
+#include "tests/stages/support/stage_row_fields.h"
 #include "tests/stages/support/stage_type_fixture.h"
 
 namespace qf::test {
@@ -253,6 +254,58 @@ TEST_F(Type08Test, ItsFirstGetterAnswers21AndItsConstructorOnlyStoresItsTable) {
   EXPECT_EQ(g().u32(stage), StageType08::kVTable);
   EXPECT_NE(View().depthMax, 300);
   StageType08::DeletingDestructor(g(), stage, 1);
+}
+
+// --- The rows, whole -----------------------------------------------------------------------------
+
+TEST(Type07Rows, EveryRowWhole) {
+  // Slot 0 and the five principals, no slots of its own.
+  const auto watched = WithPrincipals({});
+  // clang-format off
+  // Only the task's own words are written (the block is not cleared first).
+  const EventTaskRow<StageType07Task1> task1[] = {
+      {.construct = 0x82580550, .run = 0x82580B10, .table = 0x8232C634, .reset = 1, .capture = true, .clear = false, .view = nullptr,
+       .countdown = 0, .watched = watched, .step = StageType07Task1::Step, .upkeep = nullptr}};
+  // The event alone ends the stage (its script writes the result), so without memory it is tried
+  // again.
+  const SpawnerRow spawners[] = {
+      {.event = 1, .size = 72, .construct = StageType07Task1::Construct, .wait = nullptr, .retry = true, .everyCall = nullptr,
+       .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825806B0}};
+  const EventPhaseRow phases[] = {{0, StageType07::WaitForFieldClear}, {1, StageType07::SpawnEventTask1}};
+  // The constructor (the wall and the depth) is a routine of its own.
+  const StageTypeRow stage[] = {
+      {.construct = 0, .deletingDestructor = 0x825805B8, .advanceEvents = 0x82580A50, .dispatch = 0, .table = 0x8232C5B8,
+       .depthMax = -1, .phases = phases}};
+  const DataGetterRow getters[] = {
+      {0x825804B0, GetterAnswer::kAddress, 0x82921C08}, {0x825804C0, GetterAnswer::kWordAt, 0x8232C868},
+      {0x825804D0, GetterAnswer::kAddress, 0x8232C86C}, {0x825804E0, GetterAnswer::kAddress, 0x8232C874},
+      {0x825804F0, GetterAnswer::kAddress, 0x8232C884}, {0x82580500, GetterAnswer::kAddress, 0x8232C89C},
+      {0x82580510, GetterAnswer::kAddress, 0x82921C28}, {0x82580520, GetterAnswer::kAddress, 0x82921C34},
+      {0x82580530, GetterAnswer::kAddress, 0x8232C8AC}, {0x82580540, GetterAnswer::kAddress, 0x8232CBF8}};
+  // clang-format on
+  ExpectStageRowsWhole(StageType07Task1::kRows, task1);
+  ExpectStageRowsWhole(StageType07::kSpawners, spawners);
+  ExpectStageRowsWhole(StageType07::kRows, stage);
+  ExpectStageRowsWhole(kStageType07Getters, getters);
+}
+
+TEST(Type08Rows, EveryRowWhole) {
+  // clang-format off
+  const EventPhaseRow phases[] = {{0, StageType08::WaitForFieldClear}};
+  const StageTypeRow stage[] = {
+      {.construct = 0x82580C40, .deletingDestructor = 0x82580D28, .advanceEvents = 0x82580E48, .dispatch = 0, .table = 0x8232CC10,
+       .depthMax = -1, .phases = phases}};
+  // The type id answers 21, not 8; then the getters in type 7's order.
+  const DataGetterRow getters[] = {
+      {0x82580C80, GetterAnswer::kConstant, 21},        {0x82580C88, GetterAnswer::kAddress, 0x82921CB0},
+      {0x82580C98, GetterAnswer::kWordAt, 0x8232CDAC},  {0x82580CA8, GetterAnswer::kAddress, 0x8232D02C},
+      {0x82580CB8, GetterAnswer::kAddress, 0x8232D034}, {0x82580CC8, GetterAnswer::kAddress, 0x8232D044},
+      {0x82580CD8, GetterAnswer::kAddress, 0x8232D05C}, {0x82580CE8, GetterAnswer::kAddress, 0x82921CA4},
+      {0x82580CF8, GetterAnswer::kAddress, 0x82921CF0}, {0x82580D08, GetterAnswer::kAddress, 0x8232D06C},
+      {0x82580D18, GetterAnswer::kAddress, 0x8232DAC0}};
+  // clang-format on
+  ExpectStageRowsWhole(StageType08::kRows, stage);
+  ExpectStageRowsWhole(kStageType08Getters, getters);
 }
 
 }  // namespace

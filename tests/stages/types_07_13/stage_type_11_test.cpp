@@ -12,6 +12,7 @@
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/create_stage.h"
 #include "stages/types_07_13/stage_type_11.h"
+#include "tests/stages/support/stage_row_fields.h"
 #include "tests/stages/support/wave_stage_fixture.h"
 #include "world/fighters/fighter_factory.h"
 
@@ -193,6 +194,41 @@ TEST_F(Type11Test, TheBranchByteEndsBothEventsWithoutAWaveAndStopsTheLoop) {
   EXPECT_EQ(Phase(), 2);
   EXPECT_TRUE(Spawned().empty());
   EXPECT_EQ(int32_t(View().scrollRight), 0x70000000);  // restored on the normal end only
+}
+
+// --- The rows, whole -----------------------------------------------------------------------------
+
+TEST(Type11Rows, EveryRowWhole) {
+  // clang-format off
+  // The wave table, stage 12 after an end route, no kind taken once a wave, the wave routine and the
+  // two scripts.
+  const WaveScriptRow script[] = {
+      {.waves = 0x8232F1C4, .nextStageOnEnd = 12, .onceKind = -1, .spawnWave = 0x825851E8, .event1Step = 0x82585A70, .event2Step = 0x82585F88}};
+  // Only event 2's constructor captures the view's participants (event 1's script does it in its
+  // state 0).
+  const WaveTaskRow task1[] = {
+      {.construct = 0x825859F8, .run = 0x82586778, .table = 0x8232F1E4, .capture = false, .step = StageType11Task1::Step}};
+  const WaveTaskRow task2[] = {
+      {.construct = 0x82585EF0, .run = 0x825868F8, .table = 0x8232F1F0, .capture = true, .step = StageType11Task2::Step}};
+  const WaveStageRow waves[] = {
+      {.event1 = StageType11Task1::Construct, .event2 = StageType11Task2::Construct, .spawnEvent1 = 0x82586508, .spawnEvent2 = 0x82586628}};
+  const EventPhaseRow phases[] = {{0, StageType11::SpawnEventTask1}, {1, StageType11::SpawnEventTask2}};
+  const StageTypeRow stage[] = {
+      {.construct = 0x82585080, .deletingDestructor = 0x82585188, .advanceEvents = 0x82586A78, .dispatch = 0, .table = 0x8232F148,
+       .depthMax = -1, .phases = phases}};
+  const DataGetterRow getters[] = {
+      {0x825850F0, GetterAnswer::kConstant, 11},        {0x825850F8, GetterAnswer::kAddress, 0x82921E78},
+      {0x82585108, GetterAnswer::kWordAt, 0x8232F270},  {0x82585118, GetterAnswer::kAddress, 0x8232F274},
+      {0x82585128, GetterAnswer::kAddress, 0x8232F27C}, {0x82585138, GetterAnswer::kAddress, 0x8232F28C},
+      {0x82585148, GetterAnswer::kAddress, 0x8232F2A4}, {0x82585158, GetterAnswer::kAddress, 0x82921E88},
+      {0x82585168, GetterAnswer::kAddress, 0x82921E94}, {0x82585178, GetterAnswer::kAddress, 0x8232F2B8}};
+  // clang-format on
+  ExpectStageRowsWhole(kStageType11Script, script);
+  ExpectStageRowsWhole(StageType11Task1::kRows, task1);
+  ExpectStageRowsWhole(StageType11Task2::kRows, task2);
+  ExpectStageRowsWhole(StageType11::kWaves, waves);
+  ExpectStageRowsWhole(StageType11::kRows, stage);
+  ExpectStageRowsWhole(kStageType11Getters, getters);
 }
 
 }  // namespace

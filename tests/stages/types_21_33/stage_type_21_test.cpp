@@ -19,6 +19,7 @@
 #include "stages/types_21_33/stage_type_21.h"
 #include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
+#include "tests/stages/support/stage_row_fields.h"
 
 namespace qf::test {
 namespace {
@@ -286,6 +287,39 @@ TEST_F(Type21Test, States4And5PassOverAMissingNewcomerAndStillHandOver) {
   EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), Task(), StageTask::kSlotIsFinished), 1u);
   GoTo(5);
   EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), Task(), StageTask::kSlotIsFinished), 0u);
+}
+
+// --- The rows, whole -----------------------------------------------------------------------------
+
+TEST(Type21Rows, EveryRowWhole) {
+  // Slot 0 and the five principals, then slots 7 and 8 (role 255) into result words 6 and 7.
+  const auto watched = WithPrincipals({{-1, 7, 255, 6}, {-1, 8, 255, 7}});
+  // clang-format off
+  const EventTaskRow<StageType21Task1> task1[] = {
+      {.construct = 0x825A2178, .run = 0x825A2978, .table = 0x82334024, .reset = 1, .capture = true, .clear = true,
+       .view = StageType21Task1::kRows[0].view, .countdown = 0, .watched = watched, .step = StageType21Task1::Step, .upkeep = nullptr}};
+  // The window snapped to 3840.0 with no half-width, the play range 3072.0 .. 4688.0, the height
+  // (its -160.0 unused) and the depth left as they stand.
+  const EventViewRow view1 = {.centre = 0x0F000000, .halfWidth = 0, .snap = true, .scrollLeft = 0x0C000000, .scrollRight = 0x12500000,
+                              .heightY = Fixed16(-160), .height = false, .depthFromMax = false, .wait = 0};
+  // Event 1 hands over on event number 8; it waits on no fighter's gauge.
+  const IntermediateEventRow spawners[] = {
+      {.event = 1, .size = 80, .construct = StageType21Task1::Construct, .slot = 0, .part = 0, .address = 0x825A2280}};
+  const auto phases = WithClosing({{0, StageType21::SpawnEventTask1}});
+  const IntermediateTypeRow stage[] = {
+      {.construct = 0x825A20F0, .deletingDestructor = 0x825A2220, .advanceEvents = 0x825A28F8, .dispatch = 0x825A2330, .table = 0x82333FA8,
+       .phases = phases}};
+  const DataGetterRow getters[] = {
+      {0x825A2130, GetterAnswer::kConstant, 17570},     {0x825A2138, GetterAnswer::kAddress, 0x823331E0},
+      {0x825A2148, GetterAnswer::kAddress, 0x8233403C}, {0x825A2158, GetterAnswer::kAddress, 0x82334050},
+      {0x825A2168, GetterAnswer::kAddress, 0x82333958}};
+  // clang-format on
+  ExpectStageRowsWhole(StageType21Task1::kRows, task1);
+  ASSERT_NE(StageType21Task1::kRows[0].view, nullptr);
+  EXPECT_EQ(Fields(*StageType21Task1::kRows[0].view), Fields(view1));
+  ExpectStageRowsWhole(StageType21::kHandOverSpawners, spawners);
+  ExpectStageRowsWhole(StageType21::kRows, stage);
+  ExpectStageRowsWhole(kStageType21Getters, getters);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "stages/types_21_33/stage_type_23.h"
 #include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
+#include "tests/stages/support/stage_row_fields.h"
 
 namespace qf::test {
 namespace {
@@ -404,6 +405,46 @@ TEST_F(Type23Test, Command7CountsBDownAndWalksOffWithTheSlotsSounds) {
       EXPECT_TRUE(Walks().empty());
     }
   }
+}
+
+// --- The rows, whole -----------------------------------------------------------------------------
+
+TEST(Type23Rows, EveryRowWhole) {
+  // Both events: slot 0 and the five principals, then slot 7 (role 255) into result word 6.
+  const auto watched = WithPrincipals({{-1, 7, 255, 6}});
+  // clang-format off
+  const EventTaskRow<StageType23Task1> task1[] = {
+      {.construct = 0x825A2E98, .run = 0x825A3C40, .table = 0x82334964, .reset = 1, .capture = true, .clear = true,
+       .view = StageType23Task1::kRows[0].view, .countdown = 0, .watched = watched, .step = StageType23Task1::Step, .upkeep = nullptr}};
+  // Event 1's window: snapped to 512.0 with no half-width, the play range 128.0 .. 896.0, the
+  // height (its -160.0 unused) and the depth left as they stand.
+  const EventViewRow view1 = {.centre = 0x02000000, .halfWidth = 0, .snap = true, .scrollLeft = 0x00800000, .scrollRight = 0x03800000,
+                              .heightY = Fixed16(-160), .height = false, .depthFromMax = false, .wait = 0};
+  const EventTaskRow<StageType23Task2> task2[] = {
+      {.construct = 0x825A2F40, .run = 0x825A3D80, .table = 0x82334970, .reset = 1, .capture = true, .clear = true, .view = nullptr,
+       .countdown = 0, .watched = watched, .step = StageType23Task2::Step, .upkeep = nullptr}};
+  // Event 1's spawner (the watch after it) is a routine of its own; event 2 is final.
+  const SpawnerRow spawners[] = {
+      {.event = 2, .size = 76, .construct = StageType23Task2::Construct, .wait = WaitForever, .retry = false, .everyCall = nullptr,
+       .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825A3008}};
+  const EventPhaseRow phases[] = {{0, StageType23::SpawnEventTask1}, {1, StageType23::SpawnEventTask2}};
+  const StageTypeRow stage[] = {
+      {.construct = 0x825A2DC8, .deletingDestructor = 0x825A2FA8, .advanceEvents = 0x825A3EC0, .dispatch = 0, .table = 0x823348E8,
+       .depthMax = 150, .phases = phases}};
+  const DataGetterRow getters[] = {
+      {0x825A2E10, GetterAnswer::kConstant, 23},        {0x825A2E18, GetterAnswer::kAddress, 0x823349C8},
+      {0x825A2E28, GetterAnswer::kAddress, 0x823349D0}, {0x825A2E38, GetterAnswer::kAddress, 0x823349E0},
+      {0x825A2E48, GetterAnswer::kAddress, 0x823349F8}, {0x825A2E58, GetterAnswer::kAddress, 0x829224F8},
+      {0x825A2E68, GetterAnswer::kAddress, 0x82922504}, {0x825A2E78, GetterAnswer::kAddress, 0x82334A04},
+      {0x825A2E88, GetterAnswer::kAddress, 0x82334D50}};
+  // clang-format on
+  ExpectStageRowsWhole(StageType23Task1::kRows, task1);
+  ASSERT_NE(StageType23Task1::kRows[0].view, nullptr);
+  EXPECT_EQ(Fields(*StageType23Task1::kRows[0].view), Fields(view1));
+  ExpectStageRowsWhole(StageType23Task2::kRows, task2);
+  ExpectStageRowsWhole(StageType23::kSpawners, spawners);
+  ExpectStageRowsWhole(StageType23::kRows, stage);
+  ExpectStageRowsWhole(kStageType23Getters, getters);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "stages/types_21_33/stage_type_26.h"
 #include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
+#include "tests/stages/support/stage_row_fields.h"
 
 namespace qf::test {
 namespace {
@@ -368,6 +369,52 @@ TEST_F(Type26Test, Event2State0WaitsForAnIdleLeaderAndState1ForTheGroupToFinish)
   StepOnly<StageType26Task2>();
   EXPECT_EQ((std::tuple{TakeMessages(), Requested()}),
             (std::tuple{std::vector<uint32_t>{45}, int16_t(2)}));
+}
+
+// --- The rows, whole -----------------------------------------------------------------------------
+
+TEST(Type26Rows, EveryRowWhole) {
+  // Slot 0 and the five principals, then (role 255) event 1 slots 14, 12, 11, 10 and 9 into result
+  // words 6 to 10, event 2 slots 7, 8, 14, 12, 11, 10 and 9 into words 6 to 12.
+  const auto opening = WithPrincipals(
+      {{-1, 14, 255, 6}, {-1, 12, 255, 7}, {-1, 11, 255, 8}, {-1, 10, 255, 9}, {-1, 9, 255, 10}});
+  const auto second = WithPrincipals({{-1, 7, 255, 6},
+                                      {-1, 8, 255, 7},
+                                      {-1, 14, 255, 8},
+                                      {-1, 12, 255, 9},
+                                      {-1, 11, 255, 10},
+                                      {-1, 10, 255, 11},
+                                      {-1, 9, 255, 12}});
+  // clang-format off
+  // Event 1's constructor (the window snapped to 640.0) is a routine of its own, so its row names none.
+  const EventTaskRow<StageType26Task1> task1[] = {
+      {.construct = 0, .run = 0x825A97B0, .table = 0, .reset = 1, .capture = true, .clear = true, .view = nullptr, .countdown = 0,
+       .watched = opening, .step = StageType26Task1::Step, .upkeep = nullptr}};
+  const EventTaskRow<StageType26Task2> task2[] = {
+      {.construct = 0x825A8548, .run = 0x825A9940, .table = 0x823361B8, .reset = 1, .capture = true, .clear = true, .view = nullptr,
+       .countdown = 0, .watched = second, .step = StageType26Task2::Step, .upkeep = nullptr}};
+  // Event 1's spawner (the leader's gauge and the files after it) is a routine of its own; event 2
+  // hands over on event number 8.
+  const IntermediateEventRow spawners[] = {
+      {.event = 2, .size = 100, .construct = StageType26Task2::Construct, .slot = 0, .part = 0, .address = 0x825A8610}};
+  const auto phases = WithClosing({{0, StageType26::SpawnEventTask1}, {1, StageType26::SpawnEventTask2}});
+  const IntermediateTypeRow stage[] = {
+      {.construct = 0x825A83E0, .deletingDestructor = 0x825A85B0, .advanceEvents = 0x825A9AF8, .dispatch = 0x825A9698, .table = 0x82336130,
+       .phases = phases}};
+  const DataGetterRow getters[] = {
+      {0x825A8420, GetterAnswer::kAddress, 0x82336220}, {0x825A8430, GetterAnswer::kAddress, 0x82336228},
+      {0x825A8440, GetterAnswer::kAddress, 0x82336238}, {0x825A8450, GetterAnswer::kAddress, 0x82336250},
+      {0x825A8460, GetterAnswer::kAddress, 0x8292266C}, {0x825A8470, GetterAnswer::kAddress, 0x82922678},
+      {0x825A8480, GetterAnswer::kAddress, 0x8233626C}, {0x825A8490, GetterAnswer::kAddress, 0x823367E0}};
+  // The stage type is the program's one routine answering 26, in other code.
+  const DataGetterRow typeId[] = {{0x82513F48, GetterAnswer::kConstant, 26}};
+  // clang-format on
+  ExpectStageRowsWhole(StageType26Task1::kRows, task1);
+  ExpectStageRowsWhole(StageType26Task2::kRows, task2);
+  ExpectStageRowsWhole(StageType26::kHandOverSpawners, spawners);
+  ExpectStageRowsWhole(StageType26::kRows, stage);
+  ExpectStageRowsWhole(kStageType26Getters, getters);
+  ExpectStageRowsWhole(kStageType26TypeId, typeId);
 }
 
 }  // namespace

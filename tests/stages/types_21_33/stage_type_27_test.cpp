@@ -13,6 +13,7 @@
 #include "stages/types_21_33/stage_type_27.h"
 #include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
+#include "tests/stages/support/stage_row_fields.h"
 
 namespace qf::test {
 namespace {
@@ -254,6 +255,40 @@ TEST_F(Type27Test, TheExitWaitsForIndex3NoEnemyTheEdgeAndThePlayersAtDepth192) {
   Advance();
   EXPECT_EQ((std::tuple{Phase(), State().nextStageType}), (std::tuple{int16_t(2), uint8_t(28)}));
   (void)p1;
+}
+
+// --- The rows, whole -----------------------------------------------------------------------------
+
+// The start places and places are checked slot by slot above; here the task, spawner, class and
+// getter rows.
+TEST(Type27Rows, EveryRowWhole) {
+  // Slot 0 and the five principals, slot 8 (role 255) into result word 6, slots 9 and 10 with
+  // their answers dropped.
+  const auto watched = WithPrincipals({{-1, 8, 255, 6}, {-1, 9, 255, -1}, {-1, 10, 255, -1}});
+  // clang-format off
+  // The constructor (the window snapped) is a routine of its own, so the row names none.
+  const EventTaskRow<StageType27Task1> task1[] = {
+      {.construct = 0, .run = 0x825AA4A8, .table = 0, .reset = 1, .capture = true, .clear = true, .view = nullptr, .countdown = 0,
+       .watched = watched, .step = StageType27Task1::Step, .upkeep = nullptr}};
+  const SpawnerRow spawners[] = {
+      {.event = 1, .size = 76, .construct = StageType27Task1::Construct, .wait = WaitForNoEnemiesThenFiles, .retry = false,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825A9D50}};
+  const EventPhaseRow phases[] = {{0, StageType27::SpawnEventTask1}, {1, StageType27::FinishStage}};
+  const StageTypeRow stage[] = {
+      {.construct = 0x825A9B78, .deletingDestructor = 0x825A9CF0, .advanceEvents = 0x825AA608, .dispatch = 0, .table = 0x823367F8,
+       .depthMax = -1, .phases = phases}};
+  const DataGetterRow getters[] = {
+      {0x825A9BB8, GetterAnswer::kConstant, 27},        {0x825A9BC0, GetterAnswer::kAddress, 0x829226E8},
+      {0x825A9BD0, GetterAnswer::kWordAt, 0x823368F4},  {0x825A9BE0, GetterAnswer::kAddress, 0x82336AC0},
+      {0x825A9BF0, GetterAnswer::kAddress, 0x82336AC8}, {0x825A9C00, GetterAnswer::kAddress, 0x82336AD8},
+      {0x825A9C10, GetterAnswer::kAddress, 0x82336AF0}, {0x825A9C20, GetterAnswer::kAddress, 0x82922718},
+      {0x825A9C30, GetterAnswer::kAddress, 0x82922724}, {0x825A9C40, GetterAnswer::kAddress, 0x82336AFC},
+      {0x825A9C50, GetterAnswer::kAddress, 0x82336E18}};
+  // clang-format on
+  ExpectStageRowsWhole(StageType27Task1::kRows, task1);
+  ExpectStageRowsWhole(StageType27::kSpawners, spawners);
+  ExpectStageRowsWhole(StageType27::kRows, stage);
+  ExpectStageRowsWhole(kStageType27Getters, getters);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "scenes/stage/create_stage.h"
 #include "stages/types_21_33/stage_type_28.h"
 #include "tests/stages/support/listed_stage_types.h"
+#include "tests/stages/support/stage_row_fields.h"
 #include "tests/stages/support/wave_stage_fixture.h"
 #include "world/fighters/fighter_factory.h"
 
@@ -269,6 +270,42 @@ TEST_F(Type28Test, BothEndRoutesChooseStageType29AndEvent2KeepsItsEventNumberAnd
   EXPECT_EQ((std::tuple{State().nextStageType, State().stageEvent}),
             (std::tuple{uint8_t(29), uint8_t(2)}));
   EXPECT_EQ(View().scrollRight, 0x70000000);  // not restored on the end route
+}
+
+// --- The rows, whole -----------------------------------------------------------------------------
+
+TEST(Type28Rows, EveryRowWhole) {
+  // clang-format off
+  // The wave kind table, stage 29 after an end route, kind 46 once a wave, the wave routine and the
+  // two scripts.
+  const WaveScriptRow script[] = {
+      {.waves = 0x823371CC, .nextStageOnEnd = 29, .onceKind = 46, .spawnWave = 0x825AA908, .event1Step = 0x825AABB8, .event2Step = 0x825AB0B8}};
+  // Only event 2's constructor captures the view's participants (event 1's script does it in its
+  // state 0).
+  const WaveTaskRow task1[] = {
+      {.construct = 0x825AAB40, .run = 0x825AB8A8, .table = 0x823371EC, .capture = false, .step = StageType28Task1::Step}};
+  const WaveTaskRow task2[] = {
+      {.construct = 0x825AB038, .run = 0x825ABA28, .table = 0x823371F8, .capture = true, .step = StageType28Task2::Step}};
+  const WaveStageRow waves[] = {
+      {.event1 = StageType28Task1::Construct, .event2 = StageType28Task2::Construct, .spawnEvent1 = 0x825AB638, .spawnEvent2 = 0x825AB758}};
+  const EventPhaseRow phases[] = {{0, StageType28::SpawnEventTask1}, {1, StageType28::SpawnEventTask2}};
+  const StageTypeRow stage[] = {
+      {.construct = 0x825AA6C8, .deletingDestructor = 0x825AA7C8, .advanceEvents = 0x825ABBA8, .dispatch = 0, .table = 0x82337150,
+       .depthMax = -1, .phases = phases}};
+  const DataGetterRow getters[] = {
+      {0x825AA738, GetterAnswer::kAddress, 0x82922794}, {0x825AA748, GetterAnswer::kWordAt, 0x82337278},
+      {0x825AA758, GetterAnswer::kAddress, 0x8233727C}, {0x825AA768, GetterAnswer::kAddress, 0x82337284},
+      {0x825AA778, GetterAnswer::kAddress, 0x82337294}, {0x825AA788, GetterAnswer::kAddress, 0x823372AC},
+      {0x825AA798, GetterAnswer::kAddress, 0x829227A4}, {0x825AA7A8, GetterAnswer::kAddress, 0x829227B0},
+      {0x825AA7B8, GetterAnswer::kAddress, 0x823372C0}};
+  // clang-format on
+  ExpectStageRowsWhole(kStageType28Script, script);
+  ExpectStageRowsWhole(StageType28Task1::kRows, task1);
+  ExpectStageRowsWhole(StageType28Task2::kRows, task2);
+  ExpectStageRowsWhole(StageType28::kWaves, waves);
+  ExpectStageRowsWhole(StageType28::kRows, stage);
+  ExpectStageRowsWhole(kStageType28Getters, getters);
+  EXPECT_EQ(kStageType28TypeId, 0x82568E58u);
 }
 
 }  // namespace

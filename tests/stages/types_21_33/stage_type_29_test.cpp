@@ -13,6 +13,7 @@
 #include "stages/types_21_33/stage_type_29.h"
 #include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
+#include "tests/stages/support/stage_row_fields.h"
 
 namespace qf::test {
 namespace {
@@ -225,6 +226,38 @@ TEST_F(Type29Test, States6To9KeepTheCentreInB15AndHandOverOnceSlot8StandsIdle) {
   EXPECT_EQ((std::tuple{Track(), State().stageEvent, View().scrollLeft.get(),
                         View().scrollRight.get(), Requested()}),
             (std::tuple{2, uint8_t(8), Fixed16(2232), Fixed16(3512), int16_t(10)}));
+}
+
+// --- The rows, whole -----------------------------------------------------------------------------
+
+TEST(Type29Rows, EveryRowWhole) {
+  // Slot 0 and the five principals, then slots 7, 8 and 14 (role 255) into result words 6 to 8.
+  const auto watched = WithPrincipals({{-1, 7, 255, 6}, {-1, 8, 255, 7}, {-1, 14, 255, 8}});
+  // clang-format off
+  const EventTaskRow<StageType29Task1> task1[] = {
+      {.construct = 0x825ABD60, .run = 0x825AC920, .table = 0x82337364, .reset = 1, .capture = true, .clear = true, .view = nullptr,
+       .countdown = 0, .watched = watched, .step = StageType29Task1::Step, .upkeep = nullptr}};
+  // Event 1 hands over on event number 8; it waits on no fighter's gauge.
+  const IntermediateEventRow spawners[] = {
+      {.event = 1, .size = 84, .construct = StageType29Task1::Construct, .slot = 0, .part = 0, .address = 0x825ABEB0}};
+  // The wait for area 3, event 1, the closing phases, and 108 resting as 107 does.
+  auto phases = WithClosing({{0, StageType29::AwaitArea3Clear}, {1, StageType29::SpawnEventTask1}});
+  phases.push_back({108, StageTask::ReturnTrue});
+  const IntermediateTypeRow stage[] = {
+      {.construct = 0x825ABC78, .deletingDestructor = 0x825ABDC8, .advanceEvents = 0x825AC8A0, .dispatch = 0x825ABF60, .table = 0x823372E8,
+       .phases = phases}};
+  const DataGetterRow getters[] = {
+      {0x825ABCB8, GetterAnswer::kConstant, 29},        {0x825ABCC0, GetterAnswer::kAddress, 0x82922820},
+      {0x825ABCD0, GetterAnswer::kWordAt, 0x823374C4},  {0x825ABCE0, GetterAnswer::kAddress, 0x82337700},
+      {0x825ABCF0, GetterAnswer::kAddress, 0x82337708}, {0x825ABD00, GetterAnswer::kAddress, 0x82337718},
+      {0x825ABD10, GetterAnswer::kAddress, 0x82337730}, {0x825ABD20, GetterAnswer::kAddress, 0x82922850},
+      {0x825ABD30, GetterAnswer::kAddress, 0x8292285C}, {0x825ABD40, GetterAnswer::kAddress, 0x82337744},
+      {0x825ABD50, GetterAnswer::kAddress, 0x82337A60}};
+  // clang-format on
+  ExpectStageRowsWhole(StageType29Task1::kRows, task1);
+  ExpectStageRowsWhole(StageType29::kHandOverSpawners, spawners);
+  ExpectStageRowsWhole(StageType29::kRows, stage);
+  ExpectStageRowsWhole(kStageType29Getters, getters);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "stages/types_21_33/stage_type_32.h"
 #include "stages/types_21_33/stage_type_33.h"
 #include "tests/stages/support/listed_stage_types.h"
+#include "tests/stages/support/stage_row_fields.h"
 #include "tests/stages/support/stage_type_fixture.h"
 
 namespace qf::test {
@@ -171,6 +172,35 @@ TEST_F(ThinTypesTest, Type22MarksItsKindsAndEndsTheStageOnEveryTickOfPhase1) {
   State().scriptByte945 = 0;
   Tick();
   EXPECT_EQ((std::tuple{Marks(), State().scriptByte945}), (std::tuple{0u, int8_t(0)}));
+}
+
+// --- The rows, whole -----------------------------------------------------------------------------
+
+// The getters are called through their entries against the listed answers above; here the class
+// rows with their phases and the ends of the waits.
+TEST(ThinTypeRows, EveryRowWhole) {
+  // clang-format off
+  // Types 22 and 32 build through constructors of their own (the wall), so their rows name none.
+  const EventPhaseRow phases22[] = {{0, StageType22::CheckStageClear}, {1, StageType22::MarkCleared}};
+  const StageTypeRow stage22[] = {
+      {.construct = 0, .deletingDestructor = 0x825A2BC8, .advanceEvents = 0x825A2CD0, .dispatch = 0, .table = 0x82334078,
+       .depthMax = -1, .phases = phases22}};
+  const EventPhaseRow phases32[] = {{0, StageType32::CheckStageClear}};
+  const StageTypeRow stage32[] = {
+      {.construct = 0, .deletingDestructor = 0x825AFB50, .advanceEvents = 0x825AFC50, .dispatch = 0, .table = 0x823384E8,
+       .depthMax = -1, .phases = phases32}};
+  const WaveEndRow end32[] = {{.wavesNeeded = 3, .kinds = {31, 0, 0, 0}, .kindCount = 1, .moreFrom = 0, .more = {0, 0}, .address = 0x825AFBB0}};
+  const EventPhaseRow phases33[] = {{0, StageType33::CheckStageClear}};
+  const StageTypeRow stage33[] = {
+      {.construct = 0x825AFD00, .deletingDestructor = 0x825AFDD8, .advanceEvents = 0x825AFEE8, .dispatch = 0, .table = 0x82338A98,
+       .depthMax = -1, .phases = phases33}};
+  const WaveEndRow end33[] = {{.wavesNeeded = 3, .kinds = {23, 46, 0, 0}, .kindCount = 2, .moreFrom = 0, .more = {0, 0}, .address = 0x825AFE38}};
+  // clang-format on
+  ExpectStageRowsWhole(StageType22::kRows, stage22);
+  ExpectStageRowsWhole(StageType32::kRows, stage32);
+  ExpectStageRowsWhole(StageType32::kWaveEnd, end32);
+  ExpectStageRowsWhole(StageType33::kRows, stage33);
+  ExpectStageRowsWhole(StageType33::kWaveEnd, end33);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "stages/types_51_65/stage_type_57.h"
 #include "stages/types_51_65/stage_type_59.h"
 #include "tests/stages/support/listed_stage_types.h"
+#include "tests/stages/support/stage_row_fields.h"
 #include "tests/stages/support/stage_type_fixture.h"
 
 namespace qf::test {
@@ -252,6 +253,50 @@ TEST_F(WaveEndTest, Type59WaitsForTheCentreThenMarksTwoOrFourKindsInTheSameTick)
   View().centreX = int32_t(0x90000000);
   Tick();
   EXPECT_EQ(Phase(), 0);
+}
+
+// --- The rows, whole -----------------------------------------------------------------------------
+
+// The getters are called through their entries against the listed answers above; here the class
+// rows with their phases and the wave ends.
+TEST(WaveTypeRows, EveryRowWhole) {
+  // clang-format off
+  // Type 51 has no event method of its own.
+  const StageTypeRow stage51[] = {
+      {.construct = 0x825BD3B0, .deletingDestructor = 0x825BD438, .advanceEvents = 0, .dispatch = 0, .table = 0x8233E418,
+       .depthMax = -1, .phases = {}}};
+  const EventPhaseRow phases53[] = {{0, StageType53::FinishWaves}};
+  const StageTypeRow stage53[] = {
+      {.construct = 0x825BE1D0, .deletingDestructor = 0x825BE248, .advanceEvents = 0x825BE370, .dispatch = 0, .table = 0x8233F0C8,
+       .depthMax = -1, .phases = phases53}};
+  const WaveEndRow end53[] = {{.wavesNeeded = 3, .kinds = {35, 30, 25, 45}, .kindCount = 4, .moreFrom = 0, .more = {0, 0}, .address = 0x825BE2A8}};
+  const EventPhaseRow phases55[] = {{0, StageType55::FinishWaves}};
+  const StageTypeRow stage55[] = {
+      {.construct = 0x825C0740, .deletingDestructor = 0x825C07F8, .advanceEvents = 0x825C0920, .dispatch = 0, .table = 0x8233F598,
+       .depthMax = -1, .phases = phases55}};
+  const WaveEndRow end55[] = {{.wavesNeeded = 3, .kinds = {21, 23, 44, 26}, .kindCount = 4, .moreFrom = 0, .more = {0, 0}, .address = 0x825C0858}};
+  const EventPhaseRow phases57[] = {{0, StageType57::FinishWaves}};
+  const StageTypeRow stage57[] = {
+      {.construct = 0x825C30B8, .deletingDestructor = 0x825C31A0, .advanceEvents = 0x825C32C8, .dispatch = 0, .table = 0x8233F990,
+       .depthMax = -1, .phases = phases57}};
+  const WaveEndRow end57[] = {{.wavesNeeded = 4, .kinds = {35, 30, 25, 45}, .kindCount = 4, .moreFrom = 0, .more = {0, 0}, .address = 0x825C3200}};
+  // Type 59: the centre first, then the wave end, which waits on no wave count and marks two more
+  // kinds from the third wave on.
+  const EventPhaseRow phases59[] = {{0, StageType59::WaitForCentre}, {1, StageType59::FinishWaves}};
+  const StageTypeRow stage59[] = {
+      {.construct = 0x825C4748, .deletingDestructor = 0x825C4820, .advanceEvents = 0x825C4948, .dispatch = 0, .table = 0x8233FE88,
+       .depthMax = -1, .phases = phases59}};
+  const WaveEndRow end59[] = {{.wavesNeeded = 0, .kinds = {23, 44, 0, 0}, .kindCount = 2, .moreFrom = 3, .more = {26, 9}, .address = 0x825C4880}};
+  // clang-format on
+  ExpectStageRowsWhole(StageType51::kRows, stage51);
+  ExpectStageRowsWhole(StageType53::kRows, stage53);
+  ExpectStageRowsWhole(StageType53::kWaveEnd, end53);
+  ExpectStageRowsWhole(StageType55::kRows, stage55);
+  ExpectStageRowsWhole(StageType55::kWaveEnd, end55);
+  ExpectStageRowsWhole(StageType57::kRows, stage57);
+  ExpectStageRowsWhole(StageType57::kWaveEnd, end57);
+  ExpectStageRowsWhole(StageType59::kRows, stage59);
+  ExpectStageRowsWhole(StageType59::kWaveEnd, end59);
 }
 
 }  // namespace
