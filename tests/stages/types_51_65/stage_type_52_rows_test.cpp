@@ -4,6 +4,7 @@
 #include "rex/ppc/numeric.h"
 #include "stages/types_51_65/stage_type_52.h"
 #include "tests/stages/support/stage_row_fields.h"
+#include "tests/stages/types_51_65/slot_interpreter_row.h"
 
 namespace qf::test {
 namespace {
@@ -40,10 +41,7 @@ TEST(Type52Rows, EveryRowWhole) {
   ExpectStageRowsWhole(StageType52::kSpawners, spawners);
   ExpectStageRowsWhole(StageType52::kRows, stage);
   // The slot command interpreter, commands 2 to 9.
-  ASSERT_EQ(StageType52::kInterpreter.size(), 1u);
-  EXPECT_EQ(StageType52::kInterpreter[0].address, 0x825BD720u);
-  EXPECT_EQ(StageType52::kInterpreter[0].commands.data(), StageType52::kCommands.data());
-  EXPECT_EQ(StageType52::kInterpreter[0].commands.size(), 8u);
+  ExpectInterpreterRow(StageType52::kInterpreter, StageType52::kCommands, 0x825BD720, 8);
   ExpectStageRowsWhole(kStageType52Getters, getters);
 }
 

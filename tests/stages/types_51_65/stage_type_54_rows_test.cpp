@@ -4,6 +4,7 @@
 #include "rex/ppc/numeric.h"
 #include "stages/types_51_65/stage_type_54.h"
 #include "tests/stages/support/stage_row_fields.h"
+#include "tests/stages/types_51_65/slot_interpreter_row.h"
 
 namespace qf::test {
 namespace {
@@ -54,10 +55,7 @@ TEST(Type54Rows, EveryRowWhole) {
   ExpectStageRowsWhole(StageType54::kSpawners, spawners);
   ExpectStageRowsWhole(StageType54::kRows, stage);
   // The slot command interpreter, commands 2 to 14.
-  ASSERT_EQ(StageType54::kInterpreter.size(), 1u);
-  EXPECT_EQ(StageType54::kInterpreter[0].address, 0x825BE970u);
-  EXPECT_EQ(StageType54::kInterpreter[0].commands.data(), StageType54::kCommands.data());
-  EXPECT_EQ(StageType54::kInterpreter[0].commands.size(), 13u);
+  ExpectInterpreterRow(StageType54::kInterpreter, StageType54::kCommands, 0x825BE970, 13);
   ExpectStageRowsWhole(kStageType54Getters, getters);
 }
 

@@ -4,6 +4,7 @@
 #include "rex/ppc/numeric.h"
 #include "stages/types_51_65/stage_type_56.h"
 #include "tests/stages/support/stage_row_fields.h"
+#include "tests/stages/types_51_65/slot_interpreter_row.h"
 
 namespace qf::test {
 namespace {
@@ -57,10 +58,7 @@ TEST(Type56Rows, EveryRowWhole) {
   ExpectStageRowsWhole(StageType56::kSpawners, spawners);
   ExpectStageRowsWhole(StageType56::kRows, stage);
   // The slot command interpreter, commands 2 to 24.
-  ASSERT_EQ(StageType56::kInterpreter.size(), 1u);
-  EXPECT_EQ(StageType56::kInterpreter[0].address, 0x825C0F28u);
-  EXPECT_EQ(StageType56::kInterpreter[0].commands.data(), StageType56::kCommands.data());
-  EXPECT_EQ(StageType56::kInterpreter[0].commands.size(), 23u);
+  ExpectInterpreterRow(StageType56::kInterpreter, StageType56::kCommands, 0x825C0F28, 23);
   ExpectStageRowsWhole(kStageType56Getters, getters);
 }
 

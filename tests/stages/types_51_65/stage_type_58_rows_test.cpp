@@ -3,6 +3,7 @@
 
 #include "stages/types_51_65/stage_type_58.h"
 #include "tests/stages/support/stage_row_fields.h"
+#include "tests/stages/types_51_65/slot_interpreter_row.h"
 
 namespace qf::test {
 namespace {
@@ -47,10 +48,7 @@ TEST(Type58Rows, EveryRowWhole) {
   ExpectStageRowsWhole(StageType58::kSpawners, spawners);
   ExpectStageRowsWhole(StageType58::kRows, stage);
   // The slot command interpreter, commands 2 to 13.
-  ASSERT_EQ(StageType58::kInterpreter.size(), 1u);
-  EXPECT_EQ(StageType58::kInterpreter[0].address, 0x825C39D8u);
-  EXPECT_EQ(StageType58::kInterpreter[0].commands.data(), StageType58::kCommands.data());
-  EXPECT_EQ(StageType58::kInterpreter[0].commands.size(), 12u);
+  ExpectInterpreterRow(StageType58::kInterpreter, StageType58::kCommands, 0x825C39D8, 12);
   ExpectStageRowsWhole(kStageType58Getters, getters);
 }
 

@@ -3,6 +3,7 @@
 
 #include "stages/types_51_65/stage_type_60.h"
 #include "tests/stages/support/stage_row_fields.h"
+#include "tests/stages/types_51_65/slot_interpreter_row.h"
 
 namespace qf::test {
 namespace {
@@ -38,10 +39,7 @@ TEST(Type60Rows, EveryRowWhole) {
   ExpectStageRowsWhole(StageType60::kSpawners, spawners);
   ExpectStageRowsWhole(StageType60::kRows, stage);
   // The slot command interpreter, commands 2 to 15.
-  ASSERT_EQ(StageType60::kInterpreter.size(), 1u);
-  EXPECT_EQ(StageType60::kInterpreter[0].address, 0x825C4CC0u);
-  EXPECT_EQ(StageType60::kInterpreter[0].commands.data(), StageType60::kCommands.data());
-  EXPECT_EQ(StageType60::kInterpreter[0].commands.size(), 14u);
+  ExpectInterpreterRow(StageType60::kInterpreter, StageType60::kCommands, 0x825C4CC0, 14);
   ExpectStageRowsWhole(kStageType60Getters, getters);
 }
 

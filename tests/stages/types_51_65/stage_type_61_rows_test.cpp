@@ -3,6 +3,7 @@
 
 #include "stages/types_51_65/stage_type_61.h"
 #include "tests/stages/support/stage_row_fields.h"
+#include "tests/stages/types_51_65/slot_interpreter_row.h"
 
 namespace qf::test {
 namespace {
@@ -44,10 +45,7 @@ TEST(Type61Rows, EveryRowWhole) {
   EXPECT_EQ(StageType61::FinishWavesAddress, 0x825C6338u);
   ExpectStageRowsWhole(StageType61::kRows, stage);
   // The slot command interpreter, commands 2 to 10.
-  ASSERT_EQ(StageType61::kInterpreter.size(), 1u);
-  EXPECT_EQ(StageType61::kInterpreter[0].address, 0x825C66E0u);
-  EXPECT_EQ(StageType61::kInterpreter[0].commands.data(), StageType61::kCommands.data());
-  EXPECT_EQ(StageType61::kInterpreter[0].commands.size(), 9u);
+  ExpectInterpreterRow(StageType61::kInterpreter, StageType61::kCommands, 0x825C66E0, 9);
   ExpectStageRowsWhole(kStageType61Getters, getters);
 }
 

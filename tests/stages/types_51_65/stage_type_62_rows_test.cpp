@@ -3,6 +3,7 @@
 
 #include "stages/types_51_65/stage_type_62.h"
 #include "tests/stages/support/stage_row_fields.h"
+#include "tests/stages/types_51_65/slot_interpreter_row.h"
 
 namespace qf::test {
 namespace {
@@ -44,10 +45,7 @@ TEST(Type62Rows, EveryRowWhole) {
   ExpectStageRowsWhole(StageType62::kSpawners, spawners);
   ExpectStageRowsWhole(StageType62::kRows, stage);
   // The slot command interpreter, commands 2 to 22.
-  ASSERT_EQ(StageType62::kInterpreter.size(), 1u);
-  EXPECT_EQ(StageType62::kInterpreter[0].address, 0x825C7550u);
-  EXPECT_EQ(StageType62::kInterpreter[0].commands.data(), StageType62::kCommands.data());
-  EXPECT_EQ(StageType62::kInterpreter[0].commands.size(), 21u);
+  ExpectInterpreterRow(StageType62::kInterpreter, StageType62::kCommands, 0x825C7550, 21);
   ExpectStageRowsWhole(kStageType62Getters, getters);
 }
 

@@ -5,6 +5,7 @@
 
 #include "stages/types_51_65/stage_type_63.h"
 #include "tests/stages/support/stage_row_fields.h"
+#include "tests/stages/types_51_65/slot_interpreter_row.h"
 
 namespace qf::test {
 namespace {
@@ -62,10 +63,7 @@ TEST(Type63Rows, EveryRowWhole) {
   ExpectStageRowsWhole(StageType63::kRows, stage);
   EXPECT_EQ(StageType63::ConstructAddress, 0x825C8F78u);
   // The slot command interpreter, commands 2 to 11.
-  ASSERT_EQ(StageType63::kInterpreter.size(), 1u);
-  EXPECT_EQ(StageType63::kInterpreter[0].address, 0x825C9A78u);
-  EXPECT_EQ(StageType63::kInterpreter[0].commands.data(), StageType63::kCommands.data());
-  EXPECT_EQ(StageType63::kInterpreter[0].commands.size(), 10u);
+  ExpectInterpreterRow(StageType63::kInterpreter, StageType63::kCommands, 0x825C9A78, 10);
   ExpectStageRowsWhole(kStageType63Getters, getters);
   const auto colour = [](const SceneColourShiftRow& r) {
     return std::tuple(r.offset, r.mode1From, r.otherFrom, r.to);

@@ -3,6 +3,7 @@
 
 #include "stages/types_51_65/stage_type_64.h"
 #include "tests/stages/support/stage_row_fields.h"
+#include "tests/stages/types_51_65/slot_interpreter_row.h"
 
 namespace qf::test {
 namespace {
@@ -35,10 +36,7 @@ TEST(Type64Rows, EveryRowWhole) {
   ExpectStageRowsWhole(StageType64::kSpawners, spawners);
   ExpectStageRowsWhole(StageType64::kRows, stage);
   // The slot command interpreter, commands 2 to 26.
-  ASSERT_EQ(StageType64::kInterpreter.size(), 1u);
-  EXPECT_EQ(StageType64::kInterpreter[0].address, 0x825CB280u);
-  EXPECT_EQ(StageType64::kInterpreter[0].commands.data(), StageType64::kCommands.data());
-  EXPECT_EQ(StageType64::kInterpreter[0].commands.size(), 25u);
+  ExpectInterpreterRow(StageType64::kInterpreter, StageType64::kCommands, 0x825CB280, 25);
   ExpectStageRowsWhole(kStageType64Getters, getters);
 }
 

@@ -4,6 +4,7 @@
 #include "rex/ppc/numeric.h"
 #include "stages/types_51_65/stage_type_65.h"
 #include "tests/stages/support/stage_row_fields.h"
+#include "tests/stages/types_51_65/slot_interpreter_row.h"
 
 namespace qf::test {
 namespace {
@@ -50,10 +51,7 @@ TEST(Type65Rows, EveryRowWhole) {
   EXPECT_EQ(StageType65::AdvanceEventsAddress, 0x825CE6D0u);
   EXPECT_EQ(StageType65::SpawnEventTask1Address, 0x825CD5C8u);
   // The slot command interpreter, commands 2 to 12.
-  ASSERT_EQ(StageType65::kInterpreter.size(), 1u);
-  EXPECT_EQ(StageType65::kInterpreter[0].address, 0x825CD708u);
-  EXPECT_EQ(StageType65::kInterpreter[0].commands.data(), StageType65::kCommands.data());
-  EXPECT_EQ(StageType65::kInterpreter[0].commands.size(), 11u);
+  ExpectInterpreterRow(StageType65::kInterpreter, StageType65::kCommands, 0x825CD708, 11);
   ExpectStageRowsWhole(kStageType65Getters, getters);
 }
 
