@@ -2,20 +2,13 @@
 // the spawners, the class row with its phases, the finished tests and the getters.
 #include <gtest/gtest.h>
 
-#include <cstddef>
-#include <iterator>
-#include <tuple>
-
 #include "rex/ppc/numeric.h"
 #include "stages/types_34_50/stage_type_34.h"
 #include "tests/stages/support/stage_row_fields.h"
+#include "tests/stages/types_34_50/stage_types_34_50_row_fields.h"
 
 namespace qf::test {
 namespace {
-
-auto FinishedFields(const FinishedTestRow& r) {
-  return std::tuple(r.address, int(r.step));
-}
 
 TEST(Type34Rows, EveryRowWhole) {
   // Event 1: slot 0 and the five principals, slots 7, 8, 11, 12 and 13 (role 255) into result
@@ -63,10 +56,7 @@ TEST(Type34Rows, EveryRowWhole) {
   ExpectStageRowsWhole(StageType34Task2::kRows, task2);
   ExpectStageRowsWhole(StageType34::kSpawners, spawners);
   ExpectStageRowsWhole(StageType34::kRows, stage);
-  ASSERT_EQ(std::size(kTypes34To50FinishedTests), std::size(finished));
-  for (size_t i = 0; i < std::size(finished); ++i)
-    EXPECT_EQ(FinishedFields(kTypes34To50FinishedTests[i]), FinishedFields(finished[i]))
-        << "row " << i;
+  ExpectRowsWholeBy(kTypes34To50FinishedTests, finished, FinishedFields);
   ExpectStageRowsWhole(kStageType34Getters, getters);
 }
 

@@ -2,18 +2,13 @@
 // class row, the event method's row and the getters.
 #include <gtest/gtest.h>
 
-#include <tuple>
-
 #include "rex/ppc/numeric.h"
 #include "stages/types_34_50/stage_type_40.h"
 #include "tests/stages/support/stage_row_fields.h"
+#include "tests/stages/types_34_50/stage_types_34_50_row_fields.h"
 
 namespace qf::test {
 namespace {
-
-auto EventFields(const EventMethodTaskRow& r) {
-  return std::tuple(r.size, reinterpret_cast<const void*>(r.construct), r.address);
-}
 
 TEST(Type40Rows, EveryRowWhole) {
   // Slot 0 and the five principals, then slots 7 to 11 (role 255) into result words 6 to 10.
@@ -40,8 +35,7 @@ TEST(Type40Rows, EveryRowWhole) {
   ASSERT_NE(StageType40Task1::kRows[0].view, nullptr);
   EXPECT_EQ(Fields(*StageType40Task1::kRows[0].view), Fields(view1));
   ExpectStageRowsWhole(StageType40::kRows, stage);
-  ASSERT_EQ(StageType40::kEvent.size(), 1u);
-  EXPECT_EQ(EventFields(StageType40::kEvent[0]), EventFields(event[0]));
+  ExpectRowsWholeBy(StageType40::kEvent, event, EventMethodFields);
   ExpectStageRowsWhole(kStageType40Getters, getters);
 }
 

@@ -2,12 +2,10 @@
 // slots, its finished test, the class row with its phase and the getters.
 #include <gtest/gtest.h>
 
-#include <iterator>
-#include <tuple>
-
 #include "rex/ppc/numeric.h"
 #include "stages/types_34_50/stage_type_43_45.h"
 #include "tests/stages/support/stage_row_fields.h"
+#include "tests/stages/types_34_50/stage_types_34_50_row_fields.h"
 
 namespace qf::test {
 namespace {
@@ -40,10 +38,8 @@ TEST(Type43And45Rows, EveryRowWhole) {
   ASSERT_NE(StageType43And45Task1::kRows[0].view, nullptr);
   EXPECT_EQ(Fields(*StageType43And45Task1::kRows[0].view), Fields(view1));
   // The task is finished in state 21.
-  ASSERT_EQ(std::size(kStageType43And45FinishedTests), 1u);
-  EXPECT_EQ(std::tuple(kStageType43And45FinishedTests[0].address,
-                       int(kStageType43And45FinishedTests[0].step)),
-            std::tuple(GuestAddr{0x825B6A50}, 21));
+  const FinishedTestRow finished[] = {{0x825B6A50, 21}};
+  ExpectRowsWholeBy(kStageType43And45FinishedTests, finished, FinishedFields);
   ExpectStageRowsWhole(StageType43And45::kRows, stage);
   ExpectStageRowsWhole(kStageType43And45Getters, getters);
 }

@@ -2,17 +2,12 @@
 // event method's row and the getters.
 #include <gtest/gtest.h>
 
-#include <tuple>
-
 #include "stages/types_34_50/stage_type_46.h"
 #include "tests/stages/support/stage_row_fields.h"
+#include "tests/stages/types_34_50/stage_types_34_50_row_fields.h"
 
 namespace qf::test {
 namespace {
-
-auto EventFields(const EventMethodTaskRow& r) {
-  return std::tuple(r.size, reinterpret_cast<const void*>(r.construct), r.address);
-}
 
 TEST(Type46Rows, EveryRowWhole) {
   // Slot 0 and the five principals, then slot 7 (role 255) into result word 6.
@@ -34,8 +29,7 @@ TEST(Type46Rows, EveryRowWhole) {
   // clang-format on
   ExpectStageRowsWhole(StageType46Task1::kRows, task1);
   ExpectStageRowsWhole(StageType46::kRows, stage);
-  ASSERT_EQ(StageType46::kEvent.size(), 1u);
-  EXPECT_EQ(EventFields(StageType46::kEvent[0]), EventFields(event[0]));
+  ExpectRowsWholeBy(StageType46::kEvent, event, EventMethodFields);
   ExpectStageRowsWhole(kStageType46Getters, getters);
 }
 

@@ -2,19 +2,13 @@
 // finished test, the class row, the event method's row and the getter.
 #include <gtest/gtest.h>
 
-#include <iterator>
-#include <tuple>
-
 #include "rex/ppc/numeric.h"
 #include "stages/types_34_50/stage_type_48.h"
 #include "tests/stages/support/stage_row_fields.h"
+#include "tests/stages/types_34_50/stage_types_34_50_row_fields.h"
 
 namespace qf::test {
 namespace {
-
-auto EventFields(const EventMethodTaskRow& r) {
-  return std::tuple(r.size, reinterpret_cast<const void*>(r.construct), r.address);
-}
 
 TEST(Type48Rows, EveryRowWhole) {
   // Slot 0 and the five principals, then (role 255) slot 7 and 8 into result words 6 and 7,
@@ -40,13 +34,10 @@ TEST(Type48Rows, EveryRowWhole) {
   ASSERT_NE(StageType48Task1::kRows[0].view, nullptr);
   EXPECT_EQ(Fields(*StageType48Task1::kRows[0].view), Fields(view1));
   // Finished in state 16, which the script (resting in 15) never reaches.
-  ASSERT_EQ(std::size(kStageType48FinishedTests), 1u);
-  EXPECT_EQ(
-      std::tuple(kStageType48FinishedTests[0].address, int(kStageType48FinishedTests[0].step)),
-      std::tuple(GuestAddr{0x825B9878}, 16));
+  const FinishedTestRow finished[] = {{0x825B9878, 16}};
+  ExpectRowsWholeBy(kStageType48FinishedTests, finished, FinishedFields);
   ExpectStageRowsWhole(StageType48::kRows, stage);
-  ASSERT_EQ(StageType48::kEvent.size(), 1u);
-  EXPECT_EQ(EventFields(StageType48::kEvent[0]), EventFields(event[0]));
+  ExpectRowsWholeBy(StageType48::kEvent, event, EventMethodFields);
   ExpectStageRowsWhole(kStageType48Getters, getters);
 }
 
