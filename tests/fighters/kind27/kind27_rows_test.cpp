@@ -1,10 +1,17 @@
-// Kind 27's window and arming rows, each compared whole.
+// Kind 27's member, window and arming rows, each compared whole.
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <tuple>
 
 #include "fighters/kind27/fighter_kind27.h"
 #include "tests/fighters/support/kind_row_fields.h"
+
+namespace qf {
+inline auto Fields(const Kind27MemberRow& m) {
+  return std::tuple(m.variant, int(m.kind));
+}
+}  // namespace qf
 
 namespace qf::test {
 namespace {
@@ -87,6 +94,17 @@ TEST(Kind27Rows, EachTableWhole) {
   ExpectRowsWhole(kKind28Arming, kind28Arming);
   ExpectRowsWhole(kKind28MoveK3, kind28MoveK3);
   ExpectRowsWhole(kKind28MovesK0ToK2, kind28MovesK0ToK2);
+}
+
+TEST(Kind27Rows, TheMembersWhole) {
+  // Member i at +1884 + 136 i: its table and the kind byte the set-up gives it (0: left as built).
+  const Kind27MemberRow members[] = {
+      {.variant = 0x82244D2C, .kind = 1}, {.variant = 0x82089A90, .kind = 0},
+      {.variant = 0x820A9218, .kind = 0}, {.variant = 0x820CE88C, .kind = 0},
+      {.variant = 0x8209B044, .kind = 0}, {.variant = 0x820F1ABC, .kind = 1},
+      {.variant = 0x820A9218, .kind = 3}, {.variant = 0x820B5B74, .kind = 3},
+  };
+  ExpectRowsWhole(kKind27Members, members);
 }
 
 }  // namespace
