@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <initializer_list>
+#include <iterator>
 #include <span>
 #include <tuple>
 #include <vector>
 
 #include "core/shared/deleting_destructor.h"
 #include "stages/shape/closing_phases.h"
+#include "stages/shape/event_method_task.h"
 #include "stages/shape/intermediate_frame.h"
 #include "stages/shape/stage_controller.h"
 #include "stages/shape/stage_type_shape.h"
@@ -123,6 +126,33 @@ template <class Rows, class Row, size_t N>
 void ExpectStageRowsWhole(const Rows& rows, const Row (&expected)[N]) {
   ASSERT_EQ(std::size(rows), N);
   for (size_t i = 0; i < N; ++i) EXPECT_EQ(Fields(rows[i]), Fields(expected[i])) << "row " << i;
+}
+
+// An event method's task row and a task's finished test, for the types that have them.
+inline auto EventMethodFields(const EventMethodTaskRow& r) {
+  return std::tuple(r.size, reinterpret_cast<const void*>(r.construct), r.address);
+}
+inline auto FinishedFields(const FinishedTestRow& r) {
+  return std::tuple(r.address, int(r.step));
+}
+
+// Each row of `rows` whole against `expected`, through `fields` (a type's own row shapes pass a
+// lambda over the Fields of their test file).
+template <class Rows, class Row, size_t N, class F>
+void ExpectRowsWholeBy(const Rows& rows, const Row (&expected)[N], F fields) {
+  ASSERT_EQ(std::size(rows), N);
+  for (size_t i = 0; i < N; ++i) EXPECT_EQ(fields(rows[i]), fields(expected[i])) << "row " << i;
+}
+
+// A stage type's slot command interpreter row: its one row, at `address`, over the type's own
+// commands, `count` of them.
+template <class Rows, class Commands>
+void ExpectInterpreterRow(const Rows& rows, const Commands& commands, GuestAddr address,
+                          size_t count) {
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].address, address);
+  EXPECT_EQ(rows[0].commands.data(), commands.data());
+  EXPECT_EQ(rows[0].commands.size(), count);
 }
 
 }  // namespace qf::test

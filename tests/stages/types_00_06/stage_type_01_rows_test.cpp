@@ -19,12 +19,6 @@ auto Fields(const PlaceRow& r) {
   return std::tuple(int(r.slot), r.dx, r.z);
 }
 
-template <class Rows, class Row, size_t N>
-void ExpectOwnRowsWhole(const Rows& rows, const Row (&expected)[N]) {
-  ASSERT_EQ(std::size(rows), N);
-  for (size_t i = 0; i < N; ++i) EXPECT_EQ(Fields(rows[i]), Fields(expected[i])) << "row " << i;
-}
-
 TEST(Type01Rows, EveryRowWhole) {
   // The five principals (roles 1 to 5 into result words 0 to 4), then slots 8 to 11 the script
   // drives itself (role 255, answers dropped).
@@ -61,8 +55,8 @@ TEST(Type01Rows, EveryRowWhole) {
   ExpectStageRowsWhole(StageType01Task1::kRows, task1);
   ExpectStageRowsWhole(StageType01::kRows, stage);
   ExpectStageRowsWhole(kStageType01Getters, getters);
-  ExpectOwnRowsWhole(kStageType01Enemies, enemies);
-  ExpectOwnRowsWhole(kStageType01Places, places);
+  ExpectRowsWholeBy(kStageType01Enemies, enemies, [](const auto& r) { return Fields(r); });
+  ExpectRowsWholeBy(kStageType01Places, places, [](const auto& r) { return Fields(r); });
   EXPECT_EQ(kStageType01EnemyZ, Fixed16(96));
 }
 

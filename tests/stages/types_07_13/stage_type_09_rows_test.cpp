@@ -13,12 +13,6 @@ auto Fields(const SceneColourShiftRow& r) {
   return std::tuple(r.offset, r.mode1From, r.otherFrom, r.to);
 }
 
-template <class Rows, class Row, size_t N>
-void ExpectOwnRowsWhole(const Rows& rows, const Row (&expected)[N]) {
-  ASSERT_EQ(std::size(rows), N);
-  for (size_t i = 0; i < N; ++i) EXPECT_EQ(Fields(rows[i]), Fields(expected[i])) << "row " << i;
-}
-
 TEST(Type09Rows, EveryRowWhole) {
   // Every event: slot 0 (role 0) into word 0, the principals (roles 1 to 5) into words 1 to 5.
   // Event 1 keeps slots 8 to 11 in words 6 to 9; event 2 slots 7 and 8 in 6 and 7, and runs 9 to
@@ -61,7 +55,7 @@ TEST(Type09Rows, EveryRowWhole) {
   ExpectStageRowsWhole(StageType09::kSpawners, spawners);
   ExpectStageRowsWhole(StageType09::kRows, stage);
   ExpectStageRowsWhole(kStageType09Getters, getters);
-  ExpectOwnRowsWhole(kStageType09ColourShifts, shifts);
+  ExpectRowsWholeBy(kStageType09ColourShifts, shifts, [](const auto& r) { return Fields(r); });
   // Event 2's finished test: state 11, at its own address.
   const FinishedTestRow& finished = kTypes07To13FinishedTests[4];
   EXPECT_EQ(std::tuple(finished.address, int(finished.step)), std::tuple(0x82581168u, 11));

@@ -4,7 +4,6 @@
 
 #include "stages/types_34_50/stage_type_46.h"
 #include "tests/stages/support/stage_row_fields.h"
-#include "tests/stages/types_34_50/stage_types_34_50_row_fields.h"
 
 namespace qf::test {
 namespace {

@@ -5,7 +5,6 @@
 #include "rex/ppc/numeric.h"
 #include "stages/types_34_50/stage_type_48.h"
 #include "tests/stages/support/stage_row_fields.h"
-#include "tests/stages/types_34_50/stage_types_34_50_row_fields.h"
 
 namespace qf::test {
 namespace {

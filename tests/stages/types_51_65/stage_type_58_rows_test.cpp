@@ -3,7 +3,6 @@
 
 #include "stages/types_51_65/stage_type_58.h"
 #include "tests/stages/support/stage_row_fields.h"
-#include "tests/stages/types_51_65/slot_interpreter_row.h"
 
 namespace qf::test {
 namespace {
