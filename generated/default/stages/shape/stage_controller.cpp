@@ -4,12 +4,14 @@
 #include "core/handles/handle.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
+#include "core/shared/step_until_done.h"
 #include "platform/crt/crt.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
-#include "stages/shape/stage_type_shape.h"
+#include "rex/ppc/routine.h"
+#include "stages/shape/stage_fighters.h"
 #include "world/fighter_services/opponent_search.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter.h"
@@ -57,6 +59,24 @@ void RunStageControllerThink(Guest g, GuestAddr controller, int16_t end) {
   }
   if (GameStateView(g).stageEvent != 0) return;
   RunStageControllerSteps(g, controller, end);
+}
+
+void RunStageControllerSteps(Guest g, GuestAddr controller, int16_t end) {
+  FighterController& c = g.ref<FighterController>(controller);
+  if (!HandleGet(g, rex::AddrOf(controller, &FighterController::fighter)) || c.parameter == end) {
+    c.dropped = 1;
+    return;
+  }
+  const GuestAddr step = g.u32(g.u32(controller) + 4 * StageController::kSlotStep);
+  if (!rex::Answered(step)) {
+    REX_LOG_ONCE(rex::StageLog(), warn,
+                 "stage controller 0x{:08X}: its state step (0x{:08X}) is not built", controller,
+                 step);
+    return;
+  }
+  StepUntilDone(rex::StageLog(), "a stage controller's state step", [&] {
+    return uint8_t(rex::CallVirtual<uint32_t>(g, controller, StageController::kSlotStep)) != 0;
+  });
 }
 
 uint32_t RunStageControllerRetreat(Guest g, GuestAddr controller, const RetreatStepRow& row) {

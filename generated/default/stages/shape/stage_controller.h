@@ -10,13 +10,13 @@
 
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
-#include "stages/shape/stage_type_shape.h"
 #include "world/fighters/fighter_controller.h"
 
 namespace qf {
 
 struct StageController {
-  // The class's step method, which its think calls until it answers non-zero.
+  // The class's step method (the state step the stage types' own controllers add to their
+  // tables), which its think calls until it answers non-zero.
   static constexpr uint32_t kSlotStep = 10;
 
   FighterController base;
@@ -24,6 +24,14 @@ struct StageController {
 };
 static_assert(offsetof(StageController, stage) == 80);
 static_assert(sizeof(StageController) == 84);
+
+// The step slot under the name the tables of types 6 and 14 give it.
+inline constexpr uint32_t kStageControllerSlotRunState = StageController::kSlotStep;
+
+// The think of a stage's own controller (its slot 1): the state step until it answers non-zero
+// while the fighter is there and the controller's state (its `parameter`) is not `end`; otherwise
+// the controller is dropped. A step the table does not answer ends the tick (logged once).
+void RunStageControllerSteps(Guest g, GuestAddr controller, int16_t end);
 
 // The stage controllers' targeting of one step, for own fighter `fighter`: the view target chosen
 // again (a random opponent in view) once the timer has run out, then re-armed with 256 .. 1278
