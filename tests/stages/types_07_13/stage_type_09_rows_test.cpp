@@ -57,7 +57,7 @@ TEST(Type09Rows, EveryRowWhole) {
   ExpectStageRowsWhole(kStageType09Getters, getters);
   ExpectRowsWholeBy(kStageType09ColourShifts, shifts, [](const auto& r) { return Fields(r); });
   // Event 2's finished test: state 11, at its own address.
-  const FinishedTestRow& finished = kTypes07To13FinishedTests[4];
+  const FinishedTestRow& finished = kFinishedTests[kFinishedTestIndex<11>];
   EXPECT_EQ(std::tuple(finished.address, int(finished.step)), std::tuple(0x82581168u, 11));
 }
 
