@@ -276,7 +276,22 @@ TEST_F(ShapeTest, FinishedTestsAnswerOnlyAtTheirFinalState) {
       EXPECT_EQ(rex::CallGuest<uint32_t>(g(), r.at, task), state == r.finalState ? 1u : 0u);
     }
   }
+  // Every row of the one table is entered and answers at its own state alone.
+  for (const FinishedTestRow& row : kFinishedTests) {
+    SCOPED_TRACE(testing::Message() << std::hex << row.address);
+    for (int16_t state : {int16_t(row.step - 1), row.step, int16_t(row.step + 1)}) {
+      g().ref<StageTask>(task).step.current = state;
+      EXPECT_EQ(rex::CallGuest<uint32_t>(g(), row.address, task), state == row.step ? 1u : 0u);
+    }
+  }
 }
+
+// A final state finds its one row at compile time: the test of state 12 that type 13's code holds,
+// the one of state 9 beside type 3's, the one of state 16 that type 48's script never reaches.
+static_assert(kFinishedTestAt<12> == 0x8258A0D8);
+static_assert(kFinishedTestAt<9> == 0x82575370);
+static_assert(kFinishedTestAt<16> == 0x825B9878);
+static_assert(kFinishedTests[kFinishedTestIndex<5>].address == 0x82583D80);
 
 // The party's lines: the lead line, the speaker's own line for roles 1 to the last principal (5),
 // none for role 0 or past the principals, then the closing line where there is one.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include "core/shared/deleting_destructor.h"
 #include "stages/shape/closing_phases.h"
 #include "stages/shape/event_method_task.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/intermediate_frame.h"
 #include "stages/shape/stage_controller.h"
 #include "stages/shape/stage_type_shape.h"
@@ -134,6 +136,16 @@ inline auto EventMethodFields(const EventMethodTaskRow& r) {
 }
 inline auto FinishedFields(const FinishedTestRow& r) {
   return std::tuple(r.address, int(r.step));
+}
+// Each of `expected` is the one row of kFinishedTests for its final state.
+template <size_t N>
+void ExpectFinishedTests(const FinishedTestRow (&expected)[N]) {
+  for (const FinishedTestRow& row : expected) {
+    SCOPED_TRACE(testing::Message() << "state " << row.step);
+    ASSERT_EQ(std::ranges::count(kFinishedTests, row.step, &FinishedTestRow::step), 1);
+    EXPECT_EQ(FinishedFields(*std::ranges::find(kFinishedTests, row.step, &FinishedTestRow::step)),
+              FinishedFields(row));
+  }
 }
 
 // Each row of `rows` whole against `expected`, through `fields` (a type's own row shapes pass a

@@ -36,7 +36,7 @@ class Type01Test : public StageTypeTest {
                {Stage::kSlotSetSlotValue, StageType01::RunSlotCommandAddress}},
               {{StageType01Task1::kVTable,
                 {{StageTask::kSlotRun, StageType01Task1::RunAddress},
-                 {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[1].address}}}});
+                 {StageTask::kSlotIsFinished, kFinishedTestAt<8>}}}});
     for (int32_t k = 0; k < 5; ++k) S().principalSlots[k] = k + 1;
     Window().targetCentre = kT;
     // No players chose a character (their bytes are the slots' player bytes too).

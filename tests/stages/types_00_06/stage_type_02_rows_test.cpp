@@ -41,7 +41,7 @@ TEST(Type02Rows, EveryRowWhole) {
   ExpectStageRowsWhole(StageType02::kRows, stage);
   ExpectStageRowsWhole(kStageType02Getters, getters);
   // Event 2's finished test: state 17, at its own address.
-  const FinishedTestRow& finished = kTypes00To06FinishedTests[kType02Event2Finished];
+  const FinishedTestRow& finished = kFinishedTests[kFinishedTestIndex<17>];
   EXPECT_EQ(std::tuple(finished.address, int(finished.step)), std::tuple(0x82572358u, 17));
 }
 

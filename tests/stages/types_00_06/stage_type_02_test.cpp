@@ -33,7 +33,7 @@ class Type02Test : public StageTypeTest {
                {Stage::kSlotSetSlotValue, StageType02::RunSlotCommandAddress}},
               {{StageType02Task1::kVTable,
                 {{StageTask::kSlotRun, StageType02Task1::RunAddress},
-                 {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[0].address}}},
+                 {StageTask::kSlotIsFinished, kFinishedTestAt<5>}}},
                {StageType02Task2::kVTable,
                 {{StageTask::kSlotRun, StageType02Task2::RunAddress},
                  {StageTask::kSlotIsFinished, StageType02Task2::IsFinishedAddress}}}});

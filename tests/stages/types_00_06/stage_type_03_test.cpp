@@ -42,26 +42,21 @@ class Type03StageTest : public StageTypeTest {
   };
 
   Type03StageTest() {
-    MakeStage(StageType03::kVTable,
-              {{Stage::kSlotDeletingDestructor, StageType03::DeletingDestructorAddress},
-               {Stage::kSlotRunSteps, StageType03::AdvanceEventsAddress},
-               {GamePlayScene::kSlotCreateController, StageType03::CreateStageControllerAddress},
-               {Stage::kSlotSetSlotValue, StageType03::RunSlotCommandAddress}},
-              {{StageType03Task1::kVTable,
-                TaskSlots(StageType03Task1::RunAddress, StageType03Task1::IsFinishedAddress)},
-               {StageType03Task2::kVTable,
-                TaskSlots(StageType03Task2::RunAddress, kTypes07To13FinishedTests[1].address)},
-               {StageType03Task3::kVTable,
-                TaskSlots(StageType03Task3::RunAddress, kTypes51To65FinishedTests[1].address)},
-               {StageType03Task4::kVTable,
-                TaskSlots(StageType03Task4::RunAddress, kTypes07To13FinishedTests[3].address)},
-               {StageType03Task5::kVTable,
-                TaskSlots(StageType03Task5::RunAddress, kTypes07To13FinishedTests[0].address)},
-               {StageType03Task6::kVTable,
-                TaskSlots(StageType03Task6::RunAddress, kTypes07To13FinishedTests[0].address)},
-               {StageType03Task7::kVTable,
-                TaskSlots(StageType03Task7::RunAddress, kTypes07To13FinishedTests[1].address)}},
-              sizeof(StageType03));
+    MakeStage(
+        StageType03::kVTable,
+        {{Stage::kSlotDeletingDestructor, StageType03::DeletingDestructorAddress},
+         {Stage::kSlotRunSteps, StageType03::AdvanceEventsAddress},
+         {GamePlayScene::kSlotCreateController, StageType03::CreateStageControllerAddress},
+         {Stage::kSlotSetSlotValue, StageType03::RunSlotCommandAddress}},
+        {{StageType03Task1::kVTable,
+          TaskSlots(StageType03Task1::RunAddress, StageType03Task1::IsFinishedAddress)},
+         {StageType03Task2::kVTable, TaskSlots(StageType03Task2::RunAddress, kFinishedTestAt<8>)},
+         {StageType03Task3::kVTable, TaskSlots(StageType03Task3::RunAddress, kFinishedTestAt<7>)},
+         {StageType03Task4::kVTable, TaskSlots(StageType03Task4::RunAddress, kFinishedTestAt<6>)},
+         {StageType03Task5::kVTable, TaskSlots(StageType03Task5::RunAddress, kFinishedTestAt<5>)},
+         {StageType03Task6::kVTable, TaskSlots(StageType03Task6::RunAddress, kFinishedTestAt<5>)},
+         {StageType03Task7::kVTable, TaskSlots(StageType03Task7::RunAddress, kFinishedTestAt<8>)}},
+        sizeof(StageType03));
     for (int32_t k = 0; k < 5; ++k) S().principalSlots[k] = k + 1;
     for (auto& e : State().slotEntries) e = -1;
     State().slotEntries[1] = 0;  // a player: with nobody busy the busy check answers 0

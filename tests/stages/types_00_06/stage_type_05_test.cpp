@@ -27,10 +27,10 @@ class Type05Test : public WaveStageTest {
                {Stage::kSlotSetSlotValue, StageType11::InterpretSlotCommandsAddress}},
               {{StageType05Task1::kVTable,
                 {{StageTask::kSlotRun, StageType05Task1::RunAddress},
-                 {StageTask::kSlotIsFinished, kTypes51To65FinishedTests[1].address}}},
+                 {StageTask::kSlotIsFinished, kFinishedTestAt<7>}}},
                {StageType05Task2::kVTable,
                 {{StageTask::kSlotRun, StageType05Task2::RunAddress},
-                 {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[1].address}}}},
+                 {StageTask::kSlotIsFinished, kFinishedTestAt<8>}}}},
               sizeof(StageType05));
     // Type 11's interpreter: records (slot, role) and answers the slot's scripted result (1).
     Fake(StageType11::InterpretSlotCommandsAddress, [this](Guest t) {

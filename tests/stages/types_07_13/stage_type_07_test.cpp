@@ -45,7 +45,7 @@ class Type07Test : public FieldTest {
                {Stage::kSlotSetSlotValue, StageType07::InterpretSlotCommandsAddress}},
               {{StageType07Task1::kVTable,
                 {{StageTask::kSlotRun, StageType07Task1::RunAddress},
-                 {StageTask::kSlotIsFinished, kTypes51To65FinishedTests[2].address}}}});
+                 {StageTask::kSlotIsFinished, kFinishedTestAt<3>}}}});
     for (auto& e : State().slotEntries) e = -1;
     State().slotEntries[1] = 0;  // player 1 plays: the busy query answers 0 when nobody is busy
     AnswerActions();

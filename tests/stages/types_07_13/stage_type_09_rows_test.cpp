@@ -43,11 +43,18 @@ TEST(Type09Rows, EveryRowWhole) {
       {.construct = 0, .deletingDestructor = 0x82581180, .advanceEvents = 0, .dispatch = 0, .table = 0x8232DB38,
        .depthMax = -1, .phases = {}}};
   const DataGetterRow getters[] = {
-      {0x82580F70, GetterAnswer::kConstant, 9}, {0x82580F78, GetterAnswer::kAddress, 0x8232DC28}, {0x82580F88, GetterAnswer::kAddress, 0x82921D60}, {0x82580F98, GetterAnswer::kAddress, 0x82921D6C}, {0x82580FA8, GetterAnswer::kAddress, 0x8232DC6C}};
+      {0x82580F70, GetterAnswer::kConstant, 9}, {0x82580F78, GetterAnswer::kAddress, 0x8232DC28}, {0x82580F88, GetterAnswer::kAddress, 0x82921D60},
+      {0x82580F98, GetterAnswer::kAddress, 0x82921D6C}, {0x82580FA8, GetterAnswer::kAddress, 0x8232DC6C}};
   // The sky's shift in its order: +48 to +56, +0 to +8, +16 to +24, +32 to +40, then the added
   // colours; 0x82000B44 is the image's 1.0 and 0x82000B48 its 0.0.
   const SceneColourShiftRow shifts[] = {
-      {48, 0x82000B44, 0x8232DB04, 0x8232DB04}, {52, 0x82000B44, 0x8232DB04, 0x8232DB08}, {56, 0x82000B44, 0x8232DB04, 0x8232DB08}, {0, 0x82000B44, 0x8232DAE0, 0x8232DB10}, {4, 0x82000B44, 0x8232DAE4, 0x8232DB08}, {8, 0x82000B44, 0x8232DAE8, 0x8232DB08}, {16, 0x82000B44, 0x8232DB08, 0x8232DB08}, {20, 0x82000B44, 0x8232DAF0, 0x8232DB20}, {24, 0x82000B44, 0x8232DAF4, 0x8232DB24}, {32, 0x82000B44, 0x8232DAE8, 0x8232DB10}, {36, 0x82000B44, 0x8232DAE8, 0x8232DB08}, {40, 0x82000B44, 0x8232DAE8, 0x8232DB08}, {64, 0x82000B48, 0x82000B48, 0x8232DB28}, {68, 0x82000B48, 0x82000B48, 0x8232DB2C}, {72, 0x82000B48, 0x82000B48, 0x8232DB30}, {80, 0x82000B48, 0x82000B48, 0x8232DB28}, {84, 0x82000B48, 0x82000B48, 0x8232DB2C}, {88, 0x82000B48, 0x82000B48, 0x8232DB30}, {96, 0x82000B48, 0x82000B48, 0x8232DB28}, {100, 0x82000B48, 0x82000B48, 0x8232DB2C}, {104, 0x82000B48, 0x82000B48, 0x8232DB30}};
+      {48, 0x82000B44, 0x8232DB04, 0x8232DB04}, {52, 0x82000B44, 0x8232DB04, 0x8232DB08}, {56, 0x82000B44, 0x8232DB04, 0x8232DB08},
+      {0, 0x82000B44, 0x8232DAE0, 0x8232DB10}, {4, 0x82000B44, 0x8232DAE4, 0x8232DB08}, {8, 0x82000B44, 0x8232DAE8, 0x8232DB08},
+      {16, 0x82000B44, 0x8232DB08, 0x8232DB08}, {20, 0x82000B44, 0x8232DAF0, 0x8232DB20}, {24, 0x82000B44, 0x8232DAF4, 0x8232DB24},
+      {32, 0x82000B44, 0x8232DAE8, 0x8232DB10}, {36, 0x82000B44, 0x8232DAE8, 0x8232DB08}, {40, 0x82000B44, 0x8232DAE8, 0x8232DB08},
+      {64, 0x82000B48, 0x82000B48, 0x8232DB28}, {68, 0x82000B48, 0x82000B48, 0x8232DB2C}, {72, 0x82000B48, 0x82000B48, 0x8232DB30},
+      {80, 0x82000B48, 0x82000B48, 0x8232DB28}, {84, 0x82000B48, 0x82000B48, 0x8232DB2C}, {88, 0x82000B48, 0x82000B48, 0x8232DB30},
+      {96, 0x82000B48, 0x82000B48, 0x8232DB28}, {100, 0x82000B48, 0x82000B48, 0x8232DB2C}, {104, 0x82000B48, 0x82000B48, 0x8232DB30}};
   // clang-format on
   ExpectStageRowsWhole(StageType09Task1::kRows, task1);
   ExpectStageRowsWhole(StageType09Task2::kRows, task2);
@@ -57,7 +64,7 @@ TEST(Type09Rows, EveryRowWhole) {
   ExpectStageRowsWhole(kStageType09Getters, getters);
   ExpectRowsWholeBy(kStageType09ColourShifts, shifts, [](const auto& r) { return Fields(r); });
   // Event 2's finished test: state 11, at its own address.
-  const FinishedTestRow& finished = kTypes07To13FinishedTests[4];
+  const FinishedTestRow& finished = kFinishedTests[kFinishedTestIndex<11>];
   EXPECT_EQ(std::tuple(finished.address, int(finished.step)), std::tuple(0x82581168u, 11));
 }
 

@@ -36,13 +36,13 @@ class Type09Test : public StageTypeTest {
                {Stage::kSlotSetSlotValue, StageType09::InterpretSlotCommandsAddress}},
               {{StageType09Task1::kVTable,
                 {{StageTask::kSlotRun, StageType09Task1::RunAddress},
-                 {StageTask::kSlotIsFinished, kTypes51To65FinishedTests[1].address}}},
+                 {StageTask::kSlotIsFinished, kFinishedTestAt<7>}}},
                {StageType09Task2::kVTable,
                 {{StageTask::kSlotRun, StageType09Task2::RunAddress},
                  {StageTask::kSlotIsFinished, StageType09Task2::IsFinishedAddress}}},
                {StageType09Task3::kVTable,
                 {{StageTask::kSlotRun, StageType09Task3::RunAddress},
-                 {StageTask::kSlotIsFinished, kTypes51To65FinishedTests[0].address}}}},
+                 {StageTask::kSlotIsFinished, kFinishedTestAt<4>}}}},
               sizeof(StageType09));
     T9().effectPeriod = StageType09::kFirstPeriod;
     for (int32_t k = 0; k < 5; ++k) S().principalSlots[k] = k + 1;
@@ -586,7 +586,7 @@ TEST_F(Type09Test, Event3WalksThePartyOutAndEndsTheStage32PassesLater) {
   Step();
   EXPECT_EQ(T().step.current, 4);
   EXPECT_EQ(A(1), 18);
-  EXPECT_EQ((TaskFinishedTest<kTypes51To65FinishedTests, 0>::Run(g(), Task())), 1u);
+  EXPECT_EQ((TaskFinishedTest<kFinishedTests, kFinishedTestIndex<4>>::Run(g(), Task())), 1u);
 }
 
 // --- Slot commands ------------------------------------------------------------------------------

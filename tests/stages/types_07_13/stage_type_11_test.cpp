@@ -28,7 +28,7 @@ class Type11Test : public WaveStageTest {
                {Stage::kSlotSetSlotValue, StageType11::InterpretSlotCommandsAddress}},
               {{StageType11Task1::kVTable,
                 {{StageTask::kSlotRun, StageType11Task1::RunAddress},
-                 {StageTask::kSlotIsFinished, kTypes51To65FinishedTests[1].address}}},
+                 {StageTask::kSlotIsFinished, kFinishedTestAt<7>}}},
                {StageType11Task2::kVTable,
                 {{StageTask::kSlotRun, StageType11Task2::RunAddress},
                  {StageTask::kSlotIsFinished, StageType11Task2::IsFinishedAddress}}}},

@@ -41,7 +41,7 @@ class Type12Test : public StageTypeTest {
                  {StageTask::kSlotIsFinished, StageType12Task2::IsFinishedAddress}}},
                {StageType12Task3::kVTable,
                 {{StageTask::kSlotRun, StageType12Task3::RunAddress},
-                 {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[1].address}}}},
+                 {StageTask::kSlotIsFinished, kFinishedTestAt<8>}}}},
               sizeof(StageType12));
     for (int32_t k = 0; k < 5; ++k) S().principalSlots[k] = k + 1;
     for (auto& e : State().slotEntries) e = -1;

@@ -37,10 +37,10 @@ class Type13Test : public StageTypeTest {
                {Stage::kSlotSetSlotValue, StageType13::InterpretSlotCommandsAddress}},
               {{StageType13Task1::kVTable,
                 {{StageTask::kSlotRun, StageType13Task1::RunAddress},
-                 {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[1].address}}},
+                 {StageTask::kSlotIsFinished, kFinishedTestAt<8>}}},
                {StageType13Task2::kVTable,
                 {{StageTask::kSlotRun, StageType13Task2::RunAddress},
-                 {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[4].address}}}},
+                 {StageTask::kSlotIsFinished, kFinishedTestAt<11>}}}},
               sizeof(StageType13));
     for (int32_t k = 0; k < 5; ++k) S().principalSlots[k] = k + 1;
     for (auto& e : State().slotEntries) e = -1;

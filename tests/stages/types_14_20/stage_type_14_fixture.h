@@ -24,11 +24,11 @@ class Type14Test : public EventStageTest {
              {GamePlayScene::kSlotCreateController, StageType14::CreateControllerAddress},
              {Stage::kSlotSetSlotValue, StageType14::RunSlotCommandsAddress}},
             {{StageType14Task1::kVTable,
-              TaskSlots(StageType14Task1::RunAddress, kTypes07To13FinishedTests[0].address)},
+              TaskSlots(StageType14Task1::RunAddress, kFinishedTestAt<5>)},
              {StageType14Task2::kVTable,
               TaskSlots(StageType14Task2::RunAddress, kTask2FinishedWord)},
              {StageType14Task3::kVTable,
-              TaskSlots(StageType14Task3::RunAddress, kTypes51To65FinishedTests[1].address)}},
+              TaskSlots(StageType14Task3::RunAddress, kFinishedTestAt<7>)}},
             {1, 14, 15}) {
     image().U32(StageType14ControllerKind49::kVTable + 4 * FighterController::kSlotThink,
                 StageType14::UpdateControllerAddress);

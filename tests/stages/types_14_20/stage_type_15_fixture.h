@@ -20,11 +20,11 @@ class Type15Test : public EventStageTest {
              {GamePlayScene::kSlotCreateController, StageType15::CreateControllerAddress},
              {Stage::kSlotSetSlotValue, StageType15::RunSlotCommandsAddress}},
             {{StageType15Task1::kVTable,
-              TaskSlots(StageType15Task1::RunAddress, kTypes51To65FinishedTests[0].address)},
+              TaskSlots(StageType15Task1::RunAddress, kFinishedTestAt<4>)},
              {StageType15Task2::kVTable,
-              TaskSlots(StageType15Task2::RunAddress, kTypes07To13FinishedTests[3].address)},
+              TaskSlots(StageType15Task2::RunAddress, kFinishedTestAt<6>)},
              {StageType15Task3::kVTable,
-              TaskSlots(StageType15Task3::RunAddress, kTypes51To65FinishedTests[1].address)}},
+              TaskSlots(StageType15Task3::RunAddress, kFinishedTestAt<7>)}},
             {10, 15, 39, 40, 41, 42, 43, 44, 46}) {
     image().U32(StageType15ControllerKind49::kVTable + 4 * FighterController::kSlotThink,
                 StageType15::UpdateControllerAddress);

@@ -18,10 +18,9 @@ class Type16Test : public EventStageTest {
             {{StageType16Task1::kVTable,
               TaskSlots(StageType16Task1::RunAddress, StageType16::TaskDoneAtState1Address)},
              {StageType16Task2::kVTable,
-              TaskSlots(StageType16Task2::RunAddress, kTypes07To13FinishedTests[3].address)},
+              TaskSlots(StageType16Task2::RunAddress, kFinishedTestAt<6>)},
              {StageType16Task3::kVTable,
-              TaskSlots(StageType16Task3::RunAddress,
-                        kTypes00To06FinishedTests[kType03State9Finished].address)}},
+              TaskSlots(StageType16Task3::RunAddress, kFinishedTestAt<9>)}},
             {1, 14, 23, 26}) {}
   int32_t Run(uint32_t slot, uint32_t role = 255) {
     return StageType16::RunSlotCommands(g(), stage_, int32_t(slot), role);

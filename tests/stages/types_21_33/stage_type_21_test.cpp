@@ -37,7 +37,7 @@ class Type21Test : public EventStageTest {
              {Stage::kSlotRunSteps, StageType21::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress}},
             {{StageType21Task1::kVTable,
-              TaskSlots(StageType21Task1::RunAddress, kTypes07To13FinishedTests[3].address)}},
+              TaskSlots(StageType21Task1::RunAddress, kFinishedTestAt<6>)}},
             {1, 8, 10}) {
     image().F32(addr::kCoordHigh, 1.0f);
     image().F32(addr::kCoordLow, 0.0f);

@@ -35,9 +35,9 @@ class Type26Test : public EventStageTest {
              {Stage::kSlotRunSteps, StageType26::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress}},
             {{StageType26Task1::kVTable,
-              TaskSlots(StageType26Task1::RunAddress, kTypes07To13FinishedTests[0].address)},
+              TaskSlots(StageType26Task1::RunAddress, kFinishedTestAt<5>)},
              {StageType26Task2::kVTable,
-              TaskSlots(StageType26Task2::RunAddress, kTypes07To13FinishedTests[2].address)}},
+              TaskSlots(StageType26Task2::RunAddress, kFinishedTestAt<13>)}},
             {1, 8, 10, 12, 29}) {
     image().F32(addr::kCoordHigh, 1.0f);
     image().F32(addr::kCoordLow, 0.0f);

@@ -25,14 +25,13 @@ constexpr int32_t kCentre = Fixed16(768);  // the target centre the commands pla
 class Type27Test : public EventStageTest {
  protected:
   Type27Test()
-      : EventStageTest(
-            StageType27::kVTable,
-            {{Stage::kSlotDeletingDestructor, StageType27::DeletingDestructorAddress},
-             {Stage::kSlotRunSteps, StageType27::AdvanceEventsAddress},
-             {Stage::kSlotSetSlotValue, StageType27::RunSlotCommandsAddress}},
-            {{StageType27Task1::kVTable,
-              TaskSlots(StageType27Task1::RunAddress, kTypes07To13FinishedTests[0].address)}},
-            {44}) {}
+      : EventStageTest(StageType27::kVTable,
+                       {{Stage::kSlotDeletingDestructor, StageType27::DeletingDestructorAddress},
+                        {Stage::kSlotRunSteps, StageType27::AdvanceEventsAddress},
+                        {Stage::kSlotSetSlotValue, StageType27::RunSlotCommandsAddress}},
+                       {{StageType27Task1::kVTable,
+                         TaskSlots(StageType27Task1::RunAddress, kFinishedTestAt<5>)}},
+                       {44}) {}
   int32_t Run(uint32_t slot) {
     return StageType27::RunSlotCommands(g(), stage_, int32_t(slot), 255);
   }

@@ -44,10 +44,10 @@ class Type28Test : public WaveStageTest {
                {Stage::kSlotSetSlotValue, interpreter}},
               {{StageType28Task1::kVTable,
                 {{StageTask::kSlotRun, StageType28Task1::RunAddress},
-                 {StageTask::kSlotIsFinished, kTypes51To65FinishedTests[1].address}}},
+                 {StageTask::kSlotIsFinished, kFinishedTestAt<7>}}},
                {StageType28Task2::kVTable,
                 {{StageTask::kSlotRun, StageType28Task2::RunAddress},
-                 {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[1].address}}}},
+                 {StageTask::kSlotIsFinished, kFinishedTestAt<8>}}}},
               sizeof(StageType28));
     SetUpWaves(kStageType28Waves, kStageType28WaveEntries, {250, 4, 10, 7, 0, 31});
     Fake(kFighterKindClasses[StageType28::kOnceKind].constructor,

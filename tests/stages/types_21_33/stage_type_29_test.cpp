@@ -29,7 +29,7 @@ class Type29Test : public EventStageTest {
              {Stage::kSlotRunSteps, StageType29::AdvanceEventsAddress},
              {Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress}},
             {{StageType29Task1::kVTable,
-              TaskSlots(StageType29Task1::RunAddress, kTypes14To20FinishedTests[1].address)}},
+              TaskSlots(StageType29Task1::RunAddress, kFinishedTestAt<10>)}},
             {1, 8, 10, 12}) {
     S().scriptTask = Alloc(sizeof(StageScriptTask));
   }

@@ -28,8 +28,8 @@ namespace {
 constexpr int32_t kCentre = Fixed16(496);
 constexpr float kStep = 0.007f;  // fused and two-rounding answers differ at 127 x kStep
 constexpr float kZero = 0.25f;   // the image's "0.0", planted as a value of its own
-constexpr GuestAddr kFinished10 = kTypes14To20FinishedTests[1].address;
-constexpr GuestAddr kFinished11 = kTypes07To13FinishedTests[4].address;
+constexpr GuestAddr kFinished10 = kFinishedTestAt<10>;
+constexpr GuestAddr kFinished11 = kFinishedTestAt<11>;
 
 float Fused(int32_t n) {
   return -std::fmaf(float(n), kStep, -1.0f);

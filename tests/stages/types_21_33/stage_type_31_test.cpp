@@ -18,7 +18,7 @@ namespace qf::test {
 namespace {
 
 constexpr int32_t kCentre = Fixed16(600);
-constexpr GuestAddr kFinished4 = kTypes51To65FinishedTests[0].address;
+constexpr GuestAddr kFinished4 = kFinishedTestAt<4>;
 constexpr GuestAddr kFinished16Word = 0x825AE8B0;  // what the image's word names (no routine)
 
 class Type31Test : public EventStageTest {

@@ -27,17 +27,16 @@ class Type34Test : public EventStageTest {
   static constexpr float kRampStep = 0.0123f;
 
   Type34Test()
-      : EventStageTest(
-            StageType34::kVTable,
-            {{Stage::kSlotDeletingDestructor, StageType34::DeletingDestructorAddress},
-             {GamePlayScene::kSlotGetStageType, StageType34::GetTypeIdAddress},
-             {Stage::kSlotRunSteps, StageType34::AdvanceEventsAddress},
-             {Stage::kSlotSetSlotValue, StageType34::RunSlotCommandsAddress}},
-            {{StageType34Task1::kVTable,
-              TaskSlots(StageType34Task1::RunAddress, StageType34Task1::IsFinishedAddress)},
-             {StageType34Task2::kVTable,
-              TaskSlots(StageType34Task2::RunAddress, kTypes07To13FinishedTests[3].address)}},
-            {10, 11, 19, 25}) {
+      : EventStageTest(StageType34::kVTable,
+                       {{Stage::kSlotDeletingDestructor, StageType34::DeletingDestructorAddress},
+                        {GamePlayScene::kSlotGetStageType, StageType34::GetTypeIdAddress},
+                        {Stage::kSlotRunSteps, StageType34::AdvanceEventsAddress},
+                        {Stage::kSlotSetSlotValue, StageType34::RunSlotCommandsAddress}},
+                       {{StageType34Task1::kVTable, TaskSlots(StageType34Task1::RunAddress,
+                                                              StageType34Task1::IsFinishedAddress)},
+                        {StageType34Task2::kVTable,
+                         TaskSlots(StageType34Task2::RunAddress, kFinishedTestAt<6>)}},
+                       {10, 11, 19, 25}) {
     image().F32(addr::kCoordHigh, kFull);
     image().F32(addr::kCoordLow, kStart);
     image().F32(kStageType34FadeAlpha, kAlpha);

@@ -55,7 +55,7 @@ TEST(Type34Rows, EveryRowWhole) {
   ExpectStageRowsWhole(StageType34Task2::kRows, task2);
   ExpectStageRowsWhole(StageType34::kSpawners, spawners);
   ExpectStageRowsWhole(StageType34::kRows, stage);
-  ExpectRowsWholeBy(kTypes34To50FinishedTests, finished, FinishedFields);
+  ExpectFinishedTests(finished);
   ExpectStageRowsWhole(kStageType34Getters, getters);
 }
 

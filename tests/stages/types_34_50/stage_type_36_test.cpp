@@ -27,8 +27,8 @@ class Type36Test : public SceneStageTest {
                        {{Stage::kSlotDeletingDestructor, StageType36::DeletingDestructorAddress},
                         {Stage::kSlotRunSteps, StageType36::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType36::RunSlotCommandsAddress}},
-                       StageType36Task1::kVTable, StageType36Task1::RunAddress,
-                       kTypes07To13FinishedTests[2].address, {8, 10}) {}
+                       StageType36Task1::kVTable, StageType36Task1::RunAddress, kFinishedTestAt<13>,
+                       {8, 10}) {}
   StageType36Task1& T1() { return TaskAs<StageType36Task1>(); }
   void Step1() { StepOnly<StageType36Task1>(); }
   int32_t Run(uint32_t slot, uint32_t role = 255) {

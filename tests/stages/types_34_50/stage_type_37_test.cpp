@@ -29,8 +29,8 @@ class Type37Test : public SceneStageTest {
                         {GamePlayScene::kSlotGetStageType, StageType37::GetTypeIdAddress},
                         {Stage::kSlotRunSteps, StageType37::AdvanceEventsAddress},
                         {Stage::kSlotSetSlotValue, StageType37::RunSlotCommandsAddress}},
-                       StageType37Task1::kVTable, StageType37Task1::RunAddress,
-                       kTypes00To06FinishedTests[kType02Event2Finished].address, {8, 11}) {}
+                       StageType37Task1::kVTable, StageType37Task1::RunAddress, kFinishedTestAt<17>,
+                       {8, 11}) {}
   StageType37Task1& T1() { return TaskAs<StageType37Task1>(); }
   void Step1() { StepOnly<StageType37Task1>(); }
   int32_t Run(uint32_t slot, uint32_t role = 255) {

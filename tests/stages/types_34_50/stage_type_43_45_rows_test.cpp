@@ -38,7 +38,7 @@ TEST(Type43And45Rows, EveryRowWhole) {
   EXPECT_EQ(Fields(*StageType43And45Task1::kRows[0].view), Fields(view1));
   // The task is finished in state 21.
   const FinishedTestRow finished[] = {{0x825B6A50, 21}};
-  ExpectRowsWholeBy(kStageType43And45FinishedTests, finished, FinishedFields);
+  ExpectFinishedTests(finished);
   ExpectStageRowsWhole(StageType43And45::kRows, stage);
   ExpectStageRowsWhole(kStageType43And45Getters, getters);
 }

@@ -34,7 +34,7 @@ TEST(Type48Rows, EveryRowWhole) {
   EXPECT_EQ(Fields(*StageType48Task1::kRows[0].view), Fields(view1));
   // Finished in state 16, which the script (resting in 15) never reaches.
   const FinishedTestRow finished[] = {{0x825B9878, 16}};
-  ExpectRowsWholeBy(kStageType48FinishedTests, finished, FinishedFields);
+  ExpectFinishedTests(finished);
   ExpectStageRowsWhole(StageType48::kRows, stage);
   ExpectRowsWholeBy(StageType48::kEvent, event, EventMethodFields);
   ExpectStageRowsWhole(kStageType48Getters, getters);

@@ -17,17 +17,16 @@ class Type50Test : public EventStageTest {
   static constexpr float kZero = 0.375f;  // the image's 0.0, planted telling
 
   Type50Test()
-      : EventStageTest(
-            StageType50::kVTable,
-            {{Stage::kSlotDeletingDestructor, StageType50::DeletingDestructorAddress},
-             {GamePlayScene::kSlotGetStageType, StageType50::GetTypeIdAddress},
-             {Stage::kSlotRunSteps, StageType50::AdvanceEventsAddress},
-             {Stage::kSlotSetSlotValue, StageType50::RunSlotCommandsAddress}},
-            {{StageType50Task1::kVTable,
-              TaskSlots(StageType50Task1::RunAddress, StageType50Task1::IsFinishedAddress)},
-             {StageType50Task2::kVTable,
-              TaskSlots(StageType50Task2::RunAddress, kTypes51To65FinishedTests[1].address)}},
-            {9, 10, 11, 12, 44, 52}) {
+      : EventStageTest(StageType50::kVTable,
+                       {{Stage::kSlotDeletingDestructor, StageType50::DeletingDestructorAddress},
+                        {GamePlayScene::kSlotGetStageType, StageType50::GetTypeIdAddress},
+                        {Stage::kSlotRunSteps, StageType50::AdvanceEventsAddress},
+                        {Stage::kSlotSetSlotValue, StageType50::RunSlotCommandsAddress}},
+                       {{StageType50Task1::kVTable, TaskSlots(StageType50Task1::RunAddress,
+                                                              StageType50Task1::IsFinishedAddress)},
+                        {StageType50Task2::kVTable,
+                         TaskSlots(StageType50Task2::RunAddress, kFinishedTestAt<7>)}},
+                       {9, 10, 11, 12, 44, 52}) {
     image().F32(addr::kCoordLow, kZero);
   }
 

@@ -45,13 +45,13 @@ class Type54Test : public StageTypeTest {
                {Stage::kSlotSetSlotValue, StageType54::RunSlotCommandsAddress}},
               {{StageType54Task1::kVTable,
                 {{StageTask::kSlotRun, StageType54Task1::RunAddress},
-                 {StageTask::kSlotIsFinished, kTypes51To65FinishedTests[1].address}}},
+                 {StageTask::kSlotIsFinished, kFinishedTestAt<7>}}},
                {StageType54Task2::kVTable,
                 {{StageTask::kSlotRun, StageType54Task2::RunAddress},
-                 {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[0].address}}},
+                 {StageTask::kSlotIsFinished, kFinishedTestAt<5>}}},
                {StageType54Task3::kVTable,
                 {{StageTask::kSlotRun, StageType54Task3::RunAddress},
-                 {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[6].address}}}},
+                 {StageTask::kSlotIsFinished, kFinishedTestAt<12>}}}},
               sizeof(StageType54));
     for (int32_t k = 0; k < 5; ++k) S().principalSlots[k] = k + 1;
     for (auto& e : State().slotEntries) e = -1;

@@ -36,10 +36,10 @@ class Type58Test : public StageTypeTest {
                {Stage::kSlotSetSlotValue, StageType58::RunSlotCommandsAddress}},
               {{StageType58Task1::kVTable,
                 {{StageTask::kSlotRun, StageType58Task1::RunAddress},
-                 {StageTask::kSlotIsFinished, kTypes51To65FinishedTests[1].address}}},
+                 {StageTask::kSlotIsFinished, kFinishedTestAt<7>}}},
                {StageType58Task2::kVTable,
                 {{StageTask::kSlotRun, StageType58Task2::RunAddress},
-                 {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[0].address}}}},
+                 {StageTask::kSlotIsFinished, kFinishedTestAt<5>}}}},
               sizeof(StageType58));
     for (int32_t k = 0; k < 5; ++k) S().principalSlots[k] = k + 1;
     for (auto& e : State().slotEntries) e = -1;

@@ -23,15 +23,14 @@ constexpr int32_t kCentre = Fixed16(1024);
 class Type60Test : public EventStageTest {
  protected:
   Type60Test()
-      : EventStageTest(
-            StageType60::kVTable,
-            {{Stage::kSlotDeletingDestructor, StageType60::DeletingDestructorAddress},
-             {GamePlayScene::kSlotGetStageType, StageType60::GetStageTypeAddress},
-             {GamePlayScene::kSlotEarlyUpdate, StageType60::AdvanceEventsAddress},
-             {Stage::kSlotSetSlotValue, StageType60::RunSlotCommandsAddress}},
-            {{StageType60Task1::kVTable,
-              TaskSlots(StageType60Task1::RunAddress, kTypes07To13FinishedTests[6].address)}},
-            {9, 12, 10, 44}) {
+      : EventStageTest(StageType60::kVTable,
+                       {{Stage::kSlotDeletingDestructor, StageType60::DeletingDestructorAddress},
+                        {GamePlayScene::kSlotGetStageType, StageType60::GetStageTypeAddress},
+                        {GamePlayScene::kSlotEarlyUpdate, StageType60::AdvanceEventsAddress},
+                        {Stage::kSlotSetSlotValue, StageType60::RunSlotCommandsAddress}},
+                       {{StageType60Task1::kVTable,
+                         TaskSlots(StageType60Task1::RunAddress, kFinishedTestAt<12>)}},
+                       {9, 12, 10, 44}) {
     Window().targetCentre = kCentre;
     AnswerWith(stage_fighter::kSlotMoveTo, [this](GuestAddr) { return moving_ ? 1u : 0u; });
     Fake(SpawnEffectB06FromEmitterAddress, [this](Guest t) {

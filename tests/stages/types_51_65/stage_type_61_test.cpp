@@ -38,7 +38,7 @@ class Type61Test : public StageTypeTest {
                {Stage::kSlotSetSlotValue, StageType61::RunSlotCommandsAddress}},
               {{StageType61Task1::kVTable,
                 {{StageTask::kSlotRun, StageType61Task1::RunAddress},
-                 {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[0].address}}},
+                 {StageTask::kSlotIsFinished, kFinishedTestAt<5>}}},
                {StageType61Task2::kVTable,
                 {{StageTask::kSlotRun, StageType61Task2::RunAddress},
                  {StageTask::kSlotIsFinished, StageType61Task2::IsFinishedAddress}}}},

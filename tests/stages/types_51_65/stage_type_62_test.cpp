@@ -32,17 +32,16 @@ constexpr float kStep = 1.0f / 128;
 class Type62Test : public EventStageTest {
  protected:
   Type62Test()
-      : EventStageTest(
-            StageType62::kVTable,
-            {{Stage::kSlotDeletingDestructor, StageType62::DeletingDestructorAddress},
-             {GamePlayScene::kSlotGetStageType, StageType62::GetStageTypeAddress},
-             {GamePlayScene::kSlotEarlyUpdate, StageType62::AdvanceEventsAddress},
-             {Stage::kSlotSetSlotValue, StageType62::RunSlotCommandsAddress}},
-            {{StageType62Task1::kVTable,
-              TaskSlots(StageType62Task1::RunAddress, kTypes51To65FinishedTests[1].address)},
-             {StageType62Task2::kVTable,
-              TaskSlots(StageType62Task2::RunAddress, kTypes07To13FinishedTests[4].address)}},
-            {10, 55}) {
+      : EventStageTest(StageType62::kVTable,
+                       {{Stage::kSlotDeletingDestructor, StageType62::DeletingDestructorAddress},
+                        {GamePlayScene::kSlotGetStageType, StageType62::GetStageTypeAddress},
+                        {GamePlayScene::kSlotEarlyUpdate, StageType62::AdvanceEventsAddress},
+                        {Stage::kSlotSetSlotValue, StageType62::RunSlotCommandsAddress}},
+                       {{StageType62Task1::kVTable,
+                         TaskSlots(StageType62Task1::RunAddress, kFinishedTestAt<7>)},
+                        {StageType62Task2::kVTable,
+                         TaskSlots(StageType62Task2::RunAddress, kFinishedTestAt<11>)}},
+                       {10, 55}) {
     Window().targetCentre = kCentre;
     image().F32(addr::kCoordHigh, 1.0f);
     image().F32(addr::kCoordLow, 0.25f);
@@ -89,9 +88,8 @@ TEST_F(Type62Test, TheClassItsGettersAndItsTasksFinishedTests) {
   EXPECT_EQ((std::tuple{StageType62::GetStageType(g()), StageType62::GetTable1(g()),
                         StageType62::GetTable2(g())}),
             (std::tuple{62u, 0x8292291Cu, 0x82340F40u}));
-  EXPECT_EQ(
-      (std::tuple{kTypes51To65FinishedTests[1].address, kTypes07To13FinishedTests[4].address}),
-      (std::tuple{0x825C0C00u, 0x82581168u}));
+  EXPECT_EQ((std::tuple{kFinishedTestAt<7>, kFinishedTestAt<11>}),
+            (std::tuple{0x825C0C00u, 0x82581168u}));
   View().depthMax = 7;
   ExpectCreatedOverUsedBlock(g(), 62, kStageSize, StageType62::kVTable,
                              StageType62::DeletingDestructorAddress,

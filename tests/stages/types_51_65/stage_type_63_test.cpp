@@ -53,19 +53,18 @@ constexpr uint32_t kUntouched[] = {12, 28, 44, 60, 76, 92};
 class Type63Test : public EventStageTest {
  protected:
   Type63Test()
-      : EventStageTest(
-            StageType63::kVTable,
-            {{Stage::kSlotDeletingDestructor, StageType63::DeletingDestructorAddress},
-             {GamePlayScene::kSlotGetStageType, StageType63::GetStageTypeAddress},
-             {GamePlayScene::kSlotEarlyUpdate, StageType63::AdvanceEventsAddress},
-             {Stage::kSlotSetSlotValue, StageType63::RunSlotCommandsAddress}},
-            {{StageType63Task1::kVTable,
-              TaskSlots(StageType63Task1::RunAddress, kTypes51To65FinishedTests[1].address)},
-             {StageType63Task2::kVTable,
-              TaskSlots(StageType63Task2::RunAddress, kTypes07To13FinishedTests[3].address)},
-             {StageType63Task3::kVTable,
-              TaskSlots(StageType63Task3::RunAddress, kTypes07To13FinishedTests[3].address)}},
-            {51}) {
+      : EventStageTest(StageType63::kVTable,
+                       {{Stage::kSlotDeletingDestructor, StageType63::DeletingDestructorAddress},
+                        {GamePlayScene::kSlotGetStageType, StageType63::GetStageTypeAddress},
+                        {GamePlayScene::kSlotEarlyUpdate, StageType63::AdvanceEventsAddress},
+                        {Stage::kSlotSetSlotValue, StageType63::RunSlotCommandsAddress}},
+                       {{StageType63Task1::kVTable,
+                         TaskSlots(StageType63Task1::RunAddress, kFinishedTestAt<7>)},
+                        {StageType63Task2::kVTable,
+                         TaskSlots(StageType63Task2::RunAddress, kFinishedTestAt<6>)},
+                        {StageType63Task3::kVTable,
+                         TaskSlots(StageType63Task3::RunAddress, kFinishedTestAt<6>)}},
+                       {51}) {
     Window().targetCentre = kCentre;
     image().F32(addr::kCoordHigh, 1.0f);
     image().F32(addr::kCoordLow, kHidden);

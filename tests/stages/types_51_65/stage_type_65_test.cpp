@@ -40,10 +40,10 @@ class Type65Test : public StageTypeTest {
                {Stage::kSlotSetSlotValue, StageType65::RunSlotCommandsAddress}},
               {{StageType65Task1::kVTable,
                 {{StageTask::kSlotRun, StageType65Task1::RunAddress},
-                 {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[0].address}}},
+                 {StageTask::kSlotIsFinished, kFinishedTestAt<5>}}},
                {StageType65Task2::kVTable,
                 {{StageTask::kSlotRun, StageType65Task2::RunAddress},
-                 {StageTask::kSlotIsFinished, kTypes07To13FinishedTests[3].address}}}},
+                 {StageTask::kSlotIsFinished, kFinishedTestAt<6>}}}},
               sizeof(StageType65));
     T65().rainInterval = kFallingEffectFirstPeriod;
     for (int32_t k = 0; k < 5; ++k) S().principalSlots[k] = k + 1;

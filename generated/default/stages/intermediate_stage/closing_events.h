@@ -128,28 +128,23 @@ struct IntermediateStageEventTask17 {
 };
 static_assert(sizeof(IntermediateStageEventTask17) == 76);
 
-// The finished tests are the shared ones of each class's final state.
-static_assert(kTypes51To65FinishedTests[1].step == IntermediateStageEventTask13::kFinished);
-static_assert(kTypes51To65FinishedTests[1].step == IntermediateStageEventTask14::kFinished);
-static_assert(kTypes51To65FinishedTests[0].step == IntermediateStageEventTask15::kFinished);
-static_assert(kTypes51To65FinishedTests[2].step == IntermediateStageEventTask16::kFinished);
-static_assert(kTypes07To13FinishedTests[3].step == IntermediateStageEventTask17::kFinished);
-
-// The class of closing event N: its run at its own address and the finished test FINISHED.
-#define QF_CLOSING_EVENT_CLASS(N, FINISHED)                                                   \
+// The class of closing event N: its run at its own address and the finished test of its final
+// state, the shared one of that state.
+#define QF_CLOSING_EVENT_CLASS(N)                                                             \
   inline constexpr auto kIntermediateStageEventTask##N##Slots = std::to_array<rex::SlotRow>({ \
       QF_SLOT_ADDRESS(StageTask::kSlotRun, IntermediateStageEventTask##N::RunAddress),        \
-      QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, FINISHED),                                  \
+      QF_SLOT_ADDRESS(StageTask::kSlotIsFinished,                                             \
+                      kFinishedTestAt<IntermediateStageEventTask##N::kFinished>),             \
   });                                                                                         \
   inline constexpr rex::ClassTable kIntermediateStageEventTask##N##Class {                    \
     .name = "IntermediateStageEventTask" #N, .image = IntermediateStageEventTask##N::kVTable, \
     .rows = kIntermediateStageEventTask##N##Slots                                             \
   }
-QF_CLOSING_EVENT_CLASS(13, kTypes51To65FinishedTests[1].address);
-QF_CLOSING_EVENT_CLASS(14, kTypes51To65FinishedTests[1].address);
-QF_CLOSING_EVENT_CLASS(15, kTypes51To65FinishedTests[0].address);
-QF_CLOSING_EVENT_CLASS(16, kTypes51To65FinishedTests[2].address);
-QF_CLOSING_EVENT_CLASS(17, kTypes07To13FinishedTests[3].address);
+QF_CLOSING_EVENT_CLASS(13);
+QF_CLOSING_EVENT_CLASS(14);
+QF_CLOSING_EVENT_CLASS(15);
+QF_CLOSING_EVENT_CLASS(16);
+QF_CLOSING_EVENT_CLASS(17);
 #undef QF_CLOSING_EVENT_CLASS
 
 }  // namespace qf

@@ -88,10 +88,10 @@ static_assert(offsetof(IntermediateStageSpecialEventTask, show) == 772);
 static_assert(sizeof(IntermediateStageSpecialEventTask) == 776);
 
 // The finished test is the shared one of state 31.
-static_assert(kTypes51To65FinishedTests[4].step == IntermediateStageSpecialEventTask::kFinished);
 inline constexpr auto kIntermediateStageSpecialEventTaskSlots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotRun, IntermediateStageSpecialEventTask::RunAddress),
-    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kTypes51To65FinishedTests[4].address),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished,
+                    kFinishedTestAt<IntermediateStageSpecialEventTask::kFinished>),
     QF_SLOT_ADDRESS(StageTask::kSlotDraw,
                     IntermediateStageSpecialEventTask::DrawSelectedMemberAddress),
 });

@@ -180,10 +180,8 @@ static_assert(sizeof(StageType00Task1) == 76);
 
 // The finished test of event 1, held by this type.
 struct StageType00Task1Finished {
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes00To06FinishedTests,
-                        kType00Event1Finished);
+  QF_STATIC_FINISHED_TEST(IsFinished, StageType00Task1::kFinished);
 };
-static_assert(kTypes00To06FinishedTests[kType00Event1Finished].step == StageType00Task1::kFinished);
 
 // Events 2 and 3 (68 bytes each): the StageTask and the five principal results. Both rest in state
 // 4 and keep running the principals' commands until the stage ends.

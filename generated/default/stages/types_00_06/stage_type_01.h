@@ -190,11 +190,9 @@ inline constexpr auto kStageType01Places = std::to_array<PlaceRow>({
 });
 
 // Event 1's run is at its own address, its finished test the shared one of final state 8.
-static_assert(kTypes07To13FinishedTests[kType11Event2Finished].step == StageType01Task1::kFinished);
 inline constexpr auto kStageType01Task1Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType01Task1::RunAddress),
-    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished,
-                    kTypes07To13FinishedTests[kType11Event2Finished].address),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kFinishedTestAt<StageType01Task1::kFinished>),
 });
 inline constexpr rex::ClassTable kStageType01Task1Class{
     .name = "StageType01Task1", .image = StageType01Task1::kVTable, .rows = kStageType01Task1Slots};

@@ -176,8 +176,7 @@ struct StageType02Task2 {
   // The script: 0 when another state is to run at once, else 1.
   QF_STATIC_ROUTINE(0x82573CC8, uint32_t, Step, GuestAddr task);
   // Task slot 1: 1 once the step state is 17.
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes00To06FinishedTests,
-                        kType02Event2Finished);
+  QF_STATIC_FINISHED_TEST(IsFinished, kFinished);
   // Event 2's: the kind-0 fighter of slot 0 first (role 0), the principals, the kind-44 fighter.
   // clang-format off
   static constexpr auto kWatched = std::to_array<WatchedSlot>({
@@ -205,13 +204,11 @@ static_assert(offsetof(StageType02Task2, cueSlot) == 76);
 static_assert(offsetof(StageType02Task2, cueStopped) == 88);
 static_assert(offsetof(StageType02Task2, effectMade) == 89);
 static_assert(sizeof(StageType02Task2) == 92);
-static_assert(kTypes00To06FinishedTests[kType02Event2Finished].step == StageType02Task2::kFinished);
 
 // Event 1 ends in the state whose test stage type 10's event 1 holds.
-static_assert(kTypes07To13FinishedTests[0].step == StageType02Task1::kFinished);
 inline constexpr auto kStageType02Task1Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType02Task1::RunAddress),
-    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kTypes07To13FinishedTests[0].address),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kFinishedTestAt<StageType02Task1::kFinished>),
 });
 inline constexpr rex::ClassTable kStageType02Task1Class{
     .name = "StageType02Task1", .image = StageType02Task1::kVTable, .rows = kStageType02Task1Slots};

@@ -64,8 +64,7 @@ struct StageType03Task1 {
   be<int32_t> results[10];  // +48; only the first six are written
 
   QF_STATIC_ROUTINE(0x82577C18, uint32_t, Step, GuestAddr task);
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes00To06FinishedTests,
-                        kType03Event1Finished);
+  QF_STATIC_FINISHED_TEST(IsFinished, kFinished);
   static constexpr auto kWatched =
       EventWatches<4>({ScriptSlot(7), ScriptSlot(9), ScriptSlot(10), ScriptSlot(11)});
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
@@ -79,7 +78,6 @@ struct StageType03Task1 {
   QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
 };
 static_assert(sizeof(StageType03Task1) == 88);
-static_assert(kTypes00To06FinishedTests[kType03Event1Finished].step == StageType03Task1::kFinished);
 
 // Event 2, the second stretch (76 bytes; finished in state 8): +72 slot 7's answer; slots 16 to
 // 18 driven.
@@ -440,20 +438,13 @@ inline constexpr rex::ClassTable kStageType03Class{
     .name = "StageType03", .image = StageType03::kVTable, .rows = kStageType03Slots};
 
 // The finished tests: event 1's own; the others those of the same final state elsewhere.
-static_assert(kTypes07To13FinishedTests[1].step == StageType03Task2::kFinished);
-static_assert(kTypes51To65FinishedTests[1].step == StageType03Task3::kFinished);
-static_assert(kTypes07To13FinishedTests[3].step == StageType03Task4::kFinished);
-static_assert(kTypes07To13FinishedTests[0].step == StageType03Task5::kFinished);
-static_assert(kTypes07To13FinishedTests[0].step == StageType03Task6::kFinished);
-static_assert(kTypes07To13FinishedTests[1].step == StageType03Task7::kFinished);
-
-QF_STAGE_TASK_CLASS(03, 1, StageType03Task1::IsFinishedAddress);
-QF_STAGE_TASK_CLASS(03, 2, kTypes07To13FinishedTests[1].address);
-QF_STAGE_TASK_CLASS(03, 3, kTypes51To65FinishedTests[1].address);
-QF_STAGE_TASK_CLASS(03, 4, kTypes07To13FinishedTests[3].address);
-QF_STAGE_TASK_CLASS(03, 5, kTypes07To13FinishedTests[0].address);
-QF_STAGE_TASK_CLASS(03, 6, kTypes07To13FinishedTests[0].address);
-QF_STAGE_TASK_CLASS(03, 7, kTypes07To13FinishedTests[1].address);
+QF_STAGE_TASK_CLASS_FINISHED(03, 1);
+QF_STAGE_TASK_CLASS_FINISHED(03, 2);
+QF_STAGE_TASK_CLASS_FINISHED(03, 3);
+QF_STAGE_TASK_CLASS_FINISHED(03, 4);
+QF_STAGE_TASK_CLASS_FINISHED(03, 5);
+QF_STAGE_TASK_CLASS_FINISHED(03, 6);
+QF_STAGE_TASK_CLASS_FINISHED(03, 7);
 
 // Controller kind 49 of stage type 3 (84 bytes): keeps its fighter off the nearest watched
 // fighter on its depth line, holding left or right, and switches it from action 65 to 66 once it

@@ -154,17 +154,15 @@ inline constexpr rex::ClassTable kStageType05Class{
     .name = "StageType05", .image = StageType05::kVTable, .rows = kStageType05Slots};
 
 // The runs are at their own addresses, the finished tests the shared ones of final states 7 and 8.
-static_assert(kTypes51To65FinishedTests[1].step == StageType05Task1::kFinished);
-static_assert(kTypes07To13FinishedTests[1].step == StageType05Task2::kFinished);
 inline constexpr auto kStageType05Task1Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType05Task1::RunAddress),
-    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kTypes51To65FinishedTests[1].address),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kFinishedTestAt<StageType05Task1::kFinished>),
 });
 inline constexpr rex::ClassTable kStageType05Task1Class{
     .name = "StageType05Task1", .image = StageType05Task1::kVTable, .rows = kStageType05Task1Slots};
 inline constexpr auto kStageType05Task2Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType05Task2::RunAddress),
-    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kTypes07To13FinishedTests[1].address),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kFinishedTestAt<StageType05Task2::kFinished>),
 });
 inline constexpr rex::ClassTable kStageType05Task2Class{
     .name = "StageType05Task2", .image = StageType05Task2::kVTable, .rows = kStageType05Task2Slots};

@@ -82,8 +82,7 @@ struct StageType06Task2 {
   be<int32_t> soundCountdown;  // +100
 
   QF_STATIC_ROUTINE(0x8257DA98, uint32_t, Step, GuestAddr task);
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes00To06FinishedTests,
-                        kType06Event2Finished);
+  QF_STATIC_FINISHED_TEST(IsFinished, kFinished);
   // Slots 7 to 12, their answers kept in slot order.
   static constexpr auto kWatched = EventWatches<6>(KeptSlotRun<6>(7));
   // Construct: as event 1's (the block cleared with the fade-in and the sound countdown), then the
@@ -102,7 +101,6 @@ static_assert(offsetof(StageType06Task2, results) + 4 * StageType06Task2::Slot(1
 static_assert(offsetof(StageType06Task2, fadeIn) == 96);
 static_assert(offsetof(StageType06Task2, soundCountdown) == 100);
 static_assert(sizeof(StageType06Task2) == 104);
-static_assert(kTypes00To06FinishedTests[kType06Event2Finished].step == StageType06Task2::kFinished);
 
 // Events 3 (the kind-13 fight; finished in state 4) and 4 (the closing banner; finished in state
 // 13), 80 bytes each: +72 slot 9's answer, +76 slot 7's.
@@ -350,14 +348,10 @@ inline constexpr rex::ClassTable kStageType06Class{
     .name = "StageType06", .image = StageType06::kVTable, .rows = kStageType06Slots};
 
 // The finished tests of events 1, 3 and 4: those of the same final state elsewhere.
-static_assert(kTypes07To13FinishedTests[kType10Event1Finished].step == StageType06Task1::kFinished);
-static_assert(kTypes51To65FinishedTests[kType56Event1Finished].step == StageType06Task3::kFinished);
-static_assert(kTypes07To13FinishedTests[kType12Event1Finished].step == StageType06Task4::kFinished);
-
-QF_STAGE_TASK_CLASS(06, 1, kTypes07To13FinishedTests[kType10Event1Finished].address);
-QF_STAGE_TASK_CLASS(06, 2, StageType06Task2::IsFinishedAddress);
-QF_STAGE_TASK_CLASS(06, 3, kTypes51To65FinishedTests[kType56Event1Finished].address);
-QF_STAGE_TASK_CLASS(06, 4, kTypes07To13FinishedTests[kType12Event1Finished].address);
+QF_STAGE_TASK_CLASS_FINISHED(06, 1);
+QF_STAGE_TASK_CLASS_FINISHED(06, 2);
+QF_STAGE_TASK_CLASS_FINISHED(06, 3);
+QF_STAGE_TASK_CLASS_FINISHED(06, 4);
 
 // The function-table entries and class tables of stage type 6.
 inline constexpr auto kStageType06Functions =

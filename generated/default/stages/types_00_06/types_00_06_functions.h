@@ -7,6 +7,7 @@
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/create_stage.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/types_00_06/stage_type_00.h"
 #include "stages/types_00_06/stage_type_00_controllers.h"
 #include "stages/types_00_06/stage_type_01.h"
@@ -23,7 +24,7 @@ namespace qf {
 inline constexpr auto kTypes00To06Functions = rex::JoinFunctionLists(
     kStageType00Functions, kStageType01Functions, kStageType04Functions, kStageType05Functions,
     kStageType02Functions, kStageType03Functions, kStageType06Functions,
-    rex::RowEntries<TaskFinishedTest, kTypes00To06FinishedTests>());
+    kFinishedTestEntries);  // every stage type's finished tests, entered here once
 
 inline constexpr auto kTypes00To06ClassTables =
     rex::JoinClassLists(kStageType00ClassTables, kStageType01ClassTables, kStageType04ClassTables,

@@ -139,10 +139,9 @@ inline constexpr rex::ClassTable kStageType07Class{
 
 // Its run is at its own address, its finished test the shared one of final state 3 (in type 61's
 // class file).
-static_assert(kTypes51To65FinishedTests[2].step == StageType07Task1::kFinished);
 inline constexpr auto kStageType07Task1Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType07Task1::RunAddress),
-    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kTypes51To65FinishedTests[2].address),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kFinishedTestAt<StageType07Task1::kFinished>),
 });
 inline constexpr rex::ClassTable kStageType07Task1Class{
     .name = "StageType07Task1", .image = StageType07Task1::kVTable, .rows = kStageType07Task1Slots};

@@ -122,7 +122,7 @@ struct StageType09Task2 {
   be<int32_t> results[8];  // +48
 
   QF_STATIC_ROUTINE(0x82582D90, uint32_t, Step, GuestAddr task);
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes07To13FinishedTests, 4);
+  QF_STATIC_FINISHED_TEST(IsFinished, kFinished);
   static constexpr auto kWatched =
       EventWatches<5>({KeptSlot(7, kEventOwnResults), KeptSlot(8, kEventOwnResults + 1),
                        ScriptSlot(9), ScriptSlot(10), ScriptSlot(11)});
@@ -233,12 +233,9 @@ inline constexpr rex::ClassTable kStageType09Class{
 
 // The runs are at their own addresses; events 1 and 3 take the shared finished tests of states 7
 // and 4 (in type 56's class file), event 2 its own of state 11.
-static_assert(kTypes51To65FinishedTests[1].step == StageType09Task1::kFinished);
-static_assert(kTypes07To13FinishedTests[4].step == StageType09Task2::kFinished);
-static_assert(kTypes51To65FinishedTests[0].step == StageType09Task3::kFinished);
-QF_STAGE_TASK_CLASS(09, 1, kTypes51To65FinishedTests[1].address);
-QF_STAGE_TASK_CLASS(09, 2, StageType09Task2::IsFinishedAddress);
-QF_STAGE_TASK_CLASS(09, 3, kTypes51To65FinishedTests[0].address);
+QF_STAGE_TASK_CLASS_FINISHED(09, 1);
+QF_STAGE_TASK_CLASS_FINISHED(09, 2);
+QF_STAGE_TASK_CLASS_FINISHED(09, 3);
 
 // The function-table entries and class tables of stage type 9.
 inline constexpr auto kStageType09Functions =

@@ -126,7 +126,7 @@ struct StageType10Task8 {
   // cleared, the view's participants captured and the view snapped to 512.0 (half-width 0).
   QF_STATIC_ROUTINE(0x82583C30, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   QF_STATIC_ROUTINE(0x82583F10, uint32_t, Step, GuestAddr task);
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes07To13FinishedTests, 5);
+  QF_STATIC_FINISHED_TEST(IsFinished, kFinished);
   static constexpr auto kWatched = EventWatches(std::array<WatchedSlot, 0>{});
   // clang-format off
   static constexpr auto kRows = std::to_array<EventTaskRow<StageType10Task8>>({
@@ -137,7 +137,6 @@ struct StageType10Task8 {
 };
 static_assert(offsetof(StageType10Task8, results) == 48);
 static_assert(sizeof(StageType10Task8) == 72);
-static_assert(kTypes07To13FinishedTests[5].step == StageType10Task8::kFinished);
 
 // Event 1 (88 bytes; also named StageType10EventTask1): slot 0, the principals and slot 7, and
 // the task's own cue.
@@ -156,7 +155,7 @@ struct StageType10Task1 {
   // sound 997 into the cue at the music's restored level.
   QF_STATIC_ROUTINE(0x82583CC0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   QF_STATIC_ROUTINE(0x82584598, uint32_t, Step, GuestAddr task);
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes07To13FinishedTests, 0);
+  QF_STATIC_FINISHED_TEST(IsFinished, kFinished);
   static constexpr auto kWatched =
       EventWatches(std::to_array({KeptSlot(StageType10::kFoeSlot, 6)}));
   // clang-format off
@@ -169,10 +168,9 @@ struct StageType10Task1 {
 static_assert(offsetof(StageType10Task1, results) == 48);
 static_assert(offsetof(StageType10Task1, cue) == 76);
 static_assert(sizeof(StageType10Task1) == 88);
-static_assert(kTypes07To13FinishedTests[0].step == StageType10Task1::kFinished);
 
-QF_STAGE_TASK_CLASS(10, 8, StageType10Task8::IsFinishedAddress);
-QF_STAGE_TASK_CLASS(10, 1, StageType10Task1::IsFinishedAddress);
+QF_STAGE_TASK_CLASS_FINISHED(10, 8);
+QF_STAGE_TASK_CLASS_FINISHED(10, 1);
 
 // The stage's controller of kind 49 (84 bytes, on ControllerKind08): its state in the base's
 // `parameter` (+24): 0 fresh, 1 and 2 running, 3 done, 4 dropped by the think.

@@ -85,7 +85,7 @@ struct StageType11Task2 {
   // clang-format on
   QF_STATIC_ROW_ROUTINE(Construct, WaveTaskConstruct, kRows, 0);
   QF_STATIC_ROW_ROUTINE(Run, WaveTaskRun, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes07To13FinishedTests, 1);
+  QF_STATIC_FINISHED_TEST(IsFinished, kFinished);
 };
 static_assert(sizeof(StageType11Task2) == 104);
 
@@ -149,12 +149,9 @@ inline constexpr rex::ClassTable kStageType11Class{
 
 // The runs are at their own addresses; event 1 takes the shared finished test of state 7 (in
 // type 56's class file), event 2 its own of state 8.
-static_assert(kTypes51To65FinishedTests[kType56Event3Finished].step == StageType11Task1::kFinished);
-static_assert(kTypes07To13FinishedTests[kType11Event2Finished].step == StageType11Task2::kFinished);
 inline constexpr auto kStageType11Task1Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType11Task1::RunAddress),
-    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished,
-                    kTypes51To65FinishedTests[kType56Event3Finished].address),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kFinishedTestAt<StageType11Task1::kFinished>),
 });
 inline constexpr rex::ClassTable kStageType11Task1Class{
     .name = "StageType11Task1", .image = StageType11Task1::kVTable, .rows = kStageType11Task1Slots};

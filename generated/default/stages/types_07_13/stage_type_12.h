@@ -117,9 +117,9 @@ inline constexpr auto kStageType12Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType12Class{
     .name = "StageType12", .image = StageType12::kVTable, .rows = kStageType12Slots};
 
-QF_STAGE_TASK_CLASS(12, 1, StageType12Task1::IsFinishedAddress);
-QF_STAGE_TASK_CLASS(12, 2, StageType12Task2::IsFinishedAddress);
-QF_STAGE_TASK_CLASS(12, 3, kTypes07To13FinishedTests[1].address);
+QF_STAGE_TASK_CLASS_FINISHED(12, 1);
+QF_STAGE_TASK_CLASS_FINISHED(12, 2);
+QF_STAGE_TASK_CLASS_FINISHED(12, 3);
 
 // The stage's controllers of kinds 49 and 50 (84 bytes each, on ControllerKind08): their state in
 // the base's `parameter` (+24): 0 fresh, 1 running, 2 retreated, 3 done (the think drops it).

@@ -33,11 +33,10 @@ struct StageType12Task1 {
   });
   // clang-format on
   QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes07To13FinishedTests, 2);
+  QF_STATIC_FINISHED_TEST(IsFinished, kFinished);
 };
 static_assert(offsetof(StageType12Task1, results) == 48);
 static_assert(sizeof(StageType12Task1) == 80);
-static_assert(kTypes07To13FinishedTests[2].step == StageType12Task1::kFinished);
 
 // Event 2 (76 bytes): slot 0, the principals and slot 12; slots 13 to 20 are driven, their
 // answers dropped.
@@ -68,11 +67,10 @@ struct StageType12Task2 {
   // clang-format on
   QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
   QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes07To13FinishedTests, 3);
+  QF_STATIC_FINISHED_TEST(IsFinished, kFinished);
 };
 static_assert(offsetof(StageType12Task2, results) == 48);
 static_assert(sizeof(StageType12Task2) == 76);
-static_assert(kTypes07To13FinishedTests[3].step == StageType12Task2::kFinished);
 
 // Event 3 (80 bytes): slot 0, the principals, slots 12 and 8. It rests in state 8, which the
 // shared test of state 8 (StageType11Task2's) answers.
@@ -96,6 +94,5 @@ struct StageType12Task3 {
 };
 static_assert(offsetof(StageType12Task3, results) == 48);
 static_assert(sizeof(StageType12Task3) == 80);
-static_assert(kTypes07To13FinishedTests[1].step == StageType12Task3::kFinished);
 
 }  // namespace qf

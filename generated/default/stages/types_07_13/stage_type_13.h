@@ -47,8 +47,7 @@ static_assert(kStageType13Getters[7].address - kStageType13Getters[0].address ==
 
 // The finished test of state 12 that the image holds among type 13's routines (no task of the
 // stage ends there).
-QF_ROW_ROUTINE(StageType13TaskStateIs12, TaskFinishedTest, kTypes07To13FinishedTests, 6);
-static_assert(kTypes07To13FinishedTests[6].step == 12);
+QF_ROW_ROUTINE(StageType13TaskStateIs12, TaskFinishedTest, kFinishedTests, kFinishedTestIndex<12>);
 
 // Event 1 (96 bytes; also named StageType13EventTask1): slot 0, the principals, slots 7 to 12.
 struct StageType13Task1 {
@@ -173,10 +172,8 @@ inline constexpr rex::ClassTable kStageType13Class{
 
 // No finished test is known for either class; each takes the shared test of its final state (8:
 // StageType11Task2's, 11: StageType09Task2's).
-static_assert(kTypes07To13FinishedTests[1].step == StageType13Task1::kFinished);
-static_assert(kTypes07To13FinishedTests[4].step == StageType13Task2::kFinished);
-QF_STAGE_TASK_CLASS(13, 1, kTypes07To13FinishedTests[1].address);
-QF_STAGE_TASK_CLASS(13, 2, kTypes07To13FinishedTests[4].address);
+QF_STAGE_TASK_CLASS_FINISHED(13, 1);
+QF_STAGE_TASK_CLASS_FINISHED(13, 2);
 
 // The stage's controller of kind 49 (84 bytes, on ControllerKind42): its retreat state in the
 // base's `parameter` (+24).

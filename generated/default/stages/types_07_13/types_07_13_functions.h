@@ -20,8 +20,7 @@ namespace qf {
 
 inline constexpr auto kTypes07To13Functions = rex::JoinFunctionLists(
     kStageType07Functions, kStageType08Functions, kStageType09Functions, kStageType10Functions,
-    kStageType11Functions, kStageType12Functions, kStageType13Functions,
-    rex::RowEntries<TaskFinishedTest, kTypes07To13FinishedTests>());
+    kStageType11Functions, kStageType12Functions, kStageType13Functions);
 
 inline constexpr auto kTypes07To13ClassTables =
     rex::JoinClassLists(kStageType07ClassTables, kStageType08ClassTables, kStageType09ClassTables,

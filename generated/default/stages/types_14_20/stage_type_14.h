@@ -260,11 +260,9 @@ static_assert(kType14EntryTargets.size() == 3);
 
 // The finished tests: events 1 and 3 take those of the same final state elsewhere; no routine of
 // state 2 is known, so event 2's answers only where the image word has nothing else.
-static_assert(kTypes07To13FinishedTests[kType10Event1Finished].step == StageType14Task1::kFinished);
-static_assert(kTypes51To65FinishedTests[kType56Event3Finished].step == StageType14Task3::kFinished);
-QF_STAGE_TASK_CLASS(14, 1, kTypes07To13FinishedTests[kType10Event1Finished].address);
+QF_STAGE_TASK_CLASS_FINISHED(14, 1);
 QF_STAGE_TASK_CLASS_IN_STATE(14, 2, StageType14Task2::kFinished);
-QF_STAGE_TASK_CLASS(14, 3, kTypes51To65FinishedTests[kType56Event3Finished].address);
+QF_STAGE_TASK_CLASS_FINISHED(14, 3);
 
 inline constexpr rex::SlotRow kStageType14ControllerKind49Slots[] = {
     QF_SLOT_ADDRESS(FighterController::kSlotThink, StageType14::UpdateControllerAddress),

@@ -225,12 +225,9 @@ inline constexpr rex::ClassTable kStageType15Class{
 // while a slot holds no fighter).
 
 // The finished tests: each event takes the routine of its final state held elsewhere.
-static_assert(kTypes51To65FinishedTests[0].step == StageType15Task1::kFinished);
-static_assert(kTypes07To13FinishedTests[3].step == StageType15Task2::kFinished);
-static_assert(kTypes51To65FinishedTests[1].step == StageType15Task3::kFinished);
-QF_STAGE_TASK_CLASS(15, 1, kTypes51To65FinishedTests[0].address);
-QF_STAGE_TASK_CLASS(15, 2, kTypes07To13FinishedTests[3].address);
-QF_STAGE_TASK_CLASS(15, 3, kTypes51To65FinishedTests[1].address);
+QF_STAGE_TASK_CLASS_FINISHED(15, 1);
+QF_STAGE_TASK_CLASS_FINISHED(15, 2);
+QF_STAGE_TASK_CLASS_FINISHED(15, 3);
 
 // The stage's controller of kind 49 (84 bytes, on FighterController): its state in the base's
 // `parameter` (+24: 0 start, 1 running; 2, set from outside, stops it), `viewTargetTimer` (+60)

@@ -200,8 +200,8 @@ struct StageType16 {
       std::to_array<SlotCommandRow>({{.address = 0x82591088, .commands = kCommands}});
   QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
 
-  QF_STATIC_ROW_ROUTINE(TaskDoneAtState1, TaskFinishedTest, kTypes14To20FinishedTests, 0);
-  QF_STATIC_ROW_ROUTINE(TaskDoneAtState10, TaskFinishedTest, kTypes14To20FinishedTests, 1);
+  QF_STATIC_FINISHED_TEST(TaskDoneAtState1, 1);
+  QF_STATIC_FINISHED_TEST(TaskDoneAtState10, 10);
 
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType16Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType16Getters, 1);
@@ -230,12 +230,9 @@ inline constexpr rex::ClassTable kStageType16Class{
 
 // The finished tests: event 1 takes this type's test of state 1, events 2 and 3 the routines of
 // their final states held elsewhere.
-static_assert(kTypes14To20FinishedTests[0].step == StageType16Task1::kFinished);
-static_assert(kTypes07To13FinishedTests[3].step == StageType16Task2::kFinished);
-static_assert(kTypes00To06FinishedTests[kType03State9Finished].step == StageType16Task3::kFinished);
-QF_STAGE_TASK_CLASS(16, 1, StageType16::TaskDoneAtState1Address);
-QF_STAGE_TASK_CLASS(16, 2, kTypes07To13FinishedTests[3].address);
-QF_STAGE_TASK_CLASS(16, 3, kTypes00To06FinishedTests[kType03State9Finished].address);
+QF_STAGE_TASK_CLASS_FINISHED(16, 1);
+QF_STAGE_TASK_CLASS_FINISHED(16, 2);
+QF_STAGE_TASK_CLASS_FINISHED(16, 3);
 
 // The function-table entries and class tables of stage type 16.
 inline constexpr auto kStageType16Functions =

@@ -19,8 +19,7 @@ namespace qf {
 
 inline constexpr auto kTypes14To20Functions = rex::JoinFunctionLists(
     kStageType14Functions, kStageType15Functions, kStageType16Functions, kStageType17Functions,
-    kStageType19Functions, kStageType18Functions, kStageType20Functions,
-    rex::RowEntries<TaskFinishedTest, kTypes14To20FinishedTests>());
+    kStageType19Functions, kStageType18Functions, kStageType20Functions);
 
 inline constexpr auto kTypes14To20ClassTables =
     rex::JoinClassLists(kStageType14ClassTables, kStageType15ClassTables, kStageType16ClassTables,

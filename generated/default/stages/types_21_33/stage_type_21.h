@@ -136,8 +136,7 @@ inline constexpr rex::ClassTable kStageType21Class{
     .name = "StageType21", .image = StageType21::kVTable, .rows = kStageType21Slots};
 
 // The task's finished test: the routine of state 6 that the image holds among type 12's.
-static_assert(kTypes07To13FinishedTests[3].step == StageType21Task1::kFinished);
-QF_STAGE_TASK_CLASS(21, 1, kTypes07To13FinishedTests[3].address);
+QF_STAGE_TASK_CLASS_FINISHED(21, 1);
 
 // The function-table entries and class tables of stage type 21.
 inline constexpr auto kStageType21Functions =

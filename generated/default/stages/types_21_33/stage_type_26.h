@@ -199,10 +199,8 @@ inline constexpr rex::ClassTable kStageType26Class{
     .name = "StageType26", .image = StageType26::kVTable, .rows = kStageType26Slots};
 
 // The tasks' finished tests: the image's routines of states 5 and 13, among type 10's and 12's.
-static_assert(kTypes07To13FinishedTests[0].step == StageType26Task1::kFinished);
-static_assert(kTypes07To13FinishedTests[2].step == StageType26Task2::kFinished);
-QF_STAGE_TASK_CLASS(26, 1, kTypes07To13FinishedTests[0].address);
-QF_STAGE_TASK_CLASS(26, 2, kTypes07To13FinishedTests[2].address);
+QF_STAGE_TASK_CLASS_FINISHED(26, 1);
+QF_STAGE_TASK_CLASS_FINISHED(26, 2);
 
 // The function-table entries and class tables of stage type 26.
 inline constexpr auto kStageType26Functions =

@@ -179,8 +179,7 @@ inline constexpr rex::ClassTable kStageType27Class{
     .name = "StageType27", .image = StageType27::kVTable, .rows = kStageType27Slots};
 
 // The task's finished test: the routine of state 5 that the image holds among type 10's.
-static_assert(kTypes07To13FinishedTests[0].step == StageType27Task1::kFinished);
-QF_STAGE_TASK_CLASS(27, 1, kTypes07To13FinishedTests[0].address);
+QF_STAGE_TASK_CLASS_FINISHED(27, 1);
 
 // The function-table entries and class tables of stage type 27.
 inline constexpr auto kStageType27Functions =

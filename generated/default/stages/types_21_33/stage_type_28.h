@@ -158,17 +158,15 @@ inline constexpr rex::ClassTable kStageType28Class{
     .name = "StageType28", .image = StageType28::kVTable, .rows = kStageType28Slots};
 
 // The runs are at their own addresses, the finished tests the shared ones of final states 7 and 8.
-static_assert(kTypes51To65FinishedTests[1].step == StageType28Task1::kFinished);
-static_assert(kTypes07To13FinishedTests[1].step == StageType28Task2::kFinished);
 inline constexpr auto kStageType28Task1Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType28Task1::RunAddress),
-    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kTypes51To65FinishedTests[1].address),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kFinishedTestAt<StageType28Task1::kFinished>),
 });
 inline constexpr rex::ClassTable kStageType28Task1Class{
     .name = "StageType28Task1", .image = StageType28Task1::kVTable, .rows = kStageType28Task1Slots};
 inline constexpr auto kStageType28Task2Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType28Task2::RunAddress),
-    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kTypes07To13FinishedTests[1].address),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, kFinishedTestAt<StageType28Task2::kFinished>),
 });
 inline constexpr rex::ClassTable kStageType28Task2Class{
     .name = "StageType28Task2", .image = StageType28Task2::kVTable, .rows = kStageType28Task2Slots};

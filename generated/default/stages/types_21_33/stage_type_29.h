@@ -156,8 +156,7 @@ inline constexpr rex::ClassTable kStageType29Class{
     .name = "StageType29", .image = StageType29::kVTable, .rows = kStageType29Slots};
 
 // The task's finished test: the image's routine of state 10, among type 16's.
-static_assert(kTypes14To20FinishedTests[1].step == StageType29Task1::kFinished);
-QF_STAGE_TASK_CLASS(29, 1, kTypes14To20FinishedTests[1].address);
+QF_STAGE_TASK_CLASS_FINISHED(29, 1);
 
 // The function-table entries and class tables of stage type 29.
 inline constexpr auto kStageType29Functions =

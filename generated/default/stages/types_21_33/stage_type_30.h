@@ -179,8 +179,7 @@ inline constexpr auto kStageType30Task1Slots = std::to_array<rex::SlotRow>({
 });
 inline constexpr rex::ClassTable kStageType30Task1Class{
     .name = "StageType30Task1", .image = StageType30Task1::kVTable, .rows = kStageType30Task1Slots};
-static_assert(kTypes07To13FinishedTests[4].step == StageType30Task2::kFinished);
-QF_STAGE_TASK_CLASS(30, 2, kTypes07To13FinishedTests[4].address);
+QF_STAGE_TASK_CLASS_FINISHED(30, 2);
 
 // The commands 30's interpreter shares with type 31's: command 1 at once, and a fighter in action
 // 1 begins action 3 with its command byte 2. Answers 1.

@@ -185,8 +185,7 @@ inline constexpr rex::ClassTable kStageType31Class{
 
 // The finished tests: event 1's state 4 is answered by the image's test of type 56's first event;
 // no image routine is known for event 2's state 16, which answers where nothing else does.
-static_assert(kTypes51To65FinishedTests[0].step == StageType31Task1::kFinished);
-QF_STAGE_TASK_CLASS(31, 1, kTypes51To65FinishedTests[0].address);
+QF_STAGE_TASK_CLASS_FINISHED(31, 1);
 QF_STAGE_TASK_CLASS_IN_STATE(31, 2, StageType31Task2::kFinished);
 
 // The function-table entries and class tables of stage type 31.

@@ -43,13 +43,6 @@ static_assert(kStageType34Getters.size() == 3);
 static_assert(kStageType34Getters[0].address + 8 == kStageType34Getters[1].address);
 static_assert(kStageType34Getters[1].address + 16 == kStageType34Getters[2].address);
 
-// The finished tests that stage types 34 to 50 hold for their event tasks: 1 when the task's step
-// state is the row's final state.
-inline constexpr auto kTypes34To50FinishedTests = std::to_array<FinishedTestRow>({
-    {0x825B0110, 29},  // StageType34Task1
-    {0x825BAB88, 28},  // StageType50Task1
-});
-
 // Event 1's task (92 bytes): the interpreter's answers for slot 0 (role 0) and the five principal
 // slots, then for fighter slots 7 (+72), 8 (+76), 11, 12 and 13 (role 255). Its script
 // ends in state 28 (the stage result written; never finished) or 29 (the event over; finished).
@@ -64,7 +57,7 @@ struct StageType34Task1 {
 
   // One state of the script per call (states 0 to 27; 28 and 29 rest); 1.
   QF_STATIC_ROUTINE(0x825B1120, uint32_t, Step, GuestAddr task);
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes34To50FinishedTests, 0);
+  QF_STATIC_FINISHED_TEST(IsFinished, kFinished);
   // Event 1 watches slots 7, 8, 11, 12 and 13 (answers kept) and 9 and 10 (answers dropped).
   static constexpr auto kWatched = EventWatches<7>({
       KeptSlot(7, kSlot7),
@@ -90,7 +83,6 @@ struct StageType34Task1 {
 static_assert(offsetof(StageType34Task1, results) + 4 * StageType34Task1::kSlot7 == 72);
 static_assert(offsetof(StageType34Task1, results) + 4 * StageType34Task1::kSlot8 == 76);
 static_assert(sizeof(StageType34Task1) == 92);
-static_assert(kTypes34To50FinishedTests[0].step == StageType34Task1::kFinished);
 
 // Event 2's task (72 bytes): the answers for slot 0 and the five principal slots. Its script
 // rests in state 6.
@@ -183,10 +175,9 @@ inline constexpr auto kStageType34Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType34Class{
     .name = "StageType34", .image = StageType34::kVTable, .rows = kStageType34Slots};
 
-QF_STAGE_TASK_CLASS(34, 1, StageType34Task1::IsFinishedAddress);
+QF_STAGE_TASK_CLASS_FINISHED(34, 1);
 // Event 2's finished test: the image's routine of state 6, held among type 12's.
-static_assert(kTypes07To13FinishedTests[3].step == StageType34Task2::kFinished);
-QF_STAGE_TASK_CLASS(34, 2, kTypes07To13FinishedTests[3].address);
+QF_STAGE_TASK_CLASS_FINISHED(34, 2);
 
 // The function-table entries and class tables of stage type 34.
 inline constexpr auto kStageType34Functions =

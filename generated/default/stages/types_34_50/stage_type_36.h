@@ -115,8 +115,7 @@ inline constexpr rex::ClassTable kStageType36Class{
     .name = "StageType36", .image = StageType36::kVTable, .rows = kStageType36Slots};
 
 // The task's finished test: the image's routine of state 13, held among type 12's.
-static_assert(kTypes07To13FinishedTests[2].step == StageType36Task1::kFinished);
-QF_STAGE_TASK_CLASS(36, 1, kTypes07To13FinishedTests[2].address);
+QF_STAGE_TASK_CLASS_FINISHED(36, 1);
 
 // The function-table entries and class tables of stage type 36.
 inline constexpr auto kStageType36Functions =

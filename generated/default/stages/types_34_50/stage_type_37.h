@@ -120,8 +120,7 @@ static_assert(offsetof(StageType37Task1, results) + 4 * StageType37Task1::kSlot8
 static_assert(sizeof(StageType37Task1) == 80);
 
 // The task's finished test: the image's routine of state 17, held among type 2's.
-static_assert(kTypes00To06FinishedTests[kType02Event2Finished].step == StageType37Task1::kFinished);
-QF_STAGE_TASK_CLASS(37, 1, kTypes00To06FinishedTests[kType02Event2Finished].address);
+QF_STAGE_TASK_CLASS_FINISHED(37, 1);
 
 // The function-table entries and class tables of stage type 37.
 inline constexpr auto kStageType37Functions =

@@ -24,6 +24,7 @@
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/event_method_task.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
 
 namespace qf {
@@ -42,11 +43,6 @@ static_assert(kStageType43And45Getters.size() == 6);
 static_assert(kStageType43And45Getters[0].address + 8 == kStageType43And45Getters[1].address);
 static_assert(kStageType43And45Getters[1].address + 16 == kStageType43And45Getters[2].address);
 static_assert(kStageType43And45Getters[4].address + 16 == kStageType43And45Getters[5].address);
-
-// The task's finished test: 1 in state 21, where variant 57's script ends.
-inline constexpr auto kStageType43And45FinishedTests = std::to_array<FinishedTestRow>({
-    {0x825B6A50, 21},  // StageType43And45Task1
-});
 
 struct StageType43And45 {
   static constexpr GuestAddr kVTable = 0x8233D288;
@@ -109,7 +105,7 @@ inline constexpr rex::ClassTable kStageType43And45Class{
 struct StageType43And45Task1 {
   static constexpr GuestAddr kVTable = 0x8233D304;
   static constexpr int16_t kResultState = 20;
-  static constexpr int16_t kFinished = 21;
+  static constexpr int16_t kFinished = 21;   // where variant 57's script ends
   static constexpr uint32_t kFirstSlot = 7;  // slots 7 .. 10 answer into results[6 .. 9]
   StageTask task;
   be<int32_t> results[10];
@@ -119,7 +115,7 @@ struct StageType43And45Task1 {
 
   // One state of the script per call (states 0 to 19; 20 and 21 rest); 1.
   QF_STATIC_ROUTINE(0x825B7558, uint32_t, Step, GuestAddr task);
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kStageType43And45FinishedTests, 0);
+  QF_STATIC_FINISHED_TEST(IsFinished, kFinished);
   // The event watches slots 7 to 10 (answers kept, in slot order).
   static constexpr auto kWatched = EventWatches<4>(KeptSlotRun<4>(kFirstSlot));
   static constexpr EventViewRow kView = EventMethodView(Fixed16(128));
@@ -139,7 +135,6 @@ static_assert(offsetof(StageType43And45Task1, results) + 4 * StageType43And45Tas
 static_assert(offsetof(StageType43And45Task1, results) + 4 * StageType43And45Task1::ResultOf(10) ==
               84);
 static_assert(sizeof(StageType43And45Task1) == 88);
-static_assert(kStageType43And45FinishedTests[0].step == StageType43And45Task1::kFinished);
 
 inline constexpr auto kStageType43And45Task1Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType43And45Task1::RunAddress),
@@ -162,7 +157,6 @@ inline constexpr auto kStageType43And45Functions = rex::JoinFunctionLists(
     rex::RowEntries<StageEventMethod, StageType43And45::kRows>(),
     rex::RowEntries<EventTaskConstruct, StageType43And45Task1::kRows>(),
     rex::RowEntries<EventTaskRun, StageType43And45Task1::kRows>(),
-    rex::RowEntries<TaskFinishedTest, kStageType43And45FinishedTests>(),
     rex::RowEntries<SlotCommandInterpreter, StageType43And45::kInterpreter>());
 inline constexpr auto kStageType43And45ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType43And45Class,

@@ -20,6 +20,7 @@
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/event_method_task.h"
+#include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
 
 namespace qf {
@@ -28,17 +29,14 @@ inline constexpr auto kStageType48Getters = std::to_array<DataGetterRow>({
     {0x825B97C0, GetterAnswer::kAddress, 0x8233DC88},  // GetTable1
 });
 
-// The task's finished test: 1 in state 16, which the script never reaches (it rests in 15).
-inline constexpr auto kStageType48FinishedTests = std::to_array<FinishedTestRow>({
-    {0x825B9878, 16},  // StageType48Task1
-});
-
 // The event's task (84 bytes): the interpreter's answers for slot 0 (role 0) and the five
 // principal slots, then for fighter slots 7 (+72), 8 (+76) and 10 (+80); slots 9 and 11 are run
 // with their answers dropped. Its script rests in state 15.
 struct StageType48Task1 {
   static constexpr GuestAddr kVTable = 0x8233DBF4;
   static constexpr int16_t kResting = 15;
+  // Its finished test answers 1 in state 16, which the script never reaches.
+  static constexpr int16_t kFinished = kResting + 1;
   static constexpr uint32_t kSlot7 = kEventOwnResults;
   static constexpr uint32_t kSlot8 = kEventOwnResults + 1;
   static constexpr uint32_t kSlot10 = kEventOwnResults + 2;
@@ -47,7 +45,7 @@ struct StageType48Task1 {
 
   // One state of the script per call (states 0 to 14; 15 and above rest); 1.
   QF_STATIC_ROUTINE(0x825B9F50, uint32_t, Step, GuestAddr task);
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kStageType48FinishedTests, 0);
+  QF_STATIC_FINISHED_TEST(IsFinished, kFinished);
   // The event watches slots 7, 8 (answers kept), 9, 11 (answers dropped) and 10 (kept), in that
   // order.
   static constexpr auto kWatched = EventWatches<5>({
@@ -73,7 +71,6 @@ static_assert(offsetof(StageType48Task1, results) + 4 * StageType48Task1::kSlot7
 static_assert(offsetof(StageType48Task1, results) + 4 * StageType48Task1::kSlot10 == 80);
 static_assert(sizeof(StageType48Task1) == 84);
 static_assert(std::size(StageType48Task1{}.results) == StageType48Task1::kSlot10 + 1);
-static_assert(kStageType48FinishedTests[0].step == StageType48Task1::kResting + 1);
 
 struct StageType48 {
   static constexpr GuestAddr kVTable = 0x8233DB78;
@@ -126,7 +123,7 @@ inline constexpr auto kStageType48Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType48Class{
     .name = "StageType48", .image = StageType48::kVTable, .rows = kStageType48Slots};
 
-QF_STAGE_TASK_CLASS(48, 1, StageType48Task1::IsFinishedAddress);
+QF_STAGE_TASK_CLASS_FINISHED(48, 1);
 
 // The function-table entries and class tables of stage type 48.
 inline constexpr auto kStageType48Functions =
@@ -134,7 +131,6 @@ inline constexpr auto kStageType48Functions =
                                QF_ROUTINE_ENTRY(StageType48Task1::Step),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType48Getters>(),
-                           rex::RowEntries<TaskFinishedTest, kStageType48FinishedTests>(),
                            rex::RowEntries<StageConstruct, StageType48::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType48::kRows>(),
                            rex::RowEntries<EventMethodTask, StageType48::kEvent>(),

@@ -52,7 +52,7 @@ struct StageType50Task1 {
 
   // One state of the script per call (states 0 to 26; 27 and 28 rest); 1.
   QF_STATIC_ROUTINE(0x825BC0A8, uint32_t, Step, GuestAddr task);
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes34To50FinishedTests, 1);
+  QF_STATIC_FINISHED_TEST(IsFinished, kFinished);
 
   // The answer of fighter slot `slot` (7 .. 12) this tick.
   int32_t SlotResult(uint32_t slot) const { return results[kEventOwnResults + slot - kFirstSlot]; }
@@ -79,7 +79,6 @@ struct StageType50Task1 {
 };
 static_assert(offsetof(StageType50Task1, results) + 4 * kEventOwnResults == 72);
 static_assert(sizeof(StageType50Task1) == 96);
-static_assert(kTypes34To50FinishedTests[1].step == StageType50Task1::kFinished);
 
 // Event 2's task (76 bytes): the answers for slot 0, the five principal slots and slot 9 (+72).
 // Its script rests in state 7.
@@ -174,10 +173,9 @@ inline constexpr auto kStageType50Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType50Class{
     .name = "StageType50", .image = StageType50::kVTable, .rows = kStageType50Slots};
 
-QF_STAGE_TASK_CLASS(50, 1, StageType50Task1::IsFinishedAddress);
+QF_STAGE_TASK_CLASS_FINISHED(50, 1);
 // Event 2's finished test: the image's routine of state 7, held among type 56's.
-static_assert(kTypes51To65FinishedTests[1].step == StageType50Task2::kFinished);
-QF_STAGE_TASK_CLASS(50, 2, kTypes51To65FinishedTests[1].address);
+QF_STAGE_TASK_CLASS_FINISHED(50, 2);
 
 // The function-table entries and class tables of stage type 50.
 inline constexpr auto kStageType50Functions =

@@ -29,8 +29,7 @@ inline constexpr auto kTypes34To50Functions = rex::JoinFunctionLists(
     kStageType34Functions, kStageType36Functions, kStageType37Functions, kStageType40Functions,
     kStageType48Functions, kStageType35Functions, kStageType38Functions, kStageType39Functions,
     kStageType41Functions, kStageType42And44Functions, kStageType47Functions, kStageType49Functions,
-    kStageType50Functions, kStageType43And45Functions, kStageType46Functions,
-    rex::RowEntries<TaskFinishedTest, kTypes34To50FinishedTests>());
+    kStageType50Functions, kStageType43And45Functions, kStageType46Functions);
 
 inline constexpr auto kTypes34To50ClassTables = rex::JoinClassLists(
     kStageType34ClassTables, kStageType36ClassTables, kStageType37ClassTables,

@@ -196,12 +196,9 @@ inline constexpr rex::ClassTable kStageType54Class{
     .name = "StageType54", .image = StageType54::kVTable, .rows = kStageType54Slots};
 
 // The finished tests the task tables hold: steps 7, 5 and 12.
-static_assert(kTypes51To65FinishedTests[1].step == StageType54Task1::kFinished);
-static_assert(kTypes07To13FinishedTests[0].step == StageType54Task2::kFinished);
-static_assert(kTypes07To13FinishedTests[6].step == StageType54Task3::kFinished);
-QF_STAGE_TASK_CLASS(54, 1, kTypes51To65FinishedTests[1].address);
-QF_STAGE_TASK_CLASS(54, 2, kTypes07To13FinishedTests[0].address);
-QF_STAGE_TASK_CLASS(54, 3, kTypes07To13FinishedTests[6].address);
+QF_STAGE_TASK_CLASS_FINISHED(54, 1);
+QF_STAGE_TASK_CLASS_FINISHED(54, 2);
+QF_STAGE_TASK_CLASS_FINISHED(54, 3);
 
 // The function-table entries and class tables of stage type 54.
 inline constexpr auto kStageType54Functions =

@@ -52,7 +52,7 @@ struct StageType56Task1 {
 
   // The script, steps 0, 1 and 3; always 1.
   QF_STATIC_ROUTINE(0x825C1B48, uint32_t, Step, GuestAddr task);
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 0);
+  QF_STATIC_FINISHED_TEST(IsFinished, kFinished);
   static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
   static constexpr EventViewRow kView = SnappedView(Fixed16(1024), 0, Fixed16(28672));
   // The block cleared, StageTask::Construct with the slot command block cleared, this class's
@@ -68,7 +68,6 @@ struct StageType56Task1 {
 };
 static_assert(offsetof(StageType56Task1, results) + 4 * StageType56Task1::kSlot7 == 72);
 static_assert(sizeof(StageType56Task1) == 76);
-static_assert(kTypes51To65FinishedTests[0].step == StageType56Task1::kFinished);
 
 // Event 2 (80 bytes; finished in step 18): slot 0, the principal slots, then slot 8 at +72 and
 // slot 7 at +76 (the script waits for slot 7's 1).
@@ -82,7 +81,7 @@ struct StageType56Task2 {
 
   // The script, steps 0 to 17 (15 unused); always 1.
   QF_STATIC_ROUTINE(0x825C1D50, uint32_t, Step, GuestAddr task);
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 3);
+  QF_STATIC_FINISHED_TEST(IsFinished, kFinished);
   static constexpr auto kWatched = EventWatches<2>({KeptSlot(8, kSlot8), KeptSlot(7, kSlot7)});
   // Construct, as event 1's, without the view: step 0 sets the window. Answers the task.
   // clang-format off
@@ -96,7 +95,6 @@ struct StageType56Task2 {
 static_assert(offsetof(StageType56Task2, results) + 4 * StageType56Task2::kSlot8 == 72);
 static_assert(offsetof(StageType56Task2, results) + 4 * StageType56Task2::kSlot7 == 76);
 static_assert(sizeof(StageType56Task2) == 80);
-static_assert(kTypes51To65FinishedTests[3].step == StageType56Task2::kFinished);
 
 // Event 3 (76 bytes; its finished test asks for step 7, which the script never reaches): slot 0
 // and the principal slots, then the music countdown (128 at construction).
@@ -114,7 +112,7 @@ struct StageType56Task3 {
   QF_STATIC_ROUTINE(0x825C0B60, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   // The script, steps 0 to 5, resting in 6; always 1.
   QF_STATIC_ROUTINE(0x825C2880, uint32_t, Step, GuestAddr task);
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 1);
+  QF_STATIC_FINISHED_TEST(IsFinished, kFinished);
   // The music countdown, after the task's counter.
   static void RunClosingMusic(Guest g, GuestAddr task);
   static constexpr auto kWatched = EventWatches<0>({});
@@ -129,7 +127,6 @@ struct StageType56Task3 {
 };
 static_assert(offsetof(StageType56Task3, musicCountdown) == 72);
 static_assert(sizeof(StageType56Task3) == 76);
-static_assert(kTypes51To65FinishedTests[1].step == StageType56Task3::kFinished);
 
 struct StageType56 {
   static constexpr GuestAddr kVTable = 0x8233F8B8;
@@ -200,9 +197,9 @@ inline constexpr auto kStageType56Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType56Class{
     .name = "StageType56", .image = StageType56::kVTable, .rows = kStageType56Slots};
 
-QF_STAGE_TASK_CLASS(56, 1, StageType56Task1::IsFinishedAddress);
-QF_STAGE_TASK_CLASS(56, 2, StageType56Task2::IsFinishedAddress);
-QF_STAGE_TASK_CLASS(56, 3, StageType56Task3::IsFinishedAddress);
+QF_STAGE_TASK_CLASS_FINISHED(56, 1);
+QF_STAGE_TASK_CLASS_FINISHED(56, 2);
+QF_STAGE_TASK_CLASS_FINISHED(56, 3);
 
 // The function-table entries and class tables of stage type 56.
 inline constexpr auto kStageType56Functions =

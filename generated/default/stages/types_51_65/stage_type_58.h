@@ -156,10 +156,8 @@ inline constexpr rex::ClassTable kStageType58Class{
     .name = "StageType58", .image = StageType58::kVTable, .rows = kStageType58Slots};
 
 // The finished tests the task tables hold: steps 7 and 5.
-static_assert(kTypes51To65FinishedTests[1].step == StageType58Task1::kFinished);
-static_assert(kTypes07To13FinishedTests[0].step == StageType58Task2::kFinished);
-QF_STAGE_TASK_CLASS(58, 1, kTypes51To65FinishedTests[1].address);
-QF_STAGE_TASK_CLASS(58, 2, kTypes07To13FinishedTests[0].address);
+QF_STAGE_TASK_CLASS_FINISHED(58, 1);
+QF_STAGE_TASK_CLASS_FINISHED(58, 2);
 
 // The function-table entries and class tables of stage type 58.
 inline constexpr auto kStageType58Functions =

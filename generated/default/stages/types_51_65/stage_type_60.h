@@ -139,9 +139,7 @@ inline constexpr rex::ClassTable kStageType60Class{
     .name = "StageType60", .image = StageType60::kVTable, .rows = kStageType60Slots};
 
 // The task ends in the step-12 test that type 13's file holds.
-static_assert(kTypes07To13FinishedTests[6].step == StageType60Task1::kFinished);
-static_assert(kTypes07To13FinishedTests[6].address == 0x8258A0D8);
-QF_STAGE_TASK_CLASS(60, 1, kTypes07To13FinishedTests[6].address);
+QF_STAGE_TASK_CLASS_FINISHED(60, 1);
 
 // The function-table entries and class tables of stage type 60.
 inline constexpr auto kStageType60Functions =

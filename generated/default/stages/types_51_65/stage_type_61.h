@@ -87,7 +87,7 @@ struct StageType61Task2 {
 
   // The script, steps 0 and 1, resting in 2; always 1.
   QF_STATIC_ROUTINE(0x825C64B0, uint32_t, Step, GuestAddr task);
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 2);
+  QF_STATIC_FINISHED_TEST(IsFinished, kFinished);
   static constexpr auto kWatched = EventWatches(std::array<WatchedSlot, 0>{});
   // Construct, as event 1's. Answers the task.
   // clang-format off
@@ -100,8 +100,6 @@ struct StageType61Task2 {
 };
 static_assert(offsetof(StageType61Task2, results) == 48);
 static_assert(sizeof(StageType61Task2) == 72);
-static_assert(kTypes51To65FinishedTests[2].step == StageType61Task2::kFinished);
-static_assert(kTypes51To65FinishedTests[2].address == 0x825C62C0);
 
 struct StageType61 : StageType61Slots {
   static constexpr GuestAddr kVTable = 0x82340278;
@@ -175,10 +173,8 @@ inline constexpr rex::ClassTable kStageType61Class{
     .name = "StageType61", .image = StageType61::kVTable, .rows = kStageType61Slots};
 
 // Event 1 ends in the step-5 test that type 10's first task holds.
-static_assert(kTypes07To13FinishedTests[0].step == StageType61Task1::kFinished);
-static_assert(kTypes07To13FinishedTests[0].address == 0x82583D80);
-QF_STAGE_TASK_CLASS(61, 1, kTypes07To13FinishedTests[0].address);
-QF_STAGE_TASK_CLASS(61, 2, StageType61Task2::IsFinishedAddress);
+QF_STAGE_TASK_CLASS_FINISHED(61, 1);
+QF_STAGE_TASK_CLASS_FINISHED(61, 2);
 
 // The function-table entries and class tables of stage type 61.
 inline constexpr auto kStageType61Functions =

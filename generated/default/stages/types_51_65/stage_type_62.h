@@ -164,10 +164,8 @@ inline constexpr rex::ClassTable kStageType62Class{
     .name = "StageType62", .image = StageType62::kVTable, .rows = kStageType62Slots};
 
 // The finished tests the task tables hold: steps 7 and 11.
-static_assert(kTypes51To65FinishedTests[1].step == StageType62Task1::kFinished);
-static_assert(kTypes07To13FinishedTests[4].step == StageType62Task2::kFinished);
-QF_STAGE_TASK_CLASS(62, 1, kTypes51To65FinishedTests[1].address);
-QF_STAGE_TASK_CLASS(62, 2, kTypes07To13FinishedTests[4].address);
+QF_STAGE_TASK_CLASS_FINISHED(62, 1);
+QF_STAGE_TASK_CLASS_FINISHED(62, 2);
 
 // The function-table entries and class tables of stage type 62.
 inline constexpr auto kStageType62Functions =

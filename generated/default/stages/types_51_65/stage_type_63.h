@@ -248,14 +248,9 @@ void BlendStageType63Colours(Guest g, float t);
 void SetStageType63PartyColour(Guest g, float v);
 
 // Event 1 ends in type 56's step-7 test, events 2 and 3 in the step-6 test of type 12's tasks.
-static_assert(kTypes51To65FinishedTests[1].step == StageType63Task1::kFinished);
-static_assert(kTypes51To65FinishedTests[1].address == 0x825C0C00);
-static_assert(kTypes07To13FinishedTests[3].step == StageType63Task2::kFinished);
-static_assert(kTypes07To13FinishedTests[3].step == StageType63Task3::kFinished);
-static_assert(kTypes07To13FinishedTests[3].address == 0x82586DB0);
-QF_STAGE_TASK_CLASS(63, 1, kTypes51To65FinishedTests[1].address);
-QF_STAGE_TASK_CLASS(63, 2, kTypes07To13FinishedTests[3].address);
-QF_STAGE_TASK_CLASS(63, 3, kTypes07To13FinishedTests[3].address);
+QF_STAGE_TASK_CLASS_FINISHED(63, 1);
+QF_STAGE_TASK_CLASS_FINISHED(63, 2);
+QF_STAGE_TASK_CLASS_FINISHED(63, 3);
 
 // The function-table entries and class tables of stage type 63.
 inline constexpr auto kStageType63Functions =

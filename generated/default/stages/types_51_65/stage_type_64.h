@@ -62,7 +62,7 @@ struct StageType64Task1 {
   QF_STATIC_ROUTINE(0x825CBCA8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   // The script, steps 0 to 29, resting in 30; always 1.
   QF_STATIC_ROUTINE(0x825CBE10, uint32_t, Step, GuestAddr task);
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 4);
+  QF_STATIC_FINISHED_TEST(IsFinished, kFinished);
   static constexpr auto kWatched =
       EventWatches<2>({KeptSlot(StageType64Slots::kWokenSlot, kSlot7),
                        KeptSlot(StageType64Slots::kGiantSlot, kSlot8)});
@@ -76,7 +76,6 @@ struct StageType64Task1 {
 static_assert(offsetof(StageType64Task1, results) + 4 * StageType64Task1::kSlot7 == 72);
 static_assert(offsetof(StageType64Task1, results) + 4 * StageType64Task1::kSlot8 == 76);
 static_assert(sizeof(StageType64Task1) == 80);
-static_assert(kTypes51To65FinishedTests[4].step == StageType64Task1::kFinished);
 
 struct StageType64 : StageType64Slots {
   static constexpr GuestAddr kVTable = 0x82341118;
@@ -130,7 +129,7 @@ inline constexpr auto kStageType64Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType64Class{
     .name = "StageType64", .image = StageType64::kVTable, .rows = kStageType64Slots};
 
-QF_STAGE_TASK_CLASS(64, 1, StageType64Task1::IsFinishedAddress);
+QF_STAGE_TASK_CLASS_FINISHED(64, 1);
 
 // The function-table entries and class tables of stage type 64.
 inline constexpr auto kStageType64Functions =

@@ -170,12 +170,8 @@ inline constexpr rex::ClassTable kStageType65Class{
     .name = "StageType65", .image = StageType65::kVTable, .rows = kStageType65Slots};
 
 // The finished tests the task tables hold: steps 5 and 6, held by types 10 and 12.
-static_assert(kTypes07To13FinishedTests[0].step == StageType65Task1::kFinished);
-static_assert(kTypes07To13FinishedTests[0].address == 0x82583D80);
-static_assert(kTypes07To13FinishedTests[3].step == StageType65Task2::kFinished);
-static_assert(kTypes07To13FinishedTests[3].address == 0x82586DB0);
-QF_STAGE_TASK_CLASS(65, 1, kTypes07To13FinishedTests[0].address);
-QF_STAGE_TASK_CLASS(65, 2, kTypes07To13FinishedTests[3].address);
+QF_STAGE_TASK_CLASS_FINISHED(65, 1);
+QF_STAGE_TASK_CLASS_FINISHED(65, 2);
 
 // The function-table entries and class tables of stage type 65.
 inline constexpr auto kStageType65Functions =

@@ -30,8 +30,7 @@ inline constexpr auto kTypes51To65Functions = rex::JoinFunctionLists(
     kStageType51Functions, kStageType52Functions, kStageType53Functions, kStageType55Functions,
     kStageType57Functions, kStageType59Functions, kStageType54Functions, kStageType58Functions,
     kStageType56Functions, kStageType62Functions, kStageType64Functions, kStageType61Functions,
-    kStageType65Functions, kStageType60Functions, kStageType63Functions,
-    rex::RowEntries<TaskFinishedTest, kTypes51To65FinishedTests>());
+    kStageType65Functions, kStageType60Functions, kStageType63Functions);
 
 inline constexpr auto kTypes51To65ClassTables =
     rex::JoinClassLists(kStageType51ClassTables, kStageType52ClassTables, kStageType53ClassTables,
