@@ -69,7 +69,7 @@ struct Menu : bench::BenchGuest {
     bind(table, FramedMenuWidget::kSlotGetItemText, &rex::GuestEntry<&GetTextFromMap51>);
     bind(table, FramedMenuWidget::kSlotPreparePageView, &rex::GuestEntry<&IsStateActive>);
     bind(table, Widget::kSlotGetShoulderStepCount, &EightRows);
-    bind(cell_table, kCellSlotPrepareDraw, &NoOp);
+    bind(cell_table, SpriteObjectA::kSlotPrepareDraw, &NoOp);
     auto& m = g.ref<FourSpriteMenuWidget>(menu);
     for (uint32_t i = 0; i < 4; ++i) {
       StatefulSprite::Construct(g, rex::AddrOf(menu, &FourSpriteMenuWidget::sprites) +

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/graphics/graphics_object.h"
+#include "fuzz/support/fixture_target.h"
 #include "fuzz/support/fuzz_input.h"
 #include "fuzz/support/guarded_file.h"
 #include "fuzz/support/texture_views.h"
@@ -23,10 +24,8 @@ using qf::GuestAddr;
 using qf::fuzz::FuzzInput;
 using qf::fuzz::GuardedFile;
 
-class ChoicePicturesFuzz : public qf::test::FrontEndTest {
+class ChoicePicturesFuzz : public qf::fuzz::FixtureTarget<qf::test::FrontEndTest> {
  public:
-  void TestBody() override {}
-
   void Run(FuzzInput& in) {
     const int32_t player = in.U8() & 1;
     GuardedFile file(heap(), base(), in.Rest());
@@ -37,12 +36,8 @@ class ChoicePicturesFuzz : public qf::test::FrontEndTest {
     g().ref<qf::Scene4>(scene).picturesFile = file.addr();
     const GuestAddr panel = Alloc(sizeof(qf::ChoicePanel));
     qf::ChoicePanel::Construct(g(), panel, scene, player);
-    for (uint32_t k = 0; k < qf::ChoicePanel::kPictures; ++k) {
-      const GuestAddr quad = rex::AddrOf(panel, &qf::ChoicePanel::pictures) +
-                             uint32_t(sizeof(qf::GraphicsObjectQuad)) * k;
-      qf::fuzz::CheckViewInside(g(), rex::AddrOf(quad, &qf::GraphicsObject::texture), file);
-      qf::fuzz::CheckViewInside(g(), rex::AddrOf(quad, &qf::GraphicsObject::palette), file);
-    }
+    qf::fuzz::CheckQuadsInside(g(), rex::AddrOf(panel, &qf::ChoicePanel::pictures),
+                               qf::ChoicePanel::kPictures, file);
     qf::ChoicePanel::Draw(g(), panel);
     qf::ChoicePanel::Destruct(g(), panel);
   }
@@ -50,8 +45,4 @@ class ChoicePicturesFuzz : public qf::test::FrontEndTest {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzInput in(data, size);
-  ChoicePicturesFuzz().Run(in);
-  return 0;
-}
+QF_FUZZ_FIXTURE_TARGET(ChoicePicturesFuzz)

@@ -12,6 +12,7 @@
 
 #include "core/graphics/graphics_object.h"
 #include "core/packs/resource_pack.h"
+#include "fuzz/support/fixture_target.h"
 #include "fuzz/support/fuzz_input.h"
 #include "fuzz/support/guarded_file.h"
 #include "fuzz/support/main_pack.h"
@@ -25,10 +26,8 @@ using qf::GuestAddr;
 using qf::fuzz::FuzzInput;
 using qf::fuzz::GuardedFile;
 
-class DisplayBlocksFuzz : public qf::test::SpriteObjectTest {
+class DisplayBlocksFuzz : public qf::fuzz::FixtureTarget<qf::test::SpriteObjectTest> {
  public:
-  void TestBody() override {}
-
   void Run(FuzzInput& in) {
     std::array<uint8_t, 6> blocks;
     for (uint8_t& b : blocks) b = in.U8();
@@ -39,8 +38,7 @@ class DisplayBlocksFuzz : public qf::test::SpriteObjectTest {
       const GuestAddr quad = Alloc(sizeof(qf::GraphicsObjectQuad));
       qf::GraphicsObjectQuad::Construct(g(), quad);
       qf::GraphicsObjectCreateTextures(g(), quad, block);
-      qf::fuzz::CheckViewInside(g(), rex::AddrOf(quad, &qf::GraphicsObject::texture), pack);
-      qf::fuzz::CheckViewInside(g(), rex::AddrOf(quad, &qf::GraphicsObject::palette), pack);
+      qf::fuzz::CheckObjectInside(g(), quad, pack);
       qf::GraphicsObjectQuad::UpdateVertices(g(), quad);
       qf::GraphicsObjectQuad::Draw(g(), quad);
       qf::GraphicsObject::CreateTexturesFromImageFile(g(), quad, block);
@@ -53,8 +51,4 @@ class DisplayBlocksFuzz : public qf::test::SpriteObjectTest {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzInput in(data, size);
-  DisplayBlocksFuzz().Run(in);
-  return 0;
-}
+QF_FUZZ_FIXTURE_TARGET(DisplayBlocksFuzz)

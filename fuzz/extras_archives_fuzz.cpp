@@ -13,6 +13,7 @@
 #include "core/files/memory_kinds.h"
 #include "core/graphics/graphics_object.h"
 #include "core/records/player_setup.h"
+#include "fuzz/support/fixture_target.h"
 #include "fuzz/support/fuzz_input.h"
 #include "fuzz/support/guarded_file.h"
 #include "fuzz/support/texture_views.h"
@@ -26,10 +27,8 @@ using qf::Scene13;
 using qf::fuzz::FuzzInput;
 using qf::fuzz::GuardedFile;
 
-class ExtrasArchivesFuzz : public qf::test::Extras {
+class ExtrasArchivesFuzz : public qf::fuzz::FixtureTarget<qf::test::Extras> {
  public:
-  void TestBody() override {}
-
   void Run(FuzzInput& in) {
     const bool viewer = in.Flag();
     const uint8_t chosen = in.U8();
@@ -61,8 +60,4 @@ class ExtrasArchivesFuzz : public qf::test::Extras {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzInput in(data, size);
-  ExtrasArchivesFuzz().Run(in);
-  return 0;
-}
+QF_FUZZ_FIXTURE_TARGET(ExtrasArchivesFuzz)

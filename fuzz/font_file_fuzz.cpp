@@ -15,6 +15,7 @@
 #include "core/files/xpr2_bundle.h"
 #include "core/text/font_table.h"
 #include "core/text/text_object.h"
+#include "fuzz/support/fixture_target.h"
 #include "fuzz/support/fuzz_input.h"
 #include "fuzz/support/guarded_file.h"
 #include "platform/crt/crt.h"
@@ -27,10 +28,8 @@ using qf::GuestAddr;
 using qf::fuzz::FuzzInput;
 using qf::fuzz::GuardedFile;
 
-class FontFileFuzz : public qf::test::TextDrawTest {
+class FontFileFuzz : public qf::fuzz::FixtureTarget<qf::test::TextDrawTest> {
  public:
-  void TestBody() override {}
-
   void Run(FuzzInput& in) {
     std::u16string text(in.U8() % 32, u'\0');
     for (char16_t& c : text) c = in.U16();
@@ -84,8 +83,4 @@ class FontFileFuzz : public qf::test::TextDrawTest {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzInput in(data, size);
-  FontFileFuzz().Run(in);
-  return 0;
-}
+QF_FUZZ_FIXTURE_TARGET(FontFileFuzz)

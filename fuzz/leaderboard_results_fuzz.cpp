@@ -13,6 +13,7 @@
 
 #include "core/system/leaderboards.h"
 #include "core/system/user_signin.h"
+#include "fuzz/support/fixture_target.h"
 #include "fuzz/support/fuzz_input.h"
 #include "fuzz/support/guarded_file.h"
 #include "platform/crt/std_string.h"
@@ -28,10 +29,8 @@ namespace xam = qf::xam;
 
 constexpr uint32_t kMostViews = 8, kMostRows = 64;
 
-class LeaderboardResultsFuzz : public qf::test::SystemTest {
+class LeaderboardResultsFuzz : public qf::fuzz::FixtureTarget<qf::test::SystemTest> {
  public:
-  void TestBody() override {}
-
   void Run(FuzzInput& in) {
     const uint8_t flags = in.U8();
     GuardedFile buffer(heap(), base(), in.Rest());
@@ -86,8 +85,4 @@ class LeaderboardResultsFuzz : public qf::test::SystemTest {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzInput in(data, size);
-  LeaderboardResultsFuzz().Run(in);
-  return 0;
-}
+QF_FUZZ_FIXTURE_TARGET(LeaderboardResultsFuzz)

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/graphics/graphics_object.h"
+#include "fuzz/support/fixture_target.h"
 #include "fuzz/support/fuzz_input.h"
 #include "fuzz/support/guarded_file.h"
 #include "fuzz/support/texture_views.h"
@@ -20,10 +21,8 @@ using qf::GuestAddr;
 using qf::fuzz::FuzzInput;
 using qf::fuzz::GuardedFile;
 
-class LogoFileFuzz : public qf::test::FrontEndTest {
+class LogoFileFuzz : public qf::fuzz::FixtureTarget<qf::test::FrontEndTest> {
  public:
-  void TestBody() override {}
-
   void Run(FuzzInput& in) {
     const uint8_t region_choice = in.U8();
     const uint32_t region = region_choice == 0 ? 255 : region_choice == 1 ? 257 : region_choice;
@@ -44,8 +43,4 @@ class LogoFileFuzz : public qf::test::FrontEndTest {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzInput in(data, size);
-  LogoFileFuzz().Run(in);
-  return 0;
-}
+QF_FUZZ_FIXTURE_TARGET(LogoFileFuzz)

@@ -13,6 +13,7 @@
 #include "core/files/lz_stream.h"
 #include "core/files/lz_unpack.h"
 #include "core/files/memory_kinds.h"
+#include "fuzz/support/fixture_target.h"
 #include "tests/core/support/core_fixture.h"
 
 namespace {
@@ -63,10 +64,8 @@ Reference Decode(const uint8_t* s, size_t n, size_t capacity) {
 }
 
 // The same stream on guest memory, through the game's routines.
-class OnGuestMemory : public qf::test::CoreTest {
+class OnGuestMemory : public qf::fuzz::FixtureTarget<qf::test::CoreTest> {
  public:
-  void TestBody() override {}
-
   void Run(const std::vector<uint8_t>& stream, size_t capacity) {
     // The blob's unpacked size is what the game's output holds, rounded up to whole words.
     const uint32_t unpacked = uint32_t(capacity) & ~3u;

@@ -16,6 +16,7 @@
 
 #include "core/flow/session_events.h"
 #include "core/lockstep/input_exchange_format.h"
+#include "fuzz/support/fixture_target.h"
 #include "fuzz/support/fuzz_input.h"
 #include "generated/default/game_functions.h"
 #include "tests/core/support/session_layer_fixture.h"
@@ -82,10 +83,8 @@ void CheckedDecoding(const std::vector<uint8_t>& payload, uint32_t members) {
   if (CheckMemberLeftNotice(n)) (void)LoadBe32(p);
 }
 
-class PeerFuzz : public qf::test::SessionLayerTest {
+class PeerFuzz : public qf::fuzz::FixtureTarget<qf::test::SessionLayerTest> {
  public:
-  void TestBody() override {}
-
   void Run(qf::fuzz::FuzzInput& in) {
     for (const auto& r : kGameFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
     MarkStarted();
@@ -125,8 +124,4 @@ class PeerFuzz : public qf::test::SessionLayerTest {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  qf::fuzz::FuzzInput in(data, size);
-  PeerFuzz().Run(in);
-  return 0;
-}
+QF_FUZZ_FIXTURE_TARGET(PeerFuzz)

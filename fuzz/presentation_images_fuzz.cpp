@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/graphics/graphics_object.h"
+#include "fuzz/support/fixture_target.h"
 #include "fuzz/support/fuzz_input.h"
 #include "fuzz/support/texture_views.h"
 #include "rex/ppc/guest_ptr.h"
@@ -30,10 +31,8 @@ struct Unpacked {
   bool Holds(uint64_t a, uint64_t bytes) const { return at && a >= at && a + bytes <= at + size; }
 };
 
-class PresentationImagesFuzz : public qf::test::FrontEndTest {
+class PresentationImagesFuzz : public qf::fuzz::FixtureTarget<qf::test::FrontEndTest> {
  public:
-  void TestBody() override {}
-
   void Run(FuzzInput& in) {
     const auto c = qf::PresentationClass(in.U8() % qf::kLayerClasses);
     const qf::PresentationClassRow& row = qf::kPresentationClasses[c];
@@ -50,20 +49,11 @@ class PresentationImagesFuzz : public qf::test::FrontEndTest {
     qf::ConstructPresentation(g(), layer, 0, c);
     const GuestAddr block = g().ref<qf::PresentationLayer>(layer).imageBlock;
     const Unpacked file{block, block ? heap().BlockSize(block) : 0};
-    for (uint32_t i = 0; i < row.pictures; ++i) {
-      const GuestAddr quad =
-          layer + qf::kPresentationLayerBaseSize + uint32_t(sizeof(qf::GraphicsObjectQuad)) * i;
-      qf::fuzz::CheckViewInside(g(), rex::AddrOf(quad, &qf::GraphicsObject::texture), file);
-      qf::fuzz::CheckViewInside(g(), rex::AddrOf(quad, &qf::GraphicsObject::palette), file);
-    }
+    qf::fuzz::CheckQuadsInside(g(), layer + qf::kPresentationLayerBaseSize, row.pictures, file);
     qf::DestructPresentation(g(), layer, c);
   }
 };
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzInput in(data, size);
-  PresentationImagesFuzz().Run(in);
-  return 0;
-}
+QF_FUZZ_FIXTURE_TARGET(PresentationImagesFuzz)

@@ -13,6 +13,7 @@
 #include "core/files/memory_kinds.h"
 #include "core/files/xpr2_bundle.h"
 #include "core/files/xpr2_format.h"
+#include "fuzz/support/fixture_target.h"
 #include "tests/core/support/core_fixture.h"
 
 namespace {
@@ -30,10 +31,8 @@ bool SameName(const char* a, const char* b) {
   }
 }
 
-class OnGuestMemory : public qf::test::CoreTest {
+class OnGuestMemory : public qf::fuzz::FixtureTarget<qf::test::CoreTest> {
  public:
-  void TestBody() override {}
-
   void Run(const uint8_t* data, size_t size, bool accepted) {
     using qf::Xpr2Bundle;
     const rex::GuestAddr source =

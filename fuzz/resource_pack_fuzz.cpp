@@ -18,6 +18,7 @@
 #include "core/packs/block_accessor_rows.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
+#include "fuzz/support/fixture_target.h"
 #include "fuzz/support/fuzz_input.h"
 #include "tests/core/support/resource_pack_fixture.h"
 
@@ -27,10 +28,8 @@ using qf::GuestAddr;
 using qf::fuzz::FuzzInput;
 using qf::fuzz::ToVector;
 
-class PackFuzz : public qf::test::ResourcePackTest {
+class PackFuzz : public qf::fuzz::FixtureTarget<qf::test::ResourcePackTest> {
  public:
-  void TestBody() override {}
-
   void Run(FuzzInput& in) {
     const uint8_t flags = in.U8();
     const std::vector<uint8_t> main = ToVector(in.Run(0xFFFF));
@@ -83,8 +82,4 @@ class PackFuzz : public qf::test::ResourcePackTest {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzInput in(data, size);
-  PackFuzz().Run(in);
-  return 0;
-}
+QF_FUZZ_FIXTURE_TARGET(PackFuzz)

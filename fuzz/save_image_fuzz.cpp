@@ -18,6 +18,7 @@
 #include "core/records/save_image.h"
 #include "core/records/save_image_format.h"
 #include "core/records/settings.h"
+#include "fuzz/support/fixture_target.h"
 #include "generated/default/core/image_constants.h"
 #include "rex/ppc/guest_ptr.h"
 #include "tests/core/records/records_fixture.h"
@@ -79,10 +80,8 @@ Verdict Reference(const uint8_t* f, size_t n) {
   return {};
 }
 
-class OnGuestMemory : public qf::test::RecordsTest {
+class OnGuestMemory : public qf::fuzz::FixtureTarget<qf::test::RecordsTest> {
  public:
-  void TestBody() override {}
-
   void Run(const uint8_t* file, const Verdict& want) {
     using qf::GlobalRecord;
     image().F32(qf::kPictureScale, 0.25f);

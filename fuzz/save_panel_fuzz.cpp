@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/fixture_target.h"
 #include "fuzz/support/fuzz_input.h"
 #include "tests/ui/support/save_panel_fixture.h"
 
@@ -23,10 +24,8 @@ using qf::GuestAddr;
 using qf::SaveDataPanel;
 using qf::fuzz::FuzzInput;
 
-class SavePanelFuzz : public qf::test::SaveDataPanelTest {
+class SavePanelFuzz : public qf::fuzz::FixtureTarget<qf::test::SaveDataPanelTest> {
  public:
-  void TestBody() override {}
-
   void Run(FuzzInput& in) {
     const uint8_t mode = in.U8();
     const bool load_mode = mode & 1;
@@ -79,8 +78,4 @@ class SavePanelFuzz : public qf::test::SaveDataPanelTest {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzInput in(data, size);
-  SavePanelFuzz().Run(in);
-  return 0;
-}
+QF_FUZZ_FIXTURE_TARGET(SavePanelFuzz)

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/fixture_target.h"
 #include "fuzz/support/fuzz_input.h"
 #include "tests/platform/xam/xcontent_fixture.h"
 
@@ -40,10 +41,8 @@ std::map<std::string, std::string> Snapshot(const fs::path& root) {
   return files;
 }
 
-class FolderFuzz : public qf::test::XContentTest {
+class FolderFuzz : public qf::fuzz::FixtureTarget<qf::test::XContentTest> {
  public:
-  void TestBody() override {}
-
   void Run(FuzzInput& in) {
     const fs::path content = dir_ / "content", outside = dir_ / "outside";
     fs::create_directories(content);
@@ -156,8 +155,4 @@ class FolderFuzz : public qf::test::XContentTest {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzInput in(data, size);
-  FolderFuzz().Run(in);
-  return 0;
-}
+QF_FUZZ_FIXTURE_TARGET(FolderFuzz)

@@ -19,6 +19,7 @@
 #include "core/graphics/graphics_object.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
+#include "fuzz/support/fixture_target.h"
 #include "fuzz/support/fuzz_input.h"
 #include "fuzz/support/guarded_file.h"
 #include "fuzz/support/texture_views.h"
@@ -34,10 +35,8 @@ using qf::Scene7;
 using qf::fuzz::FuzzInput;
 using qf::fuzz::GuardedFile;
 
-class SelectionContainerFuzz : public qf::test::FrontEndTest {
+class SelectionContainerFuzz : public qf::fuzz::FixtureTarget<qf::test::FrontEndTest> {
  public:
-  void TestBody() override {}
-
   void Run(FuzzInput& in) {
     const uint8_t selector = in.U8();
     for (uint32_t k = 0; k < 2; ++k) {
@@ -78,9 +77,7 @@ class SelectionContainerFuzz : public qf::test::FrontEndTest {
     s.commonBlock = loaded ? file.addr() : 0;
     s.state.changed = 0;
     Scene7::LoadAndBuildState(g(), scene);
-    const GuestAddr background = rex::AddrOf(scene, &Scene7::quads);
-    qf::fuzz::CheckViewInside(g(), rex::AddrOf(background, &qf::GraphicsObject::texture), file);
-    qf::fuzz::CheckViewInside(g(), rex::AddrOf(background, &qf::GraphicsObject::palette), file);
+    qf::fuzz::CheckObjectInside(g(), rex::AddrOf(scene, &Scene7::quads), file);  // the background
     if (const GuestAddr banner = s.banner) {
       for (uint8_t arena : arenas) {
         g().set_u8(qf::GetArenaOptionByte(g()), arena);
@@ -94,8 +91,4 @@ class SelectionContainerFuzz : public qf::test::FrontEndTest {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzInput in(data, size);
-  SelectionContainerFuzz().Run(in);
-  return 0;
-}
+QF_FUZZ_FIXTURE_TARGET(SelectionContainerFuzz)

@@ -14,6 +14,7 @@
 
 #include "core/session/session_search.h"
 #include "core/session/session_service.h"
+#include "fuzz/support/fixture_target.h"
 #include "fuzz/support/fuzz_input.h"
 #include "platform/xam/xuser.h"
 #include "tests/core/support/session_fixture.h"
@@ -27,10 +28,8 @@ constexpr uint32_t kKnownIds[] = {qf::kPropertyHostXuid,  qf::kPropertyHostNameA
                                   qf::kPropertyHostNameB, qf::kPropertyInt16,
                                   qf::kPropertyInt17,     0x10000001};
 
-class SearchFuzz : public qf::test::SessionTest {
+class SearchFuzz : public qf::fuzz::FixtureTarget<qf::test::SessionTest> {
  public:
-  void TestBody() override {}
-
   void Run(FuzzInput& in) {
     std::vector<xs::SearchResult> results(in.U8() % 9);
     for (xs::SearchResult& r : results) {
@@ -89,8 +88,4 @@ class SearchFuzz : public qf::test::SessionTest {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzInput in(data, size);
-  SearchFuzz().Run(in);
-  return 0;
-}
+QF_FUZZ_FIXTURE_TARGET(SearchFuzz)

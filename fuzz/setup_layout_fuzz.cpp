@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/graphics/graphics_object.h"
+#include "fuzz/support/fixture_target.h"
 #include "fuzz/support/fuzz_input.h"
 #include "fuzz/support/guarded_file.h"
 #include "fuzz/support/texture_views.h"
@@ -24,10 +25,8 @@ using qf::GuestAddr;
 using qf::fuzz::FuzzInput;
 using qf::fuzz::GuardedFile;
 
-class SetupLayoutFuzz : public qf::test::FighterSetupTest {
+class SetupLayoutFuzz : public qf::fuzz::FixtureTarget<qf::test::FighterSetupTest> {
  public:
-  void TestBody() override {}
-
   void Run(FuzzInput& in) {
     const uint32_t player = in.U8() & 1;
     GuardedFile file(heap(), base(), in.Rest());
@@ -38,14 +37,9 @@ class SetupLayoutFuzz : public qf::test::FighterSetupTest {
     g().ref<qf::Scene5Or6>(owner).layoutFile = file.addr();
     const GuestAddr panel = Alloc(sizeof(qf::FighterSetupPanel));
     qf::FighterSetupPanel::Construct(g(), panel, owner, player);
-    qf::fuzz::CheckViewInside(g(), rex::AddrOf(panel, &qf::GraphicsObject::texture), file);
-    qf::fuzz::CheckViewInside(g(), rex::AddrOf(panel, &qf::GraphicsObject::palette), file);
-    for (uint32_t k = 0; k < qf::FighterSetupPanel::kPortraits; ++k) {
-      const GuestAddr quad = rex::AddrOf(panel, &qf::FighterSetupPanel::portraits) +
-                             uint32_t(sizeof(qf::GraphicsObjectQuad)) * k;
-      qf::fuzz::CheckViewInside(g(), rex::AddrOf(quad, &qf::GraphicsObject::texture), file);
-      qf::fuzz::CheckViewInside(g(), rex::AddrOf(quad, &qf::GraphicsObject::palette), file);
-    }
+    qf::fuzz::CheckObjectInside(g(), panel, file);
+    qf::fuzz::CheckQuadsInside(g(), rex::AddrOf(panel, &qf::FighterSetupPanel::portraits),
+                               qf::FighterSetupPanel::kPortraits, file);
     qf::FighterSetupPanel::Draw(g(), panel);
     qf::FighterSetupPanel::Destruct(g(), panel);
   }
@@ -53,8 +47,4 @@ class SetupLayoutFuzz : public qf::test::FighterSetupTest {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzInput in(data, size);
-  SetupLayoutFuzz().Run(in);
-  return 0;
-}
+QF_FUZZ_FIXTURE_TARGET(SetupLayoutFuzz)

@@ -15,6 +15,7 @@
 #include "core/sprites/frame_sprite.h"
 #include "core/sprites/sprite_object.h"
 #include "core/sprites/sprite_object_c.h"
+#include "fuzz/support/fixture_target.h"
 #include "fuzz/support/fuzz_input.h"
 #include "fuzz/support/guarded_file.h"
 #include "fuzz/support/main_pack.h"
@@ -28,10 +29,8 @@ using qf::GuestAddr;
 using qf::fuzz::FuzzInput;
 using qf::fuzz::GuardedFile;
 
-class SpriteDataFuzz : public qf::test::SpriteObjectTest {
+class SpriteDataFuzz : public qf::fuzz::FixtureTarget<qf::test::SpriteObjectTest> {
  public:
-  void TestBody() override {}
-
   void Run(FuzzInput& in) {
     const uint8_t flags = in.U8();
     const uint8_t block = in.U8();
@@ -111,8 +110,4 @@ class SpriteDataFuzz : public qf::test::SpriteObjectTest {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzInput in(data, size);
-  SpriteDataFuzz().Run(in);
-  return 0;
-}
+QF_FUZZ_FIXTURE_TARGET(SpriteDataFuzz)

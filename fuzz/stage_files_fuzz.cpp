@@ -17,8 +17,10 @@
 
 #include "core/graphics/graphics_object.h"
 #include "core/packs/text_lookup.h"
+#include "fuzz/support/fixture_target.h"
 #include "fuzz/support/fuzz_input.h"
 #include "fuzz/support/guarded_file.h"
+#include "fuzz/support/texture_views.h"
 #include "rex/ppc/guest_ptr.h"
 #include "tests/scenes/support/stage_routine_fixture.h"
 
@@ -28,10 +30,8 @@ using qf::GuestAddr;
 using qf::fuzz::FuzzInput;
 using qf::fuzz::GuardedFile;
 
-class StageFilesFuzz : public qf::test::StageRoutineTest {
+class StageFilesFuzz : public qf::fuzz::FixtureTarget<qf::test::StageRoutineTest> {
  public:
-  void TestBody() override {}
-
   void Run(FuzzInput& in) {
     const uint8_t flags = in.U8();
     g().ref<qf::Settings>(qf::GetSettings(g())).displayMode = flags & 1;
@@ -55,8 +55,7 @@ class StageFilesFuzz : public qf::test::StageRoutineTest {
     // Every graphics object the stage binds loads its texture for real.
     for (GuestAddr table : {qf::GraphicsObjectQuad::kVTable, qf::GraphicsObjectFixedRect::kVTable,
                             qf::GraphicsObjectBandStrip::kVTable}) {
-      image().U32(table + 4 * qf::GraphicsObject::kSlotCreateTexturesFromImageFile,
-                  qf::GraphicsObject::CreateTexturesFromImageFileAddress);
+      qf::fuzz::BindRealTextureLoader(image(), table);
     }
     image().Words(qf::kExpressionCodes, {0xF000, 0xF100, 0xF200});
     ConstructStage();
@@ -111,8 +110,4 @@ class StageFilesFuzz : public qf::test::StageRoutineTest {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzInput in(data, size);
-  StageFilesFuzz().Run(in);
-  return 0;
-}
+QF_FUZZ_FIXTURE_TARGET(StageFilesFuzz)

@@ -16,6 +16,7 @@
 #include "core/packs/text_getter_rows.h"
 #include "core/packs/text_lookup.h"
 #include "core/system/platform_services.h"
+#include "fuzz/support/fixture_target.h"
 #include "fuzz/support/fuzz_input.h"
 #include "tests/core/support/core_fixture.h"
 
@@ -25,10 +26,8 @@ using qf::GuestAddr;
 using qf::fuzz::FuzzInput;
 using qf::text_getters::kTextGetters;
 
-class TextFuzz : public qf::test::CoreTest {
+class TextFuzz : public qf::fuzz::FixtureTarget<qf::test::CoreTest> {
  public:
-  void TestBody() override {}
-
   void Run(FuzzInput& in) {
     image().U32(qf::kLanguageIndex, in.U32());
     for (uint32_t slot = 0; slot < 10 * qf::kTextLanguageSlots; ++slot) {
@@ -73,8 +72,4 @@ class TextFuzz : public qf::test::CoreTest {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzInput in(data, size);
-  TextFuzz().Run(in);
-  return 0;
-}
+QF_FUZZ_FIXTURE_TARGET(TextFuzz)

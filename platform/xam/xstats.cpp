@@ -142,8 +142,7 @@ uint32_t OwnTitleId() {
   return kernel ? kernel->title_id() : 0;
 }
 
-// --- Scripted service
-// ------------------------------------------------------------------------------
+// --- Scripted service ----------------------------------------------------------------------------
 
 ScriptedStats::ScriptedStats() {
   Impl::current.store(this);

@@ -33,8 +33,7 @@ inline constexpr uint32_t kNoConnection = 1229;
 // The title id of the running image (0 when none is loaded).
 uint32_t OwnTitleId();
 
-// --- Sessions used to post statistics
-// -------------------------------------------------------------
+// --- Sessions used to post statistics ------------------------------------------------------------
 uint32_t XSessionCreate(Guest g, uint32_t flags, uint32_t user, uint32_t public_slots,
                         uint32_t private_slots, GuestAddr nonce, GuestAddr info,
                         GuestAddr overlapped, GuestAddr handle);

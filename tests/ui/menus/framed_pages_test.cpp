@@ -549,7 +549,7 @@ TEST_F(FramedPagesTest, PagesPastTheLastDrawNothingButActiveCellsAreRegistered) 
   GuestAddr cell_table = Alloc(4 * 8), prepare = NextFakeAddress();
   std::vector<GuestAddr> prepared;
   Fake(prepare, [&](rex::Guest t) { prepared.push_back(t.ctx.r3.u32); });
-  g().set_u32(cell_table + 4 * kCellSlotPrepareDraw, prepare);
+  g().set_u32(cell_table + 4 * SpriteObjectA::kSlotPrepareDraw, prepare);
   auto& m = g().ref<FourSpriteMenuWidget>(menu);
   for (uint32_t i = 0; i < 4; ++i) {
     m.sprites[i].sprite.base.vtable = cell_table;

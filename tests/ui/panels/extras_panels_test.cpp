@@ -37,12 +37,12 @@ class ExtrasPanelsTest : public LobbyPanelsTest {
     image().U32(extras::kVoiceCount, 5);
     for (GuestAddr table : {SoundTestPanel::kVTable, FighterPickerPanel::kVTable,
                             PageCounterPanel::kVTable, EntryPickerPanel::kVTable}) {
-      for (uint32_t slot = 0; slot < extras::kTableSlots; ++slot) {
+      for (uint32_t slot = 0; slot < SoundTestPanel::kTableSlots; ++slot) {
         image().U32(table + 4 * slot, g().u32(MenuWidget::kVTable + 4 * slot));
       }
       for (uint32_t slot :
-           {extras::kSlotPollDecide, extras::kSlotHandleRowInput, extras::kSlotDrawRowValue,
-            extras::kSlotDrawCounterValue, Widget::kSlotDrawActiveHook2}) {
+           {Widget::kSlotPollAccept, Widget::kSlotHandleOtherInput, Widget::kSlotDrawRowValue,
+            SoundTestPanel::kSlotDrawCounterValue, MenuWidget::kSlotDrawDescription}) {
         image().U32(table + 4 * slot, NextFakeAddress());
       }
     }
@@ -71,7 +71,7 @@ class ExtrasPanelsTest : public LobbyPanelsTest {
   Texts DrawValue(GuestAddr m, int32_t position) {
     Drawn(m);
     GuestAddr row = Row();
-    rex::CallVirtual<void>(g(), m, extras::kSlotDrawRowValue, row, row + 16, position);
+    rex::CallVirtual<void>(g(), m, Widget::kSlotDrawRowValue, row, row + 16, position);
     return Drawn(m);
   }
   static bool Has(const Texts& t, std::u16string_view s) {
@@ -116,7 +116,7 @@ TEST_F(ExtrasPanelsTest, SoundTestStepsWrapAndAlwaysSound) {
   P().soundTestTrack = 3;
   W(m).selectedIndex = 0;
   Press(m, kRight);
-  rex::CallVirtual<void>(g(), m, extras::kSlotHandleRowInput);
+  rex::CallVirtual<void>(g(), m, Widget::kSlotHandleOtherInput);
   EXPECT_EQ(P().soundTestTrack.get(), 4);
 }
 
@@ -179,7 +179,7 @@ TEST_F(ExtrasPanelsTest, ThePageCounterRecordsADecideAndStaysOpen) {
   BuildPageCounterList(g(), m, 4, 3);
   W(m).acceptMask = 0x1000;
   Press(m, kA);
-  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), m, extras::kSlotPollDecide), 1u);
+  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), m, Widget::kSlotPollAccept), 1u);
   EXPECT_EQ(W(m).closedByAccept, 1);
   EXPECT_EQ(W(m).state.pending, W(m).state.current);
 }
@@ -282,7 +282,7 @@ TEST_F(ExtrasPanelsTest, SoundTestCounterDecideAndDescription) {
   // A decide marks the byte and keeps the panel active.
   W(m).acceptMask = 0x1000;
   Press(m, kA);
-  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), m, extras::kSlotPollDecide), 1u);
+  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), m, Widget::kSlotPollAccept), 1u);
   EXPECT_EQ(W(m).closedByAccept, 1);
   EXPECT_EQ(W(m).state.pending, W(m).state.current);
   // Row 0's description: its help and the track's name.

@@ -20,9 +20,6 @@ using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
-// The slot of a picture's sprite that prepares its drawing each frame.
-inline constexpr uint32_t kCellSlotPrepareDraw = 6;
-
 // Sizes of the display classes 47, 44 and 45.
 inline constexpr uint32_t kDisplayObject47Size = 332;
 inline constexpr uint32_t kDisplayObject44Size = 328;

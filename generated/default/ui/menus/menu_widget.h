@@ -67,6 +67,11 @@ struct MenuWidget {
   static float GetValueWidth(Guest g, GuestAddr menu, int32_t position);
   static uint32_t CanSelect(Guest g, GuestAddr menu, int32_t position);
   static uint32_t CursorWraps(Guest g, GuestAddr menu);
+
+  // The description step of the menus that note the row under the cursor (the storage and hint
+  // note menus, the sound test). Chosen (the widget core leaves the hooks' contents open): the
+  // draw hook after the header, whose plain version is ListWidgetDrawSelectedHelp.
+  static constexpr uint32_t kSlotDrawDescription = Widget::kSlotDrawActiveHook2;
 };
 
 // std::vector<TextItem>::push_back: appends a copy of the item at `item` (which may be an element

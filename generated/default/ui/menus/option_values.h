@@ -8,28 +8,24 @@
 
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
-#include "ui/widgets/widget.h"
+#include "ui/menus/menu_widget.h"
 
 namespace qf {
 
 using rex::Guest;
 using rex::GuestAddr;
 
-// The menus whose description step (kSlotDrawDescription) shows a note on list position 2 (the
-// storage device's state) or 3 (a hint). Plain menu widgets otherwise.
-// Chosen (the widget core leaves the hooks' contents open): the description step is the draw hook
-// after the header, whose plain version is ListWidgetDrawSelectedHelp.
-inline constexpr uint32_t kSlotDrawDescription = Widget::kSlotDrawActiveHook2;
-
+// The menus whose description step (MenuWidget::kSlotDrawDescription) shows a note on list
+// position 2 (the storage device's state) or 3 (a hint). Plain menu widgets otherwise.
 struct StorageNoteMenu {
   static void DrawDescription(Guest g, GuestAddr menu);
   static constexpr rex::SlotRow kSlots[] = {
-      {kSlotDrawDescription, &rex::GuestEntry<&DrawDescription>}};
+      {MenuWidget::kSlotDrawDescription, &rex::GuestEntry<&DrawDescription>}};
 };
 struct HintNoteMenu {
   static void DrawDescription(Guest g, GuestAddr menu);
   static constexpr rex::SlotRow kSlots[] = {
-      {kSlotDrawDescription, &rex::GuestEntry<&DrawDescription>}};
+      {MenuWidget::kSlotDrawDescription, &rex::GuestEntry<&DrawDescription>}};
 };
 
 }  // namespace qf

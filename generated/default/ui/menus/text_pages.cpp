@@ -411,7 +411,7 @@ void RegisterActiveCells(Guest g, GuestAddr menu) {
   for (uint32_t i = 0; i < kCount; ++i) {
     GuestAddr cell = AddrOf(menu, &Menu::sprites) + i * sizeof(StatefulSprite);
     if (g.ref<StatefulSprite>(cell).state.current == kSequenceIdle) continue;
-    rex::CallVirtual<void>(g, cell, kCellSlotPrepareDraw);
+    rex::CallVirtual<void>(g, cell, SpriteObjectA::kSlotPrepareDraw);
     RegisterDrawable(g, cell);
   }
 }

@@ -122,8 +122,8 @@ void DrawNumberAndName(Guest g, GuestAddr panel, GuestAddr row, GuestAddr colour
 
 void CallDrawCounter(Guest g, GuestAddr panel, GuestAddr row, GuestAddr colour, int32_t current,
                      int32_t total, float width, GuestAddr factor) {
-  rex::CallVirtual<void>(g, panel, extras::kSlotDrawCounterValue, row, colour, current, total,
-                         width, g.f32(factor));
+  rex::CallVirtual<void>(g, panel, SoundTestPanel::kSlotDrawCounterValue, row, colour, current,
+                         total, width, g.f32(factor));
 }
 
 // The picker's row: the widest available name, the available count, and the stored value moved

@@ -13,7 +13,6 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "ui/menus/menu_widget.h"
-#include "ui/menus/option_values.h"
 #include "ui/widgets/widget.h"
 
 namespace qf {
@@ -23,18 +22,6 @@ using rex::Guest;
 using rex::GuestAddr;
 
 namespace extras {
-
-// Slots of the four panels' tables.
-inline constexpr uint32_t kSlotPollDecide = Widget::kSlotPollAccept;
-inline constexpr uint32_t kSlotHandleRowInput = Widget::kSlotHandleOtherInput;
-inline constexpr uint32_t kSlotDrawRowValue = Widget::kSlotDrawRowValue;
-// Chosen (no table gives it): the four tables lie 28 words apart, so the counter draw takes the
-// last slot, the framed menus' item building, which these lists never run; the two pickers have
-// the empty operation there.
-inline constexpr uint32_t kSlotDrawCounterValue = Widget::kSlotSetupContents;
-inline constexpr uint32_t kSlotEmpty = Widget::kSlotSetupContents;
-inline constexpr uint32_t kTableSlots = 28;
-static_assert(kSlotDrawCounterValue < kTableSlots);
 
 inline constexpr int32_t kTracks = 23;
 inline constexpr int32_t kFighterKinds = 45;
@@ -54,6 +41,13 @@ inline constexpr GuestAddr kVoiceIds = 0x82006880;
 // Row 0 the music track, row 1 the voice (1,724 bytes).
 struct SoundTestPanel {
   static constexpr GuestAddr kVTable = 0x82089290;
+  // Words of each of the four panels' tables, which lie 28 words apart.
+  static constexpr uint32_t kTableSlots = 28;
+  // The counter draw of the sound test and the page counter, which their value draws call through
+  // the table. Chosen (no table gives it): the last slot, the framed menus' item building, which
+  // these lists never run; the two pickers have the empty operation there.
+  static constexpr uint32_t kSlotDrawCounterValue = Widget::kSlotSetupContents;
+  static_assert(kSlotDrawCounterValue < kTableSlots);
   MenuWidget menu;
   be<float> valueWidths[2];  // +1716
 
@@ -115,7 +109,8 @@ static_assert(offsetof(EntryPickerPanel, availableCount) == 1720);
 static_assert(sizeof(EntryPickerPanel) == 1724);
 
 // The sound test's and the page counter's value: the value line with both markers, and the
-// current and the total number either side of the column's centre (slot kSlotDrawCounterValue).
+// current and the total number either side of the column's centre (slot
+// SoundTestPanel::kSlotDrawCounterValue).
 void DrawCounterValue(Guest g, GuestAddr panel, GuestAddr row, GuestAddr colour, int32_t current,
                       int32_t total, float width, float factor);
 
@@ -128,33 +123,35 @@ void BuildPageCounterList(Guest g, GuestAddr panel, int32_t entry, int32_t count
 void BuildEntryPickerList(Guest g, GuestAddr panel);
 void BuildExtrasList(Guest g, GuestAddr menu);
 
-// The four classes: the image's tables, their slots answered by the panels' operations.
+// The four classes: the image's tables, their slots answered by the panels' operations. The
+// decide poll is the widget's accept poll, the row input its other input (the cursor handling
+// calls it when no up or down is pressed).
 inline constexpr rex::SlotRow kSoundTestPanelSlots[] = {
-    QF_SLOT(extras::kSlotPollDecide, SoundTestPanel::PollDecide),
-    QF_SLOT(extras::kSlotHandleRowInput, SoundTestPanel::HandleRowInput),
-    QF_SLOT(extras::kSlotDrawRowValue, SoundTestPanel::DrawRowValue),
-    QF_SLOT(kSlotDrawDescription, SoundTestPanel::DrawDescription),
-    QF_SLOT(extras::kSlotDrawCounterValue, DrawCounterValue),
+    QF_SLOT(Widget::kSlotPollAccept, SoundTestPanel::PollDecide),
+    QF_SLOT(Widget::kSlotHandleOtherInput, SoundTestPanel::HandleRowInput),
+    QF_SLOT(Widget::kSlotDrawRowValue, SoundTestPanel::DrawRowValue),
+    QF_SLOT(MenuWidget::kSlotDrawDescription, SoundTestPanel::DrawDescription),
+    QF_SLOT(SoundTestPanel::kSlotDrawCounterValue, DrawCounterValue),
 };
 inline constexpr rex::SlotRow kFighterPickerPanelSlots[] = {
-    QF_SLOT(extras::kSlotHandleRowInput, FighterPickerPanel::HandleRowInput),
-    QF_SLOT(extras::kSlotDrawRowValue, FighterPickerPanel::DrawRowValue),
-    QF_SLOT(extras::kSlotEmpty, EmptyFunction),
+    QF_SLOT(Widget::kSlotHandleOtherInput, FighterPickerPanel::HandleRowInput),
+    QF_SLOT(Widget::kSlotDrawRowValue, FighterPickerPanel::DrawRowValue),
+    QF_SLOT(Widget::kSlotSetupContents, EmptyFunction),  // where the counter draw would go
 };
 // The page counter (scene 13's sound list) records a decide without closing, as the sound test
 // does: its owner plays the chosen sound, clears the byte and leaves only on back, which a list
 // closed by the decide could no longer give.
 inline constexpr rex::SlotRow kPageCounterPanelSlots[] = {
-    QF_SLOT(extras::kSlotPollDecide, SoundTestPanel::PollDecide),
-    QF_SLOT(extras::kSlotHandleRowInput, PageCounterPanel::HandleRowInput),
-    QF_SLOT(extras::kSlotDrawRowValue, PageCounterPanel::DrawRowValue),
-    QF_SLOT(extras::kSlotDrawCounterValue, DrawCounterValue),
+    QF_SLOT(Widget::kSlotPollAccept, SoundTestPanel::PollDecide),
+    QF_SLOT(Widget::kSlotHandleOtherInput, PageCounterPanel::HandleRowInput),
+    QF_SLOT(Widget::kSlotDrawRowValue, PageCounterPanel::DrawRowValue),
+    QF_SLOT(SoundTestPanel::kSlotDrawCounterValue, DrawCounterValue),
 };
 // The entry picker's table is the last of the four: its 28th word is the first of scene 13's own
 // table (0x8208944C), so it names no empty operation there.
 inline constexpr rex::SlotRow kEntryPickerPanelSlots[] = {
-    QF_SLOT(extras::kSlotHandleRowInput, EntryPickerPanel::HandleRowInput),
-    QF_SLOT(extras::kSlotDrawRowValue, EntryPickerPanel::DrawRowValue),
+    QF_SLOT(Widget::kSlotHandleOtherInput, EntryPickerPanel::HandleRowInput),
+    QF_SLOT(Widget::kSlotDrawRowValue, EntryPickerPanel::DrawRowValue),
 };
 inline constexpr rex::ClassTable kSoundTestPanelClass{
     .name = "SoundTestPanel", .image = SoundTestPanel::kVTable, .rows = kSoundTestPanelSlots};

@@ -14,6 +14,7 @@
 #include "core/records/progress_data.h"
 #include "core/records/settings.h"
 #include "core/session/session_search.h"
+#include "core/shared/step_until_done.h"
 #include "core/sound/cue_slot.h"
 #include "core/system/leaderboards.h"
 #include "core/system/platform_request.h"
@@ -23,7 +24,6 @@
 #include "core/text/string_routines.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
-#include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/numeric.h"
 #include "ui/menus/menu_constants.h"
@@ -523,14 +523,8 @@ void LeaderboardPanel::Open(Guest g, GuestAddr panel) {
 uint32_t LeaderboardPanel::RunActiveState(Guest g, GuestAddr panel) {
   // Reads complete on later frames, so the machine settles after a few requests; the bound
   // keeps the frame from spinning should one ever complete at once.
-  constexpr int kMaxPasses = 10000;
-  for (int pass = 0; StepMachine(g, panel) == 0;) {
-    if (++pass == kMaxPasses) {
-      REX_LOG_ONCE(rex::UiLog(), warn, "leaderboard panel 0x{:08X} did not settle in {} passes",
-                   panel, kMaxPasses);
-      break;
-    }
-  }
+  StepUntilDone(rex::UiLog(), "the leaderboard panel's machine",
+                [&] { return StepMachine(g, panel) != 0; });
   auto& p = g.ref<LeaderboardPanel>(panel);
   if (!p.idle) return 1;
   if (Widget::PollBackInput(g, panel) == 0) return 0;

@@ -3,7 +3,9 @@
 #include "ui/widgets/element_states.h"
 
 #include <cstring>
+#include <utility>
 
+#include "core/shared/step_until_done.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/crt/crt.h"
 #include "rex/log_once.h"
@@ -19,14 +21,6 @@ namespace qf::ui {
 using rex::ppc::DivS;
 using rex::ppc::MulS;
 using rex::ppc::RoundSingle;
-
-namespace {
-
-// A state machine that keeps answering "not done" without asking for another state is stopped
-// for the frame after this many passes.
-constexpr int kMaxStatePasses = 10000;
-
-}  // namespace
 
 void RefreshAndRegister(Guest g, GuestAddr quad) {
   rex::CallVirtual<void>(g, quad, kQuadSpriteSlotBuildVertices);
@@ -53,9 +47,9 @@ uint32_t FinishTransition(StateLatch& latch, const TimedCallbackSlot& frames, in
 }
 
 void SettleStates(Guest g, GuestAddr object, uint32_t update_state, const StateLatch& latch) {
-  int pass = 0;
-  for (; pass < kMaxStatePasses; ++pass) {
-    if (uint8_t(rex::CallVirtual<uint32_t>(g, object, update_state)) != 0) return;
+  bool first_pass = true;
+  StepUntilDone(rex::UiLog(), "a UI element's state update", [&] {
+    if (uint8_t(rex::CallVirtual<uint32_t>(g, object, update_state)) != 0) return true;
     // "Not done" promises another state; without one pending the answer came from an operation
     // that is not built (or misbehaves), and asking again would only spin.
     if (latch.pending == latch.current && !latch.first) {
@@ -63,22 +57,21 @@ void SettleStates(Guest g, GuestAddr object, uint32_t update_state, const StateL
                    "UI element 0x{:08X}: a state operation answered 'not done' without asking "
                    "for another state; the state update stops for this frame",
                    object);
-      return;
+      return true;
     }
     // A state update nothing answers commits nothing and answers "not done" to every pass.
-    if (pass == 0) {
+    if (std::exchange(first_pass, false)) {
       const GuestAddr routine = g.u32(g.u32(object) + 4 * update_state);
       if (!rex::Answered(routine)) {
         REX_LOG_ONCE(rex::UiLog(), warn,
                      "UI element 0x{:08X}: its state update (0x{:08X}) is not built; the state "
                      "update stops for this frame",
                      object, routine);
-        return;
+        return true;
       }
     }
-  }
-  REX_LOG_ONCE(rex::UiLog(), warn, "UI element 0x{:08X} did not settle in {} passes", object,
-               kMaxStatePasses);
+    return false;
+  });
 }
 
 uint32_t DispatchState(Guest g, GuestAddr object, GuestAddr latch, const uint32_t (&slots)[5]) {
