@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "generated/default/core/clamps/clamps_functions.h"
 #include "generated/default/core/containers/containers_functions.h"
 #include "generated/default/core/drawing/drawing_functions.h"
 #include "generated/default/core/files/files_functions.h"
@@ -117,6 +118,7 @@ namespace qf {
 
 // clang-format off
 inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
+    kClampsFunctions,
     kContainersFunctions,
     kDrawingFunctions,
     kFilesFunctions,

@@ -12,7 +12,6 @@
 #include "core/main_loop/present_frame.h"
 #include "core/main_loop/standard_exception.h"
 #include "core/main_loop/startup.h"
-#include "core/main_loop/thread_start.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
@@ -21,7 +20,6 @@ namespace qf {
 
 inline constexpr auto kMainLoopFunctions = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(RaiseStandardException),
-    QF_ROUTINE_ENTRY(CounterIncrementClamped),
     QF_ROUTINE_ENTRY(ProfilerSectionConstruct),
     QF_ROUTINE_ENTRY(ProgramEntry),
     QF_ROUTINE_ENTRY(RunInitTable),

@@ -125,9 +125,6 @@ struct ProjectionRatio {
     return rex::ppc::DivS(numerator, rex::ppc::MulS(float(d), fixed));
   }
 };
-QF_ROUTINE(0x82498A60, void, ClampWordToRange, GuestAddr scale, GuestAddr word);
-// The first argument is not read.
-QF_ROUTINE(0x82498AA8, void, ClampWordAboveFloor, GuestAddr unused, GuestAddr word);
 QF_ROUTINE(0x82496F10, int32_t, ScaleBySettingOption, GuestAddr word);
 
 // Once per game-play frame: the shake countdown of PlayCounters, then the view from the tracked

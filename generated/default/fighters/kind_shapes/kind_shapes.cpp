@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/clamps/word_clamps.h"
 #include "core/handles/handle.h"
 #include "core/input/sequence_records.h"
 #include "core/maths/vector_routines.h"

@@ -6,7 +6,6 @@
 
 #include "core/handles/handle.h"
 #include "core/image_constants.h"
-#include "core/main_loop/thread_start.h"
 #include "core/maths/vector_setters.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
@@ -16,6 +15,7 @@
 #include "core/sound/sound.h"
 #include "core/system/award_queue.h"
 #include "core/system/system_dialogs.h"
+#include "core/timing/clamped_counter.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "platform/crt/crt.h"

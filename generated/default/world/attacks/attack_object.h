@@ -21,10 +21,10 @@
 #include <cstdint>
 
 #include "core/handles/handle.h"
-#include "core/main_loop/thread_start.h"
 #include "core/shared/deleting_destructor.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/sprites/sprite_object_b.h"
+#include "core/timing/clamped_counter.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "rex/ppc/class_table.h"

@@ -6,8 +6,8 @@
 #include "quillfang_pch.h"
 
 #include "core/handles/handle.h"
-#include "core/main_loop/thread_start.h"
 #include "core/maths/vector_routines.h"
+#include "core/timing/clamped_counter.h"
 #include "rex/ppc/numeric.h"
 #include "world/attacks/attack_classes.h"
 #include "world/attacks/attack_object.h"

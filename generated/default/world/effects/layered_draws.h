@@ -10,8 +10,8 @@
 
 #include "core/handles/handle.h"
 #include "core/image_constants.h"
-#include "core/main_loop/thread_start.h"
 #include "core/sprites/sprite_object_a.h"
+#include "core/timing/clamped_counter.h"
 #include "core/timing/state_latch.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
