@@ -4,7 +4,8 @@ module that the table in docs/layers.md does not let its module include.
 
 A module is a folder of core/ or world/ (`core/flow`, `world/collision`); a file directly in
 core/ is a module of its own (`core/image_constants.h`). The table gives each module a floor and
-the modules it may include, and the table is itself checked: a module may include only modules on
+the modules it may include (a row with no floor and no module goes on with the list above it), and
+the table is itself checked: a module may include only modules on
 lower floors, so the table cannot let an include run up or sideways. Includes of the runtime
 (`rex/`), the platform (`platform/`) and the precompiled header are below every floor; an include
 of the folders above (stages/, fighters/, scenes/, ui/) or of the game's joined lists from core/
@@ -67,13 +68,18 @@ def names(cell):
 def read_table(doc):
     """{module: (floor, [modules it may include])}, {(file, header)} allowed upward, findings."""
     findings, table = [], {}
+    last = None
     for cells in table_rows(doc, "The table"):
+        if len(cells) >= 3 and not cells[0] and not cells[1] and last:
+            table[last][1].extend(names(cells[2]))  # a long list goes on in the next row
+            continue
         if len(cells) < 3 or not cells[0].isdigit():
             findings.append(f"{DOC}: a row of the table is not `| floor | module | may include |`: {cells}")
             continue
         if cells[1] in table:
             findings.append(f"{DOC}: {cells[1]} has two rows")
         table[cells[1]] = (int(cells[0]), names(cells[2]))
+        last = cells[1]
     for module, (floor, allowed) in table.items():
         for lower in allowed:
             if lower not in table:
@@ -126,7 +132,8 @@ PLANTED_DOC = """# Layers
 |------:|--------|-------------|
 | 0 | core/shared | - |
 | 1 | core/timing | core/shared |
-| 2 | core/text | core/shared, core/timing |
+| 2 | core/text | core/shared, |
+|   |           | core/timing |
 | 2 | core/sound | core/text |
 | 3 | world/lists | core/timing |
 

@@ -10,7 +10,7 @@
 #include "core/maths/vector_setters.h"
 #include "core/records/game_state.h"
 #include "core/records/save_blocks.h"
-#include "world/fighter_services/sound_trigger.h"
+#include "core/sound/effect_requests.h"
 
 namespace qf {
 namespace {

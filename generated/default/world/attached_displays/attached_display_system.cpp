@@ -1,10 +1,10 @@
 #include "world/attached_displays/attached_display_system.h"
 #include "quillfang_pch.h"
 
+#include "core/lists/list_node.h"
 #include "core/text/text_object.h"
 #include "platform/crt/crt.h"
 #include "rex/logging.h"
-#include "world/lists/list_node.h"
 
 namespace qf {
 namespace {

@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/flow/system_flow.h"
 #include "core/sound/cue_slot.h"
 #include "core/sprites/sprite_object_b.h"
 #include "core/sprites/sprite_object_c.h"

@@ -109,8 +109,8 @@ struct Fighter {
   // never renumber these.
   static constexpr uint32_t kSlotDeletingDestructor = 0;  // (fighter, flags); bit 0 frees
   static constexpr uint32_t kSlotBroadcast =
-      kGameObjectSlotHitFeedback;  // (fighter, f1, f2, count)
-  static constexpr uint32_t kSlotActionNumber = kGameObjectSlotCurrentAction;
+      GameObject::kSlotHitFeedback;  // (fighter, f1, f2, count)
+  static constexpr uint32_t kSlotActionNumber = GameObject::kSlotCurrentAction;
   static constexpr uint32_t kSlotRequestAction = 8;      // (fighter, n): may keep a running one
   static constexpr uint32_t kSlotStartAction = 9;        // (fighter, n): start action n
   static constexpr uint32_t kSlotGraphicsFileName = 13;  // (result string, fighter, name word)
