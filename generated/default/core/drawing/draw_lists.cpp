@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/composition/screen_composition.h"
 #include "core/drawing/graphics_area.h"
+#include "core/drawing/screen_composition.h"
 #include "core/main_loop/standard_exception.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"

@@ -531,8 +531,9 @@ void LauncherObject07::Update(Guest g, GuestAddr object) {
     a.gaugeAMax = a.gaugeA.get();
   }
   if (a.reactionCode != 0) {
-    rex::CallVirtual<void>(g, object,
-                           (a.reactionCode & 1) ? kFamiliarSlotOddHit : kFamiliarSlotEvenHit);
+    rex::CallVirtual<void>(
+        g, object,
+        (a.reactionCode & 1) ? LauncherObject07::kSlotOddHit : LauncherObject07::kSlotEvenHit);
   }
   if (a.freezeTimer > 0) {
     a.freezeTimer = int16_t(a.freezeTimer - 1);

@@ -49,12 +49,6 @@ inline constexpr int16_t kLauncherStartDelay = 30;
 // The fade step of the falling launchers (image float).
 inline constexpr GuestAddr kLauncherFadeStep = 0x82010520;
 
-// LauncherObject07's: slot 7 (GameObject::kSlotCurrentAction) answers its animation number; the
-// command methods sit in 24 .. 29 (kFamiliarCommandSlots) and the hit reactions in 31 (even
-// hit results) and 32 (odd). Slot 30 (AttackObject::kSlotLanding) ends or switches a behaviour.
-inline constexpr uint32_t kFamiliarSlotEvenHit = 31;
-inline constexpr uint32_t kFamiliarSlotOddHit = 32;
-
 // One constructor of the launcher pattern on LauncherBaseObject: the attack object, the base
 // table and sprite, the word +948 cleared, the class's table and owner link; the owner's sprite
 // file at the class's animation; the team tint where the class has it; +948 the owner's

@@ -3,10 +3,10 @@
 #include "core/drawing/graphics_init.h"
 
 #include "core/composition/composition_context.h"
-#include "core/composition/screen_composition.h"
 #include "core/drawing/fader.h"
 #include "core/drawing/frame_begin.h"
 #include "core/drawing/graphics_area.h"
+#include "core/drawing/screen_composition.h"
 #include "core/files/file_loading.h"
 #include "core/files/memory_kinds.h"
 #include "core/image_constants.h"
