@@ -86,8 +86,8 @@ struct Effects : bench::BenchGuest {
     }
 
     GuestAddr table =
-        Table(23, {{kGameObjectSlotUpdate, SpriteEffectObject::UpdateFrameSyncedAddress},
-                   {kGameObjectSlotDraw, DrawSpriteDisplayEffectAddress},
+        Table(23, {{GameObject::kSlotUpdate, SpriteEffectObject::UpdateFrameSyncedAddress},
+                   {GameObject::kSlotDraw, DrawSpriteDisplayEffectAddress},
                    {EffectObject::kSlotStep, AnimateOnceStepAAddress},
                    {EffectObject::kSlotDisplayMember, kDisplayAnswer},
                    {EffectObject::kSlotFrameSync, SpriteEffectObject::SyncSpriteFrameAddress}});
@@ -146,7 +146,7 @@ BENCHMARK(BM_EffectFrame300)->Unit(benchmark::kMicrosecond);
   for (GuestAddr o : e.effects) {
     GuestAddr d = o + SpriteEffectObject::kDisplayMember;
     for (uint32_t call = 0; call < kSlotCalls; ++call) {
-      rex::CallVirtual<void>(e.g, o, kGameObjectSlotUpdate);
+      rex::CallVirtual<void>(e.g, o, GameObject::kSlotUpdate);
     }
     StepFrameAnimationA(e.g, d);
     ComputeObjectViewPosition(e.g, o, rex::AddrOf(d, &DisplayObject::position), 0, 0);

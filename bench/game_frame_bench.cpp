@@ -31,7 +31,7 @@
 #include "core/input/input_globals.h"
 #include "core/lockstep/lockstep.h"
 #include "core/main_loop/frame_globals.h"
-#include "core/main_loop/game_main.h"
+#include "core/program/game_main.h"
 #include "core/scenes/scene.h"
 #include "core/session/member_table.h"
 #include "core/sprites/sprite_object_a.h"
@@ -165,8 +165,8 @@ struct Match : bench::StartedGame {
   }
 
   void MakeFighters(uint32_t pack) {
-    GuestAddr fighter_table =
-        Table(256, {{kGameObjectSlotUpdate, kFighterUpdate}, {kGameObjectSlotDraw, kFighterDraw}});
+    GuestAddr fighter_table = Table(
+        256, {{GameObject::kSlotUpdate, kFighterUpdate}, {GameObject::kSlotDraw, kFighterDraw}});
     GuestAddr controller_table =
         Table(2, {{FighterController::kSlotThink, FighterController::ThinkApproachAddress}});
     for (uint32_t i = 0; i < kFighters; ++i) {
@@ -199,7 +199,7 @@ struct Match : bench::StartedGame {
 
   void MakeEffects(uint32_t pack) {
     GuestAddr table =
-        Table(5, {{kGameObjectSlotUpdate, kEffectUpdate}, {kGameObjectSlotDraw, kEffectDraw}});
+        Table(5, {{GameObject::kSlotUpdate, kEffectUpdate}, {GameObject::kSlotDraw, kEffectDraw}});
     rex::GuestStackFrame frame(g, sizeof(RegistrationRecord));
     auto& record = g.ref<RegistrationRecord>(frame.addr());
     record.mode = RegistrationRecord::kModeLast;

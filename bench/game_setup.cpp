@@ -6,7 +6,7 @@
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
 #include "core/files/named_buffer_cache.h"
-#include "core/main_loop/game_main.h"
+#include "core/program/game_main.h"
 #include "core/random/random_generator.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/sprites/sprite_object_a.h"

@@ -115,7 +115,7 @@ BENCHMARK(BM_HitObjectDraw200)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
     GuestAddr graphic = rex::AddrOf(o, &HitObject::graphic);
     ComputeObjectViewPosition(p.g, o, rex::AddrOf(graphic, &FrameSpriteRect::position), 0, 0);
     ComputeObjectViewPositionB(p.g, o, rex::AddrOf(graphic, &FrameSpriteRect::scale));
-    rex::CallVirtual<void>(p.g, graphic, kFrameSpriteSlotBuildVertices);
+    rex::CallVirtual<void>(p.g, graphic, FrameSprite::kSlotBuildVertices);
     RegisterDrawable(p.g, graphic);
   }
   p.EmptyLayer();
@@ -150,7 +150,7 @@ void BM_StripObjectDrawFloor100(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sum);
     GuestAddr graphic = rex::AddrOf(p.strip, &StripObject::graphic);
-    rex::CallVirtual<void>(p.g, graphic, kFrameSpriteSlotBuildVertices);
+    rex::CallVirtual<void>(p.g, graphic, FrameSprite::kSlotBuildVertices);
     RegisterDrawable(p.g, graphic);
     p.EmptyLayer();
   }

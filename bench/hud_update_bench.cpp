@@ -9,6 +9,7 @@
 #include "bench/ratios.h"
 
 #include "core/input/input_globals.h"
+#include "core/lists/list_node.h"
 #include "core/records/game_state.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
@@ -16,7 +17,6 @@
 #include "ui/elements/element_constants.h"
 #include "ui/menus/menu_constants.h"
 #include "ui/widgets/widget_constants.h"
-#include "world/lists/list_node.h"
 
 namespace {
 

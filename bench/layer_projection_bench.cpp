@@ -14,6 +14,7 @@
 #include "core/drawing/graphics_area.h"
 #include "core/graphics/graphics_object.h"
 #include "core/input/input_globals.h"
+#include "core/lists/list_node.h"
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
 #include "core/records/save_blocks.h"
@@ -21,7 +22,6 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/gameplay/gameplay_scene.h"
-#include "world/lists/list_node.h"
 
 namespace {
 

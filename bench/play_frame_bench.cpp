@@ -24,13 +24,13 @@
 
 #include "bench/area_clock.h"
 #include "bench/ratios.h"
-#include "core/main_loop/game_main.h"
+#include "core/lists/list_node.h"
+#include "core/program/game_main.h"
 #include "core/records/game_state.h"
 #include "core/scenes/scene.h"
 #include "rex/ppc/guest.h"
 #include "scenes/scene_steps/scene_steps.h"
 #include "tests/play/support/play_game.h"
-#include "world/lists/list_node.h"
 #include "world/objects/object_registry.h"
 
 namespace {

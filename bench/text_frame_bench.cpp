@@ -9,7 +9,7 @@
 #include "bench/game_setup.h"
 #include "bench/ratios.h"
 #include "core/main_loop/frame_globals.h"
-#include "core/main_loop/game_main.h"
+#include "core/program/game_main.h"
 #include "platform/guest_string.h"
 
 namespace {

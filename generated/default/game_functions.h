@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "generated/default/core/clamps/clamps_functions.h"
 #include "generated/default/core/containers/containers_functions.h"
 #include "generated/default/core/drawing/drawing_functions.h"
 #include "generated/default/core/files/files_functions.h"
@@ -13,11 +14,13 @@
 #include "generated/default/core/handles/handles_functions.h"
 #include "generated/default/core/initialisers/initialisers_functions.h"
 #include "generated/default/core/input/input_functions.h"
+#include "generated/default/core/lists/lists_functions.h"
 #include "generated/default/core/lockstep/lockstep_functions.h"
 #include "generated/default/core/main_loop/main_loop_functions.h"
 #include "generated/default/core/maths/maths_functions.h"
 #include "generated/default/core/movie/movie_functions.h"
 #include "generated/default/core/packs/packs_functions.h"
+#include "generated/default/core/program/program_functions.h"
 #include "generated/default/core/random/random_functions.h"
 #include "generated/default/core/records/records_functions.h"
 #include "generated/default/core/scenes/scenes_functions.h"
@@ -106,7 +109,6 @@
 #include "generated/default/world/fighter_services/fighter_services_functions.h"
 #include "generated/default/world/fighters/fighters_functions.h"
 #include "generated/default/world/hit_objects/hit_objects_functions.h"
-#include "generated/default/world/lists/lists_functions.h"
 #include "generated/default/world/motion/motion_functions.h"
 #include "generated/default/world/objects/objects_functions.h"
 #include "generated/default/world/reactions/reactions_functions.h"
@@ -117,6 +119,7 @@ namespace qf {
 
 // clang-format off
 inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
+    kClampsFunctions,
     kContainersFunctions,
     kDrawingFunctions,
     kFilesFunctions,
@@ -125,11 +128,13 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kHandlesFunctions,
     kInitialisersFunctions,
     kInputFunctions,
+    kListsFunctions,
     kLockstepFunctions,
     kMainLoopFunctions,
     kMathsFunctions,
     kMovieFunctions,
     kPacksFunctions,
+    kProgramFunctions,
     kRandomFunctions,
     kRecordsFunctions,
     kScenesFunctions,
@@ -151,7 +156,6 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kFighterServicesFunctions,
     kFightersFunctions,
     kHitObjectsFunctions,
-    kListsFunctions,
     kMotionFunctions,
     kObjectsFunctions,
     kReactionsFunctions,

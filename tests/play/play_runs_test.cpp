@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/handles/handle.h"
+#include "core/lists/list_node.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
@@ -43,7 +44,6 @@
 #include "world/collision/box_records.h"
 #include "world/fighter_services/opponent_search.h"
 #include "world/fighters/fighter_controller.h"
-#include "world/lists/list_node.h"
 #include "world/objects/game_object.h"
 #include "world/objects/object_registry.h"
 

@@ -1,7 +1,7 @@
 // The screen composition pass, the composition sub-pass and the full-screen pass primitives on
 // the recording device: what each switch draws and copies, the zoom rectangle, the one-shot
 // alternate parameter set, and the device-state guard.
-#include "core/composition/screen_composition.h"
+#include "core/drawing/screen_composition.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 #include "core/files/async_file_loader.h"
 #include "core/files/named_buffer_cache.h"
 #include "core/initialisers/initialisers.h"
-#include "core/main_loop/startup.h"
+#include "core/program/startup.h"
 #include "core/sound/sound_globals.h"
 #include "platform/crt/crt.h"
 #include "platform/crt/std_string.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/initialisers/service_globals.h"
-#include "core/main_loop/startup.h"
+#include "core/program/startup.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "platform/xapi/system_time.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <vector>
 
-#include "core/main_loop/startup.h"
+#include "core/program/startup.h"
 #include "core/text/text_object.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"

@@ -1,5 +1,6 @@
 #include "core/records/play_work.h"
 
+#include "core/clamps/word_clamps.h"
 #include "core/files/resource_set.h"
 #include "core/records/game_state.h"
 #include "core/records/global_startup.h"

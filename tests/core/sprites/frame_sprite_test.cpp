@@ -90,7 +90,7 @@ TEST_F(FrameSprites, AFreshRectangleShowsItsFrameAtItsOwnSizeAlphaBlended) {
   EXPECT_EQ(g().ref<FrameSpriteRect>(r).base.vtable, FrameSpriteRect::kVTable);
   FrameSprite::AttachData(g(), r, Block({0}, {{0, 32, 64, 0, 0, 512, 0, 0}}));
   SetFrameFromTable(g(), r, 0);
-  rex::CallVirtual(g(), r, kFrameSpriteSlotBuildVertices);
+  rex::CallVirtual(g(), r, FrameSprite::kSlotBuildVertices);
   RegisterDrawable(g(), r);
   DrawDispatch(g());
   ASSERT_EQ(rec().draws().size(), 1u) << "drawn from its layer";
@@ -127,7 +127,7 @@ TEST_F(FrameSprites, AFreshStripWrapsItsTextureAndHasNoSpine) {
 TEST_F(FrameSprites, AttachPointsAtTheTablesWithNoFrameShown) {
   GuestAddr s = Rect();
   GuestAddr b = Block({0, 1}, {{2, 1, 1, 0, 0, 0, 0, 0}});
-  rex::CallVirtual(g(), s, kFrameSpriteSlotAttachData, b);
+  rex::CallVirtual(g(), s, FrameSprite::kSlotAttachData, b);
   EXPECT_EQ(S(s).block, b);
   EXPECT_EQ(S(s).frameTable, b + 12);
   EXPECT_EQ(S(s).records, b + 16);
@@ -211,7 +211,7 @@ TEST_F(FrameSprites, RectangleCornersWithScaleAndFlips) {
     image().Floats(AddrOf(s, &FrameSpriteRect::position), {100, 100, 2, 2});
     r.flipX = c.flipX;
     r.flipY = c.flipY;
-    rex::CallVirtual(g(), s, kFrameSpriteSlotBuildVertices);
+    rex::CallVirtual(g(), s, FrameSprite::kSlotBuildVertices);
     SCOPED_TRACE(testing::Message() << "flips " << c.flipX << c.flipY);
     EXPECT_EQ(r.vertex[0].x, 68.0f);
     EXPECT_EQ(r.vertex[0].y, 36.0f);
@@ -233,7 +233,7 @@ TEST_F(FrameSprites, RectangleDrawAppliesItsMaterialColoursAndPalette) {
   FrameSprite::AttachData(g(), s, Block({0}, {{1, 4, 4, 0, 0, 512, 1024, 4}}));
   SetFrameFromTable(g(), s, 0);
   image().Floats(AddrOf(s, &FrameSprite::colour), {0.25f, 0.5f, 0.75f, 1.0f});
-  rex::CallVirtual(g(), s, kFrameSpriteSlotBuildVertices);
+  rex::CallVirtual(g(), s, FrameSprite::kSlotBuildVertices);
   RegisterDrawable(g(), s);
   DrawDispatch(g());
   ASSERT_EQ(rec().draws().size(), 1u);
@@ -262,7 +262,7 @@ TEST_F(FrameSprites, StripNeedsTwoSpinePointsAndDrawsTwoTriangles) {
   GuestAddr point = Alloc(16);
   image().Floats(point, {10, 50, 0.0f, 0.5f});
   Vector16Push(g(), spine, point);
-  rex::CallVirtual(g(), s, kFrameSpriteSlotBuildVertices);
+  rex::CallVirtual(g(), s, FrameSprite::kSlotBuildVertices);
   EXPECT_EQ(Vector16Size(g(), AddrOf(s, &FrameSpriteStrip::vertices)), 0u);
   RegisterDrawable(g(), s);
   DrawDispatch(g());
@@ -270,7 +270,7 @@ TEST_F(FrameSprites, StripNeedsTwoSpinePointsAndDrawsTwoTriangles) {
 
   image().Floats(point, {30, 60, 1.0f, 2.0f});
   Vector16Push(g(), spine, point);
-  rex::CallVirtual(g(), s, kFrameSpriteSlotBuildVertices);
+  rex::CallVirtual(g(), s, FrameSprite::kSlotBuildVertices);
   RegisterDrawable(g(), s);
   DrawDispatch(g());
   ASSERT_EQ(rec().draws().size(), 1u);
@@ -290,7 +290,7 @@ TEST_F(FrameSprites, StripNeedsTwoSpinePointsAndDrawsTwoTriangles) {
 
   // A rebuild starts from an empty list and keeps its storage.
   GuestAddr storage = g().u32(AddrOf(s, &FrameSpriteStrip::vertices));
-  rex::CallVirtual(g(), s, kFrameSpriteSlotBuildVertices);
+  rex::CallVirtual(g(), s, FrameSprite::kSlotBuildVertices);
   EXPECT_EQ(Vector16Size(g(), AddrOf(s, &FrameSpriteStrip::vertices)), 4u);
   EXPECT_EQ(g().u32(AddrOf(s, &FrameSpriteStrip::vertices)), storage);
 }
@@ -298,7 +298,7 @@ TEST_F(FrameSprites, StripNeedsTwoSpinePointsAndDrawsTwoTriangles) {
 TEST_F(FrameSprites, NothingIsBuiltOrDrawnWithoutAnImage) {
   GuestAddr s = Rect();
   image().Floats(AddrOf(s, &FrameSpriteRect::position), {100, 100});
-  rex::CallVirtual(g(), s, kFrameSpriteSlotBuildVertices);
+  rex::CallVirtual(g(), s, FrameSprite::kSlotBuildVertices);
   EXPECT_EQ(g().ref<FrameSpriteRect>(s).vertex[1].x, 0.0f);
   RegisterDrawable(g(), s);
   DrawDispatch(g());
@@ -317,7 +317,7 @@ TEST_F(FrameSprites, DestructorsReleaseTexturesAndFreeTheStripLists) {
   GuestAddr point = Alloc(16);
   Vector16Push(g(), AddrOf(s, &FrameSpriteStrip::spine), point);
   Vector16Push(g(), AddrOf(s, &FrameSpriteStrip::spine), point);
-  rex::CallVirtual(g(), s, kFrameSpriteSlotBuildVertices);
+  rex::CallVirtual(g(), s, FrameSprite::kSlotBuildVertices);
   uint32_t blocks = heap().live_blocks();
   FrameSpriteStrip::Destruct(g(), s);
   EXPECT_EQ(S(s).vtable, FrameSprite::kVTable);
@@ -333,7 +333,7 @@ TEST_F(FrameSprites, DestructorsReleaseTexturesAndFreeTheStripLists) {
   FrameSprite::AttachData(g(), r, Block({0}, {{0, 4, 4, 0, 0, 512, 0, 0}}));
   SetFrameFromTable(g(), r, 0);
   blocks = heap().live_blocks();
-  EXPECT_EQ(rex::CallVirtual<GuestAddr>(g(), r, kFrameSpriteSlotDeletingDestructor, 1u), r);
+  EXPECT_EQ(rex::CallVirtual<GuestAddr>(g(), r, FrameSprite::kSlotDeletingDestructor, 1u), r);
   EXPECT_EQ(heap().live_blocks(), blocks - 1);
   EXPECT_EQ(Deferred(gfx::kDeferredDeleteList), 3u);
 }
@@ -445,7 +445,7 @@ TEST_F(FrameSpriteFiles, LoadFileAttachesTheLoadedBlock) {
   word(32, 64);
   files_->AddFile("sprite.fdb", data);
   GuestAddr s = Rect();
-  rex::CallVirtual(g(), s, kFrameSpriteSlotLoadFile, Name("sprite.fdb"));
+  rex::CallVirtual(g(), s, FrameSprite::kSlotLoadFile, Name("sprite.fdb"));
   ASSERT_NE(S(s).block, 0u);
   SetFrameFromTable(g(), s, 0);
   EXPECT_EQ(Tex(S(s).image.resource).base, S(s).block + 64);

@@ -31,7 +31,7 @@ class QuadSprites : public DrawTest {
   void PlaceAndDraw(GuestAddr a, float x, float y, float scale_x, float scale_y) {
     QuadSpriteA::Place(g(), a, Vec2(x, y), scale_x, scale_y);
     rex::CallVirtual(g(), a, kQuadSpriteSlotBuildVertices);
-    rex::CallVirtual(g(), a, kDrawableSlotDraw);
+    rex::CallVirtual(g(), a, Drawable::kSlotDraw);
   }
   GuestAddr Vec2(float x, float y) {
     GuestAddr v = Alloc(8);
@@ -269,7 +269,7 @@ TEST_F(QuadSprites, DrawAppliesTheMaterialAndHandsTheColourAsConstantZero) {
 
   // A second quad with the same presets costs no preset call.
   d3d::Recording().Clear();
-  rex::CallVirtual(g(), a, kDrawableSlotDraw);
+  rex::CallVirtual(g(), a, Drawable::kSlotDraw);
   EXPECT_EQ(rec().Count("D3DDevice_SetPixelShader") + rec().Count("D3DDevice_SetVertexShader") +
                 rec().Count("D3DDevice_SetVertexDeclaration"),
             0u);

@@ -136,7 +136,7 @@ TEST_F(FullSprites, PlainAndTintedLayerDraws) {
     A(s).tint = c.tint;
     A(s).paletteSelect = c.select;
     SetFrameGlobalsByteA(g(), c.frameByteA);
-    rex::CallVirtual(g(), s, kDrawableSlotDraw);
+    rex::CallVirtual(g(), s, Drawable::kSlotDraw);
     ASSERT_EQ(Draws().size(), 1u) << c.what;
     const auto& d = Draws()[0];
     EXPECT_EQ(d.primitive, 8u) << c.what;
@@ -225,7 +225,7 @@ TEST_F(FullSprites, ShadowSoftOrHard) {
   GuestAddr soft = Attached(0, 1, 1);
   image().F32(soft + 48, 0.5f);
   A(soft).shadowFactor = 0.5f;
-  rex::CallVirtual(g(), soft, kDrawableSlotDrawSecondPass);
+  rex::CallVirtual(g(), soft, Drawable::kSlotDrawSecondPass);
   ASSERT_EQ(Draws().size(), 1u);
   EXPECT_EQ(Draws()[0].Constant(d3d::PixelShaderConstant(0))[3], 0.25f);
   EXPECT_EQ(Draws()[0].samplers[0].texture, A(soft).effectTexture.resource.get());
@@ -252,7 +252,8 @@ TEST_F(FullSprites, ShadowSoftOrHard) {
 TEST_F(FullSprites, NothingIsDrawnWithoutACell) {
   GuestAddr s = Sprite();
   A(s).glow = 1;
-  for (uint32_t slot : {kDrawableSlotDraw, kDrawableSlotDrawFirstPass, kDrawableSlotDrawSecondPass})
+  for (uint32_t slot :
+       {Drawable::kSlotDraw, Drawable::kSlotDrawFirstPass, Drawable::kSlotDrawSecondPass})
     rex::CallVirtual(g(), s, slot);
   EXPECT_TRUE(rec().calls().empty());
 }
@@ -316,16 +317,16 @@ TEST_F(FullSpriteVertices, AFreshSpriteDrawsItsUnitCornersTintedAndPlacesItselfO
   EXPECT_EQ(a.glowPhase.get(), 0.25f);
   EXPECT_EQ(a.glowSize.get(), 2.0f);
   EXPECT_EQ(a.glowColour[0].get(), 0.25f);
-  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), s, kDrawableSlotInFirstPass), 0u);
-  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), s, kDrawableSlotInSecondPass) & 0xFF, 1u);
+  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), s, Drawable::kSlotInFirstPass), 0u);
+  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), s, Drawable::kSlotInSecondPass) & 0xFF, 1u);
 
   SpriteObjectBindPack(g(), s, pack, 0, 0);
   GuestAddr surface = Texture(16, 16), slot_object = Alloc(132);
   g().set_u32(slot_object + 16, surface);
   g().set_u32(gfx::kGraphicsSlots + 4, slot_object);
   d3d::Recording().Clear();
-  rex::CallVirtual(g(), s, kDrawableSlotDraw);
-  rex::CallVirtual(g(), s, kDrawableSlotDrawSecondPass);
+  rex::CallVirtual(g(), s, Drawable::kSlotDraw);
+  rex::CallVirtual(g(), s, Drawable::kSlotDrawSecondPass);
   ASSERT_EQ(Draws().size(), 2u) << "no glow";
   const float corners[3][4] = {
       {0.25f, 0.25f, 0.25f, 0.25f}, {2.0f, 0.25f, 2.0f, 0.25f}, {0.25f, -1.0f, 0.25f, 2.0f}};
@@ -354,8 +355,8 @@ TEST_F(FullSpriteVertices, AFreshSpriteDrawsItsUnitCornersTintedAndPlacesItselfO
   rex::CallVirtual(g(), s, kSlotUpdateVertices);
   EXPECT_EQ(next_, 4u) << "the tint jitters on the first update";
   d3d::Recording().Clear();
-  rex::CallVirtual(g(), s, kDrawableSlotDraw);
-  rex::CallVirtual(g(), s, kDrawableSlotDrawSecondPass);
+  rex::CallVirtual(g(), s, Drawable::kSlotDraw);
+  rex::CallVirtual(g(), s, Drawable::kSlotDrawSecondPass);
   ASSERT_EQ(Draws().size(), 2u);
   // The sprite: origin (-16, -16) and 32 x 16 texels, scaled by 2, from (0.25, 0.25).
   const auto& sprite = Draws()[0];

@@ -50,7 +50,7 @@ class RotatedSprites : public SpriteObjectTest {
 TEST_F(RotatedSprites, AFreshSpriteDrawsItsUnitQuadAndUpdatesUnscaledAndUnturned) {
   GuestAddr s = Showing(32, 16, -16, -16);
   EXPECT_EQ(B(s).base.vtable.get(), SpriteObjectB::kVTable);
-  rex::CallVirtual(g(), s, kDrawableSlotDraw);
+  rex::CallVirtual(g(), s, Drawable::kSlotDraw);
   ASSERT_EQ(Draws().size(), 1u);
   const auto& d = Draws()[0];
   ASSERT_EQ(d.vertex_count, 4u);
@@ -63,7 +63,7 @@ TEST_F(RotatedSprites, AFreshSpriteDrawsItsUnitQuadAndUpdatesUnscaledAndUnturned
   EXPECT_EQ(d.State(d3d::RS::kViewportEnable), 0u);
   EXPECT_EQ(d.pixel_shader, 0x7000u + 4 * 2);
   EXPECT_EQ(d.vertex_shader, 0x7100u + 4 * 3);
-  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), s, kDrawableSlotInSecondPass), 1u);
+  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), s, Drawable::kSlotInSecondPass), 1u);
 
   B(s).position = {100.0f, 50.0f};
   SpriteObjectB::UpdateVertices(g(), s);
@@ -110,7 +110,7 @@ TEST_F(RotatedSprites, DrawsAQuadListAndAFlatShadowFromTheEffectTexture) {
   GuestAddr s = Showing(8, 8, 0, 0);
   const auto& b = B(s);
   image().Floats(s + 36, {0.1f, 0.2f, 0.3f, 0.4f});
-  rex::CallVirtual(g(), s, kDrawableSlotDraw);
+  rex::CallVirtual(g(), s, Drawable::kSlotDraw);
   ASSERT_EQ(Draws().size(), 1u);
   EXPECT_EQ(Draws()[0].primitive, 13u);
   EXPECT_EQ(Draws()[0].vertex_count, 4u);
@@ -119,7 +119,7 @@ TEST_F(RotatedSprites, DrawsAQuadListAndAFlatShadowFromTheEffectTexture) {
   EXPECT_EQ(Draws()[0].samplers[1].texture, b.base.paletteTexture.resource.get());
 
   d3d::Recording().Clear();
-  rex::CallVirtual(g(), s, kDrawableSlotDrawSecondPass);
+  rex::CallVirtual(g(), s, Drawable::kSlotDrawSecondPass);
   ASSERT_EQ(Draws().size(), 1u);
   const auto& d = Draws()[0];
   EXPECT_EQ(d.primitive, 8u);
@@ -130,11 +130,11 @@ TEST_F(RotatedSprites, DrawsAQuadListAndAFlatShadowFromTheEffectTexture) {
   EXPECT_EQ(d.samplers[0].mip_filter, 1u);
 
   d3d::Recording().Clear();
-  rex::CallVirtual(g(), s, kDrawableSlotDrawFirstPass);
+  rex::CallVirtual(g(), s, Drawable::kSlotDrawFirstPass);
   EXPECT_THAT(Resolves(),
               ElementsAre(b.effectTexture.resource.get(), b.effectTexture.resource.get()));
   // The pass questions answer the effect byte.
-  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), s, kDrawableSlotInSecondPass), 1u);
+  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), s, Drawable::kSlotInSecondPass), 1u);
 }
 
 TEST_F(RotatedSprites, AttachWithoutTheEffectOrWithoutAPack) {
@@ -214,7 +214,7 @@ TEST_F(StripSprites, AFreshStripWaitsForTwoPointsAndInitFieldsStartsItOver) {
   EXPECT_EQ(C(s).base.layer.get(), 2u) << "the layer the draw lists sort it into";
   auto update_and_draw = [&] {
     rex::CallVirtual(g(), s, kSlotUpdateVertices);
-    rex::CallVirtual(g(), s, kDrawableSlotDraw);
+    rex::CallVirtual(g(), s, Drawable::kSlotDraw);
   };
   auto expect_start_strip = [&] {
     ASSERT_EQ(Draws().size(), 1u);
@@ -282,7 +282,7 @@ TEST_F(StripSprites, VerticesFromPointsAndTheStripDraw) {
     EXPECT_EQ(v[i].v.get(), expect[i][3]) << i;
   }
   image().Floats(s + 36, {0.1f, 0.2f, 0.3f, 0.4f});
-  rex::CallVirtual(g(), s, kDrawableSlotDraw);
+  rex::CallVirtual(g(), s, Drawable::kSlotDraw);
   ASSERT_EQ(Draws().size(), 1u);
   const auto& d = Draws()[0];
   EXPECT_EQ(d.primitive, 6u);

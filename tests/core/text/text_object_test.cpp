@@ -58,7 +58,7 @@ TEST_F(TextObjectTest, AFreshObjectDrawsThroughItsTableWithAShadowAndNoOutline) 
   EXPECT_EQ(g().ref<Drawable>(t).layer.get(), 15u) << "the layer the draw lists sort it into";
   TextObjectDrawString(g(), t, Vec2(100, 200), Vec4(0.9f, 0.8f, 0.7f, 0.5f), Wide(u"A"), 0);
   d3d::StartRecording();
-  rex::CallVirtual<void>(g(), t, kDrawableSlotDraw);
+  rex::CallVirtual<void>(g(), t, Drawable::kSlotDraw);
   auto draws = TextDraws();
   ASSERT_EQ(draws.size(), 2u) << "the shadow, then the string";
   EXPECT_EQ(Corners(draws[0]), Shifted(a, 1, 1));

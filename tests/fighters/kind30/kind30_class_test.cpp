@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/input/sequence_records.h"
+#include "core/lists/list_node.h"
 #include "fighters/kind30/fighter_kind30.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
@@ -14,7 +15,6 @@
 #include "world/attacks/attack_objects.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects_c/hit_and_stage_effects.h"
-#include "world/lists/list_node.h"
 #include "world/objects/object_registry.h"
 
 namespace qf::test {

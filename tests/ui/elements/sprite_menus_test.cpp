@@ -8,7 +8,7 @@
 #include "tests/ui/support/element_fixture.h"
 #include "ui/elements/element_constants.h"
 #include "ui/elements/sprite_menus.h"
-#include "world/effects/trig_ease.h"
+#include "world/display/trig_ease.h"
 
 namespace qf::test {
 namespace {

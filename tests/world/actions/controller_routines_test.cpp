@@ -1,6 +1,6 @@
 #include "core/records/play_work.h"
 #include "tests/world/support/slot_fighter_fixture.h"
-#include "world/actions/fighter_queries.h"
+#include "world/fighters/fighter_queries.h"
 
 namespace qf::test {
 namespace {

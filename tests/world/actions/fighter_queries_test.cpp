@@ -1,7 +1,7 @@
 #include <deque>
 
 #include "tests/world/support/slot_fighter_fixture.h"
-#include "world/actions/fighter_queries.h"
+#include "world/fighters/fighter_queries.h"
 
 namespace qf::test {
 namespace {

@@ -28,8 +28,8 @@ class SpriteDrawTest : public SlotFighterTest {
     image().F32(addr::kFloat82000E7C, 0.75f);
     f_ = NewFighter();
     GuestAddr table = Alloc(4 * 8);
-    for (uint32_t slot :
-         {kDrawableSlotInFirstPass, kDrawableSlotInSecondPass, Fighter::kSpriteSlotPrepareDraw}) {
+    for (uint32_t slot : {Drawable::kSlotInFirstPass, Drawable::kSlotInSecondPass,
+                          Fighter::kSpriteSlotPrepareDraw}) {
       GuestAddr fake = NextFakeAddress();
       Fake(fake, [this, slot](Guest g) {
         sprite_calls_.push_back(slot);
@@ -108,8 +108,8 @@ TEST_F(SpriteDrawTest, SortKeyFlipAndPaletteWordBeforeSlotSixThenRegistered) {
   EXPECT_EQ(F(f_).sprite.flipX, 1);
   EXPECT_EQ(F(f_).sprite.paletteSelect, 0xABCDu);
   EXPECT_EQ(sprite_calls_,
-            (std::vector<uint32_t>{Fighter::kSpriteSlotPrepareDraw, kDrawableSlotInFirstPass,
-                                   kDrawableSlotInSecondPass}));
+            (std::vector<uint32_t>{Fighter::kSpriteSlotPrepareDraw, Drawable::kSlotInFirstPass,
+                                   Drawable::kSlotInSecondPass}));
   F(f_).object.body.facing = 0;
   Draw();
   EXPECT_EQ(F(f_).sprite.flipX, 0);

@@ -1,10 +1,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/lists/list_node.h"
 #include "core/text/text_object.h"
 #include "tests/support/guest_fixture.h"
 #include "world/attached_displays/attached_display_system.h"
-#include "world/lists/list_node.h"
 
 namespace qf::test {
 namespace {

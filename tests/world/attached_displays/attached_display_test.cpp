@@ -114,7 +114,7 @@ class AttachedDisplayTest : public SlotFighterTest {
   std::vector<Call> Registered() const {
     std::vector<Call> out;
     for (const Call& e : events_) {
-      if (e.slot == kDrawableSlotInFirstPass) out.push_back(e);
+      if (e.slot == Drawable::kSlotInFirstPass) out.push_back(e);
     }
     return out;
   }

@@ -94,7 +94,7 @@ class AttackDrawsTest : public ObjectFrameTest {
   // The members asked about by RegisterDrawable, then those prepared, in order.
   std::vector<GuestAddr> Registered() {
     std::vector<GuestAddr> out;
-    for (const ObjectCall& c : ObjectCallsOf(kDrawableSlotInFirstPass)) out.push_back(c.object);
+    for (const ObjectCall& c : ObjectCallsOf(Drawable::kSlotInFirstPass)) out.push_back(c.object);
     return out;
   }
   std::vector<GuestAddr> Prepared(uint32_t slot) {

@@ -1,8 +1,8 @@
 #include <vector>
 
-#include "core/main_loop/thread_start.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/sprites/sprite_object_b.h"
+#include "core/timing/clamped_counter.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "tests/world/support/object_frame_fixture.h"

@@ -78,7 +78,7 @@ TEST_F(AttackObjectTest, AChainInheritsTheFirstFightersRootOwnerAndBytes) {
 
 TEST_F(AttackObjectTest, FinishedInItsUpdateItIsDrawnReapedWithOneAndNeverUpdatedAgain) {
   // Slot 0 is the base's deleting destructor, reached through a recorder.
-  AnswerSlot(kGameObjectSlotDeletingDestructor, [this](GuestAddr o) {
+  AnswerSlot(GameObject::kSlotDeletingDestructor, [this](GuestAddr o) {
     return AttackObject::DeletingDestructor(g(), o, g().ctx.r4.u32);
   });
   GuestAddr o = NewAttack();
@@ -86,7 +86,7 @@ TEST_F(AttackObjectTest, FinishedInItsUpdateItIsDrawnReapedWithOneAndNeverUpdate
   AddFrames(data, 0, 1);
   AddShape(data, 0, {{}, {{{}, {}, {}, {{1, {4, 4, 4}, {0, 0, 0}}}}}});
   // The update registers its boxes, then finishes.
-  AnswerSlot(kGameObjectSlotUpdate, [this, data](GuestAddr self) {
+  AnswerSlot(GameObject::kSlotUpdate, [this, data](GuestAddr self) {
     AttackObject::RegisterFrameBoxes(g(), self, data.table, 0, 0, -1, -1);
     Obj(self).finished = 1;
     return 0u;
@@ -94,9 +94,9 @@ TEST_F(AttackObjectTest, FinishedInItsUpdateItIsDrawnReapedWithOneAndNeverUpdate
   FrameBoxes boxes = Frame();
   ASSERT_EQ(boxes.list4.size(), 1u) << "its boxes still meet this frame's collision";
   EXPECT_EQ(boxes.list4[0].owner, o);
-  EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{kGameObjectSlotUpdate, AttackObject::kSlotDraw,
-                                                kGameObjectSlotDeletingDestructor}));
-  EXPECT_EQ(ObjectCallsOf(kGameObjectSlotDeletingDestructor)[0].r4, 1u);
+  EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{GameObject::kSlotUpdate, AttackObject::kSlotDraw,
+                                                GameObject::kSlotDeletingDestructor}));
+  EXPECT_EQ(ObjectCallsOf(GameObject::kSlotDeletingDestructor)[0].r4, 1u);
   EXPECT_EQ(heap().BlockSize(o), 0u) << "freed";
   EXPECT_EQ(g().u32(CategoryHead(0)), 0u);
 

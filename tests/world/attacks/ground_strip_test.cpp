@@ -103,7 +103,7 @@ TEST_F(GroundStripTest, ModeOneDrawsFortyEightRowsThroughTheSpriteOthersSeventyT
     EXPECT_EQ(g().ref<SpriteObject>(patch_ + kSprite).sortKey, kZ - 16);
     EXPECT_EQ(Calls(GraphicsObject::kSlotUpdateVertices), std::vector<GuestAddr>{patch_ + kStrip});
     EXPECT_EQ(Calls(kAttackSpritePrepareSlot), std::vector<GuestAddr>{patch_ + kSprite});
-    EXPECT_EQ(Calls(kDrawableSlotInFirstPass),
+    EXPECT_EQ(Calls(Drawable::kSlotInFirstPass),
               std::vector<GuestAddr>{mode == 1 ? patch_ + kSprite : patch_ + kStrip});
   }
 }
@@ -124,7 +124,7 @@ TEST_F(GroundStripTest, RowsEmptiedEachDrawKeepTheirStorage) {
   AttackObject39::Draw(g(), patch_);
   EXPECT_TRUE(Rows(kStripRows).empty());
   EXPECT_TRUE(Rows(kSpriteRows).empty());
-  EXPECT_EQ(Calls(kDrawableSlotInFirstPass), std::vector<GuestAddr>{patch_ + kStrip});
+  EXPECT_EQ(Calls(Drawable::kSlotInFirstPass), std::vector<GuestAddr>{patch_ + kStrip});
 }
 
 TEST_F(GroundStripTest, RowsCloserThanOneScreenUnitAreSkippedAndHugeScalesStopAtTenThousand) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/image_constants.h"
+#include "core/lists/list_node.h"
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
 #include "platform/crt/crt.h"
@@ -23,7 +24,6 @@
 #include "world/effects/family_b_effects.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/transform_record.h"
-#include "world/lists/list_node.h"
 #include "world/objects/object_registry.h"
 
 namespace qf::test {
@@ -207,7 +207,7 @@ TEST_F(LauncherUpdatesTest, ImageTablesTakeTheLauncherRowsWhereNothingAnswers) {
   PlantTable(LauncherObject05::kVTable, 40, {{AttackObject::kSlotClassLogic, step}, {0, destroy}});
   BindClasses();
   GuestAddr five = CreateLauncherObject05(g(), owner_, 0, 0, 0);
-  AnswerSlot(kLauncherSlotDone, [](GuestAddr) { return 1u; });
+  AnswerSlot(LauncherObject::kSlotDone, [](GuestAddr) { return 1u; });
   rex::CallVirtual<void>(g(), five, AttackObject::kSlotClassLogic);
   EXPECT_EQ(Obj(five).finished, 1) << "slot 16 is LauncherObject05::Update";
   rex::CallVirtual<GuestAddr>(g(), five, 0, 1u);
@@ -220,7 +220,7 @@ TEST_F(LauncherUpdatesTest, FirstLauncherReleasesOnceAndSoundsItsDelayOnTheThirt
   for (uint8_t flag : {1, 0}) {
     Block().defaultSound = flag;
     GuestAddr o = Grounded(CreateLauncherObject01B(g(), owner_, block_));
-    AnswerSlot(kLauncherSlotPhase, [](GuestAddr) { return 3u; });
+    AnswerSlot(LauncherObject::kSlotPhase, [](GuestAddr) { return 3u; });
     MarkSounds();
     uint32_t live = heap().live_blocks();
     LauncherObject01::Update(g(), o);
@@ -246,7 +246,7 @@ TEST_F(LauncherUpdatesTest, FirstLauncherReleasesOnceAndSoundsItsDelayOnTheThirt
 TEST_F(LauncherUpdatesTest, FirstLauncherFadesInTheClosingPhasesAndKeepsCounting) {
   GuestAddr o = Grounded(CreateLauncherObject01B(g(), owner_, block_));
   uint32_t phase = 20;
-  AnswerSlot(kLauncherSlotPhase, [&](GuestAddr) { return phase; });
+  AnswerSlot(LauncherObject::kSlotPhase, [&](GuestAddr) { return phase; });
   const be<float>& alpha = g().ref<SpriteObject>(o + 420).colour[3];
   for (int i = 0; i < 3; ++i) LauncherObject01::Update(g(), o);
   EXPECT_EQ(alpha.get(), Fade(0.1f, 3, 1.0f, 0.7f));
@@ -273,13 +273,13 @@ TEST_F(LauncherUpdatesTest, FirstLauncherEndsOnItsSlotItsOwnerOrRisingTooHigh) {
         Case{kGround, 1, true, true}, Case{kGround, 0, false, true}}) {
     GuestAddr o = Grounded(CreateLauncherObject01B(g(), owner_, block_));
     Obj(o).body.position[1] = c.y;
-    AnswerSlot(kLauncherSlotDone, [&](GuestAddr) { return uint32_t(c.done); });
+    AnswerSlot(LauncherObject::kSlotDone, [&](GuestAddr) { return uint32_t(c.done); });
     if (!c.owner) HandleRelease(g(), o + kLink, 0);
     object_calls_.clear();
     LauncherObject01::Update(g(), o);
     EXPECT_EQ(Obj(o).finished, c.ends ? 1 : 0) << c.y << " " << int(c.done) << " " << c.owner;
-    EXPECT_EQ(ObjectCallsOf(kLauncherSlotPrepare).size(), c.owner ? 1u : 0u);
-    EXPECT_EQ(ObjectCallsOf(kLauncherSlotPhase).size(), c.ends ? 0u : 1u);
+    EXPECT_EQ(ObjectCallsOf(LauncherObject::kSlotPrepare).size(), c.owner ? 1u : 0u);
+    EXPECT_EQ(ObjectCallsOf(LauncherObject::kSlotPhase).size(), c.ends ? 0u : 1u);
   }
 }
 
@@ -287,7 +287,7 @@ TEST_F(LauncherUpdatesTest, FirstLauncherEndsOnItsSlotItsOwnerOrRisingTooHigh) {
 
 TEST_F(LauncherUpdatesTest, FallingPieceBouncesSettlesAndFades) {
   uint32_t phase = 0;
-  AnswerSlot(kLauncherSlotPhase, [&](GuestAddr) { return phase; });
+  AnswerSlot(LauncherObject::kSlotPhase, [&](GuestAddr) { return phase; });
   GuestAddr o = Grounded(CreateLauncherObject02(g(), owner_, block_));
   AttackBody& b = AttackBody::Of(Obj(o).body);
   b.position[1] = kGround - 0x70000;
@@ -299,13 +299,14 @@ TEST_F(LauncherUpdatesTest, FallingPieceBouncesSettlesAndFades) {
   EXPECT_EQ(b.velocity[0], -0x10000);
   EXPECT_EQ(b.velocity[2], 0x2FFFF);
   EXPECT_EQ(Count(937), 1);
-  EXPECT_EQ(ObjectCallsOf(kLauncherSlotLanded).size(), 1u);
+  EXPECT_EQ(ObjectCallsOf(LauncherObject::kSlotLanded).size(), 1u);
 
   phase = 3;
   Grounded(o);
   b.velocity[0] = 5;
   for (int i = 0; i < 3; ++i) LauncherObject02::Update(g(), o);
-  EXPECT_EQ(ObjectCallsOf(kLauncherSlotLanded).size(), 4u) << "settles on every frame on the line";
+  EXPECT_EQ(ObjectCallsOf(LauncherObject::kSlotLanded).size(), 4u)
+      << "settles on every frame on the line";
   EXPECT_EQ(b.velocity[0], 0);
 
   phase = 6;
@@ -325,7 +326,7 @@ TEST_F(LauncherUpdatesTest, FallingPieceCountsItsDelayDown) {
   for (uint8_t flag : {1, 0}) {
     Block().defaultSound = flag;
     GuestAddr o = Grounded(CreateLauncherObject02(g(), owner_, block_));
-    AnswerSlot(kLauncherSlotPhase, [](GuestAddr) { return 1u; });
+    AnswerSlot(LauncherObject::kSlotPhase, [](GuestAddr) { return 1u; });
     MarkSounds();
     for (int i = 1; i <= 29; ++i) LauncherObject02::Update(g(), o);
     EXPECT_EQ(Count(923), 0);
@@ -381,22 +382,22 @@ TEST_F(LauncherUpdatesTest, SmallLaunchersEndBySlotOrOwnerAndSixAsksForItsSound)
   GuestAddr five = CreateLauncherObject05(g(), owner_, 0, 0, 0);
   GuestAddr six = CreateLauncherObject06(g(), owner_, 0, 0, 0);
   uint32_t ask = 0;
-  AnswerSlot(kLauncherSlotAsk, [&](GuestAddr) { return ask; });
+  AnswerSlot(LauncherObject::kSlotAsk, [&](GuestAddr) { return ask; });
   LauncherObject06::Update(g(), six);
   EXPECT_EQ(Count(775), 0);
   ask = 1;
   LauncherObject06::Update(g(), six);
   EXPECT_EQ(Count(775), 1);
-  ASSERT_EQ(ObjectCallsOf(kLauncherSlotAsk).size(), 2u);
-  EXPECT_EQ(ObjectCallsOf(kLauncherSlotAsk)[0].r4, 5u);
+  ASSERT_EQ(ObjectCallsOf(LauncherObject::kSlotAsk).size(), 2u);
+  EXPECT_EQ(ObjectCallsOf(LauncherObject::kSlotAsk)[0].r4, 5u);
   LauncherObject05::Update(g(), five);
   EXPECT_EQ(Obj(five).finished, 0);
-  AnswerSlot(kLauncherSlotDone, [](GuestAddr) { return 1u; });
+  AnswerSlot(LauncherObject::kSlotDone, [](GuestAddr) { return 1u; });
   LauncherObject05::Update(g(), five);
   LauncherObject06::Update(g(), six);
   EXPECT_EQ(Obj(five).finished, 1);
   EXPECT_EQ(Obj(six).finished, 1);
-  EXPECT_EQ(ObjectCallsOf(kLauncherSlotAsk).size(), 2u) << "no question once done";
+  EXPECT_EQ(ObjectCallsOf(LauncherObject::kSlotAsk).size(), 2u) << "no question once done";
   GuestAddr lone = CreateLauncherObject05(g(), owner_, 0, 0, 0);
   HandleRelease(g(), lone + kLink, 0);
   LauncherObject05::Update(g(), lone);
@@ -461,7 +462,7 @@ TEST_F(LauncherUpdatesTest, LauncherUpdateStepsAFinishedOneOnlyAndNeedsTheOwners
 
 class FamiliarsTest : public LauncherUpdatesTest {
  protected:
-  FamiliarsTest() : LauncherUpdatesTest({kGameObjectSlotCurrentAction}) {
+  FamiliarsTest() : LauncherUpdatesTest({GameObject::kSlotCurrentAction}) {
     for (size_t i = 0; i < kFamiliars; ++i) {
       for (uint32_t k = 0; k < sizeof(FighterKindRecord); k += 4) {
         image().U32(kFamiliarKindRecords[i] + k, 0);
@@ -640,7 +641,7 @@ class FormationTest : public FamiliarsTest {
   FormationTest() {
     ScriptDraws({});
     Kind(NewKindRecord(owner_)).height = 0x100000;
-    AnswerSlot(kGameObjectSlotCurrentAction,
+    AnswerSlot(GameObject::kSlotCurrentAction,
                [this](GuestAddr o) { return o == familiar_ ? variant_ : 0u; });
   }
   GuestAddr Hoverer(uint32_t variant) {
@@ -1040,7 +1041,7 @@ TEST_F(FamiliarsTest, OwnerAction114BurstsIntoFourPiecesUnlessTheModeOneByte) {
     pieces.push_back(e);
     g.ctx.r3.u64 = e;
   });
-  AnswerSlot(kGameObjectSlotCurrentAction, [](GuestAddr) { return 254u; });
+  AnswerSlot(GameObject::kSlotCurrentAction, [](GuestAddr) { return 254u; });
   struct Case {
     uint8_t mode, byte;
     bool bursts;
@@ -1049,7 +1050,7 @@ TEST_F(FamiliarsTest, OwnerAction114BurstsIntoFourPiecesUnlessTheModeOneByte) {
     GuestAddr o = Familiar();
     Obj(o).actor.command = 6;
     Obj(o).body.scale = 0x180;
-    AnswerConst(kGameObjectSlotCurrentAction, 114);
+    AnswerConst(GameObject::kSlotCurrentAction, 114);
     Mode(c.mode);
     g().set_u8(GameStateProfile(), c.byte);
     ScriptDraws({0, 0xFFFFFFFF, 0, 0});
@@ -1057,7 +1058,7 @@ TEST_F(FamiliarsTest, OwnerAction114BurstsIntoFourPiecesUnlessTheModeOneByte) {
     pieces.clear();
     MarkSounds();
     LauncherObject07::Update(g(), o);
-    AnswerConst(kGameObjectSlotCurrentAction, 0);
+    AnswerConst(GameObject::kSlotCurrentAction, 0);
     EXPECT_EQ(Obj(o).finished, c.bursts ? 1 : 0) << int(c.mode) << int(c.byte);
     EXPECT_EQ(Count(68), c.bursts ? 1 : 0);
     ASSERT_EQ(blocks.size(), c.bursts ? 4u : 0u);

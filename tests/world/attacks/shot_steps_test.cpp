@@ -333,7 +333,7 @@ TEST_F(ShotStepsTest, SpriteBDrawRegistersOneMemberByModeWithTheClassesFlipsAndR
     EXPECT_EQ(s.scale.x, rex::ppc::MulS(d.scale.x, 0.75f));
     EXPECT_EQ(s.position.x, d.position.x.get());
     std::vector<GuestAddr> registered;
-    for (const ObjectCall& c : ObjectCallsOf(kDrawableSlotInFirstPass))
+    for (const ObjectCall& c : ObjectCallsOf(Drawable::kSlotInFirstPass))
       registered.push_back(c.object);
     EXPECT_EQ(registered, std::vector<GuestAddr>{mode == 1 ? o + 420 : o + 788}) << int(mode);
   }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/lists/list_node.h"
 #include "core/records/game_state.h"
 #include "core/sound/sound_globals.h"
 #include "platform/crt/crt.h"
@@ -19,7 +20,6 @@
 #include "world/effects_c/effect_c_frame.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/transform_record.h"
-#include "world/lists/list_node.h"
 
 namespace qf::test {
 
@@ -357,7 +357,7 @@ TEST_F(ShotUpdatesTest, TheBurstSoundsOnceSpraysFromTheGroundAndSizesItsPieces) 
                 384, 1, false},
        }) {
     GuestAddr o = NewShot(c.member);
-    AnswerSlot(kGameObjectSlotCurrentAction, [&c](GuestAddr) { return c.slot7; });
+    AnswerSlot(GameObject::kSlotCurrentAction, [&c](GuestAddr) { return c.slot7; });
     AttackBody& b = AttackBody::Of(Obj(o).body);
     b.life() = 100;
     b.scale = c.extent;
@@ -640,8 +640,8 @@ TEST_F(ShotUpdatesTest, TheHomingShotDropsAPuffOnOddTimersAndTurnsWithoutMirrori
 class BeamUpdatesTest : public ShotUpdatesTest {
  protected:
   static constexpr uint32_t kAction = 40, kValue = 2;
-  BeamUpdatesTest() : ShotUpdatesTest({kGameObjectSlotCurrentAction, 10}) {
-    AnswerConst(kGameObjectSlotCurrentAction, kAction);
+  BeamUpdatesTest() : ShotUpdatesTest({GameObject::kSlotCurrentAction, 10}) {
+    AnswerConst(GameObject::kSlotCurrentAction, kAction);
     AnswerConst(AttackObject09::kOwnerSlotActionValue, kValue);
   }
   GuestAddr NewBeam(int16_t angle, int16_t life = 100) {
@@ -827,8 +827,8 @@ TEST_F(BeamUpdatesTest, TheFirstClassRaisesItsReactionAfter32FramesAndSizesItsPu
 // owner's slot 7 answers `action_`.
 class SegmentedBeamTest : public ShotUpdatesTest {
  protected:
-  SegmentedBeamTest() : ShotUpdatesTest({kGameObjectSlotCurrentAction}) {
-    AnswerWith(kGameObjectSlotCurrentAction, [this](GuestAddr) { return uint32_t(action_); });
+  SegmentedBeamTest() : ShotUpdatesTest({GameObject::kSlotCurrentAction}) {
+    AnswerWith(GameObject::kSlotCurrentAction, [this](GuestAddr) { return uint32_t(action_); });
   }
   GuestAddr NewBeam(int16_t angle, int16_t life) {
     GuestAddr o = NewShot(offsetof(AttackObject11, display));

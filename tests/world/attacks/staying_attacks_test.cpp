@@ -50,7 +50,7 @@ constexpr int32_t kOwnerX = 0x1000000, kOwnerY = 0x800000, kOwnerZ = 0x400000;
 // attacks the objects make are found in the registry.
 class StayingAttacksTest : public ObjectFrameTest {
  protected:
-  StayingAttacksTest() : ObjectFrameTest({kGameObjectSlotCurrentAction}) {
+  StayingAttacksTest() : ObjectFrameTest({GameObject::kSlotCurrentAction}) {
     HearSoundEffects();
     FakeBlockSpawner(SpawnEffectB05FromEmitterAddress,
                      [this](const TransformRecord& r) { trails_.push_back(r); });
@@ -241,7 +241,7 @@ TEST_F(GroundPatchTest, GaugeBelowZeroIsLeftOutDuringActions96To159AndClampedToI
     Options(c.lowered ? 1 : 0);
     GuestAddr f = FighterAt(1, 0, c.gauge);
     Obj(f).actor.attributeCodes = c.lowered ? uint16_t(1 << 8) : uint16_t(0);
-    AnswerConst(kGameObjectSlotCurrentAction, c.action);
+    AnswerConst(GameObject::kSlotCurrentAction, c.action);
     AttackObject39::Update(g(), NewPatch(17));
     EXPECT_EQ(Gauge(f), c.expected) << c.gauge << " " << c.action << " " << c.lowered;
   }
@@ -681,8 +681,8 @@ TEST_F(StayingAttacksTest, DelayReleasesItsBlastWhenItRunsOutAndEndsWithoutAnOwn
 class EmitterTest : public StayingAttacksTest {
  protected:
   EmitterTest() {
-    AnswerSlot(kGameObjectSlotCurrentAction, [](GuestAddr) { return 0x777u; });
-    AnswerSlot(kGameObjectSlotOnHit, [](GuestAddr) { return 0x555u; });
+    AnswerSlot(GameObject::kSlotCurrentAction, [](GuestAddr) { return 0x777u; });
+    AnswerSlot(GameObject::kSlotOnHit, [](GuestAddr) { return 0x555u; });
   }
   GuestAddr Held(GuestAddr o) { return HandleGet(g(), rex::AddrOf(o, &AttackObject13::held)); }
   static constexpr GuestAddr kPieceTable =

@@ -37,7 +37,7 @@ class ActionQueryTest : public CollisionTest {
     std::string out;
     for (const SlotCall& c : slot_calls_) {
       const char owner = c.fighter == a_ ? 'a' : c.fighter == b_ ? 'b' : '?';
-      if (c.slot != kGameObjectSlotCurrentAction) out += "[" + std::to_string(c.slot) + "]";
+      if (c.slot != GameObject::kSlotCurrentAction) out += "[" + std::to_string(c.slot) + "]";
       out += owner;
     }
     return out;
@@ -117,7 +117,7 @@ TEST_F(ActionQueryTest, TheGuardPassAsksTheGuardBeforeTheGeometryAndOnceMoreForI
 // refill, for the forced reaction where the reaction list reaches it, the hit notification, and
 // for the combo test while the receiver's first gauge is not below zero.
 TEST_F(ActionQueryTest, TheHitPassAsksTheReceiverAtEachTestPointAfterTheGeometry) {
-  const std::string on_hit = "[" + std::to_string(kGameObjectSlotOnHit) + "]b";
+  const std::string on_hit = "[" + std::to_string(GameObject::kSlotOnHit) + "]b";
   struct Case {
     const char* what;
     int32_t actionB;

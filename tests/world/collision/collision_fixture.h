@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "core/lists/list_node.h"
 #include "core/records/game_state.h"
 #include "core/records/profile_records.h"
 #include "tests/world/support/slot_fighter_fixture.h"
@@ -17,7 +18,6 @@
 #include "world/effects/effect_creators.h"
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/fighters/fighter_kind_record.h"
-#include "world/lists/list_node.h"
 #include "world/objects/game_object.h"
 #include "world/objects/object_registry.h"
 
@@ -41,16 +41,17 @@ class CollisionTest : public SlotFighterTest {
 
   CollisionTest()
       : SlotFighterTest(
-            {kGameObjectSlotCurrentAction, kGameObjectSlotOnHit, kGameObjectSlotOnPushed}) {
+            {GameObject::kSlotCurrentAction, GameObject::kSlotOnHit, GameObject::kSlotOnPushed}) {
     image().U32(kWordTableB, 256);  // damage rate 1.0
     ObjectRegistry::Init(g(), 2);   // the effects the passes make register there
-    AnswerWith(kGameObjectSlotCurrentAction, [this](GuestAddr f) { return uint32_t(action_[f]); });
+    AnswerWith(GameObject::kSlotCurrentAction,
+               [this](GuestAddr f) { return uint32_t(action_[f]); });
     GuestAddr feedback = NextFakeAddress();
     Fake(feedback, [this](Guest g) {
       feedback_.push_back(
           {g.ctx.r3.u32, float(g.ctx.f[1].f64), float(g.ctx.f[2].f64), int32_t(g.ctx.r6.u32)});
     });
-    g().set_u32(vtable_ + 4 * kGameObjectSlotHitFeedback, feedback);
+    g().set_u32(vtable_ + 4 * GameObject::kSlotHitFeedback, feedback);
   }
 
   // An owner of side `side` and hit slot `slot` that has hit nothing yet; kind code 0 means no

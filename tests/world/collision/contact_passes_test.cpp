@@ -174,7 +174,7 @@ TEST_F(ContactPassTest, ABoxAppendedByAnActionQueryIsVisitedAfterTheListMoves) {
   AddHitBox(2, b_, {40, 0, 0});  // apart from a's
   const GuestAddr before = g().ref<GuestVector>(kBoxLists[1]).first;
   bool appended = false;
-  AnswerWith(kGameObjectSlotCurrentAction, [&](GuestAddr) {
+  AnswerWith(GameObject::kSlotCurrentAction, [&](GuestAddr) {
     if (!appended) {
       appended = true;
       AddHitBox(2, c, {9, 0, 0});  // meets a's
@@ -242,7 +242,7 @@ TEST_F(GuardPassTest, GuardReactionsFollowTheGuardAction) {
 
 TEST_F(GuardPassTest, AGuardLeftDuringTheHitStillTakesTheHitButNoReactionOrEffect) {
   int calls = 0;
-  AnswerWith(kGameObjectSlotCurrentAction, [&](GuestAddr) { return calls++ == 0 ? 41u : 50u; });
+  AnswerWith(GameObject::kSlotCurrentAction, [&](GuestAddr) { return calls++ == 0 ? 41u : 50u; });
   Act(b_).areaFlags = 2;
   Act(b_).gaugeA = 50;
   State().profile.flags = kProfileChipOption;

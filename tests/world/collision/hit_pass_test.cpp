@@ -230,7 +230,7 @@ TEST_F(HitPassTest, ReactionCodes) {
     EXPECT_EQ(Act(r_).reactionCode, c.reaction) << c.what;
     EXPECT_EQ(Act(r_).team, c.reaction >= 14 && c.reaction <= 19 ? 0 : 1) << c.what;
   }
-  EXPECT_EQ(CallsOf(kGameObjectSlotOnHit).size(), std::size(cases));
+  EXPECT_EQ(CallsOf(GameObject::kSlotOnHit).size(), std::size(cases));
 }
 
 TEST_F(HitPassTest, HitModesDecideWhatIsBehindUnderTheRule) {

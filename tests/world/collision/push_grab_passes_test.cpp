@@ -23,7 +23,7 @@ TEST_F(PushPassTest, OverlappingOwnersOfTwoSidesMoveApartByHalfTheOverlapEach) {
   EXPECT_EQ(X(b), 3 * 65536);
   EXPECT_EQ(Act(a).actionFlags, 0x08 | 0x20);
   EXPECT_EQ(Act(b).actionFlags, 0x08 | 0x10);
-  auto pushed = CallsOf(kGameObjectSlotOnPushed);
+  auto pushed = CallsOf(GameObject::kSlotOnPushed);
   ASSERT_EQ(pushed.size(), 2u);
   EXPECT_EQ(pushed[0].fighter, a);
   EXPECT_EQ(pushed[1].fighter, b);

@@ -9,7 +9,7 @@
 #include "rex/ppc/numeric.h"
 #include "tests/world/display/display_fixture.h"
 #include "world/display/display_class_tables.h"
-#include "world/effects/effect_display_members.h"
+#include "world/display/effect_display_members.h"
 
 namespace qf::test {
 namespace {

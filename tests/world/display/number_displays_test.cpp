@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/composition/composition_area.h"
-#include "core/main_loop/thread_start.h"
 #include "core/records/game_state.h"
 #include "core/system/platform_services.h"
+#include "core/timing/clamped_counter.h"
 #include "rex/ppc/numeric.h"
 #include "tests/world/display/display_fixture.h"
 #include "world/display/digit_displays.h"

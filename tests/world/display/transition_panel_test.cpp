@@ -11,7 +11,7 @@
 #include "core/sprites/sprite_object_a.h"
 #include "rex/ppc/numeric.h"
 #include "tests/world/display/display_fixture.h"
-#include "world/effects/trig_ease.h"
+#include "world/display/trig_ease.h"
 
 namespace qf::test {
 namespace {

@@ -17,11 +17,11 @@ class CounterEffectTest : public EffectTest {
     // The classes' tables: update and draw where the registry calls them, and the display
     // members' tables recording slot 9 and the pass questions.
     PlantTable(EffectB23::kVTable, 5,
-               {{kGameObjectSlotUpdate, EffectB23::UpdateAddress},
-                {kGameObjectSlotDraw, EffectB23::DrawAddress}});
+               {{GameObject::kSlotUpdate, EffectB23::UpdateAddress},
+                {GameObject::kSlotDraw, EffectB23::DrawAddress}});
     PlantTable(EffectB24::kVTable, 5,
-               {{kGameObjectSlotUpdate, EffectB24::UpdateAddress},
-                {kGameObjectSlotDraw, EffectB24::DrawAddress}});
+               {{GameObject::kSlotUpdate, EffectB24::UpdateAddress},
+                {GameObject::kSlotDraw, EffectB24::DrawAddress}});
     using display_build::kDisplayConstructors;
     using display_build::RowOf;
     PlantTable(kDisplayConstructors[RowOf(8)].vtable, 14);

@@ -76,7 +76,7 @@ class EffectTest : public ObjectFrameTest {
   // The objects registered for drawing since the calls were last cleared, in order.
   std::vector<GuestAddr> Registered() const {
     std::vector<GuestAddr> out;
-    for (const ObjectCall& c : ObjectCallsOf(kDrawableSlotInFirstPass)) out.push_back(c.object);
+    for (const ObjectCall& c : ObjectCallsOf(Drawable::kSlotInFirstPass)) out.push_back(c.object);
     return out;
   }
 

@@ -42,27 +42,28 @@ TEST_F(EffectObjectTest, FreshEffectIsRegisteredLastInCategoryZeroWithItsDefault
 
 TEST_F(EffectObjectTest, AnEffectMadeDuringTheUpdateWalkIsUpdatedInThatPass) {
   GuestAddr parent = NewEffect(), child = 0;
-  AnswerSlot(kGameObjectSlotUpdate, [&](GuestAddr o) {
+  AnswerSlot(GameObject::kSlotUpdate, [&](GuestAddr o) {
     if (o == parent && !child) child = NewEffect();
     return 0u;
   });
   ObjectRegistry::UpdatePass(g());
   ASSERT_NE(child, 0u);
   std::vector<GuestAddr> updated;
-  for (const ObjectCall& c : ObjectCallsOf(kGameObjectSlotUpdate)) updated.push_back(c.object);
+  for (const ObjectCall& c : ObjectCallsOf(GameObject::kSlotUpdate)) updated.push_back(c.object);
   EXPECT_EQ(updated, (std::vector<GuestAddr>{parent, child}));
 }
 
 TEST_F(EffectObjectTest, FinishedInItsUpdateItIsReapedThatFrameAndFreed) {
   GuestAddr o =
       NewEffect(sizeof(EffectObject),
-                {{kGameObjectSlotDeletingDestructor, EffectObject::kDeletingDestructorAddress}});
-  AnswerSlot(kGameObjectSlotUpdate, [this](GuestAddr x) {
+                {{GameObject::kSlotDeletingDestructor, EffectObject::kDeletingDestructorAddress}});
+  AnswerSlot(GameObject::kSlotUpdate, [this](GuestAddr x) {
     Obj(x).finished = 1;
     return 0u;
   });
   Frame();
-  EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{kGameObjectSlotUpdate, kGameObjectSlotSecondStep}));
+  EXPECT_EQ(SlotOrder(),
+            (std::vector<uint32_t>{GameObject::kSlotUpdate, GameObject::kSlotSecondStep}));
   EXPECT_EQ(heap().BlockSize(o), 0u);
   EXPECT_EQ(g().u32(CategoryHead(0)), 0u);
   object_calls_.clear();

@@ -136,7 +136,7 @@ TEST_F(RisingPopupTest, TheHitPopupsClassTablesRunTheirPopupToItsEnd) {
     GuestAddr o = Created(c);
     int32_t frames = 0;
     while (frames < 200 && !Obj(o).finished) {
-      rex::CallVirtual<void>(g(), o, kGameObjectSlotUpdate);
+      rex::CallVirtual<void>(g(), o, GameObject::kSlotUpdate);
       ++frames;
     }
     EXPECT_EQ(frames, c.lives);

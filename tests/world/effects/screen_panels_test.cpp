@@ -4,8 +4,8 @@
 #include "core/composition/composition_area.h"
 #include "rex/ppc/numeric.h"
 #include "tests/world/effects/member_effect_fixture.h"
+#include "world/display/trig_ease.h"
 #include "world/effects/screen_panels.h"
-#include "world/effects/trig_ease.h"
 
 namespace qf::test {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "core/handles/handle.h"
 #include "core/image_constants.h"
+#include "core/lists/list_node.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "tests/world/effects/effect_fixture.h"
@@ -12,7 +13,6 @@
 #include "world/effects/family_b_spawners.h"
 #include "world/effects_c/owner_sprite_copies.h"
 #include "world/fighter_services/world_random.h"
-#include "world/lists/list_node.h"
 #include "world/objects/object_registry.h"
 
 namespace qf::test {

@@ -6,7 +6,7 @@
 
 #include "platform/crt/crt.h"
 #include "tests/support/guest_fixture.h"
-#include "world/effects/effect_display_members.h"
+#include "world/display/effect_display_members.h"
 
 namespace qf::test {
 namespace {

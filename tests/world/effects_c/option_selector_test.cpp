@@ -35,9 +35,9 @@ class OptionSelectorTest : public EffectTest {
     Fake(action, [this](Guest g) { g.ctx.r3.u64 = action_; });
     Fake(usable, [this](Guest g) { g.ctx.r3.u64 = usable_; });
     for (uint32_t slot = 0; slot <= Fighter::kSlot231; ++slot) {
-      g().set_u32(owner_table_ + 4 * slot, slot == kGameObjectSlotCurrentAction ? action
-                                           : slot == Fighter::kSlot231          ? usable
-                                                                                : other);
+      g().set_u32(owner_table_ + 4 * slot, slot == GameObject::kSlotCurrentAction ? action
+                                           : slot == Fighter::kSlot231            ? usable
+                                                                                  : other);
     }
     // Every set has three entries {value, animation, page, option id} = {10 k, 20 + k, k, k}.
     entries_ = Alloc(3 * sizeof(EffectC31::Entry));

@@ -51,7 +51,7 @@ class OrbitingRingTest : public EffectTest {
       g().set_u16(addr::kSineTable + 2 * a, uint16_t(int32_t(a) - 512));
     }
     owner_table_ = PlantTable(0, 12);
-    AnswerSlot(kGameObjectSlotCurrentAction, [this](GuestAddr) { return action_; });
+    AnswerSlot(GameObject::kSlotCurrentAction, [this](GuestAddr) { return action_; });
   }
   static constexpr GuestAddr kRingAnimations = 0x82013E38;
 

@@ -39,8 +39,8 @@ class FighterTest : public WorldTest {
     Fake(other, [this](Guest g) { FighterSlot(g, kOtherSlot); });
     for (uint32_t slot = 0; slot < kSlots; ++slot) g().set_u32(fighter_vtable_ + 4 * slot, other);
     for (uint32_t slot :
-         {Fighter::kSlotDeletingDestructor, kGameObjectSlotSecondStep, kGameObjectSlotUpdate,
-          kGameObjectSlotDraw, Fighter::kSlotSpawned, Fighter::kSlotBeforeThink}) {
+         {Fighter::kSlotDeletingDestructor, GameObject::kSlotSecondStep, GameObject::kSlotUpdate,
+          GameObject::kSlotDraw, Fighter::kSlotSpawned, Fighter::kSlotBeforeThink}) {
       GuestAddr fake = NextFakeAddress();
       Fake(fake, [this, slot](Guest g) { FighterSlot(g, slot); });
       g().set_u32(fighter_vtable_ + 4 * slot, fake);

@@ -84,7 +84,7 @@ class HitObjectTest : public SlotFighterTest {
     GuestAddr o = rex::CallGuest<GuestAddr>(g(), constructor, Junk(size));
     GuestAddr graphic = o + (size == StripObject::kSize ? offsetof(StripObject, graphic)
                                                         : offsetof(HitObject, graphic));
-    rex::CallVirtual<void>(g(), graphic, kFrameSpriteSlotAttachData, frame_data_);
+    rex::CallVirtual<void>(g(), graphic, FrameSprite::kSlotAttachData, frame_data_);
     SetFrameFromTable(g(), graphic, frame);
     BodyRecord& b = g().ref<GameObject>(o).body;
     b.position[0] = x;

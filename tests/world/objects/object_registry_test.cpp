@@ -49,11 +49,11 @@ TEST_F(ObjectRegistryTest, PassesWalkCategoriesInIndexOrderAndEachListAsRegister
   rex::CallGuest(g(), ObjectRegistry::UpdatePassAddress);
   rex::CallGuest(g(), ObjectRegistry::PassBAddress);
   rex::CallGuest(g(), ObjectRegistry::DrawPassAddress);
-  EXPECT_EQ(Visited(kGameObjectSlotUpdate), order);
-  EXPECT_EQ(Visited(kGameObjectSlotSecondStep), order);
-  EXPECT_EQ(Visited(kGameObjectSlotDraw), order);
-  EXPECT_EQ(visits_.front().slot, kGameObjectSlotUpdate);
-  EXPECT_EQ(visits_.back().slot, kGameObjectSlotDraw);
+  EXPECT_EQ(Visited(GameObject::kSlotUpdate), order);
+  EXPECT_EQ(Visited(GameObject::kSlotSecondStep), order);
+  EXPECT_EQ(Visited(GameObject::kSlotDraw), order);
+  EXPECT_EQ(visits_.front().slot, GameObject::kSlotUpdate);
+  EXPECT_EQ(visits_.back().slot, GameObject::kSlotDraw);
 
   // Registering a registered object moves it.
   Register(a, 1, R::kModeLast);
@@ -72,8 +72,8 @@ TEST_F(ObjectRegistryTest, AnObjectFinishedInItsUpdateGetsSlot1AndIsReapedThatSt
   EXPECT_EQ(AllObjects(), (Objects{c, a}));
   visits_.clear();
   WorldStep();
-  EXPECT_EQ(Visited(kGameObjectSlotUpdate), (Objects{a, c}));
-  EXPECT_EQ(Visited(kGameObjectSlotDeletingDestructor), Objects{});
+  EXPECT_EQ(Visited(GameObject::kSlotUpdate), (Objects{a, c}));
+  EXPECT_EQ(Visited(GameObject::kSlotDeletingDestructor), Objects{});
 }
 
 TEST_F(ObjectRegistryTest, TheReapWalkGoesOnWhateverADestructorTakesOut) {
@@ -83,7 +83,7 @@ TEST_F(ObjectRegistryTest, TheReapWalkGoesOnWhateverADestructorTakesOut) {
   on_destroy_[b] = [&] { rex::CallVirtual(g(), c, 0, 1u); };  // the next one
   on_destroy_[d] = [&] { rex::CallVirtual(g(), a, 0, 1u); };  // one already passed
   ObjectRegistry::ReapPass(g());
-  EXPECT_EQ(Visited(kGameObjectSlotDeletingDestructor), (Objects{b, c, d, a, h2}));
+  EXPECT_EQ(Visited(GameObject::kSlotDeletingDestructor), (Objects{b, c, d, a, h2}));
   EXPECT_FALSE(logs().Contains("not built")) << "no slot of a destroyed object was called";
   EXPECT_EQ(Category(0), (Objects{e}));
   EXPECT_EQ(Category(1), (Objects{h1}));
@@ -99,7 +99,7 @@ TEST_F(ObjectRegistryTest, AnObjectRegisteredDuringAPassAheadOfTheWalkIsVisitedI
     behind = NewObject(0, R::kModeFirst);
   };
   ObjectRegistry::UpdatePass(g());
-  EXPECT_EQ(Visited(kGameObjectSlotUpdate), (Objects{a, b, at_end, in_next}));
+  EXPECT_EQ(Visited(GameObject::kSlotUpdate), (Objects{a, b, at_end, in_next}));
   EXPECT_EQ(Category(0), (Objects{behind, a, b, at_end}));
 }
 
@@ -121,7 +121,7 @@ TEST_F(ObjectRegistryTest, TheDisplayFreezeStopsAllButTheDrawPass) {
     EXPECT_EQ(Cooldown(0), 4);
     EXPECT_EQ(GetObjectRegistryWord(g()), 3);
     ObjectRegistry::DrawPass(g());
-    EXPECT_EQ(Visited(kGameObjectSlotDraw), Objects{a});
+    EXPECT_EQ(Visited(GameObject::kSlotDraw), Objects{a});
     EXPECT_EQ(RequestByte(), 0);
 
     g().set_u16(kDisplayFlagsWord, 0);
@@ -139,13 +139,13 @@ TEST_F(ObjectRegistryTest, TheFreezeByteHoldsBackSlot1OfObjectsNotClearedForIt) 
   g().set_u8(kRegistryFreezeByte, 1);
   WorldStep();
   ObjectRegistry::DrawPass(g());
-  EXPECT_EQ(Visited(kGameObjectSlotSecondStep), Objects{moving});
-  EXPECT_EQ(Visited(kGameObjectSlotUpdate), (Objects{held, moving}));
-  EXPECT_EQ(Visited(kGameObjectSlotDraw), (Objects{held, moving}));
+  EXPECT_EQ(Visited(GameObject::kSlotSecondStep), Objects{moving});
+  EXPECT_EQ(Visited(GameObject::kSlotUpdate), (Objects{held, moving}));
+  EXPECT_EQ(Visited(GameObject::kSlotDraw), (Objects{held, moving}));
   g().set_u8(kRegistryFreezeByte, 0);
   visits_.clear();
   ObjectRegistry::PassB(g());
-  EXPECT_EQ(Visited(kGameObjectSlotSecondStep), (Objects{held, moving}));
+  EXPECT_EQ(Visited(GameObject::kSlotSecondStep), (Objects{held, moving}));
 }
 
 TEST_F(ObjectRegistryTest, AnObjectOutOfTheCategoriesIsStillDestroyedAtSceneEnd) {
@@ -158,13 +158,13 @@ TEST_F(ObjectRegistryTest, AnObjectOutOfTheCategoriesIsStillDestroyedAtSceneEnd)
   Finish(b);
   WorldStep();
   ObjectRegistry::DrawPass(g());
-  EXPECT_EQ(Visited(kGameObjectSlotUpdate), Objects{c});
-  EXPECT_EQ(Visited(kGameObjectSlotDraw), Objects{c});
+  EXPECT_EQ(Visited(GameObject::kSlotUpdate), Objects{c});
+  EXPECT_EQ(Visited(GameObject::kSlotDraw), Objects{c});
   EXPECT_FALSE(Freed(a));
 
   GuestAddr ctl = NewController();
   rex::CallGuest(g(), ObjectRegistry::ShutdownAddress);
-  EXPECT_EQ(Visited(kGameObjectSlotDeletingDestructor), (Objects{c, b, a, ctl}));
+  EXPECT_EQ(Visited(GameObject::kSlotDeletingDestructor), (Objects{c, b, a, ctl}));
   for (GuestAddr o : {a, b, c, ctl}) EXPECT_TRUE(Freed(o));
   for (GuestAddr w : {kAllObjectsHeadAddress, kCategoryArrayAddress, kControllerHeadAddress}) {
     EXPECT_EQ(g().u32(w), 0u);
@@ -186,7 +186,7 @@ TEST_F(ObjectRegistryTest, ControllersTheirObjectsDroppedAreReapedAndTheirHandle
   Finish(p);                               // p's destructor drops c3
   EXPECT_EQ(Controllers(), (Objects{c3, c2, c1}));
   WorldStep();
-  EXPECT_EQ(Visited(kGameObjectSlotDeletingDestructor), (Objects{p, c3, c1}));
+  EXPECT_EQ(Visited(GameObject::kSlotDeletingDestructor), (Objects{p, c3, c1}));
   EXPECT_EQ(HandleGet(g(), watcher), 0u);
   EXPECT_EQ(Controllers(), Objects{c2});
   EXPECT_EQ(HandleGet(g(), rex::AddrOf(o, &GameObject::controlLink)), c2);
@@ -305,7 +305,7 @@ TEST_F(ObjectRegistryTest, MissingListsAreWalkedAsEmptyAndNothingIsTouchedAtZero
     ObjectRegistry::DrawPass(g());
     EXPECT_EQ(Cooldown(0), 1) << "the second pass ticks in any case";
     EXPECT_EQ(RequestByte(), 0) << "the draw pass clears the request byte in any case";
-    EXPECT_EQ(Visited(kGameObjectSlotUpdate), registered ? (Objects{a, b}) : Objects{});
+    EXPECT_EQ(Visited(GameObject::kSlotUpdate), registered ? (Objects{a, b}) : Objects{});
     EXPECT_EQ(Freed(a), registered);
     EXPECT_EQ(Freed(ctl), c.controllers);
 
@@ -362,7 +362,7 @@ TEST_F(ObjectRegistryTest, SceneEndUnlinksWhatAClassNotBuiltLeavesListed) {
   g().set_u32(lost, orphan_table);
 
   ObjectRegistry::Shutdown(g());
-  EXPECT_EQ(Visited(kGameObjectSlotDeletingDestructor), (Objects{b, a, c1}));
+  EXPECT_EQ(Visited(GameObject::kSlotDeletingDestructor), (Objects{b, a, c1}));
   EXPECT_EQ(Obj(orphan).allObjectsNode.list, 0u);
   EXPECT_EQ(g().ref<ListNode>(rex::AddrOf(lost, &FighterController::node)).list, 0u);
   EXPECT_EQ(logs().Count("still listed"), 2u);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/handles/handle.h"
+#include "core/lists/list_node.h"
 #include "core/random/random_generator.h"
 #include "core/records/game_state.h"
 #include "core/sound/cue_slot.h"
@@ -23,7 +24,6 @@
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_kind_record.h"
-#include "world/lists/list_node.h"
 #include "world/objects/game_object.h"
 #include "world/objects/object_registry.h"
 

@@ -9,10 +9,10 @@
 #include <map>
 #include <vector>
 
+#include "core/lists/list_node.h"
 #include "platform/crt/crt.h"
 #include "tests/core/support/core_fixture.h"
 #include "world/fighters/fighter_controller.h"
-#include "world/lists/list_node.h"
 #include "world/objects/game_object.h"
 #include "world/objects/object_registry.h"
 
@@ -31,8 +31,8 @@ class WorldTest : public CoreTest {
     family_vtable_ = Alloc(5 * 4);
     controller_vtable_ = Alloc(4);
     uint32_t slots[5] = {};
-    for (uint32_t slot : {kGameObjectSlotDeletingDestructor, kGameObjectSlotSecondStep,
-                          kGameObjectSlotUpdate, kGameObjectSlotDraw}) {
+    for (uint32_t slot : {GameObject::kSlotDeletingDestructor, GameObject::kSlotSecondStep,
+                          GameObject::kSlotUpdate, GameObject::kSlotDraw}) {
       slots[slot] = NextFakeAddress();
       Fake(slots[slot], [this, slot](Guest g) { FamilySlot(g, slot); });
       g().set_u32(family_vtable_ + 4 * slot, slots[slot]);
@@ -139,7 +139,7 @@ class WorldTest : public CoreTest {
     visits_.push_back({slot, o});
     Hooks* hooks[5] = {&on_destroy_, &on_second_, &on_update_, nullptr, &on_draw_};
     if (auto it = hooks[slot]->find(o); it != hooks[slot]->end()) it->second();
-    if (slot == kGameObjectSlotDeletingDestructor) {
+    if (slot == GameObject::kSlotDeletingDestructor) {
       GameObject::Destruct(g, o);
       if (flags & 1) crt::OperatorDelete(g, o);
       g.ctx.r3.u64 = o;
@@ -148,7 +148,7 @@ class WorldTest : public CoreTest {
   void ControllerDestructor(Guest g) {
     GuestAddr c = g.ctx.r3.u32;
     uint32_t flags = g.ctx.r4.u32;
-    visits_.push_back({kGameObjectSlotDeletingDestructor, c});
+    visits_.push_back({GameObject::kSlotDeletingDestructor, c});
     PlainListUnlink(g, rex::AddrOf(c, &FighterController::node));
     HandleTarget::Destruct(g, c);
     if (flags & 1) crt::OperatorDelete(g, c);

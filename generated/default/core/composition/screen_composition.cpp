@@ -4,7 +4,7 @@
 // zoom overlay. Everything is switched by the graphics-state block, which scenes fill.
 #include "quillfang_pch.h"
 
-#include "core/composition/screen_composition.h"
+#include "core/drawing/screen_composition.h"
 
 #include "core/composition/composition_area.h"
 #include "core/composition/composition_subpass.h"

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/composition/screen_composition.h"
 #include "core/drawing/graphics_area.h"
+#include "core/drawing/screen_composition.h"
 #include "core/main_loop/standard_exception.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
@@ -316,11 +316,11 @@ void DrawAndEmpty(Guest g, GuestAddr list, uint32_t slot) {
                                                      uint32_t value);
 
 [[gnu::always_inline]] inline void JoinPassLists(Guest g, GuestAddr drawable) {
-  if (rex::CallVirtual<uint8_t>(g, drawable, kDrawableSlotInFirstPass)) {
+  if (rex::CallVirtual<uint8_t>(g, drawable, Drawable::kSlotInFirstPass)) {
     InsertValueBefore(g, gfx::kFirstPassList, g.ref<ListObject>(gfx::kFirstPassList).sentinel,
                       drawable);
   }
-  if (rex::CallVirtual<uint8_t>(g, drawable, kDrawableSlotInSecondPass)) {
+  if (rex::CallVirtual<uint8_t>(g, drawable, Drawable::kSlotInSecondPass)) {
     InsertValueBefore(g, gfx::kSecondPassList, g.ref<ListObject>(gfx::kSecondPassList).sentinel,
                       drawable);
   }
@@ -535,15 +535,15 @@ void DrawDispatch(Guest g) {
   for (uint32_t layer : {5u, 7u, 8u, 11u, 12u}) {
     DrawLayerSort(g, LayerList(layer), CompareSortKeyGreaterAddress);
   }
-  DrawAndEmpty(g, gfx::kFirstPassList, kDrawableSlotDrawFirstPass);
+  DrawAndEmpty(g, gfx::kFirstPassList, Drawable::kSlotDrawFirstPass);
   for (uint32_t layer = 0; layer <= 2; ++layer)
-    DrawAndEmpty(g, LayerList(layer), kDrawableSlotDraw);
-  DrawAndEmpty(g, gfx::kSecondPassList, kDrawableSlotDrawSecondPass);
+    DrawAndEmpty(g, LayerList(layer), Drawable::kSlotDraw);
+  DrawAndEmpty(g, gfx::kSecondPassList, Drawable::kSlotDrawSecondPass);
   for (uint32_t layer = 3; layer <= 6; ++layer)
-    DrawAndEmpty(g, LayerList(layer), kDrawableSlotDraw);
+    DrawAndEmpty(g, LayerList(layer), Drawable::kSlotDraw);
   DrawScreenComposition(g);
   for (uint32_t layer = 7; layer <= 15; ++layer)
-    DrawAndEmpty(g, LayerList(layer), kDrawableSlotDraw);
+    DrawAndEmpty(g, LayerList(layer), Drawable::kSlotDraw);
 }
 
 void InitDrawLayerLists(Guest g) {

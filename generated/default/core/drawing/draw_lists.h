@@ -16,16 +16,16 @@ using rex::GuestAddr;
 // Anything handed to RegisterDrawable. Virtual slots: 0 Draw, 1 DrawFirstPass, 2 DrawSecondPass,
 // 3 InFirstPass (byte), 4 InSecondPass (byte); each takes the drawable only.
 struct Drawable {
+  static constexpr uint32_t kSlotDraw = 0;
+  static constexpr uint32_t kSlotDrawFirstPass = 1;
+  static constexpr uint32_t kSlotDrawSecondPass = 2;
+  static constexpr uint32_t kSlotInFirstPass = 3;
+  static constexpr uint32_t kSlotInSecondPass = 4;
   be<uint32_t> vtable;
   be<uint32_t> layer;   // 0 to 15
   be<int32_t> sortKey;  // read for layers 5, 7, 8, 11 and 12
 };
 static_assert(sizeof(Drawable) == 12);
-inline constexpr uint32_t kDrawableSlotDraw = 0;
-inline constexpr uint32_t kDrawableSlotDrawFirstPass = 1;
-inline constexpr uint32_t kDrawableSlotDrawSecondPass = 2;
-inline constexpr uint32_t kDrawableSlotInFirstPass = 3;
-inline constexpr uint32_t kDrawableSlotInSecondPass = 4;
 
 // A node of a circular list with a sentinel (12 bytes, operator new).
 struct DrawListNode {

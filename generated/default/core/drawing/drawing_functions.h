@@ -10,7 +10,6 @@
 #include "core/drawing/frame_begin.h"
 #include "core/drawing/graphics_area.h"
 #include "core/drawing/graphics_init.h"
-#include "core/drawing/matrix_identity.h"
 #include "core/drawing/render_states.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
@@ -24,7 +23,6 @@ inline constexpr auto kDrawingFunctions = std::to_array<rex::GuestFunctionRecord
     QF_ROUTINE_ENTRY(InitSamplerState),
     QF_ROUTINE_ENTRY(SetStateWordOne),
     QF_ROUTINE_ENTRY(SetAddressClampUV),
-    QF_ROUTINE_ENTRY(MatrixIdentity),
     QF_ROUTINE_ENTRY(SelectRenderPresetC),
     QF_ROUTINE_ENTRY(SelectRenderPresetB),
     QF_ROUTINE_ENTRY(SelectRenderPresetA),

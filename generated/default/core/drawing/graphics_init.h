@@ -1,7 +1,9 @@
 // Graphics initialisation (start-up step 5 of GameMain): the device for a 1280 x 720 display, the
 // render-preset tables built from the GPU program file, the render targets and textures, the
 // camera matrices, the graphics-state block that scenes read and write, and the composition
-// context. Also the accessors of the graphics area and the reset every scene runs.
+// context. Also the accessors of the graphics area and the reset every scene runs. Declared here
+// for everything that draws; the bodies build the composition context too and live above it
+// (core/composition/graphics_init.cpp).
 #pragma once
 
 #include "core/drawing/graphics_area.h"

@@ -80,7 +80,6 @@ inline constexpr auto kFlowRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(MenuWidgetDestruct),
     QF_ROUTINE_ENTRY(DestroyWideStringRange),
     QF_ROUTINE_ENTRY(DestroyTextItemStrings),
-    QF_ROUTINE_ENTRY(EmptyFunction),
     // The system dialog: the draw slot, the shared routines and the page builders.
     QF_ROUTINE_ENTRY(DialogBuilder),
     QF_ROUTINE_ENTRY(DrawDialogTextLine),

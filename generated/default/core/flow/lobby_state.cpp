@@ -22,6 +22,7 @@
 #include "core/session/member_table.h"
 #include "core/session/session_layer.h"
 #include "core/session/session_service.h"
+#include "core/shared/shared_bodies.h"
 #include "core/timing/state_latch.h"
 #include "rex/logging.h"
 
@@ -117,8 +118,7 @@ void CopyIntProperty(Guest g, uint32_t (*from)(Guest, GuestAddr), uint32_t (*to)
   if (from(g, frame.addr())) to(g, g.u32(frame.addr()));
 }
 
-// ---- The lobby
-// -----------------------------------------------------------------------------------
+// ---- The lobby ----------------------------------------------------------------------------------
 
 // Asks the host for the profile record every 60 frames while the session is created.
 void AskForProfile(Guest g, GuestAddr flow) {
@@ -327,8 +327,7 @@ uint32_t StepPause(Guest g, GuestAddr flow, int16_t next, uint32_t result) {
   return result;
 }
 
-// ---- The match start
-// -----------------------------------------------------------------------------
+// ---- The match start ----------------------------------------------------------------------------
 
 uint32_t StepMatchStarting(Guest g, GuestAddr flow) {
   auto& f = SystemFlowView(g, flow);
@@ -497,8 +496,7 @@ uint32_t StepSlotOrder(Guest g, GuestAddr flow) {
   return Finish(g, flow, *timing);
 }
 
-// ---- Errors and the way back
-// -----------------------------------------------------------------------
+// ---- Errors and the way back --------------------------------------------------------------------
 
 // Winds the session down, then shows the result dialog of the next step.
 uint32_t StepShutDown(Guest g, GuestAddr flow, int16_t step) {

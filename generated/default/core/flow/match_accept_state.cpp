@@ -19,6 +19,7 @@
 #include "core/session/member_table.h"
 #include "core/session/session_layer.h"
 #include "core/session/session_service.h"
+#include "core/shared/shared_bodies.h"
 #include "core/timing/state_latch.h"
 
 namespace qf {

@@ -107,6 +107,4 @@ void DestroyTextItemStrings(Guest g, GuestAddr item) {
   stl::WString::Destruct(g, AddrOf(item, &TextItem::text));
 }
 
-void EmptyFunction(Guest g) {}
-
 }  // namespace qf

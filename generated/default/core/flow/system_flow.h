@@ -349,7 +349,5 @@ QF_ROUTINE(0x82495360, void, MenuWidgetDestruct, GuestAddr menu);
 // Empties both strings of each 80-byte text item in [first, end); the items' memory stays.
 QF_ROUTINE(0x82494108, void, DestroyWideStringRange, GuestAddr first, GuestAddr end);
 QF_ROUTINE(0x8248F100, void, DestroyTextItemStrings, GuestAddr item);
-// The one empty body the whole game shares.
-QF_ROUTINE(0x82495440, void, EmptyFunction);
 
 }  // namespace qf

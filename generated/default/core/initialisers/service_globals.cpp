@@ -16,6 +16,7 @@
 #include "core/records/play_work.h"
 #include "core/session/member_queries.h"
 #include "core/session/member_table.h"
+#include "core/shared/shared_bodies.h"
 #include "core/sound/sound_globals.h"
 #include "core/system/award_queue.h"
 #include "core/text/font_table.h"

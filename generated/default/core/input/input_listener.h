@@ -9,13 +9,13 @@
 #include <cstdint>
 
 #include "core/input/input_globals.h"
+#include "core/lists/list_node.h"
 #include "core/timing/timed_callback_slot.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
-#include "world/lists/list_node.h"
 
 namespace qf {
 

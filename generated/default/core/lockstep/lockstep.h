@@ -100,8 +100,7 @@ void InitMatchSettings(Guest g, GuestAddr block);
 void SetInputSendClass(Guest g, uint32_t n);
 void SetInputSendSpacing(Guest g, uint32_t n);
 
-// --- Exchange messages
-// ----------------------------------------------------------------------------
+// --- Exchange messages ---------------------------------------------------------------------------
 QF_ROUTINE(0x8241B8F8, void, RegisterSyncEventHandlers);
 // The handlers as the session dispatch calls them: the sender's XUID, a copy of the payload and
 // the payload's size in bytes.
@@ -138,8 +137,7 @@ uint32_t AreAllMembersGreeted(Guest g);
 uint32_t SendOrderedInputPacket(Guest g, uint32_t option);
 uint32_t WaitMemberInput(Guest g, uint32_t member, GuestAddr out);
 
-// --- Senders
-// --------------------------------------------------------------------------------------
+// --- Senders -------------------------------------------------------------------------------------
 uint32_t SendProfileMessage(Guest g);
 uint32_t SendGreetingMessage(Guest g);
 uint32_t SendLocalInputFrames(Guest g, uint32_t after_stall);

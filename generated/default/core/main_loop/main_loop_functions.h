@@ -1,4 +1,5 @@
-// Function-table entries of the main loop (start-up code): the routines that guest data or guest
+// Function-table entries of the main loop's services (frame globals, display flags, the profiler,
+// the standard exception, the way out to the dashboard): the routines that guest data or guest
 // code reaches by address.
 #pragma once
 
@@ -8,11 +9,8 @@
 #include "core/main_loop/exit_to_dashboard.h"
 #include "core/main_loop/frame_globals.h"
 #include "core/main_loop/frame_profiler.h"
-#include "core/main_loop/game_main.h"
 #include "core/main_loop/present_frame.h"
 #include "core/main_loop/standard_exception.h"
-#include "core/main_loop/startup.h"
-#include "core/main_loop/thread_start.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
@@ -21,11 +19,7 @@ namespace qf {
 
 inline constexpr auto kMainLoopFunctions = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(RaiseStandardException),
-    QF_ROUTINE_ENTRY(CounterIncrementClamped),
     QF_ROUTINE_ENTRY(ProfilerSectionConstruct),
-    QF_ROUTINE_ENTRY(ProgramEntry),
-    QF_ROUTINE_ENTRY(RunInitTable),
-    QF_ROUTINE_ENTRY(CrtStartupInit),
     QF_ROUTINE_ENTRY(SetTextFontFlags),
     QF_ROUTINE_ENTRY(DisplayFlagsClear),
     QF_ROUTINE_ENTRY(DisplayFlagsAnyOf0And3),

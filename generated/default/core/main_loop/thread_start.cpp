@@ -4,8 +4,6 @@
 
 namespace qf {
 
-using rex::ppc::AddW;
-
 uint32_t ThreadStart(Guest g, GuestAddr entry, uint32_t hardware_thread) {
   if (!entry) return 0;
   uint32_t handle = xapi::CreateThread(g, 0, 0, entry, 0, xapi::kCreateSuspended, 0);
@@ -13,11 +11,6 @@ uint32_t ThreadStart(Guest g, GuestAddr entry, uint32_t hardware_thread) {
   xapi::XSetThreadProcessor(g, handle, hardware_thread);
   xapi::ResumeThread(g, handle);
   return handle;
-}
-
-void CounterIncrementClamped(Guest g, GuestAddr counter) {
-  auto& c = g.ref<ClampedCounter>(counter);
-  if (c.limit == 0 || c.count < c.limit) c.count = AddW(c.count, 1);
 }
 
 }  // namespace qf

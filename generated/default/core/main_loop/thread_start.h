@@ -1,5 +1,4 @@
-// How the game starts its own threads, and the frame counter with an optional limit that world
-// objects, effects, attacks and stage tasks keep.
+// How the game starts its own threads.
 #pragma once
 
 #include "rex/ppc/guest.h"
@@ -8,7 +7,6 @@
 
 namespace qf {
 
-using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
 
@@ -16,19 +14,5 @@ using rex::GuestAddr;
 // assigned, then resumed, so it never runs anywhere else. Answers the handle, which stays with the
 // caller, or 0 when the entry is 0 or no thread could be made.
 uint32_t ThreadStart(Guest g, GuestAddr entry, uint32_t hardware_thread);
-
-// 12 bytes inside its owner.
-struct ClampedCounter {
-  be<int32_t> count;
-  be<uint32_t> unused4;
-  be<int32_t> limit;  // 0: no limit
-};
-static_assert(offsetof(ClampedCounter, limit) == 8);
-static_assert(sizeof(ClampedCounter) == 12);
-
-// Adds 1 to the count (wrapping) when there is no limit, or while the count is below the limit
-// (signed); a count at or above the limit stays.
-// Answers nothing (callers read the count afterwards).
-QF_ROUTINE(0x8243B0B8, void, CounterIncrementClamped, GuestAddr counter);
 
 }  // namespace qf

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "core/maths/matrix_identity.h"
 #include "core/maths/vector_routines.h"
 #include "core/maths/vector_setters.h"
 #include "rex/ppc/function_table.h"
@@ -28,6 +29,7 @@ inline constexpr auto kMathsFunctions = std::to_array<rex::GuestFunctionRecord>(
     // The sine and cosine of the 1,024-entry table.
     QF_ENTRY(0x82418AC8, SinFromTable),
     QF_ENTRY(0x82418AE0, CosFromTable),
+    QF_ROUTINE_ENTRY(MatrixIdentity),
 });
 
 }  // namespace qf

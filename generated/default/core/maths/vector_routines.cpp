@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/drawing/matrix_identity.h"
+#include "core/maths/matrix_identity.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 

@@ -18,12 +18,12 @@ uint32_t RandomGeneratorNext(Guest g, GuestAddr generator) {
 
 int32_t RandomFromGenerator(Guest g, GuestAddr generator, int32_t n) {
   if (n < 1) return 0;
-  uint32_t v = rex::CallVirtual<uint32_t>(g, generator, kRandomGeneratorSlotNext);
+  uint32_t v = rex::CallVirtual<uint32_t>(g, generator, RandomGenerator::kSlotNext);
   return int32_t((int64_t(v) * int64_t(n)) >> 32);
 }
 
 float RandomFloatFromGenerator(Guest g, GuestAddr generator, float x) {
-  uint32_t v = rex::CallVirtual<uint32_t>(g, generator, kRandomGeneratorSlotNext);
+  uint32_t v = rex::CallVirtual<uint32_t>(g, generator, RandomGenerator::kSlotNext);
   float fraction = RoundSingle(double(v) * g.load<double>(kRandomFractionScale));
   return MulS(fraction, x);
 }
@@ -46,7 +46,7 @@ uint32_t GetTimeSeed(Guest g) {
 void BindRandomGeneratorSlot(Guest g, GuestAddr generator) {
   GuestAddr vtable = g.u32(generator);
   if (!vtable) return;
-  GuestAddr next = g.u32(vtable + 4 * kRandomGeneratorSlotNext);
+  GuestAddr next = g.u32(vtable + 4 * RandomGenerator::kSlotNext);
   rex::Runtime* rt = rex::Runtime::current();
   if (!next || !rt || rt->LookupFunction(next)) return;
   rt->RegisterFunction(next, &rex::GuestEntry<&RandomGeneratorNext>);

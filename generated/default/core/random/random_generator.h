@@ -16,6 +16,7 @@ using rex::GuestAddr;
 
 // 12 bytes in guest memory; the virtual table comes with the image.
 struct RandomGenerator {
+  static constexpr uint32_t kSlotNext = 0;
   be<uint32_t> vtable;  // slot 0 is RandomGeneratorNext
   be<uint32_t> state;   // the last value produced, or the seed
   be<uint32_t> draws;   // values drawn since the last seeding
@@ -23,8 +24,6 @@ struct RandomGenerator {
 static_assert(offsetof(RandomGenerator, state) == 4);
 static_assert(offsetof(RandomGenerator, draws) == 8);
 static_assert(sizeof(RandomGenerator) == 12);
-
-inline constexpr uint32_t kRandomGeneratorSlotNext = 0;
 
 // The primary generator (the primary-random routines of primary_random.h draw from it) and the
 // secondary one (game play draws from it while the game state selects it).

@@ -6,7 +6,6 @@
 #include "core/records/profile_records.h"
 #include "core/system/award_queue.h"
 #include "platform/guest_addresses.h"
-#include "world/fighters/fighter_kind_record.h"
 
 namespace qf {
 
@@ -101,18 +100,6 @@ uint32_t CountLiveSlots(Guest g, GuestAddr gs, int32_t first, int32_t last) {
     if (HandleGet(g, SlotHandle(gs, uint32_t(n))) != 0) ++live;
   }
   return live;
-}
-
-void GameState::FillRecord36FromTable(Guest g, GuestAddr gs, uint32_t slot, uint32_t entry) {
-  auto& s = g.ref<GameState>(gs);
-  GuestPtr<FighterKindRecord> kind(g.u32(kFighterKindRecordTable + 4 * entry));
-  SlotRecord& r = s.slotRecords[slot];
-  r.experience = 0;
-  r.level = 1;
-  for (uint32_t i = 0; i < 6; ++i) r.stats[i] = kind ? uint8_t(kind.ref(g).baseStats[i]) : 0;
-  std::memset(r.bonusA, 0, sizeof(r.bonusA));
-  std::memset(r.bonusB, 0, sizeof(r.bonusB));
-  s.slotEntries[slot] = int8_t(entry);
 }
 
 uint32_t GameState::MatchPairByte(Guest g, GuestAddr gs, int32_t value) {

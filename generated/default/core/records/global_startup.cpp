@@ -17,7 +17,6 @@
 #include "core/system/award_queue.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
-#include "world/objects/game_object.h"
 
 namespace qf {
 namespace {
@@ -92,38 +91,6 @@ void InitGlobalsAtStartup(Guest g) {
   InitResourcePackHandle(g, Record(GlobalRecord::kResourcePackHandle));
   InitSceneWork(g, Record(GlobalRecord::kSceneWork));
   InitSystemSwitches(g);
-}
-
-void StoreRunStateInProgress(Guest g, GuestAddr progress, uint8_t refresh) {
-  auto& gs = GameStateView(g);
-  auto& tail = g.ref<ProgressData>(progress).tail;
-  if (refresh) {
-    for (uint32_t j = 0; j < 3; ++j) {
-      uint32_t slot = g.u32(kRefreshedSlots + 4 * j);
-      if (slot >= GameState::kSlotRecords) {
-        REX_LOG_ONCE(rex::RecordLog(), warn, "progress slot number {} is out of range", slot);
-        continue;
-      }
-      if (gs.slotEntries[slot] < 0) continue;
-      GuestAddr fighter = SlotFighter(g, slot);
-      if (!fighter) continue;
-      const ActorRecord& actor = g.ref<GameObject>(fighter).actor;
-      SlotRecord& r = gs.slotRecords[slot];
-      r.experience = uint32_t(actor.experience);
-      r.counter = actor.carriedCounter;
-      r.level = actor.level;
-    }
-  }
-  tail.stageType = g.u8(kStageTypeProgressBytes + uint32_t(int32_t(int8_t(gs.stageType))));
-  for (uint32_t i = 0; i < 8; ++i) tail.words[i] = uint32_t(gs.words[i]);
-  for (uint32_t k = 0; k < 3; ++k) {
-    std::memcpy(&tail.records[k], &gs.slotRecords[k], sizeof(SlotRecord));
-    tail.slotEntries[k] = uint8_t(gs.slotEntries[k]);
-    tail.slotBytesA[k] = gs.slotBytesA[k];
-    tail.slotBytesB[k] = gs.slotBytesB[k];
-    tail.slotHalfwords[k] = uint16_t(gs.slotHalfwords[k]);
-  }
-  tail.runByte = gs.runByte;
 }
 
 void MarkKindInBitSet(Guest g, GuestAddr progress, int32_t kind) {

@@ -10,7 +10,7 @@
 #include "core/maths/vector_setters.h"
 #include "core/records/game_state.h"
 #include "core/records/save_blocks.h"
-#include "world/fighter_services/sound_trigger.h"
+#include "core/sound/effect_requests.h"
 
 namespace qf {
 namespace {
@@ -187,24 +187,6 @@ int32_t ScaleByRatio(Guest g, GuestAddr scale, int32_t value, int16_t depth) {
 
 float RecordValueRatio(Guest g, GuestAddr scale, int32_t value, int32_t depth) {
   return ProjectionRatio::Read(g, scale)(value, depth);
-}
-
-void ClampWordToRange(Guest g, GuestAddr scale, GuestAddr word) {
-  const auto& r = g.ref<ScaleRecord>(scale);
-  int32_t lo = Fixed16(r.lowBound);
-  int32_t hi = Fixed16(r.highBound);
-  int32_t v = int32_t(g.u32(word));
-  if (v > hi) {
-    v = hi;
-  } else if (v < lo) {
-    v = lo;
-  }
-  g.set_u32(word, uint32_t(v));
-}
-
-void ClampWordAboveFloor(Guest g, GuestAddr, GuestAddr word) {
-  constexpr int32_t kFloor = int32_t(0xFE800000);  // -384.0
-  g.set_u32(word, uint32_t(std::max(int32_t(g.u32(word)), kFloor)));
 }
 
 int32_t ScaleBySettingOption(Guest g, GuestAddr word) {

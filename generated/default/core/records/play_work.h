@@ -31,8 +31,8 @@ inline constexpr GuestAddr kViewSpreadFactorH = 0x82018068;
 
 struct PlayWork {
   static constexpr uint32_t kMaxPoints = 64;
-  static constexpr int32_t kCentreMargin = 0x00D50000;           // 213.0
-  static constexpr int32_t kHeightOffset = int32_t(0xFFA00000);  // -96.0
+  static constexpr int32_t kCentreMargin = rex::ppc::Fixed16(213);
+  static constexpr int32_t kHeightOffset = rex::ppc::Fixed16(-96);
 
   uint8_t count;  // tracked points this frame
   uint8_t pad1[3];
@@ -125,9 +125,6 @@ struct ProjectionRatio {
     return rex::ppc::DivS(numerator, rex::ppc::MulS(float(d), fixed));
   }
 };
-QF_ROUTINE(0x82498A60, void, ClampWordToRange, GuestAddr scale, GuestAddr word);
-// The first argument is not read.
-QF_ROUTINE(0x82498AA8, void, ClampWordAboveFloor, GuestAddr unused, GuestAddr word);
 QF_ROUTINE(0x82496F10, int32_t, ScaleBySettingOption, GuestAddr word);
 
 // Once per game-play frame: the shake countdown of PlayCounters, then the view from the tracked

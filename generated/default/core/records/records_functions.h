@@ -135,8 +135,6 @@ inline constexpr auto kRecordRoutines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(AdvanceScenePulse),
     QF_ROUTINE_ENTRY(ScaleByRatio),
     QF_ROUTINE_ENTRY(RecordValueRatio),
-    QF_ROUTINE_ENTRY(ClampWordToRange),
-    QF_ROUTINE_ENTRY(ClampWordAboveFloor),
     QF_ROUTINE_ENTRY(ScaleBySettingOption),
     QF_ROUTINE_ENTRY(UpdateViewTracking),
     QF_ROUTINE_ENTRY(CountdownRecord::ClearCountdown),  // PlayCounters::ClearCountdown

@@ -163,8 +163,7 @@ void ReleaseSessionSearch(Guest g) {
   g.set_u32(kSessionSearch, 0);
 }
 
-// --- Member wrappers
-// ------------------------------------------------------------------------------
+// --- Member wrappers -----------------------------------------------------------------------------
 
 GuestAddr SessionServiceGetMember(Guest g, int32_t index) {
   return MemberByIndex(g, index);
@@ -276,8 +275,7 @@ uint32_t CountMembersWithSlot17ForXuid(Guest g, uint64_t xuid) {
   return CountMembersWithSlot17(g, SessionServiceGetMemberByXuid(g, xuid));
 }
 
-// --- Properties
-// ------------------------------------------------------------------------------------
+// --- Properties ----------------------------------------------------------------------------------
 
 uint32_t GetIntPropertyById(Guest g, uint32_t id, GuestAddr out) {
   GuestAddr s = Service(g);

@@ -32,8 +32,7 @@ inline constexpr GuestAddr kSessionUserIndex = 0x829A08EC;    // u32, 254 = none
 inline constexpr GuestAddr kSessionCreateFlags = 0x829A08E8;  // u32
 inline constexpr GuestAddr kLastJoinResult = 0x829A1930;      // s32
 
-// --- Session state words
-// --------------------------------------------------------------------------
+// --- Session state words -------------------------------------------------------------------------
 // The QoS worker polls the mode while the main thread sets it: whole-word access only
 // (rex/ppc/shared_word.h).
 inline constexpr GuestAddr kSessionModeWord = 0x829A18F8;        // u32, 1 or 2

@@ -12,4 +12,6 @@ uint32_t ReturnZero(Guest) {
   return 0;
 }
 
+void EmptyFunction(Guest) {}
+
 }  // namespace qf

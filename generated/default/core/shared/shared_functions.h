@@ -13,6 +13,7 @@ namespace qf {
 inline constexpr auto kSharedFunctions = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(ReturnConstant7),
     QF_ROUTINE_ENTRY(ReturnZero),
+    QF_ROUTINE_ENTRY(EmptyFunction),
 });
 
 }  // namespace qf

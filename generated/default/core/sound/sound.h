@@ -48,8 +48,7 @@ QF_ROUTINE(0x82424220, void, SoundEmptyFunctionB);
 // outside the file (its descriptor or its data past the end) is refused with one log line.
 bool SoundDataRecord(Guest g, int32_t record, GuestAddr* data, uint32_t* size);
 
-// --- Music
-// ------------------------------------------------------------------------------------------
+// --- Music ---------------------------------------------------------------------------------------
 QF_ROUTINE(0x82424940, uint32_t, RequestMusicTrack, int32_t track, uint32_t unused);
 QF_ROUTINE(0x82424228, uint32_t, PlayMusicTrack, int32_t track, uint32_t unused);
 QF_ROUTINE(0x82423EA0, uint32_t, StartMusicCue, GuestAddr name);

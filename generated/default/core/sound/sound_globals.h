@@ -48,8 +48,7 @@ inline constexpr GuestAddr kMusicFadeRecords = 0x82991724;  // TimedCallbackSlot
 
 // Guest entries that the start-up hands out by address.
 
-// --- Image data
-// ------------------------------------------------------------------------------------
+// --- Image data ----------------------------------------------------------------------------------
 inline constexpr GuestAddr kSoundConfig = 0x8200841C;         // SoundConfigRecord
 inline constexpr GuestAddr kSoundEffectTable = 0x82007100;    // SoundEffectEntry[1203]
 inline constexpr GuestAddr kVoiceCueNames = 0x82910A10;       // u32[367], name addresses

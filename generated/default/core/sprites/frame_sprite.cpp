@@ -134,7 +134,7 @@ void FrameSprite::Destruct(Guest g, GuestAddr sprite) {
 void FrameSprite::LoadFile(Guest g, GuestAddr sprite, GuestAddr name) {
   GuestAddr block = LoadFileSync(g, name, 0, kMemoryKindGpu);
   g.ref<FrameSprite>(sprite).block = block;
-  rex::CallVirtual(g, sprite, kFrameSpriteSlotAttachData, block);
+  rex::CallVirtual(g, sprite, FrameSprite::kSlotAttachData, block);
 }
 
 void FrameSprite::AttachData(Guest g, GuestAddr sprite, GuestAddr block) {

@@ -64,15 +64,14 @@ inline constexpr uint32_t kFormatFramePalette = 0x18280086;     // linear 32-bit
 
 // --- The sprites ------------------------------------------------------------------------------
 
-// Virtual tables of the image (nine slots each): 0 Draw, 1-4 the pass-list operations, 5 the
-// deleting destructor, 6 AttachData, 7 LoadFile, 8 the kind's vertex build.
-inline constexpr uint32_t kFrameSpriteSlotDeletingDestructor = 5;
-inline constexpr uint32_t kFrameSpriteSlotAttachData = 6;
-inline constexpr uint32_t kFrameSpriteSlotLoadFile = 7;
-inline constexpr uint32_t kFrameSpriteSlotBuildVertices = 8;
-
 struct FrameSprite {
   static constexpr GuestAddr kVTable = 0x82002500;
+  // Virtual tables of the image (nine slots each): 0 Draw, 1-4 the pass-list operations, 5 the
+  // deleting destructor, 6 AttachData, 7 LoadFile, 8 the kind's vertex build.
+  static constexpr uint32_t kSlotDeletingDestructor = 5;
+  static constexpr uint32_t kSlotAttachData = 6;
+  static constexpr uint32_t kSlotLoadFile = 7;
+  static constexpr uint32_t kSlotBuildVertices = 8;
   be<uint32_t> vtable;
   be<uint32_t> layer;       // +4: 5 after construction
   be<int32_t> sortKey;      // +8

@@ -1,4 +1,5 @@
 #include "core/files/memory_kinds.h"
+#include "core/shared/step_until_done.h"
 #include "core/storage/content_flow.h"
 #include "core/system/system_dialogs.h"
 #include "platform/xapi/xfile.h"
@@ -38,7 +39,6 @@ enum DeleteState : int16_t {
 
 constexpr uint32_t kResultNotFound = 1;
 constexpr uint32_t kResultNotStarted = 7;
-constexpr int kMaxDeletePasses = 10000;
 
 constexpr FlowStates kStates{kSelectDevice, kAskNoDevice, kPromptState};
 
@@ -259,25 +259,26 @@ uint32_t ContentLoadFlow(Guest g) {
 }
 
 void DeleteContent(Guest g) {
-  for (int pass = 0; pass < kMaxDeletePasses; ++pass) {
+  // Each state either moves on in the same frame (false) or waits for the next one (true).
+  StepUntilDone(rex::SystemLog(), "the content delete", [&] {
     StateLatchCommit(g, kPlatformLatch);
     switch (Latch(g).current) {
       case kDeleteStart:
         g.set_u32(kPlatformResult, 0);
         Request(g, kDeleteListed);
-        continue;
+        return false;
       case kDeleteListed: {
-        if (Pending(g)) return;
+        if (Pending(g)) return true;
         uint32_t count = g.ref<xam::XOverlapped>(kPlatformOverlapped).length;
         g.set_u32(kEnumeratedCount, count);
         int32_t index = count ? FindContentByFileName(g, kDeleteFileName) : -1;
-        if (index < 0 && ListFurther(g, count)) return;
+        if (index < 0 && ListFurther(g, count)) return true;
         CloseRequestHandle(g);
         g.set_u32(kFoundIndex, uint32_t(index));
         if (index < 0) {
           g.set_u32(kPlatformResult, kResultNotFound);
           Request(g, kDeleteNothing);
-          continue;
+          return false;
         }
         ZeroOverlapped(g);
         if (xam::XamContentDelete(g, User(g), EnumRecord(index), kPlatformOverlapped) ==
@@ -287,33 +288,32 @@ void DeleteContent(Guest g) {
           g.set_u32(kPlatformResult, kResultNotStarted);
           Request(g, kDeleteNothing);
         }
-        continue;
+        return false;
       }
       case kDeleteStarted: {
-        if (Pending(g)) return;
+        if (Pending(g)) return true;
         rex::GuestStackFrame frame(g, 4);
         // A delete that completed with an error is reported, not taken for done.
         if (xam::XGetOverlappedResult(g, kPlatformOverlapped, frame.addr(), 0) != 0) {
           g.set_u32(kPlatformResult, kResultNotStarted);
         }
         Request(g, kDeleteEnd);
-        continue;
+        return false;
       }
       case kDeleteNothing:
         Request(g, kDeleteEnd);
-        continue;
+        return false;
       case kDeleteEnd:
-        if (Pending(g)) return;
+        if (Pending(g)) return true;
         g.set_u8(kDeleteByteA, 0);
         g.set_u8(kDeleteByteB, 0);
         g.set_u32(kPlatformRequestKind, kRequestNone);
         Request(g, kDeleteDone);
-        return;
+        return true;
       default:  // past the end
-        return;
+        return true;
     }
-  }
-  REX_LOG_ONCE(rex::SystemLog(), warn, "the content delete did not settle; resumed next frame");
+  });
 }
 
 }  // namespace qf

@@ -6,12 +6,12 @@
 
 #include <cstdint>
 
+#include "core/lists/list_node.h"
 #include "platform/crt/std_string.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
-#include "world/lists/list_node.h"
 
 namespace qf {
 

@@ -1,10 +1,10 @@
 #include "quillfang_pch.h"
 
+#include "core/clamps/word_clamps.h"
 #include "core/handles/handle.h"
 #include "core/image_constants.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
-#include "core/records/play_work.h"
 #include "core/records/save_blocks.h"
 #include "fighters/kind26/fighter_kind26.h"
 #include "platform/guest_addresses.h"

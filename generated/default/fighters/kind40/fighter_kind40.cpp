@@ -2,10 +2,10 @@
 
 #include "fighters/kind40/fighter_kind40.h"
 
+#include "core/clamps/word_clamps.h"
 #include "core/handles/handle.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
-#include "core/records/play_work.h"
 #include "core/records/save_blocks.h"
 #include "rex/ppc/numeric.h"
 #include "world/fighters/fighter_kind_record.h"

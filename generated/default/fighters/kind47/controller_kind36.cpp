@@ -6,11 +6,11 @@
 #include "fighters/kind47/fighter_kind47.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "world/actions/command_dispatch.h"
-#include "world/actions/fighter_queries.h"
 #include "world/fighter_services/opponent_search.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_progress.h"
+#include "world/fighters/fighter_queries.h"
 
 namespace qf {
 

@@ -1,9 +1,9 @@
 #include "quillfang_pch.h"
 
+#include "core/clamps/word_clamps.h"
 #include "core/handles/handle.h"
 #include "core/maths/vector_routines.h"
 #include "core/records/global_records.h"
-#include "core/records/play_work.h"
 #include "core/sound/cue_slot.h"
 #include "fighters/kind47/fighter_kind47.h"
 #include "fighters/kind47/kind47_steps.h"

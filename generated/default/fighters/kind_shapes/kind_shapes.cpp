@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/clamps/word_clamps.h"
 #include "core/handles/handle.h"
 #include "core/input/sequence_records.h"
 #include "core/maths/vector_routines.h"
@@ -22,7 +23,6 @@
 #include "rex/ppc/numeric.h"
 #include "rex/runtime.h"
 #include "world/actions/command_dispatch.h"
-#include "world/actions/fighter_queries.h"
 #include "world/attacks/attack_objects.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects_c/effect_c_frame.h"
@@ -36,6 +36,7 @@
 #include "world/fighters/fighter_factory.h"
 #include "world/fighters/fighter_init.h"
 #include "world/fighters/fighter_progress.h"
+#include "world/fighters/fighter_queries.h"
 #include "world/fighters/fighter_values.h"
 #include "world/fighters/transform_record.h"
 

@@ -3,10 +3,10 @@
 #include "fighters/kind_shapes/think_rows.h"
 
 #include "rex/ppc/numeric.h"
-#include "world/actions/fighter_queries.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_progress.h"
+#include "world/fighters/fighter_queries.h"
 
 namespace qf {
 

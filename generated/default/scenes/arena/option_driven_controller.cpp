@@ -15,8 +15,8 @@
 #include "rex/ppc/function_table.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/gameplay/gameplay_scene.h"
-#include "world/actions/fighter_queries.h"
 #include "world/fighter_services/world_random.h"
+#include "world/fighters/fighter_queries.h"
 
 namespace qf {
 

@@ -3,9 +3,9 @@
 // text objects that received strings; and the title line with its arrows that both pages share.
 #include <cstdint>
 
-#include "core/drawing/draw_graphic.h"
 #include "core/drawing/draw_lists.h"
 #include "core/flow/dialog_pages.h"
+#include "core/graphics/draw_graphic.h"
 #include "core/graphics/graphics_object.h"
 #include "core/image_constants.h"
 #include "core/records/global_records.h"

@@ -6,10 +6,10 @@
 #include <array>
 #include <cstdint>
 
-#include "core/drawing/draw_graphic.h"
 #include "core/drawing/draw_lists.h"
 #include "core/flow/dialog_pages.h"
 #include "core/flow/flow_state_steps.h"
+#include "core/graphics/draw_graphic.h"
 #include "core/graphics/graphics_object.h"
 #include "core/image_constants.h"
 #include "core/maths/vector_routines.h"

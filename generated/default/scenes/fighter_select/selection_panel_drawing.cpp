@@ -4,10 +4,10 @@
 #include <array>
 #include <cstdint>
 
-#include "core/drawing/draw_graphic.h"
 #include "core/drawing/draw_lists.h"
 #include "core/flow/dialog_pages.h"
 #include "core/flow/dialog_text.h"
+#include "core/graphics/draw_graphic.h"
 #include "core/image_constants.h"
 #include "core/initialisers/service_globals.h"
 #include "core/input/player_slots.h"

@@ -24,7 +24,7 @@
 #include "scenes/fighter_select/fighter_choice.h"
 #include "scenes/fighter_setup/scene5or6.h"
 #include "world/display/display_construction.h"
-#include "world/effects/trig_ease.h"
+#include "world/display/trig_ease.h"
 
 namespace qf {
 

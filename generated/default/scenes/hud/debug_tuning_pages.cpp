@@ -8,6 +8,7 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/scenes/scene.h"
+#include "core/shared/shared_bodies.h"
 #include "core/sound/sound.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"

@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "core/drawing/draw_graphic.h"
 #include "core/flow/session_upkeep.h"
+#include "core/graphics/draw_graphic.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/session/session_service.h"

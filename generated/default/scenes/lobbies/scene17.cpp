@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "core/drawing/draw_graphic.h"
 #include "core/drawing/draw_lists.h"
+#include "core/graphics/draw_graphic.h"
 #include "core/image_constants.h"
 #include "core/maths/vector_setters.h"
 #include "core/packs/resource_pack.h"

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "core/drawing/draw_graphic.h"
 #include "core/drawing/draw_lists.h"
 #include "core/flow/session_upkeep.h"
+#include "core/graphics/draw_graphic.h"
 #include "core/image_constants.h"
 #include "core/maths/vector_setters.h"
 #include "core/packs/resource_pack.h"

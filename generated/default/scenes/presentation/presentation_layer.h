@@ -10,8 +10,8 @@
 
 #include "core/drawing/fader.h"
 #include "core/graphics/graphics_object.h"
-#include "core/main_loop/thread_start.h"
 #include "core/shared/deleting_destructor.h"
+#include "core/timing/clamped_counter.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "rex/ppc/class_table.h"

@@ -1,9 +1,9 @@
 // The event task's run and the view its constructor sets up.
 #include "stages/shape/event_tasks.h"
 
-#include "core/main_loop/thread_start.h"
 #include "core/records/global_records.h"
 #include "core/shared/step_until_done.h"
+#include "core/timing/clamped_counter.h"
 #include "core/timing/timed_callback_slot.h"
 #include "rex/logging.h"
 

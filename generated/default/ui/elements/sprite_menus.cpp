@@ -11,7 +11,7 @@
 #include "world/display/display_placement.h"
 #include "world/display/fade_spin_effects.h"
 #include "world/display/menu_effects.h"
-#include "world/effects/trig_ease.h"
+#include "world/display/trig_ease.h"
 
 namespace qf {
 

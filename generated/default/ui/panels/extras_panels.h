@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "core/flow/system_flow.h"
+#include "core/shared/shared_bodies.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "ui/menus/menu_widget.h"

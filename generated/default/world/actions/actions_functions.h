@@ -6,7 +6,6 @@
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "world/actions/command_dispatch.h"
-#include "world/actions/fighter_queries.h"
 #include "world/actions/fixed_starts.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
@@ -15,11 +14,7 @@ namespace qf {
 
 inline constexpr auto kActionsRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_RAW_ENTRY(Fighter::DispatchCommandAddress, Fighter::DispatchCommand),
-    QF_ROUTINE_ENTRY(FighterActionIn96To159),
-    QF_ROUTINE_ENTRY(FighterActionIn108To110Or117),
-    QF_ROUTINE_ENTRY(FighterActionIn40To45Or60),
     QF_ROUTINE_ENTRY(AdjustDrawBias),
-    QF_ROUTINE_ENTRY(DifficultyChanceOneIn),
     QF_ROUTINE_ENTRY(Fighter::KindProfileBitSet),
     QF_ROUTINE_ENTRY(Fighter::InputWordAddress),
     QF_ROUTINE_ENTRY(Fighter::InputWord2Address),

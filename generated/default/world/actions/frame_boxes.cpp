@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "core/flow/system_flow.h"
 #include "core/records/game_state.h"
+#include "core/shared/shared_bodies.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "world/collision/box_records.h"

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "core/handles/handle.h"
+#include "core/lists/list_node.h"
 #include "core/maths/vector_setters.h"
 #include "core/sprites/sprite_object_a.h"
 #include "rex/ppc/class_table.h"
@@ -17,7 +18,6 @@
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
 #include "world/display/status_plate.h"
-#include "world/lists/list_node.h"
 
 namespace qf {
 

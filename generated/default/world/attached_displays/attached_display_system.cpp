@@ -1,10 +1,11 @@
 #include "world/attached_displays/attached_display_system.h"
 #include "quillfang_pch.h"
 
+#include "core/lists/list_node.h"
 #include "core/text/text_object.h"
 #include "platform/crt/crt.h"
 #include "rex/logging.h"
-#include "world/lists/list_node.h"
+#include "world/attached_displays/attached_display.h"
 
 namespace qf {
 namespace {
@@ -66,7 +67,7 @@ void AttachedDisplaySystemShutdown(Guest g) {
     // Each destructor unlinks its node; one a class left in place is unlinked here.
     while (const GuestAddr node = g.ref<OrderedListHead>(head).first) {
       if (const GuestAddr display = g.ref<ListNode>(node).owner) {
-        rex::CallVirtual(g, display, kAttachedDisplaySlotDestroy, 1u);
+        rex::CallVirtual(g, display, AttachedDisplay::kSlotDestroy, 1u);
       }
       if (g.ref<OrderedListHead>(head).first == node) {
         if (g_notes.stillListed.First()) {

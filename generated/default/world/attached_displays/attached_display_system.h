@@ -32,8 +32,6 @@ inline AttachedDisplaySystem& AttachedDisplaySystemView(Guest g) {
   return g.ref<AttachedDisplaySystem>(kAttachedDisplaySystem);
 }
 
-// The first virtual slot of a display: Destroy(flags), bit 0 frees it.
-inline constexpr uint32_t kAttachedDisplaySlotDestroy = 0;
 // The shared texts' draw layer.
 inline constexpr uint32_t kAttachedDisplayTextLayer = 8;
 

@@ -8,6 +8,7 @@
 #include "core/packs/resource_pack.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
+#include "core/shared/shared_bodies.h"
 #include "core/sprites/sprite_object.h"
 #include "core/sprites/sprite_object_a.h"
 #include "rex/ppc/numeric.h"

@@ -10,11 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/flow/system_flow.h"
-#include "core/main_loop/thread_start.h"
 #include "core/sound/cue_slot.h"
 #include "core/sprites/sprite_object_b.h"
 #include "core/sprites/sprite_object_c.h"
+#include "core/timing/clamped_counter.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"

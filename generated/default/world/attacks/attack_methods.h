@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/main_loop/thread_start.h"
+#include "core/timing/clamped_counter.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "world/attacks/attack_object.h"

@@ -10,7 +10,7 @@
 #include "core/sprites/sprite_object_c.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
-#include "world/effects/effect_display_members.h"
+#include "world/display/effect_display_members.h"
 #include "world/fighters/fighter_values.h"
 #include "world/objects/object_registry.h"
 

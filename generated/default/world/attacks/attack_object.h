@@ -21,10 +21,10 @@
 #include <cstdint>
 
 #include "core/handles/handle.h"
-#include "core/main_loop/thread_start.h"
 #include "core/shared/deleting_destructor.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/sprites/sprite_object_b.h"
+#include "core/timing/clamped_counter.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "rex/ppc/class_table.h"
@@ -246,7 +246,7 @@ struct AttackObject {
   uint8_t& collisionResult() { return object.small.bytes312[5]; }
 
   // Virtual slots (the registry's 0 .. 2 are GameObject's; slot 1 is these classes' draw).
-  static constexpr uint32_t kSlotDraw = kGameObjectSlotSecondStep;
+  static constexpr uint32_t kSlotDraw = GameObject::kSlotSecondStep;
   static constexpr uint32_t kSlotClassLogic = 16;      // the class's own per-frame method
   static constexpr uint32_t kSlotDisplayMember = 17;   // answers the display member's address
   static constexpr uint32_t kSlotAfterCallback = 18;   // the sprite update's hook

@@ -6,8 +6,8 @@
 #include "quillfang_pch.h"
 
 #include "core/handles/handle.h"
-#include "core/main_loop/thread_start.h"
 #include "core/maths/vector_routines.h"
+#include "core/timing/clamped_counter.h"
 #include "rex/ppc/numeric.h"
 #include "world/attacks/attack_classes.h"
 #include "world/attacks/attack_object.h"
@@ -115,7 +115,7 @@ void UpdateBeam(Guest g, GuestAddr o, const BeamRow& row) {
     return;
   }
   if (b.actionTimer > kFadeFrames) {
-    bool held = uint32_t(rex::CallVirtual<int32_t>(g, owner, kGameObjectSlotCurrentAction)) ==
+    bool held = uint32_t(rex::CallVirtual<int32_t>(g, owner, GameObject::kSlotCurrentAction)) ==
                     beam.firedValues[0] &&
                 uint32_t(rex::CallVirtual<int32_t>(
                     g, owner, AttackObject09::kOwnerSlotActionValue)) == beam.firedValues[1];
@@ -200,7 +200,7 @@ void StepSegmentedBeam(Guest g, GuestAddr o, const BeamRow& row) {
     return;
   }
   if (b.actionTimer > kFadeFrames) {
-    int32_t action = rex::CallVirtual<int32_t>(g, owner, kGameObjectSlotCurrentAction);
+    int32_t action = rex::CallVirtual<int32_t>(g, owner, GameObject::kSlotCurrentAction);
     if (action >= kReactionFirst && action <= kReactionLast) b.actionTimer = kFadeFrames;
   }
   b.actionTimer = int16_t(b.actionTimer - 1);

@@ -36,7 +36,7 @@ constexpr GuestAddr kHeld = offsetof(AttackObject13, held);
 // object's slots whose answers the beam keeps as its action words; the beam's sound.
 constexpr int32_t kBeamAngle = 512;
 constexpr int16_t kBeamLife = 64;
-constexpr uint32_t kSlotBeamAction = kGameObjectSlotCurrentAction;  // 7
+constexpr uint32_t kSlotBeamAction = GameObject::kSlotCurrentAction;  // 7
 constexpr uint32_t kSlotBeamValue = 10;
 constexpr int32_t kBeamSound = 684;
 // AttackObject13's block: display parameter 1 (its float is the image's pooled 0.0); the bounds

@@ -110,7 +110,7 @@ void GaugeStep(Guest g, GuestAddr o, int16_t life) {
     GameObject& fo = g.ref<GameObject>(f);
     if (fo.actor.teamB == kNoTeam) continue;
     if (fo.actor.gaugeA < 0) {
-      int32_t action = rex::CallVirtual<int32_t>(g, f, kGameObjectSlotCurrentAction);
+      int32_t action = rex::CallVirtual<int32_t>(g, f, GameObject::kSlotCurrentAction);
       if (action >= kExemptFirst && action <= kExemptLast) continue;
     }
     const BodyRecord& fb = fo.body;

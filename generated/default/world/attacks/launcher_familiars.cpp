@@ -4,11 +4,11 @@
 
 #include "world/attacks/launcher_familiars.h"
 
-#include "core/flow/system_flow.h"
 #include "core/handles/handle.h"
 #include "core/maths/vector_routines.h"
 #include "core/records/game_state.h"
 #include "core/records/profile_records.h"
+#include "core/shared/shared_bodies.h"
 #include "platform/crt/crt.h"
 #include "rex/ppc/numeric.h"
 #include "world/attacks/attack_objects.h"
@@ -101,7 +101,7 @@ constexpr VariantRow kVariantRows[] = {{253, 1, 1}, {254, 3, 3}, {255, 5, 5}};
 constexpr VariantRow kOtherVariant = {0, 6, 0};
 
 const VariantRow& VariantOf(Guest g, GuestAddr object) {
-  int32_t n = rex::CallVirtual<int32_t>(g, object, kGameObjectSlotCurrentAction);
+  int32_t n = rex::CallVirtual<int32_t>(g, object, GameObject::kSlotCurrentAction);
   for (const VariantRow& r : kVariantRows) {
     if (r.animation == n) return r;
   }
@@ -168,7 +168,7 @@ attack_steps::Point FormationPoint(Guest g, GuestAddr object, GuestAddr owner) {
   int32_t base =
       SubW(SubW(w.position[1], DivPow2(attack_steps::TargetHeight(g, owner), 1)), kHoverHeight);
   // 252 (and any other) +x +y, 253 -x +y, 254 +x -y, 255 -x -y.
-  int32_t variant = rex::CallVirtual<int32_t>(g, object, kGameObjectSlotCurrentAction);
+  int32_t variant = rex::CallVirtual<int32_t>(g, object, GameObject::kSlotCurrentAction);
   bool left = variant == 253 || variant == 255;
   bool up = variant == 254 || variant == 255;
   return {left ? SubW(w.position[0], ox) : AddW(w.position[0], ox),
@@ -268,8 +268,8 @@ void HoldBeam(Guest g, GuestAddr object) {
   r.spawnSound = 0;
   r.defaultSound = 1;
   r.extent = b.scale.get();
-  r.param88 = rex::CallVirtual<int32_t>(g, object, kGameObjectSlotCurrentAction);
-  r.param92 = rex::CallVirtual<int32_t>(g, object, kLauncherSlotPhase);
+  r.param88 = rex::CallVirtual<int32_t>(g, object, GameObject::kSlotCurrentAction);
+  r.param92 = rex::CallVirtual<int32_t>(g, object, LauncherObject::kSlotPhase);
   r.displayParam = 1;
   r.spriteParam = 1;
   HandleRelease(g, object + kHeld, CreateAttackObject09(g, object, frame.addr()));
@@ -453,7 +453,7 @@ uint32_t LauncherObject07::HoverInFormation(Guest g, GuestAddr object) {
   }
   if (attack_steps::StageEventRuns(g) || RandomBelow(g, kAttackChance) != 0) return 1;
   if (FindNearestOpponent(g, object) == 0 || !OwnerPaysForAttack(g, owner)) return 1;
-  int32_t variant = rex::CallVirtual<int32_t>(g, object, kGameObjectSlotCurrentAction);
+  int32_t variant = rex::CallVirtual<int32_t>(g, object, GameObject::kSlotCurrentAction);
   rex::CallVirtual<void>(g, object, StartSlot(variant));
   return 1;
 }
@@ -521,7 +521,7 @@ void LauncherObject07::Update(Guest g, GuestAddr object) {
   a.gaugeCMax = kFullGauge;
   a.gaugeC = kFullGauge;
   b.drawLayer = int16_t(g.ref<GameObject>(owner).body.drawLayer + 1);
-  if (rex::CallVirtual<int32_t>(g, owner, kGameObjectSlotCurrentAction) == kFamiliarBurstAction &&
+  if (rex::CallVirtual<int32_t>(g, owner, GameObject::kSlotCurrentAction) == kFamiliarBurstAction &&
       GetByteIfGameModeOne(g, GameStateProfile()) != 1) {
     Burst(g, object);
     return;
@@ -531,8 +531,9 @@ void LauncherObject07::Update(Guest g, GuestAddr object) {
     a.gaugeAMax = a.gaugeA.get();
   }
   if (a.reactionCode != 0) {
-    rex::CallVirtual<void>(g, object,
-                           (a.reactionCode & 1) ? kFamiliarSlotOddHit : kFamiliarSlotEvenHit);
+    rex::CallVirtual<void>(
+        g, object,
+        (a.reactionCode & 1) ? LauncherObject07::kSlotOddHit : LauncherObject07::kSlotEvenHit);
   }
   if (a.freezeTimer > 0) {
     a.freezeTimer = int16_t(a.freezeTimer - 1);

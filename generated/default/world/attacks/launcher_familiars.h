@@ -43,6 +43,11 @@ inline constexpr int32_t kFamiliarBurstAction = 114;
 // 1,012 bytes.
 struct LauncherObject07 {
   static constexpr GuestAddr kVTable = 0x82011538;
+  // Slot 7 (GameObject::kSlotCurrentAction) answers its animation number; the command methods sit
+  // in 24 .. 29 (kFamiliarCommandSlots) and the hit reactions in 31 (even hit results) and 32
+  // (odd). Slot 30 (AttackObject::kSlotLanding) ends or switches a behaviour.
+  static constexpr uint32_t kSlotEvenHit = 31;
+  static constexpr uint32_t kSlotOddHit = 32;
   LauncherObject04 base;  // the owner link +952
   Handle held;            // +960: the beam a behaviour holds
   // The body box of the ram attack (RegisterBoxList1Record and 2): attributes 8, 4 and the bytes

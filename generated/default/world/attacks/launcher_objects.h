@@ -49,19 +49,6 @@ inline constexpr int16_t kLauncherStartDelay = 30;
 // The fade step of the falling launchers (image float).
 inline constexpr GuestAddr kLauncherFadeStep = 0x82010520;
 
-// The launchers' own virtual slots (their tables are image data; what fills 10, 11, 18, 21 and
-// 22 is the class's).
-inline constexpr uint32_t kLauncherSlotPhase = 10;    // the launcher's phase value
-inline constexpr uint32_t kLauncherSlotDone = 11;     // a byte: non-zero, the launcher is over
-inline constexpr uint32_t kLauncherSlotLanded = 18;   // the piece landed in phase 0 or 3
-inline constexpr uint32_t kLauncherSlotAsk = 21;      // (launcher, value): a byte
-inline constexpr uint32_t kLauncherSlotPrepare = 22;  // first thing every frame
-// LauncherObject07's: slot 7 (kGameObjectSlotCurrentAction) answers its animation number; the
-// command methods sit in 24 .. 29 (kFamiliarCommandSlots) and the hit reactions in 31 (even
-// hit results) and 32 (odd). Slot 30 (AttackObject::kSlotLanding) ends or switches a behaviour.
-inline constexpr uint32_t kFamiliarSlotEvenHit = 31;
-inline constexpr uint32_t kFamiliarSlotOddHit = 32;
-
 // One constructor of the launcher pattern on LauncherBaseObject: the attack object, the base
 // table and sprite, the word +948 cleared, the class's table and owner link; the owner's sprite
 // file at the class's animation; the team tint where the class has it; +948 the owner's
@@ -134,6 +121,13 @@ static_assert(offsetof(LauncherObject04, ownerLink) == 952);
 // sprite's frame from the owner's frame-box table (+948; none while it is 0), its hits re-armed
 // where the frame asks and the sprite arrived on it this step. The callback slot is not run.
 struct LauncherObject {
+  // The launchers' own virtual slots (their tables are image data; what fills 10, 11, 18, 21 and
+  // 22 is the class's).
+  static constexpr uint32_t kSlotPhase = 10;    // the launcher's phase value
+  static constexpr uint32_t kSlotDone = 11;     // a byte: non-zero, the launcher is over
+  static constexpr uint32_t kSlotLanded = 18;   // the piece landed in phase 0 or 3
+  static constexpr uint32_t kSlotAsk = 21;      // (launcher, value): a byte
+  static constexpr uint32_t kSlotPrepare = 22;  // first thing every frame
   static void Update(Guest g, GuestAddr object);
 };
 static_assert(sizeof(LauncherObject04) == 960);

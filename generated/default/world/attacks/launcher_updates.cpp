@@ -81,8 +81,8 @@ bool EndsByOwnerOrSlot(Guest g, GuestAddr object) {
     o.finished = 1;
     return true;
   }
-  rex::CallVirtual<void>(g, object, kLauncherSlotPrepare);
-  if (rex::CallVirtual<uint8_t>(g, object, kLauncherSlotDone) != 0) {
+  rex::CallVirtual<void>(g, object, LauncherObject::kSlotPrepare);
+  if (rex::CallVirtual<uint8_t>(g, object, LauncherObject::kSlotDone) != 0) {
     o.finished = 1;
     return true;
   }
@@ -118,7 +118,7 @@ bool OnGround(const BodyRecord& b) {
 void Land(Guest g, GuestAddr object) {
   AttackBody& b = AttackObject::Body(g, object);
   b.position[1] = b.groundLine().get();
-  rex::CallVirtual<void>(g, object, kLauncherSlotLanded);
+  rex::CallVirtual<void>(g, object, LauncherObject::kSlotLanded);
 }
 
 }  // namespace
@@ -149,7 +149,7 @@ void LauncherObject01::Update(Guest g, GuestAddr object) {
     o.finished = 1;
     return;
   }
-  int32_t phase = rex::CallVirtual<int32_t>(g, object, kLauncherSlotPhase);
+  int32_t phase = rex::CallVirtual<int32_t>(g, object, LauncherObject::kSlotPhase);
   if (phase == kReleasePhase) {
     if (o.actor.byte242 == 0) {
       const AttackBody& b = AttackBody::Of(o.body);
@@ -169,7 +169,7 @@ void LauncherObject02::Update(Guest g, GuestAddr object) {
   GameObject& o = l.base.launcher.attack.object;
   AttackBody& b = AttackBody::Of(o.body);
   if (EndsByOwnerOrSlot(g, object) || Fall(g, object)) return;
-  uint32_t phase = rex::CallVirtual<uint32_t>(g, object, kLauncherSlotPhase);
+  uint32_t phase = rex::CallVirtual<uint32_t>(g, object, LauncherObject::kSlotPhase);
   if (phase == kBounce && OnGround(b)) {
     Land(g, object);
     b.velocity[1] = rex::ppc::DivS32(b.velocity[1], kBounceDivisor);
@@ -221,7 +221,7 @@ void LauncherObject05::Update(Guest g, GuestAddr object) {
 
 void LauncherObject06::Update(Guest g, GuestAddr object) {
   if (EndsByOwnerOrSlot(g, object)) return;
-  if (rex::CallVirtual<uint8_t>(g, object, kLauncherSlotAsk, kAskedValue) != 0) {
+  if (rex::CallVirtual<uint8_t>(g, object, LauncherObject::kSlotAsk, kAskedValue) != 0) {
     TriggerSoundEffect(g, kAskedSound, 0);
   }
 }

@@ -6,14 +6,14 @@
 
 #include <algorithm>
 
+#include "core/clamps/word_clamps.h"
 #include "core/drawing/draw_lists.h"
 #include "core/image_constants.h"
-#include "core/main_loop/thread_start.h"
 #include "core/maths/vector_routines.h"
 #include "core/records/global_records.h"
-#include "core/records/play_work.h"
 #include "core/records/save_blocks.h"
 #include "core/sprites/sprite_object.h"
+#include "core/timing/clamped_counter.h"
 #include "rex/ppc/numeric.h"
 #include "world/attacks/attack_classes.h"
 #include "world/attacks/attack_draws.h"

@@ -3,10 +3,10 @@
 #include "world/attacks/shot_steps.h"
 
 #include "core/handles/handle.h"
-#include "core/main_loop/thread_start.h"
 #include "core/maths/vector_routines.h"
 #include "core/records/game_state.h"
 #include "core/sprites/sprite_object.h"
+#include "core/timing/clamped_counter.h"
 #include "rex/ppc/numeric.h"
 #include "world/attacks/attack_classes.h"
 #include "world/attacks/attack_methods.h"

@@ -254,8 +254,9 @@ void Burst(Guest g, GuestAddr object, uint32_t display_param, int pieces, bool t
   AttackBody& b = AttackObject::Body(g, object);
   if (to_ground && BelowGround(g, object)) b.position[1] = b.groundLine().get();
   int32_t e = b.scale;
-  bool big = may_be_big && b.kind == 1 &&
-             rex::CallVirtual<int32_t>(g, object, kGameObjectSlotCurrentAction) == kBigBurstAction;
+  bool big =
+      may_be_big && b.kind == 1 &&
+      rex::CallVirtual<int32_t>(g, object, GameObject::kSlotCurrentAction) == kBigBurstAction;
   BurstWith(g, object, {pieces, display_param, BurstSound::kFirst},
             big ? MulW(e, 6) : AddW(e, DivPow2(e, 1)));
 }

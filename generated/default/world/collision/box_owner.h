@@ -55,7 +55,7 @@ inline GuestAddr ResolveOwnerHandle(Guest g, GuestAddr object, uint32_t index) {
 }
 
 inline int32_t CurrentAction(Guest g, GuestAddr object) {
-  return rex::CallVirtual<int32_t>(g, object, kGameObjectSlotCurrentAction);
+  return rex::CallVirtual<int32_t>(g, object, GameObject::kSlotCurrentAction);
 }
 
 // The owner's bit in a hit mask: its hit slot as a shift, slots past 31 giving no bit as the

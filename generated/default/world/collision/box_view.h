@@ -111,11 +111,11 @@ static_assert(sizeof(CollisionBoxView) == 112);
 
 // The view's class: a table of its own, laid out at run time.
 inline constexpr rex::SlotRow kCollisionBoxViewSlots[] = {
-    QF_SLOT(kDrawableSlotDraw, CollisionBoxView::Draw),
-    QF_SLOT(kDrawableSlotDrawFirstPass, CollisionBoxView::DrawNothing),
-    QF_SLOT(kDrawableSlotDrawSecondPass, CollisionBoxView::DrawNothing),
-    QF_SLOT(kDrawableSlotInFirstPass, CollisionBoxView::NotInPass),
-    QF_SLOT(kDrawableSlotInSecondPass, CollisionBoxView::NotInPass),
+    QF_SLOT(Drawable::kSlotDraw, CollisionBoxView::Draw),
+    QF_SLOT(Drawable::kSlotDrawFirstPass, CollisionBoxView::DrawNothing),
+    QF_SLOT(Drawable::kSlotDrawSecondPass, CollisionBoxView::DrawNothing),
+    QF_SLOT(Drawable::kSlotInFirstPass, CollisionBoxView::NotInPass),
+    QF_SLOT(Drawable::kSlotInSecondPass, CollisionBoxView::NotInPass),
     QF_SLOT(CollisionBoxView::kSlotPrepareVertices, CollisionBoxView::PrepareVertices),
 };
 inline constexpr rex::ClassTable kCollisionBoxViewClass{.name = "CollisionBoxView",

@@ -80,7 +80,7 @@ void SpawnHitEffects(Guest g, int32_t code, GuestAddr point, GuestAddr first, Gu
   int32_t count = 6 - rex::ppc::ToInt32(double(MulS(sy, kFeedbackCountScale)));
   for (GuestAddr owner : {first, second}) {
     if (IsExempt(g, owner)) continue;
-    rex::CallVirtual<void>(g, owner, kGameObjectSlotHitFeedback, sx, sy, count);
+    rex::CallVirtual<void>(g, owner, GameObject::kSlotHitFeedback, sx, sy, count);
   }
 }
 

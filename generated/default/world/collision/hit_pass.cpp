@@ -284,7 +284,7 @@ void FullHit(Guest g, GuestAddr d, GuestAddr r, uint32_t i, const HitBoxRecord& 
   uint8_t reaction = FullHitReaction(g, d, r, rd, rr);
   ar.reactionCode = reaction;
   if (reaction >= 14 && reaction <= 19) ar.team = ad.team;
-  rex::CallVirtual<void>(g, r, kGameObjectSlotOnHit);
+  rex::CallVirtual<void>(g, r, GameObject::kSlotOnHit);
   Owner(g, r).body.drawLayer = -16;
   ad.actionFlags = ad.actionFlags | 4;
   if (ad.hitMask == kNoHitYet) ad.freezeTimer = ad.eventCleared = rd.pause;

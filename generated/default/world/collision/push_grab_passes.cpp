@@ -58,7 +58,7 @@ void BoxPassList4(Guest g) {
         pushed.actionFlags =
             pushed.actionFlags | kPushedNegative | (by_fixture ? kPushedNegativeByFixture : 0);
       }
-      rex::CallVirtual<void>(g, a.owner, kGameObjectSlotOnPushed, 0u);
+      rex::CallVirtual<void>(g, a.owner, GameObject::kSlotOnPushed, 0u);
       list.Refresh();
     }
   }

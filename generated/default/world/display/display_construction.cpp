@@ -12,6 +12,7 @@
 #include "core/packs/resource_pack.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
+#include "core/shared/shared_bodies.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/text/text_object.h"
 #include "core/timing/state_latch.h"

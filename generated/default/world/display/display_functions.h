@@ -13,6 +13,7 @@
 #include "world/display/display_construction.h"
 #include "world/display/display_object.h"
 #include "world/display/display_placement.h"
+#include "world/display/effect_display_members.h"
 #include "world/display/fade_spin_effects.h"
 #include "world/display/frame_animators.h"
 #include "world/display/glyph_strings.h"
@@ -22,6 +23,7 @@
 #include "world/display/strip_builders.h"
 #include "world/display/trail_displays.h"
 #include "world/display/transition_panel.h"
+#include "world/display/trig_ease.h"
 #include "world/display/vector12.h"
 
 namespace qf {
@@ -127,6 +129,11 @@ inline constexpr auto kDisplayRoutines = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(DisplayObject62::BuildNameLabel),
     QF_ROUTINE_ENTRY(DisplayObject63::BuildTagLabel),
     QF_ROUTINE_ENTRY(DisplayObject63::DrawNamePart),
+    QF_ROUTINE_ENTRY(TrigEaseLerp),
+    QF_ROUTINE_ENTRY(DestroyTwoArrayDisplayMember),
+    QF_ROUTINE_ENTRY(DestroyThreeArrayDisplayMember),
+    QF_ROUTINE_ENTRY(DestroyEffectC51Display),
+    QF_ROUTINE_ENTRY(DestroyEffectC53Display),
 });
 
 inline constexpr auto kDisplayFunctions = rex::JoinFunctionLists(

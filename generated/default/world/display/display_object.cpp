@@ -18,8 +18,8 @@
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
+#include "world/display/effect_display_members.h"
 #include "world/display/transition_panel.h"
-#include "world/effects/effect_display_members.h"
 
 namespace qf {
 

@@ -7,7 +7,7 @@
 #include "platform/guest_addresses.h"
 #include "rex/logging.h"
 #include "rex/ppc/numeric.h"
-#include "world/effects/trig_ease.h"
+#include "world/display/trig_ease.h"
 
 namespace qf {
 namespace {

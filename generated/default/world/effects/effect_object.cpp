@@ -84,8 +84,7 @@ void UpdateEffectScales(Guest g, GuestAddr object) {
   UpdateScales(g, object);
 }
 
-// --- SpriteEffectObject
-// ---------------------------------------------------------------------------
+// --- SpriteEffectObject --------------------------------------------------------------------------
 
 void DestroySpriteMember(Guest g, GuestAddr sprite) {
   ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, altPalette[2]));
@@ -158,8 +157,7 @@ void SpriteEffectObject::SetPlayOnce(Guest g, GuestAddr object) {
   g.ref<SpriteEffectObject>(object).sprite.base.loop = 0;
 }
 
-// --- SpriteEffectObjectB
-// --------------------------------------------------------------------------
+// --- SpriteEffectObjectB -------------------------------------------------------------------------
 
 void SpriteEffectObjectB::Destruct(Guest g, GuestAddr object) {
   GuestAddr sprite = object + kSprite;

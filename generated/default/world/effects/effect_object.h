@@ -213,8 +213,8 @@ struct EffectB23 {
 };
 // Its update and draw in the registry's slots.
 inline constexpr rex::SlotRow kEffectB23Slots[] = {
-    QF_SLOT_ADDRESS(kGameObjectSlotUpdate, EffectB23::UpdateAddress),
-    QF_SLOT_ADDRESS(kGameObjectSlotDraw, EffectB23::DrawAddress),
+    QF_SLOT_ADDRESS(GameObject::kSlotUpdate, EffectB23::UpdateAddress),
+    QF_SLOT_ADDRESS(GameObject::kSlotDraw, EffectB23::DrawAddress),
 };
 inline constexpr rex::ClassTable kEffectB23Class{
     .name = "EffectB23", .image = EffectB23::kVTable, .rows = kEffectB23Slots};
@@ -234,8 +234,8 @@ struct EffectB24 {
   QF_STATIC_ROUTINE(0x82449010, void, Draw, GuestAddr object);
 };
 inline constexpr rex::SlotRow kEffectB24Slots[] = {
-    QF_SLOT_ADDRESS(kGameObjectSlotUpdate, EffectB24::UpdateAddress),
-    QF_SLOT_ADDRESS(kGameObjectSlotDraw, EffectB24::DrawAddress),
+    QF_SLOT_ADDRESS(GameObject::kSlotUpdate, EffectB24::UpdateAddress),
+    QF_SLOT_ADDRESS(GameObject::kSlotDraw, EffectB24::DrawAddress),
 };
 inline constexpr rex::ClassTable kEffectB24Class{
     .name = "EffectB24", .image = EffectB24::kVTable, .rows = kEffectB24Slots};

@@ -8,7 +8,6 @@
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "world/effects/effect_creators.h"
-#include "world/effects/effect_display_members.h"
 #include "world/effects/effect_object.h"
 #include "world/effects/effect_steps.h"
 #include "world/effects/family_b_effects.h"
@@ -17,16 +16,10 @@
 #include "world/effects/layered_draws.h"
 #include "world/effects/rising_popups.h"
 #include "world/effects/screen_panels.h"
-#include "world/effects/trig_ease.h"
 
 namespace qf {
 
 inline constexpr auto kEffectsRoutines = std::to_array<rex::GuestFunctionRecord>({
-    QF_ROUTINE_ENTRY(DestroyTwoArrayDisplayMember),
-    QF_ROUTINE_ENTRY(DestroyThreeArrayDisplayMember),
-    QF_ROUTINE_ENTRY(DestroyEffectC51Display),
-    QF_ROUTINE_ENTRY(DestroyEffectC53Display),
-    QF_ROUTINE_ENTRY(TrigEaseLerp),
     QF_ROUTINE_ENTRY(EffectObject::Construct),
     QF_ROUTINE_ENTRY(EffectObject::IsUnmirrored),
     QF_ROUTINE_ENTRY(SpriteEffectObject::Update),

@@ -10,8 +10,8 @@
 
 #include "core/handles/handle.h"
 #include "core/image_constants.h"
-#include "core/main_loop/thread_start.h"
 #include "core/sprites/sprite_object_a.h"
+#include "core/timing/clamped_counter.h"
 #include "core/timing/state_latch.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
@@ -75,9 +75,9 @@ struct EffectC18 {
 };
 // Its deleting destructor, update and draw in the registry's slots.
 inline constexpr rex::SlotRow kEffectC18Slots[] = {
-    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor, EffectC18::kDeletingDestructorAddress),
-    QF_SLOT_ADDRESS(kGameObjectSlotUpdate, EffectC18::UpdateAddress),
-    QF_SLOT_ADDRESS(kGameObjectSlotDraw, EffectC18::DrawAddress),
+    QF_SLOT_ADDRESS(GameObject::kSlotDeletingDestructor, EffectC18::kDeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GameObject::kSlotUpdate, EffectC18::UpdateAddress),
+    QF_SLOT_ADDRESS(GameObject::kSlotDraw, EffectC18::DrawAddress),
 };
 inline constexpr rex::ClassTable kEffectC18Class{
     .name = "EffectC18", .image = EffectC18::kVTable, .rows = kEffectC18Slots};

@@ -10,8 +10,8 @@
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "world/display/frame_animators.h"
+#include "world/display/trig_ease.h"
 #include "world/effects/layered_draws.h"
-#include "world/effects/trig_ease.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighters/fighter.h"
 

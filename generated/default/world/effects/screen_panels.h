@@ -133,8 +133,8 @@ static_assert(sizeof(EffectC29) == 1156 && sizeof(EffectC30) == 1156);
 // draw slot the shared draw, both routines of the image at their own addresses.
 template <GuestAddr Update>
 inline constexpr std::array<rex::SlotRow, 2> kScreenPanelSlots{{
-    QF_SLOT_ADDRESS(kGameObjectSlotUpdate, Update),
-    QF_SLOT_ADDRESS(kGameObjectSlotDraw, EffectC28::DrawAddress),
+    QF_SLOT_ADDRESS(GameObject::kSlotUpdate, Update),
+    QF_SLOT_ADDRESS(GameObject::kSlotDraw, EffectC28::DrawAddress),
 }};
 inline constexpr rex::ClassTable kEffectC28Class{
     .name = "EffectC28",

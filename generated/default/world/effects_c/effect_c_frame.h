@@ -358,23 +358,23 @@ static_assert(kClasses[RowOf(19)].size == sizeof(EffectC19));
 // data no table gives).
 inline constexpr GuestAddr kEffectC35DeletingDestructor = 0x82454670;
 inline constexpr rex::SlotRow kEffectC35Slots[] = {
-    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor, kEffectC35DeletingDestructor),
+    QF_SLOT_ADDRESS(GameObject::kSlotDeletingDestructor, kEffectC35DeletingDestructor),
 };
 // The impact classes' two tables name the deleting destructor of their layout in slot 0 (their
 // per-frame method is image data no table gives).
 inline constexpr GuestAddr kImpactDeletingDestructor = 0x8244FDB8;
 inline constexpr rex::SlotRow kImpactSlots[] = {
-    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor, kImpactDeletingDestructor),
+    QF_SLOT_ADDRESS(GameObject::kSlotDeletingDestructor, kImpactDeletingDestructor),
 };
 // The level-up and knock-out popups' tables name their rising popup and its draw in the
 // registry's update and draw slots.
 inline constexpr rex::SlotRow kEffectC24Slots[] = {
-    QF_SLOT_ADDRESS(kGameObjectSlotUpdate, EffectC24::UpdateAddress),
-    QF_SLOT_ADDRESS(kGameObjectSlotDraw, EffectC24::DrawAddress),
+    QF_SLOT_ADDRESS(GameObject::kSlotUpdate, EffectC24::UpdateAddress),
+    QF_SLOT_ADDRESS(GameObject::kSlotDraw, EffectC24::DrawAddress),
 };
 inline constexpr rex::SlotRow kEffectC27Slots[] = {
-    QF_SLOT_ADDRESS(kGameObjectSlotUpdate, EffectC27::UpdateAddress),
-    QF_SLOT_ADDRESS(kGameObjectSlotDraw, EffectC27::DrawAddress),
+    QF_SLOT_ADDRESS(GameObject::kSlotUpdate, EffectC27::UpdateAddress),
+    QF_SLOT_ADDRESS(GameObject::kSlotDraw, EffectC27::DrawAddress),
 };
 inline constexpr ImageClassRows kClassRows[] = {
     {kClasses[RowOf(35)].table, kEffectC35Slots}, {kImpactTable, kImpactSlots},

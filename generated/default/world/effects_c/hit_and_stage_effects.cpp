@@ -11,6 +11,7 @@
 #include "core/maths/vector_routines.h"
 #include "core/packs/resource_pack.h"
 #include "core/records/global_records.h"
+#include "core/shared/step_until_done.h"
 #include "core/sprites/sprite_object.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
@@ -344,8 +345,7 @@ void EffectC18::Update(Guest g, GuestAddr object) {
   SpriteObjectStepAnimation(g, sprite, 1);
 }
 
-// --- Number rows
-// ----------------------------------------------------------------------------------
+// --- Number rows ---------------------------------------------------------------------------------
 
 namespace {
 
@@ -447,18 +447,10 @@ GuestAddr CreateEffectC26(Guest g, GuestAddr block) {
   return NewNumberRow(g, number_rows::kNumberRows[1], block);
 }
 
-// --- Screen effects
-// -------------------------------------------------------------------------------
+// --- Screen effects ------------------------------------------------------------------------------
 
 void StepPhases(Guest g, GuestAddr object, uint32_t (*step)(Guest, GuestAddr), const char* what) {
-  for (uint32_t pass = 0; step(g, object) == 0;) {
-    if (++pass == kMaxPhasePasses) {
-      REX_LOG_ONCE(rex::WorldLog(), warn,
-                   "{} did not settle in {} phase steps; stopped for the frame", what,
-                   kMaxPhasePasses);
-      return;
-    }
-  }
+  StepUntilDone(rex::WorldLog(), what, [&] { return step(g, object) != 0; });
 }
 
 void ConstructEffectC34(Guest g, GuestAddr object, GuestAddr block) {

@@ -91,8 +91,8 @@ struct EffectC13 {
 };
 // Its deleting destructor and update in the registry's slots (its draw is the image's).
 inline constexpr rex::SlotRow kEffectC13Slots[] = {
-    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor, EffectC13::kDeletingDestructorAddress),
-    QF_SLOT_ADDRESS(kGameObjectSlotUpdate, EffectC13::UpdateAddress),
+    QF_SLOT_ADDRESS(GameObject::kSlotDeletingDestructor, EffectC13::kDeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GameObject::kSlotUpdate, EffectC13::UpdateAddress),
 };
 inline constexpr rex::ClassTable kEffectC13Class{
     .name = "EffectC13", .image = EffectC13::kVTable, .rows = kEffectC13Slots};
@@ -112,8 +112,8 @@ struct EffectC14 {
   QF_STATIC_ROUTINE(0x824579D8, void, Update, GuestAddr object);
 };
 inline constexpr rex::SlotRow kEffectC14Slots[] = {
-    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor, EffectC13::kDeletingDestructorAddress),
-    QF_SLOT_ADDRESS(kGameObjectSlotUpdate, EffectC14::UpdateAddress),
+    QF_SLOT_ADDRESS(GameObject::kSlotDeletingDestructor, EffectC13::kDeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GameObject::kSlotUpdate, EffectC14::UpdateAddress),
 };
 inline constexpr rex::ClassTable kEffectC14Class{
     .name = "EffectC14", .image = EffectC14::kVTable, .rows = kEffectC14Slots};
@@ -177,9 +177,9 @@ static_assert(std::size(kUpdates) == std::size(kNumberRows) &&
               std::size(kDraws) == std::size(kNumberRows));
 template <size_t I>
 inline constexpr rex::SlotRow kSlots[] = {
-    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor, kDeletingDestructors[I]),
-    QF_SLOT_ADDRESS(kGameObjectSlotUpdate, kUpdates[I]),
-    QF_SLOT_ADDRESS(kGameObjectSlotDraw, kDraws[I]),
+    QF_SLOT_ADDRESS(GameObject::kSlotDeletingDestructor, kDeletingDestructors[I]),
+    QF_SLOT_ADDRESS(GameObject::kSlotUpdate, kUpdates[I]),
+    QF_SLOT_ADDRESS(GameObject::kSlotDraw, kDraws[I]),
 };
 inline constexpr ImageClassRows kClassRows[] = {{kNumberRows[0].table, kSlots<0>},
                                                 {kNumberRows[1].table, kSlots<1>}};
@@ -216,10 +216,10 @@ QF_ROW_ROUTINE(DestroyEffectC26, NumberRowDestructor, number_rows::kNumberRows, 
 inline constexpr GuestAddr kEffectC34DeletingDestructor = 0x82453508;
 inline constexpr GuestAddr kEffectC38DeletingDestructor = 0x82454AD8;
 inline constexpr rex::SlotRow kEffectC34Slots[] = {
-    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor, kEffectC34DeletingDestructor),
+    QF_SLOT_ADDRESS(GameObject::kSlotDeletingDestructor, kEffectC34DeletingDestructor),
 };
 inline constexpr rex::SlotRow kEffectC38Slots[] = {
-    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor, kEffectC38DeletingDestructor),
+    QF_SLOT_ADDRESS(GameObject::kSlotDeletingDestructor, kEffectC38DeletingDestructor),
 };
 inline constexpr rex::ClassTable kEffectC34Class{
     .name = "EffectC34", .image = EffectC34::kVTable, .rows = kEffectC34Slots};
@@ -241,10 +241,8 @@ QF_ROUTINE(0x824532A0, void, SyncEffectC38ToOwner, GuestAddr object);
 // The release request byte of EffectC34 (+223): a caller writes 1, the update answers 2.
 inline constexpr uint8_t kFlashRelease = 1;
 inline constexpr uint8_t kFlashReleased = 2;
-// The step loops give up for the frame after this many passes.
-inline constexpr uint32_t kMaxPhasePasses = 10000;
-// Runs a phase step until it settles for the frame (answers non-zero); a step that never settles
-// is stopped after kMaxPhasePasses passes with one log line naming `what`.
+// Runs a phase step until it settles for the frame (answers non-zero), through StepUntilDone: a
+// step that never settles is stopped after kMaxStepPasses passes with one log line naming `what`.
 void StepPhases(Guest g, GuestAddr object, uint32_t (*step)(Guest, GuestAddr), const char* what);
 inline constexpr int32_t kFlashLayer = 7;
 inline constexpr int32_t kFlashSortKey = -9;
@@ -275,8 +273,8 @@ struct EffectC52 {
 };
 // Its deleting destructor and draw in the registry's slots (its update is the image's).
 inline constexpr rex::SlotRow kEffectC52Slots[] = {
-    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor, EffectC52::kDeletingDestructorAddress),
-    QF_SLOT_ADDRESS(kGameObjectSlotDraw, EffectC52::DrawAddress),
+    QF_SLOT_ADDRESS(GameObject::kSlotDeletingDestructor, EffectC52::kDeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GameObject::kSlotDraw, EffectC52::DrawAddress),
 };
 inline constexpr rex::ClassTable kEffectC52Class{
     .name = "EffectC52", .image = EffectC52::kVTable, .rows = kEffectC52Slots};

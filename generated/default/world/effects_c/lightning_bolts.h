@@ -60,9 +60,9 @@ struct EffectC49 {
 };
 // Its deleting destructor, update and draw in the registry's slots.
 inline constexpr rex::SlotRow kEffectC49Slots[] = {
-    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor, EffectC49::kDeletingDestructorAddress),
-    QF_SLOT_ADDRESS(kGameObjectSlotUpdate, EffectC49::UpdateAddress),
-    QF_SLOT_ADDRESS(kGameObjectSlotDraw, EffectC49::DrawAddress),
+    QF_SLOT_ADDRESS(GameObject::kSlotDeletingDestructor, EffectC49::kDeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GameObject::kSlotUpdate, EffectC49::UpdateAddress),
+    QF_SLOT_ADDRESS(GameObject::kSlotDraw, EffectC49::DrawAddress),
 };
 inline constexpr rex::ClassTable kEffectC49Class{
     .name = "EffectC49", .image = EffectC49::kVTable, .rows = kEffectC49Slots};

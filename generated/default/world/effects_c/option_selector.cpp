@@ -149,8 +149,8 @@ void EffectC31::UpdateMenu(Guest g, GuestAddr object) {
     self.finished = 1;
     return;
   }
-  if (rex::CallVirtual<int32_t>(g, owner, kGameObjectSlotCurrentAction) >= kFirstReaction &&
-      rex::CallVirtual<int32_t>(g, owner, kGameObjectSlotCurrentAction) < kPastReactions) {
+  if (rex::CallVirtual<int32_t>(g, owner, GameObject::kSlotCurrentAction) >= kFirstReaction &&
+      rex::CallVirtual<int32_t>(g, owner, GameObject::kSlotCurrentAction) < kPastReactions) {
     MenuState(e) = kClosing;
   }
   BodyRecord& b = self.body;

@@ -11,11 +11,11 @@
 #include "core/sprites/sprite_object.h"
 #include "platform/crt/crt.h"
 #include "rex/ppc/numeric.h"
-#include "world/actions/fighter_queries.h"
 #include "world/display/display_construction.h"
 #include "world/display/frame_animators.h"
 #include "world/effects/effect_creators.h"
 #include "world/fighters/fighter_kind_record.h"
+#include "world/fighters/fighter_queries.h"
 #include "world/objects/game_object.h"
 
 namespace qf {
@@ -103,7 +103,7 @@ void EffectC02::Update(Guest g, GuestAddr object) {
   if (!owner) return Finish(g, object);
   const GameObject& ow = g.ref<GameObject>(owner);
   if (ow.actor.gaugeC >= 0) return Finish(g, object);
-  int32_t action = rex::CallVirtual<int32_t>(g, owner, kGameObjectSlotCurrentAction);
+  int32_t action = rex::CallVirtual<int32_t>(g, owner, GameObject::kSlotCurrentAction);
   if (action != kKeptAction && FighterActionIn96To159(g, owner) == 0) return Finish(g, object);
   BodyRecord& o = EffectObject::Body(g, object);
   int16_t a = o.actionTimer;  // the orbit angle

@@ -55,7 +55,7 @@ struct EffectC39 {
 };
 // Its update in the registry's slot (its destructor and draw are the image's).
 inline constexpr rex::SlotRow kEffectC39Slots[] = {
-    QF_SLOT_ADDRESS(kGameObjectSlotUpdate, EffectC39::UpdateAddress),
+    QF_SLOT_ADDRESS(GameObject::kSlotUpdate, EffectC39::UpdateAddress),
 };
 static_assert(offsetof(EffectC39, count) == 924);
 static_assert(offsetof(EffectC39, viewScale) == 940);

@@ -43,7 +43,7 @@ QF_ROUTINE(0x824575F0, GuestAddr, ConstructEffectC53, GuestAddr object, GuestAdd
 QF_ROUTINE(0x82457458, GuestAddr, CreateEffectC51, GuestAddr owner, GuestAddr record);
 QF_ROUTINE(0x82457720, GuestAddr, CreateEffectC53, GuestAddr owner);
 // `EffectC51::Update`: the slide's step run until it settles for the frame (at most
-// kMaxPhasePasses passes), then the timer's tick.
+// kMaxStepPasses passes), then the timer's tick.
 QF_ROUTINE(0x82451D38, void, UpdateEffectC51, GuestAddr object);
 
 // The destructor bodies: the label member, the GameObject.
@@ -58,16 +58,16 @@ namespace player_display {
 
 // Their deleting destructors, updates and draws in the registry's slots.
 inline constexpr rex::SlotRow kEffectC51Slots[] = {
-    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor,
+    QF_SLOT_ADDRESS(GameObject::kSlotDeletingDestructor,
                     kPlayerDisplayDeletingDestructors[0].address),
-    QF_SLOT_ADDRESS(kGameObjectSlotUpdate, UpdateEffectC51Address),
-    QF_SLOT_ADDRESS(kGameObjectSlotDraw, EffectC51::DrawAddress),
+    QF_SLOT_ADDRESS(GameObject::kSlotUpdate, UpdateEffectC51Address),
+    QF_SLOT_ADDRESS(GameObject::kSlotDraw, EffectC51::DrawAddress),
 };
 inline constexpr rex::SlotRow kEffectC53Slots[] = {
-    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor,
+    QF_SLOT_ADDRESS(GameObject::kSlotDeletingDestructor,
                     kPlayerDisplayDeletingDestructors[1].address),
-    QF_SLOT_ADDRESS(kGameObjectSlotUpdate, EffectC53::UpdateAddress),
-    QF_SLOT_ADDRESS(kGameObjectSlotDraw, EffectC53::DrawAddress),
+    QF_SLOT_ADDRESS(GameObject::kSlotUpdate, EffectC53::UpdateAddress),
+    QF_SLOT_ADDRESS(GameObject::kSlotDraw, EffectC53::DrawAddress),
 };
 inline constexpr rex::ClassTable kEffectC51Class{
     .name = "EffectC51", .image = EffectC51::kVTable, .rows = kEffectC51Slots};

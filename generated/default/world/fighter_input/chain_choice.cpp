@@ -3,10 +3,10 @@
 // query allows it; weaker buttons refused once a stronger one was used), then the special.
 #include "quillfang_pch.h"
 
-#include "world/actions/fighter_queries.h"
 #include "world/fighter_input/fighter_input.h"
 #include "world/fighter_input/fighter_input_slots.h"
 #include "world/fighters/fighter.h"
+#include "world/fighters/fighter_queries.h"
 
 namespace qf {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "world/fighter_input/fighter_input.h"
 
-#include "world/actions/fighter_queries.h"
 #include "world/fighter_input/fighter_input_slots.h"
+#include "world/fighters/fighter_queries.h"
 
 namespace qf::fighter_input {
 

@@ -5,10 +5,10 @@
 
 #include "core/input/sequence_records.h"
 #include "core/records/game_state.h"
-#include "world/actions/fighter_queries.h"
 #include "world/fighter_input/fighter_input.h"
 #include "world/fighter_input/fighter_input_slots.h"
 #include "world/fighters/fighter.h"
+#include "world/fighters/fighter_queries.h"
 
 namespace qf {
 namespace {

@@ -10,13 +10,13 @@
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "world/actions/command_dispatch.h"
-#include "world/actions/fighter_queries.h"
 #include "world/effects/effect_creators.h"
 #include "world/fighter_input/fighter_input.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_kind_record.h"
 #include "world/fighters/fighter_progress.h"
+#include "world/fighters/fighter_queries.h"
 
 namespace qf {
 namespace {

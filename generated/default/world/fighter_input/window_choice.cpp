@@ -3,11 +3,11 @@
 #include "quillfang_pch.h"
 
 #include "core/records/game_state.h"
-#include "world/actions/fighter_queries.h"
 #include "world/fighter_input/fighter_input.h"
 #include "world/fighter_input/fighter_input_slots.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_progress.h"
+#include "world/fighters/fighter_queries.h"
 
 namespace qf {
 namespace {

@@ -1,7 +1,8 @@
 // Target searches over the game state's 32 fighter slots: the nearest fighter of another team,
 // a random one of another team inside the play area's x ranges, and the nearest of the three
 // player slots. All three skip a fighter already out of play (gauge A negative in an action of
-// 96 .. 159) and every fighter without a team. Main thread only.
+// 96 .. 159) and every fighter without a team. Declared here, below the fighters; the bodies read
+// the fighters and live with them (world/fighters/opponent_search.cpp). Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -15,9 +15,9 @@
 #include "core/handles/handle.h"
 #include "core/input/input_listener.h"
 #include "core/input/sequence_records.h"
-#include "core/main_loop/thread_start.h"
 #include "core/maths/vector_setters.h"
 #include "core/sprites/sprite_object_a.h"
+#include "core/timing/clamped_counter.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "rex/ppc/class_table.h"
@@ -109,8 +109,8 @@ struct Fighter {
   // never renumber these.
   static constexpr uint32_t kSlotDeletingDestructor = 0;  // (fighter, flags); bit 0 frees
   static constexpr uint32_t kSlotBroadcast =
-      kGameObjectSlotHitFeedback;  // (fighter, f1, f2, count)
-  static constexpr uint32_t kSlotActionNumber = kGameObjectSlotCurrentAction;
+      GameObject::kSlotHitFeedback;  // (fighter, f1, f2, count)
+  static constexpr uint32_t kSlotActionNumber = GameObject::kSlotCurrentAction;
   static constexpr uint32_t kSlotRequestAction = 8;      // (fighter, n): may keep a running one
   static constexpr uint32_t kSlotStartAction = 9;        // (fighter, n): start action n
   static constexpr uint32_t kSlotGraphicsFileName = 13;  // (result string, fighter, name word)

@@ -11,12 +11,12 @@
 #include <cstdint>
 
 #include "core/handles/handle.h"
+#include "core/lists/list_node.h"
 #include "core/shared/deleting_destructor.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
-#include "world/lists/list_node.h"
 #include "world/objects/class_families.h"
 #include "world/objects/game_object.h"
 #include "world/objects/object_registry.h"

@@ -1,14 +1,14 @@
 #include "quillfang_pch.h"
 
-#include "core/main_loop/thread_start.h"
 #include "core/records/game_state.h"
 #include "core/sprites/sprite_object.h"
+#include "core/timing/clamped_counter.h"
 #include "core/timing/timed_callback_slot.h"
-#include "world/actions/fighter_queries.h"
 #include "world/effects/effect_creators.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_animation.h"
+#include "world/fighters/fighter_queries.h"
 
 namespace qf {
 namespace {

@@ -6,12 +6,12 @@
 #include "core/records/save_blocks.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
-#include "world/actions/fighter_queries.h"
 #include "world/fighter_services/view_projection.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_kind_record.h"
 #include "world/fighters/fighter_progress.h"
+#include "world/fighters/fighter_queries.h"
 
 namespace qf {
 namespace {

@@ -15,6 +15,7 @@
 #include "world/fighters/fighter_factory.h"
 #include "world/fighters/fighter_init.h"
 #include "world/fighters/fighter_progress.h"
+#include "world/fighters/fighter_queries.h"
 #include "world/fighters/fighter_setup.h"
 #include "world/fighters/fighter_values.h"
 #include "world/fighters/transform_record.h"
@@ -82,6 +83,10 @@ inline constexpr auto kFightersRoutines = std::to_array<rex::GuestFunctionRecord
     QF_ROUTINE_ENTRY(BuildResourcePathFromTable),
     QF_ROUTINE_ENTRY(SpawnFighter),
     QF_ROUTINE_ENTRY(SpawnCompanionFighter),
+    QF_ROUTINE_ENTRY(FighterActionIn96To159),
+    QF_ROUTINE_ENTRY(FighterActionIn108To110Or117),
+    QF_ROUTINE_ENTRY(FighterActionIn40To45Or60),
+    QF_ROUTINE_ENTRY(DifficultyChanceOneIn),
 });
 
 // Deleting destructors of the fighter classes: rows {address, destructor}.

@@ -338,7 +338,7 @@ void MakeDebrisPiece(Guest g, const DebrisSource& source, const DebrisGroup& gro
   d.hit.object.base.vtable = HitObjectDebris::kVTable;
   d.visible = 1;
 
-  rex::CallVirtual<void>(g, piece + kGraphic, kFrameSpriteSlotAttachData, source.frameData);
+  rex::CallVirtual<void>(g, piece + kGraphic, FrameSprite::kSlotAttachData, source.frameData);
   SetFrameFromTable(g, piece + kGraphic, PieceFrame(source, group, k));
 
   const BodyRecord& from = g.ref<GameObject>(source.object).body;
@@ -490,7 +490,7 @@ template <bool kMovbe>
   SceneColoursInto(g, r.base);
   r.base.sortKey = SubW(h.object.body.position[2], h.object.body.drawLayer);
   r.flipX = h.object.body.facing != 0 ? 1 : 0;
-  rex::CallVirtual<void>(g, graphic, kFrameSpriteSlotBuildVertices);
+  rex::CallVirtual<void>(g, graphic, FrameSprite::kSlotBuildVertices);
 
   if (Float(r.vertex[0].x) > g.f32(addr::kScreenWidth) ||
       g.f32(addr::kCoordLow) > Float(r.vertex[1].x))

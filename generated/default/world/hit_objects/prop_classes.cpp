@@ -46,7 +46,7 @@ void LeaveRemains(Guest g, const DebrisSource& source, const Remains& remains) {
     REX_LOG_ONCE(rex::WorldLog(), warn, "no memory for what a broken prop leaves; it is not made");
     return;
   }
-  rex::CallVirtual<void>(g, left + kGraphic, kFrameSpriteSlotAttachData, source.frameData);
+  rex::CallVirtual<void>(g, left + kGraphic, FrameSprite::kSlotAttachData, source.frameData);
   SetFrameFromTable(g, left + kGraphic, source.frameIndex + uint32_t(int32_t(remains.frame)));
   const BodyRecord& from = g.ref<GameObject>(source.object).body;
   BodyRecord& to = g.ref<GameObject>(left).body;

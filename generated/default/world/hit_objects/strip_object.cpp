@@ -92,7 +92,7 @@ void StripObject::Draw(Guest g, GuestAddr object) {
 
   CopySceneColours(g, graphic.base);
   graphic.base.sortKey = SubW(b.position[2], b.drawLayer);
-  rex::CallVirtual<void>(g, object + kGraphic, kFrameSpriteSlotBuildVertices);
+  rex::CallVirtual<void>(g, object + kGraphic, FrameSprite::kSlotBuildVertices);
   RegisterDrawable(g, object + kGraphic);
 }
 

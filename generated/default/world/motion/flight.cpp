@@ -3,9 +3,9 @@
 // drains while the fighter is in the air under the rule option.
 #include "quillfang_pch.h"
 
+#include "core/clamps/word_clamps.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
-#include "core/records/play_work.h"
 #include "core/records/save_blocks.h"
 #include "rex/ppc/numeric.h"
 #include "world/fighters/fighter.h"

@@ -1,6 +1,7 @@
 // The decaying slide, the fade-out and the hold inside the play area's horizontal ranges.
 #include "quillfang_pch.h"
 
+#include "core/clamps/word_clamps.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"

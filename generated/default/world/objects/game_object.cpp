@@ -2,9 +2,9 @@
 
 #include "world/objects/game_object.h"
 
+#include "core/lists/list_node.h"
 #include "rex/ppc/guest_ptr.h"
 #include "world/fighters/fighter_controller.h"
-#include "world/lists/list_node.h"
 #include "world/objects/object_registry.h"
 
 namespace qf {

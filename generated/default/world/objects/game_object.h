@@ -13,29 +13,17 @@
 #include <type_traits>
 
 #include "core/handles/handle.h"
+#include "core/lists/list_node.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
-#include "world/lists/list_node.h"
 
 namespace qf {
 
 using rex::be;
 using rex::Guest;
 using rex::GuestAddr;
-
-// Virtual slots the registry calls on every registered object. Families add their own slots.
-inline constexpr uint32_t kGameObjectSlotDeletingDestructor = 0;  // (object, flags); bit 0 frees
-inline constexpr uint32_t kGameObjectSlotSecondStep = 1;  // after the game timers, before collision
-inline constexpr uint32_t kGameObjectSlotUpdate = 2;      // per world step
-inline constexpr uint32_t kGameObjectSlotDraw = 4;        // per drawn frame
-// Slots the collision passes call on every box owner. The table order is hit feedback, current
-// action, hit, pushed; the last two numbers are chosen here (no table gives them).
-inline constexpr uint32_t kGameObjectSlotHitFeedback = 3;    // (object, f1, f2, count)
-inline constexpr uint32_t kGameObjectSlotCurrentAction = 7;  // answers the current action id
-inline constexpr uint32_t kGameObjectSlotOnHit = 10;         // (object): a full hit landed
-inline constexpr uint32_t kGameObjectSlotOnPushed = 11;      // (object, 0): the push pass moved it
 
 // Position, motion and scale (+8 of the object, 80 bytes). Positions, velocities and
 // accelerations are 16.16 fixed point; scales 8.8 (256 is 1.0).
@@ -234,10 +222,21 @@ static_assert(sizeof(SmallRecord) == 14);
 // 380 bytes. Families' views begin with this one.
 struct GameObject {
   static constexpr GuestAddr kVTable = 0x8200E048;
-  HandleTarget base;  // +0 virtual table, +4 handle holder
-  BodyRecord body;    // +8
-  ActorRecord actor;  // +88
-  SmallRecord small;  // +308
+  // Virtual slots the registry calls on every registered object. Families add their own slots.
+  static constexpr uint32_t kSlotDeletingDestructor = 0;  // (object, flags); bit 0 frees
+  static constexpr uint32_t kSlotSecondStep = 1;          // after the game timers, before collision
+  static constexpr uint32_t kSlotUpdate = 2;              // per world step
+  static constexpr uint32_t kSlotDraw = 4;                // per drawn frame
+  // Slots the collision passes call on every box owner. The table order is hit feedback, current
+  // action, hit, pushed; the last two numbers are chosen here (no table gives them).
+  static constexpr uint32_t kSlotHitFeedback = 3;    // (object, f1, f2, count)
+  static constexpr uint32_t kSlotCurrentAction = 7;  // answers the current action id
+  static constexpr uint32_t kSlotOnHit = 10;         // (object): a full hit landed
+  static constexpr uint32_t kSlotOnPushed = 11;      // (object, 0): the push pass moved it
+  HandleTarget base;                                 // +0 virtual table, +4 handle holder
+  BodyRecord body;                                   // +8
+  ActorRecord actor;                                 // +88
+  SmallRecord small;                                 // +308
   uint8_t unused322[2];
   ListNode allObjectsNode;  // +324: node A, on the scene's all-objects list (plain)
   be<uint32_t> word340;     // 0 at construction; nothing here reads it again
@@ -277,6 +276,8 @@ struct GameObject {
   // Reached through virtual tables only.
   QF_STATIC_ROUTINE(0x824423A8, void, ClearByte233, GuestAddr object);
 };
+// The namespace-scope spelling scenes/ still uses; it goes once scenes/ spells GameObject::kSlot… .
+inline constexpr uint32_t kGameObjectSlotCurrentAction = GameObject::kSlotCurrentAction;
 static_assert(offsetof(GameObject, body) == 8);
 static_assert(offsetof(GameObject, actor) == 88);
 static_assert(offsetof(GameObject, small) == 308);

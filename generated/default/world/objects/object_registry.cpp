@@ -71,7 +71,7 @@ void DestroyListed(Guest g, GuestAddr head_word, rex::OnceFlag& note, const char
     GuestAddr node = g.u32(head);
     if (!node) return;
     if (GuestAddr owner = g.ref<ListNode>(node).owner) {
-      rex::CallVirtual(g, owner, kGameObjectSlotDeletingDestructor, 1u);
+      rex::CallVirtual(g, owner, GameObject::kSlotDeletingDestructor, 1u);
     }
     if (g.u32(head_word) == head && g.u32(head) == node) {
       if (note.First()) {
@@ -162,7 +162,7 @@ void ObjectRegistry::Register(Guest g, GuestAddr object, GuestAddr record) {
 void ObjectRegistry::UpdatePass(Guest g) {
   if (DisplayFlagsAnyOf0And3(g)) return;
   WalkCategories(g, [g](GuestAddr owner) {
-    if (owner) rex::CallVirtual(g, owner, kGameObjectSlotUpdate);
+    if (owner) rex::CallVirtual(g, owner, GameObject::kSlotUpdate);
     return true;
   });
 }
@@ -173,7 +173,7 @@ void ObjectRegistry::PassB(Guest g) {
     if (!owner) return false;
     if (!g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).freeze ||
         !g.ref<GameObject>(owner).freezeExemption) {
-      rex::CallVirtual(g, owner, kGameObjectSlotSecondStep);
+      rex::CallVirtual(g, owner, GameObject::kSlotSecondStep);
     }
     return true;
   });
@@ -224,7 +224,7 @@ void ObjectRegistry::ReapPass(Guest g) {
       }
       cursor.current = current;
       ListNodeLinkAfter(g, bookmark, current);
-      rex::CallVirtual(g, owner, kGameObjectSlotDeletingDestructor, 1u);
+      rex::CallVirtual(g, owner, GameObject::kSlotDeletingDestructor, 1u);
       current = cursor.bookmark.next;
       OrderedListUnlink(g, bookmark);
     }
@@ -255,14 +255,14 @@ void ObjectRegistry::DestroyControllerAtCursor(Guest g, GuestAddr cursor) {
   PlainListUnlink(g, bookmark);
   PlainListLinkAfter(g, bookmark, c.current);
   if (GuestAddr controller = g.ref<ListNode>(c.current).owner) {
-    rex::CallVirtual(g, controller, kGameObjectSlotDeletingDestructor, 1u);
+    rex::CallVirtual(g, controller, GameObject::kSlotDeletingDestructor, 1u);
   }
 }
 
 void ObjectRegistry::DrawPass(Guest g) {
   g.ref<GraphicsStateBlock>(GetGraphicsState(g)).zoomOverlay = 0;
   WalkCategories(g, [g](GuestAddr owner) {
-    if (owner) rex::CallVirtual(g, owner, kGameObjectSlotDraw);
+    if (owner) rex::CallVirtual(g, owner, GameObject::kSlotDraw);
     return true;
   });
 }

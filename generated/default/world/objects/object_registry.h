@@ -16,10 +16,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/lists/list_node.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
-#include "world/lists/list_node.h"
 
 namespace qf {
 

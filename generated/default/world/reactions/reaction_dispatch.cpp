@@ -6,8 +6,8 @@
 #include "quillfang_pch.h"
 
 #include "core/records/game_state.h"
-#include "world/actions/fighter_queries.h"
 #include "world/fighters/fighter.h"
+#include "world/fighters/fighter_queries.h"
 #include "world/motion/motion_steps.h"
 #include "world/reactions/reaction_slots.h"
 

@@ -6,9 +6,9 @@
 #include "core/handles/handle.h"
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
-#include "world/actions/fighter_queries.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter.h"
+#include "world/fighters/fighter_queries.h"
 
 namespace qf {
 namespace {

@@ -1,4 +1,4 @@
-#include "world/actions/fighter_queries.h"
+#include "world/fighters/fighter_queries.h"
 #include "quillfang_pch.h"
 
 #include "core/records/game_state.h"

@@ -8,7 +8,7 @@
 #include "core/input/input_globals.h"
 #include "core/main_loop/frame_globals.h"
 #include "core/main_loop/frame_profiler.h"
-#include "core/main_loop/game_main.h"
+#include "core/program/game_main.h"
 #include "platform/guest_addresses.h"
 #include "platform/xapi/xobject.h"
 #include "rex/ppc/guest_ptr.h"

@@ -10,7 +10,7 @@
 #include "core/main_loop/display_flags.h"
 #include "core/main_loop/frame_globals.h"
 #include "core/main_loop/frame_profiler.h"
-#include "core/main_loop/game_main.h"
+#include "core/program/game_main.h"
 #include "core/scenes/scene.h"
 #include "core/sound/audio_device.h"
 #include "core/sound/sound.h"

@@ -1,4 +1,4 @@
-#include "world/effects/trig_ease.h"
+#include "world/display/trig_ease.h"
 
 #include "core/composition/composition_area.h"
 #include "platform/crt/crt.h"

@@ -1,11 +1,11 @@
-// Function-table entries of the world's intrusive lists.
+// Function-table entries of the intrusive lists.
 #pragma once
 
 #include <array>
 
+#include "core/lists/list_node.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
-#include "world/lists/list_node.h"
 
 namespace qf {
 

@@ -1,5 +1,5 @@
 // The entry point's initialiser passes: order, skipped entries, and a failing status initialiser.
-#include "core/main_loop/startup.h"
+#include "core/program/startup.h"
 #include "platform/guest_addresses.h"
 #include "tests/core/support/text_fixture.h"
 

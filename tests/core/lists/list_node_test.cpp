@@ -1,4 +1,4 @@
-#include "world/lists/list_node.h"
+#include "core/lists/list_node.h"
 
 #include <string>
 #include <vector>

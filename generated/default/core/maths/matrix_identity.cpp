@@ -1,4 +1,4 @@
-#include "core/drawing/matrix_identity.h"
+#include "core/maths/matrix_identity.h"
 
 namespace qf {
 

@@ -1,7 +1,7 @@
 #include "quillfang_pch.h"
 
-#include "core/main_loop/game_main.h"
-#include "core/main_loop/startup.h"
+#include "core/program/game_main.h"
+#include "core/program/startup.h"
 #include "rex/logging.h"
 
 namespace qf {

@@ -1,8 +1,8 @@
 #include "quillfang_pch.h"
 
+#include "core/lists/list_node.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
-#include "world/lists/list_node.h"
 
 namespace qf {
 namespace {

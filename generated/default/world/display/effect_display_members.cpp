@@ -1,4 +1,4 @@
-#include "world/effects/effect_display_members.h"
+#include "world/display/effect_display_members.h"
 
 #include "core/containers/guest_containers.h"
 #include "core/graphics/graphics_object.h"

@@ -1,6 +1,7 @@
 // The full-screen passes the drawing core calls into: the screen composition pass that runs
 // between draw layers 6 and 7 and the Gaussian weight tables graphics initialisation fills once at
-// start-up. The composition context it builds is declared in composition_context.h.
+// start-up. Declared here, below the composition that builds them (core/composition/
+// screen_composition.cpp, with the context of composition_context.h).
 #pragma once
 
 #include "rex/ppc/guest.h"
