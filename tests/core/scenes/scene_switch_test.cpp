@@ -11,7 +11,7 @@
 #include "core/records/progress_data.h"
 #include "core/records/save_blocks.h"
 #include "core/scenes/scene.h"
-#include "core/scenes/scene_creators.h"
+#include "core/scenes/scene_switch_rows.h"
 #include "core/session/session_service.h"
 #include "core/system/system_dialogs.h"
 #include "core/timing/state_latch.h"
@@ -38,7 +38,9 @@ class SceneSwitchTest : public CoreTest {
       Scene::Destroy(g, g.ctx.r3.u32, g.ctx.r4.u32);
     });
     Fake(update_, [](rex::Guest) {});
-    for (GuestAddr creator : kSceneCreators) {
+    for (const SceneSwitchRow& row : kSceneSwitchRows) {
+      if (row.creator == 0) continue;
+      GuestAddr creator = row.creator;
       Fake(creator, [this, creator](rex::Guest g) {
         created_.push_back({creator, g.ctx.r3.u32});
         GuestAddr scene = crt::OperatorNew(g, 12);
@@ -105,7 +107,7 @@ TEST_F(SceneSwitchTest, BootRunsZeroThenOneAndTheNextRunCreatesTheLogo) {
 
   EXPECT_EQ(SceneSwitch(g()), 1u);
   ASSERT_EQ(created_.size(), 1u);
-  EXPECT_EQ(created_[0].creator, Scene2::CreateAddress);
+  EXPECT_EQ(created_[0].creator, SceneSwitchRowOf(2).creator);
   GuestAddr logo = GetCurrentScene(g());
   EXPECT_NE(logo, 0u);
   UpdateCurrentScene(g());
@@ -192,22 +194,28 @@ TEST_F(SceneSwitchTest, ExitCodesChooseTheNextScene) {
   }
 }
 
+TEST_F(SceneSwitchTest, EveryIdCreatesTheSceneItsRowNames) {
+  for (int16_t id = 2; id <= kLastEnteredSceneId; ++id) {
+    created_.clear();
+    HandleInit(g(), kCurrentSceneHandle);
+    Enter(id, 3);
+    ASSERT_EQ(created_.size(), 1u) << id;
+    EXPECT_EQ(created_[0].creator, SceneSwitchRowOf(id).creator) << id;
+  }
+}
+
 TEST_F(SceneSwitchTest, CreatorsGetTheirArgument) {
   struct Row {
     int16_t id, previous;
-    GuestAddr creator;
     uint32_t argument;
   };
   const Row rows[] = {
-      {3, 12, Scene3::CreateAddress, 12},     {5, 3, Scene5Or6::CreateAddress, 0},
-      {6, 3, Scene5Or6::CreateAddress, 1},    {12, 13, Scene12::CreateAddress, 1},
-      {12, 8, Scene12::CreateAddress, 0},     {15, 3, Scene15Or16::CreateAddress, 0},
-      {16, 3, Scene15Or16::CreateAddress, 1}, {18, 3, Scene18Or19::CreateAddress, 0},
-      {19, 3, Scene18Or19::CreateAddress, 1},
+      {3, 12, 12}, {5, 3, 0},  {6, 3, 1},  {12, 13, 1}, {12, 8, 0},
+      {15, 3, 0},  {16, 3, 1}, {18, 3, 0}, {19, 3, 1},
   };
   for (const Row& row : rows) {
     Enter(row.id, row.previous);
-    EXPECT_EQ(created_.back().creator, row.creator) << row.id;
+    EXPECT_EQ(created_.back().creator, SceneSwitchRowOf(row.id).creator) << row.id;
     EXPECT_EQ(created_.back().argument, row.argument) << row.id;
   }
 }
@@ -263,9 +271,10 @@ TEST_F(SceneSwitchTest, StageRestartAndCompletionRule) {
   End(1);  // the same id again, first set: a new stage
   EXPECT_EQ(Latch().pending, 8);
   EXPECT_EQ(SceneSwitch(g()), 1u);
-  EXPECT_EQ(std::count_if(created_.begin(), created_.end(),
-                          [](const Created& c) { return c.creator == CreateStageAddress; }),
-            2);
+  EXPECT_EQ(
+      std::count_if(created_.begin(), created_.end(),
+                    [](const Created& c) { return c.creator == SceneSwitchRowOf(8).creator; }),
+      2);
 
   auto& progress = g().ref<ProgressData>(GetProgressData(g()));
   for (uint32_t w : {0x37u, 0x33u}) {

@@ -7,7 +7,7 @@
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/scenes/scene.h"
-#include "core/scenes/scene_creators.h"
+#include "core/scenes/scene_switch_rows.h"
 #include "core/session/session_layer.h"
 #include "core/session/session_service.h"
 #include "core/system/system_dialogs.h"
@@ -59,8 +59,8 @@ class SceneTransitionTest : public SessionServices<CoreTest> {
       Scene::Destroy(g, g.ctx.r3.u32, g.ctx.r4.u32);
     });
     Fake(hook_, [](rex::Guest) {});
-    for (GuestAddr creator : kSceneCreators) {
-      Fake(creator, [this](rex::Guest g) { g.ctx.r3.u64 = NewScene(); });
+    for (const SceneSwitchRow& row : kSceneSwitchRows) {
+      if (row.creator != 0) Fake(row.creator, [this](rex::Guest g) { g.ctx.r3.u64 = NewScene(); });
     }
     // The boxes' completions are held (and dropped at the end): none is written after the test.
     xam::ResetCompletions();
@@ -126,16 +126,16 @@ TEST_F(SceneTransitionTest, BootRunsZeroThenOneAndTheNextRunCreatesTheLogo) {
   SceneTransition(g());
   EXPECT_EQ(Latch().current, 1);
   EXPECT_EQ(Latch().pending, 2);
-  EXPECT_EQ(CallCount(Scene2::CreateAddress), 0u);
+  EXPECT_EQ(CallCount(SceneSwitchRowOf(2).creator), 0u);
   EXPECT_EQ(CallCount(hook_), 0u) << "no scene yet";
 
   SceneTransition(g());
   EXPECT_EQ(Latch().current, 2);
-  ASSERT_EQ(CallCount(Scene2::CreateAddress), 1u);
+  ASSERT_EQ(CallCount(SceneSwitchRowOf(2).creator), 1u);
   ASSERT_EQ(CallCount(hook_), 1u) << "the hook also runs in the run that created the scene";
   EXPECT_EQ(calls().back().r3, GetCurrentScene(g()));
   SceneTransition(g());
-  EXPECT_EQ(CallCount(Scene2::CreateAddress), 1u);
+  EXPECT_EQ(CallCount(SceneSwitchRowOf(2).creator), 1u);
   EXPECT_EQ(CallCount(hook_), 2u);
 }
 
@@ -192,7 +192,7 @@ TEST_F(SceneTransitionTest, UserEventReturnsToTheMainMenuOnceTheBoxIsShown) {
 
   SceneTransition(g());
   EXPECT_EQ(Latch().current, 3);
-  EXPECT_EQ(CallCount(Scene3::CreateAddress), 1u);
+  EXPECT_EQ(CallCount(SceneSwitchRowOf(3).creator), 1u);
   EXPECT_EQ(CallCount(hook_), 1u);
 }
 

@@ -229,8 +229,7 @@ TEST_F(TitleImages, ASubBlockOutsideTheFileIsNoImage) {
   EXPECT_EQ(Mark(6), 10) << "sub-block 1 is in the file";
 }
 
-// --- Quads, fades, the opening dialog
-// -------------------------------------------------------------
+// --- Quads, fades, the opening dialog -----------------------------------------------------------
 
 TEST_F(MainMenuStates, TheQuadsShowTheirImagesAndAMenuOpeningStartsDimmed) {
   for (uint32_t k = 0; k < Scene3::kTitleImages; ++k) S().blocks[1 + k] = 0x1000 + k;
@@ -301,8 +300,7 @@ TEST_F(MainMenuStates, TheClosingFadeIsLongOnlyForTheDashboard) {
   }
 }
 
-// --- Title screen
-// ---------------------------------------------------------------------------------
+// --- Title screen -------------------------------------------------------------------------------
 
 TEST_F(MainMenuStates, TheFirstConfirmingPadIsTakenAndOnlyCancelsBeforeItCount) {
   struct Case {
@@ -391,8 +389,7 @@ TEST_F(MainMenuStates, TheTitlesEntryClearsAllTwelvePads) {
   }
 }
 
-// --- Sign-in, notice, outro, sign-out message
-// -----------------------------------------------------
+// --- Sign-in, notice, outro, sign-out message ---------------------------------------------------
 
 TEST_F(MainMenuStates, TheSignInWaitsForTheSystemUiThenGoesOnOrBack) {
   for (bool signed_in : {true, false}) {
@@ -494,8 +491,7 @@ TEST_F(MainMenuStates, AnInviteOnTheTitleBindsItsUserAndGoesToTheJoin) {
   }
 }
 
-// --- The main menu
-// --------------------------------------------------------------------------------
+// --- The main menu ------------------------------------------------------------------------------
 
 TEST_F(MainMenuStates, EachMainMenuEntryHasItsSoundCodeAndState) {
   struct Case {
@@ -597,8 +593,7 @@ TEST_F(MainMenuStates, TwoChoiceItemOneNeedsAnOnlineUser) {
   EXPECT_EQ(Pending(), 30) << "the local profile is not online";
 }
 
-// --- Settings
-// -------------------------------------------------------------------------------------
+// --- Settings -----------------------------------------------------------------------------------
 
 TEST_F(MainMenuStates, TheSettingsMenusRouteByIndexAndCancel) {
   struct Case {
@@ -759,8 +754,7 @@ TEST_F(MainMenuStates, ASignOutInASettingsScreenSendsToTheTitle) {
   }
 }
 
-// --- Player join and session start
-// ----------------------------------------------------------------
+// --- Player join and session start --------------------------------------------------------------
 
 class PlayerJoin : public MainMenuStates {
  protected:

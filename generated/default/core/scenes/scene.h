@@ -75,25 +75,6 @@ void RequestScene(Guest g, int16_t id);
 // 1 when the switch is done for this call, 0 when the caller must run it again at once.
 QF_ROUTINE(0x8248A6F0, uint32_t, SceneSwitch);
 
-// The enter routine of each scene id: creates the scene when its id was just entered, and once the
-// scene has posted an exit code deletes it, prepares the records and requests the next id. All
-// answer 1.
-QF_ROUTINE(0x824892D0, uint32_t, EnterScene1);
-QF_ROUTINE(0x82489390, uint32_t, EnterScene2);
-QF_ROUTINE(0x82489418, uint32_t, EnterScene3);
-QF_ROUTINE(0x82489660, uint32_t, EnterScene4);
-QF_ROUTINE(0x824897C0, uint32_t, EnterScene5Or6);
-QF_ROUTINE(0x824898A8, uint32_t, EnterScene7);
-QF_ROUTINE(0x824899E8, uint32_t, EnterScene8);
-QF_ROUTINE(0x82489D80, uint32_t, EnterScene9);
-QF_ROUTINE(0x82489F38, uint32_t, EnterScene10);
-QF_ROUTINE(0x8248A030, uint32_t, EnterScene11);
-QF_ROUTINE(0x8248A130, uint32_t, EnterScene12);
-QF_ROUTINE(0x8248A1D8, uint32_t, EnterScene13);
-QF_ROUTINE(0x8248A258, uint32_t, EnterScene14);
-QF_ROUTINE(0x8248A2E0, uint32_t, EnterScene15Or16);
-QF_ROUTINE(0x8248A3A8, uint32_t, EnterScene17);
-QF_ROUTINE(0x8248A480, uint32_t, EnterScene18Or19);
-QF_ROUTINE(0x8248A568, uint32_t, EnterScene20);
+// Each id's enter routine is its row of kSceneSwitchRows (scene_switch_rows.h).
 
 }  // namespace qf

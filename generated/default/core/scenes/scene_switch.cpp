@@ -1,4 +1,7 @@
-// The scene switch and the enter routine of every scene id.
+// The scene switch and the enter routines of the scene ids, run by their rows (kSceneSwitchRows).
+#include <array>
+#include <utility>
+
 #include "core/handles/handle.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
@@ -9,7 +12,7 @@
 #include "core/records/save_blocks.h"
 #include "core/records/settings.h"
 #include "core/scenes/scene.h"
-#include "core/scenes/scene_creators.h"
+#include "core/scenes/scene_switch_rows.h"
 #include "core/session/session_service.h"
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
@@ -68,6 +71,10 @@ uint32_t EnterShape(Guest g, Create create, Leave leave) {
   }
   return 1;
 }
+
+// The Create its row names for scene `Id`.
+template <int16_t Id>
+constexpr GuestAddr kCreatorOf = SceneSwitchRowOf(Id).creator;
 
 auto Creator(Guest g, GuestAddr creator) {
   return [g, creator] { return rex::CallGuest<GuestAddr>(g, creator); };
@@ -172,6 +179,21 @@ void SetSourceBytes(Guest g, uint8_t first, uint8_t second) {
   GameStateView(g).matchOption = second;
 }
 
+// The enter routine of each id 1 to 20: its row's routine.
+using Enter = uint32_t (*)(Guest);
+template <size_t... I>
+constexpr auto EnterRoutinesById(std::index_sequence<I...>) {
+  std::array<Enter, kLastEnteredSceneId + 1> routines{};
+  auto place = [&routines](const SceneSwitchRow& row, Enter enter) {
+    routines[size_t(row.id)] = enter;
+    if (row.secondId != 0) routines[size_t(row.secondId)] = enter;
+  };
+  (place(kSceneSwitchRows[I], &SceneEnter<kSceneSwitchRows, I>::Run), ...);
+  return routines;
+}
+constexpr auto kEnterRoutines =
+    EnterRoutinesById(std::make_index_sequence<kSceneSwitchRows.size()>());
+
 }  // namespace
 
 void RequestScene(Guest g, int16_t id) {
@@ -187,26 +209,16 @@ uint32_t SceneSwitch(Guest g) {
     RequestScene(g, 1);
     return 0;
   }
-  // Ids 1 to 20 by their enter routine; 21 to 32 have none.
-  using Enter = uint32_t (*)(Guest);
-  static constexpr Enter kEnterRoutines[21] = {
-      nullptr,           &EnterScene1,      &EnterScene2,  &EnterScene3,      &EnterScene4,
-      &EnterScene5Or6,   &EnterScene5Or6,   &EnterScene7,  &EnterScene8,      &EnterScene9,
-      &EnterScene10,     &EnterScene11,     &EnterScene12, &EnterScene13,     &EnterScene14,
-      &EnterScene15Or16, &EnterScene15Or16, &EnterScene17, &EnterScene18Or19, &EnterScene18Or19,
-      &EnterScene20,
-  };
-  return id <= 20 ? kEnterRoutines[id](g) : 1;
+  return id <= kLastEnteredSceneId ? kEnterRoutines[id](g) : 1;  // 21 to 32 have none
 }
 
-uint32_t EnterScene1(Guest g) {
-  HandleDeleteTarget(g, kCurrentSceneHandle);
-  RequestScene(g, 2);
-  return 1;
-}
-
-uint32_t EnterScene2(Guest g) {
-  return EnterShape(g, Creator(g, Scene2::CreateAddress), [](uint32_t) -> int16_t { return 3; });
+uint32_t EnterAndNameTheNext(Guest g, GuestAddr creator, int16_t next) {
+  if (creator == 0) {
+    HandleDeleteTarget(g, kCurrentSceneHandle);
+    RequestScene(g, next);
+    return 1;
+  }
+  return EnterShape(g, Creator(g, creator), [next](uint32_t) { return next; });
 }
 
 uint32_t EnterScene3(Guest g) {
@@ -249,7 +261,7 @@ uint32_t EnterScene3(Guest g) {
         return 2;
     }
   };
-  return EnterShape(g, Creator(g, Scene3::CreateAddress, int32_t(PreviousId(g))), leave);
+  return EnterShape(g, Creator(g, kCreatorOf<3>, int32_t(PreviousId(g))), leave);
 }
 
 uint32_t EnterScene4(Guest g) {
@@ -262,7 +274,7 @@ uint32_t EnterScene4(Guest g) {
     if (g.ref<SystemSwitches>(switches).stageOverride != 0) {
       gs.stageType = StageTypeOfRecord(g, g.ref<SystemSwitches>(switches).stageIndex);
     }
-    return rex::CallGuest<GuestAddr>(g, Scene4::CreateAddress);
+    return rex::CallGuest<GuestAddr>(g, kCreatorOf<4>);
   };
   auto leave = [g](uint32_t code) -> int16_t {
     if (code == 1) {
@@ -279,7 +291,7 @@ uint32_t EnterScene4(Guest g) {
 uint32_t EnterScene5Or6(Guest g) {
   auto create = [g] {
     GameStateView(g).randomSelect = 0;
-    return rex::CallGuest<GuestAddr>(g, Scene5Or6::CreateAddress, uint32_t(CurrentId(g) == 6));
+    return rex::CallGuest<GuestAddr>(g, kCreatorOf<5>, uint32_t(CurrentId(g) == 6));
   };
   auto leave = [g](uint32_t code) -> int16_t {
     switch (code) {
@@ -302,7 +314,7 @@ uint32_t EnterScene7(Guest g) {
     for (auto& entry : GameStateView(g).slotEntries) entry = int8_t(GameState::kNoEntry);
     GameStateView(g).randomSelect = 0;
     if (PreviousId(g) != 9) PlayerSetupView(g).byte1077 = 1;
-    return rex::CallGuest<GuestAddr>(g, Scene7::CreateAddress);
+    return rex::CallGuest<GuestAddr>(g, kCreatorOf<7>);
   };
   auto leave = [g](uint32_t code) -> int16_t {
     uint8_t mode = GameStateView(g).gameMode;
@@ -316,7 +328,7 @@ uint32_t EnterScene7(Guest g) {
 uint32_t EnterScene8(Guest g) {
   auto create = [g] {
     StageSetUp(g);
-    return rex::CallGuest<GuestAddr>(g, CreateStageAddress);  // the creators' table path
+    return rex::CallGuest<GuestAddr>(g, kCreatorOf<8>);  // the creators' table path
   };
   return EnterShape(g, create, [g](uint32_t code) { return StageExit(g, code); });
 }
@@ -329,7 +341,7 @@ uint32_t EnterScene9(Guest g) {
     } else {
       SetSourceBytes(g, SettingsView(g).arenaOption, SettingsView(g).matchOption);
     }
-    return rex::CallGuest<GuestAddr>(g, Scene9::CreateAddress);
+    return rex::CallGuest<GuestAddr>(g, kCreatorOf<9>);
   };
   auto leave = [g](uint32_t code) -> int16_t {
     if (code != 1 && code != 2 && code != 5) return 3;
@@ -344,7 +356,7 @@ uint32_t EnterScene10(Guest g) {
   auto create = [g] {
     StartRunScene(g, 2);
     SetSourceBytes(g, SettingsView(g).arenaOption, SettingsView(g).matchOption);
-    return rex::CallGuest<GuestAddr>(g, Scene10::CreateAddress);
+    return rex::CallGuest<GuestAddr>(g, kCreatorOf<10>);
   };
   return EnterShape(g, create, [](uint32_t code) -> int16_t { return code == 2 ? 7 : 3; });
 }
@@ -357,29 +369,25 @@ uint32_t EnterScene11(Guest g) {
     GameStateView(g).arenaNumber = kScene11Byte1144;
     GameStateView(g).matchOption = SettingsView(g).matchOption;
     MarkProfileStarted(g, ProfileInPlay(g));
-    return rex::CallGuest<GuestAddr>(g, Scene11::CreateAddress);
+    return rex::CallGuest<GuestAddr>(g, kCreatorOf<11>);
   };
   return EnterShape(g, create, [](uint32_t code) -> int16_t { return code == 1 ? 20 : 3; });
 }
 
 uint32_t EnterScene12(Guest g) {
   auto leave = [g](uint32_t) -> int16_t { return PreviousId(g) == 13 ? 13 : 3; };
-  return EnterShape(g, Creator(g, Scene12::CreateAddress, uint32_t(PreviousId(g) == 13)), leave);
+  return EnterShape(g, Creator(g, kCreatorOf<12>, uint32_t(PreviousId(g) == 13)), leave);
 }
 
 uint32_t EnterScene13(Guest g) {
-  return EnterShape(g, Creator(g, Scene13::CreateAddress),
+  return EnterShape(g, Creator(g, kCreatorOf<13>),
                     [](uint32_t code) -> int16_t { return code == 2 ? 12 : 3; });
-}
-
-uint32_t EnterScene14(Guest g) {
-  return EnterShape(g, Creator(g, Scene14::CreateAddress), [](uint32_t) -> int16_t { return 15; });
 }
 
 uint32_t EnterScene15Or16(Guest g) {
   auto create = [g] {
     GameStateView(g).gameMode = 1;
-    return rex::CallGuest<GuestAddr>(g, Scene15Or16::CreateAddress, uint32_t(CurrentId(g) == 16));
+    return rex::CallGuest<GuestAddr>(g, kCreatorOf<15>, uint32_t(CurrentId(g) == 16));
   };
   auto leave = [](uint32_t code) -> int16_t { return code == 2 ? 7 : code == 3 ? 14 : 3; };
   return EnterShape(g, create, leave);
@@ -398,13 +406,13 @@ uint32_t EnterScene17(Guest g) {
         return 3;
     }
   };
-  return EnterShape(g, Creator(g, Scene17::CreateAddress), leave);
+  return EnterShape(g, Creator(g, kCreatorOf<17>), leave);
 }
 
 uint32_t EnterScene18Or19(Guest g) {
   auto create = [g] {
     GameStateView(g).gameMode = 1;
-    return rex::CallGuest<GuestAddr>(g, Scene18Or19::CreateAddress, uint32_t(CurrentId(g) == 19));
+    return rex::CallGuest<GuestAddr>(g, kCreatorOf<18>, uint32_t(CurrentId(g) == 19));
   };
   auto leave = [g](uint32_t code) -> int16_t {
     switch (code) {
@@ -422,10 +430,6 @@ uint32_t EnterScene18Or19(Guest g) {
     }
   };
   return EnterShape(g, create, leave);
-}
-
-uint32_t EnterScene20(Guest g) {
-  return EnterShape(g, Creator(g, Scene20::CreateAddress), [](uint32_t) -> int16_t { return 3; });
 }
 
 }  // namespace qf

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/scenes/scene.h"
+#include "core/scenes/scene_switch_rows.h"
 #include "core/shared/deleting_destructor.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
@@ -13,18 +14,13 @@
 namespace qf {
 
 inline constexpr auto kScenesRoutines = std::to_array<rex::GuestFunctionRecord>({
-    QF_ROUTINE_ENTRY(Scene::Construct), QF_ROUTINE_ENTRY(Scene::Destruct),
-    QF_ROUTINE_ENTRY(GetCurrentScene),  QF_ROUTINE_ENTRY(UpdateCurrentScene),
-    QF_ROUTINE_ENTRY(SceneSwitch),      QF_ROUTINE_ENTRY(EnterScene1),
-    QF_ROUTINE_ENTRY(EnterScene2),      QF_ROUTINE_ENTRY(EnterScene3),
-    QF_ROUTINE_ENTRY(EnterScene4),      QF_ROUTINE_ENTRY(EnterScene5Or6),
-    QF_ROUTINE_ENTRY(EnterScene7),      QF_ROUTINE_ENTRY(EnterScene8),
-    QF_ROUTINE_ENTRY(EnterScene9),      QF_ROUTINE_ENTRY(EnterScene10),
-    QF_ROUTINE_ENTRY(EnterScene11),     QF_ROUTINE_ENTRY(EnterScene12),
-    QF_ROUTINE_ENTRY(EnterScene13),     QF_ROUTINE_ENTRY(EnterScene14),
-    QF_ROUTINE_ENTRY(EnterScene15Or16), QF_ROUTINE_ENTRY(EnterScene17),
-    QF_ROUTINE_ENTRY(EnterScene18Or19), QF_ROUTINE_ENTRY(EnterScene20),
-    QF_ROUTINE_ENTRY(StartScenes),      QF_ROUTINE_ENTRY(SceneTransition),
+    QF_ROUTINE_ENTRY(Scene::Construct),
+    QF_ROUTINE_ENTRY(Scene::Destruct),
+    QF_ROUTINE_ENTRY(GetCurrentScene),
+    QF_ROUTINE_ENTRY(UpdateCurrentScene),
+    QF_ROUTINE_ENTRY(SceneSwitch),
+    QF_ROUTINE_ENTRY(StartScenes),
+    QF_ROUTINE_ENTRY(SceneTransition),
 });
 
 // The scene base class's deleting destructor: rows {address, destructor}.
@@ -32,8 +28,9 @@ inline constexpr DeletingDestructorOf kSceneDeletingDestructors[] = {
     {0x82489328, &Scene::Destruct},
 };
 
-inline constexpr auto kScenesFunctions = rex::JoinFunctionLists(
-    kScenesRoutines, rex::RowEntries<DeletingDestructorRow, kSceneDeletingDestructors>());
+inline constexpr auto kScenesFunctions =
+    rex::JoinFunctionLists(kScenesRoutines, rex::RowEntries<SceneEnter, kSceneSwitchRows>(),
+                           rex::RowEntries<DeletingDestructorRow, kSceneDeletingDestructors>());
 
 inline constexpr auto kScenesClassTables = std::to_array<const rex::ClassTable*>({
     &kSceneClass,

@@ -19,6 +19,7 @@
 #include "core/handles/handle.h"
 #include "core/input/input_listener.h"
 #include "core/scenes/scene.h"
+#include "core/scenes/scene_switch_rows.h"
 #include "core/shared/deleting_destructor.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/timing/clamped_counter.h"
@@ -210,6 +211,8 @@ static_assert(offsetof(Scene9, fastForwardFrames) == 91476);
 static_assert(offsetof(Scene9, skipPrompt) == 91480);
 static_assert(offsetof(Scene9, sceneListeners) == 91704);
 static_assert(sizeof(Scene9) == Scene9::kSize);
+// The scene switch creates it by its row.
+static_assert(SceneSwitchRowOf(9).creator == Scene9::CreateAddress);
 // The scene at `scene` through its view.
 inline Scene9& Scene9View(Guest g, GuestAddr scene) {
   return g.ref<Scene9>(scene);
@@ -320,6 +323,8 @@ struct Scene10 {
 static_assert(offsetof(Scene10, watches) == 94200);
 static_assert(offsetof(Scene10, extensionDisplay) == 94288);
 static_assert(sizeof(Scene10) == Scene10::kSize);
+// The scene switch creates it by its row.
+static_assert(SceneSwitchRowOf(10).creator == Scene10::CreateAddress);
 
 // Scene 10's class: the image's table, its controller creation of game mode 2 (slot 11, the slot
 // ControllerFactory asks) answered here; its destructor, update and participants' set-up by
@@ -504,6 +509,8 @@ static_assert(offsetof(Scene11, playlistIndex) == 94792);
 static_assert(offsetof(Scene11, trackTimer) == 94796);
 static_assert(offsetof(Scene11, spawnGroups) == 94812);
 static_assert(sizeof(Scene11) == Scene11::kSize);
+// The scene switch creates it by its row.
+static_assert(SceneSwitchRowOf(11).creator == Scene11::CreateAddress);
 
 // Each list ends where the next begins (4-byte aligned), the last just before the class table.
 constexpr bool KindListsAreContiguous() {

@@ -8,6 +8,7 @@
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
 #include "core/records/player_setup.h"
+#include "core/shared/step_until_done.h"
 #include "core/sound/sound.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/timing/clamped_counter.h"
@@ -32,7 +33,6 @@ namespace {
 
 constexpr uint32_t kScreenFader = 1;
 constexpr int32_t kFadeInFrames = 8;
-constexpr int kMaxPasses = 10000;
 
 // EffectB23's creator among the family-B spawn rows (it reads no argument).
 constexpr size_t kEffectB23Row = family_b::SpawnerRowOf(&family_b::ConstructB23);
@@ -41,13 +41,8 @@ static_assert(kEffectB23Row < std::size(family_b::kSpawners));
 }  // namespace
 
 void Scene11::Update(Guest g, GuestAddr scene) {
-  for (int pass = 0; (RunState(g, scene) & 0xFF) == 0;) {
-    if (++pass == kMaxPasses) {
-      REX_LOG_ONCE(rex::SceneLog(), warn, "scene 11 phase {} did not settle in {} passes",
-                   int(g.ref<GamePlayScene>(scene).phase.current), kMaxPasses);
-      break;
-    }
-  }
+  StepUntilDone(rex::SceneLog(), "scene 11's phases",
+                [&] { return (RunState(g, scene) & 0xFF) != 0; });
   if (g.ref<GamePlayScene>(scene).phase.current < kFadeInPhase) return;
   Hud::Update(g, scene + uint32_t(offsetof(GamePlayScene, hud)));
   if (DisplayFlagsNoneOf0And3(g)) {

@@ -11,6 +11,7 @@
 #include "core/files/unpack_workers.h"
 #include "core/packs/resource_pack.h"
 #include "core/records/global_records.h"
+#include "core/shared/step_until_done.h"
 #include "core/timing/state_latch.h"
 #include "platform/crt/std_string.h"
 #include "platform/guest_string.h"
@@ -25,7 +26,6 @@ namespace qf {
 namespace {
 
 using Path = stl::LocalString<stl::String>;
-constexpr int kMaxPasses = 10000;
 
 // The path of fighter kind `index`'s file on the guest stack: composed in place when it fits (the
 // scan looks up nine of them every step), else built as a string.
@@ -136,13 +136,7 @@ bool StreamStep(Guest g, GuestAddr scene) {
 }  // namespace
 
 void Scene11::StreamSpawnFiles(Guest g, GuestAddr scene) {
-  for (int pass = 0; !StreamStep(g, scene);) {
-    if (++pass == kMaxPasses) {
-      REX_LOG_ONCE(rex::SceneLog(), warn, "scene 11 file streaming did not settle in {} passes",
-                   kMaxPasses);
-      return;
-    }
-  }
+  StepUntilDone(rex::SceneLog(), "scene 11's file streaming", [&] { return StreamStep(g, scene); });
 }
 
 void Scene11::RequestResourceFileByIndex(Guest g, GuestAddr /*scene*/, int32_t index) {

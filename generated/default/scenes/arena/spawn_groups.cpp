@@ -9,12 +9,13 @@
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
 #include "core/records/save_blocks.h"
+#include "core/shared/step_until_done.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "platform/guest_addresses.h"
-#include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/arena/arena_scenes.h"
 #include "world/attached_displays/attached_display.h"
 #include "world/attacks/launcher_familiars.h"
@@ -26,14 +27,14 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
 
-constexpr int kMaxPasses = 10000;
 constexpr uint32_t kFighterSlots = GameState::kFighterSlots;
-constexpr int32_t kEdgeMargin = 0xC00000;                            // 192.0 beyond the view
-constexpr std::array<int32_t, 3> kDepths = {0, 0x600000, 0xC00000};  // by RandomBelow(3)
+constexpr int32_t kEdgeMargin = Fixed16(192);                               // beyond the view
+constexpr std::array<int32_t, 3> kDepths = {0, Fixed16(96), Fixed16(192)};  // by RandomBelow(3)
 constexpr uint8_t kEnemyFlags = 2;
 constexpr uint8_t kEnemyTeam = 16;
 constexpr uint8_t kGrowthCap = 32;
@@ -94,13 +95,7 @@ void SpawnGroup::Init(Guest g, GuestAddr group, GuestAddr scene, int32_t index) 
 
 void SpawnGroup::Step(Guest g, GuestAddr group) {
   if (!g.ref<SpawnGroup>(group).scene) return;
-  for (int pass = 0; RunState(g, group) == 0;) {
-    if (++pass == kMaxPasses) {
-      REX_LOG_ONCE(rex::SceneLog(), warn, "spawn group state {} did not settle in {} passes",
-                   int(g.ref<SpawnGroup>(group).state.current), kMaxPasses);
-      break;
-    }
-  }
+  StepUntilDone(rex::SceneLog(), "a spawn group's states", [&] { return RunState(g, group) != 0; });
   TimedCallbackSlot::Invoke(g, group + uint32_t(offsetof(SpawnGroup, timer)));
 }
 

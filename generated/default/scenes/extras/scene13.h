@@ -13,6 +13,7 @@
 #include "core/input/input_listener.h"
 #include "core/movie/movie_player.h"
 #include "core/scenes/scene.h"
+#include "core/scenes/scene_switch_rows.h"
 #include "core/shared/deleting_destructor.h"
 #include "core/sound/cue_slot.h"
 #include "core/sprites/sprite_object_a.h"
@@ -166,6 +167,8 @@ static_assert(offsetof(Scene13, viewerSprite) == 18540);
 static_assert(offsetof(Scene13, texts) == 19068);
 static_assert(offsetof(Scene13, movie) == 19632);
 static_assert(sizeof(Scene13) == 19760);
+// The scene switch creates it by its row.
+static_assert(SceneSwitchRowOf(13).creator == Scene13::CreateAddress);
 
 inline constexpr rex::SlotRow kScene13Slots[] = {
     QF_SLOT(Scene::kSlotDestroy, Scene13::DeletingDestructor),

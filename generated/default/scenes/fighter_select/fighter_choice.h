@@ -15,6 +15,7 @@
 #include "core/input/input_listener.h"
 #include "core/maths/vector_routines.h"
 #include "core/scenes/scene.h"
+#include "core/scenes/scene_switch_rows.h"
 #include "core/shared/deleting_destructor.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
@@ -171,6 +172,8 @@ static_assert(offsetof(Scene4, joinOpen) == 109780);
 static_assert(offsetof(Scene4, picturesFile) == 109788);
 static_assert(offsetof(Scene4, background) == 109792);
 static_assert(sizeof(Scene4) == 110016);
+// The scene switch creates it by its row.
+static_assert(SceneSwitchRowOf(4).creator == Scene4::CreateAddress);
 
 inline constexpr rex::SlotRow kScene4Slots[] = {
     QF_SLOT(Scene::kSlotDestroy, Scene4::DeletingDestructor),

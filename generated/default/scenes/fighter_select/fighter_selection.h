@@ -16,6 +16,7 @@
 #include "core/maths/vector_setters.h"
 #include "core/records/save_blocks.h"
 #include "core/scenes/scene.h"
+#include "core/scenes/scene_switch_rows.h"
 #include "core/shared/deleting_destructor.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/text/text_object.h"
@@ -477,6 +478,8 @@ static_assert(offsetof(Scene7, cells) == 96332);
 static_assert(offsetof(Scene7, banner) == 96520);
 static_assert(offsetof(Scene7, phase) == 96524);
 static_assert(sizeof(Scene7) == 96528);
+// The scene switch creates it by its row.
+static_assert(SceneSwitchRowOf(7).creator == Scene7::CreateAddress);
 
 inline constexpr rex::SlotRow kScene7Slots[] = {
     QF_SLOT(Scene::kSlotDestroy, Scene7::DeletingDestructor),

@@ -138,8 +138,6 @@ void DrawHelpLine(Guest g, GuestAddr scene, HelpBody body) {
 }
 
 constexpr uint32_t kCountdownPlacement = 5;
-// The quad sprite's vertices are built by its slot 6.
-constexpr uint32_t kQuadSpriteBuildSlot = 6;
 constexpr GuestAddr kCountdownFormat = 0x82088750;
 constexpr const TextGetter& kCountdownLabel = TextGetterAt(0x824CF4C0);  // LookupTextBank4Map73
 
@@ -421,7 +419,7 @@ void ReadyBanner::Display(Guest g, GuestAddr banner) {
     DrawGraphic(g, AddrOf(banner, &ReadyBanner::quads) + uint32_t(sizeof(GraphicsObjectQuad)) * q);
   }
   const GuestAddr sprite = AddrOf(banner, &ReadyBanner::sprite);
-  rex::CallVirtual<void>(g, sprite, kQuadSpriteBuildSlot);
+  rex::CallVirtual<void>(g, sprite, kQuadSpriteSlotBuildVertices);
   RegisterDrawable(g, sprite);
   for (uint32_t k = 0; k < kMarkers; ++k) {
     rex::CallVirtual<void>(g, Marker(AddrOf(banner, &ReadyBanner::markers), k),

@@ -13,6 +13,7 @@
 #include "core/flow/system_flow.h"
 #include "core/graphics/graphics_object.h"
 #include "core/scenes/scene.h"
+#include "core/scenes/scene_switch_rows.h"
 #include "core/shared/deleting_destructor.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
@@ -121,6 +122,9 @@ static_assert(offsetof(Scene5Or6, layoutFile) == 107852);
 static_assert(offsetof(Scene5Or6, background) == 107856);
 static_assert(offsetof(Scene5Or6, panels) == 108080);
 static_assert(sizeof(Scene5Or6) == 108088);
+// The scene switch creates it by its rows.
+static_assert(SceneSwitchRowOf(5).creator == Scene5Or6::CreateAddress &&
+              SceneSwitchRowOf(6).creator == Scene5Or6::CreateAddress);
 
 inline constexpr rex::SlotRow kScene5Or6Slots[] = {
     QF_SLOT(Scene::kSlotDestroy, Scene5Or6::DeletingDestructor),

@@ -27,9 +27,6 @@ using namespace debug_page;
 constexpr uint32_t kAButton = 0x1000;
 constexpr int32_t kMostStripDepth = 999;
 constexpr uint32_t kTracedValues = 15;  // lines 0 to 14
-// The scene's slot run after the scale page changes a projection value.
-constexpr uint32_t kSceneSlotProjectionChanged = GamePlayScene::kSlotLateUpdate;
-static_assert(kSceneSlotProjectionChanged == 5);
 
 // Where a slider of lines 5 to 13 takes its step and its upper bound (the lower bound is the rest
 // level): an image constant, or one of the page's own limits.
@@ -183,7 +180,8 @@ void DebugScalePage::Update(Guest g, GuestAddr page) {
       v = kMostStripDepth;
     }
     depth = uint16_t(v);
-    if (scene) rex::CallVirtual(g, scene, kSceneSlotProjectionChanged);
+    // The scene's late update takes the changed projection value.
+    if (scene) rex::CallVirtual(g, scene, GamePlayScene::kSlotLateUpdate);
   } else if (line == 4 && scene) {
     auto& span = g.ref<GamePlayScene>(scene).layerProjection.stripSpan;
     float tuneScale = g.f32(addr::kOverlayPanelMarginY), rest = g.f32(addr::kCoordLow);
@@ -194,7 +192,7 @@ void DebugScalePage::Update(Guest g, GuestAddr page) {
       v = tuneScale;
     }
     span = v;
-    rex::CallVirtual(g, scene, kSceneSlotProjectionChanged);
+    rex::CallVirtual(g, scene, GamePlayScene::kSlotLateUpdate);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "core/graphics/graphics_object.h"
 #include "core/input/input_listener.h"
 #include "core/scenes/scene.h"
+#include "core/scenes/scene_switch_rows.h"
 #include "core/shared/deleting_destructor.h"
 #include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
@@ -111,6 +112,8 @@ static_assert(offsetof(Scene20, background) == 5724);
 static_assert(offsetof(Scene20, waitingText) == 5948);
 static_assert(offsetof(Scene20, dotFrames) == 6136);
 static_assert(sizeof(Scene20) == 6144);
+// The scene switch creates it by its row.
+static_assert(SceneSwitchRowOf(20).creator == Scene20::CreateAddress);
 
 inline constexpr rex::SlotRow kScene20Slots[] = {
     QF_SLOT(Scene::kSlotDestroy, Scene20::DeletingDestructor),

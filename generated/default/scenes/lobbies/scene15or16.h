@@ -16,6 +16,7 @@
 #include "core/graphics/graphics_object.h"
 #include "core/input/input_listener.h"
 #include "core/scenes/scene.h"
+#include "core/scenes/scene_switch_rows.h"
 #include "core/shared/deleting_destructor.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
@@ -171,6 +172,9 @@ static_assert(offsetof(Scene15Or16, stateAfterFadeIn) == 220404);
 static_assert(offsetof(Scene15Or16, background) == 220412);
 static_assert(offsetof(Scene15Or16, keyboardText) == 220636);
 static_assert(sizeof(Scene15Or16) == 220672);
+// The scene switch creates it by its rows.
+static_assert(SceneSwitchRowOf(15).creator == Scene15Or16::CreateAddress &&
+              SceneSwitchRowOf(16).creator == Scene15Or16::CreateAddress);
 
 // The members updated and drawn between the fixed ones, in offset order.
 inline constexpr auto kScene15Or16Widgets = std::to_array<uint32_t>({

@@ -13,6 +13,7 @@
 #include "core/graphics/graphics_object.h"
 #include "core/input/input_listener.h"
 #include "core/scenes/scene.h"
+#include "core/scenes/scene_switch_rows.h"
 #include "core/shared/deleting_destructor.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
@@ -145,6 +146,8 @@ static_assert(offsetof(Scene17, stateAfterFadeIn) == 135100);
 static_assert(offsetof(Scene17, background) == 135108);
 static_assert(offsetof(Scene17, onlineNoticeShown) == 135332);
 static_assert(sizeof(Scene17) == 135336);
+// The scene switch creates it by its row.
+static_assert(SceneSwitchRowOf(17).creator == Scene17::CreateAddress);
 
 // The menus updated and drawn, in offset order.
 inline constexpr auto kScene17Menus = std::to_array<uint32_t>({

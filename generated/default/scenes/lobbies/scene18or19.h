@@ -16,6 +16,7 @@
 #include "core/graphics/graphics_object.h"
 #include "core/input/input_listener.h"
 #include "core/scenes/scene.h"
+#include "core/scenes/scene_switch_rows.h"
 #include "core/shared/deleting_destructor.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
@@ -196,6 +197,9 @@ static_assert(offsetof(Scene18Or19, clearedWord) == 229108);
 static_assert(offsetof(Scene18Or19, background) == 229112);
 static_assert(offsetof(Scene18Or19, keyboardText) == 229336);
 static_assert(sizeof(Scene18Or19) == 229376);
+// The scene switch creates it by its rows.
+static_assert(SceneSwitchRowOf(18).creator == Scene18Or19::CreateAddress &&
+              SceneSwitchRowOf(19).creator == Scene18Or19::CreateAddress);
 
 // The members updated and drawn between the fixed ones, in offset order.
 inline constexpr auto kScene18Or19Widgets = std::to_array<uint32_t>({

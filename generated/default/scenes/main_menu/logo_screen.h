@@ -11,6 +11,7 @@
 #include "core/graphics/graphics_object.h"
 #include "core/input/input_listener.h"
 #include "core/scenes/scene.h"
+#include "core/scenes/scene_switch_rows.h"
 #include "core/shared/deleting_destructor.h"
 #include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
@@ -94,6 +95,8 @@ static_assert(offsetof(Scene2, waiting) == 960);
 static_assert(offsetof(Scene2, frameCounter) == 964);
 static_assert(offsetof(Scene2, caption) == 968);
 static_assert(sizeof(Scene2) == 1156);
+// The scene switch creates it by its row.
+static_assert(SceneSwitchRowOf(2).creator == Scene2::CreateAddress);
 
 // The packed image whose offset the front-end block file of `size` bytes at `file` holds in its
 // 32-byte directory entry `entry`: 0, logged with `what`, when the entry or the packed data lies

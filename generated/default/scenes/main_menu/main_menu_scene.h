@@ -12,6 +12,7 @@
 #include "core/graphics/graphics_object.h"
 #include "core/input/input_listener.h"
 #include "core/scenes/scene.h"
+#include "core/scenes/scene_switch_rows.h"
 #include "core/shared/deleting_destructor.h"
 #include "core/shared/table_only_class.h"
 #include "core/timing/state_latch.h"
@@ -226,6 +227,8 @@ static_assert(offsetof(Scene3, titleQuads) == 238332);
 static_assert(offsetof(Scene3, baseCoordinate) == 240572);
 static_assert(offsetof(Scene3, quadOffsets) == 240576);
 static_assert(sizeof(Scene3) == 240616);
+// The scene switch creates it by its row.
+static_assert(SceneSwitchRowOf(3).creator == Scene3::CreateAddress);
 
 // The 32 widget members in the order the sign-out close, the update and the draw take them.
 inline constexpr auto kScene3Widgets = std::to_array<uint32_t>({

@@ -517,8 +517,7 @@ GuestAddr JoinPanelAt(GuestAddr scene, uint32_t k) {
 
 }  // namespace
 
-// --- Opening and closing
-// --------------------------------------------------------------------------
+// --- Opening and closing ------------------------------------------------------------------------
 
 uint32_t Scene3::LoadTitleImagesState(Guest g, GuestAddr scene) {
   if (Entering(g, scene)) {
@@ -593,8 +592,7 @@ uint32_t Scene3::FadeOutState(Guest g, GuestAddr scene) {
   return 0;
 }
 
-// --- Title screen and sign-in
-// ---------------------------------------------------------------------
+// --- Title screen and sign-in -------------------------------------------------------------------
 
 void Scene3::BindPadToPlayerOne(Guest g, GuestAddr scene, int32_t pad) {
   const int32_t previous = GetActivePadWord(g);
@@ -706,8 +704,7 @@ uint32_t Scene3::SignOutMessageState(Guest g, GuestAddr scene) {
   return 1;
 }
 
-// --- The main menu and its screens
-// ----------------------------------------------------------------
+// --- The main menu and its screens --------------------------------------------------------------
 
 uint32_t Scene3::MainMenuState(Guest g, GuestAddr scene) {
   const GuestAddr menu = AddrOf(scene, &Scene3::mainMenu);
@@ -834,8 +831,7 @@ uint32_t Scene3::MessagePanelBState(Guest g, GuestAddr scene) {
   return RunPanel(g, scene, 30);
 }
 
-// --- Settings
-// -------------------------------------------------------------------------------------
+// --- Settings -----------------------------------------------------------------------------------
 
 uint32_t Scene3::SettingsMenuState(Guest g, GuestAddr scene) {
   return RunSettingsMenu(g, scene, 14);
@@ -880,8 +876,7 @@ uint32_t Scene3::ValuePanelCState(Guest g, GuestAddr scene) {
   return RunPanel(g, scene, 27);
 }
 
-// --- Player join and session start
-// ----------------------------------------------------------------
+// --- Player join and session start --------------------------------------------------------------
 
 uint32_t Scene3::PlayerJoinState(Guest g, GuestAddr scene) {
   if (Entering(g, scene)) {

@@ -10,6 +10,7 @@
 
 #include "core/input/input_listener.h"
 #include "core/scenes/scene.h"
+#include "core/scenes/scene_switch_rows.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "rex/ppc/class_table.h"
@@ -55,6 +56,8 @@ static_assert(offsetof(Scene12, skipRequested) == 248);
 static_assert(offsetof(Scene12, layer) == 252);
 static_assert(offsetof(Scene12, fromScene13) == 256);
 static_assert(sizeof(Scene12) == 260);
+// The scene switch creates it by its row.
+static_assert(SceneSwitchRowOf(12).creator == Scene12::CreateAddress);
 
 // The empty operation of the scene's table: takes the scene and does nothing.
 void Scene12EmptyVirtual(Guest g, GuestAddr scene);

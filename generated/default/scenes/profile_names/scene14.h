@@ -13,6 +13,7 @@
 #include "core/input/input_listener.h"
 #include "core/records/save_blocks.h"
 #include "core/scenes/scene.h"
+#include "core/scenes/scene_switch_rows.h"
 #include "core/shared/deleting_destructor.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/text/text_object.h"
@@ -125,6 +126,8 @@ static_assert(offsetof(Scene14, background) == 93716);
 static_assert(offsetof(Scene14, shade) == 93940);
 static_assert(offsetof(Scene14, text) == 94088);
 static_assert(sizeof(Scene14) == 94276);
+// The scene switch creates it by its row.
+static_assert(SceneSwitchRowOf(14).creator == Scene14::CreateAddress);
 
 inline constexpr rex::SlotRow kScene14Slots[] = {
     QF_SLOT(Scene::kSlotDestroy, Scene14::DeletingDestructor),

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/scenes/scene_switch_rows.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 
@@ -19,6 +20,8 @@ using rex::GuestAddr;
 // 44 the class of type 42, 45 that of type 43), or 0 without storage or when the class's
 // constructor answers 0. GameState is not changed.
 QF_ROUTINE(0x824E1750, GuestAddr, CreateStage);
+// Scene id 8's creator in the scene switch's rows.
+static_assert(SceneSwitchRowOf(8).creator == CreateStageAddress);
 
 struct StageClassRow {
   uint8_t type;

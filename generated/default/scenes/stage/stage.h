@@ -39,6 +39,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/message_window.h"
@@ -55,8 +56,8 @@ using rex::Guest;
 using rex::GuestAddr;
 using rex::PPCContext;
 
-inline constexpr int32_t kCentreSpeed = 0x80000;     // 8.0 per run
-inline constexpr int32_t kHalfWidthSpeed = 0x20000;  // 2.0 per run
+inline constexpr int32_t kCentreSpeed = rex::ppc::Fixed16(8);     // per run
+inline constexpr int32_t kHalfWidthSpeed = rex::ppc::Fixed16(2);  // per run
 inline constexpr uint32_t kStageFighterSlots = 32;
 inline constexpr uint32_t kTaskClearedSlots = 24;  // the slots whose fighters a new task touches
 inline constexpr uint32_t kScrollParticipants = 8;

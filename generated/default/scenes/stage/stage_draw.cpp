@@ -31,7 +31,6 @@ using rex::ppc::MulS;
 using rex::ppc::SubS;
 
 constexpr int16_t kDrawPhase = 3;
-constexpr uint32_t kDisplaySlotUpdate = 9;  // a display object's per-frame geometry
 
 // The status text's position, pulse curve and panel margins are image floats pooled with other
 // roles: x addr::kFloat8200B64C, y addr::kStatusBoxExtraWidth; the pulse's upper bound P1
@@ -64,7 +63,7 @@ void Stage::Draw(Guest g, GuestAddr s) {
   }
   if (StageView(g, s).noticeDisplay.visible) {
     GuestAddr notice = AddrOf(s, &Stage::noticeDisplay);
-    rex::CallVirtual<void>(g, notice, kDisplaySlotUpdate);
+    rex::CallVirtual<void>(g, notice, GraphicsObject::kSlotUpdateVertices);
     RegisterDrawable(g, notice);
   }
   rex::CallVirtual<void>(g, AddrOf(s, &Stage::systemFlow), SystemFlow::kSlotDialogBuilder);
@@ -73,7 +72,7 @@ void Stage::Draw(Guest g, GuestAddr s) {
 void Stage::DrawNoticeOverlay(Guest g, GuestAddr s) {
   if (StageView(g, s).skipPrompt.mode == 0) return;
   GuestAddr prompt = AddrOf(s, &Stage::skipPrompt);
-  rex::CallVirtual<void>(g, prompt, kDisplaySlotUpdate);
+  rex::CallVirtual<void>(g, prompt, GraphicsObject::kSlotUpdateVertices);
   RegisterDrawable(g, prompt);
 }
 

@@ -13,6 +13,7 @@
 #include "core/sound/sound.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/hud/hud.h"
 #include "scenes/stage/stage.h"
@@ -27,9 +28,9 @@ namespace qf {
 namespace {
 
 constexpr uint32_t kStartSlots = 3;
-constexpr int32_t kStartX = 0x400000;       // 64.0
-constexpr int32_t kStartZSlot0 = 0x600000;  // 96.0
-constexpr int32_t kStartZSlot2 = 0xC00000;  // 192.0
+constexpr int32_t kStartX = rex::ppc::Fixed16(64);
+constexpr int32_t kStartZSlot0 = rex::ppc::Fixed16(96);
+constexpr int32_t kStartZSlot2 = rex::ppc::Fixed16(192);
 constexpr uint8_t kNoCommandOwner = 255;
 constexpr uint32_t kSceneWorkViewFloats = 8;  // SceneWork vector 8: the four view floats
 

@@ -151,8 +151,8 @@ void StageScriptTask::Start(Guest g, GuestAddr t, GuestAddr records, int32_t cou
 }
 
 void StageScriptTask::SpawnItem(Guest g, GuestAddr, GuestAddr item) {
-  constexpr int32_t kMargin = 0xC00000;  // 192.0 beyond the view
-  constexpr uint8_t kFreeKind = 20;      // placed where its record says, even inside the view
+  constexpr int32_t kMargin = Fixed16(192);  // beyond the view
+  constexpr uint8_t kFreeKind = 20;          // placed where its record says, even inside the view
   rex::GuestStackFrame frame(g, sizeof(SpawnRecord));
   GuestAddr rec = frame.addr();
   ClearSpawnRecord(g, rec);
@@ -284,10 +284,9 @@ uint32_t Stage::CheckPlayerJoin(Guest g, GuestAddr s) {
 }
 
 void Stage::UpdateIdleOverlay(Guest g, GuestAddr s) {
-  constexpr uint32_t kSlotOverlayUpdate = 9;
   if (GameStateView(g).stageEvent != 0) return;
   GuestAddr overlay = AddrOf(s, &Stage::idleDisplay);
-  rex::CallVirtual<void>(g, overlay, kSlotOverlayUpdate);
+  rex::CallVirtual<void>(g, overlay, GraphicsObject::kSlotUpdateVertices);
   RegisterDrawable(g, overlay);
 }
 
