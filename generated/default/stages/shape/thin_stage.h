@@ -96,9 +96,11 @@ struct ThinStageEventMethod {
 template <template <const auto&, size_t> class Member, const auto& Rows>
 constexpr auto PlacedRowEntries() {
   constexpr auto kAll = rex::RowEntries<Member, Rows>();
-  constexpr size_t kPlaced = std::count_if(kAll.begin(), kAll.end(), [](const rex::GuestFunctionRecord& r) { return r.guest != 0; });
+  constexpr size_t kPlaced = std::count_if(
+      kAll.begin(), kAll.end(), [](const rex::GuestFunctionRecord& r) { return r.guest != 0; });
   std::array<rex::GuestFunctionRecord, kPlaced> placed{};
-  std::copy_if(kAll.begin(), kAll.end(), placed.begin(), [](const rex::GuestFunctionRecord& r) { return r.guest != 0; });
+  std::copy_if(kAll.begin(), kAll.end(), placed.begin(),
+               [](const rex::GuestFunctionRecord& r) { return r.guest != 0; });
   return placed;
 }
 

@@ -65,9 +65,11 @@ consteval size_t WaveTaskRowOf(uint8_t type, uint8_t event) {
 
 // The family's function-table entries: every type's wave routine and two scripts, every task's
 // constructor and run.
-inline constexpr auto kWaveFamilyEntries = rex::JoinFunctionLists(
-    rex::RowEntries<WaveSpawn, kWaveScriptRows>(), rex::RowEntries<WaveEvent1Script, kWaveScriptRows>(),
-    rex::RowEntries<WaveEvent2Script, kWaveScriptRows>(), rex::RowEntries<WaveTaskConstruct, kWaveTaskRows>(),
-    rex::RowEntries<WaveTaskRun, kWaveTaskRows>());
+inline constexpr auto kWaveFamilyEntries =
+    rex::JoinFunctionLists(rex::RowEntries<WaveSpawn, kWaveScriptRows>(),
+                           rex::RowEntries<WaveEvent1Script, kWaveScriptRows>(),
+                           rex::RowEntries<WaveEvent2Script, kWaveScriptRows>(),
+                           rex::RowEntries<WaveTaskConstruct, kWaveTaskRows>(),
+                           rex::RowEntries<WaveTaskRun, kWaveTaskRows>());
 
 }  // namespace qf

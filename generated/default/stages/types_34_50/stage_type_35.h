@@ -12,7 +12,6 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
-#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/create_stage.h"
@@ -81,7 +80,8 @@ inline constexpr rex::ClassTable kStageType35Class{
 inline constexpr const ThinStageRow& kStageType35Row = kThinStageRows[StageType35::kThinRow];
 
 // The function-table entries and class tables of stage type 35.
-inline constexpr auto kStageType35Functions = rex::RowEntries<StageDataGetter, kStageType35Getters>();
+inline constexpr auto kStageType35Functions =
+    rex::RowEntries<StageDataGetter, kStageType35Getters>();
 inline constexpr auto kStageType35ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType35Class,
 });

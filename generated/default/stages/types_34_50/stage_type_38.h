@@ -11,7 +11,6 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
-#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/create_stage.h"
@@ -74,7 +73,8 @@ inline constexpr rex::ClassTable kStageType38Class{
 inline constexpr const ThinStageRow& kStageType38Row = kThinStageRows[StageType38::kThinRow];
 
 // The function-table entries and class tables of stage type 38.
-inline constexpr auto kStageType38Functions = rex::RowEntries<StageDataGetter, kStageType38Getters>();
+inline constexpr auto kStageType38Functions =
+    rex::RowEntries<StageDataGetter, kStageType38Getters>();
 inline constexpr auto kStageType38ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType38Class,
 });

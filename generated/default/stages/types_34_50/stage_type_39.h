@@ -73,7 +73,8 @@ inline constexpr rex::ClassTable kStageType39Class{
 inline constexpr const ThinStageRow& kStageType39Row = kThinStageRows[StageType39::kThinRow];
 
 // The function-table entries and class tables of stage type 39.
-inline constexpr auto kStageType39Functions = rex::RowEntries<StageDataGetter, kStageType39Getters>();
+inline constexpr auto kStageType39Functions =
+    rex::RowEntries<StageDataGetter, kStageType39Getters>();
 inline constexpr auto kStageType39ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType39Class,
 });

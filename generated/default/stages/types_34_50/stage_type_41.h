@@ -11,7 +11,6 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
-#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/create_stage.h"
@@ -72,7 +71,8 @@ inline constexpr rex::ClassTable kStageType41Class{
 inline constexpr const ThinStageRow& kStageType41Row = kThinStageRows[StageType41::kThinRow];
 
 // The function-table entries and class tables of stage type 41.
-inline constexpr auto kStageType41Functions = rex::RowEntries<StageDataGetter, kStageType41Getters>();
+inline constexpr auto kStageType41Functions =
+    rex::RowEntries<StageDataGetter, kStageType41Getters>();
 inline constexpr auto kStageType41ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType41Class,
 });

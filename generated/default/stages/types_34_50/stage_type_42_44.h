@@ -67,10 +67,12 @@ inline constexpr auto kStageType42And44Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType42And44Class{
     .name = "StageType42And44", .image = StageType42And44::kVTable, .rows = kStageType42And44Slots};
 
-inline constexpr const ThinStageRow& kStageType42And44Row = kThinStageRows[StageType42And44::kThinRow];
+inline constexpr const ThinStageRow& kStageType42And44Row =
+    kThinStageRows[StageType42And44::kThinRow];
 
 // The function-table entries and class tables of stage types 42 and 44.
-inline constexpr auto kStageType42And44Functions = rex::RowEntries<StageDataGetter, kStageType42And44Getters>();
+inline constexpr auto kStageType42And44Functions =
+    rex::RowEntries<StageDataGetter, kStageType42And44Getters>();
 inline constexpr auto kStageType42And44ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType42And44Class,
 });

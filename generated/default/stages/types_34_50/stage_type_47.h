@@ -75,7 +75,8 @@ inline constexpr rex::ClassTable kStageType47Class{
 inline constexpr const ThinStageRow& kStageType47Row = kThinStageRows[StageType47::kThinRow];
 
 // The function-table entries and class tables of stage type 47.
-inline constexpr auto kStageType47Functions = rex::RowEntries<StageDataGetter, kStageType47Getters>();
+inline constexpr auto kStageType47Functions =
+    rex::RowEntries<StageDataGetter, kStageType47Getters>();
 inline constexpr auto kStageType47ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType47Class,
 });

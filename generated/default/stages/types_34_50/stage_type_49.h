@@ -65,7 +65,8 @@ inline constexpr rex::ClassTable kStageType49Class{
 inline constexpr const ThinStageRow& kStageType49Row = kThinStageRows[StageType49::kThinRow];
 
 // The function-table entries and class tables of stage type 49.
-inline constexpr auto kStageType49Functions = rex::RowEntries<StageDataGetter, kStageType49Getters>();
+inline constexpr auto kStageType49Functions =
+    rex::RowEntries<StageDataGetter, kStageType49Getters>();
 inline constexpr auto kStageType49ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType49Class,
 });
