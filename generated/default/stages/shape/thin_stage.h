@@ -7,14 +7,12 @@
 // own use only the constructor. Guest main thread only.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "rex/ppc/class_table.h"
-#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "stages/shape/stage_type_shape.h"
 
@@ -90,18 +88,5 @@ struct ThinStageEventMethod {
     RunEventPhases(g, stage, std::span<const EventPhaseRow>(kPhases.data(), kPhaseCount));
   }
 };
-
-// The entries of a family's rows that carry an address (RowEntries<Member, Rows> without the rows
-// whose member the image does not place): a family whose classes have a routine or not.
-template <template <const auto&, size_t> class Member, const auto& Rows>
-constexpr auto PlacedRowEntries() {
-  constexpr auto kAll = rex::RowEntries<Member, Rows>();
-  constexpr size_t kPlaced = std::count_if(
-      kAll.begin(), kAll.end(), [](const rex::GuestFunctionRecord& r) { return r.guest != 0; });
-  std::array<rex::GuestFunctionRecord, kPlaced> placed{};
-  std::copy_if(kAll.begin(), kAll.end(), placed.begin(),
-               [](const rex::GuestFunctionRecord& r) { return r.guest != 0; });
-  return placed;
-}
 
 }  // namespace qf

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "rex/ppc/function_table.h"
+#include "stages/shape/family_rows.h"
 #include "stages/shape/wave_stage.h"
 
 namespace qf {
@@ -25,14 +26,7 @@ inline constexpr auto kWaveScriptRows = std::to_array<WaveScriptRow>({
 
 // The script row of stage type `type`: a type with no row, or with two, does not compile.
 consteval size_t WaveScriptRowOf(uint8_t type) {
-  size_t found = kWaveScriptRows.size();
-  for (size_t i = 0; i < kWaveScriptRows.size(); ++i) {
-    if (kWaveScriptRows[i].type != type) continue;
-    if (found != kWaveScriptRows.size()) throw "two rows of kWaveScriptRows for one stage type";
-    found = i;
-  }
-  if (found == kWaveScriptRows.size()) throw "no row of kWaveScriptRows for the stage type";
-  return found;
+  return FindFamilyRow(kWaveScriptRows, [type](const WaveScriptRow& r) { return r.type == type; });
 }
 
 // Each task runs its type's script of its event; event 2's constructor captures the view's
@@ -53,14 +47,9 @@ inline constexpr auto kWaveTaskRows = std::to_array<WaveTaskRow>({
 
 // The task row of event `event` of stage type `type`: no row, or two, does not compile.
 consteval size_t WaveTaskRowOf(uint8_t type, uint8_t event) {
-  size_t found = kWaveTaskRows.size();
-  for (size_t i = 0; i < kWaveTaskRows.size(); ++i) {
-    if (kWaveTaskRows[i].type != type || kWaveTaskRows[i].event != event) continue;
-    if (found != kWaveTaskRows.size()) throw "two rows of kWaveTaskRows for one event task";
-    found = i;
-  }
-  if (found == kWaveTaskRows.size()) throw "no row of kWaveTaskRows for the event task";
-  return found;
+  return FindFamilyRow(kWaveTaskRows, [type, event](const WaveTaskRow& r) {
+    return r.type == type && r.event == event;
+  });
 }
 
 // The family's function-table entries: every type's wave routine and two scripts, every task's

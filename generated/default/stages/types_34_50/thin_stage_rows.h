@@ -10,6 +10,7 @@
 
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/numeric.h"
+#include "stages/shape/family_rows.h"
 #include "stages/shape/thin_stage.h"
 
 namespace qf {
@@ -32,14 +33,7 @@ inline constexpr auto kThinStageRows = std::to_array<ThinStageRow>({
 
 // The row of stage type `type`: a type with no row, or with two, does not compile.
 consteval size_t ThinStageRowOf(uint8_t type) {
-  size_t found = kThinStageRows.size();
-  for (size_t i = 0; i < kThinStageRows.size(); ++i) {
-    if (kThinStageRows[i].type != type) continue;
-    if (found != kThinStageRows.size()) throw "two rows of kThinStageRows for one stage type";
-    found = i;
-  }
-  if (found == kThinStageRows.size()) throw "no row of kThinStageRows for the stage type";
-  return found;
+  return FindFamilyRow(kThinStageRows, [type](const ThinStageRow& r) { return r.type == type; });
 }
 
 // The family's function-table entries: every class's constructor and deleting destructor, and the
