@@ -33,13 +33,16 @@ consteval size_t WaveScriptRowOf(uint8_t type) {
 // participants.
 // clang-format off
 inline constexpr auto kWaveTaskRows = std::to_array<WaveTaskRow>({
-    {.type = 5, .event = 1, .construct = 0x8257A728, .run = 0x8257B490, .table = 0x8232B11C, .step = WaveEvent1Script<kWaveScriptRows, WaveScriptRowOf(5)>::Run},
+    {.type = 5, .event = 1, .construct = 0x8257A728, .run = 0x8257B490, .table = 0x8232B11C,
+     .step = WaveEvent1Script<kWaveScriptRows, WaveScriptRowOf(5)>::Run},
     {.type = 5, .event = 2, .construct = 0x8257AC20, .run = 0x8257B610, .table = 0x8232B128, .capture = true,
      .step = WaveEvent2Script<kWaveScriptRows, WaveScriptRowOf(5)>::Run},
-    {.type = 11, .event = 1, .construct = 0x825859F8, .run = 0x82586778, .table = 0x8232F1E4, .step = WaveEvent1Script<kWaveScriptRows, WaveScriptRowOf(11)>::Run},
+    {.type = 11, .event = 1, .construct = 0x825859F8, .run = 0x82586778, .table = 0x8232F1E4,
+     .step = WaveEvent1Script<kWaveScriptRows, WaveScriptRowOf(11)>::Run},
     {.type = 11, .event = 2, .construct = 0x82585EF0, .run = 0x825868F8, .table = 0x8232F1F0, .capture = true,
      .step = WaveEvent2Script<kWaveScriptRows, WaveScriptRowOf(11)>::Run},
-    {.type = 28, .event = 1, .construct = 0x825AAB40, .run = 0x825AB8A8, .table = 0x823371EC, .step = WaveEvent1Script<kWaveScriptRows, WaveScriptRowOf(28)>::Run},
+    {.type = 28, .event = 1, .construct = 0x825AAB40, .run = 0x825AB8A8, .table = 0x823371EC,
+     .step = WaveEvent1Script<kWaveScriptRows, WaveScriptRowOf(28)>::Run},
     {.type = 28, .event = 2, .construct = 0x825AB038, .run = 0x825ABA28, .table = 0x823371F8, .capture = true,
      .step = WaveEvent2Script<kWaveScriptRows, WaveScriptRowOf(28)>::Run},
 });
