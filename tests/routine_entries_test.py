@@ -36,11 +36,11 @@ NAMED_ENTRY = re.compile(rf"\bQF_ROUTINE_ENTRY\(\s*(?P<name>{QUALIFIED})\s*\)")
 ADDRESS_ENTRY = re.compile(rf"\bQF_(?:RAW_)?ENTRY\(\s*(?P<address>{HEX}|{QUALIFIED})\s*,")
 MODULE_LIST = re.compile(r"\b(?P<list>k\w+Functions)\s*=")
 # A family's rows, registered by `rex::RowEntries<Shape, kRows>()`; the rows give the addresses.
-ROW_FAMILY = re.compile(rf"\bRowEntries<\s*(?P<member>{QUALIFIED})\s*,\s*(?P<rows>{QUALIFIED})\s*>")
+ROW_FAMILY = re.compile(rf"\b(?:Placed)?RowEntries<\s*(?P<member>{QUALIFIED})\s*,\s*(?P<rows>{QUALIFIED})\s*>")
 # A row routine: `QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0)`.
 ROW_ROUTINE = re.compile(
     rf"(?<!define )\bQF_(?:STATIC_)?ROW_ROUTINE\(\s*(?P<name>{IDENT})\s*,\s*(?P<member>{QUALIFIED})\s*,"
-    rf"\s*(?P<rows>{QUALIFIED})\s*,\s*(?P<index>\d+)\s*\)")
+    rf"\s*(?P<rows>{QUALIFIED})\s*,\s*(?P<index>\d+|{IDENT})\s*\)")
 # A class and its bases: `struct StageType11 : WaveStage {`, `class A final : public B, C {`.
 CLASS_BASES = re.compile(rf"\b(?:struct|class)\s+(?P<name>{IDENT})\b[^;{{}}()]*?:(?P<bases>[^;{{}}()]*)\{{")
 # A constant defined or declared in a class: `kRows = ...`, `kCommands;`, `kRows[] = {...}`.
@@ -205,7 +205,7 @@ def check(files):
     for where, name, member, table, index in routines:
         if (member, table) in entries or name in suffixes:
             continue
-        row = row_text(files, table, int(index))
+        row = row_text(files, table, int(index)) if index.isdigit() else None
         if row is None or ROW_ADDRESS.search(row):
             findings.append(f"{where}: row routine {name} has no RowEntries<{member}, {table}>")
     if joined is None:

@@ -72,11 +72,12 @@ inline auto Fields(const IntermediateTypeRow& r) {
                     Fields(r.phases));
 }
 inline auto Fields(const WaveScriptRow& r) {
-  return std::tuple(r.waves, int(r.nextStageOnEnd), r.onceKind, r.spawnWave, r.event1Step,
-                    r.event2Step);
+  return std::tuple(int(r.type), r.waves, int(r.nextStageOnEnd), r.onceKind, r.spawnWave,
+                    r.event1Step, r.event2Step);
 }
 inline auto Fields(const WaveTaskRow& r) {
-  return std::tuple(r.construct, r.run, r.table, r.capture, reinterpret_cast<const void*>(r.step));
+  return std::tuple(int(r.type), int(r.event), r.construct, r.run, r.table, r.capture,
+                    reinterpret_cast<const void*>(r.step));
 }
 inline auto Fields(const WaveStageRow& r) {
   return std::tuple(reinterpret_cast<const void*>(r.event1),

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <span>
 #include <vector>
 
 #include "core/records/game_state.h"
@@ -292,12 +293,12 @@ TEST(Type05Rows, EveryRowWhole) {
   // The wave table, stage 6 after an end route, no kind taken once a wave, the wave routine and the
   // two scripts.
   const WaveScriptRow script[] = {
-      {.waves = 0x8232B0FC, .nextStageOnEnd = 6, .onceKind = -1, .spawnWave = 0x8257A538, .event1Step = 0x8257A7A0, .event2Step = 0x8257ACA0}};
+      {.type = 5, .waves = 0x8232B0FC, .nextStageOnEnd = 6, .onceKind = -1, .spawnWave = 0x8257A538, .event1Step = 0x8257A7A0, .event2Step = 0x8257ACA0}};
   // Only event 2's constructor captures the view's participants.
   const WaveTaskRow task1[] = {
-      {.construct = 0x8257A728, .run = 0x8257B490, .table = 0x8232B11C, .capture = false, .step = StageType05Task1::Step}};
+      {.type = 5, .event = 1, .construct = 0x8257A728, .run = 0x8257B490, .table = 0x8232B11C, .capture = false, .step = StageType05Task1::Step}};
   const WaveTaskRow task2[] = {
-      {.construct = 0x8257AC20, .run = 0x8257B610, .table = 0x8232B128, .capture = true, .step = StageType05Task2::Step}};
+      {.type = 5, .event = 2, .construct = 0x8257AC20, .run = 0x8257B610, .table = 0x8232B128, .capture = true, .step = StageType05Task2::Step}};
   const WaveStageRow waves[] = {
       {.event1 = StageType05Task1::Construct, .event2 = StageType05Task2::Construct, .spawnEvent1 = 0x8257B220, .spawnEvent2 = 0x8257B340}};
   const EventPhaseRow phases[] = {{0, StageType05::SpawnEventTask1}, {1, StageType05::SpawnEventTask2}};
@@ -311,9 +312,9 @@ TEST(Type05Rows, EveryRowWhole) {
       {0x8257A498, GetterAnswer::kAddress, 0x8232B1DC}, {0x8257A4A8, GetterAnswer::kAddress, 0x82921AF0},
       {0x8257A4B8, GetterAnswer::kAddress, 0x82921AFC}, {0x8257A4C8, GetterAnswer::kAddress, 0x8232B1F0}};
   // clang-format on
-  ExpectStageRowsWhole(kStageType05Script, script);
-  ExpectStageRowsWhole(StageType05Task1::kRows, task1);
-  ExpectStageRowsWhole(StageType05Task2::kRows, task2);
+  ExpectStageRowsWhole(std::span(kWaveScriptRows).subspan(kStageType05ScriptRow, 1), script);
+  ExpectStageRowsWhole(std::span(kWaveTaskRows).subspan(StageType05Task1::kTaskRow, 1), task1);
+  ExpectStageRowsWhole(std::span(kWaveTaskRows).subspan(StageType05Task2::kTaskRow, 1), task2);
   ExpectStageRowsWhole(StageType05::kWaves, waves);
   ExpectStageRowsWhole(StageType05::kRows, stage);
   ExpectStageRowsWhole(kStageType05Getters, getters);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "core/records/game_state.h"
@@ -203,13 +204,13 @@ TEST(Type11Rows, EveryRowWhole) {
   // The wave table, stage 12 after an end route, no kind taken once a wave, the wave routine and the
   // two scripts.
   const WaveScriptRow script[] = {
-      {.waves = 0x8232F1C4, .nextStageOnEnd = 12, .onceKind = -1, .spawnWave = 0x825851E8, .event1Step = 0x82585A70, .event2Step = 0x82585F88}};
+      {.type = 11, .waves = 0x8232F1C4, .nextStageOnEnd = 12, .onceKind = -1, .spawnWave = 0x825851E8, .event1Step = 0x82585A70, .event2Step = 0x82585F88}};
   // Only event 2's constructor captures the view's participants (event 1's script does it in its
   // state 0).
   const WaveTaskRow task1[] = {
-      {.construct = 0x825859F8, .run = 0x82586778, .table = 0x8232F1E4, .capture = false, .step = StageType11Task1::Step}};
+      {.type = 11, .event = 1, .construct = 0x825859F8, .run = 0x82586778, .table = 0x8232F1E4, .capture = false, .step = StageType11Task1::Step}};
   const WaveTaskRow task2[] = {
-      {.construct = 0x82585EF0, .run = 0x825868F8, .table = 0x8232F1F0, .capture = true, .step = StageType11Task2::Step}};
+      {.type = 11, .event = 2, .construct = 0x82585EF0, .run = 0x825868F8, .table = 0x8232F1F0, .capture = true, .step = StageType11Task2::Step}};
   const WaveStageRow waves[] = {
       {.event1 = StageType11Task1::Construct, .event2 = StageType11Task2::Construct, .spawnEvent1 = 0x82586508, .spawnEvent2 = 0x82586628}};
   const EventPhaseRow phases[] = {{0, StageType11::SpawnEventTask1}, {1, StageType11::SpawnEventTask2}};
@@ -223,9 +224,9 @@ TEST(Type11Rows, EveryRowWhole) {
       {0x82585148, GetterAnswer::kAddress, 0x8232F2A4}, {0x82585158, GetterAnswer::kAddress, 0x82921E88},
       {0x82585168, GetterAnswer::kAddress, 0x82921E94}, {0x82585178, GetterAnswer::kAddress, 0x8232F2B8}};
   // clang-format on
-  ExpectStageRowsWhole(kStageType11Script, script);
-  ExpectStageRowsWhole(StageType11Task1::kRows, task1);
-  ExpectStageRowsWhole(StageType11Task2::kRows, task2);
+  ExpectStageRowsWhole(std::span(kWaveScriptRows).subspan(kStageType11ScriptRow, 1), script);
+  ExpectStageRowsWhole(std::span(kWaveTaskRows).subspan(StageType11Task1::kTaskRow, 1), task1);
+  ExpectStageRowsWhole(std::span(kWaveTaskRows).subspan(StageType11Task2::kTaskRow, 1), task2);
   ExpectStageRowsWhole(StageType11::kWaves, waves);
   ExpectStageRowsWhole(StageType11::kRows, stage);
   ExpectStageRowsWhole(kStageType11Getters, getters);

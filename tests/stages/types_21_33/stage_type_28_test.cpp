@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <map>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -279,13 +280,13 @@ TEST(Type28Rows, EveryRowWhole) {
   // The wave kind table, stage 29 after an end route, kind 46 once a wave, the wave routine and the
   // two scripts.
   const WaveScriptRow script[] = {
-      {.waves = 0x823371CC, .nextStageOnEnd = 29, .onceKind = 46, .spawnWave = 0x825AA908, .event1Step = 0x825AABB8, .event2Step = 0x825AB0B8}};
+      {.type = 28, .waves = 0x823371CC, .nextStageOnEnd = 29, .onceKind = 46, .spawnWave = 0x825AA908, .event1Step = 0x825AABB8, .event2Step = 0x825AB0B8}};
   // Only event 2's constructor captures the view's participants (event 1's script does it in its
   // state 0).
   const WaveTaskRow task1[] = {
-      {.construct = 0x825AAB40, .run = 0x825AB8A8, .table = 0x823371EC, .capture = false, .step = StageType28Task1::Step}};
+      {.type = 28, .event = 1, .construct = 0x825AAB40, .run = 0x825AB8A8, .table = 0x823371EC, .capture = false, .step = StageType28Task1::Step}};
   const WaveTaskRow task2[] = {
-      {.construct = 0x825AB038, .run = 0x825ABA28, .table = 0x823371F8, .capture = true, .step = StageType28Task2::Step}};
+      {.type = 28, .event = 2, .construct = 0x825AB038, .run = 0x825ABA28, .table = 0x823371F8, .capture = true, .step = StageType28Task2::Step}};
   const WaveStageRow waves[] = {
       {.event1 = StageType28Task1::Construct, .event2 = StageType28Task2::Construct, .spawnEvent1 = 0x825AB638, .spawnEvent2 = 0x825AB758}};
   const EventPhaseRow phases[] = {{0, StageType28::SpawnEventTask1}, {1, StageType28::SpawnEventTask2}};
@@ -299,9 +300,9 @@ TEST(Type28Rows, EveryRowWhole) {
       {0x825AA798, GetterAnswer::kAddress, 0x829227A4}, {0x825AA7A8, GetterAnswer::kAddress, 0x829227B0},
       {0x825AA7B8, GetterAnswer::kAddress, 0x823372C0}};
   // clang-format on
-  ExpectStageRowsWhole(kStageType28Script, script);
-  ExpectStageRowsWhole(StageType28Task1::kRows, task1);
-  ExpectStageRowsWhole(StageType28Task2::kRows, task2);
+  ExpectStageRowsWhole(std::span(kWaveScriptRows).subspan(kStageType28ScriptRow, 1), script);
+  ExpectStageRowsWhole(std::span(kWaveTaskRows).subspan(StageType28Task1::kTaskRow, 1), task1);
+  ExpectStageRowsWhole(std::span(kWaveTaskRows).subspan(StageType28Task2::kTaskRow, 1), task2);
   ExpectStageRowsWhole(StageType28::kWaves, waves);
   ExpectStageRowsWhole(StageType28::kRows, stage);
   ExpectStageRowsWhole(kStageType28Getters, getters);

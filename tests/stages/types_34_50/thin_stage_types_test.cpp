@@ -3,6 +3,7 @@
 // over a used block with the play area's wall, and the waits that end them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -142,7 +143,7 @@ TEST_F(ThinTypes34To50Test, OnlyTypes35And39And47HaveAnEventMethod) {
 }
 
 TEST_F(ThinTypes34To50Test, EachTypeLeavesPhase0ByItsAreasItsFightersOrTheCentre) {
-  const int32_t k4096 = StageType35::kClearCentre;
+  const int32_t k4096 = 0x10000000;  // 4096.0
   const struct {
     const char* name;
     GuestAddr table, advance;
@@ -289,63 +290,62 @@ TEST_F(ThinTypes34To50Test, Type35MarksOnEveryTickOfPhase1AndTypes39And47DoNothi
 
 // --- The rows, whole -----------------------------------------------------------------------------
 
-// The getters are called through their entries against the listed answers above; here each class's
-// row (its wall, its check and what it marks) and the event rows of types 39 and 47.
+// The getters are called through their entries against the listed answers above; here the
+// family's rows, one per class in type order (its wall, its check, its event method and what it
+// marks).
 TEST(ThinTypeRows, EveryRowWhole) {
   // clang-format off
   constexpr WaveEndRow kNoAreaEnd{.wavesNeeded = 0, .kinds = {0, 0, 0, 0}, .kindCount = 0, .moreFrom = 0, .more = {0, 0}, .address = 0};
-  // Type 35: cleared by the centre at 4096.0 or by area 5 without marks, then 45, 35 and 30 on
-  // every tick of phase 1.
-  const ThinStageRow thin35[] = {
+  const ThinStageRow rows[] = {
+      // Type 35: cleared by the centre at 4096.0 or by area 5 without marks, then 45, 35 and 30 on
+      // every tick of phase 1.
       {.type = 35, .table = 0x8233A010, .construct = 0x825B25F8, .deletingDestructor = 0x825B26A0, .checkStageClear = 0x825B2700,
        .advanceEvents = 0x825B27A0, .wallRight = 0, .clearCentre = 0x10000000,
        .areaEnd = {.wavesNeeded = 5, .kinds = {0, 0, 0, 0}, .kindCount = 0, .moreFrom = 0, .more = {0, 0}, .address = 0},
-       .endsOnLeaving = false, .clearedKinds = {45, 35, 30}, .clearedCount = 3}};
-  const ThinStageRow thin38[] = {
+       .endsOnLeaving = false, .clearedKinds = {45, 35, 30}, .clearedCount = 3},
       {.type = 38, .table = 0x8233C4A0, .construct = 0x825B4C50, .deletingDestructor = 0x825B4D10, .checkStageClear = 0,
        .advanceEvents = 0, .wallRight = 0x04800000, .clearCentre = 0, .areaEnd = kNoAreaEnd, .endsOnLeaving = false,
-       .clearedKinds = {0, 0, 0}, .clearedCount = 0}};
-  // Types 39 and 47: their event method is a row of its own.
-  const ThinStageRow thin39[] = {
+       .clearedKinds = {0, 0, 0}, .clearedCount = 0},
+      // Types 39 and 47: an event method with nothing to mark in phase 1.
       {.type = 39, .table = 0x8233C7A8, .construct = 0x825B4D70, .deletingDestructor = 0x825B4DE8, .checkStageClear = 0x825B4E48,
-       .advanceEvents = 0, .wallRight = 0, .clearCentre = 0,
+       .advanceEvents = 0x825B4EF8, .wallRight = 0, .clearCentre = 0,
        .areaEnd = {.wavesNeeded = 4, .kinds = {23, 46, 0, 0}, .kindCount = 2, .moreFrom = 0, .more = {0, 0}, .address = 0},
-       .endsOnLeaving = true, .clearedKinds = {0, 0, 0}, .clearedCount = 0}};
-  const EventPhaseRow phases39[] = {{0, StageType39::CheckStageClear}};
-  const StageTypeRow stage39[] = {
-      {.construct = 0, .deletingDestructor = 0, .advanceEvents = 0x825B4EF8, .dispatch = 0, .table = 0x8233C7A8, .depthMax = -1,
-       .phases = phases39}};
-  const ThinStageRow thin41[] = {
+       .endsOnLeaving = true, .clearedKinds = {0, 0, 0}, .clearedCount = 0},
       {.type = 41, .table = 0x8233CBF8, .construct = 0x825B6718, .deletingDestructor = 0x825B67C8, .checkStageClear = 0,
        .advanceEvents = 0, .wallRight = 0x04800000, .clearCentre = 0, .areaEnd = kNoAreaEnd, .endsOnLeaving = false,
-       .clearedKinds = {0, 0, 0}, .clearedCount = 0}};
-  const ThinStageRow thin42[] = {
+       .clearedKinds = {0, 0, 0}, .clearedCount = 0},
       {.type = 42, .table = 0x8233CF00, .construct = 0x825B6828, .deletingDestructor = 0x825B68B0, .checkStageClear = 0,
        .advanceEvents = 0, .wallRight = 0, .clearCentre = 0, .areaEnd = kNoAreaEnd, .endsOnLeaving = false,
-       .clearedKinds = {0, 0, 0}, .clearedCount = 0}};
-  const ThinStageRow thin47[] = {
+       .clearedKinds = {0, 0, 0}, .clearedCount = 0},
       {.type = 47, .table = 0x8233D410, .construct = 0x825B9538, .deletingDestructor = 0x825B95C0, .checkStageClear = 0x825B9620,
-       .advanceEvents = 0, .wallRight = 0, .clearCentre = 0,
+       .advanceEvents = 0x825B96D0, .wallRight = 0, .clearCentre = 0,
        .areaEnd = {.wavesNeeded = 3, .kinds = {45, 35, 0, 0}, .kindCount = 2, .moreFrom = 0, .more = {0, 0}, .address = 0},
-       .endsOnLeaving = true, .clearedKinds = {0, 0, 0}, .clearedCount = 0}};
-  const EventPhaseRow phases47[] = {{0, StageType47::CheckStageClear}};
-  const StageTypeRow stage47[] = {
-      {.construct = 0, .deletingDestructor = 0, .advanceEvents = 0x825B96D0, .dispatch = 0, .table = 0x8233D410, .depthMax = -1,
-       .phases = phases47}};
-  const ThinStageRow thin49[] = {
+       .endsOnLeaving = true, .clearedKinds = {0, 0, 0}, .clearedCount = 0},
       {.type = 49, .table = 0x8233DFB8, .construct = 0x825BA948, .deletingDestructor = 0x825BA9C0, .checkStageClear = 0,
        .advanceEvents = 0, .wallRight = 0, .clearCentre = 0, .areaEnd = kNoAreaEnd, .endsOnLeaving = false,
        .clearedKinds = {0, 0, 0}, .clearedCount = 0}};
   // clang-format on
-  ExpectStageRowsWhole(StageType35::kThinRows, thin35);
-  ExpectStageRowsWhole(StageType38::kThinRows, thin38);
-  ExpectStageRowsWhole(StageType39::kThinRows, thin39);
-  ExpectStageRowsWhole(StageType39::kRows, stage39);
-  ExpectStageRowsWhole(StageType41::kThinRows, thin41);
-  ExpectStageRowsWhole(StageType42And44::kThinRows, thin42);
-  ExpectStageRowsWhole(StageType47::kThinRows, thin47);
-  ExpectStageRowsWhole(StageType47::kRows, stage47);
-  ExpectStageRowsWhole(StageType49::kThinRows, thin49);
+  ExpectStageRowsWhole(kThinStageRows, rows);
+  // Each class at its type's row; 42 and 44 are one class.
+  EXPECT_EQ(StageType35::kThinRow, 0u);
+  EXPECT_EQ(StageType38::kThinRow, 1u);
+  EXPECT_EQ(StageType39::kThinRow, 2u);
+  EXPECT_EQ(StageType41::kThinRow, 3u);
+  EXPECT_EQ(StageType42And44::kThinRow, 4u);
+  EXPECT_EQ(StageType47::kThinRow, 5u);
+  EXPECT_EQ(StageType49::kThinRow, 6u);
+}
+
+// The family is entered once: every constructor and destructor, and a check and an event method
+// only where the class has one.
+TEST(ThinTypeRows, TheFamilyEntersEachPlacedRoutineOnce) {
+  ASSERT_EQ(kThinStageEntries.size(), 7u + 7u + 3u + 3u);
+  for (const rex::GuestFunctionRecord& e : kThinStageEntries) {
+    EXPECT_NE(e.guest, 0u);
+    EXPECT_EQ(std::count_if(kThinStageEntries.begin(), kThinStageEntries.end(),
+                            [&](const rex::GuestFunctionRecord& o) { return o.guest == e.guest; }),
+              1);
+  }
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
@@ -50,9 +52,10 @@ uint32_t CheckThinStageClear(Guest g, GuestAddr stage, const ThinStageRow& row);
 uint32_t MarkThinStageCleared(Guest g, const ThinStageRow& row);
 
 // A thin class's constructor, deleting destructor (its table again, Stage::Destruct, the block
-// freed when bit 0 of the flags is set) and phase 0 check at the row's addresses, over the row:
-//   static constexpr auto kThinRows = std::to_array<ThinStageRow>({{.type = 38, ...}});
-//   QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinRows, 0);
+// freed when bit 0 of the flags is set) and phase 0 check at the row's addresses, over the
+// family's table (kThinStageRows, one row per class, found by its type):
+//   static constexpr size_t kThinRow = ThinStageRowOf(38);
+//   QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinStageRows, kThinRow);
 template <const auto& Rows, size_t I>
 struct ThinStageConstruct {
   static constexpr GuestAddr kAddress = Rows[I].construct;
@@ -70,7 +73,8 @@ struct ThinStageClearCheck {
   static uint32_t Run(Guest g, GuestAddr stage) { return CheckThinStageClear(g, stage, Rows[I]); }
 };
 // The event method of a thin class that has one: phase 0 its check, phase 1 the marks and the stage
-// result on every tick, other phases idle; then the stage's timer.
+// result on every tick where the row has cleared kinds (idle where it has none), other phases
+// idle; then the stage's timer.
 template <const auto& Rows, size_t I>
 struct ThinStageEventMethod {
   static constexpr GuestAddr kAddress = Rows[I].advanceEvents;
@@ -79,7 +83,10 @@ struct ThinStageEventMethod {
       {ThinStageRow::kPlaying, ThinStageClearCheck<Rows, I>::Run},
       {ThinStageRow::kCleared, MarkCleared},
   });
-  static void Run(Guest g, GuestAddr stage) { RunEventPhases(g, stage, kPhases); }
+  static constexpr size_t kPhaseCount = Rows[I].clearedCount != 0 ? 2 : 1;
+  static void Run(Guest g, GuestAddr stage) {
+    RunEventPhases(g, stage, std::span<const EventPhaseRow>(kPhases.data(), kPhaseCount));
+  }
 };
 
 }  // namespace qf

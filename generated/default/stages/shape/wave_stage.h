@@ -82,6 +82,7 @@ using WaveTaskConstructor = GuestAddr (*)(Guest g, GuestAddr task, GuestAddr sta
 // and the kind a wave draws only once, the next stage its end route chooses, and the addresses of
 // its wave routine and of its two scripts, where the row is theirs.
 struct WaveScriptRow {
+  uint8_t type;  // the stage type
   GuestAddr waves;
   uint8_t nextStageOnEnd;    // GameState +944 when an end route ends the stage
   int16_t onceKind = -1;     // -1: none
@@ -173,6 +174,8 @@ struct WaveEvent2Spawner {
 // A wave event task's constructor (ConstructWaveTask with the class's table, then the view's
 // participants captured where `capture`; answers the task) and its run (RunWaveTask with `step`).
 struct WaveTaskRow {
+  uint8_t type;   // the stage type
+  uint8_t event;  // 1 or 2
   GuestAddr construct;
   GuestAddr run;
   GuestAddr table;

@@ -21,6 +21,7 @@
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
 #include "stages/shape/wave_stage.h"
+#include "stages/shape/wave_task_rows.h"
 #include "stages/types_07_13/stage_type_11.h"
 
 namespace qf {
@@ -48,13 +49,10 @@ static_assert(kStageType05Getters.size() == 10);
 using StageType05WaveEntry = WaveEntry;
 using StageType05Task = WaveStageTask;
 
-// What the scripts read: the wave table and stage 6 for the end route; the wave routine and the
-// two scripts.
-// clang-format off
-inline constexpr auto kStageType05Script = std::to_array<WaveScriptRow>({
-    {.waves = kStageType05Waves, .nextStageOnEnd = 6, .spawnWave = 0x8257A538, .event1Step = 0x8257A7A0, .event2Step = 0x8257ACA0},
-});
-// clang-format on
+// What the scripts read (the wave table and stage 6 for the end route; the wave routine and the
+// two scripts) is the type's row of the wave family.
+inline constexpr size_t kStageType05ScriptRow = WaveScriptRowOf(5);
+static_assert(kWaveScriptRows[kStageType05ScriptRow].waves == kStageType05Waves);
 
 // Event 1: the opening group (finished in state 7).
 struct StageType05Task1 {
@@ -62,18 +60,16 @@ struct StageType05Task1 {
   static constexpr int16_t kFinished = WaveStageTask::kEvent1Finished;
   StageType05Task t;
 
-  QF_STATIC_ROW_ROUTINE(Step, WaveEvent1Script, kStageType05Script, 0);
+  QF_STATIC_ROW_ROUTINE(Step, WaveEvent1Script, kWaveScriptRows, kStageType05ScriptRow);
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // effect handle empty, the results cleared, the wave stored. Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<WaveTaskRow>({
-      {.construct = 0x8257A728, .run = 0x8257B490, .table = kVTable, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, WaveTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, WaveTaskRun, kRows, 0);
+  static constexpr size_t kTaskRow = WaveTaskRowOf(5, 1);
+  QF_STATIC_ROW_ROUTINE(Construct, WaveTaskConstruct, kWaveTaskRows, kTaskRow);
+  QF_STATIC_ROW_ROUTINE(Run, WaveTaskRun, kWaveTaskRows, kTaskRow);
 };
 static_assert(sizeof(StageType05Task1) == 104);
+static_assert(kWaveTaskRows[StageType05Task1::kTaskRow].table == StageType05Task1::kVTable &&
+              kWaveTaskRows[StageType05Task1::kTaskRow].step == StageType05Task1::Step);
 
 // Event 2: one repetition of the wave loop (finished in state 8).
 struct StageType05Task2 {
@@ -81,17 +77,15 @@ struct StageType05Task2 {
   static constexpr int16_t kFinished = WaveStageTask::kEvent2Finished;
   StageType05Task t;
 
-  QF_STATIC_ROW_ROUTINE(Step, WaveEvent2Script, kStageType05Script, 0);
+  QF_STATIC_ROW_ROUTINE(Step, WaveEvent2Script, kWaveScriptRows, kStageType05ScriptRow);
   // Construct: as event 1's, then the view's participants captured.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<WaveTaskRow>({
-      {.construct = 0x8257AC20, .run = 0x8257B610, .table = kVTable, .capture = true, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, WaveTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, WaveTaskRun, kRows, 0);
+  static constexpr size_t kTaskRow = WaveTaskRowOf(5, 2);
+  QF_STATIC_ROW_ROUTINE(Construct, WaveTaskConstruct, kWaveTaskRows, kTaskRow);
+  QF_STATIC_ROW_ROUTINE(Run, WaveTaskRun, kWaveTaskRows, kTaskRow);
 };
 static_assert(sizeof(StageType05Task2) == 104);
+static_assert(kWaveTaskRows[StageType05Task2::kTaskRow].table == StageType05Task2::kVTable &&
+              kWaveTaskRows[StageType05Task2::kTaskRow].step == StageType05Task2::Step);
 
 // The wave fight's class (WaveStage: the Stage and the wave counter).
 struct StageType05 : WaveStage {
@@ -99,7 +93,7 @@ struct StageType05 : WaveStage {
 
   // One enemy group into slots 8, 9, ...: 1 to 3 fighters, or wave + 3 (at most 9) under the
   // rule option, whose stats are then levelled.
-  QF_STATIC_ROW_ROUTINE(SpawnWave, WaveSpawn, kStageType05Script, 0);
+  QF_STATIC_ROW_ROUTINE(SpawnWave, WaveSpawn, kWaveScriptRows, kStageType05ScriptRow);
   // SpawnEventTask1, phase 0: event 1 on entry; then 1 until its task and the wave are gone.
   // SpawnEventTask2, phase 1: on entry the wave counter raised; once the repetition and its enemies
   // are gone, the next repetition at once, or phase 2 when GameState +945 is negative.
@@ -169,19 +163,12 @@ inline constexpr rex::ClassTable kStageType05Task2Class{
 
 // The function-table entries and class tables of stage type 5.
 inline constexpr auto kStageType05Functions =
-    rex::JoinFunctionLists(rex::RowEntries<WaveSpawn, kStageType05Script>(),
-                           rex::RowEntries<WaveEvent1Script, kStageType05Script>(),
-                           rex::RowEntries<WaveEvent2Script, kStageType05Script>(),
-                           rex::RowEntries<StageDataGetter, kStageType05Getters>(),
+    rex::JoinFunctionLists(rex::RowEntries<StageDataGetter, kStageType05Getters>(),
                            rex::RowEntries<WaveEvent1Spawner, StageType05::kWaves>(),
                            rex::RowEntries<WaveEvent2Spawner, StageType05::kWaves>(),
                            rex::RowEntries<WaveStageConstruct, StageType05::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType05::kRows>(),
-                           rex::RowEntries<WaveEventMethod, StageType05::kRows>(),
-                           rex::RowEntries<WaveTaskConstruct, StageType05Task1::kRows>(),
-                           rex::RowEntries<WaveTaskRun, StageType05Task1::kRows>(),
-                           rex::RowEntries<WaveTaskConstruct, StageType05Task2::kRows>(),
-                           rex::RowEntries<WaveTaskRun, StageType05Task2::kRows>());
+                           rex::RowEntries<WaveEventMethod, StageType05::kRows>());
 inline constexpr auto kStageType05ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType05Class,
     &kStageType05Task1Class,

@@ -8,6 +8,7 @@
 #include "rex/ppc/routine.h"
 #include "scenes/stage/create_stage.h"
 #include "stages/shape/finished_tests.h"
+#include "stages/shape/wave_task_rows.h"
 #include "stages/types_00_06/stage_type_00.h"
 #include "stages/types_00_06/stage_type_00_controllers.h"
 #include "stages/types_00_06/stage_type_01.h"
@@ -24,7 +25,8 @@ namespace qf {
 inline constexpr auto kTypes00To06Functions = rex::JoinFunctionLists(
     kStageType00Functions, kStageType01Functions, kStageType04Functions, kStageType05Functions,
     kStageType02Functions, kStageType03Functions, kStageType06Functions,
-    kFinishedTestEntries);  // every stage type's finished tests, entered here once
+    kFinishedTestEntries,  // every stage type's finished tests, entered here once
+    kWaveFamilyEntries);   // the wave types' scripts and event tasks (5, 11, 28), entered here once
 
 inline constexpr auto kTypes00To06ClassTables =
     rex::JoinClassLists(kStageType00ClassTables, kStageType01ClassTables, kStageType04ClassTables,

@@ -20,6 +20,7 @@
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
 #include "stages/shape/wave_stage.h"
+#include "stages/shape/wave_task_rows.h"
 
 namespace qf {
 
@@ -41,15 +42,12 @@ inline constexpr auto kStageType11Getters = std::to_array<DataGetterRow>({
 });
 static_assert(kStageType11Getters.size() == 10);
 
-// What the scripts read: the wave table and stage 12 for the end route; the wave routine and the
-// two scripts.
-// clang-format off
-inline constexpr auto kStageType11Script = std::to_array<WaveScriptRow>({
-    {.waves = kStageType11Waves, .nextStageOnEnd = 12, .spawnWave = 0x825851E8, .event1Step = 0x82585A70, .event2Step = 0x82585F88},
-});
-// clang-format on
+// What the scripts read (the wave table and stage 12 for the end route; the wave routine and the
+// two scripts) is the type's row of the wave family.
+inline constexpr size_t kStageType11ScriptRow = WaveScriptRowOf(11);
+static_assert(kWaveScriptRows[kStageType11ScriptRow].waves == kStageType11Waves);
 // One wave from type 11's table into slots 8, 9, ... (the event tasks' wave routine).
-QF_ROW_ROUTINE(StageType11SpawnWave, WaveSpawn, kStageType11Script, 0);
+QF_ROW_ROUTINE(StageType11SpawnWave, WaveSpawn, kWaveScriptRows, kStageType11ScriptRow);
 
 // Event 1: the first wave (104 bytes, WaveStageTask; finished in state 7).
 struct StageType11Task1 {
@@ -57,18 +55,16 @@ struct StageType11Task1 {
   static constexpr int16_t kFinished = WaveStageTask::kEvent1Finished;
   WaveStageTask t;
 
-  QF_STATIC_ROW_ROUTINE(Step, WaveEvent1Script, kStageType11Script, 0);
+  QF_STATIC_ROW_ROUTINE(Step, WaveEvent1Script, kWaveScriptRows, kStageType11ScriptRow);
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // effect handle empty, the results cleared, the wave stored. Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<WaveTaskRow>({
-      {.construct = 0x825859F8, .run = 0x82586778, .table = kVTable, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, WaveTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, WaveTaskRun, kRows, 0);
+  static constexpr size_t kTaskRow = WaveTaskRowOf(11, 1);
+  QF_STATIC_ROW_ROUTINE(Construct, WaveTaskConstruct, kWaveTaskRows, kTaskRow);
+  QF_STATIC_ROW_ROUTINE(Run, WaveTaskRun, kWaveTaskRows, kTaskRow);
 };
 static_assert(sizeof(StageType11Task1) == 104);
+static_assert(kWaveTaskRows[StageType11Task1::kTaskRow].table == StageType11Task1::kVTable &&
+              kWaveTaskRows[StageType11Task1::kTaskRow].step == StageType11Task1::Step);
 
 // Event 2: one repetition of the wave loop (finished in state 8).
 struct StageType11Task2 {
@@ -76,18 +72,16 @@ struct StageType11Task2 {
   static constexpr int16_t kFinished = WaveStageTask::kEvent2Finished;
   WaveStageTask t;
 
-  QF_STATIC_ROW_ROUTINE(Step, WaveEvent2Script, kStageType11Script, 0);
+  QF_STATIC_ROW_ROUTINE(Step, WaveEvent2Script, kWaveScriptRows, kStageType11ScriptRow);
   // Construct: as event 1's, then the view's participants captured.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<WaveTaskRow>({
-      {.construct = 0x82585EF0, .run = 0x825868F8, .table = kVTable, .capture = true, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, WaveTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, WaveTaskRun, kRows, 0);
+  static constexpr size_t kTaskRow = WaveTaskRowOf(11, 2);
+  QF_STATIC_ROW_ROUTINE(Construct, WaveTaskConstruct, kWaveTaskRows, kTaskRow);
+  QF_STATIC_ROW_ROUTINE(Run, WaveTaskRun, kWaveTaskRows, kTaskRow);
   QF_STATIC_FINISHED_TEST(IsFinished, kFinished);
 };
 static_assert(sizeof(StageType11Task2) == 104);
+static_assert(kWaveTaskRows[StageType11Task2::kTaskRow].table == StageType11Task2::kVTable &&
+              kWaveTaskRows[StageType11Task2::kTaskRow].step == StageType11Task2::Step);
 
 // The wave fight's class (WaveStage: the Stage and the wave counter at +203960).
 struct StageType11 : WaveStage {
@@ -164,20 +158,13 @@ inline constexpr rex::ClassTable kStageType11Task2Class{
 
 // The function-table entries and class tables of stage type 11.
 inline constexpr auto kStageType11Functions =
-    rex::JoinFunctionLists(rex::RowEntries<WaveSpawn, kStageType11Script>(),
-                           rex::RowEntries<WaveEvent1Script, kStageType11Script>(),
-                           rex::RowEntries<WaveEvent2Script, kStageType11Script>(),
-                           rex::RowEntries<WaveEvent1Spawner, StageType11::kWaves>(),
+    rex::JoinFunctionLists(rex::RowEntries<WaveEvent1Spawner, StageType11::kWaves>(),
                            rex::RowEntries<WaveEvent2Spawner, StageType11::kWaves>(),
                            rex::RowEntries<StageDataGetter, kStageType11Getters>(),
                            rex::RowEntries<SlotCommandInterpreter, WaveStage::kInterpreter>(),
                            rex::RowEntries<WaveStageConstruct, StageType11::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType11::kRows>(),
-                           rex::RowEntries<WaveEventMethod, StageType11::kRows>(),
-                           rex::RowEntries<WaveTaskConstruct, StageType11Task1::kRows>(),
-                           rex::RowEntries<WaveTaskRun, StageType11Task1::kRows>(),
-                           rex::RowEntries<WaveTaskConstruct, StageType11Task2::kRows>(),
-                           rex::RowEntries<WaveTaskRun, StageType11Task2::kRows>());
+                           rex::RowEntries<WaveEventMethod, StageType11::kRows>());
 inline constexpr auto kStageType11ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType11Class,
     &kStageType11Task1Class,

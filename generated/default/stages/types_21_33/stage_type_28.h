@@ -22,6 +22,7 @@
 #include "stages/shape/finished_tests.h"
 #include "stages/shape/stage_type_shape.h"
 #include "stages/shape/wave_stage.h"
+#include "stages/shape/wave_task_rows.h"
 
 namespace qf {
 
@@ -49,13 +50,11 @@ static_assert(kStageType28Getters[8].address - kStageType28Getters[0].address ==
 
 using StageType28Task = WaveStageTask;
 
-// What the scripts read: the wave table (where a second draw of kind 46 moves to the next entry)
-// and stage 29 for the end route; the wave routine (also named SpawnWave) and the two scripts.
-// clang-format off
-inline constexpr auto kStageType28Script = std::to_array<WaveScriptRow>({
-    {.waves = kStageType28Waves, .nextStageOnEnd = 29, .onceKind = 46, .spawnWave = 0x825AA908, .event1Step = 0x825AABB8, .event2Step = 0x825AB0B8},
-});
-// clang-format on
+// What the scripts read (the wave table, where a second draw of kind 46 moves to the next entry,
+// and stage 29 for the end route; the wave routine, also named SpawnWave, and the two scripts) is
+// the type's row of the wave family.
+inline constexpr size_t kStageType28ScriptRow = WaveScriptRowOf(28);
+static_assert(kWaveScriptRows[kStageType28ScriptRow].waves == kStageType28Waves);
 
 // Event 1: the first wave (finished in state 7).
 struct StageType28Task1 {
@@ -63,18 +62,16 @@ struct StageType28Task1 {
   static constexpr int16_t kFinished = WaveStageTask::kEvent1Finished;
   StageType28Task t;
 
-  QF_STATIC_ROW_ROUTINE(Step, WaveEvent1Script, kStageType28Script, 0);
+  QF_STATIC_ROW_ROUTINE(Step, WaveEvent1Script, kWaveScriptRows, kStageType28ScriptRow);
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // effect handle empty, the results cleared, the wave stored. Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<WaveTaskRow>({
-      {.construct = 0x825AAB40, .run = 0x825AB8A8, .table = kVTable, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, WaveTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, WaveTaskRun, kRows, 0);
+  static constexpr size_t kTaskRow = WaveTaskRowOf(28, 1);
+  QF_STATIC_ROW_ROUTINE(Construct, WaveTaskConstruct, kWaveTaskRows, kTaskRow);
+  QF_STATIC_ROW_ROUTINE(Run, WaveTaskRun, kWaveTaskRows, kTaskRow);
 };
 static_assert(sizeof(StageType28Task1) == 104);
+static_assert(kWaveTaskRows[StageType28Task1::kTaskRow].table == StageType28Task1::kVTable &&
+              kWaveTaskRows[StageType28Task1::kTaskRow].step == StageType28Task1::Step);
 
 // Event 2: one repetition of the wave loop (finished in state 8).
 struct StageType28Task2 {
@@ -82,29 +79,27 @@ struct StageType28Task2 {
   static constexpr int16_t kFinished = WaveStageTask::kEvent2Finished;
   StageType28Task t;
 
-  QF_STATIC_ROW_ROUTINE(Step, WaveEvent2Script, kStageType28Script, 0);
+  QF_STATIC_ROW_ROUTINE(Step, WaveEvent2Script, kWaveScriptRows, kStageType28ScriptRow);
   // Construct: as event 1's, then the view's participants captured.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<WaveTaskRow>({
-      {.construct = 0x825AB038, .run = 0x825ABA28, .table = kVTable, .capture = true, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, WaveTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, WaveTaskRun, kRows, 0);
+  static constexpr size_t kTaskRow = WaveTaskRowOf(28, 2);
+  QF_STATIC_ROW_ROUTINE(Construct, WaveTaskConstruct, kWaveTaskRows, kTaskRow);
+  QF_STATIC_ROW_ROUTINE(Run, WaveTaskRun, kWaveTaskRows, kTaskRow);
 };
 static_assert(sizeof(StageType28Task2) == 104);
+static_assert(kWaveTaskRows[StageType28Task2::kTaskRow].table == StageType28Task2::kVTable &&
+              kWaveTaskRows[StageType28Task2::kTaskRow].step == StageType28Task2::Step);
 
 // The wave fight's class (WaveStage: the Stage and the wave number at +203960).
 struct StageType28 : WaveStage {
   static constexpr GuestAddr kVTable = 0x82337150;
   // The kind a wave takes once: a second draw of it moves to the next entry.
-  static constexpr int16_t kOnceKind = kStageType28Script[0].onceKind;
-  static constexpr uint8_t kNextOnEnd = kStageType28Script[0].nextStageOnEnd;
+  static constexpr int16_t kOnceKind = kWaveScriptRows[kStageType28ScriptRow].onceKind;
+  static constexpr uint8_t kNextOnEnd = kWaveScriptRows[kStageType28ScriptRow].nextStageOnEnd;
 
   // One wave into slots 8, 9, ... (also named SpawnWave): 1 to 3 fighters, or n + 3 (at most 9)
   // under the rule option, whose stats are then levelled; a second kind 46 moves to the next
   // entry.
-  QF_STATIC_ROW_ROUTINE(SpawnWaveFighters, WaveSpawn, kStageType28Script, 0);
+  QF_STATIC_ROW_ROUTINE(SpawnWaveFighters, WaveSpawn, kWaveScriptRows, kStageType28ScriptRow);
   // SpawnEventTask1, phase 0: event 1 on entry; then 1 until its task and the wave are gone.
   // SpawnEventTask2, phase 1: on entry the wave number raised (at most 100); once the repetition
   // and its wave are gone, the next repetition at once, or phase 2 when GameState +945 is negative.
@@ -173,19 +168,12 @@ inline constexpr rex::ClassTable kStageType28Task2Class{
 
 // The function-table entries and class tables of stage type 28.
 inline constexpr auto kStageType28Functions =
-    rex::JoinFunctionLists(rex::RowEntries<WaveSpawn, kStageType28Script>(),
-                           rex::RowEntries<WaveEvent1Script, kStageType28Script>(),
-                           rex::RowEntries<WaveEvent2Script, kStageType28Script>(),
-                           rex::RowEntries<StageDataGetter, kStageType28Getters>(),
+    rex::JoinFunctionLists(rex::RowEntries<StageDataGetter, kStageType28Getters>(),
                            rex::RowEntries<WaveEvent1Spawner, StageType28::kWaves>(),
                            rex::RowEntries<WaveEvent2Spawner, StageType28::kWaves>(),
                            rex::RowEntries<WaveStageConstruct, StageType28::kRows>(),
                            rex::RowEntries<StageDeletingDestructor, StageType28::kRows>(),
-                           rex::RowEntries<WaveEventMethod, StageType28::kRows>(),
-                           rex::RowEntries<WaveTaskConstruct, StageType28Task1::kRows>(),
-                           rex::RowEntries<WaveTaskRun, StageType28Task1::kRows>(),
-                           rex::RowEntries<WaveTaskConstruct, StageType28Task2::kRows>(),
-                           rex::RowEntries<WaveTaskRun, StageType28Task2::kRows>());
+                           rex::RowEntries<WaveEventMethod, StageType28::kRows>());
 inline constexpr auto kStageType28ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType28Class,
     &kStageType28Task1Class,

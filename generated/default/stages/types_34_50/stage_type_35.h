@@ -6,18 +6,18 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
-#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/shape/thin_stage.h"
+#include "stages/types_34_50/thin_stage_rows.h"
 
 namespace qf {
 
@@ -38,25 +38,18 @@ static_assert(kStageType35Getters[6].address - kStageType35Getters[1].address ==
 
 struct StageType35 {
   static constexpr GuestAddr kVTable = 0x8233A010;
-  static constexpr int32_t kClearCentre = Fixed16(4096);
 
   Stage stage;
 
   // Stage::Construct, then this class's table. Answers the stage.
-  // clang-format off
-  static constexpr auto kThinRows = std::to_array<ThinStageRow>({
-      {.type = 35, .table = kVTable, .construct = 0x825B25F8, .deletingDestructor = 0x825B26A0, .checkStageClear = 0x825B2700, .advanceEvents = 0x825B27A0,
-       .clearCentre = kClearCentre, .areaEnd = {.wavesNeeded = 5, .kinds = {}, .kindCount = 0, .moreFrom = 0, .more = {}}, .clearedKinds = {45, 35, 30},
-       .clearedCount = 3},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, ThinStageDeletingDestructor, kThinRows, 0);
+  static constexpr size_t kThinRow = ThinStageRowOf(35);
+  QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinStageRows, kThinRow);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, ThinStageDeletingDestructor, kThinStageRows, kThinRow);
   // Phase 0: 1 while the stage is not cleared; 0 once phase 1 is requested.
-  QF_STATIC_ROW_ROUTINE(CheckStageClear, ThinStageClearCheck, kThinRows, 0);
+  QF_STATIC_ROW_ROUTINE(CheckStageClear, ThinStageClearCheck, kThinStageRows, kThinRow);
   // The event method (stage slot 11): phase 0 CheckStageClear, phase 1 the marks and the stage
   // result on every tick, other phases idle; then the stage's timer.
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, ThinStageEventMethod, kThinRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, ThinStageEventMethod, kThinStageRows, kThinRow);
 
   QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType35Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType35Getters, 1);
@@ -69,6 +62,8 @@ struct StageType35 {
 static_assert(sizeof(StageType35) == kStageSize);
 static_assert(kStageClassRows[35].size == sizeof(StageType35) &&
               kStageClassRows[35].constructor == StageType35::ConstructAddress);
+static_assert(kThinStageRows[StageType35::kThinRow].type == 35 &&
+              kThinStageRows[StageType35::kThinRow].table == StageType35::kVTable);
 
 // The destructor, the stage type, the event method, and the area list with its entry count for
 // the area task; the other getters' slots are the image's business.
@@ -82,15 +77,11 @@ inline constexpr auto kStageType35Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType35Class{
     .name = "StageType35", .image = StageType35::kVTable, .rows = kStageType35Slots};
 
-inline constexpr const ThinStageRow& kStageType35Row = StageType35::kThinRows[0];
+inline constexpr const ThinStageRow& kStageType35Row = kThinStageRows[StageType35::kThinRow];
 
 // The function-table entries and class tables of stage type 35.
 inline constexpr auto kStageType35Functions =
-    rex::JoinFunctionLists(rex::RowEntries<StageDataGetter, kStageType35Getters>(),
-                           rex::RowEntries<ThinStageConstruct, StageType35::kThinRows>(),
-                           rex::RowEntries<ThinStageDeletingDestructor, StageType35::kThinRows>(),
-                           rex::RowEntries<ThinStageClearCheck, StageType35::kThinRows>(),
-                           rex::RowEntries<ThinStageEventMethod, StageType35::kThinRows>());
+    rex::RowEntries<StageDataGetter, kStageType35Getters>();
 inline constexpr auto kStageType35ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType35Class,
 });

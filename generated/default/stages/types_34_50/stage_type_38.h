@@ -5,18 +5,18 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
-#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/shape/thin_stage.h"
+#include "stages/types_34_50/thin_stage_rows.h"
 
 namespace qf {
 
@@ -37,18 +37,13 @@ static_assert(kStageType38Getters[6].address - kStageType38Getters[1].address ==
 
 struct StageType38 {
   static constexpr GuestAddr kVTable = 0x8233C4A0;
-  static constexpr int32_t kWallRight = Fixed16(1152);
 
   Stage stage;
 
   // Stage::Construct, this class's table, the right wall at 1152.0 raised. Answers the stage.
-  // clang-format off
-  static constexpr auto kThinRows = std::to_array<ThinStageRow>({
-      {.type = 38, .table = kVTable, .construct = 0x825B4C50, .deletingDestructor = 0x825B4D10, .wallRight = kWallRight},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, ThinStageDeletingDestructor, kThinRows, 0);
+  static constexpr size_t kThinRow = ThinStageRowOf(38);
+  QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinStageRows, kThinRow);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, ThinStageDeletingDestructor, kThinStageRows, kThinRow);
 
   QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType38Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType38Getters, 1);
@@ -61,6 +56,8 @@ struct StageType38 {
 static_assert(sizeof(StageType38) == kStageSize);
 static_assert(kStageClassRows[38].size == sizeof(StageType38) &&
               kStageClassRows[38].constructor == StageType38::ConstructAddress);
+static_assert(kThinStageRows[StageType38::kThinRow].type == 38 &&
+              kThinStageRows[StageType38::kThinRow].table == StageType38::kVTable);
 
 // The destructor, the stage type, and the area list with its entry count for the area task; the
 // event hook and the other getters' slots are the image's business.
@@ -73,13 +70,11 @@ inline constexpr auto kStageType38Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType38Class{
     .name = "StageType38", .image = StageType38::kVTable, .rows = kStageType38Slots};
 
-inline constexpr const ThinStageRow& kStageType38Row = StageType38::kThinRows[0];
+inline constexpr const ThinStageRow& kStageType38Row = kThinStageRows[StageType38::kThinRow];
 
 // The function-table entries and class tables of stage type 38.
 inline constexpr auto kStageType38Functions =
-    rex::JoinFunctionLists(rex::RowEntries<StageDataGetter, kStageType38Getters>(),
-                           rex::RowEntries<ThinStageConstruct, StageType38::kThinRows>(),
-                           rex::RowEntries<ThinStageDeletingDestructor, StageType38::kThinRows>());
+    rex::RowEntries<StageDataGetter, kStageType38Getters>();
 inline constexpr auto kStageType38ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType38Class,
 });

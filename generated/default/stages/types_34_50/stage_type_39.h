@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
@@ -15,7 +16,7 @@
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/shape/thin_stage.h"
+#include "stages/types_34_50/thin_stage_rows.h"
 
 namespace qf {
 
@@ -36,27 +37,15 @@ struct StageType39 {
   Stage stage;
 
   // Stage::Construct, then this class's table. Answers the stage.
-  // clang-format off
-  static constexpr auto kThinRows = std::to_array<ThinStageRow>({
-      {.type = 39, .table = kVTable, .construct = 0x825B4D70, .deletingDestructor = 0x825B4DE8, .checkStageClear = 0x825B4E48,
-       .areaEnd = {.wavesNeeded = 4, .kinds = {23, 46}, .kindCount = 2, .moreFrom = 0, .more = {}}, .endsOnLeaving = true},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, ThinStageDeletingDestructor, kThinRows, 0);
+  static constexpr size_t kThinRow = ThinStageRowOf(39);
+  QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinStageRows, kThinRow);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, ThinStageDeletingDestructor, kThinStageRows, kThinRow);
   // Phase 0: 1 while it waits; 0 once it has marked the kinds, ended the stage and requested
   // phase 1.
-  QF_STATIC_ROW_ROUTINE(CheckStageClear, ThinStageClearCheck, kThinRows, 0);
-  static constexpr auto kPhases =
-      std::to_array<EventPhaseRow>({{ThinStageRow::kPlaying, CheckStageClear}});
+  QF_STATIC_ROW_ROUTINE(CheckStageClear, ThinStageClearCheck, kThinStageRows, kThinRow);
   // AdvanceEvents, the event method (stage slot 11): phase 0 CheckStageClear, every other phase
   // idle; then the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.advanceEvents = 0x825B4EF8, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, ThinStageEventMethod, kThinStageRows, kThinRow);
 
   QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType39Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType39Getters, 1);
@@ -66,6 +55,8 @@ struct StageType39 {
 static_assert(sizeof(StageType39) == kStageSize);
 static_assert(kStageClassRows[39].size == sizeof(StageType39) &&
               kStageClassRows[39].constructor == StageType39::ConstructAddress);
+static_assert(kThinStageRows[StageType39::kThinRow].type == 39 &&
+              kThinStageRows[StageType39::kThinRow].table == StageType39::kVTable);
 
 // The destructor, the stage type, the event method, and the area list with its entry count for
 // the area task; the other getters' slots are the image's business.
@@ -79,15 +70,11 @@ inline constexpr auto kStageType39Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType39Class{
     .name = "StageType39", .image = StageType39::kVTable, .rows = kStageType39Slots};
 
-inline constexpr const ThinStageRow& kStageType39Row = StageType39::kThinRows[0];
+inline constexpr const ThinStageRow& kStageType39Row = kThinStageRows[StageType39::kThinRow];
 
 // The function-table entries and class tables of stage type 39.
 inline constexpr auto kStageType39Functions =
-    rex::JoinFunctionLists(rex::RowEntries<StageDataGetter, kStageType39Getters>(),
-                           rex::RowEntries<ThinStageConstruct, StageType39::kThinRows>(),
-                           rex::RowEntries<ThinStageDeletingDestructor, StageType39::kThinRows>(),
-                           rex::RowEntries<ThinStageClearCheck, StageType39::kThinRows>(),
-                           rex::RowEntries<StageEventMethod, StageType39::kRows>());
+    rex::RowEntries<StageDataGetter, kStageType39Getters>();
 inline constexpr auto kStageType39ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType39Class,
 });

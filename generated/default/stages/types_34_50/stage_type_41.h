@@ -5,18 +5,18 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
-#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/shape/thin_stage.h"
+#include "stages/types_34_50/thin_stage_rows.h"
 
 namespace qf {
 
@@ -36,18 +36,13 @@ static_assert(kStageType41Getters[5].address - kStageType41Getters[1].address ==
 
 struct StageType41 {
   static constexpr GuestAddr kVTable = 0x8233CBF8;
-  static constexpr int32_t kWallRight = Fixed16(1152);
 
   Stage stage;
 
   // Stage::Construct, this class's table, the right wall at 1152.0 raised. Answers the stage.
-  // clang-format off
-  static constexpr auto kThinRows = std::to_array<ThinStageRow>({
-      {.type = 41, .table = kVTable, .construct = 0x825B6718, .deletingDestructor = 0x825B67C8, .wallRight = kWallRight},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, ThinStageDeletingDestructor, kThinRows, 0);
+  static constexpr size_t kThinRow = ThinStageRowOf(41);
+  QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinStageRows, kThinRow);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, ThinStageDeletingDestructor, kThinStageRows, kThinRow);
 
   QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType41Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType41Getters, 1);
@@ -59,6 +54,8 @@ struct StageType41 {
 static_assert(sizeof(StageType41) == kStageSize);
 static_assert(kStageClassRows[41].size == sizeof(StageType41) &&
               kStageClassRows[41].constructor == StageType41::ConstructAddress);
+static_assert(kThinStageRows[StageType41::kThinRow].type == 41 &&
+              kThinStageRows[StageType41::kThinRow].table == StageType41::kVTable);
 
 // The destructor, the stage type, and the area list with its entry count for the area task; the
 // event hook and the other getters' slots are the image's business.
@@ -71,13 +68,11 @@ inline constexpr auto kStageType41Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType41Class{
     .name = "StageType41", .image = StageType41::kVTable, .rows = kStageType41Slots};
 
-inline constexpr const ThinStageRow& kStageType41Row = StageType41::kThinRows[0];
+inline constexpr const ThinStageRow& kStageType41Row = kThinStageRows[StageType41::kThinRow];
 
 // The function-table entries and class tables of stage type 41.
 inline constexpr auto kStageType41Functions =
-    rex::JoinFunctionLists(rex::RowEntries<StageDataGetter, kStageType41Getters>(),
-                           rex::RowEntries<ThinStageConstruct, StageType41::kThinRows>(),
-                           rex::RowEntries<ThinStageDeletingDestructor, StageType41::kThinRows>());
+    rex::RowEntries<StageDataGetter, kStageType41Getters>();
 inline constexpr auto kStageType41ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType41Class,
 });

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
@@ -15,7 +16,7 @@
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/shape/thin_stage.h"
+#include "stages/types_34_50/thin_stage_rows.h"
 
 namespace qf {
 
@@ -37,11 +38,9 @@ struct StageType42And44 {
   Stage stage;
 
   // Stage::Construct, then this class's table. Answers the stage.
-  static constexpr auto kThinRows = std::to_array<ThinStageRow>({
-      {.type = 42, .table = kVTable, .construct = 0x825B6828, .deletingDestructor = 0x825B68B0},
-  });
-  QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, ThinStageDeletingDestructor, kThinRows, 0);
+  static constexpr size_t kThinRow = ThinStageRowOf(42);
+  QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinStageRows, kThinRow);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, ThinStageDeletingDestructor, kThinStageRows, kThinRow);
 
   QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType42And44Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType42And44Getters, 1);
@@ -54,6 +53,8 @@ static_assert(kStageClassRows[42].size == sizeof(StageType42And44) &&
               kStageClassRows[42].constructor == StageType42And44::ConstructAddress);
 static_assert(kStageClassRows[44].size == sizeof(StageType42And44) &&
               kStageClassRows[44].constructor == StageType42And44::ConstructAddress);
+static_assert(kThinStageRows[StageType42And44::kThinRow].type == 42 &&
+              kThinStageRows[StageType42And44::kThinRow].table == StageType42And44::kVTable);
 
 // The destructor, the stage type, and the area list with its entry count for the area task; the
 // event hook and the other getters' slots are the image's business.
@@ -66,13 +67,12 @@ inline constexpr auto kStageType42And44Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType42And44Class{
     .name = "StageType42And44", .image = StageType42And44::kVTable, .rows = kStageType42And44Slots};
 
-inline constexpr const ThinStageRow& kStageType42And44Row = StageType42And44::kThinRows[0];
+inline constexpr const ThinStageRow& kStageType42And44Row =
+    kThinStageRows[StageType42And44::kThinRow];
 
 // The function-table entries and class tables of stage types 42 and 44.
-inline constexpr auto kStageType42And44Functions = rex::JoinFunctionLists(
-    rex::RowEntries<StageDataGetter, kStageType42And44Getters>(),
-    rex::RowEntries<ThinStageConstruct, StageType42And44::kThinRows>(),
-    rex::RowEntries<ThinStageDeletingDestructor, StageType42And44::kThinRows>());
+inline constexpr auto kStageType42And44Functions =
+    rex::RowEntries<StageDataGetter, kStageType42And44Getters>();
 inline constexpr auto kStageType42And44ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType42And44Class,
 });

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
@@ -15,7 +16,7 @@
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/shape/thin_stage.h"
+#include "stages/types_34_50/thin_stage_rows.h"
 
 namespace qf {
 
@@ -37,27 +38,15 @@ struct StageType47 {
   Stage stage;
 
   // Stage::Construct, then this class's table. Answers the stage.
-  // clang-format off
-  static constexpr auto kThinRows = std::to_array<ThinStageRow>({
-      {.type = 47, .table = kVTable, .construct = 0x825B9538, .deletingDestructor = 0x825B95C0, .checkStageClear = 0x825B9620,
-       .areaEnd = {.wavesNeeded = 3, .kinds = {45, 35}, .kindCount = 2, .moreFrom = 0, .more = {}}, .endsOnLeaving = true},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, ThinStageDeletingDestructor, kThinRows, 0);
+  static constexpr size_t kThinRow = ThinStageRowOf(47);
+  QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinStageRows, kThinRow);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, ThinStageDeletingDestructor, kThinStageRows, kThinRow);
   // Phase 0: 1 while it waits; 0 once it has marked the kinds, ended the stage and requested
   // phase 1.
-  QF_STATIC_ROW_ROUTINE(CheckStageClear, ThinStageClearCheck, kThinRows, 0);
-  static constexpr auto kPhases =
-      std::to_array<EventPhaseRow>({{ThinStageRow::kPlaying, CheckStageClear}});
+  QF_STATIC_ROW_ROUTINE(CheckStageClear, ThinStageClearCheck, kThinStageRows, kThinRow);
   // AdvanceEvents, the event method (stage slot 11): phase 0 CheckStageClear, every other phase
   // idle; then the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.advanceEvents = 0x825B96D0, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  QF_STATIC_ROW_ROUTINE(AdvanceEvents, ThinStageEventMethod, kThinStageRows, kThinRow);
 
   QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType47Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType47Getters, 1);
@@ -68,6 +57,8 @@ struct StageType47 {
 static_assert(sizeof(StageType47) == kStageSize);
 static_assert(kStageClassRows[47].size == sizeof(StageType47) &&
               kStageClassRows[47].constructor == StageType47::ConstructAddress);
+static_assert(kThinStageRows[StageType47::kThinRow].type == 47 &&
+              kThinStageRows[StageType47::kThinRow].table == StageType47::kVTable);
 
 // The destructor, the stage type, the event method, and the area list with its entry count for
 // the area task; the other getters' slots are the image's business.
@@ -81,15 +72,11 @@ inline constexpr auto kStageType47Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType47Class{
     .name = "StageType47", .image = StageType47::kVTable, .rows = kStageType47Slots};
 
-inline constexpr const ThinStageRow& kStageType47Row = StageType47::kThinRows[0];
+inline constexpr const ThinStageRow& kStageType47Row = kThinStageRows[StageType47::kThinRow];
 
 // The function-table entries and class tables of stage type 47.
 inline constexpr auto kStageType47Functions =
-    rex::JoinFunctionLists(rex::RowEntries<StageDataGetter, kStageType47Getters>(),
-                           rex::RowEntries<ThinStageConstruct, StageType47::kThinRows>(),
-                           rex::RowEntries<ThinStageDeletingDestructor, StageType47::kThinRows>(),
-                           rex::RowEntries<ThinStageClearCheck, StageType47::kThinRows>(),
-                           rex::RowEntries<StageEventMethod, StageType47::kRows>());
+    rex::RowEntries<StageDataGetter, kStageType47Getters>();
 inline constexpr auto kStageType47ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType47Class,
 });

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "rex/ppc/class_table.h"
@@ -14,7 +15,7 @@
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
-#include "stages/shape/thin_stage.h"
+#include "stages/types_34_50/thin_stage_rows.h"
 
 namespace qf {
 
@@ -35,11 +36,9 @@ struct StageType49 {
   Stage stage;
 
   // Stage::Construct, then this class's table. Answers the stage.
-  static constexpr auto kThinRows = std::to_array<ThinStageRow>({
-      {.type = 49, .table = kVTable, .construct = 0x825BA948, .deletingDestructor = 0x825BA9C0},
-  });
-  QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, ThinStageDeletingDestructor, kThinRows, 0);
+  static constexpr size_t kThinRow = ThinStageRowOf(49);
+  QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinStageRows, kThinRow);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, ThinStageDeletingDestructor, kThinStageRows, kThinRow);
 
   QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType49Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType49Getters, 1);
@@ -49,6 +48,8 @@ struct StageType49 {
 static_assert(sizeof(StageType49) == kStageSize);
 static_assert(kStageClassRows[49].size == sizeof(StageType49) &&
               kStageClassRows[49].constructor == StageType49::ConstructAddress);
+static_assert(kThinStageRows[StageType49::kThinRow].type == 49 &&
+              kThinStageRows[StageType49::kThinRow].table == StageType49::kVTable);
 
 // The destructor, the stage type, and the area list with its entry count for the area task; the
 // event hook and the other getters' slots are the image's business.
@@ -61,13 +62,11 @@ inline constexpr auto kStageType49Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType49Class{
     .name = "StageType49", .image = StageType49::kVTable, .rows = kStageType49Slots};
 
-inline constexpr const ThinStageRow& kStageType49Row = StageType49::kThinRows[0];
+inline constexpr const ThinStageRow& kStageType49Row = kThinStageRows[StageType49::kThinRow];
 
 // The function-table entries and class tables of stage type 49.
 inline constexpr auto kStageType49Functions =
-    rex::JoinFunctionLists(rex::RowEntries<StageDataGetter, kStageType49Getters>(),
-                           rex::RowEntries<ThinStageConstruct, StageType49::kThinRows>(),
-                           rex::RowEntries<ThinStageDeletingDestructor, StageType49::kThinRows>());
+    rex::RowEntries<StageDataGetter, kStageType49Getters>();
 inline constexpr auto kStageType49ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType49Class,
 });

@@ -22,6 +22,7 @@
 #include "stages/types_34_50/stage_type_48.h"
 #include "stages/types_34_50/stage_type_49.h"
 #include "stages/types_34_50/stage_type_50.h"
+#include "stages/types_34_50/thin_stage_rows.h"
 
 namespace qf {
 
@@ -29,7 +30,8 @@ inline constexpr auto kTypes34To50Functions = rex::JoinFunctionLists(
     kStageType34Functions, kStageType36Functions, kStageType37Functions, kStageType40Functions,
     kStageType48Functions, kStageType35Functions, kStageType38Functions, kStageType39Functions,
     kStageType41Functions, kStageType42And44Functions, kStageType47Functions, kStageType49Functions,
-    kStageType50Functions, kStageType43And45Functions, kStageType46Functions);
+    kStageType50Functions, kStageType43And45Functions, kStageType46Functions,
+    kThinStageEntries);  // the thin stages' family, entered here once
 
 inline constexpr auto kTypes34To50ClassTables = rex::JoinClassLists(
     kStageType34ClassTables, kStageType36ClassTables, kStageType37ClassTables,
