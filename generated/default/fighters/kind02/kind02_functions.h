@@ -38,7 +38,7 @@ inline constexpr auto kKind54Functions =
                                QF_ROUTINE_ENTRY(FighterKind54::Init),
                                QF_ROUTINE_ENTRY(FighterKind54::Construct),
                            }),
-                           rex::RowEntries<KindStart, kKind54Starts>());
+                           KindStartEntries<kKind54Starts>());
 static_assert(kKind54Functions.size() == 3);
 
 // The SequenceTimer variants the kinds share (kind_shapes) are listed with the first kind.

@@ -18,7 +18,7 @@ inline constexpr auto kKind11Routines = std::to_array<rex::GuestFunctionRecord>(
 
 inline constexpr auto kKind11Functions =
     rex::JoinFunctionLists(kKind11Routines, rex::RowEntries<KindInit, kKind11Inits>(),
-                           rex::RowEntries<KindStart, kKind11Starts>());
+                           KindStartEntries<kKind11Starts>());
 
 inline constexpr auto kKind11ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind11Class,

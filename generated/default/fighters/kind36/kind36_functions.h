@@ -25,7 +25,7 @@ inline constexpr auto kKind36Routines = std::to_array<rex::GuestFunctionRecord>(
 
 inline constexpr auto kKind36Functions =
     rex::JoinFunctionLists(kKind36Routines, rex::RowEntries<KindLeaf, kKind36Leaves>(),
-                           rex::RowEntries<KindStart, kKind36Jumps>());
+                           KindStartEntries<kKind36Jumps>());
 
 inline constexpr auto kKind36ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind36Class,

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fighters/kind_shapes/named_rows.h"
 #include "rex/ppc/guest.h"
 
 namespace qf {

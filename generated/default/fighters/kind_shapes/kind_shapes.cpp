@@ -273,6 +273,7 @@ uint32_t RunKindStart(Guest g, GuestAddr f, const KindStartRow& row) {
   }
   if (sound != KindStartRow::kNoSound) TriggerSoundEffect(g, sound, 0);
   if (row.sound2 != KindStartRow::kNoSound) TriggerSoundEffect(g, row.sound2, 0);
+  if (row.tail != nullptr) row.tail(g, f, row.tailValue);
   return 1;
 }
 

@@ -9,13 +9,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <utility>
 
 #include "core/records/game_state.h"
 #include "core/shared/table_only_class.h"
+#include "fighters/kind_shapes/named_rows.h"
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/numeric.h"
+#include "rex/ppc/routine.h"
 #include "world/fighter_input/fighter_input_slots.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
@@ -250,6 +254,10 @@ struct KindStartRow {
   uint32_t divertSlot = 0;
   // The action flag (+232) left as it is.
   bool keepActionFlag = false;
+  // The kind's own work once the start is done (its sounds too), handed `tailValue` (none: null).
+  using Tail = void (*)(Guest g, GuestAddr fighter, int32_t value);
+  Tail tail = nullptr;
+  int32_t tailValue = 0;
 };
 // The start rows' fields, hooks and constants as the kinds' tables spell them:
 // `{start::kVelX, Fixed16(3)}`.
@@ -266,6 +274,12 @@ struct KindStart {
   static constexpr GuestAddr kAddress = Rows[I].address;
   static uint32_t Run(Guest g, GuestAddr fighter) { return RunKindStart(g, fighter, Rows[I]); }
 };
+
+// The entries of a kind's start rows: each row with an address, at it.
+template <const auto& Rows>
+constexpr auto KindStartEntries() {
+  return AddressedRowEntries<KindStart, Rows>();
+}
 
 // The class-table rows of a kind's start rows: each row's slot answered by the row.
 template <const auto& Rows>
