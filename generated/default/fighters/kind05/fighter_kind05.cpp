@@ -77,14 +77,7 @@ GuestAddr FighterKind05::Construct(Guest g, GuestAddr fighter) {
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
   CueSlotInit(g, AddrOf(fighter, &K::loopCue));
-  for (const Kind05MemberRow& m : kKind05Members) {
-    GuestAddr member = fighter + m.offset;
-    if (m.member == Kind05MemberRow::kTimer) {
-      ConstructTimer(g, member, m.variant);
-    } else {
-      InitTripleCallbackRecord(g, member, 256, 512, 0);
-    }
-  }
+  ConstructKindMembers(g, fighter, kKind05Members);
   return fighter;
 }
 
@@ -98,14 +91,7 @@ void FighterKind05::Init(Guest g, GuestAddr fighter) {
 
 void FighterKind05::Reset(Guest g, GuestAddr fighter) {
   Fighter::ResetLinkedControlState(g, fighter);
-  for (const Kind05MemberRow& m : kKind05Members) {
-    GuestAddr member = fighter + m.offset;
-    if (m.member == Kind05MemberRow::kTimer) {
-      SequenceTimerReset(g, member);
-    } else {
-      ClearSequenceWords(g, member);
-    }
-  }
+  ResetKindMemberRows(g, fighter, kKind05Members);
 }
 
 void FighterKind05::DispatchCommand(PPCContext& ctx, uint8_t* base) {
@@ -151,11 +137,8 @@ void FighterKind05::StepGuardOrIdleVariant(Guest g, GuestAddr fighter) {
 }
 
 void FighterKind05::ConfigureTimers(Guest g, GuestAddr fighter) {
-  constexpr uint32_t kByButtonC = 3;  // the arming mask 1024
   Fighter::SetSequence4And5Mode8(g, fighter);
-  for (size_t i = kKind05FirstModeMember; i < kKind05Members.size(); ++i) {
-    SetSequenceKindByte(g, fighter + kKind05Members[i].offset, kByButtonC);
-  }
+  SetKindMemberKinds(g, fighter, kKind05Members);
 }
 
 uint32_t FighterKind05::StartCommand2OrSlot78(Guest g, GuestAddr fighter) {

@@ -13,6 +13,7 @@
 
 #include "core/input/sequence_records.h"
 #include "core/sound/cue_slot.h"
+#include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
@@ -160,42 +161,32 @@ static_assert(offsetof(FighterKind05, timerF) == 2652);
 static_assert(offsetof(FighterKind05, timerG) == 2788);
 static_assert(sizeof(FighterKind05) == 2924);
 
-// How the constructor builds a sequence member, and how the reset returns it to its first state.
-struct Kind05MemberRow {
-  enum Member : uint8_t { kTimer, kChordRecord };
-
-  uint32_t offset;
-  Member member;
-  GuestAddr variant;  // a timer's table
-};
+// How the constructor builds each sequence member and the reset returns it to its first state;
+// the timer mode gives D .. G kind byte 3 (the arming mask 1024).
 // clang-format off
-inline constexpr auto kKind05Members = std::to_array<Kind05MemberRow>({
-    {offsetof(FighterKind05, timerA), Kind05MemberRow::kTimer, SequenceTimerVariantD::kVTable},
-    {offsetof(FighterKind05, timerB), Kind05MemberRow::kTimer, SequenceTimerVariantA::kVTable},
-    {offsetof(FighterKind05, timerC), Kind05MemberRow::kTimer, SequenceTimerVariantB::kVTable},
-    {offsetof(FighterKind05, chordRecord), Kind05MemberRow::kChordRecord, 0},
-    {offsetof(FighterKind05, timerD), Kind05MemberRow::kTimer, SequenceTimerVariantA::kVTable},
-    {offsetof(FighterKind05, timerE), Kind05MemberRow::kTimer, SequenceTimerVariantB::kVTable},
-    {offsetof(FighterKind05, timerF), Kind05MemberRow::kTimer, SequenceTimerVariantD::kVTable},
-    {offsetof(FighterKind05, timerG), Kind05MemberRow::kTimer, SequenceTimerVariantC::kVTable},
+inline constexpr auto kKind05Members = std::to_array<KindMemberRow>({
+    {.member = KindMemberRow::kTimer, .offset = offsetof(FighterKind05, timerA), .variant = SequenceTimerVariantD::kVTable},
+    {.member = KindMemberRow::kTimer, .offset = offsetof(FighterKind05, timerB), .variant = SequenceTimerVariantA::kVTable},
+    {.member = KindMemberRow::kTimer, .offset = offsetof(FighterKind05, timerC), .variant = SequenceTimerVariantB::kVTable},
+    {.member = KindMemberRow::kChordRecord, .offset = offsetof(FighterKind05, chordRecord), .mask = 256, .maskB = 512},
+    {.member = KindMemberRow::kTimer, .offset = offsetof(FighterKind05, timerD), .variant = SequenceTimerVariantA::kVTable, .kind = 3},
+    {.member = KindMemberRow::kTimer, .offset = offsetof(FighterKind05, timerE), .variant = SequenceTimerVariantB::kVTable, .kind = 3},
+    {.member = KindMemberRow::kTimer, .offset = offsetof(FighterKind05, timerF), .variant = SequenceTimerVariantD::kVTable, .kind = 3},
+    {.member = KindMemberRow::kTimer, .offset = offsetof(FighterKind05, timerG), .variant = SequenceTimerVariantC::kVTable, .kind = 3},
 });
 // clang-format on
-// The timers whose kind byte the timer mode sets to 3: D .. G.
-inline constexpr size_t kKind05FirstModeMember = 4;
 static_assert(kKind05Members.size() == 8);
 static_assert([] {
   // Offset order from the cue slot's end, each member ending where the next begins, the last at
-  // the class's end; the timer-mode members are the last four, all timers.
+  // the class's end; the timer mode's kind byte 3 on the last four, all timers, from D on.
   uint32_t at = offsetof(FighterKind05, timerA);
-  for (const Kind05MemberRow& m : kKind05Members) {
-    if (m.offset != at) return false;
-    at += m.member == Kind05MemberRow::kTimer ? sizeof(SequenceTimer) : sizeof(ChordRecord);
+  for (size_t i = 0; i < kKind05Members.size(); ++i) {
+    const KindMemberRow& m = kKind05Members[i];
+    if (m.offset != at || (m.kind == 3) != (m.offset >= offsetof(FighterKind05, timerD))) return false;
+    if (m.kind != 0 && m.member != KindMemberRow::kTimer) return false;
+    at += KindMemberBytes(m);
   }
-  for (size_t i = kKind05FirstModeMember; i < kKind05Members.size(); ++i) {
-    if (kKind05Members[i].member != Kind05MemberRow::kTimer) return false;
-  }
-  return at == sizeof(FighterKind05) &&
-         kKind05Members[kKind05FirstModeMember].offset == offsetof(FighterKind05, timerD);
+  return at == sizeof(FighterKind05);
 }());
 
 // The starts that are rows alone, at their own addresses, in address order; the row parts of the

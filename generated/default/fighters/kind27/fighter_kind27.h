@@ -135,21 +135,23 @@ static_assert(sizeof(FighterKind27) == 2972);
 static_assert(kFighterKindClasses[27].bytes == sizeof(FighterKind27) &&
               kFighterKindClasses[27].constructor == FighterKind27::ConstructAddress);
 
-// Each member's table and the kind byte InitSequenceKinds gives it (0: left as constructed).
-struct Kind27MemberRow {
-  GuestAddr variant;
-  uint8_t kind;
-};
-inline constexpr auto kKind27Members = std::to_array<Kind27MemberRow>({
-    {SequenceTimerVariantM0::kVTable, 1},
-    {SequenceTimerVariantA::kVTable, 0},
-    {SequenceTimerVariantD::kVTable, 0},
-    {SequenceTimerVariantT4::kVTable, 0},
-    {SequenceTimerVariantC::kVTable, 0},
-    {SequenceTimerVariantKind15::kVTable, 1},
-    {SequenceTimerVariantD::kVTable, 3},
-    {SequenceTimerVariantF::kVTable, 3},
+inline constexpr uint32_t Kind27Member(size_t i) {
+  return offsetof(FighterKind27, members) + i * sizeof(SequenceTimer);
+}
+// Member i at +1884 + 136 i: a timer with its table, and the kind byte InitSequenceKinds gives it
+// (0: left as constructed).
+// clang-format off
+inline constexpr auto kKind27Members = std::to_array<KindMemberRow>({
+    {.member = KindMemberRow::kTimer, .offset = Kind27Member(0), .variant = SequenceTimerVariantM0::kVTable, .kind = 1},
+    {.member = KindMemberRow::kTimer, .offset = Kind27Member(1), .variant = SequenceTimerVariantA::kVTable},
+    {.member = KindMemberRow::kTimer, .offset = Kind27Member(2), .variant = SequenceTimerVariantD::kVTable},
+    {.member = KindMemberRow::kTimer, .offset = Kind27Member(3), .variant = SequenceTimerVariantT4::kVTable},
+    {.member = KindMemberRow::kTimer, .offset = Kind27Member(4), .variant = SequenceTimerVariantC::kVTable},
+    {.member = KindMemberRow::kTimer, .offset = Kind27Member(5), .variant = SequenceTimerVariantKind15::kVTable, .kind = 1},
+    {.member = KindMemberRow::kTimer, .offset = Kind27Member(6), .variant = SequenceTimerVariantD::kVTable, .kind = 3},
+    {.member = KindMemberRow::kTimer, .offset = Kind27Member(7), .variant = SequenceTimerVariantF::kVTable, .kind = 3},
 });
+// clang-format on
 static_assert(kKind27Members.size() == FighterKind27::kMembers);
 static_assert(kKind27Members[2].variant == kKind27Members[6].variant);
 
@@ -157,9 +159,6 @@ static_assert(kKind27Members[2].variant == kKind27Members[6].variant);
 // (24, 8, 16), or (24, -32, 0) and (24, 32, 16) under the rule option; third record (32, 0, 0).
 void RegisterKind27GrabBox(Guest g, GuestAddr fighter);
 
-inline constexpr uint32_t Kind27Member(size_t i) {
-  return offsetof(FighterKind27, members) + i * sizeof(SequenceTimer);
-}
 // clang-format off
 inline constexpr auto kKind27Arming = std::to_array<ArmingRow>({
     {100, ArmingRow::kTimer, Kind27Member(0), 768, 0},
