@@ -111,9 +111,12 @@ TEST_F(Kind47Test, StartsChooseTheirSoundByKind) {
       {"StartCommand47A", at(0x82517180), 216, 47, 1118, 1137, 0, 0, 1},
       {"StartCommand47B", at(0x82517218), 216, 47, 1118, 1137, 0, 0, 2},
       {"StartCommand50", at(0x825172B0), 224, 50, 1120, 1138, 2 * U, 12 * U, 0},
-      {"StartAction218", row(RowNamed(kKind47Starts, "FighterKind47::StartAction218")), 218, 48, 1122, 1142, 16 * U, 0, 0},
-      {"StartAction216", row(RowNamed(kKind47Starts, "FighterKind47::StartAction216")), 216, 47, 1118, 1137, 0, 0, 0},
-      {"StartAction224", row(RowNamed(kKind47Starts, "FighterKind47::StartAction224")), 224, 50, 1120, 1138, 8 * U, 8 * U, 0},
+      {"StartAction218", row(RowNamed(kKind47Starts, "FighterKind47::StartAction218")), 218, 48,
+       1122, 1142, 16 * U, 0, 0},
+      {"StartAction216", row(RowNamed(kKind47Starts, "FighterKind47::StartAction216")), 216, 47,
+       1118, 1137, 0, 0, 0},
+      {"StartAction224", row(RowNamed(kKind47Starts, "FighterKind47::StartAction224")), 224, 50,
+       1120, 1138, 8 * U, 8 * U, 0},
   };
   for (const Case& c : cases) {
     for (uint8_t kind : {uint8_t(47), uint8_t(53), uint8_t(0)}) {

@@ -1,5 +1,5 @@
-// The kinds' window, arming and member rows as tuples of every field, so that a test compares a row whole
-// against the values it writes out (the defaulted fields too).
+// The kinds' window, arming and member rows as tuples of every field, so that a test compares a row
+// whole against the values it writes out (the defaulted fields too).
 #pragma once
 
 #include <gtest/gtest.h>

@@ -238,11 +238,11 @@ uint32_t FighterKind03::UpdateJump(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind03::StartFlareB(Guest g, GuestAddr fighter) {
-  return RunKindStart(g, fighter, kKind03AddressStarts[0]);
+  return RunKindStart(g, fighter, RowNamed(kKind03AddressStarts, "FighterKind03::StartFlareB"));
 }
 
 uint32_t FighterKind03::StartSpecial64(Guest g, GuestAddr fighter) {
-  return RunKindStart(g, fighter, kKind03AddressStarts[1]);
+  return RunKindStart(g, fighter, RowNamed(kKind03AddressStarts, "FighterKind03::StartSpecial64"));
 }
 
 uint32_t FighterKind03::UpdateDebrisBurst(Guest g, GuestAddr fighter) {

@@ -148,7 +148,7 @@ uint32_t FighterKind05::StartCommand2OrSlot78(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind05::StartCommand37(Guest g, GuestAddr fighter) {
-  RunKindStart(g, fighter, kKind05Starts[kKind05Start37]);
+  RunKindStart(g, fighter, RowNamed(kKind05Starts, "FighterKind05::StartCommand37"));
   // The rise's gravity from the kind's rate record (none: 0).
   GuestAddr rates = GetKindRateRecordField(g, fighter);
   g.ref<Fighter>(fighter).object.body.acceleration[1] =
@@ -159,13 +159,13 @@ uint32_t FighterKind05::StartCommand37(Guest g, GuestAddr fighter) {
 uint32_t FighterKind05::StartCommand41(Guest g, GuestAddr fighter) {
   int32_t cost = DivS32(g.ref<Fighter>(fighter).object.actor.gaugeAMax, 16);
   if (FighterSpendGaugeA(g, fighter, uint32_t(cost)) != 0) return 0;
-  return RunKindStart(g, fighter, kKind05Starts[kKind05Start41]);
+  return RunKindStart(g, fighter, RowNamed(kKind05Starts, "FighterKind05::StartCommand41"));
 }
 
 uint32_t FighterKind05::StartCommand45To47(Guest g, GuestAddr fighter) {
   int32_t cost = DivS32(g.ref<Fighter>(fighter).object.actor.gaugeBMax, 16);
   if (PayGaugeB(g, fighter, uint32_t(cost), kRatioPortion) != 0) return 0;
-  RunKindStart(g, fighter, kKind05Starts[kKind05Start45To47]);
+  RunKindStart(g, fighter, RowNamed(kKind05Starts, "FighterKind05::StartCommand45To47"));
   // The stat byte picks the variant: a third of it for 47, all of it for 46.
   int32_t r = RandomBelow(g, 32);
   uint8_t stat = g.ref<Fighter>(fighter).object.actor.stats[ActorRecord::kStatLuck];
@@ -185,14 +185,16 @@ uint32_t FighterKind05::StartCommand45To47(Guest g, GuestAddr fighter) {
 
 uint32_t FighterKind05::StartCommand49To51(Guest g, GuestAddr fighter) {
   constexpr uint8_t kByDraw[] = {49, 51, 50};
-  if (RunKindStart(g, fighter, kKind05Starts[kKind05Start49To51]) == 0) return 0;
+  if (RunKindStart(g, fighter, RowNamed(kKind05Starts, "FighterKind05::StartCommand49To51")) == 0)
+    return 0;
   int32_t r = RandomBelow(g, 3);
   g.ref<Fighter>(fighter).object.actor.command = kByDraw[uint32_t(r) < 3 ? r : 0];
   return 1;
 }
 
 uint32_t FighterKind05::StartCommand48(Guest g, GuestAddr fighter) {
-  if (RunKindStart(g, fighter, kKind05Starts[kKind05Start48]) == 0) return 0;
+  if (RunKindStart(g, fighter, RowNamed(kKind05Starts, "FighterKind05::StartCommand48")) == 0)
+    return 0;
   Fighter& f = g.ref<Fighter>(fighter);
   f.updateCounterA.count = 0;
   f.updateCounterA.unused4 = 0;

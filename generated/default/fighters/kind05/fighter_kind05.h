@@ -182,7 +182,8 @@ static_assert([] {
   uint32_t at = offsetof(FighterKind05, timerA);
   for (size_t i = 0; i < kKind05Members.size(); ++i) {
     const KindMemberRow& m = kKind05Members[i];
-    if (m.offset != at || (m.kind == 3) != (m.offset >= offsetof(FighterKind05, timerD))) return false;
+    if (m.offset != at || (m.kind == 3) != (m.offset >= offsetof(FighterKind05, timerD)))
+      return false;
     if (m.kind != 0 && m.member != KindMemberRow::kTimer) return false;
     at += KindMemberBytes(m);
   }
@@ -222,42 +223,28 @@ inline constexpr auto kKind05Starts = std::to_array<KindStartRow>({
      .stores = {{{start::kActionParam, 0}}}, .sound = 129, .cost = 64, .ratio = FighterKind05::kRatio64A},
 });
 // clang-format on
-inline constexpr size_t kKind05RowStarts = 10;  // the rows at their own addresses
-inline constexpr size_t kKind05Start37 = 10;
-inline constexpr size_t kKind05Start41 = 11;
-inline constexpr size_t kKind05Start45To47 = 12;
-inline constexpr size_t kKind05Start49To51 = 13;
-inline constexpr size_t kKind05Start48 = 14;
 static_assert(kKind05Starts.size() == 15);
-static_assert(kKind05Starts[kKind05Start37].action == 176 &&
-              kKind05Starts[kKind05Start41].action == 219 &&
-              kKind05Starts[kKind05Start45To47].action == 221 &&
-              kKind05Starts[kKind05Start49To51].command == 49 &&
-              kKind05Starts[kKind05Start48].action == 223);
+static_assert(RowNamed(kKind05Starts, "FighterKind05::StartCommand37").action == 176 &&
+              RowNamed(kKind05Starts, "FighterKind05::StartCommand41").action == 219 &&
+              RowNamed(kKind05Starts, "FighterKind05::StartCommand45To47").action == 221 &&
+              RowNamed(kKind05Starts, "FighterKind05::StartCommand49To51").command == 49 &&
+              RowNamed(kKind05Starts, "FighterKind05::StartCommand48").action == 223);
 static_assert([] {
   GuestAddr last = 0;
-  for (size_t i = 0; i < kKind05Starts.size(); ++i) {
-    const KindStartRow& r = kKind05Starts[i];
-    // The rows alone in address order inside the class's start range, the others without an
-    // address; every start opens at 16; only 177 keeps the motion words; a cost has its ratio.
-    if (i < kKind05RowStarts) {
+  for (const KindStartRow& r : kKind05Starts) {
+    // The rows with an address in address order inside the class's start range, the ten first;
+    // every start opens at 16; only 177 keeps the motion words; a cost has its ratio.
+    if (r.address != 0) {
       if (r.address <= last || r.address < 0x8252D170 || r.address > 0x8252DB08) return false;
       last = r.address;
-    } else if (r.address != 0) {
-      return false;
+    } else {
+      last = 0xFFFFFFFF;
     }
     if (r.layerBase != 16 || r.clear != (r.action != 177)) return false;
     if ((r.cost != 0) != (r.ratio != 0)) return false;
   }
-  return true;
+  return AddressedRows<kKind05Starts>::kCount == 10;
 }());
-
-// The rows alone as the kind's starts (the routines of the table).
-inline constexpr auto kKind05RowStartList = [] {
-  std::array<KindStartRow, kKind05RowStarts> rows{};
-  for (size_t i = 0; i < kKind05RowStarts; ++i) rows[i] = kKind05Starts[i];
-  return rows;
-}();
 
 // The image's table names every routine at its own address; the slots the class's words are known
 // at: the set-up after the factory (16, chosen as kind 1's: no table gives it), the special-move

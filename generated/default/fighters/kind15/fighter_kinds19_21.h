@@ -21,6 +21,9 @@ namespace qf {
 // The idle step of the family: with +235 clear and the fighter in action 22 (or, asked again, 23),
 // outside stage events, one chance in `odds` to run slot 261 in place of the guard step.
 struct IdleGestureRow {
+  // The slot the idle gesture runs: FighterKind15's 261.
+  static constexpr uint32_t kGestureSlot = FighterKind15::kSlotIdleTurn0;
+
   const char* name;
   GuestAddr address;
   int32_t odds;
@@ -31,9 +34,6 @@ struct IdleGesture {
   static constexpr GuestAddr kAddress = Rows[I].address;
   static void Run(Guest g, GuestAddr fighter) { RunIdleGesture(g, fighter, Rows[I]); }
 };
-
-// The slot the idle gesture runs.
-inline constexpr uint32_t kSlotIdleGesture = FighterKind15::kSlotIdleTurn0;  // 261
 
 // clang-format off
 inline constexpr auto kKinds19To21Constructors = std::to_array<KindConstructRow>({

@@ -160,10 +160,14 @@ inline constexpr auto kKind23Windows = std::to_array<WindowRow>({
      .startBit2 = FighterKind23::kSlotMemberBit2},
 });
 // clang-format on
-static_assert(kKind23Starts[0].cost * 2 == kKind23Starts[1].cost);
+static_assert(RowNamed(kKind23Starts, "FighterKind23::StartAction218").cost * 2 ==
+              RowNamed(kKind23Starts, "FighterKind23::StartAction217Mode2").cost);
 // The near and middle starts differ only in their variant; both pay 32 on the gauge path.
-static_assert(kKind23Starts[4].cost == 32 && kKind23Starts[5].cost == 32 &&
-              kKind23Starts[4].stores[0].value == 0 && kKind23Starts[5].stores[0].value == 1);
+static_assert(
+    RowNamed(kKind23Starts, "FighterKind23::StartMove217NearIfAffordable").cost == 32 &&
+    RowNamed(kKind23Starts, "FighterKind23::StartMove217MidIfAffordable").cost == 32 &&
+    RowNamed(kKind23Starts, "FighterKind23::StartMove217NearIfAffordable").stores[0].value == 0 &&
+    RowNamed(kKind23Starts, "FighterKind23::StartMove217MidIfAffordable").stores[0].value == 1);
 static_assert(kKind23Constructors[0].members[0].offset == offsetof(FighterKind23, inputRecord) &&
               kKind23Constructors[0].members[1].offset == offsetof(FighterKind23, member));
 

@@ -185,14 +185,19 @@ static_assert([] {
       return false;
     }
   }
-  const KindStartRow &steep = kKind25Moves[4], &shallow = kKind25Moves[5];
+  const KindStartRow &steep =
+                         RowNamed(kKind25Moves, "FighterKind25::StartMove224SteepIfAffordable"),
+                     &shallow =
+                         RowNamed(kKind25Moves, "FighterKind25::StartMove224ShallowIfAffordable");
   return steep.action == shallow.action && steep.command == shallow.command &&
-         steep.sound == shallow.sound && !kKind25Moves[0].ratioOnly;
+         steep.sound == shallow.sound &&
+         !RowNamed(kKind25Moves, "FighterKind25::StartNeutral").ratioOnly;
 }());
 static_assert([] {
   // The rise and the drop are one pair: opposite speeds, the same sound; only the ratio move
   // pays, and only it opens at 16.
-  const KindStartRow &rise = kKind25Starts[1], &drop = kKind25Starts[2];
+  const KindStartRow &rise = RowNamed(kKind25Starts, "FighterKind25::StartRise220"),
+                     &drop = RowNamed(kKind25Starts, "FighterKind25::StartDrop221");
   if (rise.stores[0].value != -drop.stores[0].value || rise.sound != drop.sound) return false;
   for (const KindStartRow& r : kKind25Starts) {
     if (r.ratioOnly != (r.layerBase == 16) || r.cost != 0) return false;

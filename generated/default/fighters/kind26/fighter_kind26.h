@@ -164,7 +164,8 @@ static_assert([] {
     if ((r.command == 45) != (stream && r.ratio == FighterKind26::kRatioStream)) return false;
     if ((r.cost != 0) != (r.action == 217) || (r.cost != 0 && r.ratioOnly)) return false;
   }
-  return kKind26Starts[3].sound != kKind26Starts[4].sound;
+  return RowNamed(kKind26Starts, "FighterKind26::StartMove162MidIfAffordable").sound !=
+         RowNamed(kKind26Starts, "FighterKind26::StartMove162FarIfAffordable").sound;
 }());
 
 // The move request's one row: code 300 arms the timer.

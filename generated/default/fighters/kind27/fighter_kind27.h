@@ -214,11 +214,14 @@ static_assert(kKind27Arming[2].offset == kKind27Arming[3].offset &&
 static_assert(kKind27Members[6].kind == 3 && kKind27Members[7].kind == 3 &&
               kKind27Arming[8].offset == Kind27Member(6) &&
               kKind27Arming[9].offset == Kind27Member(7));
-static_assert(kKind27Starts[0].action + 1 == kKind27Starts[1].action);
+static_assert(RowNamed(kKind27Starts, "FighterKind27::StartAction216").action + 1 ==
+              RowNamed(kKind27Starts, "FighterKind27::StartAction217").action);
 // The ten action starts after the jumps; only 161 switches by the option, and only the charged
 // attacks (224, 225) pay.
-static_assert(kKind27Starts.size() == 12 && kKind27Starts[2].ruledCommand == 43 &&
-              kKind27Starts[10].cost == 256 && kKind27Starts[11].cost == 256);
+static_assert(kKind27Starts.size() == 12 &&
+              RowNamed(kKind27Starts, "FighterKind27::StartMove161").ruledCommand == 43 &&
+              RowNamed(kKind27Starts, "FighterKind27::StartMove225IfAffordable").cost == 256 &&
+              RowNamed(kKind27Starts, "FighterKind27::StartMove224IfAffordable").cost == 256);
 
 // The image's table names every routine at its own address; the slots its words are known at:
 // the init after the factory (16) and the special-move request (120).

@@ -35,8 +35,10 @@ inline constexpr auto kKind42Starts = std::to_array<KindStartRow>({
      .afterArgs = {Fixed16(-2.5), Fixed16(4), 0}},
 });
 // clang-format on
-static_assert(kKind42Starts[0].afterArgs[0] == kKind42Starts[0].stores[1].value &&
-              kKind42Starts[0].afterArgs[1] == kKind42Starts[0].stores[0].value);
+static_assert(RowNamed(kKind42Starts, "FighterKind42::StartHop").afterArgs[0] ==
+                  RowNamed(kKind42Starts, "FighterKind42::StartHop").stores[1].value &&
+              RowNamed(kKind42Starts, "FighterKind42::StartHop").afterArgs[1] ==
+                  RowNamed(kKind42Starts, "FighterKind42::StartHop").stores[0].value);
 
 // 1,884 bytes: the Fighter.
 struct FighterKind42 {

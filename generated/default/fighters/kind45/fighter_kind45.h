@@ -85,7 +85,8 @@ struct FighterKind45 {
   SequenceTimer specialTimer1;  // +2020: variant C; timer 1
   SequenceTimer specialTimer2;  // +2156: variant D; timer 2, of sequence kind 2
 
-  static constexpr GuestAddr kVTable = RowNamed(kKind45Constructors, "FighterKind45::Construct").table;
+  static constexpr GuestAddr kVTable =
+      RowNamed(kKind45Constructors, "FighterKind45::Construct").table;
 
   static constexpr int32_t kSteerFrame = 5;
   static constexpr int32_t kSlowAction = kKind45SlowAction;
@@ -126,8 +127,10 @@ struct FighterKind45 {
   QF_STATIC_ROUTINE(0x8254EC58, uint32_t, StartAction178, GuestAddr fighter);
   // Action 219 192.0 right of the play area's centre, 192.0 left of it, and on it.
   QF_STATIC_NAMED_ROW(StartAction219, KindStart, kKind45Starts, "FighterKind45::StartAction219");
-  QF_STATIC_NAMED_ROW(StartMove219LeftOfView, KindStart, kKind45Starts, "FighterKind45::StartMove219LeftOfView");
-  QF_STATIC_NAMED_ROW(StartMove219AtView, KindStart, kKind45Starts, "FighterKind45::StartMove219AtView");
+  QF_STATIC_NAMED_ROW(StartMove219LeftOfView, KindStart, kKind45Starts,
+                      "FighterKind45::StartMove219LeftOfView");
+  QF_STATIC_NAMED_ROW(StartMove219AtView, KindStart, kKind45Starts,
+                      "FighterKind45::StartMove219AtView");
   // The rise: the slot-250 sound, from frame 3 the braked rise, at its top action 178 with the
   // fall's acceleration. Answers 1.
   QF_STATIC_ROUTINE(0x8254EA78, uint32_t, StepRiseThenFall, GuestAddr fighter);
@@ -195,7 +198,8 @@ inline constexpr rex::ClassTable kFighterKind45Class{
 struct ControllerKind32 {
   FighterController base;
 
-  static constexpr GuestAddr kVTable = RowNamed(kKind45Constructors, "ControllerKind32::Construct").table;
+  static constexpr GuestAddr kVTable =
+      RowNamed(kKind45Constructors, "ControllerKind32::Construct").table;
 
   // The controller's own slots the state machine runs: the move choice while a target is held
   // (states 17 and 18) and the one of state 16. Which choice each holds is image data.

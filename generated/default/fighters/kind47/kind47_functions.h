@@ -42,8 +42,9 @@ inline constexpr auto kKind53Routines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(FighterKind53::StepBurstAttack),
 });
 
-inline constexpr auto kKind47Functions = rex::JoinFunctionLists(
-    kKind47Routines, kKind53Routines, KindStartEntries<kKind47Starts>(), KindStartEntries<kKind53Starts>());
+inline constexpr auto kKind47Functions =
+    rex::JoinFunctionLists(kKind47Routines, kKind53Routines, KindStartEntries<kKind47Starts>(),
+                           KindStartEntries<kKind53Starts>());
 
 inline constexpr auto kKind47ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind47Class,

@@ -10,7 +10,6 @@
 
 namespace qf {
 
-
 namespace {
 
 using K = FighterKind47;

@@ -57,9 +57,9 @@ template <template <const auto&, size_t> class Member, const auto& Rows>
 constexpr auto AddressedRowEntries() {
   using Places = AddressedRows<Rows>;
   return []<size_t... J>(std::index_sequence<J...>) {
-    return std::array<rex::GuestFunctionRecord, Places::kCount>{rex::GuestFunctionRecord{
-        Rows[Places::kPlaces[J]].address,
-        &rex::GuestEntry<&Member<Rows, Places::kPlaces[J]>::Run>}...};
+    return std::array<rex::GuestFunctionRecord, Places::kCount>{
+        rex::GuestFunctionRecord{Rows[Places::kPlaces[J]].address,
+                                 &rex::GuestEntry<&Member<Rows, Places::kPlaces[J]>::Run>}...};
   }
   (std::make_index_sequence<Places::kCount>{});
 }
