@@ -294,13 +294,15 @@ inline constexpr auto kKind13Inits = std::to_array<KindInitRow>({
 struct FighterKind13 {
   FighterKind01 base;
 
-  static constexpr GuestAddr kVTable = kKind13Constructors[0].table;
+  static constexpr GuestAddr kVTable =
+      RowNamed(kKind13Constructors, "FighterKind13::FighterKind13").table;
   static constexpr uint8_t kKind = 13;
 
   // FighterKind01's construction, then the class's table; 0 (nothing written past what the base
   // wrote) when the base answers 0.
-  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind13Constructors, 0);
-  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind13Inits, 0);
+  QF_STATIC_NAMED_ROW(Construct, KindConstruct, kKind13Constructors,
+                      "FighterKind13::FighterKind13");
+  QF_STATIC_NAMED_ROW(Init, KindInit, kKind13Inits, "FighterKind13::Init");
 };
 static_assert(sizeof(FighterKind13) == 3524);
 static_assert(kFighterKindClasses[13].bytes == sizeof(FighterKind13) &&

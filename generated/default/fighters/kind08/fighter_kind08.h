@@ -85,7 +85,7 @@ struct FighterKind08 {
   // The three depth lanes (16.16).
   static constexpr int32_t kLaneNear = 0, kLaneMid = Fixed16(96), kLaneFar = Fixed16(192);
 
-  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind08Inits, 0);
+  QF_STATIC_NAMED_ROW(Init, KindInit, kKind08Inits, "FighterKind08::Init");
   // Commands 35 to 55 to the class's slots, every other to Fighter::DispatchCommand; a tail call.
   static void DispatchCommand(PPCContext& ctx, uint8_t* base);
   static constexpr GuestAddr DispatchCommandAddress = 0x825615B0;

@@ -74,8 +74,10 @@ struct FighterKind21Controller {
 
   static constexpr GuestAddr kVTable = kControllerKinds[19 - kFirstBuiltControllerKind].vtable;
 
-  QF_STATIC_ROW_ROUTINE(StartAction16, ControllerStart, kKind21ControllerStarts, 0);
-  QF_STATIC_ROW_ROUTINE(StartAction12, ControllerStart, kKind21ControllerStarts, 1);
+  QF_STATIC_NAMED_ROW(StartAction16, ControllerStart, kKind21ControllerStarts,
+                      "FighterKind21Controller::StartAction16");
+  QF_STATIC_NAMED_ROW(StartAction12, ControllerStart, kKind21ControllerStarts,
+                      "FighterKind21Controller::StartAction12");
   // Kind 20's think without its special, with their own buttons.
   QF_STATIC_ROUTINE(0x8253F7F0, void, ThinkA, GuestAddr controller);
   QF_STATIC_ROUTINE(0x8253FB80, void, ThinkB, GuestAddr controller);

@@ -66,7 +66,7 @@ struct FighterKind27 {
   // The Fighter base, the class's table, then the eight members, each built and given its own
   // table. Answers the fighter.
   QF_STATIC_ROUTINE(0x825519B8, GuestAddr, Construct, GuestAddr fighter);
-  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind27Inits, 0);
+  QF_STATIC_NAMED_ROW(Init, KindInit, kKind27Inits, "FighterKind27::Init");
   // Slot 120: the base's restarts (codes 1 to 4), then the member of `code`'s row armed for 9
   // frames with `value`.
   QF_STATIC_ROUTINE(0x825516E0, void, ArmSequenceForEvent, GuestAddr fighter, int32_t code,
@@ -258,7 +258,7 @@ struct FighterKind28 {
   // Kind 27's construction, then the class's table and the kind's own members. Answers the
   // fighter, or 0 (nothing written) when the base answers 0.
   QF_STATIC_ROUTINE(0x82554088, GuestAddr, Construct, GuestAddr fighter);
-  QF_STATIC_ROW_ROUTINE(Initialise, KindInit, kKind28Inits, 0);
+  QF_STATIC_NAMED_ROW(Initialise, KindInit, kKind28Inits, "FighterKind28::Initialise");
   // Fighter::SetSequence4And5Mode8, then kind byte 3 on K4 and K5.
   QF_STATIC_ROUTINE(0x82553FD0, void, SetupSequenceModes, GuestAddr fighter);
   // Fighter::ResetLinkedControlState, then the kind's own members closed in order.

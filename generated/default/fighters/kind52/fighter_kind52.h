@@ -264,7 +264,7 @@ static_assert([] {
 // The image table's slots whose numbers are known: the set-up after the factory (16, chosen as
 // kind 51's), the sequence events (120) and the dispatch (256).
 inline constexpr rex::SlotRow kFighterKind52Slots[] = {
-    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, kKind52Inits[0].address),
+    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, RowNamed(kKind52Inits, "FighterKind52::Init").address),
     QF_SLOT_ADDRESS(kind_slot::kRequestInputSequence, FighterKind52::OnSequenceEventAddress),
     QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind52::DispatchCommandAddress),
 };
