@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "fighters/kind15/controller_kind08.h"
+#include "fighters/kind_shapes/named_rows.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
