@@ -16,8 +16,10 @@ the host program (src/), and gathers:
   `kGameFunctions = rex::JoinFunctionLists(...)` joins.
 
 Forwarders (QF_FORWARDER) stand for routines not built and have no entry. A row routine
-(QF_ROW_ROUTINE(Name, Member, Rows, I), QF_STATIC_ROW_ROUTINE) is registered by its own family's
-`RowEntries<Member, Rows>`: the same member and the same rows, the rows found where the routine
+(QF_ROW_ROUTINE(Name, Member, Rows, I), QF_STATIC_ROW_ROUTINE, QF_STATIC_NAMED_ROW(Name, Member,
+Rows, "row name") by the name its row carries) is registered by its own family's
+`RowEntries<Member, Rows>` (or `AddressedRowEntries<Member, Rows>`, `KindStartEntries<Rows>`, which
+register the rows that carry an address): the same member and the same rows, the rows found where the routine
 names them (its class, the class's bases, the namespace), so that another class's `kRows` of the
 same shape does not stand in for it; or by an entry under its own name. A row that names no guest
 address (the image is not known to place it) has no entry, and a row routine of a template's rows
@@ -36,11 +38,15 @@ NAMED_ENTRY = re.compile(rf"\bQF_ROUTINE_ENTRY\(\s*(?P<name>{QUALIFIED})\s*\)")
 ADDRESS_ENTRY = re.compile(rf"\bQF_(?:RAW_)?ENTRY\(\s*(?P<address>{HEX}|{QUALIFIED})\s*,")
 MODULE_LIST = re.compile(r"\b(?P<list>k\w+Functions)\s*=")
 # A family's rows, registered by `rex::RowEntries<Shape, kRows>()`; the rows give the addresses.
-ROW_FAMILY = re.compile(rf"\b(?:Placed)?RowEntries<\s*(?P<member>{QUALIFIED})\s*,\s*(?P<rows>{QUALIFIED})\s*>")
+ROW_FAMILY = re.compile(
+    rf"\b(?:Addressed|Placed)?RowEntries<\s*(?P<member>{QUALIFIED})\s*,\s*(?P<rows>{QUALIFIED})\s*>"
+    rf"|\bKindStartEntries<\s*(?P<starts>{QUALIFIED})\s*>")
 # A row routine: `QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0)`.
 ROW_ROUTINE = re.compile(
     rf"(?<!define )\bQF_(?:STATIC_)?ROW_ROUTINE\(\s*(?P<name>{IDENT})\s*,\s*(?P<member>{QUALIFIED})\s*,"
-    rf"\s*(?P<rows>{QUALIFIED})\s*,\s*(?P<index>\d+|{IDENT})\s*\)")
+    rf"\s*(?P<rows>{QUALIFIED})\s*,\s*(?P<index>\d+|{IDENT})\s*\)"
+    rf"|(?<!define )\bQF_STATIC_NAMED_ROW\(\s*(?P<nname>{IDENT})\s*,\s*(?P<nmember>{QUALIFIED})\s*,"
+    rf"\s*(?P<nrows>{QUALIFIED})\s*,\s*\"(?P<row>[^\"]*)\"\s*\)")
 # A class and its bases: `struct StageType11 : WaveStage {`, `class A final : public B, C {`.
 CLASS_BASES = re.compile(rf"\b(?:struct|class)\s+(?P<name>{IDENT})\b[^;{{}}()]*?:(?P<bases>[^;{{}}()]*)\{{")
 # A constant defined or declared in a class: `kRows = ...`, `kCommands;`, `kRows[] = {...}`.
@@ -105,7 +111,8 @@ class RowScopes:
 
 
 def row_text(files, table, index):
-    """Row `index` (`{...}`) of `table` (`Class::kRows` or a namespace's `kRows`), or None."""
+    """Row `index` (`{...}`) of `table` (`Class::kRows` or a namespace's `kRows`), or None. An index
+    that is a name stands for the row that carries it."""
     holder, _, rows = table.rpartition("::")
     for _, text in files:
         if rows not in text:
@@ -123,6 +130,7 @@ def _row_in(text, rows, index):
         return None
     # std::to_array<T>({{...}, ...}) and T rows[] = {{...}, ...}: the rows are the groups one level in.
     depth, row, found = 0, 0, None
+    named = isinstance(index, str)
     for i in range(start, len(body)):
         c = body[i]
         if c in "({[":
@@ -131,7 +139,7 @@ def _row_in(text, rows, index):
                 found = i
         elif c in ")}]":
             if depth == 2 and c == "}" and found is not None:
-                if row == index:
+                if (f'"{index}"' in body[found:i + 1]) if named else row == index:
                     return body[found:i + 1]
                 row, found = row + 1, None
             depth -= 1
@@ -148,24 +156,28 @@ def check(files):
     declared = {}  # qualified name -> (address, path:line)
     named, addressed, lists, joined = set(), set(), {}, None
     files = list(files)
-    families = {m.group("rows").split("::")[-1] for _, text in files
+    families = {(m.group("rows") or m.group("starts")).split("::")[-1] for _, text in files
                 for m in ROW_FAMILY.finditer(text)}
     scopes = RowScopes(files)
     entries, routines = set(), []  # (member, table) registered; (where, name, member, table)
     for path, text in files:
-        if "ROW_ROUTINE" in text or "RowEntries" in text:
+        if re.search(r"ROW_ROUTINE|RowEntries|NAMED_ROW|StartEntries", text):
             spans = class_scopes(text)
             for m in ROW_FAMILY.finditer(text):
-                entries.add((m.group("member").split("::")[-1],
-                             scopes.resolve(m.group("rows"), enclosing(spans, m.start()))))
+                member = m.group("member") or "KindStart"
+                entries.add((member.split("::")[-1], scopes.resolve(m.group("rows") or m.group("starts"),
+                                                                    enclosing(spans, m.start()))))
             for m in ROW_ROUTINE.finditer(text):
-                rows = m.group("rows")
+                name = m.group("name") or m.group("nname")
+                member = m.group("member") or m.group("nmember")
+                rows = m.group("rows") or m.group("nrows")
+                index = m.group("index") if m.group("index") is not None else m.group("row")
                 if re.search(rf"\btemplate\s*<[^>]*\bconst\s+auto\s*&\s*{rows}\b", text):
                     continue  # a template's rows parameter
                 around = enclosing(spans, m.start())
                 routines.append((f"{path}:{text.count(chr(10), 0, m.start()) + 1}",
-                                 "::".join(around + [m.group("name")]), m.group("member").split("::")[-1],
-                                 scopes.resolve(rows, around), m.group("index")))
+                                 "::".join(around + [name]), member.split("::")[-1],
+                                 scopes.resolve(rows, around), index))
         for rows in families:
             if rows in text and (body := definition(text, rows)) is not None:
                 addressed.update(m.group("address") for m in ROW_ADDRESS.finditer(body))
@@ -205,7 +217,7 @@ def check(files):
     for where, name, member, table, index in routines:
         if (member, table) in entries or name in suffixes:
             continue
-        row = row_text(files, table, int(index)) if index.isdigit() else None
+        row = row_text(files, table, int(index) if index.isdigit() else index)
         if row is None or ROW_ADDRESS.search(row):
             findings.append(f"{where}: row routine {name} has no RowEntries<{member}, {table}>")
     if joined is None:
@@ -258,6 +270,11 @@ struct Task2 : TaskBase {
   QF_STATIC_ROW_ROUTINE(Run, TaskRun, kRows, 0);
   QF_STATIC_ROW_ROUTINE(Shared, TaskRun, kShared, 0);
 };
+struct Task4 {
+  static constexpr auto kRows = std::to_array<TaskRow>({{.name = "Task4::Open", .run = 0x8200004C}, {.name = "Task4::Shut"}});
+  QF_STATIC_NAMED_ROW(Open, TaskRun, kRows, "Task4::Open");
+  QF_STATIC_NAMED_ROW(Shut, TaskRun, kRows, "Task4::Shut");
+};
 struct Task3 {
   static constexpr auto kRows = std::to_array<TaskRow>({{.construct = 0x82000048}, {.table = kTable}});
   QF_STATIC_ROW_ROUTINE(Construct, TaskConstruct, kRows, 0);
@@ -281,7 +298,8 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
 PLANTED_FAULTS = ["WidgetLost (0x82000014) is declared built but has no entry",
                   "Panel::Step (0x82000028) is declared built but has no entry",
                   "kMenusFunctions is not joined",
-                  "row routine Task2::Construct has no RowEntries<TaskConstruct, Task2::kRows>"]
+                  "row routine Task2::Construct has no RowEntries<TaskConstruct, Task2::kRows>",
+                  "row routine Task4::Open has no RowEntries<TaskRun, Task4::kRows>"]
 
 
 def main():

@@ -299,7 +299,7 @@ TEST_F(Kind03Test, TheJumpMovesFromFrameFour) {
 TEST_F(Kind03Test, TheAddressStartsRunTheirRowsAndTheGaugeGateRefuses) {
   GuestAddr f = Kind03();
   SetMidAction(f);
-  EXPECT_EQ(RunAt(K::StartFlareBAddress, f), 1u);
+  EXPECT_EQ(RunAt(RowNamed(kKind03AddressStarts, "FighterKind03::StartFlareB").address, f), 1u);
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{163});
   EXPECT_EQ(F(f).object.actor.command, 37);
   EXPECT_EQ(F(f).object.actor.actionStarted, 0);
@@ -312,12 +312,14 @@ TEST_F(Kind03Test, TheAddressStartsRunTheirRowsAndTheGaugeGateRefuses) {
   F(g221).object.actor.command = 41;
   F(g221).object.actor.gaugeB = 0;
   slot_calls_.clear();
-  EXPECT_EQ(RunAt(K::StartSpecial64Address, g221), 0u);
+  EXPECT_EQ(RunAt(RowNamed(kKind03AddressStarts, "FighterKind03::StartSpecial64").address, g221),
+            0u);
   EXPECT_TRUE(ActionsStarted().empty());
   EXPECT_EQ(F(g221).object.actor.command, 41);
   EXPECT_EQ(Body(g221).acceleration[2], kMidAction);
   F(g221).object.actor.gaugeB = 1000;
-  EXPECT_EQ(RunAt(K::StartSpecial64Address, g221), 1u);
+  EXPECT_EQ(RunAt(RowNamed(kKind03AddressStarts, "FighterKind03::StartSpecial64").address, g221),
+            1u);
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{221});
   EXPECT_EQ(F(g221).object.actor.command, 47);
   EXPECT_EQ(Body(g221).acceleration[2], 0x600000);

@@ -1,35 +1,28 @@
 // Kind 5's member rows, compared whole: timers A .. C, the chord record, then timers D .. G.
 #include <gtest/gtest.h>
 
-#include <tuple>
-
 #include "fighters/kind05/fighter_kind05.h"
 #include "tests/fighters/support/kind_row_fields.h"
-
-namespace qf {
-inline auto Fields(const Kind05MemberRow& m) {
-  return std::tuple(m.offset, int(m.member), m.variant);
-}
-}  // namespace qf
 
 namespace qf::test {
 namespace {
 
-using M = Kind05MemberRow;
+using M = KindMemberRow;
 
 TEST(Kind05Rows, TheMembersWhole) {
-  const Kind05MemberRow members[] = {
-      {.offset = 1896, .member = M::kTimer, .variant = 0x820A9218},
-      {.offset = 2032, .member = M::kTimer, .variant = 0x82089A90},
-      {.offset = 2168, .member = M::kTimer, .variant = 0x82089A94},
-      {.offset = 2304, .member = M::kChordRecord, .variant = 0},
-      {.offset = 2380, .member = M::kTimer, .variant = 0x82089A90},
-      {.offset = 2516, .member = M::kTimer, .variant = 0x82089A94},
-      {.offset = 2652, .member = M::kTimer, .variant = 0x820A9218},
-      {.offset = 2788, .member = M::kTimer, .variant = 0x8209B044},
+  // clang-format off
+  const KindMemberRow members[] = {
+      {.member = M::kTimer, .offset = 1896, .variant = 0x820A9218, .mask = 0, .count = 0, .maskB = 0, .kind = 0},
+      {.member = M::kTimer, .offset = 2032, .variant = 0x82089A90, .mask = 0, .count = 0, .maskB = 0, .kind = 0},
+      {.member = M::kTimer, .offset = 2168, .variant = 0x82089A94, .mask = 0, .count = 0, .maskB = 0, .kind = 0},
+      {.member = M::kChordRecord, .offset = 2304, .variant = 0, .mask = 256, .count = 0, .maskB = 512, .kind = 0},
+      {.member = M::kTimer, .offset = 2380, .variant = 0x82089A90, .mask = 0, .count = 0, .maskB = 0, .kind = 3},
+      {.member = M::kTimer, .offset = 2516, .variant = 0x82089A94, .mask = 0, .count = 0, .maskB = 0, .kind = 3},
+      {.member = M::kTimer, .offset = 2652, .variant = 0x820A9218, .mask = 0, .count = 0, .maskB = 0, .kind = 3},
+      {.member = M::kTimer, .offset = 2788, .variant = 0x8209B044, .mask = 0, .count = 0, .maskB = 0, .kind = 3},
   };
+  // clang-format on
   ExpectRowsWhole(kKind05Members, members);
-  EXPECT_EQ(kKind05FirstModeMember, 4u);  // D .. G take kind byte 3
 }
 
 }  // namespace

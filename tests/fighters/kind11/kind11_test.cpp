@@ -70,7 +70,7 @@ TEST_F(Kind11Test, TheClassBuildsItsHandleSetsUpAndRests) {
   SetMidAction(egg);
   Body(egg).drawLayer = 33;
   slot_calls_.clear();
-  EXPECT_EQ(RunAt(kKind11Starts[0].address, egg), 1u);
+  EXPECT_EQ(RunAt(RowNamed(kKind11Starts, "FighterKind11::StartRest").address, egg), 1u);
   ExpectStartSlots(false, 68, false);
   EXPECT_EQ(F(egg).object.actor.command, 35);
   EXPECT_EQ(F(egg).object.actor.actionStarted, 0);

@@ -51,7 +51,7 @@ TEST_F(Kinds19To21Test, TheIdleGestureWinsOnlyWhenIdleOutsideEventsAndSkipsTheGu
     RunAt(c.step, f);
     EXPECT_EQ(DrawsMade(), c.draws);
     EXPECT_EQ(CountOf(kind_slot::kCurrentAction), c.queries);
-    EXPECT_EQ(CountOf(kSlotIdleGesture), c.gesture ? 1u : 0u);
+    EXPECT_EQ(CountOf(IdleGestureRow::kGestureSlot), c.gesture ? 1u : 0u);
   }
   // A lost draw: no gesture.
   GuestAddr f = Fighter20();
@@ -60,7 +60,7 @@ TEST_F(Kinds19To21Test, TheIdleGestureWinsOnlyWhenIdleOutsideEventsAndSkipsTheGu
   slot_calls_.clear();
   ScriptDraws({kNo});
   FighterKind21::IdleStep(g(), f);
-  EXPECT_EQ(CountOf(kSlotIdleGesture), 0u);
+  EXPECT_EQ(CountOf(IdleGestureRow::kGestureSlot), 0u);
 }
 
 TEST_F(Kinds19To21Test, TheOddsAreEachKindsOwn) {
@@ -80,7 +80,7 @@ TEST_F(Kinds19To21Test, TheOddsAreEachKindsOwn) {
       slot_calls_.clear();
       ScriptDraws({c.raw});
       RunAt(steps[i], f);
-      EXPECT_EQ(CountOf(kSlotIdleGesture), c.wins[i] ? 1u : 0u);
+      EXPECT_EQ(CountOf(IdleGestureRow::kGestureSlot), c.wins[i] ? 1u : 0u);
     }
   }
 }

@@ -7,12 +7,6 @@
 #include "fighters/kind27/fighter_kind27.h"
 #include "tests/fighters/support/kind_row_fields.h"
 
-namespace qf {
-inline auto Fields(const Kind27MemberRow& m) {
-  return std::tuple(m.variant, int(m.kind));
-}
-}  // namespace qf
-
 namespace qf::test {
 namespace {
 
@@ -98,12 +92,18 @@ TEST(Kind27Rows, EachTableWhole) {
 
 TEST(Kind27Rows, TheMembersWhole) {
   // Member i at +1884 + 136 i: its table and the kind byte the set-up gives it (0: left as built).
-  const Kind27MemberRow members[] = {
-      {.variant = 0x82244D2C, .kind = 1}, {.variant = 0x82089A90, .kind = 0},
-      {.variant = 0x820A9218, .kind = 0}, {.variant = 0x820CE88C, .kind = 0},
-      {.variant = 0x8209B044, .kind = 0}, {.variant = 0x820F1ABC, .kind = 1},
-      {.variant = 0x820A9218, .kind = 3}, {.variant = 0x820B5B74, .kind = 3},
+  // clang-format off
+  const KindMemberRow members[] = {
+      {.member = KindMemberRow::kTimer, .offset = 1884, .variant = 0x82244D2C, .mask = 0, .count = 0, .maskB = 0, .kind = 1},
+      {.member = KindMemberRow::kTimer, .offset = 2020, .variant = 0x82089A90, .mask = 0, .count = 0, .maskB = 0, .kind = 0},
+      {.member = KindMemberRow::kTimer, .offset = 2156, .variant = 0x820A9218, .mask = 0, .count = 0, .maskB = 0, .kind = 0},
+      {.member = KindMemberRow::kTimer, .offset = 2292, .variant = 0x820CE88C, .mask = 0, .count = 0, .maskB = 0, .kind = 0},
+      {.member = KindMemberRow::kTimer, .offset = 2428, .variant = 0x8209B044, .mask = 0, .count = 0, .maskB = 0, .kind = 0},
+      {.member = KindMemberRow::kTimer, .offset = 2564, .variant = 0x820F1ABC, .mask = 0, .count = 0, .maskB = 0, .kind = 1},
+      {.member = KindMemberRow::kTimer, .offset = 2700, .variant = 0x820A9218, .mask = 0, .count = 0, .maskB = 0, .kind = 3},
+      {.member = KindMemberRow::kTimer, .offset = 2836, .variant = 0x820B5B74, .mask = 0, .count = 0, .maskB = 0, .kind = 3},
   };
+  // clang-format on
   ExpectRowsWhole(kKind27Members, members);
 }
 

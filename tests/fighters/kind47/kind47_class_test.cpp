@@ -103,17 +103,20 @@ TEST_F(Kind47Test, StartsChooseTheirSoundByKind) {
   auto at = [this](GuestAddr address) {
     return [this, address](GuestAddr f) { return RunAt(address, f); };
   };
-  auto row = [this](size_t r) {
-    return [this, r](GuestAddr f) { return RunKind47Start(g(), f, r); };
+  auto row = [this](const KindStartRow& r) {
+    return [this, &r](GuestAddr f) { return RunKindStart(g(), f, r); };
   };
   const Case cases[] = {
-      {"StartCommand48", at(K::StartCommand48Address), 218, 48, 1122, 1142, 8 * U, 0, 0},
-      {"StartCommand47A", at(K::StartCommand47AAddress), 216, 47, 1118, 1137, 0, 0, 1},
-      {"StartCommand47B", at(K::StartCommand47BAddress), 216, 47, 1118, 1137, 0, 0, 2},
-      {"StartCommand50", at(K::StartCommand50Address), 224, 50, 1120, 1138, 2 * U, 12 * U, 0},
-      {"StartAction218", row(3), 218, 48, 1122, 1142, 16 * U, 0, 0},
-      {"StartAction216", row(4), 216, 47, 1118, 1137, 0, 0, 0},
-      {"StartAction224", row(5), 224, 50, 1120, 1138, 8 * U, 8 * U, 0},
+      {"StartCommand48", at(0x82516EB8), 218, 48, 1122, 1142, 8 * U, 0, 0},
+      {"StartCommand47A", at(0x82517180), 216, 47, 1118, 1137, 0, 0, 1},
+      {"StartCommand47B", at(0x82517218), 216, 47, 1118, 1137, 0, 0, 2},
+      {"StartCommand50", at(0x825172B0), 224, 50, 1120, 1138, 2 * U, 12 * U, 0},
+      {"StartAction218", row(RowNamed(kKind47Starts, "FighterKind47::StartAction218")), 218, 48,
+       1122, 1142, 16 * U, 0, 0},
+      {"StartAction216", row(RowNamed(kKind47Starts, "FighterKind47::StartAction216")), 216, 47,
+       1118, 1137, 0, 0, 0},
+      {"StartAction224", row(RowNamed(kKind47Starts, "FighterKind47::StartAction224")), 224, 50,
+       1120, 1138, 8 * U, 8 * U, 0},
   };
   for (const Case& c : cases) {
     for (uint8_t kind : {uint8_t(47), uint8_t(53), uint8_t(0)}) {
@@ -143,20 +146,20 @@ TEST_F(Kind47Test, ARefusedStartChangesNothingAnd220PaysTheWholeMaximum) {
   a.gaugeB = 50;  // not above half of 100
   a.command = 7;
   Body(f).drawLayer = 5;
-  EXPECT_EQ(K::TryStartAction220(g(), f), 0u);
+  EXPECT_EQ(RunAt(0x82516FE8, f), 0u);
   EXPECT_EQ(a.command, 7);
   EXPECT_EQ(Body(f).drawLayer, 5);
   EXPECT_TRUE(SlotOrder().empty());
   a.gaugeB = 51;
   Body(f).actionTimer = 9;
-  EXPECT_EQ(K::TryStartAction220(g(), f), 1u);
+  EXPECT_EQ(RunAt(0x82516FE8, f), 1u);
   EXPECT_EQ(a.gaugeB, 51 - 100);  // flag 1: the cost unscaled
   EXPECT_EQ(a.command, 49);
   EXPECT_EQ(Body(f).actionTimer, 0);
   // 162 calls BeforeStart before its cost, so a refusal has called it.
   a.gaugeB = 0;
   slot_calls_.clear();
-  EXPECT_EQ(K::TryStartAction162(g(), f), 0u);
+  EXPECT_EQ(RunAt(0x82516530, f), 0u);
   EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{kind_slot::kBeforeStart});
 }
 
@@ -167,13 +170,19 @@ TEST_F(Kind47Test, UnderTheOptionTheStartsUseTheirRatioForms) {
   a.gaugeBMax = 100;
   a.gaugeB = 0;
   a.command = 7;
-  for (size_t row = 6; row < kKind47StartRows; ++row) {
-    EXPECT_EQ(RunKind47Start(g(), f, row), 0u) << row;
+  const KindStartRow* gated[] = {&RowNamed(kKind47Starts, "FighterKind47::TryStartAction162"),
+                                 &RowNamed(kKind47Starts, "FighterKind47::TryStartAction161"),
+                                 &RowNamed(kKind47Starts, "FighterKind47::TryStartAction178"),
+                                 &RowNamed(kKind47Starts, "FighterKind47::TryStartAction177"),
+                                 &RowNamed(kKind47Starts, "FighterKind47::TryStartAction222"),
+                                 &RowNamed(kKind47Starts, "FighterKind47::TryStartAction220")};
+  for (const KindStartRow* r : gated) {
+    EXPECT_EQ(RunKindStart(g(), f, *r), 0u) << r->name;
   }
   EXPECT_EQ(a.command, 7);
   // Action 161 only checks its ratio: a full gauge lets it start and keeps the gauge.
   a.gaugeB = 100;
-  EXPECT_EQ(RunKind47Start(g(), f, 7), 1u);
+  EXPECT_EQ(RunKindStart(g(), f, RowNamed(kKind47Starts, "FighterKind47::TryStartAction161")), 1u);
   EXPECT_EQ(a.command, 38);
   EXPECT_EQ(a.gaugeB, 100);
 }

@@ -14,6 +14,7 @@ namespace {
 using rex::ppc::Fixed16;
 
 using K = FighterKind47;
+constexpr const KindStartRow& kStart40 = RowNamed(kKind47Starts, "FighterKind47::StartCommand40");
 constexpr int32_t U = Fixed16(1);
 
 class Kind47StartTest : public KindFighterTest {
@@ -85,7 +86,7 @@ TEST_F(Kind47StartTest, Command40AimsAtAPointOnTheGround) {
     Body(f).facing = facing;
     Body(f).familyWord = 200 * U;
     Place(f, 100 * U, 150 * U, 7 * U);  // in the air
-    ASSERT_EQ(K::StartCommand40(g(), f), 1u);
+    ASSERT_EQ(RunKindStart(g(), f, kStart40), 1u);
     EXPECT_EQ(Body(f).velocity[0], facing ? 68 * U : 132 * U);
     EXPECT_EQ(Body(f).velocity[1], 200 * U);
     EXPECT_EQ(Body(f).velocity[2], 7 * U);
@@ -96,10 +97,10 @@ TEST_F(Kind47StartTest, Command40AimsAtAPointOnTheGround) {
   F(f).object.actor.gaugeBMax = 100;
   F(f).object.actor.gaugeB = 0;
   F(f).object.actor.command = 7;
-  EXPECT_EQ(K::StartCommand40(g(), f), 0u);
+  EXPECT_EQ(RunKindStart(g(), f, kStart40), 0u);
   EXPECT_EQ(F(f).object.actor.command, 7);
   F(f).object.actor.gaugeB = 100;
-  EXPECT_EQ(K::StartCommand40(g(), f), 1u);
+  EXPECT_EQ(RunKindStart(g(), f, kStart40), 1u);
   EXPECT_EQ(F(f).object.actor.gaugeB, 100);
 }
 

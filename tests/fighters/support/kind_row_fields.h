@@ -1,5 +1,5 @@
-// The kinds' window and arming rows as tuples of every field, so that a test compares a row whole
-// against the values it writes out (the defaulted fields too).
+// The kinds' window, arming and member rows as tuples of every field, so that a test compares a row
+// whole against the values it writes out (the defaulted fields too).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ inline auto Fields(const ArmingRow& r) {
 }
 
 inline auto Fields(const KindMemberRow& m) {
-  return std::tuple(int(m.member), m.offset, m.variant, m.mask, m.count);
+  return std::tuple(int(m.member), m.offset, m.variant, m.mask, m.count, m.maskB, int(m.kind));
 }
 inline auto Fields(const KindConstructRow& r) {
   return std::tuple(std::string(r.name), r.address, r.table, r.bytes,
@@ -37,8 +37,13 @@ inline auto Fields(const KindConstructRow& r) {
 }
 
 // An unused member place, and a row of them (a class without sequence members).
-inline constexpr KindMemberRow kNoMember = {
-    .member = KindMemberRow::kNone, .offset = 0, .variant = 0, .mask = 0, .count = 0};
+inline constexpr KindMemberRow kNoMember = {.member = KindMemberRow::kNone,
+                                            .offset = 0,
+                                            .variant = 0,
+                                            .mask = 0,
+                                            .count = 0,
+                                            .maskB = 0,
+                                            .kind = 0};
 inline constexpr std::array<KindMemberRow, 6> kNoMembers = {kNoMember, kNoMember, kNoMember,
                                                             kNoMember, kNoMember, kNoMember};
 

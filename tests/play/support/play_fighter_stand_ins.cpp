@@ -497,7 +497,7 @@ void PlayImageBeforeThink(Guest g, GuestAddr fighter) {
 // standing (types 36, 50 and 60), and the stages then wait for it to take the fighter out of its
 // stand and back to one (types 50 and 60 turn it once it stands again), type 36 for it to carry
 // the fighter past the one it faces 272.0 away: of kind 10's starts the one that moves a standing
-// fighter along its facing on the ground and ends is its dash (FighterKind10's fifth start, action
+// fighter along its facing on the ground and ends is its dash (FighterKind10::StartDashA, action
 // 218 under command 36, whose step the play image gives the class: FighterKind10::RunSlideMove,
 // which moves by the speed the dash writes and slows it by the deceleration the dash writes), so
 // order 104 starts that dash through the built start. What the other orders (the poses 1, 4, 13,
@@ -506,12 +506,12 @@ constexpr int32_t kOrderWalkRight = 2, kOrderWalkLeft = 3;
 constexpr uint32_t kDirections = Fighter::kInputLeft | Fighter::kInputRight;
 constexpr int32_t kOrderRush = 104;
 constexpr uint8_t kKind10 = 10;
-constexpr size_t kKind10Dash = 5;
-static_assert(kKind10Starts[kKind10Dash].command == 36 && kKind10Starts[kKind10Dash].action == 218);
+static_assert(RowNamed(kKind10Starts, "FighterKind10::StartDashA").command == 36 &&
+              RowNamed(kKind10Starts, "FighterKind10::StartDashA").action == 218);
 void PlayImageOrder(Guest g, GuestAddr fighter, int32_t order) {
   if (order == kOrderRush && g.ref<Fighter>(fighter).object.body.kind == kKind10 &&
       CurrentAction(g, fighter) == stage_fighter::kIdleAction) {
-    RunKindStart(g, fighter, kKind10Starts[kKind10Dash]);
+    RunKindStart(g, fighter, RowNamed(kKind10Starts, "FighterKind10::StartDashA"));
     return;
   }
   uint32_t bit = 0;

@@ -37,7 +37,7 @@ static_assert(kKind00Routines.size() == 20);
 
 // The routines above and the six starts at their own addresses.
 inline constexpr auto kKind00Functions =
-    rex::JoinFunctionLists(kKind00Routines, rex::RowEntries<KindStart, kKind00Starts>());
+    rex::JoinFunctionLists(kKind00Routines, KindStartEntries<kKind00Starts>());
 
 inline constexpr auto kKind00ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind00Class,

@@ -43,20 +43,7 @@ GuestAddr FighterKind01::Construct(Guest g, GuestAddr fighter) {
   std::memset(g.host(fighter), 0, sizeof(FighterKind01));
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
-  for (const Kind01MemberRow& m : kKind01Members) {
-    GuestAddr member = fighter + m.offset;
-    switch (m.member) {
-      case Kind01MemberRow::kTimer:
-        ConstructTimer(g, member, m.variant);
-        break;
-      case Kind01MemberRow::kChordRecord:
-        InitTripleCallbackRecord(g, member, m.maskA, m.maskB, 0);
-        break;
-      case Kind01MemberRow::kPressRecord:
-        SequenceInit(g, member, m.maskA, m.maskB);
-        break;
-    }
-  }
+  ConstructKindMembers(g, fighter, kKind01Members);
   return fighter;
 }
 
@@ -74,28 +61,12 @@ void FighterKind01::DispatchCommand(PPCContext& ctx, uint8_t* base) {
 
 void FighterKind01::Reset(Guest g, GuestAddr fighter) {
   Fighter::ResetLinkedControlState(g, fighter);
-  for (const Kind01MemberRow& m : kKind01Members) {
-    GuestAddr member = fighter + m.offset;
-    switch (m.member) {
-      case Kind01MemberRow::kTimer:
-        SequenceTimerReset(g, member);
-        break;
-      case Kind01MemberRow::kChordRecord:
-        ClearSequenceWords(g, member);
-        break;
-      case Kind01MemberRow::kPressRecord:
-        LatchRecordInit(g, member);
-        break;
-    }
-  }
+  ResetKindMemberRows(g, fighter, kKind01Members);
 }
 
 void FighterKind01::ConfigureTimers(Guest g, GuestAddr fighter) {
-  constexpr uint32_t kByButtonC = 3;  // the arming mask of button 0x400 alone
   Fighter::SetSequence4And5Mode8(g, fighter);
-  for (size_t i = kKind01FirstModeMember; i < kKind01Members.size(); ++i) {
-    SetSequenceKindByte(g, fighter + kKind01Members[i].offset, kByButtonC);
-  }
+  SetKindMemberKinds(g, fighter, kKind01Members);
 }
 
 void FighterKind01::StartSequence170(PPCContext& ctx, uint8_t* base) {

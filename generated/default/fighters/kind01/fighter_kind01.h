@@ -166,51 +166,39 @@ static_assert(offsetof(FighterKind01, windowW9) == 3252);
 static_assert(offsetof(FighterKind01, windowW10) == 3388);
 static_assert(sizeof(FighterKind01) == 3524);
 
-// How the constructor builds a member, and how the reset returns it to its first state.
-struct Kind01MemberRow {
-  enum Member : uint8_t { kTimer, kChordRecord, kPressRecord };
-
-  uint32_t offset;
-  Member member;
-  GuestAddr variant;  // a timer's table
-  uint32_t maskA;     // a record's arguments
-  uint32_t maskB;
-};
+// How the constructor builds each member and the reset returns it to its first state; the timer
+// mode gives the last five windows kind byte 3 (the arming mask of button 0x400 alone).
 // clang-format off
-inline constexpr auto kKind01Members = std::to_array<Kind01MemberRow>({
-    {.offset = offsetof(FighterKind01, windowW1), .member = Kind01MemberRow::kTimer, .variant = SequenceTimerVariantA::kVTable, .maskA = 0, .maskB = 0},
-    {.offset = offsetof(FighterKind01, windowW2), .member = Kind01MemberRow::kTimer, .variant = SequenceTimerVariantD::kVTable, .maskA = 0, .maskB = 0},
-    {.offset = offsetof(FighterKind01, windowW3), .member = Kind01MemberRow::kTimer, .variant = SequenceTimerVariantB::kVTable, .maskA = 0, .maskB = 0},
-    {.offset = offsetof(FighterKind01, windowW4), .member = Kind01MemberRow::kTimer, .variant = SequenceTimerVariantH::kVTable, .maskA = 0, .maskB = 0},
-    {.offset = offsetof(FighterKind01, recordE), .member = Kind01MemberRow::kChordRecord, .variant = 0, .maskA = 256, .maskB = 512},
-    {.offset = offsetof(FighterKind01, windowW5), .member = Kind01MemberRow::kTimer, .variant = SequenceTimerVariantB::kVTable, .maskA = 0, .maskB = 0},
-    {.offset = offsetof(FighterKind01, recordS1), .member = Kind01MemberRow::kPressRecord, .variant = 0, .maskA = 512, .maskB = 4},
-    {.offset = offsetof(FighterKind01, recordS2), .member = Kind01MemberRow::kPressRecord, .variant = 0, .maskA = 256, .maskB = 2},
-    {.offset = offsetof(FighterKind01, recordS3), .member = Kind01MemberRow::kPressRecord, .variant = 0, .maskA = 256, .maskB = 3},
-    {.offset = offsetof(FighterKind01, windowW6), .member = Kind01MemberRow::kTimer, .variant = SequenceTimerVariantA::kVTable, .maskA = 0, .maskB = 0},
-    {.offset = offsetof(FighterKind01, windowW7), .member = Kind01MemberRow::kTimer, .variant = SequenceTimerVariantD::kVTable, .maskA = 0, .maskB = 0},
-    {.offset = offsetof(FighterKind01, windowW8), .member = Kind01MemberRow::kTimer, .variant = SequenceTimerVariantB::kVTable, .maskA = 0, .maskB = 0},
-    {.offset = offsetof(FighterKind01, windowW9), .member = Kind01MemberRow::kTimer, .variant = SequenceTimerVariantE::kVTable, .maskA = 0, .maskB = 0},
-    {.offset = offsetof(FighterKind01, windowW10), .member = Kind01MemberRow::kTimer, .variant = SequenceTimerVariantF::kVTable, .maskA = 0, .maskB = 0},
+inline constexpr auto kKind01Members = std::to_array<KindMemberRow>({
+    {.member = KindMemberRow::kTimer, .offset = offsetof(FighterKind01, windowW1), .variant = SequenceTimerVariantA::kVTable},
+    {.member = KindMemberRow::kTimer, .offset = offsetof(FighterKind01, windowW2), .variant = SequenceTimerVariantD::kVTable},
+    {.member = KindMemberRow::kTimer, .offset = offsetof(FighterKind01, windowW3), .variant = SequenceTimerVariantB::kVTable},
+    {.member = KindMemberRow::kTimer, .offset = offsetof(FighterKind01, windowW4), .variant = SequenceTimerVariantH::kVTable},
+    {.member = KindMemberRow::kChordRecord, .offset = offsetof(FighterKind01, recordE), .mask = 256, .maskB = 512},
+    {.member = KindMemberRow::kTimer, .offset = offsetof(FighterKind01, windowW5), .variant = SequenceTimerVariantB::kVTable},
+    {.member = KindMemberRow::kPressRecord, .offset = offsetof(FighterKind01, recordS1), .mask = 512, .count = 4},
+    {.member = KindMemberRow::kPressRecord, .offset = offsetof(FighterKind01, recordS2), .mask = 256, .count = 2},
+    {.member = KindMemberRow::kPressRecord, .offset = offsetof(FighterKind01, recordS3), .mask = 256, .count = 3},
+    {.member = KindMemberRow::kTimer, .offset = offsetof(FighterKind01, windowW6), .variant = SequenceTimerVariantA::kVTable, .kind = 3},
+    {.member = KindMemberRow::kTimer, .offset = offsetof(FighterKind01, windowW7), .variant = SequenceTimerVariantD::kVTable, .kind = 3},
+    {.member = KindMemberRow::kTimer, .offset = offsetof(FighterKind01, windowW8), .variant = SequenceTimerVariantB::kVTable, .kind = 3},
+    {.member = KindMemberRow::kTimer, .offset = offsetof(FighterKind01, windowW9), .variant = SequenceTimerVariantE::kVTable, .kind = 3},
+    {.member = KindMemberRow::kTimer, .offset = offsetof(FighterKind01, windowW10), .variant = SequenceTimerVariantF::kVTable, .kind = 3},
 });
 // clang-format on
-// The windows whose kind byte the timer mode sets to 3: the last five.
-inline constexpr size_t kKind01FirstModeMember = 9;
 static_assert(kKind01Members.size() == 14);
 static_assert([] {
   // Offset order, each member ending where the next begins, the last at the class's end; the
-  // timer-mode windows are timers.
+  // timer mode's kind byte 3 on the last five, all windows.
   uint32_t at = sizeof(Fighter);
-  for (const Kind01MemberRow& m : kKind01Members) {
+  for (size_t i = 0; i < kKind01Members.size(); ++i) {
+    const KindMemberRow& m = kKind01Members[i];
     if (m.offset != at) return false;
-    at += m.member == Kind01MemberRow::kTimer         ? sizeof(SequenceTimer)
-          : m.member == Kind01MemberRow::kChordRecord ? sizeof(ChordRecord)
-                                                      : sizeof(MultiPressRecord);
+    bool last5 = i >= kKind01Members.size() - 5;
+    if ((m.kind == 3) != last5 || (m.kind != 0 && m.member != KindMemberRow::kTimer)) return false;
+    at += KindMemberBytes(m);
   }
-  for (size_t i = kKind01FirstModeMember; i < kKind01Members.size(); ++i) {
-    if (kKind01Members[i].member != Kind01MemberRow::kTimer) return false;
-  }
-  return at == sizeof(FighterKind01) && kKind01Members.size() - kKind01FirstModeMember == 5;
+  return at == sizeof(FighterKind01);
 }());
 
 // The nineteen starts at their own addresses, in address order.
@@ -306,13 +294,15 @@ inline constexpr auto kKind13Inits = std::to_array<KindInitRow>({
 struct FighterKind13 {
   FighterKind01 base;
 
-  static constexpr GuestAddr kVTable = kKind13Constructors[0].table;
+  static constexpr GuestAddr kVTable =
+      RowNamed(kKind13Constructors, "FighterKind13::FighterKind13").table;
   static constexpr uint8_t kKind = 13;
 
   // FighterKind01's construction, then the class's table; 0 (nothing written past what the base
   // wrote) when the base answers 0.
-  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind13Constructors, 0);
-  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind13Inits, 0);
+  QF_STATIC_NAMED_ROW(Construct, KindConstruct, kKind13Constructors,
+                      "FighterKind13::FighterKind13");
+  QF_STATIC_NAMED_ROW(Init, KindInit, kKind13Inits, "FighterKind13::Init");
 };
 static_assert(sizeof(FighterKind13) == 3524);
 static_assert(kFighterKindClasses[13].bytes == sizeof(FighterKind13) &&

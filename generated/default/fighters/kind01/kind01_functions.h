@@ -47,11 +47,10 @@ inline constexpr auto kKind01Routines = std::to_array<rex::GuestFunctionRecord>(
 
 // The routines above, the twenty starts and kind 13's constructor and init at their own
 // addresses.
-inline constexpr auto kKind01Functions =
-    rex::JoinFunctionLists(kKind01Routines, rex::RowEntries<KindStart, kKind01Starts>(),
-                           rex::RowEntries<KindStart, kKind01GaugeStarts>(),
-                           rex::RowEntries<KindConstruct, kKind13Constructors>(),
-                           rex::RowEntries<KindInit, kKind13Inits>());
+inline constexpr auto kKind01Functions = rex::JoinFunctionLists(
+    kKind01Routines, KindStartEntries<kKind01Starts>(), KindStartEntries<kKind01GaugeStarts>(),
+    rex::RowEntries<KindConstruct, kKind13Constructors>(),
+    rex::RowEntries<KindInit, kKind13Inits>());
 
 inline constexpr auto kKind01ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind01Class,

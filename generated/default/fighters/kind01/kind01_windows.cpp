@@ -123,21 +123,7 @@ void FighterKind01::ArmSpecialWindow(Guest g, GuestAddr fighter, int32_t code, u
 
 void FighterKind01::UpdateTimersOrLinked(Guest g, GuestAddr fighter) {
   Fighter::UpdateTimersOrLinked(g, fighter);
-  auto [input, step, gate] = MemberStepOf(g, fighter);
-  for (const Kind01MemberRow& m : kKind01Members) {
-    GuestAddr member = fighter + m.offset;
-    switch (m.member) {
-      case Kind01MemberRow::kTimer:
-        StepSequenceRecordA(g, member, input, step, gate);
-        break;
-      case Kind01MemberRow::kChordRecord:
-        StepSequenceRecordC(g, member, input, step, gate);
-        break;
-      case Kind01MemberRow::kPressRecord:
-        StepSequenceRecordB(g, member, input, step, gate);
-        break;
-    }
-  }
+  StepKindMembers(g, fighter, kKind01Members);
 }
 
 uint32_t FighterKind01::ReleaseSpecialMove(Guest g, GuestAddr fighter) {

@@ -19,6 +19,35 @@
 
 namespace qf {
 
+// The six starts at their own addresses, in address order.
+// clang-format off
+inline constexpr auto kKind02AddressedStarts = std::to_array<KindStartRow>({
+    {.name = "FighterKind02::StartCommand36", .action = 218, .command = 36,
+     .stores = {{{start::kVelX, Fixed16(5)}, {start::kActionParam, 0}}}, .address = 0x82513678},
+    {.name = "FighterKind02::StartCommand2Seq220",
+     .hooks = start::kBeforeStart, .action = 220, .command = 2, .sound = 329, .address = 0x82513778},
+    {.name = "FighterKind02::StartCommand2Seq164", .action = 164, .command = 2, .address = 0x82513938},
+    {.name = "FighterKind02::StartCommand49", .action = 184, .command = 49,
+     .stores = {{{start::kActionParam, 0}, {start::kYAtGround, 0}}}, .address = 0x825139A8},
+    {.name = "FighterKind02::StartCommand2Seq185", .action = 185, .command = 2,
+     .stores = {{{start::kActionParam, 0}, {start::kYAtGround, 0}}}, .address = 0x82513A28},
+    // The velocity words keep their values; under the profile option the rise is -3.0.
+    {.name = "FighterKind02::StartCommand5",
+     .clear = false, .action = 225, .command = 5, .address = 0x82513BB0, .ruledStore = {start::kVelY, Fixed16(-3)}},
+});
+// clang-format on
+static_assert(kKind02AddressedStarts.size() == 6);
+static_assert([] {
+  GuestAddr last = 0;
+  for (const KindStartRow& r : kKind02AddressedStarts) {
+    // Address order; all open at 16 without a cost; only the last keeps the motion words.
+    if (r.address <= last || r.layerBase != 16 || r.cost != 0) return false;
+    if (r.clear != (r.action != 225)) return false;
+    last = r.address;
+  }
+  return true;
+}());
+
 // 2,632 bytes.
 struct FighterKind02 {
   Fighter base;
@@ -84,12 +113,18 @@ struct FighterKind02 {
   static constexpr GuestAddr ForwardSlot73Or74Address = 0x82513618;
   // The starts of the class's start rows at their own addresses (tree names StartDashA,
   // StartAction220, StartAction164, StartChainStrike, StartAction185, StartAction225).
-  QF_STATIC_ROUTINE(0x82513678, uint32_t, StartCommand36, GuestAddr fighter);
-  QF_STATIC_ROUTINE(0x82513778, uint32_t, StartCommand2Seq220, GuestAddr fighter);
-  QF_STATIC_ROUTINE(0x82513938, uint32_t, StartCommand2Seq164, GuestAddr fighter);
-  QF_STATIC_ROUTINE(0x825139A8, uint32_t, StartCommand49, GuestAddr fighter);
-  QF_STATIC_ROUTINE(0x82513A28, uint32_t, StartCommand2Seq185, GuestAddr fighter);
-  QF_STATIC_ROUTINE(0x82513BB0, uint32_t, StartCommand5, GuestAddr fighter);
+  QF_STATIC_NAMED_ROW(StartCommand36, KindStart, kKind02AddressedStarts,
+                      "FighterKind02::StartCommand36");
+  QF_STATIC_NAMED_ROW(StartCommand2Seq220, KindStart, kKind02AddressedStarts,
+                      "FighterKind02::StartCommand2Seq220");
+  QF_STATIC_NAMED_ROW(StartCommand2Seq164, KindStart, kKind02AddressedStarts,
+                      "FighterKind02::StartCommand2Seq164");
+  QF_STATIC_NAMED_ROW(StartCommand49, KindStart, kKind02AddressedStarts,
+                      "FighterKind02::StartCommand49");
+  QF_STATIC_NAMED_ROW(StartCommand2Seq185, KindStart, kKind02AddressedStarts,
+                      "FighterKind02::StartCommand2Seq185");
+  QF_STATIC_NAMED_ROW(StartCommand5, KindStart, kKind02AddressedStarts,
+                      "FighterKind02::StartCommand5");
   // 1 unless the kind byte is 54.
   QF_STATIC_ROUTINE(0x82513E38, uint32_t, IsNotKind54, GuestAddr fighter);
   // A tail call of the fighter's slot 269, every register as the caller left it.

@@ -39,13 +39,15 @@ inline constexpr auto kKind54Starts = std::to_array<KindStartRow>({
      .action = 226, .command = 42, .cost = FighterKind54::kGaugeCost, .ratio = FighterKind54::kGaugeRatio, .address = 0x8253DF30},
 });
 // clang-format on
-static_assert(kKind54Starts.size() == 1 && kKind54Starts[0].address == 0x8253DF30);
+static_assert(kKind54Starts.size() == 1 &&
+              RowNamed(kKind54Starts, "FighterKind54::StartGaugeAction").address == 0x8253DF30);
 
 // The image's table: the set-up after the factory (16, as the base's) and the base's gauge
 // special slot, which the class overrides.
 inline constexpr rex::SlotRow kFighterKind54Slots[] = {
     QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind54::InitAddress),
-    QF_SLOT_ADDRESS(FighterKind02::kSlotStartGaugeSpecial, kKind54Starts[0].address),
+    QF_SLOT_ADDRESS(FighterKind02::kSlotStartGaugeSpecial,
+                    RowNamed(kKind54Starts, "FighterKind54::StartGaugeAction").address),
 };
 static_assert(DistinctSlots(kFighterKind54Slots, kind_slot::kKindTableSlots));
 inline constexpr rex::ClassTable kFighterKind54Class{

@@ -11,19 +11,13 @@
 
 namespace qf {
 
-inline constexpr auto kKind02Functions = std::to_array<rex::GuestFunctionRecord>({
+inline constexpr auto kKind02Routines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(FighterKind02::DispatchCommand),
     QF_ROUTINE_ENTRY(ControllerKind03::Construct),
     QF_ROUTINE_ENTRY(FighterKind02::Construct),
     QF_ROUTINE_ENTRY(ControllerKind03::Decide),
     QF_ROUTINE_ENTRY(FighterKind02::UpdateSequence218Or219),
     QF_RAW_ENTRY(FighterKind02::ForwardSlot73Or74Address, FighterKind02::ForwardSlot73Or74),
-    QF_ROUTINE_ENTRY(FighterKind02::StartCommand36),
-    QF_ROUTINE_ENTRY(FighterKind02::StartCommand2Seq220),
-    QF_ROUTINE_ENTRY(FighterKind02::StartCommand2Seq164),
-    QF_ROUTINE_ENTRY(FighterKind02::StartCommand49),
-    QF_ROUTINE_ENTRY(FighterKind02::StartCommand2Seq185),
-    QF_ROUTINE_ENTRY(FighterKind02::StartCommand5),
     QF_ROUTINE_ENTRY(FighterKind02::IsNotKind54),
     QF_RAW_ENTRY(FighterKind02::ForwardSlot269Address, FighterKind02::ForwardSlot269),
     QF_ROUTINE_ENTRY(FighterKind02::GetValue36),
@@ -31,6 +25,8 @@ inline constexpr auto kKind02Functions = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(FighterKind02::SelectKind7Page),
     QF_ROUTINE_ENTRY(ControllerKind03::ThinkByDistance),
 });
+inline constexpr auto kKind02Functions =
+    rex::JoinFunctionLists(kKind02Routines, KindStartEntries<kKind02AddressedStarts>());
 
 // Kind 54's class: its constructor, its set-up and its gauge-paid start.
 inline constexpr auto kKind54Functions =
@@ -38,7 +34,7 @@ inline constexpr auto kKind54Functions =
                                QF_ROUTINE_ENTRY(FighterKind54::Init),
                                QF_ROUTINE_ENTRY(FighterKind54::Construct),
                            }),
-                           rex::RowEntries<KindStart, kKind54Starts>());
+                           KindStartEntries<kKind54Starts>());
 static_assert(kKind54Functions.size() == 3);
 
 // The SequenceTimer variants the kinds share (kind_shapes) are listed with the first kind.

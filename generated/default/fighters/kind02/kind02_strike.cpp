@@ -26,39 +26,6 @@ using Row = KindStartRow;
 constexpr uint8_t kDerivedKind = 54;
 constexpr uint8_t kAlternateKind = 7;
 
-// The six starts at their own addresses, in address order.
-// clang-format off
-constexpr auto kKind02AddressedStarts = std::to_array<KindStartRow>({
-    {.name = "FighterKind02::StartCommand36", .action = 218, .command = 36,
-     .stores = {{{start::kVelX, Fixed16(5)}, {start::kActionParam, 0}}}, .address = K::StartCommand36Address},
-    {.name = "FighterKind02::StartCommand2Seq220",
-     .hooks = start::kBeforeStart, .action = 220, .command = 2, .sound = 329, .address = K::StartCommand2Seq220Address},
-    {.name = "FighterKind02::StartCommand2Seq164", .action = 164, .command = 2, .address = K::StartCommand2Seq164Address},
-    {.name = "FighterKind02::StartCommand49", .action = 184, .command = 49,
-     .stores = {{{start::kActionParam, 0}, {start::kYAtGround, 0}}}, .address = K::StartCommand49Address},
-    {.name = "FighterKind02::StartCommand2Seq185", .action = 185, .command = 2,
-     .stores = {{{start::kActionParam, 0}, {start::kYAtGround, 0}}}, .address = K::StartCommand2Seq185Address},
-    // The velocity words keep their values; under the profile option the rise is -3.0.
-    {.name = "FighterKind02::StartCommand5",
-     .clear = false, .action = 225, .command = 5, .address = K::StartCommand5Address, .ruledStore = {start::kVelY, Fixed16(-3)}},
-});
-// clang-format on
-static_assert(kKind02AddressedStarts.size() == 6);
-static_assert([] {
-  GuestAddr last = 0;
-  for (const KindStartRow& r : kKind02AddressedStarts) {
-    // Address order; all open at 16 without a cost; only the last keeps the motion words.
-    if (r.address <= last || r.layerBase != 16 || r.cost != 0) return false;
-    if (r.clear != (r.action != 225)) return false;
-    last = r.address;
-  }
-  return true;
-}());
-
-uint32_t Start(Guest g, GuestAddr fighter, size_t row) {
-  return RunKindStart(g, fighter, kKind02AddressedStarts[row]);
-}
-
 // Record A by its button bits, each start once until its flag is cleared (bit 1's first); record
 // B only with no direction held unless the profile option holds, once until flag 2 is cleared.
 // clang-format off
@@ -73,25 +40,6 @@ static_assert(K::kSlotStartAction185 == 271 && K::kSlotStartDive == 272 &&
               K::kSlotStartFastDive == 273);
 
 }  // namespace
-
-uint32_t FighterKind02::StartCommand36(Guest g, GuestAddr fighter) {
-  return Start(g, fighter, 0);
-}
-uint32_t FighterKind02::StartCommand2Seq220(Guest g, GuestAddr fighter) {
-  return Start(g, fighter, 1);
-}
-uint32_t FighterKind02::StartCommand2Seq164(Guest g, GuestAddr fighter) {
-  return Start(g, fighter, 2);
-}
-uint32_t FighterKind02::StartCommand49(Guest g, GuestAddr fighter) {
-  return Start(g, fighter, 3);
-}
-uint32_t FighterKind02::StartCommand2Seq185(Guest g, GuestAddr fighter) {
-  return Start(g, fighter, 4);
-}
-uint32_t FighterKind02::StartCommand5(Guest g, GuestAddr fighter) {
-  return Start(g, fighter, 5);
-}
 
 uint32_t FighterKind02::UpdateSequence218Or219(Guest g, GuestAddr fighter) {
   constexpr int32_t kFirstTickSound = 285, kEvenFrameSound = 328;

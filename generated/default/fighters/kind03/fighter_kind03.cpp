@@ -237,14 +237,6 @@ uint32_t FighterKind03::UpdateJump(Guest g, GuestAddr fighter) {
   return RunKindJump(g, fighter, 3);
 }
 
-uint32_t FighterKind03::StartFlareB(Guest g, GuestAddr fighter) {
-  return RunKindStart(g, fighter, kKind03AddressStarts[0]);
-}
-
-uint32_t FighterKind03::StartSpecial64(Guest g, GuestAddr fighter) {
-  return RunKindStart(g, fighter, kKind03AddressStarts[1]);
-}
-
 uint32_t FighterKind03::UpdateDebrisBurst(Guest g, GuestAddr fighter) {
   constexpr uint32_t kAhead = 19456;  // 76.0 at scale 1.0
   constexpr int kPieces = 4;

@@ -118,11 +118,6 @@ struct FighterKind03 {
   static uint32_t HandleOrbitShots(Guest g, GuestAddr fighter);
   static uint32_t HandleHaloSpecial(Guest g, GuestAddr fighter);
 
-  // The two starts at their own addresses (also called StartSequence163 and StartSequence221),
-  // the rows of kKind03AddressStarts; StartSpecial64 answers 0 when refused.
-  QF_STATIC_ROUTINE(0x8251E7F8, uint32_t, StartFlareB, GuestAddr fighter);
-  QF_STATIC_ROUTINE(0x8251EE28, uint32_t, StartSpecial64, GuestAddr fighter);
-
   // Action updates at their own addresses: 1 while the action goes on, 0 once it ended or moved
   // on. Four pieces of debris thrown up 76.0 in front on the first tick of frame 5.
   QF_STATIC_ROUTINE(0x8251DBD8, uint32_t, UpdateDebrisBurst, GuestAddr fighter);
@@ -183,12 +178,13 @@ static_assert([] {
   return true;
 }());
 
-// The two starts at their own addresses (the image's table reaches them there).
+// The two starts at their own addresses (the image's table reaches them there; also called
+// StartSequence163 and StartSequence221); StartSpecial64 answers 0 when refused.
 // clang-format off
 inline constexpr auto kKind03AddressStarts = std::to_array<KindStartRow>({
-    {.name = "FighterKind03::StartFlareB", .hooks = start::kBeforeAndAfter, .action = 163, .command = 37, .address = FighterKind03::StartFlareBAddress},
+    {.name = "FighterKind03::StartFlareB", .hooks = start::kBeforeAndAfter, .action = 163, .command = 37, .address = 0x8251E7F8},
     {.name = "FighterKind03::StartSpecial64", .action = 221, .command = 47, .stores = {{{start::kAccZ, Fixed16(96)}, {start::kActionParam, 0}}}, .cost = 64,
-     .ratio = FighterKind03::kSpecial64Ratio, .address = FighterKind03::StartSpecial64Address},
+     .ratio = FighterKind03::kSpecial64Ratio, .address = 0x8251EE28},
 });
 // clang-format on
 

@@ -10,14 +10,12 @@
 
 namespace qf {
 
-inline constexpr auto kKind03Functions = std::to_array<rex::GuestFunctionRecord>({
+inline constexpr auto kKind03Routines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(FighterKind03::Init),
     QF_ROUTINE_ENTRY(FighterKind03::DispatchCommand),
     QF_ROUTINE_ENTRY(FighterKind03::ResetControlState),
     QF_ROUTINE_ENTRY(ControllerKind04::Construct),
     QF_ROUTINE_ENTRY(FighterKind03::Construct),
-    QF_ROUTINE_ENTRY(FighterKind03::StartFlareB),
-    QF_ROUTINE_ENTRY(FighterKind03::StartSpecial64),
     QF_ROUTINE_ENTRY(FighterKind03::UpdateDebrisBurst),
     QF_ROUTINE_ENTRY(FighterKind03::UpdateAirChain),
     QF_ROUTINE_ENTRY(FighterKind03::UpdateFollowUpCountdown),
@@ -25,6 +23,10 @@ inline constexpr auto kKind03Functions = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(FighterKind03::UpdateChargedBeam),
     QF_ROUTINE_ENTRY(FighterKind03::TriggerTimer0FollowUp),
 });
+
+// The routines above and the two starts at their own addresses.
+inline constexpr auto kKind03Functions =
+    rex::JoinFunctionLists(kKind03Routines, KindStartEntries<kKind03AddressStarts>());
 
 inline constexpr auto kKind03ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind03Class,

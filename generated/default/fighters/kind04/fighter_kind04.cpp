@@ -47,14 +47,7 @@ GuestAddr FighterKind04::Construct(Guest g, GuestAddr fighter) {
   for (uint32_t i = 0; i < kShots; ++i) {
     HandleConstructEmpty(g, AddrOf(fighter, &FighterKind04::shots) + i * sizeof(Handle));
   }
-  for (const Kind04MemberRow& m : kKind04Members) {
-    GuestAddr member = fighter + m.offset;
-    if (m.member == Kind04MemberRow::kTimer) {
-      ConstructTimer(g, member, m.variant);
-    } else {
-      SequenceInit(g, member, m.mask, m.count);
-    }
-  }
+  ConstructKindMembers(g, fighter, kKind04Members);
   return fighter;
 }
 
@@ -72,22 +65,12 @@ void FighterKind04::DispatchCommand(PPCContext& ctx, uint8_t* base) {
 
 void FighterKind04::Reset(Guest g, GuestAddr fighter) {
   Fighter::ResetLinkedControlState(g, fighter);
-  for (const Kind04MemberRow& m : kKind04Members) {
-    GuestAddr member = fighter + m.offset;
-    if (m.member == Kind04MemberRow::kTimer) {
-      SequenceTimerReset(g, member);
-    } else {
-      LatchRecordInit(g, member);
-    }
-  }
+  ResetKindMemberRows(g, fighter, kKind04Members);
 }
 
 void FighterKind04::ConfigureTimers(Guest g, GuestAddr fighter) {
-  constexpr uint32_t kByButtonC = 3;  // the arming mask of button 0x400 alone
   Fighter::SetSequence4And5Mode8(g, fighter);
-  for (size_t i = kKind04FirstModeMember; i < kKind04Members.size(); ++i) {
-    SetSequenceKindByte(g, fighter + kKind04Members[i].offset, kByButtonC);
-  }
+  SetKindMemberKinds(g, fighter, kKind04Members);
 }
 
 }  // namespace qf

@@ -13,6 +13,7 @@
 #include "core/handles/handle.h"
 #include "core/input/sequence_records.h"
 #include "core/shared/table_only_class.h"
+#include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
@@ -141,49 +142,38 @@ static_assert(offsetof(FighterKind04, directionD1) == 2088);
 static_assert(offsetof(FighterKind04, timers) == 2156);
 static_assert(sizeof(FighterKind04) == 3516);
 
-// How the constructor builds a sequence member, and how the reset returns it to its first state.
-struct Kind04MemberRow {
-  enum Member : uint8_t { kTimer, kPressRecord };
-
-  uint32_t offset;
-  Member member;
-  GuestAddr variant;  // a timer's table
-  uint32_t mask;      // a record's arguments
-  uint32_t count;
-};
 inline constexpr uint32_t Kind04Timer(uint32_t i) {
   return offsetof(FighterKind04, timers) + i * sizeof(SequenceTimer);
 }
+// How the constructor builds each sequence member and the reset returns it to its first state;
+// the timer mode gives T6 .. T9 kind byte 3 (the arming mask of button 0x400 alone).
 // clang-format off
-inline constexpr auto kKind04Members = std::to_array<Kind04MemberRow>({
-    {.offset = offsetof(FighterKind04, directionD0), .member = Kind04MemberRow::kPressRecord, .variant = 0, .mask = 8, .count = 4},
-    {.offset = offsetof(FighterKind04, directionD1), .member = Kind04MemberRow::kPressRecord, .variant = 0, .mask = 4, .count = 4},
-    {.offset = Kind04Timer(0), .member = Kind04MemberRow::kTimer, .variant = SequenceTimerVariantD::kVTable, .mask = 0, .count = 0},
-    {.offset = Kind04Timer(1), .member = Kind04MemberRow::kTimer, .variant = SequenceTimerVariantB::kVTable, .mask = 0, .count = 0},
-    {.offset = Kind04Timer(2), .member = Kind04MemberRow::kTimer, .variant = SequenceTimerVariantA::kVTable, .mask = 0, .count = 0},
-    {.offset = Kind04Timer(3), .member = Kind04MemberRow::kTimer, .variant = SequenceTimerVariantB::kVTable, .mask = 0, .count = 0},
-    {.offset = Kind04Timer(4), .member = Kind04MemberRow::kTimer, .variant = SequenceTimerVariantT4::kVTable, .mask = 0, .count = 0},
-    {.offset = Kind04Timer(5), .member = Kind04MemberRow::kTimer, .variant = SequenceTimerVariantA::kVTable, .mask = 0, .count = 0},
-    {.offset = Kind04Timer(6), .member = Kind04MemberRow::kTimer, .variant = SequenceTimerVariantA::kVTable, .mask = 0, .count = 0},
-    {.offset = Kind04Timer(7), .member = Kind04MemberRow::kTimer, .variant = SequenceTimerVariantT7::kVTable, .mask = 0, .count = 0},
-    {.offset = Kind04Timer(8), .member = Kind04MemberRow::kTimer, .variant = SequenceTimerVariantD::kVTable, .mask = 0, .count = 0},
-    {.offset = Kind04Timer(9), .member = Kind04MemberRow::kTimer, .variant = SequenceTimerVariantB::kVTable, .mask = 0, .count = 0},
+inline constexpr auto kKind04Members = std::to_array<KindMemberRow>({
+    {.member = KindMemberRow::kPressRecord, .offset = offsetof(FighterKind04, directionD0), .mask = 8, .count = 4},
+    {.member = KindMemberRow::kPressRecord, .offset = offsetof(FighterKind04, directionD1), .mask = 4, .count = 4},
+    {.member = KindMemberRow::kTimer, .offset = Kind04Timer(0), .variant = SequenceTimerVariantD::kVTable},
+    {.member = KindMemberRow::kTimer, .offset = Kind04Timer(1), .variant = SequenceTimerVariantB::kVTable},
+    {.member = KindMemberRow::kTimer, .offset = Kind04Timer(2), .variant = SequenceTimerVariantA::kVTable},
+    {.member = KindMemberRow::kTimer, .offset = Kind04Timer(3), .variant = SequenceTimerVariantB::kVTable},
+    {.member = KindMemberRow::kTimer, .offset = Kind04Timer(4), .variant = SequenceTimerVariantT4::kVTable},
+    {.member = KindMemberRow::kTimer, .offset = Kind04Timer(5), .variant = SequenceTimerVariantA::kVTable},
+    {.member = KindMemberRow::kTimer, .offset = Kind04Timer(6), .variant = SequenceTimerVariantA::kVTable, .kind = 3},
+    {.member = KindMemberRow::kTimer, .offset = Kind04Timer(7), .variant = SequenceTimerVariantT7::kVTable, .kind = 3},
+    {.member = KindMemberRow::kTimer, .offset = Kind04Timer(8), .variant = SequenceTimerVariantD::kVTable, .kind = 3},
+    {.member = KindMemberRow::kTimer, .offset = Kind04Timer(9), .variant = SequenceTimerVariantB::kVTable, .kind = 3},
 });
 // clang-format on
-// The windows whose kind byte the timer mode sets to 3: T6 .. T9.
-inline constexpr size_t kKind04FirstModeMember = 8;
 static_assert(kKind04Members.size() == 12);
 static_assert([] {
   // Offset order, each member ending where the next begins, the last at the class's end; the
-  // timer-mode members are the last four timers.
+  // timer mode's kind byte 3 on the last four timers, T6 .. T9.
   uint32_t at = offsetof(FighterKind04, directionD0);
-  for (const Kind04MemberRow& m : kKind04Members) {
-    if (m.offset != at) return false;
-    at += m.member == Kind04MemberRow::kTimer ? sizeof(SequenceTimer) : sizeof(MultiPressRecord);
+  for (size_t i = 0; i < kKind04Members.size(); ++i) {
+    const KindMemberRow& m = kKind04Members[i];
+    if (m.offset != at || (m.kind == 3) != (m.offset >= Kind04Timer(6))) return false;
+    at += KindMemberBytes(m);
   }
-  return at == sizeof(FighterKind04) &&
-         kKind04Members[kKind04FirstModeMember].offset == Kind04Timer(6) &&
-         kKind04Members.size() - kKind04FirstModeMember == 4;
+  return at == sizeof(FighterKind04);
 }());
 
 // The twenty-two starts at their own addresses, in address order.

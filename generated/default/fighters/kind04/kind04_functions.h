@@ -45,7 +45,7 @@ static_assert(kKind04Routines.size() == 28);
 
 // The routines above and the twenty-two starts at their own addresses: the kind's fifty.
 inline constexpr auto kKind04Functions =
-    rex::JoinFunctionLists(kKind04Routines, rex::RowEntries<KindStart, kKind04Starts>());
+    rex::JoinFunctionLists(kKind04Routines, KindStartEntries<kKind04Starts>());
 
 inline constexpr auto kKind04ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind04Class,

@@ -134,15 +134,7 @@ void FighterKind04::ResetSequenceCounter(Guest g, GuestAddr fighter, int32_t sel
 
 void FighterKind04::UpdateTimersOrLinked(Guest g, GuestAddr fighter) {
   Fighter::UpdateTimersOrLinked(g, fighter);
-  auto [input, step, gate] = MemberStepOf(g, fighter);
-  for (const Kind04MemberRow& m : kKind04Members) {
-    GuestAddr member = fighter + m.offset;
-    if (m.member == Kind04MemberRow::kTimer) {
-      StepSequenceRecordA(g, member, input, step, gate);
-    } else {
-      StepSequenceRecordB(g, member, input, step, gate);
-    }
-  }
+  StepKindMembers(g, fighter, kKind04Members);
 }
 
 uint32_t FighterKind04::CheckDashAndEarlySequences(Guest g, GuestAddr fighter) {

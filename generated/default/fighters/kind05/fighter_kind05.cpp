@@ -77,14 +77,7 @@ GuestAddr FighterKind05::Construct(Guest g, GuestAddr fighter) {
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
   CueSlotInit(g, AddrOf(fighter, &K::loopCue));
-  for (const Kind05MemberRow& m : kKind05Members) {
-    GuestAddr member = fighter + m.offset;
-    if (m.member == Kind05MemberRow::kTimer) {
-      ConstructTimer(g, member, m.variant);
-    } else {
-      InitTripleCallbackRecord(g, member, 256, 512, 0);
-    }
-  }
+  ConstructKindMembers(g, fighter, kKind05Members);
   return fighter;
 }
 
@@ -98,14 +91,7 @@ void FighterKind05::Init(Guest g, GuestAddr fighter) {
 
 void FighterKind05::Reset(Guest g, GuestAddr fighter) {
   Fighter::ResetLinkedControlState(g, fighter);
-  for (const Kind05MemberRow& m : kKind05Members) {
-    GuestAddr member = fighter + m.offset;
-    if (m.member == Kind05MemberRow::kTimer) {
-      SequenceTimerReset(g, member);
-    } else {
-      ClearSequenceWords(g, member);
-    }
-  }
+  ResetKindMemberRows(g, fighter, kKind05Members);
 }
 
 void FighterKind05::DispatchCommand(PPCContext& ctx, uint8_t* base) {
@@ -151,11 +137,8 @@ void FighterKind05::StepGuardOrIdleVariant(Guest g, GuestAddr fighter) {
 }
 
 void FighterKind05::ConfigureTimers(Guest g, GuestAddr fighter) {
-  constexpr uint32_t kByButtonC = 3;  // the arming mask 1024
   Fighter::SetSequence4And5Mode8(g, fighter);
-  for (size_t i = kKind05FirstModeMember; i < kKind05Members.size(); ++i) {
-    SetSequenceKindByte(g, fighter + kKind05Members[i].offset, kByButtonC);
-  }
+  SetKindMemberKinds(g, fighter, kKind05Members);
 }
 
 uint32_t FighterKind05::StartCommand2OrSlot78(Guest g, GuestAddr fighter) {
@@ -165,7 +148,7 @@ uint32_t FighterKind05::StartCommand2OrSlot78(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind05::StartCommand37(Guest g, GuestAddr fighter) {
-  RunKindStart(g, fighter, kKind05Starts[kKind05Start37]);
+  RunKindStart(g, fighter, RowNamed(kKind05Starts, "FighterKind05::StartCommand37"));
   // The rise's gravity from the kind's rate record (none: 0).
   GuestAddr rates = GetKindRateRecordField(g, fighter);
   g.ref<Fighter>(fighter).object.body.acceleration[1] =
@@ -176,13 +159,13 @@ uint32_t FighterKind05::StartCommand37(Guest g, GuestAddr fighter) {
 uint32_t FighterKind05::StartCommand41(Guest g, GuestAddr fighter) {
   int32_t cost = DivS32(g.ref<Fighter>(fighter).object.actor.gaugeAMax, 16);
   if (FighterSpendGaugeA(g, fighter, uint32_t(cost)) != 0) return 0;
-  return RunKindStart(g, fighter, kKind05Starts[kKind05Start41]);
+  return RunKindStart(g, fighter, RowNamed(kKind05Starts, "FighterKind05::StartCommand41"));
 }
 
 uint32_t FighterKind05::StartCommand45To47(Guest g, GuestAddr fighter) {
   int32_t cost = DivS32(g.ref<Fighter>(fighter).object.actor.gaugeBMax, 16);
   if (PayGaugeB(g, fighter, uint32_t(cost), kRatioPortion) != 0) return 0;
-  RunKindStart(g, fighter, kKind05Starts[kKind05Start45To47]);
+  RunKindStart(g, fighter, RowNamed(kKind05Starts, "FighterKind05::StartCommand45To47"));
   // The stat byte picks the variant: a third of it for 47, all of it for 46.
   int32_t r = RandomBelow(g, 32);
   uint8_t stat = g.ref<Fighter>(fighter).object.actor.stats[ActorRecord::kStatLuck];
@@ -202,14 +185,16 @@ uint32_t FighterKind05::StartCommand45To47(Guest g, GuestAddr fighter) {
 
 uint32_t FighterKind05::StartCommand49To51(Guest g, GuestAddr fighter) {
   constexpr uint8_t kByDraw[] = {49, 51, 50};
-  if (RunKindStart(g, fighter, kKind05Starts[kKind05Start49To51]) == 0) return 0;
+  if (RunKindStart(g, fighter, RowNamed(kKind05Starts, "FighterKind05::StartCommand49To51")) == 0)
+    return 0;
   int32_t r = RandomBelow(g, 3);
   g.ref<Fighter>(fighter).object.actor.command = kByDraw[uint32_t(r) < 3 ? r : 0];
   return 1;
 }
 
 uint32_t FighterKind05::StartCommand48(Guest g, GuestAddr fighter) {
-  if (RunKindStart(g, fighter, kKind05Starts[kKind05Start48]) == 0) return 0;
+  if (RunKindStart(g, fighter, RowNamed(kKind05Starts, "FighterKind05::StartCommand48")) == 0)
+    return 0;
   Fighter& f = g.ref<Fighter>(fighter);
   f.updateCounterA.count = 0;
   f.updateCounterA.unused4 = 0;

@@ -13,6 +13,7 @@
 
 #include "core/input/sequence_records.h"
 #include "core/sound/cue_slot.h"
+#include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
@@ -160,42 +161,33 @@ static_assert(offsetof(FighterKind05, timerF) == 2652);
 static_assert(offsetof(FighterKind05, timerG) == 2788);
 static_assert(sizeof(FighterKind05) == 2924);
 
-// How the constructor builds a sequence member, and how the reset returns it to its first state.
-struct Kind05MemberRow {
-  enum Member : uint8_t { kTimer, kChordRecord };
-
-  uint32_t offset;
-  Member member;
-  GuestAddr variant;  // a timer's table
-};
+// How the constructor builds each sequence member and the reset returns it to its first state;
+// the timer mode gives D .. G kind byte 3 (the arming mask 1024).
 // clang-format off
-inline constexpr auto kKind05Members = std::to_array<Kind05MemberRow>({
-    {offsetof(FighterKind05, timerA), Kind05MemberRow::kTimer, SequenceTimerVariantD::kVTable},
-    {offsetof(FighterKind05, timerB), Kind05MemberRow::kTimer, SequenceTimerVariantA::kVTable},
-    {offsetof(FighterKind05, timerC), Kind05MemberRow::kTimer, SequenceTimerVariantB::kVTable},
-    {offsetof(FighterKind05, chordRecord), Kind05MemberRow::kChordRecord, 0},
-    {offsetof(FighterKind05, timerD), Kind05MemberRow::kTimer, SequenceTimerVariantA::kVTable},
-    {offsetof(FighterKind05, timerE), Kind05MemberRow::kTimer, SequenceTimerVariantB::kVTable},
-    {offsetof(FighterKind05, timerF), Kind05MemberRow::kTimer, SequenceTimerVariantD::kVTable},
-    {offsetof(FighterKind05, timerG), Kind05MemberRow::kTimer, SequenceTimerVariantC::kVTable},
+inline constexpr auto kKind05Members = std::to_array<KindMemberRow>({
+    {.member = KindMemberRow::kTimer, .offset = offsetof(FighterKind05, timerA), .variant = SequenceTimerVariantD::kVTable},
+    {.member = KindMemberRow::kTimer, .offset = offsetof(FighterKind05, timerB), .variant = SequenceTimerVariantA::kVTable},
+    {.member = KindMemberRow::kTimer, .offset = offsetof(FighterKind05, timerC), .variant = SequenceTimerVariantB::kVTable},
+    {.member = KindMemberRow::kChordRecord, .offset = offsetof(FighterKind05, chordRecord), .mask = 256, .maskB = 512},
+    {.member = KindMemberRow::kTimer, .offset = offsetof(FighterKind05, timerD), .variant = SequenceTimerVariantA::kVTable, .kind = 3},
+    {.member = KindMemberRow::kTimer, .offset = offsetof(FighterKind05, timerE), .variant = SequenceTimerVariantB::kVTable, .kind = 3},
+    {.member = KindMemberRow::kTimer, .offset = offsetof(FighterKind05, timerF), .variant = SequenceTimerVariantD::kVTable, .kind = 3},
+    {.member = KindMemberRow::kTimer, .offset = offsetof(FighterKind05, timerG), .variant = SequenceTimerVariantC::kVTable, .kind = 3},
 });
 // clang-format on
-// The timers whose kind byte the timer mode sets to 3: D .. G.
-inline constexpr size_t kKind05FirstModeMember = 4;
 static_assert(kKind05Members.size() == 8);
 static_assert([] {
   // Offset order from the cue slot's end, each member ending where the next begins, the last at
-  // the class's end; the timer-mode members are the last four, all timers.
+  // the class's end; the timer mode's kind byte 3 on the last four, all timers, from D on.
   uint32_t at = offsetof(FighterKind05, timerA);
-  for (const Kind05MemberRow& m : kKind05Members) {
-    if (m.offset != at) return false;
-    at += m.member == Kind05MemberRow::kTimer ? sizeof(SequenceTimer) : sizeof(ChordRecord);
+  for (size_t i = 0; i < kKind05Members.size(); ++i) {
+    const KindMemberRow& m = kKind05Members[i];
+    if (m.offset != at || (m.kind == 3) != (m.offset >= offsetof(FighterKind05, timerD)))
+      return false;
+    if (m.kind != 0 && m.member != KindMemberRow::kTimer) return false;
+    at += KindMemberBytes(m);
   }
-  for (size_t i = kKind05FirstModeMember; i < kKind05Members.size(); ++i) {
-    if (kKind05Members[i].member != Kind05MemberRow::kTimer) return false;
-  }
-  return at == sizeof(FighterKind05) &&
-         kKind05Members[kKind05FirstModeMember].offset == offsetof(FighterKind05, timerD);
+  return at == sizeof(FighterKind05);
 }());
 
 // The starts that are rows alone, at their own addresses, in address order; the row parts of the
@@ -231,42 +223,28 @@ inline constexpr auto kKind05Starts = std::to_array<KindStartRow>({
      .stores = {{{start::kActionParam, 0}}}, .sound = 129, .cost = 64, .ratio = FighterKind05::kRatio64A},
 });
 // clang-format on
-inline constexpr size_t kKind05RowStarts = 10;  // the rows at their own addresses
-inline constexpr size_t kKind05Start37 = 10;
-inline constexpr size_t kKind05Start41 = 11;
-inline constexpr size_t kKind05Start45To47 = 12;
-inline constexpr size_t kKind05Start49To51 = 13;
-inline constexpr size_t kKind05Start48 = 14;
 static_assert(kKind05Starts.size() == 15);
-static_assert(kKind05Starts[kKind05Start37].action == 176 &&
-              kKind05Starts[kKind05Start41].action == 219 &&
-              kKind05Starts[kKind05Start45To47].action == 221 &&
-              kKind05Starts[kKind05Start49To51].command == 49 &&
-              kKind05Starts[kKind05Start48].action == 223);
+static_assert(RowNamed(kKind05Starts, "FighterKind05::StartCommand37").action == 176 &&
+              RowNamed(kKind05Starts, "FighterKind05::StartCommand41").action == 219 &&
+              RowNamed(kKind05Starts, "FighterKind05::StartCommand45To47").action == 221 &&
+              RowNamed(kKind05Starts, "FighterKind05::StartCommand49To51").command == 49 &&
+              RowNamed(kKind05Starts, "FighterKind05::StartCommand48").action == 223);
 static_assert([] {
   GuestAddr last = 0;
-  for (size_t i = 0; i < kKind05Starts.size(); ++i) {
-    const KindStartRow& r = kKind05Starts[i];
-    // The rows alone in address order inside the class's start range, the others without an
-    // address; every start opens at 16; only 177 keeps the motion words; a cost has its ratio.
-    if (i < kKind05RowStarts) {
+  for (const KindStartRow& r : kKind05Starts) {
+    // The rows with an address in address order inside the class's start range, the ten first;
+    // every start opens at 16; only 177 keeps the motion words; a cost has its ratio.
+    if (r.address != 0) {
       if (r.address <= last || r.address < 0x8252D170 || r.address > 0x8252DB08) return false;
       last = r.address;
-    } else if (r.address != 0) {
-      return false;
+    } else {
+      last = 0xFFFFFFFF;
     }
     if (r.layerBase != 16 || r.clear != (r.action != 177)) return false;
     if ((r.cost != 0) != (r.ratio != 0)) return false;
   }
-  return true;
+  return AddressedRows<kKind05Starts>::kCount == 10;
 }());
-
-// The rows alone as the kind's starts (the routines of the table).
-inline constexpr auto kKind05RowStartList = [] {
-  std::array<KindStartRow, kKind05RowStarts> rows{};
-  for (size_t i = 0; i < kKind05RowStarts; ++i) rows[i] = kKind05Starts[i];
-  return rows;
-}();
 
 // The image's table names every routine at its own address; the slots the class's words are known
 // at: the set-up after the factory (16, chosen as kind 1's: no table gives it), the special-move

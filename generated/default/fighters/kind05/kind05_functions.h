@@ -55,7 +55,7 @@ static_assert(kKind05Routines.size() == 38);
 
 // The routines above and the ten starts that are rows alone: the kind's forty-eight.
 inline constexpr auto kKind05Functions =
-    rex::JoinFunctionLists(kKind05Routines, rex::RowEntries<KindStart, kKind05RowStartList>());
+    rex::JoinFunctionLists(kKind05Routines, KindStartEntries<kKind05Starts>());
 static_assert(kKind05Functions.size() == 48);
 
 inline constexpr auto kKind05ClassTables = std::to_array<const rex::ClassTable*>({

@@ -99,15 +99,7 @@ void FighterKind05::ResetSequenceCounter(Guest g, GuestAddr fighter, int32_t sel
 
 void FighterKind05::UpdateTimersOrLinked(Guest g, GuestAddr fighter) {
   Fighter::UpdateTimersOrLinked(g, fighter);
-  auto [input, step, gate] = MemberStepOf(g, fighter);
-  for (const Kind05MemberRow& m : kKind05Members) {
-    GuestAddr member = fighter + m.offset;
-    if (m.member == Kind05MemberRow::kTimer) {
-      StepSequenceRecordA(g, member, input, step, gate);
-    } else {
-      StepSequenceRecordC(g, member, input, step, gate);
-    }
-  }
+  StepKindMembers(g, fighter, kKind05Members);
 }
 
 uint32_t FighterKind05::CheckEarlySequences(Guest g, GuestAddr fighter) {

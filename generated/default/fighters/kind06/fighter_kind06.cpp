@@ -123,11 +123,11 @@ uint32_t FighterKind06::TryFollowUps(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind06::StartCharge(Guest g, GuestAddr fighter) {
-  return RunKindStart(g, fighter, kKind06Starts[0]);
+  return RunKindStart(g, fighter, RowNamed(kKind06Starts, "FighterKind06::StartCharge"));
 }
 
 uint32_t FighterKind06::StartHomingFlight(Guest g, GuestAddr fighter) {
-  return RunKindStart(g, fighter, kKind06Starts[1]);
+  return RunKindStart(g, fighter, RowNamed(kKind06Starts, "FighterKind06::StartHomingFlight"));
 }
 
 uint32_t FighterKind06::UpdateCharge(Guest g, GuestAddr fighter) {

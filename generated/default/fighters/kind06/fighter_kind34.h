@@ -31,10 +31,12 @@ inline constexpr auto kKind34Inits = std::to_array<KindInitRow>({
 struct FighterKind34 {
   FighterKind06 base;
 
-  static constexpr GuestAddr kVTable = kKind34Constructors[0].table;
+  static constexpr GuestAddr kVTable =
+      RowNamed(kKind34Constructors, "FighterKind34::FighterKind34").table;
 
-  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind34Constructors, 0);
-  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind34Inits, 0);
+  QF_STATIC_NAMED_ROW(Construct, KindConstruct, kKind34Constructors,
+                      "FighterKind34::FighterKind34");
+  QF_STATIC_NAMED_ROW(Init, KindInit, kKind34Inits, "FighterKind34::Init");
 };
 static_assert(sizeof(FighterKind34) == 1960);
 static_assert(kFighterKindClasses[34].bytes == sizeof(FighterKind34) &&

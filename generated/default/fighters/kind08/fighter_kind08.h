@@ -85,7 +85,7 @@ struct FighterKind08 {
   // The three depth lanes (16.16).
   static constexpr int32_t kLaneNear = 0, kLaneMid = Fixed16(96), kLaneFar = Fixed16(192);
 
-  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind08Inits, 0);
+  QF_STATIC_NAMED_ROW(Init, KindInit, kKind08Inits, "FighterKind08::Init");
   // Commands 35 to 55 to the class's slots, every other to Fighter::DispatchCommand; a tail call.
   static void DispatchCommand(PPCContext& ctx, uint8_t* base);
   static constexpr GuestAddr DispatchCommandAddress = 0x825615B0;
@@ -207,22 +207,19 @@ inline constexpr auto kKind08CommandStarts = std::to_array<KindStartRow>({
 // Fourteen starts and the charge's; nine of the fourteen pay, 40 and 41 only test under the
 // option; the two that divert in action 225 run slots 282 (47) and 283 (46).
 static_assert(kKind08CommandStarts.size() == 15);
-static_assert(kKind08CommandStarts[4].ratioCheck && kKind08CommandStarts[5].ratioCheck);
-static_assert(kKind08CommandStarts[10].divertSlot == 282 &&
-              kKind08CommandStarts[9].divertSlot == 283);
-constexpr size_t kKind08LaneStart = 0, kKind08Start38 = 3;
-// The starts at their own addresses (the lane start and 38 run theirs in their routines).
-inline constexpr auto kKind08AddressedStarts = [] {
-  std::array<KindStartRow, kKind08CommandStarts.size() - 2> rows{};
-  size_t n = 0;
-  for (const KindStartRow& r : kKind08CommandStarts) {
-    if (r.address != 0) rows[n++] = r;
-  }
-  return rows;
-}();
-static_assert(kKind08Starts[0].action == kKind08Starts[1].action &&
-              kKind08Starts[2].cost == kKind08Starts[3].cost &&
-              kKind08Starts[2].ratio == kKind08Starts[3].ratio);
+static_assert(RowNamed(kKind08CommandStarts, "FighterKind08::TryStartCommand40").ratioCheck &&
+              RowNamed(kKind08CommandStarts, "FighterKind08::TryStartCommand41").ratioCheck);
+static_assert(RowNamed(kKind08CommandStarts, "FighterKind08::TryStartCommand47").divertSlot ==
+                  282 &&
+              RowNamed(kKind08CommandStarts, "FighterKind08::TryStartCommand46").divertSlot == 283);
+// The lane start and 38 run their rows in their routines: those rows have no address.
+static_assert(AddressedRows<kKind08CommandStarts>::kCount == kKind08CommandStarts.size() - 2);
+static_assert(RowNamed(kKind08Starts, "FighterKind08::StartMove53").action ==
+                  RowNamed(kKind08Starts, "FighterKind08::StartMove54").action &&
+              RowNamed(kKind08Starts, "FighterKind08::StartMove42").cost ==
+                  RowNamed(kKind08Starts, "FighterKind08::StartMove49").cost &&
+              RowNamed(kKind08Starts, "FighterKind08::StartMove42").ratio ==
+                  RowNamed(kKind08Starts, "FighterKind08::StartMove49").ratio);
 
 // The image's table names every routine at its own address; the slots its words are known at:
 // the init after the factory (16) and the special-move request (120).

@@ -91,7 +91,7 @@ uint32_t FighterKind08::FrameUpdate(Guest g, GuestAddr fighter) {
 
 uint32_t FighterKind08::StartLaneChange(Guest g, GuestAddr fighter) {
   constexpr uint32_t kNear = 0x10, kFar = 0x20;
-  RunKindStart(g, fighter, kKind08CommandStarts[kKind08LaneStart]);
+  RunKindStart(g, fighter, RowNamed(kKind08CommandStarts, "FighterKind08::StartLaneChange"));
   Fighter& f = g.ref<Fighter>(fighter);
   uint32_t w = f.input.pad.held;
   uint32_t m = GameRuleFlagActive(g) ? 0x80 : 0x40;
@@ -125,7 +125,7 @@ uint32_t FighterKind08::StartLaneChange(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind08::StartCommand38(Guest g, GuestAddr fighter) {
-  RunKindStart(g, fighter, kKind08CommandStarts[kKind08Start38]);
+  RunKindStart(g, fighter, RowNamed(kKind08CommandStarts, "FighterKind08::StartCommand38"));
   K& k = g.ref<K>(fighter);
   k.base.down = 1;
   k.blockDepleted = 1;

@@ -59,9 +59,8 @@ inline constexpr auto kKind08Routines = std::to_array<rex::GuestFunctionRecord>(
 
 // The routines above, the init, the constant leaves and the starts at their own addresses.
 inline constexpr auto kKind08Functions = rex::JoinFunctionLists(
-    kKind08Routines, rex::RowEntries<KindStart, kKind08Starts>(),
-    rex::RowEntries<KindStart, kKind08AddressedStarts>(), rex::RowEntries<KindInit, kKind08Inits>(),
-    rex::RowEntries<KindLeaf, kKind08Leaves>());
+    kKind08Routines, KindStartEntries<kKind08Starts>(), KindStartEntries<kKind08CommandStarts>(),
+    rex::RowEntries<KindInit, kKind08Inits>(), rex::RowEntries<KindLeaf, kKind08Leaves>());
 
 inline constexpr auto kKind08ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind08Class,

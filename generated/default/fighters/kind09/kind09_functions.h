@@ -49,9 +49,8 @@ inline constexpr auto kKind09Routines = std::to_array<rex::GuestFunctionRecord>(
 static_assert(kKind09Routines.size() == 34);
 
 // The routines above, the seventeen starts and the three constant leaves at their own addresses.
-inline constexpr auto kKind09Functions =
-    rex::JoinFunctionLists(kKind09Routines, rex::RowEntries<KindStart, kKind09Starts>(),
-                           rex::RowEntries<KindLeaf, kKind09Leaves>());
+inline constexpr auto kKind09Functions = rex::JoinFunctionLists(
+    kKind09Routines, KindStartEntries<kKind09Starts>(), rex::RowEntries<KindLeaf, kKind09Leaves>());
 
 inline constexpr auto kKind09ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind09Class,

@@ -114,7 +114,8 @@ void FighterKind10::ArmSequence(Guest g, GuestAddr fighter, int32_t code, uint32
 }
 
 uint32_t FighterKind10::StartGaugeAction221(Guest g, GuestAddr fighter) {
-  if (RunKindStart(g, fighter, kKind10Starts[kKind10BeamStart]) == 0) return 0;
+  if (RunKindStart(g, fighter, RowNamed(kKind10Starts, "FighterKind10::StartGaugeAction221")) == 0)
+    return 0;
   ClampedCounter& c = g.ref<Fighter>(fighter).updateCounterA;
   c.count = 0;
   c.unused4 = 0;

@@ -141,34 +141,26 @@ inline constexpr auto kKind10Starts = std::to_array<KindStartRow>({
      .stores = {{{start::kAccZ, 64}}}, .cost = FighterKind10::kBeamCost, .ratio = FighterKind10::kBeamRatio},
 });
 // clang-format on
-inline constexpr size_t kKind10RowStarts = 7;
-inline constexpr size_t kKind10BeamStart = 7;
 static_assert(kKind10Starts.size() == 8);
 static_assert([] {
   GuestAddr last = 0;
-  for (size_t i = 0; i < kKind10Starts.size(); ++i) {
-    const KindStartRow& r = kKind10Starts[i];
-    // The rows alone in address order; every start opens at 16 through slot 9, clears the
-    // counters and plays no sound; the hooks bracket exactly the hop and the leaps; only the beam
-    // pays.
-    if (i < kKind10RowStarts) {
+  for (const KindStartRow& r : kKind10Starts) {
+    // The rows with an address in address order, the seven first (the beam's row is run by its
+    // routine); every start opens at 16 through slot 9, clears the counters and plays no sound;
+    // the hooks bracket exactly the hop and the leaps; only the beam pays.
+    if (r.address != 0) {
       if (r.address <= last || r.address < 0x8253A0F8 || r.address > 0x8253A4E0) return false;
       last = r.address;
-    } else if (r.address != 0) {
-      return false;
+    } else {
+      last = 0xFFFFFFFF;
     }
     if (r.layerBase != 16 || !r.clear || r.sound != KindStartRow::kNoSound) return false;
     bool bracketed = r.command == 39 || r.command == 35;
     if ((r.hooks == KindStartRow::kBeforeAndAfter) != bracketed) return false;
     if ((r.cost != 0) != (r.command == 38)) return false;
   }
-  return true;
+  return AddressedRows<kKind10Starts>::kCount == 7;
 }());
-inline constexpr auto kKind10RowStartList = [] {
-  std::array<KindStartRow, kKind10RowStarts> rows{};
-  for (size_t i = 0; i < kKind10RowStarts; ++i) rows[i] = kKind10Starts[i];
-  return rows;
-}();
 
 // The image's table names every routine at its own address; the slots known: the set-up after
 // the factory (16, chosen as kind 1's), the special-move request (120) and the dispatch (256).

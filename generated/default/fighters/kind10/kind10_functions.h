@@ -33,7 +33,7 @@ static_assert(kKind10Routines.size() == 17);
 
 // The routines above and the seven starts that are rows alone: the kind's twenty-four.
 inline constexpr auto kKind10Functions =
-    rex::JoinFunctionLists(kKind10Routines, rex::RowEntries<KindStart, kKind10RowStartList>());
+    rex::JoinFunctionLists(kKind10Routines, KindStartEntries<kKind10Starts>());
 static_assert(kKind10Functions.size() == 24);
 
 inline constexpr auto kKind10ClassTables = std::to_array<const rex::ClassTable*>({

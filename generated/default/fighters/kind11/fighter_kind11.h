@@ -60,7 +60,7 @@ inline constexpr auto kKind11Starts = std::to_array<KindStartRow>({
 // The image table's slots whose numbers are known: the set-up after the factory (16, chosen as
 // kind 51's) and the sequence events (120, chosen as the kinds' event method).
 inline constexpr rex::SlotRow kFighterKind11Slots[] = {
-    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, kKind11Inits[0].address),
+    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, RowNamed(kKind11Inits, "FighterKind11::Init").address),
     QF_SLOT_ADDRESS(kind_slot::kRequestInputSequence, FighterKind11::OnSequenceEventAddress),
 };
 static_assert(DistinctSlots(kFighterKind11Slots, kind_slot::kKindTableSlots));

@@ -16,9 +16,8 @@ inline constexpr auto kKind11Routines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(FighterKind11::Construct),
 });
 
-inline constexpr auto kKind11Functions =
-    rex::JoinFunctionLists(kKind11Routines, rex::RowEntries<KindInit, kKind11Inits>(),
-                           rex::RowEntries<KindStart, kKind11Starts>());
+inline constexpr auto kKind11Functions = rex::JoinFunctionLists(
+    kKind11Routines, rex::RowEntries<KindInit, kKind11Inits>(), KindStartEntries<kKind11Starts>());
 
 inline constexpr auto kKind11ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind11Class,

@@ -28,10 +28,12 @@ inline constexpr auto kKind12Inits = std::to_array<KindInitRow>({
 struct FighterKind12 {
   Fighter base;
 
-  static constexpr GuestAddr kVTable = kKind12Constructors[0].table;
+  static constexpr GuestAddr kVTable =
+      RowNamed(kKind12Constructors, "FighterKind12::FighterKind12").table;
 
-  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind12Constructors, 0);
-  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind12Inits, 0);
+  QF_STATIC_NAMED_ROW(Construct, KindConstruct, kKind12Constructors,
+                      "FighterKind12::FighterKind12");
+  QF_STATIC_NAMED_ROW(Init, KindInit, kKind12Inits, "FighterKind12::Init");
   // Fighter::DispatchCommand as a tail call on the context (its slot is the image table's).
   static void RunCommand(PPCContext& ctx, uint8_t* base);
   static constexpr GuestAddr RunCommandAddress = 0x8256D378;

@@ -81,10 +81,13 @@ inline constexpr auto kKind14Starts = std::to_array<KindStartRow>({
 });
 // clang-format on
 static_assert(kKind14Starts.size() == 2);
-static_assert(kKind14Starts[0].address < kKind14Starts[1].address);
+static_assert(RowNamed(kKind14Starts, "FighterKind14::StartAction163").address <
+              RowNamed(kKind14Starts, "FighterKind14::StartAction71").address);
 // Only the start of 71 keeps the draw order; neither pays.
-static_assert(!kKind14Starts[0].keepLayer && kKind14Starts[1].keepLayer);
-static_assert(kKind14Starts[0].cost == 0 && kKind14Starts[1].cost == 0);
+static_assert(!RowNamed(kKind14Starts, "FighterKind14::StartAction163").keepLayer &&
+              RowNamed(kKind14Starts, "FighterKind14::StartAction71").keepLayer);
+static_assert(RowNamed(kKind14Starts, "FighterKind14::StartAction163").cost == 0 &&
+              RowNamed(kKind14Starts, "FighterKind14::StartAction71").cost == 0);
 
 // The image's table names every routine at its own address; the slots known: the set-up after
 // the factory (16, chosen as kind 1's), the event reaction (120) and the dispatch (256).

@@ -28,7 +28,7 @@ static_assert(kKind14Routines.size() == 12);
 
 // The routines above and the two starts: the kind's fourteen.
 inline constexpr auto kKind14Functions =
-    rex::JoinFunctionLists(kKind14Routines, rex::RowEntries<KindStart, kKind14Starts>());
+    rex::JoinFunctionLists(kKind14Routines, KindStartEntries<kKind14Starts>());
 static_assert(kKind14Functions.size() == 14);
 
 inline constexpr auto kKind14ClassTables = std::to_array<const rex::ClassTable*>({

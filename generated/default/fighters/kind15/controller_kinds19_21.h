@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "fighters/kind15/controller_kind08.h"
+#include "fighters/kind_shapes/named_rows.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
@@ -74,8 +75,10 @@ struct FighterKind21Controller {
 
   static constexpr GuestAddr kVTable = kControllerKinds[19 - kFirstBuiltControllerKind].vtable;
 
-  QF_STATIC_ROW_ROUTINE(StartAction16, ControllerStart, kKind21ControllerStarts, 0);
-  QF_STATIC_ROW_ROUTINE(StartAction12, ControllerStart, kKind21ControllerStarts, 1);
+  QF_STATIC_NAMED_ROW(StartAction16, ControllerStart, kKind21ControllerStarts,
+                      "FighterKind21Controller::StartAction16");
+  QF_STATIC_NAMED_ROW(StartAction12, ControllerStart, kKind21ControllerStarts,
+                      "FighterKind21Controller::StartAction12");
   // Kind 20's think without its special, with their own buttons.
   QF_STATIC_ROUTINE(0x8253F7F0, void, ThinkA, GuestAddr controller);
   QF_STATIC_ROUTINE(0x8253FB80, void, ThinkB, GuestAddr controller);

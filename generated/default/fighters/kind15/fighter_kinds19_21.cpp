@@ -22,7 +22,7 @@ void RunIdleGesture(Guest g, GuestAddr fighter, const IdleGestureRow& row) {
     bool idle = int32_t(Slot(g, fighter, kind_slot::kCurrentAction)) == kIdleActionA ||
                 int32_t(Slot(g, fighter, kind_slot::kCurrentAction)) == kIdleActionB;
     if (idle && GameStateView(g).stageEvent == 0 && RandomBelow(g, row.odds) == 0) {
-      Slot(g, fighter, kSlotIdleGesture);
+      Slot(g, fighter, IdleGestureRow::kGestureSlot);
       return;
     }
   }

@@ -21,6 +21,9 @@ namespace qf {
 // The idle step of the family: with +235 clear and the fighter in action 22 (or, asked again, 23),
 // outside stage events, one chance in `odds` to run slot 261 in place of the guard step.
 struct IdleGestureRow {
+  // The slot the idle gesture runs: FighterKind15's 261.
+  static constexpr uint32_t kGestureSlot = FighterKind15::kSlotIdleTurn0;
+
   const char* name;
   GuestAddr address;
   int32_t odds;
@@ -31,9 +34,6 @@ struct IdleGesture {
   static constexpr GuestAddr kAddress = Rows[I].address;
   static void Run(Guest g, GuestAddr fighter) { RunIdleGesture(g, fighter, Rows[I]); }
 };
-
-// The slot the idle gesture runs.
-inline constexpr uint32_t kSlotIdleGesture = FighterKind15::kSlotIdleTurn0;  // 261
 
 // clang-format off
 inline constexpr auto kKinds19To21Constructors = std::to_array<KindConstructRow>({
@@ -72,12 +72,14 @@ static_assert([] {
 struct FighterKind19 {
   FighterKind15 base;
 
-  static constexpr GuestAddr kVTable = kKinds19To21Constructors[0].table;
+  static constexpr GuestAddr kVTable =
+      RowNamed(kKinds19To21Constructors, "FighterKind19::FighterKind19").table;
   static constexpr uint32_t kSlotForwarded = 79;
 
-  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKinds19To21Constructors, 0);
-  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKinds19To21Inits, 0);
-  QF_STATIC_ROW_ROUTINE(IdleStep, IdleGesture, kKinds19To21IdleSteps, 0);
+  QF_STATIC_NAMED_ROW(Construct, KindConstruct, kKinds19To21Constructors,
+                      "FighterKind19::FighterKind19");
+  QF_STATIC_NAMED_ROW(Init, KindInit, kKinds19To21Inits, "FighterKind19::Init");
+  QF_STATIC_NAMED_ROW(IdleStep, IdleGesture, kKinds19To21IdleSteps, "FighterKind19::IdleStep");
   // Slot 16 (the set-up) while the rule option holds, else slot 15; their answer.
   QF_STATIC_ROUTINE(0x8253ECE8, uint32_t, ChooseByOption, GuestAddr fighter);
   // Slot 79 as a tail call: every register as the caller left it.
@@ -87,12 +89,14 @@ struct FighterKind19 {
 struct FighterKind20 {
   FighterKind15 base;
 
-  static constexpr GuestAddr kVTable = kKinds19To21Constructors[1].table;
+  static constexpr GuestAddr kVTable =
+      RowNamed(kKinds19To21Constructors, "FighterKind20::FighterKind20").table;
   static constexpr int32_t kEffectAction = 12;
 
-  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKinds19To21Constructors, 1);
-  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKinds19To21Inits, 1);
-  QF_STATIC_ROW_ROUTINE(IdleStep, IdleGesture, kKinds19To21IdleSteps, 1);
+  QF_STATIC_NAMED_ROW(Construct, KindConstruct, kKinds19To21Constructors,
+                      "FighterKind20::FighterKind20");
+  QF_STATIC_NAMED_ROW(Init, KindInit, kKinds19To21Inits, "FighterKind20::Init");
+  QF_STATIC_NAMED_ROW(IdleStep, IdleGesture, kKinds19To21IdleSteps, "FighterKind20::IdleStep");
   // The dispatch (slot 256) until it answers done; then, on the first tick of frame 0 of action
   // 12, an EffectC13 placed by the fighter's spawn record.
   QF_STATIC_ROUTINE(0x8253F578, void, StartActionEffect, GuestAddr fighter);
@@ -100,11 +104,13 @@ struct FighterKind20 {
 struct FighterKind21 {
   FighterKind15 base;
 
-  static constexpr GuestAddr kVTable = kKinds19To21Constructors[2].table;
+  static constexpr GuestAddr kVTable =
+      RowNamed(kKinds19To21Constructors, "FighterKind21::FighterKind21").table;
 
-  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKinds19To21Constructors, 2);
-  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKinds19To21Inits, 2);
-  QF_STATIC_ROW_ROUTINE(IdleStep, IdleGesture, kKinds19To21IdleSteps, 2);
+  QF_STATIC_NAMED_ROW(Construct, KindConstruct, kKinds19To21Constructors,
+                      "FighterKind21::FighterKind21");
+  QF_STATIC_NAMED_ROW(Init, KindInit, kKinds19To21Inits, "FighterKind21::Init");
+  QF_STATIC_NAMED_ROW(IdleStep, IdleGesture, kKinds19To21IdleSteps, "FighterKind21::IdleStep");
 };
 static_assert(sizeof(FighterKind19) == 2020 && sizeof(FighterKind20) == 2020 &&
               sizeof(FighterKind21) == 2020);

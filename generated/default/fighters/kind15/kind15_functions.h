@@ -52,12 +52,12 @@ inline constexpr auto kKinds19To21Routines = std::to_array<rex::GuestFunctionRec
 });
 
 // The routines above, the seven starts at their own addresses, and the rows of kinds 19 to 21.
-inline constexpr auto kKind15Functions = rex::JoinFunctionLists(
-    kKind15Routines, rex::RowEntries<KindStart, kKind15Starts>(), kKinds19To21Routines,
-    rex::RowEntries<KindConstruct, kKinds19To21Constructors>(),
-    rex::RowEntries<KindInit, kKinds19To21Inits>(),
-    rex::RowEntries<IdleGesture, kKinds19To21IdleSteps>(),
-    rex::RowEntries<ControllerStart, kKind21ControllerStarts>());
+inline constexpr auto kKind15Functions =
+    rex::JoinFunctionLists(kKind15Routines, KindStartEntries<kKind15Starts>(), kKinds19To21Routines,
+                           rex::RowEntries<KindConstruct, kKinds19To21Constructors>(),
+                           rex::RowEntries<KindInit, kKinds19To21Inits>(),
+                           rex::RowEntries<IdleGesture, kKinds19To21IdleSteps>(),
+                           rex::RowEntries<ControllerStart, kKind21ControllerStarts>());
 
 inline constexpr auto kKind15ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind15Class,

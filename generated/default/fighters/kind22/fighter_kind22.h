@@ -58,7 +58,8 @@ inline constexpr auto kKind22Starts = std::to_array<KindStartRow>({
 struct FighterKind22 {
   Fighter base;
 
-  static constexpr GuestAddr kVTable = kKind22Constructors[0].table;
+  static constexpr GuestAddr kVTable =
+      RowNamed(kKind22Constructors, "FighterKind22::FighterKind22").table;
   static constexpr uint32_t kHomingBit = 0x200;  // of the second input word
   // The catch: a kind-21 fighter under controller kind 19 takes the caught one's place.
   static constexpr uint32_t kCaughtKind = 21;
@@ -67,11 +68,12 @@ struct FighterKind22 {
   static constexpr int32_t kCapturableAction = 114;
   static constexpr int16_t kCapturableSpecies[] = {17, 36};
 
-  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind22Constructors, 0);
-  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind22Inits, 0);
-  QF_STATIC_ROW_ROUTINE(StartFlight, KindStart, kKind22Starts, 0);
-  QF_STATIC_ROW_ROUTINE(StartHoming, KindStart, kKind22Starts, 1);
-  QF_STATIC_ROW_ROUTINE(StartRiding, KindStart, kKind22Starts, 2);
+  QF_STATIC_NAMED_ROW(Construct, KindConstruct, kKind22Constructors,
+                      "FighterKind22::FighterKind22");
+  QF_STATIC_NAMED_ROW(Init, KindInit, kKind22Inits, "FighterKind22::Init");
+  QF_STATIC_NAMED_ROW(StartFlight, KindStart, kKind22Starts, "FighterKind22::StartFlight");
+  QF_STATIC_NAMED_ROW(StartHoming, KindStart, kKind22Starts, "FighterKind22::StartHoming");
+  QF_STATIC_NAMED_ROW(StartRiding, KindStart, kKind22Starts, "FighterKind22::StartRiding");
   // Slots 149, 150, 153 and 154 of the same fighter, as tail calls on the context.
   static void ForwardSlot149(PPCContext& ctx, uint8_t* base);
   static constexpr GuestAddr ForwardSlot149Address = 0x8256C0C8;

@@ -30,7 +30,7 @@ inline constexpr auto kKind22Routines = std::to_array<rex::GuestFunctionRecord>(
 
 inline constexpr auto kKind22Functions = rex::JoinFunctionLists(
     kKind22Routines, rex::RowEntries<KindConstruct, kKind22Constructors>(),
-    rex::RowEntries<KindInit, kKind22Inits>(), rex::RowEntries<KindStart, kKind22Starts>());
+    rex::RowEntries<KindInit, kKind22Inits>(), KindStartEntries<kKind22Starts>());
 
 inline constexpr auto kKind22ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind22Class,

@@ -44,7 +44,8 @@ struct FighterKind23 {
   MultiPressRecord inputRecord;  // +1884: SequenceInit with 256 and 4
   SequenceTimer member;          // +1952: variant D
 
-  static constexpr GuestAddr kVTable = kKind23Constructors[0].table;
+  static constexpr GuestAddr kVTable =
+      RowNamed(kKind23Constructors, "FighterKind23::Construct").table;
   // The ratio floats of the paid starts under the rule option (image data); the controller tests
   // the gauge with them too.
   static constexpr GuestAddr kRatioCost16 = 0x8221CEC4;
@@ -71,8 +72,8 @@ struct FighterKind23 {
   static constexpr int32_t kFireTick = 16;    // the release counter (+428) the shot fires at
 
   // The cleared block, the base, the class's table, the record and the member.
-  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind23Constructors, 0);
-  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind23Inits, 0);
+  QF_STATIC_NAMED_ROW(Construct, KindConstruct, kKind23Constructors, "FighterKind23::Construct");
+  QF_STATIC_NAMED_ROW(Init, KindInit, kKind23Inits, "FighterKind23::Init");
   // Fighter::ResetLinkedControlState, then the record and the member back to their first state.
   QF_STATIC_ROUTINE(0x82549DE8, void, ResetMembers, GuestAddr fighter);
   // Slot 264 agreed: +40 = 1, 1; else 0 with nothing written.
@@ -160,12 +161,18 @@ inline constexpr auto kKind23Windows = std::to_array<WindowRow>({
      .startBit2 = FighterKind23::kSlotMemberBit2},
 });
 // clang-format on
-static_assert(kKind23Starts[0].cost * 2 == kKind23Starts[1].cost);
+static_assert(RowNamed(kKind23Starts, "FighterKind23::StartAction218").cost * 2 ==
+              RowNamed(kKind23Starts, "FighterKind23::StartAction217Mode2").cost);
 // The near and middle starts differ only in their variant; both pay 32 on the gauge path.
-static_assert(kKind23Starts[4].cost == 32 && kKind23Starts[5].cost == 32 &&
-              kKind23Starts[4].stores[0].value == 0 && kKind23Starts[5].stores[0].value == 1);
-static_assert(kKind23Constructors[0].members[0].offset == offsetof(FighterKind23, inputRecord) &&
-              kKind23Constructors[0].members[1].offset == offsetof(FighterKind23, member));
+static_assert(
+    RowNamed(kKind23Starts, "FighterKind23::StartMove217NearIfAffordable").cost == 32 &&
+    RowNamed(kKind23Starts, "FighterKind23::StartMove217MidIfAffordable").cost == 32 &&
+    RowNamed(kKind23Starts, "FighterKind23::StartMove217NearIfAffordable").stores[0].value == 0 &&
+    RowNamed(kKind23Starts, "FighterKind23::StartMove217MidIfAffordable").stores[0].value == 1);
+static_assert(RowNamed(kKind23Constructors, "FighterKind23::Construct").members[0].offset ==
+                  offsetof(FighterKind23, inputRecord) &&
+              RowNamed(kKind23Constructors, "FighterKind23::Construct").members[1].offset ==
+                  offsetof(FighterKind23, member));
 
 inline constexpr rex::SlotRow kFighterKind23Slots[] = {
     QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind23::InitAddress),
@@ -179,9 +186,10 @@ inline constexpr rex::ClassTable kFighterKind23Class{
 struct ControllerKind16 {
   FighterController base;
 
-  static constexpr GuestAddr kVTable = kKind23Constructors[1].table;
+  static constexpr GuestAddr kVTable =
+      RowNamed(kKind23Constructors, "ControllerKind16::Construct").table;
 
-  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind23Constructors, 1);
+  QF_STATIC_NAMED_ROW(Construct, KindConstruct, kKind23Constructors, "ControllerKind16::Construct");
   // The lane duel's think with the second press X = 1024.
   QF_STATIC_ROUTINE(0x8254B378, void, ThinkB, GuestAddr controller);
   // The lane duel's think with the kind-23 ground column and the air rules' X = 512.

@@ -54,7 +54,7 @@ void NarrowScatter(Guest g, GuestAddr f, int32_t dy) {
 }  // namespace
 
 void FighterKind23::ResetMembers(Guest g, GuestAddr fighter) {
-  ResetKindMembers(g, fighter, kKind23Constructors[0]);
+  ResetKindMembers(g, fighter, RowNamed(kKind23Constructors, "FighterKind23::Construct"));
 }
 
 uint32_t FighterKind23::SetVariant40OnSlot264(Guest g, GuestAddr fighter) {

@@ -37,7 +37,7 @@ inline constexpr auto kKind23Routines = std::to_array<rex::GuestFunctionRecord>(
 // addresses.
 inline constexpr auto kKind23Functions = rex::JoinFunctionLists(
     kKind23Routines, rex::RowEntries<KindConstruct, kKind23Constructors>(),
-    rex::RowEntries<KindInit, kKind23Inits>(), rex::RowEntries<KindStart, kKind23Starts>(),
+    rex::RowEntries<KindInit, kKind23Inits>(), KindStartEntries<kKind23Starts>(),
     rex::RowEntries<KindLeaf, kKind23Leaves>());
 
 inline constexpr auto kKind23ClassTables = std::to_array<const rex::ClassTable*>({

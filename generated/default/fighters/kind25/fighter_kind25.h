@@ -56,7 +56,8 @@ struct FighterKind25 {
   SequenceTimer specialTimer0;  // +2020: kind 4's variant T4; the special moves' timer 0
   SequenceTimer specialTimer1;  // +2156: variant A; timer 1
 
-  static constexpr GuestAddr kVTable = kKind25Constructors[0].table;
+  static constexpr GuestAddr kVTable =
+      RowNamed(kKind25Constructors, "FighterKind25::Construct").table;
   // The ratio factors under the rule option (image data): StartRatioMove216's, and the three
   // paid starts'.
   static constexpr GuestAddr kRatioMoveFactor = 0x82207C9C;
@@ -78,8 +79,8 @@ struct FighterKind25 {
   static constexpr uint8_t kNeutralCommand = 26;
 
   // The cleared block, the base, the class's table, the two records and the two members.
-  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind25Constructors, 0);
-  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind25Inits, 0);
+  QF_STATIC_NAMED_ROW(Construct, KindConstruct, kKind25Constructors, "FighterKind25::Construct");
+  QF_STATIC_NAMED_ROW(Init, KindInit, kKind25Inits, "FighterKind25::Init");
   // Fighter::ResetLinkedControlState, then the records and the members back to their first state.
   QF_STATIC_ROUTINE(0x82545AB0, void, ResetMembers, GuestAddr fighter);
   // The base's restarts, then 100 and 101 restart a record, 102 to 105 arm a member.
@@ -116,10 +117,14 @@ static_assert(offsetof(FighterKind25, record2) == 1952);
 static_assert(offsetof(FighterKind25, specialTimer0) == 2020);
 static_assert(offsetof(FighterKind25, specialTimer1) == 2156);
 static_assert(sizeof(FighterKind25) == 2292);
-static_assert(kKind25Constructors[0].members[0].offset == offsetof(FighterKind25, record1) &&
-              kKind25Constructors[0].members[1].offset == offsetof(FighterKind25, record2) &&
-              kKind25Constructors[0].members[2].offset == offsetof(FighterKind25, specialTimer0) &&
-              kKind25Constructors[0].members[3].offset == offsetof(FighterKind25, specialTimer1));
+static_assert(RowNamed(kKind25Constructors, "FighterKind25::Construct").members[0].offset ==
+                  offsetof(FighterKind25, record1) &&
+              RowNamed(kKind25Constructors, "FighterKind25::Construct").members[1].offset ==
+                  offsetof(FighterKind25, record2) &&
+              RowNamed(kKind25Constructors, "FighterKind25::Construct").members[2].offset ==
+                  offsetof(FighterKind25, specialTimer0) &&
+              RowNamed(kKind25Constructors, "FighterKind25::Construct").members[3].offset ==
+                  offsetof(FighterKind25, specialTimer1));
 static_assert(kFighterKindClasses[25].bytes == sizeof(FighterKind25) &&
               kFighterKindClasses[25].constructor == FighterKind25::ConstructAddress);
 
@@ -185,14 +190,19 @@ static_assert([] {
       return false;
     }
   }
-  const KindStartRow &steep = kKind25Moves[4], &shallow = kKind25Moves[5];
+  const KindStartRow &steep =
+                         RowNamed(kKind25Moves, "FighterKind25::StartMove224SteepIfAffordable"),
+                     &shallow =
+                         RowNamed(kKind25Moves, "FighterKind25::StartMove224ShallowIfAffordable");
   return steep.action == shallow.action && steep.command == shallow.command &&
-         steep.sound == shallow.sound && !kKind25Moves[0].ratioOnly;
+         steep.sound == shallow.sound &&
+         !RowNamed(kKind25Moves, "FighterKind25::StartNeutral").ratioOnly;
 }());
 static_assert([] {
   // The rise and the drop are one pair: opposite speeds, the same sound; only the ratio move
   // pays, and only it opens at 16.
-  const KindStartRow &rise = kKind25Starts[1], &drop = kKind25Starts[2];
+  const KindStartRow &rise = RowNamed(kKind25Starts, "FighterKind25::StartRise220"),
+                     &drop = RowNamed(kKind25Starts, "FighterKind25::StartDrop221");
   if (rise.stores[0].value != -drop.stores[0].value || rise.sound != drop.sound) return false;
   for (const KindStartRow& r : kKind25Starts) {
     if (r.ratioOnly != (r.layerBase == 16) || r.cost != 0) return false;
@@ -212,7 +222,8 @@ inline constexpr rex::ClassTable kFighterKind25Class{
 struct ControllerKind23 {
   FighterController base;
 
-  static constexpr GuestAddr kVTable = kKind25Constructors[1].table;
+  static constexpr GuestAddr kVTable =
+      RowNamed(kKind25Constructors, "ControllerKind23::Construct").table;
   // The move choices the think calls: slot 7 while it waits for the movement sequences (state
   // 16), slot 11 with a target (state 17). Which routine stands in which is image data: chosen
   // here as KeepRangeAndAttack in 11, and in 7, which the think runs with no opponent looked up,
@@ -224,7 +235,7 @@ struct ControllerKind23 {
   static constexpr uint16_t kPlaced = 1;
   static constexpr uint16_t kTargeting = 17;
 
-  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind25Constructors, 1);
+  QF_STATIC_NAMED_ROW(Construct, KindConstruct, kKind25Constructors, "ControllerKind23::Construct");
   // The lane duel's think (shared with ControllerKind16::ThinkB) with the second press X = 512.
   QF_STATIC_ROUTINE(0x82546730, void, ThinkA, GuestAddr controller);
   // The per-frame think: the start where the fighter stands (0) or placed high in the neutral

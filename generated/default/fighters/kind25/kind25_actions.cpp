@@ -42,7 +42,7 @@ int32_t Cosine(Guest g, int32_t a) {
 }  // namespace
 
 void FighterKind25::ResetMembers(Guest g, GuestAddr fighter) {
-  ResetKindMembers(g, fighter, kKind25Constructors[0]);
+  ResetKindMembers(g, fighter, RowNamed(kKind25Constructors, "FighterKind25::Construct"));
 }
 
 void FighterKind25::RequestMove(Guest g, GuestAddr fighter, int32_t code, uint32_t value) {

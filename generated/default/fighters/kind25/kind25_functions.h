@@ -36,8 +36,8 @@ inline constexpr auto kKind25Routines = std::to_array<rex::GuestFunctionRecord>(
 // addresses.
 inline constexpr auto kKind25Functions = rex::JoinFunctionLists(
     kKind25Routines, rex::RowEntries<KindConstruct, kKind25Constructors>(),
-    rex::RowEntries<KindInit, kKind25Inits>(), rex::RowEntries<KindStart, kKind25Starts>(),
-    rex::RowEntries<KindStart, kKind25Moves>(), rex::RowEntries<KindLeaf, kKind25Leaves>());
+    rex::RowEntries<KindInit, kKind25Inits>(), KindStartEntries<kKind25Starts>(),
+    KindStartEntries<kKind25Moves>(), rex::RowEntries<KindLeaf, kKind25Leaves>());
 
 inline constexpr auto kKind25ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind25Class,

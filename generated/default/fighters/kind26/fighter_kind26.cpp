@@ -149,7 +149,7 @@ void FighterKind26::ConfigureSequences(Guest g, GuestAddr fighter) {
 }
 
 void FighterKind26::ResetMembers(Guest g, GuestAddr fighter) {
-  ResetKindMembers(g, fighter, kKind26Constructors[0]);
+  ResetKindMembers(g, fighter, RowNamed(kKind26Constructors, "FighterKind26::Construct"));
 }
 
 uint32_t FighterKind26::EmitterActionStep(Guest g, GuestAddr fighter) {

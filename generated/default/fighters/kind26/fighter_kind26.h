@@ -54,7 +54,8 @@ struct FighterKind26 {
   be<uint32_t> spriteFrame;  // +1900: 0 .. 13
   SequenceTimer timer;       // +1904: variant F, kind byte 3 once configured
 
-  static constexpr GuestAddr kVTable = kKind26Constructors[0].table;
+  static constexpr GuestAddr kVTable =
+      RowNamed(kKind26Constructors, "FighterKind26::Construct").table;
   // The ratio factors of the paid starts under the rule option (image data): the charge's, the
   // stream's two twins', the launch's. The controller's gauge test takes the first too.
   static constexpr GuestAddr kRatioCharge = 0x82224954;
@@ -75,8 +76,8 @@ struct FighterKind26 {
   // The command byte of the neutral action from which the second check starts specials.
   static constexpr uint8_t kNeutralCommand = 26;
 
-  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind26Constructors, 0);
-  QF_STATIC_ROW_ROUTINE(Initialise, KindInit, kKind26Inits, 0);
+  QF_STATIC_NAMED_ROW(Construct, KindConstruct, kKind26Constructors, "FighterKind26::Construct");
+  QF_STATIC_NAMED_ROW(Initialise, KindInit, kKind26Inits, "FighterKind26::Initialise");
   // Commands 37, 41, 43, 44, 45 and 48 to slots 257 to 261 (41 and 45 share 258), every other to
   // Fighter::DispatchCommand; a tail call on the context.
   static void DispatchCommand(PPCContext& ctx, uint8_t* base);
@@ -126,8 +127,10 @@ static_assert(offsetof(FighterKind26, spriteStep) == 1896);
 static_assert(offsetof(FighterKind26, spriteFrame) == 1900);
 static_assert(offsetof(FighterKind26, timer) == 1904);
 static_assert(sizeof(FighterKind26) == 2040);
-static_assert(kKind26Constructors[0].cueSlot == offsetof(FighterKind26, loopCue) &&
-              kKind26Constructors[0].members[0].offset == offsetof(FighterKind26, timer));
+static_assert(RowNamed(kKind26Constructors, "FighterKind26::Construct").cueSlot ==
+                  offsetof(FighterKind26, loopCue) &&
+              RowNamed(kKind26Constructors, "FighterKind26::Construct").members[0].offset ==
+                  offsetof(FighterKind26, timer));
 static_assert(kFighterKindClasses[26].bytes == sizeof(FighterKind26) &&
               kFighterKindClasses[26].constructor == FighterKind26::ConstructAddress);
 
@@ -164,7 +167,8 @@ static_assert([] {
     if ((r.command == 45) != (stream && r.ratio == FighterKind26::kRatioStream)) return false;
     if ((r.cost != 0) != (r.action == 217) || (r.cost != 0 && r.ratioOnly)) return false;
   }
-  return kKind26Starts[3].sound != kKind26Starts[4].sound;
+  return RowNamed(kKind26Starts, "FighterKind26::StartMove162MidIfAffordable").sound !=
+         RowNamed(kKind26Starts, "FighterKind26::StartMove162FarIfAffordable").sound;
 }());
 
 // The move request's one row: code 300 arms the timer.
@@ -200,7 +204,8 @@ inline constexpr rex::ClassTable kFighterKind26Class{
 struct ControllerKind31 {
   FighterController base;
 
-  static constexpr GuestAddr kVTable = kKind26Constructors[1].table;
+  static constexpr GuestAddr kVTable =
+      RowNamed(kKind26Constructors, "ControllerKind31::Construct").table;
   // The decision routines the think calls: slot 7 each frame of the fight on the ground (state
   // 16), slot 11 in the air with a target (state 17). Which routine stands in which is image data
   // (chosen: no table of the image gives it): HoverAndChooseMove, whose positioning steers up and
@@ -219,7 +224,7 @@ struct ControllerKind31 {
   static constexpr uint16_t kAirborne = 17;
   static constexpr uint16_t kExitWalk = 18;
 
-  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind26Constructors, 1);
+  QF_STATIC_NAMED_ROW(Construct, KindConstruct, kKind26Constructors, "ControllerKind31::Construct");
   // The script on +24; always 1.
   QF_STATIC_ROUTINE(0x8254DA10, uint32_t, Think, GuestAddr controller);
   // The decisions by distance bands: the input words, or the move request (code 300). Nothing

@@ -38,7 +38,7 @@ inline constexpr auto kKind26Routines = std::to_array<rex::GuestFunctionRecord>(
 // addresses.
 inline constexpr auto kKind26Functions = rex::JoinFunctionLists(
     kKind26Routines, rex::RowEntries<KindConstruct, kKind26Constructors>(),
-    rex::RowEntries<KindInit, kKind26Inits>(), rex::RowEntries<KindStart, kKind26Starts>(),
+    rex::RowEntries<KindInit, kKind26Inits>(), KindStartEntries<kKind26Starts>(),
     rex::RowEntries<KindLeaf, kKind26Leaves>());
 // Thirty-three: the class's and its controller's routines, starts and constants.
 static_assert(kKind26Functions.size() == 33);

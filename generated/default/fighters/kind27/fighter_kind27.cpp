@@ -60,9 +60,7 @@ GuestAddr FighterKind27::Construct(Guest g, GuestAddr fighter) {
   std::memset(g.host(fighter), 0, sizeof(FighterKind27));
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
-  for (size_t i = 0; i < kMembers; ++i) {
-    ConstructTimer(g, MemberAddress(fighter, i), kKind27Members[i].variant);
-  }
+  ConstructKindMembers(g, fighter, kKind27Members);
   return fighter;
 }
 
@@ -72,16 +70,12 @@ void FighterKind27::ArmSequenceForEvent(Guest g, GuestAddr fighter, int32_t code
 
 void FighterKind27::InitSequenceKinds(Guest g, GuestAddr fighter) {
   Fighter::SetSequence4And5Mode8(g, fighter);
-  for (size_t i = 0; i < kMembers; ++i) {
-    if (kKind27Members[i].kind != 0) {
-      SetSequenceKindByte(g, MemberAddress(fighter, i), kKind27Members[i].kind);
-    }
-  }
+  SetKindMemberKinds(g, fighter, kKind27Members);
 }
 
 void FighterKind27::ResetSequences(Guest g, GuestAddr fighter) {
   Fighter::ResetLinkedControlState(g, fighter);
-  for (size_t i = 0; i < kMembers; ++i) SequenceTimerReset(g, MemberAddress(fighter, i));
+  ResetKindMemberRows(g, fighter, kKind27Members);
 }
 
 uint32_t FighterKind27::ChooseByOption(Guest g, GuestAddr fighter) {

@@ -66,7 +66,7 @@ struct FighterKind27 {
   // The Fighter base, the class's table, then the eight members, each built and given its own
   // table. Answers the fighter.
   QF_STATIC_ROUTINE(0x825519B8, GuestAddr, Construct, GuestAddr fighter);
-  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind27Inits, 0);
+  QF_STATIC_NAMED_ROW(Init, KindInit, kKind27Inits, "FighterKind27::Init");
   // Slot 120: the base's restarts (codes 1 to 4), then the member of `code`'s row armed for 9
   // frames with `value`.
   QF_STATIC_ROUTINE(0x825516E0, void, ArmSequenceForEvent, GuestAddr fighter, int32_t code,
@@ -135,21 +135,23 @@ static_assert(sizeof(FighterKind27) == 2972);
 static_assert(kFighterKindClasses[27].bytes == sizeof(FighterKind27) &&
               kFighterKindClasses[27].constructor == FighterKind27::ConstructAddress);
 
-// Each member's table and the kind byte InitSequenceKinds gives it (0: left as constructed).
-struct Kind27MemberRow {
-  GuestAddr variant;
-  uint8_t kind;
-};
-inline constexpr auto kKind27Members = std::to_array<Kind27MemberRow>({
-    {SequenceTimerVariantM0::kVTable, 1},
-    {SequenceTimerVariantA::kVTable, 0},
-    {SequenceTimerVariantD::kVTable, 0},
-    {SequenceTimerVariantT4::kVTable, 0},
-    {SequenceTimerVariantC::kVTable, 0},
-    {SequenceTimerVariantKind15::kVTable, 1},
-    {SequenceTimerVariantD::kVTable, 3},
-    {SequenceTimerVariantF::kVTable, 3},
+inline constexpr uint32_t Kind27Member(size_t i) {
+  return offsetof(FighterKind27, members) + i * sizeof(SequenceTimer);
+}
+// Member i at +1884 + 136 i: a timer with its table, and the kind byte InitSequenceKinds gives it
+// (0: left as constructed).
+// clang-format off
+inline constexpr auto kKind27Members = std::to_array<KindMemberRow>({
+    {.member = KindMemberRow::kTimer, .offset = Kind27Member(0), .variant = SequenceTimerVariantM0::kVTable, .kind = 1},
+    {.member = KindMemberRow::kTimer, .offset = Kind27Member(1), .variant = SequenceTimerVariantA::kVTable},
+    {.member = KindMemberRow::kTimer, .offset = Kind27Member(2), .variant = SequenceTimerVariantD::kVTable},
+    {.member = KindMemberRow::kTimer, .offset = Kind27Member(3), .variant = SequenceTimerVariantT4::kVTable},
+    {.member = KindMemberRow::kTimer, .offset = Kind27Member(4), .variant = SequenceTimerVariantC::kVTable},
+    {.member = KindMemberRow::kTimer, .offset = Kind27Member(5), .variant = SequenceTimerVariantKind15::kVTable, .kind = 1},
+    {.member = KindMemberRow::kTimer, .offset = Kind27Member(6), .variant = SequenceTimerVariantD::kVTable, .kind = 3},
+    {.member = KindMemberRow::kTimer, .offset = Kind27Member(7), .variant = SequenceTimerVariantF::kVTable, .kind = 3},
 });
+// clang-format on
 static_assert(kKind27Members.size() == FighterKind27::kMembers);
 static_assert(kKind27Members[2].variant == kKind27Members[6].variant);
 
@@ -157,9 +159,6 @@ static_assert(kKind27Members[2].variant == kKind27Members[6].variant);
 // (24, 8, 16), or (24, -32, 0) and (24, 32, 16) under the rule option; third record (32, 0, 0).
 void RegisterKind27GrabBox(Guest g, GuestAddr fighter);
 
-inline constexpr uint32_t Kind27Member(size_t i) {
-  return offsetof(FighterKind27, members) + i * sizeof(SequenceTimer);
-}
 // clang-format off
 inline constexpr auto kKind27Arming = std::to_array<ArmingRow>({
     {100, ArmingRow::kTimer, Kind27Member(0), 768, 0},
@@ -215,11 +214,14 @@ static_assert(kKind27Arming[2].offset == kKind27Arming[3].offset &&
 static_assert(kKind27Members[6].kind == 3 && kKind27Members[7].kind == 3 &&
               kKind27Arming[8].offset == Kind27Member(6) &&
               kKind27Arming[9].offset == Kind27Member(7));
-static_assert(kKind27Starts[0].action + 1 == kKind27Starts[1].action);
+static_assert(RowNamed(kKind27Starts, "FighterKind27::StartAction216").action + 1 ==
+              RowNamed(kKind27Starts, "FighterKind27::StartAction217").action);
 // The ten action starts after the jumps; only 161 switches by the option, and only the charged
 // attacks (224, 225) pay.
-static_assert(kKind27Starts.size() == 12 && kKind27Starts[2].ruledCommand == 43 &&
-              kKind27Starts[10].cost == 256 && kKind27Starts[11].cost == 256);
+static_assert(kKind27Starts.size() == 12 &&
+              RowNamed(kKind27Starts, "FighterKind27::StartMove161").ruledCommand == 43 &&
+              RowNamed(kKind27Starts, "FighterKind27::StartMove225IfAffordable").cost == 256 &&
+              RowNamed(kKind27Starts, "FighterKind27::StartMove224IfAffordable").cost == 256);
 
 // The image's table names every routine at its own address; the slots its words are known at:
 // the init after the factory (16) and the special-move request (120).
@@ -256,7 +258,7 @@ struct FighterKind28 {
   // Kind 27's construction, then the class's table and the kind's own members. Answers the
   // fighter, or 0 (nothing written) when the base answers 0.
   QF_STATIC_ROUTINE(0x82554088, GuestAddr, Construct, GuestAddr fighter);
-  QF_STATIC_ROW_ROUTINE(Initialise, KindInit, kKind28Inits, 0);
+  QF_STATIC_NAMED_ROW(Initialise, KindInit, kKind28Inits, "FighterKind28::Initialise");
   // Fighter::SetSequence4And5Mode8, then kind byte 3 on K4 and K5.
   QF_STATIC_ROUTINE(0x82553FD0, void, SetupSequenceModes, GuestAddr fighter);
   // Fighter::ResetLinkedControlState, then the kind's own members closed in order.

@@ -44,7 +44,7 @@ inline constexpr auto kKind27Routines = std::to_array<rex::GuestFunctionRecord>(
 // The routines above, the two kinds' inits and kind 27's starts at their own addresses.
 inline constexpr auto kKind27Functions = rex::JoinFunctionLists(
     kKind27Routines, rex::RowEntries<KindInit, kKind27Inits>(),
-    rex::RowEntries<KindInit, kKind28Inits>(), rex::RowEntries<KindStart, kKind27Starts>());
+    rex::RowEntries<KindInit, kKind28Inits>(), KindStartEntries<kKind27Starts>());
 
 inline constexpr auto kKind27ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind27Class,

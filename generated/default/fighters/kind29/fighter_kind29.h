@@ -43,7 +43,8 @@ struct FighterKind29 {
   Fighter base;
   SequenceTimer timers[kTimers];  // +1884 + 136 i
 
-  static constexpr GuestAddr kVTable = kKind29Constructors[0].table;
+  static constexpr GuestAddr kVTable =
+      RowNamed(kKind29Constructors, "FighterKind29::Construct").table;
 
   // The class's own slots.
   static constexpr uint32_t kSlotTimer4Bit0 = 267;
@@ -53,8 +54,8 @@ struct FighterKind29 {
   static constexpr uint8_t kFlagTimer4Bit0 = 0;
   static constexpr uint8_t kFlagTimer4Bit1 = 1;
 
-  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind29Constructors, 0);
-  QF_STATIC_ROW_ROUTINE(Initialise, KindInit, kKind29Inits, 0);
+  QF_STATIC_NAMED_ROW(Construct, KindConstruct, kKind29Constructors, "FighterKind29::Construct");
+  QF_STATIC_NAMED_ROW(Initialise, KindInit, kKind29Inits, "FighterKind29::Initialise");
   // Commands 35 to 39 and 43 to the class's slots (37 and 38 crossed), every other to
   // Fighter::DispatchCommand; a tail call on the context.
   static void DispatchCommand(PPCContext& ctx, uint8_t* base);

@@ -33,7 +33,7 @@ inline constexpr auto kKind29Routines = std::to_array<rex::GuestFunctionRecord>(
 // The routines above, the constructor, the initialisation and the starts at their own addresses.
 inline constexpr auto kKind29Functions = rex::JoinFunctionLists(
     kKind29Routines, rex::RowEntries<KindConstruct, kKind29Constructors>(),
-    rex::RowEntries<KindInit, kKind29Inits>(), rex::RowEntries<KindStart, kKind29Starts>());
+    rex::RowEntries<KindInit, kKind29Inits>(), KindStartEntries<kKind29Starts>());
 
 inline constexpr auto kKind29ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind29Class,

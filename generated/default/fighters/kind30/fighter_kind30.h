@@ -165,7 +165,7 @@ struct FighterKind31 {
   // Kind 30's construction, then the class's table. Answers the fighter, or 0 (nothing written)
   // when the base answers 0.
   QF_STATIC_ROUTINE(0x8254E778, GuestAddr, Construct, GuestAddr fighter);
-  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind31Inits, 0);
+  QF_STATIC_NAMED_ROW(Init, KindInit, kKind31Inits, "FighterKind31::Init");
 };
 static_assert(sizeof(FighterKind31) == 2368);
 static_assert(kFighterKindClasses[31].bytes == sizeof(FighterKind31) &&

@@ -22,7 +22,7 @@ inline constexpr auto kKind32Inits = std::to_array<KindInitRow>({
 // clang-format on
 
 struct FighterKind32 : MemberlessKind<kKind32Constructors> {
-  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind32Inits, 0);
+  QF_STATIC_NAMED_ROW(Init, KindInit, kKind32Inits, "FighterKind32::Init");
 };
 static_assert(kFighterKindClasses[32].bytes == sizeof(FighterKind32) &&
               kFighterKindClasses[32].constructor == FighterKind32::ConstructAddress);

@@ -25,10 +25,12 @@ inline constexpr auto kControllerKind17Constructors = std::to_array<KindConstruc
 struct ControllerKind17 {
   FighterController base;
 
-  static constexpr GuestAddr kVTable = kControllerKind17Constructors[0].table;
+  static constexpr GuestAddr kVTable =
+      RowNamed(kControllerKind17Constructors, "ControllerKind17::Construct").table;
 
   // FighterController's construction, then the class's table. Answers the controller.
-  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kControllerKind17Constructors, 0);
+  QF_STATIC_NAMED_ROW(Construct, KindConstruct, kControllerKind17Constructors,
+                      "ControllerKind17::Construct");
   // The move choices, with the second word 512 (A) or 1024 (B) in two of the presses. Which
   // slots hold them is image data.
   QF_STATIC_ROUTINE(0x82548BD0, void, ChooseMoveA, GuestAddr controller);

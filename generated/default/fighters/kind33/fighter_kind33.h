@@ -48,8 +48,10 @@ static_assert([] {
   for (const Kind33PulseRow& r : kKind33Pulses) {
     if (1024 % r.step != 0 || r.divisor <= 0) return false;
   }
-  return kKind33Pulses[0].step == 2 * kKind33Pulses[1].step &&
-         kKind33Pulses[1].step == 2 * kKind33Pulses[2].step;
+  return RowNamed(kKind33Pulses, "FighterKind33::PulseScaleFast").step ==
+             2 * RowNamed(kKind33Pulses, "FighterKind33::PulseScaleMedium").step &&
+         RowNamed(kKind33Pulses, "FighterKind33::PulseScaleMedium").step ==
+             2 * RowNamed(kKind33Pulses, "FighterKind33::PulseScaleSlow").step;
 }());
 
 // clang-format off
@@ -84,8 +86,8 @@ struct FighterKind33 {
   static constexpr int32_t kPull = 221;
 
   // The cleared block, the base, the class's table, the two timers and the cue slot.
-  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind33Constructors, 0);
-  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind33Inits, 0);
+  QF_STATIC_NAMED_ROW(Construct, KindConstruct, kKind33Constructors, "FighterKind33::Construct");
+  QF_STATIC_NAMED_ROW(Init, KindInit, kKind33Inits, "FighterKind33::Init");
   // Fighter::ResetLinkedControlState, then both timers back to their first state.
   QF_STATIC_ROUTINE(0x82547730, void, ResetMembers, GuestAddr fighter);
   // Slot 120: the base's restarts, then codes 100 and 101 arm member A (256, 512), 102 member B
@@ -113,9 +115,10 @@ struct FighterKind33 {
   static void DispatchCommand(PPCContext& ctx, uint8_t* base);
   static constexpr GuestAddr DispatchCommandAddress = 0x825473A0;
   // The pulses the update runs in actions 25, 26 and 101.
-  QF_STATIC_ROW_ROUTINE(PulseScaleFast, Kind33Pulse, kKind33Pulses, 0);
-  QF_STATIC_ROW_ROUTINE(PulseScaleMedium, Kind33Pulse, kKind33Pulses, 1);
-  QF_STATIC_ROW_ROUTINE(PulseScaleSlow, Kind33Pulse, kKind33Pulses, 2);
+  QF_STATIC_NAMED_ROW(PulseScaleFast, Kind33Pulse, kKind33Pulses, "FighterKind33::PulseScaleFast");
+  QF_STATIC_NAMED_ROW(PulseScaleMedium, Kind33Pulse, kKind33Pulses,
+                      "FighterKind33::PulseScaleMedium");
+  QF_STATIC_NAMED_ROW(PulseScaleSlow, Kind33Pulse, kKind33Pulses, "FighterKind33::PulseScaleSlow");
   // 1 under the rule option, else 0.
   QF_STATIC_ROUTINE(0x82547770, uint32_t, OptionIsOn, GuestAddr fighter);
   // Member A (gate 0) by its bits, giving back its facing, else member B with bit 0x02 (gate 1):
@@ -129,9 +132,12 @@ static_assert(offsetof(FighterKind33, memberB) == 2036);
 static_assert(sizeof(FighterKind33) == 2172);
 static_assert(kFighterKindClasses[33].bytes == sizeof(FighterKind33) &&
               kFighterKindClasses[33].constructor == FighterKind33::ConstructAddress);
-static_assert(kKind33Constructors[0].members[0].offset == offsetof(FighterKind33, memberA) &&
-              kKind33Constructors[0].members[1].offset == offsetof(FighterKind33, memberB) &&
-              kKind33Constructors[0].cueSlot == offsetof(FighterKind33, cue));
+static_assert(RowNamed(kKind33Constructors, "FighterKind33::Construct").members[0].offset ==
+                  offsetof(FighterKind33, memberA) &&
+              RowNamed(kKind33Constructors, "FighterKind33::Construct").members[1].offset ==
+                  offsetof(FighterKind33, memberB) &&
+              RowNamed(kKind33Constructors, "FighterKind33::Construct").cueSlot ==
+                  offsetof(FighterKind33, cue));
 
 // The starts: the shots (the hooks around the sequence, the count restarted), the hovers and the
 // pull (the countdown +78).

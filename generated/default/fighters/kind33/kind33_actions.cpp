@@ -152,7 +152,7 @@ constexpr auto kActionSteps = std::to_array<ActionStepRow>({
 }  // namespace
 
 void FighterKind33::ResetMembers(Guest g, GuestAddr fighter) {
-  ResetKindMembers(g, fighter, kKind33Constructors[0]);
+  ResetKindMembers(g, fighter, RowNamed(kKind33Constructors, "FighterKind33::Construct"));
 }
 
 void FighterKind33::RequestMove(Guest g, GuestAddr fighter, int32_t code, uint32_t value) {

@@ -36,7 +36,7 @@ inline constexpr auto kKind33Functions = rex::JoinFunctionLists(
     kKind33Routines, rex::RowEntries<KindConstruct, kKind33Constructors>(),
     rex::RowEntries<KindConstruct, kControllerKind17Constructors>(),
     rex::RowEntries<KindInit, kKind33Inits>(), rex::RowEntries<Kind33Pulse, kKind33Pulses>(),
-    rex::RowEntries<KindStart, kKind33Starts>(), rex::RowEntries<KindLeaf, kKind33Leaves>());
+    KindStartEntries<kKind33Starts>(), rex::RowEntries<KindLeaf, kKind33Leaves>());
 
 inline constexpr auto kKind33ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind33Class,

@@ -37,10 +37,12 @@ inline constexpr auto kKind35Leaves = std::to_array<KindLeafRow>({
 struct FighterKind35 {
   Fighter base;
 
-  static constexpr GuestAddr kVTable = kKind35Constructors[0].table;
+  static constexpr GuestAddr kVTable =
+      RowNamed(kKind35Constructors, "FighterKind35::FighterKind35").table;
 
-  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind35Constructors, 0);
-  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind35Inits, 0);
+  QF_STATIC_NAMED_ROW(Construct, KindConstruct, kKind35Constructors,
+                      "FighterKind35::FighterKind35");
+  QF_STATIC_NAMED_ROW(Init, KindInit, kKind35Inits, "FighterKind35::Init");
   // Fighter::StartAction161 and Fighter::StartAction169 as tail calls: every register as the
   // caller left it, their answer (1) the answer.
   static void StartAction161(PPCContext& ctx, uint8_t* base);

@@ -15,11 +15,12 @@ constexpr CommandRoute kKind36Commands[] = {
 }  // namespace
 
 GuestAddr FighterKind36::Construct(Guest g, GuestAddr fighter) {
-  return RunKindConstruct(g, fighter, kKind36Constructors[0]);
+  return RunKindConstruct(g, fighter,
+                          RowNamed(kKind36Constructors, "FighterKind36::FighterKind36"));
 }
 
 void FighterKind36::Init(Guest g, GuestAddr fighter) {
-  RunKindInit(g, fighter, kKind36Inits[0]);
+  RunKindInit(g, fighter, RowNamed(kKind36Inits, "FighterKind36::Init"));
 }
 
 void FighterKind36::RunStepWithCue(Guest g, GuestAddr fighter) {

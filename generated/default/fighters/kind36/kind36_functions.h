@@ -23,9 +23,8 @@ inline constexpr auto kKind36Routines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(ControllerKind06::ChooseAttackB),
 });
 
-inline constexpr auto kKind36Functions =
-    rex::JoinFunctionLists(kKind36Routines, rex::RowEntries<KindLeaf, kKind36Leaves>(),
-                           rex::RowEntries<KindStart, kKind36Jumps>());
+inline constexpr auto kKind36Functions = rex::JoinFunctionLists(
+    kKind36Routines, rex::RowEntries<KindLeaf, kKind36Leaves>(), KindStartEntries<kKind36Jumps>());
 
 inline constexpr auto kKind36ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind36Class,

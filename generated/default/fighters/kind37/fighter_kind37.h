@@ -51,7 +51,8 @@ inline constexpr auto kKind37Starts = std::to_array<KindStartRow>({
 struct FighterKind37 {
   Fighter base;
 
-  static constexpr GuestAddr kVTable = kKind37Constructors[0].table;
+  static constexpr GuestAddr kVTable =
+      RowNamed(kKind37Constructors, "FighterKind37::FighterKind37").table;
   // The class's slots: command 35's handler (the common dispatch's command 26 slot) and the
   // flight's start, the class's one addition.
   static constexpr uint32_t kSlotFlyFrame = 32;
@@ -65,9 +66,10 @@ struct FighterKind37 {
   static constexpr int32_t kDepthLimit = Fixed16(1024);  // either way
   static constexpr int32_t kFlightSound = 47;            // every 128 flight frames
 
-  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind37Constructors, 0);
-  QF_STATIC_ROW_ROUTINE(StartFlight, KindStart, kKind37Starts, 0);
-  QF_STATIC_ROW_ROUTINE(StartCommand2, KindStart, kKind37Starts, 1);
+  QF_STATIC_NAMED_ROW(Construct, KindConstruct, kKind37Constructors,
+                      "FighterKind37::FighterKind37");
+  QF_STATIC_NAMED_ROW(StartFlight, KindStart, kKind37Starts, "FighterKind37::StartFlight");
+  QF_STATIC_NAMED_ROW(StartCommand2, KindStart, kKind37Starts, "FighterKind37::StartCommand2");
   // Slot 153 (154) while gauge A is negative, else slot 167; tail calls on the context.
   static void SelectSlot153Or167(PPCContext& ctx, uint8_t* base);
   static constexpr GuestAddr SelectSlot153Or167Address = 0x8256B158;

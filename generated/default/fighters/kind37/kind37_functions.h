@@ -25,7 +25,7 @@ inline constexpr auto kKind37Routines = std::to_array<rex::GuestFunctionRecord>(
 
 inline constexpr auto kKind37Functions = rex::JoinFunctionLists(
     kKind37Routines, rex::RowEntries<KindConstruct, kKind37Constructors>(),
-    rex::RowEntries<KindStart, kKind37Starts>(),
+    KindStartEntries<kKind37Starts>(),
     rex::RowEntries<DeletingDestructorRow, kPlainFighterDeletingDestructors>());
 
 inline constexpr auto kKind37ClassTables = std::to_array<const rex::ClassTable*>({

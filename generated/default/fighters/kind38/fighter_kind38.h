@@ -38,7 +38,8 @@ inline constexpr auto kKind38Leaves = std::to_array<KindLeafRow>({
 struct FighterKind38 {
   Fighter base;
 
-  static constexpr GuestAddr kVTable = kKind38Constructors[0].table;
+  static constexpr GuestAddr kVTable =
+      RowNamed(kKind38Constructors, "FighterKind38::FighterKind38").table;
   static constexpr int32_t kGrownScale = kKind38Init.scale;
   // The base slots it calls: the turn, and the two button actions.
   static constexpr uint32_t kSlotTurn = 55;
@@ -48,9 +49,10 @@ struct FighterKind38 {
   static constexpr uint32_t kButtonB = 0x200;
   static constexpr int32_t kNoTurnAction = 17;
 
-  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind38Constructors, 0);
-  QF_STATIC_ROW_ROUTINE(ConstantA, KindLeaf, kKind38Leaves, 0);
-  QF_STATIC_ROW_ROUTINE(ConstantB, KindLeaf, kKind38Leaves, 1);
+  QF_STATIC_NAMED_ROW(Construct, KindConstruct, kKind38Constructors,
+                      "FighterKind38::FighterKind38");
+  QF_STATIC_NAMED_ROW(ConstantA, KindLeaf, kKind38Leaves, "FighterKind38::ConstantA");
+  QF_STATIC_NAMED_ROW(ConstantB, KindLeaf, kKind38Leaves, "FighterKind38::ConstantB");
   // The row, then the anchor taken from the position InitFighterBase leaves.
   QF_STATIC_ROUTINE(0x8256BA10, void, Init, GuestAddr fighter);
   // x and y back on the anchor while gauge A is 0 or more. Answers 0.

@@ -26,7 +26,7 @@ inline constexpr auto kKind39Leaves = std::to_array<KindLeafRow>({
 // clang-format on
 
 struct FighterKind39 : MemberlessKind<kKind39Constructors> {
-  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind39Inits, 0);
+  QF_STATIC_NAMED_ROW(Init, KindInit, kKind39Inits, "FighterKind39::Init");
 };
 static_assert(kFighterKindClasses[39].bytes == sizeof(FighterKind39) &&
               kFighterKindClasses[39].constructor == FighterKind39::ConstructAddress);

@@ -57,7 +57,8 @@ static_assert([] {
 struct FighterKind40 {
   Fighter base;
 
-  static constexpr GuestAddr kVTable = kKind40Constructors[0].table;
+  static constexpr GuestAddr kVTable =
+      RowNamed(kKind40Constructors, "FighterKind40::FighterKind40").table;
   static constexpr uint32_t kSlotHop = 258;                              // command 35's handler
   static constexpr uint32_t kSlotDrain = 257;                            // what a contact drains
   static constexpr uint32_t kSlotStepIn = Fighter::kSlotFlightTakeOver;  // 65
@@ -71,15 +72,16 @@ struct FighterKind40 {
   static constexpr int32_t kWalkAction = 22;
   static constexpr int32_t kFleeAction = 23;
 
-  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind40Constructors, 0);
-  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind40Inits, 0);
+  QF_STATIC_NAMED_ROW(Construct, KindConstruct, kKind40Constructors,
+                      "FighterKind40::FighterKind40");
+  QF_STATIC_NAMED_ROW(Init, KindInit, kKind40Inits, "FighterKind40::Init");
   // Command 35 to slot 258, every other to Fighter::DispatchCommand, as tail calls.
   static void DispatchCommand(PPCContext& ctx, uint8_t* base);
   static constexpr GuestAddr DispatchCommandAddress = 0x82542138;
   // The hop's tick: the landing hop (y put on the ground on landing).
   QF_STATIC_ROUTINE(0x82542158, uint32_t, JumpTick, GuestAddr fighter);
-  QF_STATIC_ROW_ROUTINE(StartHopLow, KindStart, kKind40Hops, 0);
-  QF_STATIC_ROW_ROUTINE(StartHopFar, KindStart, kKind40Hops, 1);
+  QF_STATIC_NAMED_ROW(StartHopLow, KindStart, kKind40Hops, "FighterKind40::StartHopLow");
+  QF_STATIC_NAMED_ROW(StartHopFar, KindStart, kKind40Hops, "FighterKind40::StartHopFar");
   // The input word into the walk: without the depth option, depth bits or the button in actions
   // 1, 16 and 22 step in (slot 65); a direction starts the walk from 16 or 1; in the walk the
   // bits set facing and speeds (the kind's rate; 0 without a kind record), and no direction stops

@@ -25,7 +25,7 @@ inline constexpr auto kKind40Routines = std::to_array<rex::GuestFunctionRecord>(
 inline constexpr auto kKind40Functions = rex::JoinFunctionLists(
     kKind40Routines, rex::RowEntries<KindConstruct, kKind40Constructors>(),
     rex::RowEntries<KindInit, kKind40Inits>(), rex::RowEntries<KindLeaf, kKind40Leaves>(),
-    rex::RowEntries<KindStart, kKind40Hops>());
+    KindStartEntries<kKind40Hops>());
 
 inline constexpr auto kKind40ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind40Class,

@@ -22,7 +22,7 @@ inline constexpr auto kKind41Inits = std::to_array<KindInitRow>({
 // clang-format on
 
 struct FighterKind41 : MemberlessKind<kKind41Constructors> {
-  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind41Inits, 0);
+  QF_STATIC_NAMED_ROW(Init, KindInit, kKind41Inits, "FighterKind41::Init");
 };
 static_assert(kFighterKindClasses[41].bytes == sizeof(FighterKind41) &&
               kFighterKindClasses[41].constructor == FighterKind41::ConstructAddress);

@@ -35,18 +35,22 @@ inline constexpr auto kKind42Starts = std::to_array<KindStartRow>({
      .afterArgs = {Fixed16(-2.5), Fixed16(4), 0}},
 });
 // clang-format on
-static_assert(kKind42Starts[0].afterArgs[0] == kKind42Starts[0].stores[1].value &&
-              kKind42Starts[0].afterArgs[1] == kKind42Starts[0].stores[0].value);
+static_assert(RowNamed(kKind42Starts, "FighterKind42::StartHop").afterArgs[0] ==
+                  RowNamed(kKind42Starts, "FighterKind42::StartHop").stores[1].value &&
+              RowNamed(kKind42Starts, "FighterKind42::StartHop").afterArgs[1] ==
+                  RowNamed(kKind42Starts, "FighterKind42::StartHop").stores[0].value);
 
 // 1,884 bytes: the Fighter.
 struct FighterKind42 {
   Fighter base;
 
-  static constexpr GuestAddr kVTable = kKind42Constructors[0].table;
+  static constexpr GuestAddr kVTable =
+      RowNamed(kKind42Constructors, "FighterKind42::FighterKind42").table;
 
-  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind42Constructors, 0);
-  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind42Inits, 0);
-  QF_STATIC_ROW_ROUTINE(StartHop, KindStart, kKind42Starts, 0);
+  QF_STATIC_NAMED_ROW(Construct, KindConstruct, kKind42Constructors,
+                      "FighterKind42::FighterKind42");
+  QF_STATIC_NAMED_ROW(Init, KindInit, kKind42Inits, "FighterKind42::Init");
+  QF_STATIC_NAMED_ROW(StartHop, KindStart, kKind42Starts, "FighterKind42::StartHop");
   // Still on animation frame 0 (1); then the landing hop: 1 in the air, 0 on landing.
   QF_STATIC_ROUTINE(0x82542460, uint32_t, HopTick, GuestAddr fighter);
 };

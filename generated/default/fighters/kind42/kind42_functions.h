@@ -16,7 +16,7 @@ inline constexpr auto kKind42Routines = std::to_array<rex::GuestFunctionRecord>(
 
 inline constexpr auto kKind42Functions = rex::JoinFunctionLists(
     kKind42Routines, rex::RowEntries<KindConstruct, kKind42Constructors>(),
-    rex::RowEntries<KindInit, kKind42Inits>(), rex::RowEntries<KindStart, kKind42Starts>());
+    rex::RowEntries<KindInit, kKind42Inits>(), KindStartEntries<kKind42Starts>());
 
 inline constexpr auto kKind42ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind42Class,

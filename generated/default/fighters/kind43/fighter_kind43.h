@@ -26,7 +26,7 @@ inline constexpr auto kKind43Leaves = std::to_array<KindLeafRow>({
 // clang-format on
 
 struct FighterKind43 : MemberlessKind<kKind43Constructors> {
-  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind43Inits, 0);
+  QF_STATIC_NAMED_ROW(Init, KindInit, kKind43Inits, "FighterKind43::Init");
 };
 static_assert(kFighterKindClasses[43].bytes == sizeof(FighterKind43) &&
               kFighterKindClasses[43].constructor == FighterKind43::ConstructAddress);

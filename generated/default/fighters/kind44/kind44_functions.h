@@ -33,7 +33,7 @@ static_assert(kKind44Routines.size() == 17);
 
 // The routines above and the three starts: the kind's twenty.
 inline constexpr auto kKind44Functions =
-    rex::JoinFunctionLists(kKind44Routines, rex::RowEntries<KindStart, kKind44Starts>());
+    rex::JoinFunctionLists(kKind44Routines, KindStartEntries<kKind44Starts>());
 static_assert(kKind44Functions.size() == 20);
 
 inline constexpr auto kKind44ClassTables = std::to_array<const rex::ClassTable*>({

@@ -46,7 +46,7 @@ void FighterKind45::DispatchCommand(PPCContext& ctx, uint8_t* base) {
 }
 
 void FighterKind45::ResetMembers(Guest g, GuestAddr fighter) {
-  ResetKindMembers(g, fighter, kKind45Constructors[0]);
+  ResetKindMembers(g, fighter, kKind45Construct);
 }
 
 void FighterKind45::ConfigureSequenceKinds(Guest g, GuestAddr fighter) {
@@ -108,19 +108,17 @@ uint32_t FighterKind45::SteeredMoveStep(Guest g, GuestAddr fighter) {
 
 uint32_t FighterKind45::StartAction178(Guest g, GuestAddr fighter) {
   if (int32_t(Slot(g, fighter, kind_slot::kCurrentAction)) == kSlowAction) return 0;
-  RunKindStart(g, fighter, kKind45Slowing);
+  RunKindStart(g, fighter, RowNamed(kKind45Starts, "FighterKind45::StartAction178"));
   BodyRecord& b = g.ref<Fighter>(fighter).object.body;
   b.velocity[0] = DivS32(b.velocity[0], 4);
   b.velocity[1] = DivS32(b.velocity[1], 4);
   return 1;
 }
 
-uint32_t RunKind45Return(Guest g, GuestAddr fighter, const Kind45ReturnRow& row) {
-  RunKindStart(g, fighter, kKind45Return);
+void Kind45ReturnToCentre(Guest g, GuestAddr fighter, int32_t offset) {
   CreateEffectC44(g, fighter);
   int32_t centre = g.ref<PlayWork>(GetPlayWork(g)).centreX;
-  g.ref<Fighter>(fighter).object.body.position[0] = AddW(centre, row.offset);
-  return 1;
+  g.ref<Fighter>(fighter).object.body.position[0] = AddW(centre, offset);
 }
 
 uint32_t FighterKind45::StepRiseThenFall(Guest g, GuestAddr fighter) {

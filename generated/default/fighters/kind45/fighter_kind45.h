@@ -36,25 +36,47 @@ inline constexpr auto kKind45Inits = std::to_array<KindInitRow>({
 });
 // clang-format on
 
-// The returns to the middle: the return's start, an EffectC44 of the fighter's, then x = the play
-// area's centre + `offset`, whatever the facing. Answers 1.
+// The starts: the rush, the two jumps, the four moves and the three returns to the middle at
+// their own addresses; the slowing run by its routine (no address). A return is the common start
+// of action 219, then an EffectC44 of the fighter's and x = the play area's centre + the row's
+// offset, whatever the facing.
+inline constexpr int32_t kKind45SlowAction = 178;
 inline constexpr int32_t kKind45CentreOffset = Fixed16(192);
-struct Kind45ReturnRow {
-  const char* name;
-  GuestAddr address;
-  int32_t offset;
-};
-uint32_t RunKind45Return(Guest g, GuestAddr fighter, const Kind45ReturnRow& row);
-template <const auto& Rows, size_t I>
-struct Kind45Return {
-  static constexpr GuestAddr kAddress = Rows[I].address;
-  static uint32_t Run(Guest g, GuestAddr fighter) { return RunKind45Return(g, fighter, Rows[I]); }
-};
-inline constexpr auto kKind45Returns = std::to_array<Kind45ReturnRow>({
-    {"FighterKind45::StartAction219", 0x8254F1A8, kKind45CentreOffset},
-    {"FighterKind45::StartMove219LeftOfView", 0x8254F090, -kKind45CentreOffset},
-    {"FighterKind45::StartMove219AtView", 0x8254F120, 0},
+void Kind45ReturnToCentre(Guest g, GuestAddr fighter, int32_t offset);
+// clang-format off
+inline constexpr auto kKind45Starts = std::to_array<KindStartRow>({
+    {.name = "FighterKind45::StartAction161", .hooks = start::kBeforeAndAfter, .action = 161, .command = 25,
+     .stores = {{{start::kActionTick, 14}, {start::kVelX, Fixed16(6)}, {start::kAccX, Fixed16(-0.25)}}}, .address = 0x8254EBA8},
+    {.name = "FighterKind45::StartAction216", .hooks = start::kBeforeStart, .action = 216, .command = 36,
+     .stores = {{{start::kVelX, Fixed16(4)}, {start::kVelY, Fixed16(-5)}, {start::kAccX, Fixed16(-0.25)}, {start::kAccY, Fixed16(0.25)}}},
+     .sound = 1162, .address = 0x8254EF30},
+    {.name = "FighterKind45::StartAction216Long", .hooks = start::kBeforeStart, .action = 216, .command = 36,
+     .stores = {{{start::kVelX, Fixed16(8)}, {start::kVelY, Fixed16(-8)}, {start::kAccX, Fixed16(-0.25)}, {start::kAccY, Fixed16(0.21875)}}},
+     .sound = 1162, .address = 0x8254EFE0},
+    {.name = "FighterKind45::StartAction178", .clear = false, .action = kKind45SlowAction, .command = 5,
+     .stores = {{{start::kAccY, Fixed16(0.015625)}}}},
+    {.name = "FighterKind45::StartAction219", .action = 219, .command = 2, .stores = {{{start::kActionParam, 0}}}, .address = 0x8254F1A8,
+     .tail = &Kind45ReturnToCentre, .tailValue = kKind45CentreOffset},
+    {.name = "FighterKind45::StartMove219LeftOfView", .action = 219, .command = 2, .stores = {{{start::kActionParam, 0}}}, .address = 0x8254F090,
+     .tail = &Kind45ReturnToCentre, .tailValue = -kKind45CentreOffset},
+    {.name = "FighterKind45::StartMove219AtView", .action = 219, .command = 2, .stores = {{{start::kActionParam, 0}}}, .address = 0x8254F120,
+     .tail = &Kind45ReturnToCentre, .tailValue = 0},
+    {.name = "FighterKind45::StartMove176", .action = 176, .command = 35,
+     .stores = {{{start::kVelX, Fixed16(4)}, {start::kVelY, Fixed16(4)}, {start::kActionParam, 0}}}, .address = 0x8254ED20},
+    {.name = "FighterKind45::StartMove177", .action = 177, .command = 35,
+     .stores = {{{start::kVelY, Fixed16(6)}, {start::kActionParam, 0}}}, .address = 0x8254EDA0},
+    {.name = "FighterKind45::StartMove223", .action = 223, .command = 37,
+     .stores = {{{start::kVelX, Fixed16(4)}, {start::kActionParam, 0}}}, .sound = 1163, .address = 0x8254EE20},
+    {.name = "FighterKind45::StartMove224", .action = 224, .command = 37,
+     .stores = {{{start::kVelX, Fixed16(8)}, {start::kActionParam, 0}}}, .sound = 1163, .address = 0x8254EEA8},
 });
+// clang-format on
+// The jumps are kind 27's: the same arcs and command, with a sound.
+static_assert(RowNamed(kKind45Starts, "FighterKind45::StartAction216").action ==
+                  RowNamed(kKind45Starts, "FighterKind45::StartAction216Long").action &&
+              RowNamed(kKind45Starts, "FighterKind45::StartAction216").sound ==
+                  RowNamed(kKind45Starts, "FighterKind45::StartAction216Long").sound);
+static_assert(RowNamed(kKind45Starts, "FighterKind45::StartAction178").address == 0);
 
 // 2,292 bytes.
 struct FighterKind45 {
@@ -63,10 +85,11 @@ struct FighterKind45 {
   SequenceTimer specialTimer1;  // +2020: variant C; timer 1
   SequenceTimer specialTimer2;  // +2156: variant D; timer 2, of sequence kind 2
 
-  static constexpr GuestAddr kVTable = kKind45Constructors[0].table;
+  static constexpr GuestAddr kVTable =
+      RowNamed(kKind45Constructors, "FighterKind45::Construct").table;
 
   static constexpr int32_t kSteerFrame = 5;
-  static constexpr int32_t kSlowAction = 178;
+  static constexpr int32_t kSlowAction = kKind45SlowAction;
   static constexpr int32_t kCentreOffset = kKind45CentreOffset;
 
   // The class's own slots: the specials of timer 0 (bits 0 and 1), timer 1 and timer 2 (bits 0,
@@ -80,8 +103,8 @@ struct FighterKind45 {
   static constexpr uint32_t kSlotTimer2Bit2 = 266;
 
   // The cleared block, the base, the class's table and the three timers.
-  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind45Constructors, 0);
-  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind45Inits, 0);
+  QF_STATIC_NAMED_ROW(Construct, KindConstruct, kKind45Constructors, "FighterKind45::Construct");
+  QF_STATIC_NAMED_ROW(Init, KindInit, kKind45Inits, "FighterKind45::Init");
   // Fighter::ResetLinkedControlState, then the three timers back to their first state.
   QF_STATIC_ROUTINE(0x8254F3F8, void, ResetMembers, GuestAddr fighter);
   // Fighter::SetSequence4And5Mode8, then timer 2's sequence kind 2.
@@ -103,9 +126,11 @@ struct FighterKind45 {
   // Action 178 keeping a quarter of the speed; 0 with nothing done while 178 already runs.
   QF_STATIC_ROUTINE(0x8254EC58, uint32_t, StartAction178, GuestAddr fighter);
   // Action 219 192.0 right of the play area's centre, 192.0 left of it, and on it.
-  QF_STATIC_ROW_ROUTINE(StartAction219, Kind45Return, kKind45Returns, 0);
-  QF_STATIC_ROW_ROUTINE(StartMove219LeftOfView, Kind45Return, kKind45Returns, 1);
-  QF_STATIC_ROW_ROUTINE(StartMove219AtView, Kind45Return, kKind45Returns, 2);
+  QF_STATIC_NAMED_ROW(StartAction219, KindStart, kKind45Starts, "FighterKind45::StartAction219");
+  QF_STATIC_NAMED_ROW(StartMove219LeftOfView, KindStart, kKind45Starts,
+                      "FighterKind45::StartMove219LeftOfView");
+  QF_STATIC_NAMED_ROW(StartMove219AtView, KindStart, kKind45Starts,
+                      "FighterKind45::StartMove219AtView");
   // The rise: the slot-250 sound, from frame 3 the braked rise, at its top action 178 with the
   // fall's acceleration. Answers 1.
   QF_STATIC_ROUTINE(0x8254EA78, uint32_t, StepRiseThenFall, GuestAddr fighter);
@@ -127,46 +152,11 @@ static_assert(offsetof(FighterKind45, specialTimer2) == 2156);
 static_assert(sizeof(FighterKind45) == 2292);
 static_assert(kFighterKindClasses[45].bytes == sizeof(FighterKind45) &&
               kFighterKindClasses[45].constructor == FighterKind45::ConstructAddress);
-static_assert(kKind45Constructors[0].members[0].offset == offsetof(FighterKind45, specialTimer0) &&
-              kKind45Constructors[0].members[1].offset == offsetof(FighterKind45, specialTimer1) &&
-              kKind45Constructors[0].members[2].offset == offsetof(FighterKind45, specialTimer2));
-
-// The starts: the rush, the two jumps and the four moves at their own addresses, the common part
-// of the slowing and of the returns run by their routines (no address).
-// clang-format off
-inline constexpr auto kKind45Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind45::StartAction161", .hooks = start::kBeforeAndAfter, .action = 161, .command = 25,
-     .stores = {{{start::kActionTick, 14}, {start::kVelX, Fixed16(6)}, {start::kAccX, Fixed16(-0.25)}}}, .address = 0x8254EBA8},
-    {.name = "FighterKind45::StartAction216", .hooks = start::kBeforeStart, .action = 216, .command = 36,
-     .stores = {{{start::kVelX, Fixed16(4)}, {start::kVelY, Fixed16(-5)}, {start::kAccX, Fixed16(-0.25)}, {start::kAccY, Fixed16(0.25)}}},
-     .sound = 1162, .address = 0x8254EF30},
-    {.name = "FighterKind45::StartAction216Long", .hooks = start::kBeforeStart, .action = 216, .command = 36,
-     .stores = {{{start::kVelX, Fixed16(8)}, {start::kVelY, Fixed16(-8)}, {start::kAccX, Fixed16(-0.25)}, {start::kAccY, Fixed16(0.21875)}}},
-     .sound = 1162, .address = 0x8254EFE0},
-    {.name = "FighterKind45::StartAction178", .clear = false, .action = FighterKind45::kSlowAction, .command = 5,
-     .stores = {{{start::kAccY, Fixed16(0.015625)}}}},
-    {.name = "FighterKind45::StartAction219",                 .action = 219,                        .command = 2, .stores = {{{start::kActionParam, 0}}}},
-    {.name = "FighterKind45::StartMove176", .action = 176, .command = 35,
-     .stores = {{{start::kVelX, Fixed16(4)}, {start::kVelY, Fixed16(4)}, {start::kActionParam, 0}}}, .address = 0x8254ED20},
-    {.name = "FighterKind45::StartMove177", .action = 177, .command = 35,
-     .stores = {{{start::kVelY, Fixed16(6)}, {start::kActionParam, 0}}}, .address = 0x8254EDA0},
-    {.name = "FighterKind45::StartMove223", .action = 223, .command = 37,
-     .stores = {{{start::kVelX, Fixed16(4)}, {start::kActionParam, 0}}}, .sound = 1163, .address = 0x8254EE20},
-    {.name = "FighterKind45::StartMove224", .action = 224, .command = 37,
-     .stores = {{{start::kVelX, Fixed16(8)}, {start::kActionParam, 0}}}, .sound = 1163, .address = 0x8254EEA8},
-});
-// clang-format on
-inline constexpr const KindStartRow& kKind45Slowing = kKind45Starts[3];
-inline constexpr const KindStartRow& kKind45Return = kKind45Starts[4];
-// The jumps are kind 27's: the same arcs and command, with a sound.
-static_assert(kKind45Starts[1].action == kKind45Starts[2].action &&
-              kKind45Starts[1].sound == kKind45Starts[2].sound);
-static_assert(kKind45Slowing.address == 0 && kKind45Return.address == 0);
-
-// The rows run at their own addresses: all but the slowing and the return.
-inline constexpr auto kKind45AddressedStarts = std::to_array<KindStartRow>(
-    {kKind45Starts[0], kKind45Starts[1], kKind45Starts[2], kKind45Starts[5], kKind45Starts[6],
-     kKind45Starts[7], kKind45Starts[8]});
+inline constexpr const KindConstructRow& kKind45Construct =
+    RowNamed(kKind45Constructors, "FighterKind45::Construct");
+static_assert(kKind45Construct.members[0].offset == offsetof(FighterKind45, specialTimer0) &&
+              kKind45Construct.members[1].offset == offsetof(FighterKind45, specialTimer1) &&
+              kKind45Construct.members[2].offset == offsetof(FighterKind45, specialTimer2));
 
 // The move request's timers and masks; code 106's mask is not one of timer 2's kind 2, whose
 // arming drops it.
@@ -208,14 +198,15 @@ inline constexpr rex::ClassTable kFighterKind45Class{
 struct ControllerKind32 {
   FighterController base;
 
-  static constexpr GuestAddr kVTable = kKind45Constructors[1].table;
+  static constexpr GuestAddr kVTable =
+      RowNamed(kKind45Constructors, "ControllerKind32::Construct").table;
 
   // The controller's own slots the state machine runs: the move choice while a target is held
   // (states 17 and 18) and the one of state 16. Which choice each holds is image data.
   static constexpr uint32_t kSlotChoiceTargeted = 6;
   static constexpr uint32_t kSlotChoiceFree = 7;
 
-  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind45Constructors, 1);
+  QF_STATIC_NAMED_ROW(Construct, KindConstruct, kKind45Constructors, "ControllerKind32::Construct");
   // The state machine on +24: the start (0 to 2), the choices, the exit past the play area's left
   // edge and the retirement. Answers 1.
   QF_STATIC_ROUTINE(0x8254F8F0, uint32_t, Think, GuestAddr controller);

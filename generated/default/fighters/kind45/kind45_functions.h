@@ -28,12 +28,10 @@ inline constexpr auto kKind45Routines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(ControllerKind32::ChooseMoveB),
 });
 
-// The routines above, the constructors, the init, the starts and the returns at their own
-// addresses.
+// The routines above, the constructors, the init and the starts at their own addresses.
 inline constexpr auto kKind45Functions = rex::JoinFunctionLists(
     kKind45Routines, rex::RowEntries<KindConstruct, kKind45Constructors>(),
-    rex::RowEntries<KindInit, kKind45Inits>(), rex::RowEntries<KindStart, kKind45AddressedStarts>(),
-    rex::RowEntries<Kind45Return, kKind45Returns>());
+    rex::RowEntries<KindInit, kKind45Inits>(), KindStartEntries<kKind45Starts>());
 
 inline constexpr auto kKind45ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind45Class,

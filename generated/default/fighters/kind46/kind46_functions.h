@@ -32,7 +32,7 @@ static_assert(kKind46Routines.size() == 16);
 
 // The routines above and the five starts: the kind's twenty-one.
 inline constexpr auto kKind46Functions =
-    rex::JoinFunctionLists(kKind46Routines, rex::RowEntries<KindStart, kKind46Starts>());
+    rex::JoinFunctionLists(kKind46Routines, KindStartEntries<kKind46Starts>());
 static_assert(kKind46Functions.size() == 21);
 
 inline constexpr auto kKind46ClassTables = std::to_array<const rex::ClassTable*>({

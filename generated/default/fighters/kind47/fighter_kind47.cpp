@@ -27,52 +27,9 @@ namespace qf {
 
 namespace {
 
-using Row = KindStartRow;
 using K = FighterKind47;
 
 constexpr int32_t kRefillAction = 226;
-
-// The starts of the class without an address of their own: six plain, then six that pay gauge B
-// first. Actions 218, 216 and 224 are siblings of StartCommand48, 47A/47B and 50 (kind47_starts)
-// with their own motion; no address or slot of the image is known for them, so they stay unbound.
-// clang-format off
-constexpr auto kKind47Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind47::StartAction168",    .hooks = start::kBeforeAndAfter, .action = 168, .command = 41},
-    {.name = "FighterKind47::StartAction226",    .layerBase = 0, .action = 226, .command = 36, .stores = {{{start::kActionParam, 0}}}},
-    {.name = "FighterKind47::StartAction225",    .layerBase = 0, .action = 225, .command = 46, .stores = {{{start::kActionParam, 0}}}, .sound = 674},
-    {.name = "FighterKind47::StartAction218", .action = 218, .command = 48,
-     .stores = {{{start::kVelX, 1048576}, {start::kActionParam, 0}}}, .sound = 1122, .soundKind = K::kKind, .soundElse = 1142},
-    {.name = "FighterKind47::StartAction216", .action = 216, .command = 47,
-     .stores = {{{start::kAccX, 0}, {start::kActionParam, 0}}}, .sound = 1118, .soundKind = K::kKind, .soundElse = 1137},
-    {.name = "FighterKind47::StartAction224", .action = 224, .command = 50,
-     .stores = {{{start::kVelX, 524288}, {start::kVelY, 524288}, {start::kActionParam, 0}}}, .sound = 1120, .soundKind = K::kKind, .soundElse = 1138},
-    {.name = "FighterKind47::TryStartAction162", .hooks = start::kAfterOnly, .action = 162, .command = 39,
-     .stores = {{{start::kActionTick, 0}}}, .cost = 16, .ratioValue = K::kRatio162, .beforeCost = true},
-    {.name = "FighterKind47::TryStartAction161", .hooks = start::kAfterOnly, .action = 161, .command = 38,
-     .stores = {{{start::kActionParam, 0}}}, .cost = 32, .ratioValue = K::kRatio161, .ratioCheck = true},
-    {.name = "FighterKind47::TryStartAction178", .clear = false, .action = 178, .command = 43, .cost = 4, .ratioValue = K::kRatio178},
-    {.name = "FighterKind47::TryStartAction177", .clear = false, .action = 177, .command = 42, .cost = 16, .ratioValue = K::kRatio177And222},
-    {.name = "FighterKind47::TryStartAction222", .action = 222, .command = 44,
-     .stores = {{{start::kAccZ, 8388608}, {start::kActionParam, 0}}}, .cost = 16, .ratioValue = K::kRatio177And222},
-    {.name = "FighterKind47::TryStartAction220", .action = 220, .command = 49,
-     .stores = {{{start::kActionTick, 0}}}, .cost = start::kCostGaugeMax, .ratioValue = K::kRatio220, .exact = true},
-});
-// clang-format on
-static_assert(kKind47Starts.size() == kKind47StartRows);
-static_assert([] {
-  for (size_t i = 0; i < kKind47Starts.size(); ++i) {
-    const KindStartRow& r = kKind47Starts[i];
-    // The first six cost nothing; every cost-gated start opens at 16 and has its ratio.
-    if ((r.cost != 0) != (i >= 6)) return false;
-    if (r.cost != 0 && (r.layerBase != 16 || r.ratioValue == 0.0f)) return false;
-    // Only actions 177 and 178 keep the motion words.
-    if (r.clear == (r.action == 177 || r.action == 178)) return false;
-  }
-  return true;
-}());
-constexpr size_t kStart162 = 6;
-constexpr size_t kStart220 = 11;
-static_assert(kKind47Starts[kStart162].action == 162 && kKind47Starts[kStart220].action == 220);
 
 // The kind's data record and table: image data at no known address, laid out zeroed once per run.
 constexpr rex::DataBlock kKind47RecordBlock{.name = "Kind47Records",
@@ -211,24 +168,12 @@ GuestAddr FighterKind47::DeletingDestructor(Guest g, GuestAddr fighter, uint32_t
   return DeleteThrough<&FighterKind47::Destruct>(g, fighter, flags);
 }
 
-uint32_t FighterKind47::TryStartAction162(Guest g, GuestAddr fighter) {
-  return RunKindStart(g, fighter, kKind47Starts[kStart162]);
-}
-
-uint32_t FighterKind47::TryStartAction220(Guest g, GuestAddr fighter) {
-  return RunKindStart(g, fighter, kKind47Starts[kStart220]);
-}
-
 int32_t FighterKind47::OptionStepValue(Guest g, GuestAddr) {
   return GameRuleFlagActive(g) ? -262144 : -524288;
 }
 
 int32_t FighterKind47::FixedValueA(Guest, GuestAddr) {
   return 0x6000;
-}
-
-uint32_t RunKind47Start(Guest g, GuestAddr fighter, size_t row) {
-  return RunKindStart(g, fighter, kKind47Starts[row]);
 }
 
 // --- ControllerKind36 ---------------------------------------------------------------------------

@@ -112,18 +112,6 @@ struct FighterKind47 {
   // `flags` frees the object.
   QF_STATIC_ROUTINE(0x82518E38, GuestAddr, DeletingDestructor, GuestAddr fighter, uint32_t flags);
   static void Destruct(Guest g, GuestAddr fighter);
-  // The two cost-gated starts that other code calls by address; the other starts are rows.
-  QF_STATIC_ROUTINE(0x82516530, uint32_t, TryStartAction162, GuestAddr fighter);
-  QF_STATIC_ROUTINE(0x82516FE8, uint32_t, TryStartAction220, GuestAddr fighter);
-
-  // The starts at their own addresses (rows of kKind47AddressedStarts).
-  QF_STATIC_ROUTINE(0x82516648, uint32_t, StartCommand37, GuestAddr fighter);
-  QF_STATIC_ROUTINE(0x82516750, uint32_t, StartCommand40, GuestAddr fighter);
-  QF_STATIC_ROUTINE(0x82516CC0, uint32_t, StartCommand45, GuestAddr fighter);
-  QF_STATIC_ROUTINE(0x82516EB8, uint32_t, StartCommand48, GuestAddr fighter);
-  QF_STATIC_ROUTINE(0x82517180, uint32_t, StartCommand47A, GuestAddr fighter);
-  QF_STATIC_ROUTINE(0x82517218, uint32_t, StartCommand47B, GuestAddr fighter);
-  QF_STATIC_ROUTINE(0x825172B0, uint32_t, StartCommand50, GuestAddr fighter);
   // Sequence 34 back to 33 below the speed 4.0, 33 on to 34 at or above it.
   QF_STATIC_ROUTINE(0x82517430, void, SwapSequence33And34BySpeed, GuestAddr fighter);
   // Input word 2's buttons 0x100 and 0x200 to their follow-ups: 1 when the command left 26.
@@ -232,11 +220,63 @@ inline constexpr rex::SlotRow kControllerKind36Slots[] = {
 inline constexpr rex::ClassTable kControllerKind36Class{
     .name = "ControllerKind36", .image = ControllerKind36::kVTable, .rows = kControllerKind36Slots};
 
-// Start row `row` of the class, in the order 168, 226, 225, 218, 216, 224 (plain), then 162, 161,
-// 178, 177, 222 and 220 (cost-gated): 1 started, 0 refused. The starts at their own addresses are
-// routines.
-inline constexpr size_t kKind47StartRows = 12;
-uint32_t RunKind47Start(Guest g, GuestAddr fighter, size_t row);
+// The starts of the class, each run by its name: six plain, six that pay gauge B first (the two
+// that other code calls, 162 and 220, at their own addresses), then the seven command starts at
+// their own addresses. The command starts 37, 40 and 45 pay gauge B (the ratio form under the
+// profile option; 40's only checks); 48, 47A/47B and 50 play their second sound for every kind
+// byte but 47. Actions 218, 216 and 224 of the plain starts are siblings of those three with
+// their own motion; no address or slot of the image is known for them, so they stay unbound.
+// clang-format off
+inline constexpr auto kKind47Starts = std::to_array<KindStartRow>({
+    {.name = "FighterKind47::StartAction168",    .hooks = start::kBeforeAndAfter, .action = 168, .command = 41},
+    {.name = "FighterKind47::StartAction226",    .layerBase = 0, .action = 226, .command = 36, .stores = {{{start::kActionParam, 0}}}},
+    {.name = "FighterKind47::StartAction225",    .layerBase = 0, .action = 225, .command = 46, .stores = {{{start::kActionParam, 0}}}, .sound = 674},
+    {.name = "FighterKind47::StartAction218", .action = 218, .command = 48,
+     .stores = {{{start::kVelX, 1048576}, {start::kActionParam, 0}}}, .sound = 1122, .soundKind = FighterKind47::kKind, .soundElse = 1142},
+    {.name = "FighterKind47::StartAction216", .action = 216, .command = 47,
+     .stores = {{{start::kAccX, 0}, {start::kActionParam, 0}}}, .sound = 1118, .soundKind = FighterKind47::kKind, .soundElse = 1137},
+    {.name = "FighterKind47::StartAction224", .action = 224, .command = 50,
+     .stores = {{{start::kVelX, 524288}, {start::kVelY, 524288}, {start::kActionParam, 0}}}, .sound = 1120, .soundKind = FighterKind47::kKind,
+     .soundElse = 1138},
+    {.name = "FighterKind47::TryStartAction162", .hooks = start::kAfterOnly, .action = 162, .command = 39,
+     .stores = {{{start::kActionTick, 0}}}, .cost = 16, .ratioValue = FighterKind47::kRatio162, .beforeCost = true, .address = 0x82516530},
+    {.name = "FighterKind47::TryStartAction161", .hooks = start::kAfterOnly, .action = 161, .command = 38,
+     .stores = {{{start::kActionParam, 0}}}, .cost = 32, .ratioValue = FighterKind47::kRatio161, .ratioCheck = true},
+    {.name = "FighterKind47::TryStartAction178", .clear = false, .action = 178, .command = 43, .cost = 4, .ratioValue = FighterKind47::kRatio178},
+    {.name = "FighterKind47::TryStartAction177", .clear = false, .action = 177, .command = 42, .cost = 16, .ratioValue = FighterKind47::kRatio177And222},
+    {.name = "FighterKind47::TryStartAction222", .action = 222, .command = 44,
+     .stores = {{{start::kAccZ, 8388608}, {start::kActionParam, 0}}}, .cost = 16, .ratioValue = FighterKind47::kRatio177And222},
+    {.name = "FighterKind47::TryStartAction220", .action = 220, .command = 49,
+     .stores = {{{start::kActionTick, 0}}}, .cost = start::kCostGaugeMax, .ratioValue = FighterKind47::kRatio220, .exact = true, .address = 0x82516FE8},
+    {.name = "FighterKind47::StartCommand37", .hooks = start::kAfterOnly, .action = 160, .command = 37,
+     .stores = {{{start::kActionParam, 0}}}, .cost = 32, .ratio = FighterKind47::kRatioA, .address = 0x82516648},
+    {.name = "FighterKind47::StartCommand40", .hooks = start::kAfterOnly, .action = 163, .command = 40,
+     .stores = {{{start::kActionParam, 0}, {start::kVelXAhead, Fixed16(32)}, {start::kVelYAtGround, 0}, {start::kVelZAtZ, 0}}}, .cost = 16,
+     .ratio = FighterKind47::kRatioB, .ratioCheck = true, .address = 0x82516750},
+    {.name = "FighterKind47::StartCommand45", .action = 223, .command = 45,
+     .stores = {{{start::kActionParam, 0}, {start::kActionTick, 0}}}, .cost = 16, .ratio = FighterKind47::kRatioA, .address = 0x82516CC0},
+    {.name = "FighterKind47::StartCommand48", .action = 218, .command = 48, .stores = {{{start::kVelX, Fixed16(8)}, {start::kActionParam, 0}}}, .sound = 1122,
+     .soundKind = FighterKind47::kKind, .soundElse = 1142, .address = 0x82516EB8},
+    {.name = "FighterKind47::StartCommand47A", .action = 216, .command = 47,
+     .stores = {{{start::kAccX, 1}, {start::kActionParam, 0}}}, .sound = 1118, .soundKind = FighterKind47::kKind, .soundElse = 1137, .address = 0x82517180},
+    {.name = "FighterKind47::StartCommand47B", .action = 216, .command = 47,
+     .stores = {{{start::kAccX, 2}, {start::kActionParam, 0}}}, .sound = 1118, .soundKind = FighterKind47::kKind, .soundElse = 1137, .address = 0x82517218},
+    {.name = "FighterKind47::StartCommand50", .action = 224, .command = 50,
+     .stores = {{{start::kVelX, Fixed16(2)}, {start::kVelY, Fixed16(12)}, {start::kActionParam, 0}}}, .sound = 1120, .soundKind = FighterKind47::kKind,
+     .soundElse = 1138, .address = 0x825172B0},
+});
+// clang-format on
+static_assert(kKind47Starts.size() == 19);
+static_assert([] {
+  for (const KindStartRow& r : kKind47Starts) {
+    // Every start that pays opens at 16 and has its ratio, and plays no sound by kind; only
+    // actions 177 and 178 keep the motion words.
+    if (r.cost != 0 && (r.layerBase != 16 || (r.ratioValue == 0.0f && r.ratio == 0))) return false;
+    if (r.cost != 0 && r.soundKind != 0) return false;
+    if (r.clear == (r.action == 177 || r.action == 178)) return false;
+  }
+  return true;
+}());
 
 // The kind's data record and second record: image data at no known address, zeroed stand-ins
 // laid out once per run.

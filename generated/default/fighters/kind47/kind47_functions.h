@@ -16,19 +16,10 @@ inline constexpr auto kKind47Routines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(FighterKind47::Init),
     QF_ROUTINE_ENTRY(FighterKind47::Update),
     QF_ROUTINE_ENTRY(FighterKind47::DispatchCommand),
-    QF_ROUTINE_ENTRY(FighterKind47::TryStartAction162),
-    QF_ROUTINE_ENTRY(FighterKind47::TryStartAction220),
     QF_ROUTINE_ENTRY(ControllerKind36::Construct),
     QF_ROUTINE_ENTRY(FighterKind47::Construct),
     QF_ROUTINE_ENTRY(FighterKind47::DeletingDestructor),
     QF_ROUTINE_ENTRY(FighterKind47::UpdateAirborneShot),
-    QF_ROUTINE_ENTRY(FighterKind47::StartCommand37),
-    QF_ROUTINE_ENTRY(FighterKind47::StartCommand40),
-    QF_ROUTINE_ENTRY(FighterKind47::StartCommand45),
-    QF_ROUTINE_ENTRY(FighterKind47::StartCommand48),
-    QF_ROUTINE_ENTRY(FighterKind47::StartCommand47A),
-    QF_ROUTINE_ENTRY(FighterKind47::StartCommand47B),
-    QF_ROUTINE_ENTRY(FighterKind47::StartCommand50),
     QF_ROUTINE_ENTRY(FighterKind47::SwapSequence33And34BySpeed),
     QF_ROUTINE_ENTRY(FighterKind47::TryButtonFollowUps),
     QF_ROUTINE_ENTRY(FighterKind47::UpdateTargetStrike),
@@ -51,8 +42,9 @@ inline constexpr auto kKind53Routines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(FighterKind53::StepBurstAttack),
 });
 
-inline constexpr auto kKind47Functions = rex::JoinFunctionLists(
-    kKind47Routines, kKind53Routines, rex::RowEntries<KindStart, kKind53Starts>());
+inline constexpr auto kKind47Functions =
+    rex::JoinFunctionLists(kKind47Routines, kKind53Routines, KindStartEntries<kKind47Starts>(),
+                           KindStartEntries<kKind53Starts>());
 
 inline constexpr auto kKind47ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind47Class,

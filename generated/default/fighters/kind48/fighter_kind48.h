@@ -187,10 +187,12 @@ inline constexpr auto kKind48ActionStarts = std::to_array<KindStartRow>({
      .stores = {{{start::kAccZ, Fixed16(128)}}}, .cost = 64, .ratio = FighterKind48::kPoweredRatio, .address = 0x8255F360, .keepActionFlag = true},
 });
 // clang-format on
-static_assert(kKind48ActionStarts.size() == 5 && kKind48ActionStarts[2].action == 216 &&
-              kKind48ActionStarts[4].cost == 64);
+static_assert(kKind48ActionStarts.size() == 5 &&
+              RowNamed(kKind48ActionStarts, "FighterKind48::StartHop").action == 216 &&
+              RowNamed(kKind48ActionStarts, "FighterKind48::StartPoweredMove").cost == 64);
 // The powered move's start power, 128.0.
-inline constexpr int32_t kKind48StartPower = kKind48ActionStarts[4].stores[0].value;
+inline constexpr int32_t kKind48StartPower =
+    RowNamed(kKind48ActionStarts, "FighterKind48::StartPoweredMove").stores[0].value;
 
 // The move request's members by code: 104 primes the chord record.
 // clang-format off

@@ -38,8 +38,8 @@ inline constexpr auto kKind48Routines = std::to_array<rex::GuestFunctionRecord>(
 
 // The routines above, the starts and the constant leaf at their own addresses.
 inline constexpr auto kKind48Functions = rex::JoinFunctionLists(
-    kKind48Routines, rex::RowEntries<KindStart, kKind48Starts>(),
-    rex::RowEntries<KindLeaf, kKind48Leaves>(), rex::RowEntries<KindStart, kKind48ActionStarts>());
+    kKind48Routines, KindStartEntries<kKind48Starts>(), rex::RowEntries<KindLeaf, kKind48Leaves>(),
+    KindStartEntries<kKind48ActionStarts>());
 
 inline constexpr auto kKind48ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind48Class,

@@ -34,7 +34,7 @@ inline constexpr auto kKind49Routines = std::to_array<rex::GuestFunctionRecord>(
 
 // The routines above and the five starts at their own addresses.
 inline constexpr auto kKind49Functions =
-    rex::JoinFunctionLists(kKind49Routines, rex::RowEntries<KindStart, kKind49Starts>());
+    rex::JoinFunctionLists(kKind49Routines, KindStartEntries<kKind49Starts>());
 
 inline constexpr auto kKind49ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind49Class,

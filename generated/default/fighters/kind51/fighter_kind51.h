@@ -208,7 +208,8 @@ static_assert([] {
   return true;
 }());
 // The leap's orbit radius is its start's +44.
-inline constexpr int32_t kKind51OrbitRadius = kKind51Starts[0].stores[3].value;
+inline constexpr int32_t kKind51OrbitRadius =
+    RowNamed(kKind51Starts, "FighterKind51::StartMove216").stores[3].value;
 static_assert(kKind51OrbitRadius == 0x180);
 
 // The image table's slots whose numbers are known: the set-up after the factory (16, chosen as

@@ -39,9 +39,8 @@ inline constexpr auto kKind51Routines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(FighterKind51::Construct),
 });
 
-inline constexpr auto kKind51Functions =
-    rex::JoinFunctionLists(kKind51Routines, rex::RowEntries<KindStart, kKind51Starts>(),
-                           rex::RowEntries<KindStart, kKind51CommandStarts>());
+inline constexpr auto kKind51Functions = rex::JoinFunctionLists(
+    kKind51Routines, KindStartEntries<kKind51Starts>(), KindStartEntries<kKind51CommandStarts>());
 
 inline constexpr auto kKind51ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind51Class,

@@ -242,8 +242,9 @@ inline constexpr auto kKind52SpecialMoves = std::to_array<WindowRow>({
      .startNone = FighterKind52::kSlotMoveGroup6, .startBit2 = FighterKind52::kSlotMoveGroup6},
 });
 // clang-format on
-static_assert(kKind52Starts.size() == 4 && kKind52Starts[2].cost == 32 &&
-              kKind52Starts[3].cost == 64);
+static_assert(kKind52Starts.size() == 4 &&
+              RowNamed(kKind52Starts, "FighterKind52::StartPoweredMoveA").cost == 32 &&
+              RowNamed(kKind52Starts, "FighterKind52::StartPoweredMoveB").cost == 64);
 static_assert(kKind52ActionStarts.size() == 7 && kKind52Arming.size() == 9 &&
               kKind52GroundSpecials.size() == 6 && kKind52AirSpecials.size() == 3);
 static_assert([] {
@@ -263,7 +264,7 @@ static_assert([] {
 // The image table's slots whose numbers are known: the set-up after the factory (16, chosen as
 // kind 51's), the sequence events (120) and the dispatch (256).
 inline constexpr rex::SlotRow kFighterKind52Slots[] = {
-    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, kKind52Inits[0].address),
+    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, RowNamed(kKind52Inits, "FighterKind52::Init").address),
     QF_SLOT_ADDRESS(kind_slot::kRequestInputSequence, FighterKind52::OnSequenceEventAddress),
     QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind52::DispatchCommandAddress),
 };

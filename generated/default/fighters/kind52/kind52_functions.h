@@ -38,9 +38,8 @@ inline constexpr auto kKind52Routines = std::to_array<rex::GuestFunctionRecord>(
 });
 
 inline constexpr auto kKind52Functions = rex::JoinFunctionLists(
-    kKind52Routines, rex::RowEntries<KindInit, kKind52Inits>(),
-    rex::RowEntries<KindStart, kKind52Starts>(), rex::RowEntries<KindStart, kKind52ActionStarts>(),
-    rex::RowEntries<KindLeaf, kKind52Leaves>());
+    kKind52Routines, rex::RowEntries<KindInit, kKind52Inits>(), KindStartEntries<kKind52Starts>(),
+    KindStartEntries<kKind52ActionStarts>(), rex::RowEntries<KindLeaf, kKind52Leaves>());
 
 inline constexpr auto kKind52ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind52Class,

@@ -29,13 +29,15 @@ inline constexpr KindInitRow kKind55Init = {.name = "FighterKind55::Init", .addr
 struct FighterKind55 {
   Fighter base;
 
-  static constexpr GuestAddr kVTable = kKind55Constructors[0].table;
+  static constexpr GuestAddr kVTable =
+      RowNamed(kKind55Constructors, "FighterKind55::FighterKind55").table;
   static constexpr uint8_t kDestructionCommand = 17;  // sent by the common dispatch to slot 45
   static constexpr uint32_t kSlotUpdateDestruction = 45;
   static constexpr int32_t kDestructionSequence = 114;
   static constexpr uint8_t kExplosionTeam = 254;  // belongs to no fighter team
 
-  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind55Constructors, 0);
+  QF_STATIC_NAMED_ROW(Construct, KindConstruct, kKind55Constructors,
+                      "FighterKind55::FighterKind55");
   // The row, then the anchor taken from the position InitFighterBase leaves.
   QF_STATIC_ROUTINE(0x8256D468, void, Init, GuestAddr fighter);
   // The command step (slot 256) until it answers, then the smoke and sparks of the damage.

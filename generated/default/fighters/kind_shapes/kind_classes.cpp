@@ -13,30 +13,84 @@
 
 namespace qf {
 
+void ConstructKindMembers(Guest g, GuestAddr object, std::span<const KindMemberRow> members) {
+  for (const KindMemberRow& m : members) {
+    GuestAddr member = object + m.offset;
+    switch (m.member) {
+      case KindMemberRow::kNone:
+        break;
+      case KindMemberRow::kTimer:
+        ConstructTimer(g, member, m.variant);
+        break;
+      case KindMemberRow::kPressRecord:
+        SequenceInit(g, member, m.mask, m.count);
+        break;
+      case KindMemberRow::kChordRecord:
+        InitTripleCallbackRecord(g, member, m.mask, m.maskB, 0);
+        break;
+    }
+  }
+}
+
+void ResetKindMemberRows(Guest g, GuestAddr fighter, std::span<const KindMemberRow> members) {
+  for (const KindMemberRow& m : members) {
+    GuestAddr member = fighter + m.offset;
+    switch (m.member) {
+      case KindMemberRow::kNone:
+        break;
+      case KindMemberRow::kTimer:
+        SequenceTimerReset(g, member);
+        break;
+      case KindMemberRow::kPressRecord:
+        LatchRecordInit(g, member);
+        break;
+      case KindMemberRow::kChordRecord:
+        ClearSequenceWords(g, member);
+        break;
+    }
+  }
+}
+
+void SetKindMemberKinds(Guest g, GuestAddr fighter, std::span<const KindMemberRow> members) {
+  for (const KindMemberRow& m : members) {
+    if (m.member != KindMemberRow::kNone && m.kind != 0) {
+      SetSequenceKindByte(g, fighter + m.offset, m.kind);
+    }
+  }
+}
+
+void StepKindMembers(Guest g, GuestAddr fighter, std::span<const KindMemberRow> members) {
+  auto [input, step, gate] = MemberStepOf(g, fighter);
+  for (const KindMemberRow& m : members) {
+    GuestAddr member = fighter + m.offset;
+    switch (m.member) {
+      case KindMemberRow::kNone:
+        break;
+      case KindMemberRow::kTimer:
+        StepSequenceRecordA(g, member, input, step, gate);
+        break;
+      case KindMemberRow::kPressRecord:
+        StepSequenceRecordB(g, member, input, step, gate);
+        break;
+      case KindMemberRow::kChordRecord:
+        StepSequenceRecordC(g, member, input, step, gate);
+        break;
+    }
+  }
+}
+
 GuestAddr RunKindConstruct(Guest g, GuestAddr object, const KindConstructRow& row) {
   std::memset(g.host(object), 0, row.bytes);
   if (row.base(g, object) == 0) return 0;
   g.set_u32(object, row.table);
-  for (const KindMemberRow& m : row.members) {
-    if (m.member == KindMemberRow::kTimer) {
-      ConstructTimer(g, object + m.offset, m.variant);
-    } else if (m.member == KindMemberRow::kPressRecord) {
-      SequenceInit(g, object + m.offset, m.mask, m.count);
-    }
-  }
+  ConstructKindMembers(g, object, row.members);
   if (row.cueSlot != 0) CueSlotInit(g, object + row.cueSlot);
   return object;
 }
 
 void ResetKindMembers(Guest g, GuestAddr fighter, const KindConstructRow& row) {
   Fighter::ResetLinkedControlState(g, fighter);
-  for (const KindMemberRow& m : row.members) {
-    if (m.member == KindMemberRow::kTimer) {
-      SequenceTimerReset(g, fighter + m.offset);
-    } else if (m.member == KindMemberRow::kPressRecord) {
-      LatchRecordInit(g, fighter + m.offset);
-    }
-  }
+  ResetKindMemberRows(g, fighter, row.members);
 }
 
 void RunKindInit(Guest g, GuestAddr fighter, const KindInitRow& row) {

@@ -7,7 +7,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
+#include "core/input/sequence_records.h"
+#include "fighters/kind_shapes/named_rows.h"
 #include "rex/ppc/guest.h"
 
 namespace qf {
@@ -15,16 +18,43 @@ namespace qf {
 using rex::Guest;
 using rex::GuestAddr;
 
-// A sequence member of a kind's class: a SequenceTimer built with its variant's table, or a press
-// record set up by SequenceInit(mask, count).
+// A sequence member of a kind's class: a SequenceTimer built with its variant's table, a press
+// record set up by SequenceInit(mask, count), or a chord record by InitTripleCallbackRecord(mask,
+// maskB, 0). `kind` is the sequence kind byte the class's set-up gives the member (0: left as
+// built). One shape for every kind's members.
 struct KindMemberRow {
-  enum Member : uint8_t { kNone, kTimer, kPressRecord };
+  enum Member : uint8_t { kNone, kTimer, kPressRecord, kChordRecord };
   Member member = kNone;
   uint32_t offset = 0;
   GuestAddr variant = 0;
   uint32_t mask = 0;
   uint32_t count = 0;
+  uint32_t maskB = 0;
+  uint8_t kind = 0;
 };
+// The members in order, built (a timer with its table, a record with its arguments); reset to
+// their first state (SequenceTimerReset, LatchRecordInit, ClearSequenceWords); given their kind
+// bytes (SetSequenceKindByte where the row names one); stepped once with what the fighter hands
+// its members (StepSequenceRecordA, B and C, MemberStepOf read once). A kNone place is passed
+// over.
+void ConstructKindMembers(Guest g, GuestAddr object, std::span<const KindMemberRow> members);
+void ResetKindMemberRows(Guest g, GuestAddr fighter, std::span<const KindMemberRow> members);
+void SetKindMemberKinds(Guest g, GuestAddr fighter, std::span<const KindMemberRow> members);
+void StepKindMembers(Guest g, GuestAddr fighter, std::span<const KindMemberRow> members);
+// The bytes of the member a row builds (0 for an unused place).
+constexpr uint32_t KindMemberBytes(const KindMemberRow& m) {
+  switch (m.member) {
+    case KindMemberRow::kTimer:
+      return sizeof(SequenceTimer);
+    case KindMemberRow::kPressRecord:
+      return sizeof(MultiPressRecord);
+    case KindMemberRow::kChordRecord:
+      return sizeof(ChordRecord);
+    case KindMemberRow::kNone:
+      break;
+  }
+  return 0;
+}
 
 // A kind's constructor: the block cleared to the class's size, the base's constructor on it (a
 // base that answers 0 makes the constructor answer 0 with nothing more written), the class's table
