@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "bench/bench_image.h"
-#include "generated/default/game_classes.h"
-#include "generated/default/game_functions.h"
+#include "game_classes.h"
+#include "game_functions.h"
 #include "platform/platform_functions.h"
 #include "rex/runtime.h"
 

@@ -14,7 +14,7 @@
 #include "bench/game_setup.h"
 #include "bench/ratios.h"
 #include "core/graphics/graphics_object.h"
-#include "generated/default/core/image_constants.h"
+#include "core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"

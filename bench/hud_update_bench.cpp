@@ -8,10 +8,10 @@
 #include "bench/bench_guest.h"
 #include "bench/ratios.h"
 
+#include "core/image_constants.h"
 #include "core/input/input_globals.h"
 #include "core/lists/list_node.h"
 #include "core/records/game_state.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "scenes/hud/hud.h"
 #include "ui/elements/element_constants.h"

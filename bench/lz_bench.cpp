@@ -11,12 +11,12 @@
 
 #include "bench/bench_guest.h"
 #include "bench/ratios.h"
+#include "core/files/files_functions.h"
 #include "core/files/lz_stream.h"
 #include "core/files/lz_unpack.h"
 #include "core/files/memory_kinds.h"
 #include "core/files/named_buffer_cache.h"
 #include "core/files/unpack_workers.h"
-#include "generated/default/core/files/files_functions.h"
 #include "platform/guest_string.h"
 #include "platform/xapi/xevent.h"
 #include "platform/xapi/xobject.h"

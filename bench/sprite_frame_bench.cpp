@@ -14,9 +14,9 @@
 #include "core/drawing/frame_begin.h"
 #include "core/drawing/graphics_area.h"
 #include "core/drawing/graphics_init.h"
+#include "core/image_constants.h"
 #include "core/random/random_generator.h"
 #include "core/sprites/sprite_object_a.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_addresses.h"
 

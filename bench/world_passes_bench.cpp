@@ -14,7 +14,7 @@
 #include "bench/bench_guest.h"
 #include "bench/bench_image.h"
 #include "bench/ratios.h"
-#include "generated/default/game_functions.h"
+#include "game_functions.h"
 #include "platform/crt/crt.h"
 #include "rex/ppc/guest.h"
 #include "rex/runtime.h"

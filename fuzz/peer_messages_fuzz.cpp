@@ -18,7 +18,7 @@
 #include "core/lockstep/input_exchange_format.h"
 #include "fuzz/support/fixture_target.h"
 #include "fuzz/support/fuzz_input.h"
-#include "generated/default/game_functions.h"
+#include "game_functions.h"
 #include "tests/core/support/session_layer_fixture.h"
 
 namespace {

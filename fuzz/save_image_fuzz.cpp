@@ -13,13 +13,13 @@
 #include <memory>
 #include <vector>
 
+#include "core/image_constants.h"
 #include "core/records/profile_records.h"
 #include "core/records/progress_data.h"
 #include "core/records/save_image.h"
 #include "core/records/save_image_format.h"
 #include "core/records/settings.h"
 #include "fuzz/support/fixture_target.h"
-#include "generated/default/core/image_constants.h"
 #include "rex/ppc/guest_ptr.h"
 #include "tests/core/records/records_fixture.h"
 

@@ -1,6 +1,6 @@
 #include "src/app/program_function_table.h"
 
-#include "generated/default/game_functions.h"
+#include "game_functions.h"
 #include "platform/platform_functions.h"
 #include "rex/ppc/image.h"
 #include "src/app/host_functions.h"

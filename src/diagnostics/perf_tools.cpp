@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "generated/default/core/main_loop/present_frame.h"
+#include "core/main_loop/present_frame.h"
 #include "rex/cvar.h"
 #include "rex/logging.h"
 #include "rex/monotonic_clock.h"

@@ -31,7 +31,7 @@
 #include "fighters/kind15/fighter_kind15.h"
 #include "fighters/kind37/fighter_kind37.h"
 #include "fighters/kind55/fighter_kind55.h"
-#include "generated/default/game_classes.h"
+#include "game_classes.h"
 #include "platform/crt/crt.h"
 #include "platform/crt/std_string.h"
 #include "platform/guest_string.h"

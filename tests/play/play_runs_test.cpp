@@ -23,7 +23,7 @@
 #include "core/records/save_blocks.h"
 #include "core/scenes/scene.h"
 #include "core/system/user_signin.h"
-#include "generated/default/game_classes.h"
+#include "game_classes.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/class_table.h"
 #include "scenes/arena/arena_scenes.h"

@@ -1,5 +1,5 @@
 // Linked into every test program of the translated game: the fixture runs the game's class pass.
-#include "generated/default/game_classes.h"
+#include "game_classes.h"
 #include "tests/support/guest_fixture.h"
 
 namespace {

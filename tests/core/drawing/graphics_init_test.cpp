@@ -9,7 +9,7 @@
 
 #include "core/drawing/fader.h"
 #include "core/drawing/graphics_area.h"
-#include "generated/default/core/image_constants.h"
+#include "core/image_constants.h"
 #include "platform/d3d/graphics_support.h"
 #include "platform/guest_addresses.h"
 #include "platform/xapi/scripted_files.h"

@@ -23,7 +23,7 @@
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
-#include "generated/default/game_functions.h"
+#include "game_functions.h"
 #include "platform/crt/crt.h"
 #include "platform/crt/std_string.h"
 #include "platform/crt/std_vector.h"

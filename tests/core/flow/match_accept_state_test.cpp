@@ -16,7 +16,7 @@
 #include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
-#include "generated/default/game_functions.h"
+#include "game_functions.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
 #include "rex/ppc/guest_ptr.h"

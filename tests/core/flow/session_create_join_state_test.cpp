@@ -16,7 +16,7 @@
 #include "core/sound/cue_slot.h"
 #include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
-#include "generated/default/game_functions.h"
+#include "game_functions.h"
 #include "platform/net/xnet.h"
 #include "rex/ppc/guest_ptr.h"
 #include "tests/core/support/session_fixture.h"

@@ -16,7 +16,7 @@
 #include "core/composition/sprite_blur.h"
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
-#include "generated/default/core/image_constants.h"
+#include "core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
 #include "platform/xapi/scripted_files.h"

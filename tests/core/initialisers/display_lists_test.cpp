@@ -2,8 +2,8 @@
 #include <cstring>
 #include <set>
 
+#include "core/image_constants.h"
 #include "core/initialisers/text_quad_table.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "tests/core/initialisers/display_list_rows.h"
 #include "tests/core/support/initialiser_fixture.h"

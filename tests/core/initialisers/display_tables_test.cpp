@@ -1,8 +1,8 @@
 #include <bit>
 #include <cmath>
 
+#include "core/image_constants.h"
 #include "core/initialisers/initialisers.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "tests/core/initialisers/display_table_rows.h"
 #include "tests/core/support/initialiser_fixture.h"

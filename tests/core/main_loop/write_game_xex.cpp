@@ -7,9 +7,9 @@
 #include <fstream>
 #include <vector>
 
+#include "core/image_constants.h"
 #include "core/program/startup.h"
 #include "core/text/text_object.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/image.h"
 #include "tests/support/xex_writer.h"

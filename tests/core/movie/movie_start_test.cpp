@@ -1,7 +1,7 @@
 // Starting and drawing a movie: the audio engine gate, the end status, failure and the music.
+#include "core/image_constants.h"
 #include "core/movie/movie_player.h"
 #include "core/sound/audio_device.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
 #include "platform/movie/movie_library.h"

@@ -1,6 +1,6 @@
 // The movie front end over the scripted platform player: placement, stop and release, destruction.
+#include "core/image_constants.h"
 #include "core/movie/movie_player.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
 #include "platform/movie/movie_library.h"

@@ -4,13 +4,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/image_constants.h"
 #include "core/random/primary_random.h"
 #include "core/records/profile_records.h"
 #include "core/records/progress_data.h"
 #include "core/records/settings.h"
 #include "core/sound/sound.h"
 #include "core/system/award_queue.h"
-#include "generated/default/core/image_constants.h"
 #include "rex/ppc/guest_ptr.h"
 #include "tests/core/records/records_fixture.h"
 

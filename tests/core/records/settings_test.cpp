@@ -1,7 +1,7 @@
 #include "core/records/settings.h"
 #include "core/records/save_blocks.h"
 
-#include "generated/default/core/image_constants.h"
+#include "core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
 #include "tests/core/records/records_fixture.h"

@@ -7,9 +7,9 @@
 
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
+#include "core/image_constants.h"
 #include "core/sprites/sprite_object_b.h"
 #include "core/sprites/sprite_object_c.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
 #include "rex/ppc/guest_ptr.h"
 #include "tests/core/support/sprite_object_fixture.h"

@@ -1,7 +1,7 @@
 #include "tests/core/support/core_fixture.h"
 
 #include "core/timing/timed_callback_slot.h"
-#include "generated/default/game_functions.h"
+#include "game_functions.h"
 #include "platform/crt/crt_exit.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"

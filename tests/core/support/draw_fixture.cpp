@@ -2,10 +2,10 @@
 
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
+#include "core/image_constants.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/timing/timed_callback_slot.h"
 #include "game_functions.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "platform/platform_functions.h"
 

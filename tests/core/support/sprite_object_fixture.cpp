@@ -1,11 +1,11 @@
 #include "tests/core/support/sprite_object_fixture.h"
 
 #include "core/graphics/graphics_object.h"
+#include "core/image_constants.h"
 #include "core/sprites/sprite_object.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/sprites/sprite_object_b.h"
 #include "core/sprites/sprite_object_c.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 
 namespace qf::test {

@@ -1,8 +1,8 @@
 #include "tests/core/support/text_draw_fixture.h"
 
 #include "core/drawing/graphics_area.h"
+#include "core/image_constants.h"
 #include "core/text/font_table.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
 

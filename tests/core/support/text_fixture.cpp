@@ -2,7 +2,7 @@
 
 #include "core/main_loop/frame_profiler.h"
 #include "core/system/platform_services.h"
-#include "generated/default/game_functions.h"
+#include "game_functions.h"
 #include "platform/audio/xaudio2.h"
 #include "platform/movie/movie_library.h"
 #include "platform/platform_functions.h"

@@ -4,11 +4,11 @@
 
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
+#include "core/image_constants.h"
 #include "core/session/session_service.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/system/platform_services.h"
 #include "core/system/session_notice_overlay.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
 #include "tests/core/support/text_draw_fixture.h"

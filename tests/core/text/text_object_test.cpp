@@ -5,8 +5,8 @@
 #include <bit>
 
 #include "core/drawing/draw_lists.h"
+#include "core/image_constants.h"
 #include "core/text/font_table.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/crt/std_string.h"
 #include "tests/core/support/text_draw_fixture.h"
 

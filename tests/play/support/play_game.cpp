@@ -18,7 +18,7 @@
 #include "core/sound/sound.h"
 #include "core/sound/sound_globals.h"
 #include "core/system/user_signin.h"
-#include "generated/default/game_functions.h"
+#include "game_functions.h"
 #include "platform/crt/crt.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_addresses.h"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/flow/system_flow.h"
+#include "core/image_constants.h"
 #include "core/input/input_globals.h"
 #include "core/packs/text_lookup.h"
 #include "core/random/random_generator.h"
@@ -57,9 +58,8 @@
 #include "fighters/kind51/fighter_kind51.h"
 #include "fighters/kind52/fighter_kind52.h"
 #include "fighters/kind55/fighter_kind55.h"
-#include "generated/default/core/image_constants.h"
-#include "generated/default/game_classes.h"
-#include "generated/default/game_functions.h"
+#include "game_classes.h"
+#include "game_functions.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
 #include "rex/log_once.h"

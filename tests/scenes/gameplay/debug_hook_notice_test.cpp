@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/image_constants.h"
 #include "core/main_loop/frame_globals.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
 #include "scenes/gameplay/debug_hook_notice.h"

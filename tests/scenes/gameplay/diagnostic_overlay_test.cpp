@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/image_constants.h"
 #include "core/main_loop/frame_globals.h"
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
 #include "scenes/gameplay/gameplay_scene.h"

@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "core/drawing/fader.h"
+#include "core/image_constants.h"
 #include "core/input/input_globals.h"
 #include "core/input/input_listener.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
-#include "generated/default/core/image_constants.h"
 #include "scenes/hud/hud.h"
 #include "tests/ui/menu_pages/menu_pages_fixture.h"
 

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "core/drawing/fader.h"
+#include "core/image_constants.h"
 #include "core/input/input_globals.h"
 #include "core/input/input_listener.h"
 #include "core/main_loop/display_flags.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/timing/timed_callback_slot.h"
-#include "generated/default/core/image_constants.h"
 #include "rex/ppc/guest_ptr.h"
 #include "scenes/hud/debug_page_classes.h"
 #include "scenes/hud/debug_page_tools.h"

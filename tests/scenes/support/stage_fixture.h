@@ -11,6 +11,7 @@
 
 #include "core/composition/composition_area.h"
 #include "core/drawing/draw_lists.h"
+#include "core/drawing/frame_begin.h"
 #include "core/drawing/graphics_area.h"
 #include "core/graphics/graphics_object.h"
 #include "core/image_constants.h"
@@ -23,7 +24,6 @@
 #include "core/sprites/quad_sprite.h"
 #include "core/system/platform_services.h"
 #include "core/timing/timed_callback_slot.h"
-#include "generated/default/core/drawing/frame_begin.h"
 #include "platform/crt/std_vector.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "generated/default/core/image_constants.h"
+#include "core/image_constants.h"
 #include "platform/crt/crt.h"
 #include "rex/ppc/numeric.h"
 #include "tests/ui/support/element_fixture.h"

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "core/handles/handle.h"
+#include "core/image_constants.h"
 #include "core/packs/text_lookup.h"
 #include "core/records/game_state.h"
 #include "core/records/settings.h"
 #include "core/text/font_table.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "tests/core/support/session_services.h"
 #include "tests/ui/support/menu_fixture.h"

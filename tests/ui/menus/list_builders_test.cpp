@@ -6,10 +6,10 @@
 
 #include "core/composition/composition_area.h"
 #include "core/flow/dialog_pages.h"
+#include "core/image_constants.h"
 #include "core/input/input_globals.h"
 #include "core/session/session_service.h"
 #include "core/text/string_routines.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "platform/net/xsession.h"
 #include "rex/ppc/guest_ptr.h"

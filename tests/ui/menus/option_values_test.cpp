@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/image_constants.h"
 #include "core/records/settings.h"
 #include "core/system/platform_request.h"
 #include "core/text/string_routines.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
 #include "tests/ui/support/menu_fixture.h"

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "core/handles/handle.h"
+#include "core/image_constants.h"
 #include "core/records/game_state.h"
 #include "core/records/progress_data.h"
 #include "core/records/save_blocks.h"
 #include "core/text/string_routines.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
 #include "tests/ui/support/menu_fixture.h"

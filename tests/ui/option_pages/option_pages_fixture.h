@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/image_constants.h"
 #include "core/text/font_table.h"
 #include "core/text/text_object.h"
-#include "generated/default/core/image_constants.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest_ptr.h"
 #include "tests/core/support/session_services.h"

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "core/flow/dialog_pages.h"
+#include "core/image_constants.h"
 #include "core/session/session_listener.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/net/xnet.h"
 #include "tests/ui/support/menu_fixture.h"
 #include "ui/menus/menu_constants.h"

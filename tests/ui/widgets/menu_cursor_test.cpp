@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/containers/guest_containers.h"
-#include "generated/default/core/image_constants.h"
+#include "core/image_constants.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "tests/core/support/session_services.h"

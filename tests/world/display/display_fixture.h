@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/graphics/graphics_object.h"
+#include "core/image_constants.h"
 #include "core/initialisers/sprite_cell.h"
 #include "core/random/random_generator.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "tests/core/support/draw_fixture.h"
 #include "world/display/display_object.h"

@@ -2,7 +2,7 @@
 
 #include "core/composition/composition_area.h"
 #include "core/composition/composition_context.h"
-#include "generated/default/core/image_constants.h"
+#include "core/image_constants.h"
 #include "platform/guest_string.h"
 
 namespace qf {

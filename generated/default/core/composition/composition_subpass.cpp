@@ -3,7 +3,7 @@
 
 #include "core/composition/composition_area.h"
 #include "core/composition/composition_subpass.h"
-#include "generated/default/core/image_constants.h"
+#include "core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/d3d/graphics_support.h"
 #include "platform/guest_string.h"

@@ -6,7 +6,7 @@
 
 #include "core/composition/composition_area.h"
 #include "core/composition/composition_subpass.h"
-#include "generated/default/core/image_constants.h"
+#include "core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
 
 namespace qf {

@@ -4,8 +4,8 @@
 
 #include "core/composition/composition_area.h"
 #include "core/composition/gaussian_kernels.h"
+#include "core/image_constants.h"
 #include "core/maths/vector_routines.h"
-#include "generated/default/core/image_constants.h"
 
 namespace qf {
 

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "generated/default/core/image_constants.h"
+#include "core/image_constants.h"
 #include "rex/ppc/guest.h"
 
 namespace qf {

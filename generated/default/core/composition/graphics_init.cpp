@@ -12,7 +12,6 @@
 #include "core/image_constants.h"
 #include "core/maths/matrix_identity.h"
 #include "core/maths/vector_setters.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/d3d/graphics_support.h"
 #include "rex/block_data_length.h"

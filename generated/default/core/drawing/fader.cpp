@@ -4,10 +4,10 @@
 
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
+#include "core/image_constants.h"
 #include "core/maths/vector_routines.h"
 #include "core/maths/vector_setters.h"
 #include "core/shared/step_until_done.h"
-#include "generated/default/core/image_constants.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 

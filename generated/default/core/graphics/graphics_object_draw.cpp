@@ -6,7 +6,7 @@
 
 #include "core/drawing/graphics_init.h"
 #include "core/graphics/graphics_object.h"
-#include "generated/default/core/image_constants.h"
+#include "core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
 #include "rex/ppc/numeric.h"
 

@@ -1,8 +1,8 @@
 #include "quillfang_pch.h"
 
+#include "core/image_constants.h"
 #include "core/initialisers/initialiser_shapes.h"
 #include "core/initialisers/initialisers.h"
-#include "generated/default/core/image_constants.h"
 
 namespace qf {
 namespace {

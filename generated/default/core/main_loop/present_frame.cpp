@@ -1,4 +1,4 @@
-#include "generated/default/core/main_loop/present_frame.h"
+#include "core/main_loop/present_frame.h"
 
 #include "platform/d3d/d3d_device.h"
 

@@ -2,9 +2,9 @@
 
 #include "core/drawing/graphics_init.h"
 #include "core/files/file_loading.h"
+#include "core/image_constants.h"
 #include "core/movie/movie_player.h"
 #include "core/sound/audio_device.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/crt/std_string.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/movie/movie_library.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/drawing/graphics_init.h"
+#include "core/image_constants.h"
 #include "core/input/player_slots.h"
 #include "core/sound/sound.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 

@@ -8,9 +8,9 @@
 
 #include "core/drawing/graphics_area.h"
 #include "core/drawing/graphics_init.h"
+#include "core/image_constants.h"
 #include "core/maths/vector_routines.h"
 #include "core/maths/vector_setters.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
 
 namespace qf {

@@ -6,10 +6,10 @@
 
 #include "core/composition/sprite_blur.h"
 #include "core/drawing/graphics_init.h"
+#include "core/image_constants.h"
 #include "core/main_loop/frame_globals.h"
 #include "core/maths/vector_setters.h"
 #include "core/random/random_generator.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"

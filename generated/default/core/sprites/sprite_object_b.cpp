@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "core/drawing/graphics_init.h"
+#include "core/image_constants.h"
 #include "core/sprites/sprite_object_a.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
 #include "rex/ppc/numeric.h"
 

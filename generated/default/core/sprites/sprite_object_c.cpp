@@ -3,8 +3,8 @@
 #include "core/sprites/sprite_object_c.h"
 
 #include "core/drawing/graphics_init.h"
+#include "core/image_constants.h"
 #include "core/maths/vector_routines.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
 #include "rex/ppc/numeric.h"
 

@@ -3,6 +3,7 @@
 #include "core/system/session_notice_overlay.h"
 
 #include "core/drawing/draw_lists.h"
+#include "core/image_constants.h"
 #include "core/input/input.h"
 #include "core/maths/vector_routines.h"
 #include "core/maths/vector_setters.h"
@@ -10,7 +11,6 @@
 #include "core/sprites/quad_sprite.h"
 #include "core/system/platform_services.h"
 #include "core/text/text_object.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
 

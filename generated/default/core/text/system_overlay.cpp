@@ -1,6 +1,7 @@
 #include "quillfang_pch.h"
 
 #include "core/drawing/draw_lists.h"
+#include "core/image_constants.h"
 #include "core/input/input_globals.h"
 #include "core/maths/vector_routines.h"
 #include "core/session/session_service.h"
@@ -9,7 +10,6 @@
 #include "core/text/overlays.h"
 #include "core/text/string_format.h"
 #include "core/text/text_object.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/crt/std_string.h"
 
 namespace qf {

@@ -8,9 +8,9 @@
 
 #include "core/drawing/graphics_init.h"
 #include "core/drawing/render_states.h"
+#include "core/image_constants.h"
 #include "core/text/font_table.h"
 #include "core/text/text_object.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"

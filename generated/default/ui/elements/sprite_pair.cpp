@@ -2,8 +2,8 @@
 
 #include "ui/elements/sprite_pair.h"
 
+#include "core/image_constants.h"
 #include "core/maths/vector_setters.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_string.h"
 #include "rex/ppc/numeric.h"

@@ -2,8 +2,8 @@
 
 #include "ui/elements/text_box_list.h"
 
+#include "core/image_constants.h"
 #include "core/maths/vector_setters.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_string.h"
 #include "rex/ppc/numeric.h"
 #include "ui/elements/element_constants.h"

@@ -5,9 +5,9 @@
 #include <array>
 
 #include "core/flow/dialog_text.h"
+#include "core/image_constants.h"
 #include "core/records/game_state.h"
 #include "core/session/session_service.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "ui/menus/menu_items.h"
 

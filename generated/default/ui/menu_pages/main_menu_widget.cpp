@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "core/flow/dialog_text.h"
+#include "core/image_constants.h"
 #include "core/records/settings.h"
 #include "core/sound/cue_slot.h"
 #include "core/text/text_object.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
 #include "rex/ppc/numeric.h"

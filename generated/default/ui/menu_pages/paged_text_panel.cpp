@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "core/flow/dialog_text.h"
+#include "core/image_constants.h"
 #include "core/records/game_state.h"
 #include "core/records/player_setup.h"
 #include "core/sound/cue_slot.h"
@@ -12,7 +13,6 @@
 #include "core/text/string_format.h"
 #include "core/text/string_routines.h"
 #include "core/text/text_object.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"

@@ -2,8 +2,8 @@
 
 #include "ui/menus/framed_menu_widget.h"
 
+#include "core/image_constants.h"
 #include "core/input/input_listener.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
 #include "ui/widgets/element_states.h"

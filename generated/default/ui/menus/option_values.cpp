@@ -3,11 +3,11 @@
 #include "ui/menus/option_values.h"
 
 #include "core/flow/dialog_text.h"
+#include "core/image_constants.h"
 #include "core/records/settings.h"
 #include "core/system/platform_request.h"
 #include "core/text/string_format.h"
 #include "core/text/string_routines.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "ui/menus/list_builders.h"

@@ -9,12 +9,12 @@
 #include <span>
 #include <type_traits>
 
+#include "core/composition/composition_area.h"
 #include "core/containers/guest_containers.h"
 #include "core/packs/resource_pack.h"
 #include "core/records/global_records.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/timing/state_latch.h"
-#include "generated/default/core/composition/composition_area.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "ui/elements/element_constants.h"

@@ -3,16 +3,16 @@
 // labels. It changes no game state. Main thread, inside the owner's draw.
 #include "quillfang_pch.h"
 
+#include "core/composition/composition_area.h"
 #include "core/flow/dialog_text.h"
 #include "core/handles/handle.h"
+#include "core/image_constants.h"
 #include "core/records/game_state.h"
 #include "core/records/profile_records.h"
 #include "core/records/progress_data.h"
 #include "core/records/save_blocks.h"
 #include "core/text/string_format.h"
 #include "core/text/string_routines.h"
-#include "generated/default/core/composition/composition_area.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "ui/menus/menu_constants.h"

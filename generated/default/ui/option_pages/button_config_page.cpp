@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "core/flow/dialog_text.h"
+#include "core/image_constants.h"
 #include "core/input/input.h"
 #include "core/input/input_listener.h"
 #include "core/records/game_state.h"
 #include "core/sound/cue_slot.h"
 #include "core/text/overlays.h"
-#include "generated/default/core/image_constants.h"
 #include "rex/ppc/numeric.h"
 #include "ui/option_pages/option_pages_constants.h"
 #include "ui/widgets/widget_constants.h"

@@ -3,7 +3,7 @@
 #include "ui/option_pages/small_operations.h"
 
 #include "core/flow/dialog_text.h"
-#include "generated/default/core/image_constants.h"
+#include "core/image_constants.h"
 #include "ui/menus/menu_widget.h"
 #include "ui/widgets/widget.h"
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "core/flow/dialog_text.h"
+#include "core/image_constants.h"
 #include "core/input/input_listener.h"
 #include "core/text/text_object.h"
-#include "generated/default/core/image_constants.h"
 #include "rex/ppc/numeric.h"
 #include "ui/option_pages/option_pages_constants.h"
 #include "ui/option_pages/small_operations.h"

@@ -4,6 +4,7 @@
 
 #include "core/flow/dialog_pages.h"
 #include "core/flow/dialog_text.h"
+#include "core/image_constants.h"
 #include "core/input/input.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
@@ -12,7 +13,6 @@
 #include "core/system/user_signin.h"
 #include "core/text/overlays.h"
 #include "core/text/text_object.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "ui/menus/menu_constants.h"
 #include "ui/panels/panel_values.h"

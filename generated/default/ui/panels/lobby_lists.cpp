@@ -6,6 +6,7 @@
 #include <array>
 
 #include "core/flow/dialog_text.h"
+#include "core/image_constants.h"
 #include "core/records/global_records.h"
 #include "core/records/progress_data.h"
 #include "core/records/settings.h"
@@ -14,7 +15,6 @@
 #include "core/text/string_format.h"
 #include "core/text/string_routines.h"
 #include "core/text/text_object.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "ui/menus/list_builders.h"

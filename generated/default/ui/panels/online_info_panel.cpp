@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "core/flow/dialog_text.h"
+#include "core/image_constants.h"
 #include "core/packs/text_lookup.h"
 #include "core/system/text_verify.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "ui/menus/menu_items.h"
 #include "ui/panels/panel_values.h"

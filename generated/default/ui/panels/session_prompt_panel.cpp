@@ -6,11 +6,11 @@
 
 #include "core/flow/dialog_pages.h"
 #include "core/flow/dialog_text.h"
+#include "core/image_constants.h"
 #include "core/sound/cue_slot.h"
 #include "core/text/overlays.h"
 #include "core/text/string_format.h"
 #include "core/text/text_object.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "ui/menus/menu_items.h"
 #include "ui/panels/panel_values.h"

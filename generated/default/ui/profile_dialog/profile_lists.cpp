@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/flow/dialog_text.h"
+#include "core/image_constants.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/global_startup.h"
@@ -14,7 +15,6 @@
 #include "core/records/progress_data.h"
 #include "core/sound/cue_slot.h"
 #include "core/system/system_dialogs.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "rex/logging.h"
 #include "rex/ppc/numeric.h"

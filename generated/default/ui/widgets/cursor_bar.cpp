@@ -3,8 +3,8 @@
 #include "ui/widgets/cursor_bar.h"
 
 #include "core/drawing/draw_lists.h"
+#include "core/image_constants.h"
 #include "core/text/overlays.h"
-#include "generated/default/core/image_constants.h"
 #include "rex/ppc/numeric.h"
 #include "ui/widgets/element_states.h"
 #include "ui/widgets/widget_constants.h"

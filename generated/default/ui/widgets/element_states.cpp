@@ -5,8 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "core/image_constants.h"
 #include "core/shared/step_until_done.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/crt/crt.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"

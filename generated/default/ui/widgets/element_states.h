@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <span>
 
+#include "core/image_constants.h"
 #include "core/maths/vector_routines.h"
 #include "core/maths/vector_setters.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
-#include "generated/default/core/image_constants.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"

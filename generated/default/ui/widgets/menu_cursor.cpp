@@ -1,7 +1,7 @@
 #include "quillfang_pch.h"
 
+#include "core/image_constants.h"
 #include "core/sound/cue_slot.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "ui/menus/menu_widget.h"

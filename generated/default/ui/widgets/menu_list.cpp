@@ -2,7 +2,7 @@
 
 #include "core/composition/composition_area.h"
 #include "core/containers/guest_containers.h"
-#include "generated/default/core/image_constants.h"
+#include "core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "ui/menus/menu_widget.h"

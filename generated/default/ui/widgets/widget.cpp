@@ -3,7 +3,7 @@
 #include "ui/widgets/widget.h"
 
 #include "core/drawing/render_states.h"
-#include "generated/default/core/image_constants.h"
+#include "core/image_constants.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"

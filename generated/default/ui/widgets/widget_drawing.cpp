@@ -4,7 +4,7 @@
 
 #include "core/drawing/draw_lists.h"
 #include "core/graphics/graphics_object.h"
-#include "generated/default/core/image_constants.h"
+#include "core/image_constants.h"
 #include "rex/ppc/numeric.h"
 #include "ui/menus/menu_widget.h"
 #include "ui/widgets/widget_constants.h"

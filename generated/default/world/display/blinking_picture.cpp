@@ -1,7 +1,7 @@
 // The stage's and scenes 9 and 10's blinking picture (DisplayObject51): its alpha per frame.
+#include "core/image_constants.h"
 #include "core/maths/vector_setters.h"
 #include "core/timing/clamped_counter.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "world/display/display_placement.h"

@@ -1,10 +1,10 @@
 // The burst of DisplayObject19 (twelve particles around a centre picture) and the two holders that
 // step it and count its end: each particle waits for its delay, grows, holds, shrinks and
 // vanishes, flying outward all the while. Single precision; fused only where the game fuses.
+#include "core/image_constants.h"
 #include "core/initialisers/sprite_cell.h"
 #include "core/records/settings.h"
 #include "core/sprites/sprite_object_a.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest.h"

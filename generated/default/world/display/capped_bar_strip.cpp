@@ -5,7 +5,6 @@
 #include "core/initialisers/sprite_cell.h"
 #include "core/records/global_records.h"
 #include "core/records/settings.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"

@@ -1,9 +1,9 @@
 #include "world/display/countdown_fades.h"
 
 #include "core/drawing/fader.h"
+#include "core/image_constants.h"
 #include "core/initialisers/sprite_cell.h"
 #include "core/shared/step_until_done.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "rex/logging.h"
 #include "rex/ppc/numeric.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/composition/composition_area.h"
+#include "core/image_constants.h"
 #include "core/initialisers/sprite_cell.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "world/display/display_geometry.h"

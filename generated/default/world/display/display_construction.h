@@ -15,7 +15,7 @@
 #include <initializer_list>
 #include <iterator>
 
-#include "generated/default/core/image_constants.h"
+#include "core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"

@@ -5,12 +5,12 @@
 
 #include "core/drawing/graphics_init.h"
 #include "core/drawing/render_states.h"
+#include "core/image_constants.h"
 #include "core/packs/resource_pack.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/text/overlays.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/crt/std_vector.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_addresses.h"

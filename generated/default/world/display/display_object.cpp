@@ -10,11 +10,11 @@
 #include <cmath>
 
 #include "core/containers/guest_containers.h"
+#include "core/image_constants.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
 #include "core/records/settings.h"
 #include "core/sprites/quad_sprite.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
+#include "core/image_constants.h"
 #include "core/initialisers/sprite_cell.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
 #include "core/records/settings.h"
 #include "core/system/platform_services.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "world/display/display_effect_constants.h"

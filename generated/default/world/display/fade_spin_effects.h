@@ -11,9 +11,9 @@
 #include <iterator>
 
 #include "core/composition/composition_area.h"
+#include "core/image_constants.h"
 #include "core/maths/vector_routines.h"
 #include "core/timing/timed_callback_slot.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"

@@ -1,12 +1,12 @@
 // The controller indicator panel's placement (DisplayObject50, slot 9).
 #include "core/drawing/fader.h"
 #include "core/graphics/graphics_object.h"
+#include "core/image_constants.h"
 #include "core/initialisers/scene7_tables.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/timing/timed_callback_slot.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "world/display/display_geometry.h"

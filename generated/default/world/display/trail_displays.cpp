@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "core/composition/composition_area.h"
+#include "core/image_constants.h"
 #include "core/initialisers/sprite_cell.h"
 #include "core/maths/vector_routines.h"
 #include "core/records/global_records.h"
 #include "core/records/settings.h"
 #include "core/sprites/vector16.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/crt/crt.h"
 #include "platform/crt/std_vector.h"
 #include "platform/guest_addresses.h"

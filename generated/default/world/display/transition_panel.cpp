@@ -2,8 +2,8 @@
 
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/fader.h"
+#include "core/image_constants.h"
 #include "core/shared/step_until_done.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "rex/logging.h"
 #include "rex/ppc/numeric.h"

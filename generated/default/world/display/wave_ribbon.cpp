@@ -3,7 +3,6 @@
 #include "core/composition/composition_area.h"
 #include "core/image_constants.h"
 #include "core/initialisers/sprite_cell.h"
-#include "generated/default/core/image_constants.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
