@@ -404,8 +404,7 @@ int32_t PlayImageAnimationNumber(Guest g, GuestAddr fighter) {
   return Fighter::GetCurrentAnimation(g, fighter);
 }
 
-// --- The frame's entry
-// ----------------------------------------------------------------------------
+// --- The frame's entry ---------------------------------------------------------------------------
 
 // The frame update's two new-frame hooks (slots 245 and 249 of every fighter class), asked around
 // each animation step: a frame entered there takes its forward and vertical step, its sounds, and
