@@ -147,10 +147,10 @@ void BM_DrawDispatchVirtualCalls10000(benchmark::State& state) {
   rex::Guest g{s.ctx, s.rt.base()};
   for (auto _ : state) {
     for (uint32_t d : s.drawables) {
-      benchmark::DoNotOptimize(rex::CallVirtual<uint8_t>(g, d, qf::kDrawableSlotInFirstPass));
-      benchmark::DoNotOptimize(rex::CallVirtual<uint8_t>(g, d, qf::kDrawableSlotInSecondPass));
+      benchmark::DoNotOptimize(rex::CallVirtual<uint8_t>(g, d, qf::Drawable::kSlotInFirstPass));
+      benchmark::DoNotOptimize(rex::CallVirtual<uint8_t>(g, d, qf::Drawable::kSlotInSecondPass));
     }
-    for (uint32_t d : s.drawables) rex::CallVirtual(g, d, qf::kDrawableSlotDraw);
+    for (uint32_t d : s.drawables) rex::CallVirtual(g, d, qf::Drawable::kSlotDraw);
   }
   state.SetItemsProcessed(state.iterations() * kDrawables);
 }

@@ -78,8 +78,8 @@ void BM_VirtualSlotCalls6000(benchmark::State& state) {
   World w;
   rex::Guest g{w.ctx, w.rt.base()};
   for (auto _ : state) {
-    for (uint32_t slot :
-         {qf::kGameObjectSlotUpdate, qf::kGameObjectSlotSecondStep, qf::kGameObjectSlotDraw}) {
+    for (uint32_t slot : {qf::GameObject::kSlotUpdate, qf::GameObject::kSlotSecondStep,
+                          qf::GameObject::kSlotDraw}) {
       for (uint32_t o : w.objects) rex::CallVirtual(g, o, slot);
     }
   }

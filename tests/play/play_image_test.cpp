@@ -249,8 +249,8 @@ TEST(PlayImage, TheFighterTablesHoldTheUpdateTheStepsAndTheBaseClassesRoutines) 
   PlayGame game;
   const rex::Guest g = game.g();
   const auto slot = [&](rex::GuestAddr table, uint32_t n) { return g.u32(table + 4 * n); };
-  EXPECT_EQ(slot(Fighter::kVTable, kGameObjectSlotUpdate), Fighter::FrameUpdateAddress);
-  EXPECT_EQ(slot(FighterKind05::kVTable, kGameObjectSlotUpdate), Fighter::FrameUpdateAddress);
+  EXPECT_EQ(slot(Fighter::kVTable, GameObject::kSlotUpdate), Fighter::FrameUpdateAddress);
+  EXPECT_EQ(slot(FighterKind05::kVTable, GameObject::kSlotUpdate), Fighter::FrameUpdateAddress);
   EXPECT_EQ(slot(FighterKind05::kVTable, Fighter::kSlotStepFirst),
             FighterKind05::UpdateTimersOrLinkedAddress);
   EXPECT_EQ(slot(FighterKind05::kVTable, Fighter::kSlotStep), FighterKind05::RunCommandLoopAddress);
@@ -769,7 +769,7 @@ TEST(PlayImage, TheNeutralCommandWalksTurnsAndAttacksAndTheKnockDownEnds) {
   fi.input.pad.held = fi.input.pad.pressed = 0;
   int flinch = 0;
   while (flinch < 200 && action() == 97) {
-    rex::CallVirtual<void>(g, f, kGameObjectSlotUpdate);
+    rex::CallVirtual<void>(g, f, GameObject::kSlotUpdate);
     ++flinch;
   }
   EXPECT_GT(flinch, 1) << "the flinch plays";
@@ -797,7 +797,7 @@ TEST(PlayImage, TheNeutralCommandWalksTurnsAndAttacksAndTheKnockDownEnds) {
     int frames = 0;
     while (frames < 200 && action() == s.stance) {
       fi.input.pad.held = s.direction;
-      rex::CallVirtual<void>(g, f, kGameObjectSlotUpdate);
+      rex::CallVirtual<void>(g, f, GameObject::kSlotUpdate);
       ++frames;
     }
     EXPECT_GT(frames, 1) << s.stance << ": the stance holds while it plays";
@@ -825,7 +825,7 @@ TEST(PlayImage, TheNeutralCommandWalksTurnsAndAttacksAndTheKnockDownEnds) {
     fi.input.pad.held = fi.input.pad.pressed = 0;
     int frames = 0;
     while (frames < 200 && fi.object.finished == 0 && action() == 114) {
-      rex::CallVirtual<void>(g, f, kGameObjectSlotUpdate);
+      rex::CallVirtual<void>(g, f, GameObject::kSlotUpdate);
       ++frames;
     }
     EXPECT_GT(frames, 1) << "the fighter lies while the knock-down plays";
@@ -834,7 +834,7 @@ TEST(PlayImage, TheNeutralCommandWalksTurnsAndAttacksAndTheKnockDownEnds) {
       EXPECT_EQ(action(), 107) << "gauge A " << k.gauge << ": it gets up";
       EXPECT_EQ(fi.object.actor.command, 16);
       while (frames < 400 && action() == 107) {
-        rex::CallVirtual<void>(g, f, kGameObjectSlotUpdate);
+        rex::CallVirtual<void>(g, f, GameObject::kSlotUpdate);
         ++frames;
       }
       EXPECT_EQ(action(), 16) << "gauge A " << k.gauge << ": it stands once it is up";
@@ -900,13 +900,13 @@ TEST(PlayImage, ReactionCode14LaunchesAKnockedOutFighterOnly) {
     fi.object.actor.gaugeA = gauge;
     fi.object.actor.reactionCode = 14;
     fi.object.actor.hitStrength = 16;
-    rex::CallVirtual<void>(g, f, kGameObjectSlotUpdate);
+    rex::CallVirtual<void>(g, f, GameObject::kSlotUpdate);
     if (gauge < 0) {
       EXPECT_EQ(action(), 100) << "the knock-out's launch";
       EXPECT_EQ(fi.object.actor.command, 9);
       int frames = 0;
       while (frames < 400 && action() != 114) {
-        rex::CallVirtual<void>(g, f, kGameObjectSlotUpdate);
+        rex::CallVirtual<void>(g, f, GameObject::kSlotUpdate);
         ++frames;
       }
       EXPECT_EQ(action(), 114) << "it lands knocked down";
@@ -948,7 +948,7 @@ TEST(PlayImage, Order104DashesAKind10FighterAlongItsFacingToAStand) {
   EXPECT_EQ(action(f), kDash);
   int frames = 0;
   while (frames < 400 && action(f) != 16) {
-    rex::CallVirtual<void>(g, f, kGameObjectSlotUpdate);
+    rex::CallVirtual<void>(g, f, GameObject::kSlotUpdate);
     ++frames;
   }
   EXPECT_EQ(action(f), 16) << "the dash ends and the fighter stands again";
@@ -1115,7 +1115,7 @@ TEST(PlayImage, AStrikeOpensItsHitOnceOnEnteringItsFirstStrikingFrame) {
        ++frame) {
     fi.object.actor.hitMask = 0;
     fi.input.pad.held = fi.input.pad.pressed = 0;
-    rex::CallVirtual<void>(g, f, kGameObjectSlotUpdate);
+    rex::CallVirtual<void>(g, f, GameObject::kSlotUpdate);
     if (fi.object.actor.hitMask == 0xFFFFFFFFu) opened_on.push_back(fi.sprite.base.frame);
   }
   EXPECT_EQ(opened_on, std::vector<int32_t>{kStrikeFrom});
@@ -1370,9 +1370,9 @@ TEST(PlayImage, TheFloorsDustAndDebrisPlayTheirAnimationThroughAndEnd) {
     const rex::GuestAddr effect = c.spawn(g, block);
     ASSERT_NE(effect, 0u) << c.cls;
     ASSERT_EQ(g.ref<GameObject>(effect).base.vtable.get(), c.table) << c.cls;
-    EXPECT_NE(g.u32(c.table + 4 * kGameObjectSlotDeletingDestructor), 0u) << c.cls;
+    EXPECT_NE(g.u32(c.table + 4 * GameObject::kSlotDeletingDestructor), 0u) << c.cls;
     EXPECT_EQ(g.ref<GameObject>(effect).finished, 0) << c.cls;
-    rex::CallVirtual<void>(g, effect, kGameObjectSlotUpdate);
+    rex::CallVirtual<void>(g, effect, GameObject::kSlotUpdate);
     EXPECT_EQ(g.ref<GameObject>(effect).finished, 1)
         << c.cls << ": finished at its animation's end";
   }

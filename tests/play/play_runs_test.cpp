@@ -127,9 +127,10 @@ class BlowCounter {
                                 std::isdigit(uint8_t(name[11])) && std::isdigit(uint8_t(name[12])));
       const GuestAddr table = fighter ? rex::ClassTableAddress(g, *t) : 0;
       if (!table) continue;
-      Listen(table, kGameObjectSlotUpdate, rex::HostRoutineAddress(&rex::GuestEntry<&AfterUpdate>),
-             updates_);
-      Listen(table, kGameObjectSlotOnHit, rex::HostRoutineAddress(&rex::GuestEntry<&OnHit>), hits_);
+      Listen(table, GameObject::kSlotUpdate,
+             rex::HostRoutineAddress(&rex::GuestEntry<&AfterUpdate>), updates_);
+      Listen(table, GameObject::kSlotOnHit, rex::HostRoutineAddress(&rex::GuestEntry<&OnHit>),
+             hits_);
     }
   }
   ~BlowCounter() { current_ = nullptr; }

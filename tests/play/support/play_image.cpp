@@ -230,8 +230,8 @@ constexpr BaseSlot kFighterBaseSlots[] = {
     {Fighter::kSlotEndCrouching, Fighter::StartAction18WithResetsAddress},
     // The world step's update (slot 2 of every registered object) is the update every fighter
     // inherits, and the drawn frame's (slot 4) the fighter's sprite draw.
-    {kGameObjectSlotUpdate, Fighter::FrameUpdateAddress},
-    {kGameObjectSlotDraw, Fighter::PrepareSpriteDrawAddress},
+    {GameObject::kSlotUpdate, Fighter::FrameUpdateAddress},
+    {GameObject::kSlotDraw, Fighter::PrepareSpriteDrawAddress},
     // The input step: the linked controller's think, or the fighter's own listener and members.
     {Fighter::kSlotStepFirst, Fighter::UpdateTimersOrLinkedAddress},
     // The state code: the run loop with no end-of-frame work of its own (slot 256 until a
@@ -960,9 +960,9 @@ struct EffectImageSlot {
 constexpr rex::GuestAddr FamilyBTable(uint8_t number) {
   return family_b::kConstructors[family_b::RowOf(number)].table;
 }
-constexpr uint32_t kDestroy = kGameObjectSlotDeletingDestructor;
-constexpr uint32_t kUpdate = kGameObjectSlotUpdate;
-constexpr uint32_t kDraw = kGameObjectSlotDraw;
+constexpr uint32_t kDestroy = GameObject::kSlotDeletingDestructor;
+constexpr uint32_t kUpdate = GameObject::kSlotUpdate;
+constexpr uint32_t kDraw = GameObject::kSlotDraw;
 constexpr uint32_t kStep = EffectObject::kSlotStep;
 // The destructors that fit a layout: the sprite at +388 and one display member at +916; a display
 // member at +388 alone; the sprite and the owner's handle.

@@ -683,7 +683,7 @@ class StatusColumnsTest : public DebugPagesTest {
     image().F32(kStatusColumn4Offset, 700.0f);
     GuestAddr action = NextFakeAddress();
     Fake(action, [](rex::Guest t) { t.ctx.r3.u64 = kAction; });
-    g().set_u32(fighter_table_ + 4 * kGameObjectSlotCurrentAction, action);
+    g().set_u32(fighter_table_ + 4 * GameObject::kSlotCurrentAction, action);
     fighter_ = PlaceFighter(2, 5);
     g().ref<DebugFighterStatusPage>(Page(kStatus)).fighterSlot = 2;
   }

@@ -43,7 +43,7 @@ class StageRecoveryTest : public StageRoutineTest {
     GuestAddr action = NextFakeAddress();
     Fake(action,
          [this](rex::Guest t) { t.ctx.r3.u64 = uint64_t(int64_t(actions_[t.ctx.r3.u32])); });
-    g().set_u32(fighter_table_ + 4 * kGameObjectSlotCurrentAction, action);
+    g().set_u32(fighter_table_ + 4 * GameObject::kSlotCurrentAction, action);
     GuestAddr revive = NextFakeAddress();
     Fake(revive, [this](rex::Guest t) { revived_.push_back(t.ctx.r3.u32); });
     g().set_u32(fighter_table_ + 4 * Fighter::kSlotRevive, revive);

@@ -280,7 +280,7 @@ class StageServiceTest : public StageTaskTest {
     GuestAddr action = NextFakeAddress();
     Fake(action,
          [this](rex::Guest t) { t.ctx.r3.u64 = uint64_t(int64_t(actions_[t.ctx.r3.u32])); });
-    g().set_u32(table_ + 4 * kGameObjectSlotCurrentAction, action);
+    g().set_u32(table_ + 4 * GameObject::kSlotCurrentAction, action);
   }
   // A live fighter in `slot` at x, marked for view tracking or not.
   GuestAddr At(uint32_t slot, int32_t x, bool tracked = true) {

@@ -178,7 +178,7 @@ void DrawDetailViewColumn2(Guest g, GuestAddr page) {
   const InputListener& input = fighter.input;
   line(0, uint32_t(f));
   place();
-  uint32_t action = rex::CallVirtual<uint32_t>(g, f, kGameObjectSlotCurrentAction);
+  uint32_t action = rex::CallVirtual<uint32_t>(g, f, GameObject::kSlotCurrentAction);
   print(1, int32_t(sprite.base.animation), action, int32_t(sprite.base.animation));
   y = AddS(y, h);
   line(2, int32_t(sprite.base.frame), int32_t(sprite.base.frame));

@@ -82,7 +82,7 @@ void Stage::UpdatePlayerRecovery(Guest g, GuestAddr s) {
     switch (state.get()) {
       case kWatching: {
         if (f.object.actor.gaugeA >= 0) break;
-        int32_t action = rex::CallVirtual<int32_t>(g, fa, kGameObjectSlotCurrentAction);
+        int32_t action = rex::CallVirtual<int32_t>(g, fa, GameObject::kSlotCurrentAction);
         if (action < kReactionFirst || action > kReactionLast) break;
         if (gs.runByte == 0) {
           stage.gameOverFlag = 1;
@@ -99,7 +99,8 @@ void Stage::UpdatePlayerRecovery(Guest g, GuestAddr s) {
         break;
       }
       case kKnockedOut: {
-        if (rex::CallVirtual<int32_t>(g, fa, kGameObjectSlotCurrentAction) != kReviveAction) break;
+        if (rex::CallVirtual<int32_t>(g, fa, GameObject::kSlotCurrentAction) != kReviveAction)
+          break;
         Restore(f);
         f.object.small.boxLists = uint8_t(f.object.small.boxLists | kOwnerRevived);
         rex::CallVirtual<void>(g, fa, Fighter::kSlotRevive);

@@ -276,8 +276,6 @@ struct GameObject {
   // Reached through virtual tables only.
   QF_STATIC_ROUTINE(0x824423A8, void, ClearByte233, GuestAddr object);
 };
-// The namespace-scope spelling scenes/ still uses; it goes once scenes/ spells GameObject::kSlot… .
-inline constexpr uint32_t kGameObjectSlotCurrentAction = GameObject::kSlotCurrentAction;
 static_assert(offsetof(GameObject, body) == 8);
 static_assert(offsetof(GameObject, actor) == 88);
 static_assert(offsetof(GameObject, small) == 308);
