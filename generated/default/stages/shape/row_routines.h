@@ -43,7 +43,7 @@ constexpr size_t RowCount() {
   }
 }
 
-// The entries of Forms<Rows, I> for every row I, in row order, each form whose row names an address.
+// Every row's entries of Forms<Rows, I>, in row order, for each form whose row names an address.
 template <const auto& Rows, template <const auto&, size_t> class... Forms>
 struct RowRoutines {
   template <size_t I>
@@ -55,7 +55,8 @@ struct RowRoutines {
     (
         [&] {
           if constexpr (Forms<Rows, I>::kAddress != 0) {
-            out[k++] = rex::GuestFunctionRecord{Forms<Rows, I>::kAddress, &rex::GuestEntry<&Forms<Rows, I>::Run>};
+            out[k++] = rex::GuestFunctionRecord{Forms<Rows, I>::kAddress,
+                                                &rex::GuestEntry<&Forms<Rows, I>::Run>};
           }
         }(),
         ...);
@@ -74,13 +75,13 @@ struct RowRoutines {
 namespace detail {
 
 // The entries of a class's RowRoutines member `slot`, none when the class has no such member.
-#define QF_CLASS_ROW_SLOT(slot)                                                     \
-  [] {                                                                              \
-    if constexpr (requires { Class::slot; }) {                                      \
-      return std::remove_cvref_t<decltype(Class::slot)>::Entries();                 \
-    } else {                                                                        \
-      return std::array<rex::GuestFunctionRecord, 0>{};                             \
-    }                                                                               \
+#define QF_CLASS_ROW_SLOT(slot)                                     \
+  [] {                                                              \
+    if constexpr (requires { Class::slot; }) {                      \
+      return std::remove_cvref_t<decltype(Class::slot)>::Entries(); \
+    } else {                                                        \
+      return std::array<rex::GuestFunctionRecord, 0>{};             \
+    }                                                               \
   }()
 
 // The built Step a task's row runs (declared with QF_STATIC_ROUTINE), when the class has one.
@@ -100,10 +101,12 @@ constexpr auto StepEntry() {
 template <class Class>
 constexpr auto ClassRowEntries() {
   return rex::JoinFunctionLists(
-      // The slots: kRowRoutines kRowsRoutines kSpawnersRoutines kClosingSpawnersRoutines kInterpreterRoutines kGetterRoutines
-      QF_CLASS_ROW_SLOT(kRowRoutines), QF_CLASS_ROW_SLOT(kRowsRoutines), QF_CLASS_ROW_SLOT(kSpawnersRoutines),
-      QF_CLASS_ROW_SLOT(kClosingSpawnersRoutines), QF_CLASS_ROW_SLOT(kInterpreterRoutines),
-      QF_CLASS_ROW_SLOT(kGetterRoutines), StepEntry<Class>());
+      // The slots: kRowRoutines kRowsRoutines kSpawnersRoutines kClosingSpawnersRoutines
+      // kInterpreterRoutines kGetterRoutines
+      QF_CLASS_ROW_SLOT(kRowRoutines), QF_CLASS_ROW_SLOT(kRowsRoutines),
+      QF_CLASS_ROW_SLOT(kSpawnersRoutines), QF_CLASS_ROW_SLOT(kClosingSpawnersRoutines),
+      QF_CLASS_ROW_SLOT(kInterpreterRoutines), QF_CLASS_ROW_SLOT(kGetterRoutines),
+      StepEntry<Class>());
 }
 #undef QF_CLASS_ROW_SLOT
 
@@ -119,19 +122,22 @@ constexpr auto StageClassEntries() {
 
 // QF_ROW_ROUTINES(row, (Name, Form), ...): the routines of a plain row, Name running Form<row, 0>
 // (Class::Name, Class::NameAddress), and the member `row##Routines` that registers them.
-#define QF_ROW_ROUTINES(row, ...) \
-  QF_ROWS_PAIRS_1(row, __VA_ARGS__) static constexpr ::qf::RowRoutines<row, QF_ROWS_FORMS_1(__VA_ARGS__)> row##Routines {}
+#define QF_ROW_ROUTINES(row, ...)   \
+  QF_ROWS_PAIRS_1(row, __VA_ARGS__) \
+  static constexpr ::qf::RowRoutines<row, QF_ROWS_FORMS_1(__VA_ARGS__)> row##Routines {}
 // QF_ROW_TABLE_ROUTINES(Form, rows, Name0, Name1, ...): row I of the table `rows` as Name<I>, one
 // name per row, and the member `rows##Routines` that registers them.
-#define QF_ROW_TABLE_ROUTINES(form, rows, ...)                                              \
-  QF_ROWS_NAMES_0(form, rows, __VA_ARGS__)                                                  \
-  static_assert(std::size(rows) == std::initializer_list<const char*>{QF_ROWS_STRINGS(__VA_ARGS__)}.size()); \
+#define QF_ROW_TABLE_ROUTINES(form, rows, ...)                                            \
+  QF_ROWS_NAMES_0(form, rows, __VA_ARGS__)                                                \
+  static_assert(std::size(rows) ==                                                        \
+                std::initializer_list<const char*>{QF_ROWS_STRINGS(__VA_ARGS__)}.size()); \
   static constexpr ::qf::RowRoutines<rows, form> rows##Routines {}
 // QF_STAGE_DATA_GETTERS(rows, Name0, ...): the stage's data getters (a table of its type, outside
 // the class, as the image's records are read by it), one name a row, registered as kGetterRoutines.
-#define QF_STAGE_DATA_GETTERS(rows, ...)                                                    \
-  QF_ROWS_NAMES_0(StageDataGetter, rows, __VA_ARGS__)                                       \
-  static_assert(std::size(rows) == std::initializer_list<const char*>{QF_ROWS_STRINGS(__VA_ARGS__)}.size()); \
+#define QF_STAGE_DATA_GETTERS(rows, ...)                                                  \
+  QF_ROWS_NAMES_0(StageDataGetter, rows, __VA_ARGS__)                                     \
+  static_assert(std::size(rows) ==                                                        \
+                std::initializer_list<const char*>{QF_ROWS_STRINGS(__VA_ARGS__)}.size()); \
   static constexpr ::qf::RowRoutines<rows, StageDataGetter> kGetterRoutines {}
 
 // The preprocessor walks behind the macros above.
@@ -140,21 +146,51 @@ constexpr auto StageClassEntries() {
 #define QF_ROWS_DECLARE_(row, name, form) QF_STATIC_ROW_ROUTINE(name, form, row, 0)
 #define QF_ROWS_FORM_OF(name, form) form
 #define QF_ROWS_DECLARE_PAIR(row, pair) QF_ROWS_DECLARE(row, QF_ROWS_UNPACK pair)
-#define QF_ROWS_PAIRS_1(row, pair, ...) QF_ROWS_DECLARE_PAIR(row, pair); __VA_OPT__(QF_ROWS_PAIRS_2(row, __VA_ARGS__))
-#define QF_ROWS_PAIRS_2(row, pair, ...) QF_ROWS_DECLARE_PAIR(row, pair); __VA_OPT__(QF_ROWS_PAIRS_3(row, __VA_ARGS__))
-#define QF_ROWS_PAIRS_3(row, pair, ...) QF_ROWS_DECLARE_PAIR(row, pair); __VA_OPT__(QF_ROWS_PAIRS_4(row, __VA_ARGS__))
-#define QF_ROWS_PAIRS_4(row, pair, ...) QF_ROWS_DECLARE_PAIR(row, pair); __VA_OPT__(QF_ROWS_PAIRS_5(row, __VA_ARGS__))
-#define QF_ROWS_PAIRS_5(row, pair, ...) QF_ROWS_DECLARE_PAIR(row, pair); __VA_OPT__(QF_ROWS_PAIRS_6(row, __VA_ARGS__))
-#define QF_ROWS_PAIRS_6(row, pair, ...) QF_ROWS_DECLARE_PAIR(row, pair); __VA_OPT__(QF_ROWS_PAIRS_7(row, __VA_ARGS__))
-#define QF_ROWS_PAIRS_7(row, pair, ...) QF_ROWS_DECLARE_PAIR(row, pair); __VA_OPT__(QF_ROWS_PAIRS_8(row, __VA_ARGS__))
-#define QF_ROWS_PAIRS_8(row, pair, ...) QF_ROWS_DECLARE_PAIR(row, pair); __VA_OPT__(QF_ROWS_PAIRS_9(row, __VA_ARGS__))
-#define QF_ROWS_PAIRS_9(row, pair, ...) QF_ROWS_DECLARE_PAIR(row, pair); __VA_OPT__(QF_ROWS_PAIRS_10(row, __VA_ARGS__))
-#define QF_ROWS_PAIRS_10(row, pair, ...) QF_ROWS_DECLARE_PAIR(row, pair); __VA_OPT__(QF_ROWS_PAIRS_11(row, __VA_ARGS__))
-#define QF_ROWS_PAIRS_11(row, pair, ...) QF_ROWS_DECLARE_PAIR(row, pair); __VA_OPT__(QF_ROWS_PAIRS_12(row, __VA_ARGS__))
-#define QF_ROWS_PAIRS_12(row, pair, ...) QF_ROWS_DECLARE_PAIR(row, pair); __VA_OPT__(QF_ROWS_PAIRS_13(row, __VA_ARGS__))
-#define QF_ROWS_PAIRS_13(row, pair, ...) QF_ROWS_DECLARE_PAIR(row, pair); __VA_OPT__(QF_ROWS_PAIRS_14(row, __VA_ARGS__))
-#define QF_ROWS_PAIRS_14(row, pair, ...) QF_ROWS_DECLARE_PAIR(row, pair); __VA_OPT__(QF_ROWS_PAIRS_15(row, __VA_ARGS__))
-#define QF_ROWS_PAIRS_15(row, pair, ...) QF_ROWS_DECLARE_PAIR(row, pair); __VA_OPT__(QF_ROWS_PAIRS_16(row, __VA_ARGS__))
+#define QF_ROWS_PAIRS_1(row, pair, ...) \
+  QF_ROWS_DECLARE_PAIR(row, pair);      \
+  __VA_OPT__(QF_ROWS_PAIRS_2(row, __VA_ARGS__))
+#define QF_ROWS_PAIRS_2(row, pair, ...) \
+  QF_ROWS_DECLARE_PAIR(row, pair);      \
+  __VA_OPT__(QF_ROWS_PAIRS_3(row, __VA_ARGS__))
+#define QF_ROWS_PAIRS_3(row, pair, ...) \
+  QF_ROWS_DECLARE_PAIR(row, pair);      \
+  __VA_OPT__(QF_ROWS_PAIRS_4(row, __VA_ARGS__))
+#define QF_ROWS_PAIRS_4(row, pair, ...) \
+  QF_ROWS_DECLARE_PAIR(row, pair);      \
+  __VA_OPT__(QF_ROWS_PAIRS_5(row, __VA_ARGS__))
+#define QF_ROWS_PAIRS_5(row, pair, ...) \
+  QF_ROWS_DECLARE_PAIR(row, pair);      \
+  __VA_OPT__(QF_ROWS_PAIRS_6(row, __VA_ARGS__))
+#define QF_ROWS_PAIRS_6(row, pair, ...) \
+  QF_ROWS_DECLARE_PAIR(row, pair);      \
+  __VA_OPT__(QF_ROWS_PAIRS_7(row, __VA_ARGS__))
+#define QF_ROWS_PAIRS_7(row, pair, ...) \
+  QF_ROWS_DECLARE_PAIR(row, pair);      \
+  __VA_OPT__(QF_ROWS_PAIRS_8(row, __VA_ARGS__))
+#define QF_ROWS_PAIRS_8(row, pair, ...) \
+  QF_ROWS_DECLARE_PAIR(row, pair);      \
+  __VA_OPT__(QF_ROWS_PAIRS_9(row, __VA_ARGS__))
+#define QF_ROWS_PAIRS_9(row, pair, ...) \
+  QF_ROWS_DECLARE_PAIR(row, pair);      \
+  __VA_OPT__(QF_ROWS_PAIRS_10(row, __VA_ARGS__))
+#define QF_ROWS_PAIRS_10(row, pair, ...) \
+  QF_ROWS_DECLARE_PAIR(row, pair);       \
+  __VA_OPT__(QF_ROWS_PAIRS_11(row, __VA_ARGS__))
+#define QF_ROWS_PAIRS_11(row, pair, ...) \
+  QF_ROWS_DECLARE_PAIR(row, pair);       \
+  __VA_OPT__(QF_ROWS_PAIRS_12(row, __VA_ARGS__))
+#define QF_ROWS_PAIRS_12(row, pair, ...) \
+  QF_ROWS_DECLARE_PAIR(row, pair);       \
+  __VA_OPT__(QF_ROWS_PAIRS_13(row, __VA_ARGS__))
+#define QF_ROWS_PAIRS_13(row, pair, ...) \
+  QF_ROWS_DECLARE_PAIR(row, pair);       \
+  __VA_OPT__(QF_ROWS_PAIRS_14(row, __VA_ARGS__))
+#define QF_ROWS_PAIRS_14(row, pair, ...) \
+  QF_ROWS_DECLARE_PAIR(row, pair);       \
+  __VA_OPT__(QF_ROWS_PAIRS_15(row, __VA_ARGS__))
+#define QF_ROWS_PAIRS_15(row, pair, ...) \
+  QF_ROWS_DECLARE_PAIR(row, pair);       \
+  __VA_OPT__(QF_ROWS_PAIRS_16(row, __VA_ARGS__))
 #define QF_ROWS_PAIRS_16(row, pair, ...) QF_ROWS_DECLARE_PAIR(row, pair);
 #define QF_ROWS_FORMS_1(pair, ...) QF_ROWS_FORM_OF pair __VA_OPT__(, QF_ROWS_FORMS_2(__VA_ARGS__))
 #define QF_ROWS_FORMS_2(pair, ...) QF_ROWS_FORM_OF pair __VA_OPT__(, QF_ROWS_FORMS_3(__VA_ARGS__))
@@ -172,21 +208,51 @@ constexpr auto StageClassEntries() {
 #define QF_ROWS_FORMS_14(pair, ...) QF_ROWS_FORM_OF pair __VA_OPT__(, QF_ROWS_FORMS_15(__VA_ARGS__))
 #define QF_ROWS_FORMS_15(pair, ...) QF_ROWS_FORM_OF pair __VA_OPT__(, QF_ROWS_FORMS_16(__VA_ARGS__))
 #define QF_ROWS_FORMS_16(pair, ...) QF_ROWS_FORM_OF pair
-#define QF_ROWS_NAMES_0(form, rows, name, ...) QF_STATIC_ROW_ROUTINE(name, form, rows, 0); __VA_OPT__(QF_ROWS_NAMES_1(form, rows, __VA_ARGS__))
-#define QF_ROWS_NAMES_1(form, rows, name, ...) QF_STATIC_ROW_ROUTINE(name, form, rows, 1); __VA_OPT__(QF_ROWS_NAMES_2(form, rows, __VA_ARGS__))
-#define QF_ROWS_NAMES_2(form, rows, name, ...) QF_STATIC_ROW_ROUTINE(name, form, rows, 2); __VA_OPT__(QF_ROWS_NAMES_3(form, rows, __VA_ARGS__))
-#define QF_ROWS_NAMES_3(form, rows, name, ...) QF_STATIC_ROW_ROUTINE(name, form, rows, 3); __VA_OPT__(QF_ROWS_NAMES_4(form, rows, __VA_ARGS__))
-#define QF_ROWS_NAMES_4(form, rows, name, ...) QF_STATIC_ROW_ROUTINE(name, form, rows, 4); __VA_OPT__(QF_ROWS_NAMES_5(form, rows, __VA_ARGS__))
-#define QF_ROWS_NAMES_5(form, rows, name, ...) QF_STATIC_ROW_ROUTINE(name, form, rows, 5); __VA_OPT__(QF_ROWS_NAMES_6(form, rows, __VA_ARGS__))
-#define QF_ROWS_NAMES_6(form, rows, name, ...) QF_STATIC_ROW_ROUTINE(name, form, rows, 6); __VA_OPT__(QF_ROWS_NAMES_7(form, rows, __VA_ARGS__))
-#define QF_ROWS_NAMES_7(form, rows, name, ...) QF_STATIC_ROW_ROUTINE(name, form, rows, 7); __VA_OPT__(QF_ROWS_NAMES_8(form, rows, __VA_ARGS__))
-#define QF_ROWS_NAMES_8(form, rows, name, ...) QF_STATIC_ROW_ROUTINE(name, form, rows, 8); __VA_OPT__(QF_ROWS_NAMES_9(form, rows, __VA_ARGS__))
-#define QF_ROWS_NAMES_9(form, rows, name, ...) QF_STATIC_ROW_ROUTINE(name, form, rows, 9); __VA_OPT__(QF_ROWS_NAMES_10(form, rows, __VA_ARGS__))
-#define QF_ROWS_NAMES_10(form, rows, name, ...) QF_STATIC_ROW_ROUTINE(name, form, rows, 10); __VA_OPT__(QF_ROWS_NAMES_11(form, rows, __VA_ARGS__))
-#define QF_ROWS_NAMES_11(form, rows, name, ...) QF_STATIC_ROW_ROUTINE(name, form, rows, 11); __VA_OPT__(QF_ROWS_NAMES_12(form, rows, __VA_ARGS__))
-#define QF_ROWS_NAMES_12(form, rows, name, ...) QF_STATIC_ROW_ROUTINE(name, form, rows, 12); __VA_OPT__(QF_ROWS_NAMES_13(form, rows, __VA_ARGS__))
-#define QF_ROWS_NAMES_13(form, rows, name, ...) QF_STATIC_ROW_ROUTINE(name, form, rows, 13); __VA_OPT__(QF_ROWS_NAMES_14(form, rows, __VA_ARGS__))
-#define QF_ROWS_NAMES_14(form, rows, name, ...) QF_STATIC_ROW_ROUTINE(name, form, rows, 14); __VA_OPT__(QF_ROWS_NAMES_15(form, rows, __VA_ARGS__))
+#define QF_ROWS_NAMES_0(form, rows, name, ...) \
+  QF_STATIC_ROW_ROUTINE(name, form, rows, 0);  \
+  __VA_OPT__(QF_ROWS_NAMES_1(form, rows, __VA_ARGS__))
+#define QF_ROWS_NAMES_1(form, rows, name, ...) \
+  QF_STATIC_ROW_ROUTINE(name, form, rows, 1);  \
+  __VA_OPT__(QF_ROWS_NAMES_2(form, rows, __VA_ARGS__))
+#define QF_ROWS_NAMES_2(form, rows, name, ...) \
+  QF_STATIC_ROW_ROUTINE(name, form, rows, 2);  \
+  __VA_OPT__(QF_ROWS_NAMES_3(form, rows, __VA_ARGS__))
+#define QF_ROWS_NAMES_3(form, rows, name, ...) \
+  QF_STATIC_ROW_ROUTINE(name, form, rows, 3);  \
+  __VA_OPT__(QF_ROWS_NAMES_4(form, rows, __VA_ARGS__))
+#define QF_ROWS_NAMES_4(form, rows, name, ...) \
+  QF_STATIC_ROW_ROUTINE(name, form, rows, 4);  \
+  __VA_OPT__(QF_ROWS_NAMES_5(form, rows, __VA_ARGS__))
+#define QF_ROWS_NAMES_5(form, rows, name, ...) \
+  QF_STATIC_ROW_ROUTINE(name, form, rows, 5);  \
+  __VA_OPT__(QF_ROWS_NAMES_6(form, rows, __VA_ARGS__))
+#define QF_ROWS_NAMES_6(form, rows, name, ...) \
+  QF_STATIC_ROW_ROUTINE(name, form, rows, 6);  \
+  __VA_OPT__(QF_ROWS_NAMES_7(form, rows, __VA_ARGS__))
+#define QF_ROWS_NAMES_7(form, rows, name, ...) \
+  QF_STATIC_ROW_ROUTINE(name, form, rows, 7);  \
+  __VA_OPT__(QF_ROWS_NAMES_8(form, rows, __VA_ARGS__))
+#define QF_ROWS_NAMES_8(form, rows, name, ...) \
+  QF_STATIC_ROW_ROUTINE(name, form, rows, 8);  \
+  __VA_OPT__(QF_ROWS_NAMES_9(form, rows, __VA_ARGS__))
+#define QF_ROWS_NAMES_9(form, rows, name, ...) \
+  QF_STATIC_ROW_ROUTINE(name, form, rows, 9);  \
+  __VA_OPT__(QF_ROWS_NAMES_10(form, rows, __VA_ARGS__))
+#define QF_ROWS_NAMES_10(form, rows, name, ...) \
+  QF_STATIC_ROW_ROUTINE(name, form, rows, 10);  \
+  __VA_OPT__(QF_ROWS_NAMES_11(form, rows, __VA_ARGS__))
+#define QF_ROWS_NAMES_11(form, rows, name, ...) \
+  QF_STATIC_ROW_ROUTINE(name, form, rows, 11);  \
+  __VA_OPT__(QF_ROWS_NAMES_12(form, rows, __VA_ARGS__))
+#define QF_ROWS_NAMES_12(form, rows, name, ...) \
+  QF_STATIC_ROW_ROUTINE(name, form, rows, 12);  \
+  __VA_OPT__(QF_ROWS_NAMES_13(form, rows, __VA_ARGS__))
+#define QF_ROWS_NAMES_13(form, rows, name, ...) \
+  QF_STATIC_ROW_ROUTINE(name, form, rows, 13);  \
+  __VA_OPT__(QF_ROWS_NAMES_14(form, rows, __VA_ARGS__))
+#define QF_ROWS_NAMES_14(form, rows, name, ...) \
+  QF_STATIC_ROW_ROUTINE(name, form, rows, 14);  \
+  __VA_OPT__(QF_ROWS_NAMES_15(form, rows, __VA_ARGS__))
 #define QF_ROWS_NAMES_15(form, rows, name, ...) QF_STATIC_ROW_ROUTINE(name, form, rows, 15);
 #define QF_ROWS_STRINGS_1(name, ...) #name __VA_OPT__(, QF_ROWS_STRINGS_2(__VA_ARGS__))
 #define QF_ROWS_STRINGS_2(name, ...) #name __VA_OPT__(, QF_ROWS_STRINGS_3(__VA_ARGS__))
