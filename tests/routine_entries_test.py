@@ -155,6 +155,14 @@ def enclosing(spans, offset):
     return [s[2] for s in sorted((s for s in spans if s[0] < offset < s[1]), key=lambda s: s[0])]
 
 
+def in_define(text, offset):
+    """Whether offset lies in a #define, on its first line or on a line it continues with \\."""
+    start = text.rfind("\n", 0, offset) + 1
+    while start > 0 and text[:start - 1].endswith("\\"):
+        start = text.rfind("\n", 0, start - 1) + 1
+    return text.startswith("#define", start)
+
+
 def macro_routines(files):
     """The routines the row macros declare: (where, Class::Name, class, the member that registers
     them); and the shape macros' pairs."""
@@ -203,7 +211,7 @@ def check(files):
                 entries.add((m.group("member").split("::")[-1],
                              scopes.resolve(m.group("rows"), enclosing(spans, m.start()))))
             for m in ROW_ROUTINE.finditer(text):
-                if text.rfind("#define", text.rfind("\n", 0, m.start()) + 1, m.start()) >= 0:
+                if in_define(text, m.start()):
                     continue  # a macro's expansion, not a routine
                 rows = m.group("rows")
                 if re.search(rf"\btemplate\s*<[^>]*\bconst\s+auto\s*&\s*{rows}\b", text):
