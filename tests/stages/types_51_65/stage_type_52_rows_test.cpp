@@ -1,6 +1,8 @@
 // Stage type 52's rows compared whole, every field written out (the defaulted ones too).
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "rex/ppc/numeric.h"
 #include "stages/types_51_65/stage_type_52.h"
 #include "tests/stages/support/stage_row_fields.h"
@@ -40,7 +42,8 @@ TEST(Type52Rows, EveryRowWhole) {
   ExpectStageRowsWhole(StageType52::kSpawners, spawners);
   ExpectStageRowsWhole(StageType52::kRow, stage);
   // The slot command interpreter, commands 2 to 9.
-  ExpectInterpreterRow(StageType52::kInterpreter, StageType52::kCommands, 0x825BD720, 8);
+  ExpectInterpreterRow(std::array{StageType52::kInterpreter}, StageType52::kCommands, 0x825BD720,
+                       8);
   ExpectStageRowsWhole(kStageType52Getters, getters);
 }
 

@@ -1,6 +1,8 @@
 // Stage type 54's rows compared whole, every field written out (the defaulted ones too).
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "rex/ppc/numeric.h"
 #include "stages/types_51_65/stage_type_54.h"
 #include "tests/stages/support/stage_row_fields.h"
@@ -54,7 +56,8 @@ TEST(Type54Rows, EveryRowWhole) {
   ExpectStageRowsWhole(StageType54::kSpawners, spawners);
   ExpectStageRowsWhole(StageType54::kRow, stage);
   // The slot command interpreter, commands 2 to 14.
-  ExpectInterpreterRow(StageType54::kInterpreter, StageType54::kCommands, 0x825BE970, 13);
+  ExpectInterpreterRow(std::array{StageType54::kInterpreter}, StageType54::kCommands, 0x825BE970,
+                       13);
   ExpectStageRowsWhole(kStageType54Getters, getters);
 }
 

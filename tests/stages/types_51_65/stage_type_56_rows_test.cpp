@@ -1,6 +1,8 @@
 // Stage type 56's rows compared whole, every field written out (the defaulted ones too).
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "rex/ppc/numeric.h"
 #include "stages/types_51_65/stage_type_56.h"
 #include "tests/stages/support/stage_row_fields.h"
@@ -57,7 +59,8 @@ TEST(Type56Rows, EveryRowWhole) {
   ExpectStageRowsWhole(StageType56::kSpawners, spawners);
   ExpectStageRowsWhole(StageType56::kRow, stage);
   // The slot command interpreter, commands 2 to 24.
-  ExpectInterpreterRow(StageType56::kInterpreter, StageType56::kCommands, 0x825C0F28, 23);
+  ExpectInterpreterRow(std::array{StageType56::kInterpreter}, StageType56::kCommands, 0x825C0F28,
+                       23);
   ExpectStageRowsWhole(kStageType56Getters, getters);
 }
 

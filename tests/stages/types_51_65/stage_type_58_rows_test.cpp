@@ -1,6 +1,8 @@
 // Stage type 58's rows compared whole, every field written out (the defaulted ones too).
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "stages/types_51_65/stage_type_58.h"
 #include "tests/stages/support/stage_row_fields.h"
 
@@ -47,7 +49,8 @@ TEST(Type58Rows, EveryRowWhole) {
   ExpectStageRowsWhole(StageType58::kSpawners, spawners);
   ExpectStageRowsWhole(StageType58::kRow, stage);
   // The slot command interpreter, commands 2 to 13.
-  ExpectInterpreterRow(StageType58::kInterpreter, StageType58::kCommands, 0x825C39D8, 12);
+  ExpectInterpreterRow(std::array{StageType58::kInterpreter}, StageType58::kCommands, 0x825C39D8,
+                       12);
   ExpectStageRowsWhole(kStageType58Getters, getters);
 }
 

@@ -1,6 +1,8 @@
 // Stage type 60's rows compared whole, every field written out (the defaulted ones too).
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "stages/types_51_65/stage_type_60.h"
 #include "tests/stages/support/stage_row_fields.h"
 
@@ -38,7 +40,8 @@ TEST(Type60Rows, EveryRowWhole) {
   ExpectStageRowsWhole(StageType60::kSpawners, spawners);
   ExpectStageRowsWhole(StageType60::kRow, stage);
   // The slot command interpreter, commands 2 to 15.
-  ExpectInterpreterRow(StageType60::kInterpreter, StageType60::kCommands, 0x825C4CC0, 14);
+  ExpectInterpreterRow(std::array{StageType60::kInterpreter}, StageType60::kCommands, 0x825C4CC0,
+                       14);
   ExpectStageRowsWhole(kStageType60Getters, getters);
 }
 

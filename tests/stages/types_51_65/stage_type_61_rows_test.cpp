@@ -1,6 +1,8 @@
 // Stage type 61's rows compared whole, every field written out (the defaulted ones too).
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "stages/types_51_65/stage_type_61.h"
 #include "tests/stages/support/stage_row_fields.h"
 
@@ -44,7 +46,8 @@ TEST(Type61Rows, EveryRowWhole) {
   EXPECT_EQ(StageType61::FinishWavesAddress, 0x825C6338u);
   ExpectStageRowsWhole(StageType61::kRow, stage);
   // The slot command interpreter, commands 2 to 10.
-  ExpectInterpreterRow(StageType61::kInterpreter, StageType61::kCommands, 0x825C66E0, 9);
+  ExpectInterpreterRow(std::array{StageType61::kInterpreter}, StageType61::kCommands, 0x825C66E0,
+                       9);
   ExpectStageRowsWhole(kStageType61Getters, getters);
 }
 

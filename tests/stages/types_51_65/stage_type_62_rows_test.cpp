@@ -1,6 +1,8 @@
 // Stage type 62's rows compared whole, every field written out (the defaulted ones too).
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "stages/types_51_65/stage_type_62.h"
 #include "tests/stages/support/stage_row_fields.h"
 
@@ -44,7 +46,8 @@ TEST(Type62Rows, EveryRowWhole) {
   ExpectStageRowsWhole(StageType62::kSpawners, spawners);
   ExpectStageRowsWhole(StageType62::kRow, stage);
   // The slot command interpreter, commands 2 to 22.
-  ExpectInterpreterRow(StageType62::kInterpreter, StageType62::kCommands, 0x825C7550, 21);
+  ExpectInterpreterRow(std::array{StageType62::kInterpreter}, StageType62::kCommands, 0x825C7550,
+                       21);
   ExpectStageRowsWhole(kStageType62Getters, getters);
 }
 

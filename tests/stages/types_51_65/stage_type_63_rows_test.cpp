@@ -1,6 +1,8 @@
 // Stage type 63's rows compared whole, every field written out (the defaulted ones too).
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <tuple>
 
 #include "stages/types_51_65/stage_type_63.h"
@@ -62,7 +64,8 @@ TEST(Type63Rows, EveryRowWhole) {
   ExpectStageRowsWhole(StageType63::kRow, stage);
   EXPECT_EQ(StageType63::ConstructAddress, 0x825C8F78u);
   // The slot command interpreter, commands 2 to 11.
-  ExpectInterpreterRow(StageType63::kInterpreter, StageType63::kCommands, 0x825C9A78, 10);
+  ExpectInterpreterRow(std::array{StageType63::kInterpreter}, StageType63::kCommands, 0x825C9A78,
+                       10);
   ExpectStageRowsWhole(kStageType63Getters, getters);
   const auto colour = [](const SceneColourShiftRow& r) {
     return std::tuple(r.offset, r.mode1From, r.otherFrom, r.to);

@@ -1,6 +1,8 @@
 // Stage type 64's rows compared whole, every field written out (the defaulted ones too).
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "stages/types_51_65/stage_type_64.h"
 #include "tests/stages/support/stage_row_fields.h"
 
@@ -35,7 +37,8 @@ TEST(Type64Rows, EveryRowWhole) {
   ExpectStageRowsWhole(StageType64::kSpawners, spawners);
   ExpectStageRowsWhole(StageType64::kRow, stage);
   // The slot command interpreter, commands 2 to 26.
-  ExpectInterpreterRow(StageType64::kInterpreter, StageType64::kCommands, 0x825CB280, 25);
+  ExpectInterpreterRow(std::array{StageType64::kInterpreter}, StageType64::kCommands, 0x825CB280,
+                       25);
   ExpectStageRowsWhole(kStageType64Getters, getters);
 }
 

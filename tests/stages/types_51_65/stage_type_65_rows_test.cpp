@@ -1,6 +1,8 @@
 // Stage type 65's rows compared whole, every field written out (the defaulted ones too).
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "rex/ppc/numeric.h"
 #include "stages/types_51_65/stage_type_65.h"
 #include "tests/stages/support/stage_row_fields.h"
@@ -50,7 +52,8 @@ TEST(Type65Rows, EveryRowWhole) {
   EXPECT_EQ(StageType65::AdvanceEventsAddress, 0x825CE6D0u);
   EXPECT_EQ(StageType65::SpawnEventTask1Address, 0x825CD5C8u);
   // The slot command interpreter, commands 2 to 12.
-  ExpectInterpreterRow(StageType65::kInterpreter, StageType65::kCommands, 0x825CD708, 11);
+  ExpectInterpreterRow(std::array{StageType65::kInterpreter}, StageType65::kCommands, 0x825CD708,
+                       11);
   ExpectStageRowsWhole(kStageType65Getters, getters);
 }
 
