@@ -23,8 +23,14 @@ register the rows that carry an address): the same member and the same rows, the
 names them (its class, the class's bases, the namespace), so that another class's `kRows` of the
 same shape does not stand in for it; or by an entry under its own name. A row that names no guest
 address (the image is not known to place it) has no entry, and a row routine of a template's rows
-parameter is registered by the lists of the template's uses. Before the tree, the same check runs
-on planted sources with one fault of each kind, and must find each.
+parameter is registered by the lists of the template's uses. A class's rows may also declare their
+routines by macro (QF_ROW_ROUTINES(kRow, (Name, Form), ...), a shape's macro defined on it such as
+QF_STAGE_TYPE_ROUTINES(kRow), QF_ROW_TABLE_ROUTINES(Form, kRows, Name0, ...),
+QF_STAGE_DATA_GETTERS(kGetters, Name0, ...)): those are registered by their class, named in a
+`StageClassEntries<Class, ...>()` list, which gathers the members the macros leave (the slots of
+`ClassRowEntries`) and the class's built Step; a class named twice, or a macro whose member no slot
+gathers, is a finding. Before the tree, the same check runs on planted sources with one fault of
+each kind, and must find each.
 """
 import re
 import sys
@@ -54,6 +60,12 @@ CONSTANT = re.compile(r"\b(?P<name>k\w+)\s*(?:\[[^\]]*\])?\s*(?:=(?!=)|;)")
 # A record written out: `{FooAddress, &rex::GuestEntry<&Foo>}`.
 RECORD = re.compile(rf"\{{\s*(?P<address>{HEX}|{QUALIFIED})\s*,\s*&\s*(?:::)?(?:rex::)?GuestEntry<")
 ROW_ADDRESS = re.compile(rf"(?P<address>{HEX}|\b{QUALIFIED}Address\b)")
+# Row routines declared by macro in a class, and the classes that register them.
+ROW_MACRO = re.compile(r"^[ \t]*(?P<macro>QF_\w+_ROUTINES|QF_STAGE_DATA_GETTERS)\((?P<args>[^;]*)\)\s*;", re.M)
+SHAPE_MACRO = re.compile(r"^#define\s+(?P<macro>QF_\w+_ROUTINES)\(row\)\s*QF_ROW_ROUTINES\(row,(?P<pairs>.*)\)\s*$", re.M)
+PAIR = re.compile(rf"\(\s*(?P<name>{IDENT})\s*,\s*(?P<form>{QUALIFIED})\s*\)")
+CLASS_ENTRIES = re.compile(rf"\bStageClassEntries<(?P<classes>[^<>]*)>\(\)")
+GATHERED_SLOT = re.compile(r"\bQF_CLASS_ROW_SLOT\((?P<slot>k\w+)\)")
 JOINED = re.compile(r"\bkGameFunctions\s*=\s*rex::JoinFunctionLists\((?P<body>[^;]*)\)\s*;", re.S)
 
 
@@ -151,6 +163,46 @@ def enclosing(spans, offset):
     return [s[2] for s in sorted((s for s in spans if s[0] < offset < s[1]), key=lambda s: s[0])]
 
 
+def in_define(text, offset):
+    """Whether offset lies in a #define, on its first line or on a line it continues with \\."""
+    start = text.rfind("\n", 0, offset) + 1
+    while start > 0 and text[:start - 1].endswith("\\"):
+        start = text.rfind("\n", 0, start - 1) + 1
+    return text.startswith("#define", start)
+
+
+def macro_routines(files):
+    """The routines the row macros declare: (where, Class::Name, class, the member that registers
+    them); and the shape macros' pairs."""
+    shapes, uses = {}, []
+    for _, text in files:
+        if "#define" in text and "QF_ROW_ROUTINES(row," in text:
+            for m in SHAPE_MACRO.finditer(text.replace("\\\n", " ")):
+                shapes[m.group("macro")] = [p.group("name") for p in PAIR.finditer(m.group("pairs"))]
+    for path, text in files:
+        if "_ROUTINES(" not in text and "QF_STAGE_DATA_GETTERS(" not in text:
+            continue
+        spans = class_scopes(text)
+        for m in ROW_MACRO.finditer(text):
+            around = enclosing(spans, m.start())
+            if not around:
+                continue
+            macro, args = m.group("macro"), [a.strip() for a in m.group("args").split(",")]
+            if macro == "QF_ROW_ROUTINES":
+                names, slot = [p.group("name") for p in PAIR.finditer(m.group("args"))], args[0] + "Routines"
+            elif macro == "QF_ROW_TABLE_ROUTINES":
+                names, slot = args[2:], args[1] + "Routines"
+            elif macro == "QF_STAGE_DATA_GETTERS":
+                names, slot = args[1:], "kGetterRoutines"
+            elif macro in shapes:
+                names, slot = shapes[macro], args[0] + "Routines"
+            else:
+                continue
+            where = f"{path}:{text.count(chr(10), 0, m.start()) + 1}"
+            uses += [(where, "::".join(around + [n]), around[-1], slot) for n in names]
+    return uses
+
+
 def check(files):
     """Findings for (path, text) pairs."""
     declared = {}  # qualified name -> (address, path:line)
@@ -168,6 +220,8 @@ def check(files):
                 entries.add((member.split("::")[-1], scopes.resolve(m.group("rows") or m.group("starts"),
                                                                     enclosing(spans, m.start()))))
             for m in ROW_ROUTINE.finditer(text):
+                if in_define(text, m.start()):
+                    continue  # a macro's expansion, not a routine
                 name = m.group("name") or m.group("nname")
                 member = m.group("member") or m.group("nmember")
                 rows = m.group("rows") or m.group("nrows")
@@ -210,6 +264,26 @@ def check(files):
         parts = n.split("::")
         suffixes.update("::".join(parts[k:]) for k in range(len(parts)))
     findings = []
+    # The classes whose rows register their routines, and the members those lists gather.
+    listed, slots = {}, set()
+    for path, text in files:
+        for line in text.splitlines():
+            if not line.lstrip().startswith("#define"):
+                slots.update(m.group("slot") for m in GATHERED_SLOT.finditer(line))
+        for m in CLASS_ENTRIES.finditer(text):
+            for cls in (c.strip() for c in m.group("classes").split(",")):
+                if not cls or "..." in cls or cls == "Classes":
+                    continue
+                if cls in listed:
+                    findings.append(f"{path}: {cls} is in two StageClassEntries lists (and {listed[cls]})")
+                listed[cls] = path
+    for cls in listed:
+        suffixes.add(f"{cls}::Step")
+    for where, name, cls, slot in macro_routines(files):
+        if cls not in listed:
+            findings.append(f"{where}: row routine {name} has no StageClassEntries<{cls}>")
+        elif slot not in slots:
+            findings.append(f"{where}: row routine {name} is in {slot}, which StageClassEntries does not gather")
     for name, (address, where) in sorted(declared.items(), key=lambda d: d[1][1]):
         in_table = address in addresses or name in suffixes
         if not in_table:
@@ -287,6 +361,27 @@ inline constexpr auto kTasksFunctions = rex::JoinFunctionLists(
     rex::RowEntries<TaskRun, Task2::kRows>(), rex::RowEntries<TaskRun, TaskBase::kShared>(),
     std::to_array<rex::GuestFunctionRecord>({QF_ROUTINE_ENTRY(Task3::Construct)}));
 """),
+    ("generated/planted/stage_rows.h", """
+#define QF_TASK_ROUTINES(row) QF_ROW_ROUTINES(row, (Construct, TaskConstruct), (Run, TaskRun))
+template <class... Classes> constexpr auto StageClassEntries() { return Join(ClassRowEntries<Classes>()...); }
+constexpr auto ClassRowEntries() { return Join(QF_CLASS_ROW_SLOT(kRowRoutines), QF_CLASS_ROW_SLOT(kSpawnersRoutines)); }
+struct Stage1Task {
+  QF_STATIC_ROUTINE(0x82000050, uint32_t, Step, GuestAddr task);
+  static constexpr TaskRow kRow{.construct = 0x82000054, .run = 0x82000058, .step = Step};
+  QF_TASK_ROUTINES(kRow);
+};
+struct Stage1 {
+  static constexpr auto kSpawners = std::to_array<SpawnerRow>({{.address = 0x8200005C}, {.address = 0x82000060}});
+  QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask1, SpawnEventTask2);
+  static constexpr auto kOther = std::to_array<SpawnerRow>({{.address = 0x82000064}});
+  QF_ROW_TABLE_ROUTINES(PhaseSpawner, kOther, SpawnOther);
+};
+struct Stage2 {
+  static constexpr StageRow kRow{.construct = 0x82000068};
+  QF_ROW_ROUTINES(kRow, (Construct, StageConstruct));
+};
+inline constexpr auto kStage1Functions = StageClassEntries<Stage1Task, Stage1>();
+"""),
     ("generated/planted/menus_functions.h", """
 inline constexpr auto kMenusFunctions = std::to_array<rex::GuestFunctionRecord>({});
 """),
@@ -299,7 +394,9 @@ PLANTED_FAULTS = ["WidgetLost (0x82000014) is declared built but has no entry",
                   "Panel::Step (0x82000028) is declared built but has no entry",
                   "kMenusFunctions is not joined",
                   "row routine Task2::Construct has no RowEntries<TaskConstruct, Task2::kRows>",
-                  "row routine Task4::Open has no RowEntries<TaskRun, Task4::kRows>"]
+                  "row routine Task4::Open has no RowEntries<TaskRun, Task4::kRows>",
+                  "row routine Stage1::SpawnOther is in kOtherRoutines, which StageClassEntries does not gather",
+                  "row routine Stage2::Construct has no StageClassEntries<Stage2>"]
 
 
 def main():

@@ -124,11 +124,16 @@ inline std::vector<EventPhaseRow> WithClosing(std::initializer_list<EventPhaseRo
   return out;
 }
 
-// Each row of `rows` whole against `expected`, row by row.
+// Each row of `rows` whole against `expected`, row by row; a plain row is a table of one.
 template <class Rows, class Row, size_t N>
 void ExpectStageRowsWhole(const Rows& rows, const Row (&expected)[N]) {
-  ASSERT_EQ(std::size(rows), N);
-  for (size_t i = 0; i < N; ++i) EXPECT_EQ(Fields(rows[i]), Fields(expected[i])) << "row " << i;
+  if constexpr (requires { std::size(rows); }) {
+    ASSERT_EQ(std::size(rows), N);
+    for (size_t i = 0; i < N; ++i) EXPECT_EQ(Fields(rows[i]), Fields(expected[i])) << "row " << i;
+  } else {
+    ASSERT_EQ(N, 1u);
+    EXPECT_EQ(Fields(rows), Fields(expected[0]));
+  }
 }
 
 // An event method's task row and a task's finished test, for the types that have them.

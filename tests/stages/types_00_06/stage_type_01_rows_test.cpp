@@ -52,8 +52,8 @@ TEST(Type01Rows, EveryRowWhole) {
       {4, Fixed16(-80), 0},            {9, Fixed16(-80), 0},            {5, Fixed16(80), 0},
       {8, Fixed16(-16), Fixed16(96)},  {10, Fixed16(-80), Fixed16(192)}, {11, Fixed16(-128), Fixed16(96)}};
   // clang-format on
-  ExpectStageRowsWhole(StageType01Task1::kRows, task1);
-  ExpectStageRowsWhole(StageType01::kRows, stage);
+  ExpectStageRowsWhole(StageType01Task1::kRow, task1);
+  ExpectStageRowsWhole(StageType01::kRow, stage);
   ExpectStageRowsWhole(kStageType01Getters, getters);
   ExpectRowsWholeBy(kStageType01Enemies, enemies, [](const auto& r) { return Fields(r); });
   ExpectRowsWholeBy(kStageType01Places, places, [](const auto& r) { return Fields(r); });

@@ -36,9 +36,9 @@ TEST(Type02Rows, EveryRowWhole) {
       {0x825722A8, GetterAnswer::kAddress, 0x82921914}, {0x825722B8, GetterAnswer::kAddress, 0x82328A0C},
       {0x825722C8, GetterAnswer::kAddress, 0x82328D70}};
   // clang-format on
-  ExpectStageRowsWhole(StageType02Task1::kRows, task1);
-  ExpectStageRowsWhole(StageType02Task2::kRows, task2);
-  ExpectStageRowsWhole(StageType02::kRows, stage);
+  ExpectStageRowsWhole(StageType02Task1::kRow, task1);
+  ExpectStageRowsWhole(StageType02Task2::kRow, task2);
+  ExpectStageRowsWhole(StageType02::kRow, stage);
   ExpectStageRowsWhole(kStageType02Getters, getters);
   // Event 2's finished test: state 17, at its own address.
   const FinishedTestRow& finished = kFinishedTests[kFinishedTestIndex<17>];

@@ -674,15 +674,15 @@ TEST(Type03Rows, EveryRowWhole) {
       {0x82575428, GetterAnswer::kAddress, 0x82921984},  {0x82575438, GetterAnswer::kAddress, 0x82921990},
       {0x82575448, GetterAnswer::kAddress, 0x82328F10},  {0x82575458, GetterAnswer::kAddress, 0x82329900}};
   // clang-format on
-  ExpectStageRowsWhole(StageType03Task1::kRows, task1);
-  ExpectStageRowsWhole(StageType03Task2::kRows, task2);
-  ExpectStageRowsWhole(StageType03Task3::kRows, task3);
-  ExpectStageRowsWhole(StageType03Task4::kRows, task4);
-  ExpectStageRowsWhole(StageType03Task5::kRows, task5);
-  ExpectStageRowsWhole(StageType03Task6::kRows, task6);
-  ExpectStageRowsWhole(StageType03Task7::kRows, task7);
+  ExpectStageRowsWhole(StageType03Task1::kRow, task1);
+  ExpectStageRowsWhole(StageType03Task2::kRow, task2);
+  ExpectStageRowsWhole(StageType03Task3::kRow, task3);
+  ExpectStageRowsWhole(StageType03Task4::kRow, task4);
+  ExpectStageRowsWhole(StageType03Task5::kRow, task5);
+  ExpectStageRowsWhole(StageType03Task6::kRow, task6);
+  ExpectStageRowsWhole(StageType03Task7::kRow, task7);
   ExpectStageRowsWhole(StageType03::kSpawners, spawners);
-  ExpectStageRowsWhole(StageType03::kRows, stage);
+  ExpectStageRowsWhole(StageType03::kRow, stage);
   ExpectStageRowsWhole(kStageType03Getters, getters);
 }
 

@@ -109,7 +109,7 @@ TEST(Type04Rows, EveryRowWhole) {
       {0x8257A180, GetterAnswer::kAddress, 0x82921A04}, {0x8257A190, GetterAnswer::kAddress, 0x82921A70},
       {0x8257A1A0, GetterAnswer::kAddress, 0x82329F58}, {0x8257A1B0, GetterAnswer::kAddress, 0x8232B068}};
   // clang-format on
-  ExpectStageRowsWhole(StageType04::kRows, stage);
+  ExpectStageRowsWhole(StageType04::kRow, stage);
   ExpectStageRowsWhole(kStageType04Getters, getters);
 }
 

@@ -574,12 +574,12 @@ TEST(Type06Rows, EveryRowWhole) {
       {0x8257B920, GetterAnswer::kAddress, 0x82921B98}, {0x8257B930, GetterAnswer::kAddress, 0x8232B490},
       {0x8257B940, GetterAnswer::kAddress, 0x8232C5A0}};
   // clang-format on
-  ExpectStageRowsWhole(StageType06Task1::kRows, task1);
-  ExpectStageRowsWhole(StageType06Task2::kRows, task2);
-  ExpectStageRowsWhole(StageType06Task3::kRows, task3);
-  ExpectStageRowsWhole(StageType06Task4::kRows, task4);
+  ExpectStageRowsWhole(StageType06Task1::kRow, task1);
+  ExpectStageRowsWhole(StageType06Task2::kRow, task2);
+  ExpectStageRowsWhole(StageType06Task3::kRow, task3);
+  ExpectStageRowsWhole(StageType06Task4::kRow, task4);
   ExpectStageRowsWhole(StageType06::kSpawners, spawners);
-  ExpectStageRowsWhole(StageType06::kRows, stage);
+  ExpectStageRowsWhole(StageType06::kRow, stage);
   ExpectStageRowsWhole(kStageType06Getters, getters);
 }
 

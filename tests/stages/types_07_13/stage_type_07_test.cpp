@@ -283,9 +283,9 @@ TEST(Type07Rows, EveryRowWhole) {
       {0x82580510, GetterAnswer::kAddress, 0x82921C28}, {0x82580520, GetterAnswer::kAddress, 0x82921C34},
       {0x82580530, GetterAnswer::kAddress, 0x8232C8AC}, {0x82580540, GetterAnswer::kAddress, 0x8232CBF8}};
   // clang-format on
-  ExpectStageRowsWhole(StageType07Task1::kRows, task1);
+  ExpectStageRowsWhole(StageType07Task1::kRow, task1);
   ExpectStageRowsWhole(StageType07::kSpawners, spawners);
-  ExpectStageRowsWhole(StageType07::kRows, stage);
+  ExpectStageRowsWhole(StageType07::kRow, stage);
   ExpectStageRowsWhole(kStageType07Getters, getters);
 }
 
@@ -304,7 +304,7 @@ TEST(Type08Rows, EveryRowWhole) {
       {0x82580CF8, GetterAnswer::kAddress, 0x82921CF0}, {0x82580D08, GetterAnswer::kAddress, 0x8232D06C},
       {0x82580D18, GetterAnswer::kAddress, 0x8232DAC0}};
   // clang-format on
-  ExpectStageRowsWhole(StageType08::kRows, stage);
+  ExpectStageRowsWhole(StageType08::kRow, stage);
   ExpectStageRowsWhole(kStageType08Getters, getters);
 }
 

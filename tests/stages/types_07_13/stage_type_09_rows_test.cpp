@@ -56,11 +56,11 @@ TEST(Type09Rows, EveryRowWhole) {
       {80, 0x82000B48, 0x82000B48, 0x8232DB28}, {84, 0x82000B48, 0x82000B48, 0x8232DB2C}, {88, 0x82000B48, 0x82000B48, 0x8232DB30},
       {96, 0x82000B48, 0x82000B48, 0x8232DB28}, {100, 0x82000B48, 0x82000B48, 0x8232DB2C}, {104, 0x82000B48, 0x82000B48, 0x8232DB30}};
   // clang-format on
-  ExpectStageRowsWhole(StageType09Task1::kRows, task1);
-  ExpectStageRowsWhole(StageType09Task2::kRows, task2);
-  ExpectStageRowsWhole(StageType09Task3::kRows, task3);
+  ExpectStageRowsWhole(StageType09Task1::kRow, task1);
+  ExpectStageRowsWhole(StageType09Task2::kRow, task2);
+  ExpectStageRowsWhole(StageType09Task3::kRow, task3);
   ExpectStageRowsWhole(StageType09::kSpawners, spawners);
-  ExpectStageRowsWhole(StageType09::kRows, stage);
+  ExpectStageRowsWhole(StageType09::kRow, stage);
   ExpectStageRowsWhole(kStageType09Getters, getters);
   ExpectRowsWholeBy(kStageType09ColourShifts, shifts, [](const auto& r) { return Fields(r); });
   // Event 2's finished test: state 11, at its own address.

@@ -485,9 +485,9 @@ TEST(Type10Rows, EveryRowWhole) {
       {0x82583C00, GetterAnswer::kAddress, 0x82921E08}, {0x82583C10, GetterAnswer::kAddress, 0x8232E2D8},
       {0x82583C20, GetterAnswer::kAddress, 0x8232F130}};
   // clang-format on
-  ExpectStageRowsWhole(StageType10Task8::kRows, task8);
-  ExpectStageRowsWhole(StageType10Task1::kRows, task1);
-  ExpectStageRowsWhole(StageType10::kRows, stage);
+  ExpectStageRowsWhole(StageType10Task8::kRow, task8);
+  ExpectStageRowsWhole(StageType10Task1::kRow, task1);
+  ExpectStageRowsWhole(StageType10::kRow, stage);
   ExpectStageRowsWhole(StageType10ControllerKind49::kRows, think);
   ExpectStageRowsWhole(kStageType10Getters, getters);
 }

@@ -910,7 +910,7 @@ TEST(Type12Rows, EveryRowWhole) {
   ExpectStageRowsWhole(StageType12Task2::kRows, task2);
   ExpectStageRowsWhole(StageType12Task3::kRows, task3);
   ExpectStageRowsWhole(StageType12::kSpawners, spawners);
-  ExpectStageRowsWhole(StageType12::kRows, stage);
+  ExpectStageRowsWhole(StageType12::kRow, stage);
   ExpectStageRowsWhole(StageType12Controller::kRows, think);
   ExpectStageRowsWhole(StageType12ControllerKind50::kRows, kind50);
   ExpectStageRowsWhole(kStageType12Getters, getters);

@@ -597,9 +597,9 @@ TEST(Type13Rows, EveryRowWhole) {
        .depthMax = -1, .phases = {}},
   };
   // clang-format on
-  ExpectStageRowsWhole(StageType13Task1::kRows, task1);
+  ExpectStageRowsWhole(StageType13Task1::kRow, task1);
   ExpectStageRowsWhole(StageType13::kSpawners, spawners);
-  ExpectStageRowsWhole(StageType13::kRows, stage);
+  ExpectStageRowsWhole(StageType13::kRow, stage);
 }
 
 }  // namespace

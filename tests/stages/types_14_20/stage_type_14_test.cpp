@@ -344,11 +344,11 @@ TEST(Type14Rows, EveryRowWhole) {
       {0x8258C878, GetterAnswer::kAddress, 0x82922038},  {0x8258C888, GetterAnswer::kAddress, 0x823301EC},
       {0x8258C898, GetterAnswer::kAddress, 0x82330B80}};
   // clang-format on
-  ExpectStageRowsWhole(StageType14Task1::kRows, task1);
-  ExpectStageRowsWhole(StageType14Task2::kRows, task2);
-  ExpectStageRowsWhole(StageType14Task3::kRows, task3);
+  ExpectStageRowsWhole(StageType14Task1::kRow, task1);
+  ExpectStageRowsWhole(StageType14Task2::kRow, task2);
+  ExpectStageRowsWhole(StageType14Task3::kRow, task3);
   ExpectStageRowsWhole(StageType14::kSpawners, spawners);
-  ExpectStageRowsWhole(StageType14::kRows, stage);
+  ExpectStageRowsWhole(StageType14::kRow, stage);
   ExpectStageRowsWhole(StageType14::kControllerRows, controller);
   ExpectStageRowsWhole(kStageType14Getters, getters);
 

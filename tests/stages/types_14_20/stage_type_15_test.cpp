@@ -314,11 +314,11 @@ TEST(Type15Rows, EveryRowWhole) {
       {0x8258E8B0, GetterAnswer::kAddress, 0x829220D4},  {0x8258E8C0, GetterAnswer::kAddress, 0x82330D50},
       {0x8258E8D0, GetterAnswer::kAddress, 0x82330E28}};
   // clang-format on
-  ExpectStageRowsWhole(StageType15Task1::kRows, task1);
-  ExpectStageRowsWhole(StageType15Task2::kRows, task2);
-  ExpectStageRowsWhole(StageType15Task3::kRows, task3);
+  ExpectStageRowsWhole(StageType15Task1::kRow, task1);
+  ExpectStageRowsWhole(StageType15Task2::kRow, task2);
+  ExpectStageRowsWhole(StageType15Task3::kRow, task3);
   ExpectStageRowsWhole(StageType15::kSpawners, spawners);
-  ExpectStageRowsWhole(StageType15::kRows, stage);
+  ExpectStageRowsWhole(StageType15::kRow, stage);
   ExpectStageRowsWhole(kStageType15Getters, getters);
 }
 

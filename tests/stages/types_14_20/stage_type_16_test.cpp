@@ -211,11 +211,11 @@ TEST(Type16Rows, EveryRowWhole) {
       {0x82590B90, GetterAnswer::kAddress, 0x82922154}, {0x82590BA0, GetterAnswer::kAddress, 0x82922160},
       {0x82590BB0, GetterAnswer::kAddress, 0x8233102C}, {0x82590BC0, GetterAnswer::kAddress, 0x82331438}};
   // clang-format on
-  ExpectStageRowsWhole(StageType16Task1::kRows, task1);
-  ExpectStageRowsWhole(StageType16Task2::kRows, task2);
-  ExpectStageRowsWhole(StageType16Task3::kRows, task3);
+  ExpectStageRowsWhole(StageType16Task1::kRow, task1);
+  ExpectStageRowsWhole(StageType16Task2::kRow, task2);
+  ExpectStageRowsWhole(StageType16Task3::kRow, task3);
   ExpectStageRowsWhole(StageType16::kSpawners, spawners);
-  ExpectStageRowsWhole(StageType16::kRows, stage);
+  ExpectStageRowsWhole(StageType16::kRow, stage);
   ExpectStageRowsWhole(kStageType16Getters, getters);
 }
 

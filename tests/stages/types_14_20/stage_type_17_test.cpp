@@ -215,11 +215,11 @@ TEST(Type17Rows, EveryRowWhole) {
       {0x82592928, GetterAnswer::kAddress, 0x829221FC}, {0x82592938, GetterAnswer::kAddress, 0x82331648},
       {0x82592948, GetterAnswer::kAddress, 0x82332260}};
   // clang-format on
-  ExpectStageRowsWhole(StageType17Task1::kRows, task1);
-  ExpectStageRowsWhole(StageType17Task2::kRows, task2);
-  ExpectStageRowsWhole(StageType17Task3::kRows, task3);
+  ExpectStageRowsWhole(StageType17Task1::kRow, task1);
+  ExpectStageRowsWhole(StageType17Task2::kRow, task2);
+  ExpectStageRowsWhole(StageType17Task3::kRow, task3);
   ExpectStageRowsWhole(StageType17::kSpawners, spawners);
-  ExpectStageRowsWhole(StageType17::kRows, stage);
+  ExpectStageRowsWhole(StageType17::kRow, stage);
   ExpectStageRowsWhole(kStageType17Getters, getters);
 }
 

@@ -28,7 +28,7 @@ TEST(Type18Rows, EveryRowWhole) {
   // clang-format off
   const EventTaskRow<StageType18Task1> task1[] = {
       {.construct = 0x825952D0, .run = 0x82595FA0, .table = 0x823322F4, .reset = 1, .capture = true, .clear = true,
-       .view = StageType18Task1::kRows[0].view, .countdown = 0, .watched = watched1, .step = StageType18Task1::Step, .upkeep = nullptr}};
+       .view = StageType18Task1::kRow.view, .countdown = 0, .watched = watched1, .step = StageType18Task1::Step, .upkeep = nullptr}};
   // Event 2 sets the block's countdown to 112.
   const EventTaskRow<StageType18Task2> task2[] = {
       {.construct = 0x82595378, .run = 0x825960E0, .table = 0x82332300, .reset = 1, .capture = true, .clear = true, .view = nullptr,
@@ -47,10 +47,10 @@ TEST(Type18Rows, EveryRowWhole) {
       {0x825952A0, GetterAnswer::kAddress, 0x82922278}, {0x825952B0, GetterAnswer::kAddress, 0x8233239C},
       {0x825952C0, GetterAnswer::kAddress, 0x823330D8}};
   // clang-format on
-  ExpectStageRowsWhole(StageType18Task1::kRows, task1);
-  ASSERT_NE(StageType18Task1::kRows[0].view, nullptr);
-  EXPECT_EQ(Fields(*StageType18Task1::kRows[0].view), Fields(view[0]));
-  ExpectStageRowsWhole(StageType18Task2::kRows, task2);
+  ExpectStageRowsWhole(StageType18Task1::kRow, task1);
+  ASSERT_NE(StageType18Task1::kRow.view, nullptr);
+  EXPECT_EQ(Fields(*StageType18Task1::kRow.view), Fields(view[0]));
+  ExpectStageRowsWhole(StageType18Task2::kRow, task2);
   ExpectStageRowsWhole(StageType18::kHandOverSpawners, spawners);
   ExpectStageRowsWhole(StageType18::kRows, stage);
   ExpectStageRowsWhole(kStageType18Getters, getters);

@@ -195,11 +195,11 @@ TEST(Type19Rows, EveryRowWhole) {
       {0x82596330, GetterAnswer::kAddress, 0x829222E8}, {0x82596340, GetterAnswer::kAddress, 0x829222F4},
       {0x82596350, GetterAnswer::kAddress, 0x82333220}};
   // clang-format on
-  ExpectStageRowsWhole(StageType19Task1::kRows, task1);
-  ExpectStageRowsWhole(StageType19Task2::kRows, task2);
-  ExpectStageRowsWhole(StageType19Task3::kRows, task3);
+  ExpectStageRowsWhole(StageType19Task1::kRow, task1);
+  ExpectStageRowsWhole(StageType19Task2::kRow, task2);
+  ExpectStageRowsWhole(StageType19Task3::kRow, task3);
   ExpectStageRowsWhole(StageType19::kSpawners, spawners);
-  ExpectStageRowsWhole(StageType19::kRows, stage);
+  ExpectStageRowsWhole(StageType19::kRow, stage);
   ExpectStageRowsWhole(kStageType19Getters, getters);
 }
 

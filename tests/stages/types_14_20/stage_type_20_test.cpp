@@ -251,9 +251,9 @@ TEST(Type20Rows, EveryRowWhole) {
       {0x825982E8, GetterAnswer::kAddress, 0x82922364}, {0x825982F8, GetterAnswer::kAddress, 0x82922370},
       {0x82598308, GetterAnswer::kAddress, 0x82333AFC}, {0x82598318, GetterAnswer::kAddress, 0x82333EA8}};
   // clang-format on
-  ExpectStageRowsWhole(StageType20Task1::kRows, task1);
-  ExpectStageRowsWhole(StageType20Task2::kRows, task2);
-  ExpectStageRowsWhole(StageType20::kRows, stage);
+  ExpectStageRowsWhole(StageType20Task1::kRow, task1);
+  ExpectStageRowsWhole(StageType20Task2::kRow, task2);
+  ExpectStageRowsWhole(StageType20::kRow, stage);
   ExpectStageRowsWhole(StageType20ControllerKind50::kRows, kind50);
   ExpectStageRowsWhole(StageType20::kControllerRows, steps);
   ExpectStageRowsWhole(kStageType20Getters, getters);

@@ -297,7 +297,7 @@ TEST(Type21Rows, EveryRowWhole) {
   // clang-format off
   const EventTaskRow<StageType21Task1> task1[] = {
       {.construct = 0x825A2178, .run = 0x825A2978, .table = 0x82334024, .reset = 1, .capture = true, .clear = true,
-       .view = StageType21Task1::kRows[0].view, .countdown = 0, .watched = watched, .step = StageType21Task1::Step, .upkeep = nullptr}};
+       .view = StageType21Task1::kRow.view, .countdown = 0, .watched = watched, .step = StageType21Task1::Step, .upkeep = nullptr}};
   // The window snapped to 3840.0 with no half-width, the play range 3072.0 .. 4688.0, the height
   // (its -160.0 unused) and the depth left as they stand.
   const EventViewRow view1 = {.centre = 0x0F000000, .halfWidth = 0, .snap = true, .scrollLeft = 0x0C000000, .scrollRight = 0x12500000,
@@ -314,9 +314,9 @@ TEST(Type21Rows, EveryRowWhole) {
       {0x825A2148, GetterAnswer::kAddress, 0x8233403C}, {0x825A2158, GetterAnswer::kAddress, 0x82334050},
       {0x825A2168, GetterAnswer::kAddress, 0x82333958}};
   // clang-format on
-  ExpectStageRowsWhole(StageType21Task1::kRows, task1);
-  ASSERT_NE(StageType21Task1::kRows[0].view, nullptr);
-  EXPECT_EQ(Fields(*StageType21Task1::kRows[0].view), Fields(view1));
+  ExpectStageRowsWhole(StageType21Task1::kRow, task1);
+  ASSERT_NE(StageType21Task1::kRow.view, nullptr);
+  EXPECT_EQ(Fields(*StageType21Task1::kRow.view), Fields(view1));
   ExpectStageRowsWhole(StageType21::kHandOverSpawners, spawners);
   ExpectStageRowsWhole(StageType21::kRows, stage);
   ExpectStageRowsWhole(kStageType21Getters, getters);

@@ -415,7 +415,7 @@ TEST(Type23Rows, EveryRowWhole) {
   // clang-format off
   const EventTaskRow<StageType23Task1> task1[] = {
       {.construct = 0x825A2E98, .run = 0x825A3C40, .table = 0x82334964, .reset = 1, .capture = true, .clear = true,
-       .view = StageType23Task1::kRows[0].view, .countdown = 0, .watched = watched, .step = StageType23Task1::Step, .upkeep = nullptr}};
+       .view = StageType23Task1::kRow.view, .countdown = 0, .watched = watched, .step = StageType23Task1::Step, .upkeep = nullptr}};
   // Event 1's window: snapped to 512.0 with no half-width, the play range 128.0 .. 896.0, the
   // height (its -160.0 unused) and the depth left as they stand.
   const EventViewRow view1 = {.centre = 0x02000000, .halfWidth = 0, .snap = true, .scrollLeft = 0x00800000, .scrollRight = 0x03800000,
@@ -438,12 +438,12 @@ TEST(Type23Rows, EveryRowWhole) {
       {0x825A2E68, GetterAnswer::kAddress, 0x82922504}, {0x825A2E78, GetterAnswer::kAddress, 0x82334A04},
       {0x825A2E88, GetterAnswer::kAddress, 0x82334D50}};
   // clang-format on
-  ExpectStageRowsWhole(StageType23Task1::kRows, task1);
-  ASSERT_NE(StageType23Task1::kRows[0].view, nullptr);
-  EXPECT_EQ(Fields(*StageType23Task1::kRows[0].view), Fields(view1));
-  ExpectStageRowsWhole(StageType23Task2::kRows, task2);
+  ExpectStageRowsWhole(StageType23Task1::kRow, task1);
+  ASSERT_NE(StageType23Task1::kRow.view, nullptr);
+  EXPECT_EQ(Fields(*StageType23Task1::kRow.view), Fields(view1));
+  ExpectStageRowsWhole(StageType23Task2::kRow, task2);
   ExpectStageRowsWhole(StageType23::kSpawners, spawners);
-  ExpectStageRowsWhole(StageType23::kRows, stage);
+  ExpectStageRowsWhole(StageType23::kRow, stage);
   ExpectStageRowsWhole(kStageType23Getters, getters);
 }
 

@@ -28,7 +28,7 @@ TEST(Type24Rows, EveryRowWhole) {
                               .scrollRight = Fixed16(1152), .heightY = Fixed16(-160), .height = false, .depthFromMax = false, .wait = 0};
   const EventTaskRow<StageType24Task1> task1[] = {
       {.construct = 0x825A4038, .run = 0x825A5640, .table = 0x82334DE4, .reset = 1, .capture = true, .clear = true,
-       .view = StageType24Task1::kRows[0].view, .countdown = 0, .watched = watched1, .step = StageType24Task1::Step, .upkeep = nullptr}};
+       .view = StageType24Task1::kRow.view, .countdown = 0, .watched = watched1, .step = StageType24Task1::Step, .upkeep = nullptr}};
   // Event 2 sets the block's countdown to 112; event 3 nothing further.
   const EventTaskRow<StageType24Task2> task2[] = {
       {.construct = 0x825A40E0, .run = 0x825A5780, .table = 0x82334DF0, .reset = 1, .capture = true, .clear = true, .view = nullptr,
@@ -58,11 +58,11 @@ TEST(Type24Rows, EveryRowWhole) {
       {0x825A3FF8, GetterAnswer::kAddress, 0x82334E80}, {0x825A4008, GetterAnswer::kAddress, 0x82922574},
       {0x825A4018, GetterAnswer::kAddress, 0x82922580}, {0x825A4028, GetterAnswer::kAddress, 0x82334E98}};
   // clang-format on
-  ExpectStageRowsWhole(StageType24Task1::kRows, task1);
-  ASSERT_NE(StageType24Task1::kRows[0].view, nullptr);
-  EXPECT_EQ(Fields(*StageType24Task1::kRows[0].view), Fields(view1));
-  ExpectStageRowsWhole(StageType24Task2::kRows, task2);
-  ExpectStageRowsWhole(StageType24Task3::kRows, task3);
+  ExpectStageRowsWhole(StageType24Task1::kRow, task1);
+  ASSERT_NE(StageType24Task1::kRow.view, nullptr);
+  EXPECT_EQ(Fields(*StageType24Task1::kRow.view), Fields(view1));
+  ExpectStageRowsWhole(StageType24Task2::kRow, task2);
+  ExpectStageRowsWhole(StageType24Task3::kRow, task3);
   ExpectStageRowsWhole(StageType24::kWornDownSpawners, wornDown);
   ExpectStageRowsWhole(StageType24::kHandOverSpawners, handOver);
   ExpectStageRowsWhole(StageType24::kSpawners, spawners);

@@ -208,11 +208,11 @@ TEST(Type25Rows, EveryRowWhole) {
       {0x825A5BC0, GetterAnswer::kAddress, 0x829225FC}, {0x825A5BD0, GetterAnswer::kAddress, 0x82335020},
       {0x825A5BE0, GetterAnswer::kAddress, 0x82336118}};
   // clang-format on
-  ExpectStageRowsWhole(StageType25Task1::kRows, task1);
-  ExpectStageRowsWhole(StageType25Task2::kRows, task2);
-  ExpectStageRowsWhole(StageType25Task3::kRows, task3);
+  ExpectStageRowsWhole(StageType25Task1::kRow, task1);
+  ExpectStageRowsWhole(StageType25Task2::kRow, task2);
+  ExpectStageRowsWhole(StageType25Task3::kRow, task3);
   ExpectStageRowsWhole(StageType25::kSpawners, spawners);
-  ExpectStageRowsWhole(StageType25::kRows, stage);
+  ExpectStageRowsWhole(StageType25::kRow, stage);
   ExpectStageRowsWhole(kStageType25Getters, getters);
 }
 

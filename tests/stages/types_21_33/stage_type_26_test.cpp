@@ -409,8 +409,8 @@ TEST(Type26Rows, EveryRowWhole) {
   // The stage type is the program's one routine answering 26, in other code.
   const DataGetterRow typeId[] = {{0x82513F48, GetterAnswer::kConstant, 26}};
   // clang-format on
-  ExpectStageRowsWhole(StageType26Task1::kRows, task1);
-  ExpectStageRowsWhole(StageType26Task2::kRows, task2);
+  ExpectStageRowsWhole(StageType26Task1::kRow, task1);
+  ExpectStageRowsWhole(StageType26Task2::kRow, task2);
   ExpectStageRowsWhole(StageType26::kHandOverSpawners, spawners);
   ExpectStageRowsWhole(StageType26::kRows, stage);
   ExpectStageRowsWhole(kStageType26Getters, getters);

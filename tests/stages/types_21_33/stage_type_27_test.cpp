@@ -284,9 +284,9 @@ TEST(Type27Rows, EveryRowWhole) {
       {0x825A9C30, GetterAnswer::kAddress, 0x82922724}, {0x825A9C40, GetterAnswer::kAddress, 0x82336AFC},
       {0x825A9C50, GetterAnswer::kAddress, 0x82336E18}};
   // clang-format on
-  ExpectStageRowsWhole(StageType27Task1::kRows, task1);
+  ExpectStageRowsWhole(StageType27Task1::kRow, task1);
   ExpectStageRowsWhole(StageType27::kSpawners, spawners);
-  ExpectStageRowsWhole(StageType27::kRows, stage);
+  ExpectStageRowsWhole(StageType27::kRow, stage);
   ExpectStageRowsWhole(kStageType27Getters, getters);
 }
 

@@ -254,7 +254,7 @@ TEST(Type29Rows, EveryRowWhole) {
       {0x825ABD30, GetterAnswer::kAddress, 0x8292285C}, {0x825ABD40, GetterAnswer::kAddress, 0x82337744},
       {0x825ABD50, GetterAnswer::kAddress, 0x82337A60}};
   // clang-format on
-  ExpectStageRowsWhole(StageType29Task1::kRows, task1);
+  ExpectStageRowsWhole(StageType29Task1::kRow, task1);
   ExpectStageRowsWhole(StageType29::kHandOverSpawners, spawners);
   ExpectStageRowsWhole(StageType29::kRows, stage);
   ExpectStageRowsWhole(kStageType29Getters, getters);

@@ -655,10 +655,10 @@ TEST(Type30Rows, EveryRowWhole) {
        .depthMax = 300, .phases = phases},
   };
   // clang-format on
-  ExpectStageRowsWhole(StageType30Task1::kRows, task1);
-  ExpectStageRowsWhole(StageType30Task2::kRows, task2);
+  ExpectStageRowsWhole(StageType30Task1::kRow, task1);
+  ExpectStageRowsWhole(StageType30Task2::kRow, task2);
   ExpectStageRowsWhole(StageType30::kSpawners, spawners);
-  ExpectStageRowsWhole(StageType30::kRows, stage);
+  ExpectStageRowsWhole(StageType30::kRow, stage);
 }
 
 }  // namespace

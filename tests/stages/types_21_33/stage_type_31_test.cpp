@@ -500,10 +500,10 @@ TEST(Type31Rows, EveryRowWhole) {
       {0x825AE3F0, GetterAnswer::kAddress, 0x8292298C}, {0x825AE400, GetterAnswer::kAddress, 0x829229D8},
       {0x825AE410, GetterAnswer::kAddress, 0x823381B8}, {0x825AE420, GetterAnswer::kAddress, 0x823384D0}};
   // clang-format on
-  ExpectStageRowsWhole(StageType31Task1::kRows, task1);
-  ExpectStageRowsWhole(StageType31Task2::kRows, task2);
+  ExpectStageRowsWhole(StageType31Task1::kRow, task1);
+  ExpectStageRowsWhole(StageType31Task2::kRow, task2);
   ExpectStageRowsWhole(StageType31::kSpawners, spawners);
-  ExpectStageRowsWhole(StageType31::kRows, stage);
+  ExpectStageRowsWhole(StageType31::kRow, stage);
   ExpectStageRowsWhole(kStageType31Destructor, destructor);
   ExpectStageRowsWhole(kStageType31Getters, getters);
 }

@@ -196,10 +196,10 @@ TEST(ThinTypeRows, EveryRowWhole) {
        .depthMax = -1, .phases = phases33}};
   const WaveEndRow end33[] = {{.wavesNeeded = 3, .kinds = {23, 46, 0, 0}, .kindCount = 2, .moreFrom = 0, .more = {0, 0}, .address = 0x825AFE38}};
   // clang-format on
-  ExpectStageRowsWhole(StageType22::kRows, stage22);
-  ExpectStageRowsWhole(StageType32::kRows, stage32);
+  ExpectStageRowsWhole(StageType22::kRow, stage22);
+  ExpectStageRowsWhole(StageType32::kRow, stage32);
   ExpectStageRowsWhole(StageType32::kWaveEnd, end32);
-  ExpectStageRowsWhole(StageType33::kRows, stage33);
+  ExpectStageRowsWhole(StageType33::kRow, stage33);
   ExpectStageRowsWhole(StageType33::kWaveEnd, end33);
 }
 

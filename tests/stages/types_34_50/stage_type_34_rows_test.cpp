@@ -24,7 +24,7 @@ TEST(Type34Rows, EveryRowWhole) {
   // clang-format off
   const EventTaskRow<StageType34Task1> task1[] = {
       {.construct = 0x825B0000, .run = 0x825B2448, .table = 0x82339A84, .reset = 1, .capture = true, .clear = true,
-       .view = StageType34Task1::kRows[0].view, .countdown = 0, .watched = watched1, .step = StageType34Task1::Step, .upkeep = nullptr}};
+       .view = StageType34Task1::kRow.view, .countdown = 0, .watched = watched1, .step = StageType34Task1::Step, .upkeep = nullptr}};
   // Event 1's window: snapped to 128.0 with no half-width, the play range 0 .. 28672.0, the height
   // (its -160.0 unused) and the depth left as they stand.
   const EventViewRow view1 = {.centre = 0x00800000, .halfWidth = 0, .snap = true, .scrollLeft = 0, .scrollRight = 0x70000000,
@@ -49,12 +49,12 @@ TEST(Type34Rows, EveryRowWhole) {
       {0x825AFFD8, GetterAnswer::kConstant, 34}, {0x825AFFE0, GetterAnswer::kAddress, 0x82922BAC},
       {0x825AFFF0, GetterAnswer::kAddress, 0x82339B2C}};
   // clang-format on
-  ExpectStageRowsWhole(StageType34Task1::kRows, task1);
-  ASSERT_NE(StageType34Task1::kRows[0].view, nullptr);
-  EXPECT_EQ(Fields(*StageType34Task1::kRows[0].view), Fields(view1));
-  ExpectStageRowsWhole(StageType34Task2::kRows, task2);
+  ExpectStageRowsWhole(StageType34Task1::kRow, task1);
+  ASSERT_NE(StageType34Task1::kRow.view, nullptr);
+  EXPECT_EQ(Fields(*StageType34Task1::kRow.view), Fields(view1));
+  ExpectStageRowsWhole(StageType34Task2::kRow, task2);
   ExpectStageRowsWhole(StageType34::kSpawners, spawners);
-  ExpectStageRowsWhole(StageType34::kRows, stage);
+  ExpectStageRowsWhole(StageType34::kRow, stage);
   ExpectFinishedTests(finished);
   ExpectStageRowsWhole(kStageType34Getters, getters);
 }

@@ -29,9 +29,9 @@ TEST(Type36Rows, EveryRowWhole) {
       {0x825B28B8, GetterAnswer::kAddress, 0x8233B578}, {0x825B28C8, GetterAnswer::kAddress, 0x8233B590},
       {0x825B28D8, GetterAnswer::kAddress, 0x8233B5A0}};
   // clang-format on
-  ExpectStageRowsWhole(StageType36Task1::kRows, task1);
+  ExpectStageRowsWhole(StageType36Task1::kRow, task1);
   ExpectStageRowsWhole(StageType36::kSpawners, spawners);
-  ExpectStageRowsWhole(StageType36::kRows, stage);
+  ExpectStageRowsWhole(StageType36::kRow, stage);
   ExpectStageRowsWhole(kStageType36Getters, getters);
 }
 

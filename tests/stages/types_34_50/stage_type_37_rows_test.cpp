@@ -27,8 +27,8 @@ TEST(Type37Rows, EveryRowWhole) {
       {0x825B3898, GetterAnswer::kAddress, 0x82922CF4}, {0x825B38A8, GetterAnswer::kAddress, 0x8233C47C},
       {0x825B38B8, GetterAnswer::kAddress, 0x8233C3C8}};
   // clang-format on
-  ExpectStageRowsWhole(StageType37Task1::kRows, task1);
-  ExpectStageRowsWhole(StageType37::kRows, stage);
+  ExpectStageRowsWhole(StageType37Task1::kRow, task1);
+  ExpectStageRowsWhole(StageType37::kRow, stage);
   ExpectStageRowsWhole(kStageType37Getters, getters);
 }
 

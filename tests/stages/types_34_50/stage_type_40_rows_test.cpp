@@ -16,7 +16,7 @@ TEST(Type40Rows, EveryRowWhole) {
   // clang-format off
   const EventTaskRow<StageType40Task1> task1[] = {
       {.construct = 0x825B5018, .run = 0x825B6588, .table = 0x8233CBAC, .reset = 1, .capture = true, .clear = true,
-       .view = StageType40Task1::kRows[0].view, .countdown = 0, .watched = watched, .step = StageType40Task1::Step, .upkeep = nullptr}};
+       .view = StageType40Task1::kRow.view, .countdown = 0, .watched = watched, .step = StageType40Task1::Step, .upkeep = nullptr}};
   // The window: snapped to 128.0 with no half-width, the play range 0 .. 28672.0, the height (its
   // -160.0 unused) and the depth left as they stand.
   const EventViewRow view1 = {.centre = 0x00800000, .halfWidth = 0, .snap = true, .scrollLeft = 0, .scrollRight = 0x70000000,
@@ -30,10 +30,10 @@ TEST(Type40Rows, EveryRowWhole) {
       {0x825B4FE8, GetterAnswer::kAddress, 0x82339AE8}, {0x825B4FF8, GetterAnswer::kAddress, 0x82922BA0},
       {0x825B5008, GetterAnswer::kAddress, 0x8233CBD0}};
   // clang-format on
-  ExpectStageRowsWhole(StageType40Task1::kRows, task1);
-  ASSERT_NE(StageType40Task1::kRows[0].view, nullptr);
-  EXPECT_EQ(Fields(*StageType40Task1::kRows[0].view), Fields(view1));
-  ExpectStageRowsWhole(StageType40::kRows, stage);
+  ExpectStageRowsWhole(StageType40Task1::kRow, task1);
+  ASSERT_NE(StageType40Task1::kRow.view, nullptr);
+  EXPECT_EQ(Fields(*StageType40Task1::kRow.view), Fields(view1));
+  ExpectStageRowsWhole(StageType40::kRow, stage);
   ExpectRowsWholeBy(StageType40::kEvent, event, EventMethodFields);
   ExpectStageRowsWhole(kStageType40Getters, getters);
 }

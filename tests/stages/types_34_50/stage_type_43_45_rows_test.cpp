@@ -16,7 +16,7 @@ TEST(Type43And45Rows, EveryRowWhole) {
   // clang-format off
   const EventTaskRow<StageType43And45Task1> task1[] = {
       {.construct = 0x825B69A8, .run = 0x825B80F8, .table = 0x8233D304, .reset = 1, .capture = true, .clear = true,
-       .view = StageType43And45Task1::kRows[0].view, .countdown = 0, .watched = watched, .step = StageType43And45Task1::Step,
+       .view = StageType43And45Task1::kRow.view, .countdown = 0, .watched = watched, .step = StageType43And45Task1::Step,
        .upkeep = nullptr}};
   // The window: snapped to 128.0 with no half-width, the play range 0 .. 28672.0, the height (its
   // -160.0 unused) and the depth left as they stand.
@@ -33,13 +33,13 @@ TEST(Type43And45Rows, EveryRowWhole) {
       {0x825B6968, GetterAnswer::kAddress, 0x82339B00}, {0x825B6978, GetterAnswer::kAddress, 0x82339B18},
       {0x825B6988, GetterAnswer::kAddress, 0x8233D328}, {0x825B6998, GetterAnswer::kAddress, 0x82339FF8}};
   // clang-format on
-  ExpectStageRowsWhole(StageType43And45Task1::kRows, task1);
-  ASSERT_NE(StageType43And45Task1::kRows[0].view, nullptr);
-  EXPECT_EQ(Fields(*StageType43And45Task1::kRows[0].view), Fields(view1));
+  ExpectStageRowsWhole(StageType43And45Task1::kRow, task1);
+  ASSERT_NE(StageType43And45Task1::kRow.view, nullptr);
+  EXPECT_EQ(Fields(*StageType43And45Task1::kRow.view), Fields(view1));
   // The task is finished in state 21.
   const FinishedTestRow finished[] = {{0x825B6A50, 21}};
   ExpectFinishedTests(finished);
-  ExpectStageRowsWhole(StageType43And45::kRows, stage);
+  ExpectStageRowsWhole(StageType43And45::kRow, stage);
   ExpectStageRowsWhole(kStageType43And45Getters, getters);
 }
 

@@ -26,8 +26,8 @@ TEST(Type46Rows, EveryRowWhole) {
       {0x825B82B8, GetterAnswer::kAddress, 0x82337C68}, {0x825B82C8, GetterAnswer::kAddress, 0x82922910},
       {0x825B82D8, GetterAnswer::kAddress, 0x8233D3E8}};
   // clang-format on
-  ExpectStageRowsWhole(StageType46Task1::kRows, task1);
-  ExpectStageRowsWhole(StageType46::kRows, stage);
+  ExpectStageRowsWhole(StageType46Task1::kRow, task1);
+  ExpectStageRowsWhole(StageType46::kRow, stage);
   ExpectRowsWholeBy(StageType46::kEvent, event, EventMethodFields);
   ExpectStageRowsWhole(kStageType46Getters, getters);
 }

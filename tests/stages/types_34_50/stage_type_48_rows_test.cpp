@@ -17,7 +17,7 @@ TEST(Type48Rows, EveryRowWhole) {
   // clang-format off
   const EventTaskRow<StageType48Task1> task1[] = {
       {.construct = 0x825B97D0, .run = 0x825BA7C0, .table = 0x8233DBF4, .reset = 1, .capture = true, .clear = true,
-       .view = StageType48Task1::kRows[0].view, .countdown = 0, .watched = watched, .step = StageType48Task1::Step, .upkeep = nullptr}};
+       .view = StageType48Task1::kRow.view, .countdown = 0, .watched = watched, .step = StageType48Task1::Step, .upkeep = nullptr}};
   // The window: snapped on 768.0 with no half-width, the play range 0 .. 28672.0, the height (its
   // -160.0 unused) and the depth left as they stand.
   const EventViewRow view1 = {.centre = 0x03000000, .halfWidth = 0, .snap = true, .scrollLeft = 0, .scrollRight = 0x70000000,
@@ -29,13 +29,13 @@ TEST(Type48Rows, EveryRowWhole) {
   const EventMethodTaskRow event[] = {{.size = 84, .construct = StageType48Task1::Construct, .address = 0x825BA6E0}};
   const DataGetterRow getters[] = {{0x825B97C0, GetterAnswer::kAddress, 0x8233DC88}};
   // clang-format on
-  ExpectStageRowsWhole(StageType48Task1::kRows, task1);
-  ASSERT_NE(StageType48Task1::kRows[0].view, nullptr);
-  EXPECT_EQ(Fields(*StageType48Task1::kRows[0].view), Fields(view1));
+  ExpectStageRowsWhole(StageType48Task1::kRow, task1);
+  ASSERT_NE(StageType48Task1::kRow.view, nullptr);
+  EXPECT_EQ(Fields(*StageType48Task1::kRow.view), Fields(view1));
   // Finished in state 16, which the script (resting in 15) never reaches.
   const FinishedTestRow finished[] = {{0x825B9878, 16}};
   ExpectFinishedTests(finished);
-  ExpectStageRowsWhole(StageType48::kRows, stage);
+  ExpectStageRowsWhole(StageType48::kRow, stage);
   ExpectRowsWholeBy(StageType48::kEvent, event, EventMethodFields);
   ExpectStageRowsWhole(kStageType48Getters, getters);
 }

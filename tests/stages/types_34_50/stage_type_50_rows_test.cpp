@@ -22,7 +22,7 @@ TEST(Type50Rows, EveryRowWhole) {
   // clang-format off
   const EventTaskRow<StageType50Task1> task1[] = {
       {.construct = 0x825BAA78, .run = 0x825BD208, .table = 0x8233E3BC, .reset = 1, .capture = true, .clear = true,
-       .view = StageType50Task1::kRows[0].view, .countdown = 0, .watched = watched1, .step = StageType50Task1::Step, .upkeep = nullptr}};
+       .view = StageType50Task1::kRow.view, .countdown = 0, .watched = watched1, .step = StageType50Task1::Step, .upkeep = nullptr}};
   // Event 1's window: snapped to 128.0 with no half-width, the play range 0 .. 28672.0, the height
   // (its -160.0 unused) and the depth left as they stand.
   const EventViewRow view1 = {.centre = 0x00800000, .halfWidth = 0, .snap = true, .scrollLeft = 0, .scrollRight = 0x70000000,
@@ -44,12 +44,12 @@ TEST(Type50Rows, EveryRowWhole) {
        .depthMax = -1, .phases = phases}};
   const DataGetterRow getters[] = {{0x825BAA60, GetterAnswer::kConstant, 50}, {0x825BAA68, GetterAnswer::kAddress, 0x8233E3F0}};
   // clang-format on
-  ExpectStageRowsWhole(StageType50Task1::kRows, task1);
-  ASSERT_NE(StageType50Task1::kRows[0].view, nullptr);
-  EXPECT_EQ(Fields(*StageType50Task1::kRows[0].view), Fields(view1));
-  ExpectStageRowsWhole(StageType50Task2::kRows, task2);
+  ExpectStageRowsWhole(StageType50Task1::kRow, task1);
+  ASSERT_NE(StageType50Task1::kRow.view, nullptr);
+  EXPECT_EQ(Fields(*StageType50Task1::kRow.view), Fields(view1));
+  ExpectStageRowsWhole(StageType50Task2::kRow, task2);
   ExpectStageRowsWhole(StageType50::kSpawners, spawners);
-  ExpectStageRowsWhole(StageType50::kRows, stage);
+  ExpectStageRowsWhole(StageType50::kRow, stage);
   ExpectStageRowsWhole(kStageType50Getters, getters);
 }
 

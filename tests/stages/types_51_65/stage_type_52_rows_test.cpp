@@ -1,6 +1,8 @@
 // Stage type 52's rows compared whole, every field written out (the defaulted ones too).
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "rex/ppc/numeric.h"
 #include "stages/types_51_65/stage_type_52.h"
 #include "tests/stages/support/stage_row_fields.h"
@@ -16,7 +18,7 @@ TEST(Type52Rows, EveryRowWhole) {
   // clang-format off
   const EventTaskRow<StageType52Task1> task1[] = {
       {.construct = 0x825BD528, .run = 0x825BE090, .table = 0x8233EFD4, .reset = 1, .capture = true, .clear = true,
-       .view = StageType52Task1::kRows[0].view, .countdown = 0, .watched = watched, .step = StageType52Task1::Step, .upkeep = nullptr}};
+       .view = StageType52Task1::kRow.view, .countdown = 0, .watched = watched, .step = StageType52Task1::Step, .upkeep = nullptr}};
   // The window snapped on 780.0 with half-width 320.0, the play range 0 .. 28672.0, height -160.0,
   // the depth from PlayWork's depthMax, the wait counter 16.
   const EventViewRow view1 = {.centre = 0x030C0000, .halfWidth = 0x01400000, .snap = true, .scrollLeft = 0, .scrollRight = 0x70000000,
@@ -34,13 +36,14 @@ TEST(Type52Rows, EveryRowWhole) {
       {0x825BD4F8, GetterAnswer::kAddress, 0x8233F070}, {0x825BD508, GetterAnswer::kAddress, 0x8233F0A4},
       {0x825BD518, GetterAnswer::kAddress, 0x82923300}};
   // clang-format on
-  ExpectStageRowsWhole(StageType52Task1::kRows, task1);
-  ASSERT_NE(StageType52Task1::kRows[0].view, nullptr);
-  EXPECT_EQ(Fields(*StageType52Task1::kRows[0].view), Fields(view1));
+  ExpectStageRowsWhole(StageType52Task1::kRow, task1);
+  ASSERT_NE(StageType52Task1::kRow.view, nullptr);
+  EXPECT_EQ(Fields(*StageType52Task1::kRow.view), Fields(view1));
   ExpectStageRowsWhole(StageType52::kSpawners, spawners);
-  ExpectStageRowsWhole(StageType52::kRows, stage);
+  ExpectStageRowsWhole(StageType52::kRow, stage);
   // The slot command interpreter, commands 2 to 9.
-  ExpectInterpreterRow(StageType52::kInterpreter, StageType52::kCommands, 0x825BD720, 8);
+  ExpectInterpreterRow(std::array{StageType52::kInterpreter}, StageType52::kCommands, 0x825BD720,
+                       8);
   ExpectStageRowsWhole(kStageType52Getters, getters);
 }
 

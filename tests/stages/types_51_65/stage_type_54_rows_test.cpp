@@ -1,6 +1,8 @@
 // Stage type 54's rows compared whole, every field written out (the defaulted ones too).
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "rex/ppc/numeric.h"
 #include "stages/types_51_65/stage_type_54.h"
 #include "tests/stages/support/stage_row_fields.h"
@@ -18,7 +20,7 @@ TEST(Type54Rows, EveryRowWhole) {
   // clang-format off
   const EventTaskRow<StageType54Task1> task1[] = {
       {.construct = 0x825BE480, .run = 0x825C0258, .table = 0x8233F534, .reset = 1, .capture = true, .clear = true,
-       .view = StageType54Task1::kRows[0].view, .countdown = 0, .watched = watched7, .step = StageType54Task1::Step, .upkeep = nullptr}};
+       .view = StageType54Task1::kRow.view, .countdown = 0, .watched = watched7, .step = StageType54Task1::Step, .upkeep = nullptr}};
   // The window snapped on 780.0 with half-width 320.0, the play range 0 .. 28672.0, height -160.0,
   // the depth from PlayWork's depthMax, the wait counter 16.
   const EventViewRow view1 = {.centre = 0x030C0000, .halfWidth = 0x01400000, .snap = true, .scrollLeft = 0, .scrollRight = 0x70000000,
@@ -46,15 +48,16 @@ TEST(Type54Rows, EveryRowWhole) {
        .depthMax = 300, .phases = phases}};
   const DataGetterRow getters[] = {{0x825BE468, GetterAnswer::kConstant, 54}, {0x825BE470, GetterAnswer::kAddress, 0x8233F574}};
   // clang-format on
-  ExpectStageRowsWhole(StageType54Task1::kRows, task1);
-  ASSERT_NE(StageType54Task1::kRows[0].view, nullptr);
-  EXPECT_EQ(Fields(*StageType54Task1::kRows[0].view), Fields(view1));
-  ExpectStageRowsWhole(StageType54Task2::kRows, task2);
-  ExpectStageRowsWhole(StageType54Task3::kRows, task3);
+  ExpectStageRowsWhole(StageType54Task1::kRow, task1);
+  ASSERT_NE(StageType54Task1::kRow.view, nullptr);
+  EXPECT_EQ(Fields(*StageType54Task1::kRow.view), Fields(view1));
+  ExpectStageRowsWhole(StageType54Task2::kRow, task2);
+  ExpectStageRowsWhole(StageType54Task3::kRow, task3);
   ExpectStageRowsWhole(StageType54::kSpawners, spawners);
-  ExpectStageRowsWhole(StageType54::kRows, stage);
+  ExpectStageRowsWhole(StageType54::kRow, stage);
   // The slot command interpreter, commands 2 to 14.
-  ExpectInterpreterRow(StageType54::kInterpreter, StageType54::kCommands, 0x825BE970, 13);
+  ExpectInterpreterRow(std::array{StageType54::kInterpreter}, StageType54::kCommands, 0x825BE970,
+                       13);
   ExpectStageRowsWhole(kStageType54Getters, getters);
 }
 

@@ -1,6 +1,8 @@
 // Stage type 56's rows compared whole, every field written out (the defaulted ones too).
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "rex/ppc/numeric.h"
 #include "stages/types_51_65/stage_type_56.h"
 #include "tests/stages/support/stage_row_fields.h"
@@ -16,7 +18,7 @@ TEST(Type56Rows, EveryRowWhole) {
   const auto watched1 = WithPrincipals({{-1, 7, 255, 6}});
   const EventTaskRow<StageType56Task1> task1[] = {
       {.construct = 0x825C0A50, .run = 0x825C2BD0, .table = 0x8233F934, .reset = 1, .capture = true, .clear = true,
-       .view = StageType56Task1::kRows[0].view, .countdown = 0, .watched = watched1, .step = StageType56Task1::Step, .upkeep = nullptr}};
+       .view = StageType56Task1::kRow.view, .countdown = 0, .watched = watched1, .step = StageType56Task1::Step, .upkeep = nullptr}};
   // The window snapped on 1024.0 with no half-width, the play range 0 .. 28672.0, the height and
   // the depth left as they stand, no wait.
   const EventViewRow view1 = {.centre = 0x04000000, .halfWidth = 0, .snap = true, .scrollLeft = 0, .scrollRight = 0x70000000,
@@ -49,15 +51,16 @@ TEST(Type56Rows, EveryRowWhole) {
       {0x825C0A18, GetterAnswer::kConstant, 56},        {0x825C0A20, GetterAnswer::kAddress, 0x8233B568},
       {0x825C0A30, GetterAnswer::kAddress, 0x82922CE8}, {0x825C0A40, GetterAnswer::kAddress, 0x8233F96C}};
   // clang-format on
-  ExpectStageRowsWhole(StageType56Task1::kRows, task1);
-  ASSERT_NE(StageType56Task1::kRows[0].view, nullptr);
-  EXPECT_EQ(Fields(*StageType56Task1::kRows[0].view), Fields(view1));
-  ExpectStageRowsWhole(StageType56Task2::kRows, task2);
-  ExpectStageRowsWhole(StageType56Task3::kRows, task3);
+  ExpectStageRowsWhole(StageType56Task1::kRow, task1);
+  ASSERT_NE(StageType56Task1::kRow.view, nullptr);
+  EXPECT_EQ(Fields(*StageType56Task1::kRow.view), Fields(view1));
+  ExpectStageRowsWhole(StageType56Task2::kRow, task2);
+  ExpectStageRowsWhole(StageType56Task3::kRow, task3);
   ExpectStageRowsWhole(StageType56::kSpawners, spawners);
-  ExpectStageRowsWhole(StageType56::kRows, stage);
+  ExpectStageRowsWhole(StageType56::kRow, stage);
   // The slot command interpreter, commands 2 to 24.
-  ExpectInterpreterRow(StageType56::kInterpreter, StageType56::kCommands, 0x825C0F28, 23);
+  ExpectInterpreterRow(std::array{StageType56::kInterpreter}, StageType56::kCommands, 0x825C0F28,
+                       23);
   ExpectStageRowsWhole(kStageType56Getters, getters);
 }
 

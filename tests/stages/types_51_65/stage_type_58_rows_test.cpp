@@ -1,6 +1,8 @@
 // Stage type 58's rows compared whole, every field written out (the defaulted ones too).
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "stages/types_51_65/stage_type_58.h"
 #include "tests/stages/support/stage_row_fields.h"
 
@@ -13,7 +15,7 @@ TEST(Type58Rows, EveryRowWhole) {
   const auto watched1 = WithPrincipals({{-1, 7, 255, 6}});
   const EventTaskRow<StageType58Task1> task1[] = {
       {.construct = 0x825C3420, .run = 0x825C4548, .table = 0x8233FE3C, .reset = 1, .capture = true, .clear = true,
-       .view = StageType58Task1::kRows[0].view, .countdown = 0, .watched = watched1, .step = StageType58Task1::Step, .upkeep = nullptr}};
+       .view = StageType58Task1::kRow.view, .countdown = 0, .watched = watched1, .step = StageType58Task1::Step, .upkeep = nullptr}};
   // The window snapped on 780.0 with half-width 320.0, the play range 0 .. 28672.0, height -160.0,
   // the depth from PlayWork's depthMax; the wait counter is not set.
   const EventViewRow view1 = {.centre = 0x030C0000, .halfWidth = 0x01400000, .snap = true, .scrollLeft = 0, .scrollRight = 0x70000000,
@@ -40,14 +42,15 @@ TEST(Type58Rows, EveryRowWhole) {
       {0x825C33E0, GetterAnswer::kAddress, 0x82923348}, {0x825C33F0, GetterAnswer::kAddress, 0x82923354},
       {0x825C3400, GetterAnswer::kAddress, 0x8233FE64}, {0x825C3410, GetterAnswer::kAddress, 0x82923324}};
   // clang-format on
-  ExpectStageRowsWhole(StageType58Task1::kRows, task1);
-  ASSERT_NE(StageType58Task1::kRows[0].view, nullptr);
-  EXPECT_EQ(Fields(*StageType58Task1::kRows[0].view), Fields(view1));
-  ExpectStageRowsWhole(StageType58Task2::kRows, task2);
+  ExpectStageRowsWhole(StageType58Task1::kRow, task1);
+  ASSERT_NE(StageType58Task1::kRow.view, nullptr);
+  EXPECT_EQ(Fields(*StageType58Task1::kRow.view), Fields(view1));
+  ExpectStageRowsWhole(StageType58Task2::kRow, task2);
   ExpectStageRowsWhole(StageType58::kSpawners, spawners);
-  ExpectStageRowsWhole(StageType58::kRows, stage);
+  ExpectStageRowsWhole(StageType58::kRow, stage);
   // The slot command interpreter, commands 2 to 13.
-  ExpectInterpreterRow(StageType58::kInterpreter, StageType58::kCommands, 0x825C39D8, 12);
+  ExpectInterpreterRow(std::array{StageType58::kInterpreter}, StageType58::kCommands, 0x825C39D8,
+                       12);
   ExpectStageRowsWhole(kStageType58Getters, getters);
 }
 

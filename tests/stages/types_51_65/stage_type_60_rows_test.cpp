@@ -1,6 +1,8 @@
 // Stage type 60's rows compared whole, every field written out (the defaulted ones too).
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "stages/types_51_65/stage_type_60.h"
 #include "tests/stages/support/stage_row_fields.h"
 
@@ -33,12 +35,13 @@ TEST(Type60Rows, EveryRowWhole) {
       {0x825C4AB0, GetterAnswer::kAddress, 0x82923108}, {0x825C4AC0, GetterAnswer::kAddress, 0x82340250},
       {0x825C4AD0, GetterAnswer::kAddress, 0x8233DFA0}};
   // clang-format on
-  ExpectStageRowsWhole(StageType60Task1::kRows, task1);
+  ExpectStageRowsWhole(StageType60Task1::kRow, task1);
   EXPECT_EQ(StageType60Task1::ConstructAddress, 0x825C4AE0u);
   ExpectStageRowsWhole(StageType60::kSpawners, spawners);
-  ExpectStageRowsWhole(StageType60::kRows, stage);
+  ExpectStageRowsWhole(StageType60::kRow, stage);
   // The slot command interpreter, commands 2 to 15.
-  ExpectInterpreterRow(StageType60::kInterpreter, StageType60::kCommands, 0x825C4CC0, 14);
+  ExpectInterpreterRow(std::array{StageType60::kInterpreter}, StageType60::kCommands, 0x825C4CC0,
+                       14);
   ExpectStageRowsWhole(kStageType60Getters, getters);
 }
 

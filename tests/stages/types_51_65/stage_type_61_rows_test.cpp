@@ -1,6 +1,8 @@
 // Stage type 61's rows compared whole, every field written out (the defaulted ones too).
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "stages/types_51_65/stage_type_61.h"
 #include "tests/stages/support/stage_row_fields.h"
 
@@ -38,13 +40,14 @@ TEST(Type61Rows, EveryRowWhole) {
       {0x825C61B0, GetterAnswer::kAddress, 0x823405B0}, {0x825C61C0, GetterAnswer::kAddress, 0x823405C8},
       {0x825C61D0, GetterAnswer::kAddress, 0x82340E80}, {0x825C61E0, GetterAnswer::kAddress, 0x8292369C}};
   // clang-format on
-  ExpectStageRowsWhole(StageType61Task1::kRows, task1);
-  ExpectStageRowsWhole(StageType61Task2::kRows, task2);
+  ExpectStageRowsWhole(StageType61Task1::kRow, task1);
+  ExpectStageRowsWhole(StageType61Task2::kRow, task2);
   ExpectStageRowsWhole(StageType61::kSpawners, spawners);
   EXPECT_EQ(StageType61::FinishWavesAddress, 0x825C6338u);
-  ExpectStageRowsWhole(StageType61::kRows, stage);
+  ExpectStageRowsWhole(StageType61::kRow, stage);
   // The slot command interpreter, commands 2 to 10.
-  ExpectInterpreterRow(StageType61::kInterpreter, StageType61::kCommands, 0x825C66E0, 9);
+  ExpectInterpreterRow(std::array{StageType61::kInterpreter}, StageType61::kCommands, 0x825C66E0,
+                       9);
   ExpectStageRowsWhole(kStageType61Getters, getters);
 }
 

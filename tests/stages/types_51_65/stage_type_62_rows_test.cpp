@@ -1,6 +1,8 @@
 // Stage type 62's rows compared whole, every field written out (the defaulted ones too).
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "stages/types_51_65/stage_type_62.h"
 #include "tests/stages/support/stage_row_fields.h"
 
@@ -13,7 +15,7 @@ TEST(Type62Rows, EveryRowWhole) {
   const auto watched1 = WithPrincipals({{-1, 7, 255, 6}});
   const EventTaskRow<StageType62Task1> task1[] = {
       {.construct = 0x825C71B0, .run = 0x825C8C20, .table = 0x82340F14, .reset = 1, .capture = true, .clear = true,
-       .view = StageType62Task1::kRows[0].view, .countdown = 0, .watched = watched1, .step = StageType62Task1::Step, .upkeep = nullptr}};
+       .view = StageType62Task1::kRow.view, .countdown = 0, .watched = watched1, .step = StageType62Task1::Step, .upkeep = nullptr}};
   // The window snapped on 496.0 with half-width 320.0, the play range 0 .. 28672.0, height -160.0,
   // the depth from PlayWork's depthMax; the wait counter is not set.
   const EventViewRow view1 = {.centre = 0x01F00000, .halfWidth = 0x01400000, .snap = true, .scrollLeft = 0, .scrollRight = 0x70000000,
@@ -37,14 +39,15 @@ TEST(Type62Rows, EveryRowWhole) {
   const DataGetterRow getters[] = {
       {0x825C7188, GetterAnswer::kConstant, 62}, {0x825C7190, GetterAnswer::kAddress, 0x8292291C}, {0x825C71A0, GetterAnswer::kAddress, 0x82340F40}};
   // clang-format on
-  ExpectStageRowsWhole(StageType62Task1::kRows, task1);
-  ASSERT_NE(StageType62Task1::kRows[0].view, nullptr);
-  EXPECT_EQ(Fields(*StageType62Task1::kRows[0].view), Fields(view1));
-  ExpectStageRowsWhole(StageType62Task2::kRows, task2);
+  ExpectStageRowsWhole(StageType62Task1::kRow, task1);
+  ASSERT_NE(StageType62Task1::kRow.view, nullptr);
+  EXPECT_EQ(Fields(*StageType62Task1::kRow.view), Fields(view1));
+  ExpectStageRowsWhole(StageType62Task2::kRow, task2);
   ExpectStageRowsWhole(StageType62::kSpawners, spawners);
-  ExpectStageRowsWhole(StageType62::kRows, stage);
+  ExpectStageRowsWhole(StageType62::kRow, stage);
   // The slot command interpreter, commands 2 to 22.
-  ExpectInterpreterRow(StageType62::kInterpreter, StageType62::kCommands, 0x825C7550, 21);
+  ExpectInterpreterRow(std::array{StageType62::kInterpreter}, StageType62::kCommands, 0x825C7550,
+                       21);
   ExpectStageRowsWhole(kStageType62Getters, getters);
 }
 

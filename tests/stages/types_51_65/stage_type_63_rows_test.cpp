@@ -1,6 +1,8 @@
 // Stage type 63's rows compared whole, every field written out (the defaulted ones too).
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <tuple>
 
 #include "stages/types_51_65/stage_type_63.h"
@@ -54,15 +56,16 @@ TEST(Type63Rows, EveryRowWhole) {
       {80, 0x82000B48, 0x82000B48, 0x82340FA8},  {84, 0x82000B48, 0x82000B48, 0x82340FD4},  {88, 0x82000B48, 0x82000B48, 0x82340FD8},
       {96, 0x82000B48, 0x82000B48, 0x82340FDC},  {100, 0x82000B48, 0x82000B48, 0x82340FE0}, {104, 0x82000B48, 0x82000B48, 0x82340FE4}};
   // clang-format on
-  ExpectStageRowsWhole(StageType63Task1::kRows, task1);
+  ExpectStageRowsWhole(StageType63Task1::kRow, task1);
   EXPECT_EQ(StageType63Task1::ConstructAddress, 0x825CA120u);
-  ExpectStageRowsWhole(StageType63Task2::kRows, task2);
-  ExpectStageRowsWhole(StageType63Task3::kRows, task3);
+  ExpectStageRowsWhole(StageType63Task2::kRow, task2);
+  ExpectStageRowsWhole(StageType63Task3::kRow, task3);
   ExpectStageRowsWhole(StageType63::kSpawners, spawners);
-  ExpectStageRowsWhole(StageType63::kRows, stage);
+  ExpectStageRowsWhole(StageType63::kRow, stage);
   EXPECT_EQ(StageType63::ConstructAddress, 0x825C8F78u);
   // The slot command interpreter, commands 2 to 11.
-  ExpectInterpreterRow(StageType63::kInterpreter, StageType63::kCommands, 0x825C9A78, 10);
+  ExpectInterpreterRow(std::array{StageType63::kInterpreter}, StageType63::kCommands, 0x825C9A78,
+                       10);
   ExpectStageRowsWhole(kStageType63Getters, getters);
   const auto colour = [](const SceneColourShiftRow& r) {
     return std::tuple(r.offset, r.mode1From, r.otherFrom, r.to);

@@ -1,6 +1,8 @@
 // Stage type 64's rows compared whole, every field written out (the defaulted ones too).
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "stages/types_51_65/stage_type_64.h"
 #include "tests/stages/support/stage_row_fields.h"
 
@@ -30,12 +32,13 @@ TEST(Type64Rows, EveryRowWhole) {
       {0x825CB1E0, GetterAnswer::kAddress, 0x82337C78}, {0x825CB1F0, GetterAnswer::kAddress, 0x82337C90},
       {0x825CB200, GetterAnswer::kAddress, 0x823411B4}, {0x825CB210, GetterAnswer::kAddress, 0x829228CC}};
   // clang-format on
-  ExpectStageRowsWhole(StageType64Task1::kRows, task1);
+  ExpectStageRowsWhole(StageType64Task1::kRow, task1);
   EXPECT_EQ(StageType64Task1::ConstructAddress, 0x825CBCA8u);
   ExpectStageRowsWhole(StageType64::kSpawners, spawners);
-  ExpectStageRowsWhole(StageType64::kRows, stage);
+  ExpectStageRowsWhole(StageType64::kRow, stage);
   // The slot command interpreter, commands 2 to 26.
-  ExpectInterpreterRow(StageType64::kInterpreter, StageType64::kCommands, 0x825CB280, 25);
+  ExpectInterpreterRow(std::array{StageType64::kInterpreter}, StageType64::kCommands, 0x825CB280,
+                       25);
   ExpectStageRowsWhole(kStageType64Getters, getters);
 }
 

@@ -1,6 +1,8 @@
 // Stage type 65's rows compared whole, every field written out (the defaulted ones too).
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "rex/ppc/numeric.h"
 #include "stages/types_51_65/stage_type_65.h"
 #include "tests/stages/support/stage_row_fields.h"
@@ -16,7 +18,7 @@ TEST(Type65Rows, EveryRowWhole) {
   const auto watched1 = WithPrincipals({{-1, 7, 255, 6}});
   const EventTaskRow<StageType65Task1> task1[] = {
       {.construct = 0x825CD370, .run = 0x825CE450, .table = 0x82341254, .reset = 1, .capture = true, .clear = true,
-       .view = StageType65Task1::kRows[0].view, .countdown = 0, .watched = watched1, .step = StageType65Task1::Step, .upkeep = nullptr}};
+       .view = StageType65Task1::kRow.view, .countdown = 0, .watched = watched1, .step = StageType65Task1::Step, .upkeep = nullptr}};
   // The window snapped on 768.0 with no half-width, the play range 0 .. 28672.0, the height and
   // the depth left as they stand, no wait.
   const EventViewRow view1 = {.centre = 0x03000000, .halfWidth = 0, .snap = true, .scrollLeft = 0, .scrollRight = 0x70000000,
@@ -40,17 +42,18 @@ TEST(Type65Rows, EveryRowWhole) {
       {0x825CD330, GetterAnswer::kAddress, 0x8232DC40}, {0x825CD340, GetterAnswer::kAddress, 0x8232DC58},
       {0x825CD350, GetterAnswer::kAddress, 0x82341280}, {0x825CD360, GetterAnswer::kAddress, 0x8232E018}};
   // clang-format on
-  ExpectStageRowsWhole(StageType65Task1::kRows, task1);
-  ASSERT_NE(StageType65Task1::kRows[0].view, nullptr);
-  EXPECT_EQ(Fields(*StageType65Task1::kRows[0].view), Fields(view1));
-  ExpectStageRowsWhole(StageType65Task2::kRows, task2);
+  ExpectStageRowsWhole(StageType65Task1::kRow, task1);
+  ASSERT_NE(StageType65Task1::kRow.view, nullptr);
+  EXPECT_EQ(Fields(*StageType65Task1::kRow.view), Fields(view1));
+  ExpectStageRowsWhole(StageType65Task2::kRow, task2);
   ExpectStageRowsWhole(StageType65::kSpawners, spawners);
-  ExpectStageRowsWhole(StageType65::kRows, stage);
+  ExpectStageRowsWhole(StageType65::kRow, stage);
   EXPECT_EQ(StageType65::ConstructAddress, 0x825CD2B8u);
   EXPECT_EQ(StageType65::AdvanceEventsAddress, 0x825CE6D0u);
   EXPECT_EQ(StageType65::SpawnEventTask1Address, 0x825CD5C8u);
   // The slot command interpreter, commands 2 to 12.
-  ExpectInterpreterRow(StageType65::kInterpreter, StageType65::kCommands, 0x825CD708, 11);
+  ExpectInterpreterRow(std::array{StageType65::kInterpreter}, StageType65::kCommands, 0x825CD708,
+                       11);
   ExpectStageRowsWhole(kStageType65Getters, getters);
 }
 

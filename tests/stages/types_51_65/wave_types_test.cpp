@@ -288,14 +288,14 @@ TEST(WaveTypeRows, EveryRowWhole) {
        .depthMax = -1, .phases = phases59}};
   const WaveEndRow end59[] = {{.wavesNeeded = 0, .kinds = {23, 44, 0, 0}, .kindCount = 2, .moreFrom = 3, .more = {26, 9}, .address = 0x825C4880}};
   // clang-format on
-  ExpectStageRowsWhole(StageType51::kRows, stage51);
-  ExpectStageRowsWhole(StageType53::kRows, stage53);
+  ExpectStageRowsWhole(StageType51::kRow, stage51);
+  ExpectStageRowsWhole(StageType53::kRow, stage53);
   ExpectStageRowsWhole(StageType53::kWaveEnd, end53);
-  ExpectStageRowsWhole(StageType55::kRows, stage55);
+  ExpectStageRowsWhole(StageType55::kRow, stage55);
   ExpectStageRowsWhole(StageType55::kWaveEnd, end55);
-  ExpectStageRowsWhole(StageType57::kRows, stage57);
+  ExpectStageRowsWhole(StageType57::kRow, stage57);
   ExpectStageRowsWhole(StageType57::kWaveEnd, end57);
-  ExpectStageRowsWhole(StageType59::kRows, stage59);
+  ExpectStageRowsWhole(StageType59::kRow, stage59);
   ExpectStageRowsWhole(StageType59::kWaveEnd, end59);
 }
 

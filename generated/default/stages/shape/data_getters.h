@@ -8,6 +8,7 @@
 
 #include "rex/ppc/guest.h"
 #include "rex/ppc/guest_ptr.h"
+#include "stages/shape/row_routines.h"
 
 namespace qf {
 
@@ -28,9 +29,9 @@ inline constexpr DataGetterRow kTypeId21Getter{0x82580C80, GetterAnswer::kConsta
 inline constexpr DataGetterRow kTypeId22Getter{0x82572250, GetterAnswer::kConstant, 22};
 template <const auto& Rows, size_t I>
 struct StageDataGetter {
-  static constexpr GuestAddr kAddress = Rows[I].address;
+  static constexpr GuestAddr kAddress = RowOf<Rows, I>().address;
   static uint32_t Run(Guest g) {
-    constexpr DataGetterRow row = Rows[I];
+    constexpr DataGetterRow row = RowOf<Rows, I>();
     if constexpr (row.answer == GetterAnswer::kWordAt) {
       return g.ref<rex::be<uint32_t>>(row.value);
     } else {

@@ -14,6 +14,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/row_routines.h"
 #include "stages/shape/stage_type_shape.h"
 
 namespace qf {
@@ -34,8 +35,8 @@ void RunEventMethodTask(Guest g, GuestAddr stage, const EventMethodTaskRow& row)
 // kEvent, 0)).
 template <const auto& Rows, size_t I>
 struct EventMethodTask {
-  static constexpr GuestAddr kAddress = Rows[I].address;
-  static void Run(Guest g, GuestAddr stage) { RunEventMethodTask(g, stage, Rows[I]); }
+  static constexpr GuestAddr kAddress = RowOf<Rows, I>().address;
+  static void Run(Guest g, GuestAddr stage) { RunEventMethodTask(g, stage, RowOf<Rows, I>()); }
 };
 
 // The view the task's constructor sets (its EventTaskRow's view): the target centre snapped with

@@ -19,6 +19,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/row_routines.h"
 
 namespace qf {
 
@@ -188,24 +189,28 @@ struct EventTaskRow {
 };
 template <const auto& Rows, size_t I>
 struct EventTaskConstruct {
-  static constexpr GuestAddr kAddress = Rows[I].construct;
+  static constexpr GuestAddr kAddress = RowOf<Rows, I>().construct;
   static GuestAddr Run(Guest g, GuestAddr task, GuestAddr stage) {
-    using Task = typename std::remove_cvref_t<decltype(Rows[I])>::View;
-    ConstructEventTask<Task>(g, task, stage, Rows[I].table, Rows[I].reset, Rows[I].capture,
-                             Rows[I].clear);
-    if constexpr (Rows[I].view != nullptr) SetUpEventView(g, task, *Rows[I].view);
-    if constexpr (Rows[I].countdown != 0) {
-      StageView(g, stage).slotCommandBlock.tickCountdown = Rows[I].countdown;
+    using Task = typename std::remove_cvref_t<decltype(RowOf<Rows, I>())>::View;
+    ConstructEventTask<Task>(g, task, stage, RowOf<Rows, I>().table, RowOf<Rows, I>().reset,
+                             RowOf<Rows, I>().capture, RowOf<Rows, I>().clear);
+    if constexpr (RowOf<Rows, I>().view != nullptr) SetUpEventView(g, task, *RowOf<Rows, I>().view);
+    if constexpr (RowOf<Rows, I>().countdown != 0) {
+      StageView(g, stage).slotCommandBlock.tickCountdown = RowOf<Rows, I>().countdown;
     }
     return task;
   }
 };
 template <const auto& Rows, size_t I>
 struct EventTaskRun {
-  static constexpr GuestAddr kAddress = Rows[I].run;
+  static constexpr GuestAddr kAddress = RowOf<Rows, I>().run;
   static void Run(Guest g, GuestAddr task) {
-    RunEventTask(g, task, Rows[I].watched, Rows[I].step, Rows[I].upkeep);
+    RunEventTask(g, task, RowOf<Rows, I>().watched, RowOf<Rows, I>().step, RowOf<Rows, I>().upkeep);
   }
 };
 
 }  // namespace qf
+
+// A task class's one EventTaskRow (kRow) as its Construct and Run.
+#define QF_EVENT_TASK_ROUTINES(row) \
+  QF_ROW_ROUTINES(row, (Construct, EventTaskConstruct), (Run, EventTaskRun))

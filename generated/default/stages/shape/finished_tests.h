@@ -49,18 +49,18 @@ inline constexpr auto kFinishedTests = std::to_array<FinishedTestRow>({
 });
 
 // How many rows of the table answer `state`, and the first of them (the table's size if none).
-consteval size_t CountFinishedTests(int16_t state) {
+constexpr size_t CountFinishedTests(int16_t state) {
   size_t n = 0;
   for (const FinishedTestRow& row : kFinishedTests) n += row.step == state ? 1 : 0;
   return n;
 }
-consteval size_t FindFinishedTest(int16_t state) {
+constexpr size_t FindFinishedTest(int16_t state) {
   for (size_t i = 0; i < kFinishedTests.size(); ++i) {
     if (kFinishedTests[i].step == state) return i;
   }
   return kFinishedTests.size();
 }
-consteval bool FinishedTestStatesAreDistinct() {
+constexpr bool FinishedTestStatesAreDistinct() {
   for (const FinishedTestRow& row : kFinishedTests) {
     if (CountFinishedTests(row.step) != 1) return false;
   }

@@ -11,6 +11,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "stages/shape/closing_phases.h"
+#include "stages/shape/row_routines.h"
 #include "stages/shape/stage_type_shape.h"
 
 namespace qf {
@@ -38,29 +39,29 @@ struct IntermediateTypeRow {
 };
 template <const auto& Rows, size_t I>
 struct IntermediateConstruct {
-  static constexpr GuestAddr kAddress = Rows[I].construct;
+  static constexpr GuestAddr kAddress = RowOf<Rows, I>().construct;
   static GuestAddr Run(Guest g, GuestAddr stage) {
-    return ConstructOnIntermediate(g, stage, Rows[I].table);
+    return ConstructOnIntermediate(g, stage, RowOf<Rows, I>().table);
   }
 };
 template <const auto& Rows, size_t I>
 struct IntermediateDeletingDestructor {
-  static constexpr GuestAddr kAddress = Rows[I].deletingDestructor;
+  static constexpr GuestAddr kAddress = RowOf<Rows, I>().deletingDestructor;
   static void Destruct(Guest g, GuestAddr stage) {
-    DestructOnIntermediate(g, stage, Rows[I].table);
+    DestructOnIntermediate(g, stage, RowOf<Rows, I>().table);
   }
   static constexpr auto& Run = DeleteThrough<&Destruct>;
 };
 template <const auto& Rows, size_t I>
 struct IntermediatePhaseStep {
-  static constexpr GuestAddr kAddress = Rows[I].dispatch;
+  static constexpr GuestAddr kAddress = RowOf<Rows, I>().dispatch;
   static uint32_t Run(Guest g, GuestAddr stage) {
-    return DispatchNamedPhase(g, stage, Rows[I].phases);
+    return DispatchNamedPhase(g, stage, RowOf<Rows, I>().phases);
   }
 };
 template <const auto& Rows, size_t I>
 struct IntermediateEventMethod {
-  static constexpr GuestAddr kAddress = Rows[I].advanceEvents;
+  static constexpr GuestAddr kAddress = RowOf<Rows, I>().advanceEvents;
   static void Run(Guest g, GuestAddr stage) {
     RunEventDispatch(g, stage, IntermediatePhaseStep<Rows, I>::Run);
   }
@@ -97,16 +98,17 @@ uint32_t SpawnThenAwaitHandOver(Guest g, GuestAddr stage, const IntermediateEven
 // The two spawner forms at the row's address.
 template <const auto& Rows, size_t I>
 struct WornDownSpawner {
-  static constexpr GuestAddr kAddress = Rows[I].address;
+  static constexpr GuestAddr kAddress = RowOf<Rows, I>().address;
   static uint32_t Run(Guest g, GuestAddr stage) {
-    return SpawnThenAwaitWornDown(g, stage, Rows[I], Rows[I].slot, Rows[I].part);
+    return SpawnThenAwaitWornDown(g, stage, RowOf<Rows, I>(), RowOf<Rows, I>().slot,
+                                  RowOf<Rows, I>().part);
   }
 };
 template <const auto& Rows, size_t I>
 struct HandOverSpawner {
-  static constexpr GuestAddr kAddress = Rows[I].address;
+  static constexpr GuestAddr kAddress = RowOf<Rows, I>().address;
   static uint32_t Run(Guest g, GuestAddr stage) {
-    return SpawnThenAwaitHandOver(g, stage, Rows[I]);
+    return SpawnThenAwaitHandOver(g, stage, RowOf<Rows, I>());
   }
 };
 

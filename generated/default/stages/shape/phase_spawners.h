@@ -8,6 +8,7 @@
 
 #include "rex/ppc/guest.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/row_routines.h"
 
 namespace qf {
 
@@ -89,13 +90,15 @@ GuestAddr NewEventTask(Guest g, GuestAddr stage, uint8_t event, uint32_t size,
 // the earlier types whose skipped event names no number (EventSpawner).
 template <const auto& Rows, size_t I>
 struct PhaseSpawner {
-  static constexpr GuestAddr kAddress = Rows[I].address;
-  static uint32_t Run(Guest g, GuestAddr stage) { return RunPhaseSpawner(g, stage, Rows[I]); }
+  static constexpr GuestAddr kAddress = RowOf<Rows, I>().address;
+  static uint32_t Run(Guest g, GuestAddr stage) {
+    return RunPhaseSpawner(g, stage, RowOf<Rows, I>());
+  }
 };
 template <const auto& Rows, size_t I>
 struct EventSpawner {
-  static constexpr GuestAddr kAddress = Rows[I].address;
-  static uint32_t Run(Guest g, GuestAddr stage) { return RunSpawner(g, stage, Rows[I]); }
+  static constexpr GuestAddr kAddress = RowOf<Rows, I>().address;
+  static uint32_t Run(Guest g, GuestAddr stage) { return RunSpawner(g, stage, RowOf<Rows, I>()); }
 };
 
 }  // namespace qf

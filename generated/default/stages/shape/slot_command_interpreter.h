@@ -13,6 +13,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/guest_ptr.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/row_routines.h"
 
 namespace qf {
 
@@ -73,9 +74,9 @@ struct SlotCommandRow {
 };
 template <const auto& Rows, size_t I>
 struct SlotCommandInterpreter {
-  static constexpr GuestAddr kAddress = Rows[I].address;
+  static constexpr GuestAddr kAddress = RowOf<Rows, I>().address;
   static int32_t Run(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
-    return RunSlotCommands(g, stage, slot, role, Rows[I].commands);
+    return RunSlotCommands(g, stage, slot, role, RowOf<Rows, I>().commands);
   }
 };
 
@@ -112,3 +113,7 @@ void SetSlotCommands(Guest g, GuestAddr stage, std::initializer_list<int32_t> sl
 void SetSlotParameter(Guest g, GuestAddr stage, int32_t slot, int32_t value);
 
 }  // namespace qf
+
+// A stage class's one SlotCommandRow (kInterpreter) as its RunSlotCommands.
+#define QF_SLOT_COMMAND_ROUTINES(row) \
+  QF_ROW_ROUTINES(row, (RunSlotCommands, SlotCommandInterpreter))

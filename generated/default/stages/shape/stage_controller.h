@@ -10,6 +10,7 @@
 
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "stages/shape/row_routines.h"
 #include "world/fighters/fighter_controller.h"
 
 namespace qf {
@@ -95,27 +96,28 @@ struct StageControllerRow {
 };
 template <const auto& Rows, size_t I>
 struct StageControllerConstruct {
-  static constexpr GuestAddr kAddress = Rows[I].construct;
+  static constexpr GuestAddr kAddress = RowOf<Rows, I>().construct;
   static GuestAddr Run(Guest g, GuestAddr controller, GuestAddr stage) {
-    return ConstructStageController(g, controller, stage, Rows[I].base, Rows[I].table);
+    return ConstructStageController(g, controller, stage, RowOf<Rows, I>().base,
+                                    RowOf<Rows, I>().table);
   }
 };
 template <const auto& Rows, size_t I>
 struct StageControllerThink {
-  static constexpr GuestAddr kAddress = Rows[I].think;
+  static constexpr GuestAddr kAddress = RowOf<Rows, I>().think;
   static void Run(Guest g, GuestAddr controller) {
-    if constexpr (Rows[I].restsInEvents) {
-      RunStageControllerThink(g, controller, Rows[I].end);
+    if constexpr (RowOf<Rows, I>().restsInEvents) {
+      RunStageControllerThink(g, controller, RowOf<Rows, I>().end);
     } else {
-      RunStageControllerSteps(g, controller, Rows[I].end);
+      RunStageControllerSteps(g, controller, RowOf<Rows, I>().end);
     }
   }
 };
 template <const auto& Rows, size_t I>
 struct StageControllerRetreat {
-  static constexpr GuestAddr kAddress = Rows[I].retreatStep;
+  static constexpr GuestAddr kAddress = RowOf<Rows, I>().retreatStep;
   static uint32_t Run(Guest g, GuestAddr controller) {
-    return RunStageControllerRetreat(g, controller, Rows[I].retreat);
+    return RunStageControllerRetreat(g, controller, RowOf<Rows, I>().retreat);
   }
 };
 
@@ -141,9 +143,9 @@ GuestAddr CreateStageControllerOfKind(Guest g, GuestAddr stage, int16_t kind,
                                       const StageControllerFactoryRow& row);
 template <const auto& Rows, size_t I>
 struct StageControllerFactory {
-  static constexpr GuestAddr kAddress = Rows[I].address;
+  static constexpr GuestAddr kAddress = RowOf<Rows, I>().address;
   static GuestAddr Run(Guest g, GuestAddr stage, int16_t kind) {
-    return CreateStageControllerOfKind(g, stage, kind, Rows[I]);
+    return CreateStageControllerOfKind(g, stage, kind, RowOf<Rows, I>());
   }
 };
 

@@ -15,6 +15,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/row_routines.h"
 
 namespace qf {
 
@@ -84,41 +85,48 @@ struct StageTypeRow {
 };
 template <const auto& Rows, size_t I>
 struct StageConstruct {
-  static constexpr GuestAddr kAddress = Rows[I].construct;
+  static constexpr GuestAddr kAddress = RowOf<Rows, I>().construct;
   static GuestAddr Run(Guest g, GuestAddr stage) {
-    ConstructStageType(g, stage, Rows[I].table);
-    if constexpr (Rows[I].depthMax >= 0) {
-      g.ref<PlayWork>(GetPlayWork(g)).depthMax = uint16_t(Rows[I].depthMax);
+    ConstructStageType(g, stage, RowOf<Rows, I>().table);
+    if constexpr (RowOf<Rows, I>().depthMax >= 0) {
+      g.ref<PlayWork>(GetPlayWork(g)).depthMax = uint16_t(RowOf<Rows, I>().depthMax);
     }
     return stage;
   }
 };
 template <const auto& Rows, size_t I>
 struct StageDeletingDestructor {
-  static constexpr GuestAddr kAddress = Rows[I].deletingDestructor;
-  static void Destruct(Guest g, GuestAddr stage) { DestructStageType(g, stage, Rows[I].table); }
+  static constexpr GuestAddr kAddress = RowOf<Rows, I>().deletingDestructor;
+  static void Destruct(Guest g, GuestAddr stage) {
+    DestructStageType(g, stage, RowOf<Rows, I>().table);
+  }
   static constexpr auto& Run = DeleteThrough<&Destruct>;
 };
 template <const auto& Rows, size_t I>
 struct StageEventMethod {
-  static constexpr GuestAddr kAddress = Rows[I].advanceEvents;
-  static void Run(Guest g, GuestAddr stage) { RunEventPhases(g, stage, Rows[I].phases); }
+  static constexpr GuestAddr kAddress = RowOf<Rows, I>().advanceEvents;
+  static void Run(Guest g, GuestAddr stage) { RunEventPhases(g, stage, RowOf<Rows, I>().phases); }
 };
 // The phase step (DispatchEventPhase over `phases`) and the event method that runs it
 // (RunEventDispatch).
 template <const auto& Rows, size_t I>
 struct StagePhaseStep {
-  static constexpr GuestAddr kAddress = Rows[I].dispatch;
+  static constexpr GuestAddr kAddress = RowOf<Rows, I>().dispatch;
   static uint32_t Run(Guest g, GuestAddr stage) {
-    return DispatchEventPhase(g, stage, Rows[I].phases);
+    return DispatchEventPhase(g, stage, RowOf<Rows, I>().phases);
   }
 };
 template <const auto& Rows, size_t I>
 struct StageDispatchedEventMethod {
-  static constexpr GuestAddr kAddress = Rows[I].advanceEvents;
+  static constexpr GuestAddr kAddress = RowOf<Rows, I>().advanceEvents;
   static void Run(Guest g, GuestAddr stage) {
     RunEventDispatch(g, stage, StagePhaseStep<Rows, I>::Run);
   }
 };
 
 }  // namespace qf
+
+// A class's one StageTypeRow (kRow) as its Construct, DeletingDestructor and AdvanceEvents.
+#define QF_STAGE_TYPE_ROUTINES(row)                                                                \
+  QF_ROW_ROUTINES(row, (Construct, StageConstruct), (DeletingDestructor, StageDeletingDestructor), \
+                  (AdvanceEvents, StageEventMethod))

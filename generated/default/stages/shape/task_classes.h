@@ -11,6 +11,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/row_routines.h"
 
 namespace qf {
 
@@ -37,9 +38,9 @@ struct FinishedTestRow {
 };
 template <const auto& Rows, size_t I>
 struct TaskFinishedTest {
-  static constexpr GuestAddr kAddress = Rows[I].address;
+  static constexpr GuestAddr kAddress = RowOf<Rows, I>().address;
   static uint32_t Run(Guest g, GuestAddr task) {
-    return g.ref<StageTask>(task).step.current == Rows[I].step ? 1 : 0;
+    return g.ref<StageTask>(task).step.current == RowOf<Rows, I>().step ? 1 : 0;
   }
 };
 

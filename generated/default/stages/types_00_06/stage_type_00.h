@@ -85,33 +85,22 @@ struct StageType00 {
   // the stage.
   // AdvanceEvents, the event method (stage slot 11; also named UpdateEventPhase): phases 0 (event
   // 1), 1 (the battle), 2 (event 2), then the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x8256D9F8, .deletingDestructor = 0x8256DC70, .advanceEvents = 0x82570B78, .table = kVTable, .depthMax = 0, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x8256D9F8,
+                                     .deletingDestructor = 0x8256DC70,
+                                     .advanceEvents = 0x82570B78,
+                                     .table = kVTable,
+                                     .depthMax = 0,
+                                     .phases = kPhases};
+  QF_STAGE_TYPE_ROUTINES(kRow);
   // Stage slot 12: the controllers of kinds 49, 50 and 51, else 0.
   QF_STATIC_ROUTINE(0x8256DE10, GuestAddr, CreateStageController, GuestAddr stage, int16_t kind);
   // Stage slot 13: the slot command interpreter (commands 2 to 21).
   static const std::array<SlotCommand, 20> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x8256EBF0, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommand, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x8256EBF0, .commands = kCommands};
+  QF_ROW_ROUTINES(kInterpreter, (RunSlotCommand, SlotCommandInterpreter));
 
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType00Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType00Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType00Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType00Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType00Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType00Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType00Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType00Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType00Getters, 8);
-  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType00Getters, 9);
-  QF_STATIC_ROW_ROUTINE(GetTable11, StageDataGetter, kStageType00Getters, 10);
+  QF_STAGE_DATA_GETTERS(kStageType00Getters, GetTable1, GetTable2, GetTable3, GetTable4, GetTable5,
+                        GetTable6, GetTable7, GetTable8, GetTable9, GetTable10, GetTable11);
 
   static constexpr int16_t kFinalPhase = 3;
   static constexpr int32_t kBattleLength = 9000;   // ticks
@@ -163,12 +152,9 @@ struct StageType00Task1 {
       {kPrincipalWatches[0], kPrincipalWatches[1], kPrincipalWatches[2], kPrincipalWatches[3],
        kPrincipalWatches[4], KeptSlot(kNewcomerSlot, kPrincipalRoles)});
   // Run (task slot 0).
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType00Task1>>({
-      {.run = 0x825705A0, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType00Task1> kRow{
+      .run = 0x825705A0, .watched = kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
   // StageTask::Construct with the slot command block cleared, this class's table, its words
   // cleared. Answers the task.
   static GuestAddr Construct(Guest g, GuestAddr task, GuestAddr stage);
@@ -194,13 +180,13 @@ struct StageType00Task2 {
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // results cleared (the rest of the block as it stands), the view's participants captured.
   // Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType00Task2>>({
-      {.construct = 0x8256DAE8, .run = 0x825701B0, .table = kVTable, .clear = false, .watched = kPrincipalWatches, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType00Task2> kRow{.construct = 0x8256DAE8,
+                                                       .run = 0x825701B0,
+                                                       .table = kVTable,
+                                                       .clear = false,
+                                                       .watched = kPrincipalWatches,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType00Task2, results) == 48);
 static_assert(sizeof(StageType00Task2) == 68);
@@ -211,13 +197,13 @@ struct StageType00Task3 {
   be<int32_t> results[kPrincipalRoles];  // +48
 
   QF_STATIC_ROUTINE(0x8256E198, uint32_t, Step, GuestAddr task);
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType00Task3>>({
-      {.construct = 0x8256DB50, .run = 0x825702C8, .table = kVTable, .clear = false, .watched = kPrincipalWatches, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType00Task3> kRow{.construct = 0x8256DB50,
+                                                       .run = 0x825702C8,
+                                                       .table = kVTable,
+                                                       .clear = false,
+                                                       .watched = kPrincipalWatches,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType00Task3, results) == 48);
 static_assert(sizeof(StageType00Task3) == 68);
@@ -291,28 +277,16 @@ inline constexpr rex::ClassTable kStageType00Task3Class{
 
 // The function-table entries and class tables of stage type 0.
 inline constexpr auto kStageType00Functions = rex::JoinFunctionLists(
+    StageClassEntries<StageType00, StageType00Task1, StageType00Task2, StageType00Task3>(),
     std::to_array<rex::GuestFunctionRecord>({
         QF_ROUTINE_ENTRY(StageType00::SpawnEventTask1),
         QF_ROUTINE_ENTRY(StageType00::SpawnEventTask2),
         QF_ROUTINE_ENTRY(StageType00::UpdateBattlePhase),
         QF_ROUTINE_ENTRY(StageType00::CreateStageController),
-        QF_ROUTINE_ENTRY(StageType00Task1::Step),
-        QF_ROUTINE_ENTRY(StageType00Task2::Step),
-        QF_ROUTINE_ENTRY(StageType00Task3::Step),
         QF_ROUTINE_ENTRY(StageType00Controller49::Update),
         QF_ROUTINE_ENTRY(StageType00Controller50::Update),
         QF_ROUTINE_ENTRY(StageType00Controller51::Update),
     }),
-    rex::RowEntries<StageDataGetter, kStageType00Getters>(),
-    rex::RowEntries<SlotCommandInterpreter, StageType00::kInterpreter>(),
-    rex::RowEntries<StageConstruct, StageType00::kRows>(),
-    rex::RowEntries<StageDeletingDestructor, StageType00::kRows>(),
-    rex::RowEntries<StageEventMethod, StageType00::kRows>(),
-    rex::RowEntries<EventTaskRun, StageType00Task1::kRows>(),
-    rex::RowEntries<EventTaskConstruct, StageType00Task2::kRows>(),
-    rex::RowEntries<EventTaskRun, StageType00Task2::kRows>(),
-    rex::RowEntries<EventTaskConstruct, StageType00Task3::kRows>(),
-    rex::RowEntries<EventTaskRun, StageType00Task3::kRows>(),
     rex::RowEntries<StageControllerConstruct, StageType00Controller50::kRows>(),
     rex::RowEntries<StageControllerConstruct, StageType00Controller51::kRows>());
 inline constexpr auto kStageType00ClassTables = std::to_array<const rex::ClassTable*>({

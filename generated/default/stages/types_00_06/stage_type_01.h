@@ -48,13 +48,9 @@ struct StageType01 {
 
   // Construct: Stage::Construct, then this class's table; PlayWork's depth word cleared. Answers
   // the stage.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x82570C50, .deletingDestructor = 0x82570D98, .table = kVTable, .depthMax = 0},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  static constexpr StageTypeRow kRow{
+      .construct = 0x82570C50, .deletingDestructor = 0x82570D98, .table = kVTable, .depthMax = 0};
+  QF_ROW_ROUTINES(kRow, (Construct, StageConstruct), (DeletingDestructor, StageDeletingDestructor));
 
   // The event method (stage slot 11; also named UpdateEventPhase): the phases (0 event 1, 1 the
   // wait for the exit), the stage's timer, the first principal fighter's upkeep.
@@ -70,20 +66,11 @@ struct StageType01 {
   QF_STATIC_ROUTINE(0x82570F90, GuestAddr, CreateStageController, GuestAddr stage, uint32_t kind);
   // Stage slot 13: the slot command interpreter (commands 2 to 9).
   static const std::array<SlotCommand, 8> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x82571000, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommand, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x82571000, .commands = kCommands};
+  QF_ROW_ROUTINES(kInterpreter, (RunSlotCommand, SlotCommandInterpreter));
 
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType01Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType01Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType01Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType01Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType01Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType01Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType01Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType01Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType01Getters, 8);
-  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType01Getters, 9);
+  QF_STAGE_DATA_GETTERS(kStageType01Getters, GetTable1, GetTable2, GetTable3, GetTable4, GetTable5,
+                        GetTable6, GetTable7, GetTable8, GetTable9, GetTable10);
 
   // Phase 1's bounds: the script task's record the wait starts at, and the exit's x (16.16).
   static constexpr int32_t kExitRecord = 3;
@@ -143,12 +130,9 @@ struct StageType01Task1 {
       ScriptSlot(11),
   });
   // Run, task slot 0.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType01Task1>>({
-      {.run = 0x82571F28, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType01Task1> kRow{
+      .run = 0x82571F28, .watched = kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(offsetof(StageType01Task1, results) == 48);
 static_assert(sizeof(StageType01Task1) == 68);
@@ -199,20 +183,15 @@ inline constexpr rex::ClassTable kStageType01Task1Class{
 
 // The function-table entries and class tables of stage type 1.
 inline constexpr auto kStageType01Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+    rex::JoinFunctionLists(StageClassEntries<StageType01, StageType01Task1>(),
+                           std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType01Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType01::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType01::RunPhase1),
                                QF_ROUTINE_ENTRY(StageType01::CreateStageController),
-                               QF_ROUTINE_ENTRY(StageType01Task1::Step),
                                QF_ROUTINE_ENTRY(StageType01Controller49::Update),
                                QF_ROUTINE_ENTRY(StageType01::AdvanceEvents),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType01Getters>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType01::kInterpreter>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType01::kRows>(),
-                           rex::RowEntries<StageConstruct, StageType01::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType01Task1::kRows>());
+                           }));
 inline constexpr auto kStageType01ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType01Class,
     &kStageType01Task1Class,

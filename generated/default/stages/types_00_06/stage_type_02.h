@@ -80,19 +80,16 @@ struct StageType02 {
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   // AdvanceEvents, the event method (stage slot 11; also named UpdateEventPhase): the phases, then
   // the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x82572210, .deletingDestructor = 0x82572370, .advanceEvents = 0x82574FB8, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x82572210,
+                                     .deletingDestructor = 0x82572370,
+                                     .advanceEvents = 0x82574FB8,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_STAGE_TYPE_ROUTINES(kRow);
   // Stage slot 13: the slot command interpreter (commands 2 to 33).
   static const std::array<SlotCommand, 32> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x82572618, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommand, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x82572618, .commands = kCommands};
+  QF_ROW_ROUTINES(kInterpreter, (RunSlotCommand, SlotCommandInterpreter));
 
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType02Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType02Getters, 1);
@@ -143,12 +140,9 @@ struct StageType02Task1 {
   });
   // clang-format on
   // Run, task slot 0.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType02Task1>>({
-      {.run = 0x82574D38, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType02Task1> kRow{
+      .run = 0x82574D38, .watched = kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(offsetof(StageType02Task1, results) == 48);
 static_assert(offsetof(StageType02Task1, guideResult) == 68);
@@ -190,12 +184,9 @@ struct StageType02Task2 {
   });
   // clang-format on
   // Run, task slot 0.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType02Task2>>({
-      {.run = 0x82574E78, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType02Task2> kRow{
+      .run = 0x82574E78, .watched = kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(offsetof(StageType02Task2, heraldResult) == 48);
 static_assert(offsetof(StageType02Task2, results) == 52);
@@ -222,20 +213,13 @@ inline constexpr rex::ClassTable kStageType02Task2Class{
 
 // The function-table entries and class tables of stage type 2.
 inline constexpr auto kStageType02Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+    rex::JoinFunctionLists(StageClassEntries<StageType02, StageType02Task1, StageType02Task2>(),
+                           std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType02Task2::Construct),
                                QF_ROUTINE_ENTRY(StageType02::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType02::SpawnEventTask2),
-                               QF_ROUTINE_ENTRY(StageType02Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType02Task2::Step),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType02Getters>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType02::kInterpreter>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType02::kRows>(),
-                           rex::RowEntries<StageConstruct, StageType02::kRows>(),
-                           rex::RowEntries<StageEventMethod, StageType02::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType02Task1::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType02Task2::kRows>());
+                           rex::RowEntries<StageDataGetter, kStageType02Getters>());
 inline constexpr auto kStageType02ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType02Class,
     &kStageType02Task1Class,

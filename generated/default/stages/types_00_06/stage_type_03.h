@@ -69,13 +69,13 @@ struct StageType03Task1 {
       EventWatches<4>({ScriptSlot(7), ScriptSlot(9), ScriptSlot(10), ScriptSlot(11)});
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // results cleared. Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType03Task1>>({
-      {.construct = 0x82575078, .run = 0x825797C0, .table = kVTable, .capture = false, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType03Task1> kRow{.construct = 0x82575078,
+                                                       .run = 0x825797C0,
+                                                       .table = kVTable,
+                                                       .capture = false,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(sizeof(StageType03Task1) == 88);
 
@@ -92,13 +92,12 @@ struct StageType03Task2 {
   static constexpr auto kWatched =
       EventWatches<4>({KeptSlot(7, kSlot7), ScriptSlot(16), ScriptSlot(17), ScriptSlot(18)});
   // Construct, as event 1's, then the view's participants captured.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType03Task2>>({
-      {.construct = 0x825750D8, .run = 0x82579930, .table = kVTable, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType03Task2> kRow{.construct = 0x825750D8,
+                                                       .run = 0x82579930,
+                                                       .table = kVTable,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(sizeof(StageType03Task2) == 76);
 static_assert(offsetof(StageType03Task2, results) + 4 * StageType03Task2::kSlot7 == 72);
@@ -115,13 +114,12 @@ struct StageType03Task3 {
   QF_STATIC_ROUTINE(0x825759B0, uint32_t, Step, GuestAddr task);
   static constexpr auto kWatched = EventWatches<5>(
       {KeptSlot(7, kSlot7), KeptSlot(8, kSlot8), ScriptSlot(12), ScriptSlot(13), ScriptSlot(14)});
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType03Task3>>({
-      {.construct = 0x82575140, .run = 0x825789A8, .table = kVTable, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType03Task3> kRow{.construct = 0x82575140,
+                                                       .run = 0x825789A8,
+                                                       .table = kVTable,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(sizeof(StageType03Task3) == 80);
 static_assert(offsetof(StageType03Task3, results) + 4 * StageType03Task3::kSlot8 == 76);
@@ -142,12 +140,9 @@ struct StageType03Task4 {
   static constexpr auto kWatched =
       EventWatches<6>({KeptSlot(7, kSlot7), KeptSlot(9, kSlot7 + 1), KeptSlot(10, kSlot7 + 2),
                        KeptSlot(11, kSlot7 + 3), KeptSlot(12, kSlot12), KeptSlot(13, kSlot13)});
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType03Task4>>({
-      {.run = 0x82579AA0, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType03Task4> kRow{
+      .run = 0x82579AA0, .watched = kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(offsetof(StageType03Task4, results) + 4 * StageType03Task4::kSlot13 == 92);
 static_assert(offsetof(StageType03Task4, frames) == 96);
@@ -163,13 +158,12 @@ struct StageType03Task5 {
 
   QF_STATIC_ROUTINE(0x82575E50, uint32_t, Step, GuestAddr task);
   static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType03Task5>>({
-      {.construct = 0x82575228, .run = 0x825790E8, .table = kVTable, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType03Task5> kRow{.construct = 0x82575228,
+                                                       .run = 0x825790E8,
+                                                       .table = kVTable,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(sizeof(StageType03Task5) == 76);
 
@@ -183,13 +177,12 @@ struct StageType03Task6 {
 
   QF_STATIC_ROUTINE(0x82579228, uint32_t, Step, GuestAddr task);
   static constexpr auto kWatched = EventWatches<1>({KeptSlot(8, kSlot8)});
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType03Task6>>({
-      {.construct = 0x82575290, .run = 0x82579C48, .table = kVTable, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType03Task6> kRow{.construct = 0x82575290,
+                                                       .run = 0x82579C48,
+                                                       .table = kVTable,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(sizeof(StageType03Task6) == 76);
 
@@ -203,13 +196,14 @@ struct StageType03Task7 {
 
   QF_STATIC_ROUTINE(0x825761D8, uint32_t, Step, GuestAddr task);
   static constexpr auto kWatched = EventWatches<0>({});
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType03Task7>>({
-      {.construct = 0x825752F8, .run = 0x825795B0, .table = kVTable, .reset = 0, .capture = false, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType03Task7> kRow{.construct = 0x825752F8,
+                                                       .run = 0x825795B0,
+                                                       .table = kVTable,
+                                                       .reset = 0,
+                                                       .capture = false,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(sizeof(StageType03Task7) == 72);
 
@@ -254,25 +248,45 @@ struct StageType03 {
   static void PlayOpeningCue(Guest g, GuestAddr stage);
   static uint32_t SecondStretchWait(Guest g, GuestAddr stage);
   static int16_t AfterSecondStretch(Guest g, GuestAddr stage);
-  // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 1, .size = sizeof(StageType03Task1), .construct = StageType03Task1::Construct, .wait = WaitForNoEnemiesThenFiles, .enter = PlayOpeningCue,
-       .nextPhase = kSecondStretch, .address = 0x82575468},
-      {.event = 2, .size = sizeof(StageType03Task2), .construct = StageType03Task2::Construct, .wait = SecondStretchWait, .next = AfterSecondStretch,
+      {.event = 1,
+       .size = sizeof(StageType03Task1),
+       .construct = StageType03Task1::Construct,
+       .wait = WaitForNoEnemiesThenFiles,
+       .enter = PlayOpeningCue,
+       .nextPhase = kSecondStretch,
+       .address = 0x82575468},
+      {.event = 2,
+       .size = sizeof(StageType03Task2),
+       .construct = StageType03Task2::Construct,
+       .wait = SecondStretchWait,
+       .next = AfterSecondStretch,
        .address = 0x82575560},
-      {.event = 3, .size = sizeof(StageType03Task3), .construct = StageType03Task3::Construct, .wait = WaitForNoEnemies, .nextPhase = kPowerUp,
+      {.event = 3,
+       .size = sizeof(StageType03Task3),
+       .construct = StageType03Task3::Construct,
+       .wait = WaitForNoEnemies,
+       .nextPhase = kPowerUp,
        .address = 0x82575650},
-      {.event = 5, .size = sizeof(StageType03Task5), .construct = StageType03Task5::Construct, .nextPhase = kClosing, .address = 0x82575718},
-      {.event = 6, .size = sizeof(StageType03Task6), .construct = StageType03Task6::Construct, .nextPhase = kClosing, .address = 0x825757D0},
-      {.event = 7, .size = sizeof(StageType03Task7), .construct = StageType03Task7::Construct, .retry = true, .nextPhase = kEnd, .address = 0x82575888},
+      {.event = 5,
+       .size = sizeof(StageType03Task5),
+       .construct = StageType03Task5::Construct,
+       .nextPhase = kClosing,
+       .address = 0x82575718},
+      {.event = 6,
+       .size = sizeof(StageType03Task6),
+       .construct = StageType03Task6::Construct,
+       .nextPhase = kClosing,
+       .address = 0x825757D0},
+      {.event = 7,
+       .size = sizeof(StageType03Task7),
+       .construct = StageType03Task7::Construct,
+       .retry = true,
+       .nextPhase = kEnd,
+       .address = 0x82575888},
   });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 1);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 2);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask5, PhaseSpawner, kSpawners, 3);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask6, PhaseSpawner, kSpawners, 4);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask7, PhaseSpawner, kSpawners, 5);
+  QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask1, SpawnEventTask2, SpawnEventTask3,
+                        SpawnEventTask5, SpawnEventTask6, SpawnEventTask7);
   // Event 4, then slots 0 to 11 held within 256.0 of the view's target centre while slot 7 is
   // held and the music fades out.
   QF_STATIC_ROUTINE(0x82576708, uint32_t, SpawnEventTask4, GuestAddr stage);
@@ -292,30 +306,18 @@ struct StageType03 {
   // until it answers non-zero, then the stage's timer.
   // DispatchState: the phase latch committed once and the current phase's handler run (phases 8
   // and above: 1). Also named DispatchEventPhase.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.advanceEvents = 0x8257A058, .dispatch = 0x825796E0, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageDispatchedEventMethod, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DispatchState, StagePhaseStep, kRows, 0);
+  static constexpr StageTypeRow kRow{
+      .advanceEvents = 0x8257A058, .dispatch = 0x825796E0, .table = kVTable, .phases = kPhases};
+  QF_ROW_ROUTINES(kRow, (AdvanceEvents, StageDispatchedEventMethod),
+                  (DispatchState, StagePhaseStep));
 
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType03Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType03Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType03Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType03Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType03Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType03Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType03Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType03Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType03Getters, 8);
-  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType03Getters, 9);
+  QF_STAGE_DATA_GETTERS(kStageType03Getters, GetTable1, GetTable2, GetTable3, GetTable4, GetTable5,
+                        GetTable6, GetTable7, GetTable8, GetTable9, GetTable10);
 
   // Stage slot 13: the slot command interpreter (commands 2 to 32; 25 and 26 do nothing).
   static const std::array<SlotCommand, 31> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x82576A10, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommand, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x82576A10, .commands = kCommands};
+  QF_ROW_ROUTINES(kInterpreter, (RunSlotCommand, SlotCommandInterpreter));
   // Stage slot 12: kind 49 gets a StageType03Controller49, every other kind 0.
   QF_STATIC_ROUTINE(0x82575940, GuestAddr, CreateStageController, GuestAddr stage, int16_t kind);
 };
@@ -474,42 +476,19 @@ inline constexpr rex::ClassTable kStageType03Controller49Class{
     .rows = kStageType03Controller49Slots};
 
 // The function-table entries and class tables of stage type 3.
-inline constexpr auto kStageType03Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType03::Construct),
-                               QF_ROUTINE_ENTRY(StageType03::Destruct),
-                               QF_ROUTINE_ENTRY(StageType03::SpawnEventTask4),
-                               QF_ROUTINE_ENTRY(StageType03::RunPhase4),
-                               QF_ROUTINE_ENTRY(StageType03Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType03Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType03Task3::Step),
-                               QF_ROUTINE_ENTRY(StageType03Task4::Construct),
-                               QF_ROUTINE_ENTRY(StageType03Task4::Step),
-                               QF_ROUTINE_ENTRY(StageType03Task5::Step),
-                               QF_ROUTINE_ENTRY(StageType03Task6::Step),
-                               QF_ROUTINE_ENTRY(StageType03Task7::Step),
-                               QF_ROUTINE_ENTRY(StageType03::CreateStageController),
-                               QF_ROUTINE_ENTRY(StageType03Controller49::Update),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType03Getters>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType03::kInterpreter>(),
-                           rex::RowEntries<PhaseSpawner, StageType03::kSpawners>(),
-                           rex::RowEntries<DeletingDestructorRow, StageType03::kDestructor>(),
-                           rex::RowEntries<StageDispatchedEventMethod, StageType03::kRows>(),
-                           rex::RowEntries<StagePhaseStep, StageType03::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType03Task1::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType03Task1::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType03Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType03Task2::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType03Task3::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType03Task3::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType03Task4::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType03Task5::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType03Task5::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType03Task6::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType03Task6::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType03Task7::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType03Task7::kRows>());
+inline constexpr auto kStageType03Functions = rex::JoinFunctionLists(
+    StageClassEntries<StageType03Task1, StageType03Task2, StageType03Task3, StageType03Task4,
+                      StageType03Task5, StageType03Task6, StageType03Task7, StageType03>(),
+    std::to_array<rex::GuestFunctionRecord>({
+        QF_ROUTINE_ENTRY(StageType03::Construct),
+        QF_ROUTINE_ENTRY(StageType03::Destruct),
+        QF_ROUTINE_ENTRY(StageType03::SpawnEventTask4),
+        QF_ROUTINE_ENTRY(StageType03::RunPhase4),
+        QF_ROUTINE_ENTRY(StageType03Task4::Construct),
+        QF_ROUTINE_ENTRY(StageType03::CreateStageController),
+        QF_ROUTINE_ENTRY(StageType03Controller49::Update),
+    }),
+    rex::RowEntries<DeletingDestructorRow, StageType03::kDestructor>());
 inline constexpr auto kStageType03ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType03Class,
     &kStageType03Task1Class,

@@ -52,25 +52,15 @@ struct StageType04 {
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   // AdvanceEvents, the event method (stage slot 11; also named UpdateEventPhase): phase 0, then the
   // stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x8257A0D8, .deletingDestructor = 0x8257A1C0, .advanceEvents = 0x8257A320, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x8257A0D8,
+                                     .deletingDestructor = 0x8257A1C0,
+                                     .advanceEvents = 0x8257A320,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_STAGE_TYPE_ROUTINES(kRow);
 
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType04Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType04Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType04Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType04Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType04Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType04Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType04Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType04Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType04Getters, 8);
-  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType04Getters, 9);
+  QF_STAGE_DATA_GETTERS(kStageType04Getters, GetTable1, GetTable2, GetTable3, GetTable4, GetTable5,
+                        GetTable6, GetTable7, GetTable8, GetTable9, GetTable10);
 };
 static_assert(sizeof(StageType04) == kStageSize);
 static_assert(kStageClassRows[4].size == sizeof(StageType04) &&
@@ -86,14 +76,10 @@ inline constexpr rex::ClassTable kStageType04Class{
     .name = "StageType04", .image = StageType04::kVTable, .rows = kStageType04Slots};
 
 // The function-table entries and class tables of stage type 4.
-inline constexpr auto kStageType04Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType04::RunPhase0),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType04Getters>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType04::kRows>(),
-                           rex::RowEntries<StageConstruct, StageType04::kRows>(),
-                           rex::RowEntries<StageEventMethod, StageType04::kRows>());
+inline constexpr auto kStageType04Functions = rex::JoinFunctionLists(
+    StageClassEntries<StageType04>(), std::to_array<rex::GuestFunctionRecord>({
+                                          QF_ROUTINE_ENTRY(StageType04::RunPhase0),
+                                      }));
 inline constexpr auto kStageType04ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType04Class,
 });

@@ -59,13 +59,13 @@ struct StageType06Task1 {
        KeptSlot(15, kSlot10 + 5), KeptSlot(16, kSlot10 + 6)});
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // results cleared. Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType06Task1>>({
-      {.construct = 0x8257B950, .run = 0x8257FDA8, .table = kVTable, .capture = false, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType06Task1> kRow{.construct = 0x8257B950,
+                                                       .run = 0x8257FDA8,
+                                                       .table = kVTable,
+                                                       .capture = false,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(sizeof(StageType06Task1) == 104);
 static_assert(offsetof(StageType06Task1, results) + 4 * StageType06Task1::kSlot10 == 76);
@@ -87,13 +87,13 @@ struct StageType06Task2 {
   static constexpr auto kWatched = EventWatches<6>(KeptSlotRun<6>(7));
   // Construct: as event 1's (the block cleared with the fade-in and the sound countdown), then the
   // view's participants captured and the event countdown 112.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType06Task2>>({
-      {.construct = 0x8257B9B0, .run = 0x8257FF78, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType06Task2> kRow{.construct = 0x8257B9B0,
+                                                       .run = 0x8257FF78,
+                                                       .table = kVTable,
+                                                       .countdown = 112,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
   // The answer word of fighter slot 7 .. 12.
   static constexpr uint32_t Slot(uint32_t slot) { return kSlot7 + slot - 7; }
 };
@@ -114,13 +114,13 @@ struct StageType06Task3 {
   QF_STATIC_ROUTINE(0x8257E7F8, uint32_t, Step, GuestAddr task);
   static constexpr auto kWatched = EventWatches<2>({KeptSlot(9, kSlot9), KeptSlot(7, kSlot7)});
   // Construct: as event 2's, without the two words of its own.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType06Task3>>({
-      {.construct = 0x8257BA30, .run = 0x82580120, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType06Task3> kRow{.construct = 0x8257BA30,
+                                                       .run = 0x82580120,
+                                                       .table = kVTable,
+                                                       .countdown = 112,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(sizeof(StageType06Task3) == 80);
 static_assert(offsetof(StageType06Task3, results) + 4 * StageType06Task3::kSlot7 == 76);
@@ -134,13 +134,13 @@ struct StageType06Task4 {
 
   QF_STATIC_ROUTINE(0x8257EBB0, uint32_t, Step, GuestAddr task);
   // Construct: as event 3's.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType06Task4>>({
-      {.construct = 0x8257BAA8, .run = 0x82580278, .table = kVTable, .countdown = 112, .watched = StageType06Task3::kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType06Task4> kRow{.construct = 0x8257BAA8,
+                                                       .run = 0x82580278,
+                                                       .table = kVTable,
+                                                       .countdown = 112,
+                                                       .watched = StageType06Task3::kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(sizeof(StageType06Task4) == 80);
 
@@ -166,18 +166,30 @@ struct StageType06 {
   static uint32_t WaitAfterHerd(Guest g, GuestAddr stage);
   static uint32_t WaitAfterVisitor(Guest g, GuestAddr stage);
   static uint32_t WaitAfterFight(Guest g, GuestAddr stage);
-  // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 4, .size = sizeof(StageType06Task4), .construct = StageType06Task4::Construct, .retry = true, .address = 0x8257BC80},
-      {.event = 1, .size = sizeof(StageType06Task1), .construct = StageType06Task1::Construct, .wait = WaitAfterHerd, .address = 0x8257BD90},
-      {.event = 3, .size = sizeof(StageType06Task3), .construct = StageType06Task3::Construct, .wait = WaitAfterFight, .address = 0x8257BE90},
-      {.event = 2, .size = sizeof(StageType06Task2), .construct = StageType06Task2::Construct, .wait = WaitAfterVisitor, .address = 0x8257BB98},
+      {.event = 4,
+       .size = sizeof(StageType06Task4),
+       .construct = StageType06Task4::Construct,
+       .retry = true,
+       .address = 0x8257BC80},
+      {.event = 1,
+       .size = sizeof(StageType06Task1),
+       .construct = StageType06Task1::Construct,
+       .wait = WaitAfterHerd,
+       .address = 0x8257BD90},
+      {.event = 3,
+       .size = sizeof(StageType06Task3),
+       .construct = StageType06Task3::Construct,
+       .wait = WaitAfterFight,
+       .address = 0x8257BE90},
+      {.event = 2,
+       .size = sizeof(StageType06Task2),
+       .construct = StageType06Task2::Construct,
+       .wait = WaitAfterVisitor,
+       .address = 0x8257BB98},
   });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask4, EventSpawner, kSpawners, 0);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, EventSpawner, kSpawners, 1);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask3, EventSpawner, kSpawners, 2);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, EventSpawner, kSpawners, 3);
+  QF_ROW_TABLE_ROUTINES(EventSpawner, kSpawners, SpawnEventTask4, SpawnEventTask1, SpawnEventTask3,
+                        SpawnEventTask2);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {kHerd, SpawnEventTask1},
       {kVisitor, SpawnEventTask2},
@@ -185,37 +197,26 @@ struct StageType06 {
       {kClosing, SpawnEventTask4},
   });
   // Construct: Stage::Construct, this class's table, PlayWork depthMax 300. Answers the stage.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x8257B860, .deletingDestructor = 0x8257BB38, .advanceEvents = 0x825803D0, .dispatch = 0x8257FC70, .table = kVTable,
-       .depthMax = kViewDepth, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x8257B860,
+                                     .deletingDestructor = 0x8257BB38,
+                                     .advanceEvents = 0x825803D0,
+                                     .dispatch = 0x8257FC70,
+                                     .table = kVTable,
+                                     .depthMax = kViewDepth,
+                                     .phases = kPhases};
+  QF_ROW_ROUTINES(kRow, (Construct, StageConstruct), (DeletingDestructor, StageDeletingDestructor),
+                  (AdvanceEvents, StageDispatchedEventMethod), (DispatchState, StagePhaseStep));
   // AdvanceEvents, the event method (stage slot 11): DispatchState until it answers non-zero, then
   // the stage's timer. DispatchState: the phase latch committed and the current phase's spawner
   // run (phases 4 and above: 1).
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageDispatchedEventMethod, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DispatchState, StagePhaseStep, kRows, 0);
 
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType06Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType06Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType06Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType06Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType06Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType06Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType06Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType06Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType06Getters, 8);
-  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType06Getters, 9);
-  QF_STATIC_ROW_ROUTINE(GetTable11, StageDataGetter, kStageType06Getters, 10);
+  QF_STAGE_DATA_GETTERS(kStageType06Getters, GetTable1, GetTable2, GetTable3, GetTable4, GetTable5,
+                        GetTable6, GetTable7, GetTable8, GetTable9, GetTable10, GetTable11);
 
   // Stage slot 13: the slot command interpreter (commands 2 to 50; 30 and 40 do nothing).
   static const std::array<SlotCommand, 49> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x8257BF70, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommand, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x8257BF70, .commands = kCommands};
+  QF_ROW_ROUTINES(kInterpreter, (RunSlotCommand, SlotCommandInterpreter));
   // Stage slot 12: kinds 49 and 50 get the stage's own controllers, every other kind 0.
   QF_STATIC_ROUTINE(0x8257FD10, GuestAddr, CreateStageController, GuestAddr stage, int16_t kind);
 };
@@ -355,32 +356,15 @@ QF_STAGE_TASK_CLASS_FINISHED(06, 4);
 
 // The function-table entries and class tables of stage type 6.
 inline constexpr auto kStageType06Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType06Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType06Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType06Task3::Step),
-                               QF_ROUTINE_ENTRY(StageType06Task4::Step),
+    rex::JoinFunctionLists(StageClassEntries<StageType06Task1, StageType06Task2, StageType06Task3,
+                                             StageType06Task4, StageType06>(),
+                           std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType06Controller49::Construct),
                                QF_ROUTINE_ENTRY(StageType06Controller49::RunState),
                                QF_ROUTINE_ENTRY(StageType06Controller50::Construct),
                                QF_ROUTINE_ENTRY(StageType06Controller50::RunState),
                                QF_ROUTINE_ENTRY(StageType06::CreateStageController),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType06Getters>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType06::kInterpreter>(),
-                           rex::RowEntries<EventSpawner, StageType06::kSpawners>(),
-                           rex::RowEntries<StageConstruct, StageType06::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType06::kRows>(),
-                           rex::RowEntries<StageDispatchedEventMethod, StageType06::kRows>(),
-                           rex::RowEntries<StagePhaseStep, StageType06::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType06Task1::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType06Task1::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType06Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType06Task2::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType06Task3::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType06Task3::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType06Task4::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType06Task4::kRows>(),
                            rex::RowEntries<StageControllerThink, StageType06Controller49::kRows>(),
                            rex::RowEntries<StageControllerThink, StageType06Controller50::kRows>());
 inline constexpr auto kStageType06ClassTables = std::to_array<const rex::ClassTable*>({

@@ -63,13 +63,13 @@ struct StageType07Task1 {
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // results cleared (the rest of the block as it stands), the view's participants captured.
   // Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType07Task1>>({
-      {.construct = 0x82580550, .run = 0x82580B10, .table = kVTable, .clear = false, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType07Task1> kRow{.construct = 0x82580550,
+                                                       .run = 0x82580B10,
+                                                       .table = kVTable,
+                                                       .clear = false,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType07Task1, results) == 48);
 static_assert(sizeof(StageType07Task1) == 72);
@@ -89,41 +89,31 @@ struct StageType07 {
   QF_STATIC_ROUTINE(0x82580618, uint32_t, WaitForFieldClear, GuestAddr stage);
   // SpawnEventTask1, event 1's task made on entry (tried again next tick without memory: the task
   // alone ends the stage); then 1 while it runs; then phase 2, which has no handler.
-  // clang-format off
-  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 1, .size = sizeof(StageType07Task1), .construct = StageType07Task1::Construct, .retry = true, .address = 0x825806B0},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, EventSpawner, kSpawners, 0);
+  static constexpr SpawnerRow kSpawners{.event = 1,
+                                        .size = sizeof(StageType07Task1),
+                                        .construct = StageType07Task1::Construct,
+                                        .retry = true,
+                                        .address = 0x825806B0};
+  QF_ROW_ROUTINES(kSpawners, (SpawnEventTask1, EventSpawner));
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {0, WaitForFieldClear},
       {1, SpawnEventTask1},
   });
   // AdvanceEvents, the event method (stage slot 11; also named SpawnEventTasks): phases 0 (the wait
   // for a clear field) and 1 (event 1), then the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.deletingDestructor = 0x825805B8, .advanceEvents = 0x82580A50, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  static constexpr StageTypeRow kRow{.deletingDestructor = 0x825805B8,
+                                     .advanceEvents = 0x82580A50,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_ROW_ROUTINES(kRow, (AdvanceEvents, StageEventMethod),
+                  (DeletingDestructor, StageDeletingDestructor));
   // Stage slot 13: commands 2 and 3; -1 for an empty slot; the role is not read.
   static const std::array<SlotCommand, 2> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x82580768, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(InterpretSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x82580768, .commands = kCommands};
+  QF_ROW_ROUTINES(kInterpreter, (InterpretSlotCommands, SlotCommandInterpreter));
 
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType07Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType07Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType07Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType07Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType07Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType07Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType07Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType07Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType07Getters, 8);
-  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType07Getters, 9);
+  QF_STAGE_DATA_GETTERS(kStageType07Getters, GetTable1, GetTable2, GetTable3, GetTable4, GetTable5,
+                        GetTable6, GetTable7, GetTable8, GetTable9, GetTable10);
 };
 static_assert(sizeof(StageType07) == kStageSize);
 static_assert(kStageClassRows[7].size == sizeof(StageType07) &&
@@ -148,18 +138,11 @@ inline constexpr rex::ClassTable kStageType07Task1Class{
 
 // The function-table entries and class tables of stage type 7.
 inline constexpr auto kStageType07Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+    rex::JoinFunctionLists(StageClassEntries<StageType07Task1, StageType07>(),
+                           std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType07::Construct),
                                QF_ROUTINE_ENTRY(StageType07::WaitForFieldClear),
-                               QF_ROUTINE_ENTRY(StageType07Task1::Step),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType07Getters>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType07::kInterpreter>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType07::kRows>(),
-                           rex::RowEntries<EventSpawner, StageType07::kSpawners>(),
-                           rex::RowEntries<StageEventMethod, StageType07::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType07Task1::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType07Task1::kRows>());
+                           }));
 inline constexpr auto kStageType07ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType07Class,
     &kStageType07Task1Class,

@@ -45,14 +45,12 @@ struct StageType08 {
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   // AdvanceEvents, the event method (stage slot 11; also named SpawnEventTasks): phase 0, then the
   // stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x82580C40, .deletingDestructor = 0x82580D28, .advanceEvents = 0x82580E48, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x82580C40,
+                                     .deletingDestructor = 0x82580D28,
+                                     .advanceEvents = 0x82580E48,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_STAGE_TYPE_ROUTINES(kRow);
 
   QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType08Getters, 0);
   QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType08Getters, 1);
@@ -79,13 +77,11 @@ inline constexpr rex::ClassTable kStageType08Class{
 
 // The function-table entries and class tables of stage type 8.
 inline constexpr auto kStageType08Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+    rex::JoinFunctionLists(StageClassEntries<StageType08>(),
+                           std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType08::WaitForFieldClear),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType08Getters>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType08::kRows>(),
-                           rex::RowEntries<StageConstruct, StageType08::kRows>(),
-                           rex::RowEntries<StageEventMethod, StageType08::kRows>());
+                           rex::RowEntries<StageDataGetter, kStageType08Getters>());
 inline constexpr auto kStageType08ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType08Class,
 });

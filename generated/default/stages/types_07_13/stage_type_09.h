@@ -102,12 +102,9 @@ struct StageType09Task1 {
   QF_STATIC_ROUTINE(0x82582848, uint32_t, Step, GuestAddr task);
   // Slot 0, the principals, then slots 8 to 11, their answers kept.
   static constexpr auto kWatched = EventWatches<4>(KeptSlotRun<4>(8));
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType09Task1>>({
-      {.run = 0x825836A0, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType09Task1> kRow{
+      .run = 0x825836A0, .watched = kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(offsetof(StageType09Task1, results) == 48);
 static_assert(sizeof(StageType09Task1) == 88);
@@ -129,13 +126,13 @@ struct StageType09Task2 {
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // results cleared (the rest of the block as it stands), the view's participants captured.
   // Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType09Task2>>({
-      {.construct = 0x82581098, .run = 0x82583820, .table = kVTable, .clear = false, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType09Task2> kRow{.construct = 0x82581098,
+                                                       .run = 0x82583820,
+                                                       .table = kVTable,
+                                                       .clear = false,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType09Task2, results) == 48);
 static_assert(sizeof(StageType09Task2) == 80);
@@ -152,13 +149,13 @@ struct StageType09Task3 {
   QF_STATIC_ROUTINE(0x82581298, uint32_t, Step, GuestAddr task);
   static constexpr auto kWatched = EventWatches(std::array<WatchedSlot, 0>{});
   // Construct: as event 2's.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType09Task3>>({
-      {.construct = 0x82581100, .run = 0x82583570, .table = kVTable, .clear = false, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType09Task3> kRow{.construct = 0x82581100,
+                                                       .run = 0x82583570,
+                                                       .table = kVTable,
+                                                       .clear = false,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType09Task3, results) == 48);
 static_assert(sizeof(StageType09Task3) == 72);
@@ -183,12 +180,8 @@ struct StageType09 {
 
   // Stage::Construct, this class's table, PlayWork's depth word, the effect off at period 47.
   QF_STATIC_ROUTINE(0x82580EF8, GuestAddr, Construct, GuestAddr stage);
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.deletingDestructor = 0x82581180, .table = kVTable},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  static constexpr StageTypeRow kRow{.deletingDestructor = 0x82581180, .table = kVTable};
+  QF_ROW_ROUTINES(kRow, (DeletingDestructor, StageDeletingDestructor));
   // The event method (stage slot 11; also named SpawnEventTasks): phases 0 to 2, the stage's
   // timer, then the falling effect.
   QF_STATIC_ROUTINE(0x825839A8, void, AdvanceEvents, GuestAddr stage);
@@ -198,23 +191,19 @@ struct StageType09 {
   QF_STATIC_ROUTINE(0x82581638, uint32_t, SpawnEventTask2, GuestAddr stage);
   // SpawnEventTask3, phase 2: event 3 (tried again next tick without memory: it alone ends the
   // stage).
-  // clang-format off
-  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 3, .size = sizeof(StageType09Task3), .construct = StageType09Task3::Construct, .retry = true, .address = 0x825811E0},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask3, EventSpawner, kSpawners, 0);
+  static constexpr SpawnerRow kSpawners{.event = 3,
+                                        .size = sizeof(StageType09Task3),
+                                        .construct = StageType09Task3::Construct,
+                                        .retry = true,
+                                        .address = 0x825811E0};
+  QF_ROW_ROUTINES(kSpawners, (SpawnEventTask3, EventSpawner));
   // Stage slot 13: commands 2 to 24; -1 for an empty slot.
   static const std::array<SlotCommand, 23> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x82581C90, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(InterpretSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x82581C90, .commands = kCommands};
+  QF_ROW_ROUTINES(kInterpreter, (InterpretSlotCommands, SlotCommandInterpreter));
 
-  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType09Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetConstantTable1, StageDataGetter, kStageType09Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetDataRecord1, StageDataGetter, kStageType09Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetDataRecord2, StageDataGetter, kStageType09Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetConstantTable2, StageDataGetter, kStageType09Getters, 4);
+  QF_STAGE_DATA_GETTERS(kStageType09Getters, GetTypeId, GetConstantTable1, GetDataRecord1,
+                        GetDataRecord2, GetConstantTable2);
 };
 static_assert(offsetof(StageType09, effectCounter) == 203960);
 static_assert(offsetof(StageType09, effectPeriod) == 203964);
@@ -238,26 +227,15 @@ QF_STAGE_TASK_CLASS_FINISHED(09, 2);
 QF_STAGE_TASK_CLASS_FINISHED(09, 3);
 
 // The function-table entries and class tables of stage type 9.
-inline constexpr auto kStageType09Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType09::Construct),
-                               QF_ROUTINE_ENTRY(StageType09Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType09Task3::Step),
-                               QF_ROUTINE_ENTRY(StageType09::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType09::SpawnEventTask2),
-                               QF_ROUTINE_ENTRY(StageType09Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType09Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType09::AdvanceEvents),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType09Getters>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType09::kInterpreter>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType09::kRows>(),
-                           rex::RowEntries<EventSpawner, StageType09::kSpawners>(),
-                           rex::RowEntries<EventTaskRun, StageType09Task1::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType09Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType09Task2::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType09Task3::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType09Task3::kRows>());
+inline constexpr auto kStageType09Functions = rex::JoinFunctionLists(
+    StageClassEntries<StageType09Task1, StageType09Task2, StageType09Task3, StageType09>(),
+    std::to_array<rex::GuestFunctionRecord>({
+        QF_ROUTINE_ENTRY(StageType09::Construct),
+        QF_ROUTINE_ENTRY(StageType09Task1::Construct),
+        QF_ROUTINE_ENTRY(StageType09::SpawnEventTask1),
+        QF_ROUTINE_ENTRY(StageType09::SpawnEventTask2),
+        QF_ROUTINE_ENTRY(StageType09::AdvanceEvents),
+    }));
 inline constexpr auto kStageType09ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType09Class,
     &kStageType09Task1Class,

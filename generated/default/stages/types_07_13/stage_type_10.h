@@ -70,34 +70,23 @@ struct StageType10 {
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   // AdvanceEvents, the event method (stage slot 11; also named SpawnEventTasks): phases 0 (event 8)
   // and 1 (event 1), then the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x82583B48, .deletingDestructor = 0x82583D98, .advanceEvents = 0x82584FC0, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x82583B48,
+                                     .deletingDestructor = 0x82583D98,
+                                     .advanceEvents = 0x82584FC0,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_STAGE_TYPE_ROUTINES(kRow);
   // Stage slot 13: commands 2 to 5; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 4> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x82584230, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(InterpretSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x82584230, .commands = kCommands};
+  QF_ROW_ROUTINES(kInterpreter, (InterpretSlotCommands, SlotCommandInterpreter));
   // Stage slot 12: kind 49 (the whole low halfword, signed) gets a StageType10ControllerKind49 on
   // ControllerKind08; every other kind 0.
   QF_STATIC_ROUTINE(0x82584E10, GuestAddr, CreateStageController, GuestAddr stage, int16_t kind);
 
-  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType10Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetDataRecord1, StageDataGetter, kStageType10Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetConstantWord, StageDataGetter, kStageType10Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetConstantTable1, StageDataGetter, kStageType10Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetConstantTable2, StageDataGetter, kStageType10Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetConstantTable3, StageDataGetter, kStageType10Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetConstantTable4, StageDataGetter, kStageType10Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetDataRecord2, StageDataGetter, kStageType10Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetDataRecord3, StageDataGetter, kStageType10Getters, 8);
-  QF_STATIC_ROW_ROUTINE(GetConstantTable5, StageDataGetter, kStageType10Getters, 9);
-  QF_STATIC_ROW_ROUTINE(GetConstantTable6, StageDataGetter, kStageType10Getters, 10);
+  QF_STAGE_DATA_GETTERS(kStageType10Getters, GetTypeId, GetDataRecord1, GetConstantWord,
+                        GetConstantTable1, GetConstantTable2, GetConstantTable3, GetConstantTable4,
+                        GetDataRecord2, GetDataRecord3, GetConstantTable5, GetConstantTable6);
 };
 static_assert(sizeof(StageType10) == kStageSize);
 static_assert(kStageClassRows[10].size == sizeof(StageType10) &&
@@ -128,12 +117,9 @@ struct StageType10Task8 {
   QF_STATIC_ROUTINE(0x82583F10, uint32_t, Step, GuestAddr task);
   QF_STATIC_FINISHED_TEST(IsFinished, kFinished);
   static constexpr auto kWatched = EventWatches(std::array<WatchedSlot, 0>{});
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType10Task8>>({
-      {.run = 0x82584468, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType10Task8> kRow{
+      .run = 0x82584468, .watched = kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(offsetof(StageType10Task8, results) == 48);
 static_assert(sizeof(StageType10Task8) == 72);
@@ -158,12 +144,9 @@ struct StageType10Task1 {
   QF_STATIC_FINISHED_TEST(IsFinished, kFinished);
   static constexpr auto kWatched =
       EventWatches(std::to_array({KeptSlot(StageType10::kFoeSlot, 6)}));
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType10Task1>>({
-      {.run = 0x82584E80, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType10Task1> kRow{
+      .run = 0x82584E80, .watched = kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(offsetof(StageType10Task1, results) == 48);
 static_assert(offsetof(StageType10Task1, cue) == 76);
@@ -208,23 +191,15 @@ inline constexpr rex::ClassTable kStageType10ControllerKind49Class{
 
 // The function-table entries and class tables of stage type 10.
 inline constexpr auto kStageType10Functions = rex::JoinFunctionLists(
+    StageClassEntries<StageType10, StageType10Task8, StageType10Task1>(),
     std::to_array<rex::GuestFunctionRecord>({
         QF_ROUTINE_ENTRY(StageType10Task8::Construct),
         QF_ROUTINE_ENTRY(StageType10Task1::Construct),
         QF_ROUTINE_ENTRY(StageType10::SpawnEventTask8),
-        QF_ROUTINE_ENTRY(StageType10Task8::Step),
         QF_ROUTINE_ENTRY(StageType10::SpawnEventTask1),
-        QF_ROUTINE_ENTRY(StageType10Task1::Step),
         QF_ROUTINE_ENTRY(StageType10ControllerKind49::Step),
         QF_ROUTINE_ENTRY(StageType10::CreateStageController),
     }),
-    rex::RowEntries<StageDataGetter, kStageType10Getters>(),
-    rex::RowEntries<SlotCommandInterpreter, StageType10::kInterpreter>(),
-    rex::RowEntries<StageConstruct, StageType10::kRows>(),
-    rex::RowEntries<StageDeletingDestructor, StageType10::kRows>(),
-    rex::RowEntries<StageEventMethod, StageType10::kRows>(),
-    rex::RowEntries<EventTaskRun, StageType10Task8::kRows>(),
-    rex::RowEntries<EventTaskRun, StageType10Task1::kRows>(),
     rex::RowEntries<StageControllerThink, StageType10ControllerKind49::kRows>());
 inline constexpr auto kStageType10ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType10Class,

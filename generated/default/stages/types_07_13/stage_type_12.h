@@ -58,16 +58,24 @@ struct StageType12 {
   // without memory its task is tried again on the next tick, no event number meanwhile.
   static uint32_t DelayRunning(Guest g, GuestAddr stage);
   static uint32_t HoldsAboveEighth(Guest g, GuestAddr stage);
-  // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 3, .size = sizeof(StageType12Task3), .construct = StageType12Task3::Construct, .retry = true, .address = 0x82586E28},
-      {.event = 1, .size = sizeof(StageType12Task1), .construct = StageType12Task1::Construct, .wait = DelayRunning, .address = 0x82586F30},
-      {.event = 2, .size = sizeof(StageType12Task2), .construct = StageType12Task2::Construct, .wait = HoldsAboveEighth, .address = 0x82587010},
+      {.event = 3,
+       .size = sizeof(StageType12Task3),
+       .construct = StageType12Task3::Construct,
+       .retry = true,
+       .address = 0x82586E28},
+      {.event = 1,
+       .size = sizeof(StageType12Task1),
+       .construct = StageType12Task1::Construct,
+       .wait = DelayRunning,
+       .address = 0x82586F30},
+      {.event = 2,
+       .size = sizeof(StageType12Task2),
+       .construct = StageType12Task2::Construct,
+       .wait = HoldsAboveEighth,
+       .address = 0x82587010},
   });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 0);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 1);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 2);
+  QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask3, SpawnEventTask1, SpawnEventTask2);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {0, SpawnEventTask1},
       {1, SpawnEventTask2},
@@ -76,32 +84,23 @@ struct StageType12 {
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   // AdvanceEvents, the event method (stage slot 11; also named SpawnEventTasks): phases 0 to 2 (any
   // phase from 3 on, read unsigned, idles), then the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x82586B48, .deletingDestructor = 0x82586DC8, .advanceEvents = 0x82589E58, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x82586B48,
+                                     .deletingDestructor = 0x82586DC8,
+                                     .advanceEvents = 0x82589E58,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_STAGE_TYPE_ROUTINES(kRow);
   // Stage slot 12: kinds 49 and 50 (the low halfword, signed) get the stage's controllers; every
   // other kind 0.
   QF_STATIC_ROUTINE(0x82589950, GuestAddr, CreateStageController, GuestAddr stage, int16_t kind);
   // Stage slot 13: commands 2 to 19; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 18> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x82587110, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(InterpretSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x82587110, .commands = kCommands};
+  QF_ROW_ROUTINES(kInterpreter, (InterpretSlotCommands, SlotCommandInterpreter));
 
-  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType12Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetConstantTable1, StageDataGetter, kStageType12Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetConstantTable2, StageDataGetter, kStageType12Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetConstantTable3, StageDataGetter, kStageType12Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetConstantTable4, StageDataGetter, kStageType12Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetDataRecord1, StageDataGetter, kStageType12Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetDataRecord2, StageDataGetter, kStageType12Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetConstantTable5, StageDataGetter, kStageType12Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetConstantTable6, StageDataGetter, kStageType12Getters, 8);
+  QF_STAGE_DATA_GETTERS(kStageType12Getters, GetTypeId, GetConstantTable1, GetConstantTable2,
+                        GetConstantTable3, GetConstantTable4, GetDataRecord1, GetDataRecord2,
+                        GetConstantTable5, GetConstantTable6);
 };
 static_assert(sizeof(StageType12) == kStageSize);
 static_assert(kStageClassRows[12].size == sizeof(StageType12) &&
@@ -174,6 +173,7 @@ inline constexpr rex::ClassTable kStageType12ControllerKind50Class{
 
 // The function-table entries and class tables of stage type 12.
 inline constexpr auto kStageType12Functions = rex::JoinFunctionLists(
+    StageClassEntries<StageType12>(),
     std::to_array<rex::GuestFunctionRecord>({
         QF_ROUTINE_ENTRY(StageType12Task1::Construct),
         QF_ROUTINE_ENTRY(StageType12Task1::Step),
@@ -183,17 +183,11 @@ inline constexpr auto kStageType12Functions = rex::JoinFunctionLists(
         QF_ROUTINE_ENTRY(StageType12Controller::StepGaugeFloor),
         QF_ROUTINE_ENTRY(StageType12::CreateStageController),
     }),
-    rex::RowEntries<StageDataGetter, kStageType12Getters>(),
-    rex::RowEntries<SlotCommandInterpreter, StageType12::kInterpreter>(),
     rex::RowEntries<EventTaskRun, StageType12Task1::kRows>(),
     rex::RowEntries<EventTaskConstruct, StageType12Task2::kRows>(),
     rex::RowEntries<EventTaskRun, StageType12Task2::kRows>(),
     rex::RowEntries<EventTaskConstruct, StageType12Task3::kRows>(),
     rex::RowEntries<EventTaskRun, StageType12Task3::kRows>(),
-    rex::RowEntries<PhaseSpawner, StageType12::kSpawners>(),
-    rex::RowEntries<StageConstruct, StageType12::kRows>(),
-    rex::RowEntries<StageDeletingDestructor, StageType12::kRows>(),
-    rex::RowEntries<StageEventMethod, StageType12::kRows>(),
     rex::RowEntries<StageControllerThink, StageType12Controller::kRows>(),
     rex::RowEntries<StageControllerConstruct, StageType12ControllerKind50::kRows>());
 inline constexpr auto kStageType12ClassTables = std::to_array<const rex::ClassTable*>({

@@ -69,12 +69,9 @@ struct StageType13Task1 {
       KeptSlot(11, 10),
       KeptSlot(12, 11),
   }));
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType13Task1>>({
-      {.run = 0x8258C2D8, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType13Task1> kRow{
+      .run = 0x8258C2D8, .watched = kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(offsetof(StageType13Task1, results) == 48);
 static_assert(sizeof(StageType13Task1) == 96);
@@ -114,22 +111,23 @@ struct StageType13 {
   // SpawnEventTask2, phase 2: event 2, whose script alone ends the stage (its outcome byte):
   // without memory its task is tried again on the next tick, no event number meanwhile.
   static uint32_t HoldsAboveEighth(Guest g, GuestAddr stage);
-  // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 2, .size = sizeof(StageType13Task2), .construct = StageType13Task2::Construct, .retry = true, .address = 0x8258A220},
-      {.event = 1, .size = sizeof(StageType13Task1), .construct = StageType13Task1::Construct, .wait = HoldsAboveEighth, .address = 0x8258A2D8},
+      {.event = 2,
+       .size = sizeof(StageType13Task2),
+       .construct = StageType13Task2::Construct,
+       .retry = true,
+       .address = 0x8258A220},
+      {.event = 1,
+       .size = sizeof(StageType13Task1),
+       .construct = StageType13Task1::Construct,
+       .wait = HoldsAboveEighth,
+       .address = 0x8258A2D8},
   });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, EventSpawner, kSpawners, 0);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, EventSpawner, kSpawners, 1);
+  QF_ROW_TABLE_ROUTINES(EventSpawner, kSpawners, SpawnEventTask2, SpawnEventTask1);
   // Construct: Stage::Construct, then this class's table. Answers the stage.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x82589F30, .deletingDestructor = 0x8258A0F0, .table = kVTable},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  static constexpr StageTypeRow kRow{
+      .construct = 0x82589F30, .deletingDestructor = 0x8258A0F0, .table = kVTable};
+  QF_ROW_ROUTINES(kRow, (Construct, StageConstruct), (DeletingDestructor, StageDeletingDestructor));
   // The event method (stage slot 11; also named SpawnEventTasks): phases 0 to 2, then the stage's
   // timer. Answers 1.
   QF_STATIC_ROUTINE(0x8258C6E8, uint32_t, AdvanceEvents, GuestAddr stage);
@@ -143,18 +141,12 @@ struct StageType13 {
   QF_STATIC_ROUTINE(0x8258A3C0, GuestAddr, CreateStageController, GuestAddr stage, int16_t kind);
   // Stage slot 13: commands 2 to 18; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 17> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x8258A430, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(InterpretSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x8258A430, .commands = kCommands};
+  QF_ROW_ROUTINES(kInterpreter, (InterpretSlotCommands, SlotCommandInterpreter));
 
-  QF_STATIC_ROW_ROUTINE(GetConstantTable1, StageDataGetter, kStageType13Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetConstantTable2, StageDataGetter, kStageType13Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetConstantTable3, StageDataGetter, kStageType13Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetConstantTable4, StageDataGetter, kStageType13Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetDataRecord2, StageDataGetter, kStageType13Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetDataRecord3, StageDataGetter, kStageType13Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetConstantTable5, StageDataGetter, kStageType13Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetConstantTable6, StageDataGetter, kStageType13Getters, 7);
+  QF_STAGE_DATA_GETTERS(kStageType13Getters, GetConstantTable1, GetConstantTable2,
+                        GetConstantTable3, GetConstantTable4, GetDataRecord2, GetDataRecord3,
+                        GetConstantTable5, GetConstantTable6);
 };
 static_assert(sizeof(StageType13) == kStageSize);
 static_assert(kStageClassRows[13].size == sizeof(StageType13) &&
@@ -204,22 +196,16 @@ inline constexpr rex::ClassTable kStageType13ControllerKind49Class{
 
 // The function-table entries and class tables of stage type 13.
 inline constexpr auto kStageType13Functions = rex::JoinFunctionLists(
+    StageClassEntries<StageType13Task1, StageType13>(),
     std::to_array<rex::GuestFunctionRecord>({
         QF_ROUTINE_ENTRY(StageType13Task1::Construct),
         QF_ROUTINE_ENTRY(StageType13Task2::Construct),
         QF_ROUTINE_ENTRY(StageType13::WaitForFieldClear),
         QF_ROUTINE_ENTRY(StageType13::CreateStageController),
-        QF_ROUTINE_ENTRY(StageType13Task1::Step),
         QF_ROUTINE_ENTRY(StageType13Task2::Step),
         QF_ROUTINE_ENTRY(StageType13Task2::Run),
         QF_ROUTINE_ENTRY(StageType13::AdvanceEvents),
     }),
-    rex::RowEntries<StageDataGetter, kStageType13Getters>(),
-    rex::RowEntries<SlotCommandInterpreter, StageType13::kInterpreter>(),
-    rex::RowEntries<EventSpawner, StageType13::kSpawners>(),
-    rex::RowEntries<StageConstruct, StageType13::kRows>(),
-    rex::RowEntries<StageDeletingDestructor, StageType13::kRows>(),
-    rex::RowEntries<EventTaskRun, StageType13Task1::kRows>(),
     rex::RowEntries<StageControllerRetreat, StageType13ControllerKind49::kRows>());
 inline constexpr auto kStageType13ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType13Class,

@@ -91,12 +91,9 @@ struct StageType14Task1 {
       KeptSlot(12, kSlot7 + 5),
       KeptSlot(13, kSlot7 + 6),
   });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType14Task1>>({
-      {.run = 0x8258E2E8, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType14Task1> kRow{
+      .run = 0x8258E2E8, .watched = kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(offsetof(StageType14Task1, results) + 4 * StageType14Task1::kSlot7 == 72);
 static_assert(sizeof(StageType14Task1) == 100);
@@ -112,13 +109,12 @@ struct StageType14Task2 {
   QF_STATIC_ROUTINE(0x8258DB70, uint32_t, Step, GuestAddr task);
   static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
   // Construct, as event 1's, without the window's snap.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType14Task2>>({
-      {.construct = 0x8258C938, .run = 0x8258E4A0, .table = kVTable, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType14Task2> kRow{.construct = 0x8258C938,
+                                                       .run = 0x8258E4A0,
+                                                       .table = kVTable,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(sizeof(StageType14Task2) == 76);
 
@@ -131,13 +127,12 @@ struct StageType14Task3 {
 
   QF_STATIC_ROUTINE(0x8258DD10, uint32_t, Step, GuestAddr task);
   static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType14Task3>>({
-      {.construct = 0x8258C9A0, .run = 0x8258E5E0, .table = kVTable, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType14Task3> kRow{.construct = 0x8258C9A0,
+                                                       .run = 0x8258E5E0,
+                                                       .table = kVTable,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType14Task3, results) + 4 * StageType14Task3::kSlot7 == 72);
 static_assert(sizeof(StageType14Task3) == 76);
@@ -163,17 +158,25 @@ struct StageType14 {
   static uint32_t WhileTheOpeningRuns(Guest g, GuestAddr stage);
   static uint32_t WhileTheGaugeIsHighOrFilesPending(Guest g, GuestAddr stage);
   static void HoldTheGauge(Guest g, GuestAddr stage);
-  // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 1, .size = sizeof(StageType14Task1), .construct = StageType14Task1::Construct, .wait = WhileTheOpeningRuns, .address = 0x8258CA68},
-      {.event = 2, .size = sizeof(StageType14Task2), .construct = StageType14Task2::Construct, .wait = WhileTheGaugeIsHighOrFilesPending,
+      {.event = 1,
+       .size = sizeof(StageType14Task1),
+       .construct = StageType14Task1::Construct,
+       .wait = WhileTheOpeningRuns,
+       .address = 0x8258CA68},
+      {.event = 2,
+       .size = sizeof(StageType14Task2),
+       .construct = StageType14Task2::Construct,
+       .wait = WhileTheGaugeIsHighOrFilesPending,
        .address = 0x8258CB50},
-      {.event = 3, .size = sizeof(StageType14Task3), .construct = StageType14Task3::Construct, .retry = true, .everyCall = HoldTheGauge, .address = 0x8258CC70},
+      {.event = 3,
+       .size = sizeof(StageType14Task3),
+       .construct = StageType14Task3::Construct,
+       .retry = true,
+       .everyCall = HoldTheGauge,
+       .address = 0x8258CC70},
   });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 1);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 2);
+  QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask1, SpawnEventTask2, SpawnEventTask3);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {kOpening, SpawnEventTask1},
       {kFormation, SpawnEventTask2},
@@ -183,21 +186,19 @@ struct StageType14 {
   // AdvanceEvents, the event method (stage slot 11; also named DispatchEventTasks): the phase latch
   // committed and the current phase's spawner run until one answers non-zero (phases 3 and above:
   // none), then the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x8258C7C0, .deletingDestructor = 0x8258CA08, .advanceEvents = 0x8258E720, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageDispatchedEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x8258C7C0,
+                                     .deletingDestructor = 0x8258CA08,
+                                     .advanceEvents = 0x8258E720,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_ROW_ROUTINES(kRow, (Construct, StageConstruct), (DeletingDestructor, StageDeletingDestructor),
+                  (AdvanceEvents, StageDispatchedEventMethod));
   // Stage slot 12: kind 49 (read as s16) gets a StageType14ControllerKind49, every other kind 0.
   QF_STATIC_ROUTINE(0x8258CD50, GuestAddr, CreateController, GuestAddr stage, int16_t kind);
   // Stage slot 13: commands 2 to 13; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 12> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x8258CDC0, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x8258CDC0, .commands = kCommands};
+  QF_SLOT_COMMAND_ROUTINES(kInterpreter);
   // The controller's slot 1: its step (slot 10) until it answers non-zero while its fighter is
   // there and its state is not 2; otherwise its `dropped` flag raised.
   static constexpr auto kControllerRows = std::to_array<StageControllerRow>({
@@ -208,17 +209,9 @@ struct StageType14 {
   // the view's right bound, then the turn toward the view's centre once it stands idle. 1.
   QF_STATIC_ROUTINE(0x8258E200, uint32_t, ControllerStep, GuestAddr controller);
 
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType14Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType14Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType14Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType14Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType14Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType14Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType14Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType14Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType14Getters, 8);
-  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType14Getters, 9);
-  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType14Getters, 10);
+  QF_STAGE_DATA_GETTERS(kStageType14Getters, GetStageType, GetTable1, GetTable2, GetTable3,
+                        GetTable4, GetTable5, GetTable6, GetTable7, GetTable8, GetTable9,
+                        GetTable10);
 };
 static_assert(sizeof(StageType14) == kStageSize);
 static_assert(kStageClassRows[14].size == sizeof(StageType14) &&
@@ -274,27 +267,14 @@ inline constexpr rex::ClassTable kStageType14ControllerKind49Class{
     .rows = kStageType14ControllerKind49Slots};
 
 // The function-table entries and class tables of stage type 14.
-inline constexpr auto kStageType14Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType14Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType14::CreateController),
-                               QF_ROUTINE_ENTRY(StageType14Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType14Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType14Task3::Step),
-                               QF_ROUTINE_ENTRY(StageType14::ControllerStep),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType14Getters>(),
-                           rex::RowEntries<PhaseSpawner, StageType14::kSpawners>(),
-                           rex::RowEntries<StageConstruct, StageType14::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType14::kRows>(),
-                           rex::RowEntries<StageDispatchedEventMethod, StageType14::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType14Task1::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType14Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType14Task2::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType14Task3::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType14Task3::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType14::kInterpreter>(),
-                           rex::RowEntries<StageControllerThink, StageType14::kControllerRows>());
+inline constexpr auto kStageType14Functions = rex::JoinFunctionLists(
+    StageClassEntries<StageType14Task1, StageType14Task2, StageType14Task3, StageType14>(),
+    std::to_array<rex::GuestFunctionRecord>({
+        QF_ROUTINE_ENTRY(StageType14Task1::Construct),
+        QF_ROUTINE_ENTRY(StageType14::CreateController),
+        QF_ROUTINE_ENTRY(StageType14::ControllerStep),
+    }),
+    rex::RowEntries<StageControllerThink, StageType14::kControllerRows>());
 inline constexpr auto kStageType14ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType14Class,
     &kStageType14Task1Class,

@@ -67,12 +67,9 @@ struct StageType15Task1 {
       KeptSlot(10, kSlot9 + 1),
       KeptSlot(11, kSlot9 + 2),
   });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType15Task1>>({
-      {.run = 0x8258FFB0, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType15Task1> kRow{
+      .run = 0x8258FFB0, .watched = kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(offsetof(StageType15Task1, results) + 4 * StageType15Task1::kSlot9 == 72);
 static_assert(sizeof(StageType15Task1) == 84);
@@ -101,13 +98,13 @@ struct StageType15Task2 {
       ScriptSlot(18),
       ScriptSlot(19),
   });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType15Task2>>({
-      {.construct = 0x8258E980, .run = 0x82590640, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType15Task2> kRow{.construct = 0x8258E980,
+                                                       .run = 0x82590640,
+                                                       .table = kVTable,
+                                                       .countdown = 112,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType15Task2, results) + 4 * StageType15Task2::kSlot7 == 72);
 static_assert(sizeof(StageType15Task2) == 76);
@@ -122,13 +119,12 @@ struct StageType15Task3 {
 
   QF_STATIC_ROUTINE(0x82590118, uint32_t, Step, GuestAddr task);
   static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType15Task3>>({
-      {.construct = 0x8258E9F8, .run = 0x82590820, .table = kVTable, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType15Task3> kRow{.construct = 0x8258E9F8,
+                                                       .run = 0x82590820,
+                                                       .table = kVTable,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(sizeof(StageType15Task3) == 76);
 
@@ -152,14 +148,19 @@ struct StageType15 {
   QF_STATIC_ROUTINE(0x8258EAC0, uint32_t, SpawnEventTask1, GuestAddr stage);
   static uint32_t PassageWait(Guest g, GuestAddr stage);
   static uint32_t ClosingWait(Guest g, GuestAddr stage);
-  // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 2, .size = sizeof(StageType15Task2), .construct = StageType15Task2::Construct, .wait = PassageWait, .address = 0x8258F640},
-      {.event = 3, .size = sizeof(StageType15Task3), .construct = StageType15Task3::Construct, .wait = ClosingWait, .address = 0x8258EBD8},
+      {.event = 2,
+       .size = sizeof(StageType15Task2),
+       .construct = StageType15Task2::Construct,
+       .wait = PassageWait,
+       .address = 0x8258F640},
+      {.event = 3,
+       .size = sizeof(StageType15Task3),
+       .construct = StageType15Task3::Construct,
+       .wait = ClosingWait,
+       .address = 0x8258EBD8},
   });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 0);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 1);
+  QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask2, SpawnEventTask3);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {kOpening, SpawnEventTask1},
       {kPassage, SpawnEventTask2},
@@ -169,37 +170,27 @@ struct StageType15 {
   // AdvanceEvents, the event method (also named DispatchEventTasks): the phase latch committed and
   // the current phase's spawner run until one answers non-zero (phases 3 and above: none), then the
   // stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x8258E7F8, .deletingDestructor = 0x8258EA60, .advanceEvents = 0x82590A18, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageDispatchedEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x8258E7F8,
+                                     .deletingDestructor = 0x8258EA60,
+                                     .advanceEvents = 0x82590A18,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_ROW_ROUTINES(kRow, (Construct, StageConstruct), (DeletingDestructor, StageDeletingDestructor),
+                  (AdvanceEvents, StageDispatchedEventMethod));
   // Stage slot 12: kind 49 (its low 16 bits) gets a StageType15ControllerKind49, every other 0.
   QF_STATIC_ROUTINE(0x8258ED08, GuestAddr, CreateController, GuestAddr stage, int16_t kind);
   // Stage slot 13: commands 2 to 11; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 10> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x8258F7B0, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x8258F7B0, .commands = kCommands};
+  QF_SLOT_COMMAND_ROUTINES(kInterpreter);
   // The controller's slot 1: the fighter posed (slot 119, 3) every frame until it stands 256.0
   // or more left of the view's left edge, then finished; without its fighter, or in state 2,
   // the controller is dropped.
   QF_STATIC_ROUTINE(0x82590960, void, UpdateController, GuestAddr controller);
 
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType15Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType15Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType15Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType15Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType15Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType15Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType15Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType15Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType15Getters, 8);
-  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType15Getters, 9);
-  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType15Getters, 10);
+  QF_STAGE_DATA_GETTERS(kStageType15Getters, GetStageType, GetTable1, GetTable2, GetTable3,
+                        GetTable4, GetTable5, GetTable6, GetTable7, GetTable8, GetTable9,
+                        GetTable10);
 };
 static_assert(sizeof(StageType15) == kStageSize);
 static_assert(kStageClassRows[15].size == sizeof(StageType15) &&
@@ -253,27 +244,14 @@ inline constexpr rex::ClassTable kStageType15ControllerKind49Class{
     .rows = kStageType15ControllerKind49Slots};
 
 // The function-table entries and class tables of stage type 15.
-inline constexpr auto kStageType15Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType15Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType15::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType15::CreateController),
-                               QF_ROUTINE_ENTRY(StageType15Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType15Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType15Task3::Step),
-                               QF_ROUTINE_ENTRY(StageType15::UpdateController),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType15Getters>(),
-                           rex::RowEntries<StageConstruct, StageType15::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType15::kRows>(),
-                           rex::RowEntries<StageDispatchedEventMethod, StageType15::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType15Task1::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType15Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType15Task2::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType15Task3::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType15Task3::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType15::kInterpreter>(),
-                           rex::RowEntries<PhaseSpawner, StageType15::kSpawners>());
+inline constexpr auto kStageType15Functions = rex::JoinFunctionLists(
+    StageClassEntries<StageType15Task1, StageType15Task2, StageType15Task3, StageType15>(),
+    std::to_array<rex::GuestFunctionRecord>({
+        QF_ROUTINE_ENTRY(StageType15Task1::Construct),
+        QF_ROUTINE_ENTRY(StageType15::SpawnEventTask1),
+        QF_ROUTINE_ENTRY(StageType15::CreateController),
+        QF_ROUTINE_ENTRY(StageType15::UpdateController),
+    }));
 inline constexpr auto kStageType15ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType15Class,
     &kStageType15Task1Class,

@@ -81,12 +81,9 @@ struct StageType16Task1 {
   // The script: once slot 0's command 3 is done, the event ends.
   static uint32_t Step(Guest g, GuestAddr task);
   static constexpr auto kWatched = EventWatches<0>({});
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType16Task1>>({
-      {.run = 0x82591878, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType16Task1> kRow{
+      .run = 0x82591878, .watched = kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(sizeof(StageType16Task1) == 72);
 
@@ -115,13 +112,12 @@ struct StageType16Task2 {
       ScriptSlot(18),
       ScriptSlot(19),
   });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType16Task2>>({
-      {.construct = 0x82590C90, .run = 0x82592518, .table = kVTable, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType16Task2> kRow{.construct = 0x82590C90,
+                                                       .run = 0x82592518,
+                                                       .table = kVTable,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType16Task2, results) + 4 * StageType16Task2::kSlot7 == 72);
 static_assert(sizeof(StageType16Task2) == 80);
@@ -141,13 +137,13 @@ struct StageType16Task3 {
       ScriptSlot(9),
       ScriptSlot(10),
   });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType16Task3>>({
-      {.construct = 0x82590CF8, .run = 0x82592710, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType16Task3> kRow{.construct = 0x82590CF8,
+                                                       .run = 0x82592710,
+                                                       .table = kVTable,
+                                                       .countdown = 112,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType16Task3, results) + 4 * StageType16Task3::kSlot8 == 72);
 static_assert(sizeof(StageType16Task3) == 76);
@@ -164,16 +160,24 @@ struct StageType16 {
 
   static uint32_t OpeningWait(Guest g, GuestAddr stage);
   static uint32_t FightWait(Guest g, GuestAddr stage);
-  // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 3, .size = sizeof(StageType16Task3), .construct = StageType16Task3::Construct, .retry = true, .address = 0x82590FD0},
-      {.event = 1, .size = sizeof(StageType16Task1), .construct = StageType16Task1::Construct, .wait = OpeningWait, .address = 0x82590E00},
-      {.event = 2, .size = sizeof(StageType16Task2), .construct = StageType16Task2::Construct, .wait = FightWait, .address = 0x82590F00},
+      {.event = 3,
+       .size = sizeof(StageType16Task3),
+       .construct = StageType16Task3::Construct,
+       .retry = true,
+       .address = 0x82590FD0},
+      {.event = 1,
+       .size = sizeof(StageType16Task1),
+       .construct = StageType16Task1::Construct,
+       .wait = OpeningWait,
+       .address = 0x82590E00},
+      {.event = 2,
+       .size = sizeof(StageType16Task2),
+       .construct = StageType16Task2::Construct,
+       .wait = FightWait,
+       .address = 0x82590F00},
   });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 0);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 1);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 2);
+  QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask3, SpawnEventTask1, SpawnEventTask2);
   // The spawners: the event's task on the tick its phase is entered, then 1 while it runs or the
   // phase waits; 0 once the next phase is requested. Event 3's task, the sole writer of the
   // stage result, is tried again on the next tick when there is no memory for it.
@@ -186,33 +190,23 @@ struct StageType16 {
   // AdvanceEvents, the event method (also named DispatchEventTasks): the phase latch committed and
   // the current phase's spawner run until one answers non-zero (phases 3 and above: none), then the
   // stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x82590AF0, .deletingDestructor = 0x82590DA0, .advanceEvents = 0x82592440, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageDispatchedEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x82590AF0,
+                                     .deletingDestructor = 0x82590DA0,
+                                     .advanceEvents = 0x82592440,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_ROW_ROUTINES(kRow, (Construct, StageConstruct), (DeletingDestructor, StageDeletingDestructor),
+                  (AdvanceEvents, StageDispatchedEventMethod));
   // Stage slot 13: commands 2 to 11; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 10> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x82591088, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x82591088, .commands = kCommands};
+  QF_SLOT_COMMAND_ROUTINES(kInterpreter);
 
   QF_STATIC_FINISHED_TEST(TaskDoneAtState1, 1);
   QF_STATIC_FINISHED_TEST(TaskDoneAtState10, 10);
 
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType16Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType16Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType16Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType16Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType16Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType16Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType16Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType16Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType16Getters, 8);
-  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType16Getters, 9);
+  QF_STAGE_DATA_GETTERS(kStageType16Getters, GetTable1, GetTable2, GetTable3, GetTable4, GetTable5,
+                        GetTable6, GetTable7, GetTable8, GetTable9, GetTable10);
 };
 static_assert(sizeof(StageType16) == kStageSize);
 static_assert(kStageClassRows[16].size == sizeof(StageType16) &&
@@ -235,23 +229,11 @@ QF_STAGE_TASK_CLASS_FINISHED(16, 2);
 QF_STAGE_TASK_CLASS_FINISHED(16, 3);
 
 // The function-table entries and class tables of stage type 16.
-inline constexpr auto kStageType16Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType16Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType16Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType16Task3::Step),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType16Getters>(),
-                           rex::RowEntries<PhaseSpawner, StageType16::kSpawners>(),
-                           rex::RowEntries<StageConstruct, StageType16::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType16::kRows>(),
-                           rex::RowEntries<StageDispatchedEventMethod, StageType16::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType16Task1::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType16Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType16Task2::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType16Task3::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType16Task3::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType16::kInterpreter>());
+inline constexpr auto kStageType16Functions = rex::JoinFunctionLists(
+    StageClassEntries<StageType16Task1, StageType16Task2, StageType16Task3, StageType16>(),
+    std::to_array<rex::GuestFunctionRecord>({
+        QF_ROUTINE_ENTRY(StageType16Task1::Construct),
+    }));
 inline constexpr auto kStageType16ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType16Class,
     &kStageType16Task1Class,

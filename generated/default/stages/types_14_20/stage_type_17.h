@@ -93,12 +93,9 @@ struct StageType17Task1 {
       ScriptSlot(14),
       ScriptSlot(15),
   });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType17Task1>>({
-      {.run = 0x825940E0, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType17Task1> kRow{
+      .run = 0x825940E0, .watched = kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(offsetof(StageType17Task1, frames) == 72);
 static_assert(sizeof(StageType17Task1) == 76);
@@ -120,13 +117,12 @@ struct StageType17Task2 {
       ScriptSlot(13),
       ScriptSlot(14),
   });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType17Task2>>({
-      {.construct = 0x825929F0, .run = 0x82594E78, .table = kVTable, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType17Task2> kRow{.construct = 0x825929F0,
+                                                       .run = 0x82594E78,
+                                                       .table = kVTable,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType17Task2, results) + 4 * StageType17Task2::kSlot7 == 72);
 static_assert(offsetof(StageType17Task2, results) + 4 * StageType17Task2::kSlot18 == 76);
@@ -145,13 +141,13 @@ struct StageType17Task3 {
 
   QF_STATIC_ROUTINE(0x82594A58, uint32_t, Step, GuestAddr task);
   static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType17Task3>>({
-      {.construct = 0x82592A58, .run = 0x82594FF0, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType17Task3> kRow{.construct = 0x82592A58,
+                                                       .run = 0x82594FF0,
+                                                       .table = kVTable,
+                                                       .countdown = 112,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType17Task3, results) + 4 * StageType17Task3::kSlot7 == 72);
 static_assert(offsetof(StageType17Task3, results) + 4 * StageType17Task3::kRole2 == 56);
@@ -172,14 +168,19 @@ struct StageType17 {
   Stage stage;
 
   static uint32_t AdvanceWait(Guest g, GuestAddr stage);
-  // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 3, .size = sizeof(StageType17Task3), .construct = StageType17Task3::Construct, .retry = true, .address = 0x82592C20},
-      {.event = 2, .size = sizeof(StageType17Task2), .construct = StageType17Task2::Construct, .wait = AdvanceWait, .address = 0x82593208},
+      {.event = 3,
+       .size = sizeof(StageType17Task3),
+       .construct = StageType17Task3::Construct,
+       .retry = true,
+       .address = 0x82592C20},
+      {.event = 2,
+       .size = sizeof(StageType17Task2),
+       .construct = StageType17Task2::Construct,
+       .wait = AdvanceWait,
+       .address = 0x82593208},
   });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 0);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 1);
+  QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask3, SpawnEventTask2);
   // The spawners: the event's task on the tick its phase is entered (event 1 then starts cue 492
   // on the scene's active track), then 1 while it runs or the phase waits; 0 once the next phase
   // is requested. Event 1 waits for the stage script's record index 2 and slots 8 to 31 empty;
@@ -195,31 +196,21 @@ struct StageType17 {
   // AdvanceEvents, the event method (also named DispatchEventTasks): the phase latch committed and
   // the current phase's spawner run until one answers non-zero (phases 3 and above: none), then the
   // stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x82592870, .deletingDestructor = 0x82592AD0, .advanceEvents = 0x82595130, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageDispatchedEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x82592870,
+                                     .deletingDestructor = 0x82592AD0,
+                                     .advanceEvents = 0x82595130,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_ROW_ROUTINES(kRow, (Construct, StageConstruct), (DeletingDestructor, StageDeletingDestructor),
+                  (AdvanceEvents, StageDispatchedEventMethod));
   // Stage slot 13: commands 2 to 28 (29 inert); -1 for a slot without a fighter.
   static const std::array<SlotCommand, 27> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x82593308, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x82593308, .commands = kCommands};
+  QF_SLOT_COMMAND_ROUTINES(kInterpreter);
 
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType17Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType17Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType17Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType17Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType17Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType17Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType17Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType17Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType17Getters, 8);
-  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType17Getters, 9);
-  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType17Getters, 10);
+  QF_STAGE_DATA_GETTERS(kStageType17Getters, GetStageType, GetTable1, GetTable2, GetTable3,
+                        GetTable4, GetTable5, GetTable6, GetTable7, GetTable8, GetTable9,
+                        GetTable10);
 };
 static_assert(sizeof(StageType17) == kStageSize);
 static_assert(kStageClassRows[17].size == sizeof(StageType17) &&
@@ -244,25 +235,12 @@ QF_STAGE_TASK_CLASS_IN_STATE(17, 2, StageType17Task2::kFinished);
 QF_STAGE_TASK_CLASS_IN_STATE(17, 3, StageType17Task3::kFinished);
 
 // The function-table entries and class tables of stage type 17.
-inline constexpr auto kStageType17Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType17Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType17::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType17Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType17Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType17Task3::Step),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType17Getters>(),
-                           rex::RowEntries<PhaseSpawner, StageType17::kSpawners>(),
-                           rex::RowEntries<StageConstruct, StageType17::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType17::kRows>(),
-                           rex::RowEntries<StageDispatchedEventMethod, StageType17::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType17Task1::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType17Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType17Task2::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType17Task3::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType17Task3::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType17::kInterpreter>());
+inline constexpr auto kStageType17Functions = rex::JoinFunctionLists(
+    StageClassEntries<StageType17Task1, StageType17Task2, StageType17Task3, StageType17>(),
+    std::to_array<rex::GuestFunctionRecord>({
+        QF_ROUTINE_ENTRY(StageType17Task1::Construct),
+        QF_ROUTINE_ENTRY(StageType17::SpawnEventTask1),
+    }));
 inline constexpr auto kStageType17ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType17Class,
     &kStageType17Task1Class,

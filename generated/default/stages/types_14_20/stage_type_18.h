@@ -70,13 +70,13 @@ struct StageType18Task1 {
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // results cleared, the view's participants captured, the window snapped to 1280.0 with no
   // half-width, and the play range 512.0 to 2048.0. Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType18Task1>>({
-      {.construct = 0x825952D0, .run = 0x82595FA0, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType18Task1> kRow{.construct = 0x825952D0,
+                                                       .run = 0x82595FA0,
+                                                       .table = kVTable,
+                                                       .view = &kView,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType18Task1, results) + 4 * StageType18Task1::kSlot7 == 72);
 static_assert(sizeof(StageType18Task1) == 76);
@@ -97,13 +97,13 @@ struct StageType18Task2 {
       KeptSlot(StageType18Slots::kOpponentSlot, kSlot7),
       KeptSlot(StageType18Slots::kNewcomerSlot, kSlot8),
   });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType18Task2>>({
-      {.construct = 0x82595378, .run = 0x825960E0, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType18Task2> kRow{.construct = 0x82595378,
+                                                       .run = 0x825960E0,
+                                                       .table = kVTable,
+                                                       .countdown = 112,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType18Task2, results) + 4 * StageType18Task2::kFirstPrincipal == 52);
 static_assert(offsetof(StageType18Task2, results) + 4 * StageType18Task2::kSlot8 == 76);
@@ -153,15 +153,8 @@ struct StageType18 : StageType18Slots {
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, IntermediateEventMethod, kRows, 0);
   QF_STATIC_ROW_ROUTINE(DispatchState, IntermediatePhaseStep, kRows, 0);
 
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType18Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType18Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType18Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType18Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType18Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType18Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType18Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType18Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType18Getters, 8);
+  QF_STAGE_DATA_GETTERS(kStageType18Getters, GetStageType, GetTable1, GetTable2, GetTable3,
+                        GetTable4, GetTable5, GetTable6, GetTable7, GetTable8);
 };
 static_assert(sizeof(StageType18) == 203968);
 static_assert(kStageClassRows[18].size == sizeof(StageType18) &&
@@ -185,21 +178,15 @@ QF_STAGE_TASK_CLASS_IN_STATE(18, 2, StageType18Task2::kFinished);
 
 // The function-table entries and class tables of stage type 18.
 inline constexpr auto kStageType18Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+    rex::JoinFunctionLists(StageClassEntries<StageType18Task1, StageType18Task2, StageType18>(),
+                           std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType18::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType18Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType18Task2::Step),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType18Getters>(),
                            rex::RowEntries<HandOverSpawner, StageType18::kHandOverSpawners>(),
                            rex::RowEntries<IntermediateConstruct, StageType18::kRows>(),
                            rex::RowEntries<IntermediateDeletingDestructor, StageType18::kRows>(),
                            rex::RowEntries<IntermediateEventMethod, StageType18::kRows>(),
-                           rex::RowEntries<IntermediatePhaseStep, StageType18::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType18Task1::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType18Task1::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType18Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType18Task2::kRows>());
+                           rex::RowEntries<IntermediatePhaseStep, StageType18::kRows>());
 inline constexpr auto kStageType18ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType18Class,
     &kStageType18Task1Class,

@@ -106,12 +106,9 @@ struct StageType19Task1 {
       ScriptSlot(12),
       ScriptSlot(13),
   });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType19Task1>>({
-      {.run = 0x82597D20, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType19Task1> kRow{
+      .run = 0x82597D20, .watched = kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(sizeof(StageType19Task1) == 72);
 
@@ -126,13 +123,13 @@ struct StageType19Task2 {
 
   QF_STATIC_ROUTINE(0x825975F0, uint32_t, Step, GuestAddr task);
   static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType19Task2>>({
-      {.construct = 0x82596408, .run = 0x82597EA0, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType19Task2> kRow{.construct = 0x82596408,
+                                                       .run = 0x82597EA0,
+                                                       .table = kVTable,
+                                                       .countdown = 112,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType19Task2, results) + 4 * StageType19Task2::kSlot7 == 72);
 static_assert(sizeof(StageType19Task2) == 76);
@@ -157,13 +154,13 @@ struct StageType19Task3 {
       ScriptSlot(12),
       ScriptSlot(13),
   });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType19Task3>>({
-      {.construct = 0x82596480, .run = 0x82597FE0, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType19Task3> kRow{.construct = 0x82596480,
+                                                       .run = 0x82597FE0,
+                                                       .table = kVTable,
+                                                       .countdown = 112,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType19Task3, results) + 4 * StageType19Task3::kSlot8 == 76);
 static_assert(sizeof(StageType19Task3) == 80);
@@ -185,16 +182,24 @@ struct StageType19 {
   // quarter of its maximum or below (then held there); event 3's task, the sole writer of the stage
   // result, is tried again on the next tick without memory.
   static uint32_t DuelWait(Guest g, GuestAddr stage);
-  // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 1, .size = sizeof(StageType19Task1), .construct = StageType19Task1::Construct, .wait = WaitForNoEnemiesThenFiles, .address = 0x82596558},
-      {.event = 3, .size = sizeof(StageType19Task3), .construct = StageType19Task3::Construct, .retry = true, .address = 0x82596648},
-      {.event = 2, .size = sizeof(StageType19Task2), .construct = StageType19Task2::Construct, .wait = DuelWait, .address = 0x82596700},
+      {.event = 1,
+       .size = sizeof(StageType19Task1),
+       .construct = StageType19Task1::Construct,
+       .wait = WaitForNoEnemiesThenFiles,
+       .address = 0x82596558},
+      {.event = 3,
+       .size = sizeof(StageType19Task3),
+       .construct = StageType19Task3::Construct,
+       .retry = true,
+       .address = 0x82596648},
+      {.event = 2,
+       .size = sizeof(StageType19Task2),
+       .construct = StageType19Task2::Construct,
+       .wait = DuelWait,
+       .address = 0x82596700},
   });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 1);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 2);
+  QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask1, SpawnEventTask3, SpawnEventTask2);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {kOpening, SpawnEventTask1},
       {kDuel, SpawnEventTask2},
@@ -204,28 +209,21 @@ struct StageType19 {
   // AdvanceEvents, the event method (also named DispatchEventTasks): the phase latch committed and
   // the current phase's spawner run until one answers non-zero (other phases: none), then the
   // stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825962B8, .deletingDestructor = 0x825964F8, .advanceEvents = 0x82598188, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageDispatchedEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x825962B8,
+                                     .deletingDestructor = 0x825964F8,
+                                     .advanceEvents = 0x82598188,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_ROW_ROUTINES(kRow, (Construct, StageConstruct), (DeletingDestructor, StageDeletingDestructor),
+                  (AdvanceEvents, StageDispatchedEventMethod));
   // Stage slot 13: commands 2 to 13; -1 for a slot without a fighter (or past the 24 slots the
   // command words cover).
   static const std::array<SlotCommand, 12> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x825967E8, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x825967E8, .commands = kCommands};
+  QF_SLOT_COMMAND_ROUTINES(kInterpreter);
 
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType19Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType19Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType19Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType19Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType19Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType19Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType19Getters, 6);
+  QF_STAGE_DATA_GETTERS(kStageType19Getters, GetStageType, GetTable1, GetTable2, GetTable3,
+                        GetTable4, GetTable5, GetTable6);
 };
 static_assert(sizeof(StageType19) == kStageSize);
 static_assert(kStageClassRows[19].size == sizeof(StageType19) &&
@@ -247,24 +245,11 @@ QF_STAGE_TASK_CLASS_IN_STATE(19, 2, StageType19Task2::kFinished);
 QF_STAGE_TASK_CLASS_IN_STATE(19, 3, StageType19Task3::kFinished);
 
 // The function-table entries and class tables of stage type 19.
-inline constexpr auto kStageType19Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType19Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType19Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType19Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType19Task3::Step),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType19Getters>(),
-                           rex::RowEntries<PhaseSpawner, StageType19::kSpawners>(),
-                           rex::RowEntries<StageConstruct, StageType19::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType19::kRows>(),
-                           rex::RowEntries<StageDispatchedEventMethod, StageType19::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType19Task1::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType19Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType19Task2::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType19Task3::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType19Task3::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType19::kInterpreter>());
+inline constexpr auto kStageType19Functions = rex::JoinFunctionLists(
+    StageClassEntries<StageType19Task1, StageType19Task2, StageType19Task3, StageType19>(),
+    std::to_array<rex::GuestFunctionRecord>({
+        QF_ROUTINE_ENTRY(StageType19Task1::Construct),
+    }));
 inline constexpr auto kStageType19ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType19Class,
     &kStageType19Task1Class,

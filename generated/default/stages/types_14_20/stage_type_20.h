@@ -103,14 +103,14 @@ struct StageType20 {
   // stage.
   // AdvanceEvents, the event method (stage slot 11; also named DispatchEventTasks): the phase latch
   // committed and the phase's spawner run until one answers non-zero, then the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x82598260, .deletingDestructor = 0x82598448, .advanceEvents = 0x8259AAA0, .table = kVTable, .depthMax = kDepthMax, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageDispatchedEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x82598260,
+                                     .deletingDestructor = 0x82598448,
+                                     .advanceEvents = 0x8259AAA0,
+                                     .table = kVTable,
+                                     .depthMax = kDepthMax,
+                                     .phases = kPhases};
+  QF_ROW_ROUTINES(kRow, (Construct, StageConstruct), (DeletingDestructor, StageDeletingDestructor),
+                  (AdvanceEvents, StageDispatchedEventMethod));
   // Stage slot 12: kind 49 (the low halfword) a StageType20ControllerKind49 on ControllerKind18,
   // kind 50 a StageType20ControllerKind50; every other kind 0.
   // clang-format off
@@ -125,9 +125,8 @@ struct StageType20 {
   QF_STATIC_ROW_ROUTINE(CreateController, StageControllerFactory, kControllerMaker, 0);
   // Stage slot 13: commands 2 to 15; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 14> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x825986E8, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x825986E8, .commands = kCommands};
+  QF_SLOT_COMMAND_ROUTINES(kInterpreter);
   // Slot 1 of both controllers: dropped without a fighter or in state 5; states 0 to 2 rest
   // while an event runs; otherwise the class's step (slot 10) until it answers non-zero.
   QF_STATIC_ROUTINE(0x8259A160, void, UpdateController, GuestAddr controller);
@@ -142,14 +141,8 @@ struct StageType20 {
   QF_STATIC_ROW_ROUTINE(ControllerStep49, StageControllerRetreat, kControllerRows, 0);
   QF_STATIC_ROW_ROUTINE(ControllerStep50, StageControllerRetreat, kControllerRows, 1);
 
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType20Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType20Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType20Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType20Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType20Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType20Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType20Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType20Getters, 7);
+  QF_STAGE_DATA_GETTERS(kStageType20Getters, GetTable1, GetTable2, GetTable3, GetTable4, GetTable5,
+                        GetTable6, GetTable7, GetTable8);
 };
 static_assert(sizeof(StageType20) == kStageSize);
 static_assert(kStageClassRows[20].size == sizeof(StageType20) &&
@@ -194,12 +187,9 @@ struct StageType20Task1 {
       ScriptSlot(13),
       ScriptSlot(14),
   });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType20Task1>>({
-      {.run = 0x8259A730, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType20Task1> kRow{
+      .run = 0x8259A730, .watched = kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(offsetof(StageType20Task1, results) + 4 * StageType20Task1::kSlot8 == 76);
 static_assert(sizeof(StageType20Task1) == 80);
@@ -217,13 +207,13 @@ struct StageType20Task2 {
 
   QF_STATIC_ROUTINE(0x82599780, uint32_t, Step, GuestAddr task);
   // Construct, as event 1's, without the view's set-up; the countdown = 112 (the music fade).
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType20Task2>>({
-      {.construct = 0x825983D0, .run = 0x8259A8E8, .table = kVTable, .countdown = kFadePasses, .watched = StageType20Task1::kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType20Task2> kRow{.construct = 0x825983D0,
+                                                       .run = 0x8259A8E8,
+                                                       .table = kVTable,
+                                                       .countdown = kFadePasses,
+                                                       .watched = StageType20Task1::kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(sizeof(StageType20Task2) == 80);
 
@@ -304,22 +294,13 @@ inline constexpr auto kType20WalkCodes = std::to_array<Type20WalkCode>({
 
 // The function-table entries and class tables of stage type 20.
 inline constexpr auto kStageType20Functions = rex::JoinFunctionLists(
+    StageClassEntries<StageType20, StageType20Task1, StageType20Task2>(),
     std::to_array<rex::GuestFunctionRecord>({
         QF_ROUTINE_ENTRY(StageType20Task1::Construct),
         QF_ROUTINE_ENTRY(StageType20::SpawnEventTask2),
         QF_ROUTINE_ENTRY(StageType20::SpawnEventTask1),
-        QF_ROUTINE_ENTRY(StageType20Task1::Step),
-        QF_ROUTINE_ENTRY(StageType20Task2::Step),
         QF_ROUTINE_ENTRY(StageType20::UpdateController),
     }),
-    rex::RowEntries<StageDataGetter, kStageType20Getters>(),
-    rex::RowEntries<StageConstruct, StageType20::kRows>(),
-    rex::RowEntries<StageDeletingDestructor, StageType20::kRows>(),
-    rex::RowEntries<StageDispatchedEventMethod, StageType20::kRows>(),
-    rex::RowEntries<EventTaskRun, StageType20Task1::kRows>(),
-    rex::RowEntries<EventTaskConstruct, StageType20Task2::kRows>(),
-    rex::RowEntries<EventTaskRun, StageType20Task2::kRows>(),
-    rex::RowEntries<SlotCommandInterpreter, StageType20::kInterpreter>(),
     rex::RowEntries<StageControllerConstruct, StageType20ControllerKind50::kRows>(),
     rex::RowEntries<StageControllerRetreat, StageType20::kControllerRows>(),
     rex::RowEntries<StageControllerFactory, StageType20::kControllerMaker>());

@@ -65,13 +65,13 @@ struct StageType21Task1 {
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // results cleared, the view's participants captured, the window snapped to 3840.0 with no
   // half-width, and the play range 3072.0 to 4688.0. Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType21Task1>>({
-      {.construct = 0x825A2178, .run = 0x825A2978, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType21Task1> kRow{.construct = 0x825A2178,
+                                                       .run = 0x825A2978,
+                                                       .table = kVTable,
+                                                       .view = &kView,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType21Task1, results) + 4 * StageType21Task1::kSlot7 == 72);
 static_assert(offsetof(StageType21Task1, results) + 4 * StageType21Task1::kSlot8 == 76);
@@ -113,11 +113,8 @@ struct StageType21 : StageType21Slots {
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, IntermediateEventMethod, kRows, 0);
   QF_STATIC_ROW_ROUTINE(DispatchState, IntermediatePhaseStep, kRows, 0);
 
-  QF_STATIC_ROW_ROUTINE(GetStageConstant, StageDataGetter, kStageType21Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType21Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType21Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType21Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType21Getters, 4);
+  QF_STAGE_DATA_GETTERS(kStageType21Getters, GetStageConstant, GetTable1, GetTable2, GetTable3,
+                        GetTable4);
 };
 static_assert(sizeof(StageType21) == 203968);
 static_assert(kStageClassRows[21].size == sizeof(StageType21) &&
@@ -140,17 +137,12 @@ QF_STAGE_TASK_CLASS_FINISHED(21, 1);
 
 // The function-table entries and class tables of stage type 21.
 inline constexpr auto kStageType21Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType21Task1::Step),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType21Getters>(),
+    rex::JoinFunctionLists(StageClassEntries<StageType21Task1, StageType21>(),
                            rex::RowEntries<HandOverSpawner, StageType21::kHandOverSpawners>(),
                            rex::RowEntries<IntermediateConstruct, StageType21::kRows>(),
                            rex::RowEntries<IntermediateDeletingDestructor, StageType21::kRows>(),
                            rex::RowEntries<IntermediateEventMethod, StageType21::kRows>(),
-                           rex::RowEntries<IntermediatePhaseStep, StageType21::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType21Task1::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType21Task1::kRows>());
+                           rex::RowEntries<IntermediatePhaseStep, StageType21::kRows>());
 inline constexpr auto kStageType21ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType21Class,
     &kStageType21Task1Class,

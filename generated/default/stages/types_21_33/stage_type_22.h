@@ -64,24 +64,15 @@ struct StageType22 {
   // AdvanceEvents, the event method (stage slot 11; also named DispatchEventTasks): phase 0
   // CheckStageClear, phase 1 the marks and the stage result on every tick, other phases idle; then
   // the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.deletingDestructor = 0x825A2BC8, .advanceEvents = 0x825A2CD0, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.deletingDestructor = 0x825A2BC8,
+                                     .advanceEvents = 0x825A2CD0,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_ROW_ROUTINES(kRow, (DeletingDestructor, StageDeletingDestructor),
+                  (AdvanceEvents, StageEventMethod));
 
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType22Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType22Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType22Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType22Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType22Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType22Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType22Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType22Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType22Getters, 8);
-  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType22Getters, 9);
+  QF_STAGE_DATA_GETTERS(kStageType22Getters, GetTable1, GetTable2, GetTable3, GetTable4, GetTable5,
+                        GetTable6, GetTable7, GetTable8, GetTable9, GetTable10);
 };
 static_assert(sizeof(StageType22) == kStageSize);
 static_assert(kStageClassRows[22].size == sizeof(StageType22) &&
@@ -104,14 +95,11 @@ inline constexpr rex::ClassTable kStageType22Class{
     .name = "StageType22", .image = StageType22::kVTable, .rows = kStageType22Slots};
 
 // The function-table entries and class tables of stage type 22.
-inline constexpr auto kStageType22Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType22::Construct),
-                               QF_ROUTINE_ENTRY(StageType22::CheckStageClear),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType22Getters>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType22::kRows>(),
-                           rex::RowEntries<StageEventMethod, StageType22::kRows>());
+inline constexpr auto kStageType22Functions = rex::JoinFunctionLists(
+    StageClassEntries<StageType22>(), std::to_array<rex::GuestFunctionRecord>({
+                                          QF_ROUTINE_ENTRY(StageType22::Construct),
+                                          QF_ROUTINE_ENTRY(StageType22::CheckStageClear),
+                                      }));
 inline constexpr auto kStageType22ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType22Class,
 });

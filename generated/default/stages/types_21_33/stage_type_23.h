@@ -62,13 +62,13 @@ struct StageType23Task1 {
       KeptSlot(kStageType23OpponentSlot, kSlot7),
   });
   static constexpr EventViewRow kView = SnappedView(Fixed16(512), Fixed16(128), Fixed16(896));
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType23Task1>>({
-      {.construct = 0x825A2E98, .run = 0x825A3C40, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType23Task1> kRow{.construct = 0x825A2E98,
+                                                       .run = 0x825A3C40,
+                                                       .table = kVTable,
+                                                       .view = &kView,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType23Task1, results) + 4 * StageType23Task1::kSlot7 == 72);
 static_assert(sizeof(StageType23Task1) == 76);
@@ -82,13 +82,12 @@ struct StageType23Task2 {
   be<int32_t> results[7];
 
   QF_STATIC_ROUTINE(0x825A3A50, uint32_t, Step, GuestAddr task);
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType23Task2>>({
-      {.construct = 0x825A2F40, .run = 0x825A3D80, .table = kVTable, .watched = StageType23Task1::kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType23Task2> kRow{.construct = 0x825A2F40,
+                                                       .run = 0x825A3D80,
+                                                       .table = kVTable,
+                                                       .watched = StageType23Task1::kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(sizeof(StageType23Task2) == 76);
 
@@ -111,12 +110,12 @@ struct StageType23 {
   // it is worn down, 0).
   QF_STATIC_ROUTINE(0x825A3090, uint32_t, SpawnEventTask1, GuestAddr stage);
   // Phase 1: event 2's task on the tick the phase is entered (event number 2); 1 always.
-  // clang-format off
-  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 2, .size = sizeof(StageType23Task2), .construct = StageType23Task2::Construct, .wait = WaitForever, .address = 0x825A3008},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 0);
+  static constexpr SpawnerRow kSpawners{.event = 2,
+                                        .size = sizeof(StageType23Task2),
+                                        .construct = StageType23Task2::Construct,
+                                        .wait = WaitForever,
+                                        .address = 0x825A3008};
+  QF_ROW_ROUTINES(kSpawners, (SpawnEventTask2, PhaseSpawner));
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {kOpening, SpawnEventTask1},
       {kEnding, SpawnEventTask2},
@@ -125,30 +124,22 @@ struct StageType23 {
   // AdvanceEvents, the event method (also named DispatchEventTasks): the phase latch committed and
   // the current phase's spawner run until one answers non-zero (other phases: none), then the
   // stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825A2DC8, .deletingDestructor = 0x825A2FA8, .advanceEvents = 0x825A3EC0, .table = kVTable, .depthMax = kDepthMax, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageDispatchedEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x825A2DC8,
+                                     .deletingDestructor = 0x825A2FA8,
+                                     .advanceEvents = 0x825A3EC0,
+                                     .table = kVTable,
+                                     .depthMax = kDepthMax,
+                                     .phases = kPhases};
+  QF_ROW_ROUTINES(kRow, (Construct, StageConstruct), (DeletingDestructor, StageDeletingDestructor),
+                  (AdvanceEvents, StageDispatchedEventMethod));
   // Stage slot 13: commands 2 to 7 (8, an exited fighter's rest, is answered as it stands); -1
   // for a slot without a fighter (or past the 24 slots the command words cover).
   static const std::array<SlotCommand, 6> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x825A33A8, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x825A33A8, .commands = kCommands};
+  QF_SLOT_COMMAND_ROUTINES(kInterpreter);
 
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType23Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType23Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType23Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType23Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType23Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType23Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType23Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType23Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType23Getters, 8);
+  QF_STAGE_DATA_GETTERS(kStageType23Getters, GetStageType, GetTable1, GetTable2, GetTable3,
+                        GetTable4, GetTable5, GetTable6, GetTable7, GetTable8);
 };
 static_assert(sizeof(StageType23) == kStageSize);
 static_assert(kStageClassRows[23].size == sizeof(StageType23) &&
@@ -170,21 +161,10 @@ QF_STAGE_TASK_CLASS_IN_STATE(23, 2, StageType23Task2::kFinished);
 
 // The function-table entries and class tables of stage type 23.
 inline constexpr auto kStageType23Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+    rex::JoinFunctionLists(StageClassEntries<StageType23Task1, StageType23Task2, StageType23>(),
+                           std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType23::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType23Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType23Task2::Step),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType23Getters>(),
-                           rex::RowEntries<StageConstruct, StageType23::kRows>(),
-                           rex::RowEntries<PhaseSpawner, StageType23::kSpawners>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType23::kRows>(),
-                           rex::RowEntries<StageDispatchedEventMethod, StageType23::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType23Task1::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType23Task1::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType23Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType23Task2::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType23::kInterpreter>());
+                           }));
 inline constexpr auto kStageType23ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType23Class,
     &kStageType23Task1Class,

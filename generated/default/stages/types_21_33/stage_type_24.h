@@ -67,13 +67,13 @@ struct StageType24Task1 {
       KeptSlot(StageType24Slots::kOpponentSlot, kSlot7),
   });
   static constexpr EventViewRow kView = SnappedView(Fixed16(640), Fixed16(128), Fixed16(1152));
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType24Task1>>({
-      {.construct = 0x825A4038, .run = 0x825A5640, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType24Task1> kRow{.construct = 0x825A4038,
+                                                       .run = 0x825A5640,
+                                                       .table = kVTable,
+                                                       .view = &kView,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType24Task1, results) + 4 * StageType24Task1::kSlot7 == 72);
 static_assert(sizeof(StageType24Task1) == 76);
@@ -98,13 +98,13 @@ struct StageType24Task2 {
       KeptSlot(10, kEventOwnResults + 4),
       KeptSlot(9, kSlot9),
   });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType24Task2>>({
-      {.construct = 0x825A40E0, .run = 0x825A5780, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType24Task2> kRow{.construct = 0x825A40E0,
+                                                       .run = 0x825A5780,
+                                                       .table = kVTable,
+                                                       .countdown = 112,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType24Task2, results) + 4 * StageType24Task2::kSlot13 == 76);
 static_assert(offsetof(StageType24Task2, results) + 4 * StageType24Task2::kSlot9 == 92);
@@ -129,13 +129,12 @@ struct StageType24Task3 {
       KeptSlot(13, kSlot13),
       KeptSlot(12, kSlot12),
   });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType24Task3>>({
-      {.construct = 0x825A4158, .run = 0x825A5928, .table = kVTable, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType24Task3> kRow{.construct = 0x825A4158,
+                                                       .run = 0x825A5928,
+                                                       .table = kVTable,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType24Task3, results) + 4 * StageType24Task3::kSlot12 == 84);
 static_assert(sizeof(StageType24Task3) == 88);
@@ -172,12 +171,12 @@ struct StageType24 : StageType24Slots {
   QF_STATIC_ROW_ROUTINE(SpawnEventTask3, HandOverSpawner, kHandOverSpawners, 0);
   // SpawnEventTask2, phase 1: event 2's task (event number 2; without memory skipped); then 1
   // while it runs or a fighter is in slots 8 to 31; then phase 2 (0).
-  // clang-format off
-  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 2, .size = sizeof(StageType24Task2), .construct = StageType24Task2::Construct, .wait = WaitForNoEnemies, .address = 0x825A4220},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 0);
+  static constexpr SpawnerRow kSpawners{.event = 2,
+                                        .size = sizeof(StageType24Task2),
+                                        .construct = StageType24Task2::Construct,
+                                        .wait = WaitForNoEnemies,
+                                        .address = 0x825A4220};
+  QF_ROW_ROUTINES(kSpawners, (SpawnEventTask2, PhaseSpawner));
   static constexpr auto kPhases = WithIntermediateClosing<3>({{
       {kOpening, SpawnEventTask1},
       {kGroup, SpawnEventTask2},
@@ -200,14 +199,8 @@ struct StageType24 : StageType24Slots {
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, IntermediateEventMethod, kRows, 0);
   QF_STATIC_ROW_ROUTINE(DispatchState, IntermediatePhaseStep, kRows, 0);
 
-  QF_STATIC_ROW_ROUTINE(GetStageConstant, StageDataGetter, kStageType24Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType24Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType24Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType24Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType24Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType24Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType24Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType24Getters, 7);
+  QF_STAGE_DATA_GETTERS(kStageType24Getters, GetStageConstant, GetTable1, GetTable2, GetTable3,
+                        GetTable4, GetTable5, GetTable6, GetTable7);
 };
 static_assert(sizeof(StageType24) == 203968);
 static_assert(kStageClassRows[24].size == sizeof(StageType24) &&
@@ -232,26 +225,14 @@ QF_STAGE_TASK_CLASS_IN_STATE(24, 2, StageType24Task2::kFinished);
 QF_STAGE_TASK_CLASS_IN_STATE(24, 3, StageType24Task3::kFinished);
 
 // The function-table entries and class tables of stage type 24.
-inline constexpr auto kStageType24Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType24Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType24Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType24Task3::Step),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType24Getters>(),
-                           rex::RowEntries<WornDownSpawner, StageType24::kWornDownSpawners>(),
-                           rex::RowEntries<HandOverSpawner, StageType24::kHandOverSpawners>(),
-                           rex::RowEntries<PhaseSpawner, StageType24::kSpawners>(),
-                           rex::RowEntries<IntermediateConstruct, StageType24::kRows>(),
-                           rex::RowEntries<IntermediateDeletingDestructor, StageType24::kRows>(),
-                           rex::RowEntries<IntermediateEventMethod, StageType24::kRows>(),
-                           rex::RowEntries<IntermediatePhaseStep, StageType24::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType24Task1::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType24Task1::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType24Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType24Task2::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType24Task3::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType24Task3::kRows>());
+inline constexpr auto kStageType24Functions = rex::JoinFunctionLists(
+    StageClassEntries<StageType24Task1, StageType24Task2, StageType24Task3, StageType24>(),
+    rex::RowEntries<WornDownSpawner, StageType24::kWornDownSpawners>(),
+    rex::RowEntries<HandOverSpawner, StageType24::kHandOverSpawners>(),
+    rex::RowEntries<IntermediateConstruct, StageType24::kRows>(),
+    rex::RowEntries<IntermediateDeletingDestructor, StageType24::kRows>(),
+    rex::RowEntries<IntermediateEventMethod, StageType24::kRows>(),
+    rex::RowEntries<IntermediatePhaseStep, StageType24::kRows>());
 inline constexpr auto kStageType24ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType24Class,
     &kStageType24Task1Class,

@@ -64,12 +64,9 @@ struct StageType25Task1 {
       KeptSlot(9, kSlot10 - 1),
       KeptSlot(10, kSlot10),
   });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType25Task1>>({
-      {.run = 0x825A6E68, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType25Task1> kRow{
+      .run = 0x825A6E68, .watched = kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(offsetof(StageType25Task1, results) + 4 * StageType25Task1::kSlot10 == 80);
 static_assert(sizeof(StageType25Task1) == 84);
@@ -98,12 +95,9 @@ struct StageType25Task2 {
       ScriptSlot(11),
       ScriptSlot(12),
   });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType25Task2>>({
-      {.run = 0x825A7FF8, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType25Task2> kRow{
+      .run = 0x825A7FF8, .watched = kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(offsetof(StageType25Task2, playedArrival) == 80);
 static_assert(offsetof(StageType25Task2, entryCountdown) == 84);
@@ -124,13 +118,13 @@ struct StageType25Task3 {
       ScriptSlot(11),
       ScriptSlot(12),
   });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType25Task3>>({
-      {.construct = 0x825A5D18, .run = 0x825A8190, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType25Task3> kRow{.construct = 0x825A5D18,
+                                                       .run = 0x825A8190,
+                                                       .table = kVTable,
+                                                       .countdown = 112,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType25Task3, results) + 4 * StageType25Task3::kSlot10 == 76);
 static_assert(sizeof(StageType25Task3) == 80);
@@ -172,16 +166,25 @@ struct StageType25 {
   static uint32_t WaitForClearFieldThenFiles(Guest g, GuestAddr stage);
   static uint32_t WaitForTheBoss(Guest g, GuestAddr stage);
   static uint32_t NeverAdvances(Guest g, GuestAddr stage);
-  // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 1, .size = sizeof(StageType25Task1), .construct = StageType25Task1::Construct, .wait = WaitForClearFieldThenFiles, .address = 0x825A5DF0},
-      {.event = 2, .size = sizeof(StageType25Task2), .construct = StageType25Task2::Construct, .wait = WaitForTheBoss, .address = 0x825A6188},
-      {.event = 3, .size = sizeof(StageType25Task3), .construct = StageType25Task3::Construct, .wait = NeverAdvances, .retry = true, .address = 0x825A5EE0},
+      {.event = 1,
+       .size = sizeof(StageType25Task1),
+       .construct = StageType25Task1::Construct,
+       .wait = WaitForClearFieldThenFiles,
+       .address = 0x825A5DF0},
+      {.event = 2,
+       .size = sizeof(StageType25Task2),
+       .construct = StageType25Task2::Construct,
+       .wait = WaitForTheBoss,
+       .address = 0x825A6188},
+      {.event = 3,
+       .size = sizeof(StageType25Task3),
+       .construct = StageType25Task3::Construct,
+       .wait = NeverAdvances,
+       .retry = true,
+       .address = 0x825A5EE0},
   });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 1);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 2);
+  QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask1, SpawnEventTask2, SpawnEventTask3);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {kArrival, SpawnEventTask1},
       {kBoss, SpawnEventTask2},
@@ -190,14 +193,13 @@ struct StageType25 {
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   // AdvanceEvents, the event method (stage slot 11; also named DispatchEventTasks): the phase latch
   // committed and the phase's spawner run until one answers non-zero, then the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825A5B28, .deletingDestructor = 0x825A5D90, .advanceEvents = 0x825A8308, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageDispatchedEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x825A5B28,
+                                     .deletingDestructor = 0x825A5D90,
+                                     .advanceEvents = 0x825A8308,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_ROW_ROUTINES(kRow, (Construct, StageConstruct), (DeletingDestructor, StageDeletingDestructor),
+                  (AdvanceEvents, StageDispatchedEventMethod));
   // Stage slot 12: kind 49 (the low halfword) a StageType25Controller on ControllerKind03; every
   // other kind 0.
   // clang-format off
@@ -211,19 +213,11 @@ struct StageType25 {
   QF_STATIC_ROW_ROUTINE(CreateController, StageControllerFactory, kControllerMaker, 0);
   // Stage slot 13: commands 2 to 19; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 18> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x825A6290, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x825A6290, .commands = kCommands};
+  QF_SLOT_COMMAND_ROUTINES(kInterpreter);
 
-  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType25Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType25Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType25Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType25Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType25Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType25Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType25Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType25Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType25Getters, 8);
+  QF_STAGE_DATA_GETTERS(kStageType25Getters, GetTypeId, GetTable1, GetTable2, GetTable3, GetTable4,
+                        GetTable5, GetTable6, GetTable7, GetTable8);
 };
 static_assert(sizeof(StageType25) == kStageSize);
 static_assert(kStageClassRows[25].size == sizeof(StageType25) &&
@@ -336,24 +330,12 @@ inline constexpr auto kType25PartingLines = std::to_array<Type25RoleLines>({
 
 // The function-table entries and class tables of stage type 25.
 inline constexpr auto kStageType25Functions = rex::JoinFunctionLists(
+    StageClassEntries<StageType25Task1, StageType25Task2, StageType25Task3, StageType25>(),
     std::to_array<rex::GuestFunctionRecord>({
         QF_ROUTINE_ENTRY(StageType25Task1::Construct),
         QF_ROUTINE_ENTRY(StageType25Task2::Construct),
-        QF_ROUTINE_ENTRY(StageType25Task1::Step),
-        QF_ROUTINE_ENTRY(StageType25Task2::Step),
-        QF_ROUTINE_ENTRY(StageType25Task3::Step),
         QF_ROUTINE_ENTRY(StageType25Controller::Update),
     }),
-    rex::RowEntries<StageDataGetter, kStageType25Getters>(),
-    rex::RowEntries<StageConstruct, StageType25::kRows>(),
-    rex::RowEntries<StageDeletingDestructor, StageType25::kRows>(),
-    rex::RowEntries<StageDispatchedEventMethod, StageType25::kRows>(),
-    rex::RowEntries<EventTaskRun, StageType25Task1::kRows>(),
-    rex::RowEntries<EventTaskRun, StageType25Task2::kRows>(),
-    rex::RowEntries<EventTaskConstruct, StageType25Task3::kRows>(),
-    rex::RowEntries<EventTaskRun, StageType25Task3::kRows>(),
-    rex::RowEntries<SlotCommandInterpreter, StageType25::kInterpreter>(),
-    rex::RowEntries<PhaseSpawner, StageType25::kSpawners>(),
     rex::RowEntries<StageControllerFactory, StageType25::kControllerMaker>());
 inline constexpr auto kStageType25ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType25Class,

@@ -78,12 +78,9 @@ struct StageType26Task1 {
       KeptSlot(10, kSlot10),
       KeptSlot(9, kSlot9),
   });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType26Task1>>({
-      {.run = 0x825A97B0, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType26Task1> kRow{
+      .run = 0x825A97B0, .watched = kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(offsetof(StageType26Task1, results) + 4 * StageType26Task1::kSlot14 == 72);
 static_assert(offsetof(StageType26Task1, results) + 4 * StageType26Task1::kSlot9 == 88);
@@ -117,13 +114,12 @@ struct StageType26Task2 {
   });
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // results cleared, the view's participants captured. Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType26Task2>>({
-      {.construct = 0x825A8548, .run = 0x825A9940, .table = kVTable, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType26Task2> kRow{.construct = 0x825A8548,
+                                                       .run = 0x825A9940,
+                                                       .table = kVTable,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType26Task2, results) + 4 * StageType26Task2::kSlot7 == 72);
 static_assert(offsetof(StageType26Task2, results) + 4 * StageType26Task2::kSlot9 == 96);
@@ -204,11 +200,10 @@ QF_STAGE_TASK_CLASS_FINISHED(26, 2);
 
 // The function-table entries and class tables of stage type 26.
 inline constexpr auto kStageType26Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+    rex::JoinFunctionLists(StageClassEntries<StageType26Task1, StageType26Task2>(),
+                           std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType26::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType26Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType26Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType26Task2::Step),
                            }),
                            rex::RowEntries<StageDataGetter, kStageType26Getters>(),
                            rex::RowEntries<HandOverSpawner, StageType26::kHandOverSpawners>(),
@@ -216,10 +211,7 @@ inline constexpr auto kStageType26Functions =
                            rex::RowEntries<IntermediateDeletingDestructor, StageType26::kRows>(),
                            rex::RowEntries<IntermediateEventMethod, StageType26::kRows>(),
                            rex::RowEntries<IntermediatePhaseStep, StageType26::kRows>(),
-                           rex::RowEntries<StageDataGetter, kStageType26TypeId>(),
-                           rex::RowEntries<EventTaskRun, StageType26Task1::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType26Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType26Task2::kRows>());
+                           rex::RowEntries<StageDataGetter, kStageType26TypeId>());
 inline constexpr auto kStageType26ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType26Class,
     &kStageType26Task1Class,

@@ -96,12 +96,9 @@ struct StageType27Task1 {
       ScriptSlot(9),
       ScriptSlot(10),
   });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType27Task1>>({
-      {.run = 0x825AA4A8, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType27Task1> kRow{
+      .run = 0x825AA4A8, .watched = kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(offsetof(StageType27Task1, results) + 4 * StageType27Task1::kSlot8 == 72);
 static_assert(sizeof(StageType27Task1) == 76);
@@ -125,12 +122,12 @@ struct StageType27 {
   // SpawnEventTask1, phase 0: event 1's task on the tick the phase is entered (event number 1);
   // then 1 while it runs, while a fighter is in slots 8 to 31 or the preloaded files are not all
   // there; then the files are adopted and phase 1 requested (0).
-  // clang-format off
-  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 1, .size = sizeof(StageType27Task1), .construct = StageType27Task1::Construct, .wait = WaitForNoEnemiesThenFiles, .address = 0x825A9D50},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
+  static constexpr SpawnerRow kSpawners{.event = 1,
+                                        .size = sizeof(StageType27Task1),
+                                        .construct = StageType27Task1::Construct,
+                                        .wait = WaitForNoEnemiesThenFiles,
+                                        .address = 0x825A9D50};
+  QF_ROW_ROUTINES(kSpawners, (SpawnEventTask1, PhaseSpawner));
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {kOpening, SpawnEventTask1},
       {kExit, FinishStage},
@@ -139,31 +136,19 @@ struct StageType27 {
   // AdvanceEvents, the event method (stage slot 11; also named DispatchEventTasks): phase 0's
   // spawner, phase 1's FinishStage, 1 in any other phase, until one answers non-zero; then the
   // stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825A9B78, .deletingDestructor = 0x825A9CF0, .advanceEvents = 0x825AA608, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x825A9B78,
+                                     .deletingDestructor = 0x825A9CF0,
+                                     .advanceEvents = 0x825AA608,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_STAGE_TYPE_ROUTINES(kRow);
   // Stage slot 13: commands 2 to 4; -1 for a slot without a fighter. The role is not read.
   static const std::array<SlotCommand, 3> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x825AA200, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x825AA200, .commands = kCommands};
+  QF_SLOT_COMMAND_ROUTINES(kInterpreter);
 
-  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType27Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType27Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType27Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType27Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType27Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType27Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType27Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType27Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType27Getters, 8);
-  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType27Getters, 9);
-  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType27Getters, 10);
+  QF_STAGE_DATA_GETTERS(kStageType27Getters, GetTypeId, GetTable1, GetTable2, GetTable3, GetTable4,
+                        GetTable5, GetTable6, GetTable7, GetTable8, GetTable9, GetTable10);
 };
 static_assert(sizeof(StageType27) == kStageSize);
 static_assert(kStageClassRows[27].size == sizeof(StageType27) &&
@@ -183,18 +168,11 @@ QF_STAGE_TASK_CLASS_FINISHED(27, 1);
 
 // The function-table entries and class tables of stage type 27.
 inline constexpr auto kStageType27Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+    rex::JoinFunctionLists(StageClassEntries<StageType27Task1, StageType27>(),
+                           std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType27::FinishStage),
                                QF_ROUTINE_ENTRY(StageType27Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType27Task1::Step),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType27Getters>(),
-                           rex::RowEntries<PhaseSpawner, StageType27::kSpawners>(),
-                           rex::RowEntries<StageConstruct, StageType27::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType27::kRows>(),
-                           rex::RowEntries<StageEventMethod, StageType27::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType27Task1::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType27::kInterpreter>());
+                           }));
 inline constexpr auto kStageType27ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType27Class,
     &kStageType27Task1Class,

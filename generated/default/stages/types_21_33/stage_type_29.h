@@ -66,13 +66,12 @@ struct StageType29Task1 {
   });
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // results cleared, the view's participants captured. Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType29Task1>>({
-      {.construct = 0x825ABD60, .run = 0x825AC920, .table = kVTable, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType29Task1> kRow{.construct = 0x825ABD60,
+                                                       .run = 0x825AC920,
+                                                       .table = kVTable,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType29Task1, results) + 4 * StageType29Task1::kSlot7 == 72);
 static_assert(offsetof(StageType29Task1, results) + 4 * StageType29Task1::kSlot14 == 80);
@@ -128,17 +127,8 @@ struct StageType29 {
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, IntermediateEventMethod, kRows, 0);
   QF_STATIC_ROW_ROUTINE(DispatchState, IntermediatePhaseStep, kRows, 0);
 
-  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType29Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType29Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType29Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType29Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType29Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType29Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType29Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType29Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType29Getters, 8);
-  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType29Getters, 9);
-  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType29Getters, 10);
+  QF_STAGE_DATA_GETTERS(kStageType29Getters, GetTypeId, GetTable1, GetTable2, GetTable3, GetTable4,
+                        GetTable5, GetTable6, GetTable7, GetTable8, GetTable9, GetTable10);
 };
 static_assert(sizeof(StageType29) == 203968);
 static_assert(kStageClassRows[29].size == sizeof(StageType29) &&
@@ -160,18 +150,15 @@ QF_STAGE_TASK_CLASS_FINISHED(29, 1);
 
 // The function-table entries and class tables of stage type 29.
 inline constexpr auto kStageType29Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+    rex::JoinFunctionLists(StageClassEntries<StageType29Task1, StageType29>(),
+                           std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType29::AwaitArea3Clear),
-                               QF_ROUTINE_ENTRY(StageType29Task1::Step),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType29Getters>(),
                            rex::RowEntries<HandOverSpawner, StageType29::kHandOverSpawners>(),
                            rex::RowEntries<IntermediateConstruct, StageType29::kRows>(),
                            rex::RowEntries<IntermediateDeletingDestructor, StageType29::kRows>(),
                            rex::RowEntries<IntermediateEventMethod, StageType29::kRows>(),
-                           rex::RowEntries<IntermediatePhaseStep, StageType29::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType29Task1::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType29Task1::kRows>());
+                           rex::RowEntries<IntermediatePhaseStep, StageType29::kRows>());
 inline constexpr auto kStageType29ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType29Class,
     &kStageType29Task1Class,

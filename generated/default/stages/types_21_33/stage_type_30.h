@@ -62,12 +62,9 @@ struct StageType30Task1 {
   QF_STATIC_ROUTINE(0x825AD3E0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   QF_STATIC_ROUTINE(0x825AD508, uint32_t, Step, GuestAddr task);
   static constexpr auto kWatched = EventWatches<0>({});
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType30Task1>>({
-      {.run = 0x825AE010, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType30Task1> kRow{
+      .run = 0x825AE010, .watched = kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(sizeof(StageType30Task1) == 72);
 
@@ -89,13 +86,12 @@ struct StageType30Task2 {
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // results and the height sound's flag cleared, the view's participants captured. Answers the
   // task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType30Task2>>({
-      {.construct = 0x825ACB08, .run = 0x825AE140, .table = kVTable, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType30Task2> kRow{.construct = 0x825ACB08,
+                                                       .run = 0x825AE140,
+                                                       .table = kVTable,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType30Task2, results) + 4 * StageType30Task2::kSlot8 == 72);
 static_assert(offsetof(StageType30Task2, heightSoundPlayed) == 76);
@@ -121,14 +117,19 @@ struct StageType30 : StageType30Slots {
   // without memory the phase is entered again on the next tick, no event number meanwhile: it
   // alone writes the stage result); 1 while it runs; then phase 2 (0).
   static uint32_t AwaitNoEnemies(Guest g, GuestAddr stage);
-  // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 1, .size = sizeof(StageType30Task1), .construct = StageType30Task1::Construct, .wait = AwaitNoEnemies, .address = 0x825ADF30},
-      {.event = 2, .size = sizeof(StageType30Task2), .construct = StageType30Task2::Construct, .retry = true, .address = 0x825ACBD0},
+      {.event = 1,
+       .size = sizeof(StageType30Task1),
+       .construct = StageType30Task1::Construct,
+       .wait = AwaitNoEnemies,
+       .address = 0x825ADF30},
+      {.event = 2,
+       .size = sizeof(StageType30Task2),
+       .construct = StageType30Task2::Construct,
+       .retry = true,
+       .address = 0x825ACBD0},
   });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 1);
+  QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask1, SpawnEventTask2);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {kOpening, SpawnEventTask1},
       {kArrival, SpawnEventTask2},
@@ -137,24 +138,19 @@ struct StageType30 : StageType30Slots {
   // AdvanceEvents, the event method (also named DispatchEventTasks): the phase latch committed and
   // the current phase's spawner run until one answers non-zero (other phases: 1), then the stage's
   // timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825ACA88, .advanceEvents = 0x825AE280, .table = kVTable, .depthMax = kDepthMax, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x825ACA88,
+                                     .advanceEvents = 0x825AE280,
+                                     .table = kVTable,
+                                     .depthMax = kDepthMax,
+                                     .phases = kPhases};
+  QF_ROW_ROUTINES(kRow, (Construct, StageConstruct), (AdvanceEvents, StageEventMethod));
   // Stage slot 13: commands 2 to 17; -1 for a slot without a fighter (or past the 24 slots the
   // command words cover).
   static const std::array<SlotCommand, 16> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x825ACC88, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x825ACC88, .commands = kCommands};
+  QF_SLOT_COMMAND_ROUTINES(kInterpreter);
 
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType30Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType30Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType30Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType30Getters, 3);
+  QF_STAGE_DATA_GETTERS(kStageType30Getters, GetStageType, GetTable1, GetTable2, GetTable3);
 };
 static_assert(sizeof(StageType30) == kStageSize);
 static_assert(kStageClassRows[30].size == sizeof(StageType30) &&
@@ -187,20 +183,11 @@ int32_t StandIntoAction3(Guest g, const SlotCommandCall& c);
 
 // The function-table entries and class tables of stage type 30.
 inline constexpr auto kStageType30Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+    rex::JoinFunctionLists(StageClassEntries<StageType30Task1, StageType30Task2, StageType30>(),
+                           std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType30Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType30Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType30Task2::Step),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType30Getters>(),
-                           rex::RowEntries<DeletingDestructorRow, kStageType30Destructor>(),
-                           rex::RowEntries<StageConstruct, StageType30::kRows>(),
-                           rex::RowEntries<StageEventMethod, StageType30::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType30Task1::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType30Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType30Task2::kRows>(),
-                           rex::RowEntries<PhaseSpawner, StageType30::kSpawners>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType30::kInterpreter>());
+                           rex::RowEntries<DeletingDestructorRow, kStageType30Destructor>());
 inline constexpr auto kStageType30ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType30Class,
     &kStageType30Task1Class,

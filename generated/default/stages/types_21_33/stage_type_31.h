@@ -66,12 +66,9 @@ struct StageType31Task1 {
   QF_STATIC_ROUTINE(0x825AE430, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   QF_STATIC_ROUTINE(0x825AE770, uint32_t, Step, GuestAddr task);
   static constexpr auto kWatched = EventWatches<0>({});
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType31Task1>>({
-      {.run = 0x825AF720, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType31Task1> kRow{
+      .run = 0x825AF720, .watched = kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(sizeof(StageType31Task1) == 72);
 
@@ -94,13 +91,12 @@ struct StageType31Task2 {
       ScriptSlot(12),
       ScriptSlot(13),
   });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType31Task2>>({
-      {.construct = 0x825AE4A8, .run = 0x825AF850, .table = kVTable, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType31Task2> kRow{.construct = 0x825AE4A8,
+                                                       .run = 0x825AF850,
+                                                       .table = kVTable,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType31Task2, results) + 4 * StageType31Task2::kSlot8 == 72);
 static_assert(offsetof(StageType31Task2, results) + 4 * StageType31Task2::kSlot10 == 80);
@@ -122,12 +118,12 @@ struct StageType31 {
   // event is skipped, its number written); then 1 while it runs, before area 4 or while an enemy
   // (slots 8 to 31) is alive; then kind 46 marked and phase 1 (0).
   static uint32_t AwaitArea4Clear(Guest g, GuestAddr stage);
-  // clang-format off
-  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 1, .size = sizeof(StageType31Task1), .construct = StageType31Task1::Construct, .wait = AwaitArea4Clear, .address = 0x825AE570},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
+  static constexpr SpawnerRow kSpawners{.event = 1,
+                                        .size = sizeof(StageType31Task1),
+                                        .construct = StageType31Task1::Construct,
+                                        .wait = AwaitArea4Clear,
+                                        .address = 0x825AE570};
+  QF_ROW_ROUTINES(kSpawners, (SpawnEventTask1, PhaseSpawner));
   // Phase 1: event 2's task on the tick the phase is entered (event number 2; without memory the
   // phase is entered again on the next tick, no event number meanwhile); on the other ticks kinds
   // 39 to 43 marked while the stage result has bit 7 set, then 1 while the task runs; then phase
@@ -141,32 +137,18 @@ struct StageType31 {
   // AdvanceEvents, the event method (also named DispatchEventTasks): the phase latch committed and
   // the current phase's spawner run until one answers non-zero (other phases: 1), then the stage's
   // timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825AE340, .advanceEvents = 0x825AF9E8, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{
+      .construct = 0x825AE340, .advanceEvents = 0x825AF9E8, .table = kVTable, .phases = kPhases};
+  QF_ROW_ROUTINES(kRow, (Construct, StageConstruct), (AdvanceEvents, StageEventMethod));
   // Stage slot 13: commands 2 to 11; -1 for a slot without a fighter (or past the 24 slots the
   // command words cover).
   static const std::array<SlotCommand, 10> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x825AF070, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x825AF070, .commands = kCommands};
+  QF_SLOT_COMMAND_ROUTINES(kInterpreter);
 
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType31Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetStageConstant, StageDataGetter, kStageType31Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType31Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType31Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType31Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType31Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType31Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType31Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType31Getters, 8);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType31Getters, 9);
-  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType31Getters, 10);
-  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType31Getters, 11);
+  QF_STAGE_DATA_GETTERS(kStageType31Getters, GetStageType, GetStageConstant, GetTable1, GetTable2,
+                        GetTable3, GetTable4, GetTable5, GetTable6, GetTable7, GetTable8, GetTable9,
+                        GetTable10);
 };
 static_assert(sizeof(StageType31) == kStageSize);
 static_assert(kStageClassRows[31].size == sizeof(StageType31) &&
@@ -190,21 +172,12 @@ QF_STAGE_TASK_CLASS_IN_STATE(31, 2, StageType31Task2::kFinished);
 
 // The function-table entries and class tables of stage type 31.
 inline constexpr auto kStageType31Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+    rex::JoinFunctionLists(StageClassEntries<StageType31Task1, StageType31Task2, StageType31>(),
+                           std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType31Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType31::SpawnEventTask2),
-                               QF_ROUTINE_ENTRY(StageType31Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType31Task2::Step),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType31Getters>(),
-                           rex::RowEntries<DeletingDestructorRow, kStageType31Destructor>(),
-                           rex::RowEntries<StageConstruct, StageType31::kRows>(),
-                           rex::RowEntries<StageEventMethod, StageType31::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType31Task1::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType31Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType31Task2::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType31::kInterpreter>(),
-                           rex::RowEntries<PhaseSpawner, StageType31::kSpawners>());
+                           rex::RowEntries<DeletingDestructorRow, kStageType31Destructor>());
 inline constexpr auto kStageType31ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType31Class,
     &kStageType31Task1Class,

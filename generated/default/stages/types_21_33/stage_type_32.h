@@ -52,19 +52,14 @@ struct StageType32 {
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, CheckStageClear}});
   // AdvanceEvents, the event method (stage slot 11; also named DispatchEventTasks): phase 0
   // CheckStageClear, every other phase idle; then the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.deletingDestructor = 0x825AFB50, .advanceEvents = 0x825AFC50, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.deletingDestructor = 0x825AFB50,
+                                     .advanceEvents = 0x825AFC50,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_ROW_ROUTINES(kRow, (DeletingDestructor, StageDeletingDestructor),
+                  (AdvanceEvents, StageEventMethod));
 
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType32Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType32Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType32Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType32Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType32Getters, 4);
+  QF_STAGE_DATA_GETTERS(kStageType32Getters, GetTable1, GetTable2, GetTable3, GetTable4, GetTable5);
 };
 inline constexpr const WaveEndRow& kStageType32AreaEnd = StageType32::kWaveEnd[0];
 static_assert(sizeof(StageType32) == kStageSize);
@@ -87,13 +82,11 @@ inline constexpr rex::ClassTable kStageType32Class{
 
 // The function-table entries and class tables of stage type 32.
 inline constexpr auto kStageType32Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+    rex::JoinFunctionLists(StageClassEntries<StageType32>(),
+                           std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType32::Construct),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType32Getters>(),
-                           rex::RowEntries<StageWaveEnd, StageType32::kWaveEnd>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType32::kRows>(),
-                           rex::RowEntries<StageEventMethod, StageType32::kRows>());
+                           rex::RowEntries<StageWaveEnd, StageType32::kWaveEnd>());
 inline constexpr auto kStageType32ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType32Class,
 });

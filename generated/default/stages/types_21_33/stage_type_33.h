@@ -53,25 +53,15 @@ struct StageType33 {
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   // AdvanceEvents, the event method (stage slot 11; also named DispatchEventTasks): phase 0
   // CheckStageClear, every other phase idle; then the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825AFD00, .deletingDestructor = 0x825AFDD8, .advanceEvents = 0x825AFEE8, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x825AFD00,
+                                     .deletingDestructor = 0x825AFDD8,
+                                     .advanceEvents = 0x825AFEE8,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_STAGE_TYPE_ROUTINES(kRow);
 
-  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType33Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType33Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType33Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType33Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType33Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType33Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType33Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType33Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType33Getters, 8);
-  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType33Getters, 9);
+  QF_STAGE_DATA_GETTERS(kStageType33Getters, GetTypeId, GetTable1, GetTable2, GetTable3, GetTable4,
+                        GetTable5, GetTable6, GetTable7, GetTable8, GetTable9);
 };
 inline constexpr const WaveEndRow& kStageType33AreaEnd = StageType33::kWaveEnd[0];
 static_assert(sizeof(StageType33) == kStageSize);
@@ -91,12 +81,8 @@ inline constexpr rex::ClassTable kStageType33Class{
     .name = "StageType33", .image = StageType33::kVTable, .rows = kStageType33Slots};
 
 // The function-table entries and class tables of stage type 33.
-inline constexpr auto kStageType33Functions =
-    rex::JoinFunctionLists(rex::RowEntries<StageDataGetter, kStageType33Getters>(),
-                           rex::RowEntries<StageWaveEnd, StageType33::kWaveEnd>(),
-                           rex::RowEntries<StageConstruct, StageType33::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType33::kRows>(),
-                           rex::RowEntries<StageEventMethod, StageType33::kRows>());
+inline constexpr auto kStageType33Functions = rex::JoinFunctionLists(
+    StageClassEntries<StageType33>(), rex::RowEntries<StageWaveEnd, StageType33::kWaveEnd>());
 inline constexpr auto kStageType33ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType33Class,
 });

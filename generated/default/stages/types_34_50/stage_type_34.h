@@ -72,13 +72,13 @@ struct StageType34Task1 {
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // results cleared, the view's participants captured, the window snapped to 128.0 with no
   // half-width, and the play range 0 .. 28672.0. Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType34Task1>>({
-      {.construct = 0x825B0000, .run = 0x825B2448, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType34Task1> kRow{.construct = 0x825B0000,
+                                                       .run = 0x825B2448,
+                                                       .table = kVTable,
+                                                       .view = &kView,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType34Task1, results) + 4 * StageType34Task1::kSlot7 == 72);
 static_assert(offsetof(StageType34Task1, results) + 4 * StageType34Task1::kSlot8 == 76);
@@ -97,13 +97,12 @@ struct StageType34Task2 {
   static constexpr auto kWatched = EventWatches<0>({});
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // results cleared, the view's participants captured. Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType34Task2>>({
-      {.construct = 0x825B00A8, .run = 0x825B2258, .table = kVTable, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType34Task2> kRow{.construct = 0x825B00A8,
+                                                       .run = 0x825B2258,
+                                                       .table = kVTable,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(sizeof(StageType34Task2) == 72);
 
@@ -128,15 +127,21 @@ struct StageType34 {
   // (0). The task alone writes the stage result: without memory it is tried again on the next tick.
   static void MarkEvent1(Guest g, GuestAddr stage);
   static int16_t AfterEvent1(Guest g, GuestAddr stage);
-  // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 2, .size = sizeof(StageType34Task2), .construct = StageType34Task2::Construct, .retry = true, .address = 0x825B02C0},
-      {.event = 1, .size = sizeof(StageType34Task1), .construct = StageType34Task1::Construct, .wait = WaitForNoEnemies, .enter = MarkEvent1,
-       .next = AfterEvent1, .address = 0x825B0188},
+      {.event = 2,
+       .size = sizeof(StageType34Task2),
+       .construct = StageType34Task2::Construct,
+       .retry = true,
+       .address = 0x825B02C0},
+      {.event = 1,
+       .size = sizeof(StageType34Task1),
+       .construct = StageType34Task1::Construct,
+       .wait = WaitForNoEnemies,
+       .enter = MarkEvent1,
+       .next = AfterEvent1,
+       .address = 0x825B0188},
   });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 0);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 1);
+  QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask2, SpawnEventTask1);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {kEvent1, SpawnEventTask1},
       {kEvent2, SpawnEventTask2},
@@ -144,23 +149,18 @@ struct StageType34 {
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   // AdvanceEvents, the event method (stage slot 11): phase 0 event 1, phase 1 event 2, other phases
   // idle; then the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825AFF98, .deletingDestructor = 0x825B0128, .advanceEvents = 0x825B2388, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x825AFF98,
+                                     .deletingDestructor = 0x825B0128,
+                                     .advanceEvents = 0x825B2388,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_STAGE_TYPE_ROUTINES(kRow);
   // Stage slot 13: commands 2 to 22; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 21> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x825B0528, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x825B0528, .commands = kCommands};
+  QF_SLOT_COMMAND_ROUTINES(kInterpreter);
 
-  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType34Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType34Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType34Getters, 2);
+  QF_STAGE_DATA_GETTERS(kStageType34Getters, GetTypeId, GetTable1, GetTable2);
 };
 static_assert(sizeof(StageType34) == kStageSize);
 static_assert(kStageClassRows[34].size == sizeof(StageType34) &&
@@ -181,20 +181,7 @@ QF_STAGE_TASK_CLASS_FINISHED(34, 2);
 
 // The function-table entries and class tables of stage type 34.
 inline constexpr auto kStageType34Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType34Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType34Task1::Step),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType34Getters>(),
-                           rex::RowEntries<PhaseSpawner, StageType34::kSpawners>(),
-                           rex::RowEntries<StageConstruct, StageType34::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType34::kRows>(),
-                           rex::RowEntries<StageEventMethod, StageType34::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType34Task1::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType34Task1::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType34Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType34Task2::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType34::kInterpreter>());
+    rex::JoinFunctionLists(StageClassEntries<StageType34Task1, StageType34Task2, StageType34>());
 inline constexpr auto kStageType34ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType34Class,
     &kStageType34Task1Class,

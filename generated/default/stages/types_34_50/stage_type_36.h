@@ -52,12 +52,9 @@ struct StageType36Task1 {
       KeptSlot(8, kSlot8),
       KeptSlot(7, kSlot7),
   });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType36Task1>>({
-      {.run = 0x825B3638, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType36Task1> kRow{
+      .run = 0x825B3638, .watched = kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(offsetof(StageType36Task1, results) + 4 * StageType36Task1::kSlot8 == 72);
 static_assert(offsetof(StageType36Task1, results) + 4 * StageType36Task1::kSlot7 == 76);
@@ -74,33 +71,28 @@ struct StageType36 {
   // SpawnEventTask1, phase 0: the scene's task on the tick the phase is entered (event number 1),
   // then 1 while it runs; once it is gone, phase 1 (0). The task alone writes the stage result:
   // without memory no event number is written and it is tried again on the next tick.
-  // clang-format off
-  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 1, .size = sizeof(StageType36Task1), .construct = StageType36Task1::Construct, .retry = true, .address = 0x825B29F0},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, EventSpawner, kSpawners, 0);
+  static constexpr SpawnerRow kSpawners{.event = 1,
+                                        .size = sizeof(StageType36Task1),
+                                        .construct = StageType36Task1::Construct,
+                                        .retry = true,
+                                        .address = 0x825B29F0};
+  QF_ROW_ROUTINES(kSpawners, (SpawnEventTask1, EventSpawner));
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({{kScene, SpawnEventTask1}});
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   // AdvanceEvents, the event method: phase 0 the scene, every other phase idle; then the stage's
   // timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825B2878, .deletingDestructor = 0x825B2990, .advanceEvents = 0x825B3790, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x825B2878,
+                                     .deletingDestructor = 0x825B2990,
+                                     .advanceEvents = 0x825B3790,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_STAGE_TYPE_ROUTINES(kRow);
   // Stage slot 13: commands 2 and 4 to 11; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 10> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x825B3068, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x825B3068, .commands = kCommands};
+  QF_SLOT_COMMAND_ROUTINES(kInterpreter);
 
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType36Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType36Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType36Getters, 2);
+  QF_STAGE_DATA_GETTERS(kStageType36Getters, GetTable1, GetTable2, GetTable3);
 };
 static_assert(sizeof(StageType36) == kStageSize);
 static_assert(kStageClassRows[36].size == sizeof(StageType36) &&
@@ -119,17 +111,10 @@ QF_STAGE_TASK_CLASS_FINISHED(36, 1);
 
 // The function-table entries and class tables of stage type 36.
 inline constexpr auto kStageType36Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+    rex::JoinFunctionLists(StageClassEntries<StageType36Task1, StageType36>(),
+                           std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType36Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType36Task1::Step),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType36Getters>(),
-                           rex::RowEntries<EventSpawner, StageType36::kSpawners>(),
-                           rex::RowEntries<StageConstruct, StageType36::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType36::kRows>(),
-                           rex::RowEntries<StageEventMethod, StageType36::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType36Task1::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType36::kInterpreter>());
+                           }));
 inline constexpr auto kStageType36ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType36Class,
     &kStageType36Task1Class,

@@ -47,9 +47,8 @@ struct StageType37 {
 
   // Stage slot 13: commands 2 to 13; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 12> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x825B3928, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x825B3928, .commands = kCommands};
+  QF_SLOT_COMMAND_ROUTINES(kInterpreter);
   // Phase 0: the scene's task on the tick the phase is entered (event number 1, the stage mark
   // or'ed in), then 1 while it runs; once it is gone, phase 1 (0). The task alone writes the stage
   // result: without memory neither the event number nor the mark is written and it is tried again
@@ -59,20 +58,14 @@ struct StageType37 {
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   // AdvanceEvents, the event method: phase 0 the scene, every other phase idle; then the stage's
   // timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825B3840, .deletingDestructor = 0x825B38C8, .advanceEvents = 0x825B4BA0, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x825B3840,
+                                     .deletingDestructor = 0x825B38C8,
+                                     .advanceEvents = 0x825B4BA0,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_STAGE_TYPE_ROUTINES(kRow);
 
-  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType37Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType37Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType37Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType37Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType37Getters, 4);
+  QF_STAGE_DATA_GETTERS(kStageType37Getters, GetTypeId, GetTable1, GetTable2, GetTable3, GetTable4);
 };
 static_assert(sizeof(StageType37) == kStageSize);
 static_assert(kStageClassRows[37].size == sizeof(StageType37) &&
@@ -108,12 +101,9 @@ struct StageType37Task1 {
       KeptSlot(7, kSlot7),
       KeptSlot(8, kSlot8),
   });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType37Task1>>({
-      {.run = 0x825B4A48, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType37Task1> kRow{
+      .run = 0x825B4A48, .watched = kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(offsetof(StageType37Task1, results) + 4 * StageType37Task1::kSlot7 == 72);
 static_assert(offsetof(StageType37Task1, results) + 4 * StageType37Task1::kSlot8 == 76);
@@ -124,17 +114,11 @@ QF_STAGE_TASK_CLASS_FINISHED(37, 1);
 
 // The function-table entries and class tables of stage type 37.
 inline constexpr auto kStageType37Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+    rex::JoinFunctionLists(StageClassEntries<StageType37, StageType37Task1>(),
+                           std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType37Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType37Task1::Step),
                                QF_ROUTINE_ENTRY(StageType37::SpawnEventTask1),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType37Getters>(),
-                           rex::RowEntries<StageConstruct, StageType37::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType37::kRows>(),
-                           rex::RowEntries<StageEventMethod, StageType37::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType37Task1::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType37::kInterpreter>());
+                           }));
 inline constexpr auto kStageType37ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType37Class,
     &kStageType37Task1Class,

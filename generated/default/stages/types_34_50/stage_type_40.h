@@ -54,13 +54,13 @@ struct StageType40Task1 {
   // The event watches slots 7 to 11 (answers kept, in slot order).
   static constexpr auto kWatched = EventWatches<5>(KeptSlotRun<5>(kFirstSlot));
   static constexpr EventViewRow kView = EventMethodView(Fixed16(128));
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType40Task1>>({
-      {.construct = 0x825B5018, .run = 0x825B6588, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType40Task1> kRow{.construct = 0x825B5018,
+                                                       .run = 0x825B6588,
+                                                       .table = kVTable,
+                                                       .view = &kView,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType40Task1, results) + 4 * StageType40Task1::ResultOf(7) == 72);
 static_assert(offsetof(StageType40Task1, results) + 4 * StageType40Task1::ResultOf(11) == 88);
@@ -76,13 +76,9 @@ struct StageType40 {
   Stage stage;
 
   // Construct: Stage::Construct, then this class's table. Answers the stage.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825B4FA8, .deletingDestructor = 0x825B50C8, .table = kVTable},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  static constexpr StageTypeRow kRow{
+      .construct = 0x825B4FA8, .deletingDestructor = 0x825B50C8, .table = kVTable};
+  QF_ROW_ROUTINES(kRow, (Construct, StageConstruct), (DeletingDestructor, StageDeletingDestructor));
   // The event method (stage slot 11): the event's task on the tick state 0 is entered, then the
   // stage's timer.
   // clang-format off
@@ -93,13 +89,10 @@ struct StageType40 {
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, EventMethodTask, kEvent, 0);
   // Stage slot 13: commands 2 to 19; -1 for a slot without a fighter. The role is not read.
   static const std::array<SlotCommand, 18> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x825B5128, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x825B5128, .commands = kCommands};
+  QF_SLOT_COMMAND_ROUTINES(kInterpreter);
 
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType40Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType40Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType40Getters, 2);
+  QF_STAGE_DATA_GETTERS(kStageType40Getters, GetTable1, GetTable2, GetTable3);
 };
 static_assert(sizeof(StageType40) == kStageSize);
 static_assert(kStageClassRows[40].size == sizeof(StageType40) &&
@@ -124,16 +117,8 @@ inline constexpr rex::ClassTable kStageType40Task1Class{
 
 // The function-table entries and class tables of stage type 40.
 inline constexpr auto kStageType40Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType40Task1::Step),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType40Getters>(),
-                           rex::RowEntries<EventMethodTask, StageType40::kEvent>(),
-                           rex::RowEntries<EventTaskConstruct, StageType40Task1::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType40Task1::kRows>(),
-                           rex::RowEntries<StageConstruct, StageType40::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType40::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType40::kInterpreter>());
+    rex::JoinFunctionLists(StageClassEntries<StageType40Task1, StageType40>(),
+                           rex::RowEntries<EventMethodTask, StageType40::kEvent>());
 inline constexpr auto kStageType40ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType40Class,
     &kStageType40Task1Class,

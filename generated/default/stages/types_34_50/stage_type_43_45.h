@@ -62,26 +62,19 @@ struct StageType43And45 {
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   // AdvanceEvents, the event method (stage slot 11): state 0's spawner (the only state), then the
   // stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825B6910, .deletingDestructor = 0x825B6A68, .advanceEvents = 0x825B8048, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x825B6910,
+                                     .deletingDestructor = 0x825B6A68,
+                                     .advanceEvents = 0x825B8048,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_STAGE_TYPE_ROUTINES(kRow);
   // Stage slot 13: commands 2 and 5 to 19; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 18> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x825B6B88, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x825B6B88, .commands = kCommands};
+  QF_SLOT_COMMAND_ROUTINES(kInterpreter);
 
-  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType43And45Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType43And45Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType43And45Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType43And45Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType43And45Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType43And45Getters, 5);
+  QF_STAGE_DATA_GETTERS(kStageType43And45Getters, GetTypeId, GetTable1, GetTable2, GetTable3,
+                        GetTable4, GetTable5);
 };
 static_assert(sizeof(StageType43And45) == kStageSize);
 static_assert(kStageClassRows[43].size == sizeof(StageType43And45) &&
@@ -122,13 +115,13 @@ struct StageType43And45Task1 {
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // results cleared, the view's participants captured, the window snapped to 128.0 with no
   // half-width, and the play range 0 .. 28672.0. Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType43And45Task1>>({
-      {.construct = 0x825B69A8, .run = 0x825B80F8, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType43And45Task1> kRow{.construct = 0x825B69A8,
+                                                            .run = 0x825B80F8,
+                                                            .table = kVTable,
+                                                            .view = &kView,
+                                                            .watched = kWatched,
+                                                            .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType43And45Task1, results) + 4 * StageType43And45Task1::ResultOf(7) ==
               72);
@@ -146,18 +139,11 @@ inline constexpr rex::ClassTable kStageType43And45Task1Class{
     .rows = kStageType43And45Task1Slots};
 
 // The function-table entries and class tables of stage types 43 and 45.
-inline constexpr auto kStageType43And45Functions = rex::JoinFunctionLists(
-    std::to_array<rex::GuestFunctionRecord>({
-        QF_ROUTINE_ENTRY(StageType43And45::SpawnEventTask1),
-        QF_ROUTINE_ENTRY(StageType43And45Task1::Step),
-    }),
-    rex::RowEntries<StageDataGetter, kStageType43And45Getters>(),
-    rex::RowEntries<StageConstruct, StageType43And45::kRows>(),
-    rex::RowEntries<StageDeletingDestructor, StageType43And45::kRows>(),
-    rex::RowEntries<StageEventMethod, StageType43And45::kRows>(),
-    rex::RowEntries<EventTaskConstruct, StageType43And45Task1::kRows>(),
-    rex::RowEntries<EventTaskRun, StageType43And45Task1::kRows>(),
-    rex::RowEntries<SlotCommandInterpreter, StageType43And45::kInterpreter>());
+inline constexpr auto kStageType43And45Functions =
+    rex::JoinFunctionLists(StageClassEntries<StageType43And45, StageType43And45Task1>(),
+                           std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType43And45::SpawnEventTask1),
+                           }));
 inline constexpr auto kStageType43And45ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType43And45Class,
     &kStageType43And45Task1Class,

@@ -51,12 +51,9 @@ struct StageType46Task1 {
   QF_STATIC_ROUTINE(0x825B8C10, uint32_t, Step, GuestAddr task);
   // The event watches slot 7 (answer kept).
   static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType46Task1>>({
-      {.run = 0x825B9318, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType46Task1> kRow{
+      .run = 0x825B9318, .watched = kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(offsetof(StageType46Task1, results) + 4 * StageType46Task1::kSlot7 == 72);
 static_assert(offsetof(StageType46Task1, landingSounded) == 76);
@@ -70,13 +67,9 @@ struct StageType46 {
   Stage stage;
 
   // Construct: Stage::Construct, then this class's table. Answers the stage.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825B8278, .deletingDestructor = 0x825B82E8, .table = kVTable},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  static constexpr StageTypeRow kRow{
+      .construct = 0x825B8278, .deletingDestructor = 0x825B82E8, .table = kVTable};
+  QF_ROW_ROUTINES(kRow, (Construct, StageConstruct), (DeletingDestructor, StageDeletingDestructor));
   // The event method (stage slot 11): the event's task on the tick state 0 is entered (without
   // memory tried again on the next tick), then the stage's timer.
   // clang-format off
@@ -87,13 +80,10 @@ struct StageType46 {
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, EventMethodTask, kEvent, 0);
   // Stage slot 13: commands 2 to 18; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 17> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x825B8348, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x825B8348, .commands = kCommands};
+  QF_SLOT_COMMAND_ROUTINES(kInterpreter);
 
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType46Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType46Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType46Getters, 2);
+  QF_STAGE_DATA_GETTERS(kStageType46Getters, GetTable1, GetTable2, GetTable3);
 };
 static_assert(sizeof(StageType46) == kStageSize);
 static_assert(kStageClassRows[46].size == sizeof(StageType46) &&
@@ -119,16 +109,11 @@ inline constexpr rex::ClassTable kStageType46Task1Class{
 
 // The function-table entries and class tables of stage type 46.
 inline constexpr auto kStageType46Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+    rex::JoinFunctionLists(StageClassEntries<StageType46Task1, StageType46>(),
+                           std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType46Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType46Task1::Step),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType46Getters>(),
-                           rex::RowEntries<EventMethodTask, StageType46::kEvent>(),
-                           rex::RowEntries<StageConstruct, StageType46::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType46::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType46Task1::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType46::kInterpreter>());
+                           rex::RowEntries<EventMethodTask, StageType46::kEvent>());
 inline constexpr auto kStageType46ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType46Class,
     &kStageType46Task1Class,

@@ -59,13 +59,13 @@ struct StageType48Task1 {
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // results cleared, the view's participants captured, the window snapped on 768.0 with no
   // half-width, play from 0 to the far right. Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType48Task1>>({
-      {.construct = 0x825B97D0, .run = 0x825BA7C0, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType48Task1> kRow{.construct = 0x825B97D0,
+                                                       .run = 0x825BA7C0,
+                                                       .table = kVTable,
+                                                       .view = &kView,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType48Task1, results) + 4 * StageType48Task1::kSlot7 == 72);
 static_assert(offsetof(StageType48Task1, results) + 4 * StageType48Task1::kSlot10 == 80);
@@ -86,13 +86,9 @@ struct StageType48 {
   Stage stage;
 
   // Construct: Stage::Construct, then this class's table. Answers the stage.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825B9780, .deletingDestructor = 0x825B9890, .table = kVTable},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  static constexpr StageTypeRow kRow{
+      .construct = 0x825B9780, .deletingDestructor = 0x825B9890, .table = kVTable};
+  QF_ROW_ROUTINES(kRow, (Construct, StageConstruct), (DeletingDestructor, StageDeletingDestructor));
   // The event method (stage slot 11): the event's task on the tick state 0 is entered, then the
   // stage's timer.
   // clang-format off
@@ -103,11 +99,10 @@ struct StageType48 {
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, EventMethodTask, kEvent, 0);
   // Stage slot 13: commands 2 to 14; -1 for a slot without a fighter. The role is not read.
   static const std::array<SlotCommand, 13> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x825B98F0, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x825B98F0, .commands = kCommands};
+  QF_SLOT_COMMAND_ROUTINES(kInterpreter);
 
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType48Getters, 0);
+  QF_STAGE_DATA_GETTERS(kStageType48Getters, GetTable1);
 };
 static_assert(sizeof(StageType48) == kStageSize);
 static_assert(kStageClassRows[48].size == sizeof(StageType48) &&
@@ -127,16 +122,8 @@ QF_STAGE_TASK_CLASS_FINISHED(48, 1);
 
 // The function-table entries and class tables of stage type 48.
 inline constexpr auto kStageType48Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType48Task1::Step),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType48Getters>(),
-                           rex::RowEntries<StageConstruct, StageType48::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType48::kRows>(),
-                           rex::RowEntries<EventMethodTask, StageType48::kEvent>(),
-                           rex::RowEntries<EventTaskConstruct, StageType48Task1::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType48Task1::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType48::kInterpreter>());
+    rex::JoinFunctionLists(StageClassEntries<StageType48Task1, StageType48>(),
+                           rex::RowEntries<EventMethodTask, StageType48::kEvent>());
 inline constexpr auto kStageType48ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType48Class,
     &kStageType48Task1Class,

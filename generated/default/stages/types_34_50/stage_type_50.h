@@ -69,13 +69,13 @@ struct StageType50Task1 {
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // results cleared, the view's participants captured, the window snapped to 128.0 with no
   // half-width, and the play range 0 .. 28672.0. Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType50Task1>>({
-      {.construct = 0x825BAA78, .run = 0x825BD208, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType50Task1> kRow{.construct = 0x825BAA78,
+                                                       .run = 0x825BD208,
+                                                       .table = kVTable,
+                                                       .view = &kView,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType50Task1, results) + 4 * kEventOwnResults == 72);
 static_assert(sizeof(StageType50Task1) == 96);
@@ -94,13 +94,12 @@ struct StageType50Task2 {
   static constexpr auto kWatched = EventWatches<1>({KeptSlot(9, kSlot9)});
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // results cleared, the view's participants captured. Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType50Task2>>({
-      {.construct = 0x825BAB20, .run = 0x825BD008, .table = kVTable, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType50Task2> kRow{.construct = 0x825BAB20,
+                                                       .run = 0x825BD008,
+                                                       .table = kVTable,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType50Task2, results) + 4 * StageType50Task2::kSlot9 == 72);
 static_assert(sizeof(StageType50Task2) == 76);
@@ -127,15 +126,22 @@ struct StageType50 {
   // Phase 1: event 2's task (event number 2) on the tick the phase is entered; 1 on every tick,
   // the phase never moves on. The task alone writes the stage result: without memory it is tried
   // again on the next tick.
-  // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 1, .size = sizeof(StageType50Task1), .construct = StageType50Task1::Construct, .wait = WaitForNoEnemies, .enter = MarkEvent1,
-       .next = AfterEvent1, .address = 0x825BAC00},
-      {.event = 2, .size = sizeof(StageType50Task2), .construct = StageType50Task2::Construct, .wait = WaitForever, .retry = true, .address = 0x825BAD30},
+      {.event = 1,
+       .size = sizeof(StageType50Task1),
+       .construct = StageType50Task1::Construct,
+       .wait = WaitForNoEnemies,
+       .enter = MarkEvent1,
+       .next = AfterEvent1,
+       .address = 0x825BAC00},
+      {.event = 2,
+       .size = sizeof(StageType50Task2),
+       .construct = StageType50Task2::Construct,
+       .wait = WaitForever,
+       .retry = true,
+       .address = 0x825BAD30},
   });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 1);
+  QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask1, SpawnEventTask2);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {kEvent1, SpawnEventTask1},
       {kEvent2, SpawnEventTask2},
@@ -143,22 +149,18 @@ struct StageType50 {
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   // AdvanceEvents, the event method (stage slot 11): phase 0 event 1, phase 1 event 2, other phases
   // idle; then the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825BAA20, .deletingDestructor = 0x825BABA0, .advanceEvents = 0x825BD148, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x825BAA20,
+                                     .deletingDestructor = 0x825BABA0,
+                                     .advanceEvents = 0x825BD148,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_STAGE_TYPE_ROUTINES(kRow);
   // Stage slot 13: commands 2 to 27; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 26> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x825BB120, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x825BB120, .commands = kCommands};
+  QF_SLOT_COMMAND_ROUTINES(kInterpreter);
 
-  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType50Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType50Getters, 1);
+  QF_STAGE_DATA_GETTERS(kStageType50Getters, GetTypeId, GetTable1);
 };
 static_assert(sizeof(StageType50) == kStageSize);
 static_assert(kStageClassRows[50].size == sizeof(StageType50) &&
@@ -179,20 +181,7 @@ QF_STAGE_TASK_CLASS_FINISHED(50, 2);
 
 // The function-table entries and class tables of stage type 50.
 inline constexpr auto kStageType50Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType50Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType50Task1::Step),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType50Getters>(),
-                           rex::RowEntries<StageConstruct, StageType50::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType50::kRows>(),
-                           rex::RowEntries<StageEventMethod, StageType50::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType50Task1::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType50Task1::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType50Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType50Task2::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType50::kInterpreter>(),
-                           rex::RowEntries<PhaseSpawner, StageType50::kSpawners>());
+    rex::JoinFunctionLists(StageClassEntries<StageType50Task1, StageType50Task2, StageType50>());
 inline constexpr auto kStageType50ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType50Class,
     &kStageType50Task1Class,

@@ -36,19 +36,12 @@ struct StageType51 {
   Stage stage;
 
   // Construct: Stage::Construct, then this class's table. Answers the stage.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825BD3B0, .deletingDestructor = 0x825BD438, .table = kVTable},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  static constexpr StageTypeRow kRow{
+      .construct = 0x825BD3B0, .deletingDestructor = 0x825BD438, .table = kVTable};
+  QF_ROW_ROUTINES(kRow, (Construct, StageConstruct), (DeletingDestructor, StageDeletingDestructor));
 
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType51Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType51Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType51Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType51Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType51Getters, 4);
+  QF_STAGE_DATA_GETTERS(kStageType51Getters, GetStageType, GetTable1, GetTable2, GetTable3,
+                        GetTable4);
 };
 static_assert(sizeof(StageType51) == kStageSize);
 static_assert(kStageClassRows[51].size == sizeof(StageType51) &&
@@ -67,9 +60,7 @@ inline constexpr rex::ClassTable kStageType51Class{
 
 // The function-table entries and class tables of stage type 51.
 inline constexpr auto kStageType51Functions =
-    rex::JoinFunctionLists(rex::RowEntries<StageDataGetter, kStageType51Getters>(),
-                           rex::RowEntries<StageConstruct, StageType51::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType51::kRows>());
+    rex::JoinFunctionLists(StageClassEntries<StageType51>());
 inline constexpr auto kStageType51ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType51Class,
 });

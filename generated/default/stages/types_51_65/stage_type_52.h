@@ -53,13 +53,13 @@ struct StageType52Task1 {
   // results cleared, the view's participants captured, the window snapped on 780.0 with half-width
   // 320.0, PlayWork's range 0 .. 28672.0, height -160.0 and depth from its depthMax, the wait
   // counter 16. Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType52Task1>>({
-      {.construct = 0x825BD528, .run = 0x825BE090, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType52Task1> kRow{.construct = 0x825BD528,
+                                                       .run = 0x825BE090,
+                                                       .table = kVTable,
+                                                       .view = &kView,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType52Task1, results) + 4 * StageType52Task1::kSlot7 == 72);
 static_assert(sizeof(StageType52Task1) == 76);
@@ -75,35 +75,30 @@ struct StageType52 {
   // SpawnEventTask1, phase 0: the event's task on the tick the phase is entered (event number 1),
   // then 1 while it runs; once it is gone, phase 1 (0). The task alone writes the stage result:
   // without memory it is tried again on the next tick.
-  // clang-format off
-  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 1, .size = sizeof(StageType52Task1), .construct = StageType52Task1::Construct, .retry = true, .address = 0x825BD668},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, EventSpawner, kSpawners, 0);
+  static constexpr SpawnerRow kSpawners{.event = 1,
+                                        .size = sizeof(StageType52Task1),
+                                        .construct = StageType52Task1::Construct,
+                                        .retry = true,
+                                        .address = 0x825BD668};
+  QF_ROW_ROUTINES(kSpawners, (SpawnEventTask1, EventSpawner));
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, SpawnEventTask1}});
   // Construct: Stage::Construct, this class's table, PlayWork's depthMax = 300. Answers the stage.
   // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phase 0 the event,
   // every other phase idle; then the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825BD498, .deletingDestructor = 0x825BD608, .advanceEvents = 0x825BDFE0, .table = kVTable, .depthMax = kDepthWord, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x825BD498,
+                                     .deletingDestructor = 0x825BD608,
+                                     .advanceEvents = 0x825BDFE0,
+                                     .table = kVTable,
+                                     .depthMax = kDepthWord,
+                                     .phases = kPhases};
+  QF_STAGE_TYPE_ROUTINES(kRow);
   // Stage slot 13: commands 2 to 9; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 8> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x825BD720, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x825BD720, .commands = kCommands};
+  QF_SLOT_COMMAND_ROUTINES(kInterpreter);
 
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType52Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType52Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType52Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType52Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType52Getters, 4);
+  QF_STAGE_DATA_GETTERS(kStageType52Getters, GetStageType, GetTable1, GetTable2, GetTable3,
+                        GetTable4);
 };
 static_assert(sizeof(StageType52) == kStageSize);
 static_assert(kStageClassRows[52].size == sizeof(StageType52) &&
@@ -124,17 +119,7 @@ QF_STAGE_TASK_CLASS_IN_STATE(52, 1, StageType52Task1::kFinished);
 
 // The function-table entries and class tables of stage type 52.
 inline constexpr auto kStageType52Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType52Task1::Step),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType52Getters>(),
-                           rex::RowEntries<EventSpawner, StageType52::kSpawners>(),
-                           rex::RowEntries<StageConstruct, StageType52::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType52::kRows>(),
-                           rex::RowEntries<StageEventMethod, StageType52::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType52Task1::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType52Task1::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType52::kInterpreter>());
+    rex::JoinFunctionLists(StageClassEntries<StageType52Task1, StageType52>());
 inline constexpr auto kStageType52ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType52Class,
     &kStageType52Task1Class,

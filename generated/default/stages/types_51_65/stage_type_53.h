@@ -46,19 +46,14 @@ struct StageType53 {
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phase 0 calls
   // FinishWaves, every other phase is idle; then the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825BE1D0, .deletingDestructor = 0x825BE248, .advanceEvents = 0x825BE370, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x825BE1D0,
+                                     .deletingDestructor = 0x825BE248,
+                                     .advanceEvents = 0x825BE370,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_STAGE_TYPE_ROUTINES(kRow);
 
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType53Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType53Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType53Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType53Getters, 3);
+  QF_STAGE_DATA_GETTERS(kStageType53Getters, GetStageType, GetTable1, GetTable2, GetTable3);
 };
 inline constexpr const WaveEndRow& kStageType53WaveEnd = StageType53::kWaveEnd[0];
 static_assert(sizeof(StageType53) == kStageSize);
@@ -78,12 +73,8 @@ inline constexpr rex::ClassTable kStageType53Class{
     .name = "StageType53", .image = StageType53::kVTable, .rows = kStageType53Slots};
 
 // The function-table entries and class tables of stage type 53.
-inline constexpr auto kStageType53Functions =
-    rex::JoinFunctionLists(rex::RowEntries<StageDataGetter, kStageType53Getters>(),
-                           rex::RowEntries<StageWaveEnd, StageType53::kWaveEnd>(),
-                           rex::RowEntries<StageConstruct, StageType53::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType53::kRows>(),
-                           rex::RowEntries<StageEventMethod, StageType53::kRows>());
+inline constexpr auto kStageType53Functions = rex::JoinFunctionLists(
+    StageClassEntries<StageType53>(), rex::RowEntries<StageWaveEnd, StageType53::kWaveEnd>());
 inline constexpr auto kStageType53ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType53Class,
 });

@@ -59,13 +59,13 @@ struct StageType54Task1 {
   // results cleared, the view's participants captured, the window snapped on 780.0 with half-width
   // 320.0, PlayWork's range 0 .. 28672.0, height -160.0 and depth from its depthMax, the wait
   // counter 16. Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType54Task1>>({
-      {.construct = 0x825BE480, .run = 0x825C0258, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType54Task1> kRow{.construct = 0x825BE480,
+                                                       .run = 0x825C0258,
+                                                       .table = kVTable,
+                                                       .view = &kView,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType54Task1, results) + 4 * StageType54Task1::kSlot7 == 72);
 static_assert(sizeof(StageType54Task1) == 76);
@@ -85,12 +85,9 @@ struct StageType54Task2 {
   QF_STATIC_ROUTINE(0x825BE560, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   // The script, steps 0 to 4; always 1.
   QF_STATIC_ROUTINE(0x825BF670, uint32_t, Step, GuestAddr task);
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType54Task2>>({
-      {.run = 0x825C0398, .watched = StageType54Task1::kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType54Task2> kRow{
+      .run = 0x825C0398, .watched = StageType54Task1::kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(offsetof(StageType54Task2, results) + 4 * StageType54Task2::kSlot7 == 72);
 static_assert(sizeof(StageType54Task2) == 76);
@@ -119,12 +116,9 @@ struct StageType54Task3 {
   static constexpr auto kWatched = EventWatches<1>({KeptSlot(8, kSlot8)});
   // Run: the run of the shape, with the music fade between the task's counter and the scroll
   // window.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType54Task3>>({
-      {.run = 0x825C04D8, .watched = kWatched, .step = Step, .upkeep = FadeMusic},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType54Task3> kRow{
+      .run = 0x825C04D8, .watched = kWatched, .step = Step, .upkeep = FadeMusic};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(offsetof(StageType54Task3, results) + 4 * StageType54Task3::kSlot8 == 72);
 static_assert(offsetof(StageType54Task3, musicFadeCounter) == 76);
@@ -146,17 +140,25 @@ struct StageType54 {
   // 3 at once. The task alone writes the stage result: without memory it is tried again on the next
   // frame, and the award and session call wait for the task.
   static uint32_t WhilePinningTheOpponentsGauge(Guest g, GuestAddr stage);
-  // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 2, .size = sizeof(StageType54Task2), .construct = StageType54Task2::Construct, .wait = opponent::WhileOpponentPresent, .address = 0x825BE8A8},
-      {.event = 3, .size = sizeof(StageType54Task3), .construct = StageType54Task3::Construct,
-       .retry = true, .enter = QueueAwardOnceMade<kAward>, .address = 0x825BE6C8},
-      {.event = 1, .size = sizeof(StageType54Task1), .construct = StageType54Task1::Construct, .wait = WhilePinningTheOpponentsGauge, .address = 0x825BE7A0},
+      {.event = 2,
+       .size = sizeof(StageType54Task2),
+       .construct = StageType54Task2::Construct,
+       .wait = opponent::WhileOpponentPresent,
+       .address = 0x825BE8A8},
+      {.event = 3,
+       .size = sizeof(StageType54Task3),
+       .construct = StageType54Task3::Construct,
+       .retry = true,
+       .enter = QueueAwardOnceMade<kAward>,
+       .address = 0x825BE6C8},
+      {.event = 1,
+       .size = sizeof(StageType54Task1),
+       .construct = StageType54Task1::Construct,
+       .wait = WhilePinningTheOpponentsGauge,
+       .address = 0x825BE7A0},
   });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 0);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 1);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 2);
+  QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask2, SpawnEventTask3, SpawnEventTask1);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {0, SpawnEventTask1},
       {1, SpawnEventTask2},
@@ -165,22 +167,19 @@ struct StageType54 {
   // Construct: Stage::Construct, this class's table, PlayWork's depthMax = 300. Answers the stage.
   // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phases 0 to 2 by their
   // spawners, every other phase idle; then the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825BE420, .deletingDestructor = 0x825BE668, .advanceEvents = 0x825C0668, .table = kVTable, .depthMax = kDepthWord, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x825BE420,
+                                     .deletingDestructor = 0x825BE668,
+                                     .advanceEvents = 0x825C0668,
+                                     .table = kVTable,
+                                     .depthMax = kDepthWord,
+                                     .phases = kPhases};
+  QF_STAGE_TYPE_ROUTINES(kRow);
   // Stage slot 13: commands 2 to 14; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 13> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x825BE970, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x825BE970, .commands = kCommands};
+  QF_SLOT_COMMAND_ROUTINES(kInterpreter);
 
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType54Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType54Getters, 1);
+  QF_STAGE_DATA_GETTERS(kStageType54Getters, GetStageType, GetTable1);
 };
 static_assert(sizeof(StageType54) == kStageSize);
 static_assert(kStageClassRows[54].size == sizeof(StageType54) &&
@@ -201,24 +200,12 @@ QF_STAGE_TASK_CLASS_FINISHED(54, 2);
 QF_STAGE_TASK_CLASS_FINISHED(54, 3);
 
 // The function-table entries and class tables of stage type 54.
-inline constexpr auto kStageType54Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType54Task2::Construct),
-                               QF_ROUTINE_ENTRY(StageType54Task3::Construct),
-                               QF_ROUTINE_ENTRY(StageType54Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType54Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType54Task3::Step),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType54Getters>(),
-                           rex::RowEntries<PhaseSpawner, StageType54::kSpawners>(),
-                           rex::RowEntries<StageConstruct, StageType54::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType54::kRows>(),
-                           rex::RowEntries<StageEventMethod, StageType54::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType54Task1::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType54Task1::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType54Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType54Task3::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType54::kInterpreter>());
+inline constexpr auto kStageType54Functions = rex::JoinFunctionLists(
+    StageClassEntries<StageType54Task1, StageType54Task2, StageType54Task3, StageType54>(),
+    std::to_array<rex::GuestFunctionRecord>({
+        QF_ROUTINE_ENTRY(StageType54Task2::Construct),
+        QF_ROUTINE_ENTRY(StageType54Task3::Construct),
+    }));
 inline constexpr auto kStageType54ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType54Class,
     &kStageType54Task1Class,

@@ -50,23 +50,15 @@ struct StageType55 {
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phase 0 calls
   // FinishWaves, every other phase is idle; then the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825C0740, .deletingDestructor = 0x825C07F8, .advanceEvents = 0x825C0920, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x825C0740,
+                                     .deletingDestructor = 0x825C07F8,
+                                     .advanceEvents = 0x825C0920,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_STAGE_TYPE_ROUTINES(kRow);
 
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType55Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType55Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType55Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType55Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType55Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType55Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType55Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType55Getters, 7);
+  QF_STAGE_DATA_GETTERS(kStageType55Getters, GetStageType, GetTable1, GetTable2, GetTable3,
+                        GetTable4, GetTable5, GetTable6, GetTable7);
 };
 inline constexpr const WaveEndRow& kStageType55WaveEnd = StageType55::kWaveEnd[0];
 static_assert(sizeof(StageType55) == kStageSize);
@@ -86,12 +78,8 @@ inline constexpr rex::ClassTable kStageType55Class{
     .name = "StageType55", .image = StageType55::kVTable, .rows = kStageType55Slots};
 
 // The function-table entries and class tables of stage type 55.
-inline constexpr auto kStageType55Functions =
-    rex::JoinFunctionLists(rex::RowEntries<StageDataGetter, kStageType55Getters>(),
-                           rex::RowEntries<StageWaveEnd, StageType55::kWaveEnd>(),
-                           rex::RowEntries<StageConstruct, StageType55::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType55::kRows>(),
-                           rex::RowEntries<StageEventMethod, StageType55::kRows>());
+inline constexpr auto kStageType55Functions = rex::JoinFunctionLists(
+    StageClassEntries<StageType55>(), rex::RowEntries<StageWaveEnd, StageType55::kWaveEnd>());
 inline constexpr auto kStageType55ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType55Class,
 });

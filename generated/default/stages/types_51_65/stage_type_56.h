@@ -58,13 +58,13 @@ struct StageType56Task1 {
   // The block cleared, StageTask::Construct with the slot command block cleared, this class's
   // table, the results cleared, the view's participants captured, the window snapped on 1024.0
   // with half-width 0, PlayWork's range 0 .. 28672.0. Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType56Task1>>({
-      {.construct = 0x825C0A50, .run = 0x825C2BD0, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType56Task1> kRow{.construct = 0x825C0A50,
+                                                       .run = 0x825C2BD0,
+                                                       .table = kVTable,
+                                                       .view = &kView,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType56Task1, results) + 4 * StageType56Task1::kSlot7 == 72);
 static_assert(sizeof(StageType56Task1) == 76);
@@ -84,13 +84,12 @@ struct StageType56Task2 {
   QF_STATIC_FINISHED_TEST(IsFinished, kFinished);
   static constexpr auto kWatched = EventWatches<2>({KeptSlot(8, kSlot8), KeptSlot(7, kSlot7)});
   // Construct, as event 1's, without the view: step 0 sets the window. Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType56Task2>>({
-      {.construct = 0x825C0AF8, .run = 0x825C2D10, .table = kVTable, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType56Task2> kRow{.construct = 0x825C0AF8,
+                                                       .run = 0x825C2D10,
+                                                       .table = kVTable,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType56Task2, results) + 4 * StageType56Task2::kSlot8 == 72);
 static_assert(offsetof(StageType56Task2, results) + 4 * StageType56Task2::kSlot7 == 76);
@@ -118,12 +117,9 @@ struct StageType56Task3 {
   static constexpr auto kWatched = EventWatches<0>({});
   // Run: the usual run with the music countdown between the task's counter and the easing: 127
   // runs of falling music level, track 12 on the 128th.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType56Task3>>({
-      {.run = 0x825C2E68, .watched = kWatched, .step = Step, .upkeep = RunClosingMusic},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType56Task3> kRow{
+      .run = 0x825C2E68, .watched = kWatched, .step = Step, .upkeep = RunClosingMusic};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(offsetof(StageType56Task3, musicCountdown) == 72);
 static_assert(sizeof(StageType56Task3) == 76);
@@ -143,20 +139,27 @@ struct StageType56 {
   // maximum, then the preload files adopted and phase 1 (0).
   static uint32_t WaitForTheQuarter(Guest g, GuestAddr stage);
   static uint32_t WhileSlot7Holds(Guest g, GuestAddr stage);
-  // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 1, .size = sizeof(StageType56Task1), .construct = StageType56Task1::Construct, .wait = WaitForTheQuarter, .address = 0x825C0E20},
-      {.event = 2, .size = sizeof(StageType56Task2), .construct = StageType56Task2::Construct, .wait = WhileSlot7Holds, .address = 0x825C0C78},
-      {.event = 3, .size = sizeof(StageType56Task3), .construct = StageType56Task3::Construct, .enter = QueueAwardOnEntry<kClosingAward>,
+      {.event = 1,
+       .size = sizeof(StageType56Task1),
+       .construct = StageType56Task1::Construct,
+       .wait = WaitForTheQuarter,
+       .address = 0x825C0E20},
+      {.event = 2,
+       .size = sizeof(StageType56Task2),
+       .construct = StageType56Task2::Construct,
+       .wait = WhileSlot7Holds,
+       .address = 0x825C0C78},
+      {.event = 3,
+       .size = sizeof(StageType56Task3),
+       .construct = StageType56Task3::Construct,
+       .enter = QueueAwardOnEntry<kClosingAward>,
        .address = 0x825C0D48},
   });
-  // clang-format on
+  QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask1, SpawnEventTask2, SpawnEventTask3);
   // Phase 1: event 2; once it is gone, phase 2 when slot 7 is empty.
   // Phase 2: event 3 with award 4 queued and the session told (on entry, also when the task could
   // not be made); then phase 3 once it is gone.
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 1);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 2);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {0, SpawnEventTask1},
       {1, SpawnEventTask2},
@@ -165,24 +168,19 @@ struct StageType56 {
   // Construct: Stage::Construct, this class's table, PlayWork's depthMax = 100. Answers the stage.
   // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phases 0 to 2 run
   // their events, every later phase is idle; then the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825C09D0, .deletingDestructor = 0x825C0C18, .advanceEvents = 0x825C2FE0, .table = kVTable, .depthMax = kDepthWord, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x825C09D0,
+                                     .deletingDestructor = 0x825C0C18,
+                                     .advanceEvents = 0x825C2FE0,
+                                     .table = kVTable,
+                                     .depthMax = kDepthWord,
+                                     .phases = kPhases};
+  QF_STAGE_TYPE_ROUTINES(kRow);
   // Stage slot 13: commands 2 to 24; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 23> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x825C0F28, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x825C0F28, .commands = kCommands};
+  QF_SLOT_COMMAND_ROUTINES(kInterpreter);
 
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType56Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType56Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType56Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType56Getters, 3);
+  QF_STAGE_DATA_GETTERS(kStageType56Getters, GetStageType, GetTable1, GetTable2, GetTable3);
 };
 static_assert(sizeof(StageType56) == kStageSize);
 static_assert(kStageClassRows[56].size == sizeof(StageType56) &&
@@ -202,24 +200,11 @@ QF_STAGE_TASK_CLASS_FINISHED(56, 2);
 QF_STAGE_TASK_CLASS_FINISHED(56, 3);
 
 // The function-table entries and class tables of stage type 56.
-inline constexpr auto kStageType56Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType56Task3::Construct),
-                               QF_ROUTINE_ENTRY(StageType56Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType56Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType56Task3::Step),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType56Getters>(),
-                           rex::RowEntries<StageConstruct, StageType56::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType56::kRows>(),
-                           rex::RowEntries<StageEventMethod, StageType56::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType56Task1::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType56Task1::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType56Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType56Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType56Task3::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType56::kInterpreter>(),
-                           rex::RowEntries<PhaseSpawner, StageType56::kSpawners>());
+inline constexpr auto kStageType56Functions = rex::JoinFunctionLists(
+    StageClassEntries<StageType56Task1, StageType56Task2, StageType56Task3, StageType56>(),
+    std::to_array<rex::GuestFunctionRecord>({
+        QF_ROUTINE_ENTRY(StageType56Task3::Construct),
+    }));
 inline constexpr auto kStageType56ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType56Class,
     &kStageType56Task1Class,

@@ -53,26 +53,16 @@ struct StageType57 {
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phase 0 calls
   // FinishWaves, every other phase is idle; then the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825C30B8, .deletingDestructor = 0x825C31A0, .advanceEvents = 0x825C32C8, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x825C30B8,
+                                     .deletingDestructor = 0x825C31A0,
+                                     .advanceEvents = 0x825C32C8,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_STAGE_TYPE_ROUTINES(kRow);
 
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType57Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType57Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType57Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType57Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType57Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType57Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType57Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType57Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType57Getters, 8);
-  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType57Getters, 9);
-  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType57Getters, 10);
+  QF_STAGE_DATA_GETTERS(kStageType57Getters, GetStageType, GetTable1, GetTable2, GetTable3,
+                        GetTable4, GetTable5, GetTable6, GetTable7, GetTable8, GetTable9,
+                        GetTable10);
 };
 inline constexpr const WaveEndRow& kStageType57WaveEnd = StageType57::kWaveEnd[0];
 static_assert(sizeof(StageType57) == kStageSize);
@@ -92,12 +82,8 @@ inline constexpr rex::ClassTable kStageType57Class{
     .name = "StageType57", .image = StageType57::kVTable, .rows = kStageType57Slots};
 
 // The function-table entries and class tables of stage type 57.
-inline constexpr auto kStageType57Functions =
-    rex::JoinFunctionLists(rex::RowEntries<StageDataGetter, kStageType57Getters>(),
-                           rex::RowEntries<StageWaveEnd, StageType57::kWaveEnd>(),
-                           rex::RowEntries<StageConstruct, StageType57::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType57::kRows>(),
-                           rex::RowEntries<StageEventMethod, StageType57::kRows>());
+inline constexpr auto kStageType57Functions = rex::JoinFunctionLists(
+    StageClassEntries<StageType57>(), rex::RowEntries<StageWaveEnd, StageType57::kWaveEnd>());
 inline constexpr auto kStageType57ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType57Class,
 });

@@ -62,13 +62,13 @@ struct StageType58Task1 {
   // results cleared, the view's participants captured, the window snapped on 780.0 with half-width
   // 320.0, PlayWork's range 0 .. 28672.0, height -160.0 and depth from its depthMax. Answers the
   // task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType58Task1>>({
-      {.construct = 0x825C3420, .run = 0x825C4548, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType58Task1> kRow{.construct = 0x825C3420,
+                                                       .run = 0x825C4548,
+                                                       .table = kVTable,
+                                                       .view = &kView,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType58Task1, results) + 4 * StageType58Task1::kSlot7 == 72);
 static_assert(sizeof(StageType58Task1) == 76);
@@ -85,13 +85,13 @@ struct StageType58Task2 {
   static constexpr auto kWatched = EventWatches(std::array<WatchedSlot, 0>{});
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // results cleared, the view's participants captured, the wait counter 112. Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType58Task2>>({
-      {.construct = 0x825C34F0, .run = 0x825C4418, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType58Task2> kRow{.construct = 0x825C34F0,
+                                                       .run = 0x825C4418,
+                                                       .table = kVTable,
+                                                       .countdown = 112,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType58Task2, results) == 48);
 static_assert(sizeof(StageType58Task2) == 72);
@@ -106,14 +106,19 @@ struct StageType58 {
   // SpawnEventTask1, phase 0: event 1, then slot 7 empty.
   // SpawnEventTask2, phase 1: event 2, then phase 2 at once. The task alone writes the stage
   // result: without memory it is tried again on the next frame.
-  // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 1, .size = sizeof(StageType58Task1), .construct = StageType58Task1::Construct, .wait = opponent::WhileOpponentPresent, .address = 0x825C3910},
-      {.event = 2, .size = sizeof(StageType58Task2), .construct = StageType58Task2::Construct, .retry = true, .address = 0x825C35C8},
+      {.event = 1,
+       .size = sizeof(StageType58Task1),
+       .construct = StageType58Task1::Construct,
+       .wait = opponent::WhileOpponentPresent,
+       .address = 0x825C3910},
+      {.event = 2,
+       .size = sizeof(StageType58Task2),
+       .construct = StageType58Task2::Construct,
+       .retry = true,
+       .address = 0x825C35C8},
   });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 1);
+  QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask1, SpawnEventTask2);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {0, SpawnEventTask1},
       {1, SpawnEventTask2},
@@ -121,26 +126,20 @@ struct StageType58 {
   // Construct: Stage::Construct, this class's table, PlayWork's depthMax = 300. Answers the stage.
   // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phases 0 and 1 by
   // their spawners, every other phase idle; then the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825C3378, .deletingDestructor = 0x825C3568, .advanceEvents = 0x825C4688, .table = kVTable, .depthMax = kDepthWord, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x825C3378,
+                                     .deletingDestructor = 0x825C3568,
+                                     .advanceEvents = 0x825C4688,
+                                     .table = kVTable,
+                                     .depthMax = kDepthWord,
+                                     .phases = kPhases};
+  QF_STAGE_TYPE_ROUTINES(kRow);
   // Stage slot 13: commands 2 to 13; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 12> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x825C39D8, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x825C39D8, .commands = kCommands};
+  QF_SLOT_COMMAND_ROUTINES(kInterpreter);
 
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType58Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType58Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType58Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType58Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType58Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType58Getters, 5);
+  QF_STAGE_DATA_GETTERS(kStageType58Getters, GetTable1, GetTable2, GetTable3, GetTable4, GetTable5,
+                        GetTable6);
 };
 static_assert(sizeof(StageType58) == kStageSize);
 static_assert(kStageClassRows[58].size == sizeof(StageType58) &&
@@ -161,20 +160,7 @@ QF_STAGE_TASK_CLASS_FINISHED(58, 2);
 
 // The function-table entries and class tables of stage type 58.
 inline constexpr auto kStageType58Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType58Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType58Task1::Step),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType58Getters>(),
-                           rex::RowEntries<PhaseSpawner, StageType58::kSpawners>(),
-                           rex::RowEntries<StageConstruct, StageType58::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType58::kRows>(),
-                           rex::RowEntries<StageEventMethod, StageType58::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType58Task1::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType58Task1::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType58Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType58Task2::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType58::kInterpreter>());
+    rex::JoinFunctionLists(StageClassEntries<StageType58Task1, StageType58Task2, StageType58>());
 inline constexpr auto kStageType58ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType58Class,
     &kStageType58Task1Class,

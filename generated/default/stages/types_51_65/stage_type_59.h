@@ -61,25 +61,15 @@ struct StageType59 {
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phase 0 waits for the
   // view's centre, phase 1 calls FinishWaves, every other phase is idle; then the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825C4748, .deletingDestructor = 0x825C4820, .advanceEvents = 0x825C4948, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x825C4748,
+                                     .deletingDestructor = 0x825C4820,
+                                     .advanceEvents = 0x825C4948,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_STAGE_TYPE_ROUTINES(kRow);
 
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType59Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType59Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType59Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType59Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType59Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType59Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType59Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType59Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType59Getters, 8);
-  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType59Getters, 9);
+  QF_STAGE_DATA_GETTERS(kStageType59Getters, GetStageType, GetTable1, GetTable2, GetTable3,
+                        GetTable4, GetTable5, GetTable6, GetTable7, GetTable8, GetTable9);
 };
 inline constexpr const WaveEndRow& kStageType59WaveEnd = StageType59::kWaveEnd[0];
 static_assert(sizeof(StageType59) == kStageSize);
@@ -99,12 +89,8 @@ inline constexpr rex::ClassTable kStageType59Class{
     .name = "StageType59", .image = StageType59::kVTable, .rows = kStageType59Slots};
 
 // The function-table entries and class tables of stage type 59.
-inline constexpr auto kStageType59Functions =
-    rex::JoinFunctionLists(rex::RowEntries<StageDataGetter, kStageType59Getters>(),
-                           rex::RowEntries<StageWaveEnd, StageType59::kWaveEnd>(),
-                           rex::RowEntries<StageConstruct, StageType59::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType59::kRows>(),
-                           rex::RowEntries<StageEventMethod, StageType59::kRows>());
+inline constexpr auto kStageType59Functions = rex::JoinFunctionLists(
+    StageClassEntries<StageType59>(), rex::RowEntries<StageWaveEnd, StageType59::kWaveEnd>());
 inline constexpr auto kStageType59ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType59Class,
 });

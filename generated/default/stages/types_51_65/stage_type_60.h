@@ -67,12 +67,9 @@ struct StageType60Task1 {
       KeptSlot(12, kEventOwnResults + 5),
       KeptSlot(13, kEventOwnResults + 6),
   });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType60Task1>>({
-      {.run = 0x825C5F58, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType60Task1> kRow{
+      .run = 0x825C5F58, .watched = kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(offsetof(StageType60Task1, results) + 4 * StageType60Task1::kSlot7 == 72);
 static_assert(offsetof(StageType60Task1, results) + 4 * StageType60Task1::kSlot9 == 80);
@@ -89,41 +86,32 @@ struct StageType60 {
 
   // Phase 0: the show, cue 1054 on its first frame; phase 1 once the task is gone.
   static void PlayEntryCue(Guest g, GuestAddr stage);
-  // clang-format off
-  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 1, .size = sizeof(StageType60Task1), .construct = StageType60Task1::Construct, .retry = true, .enter = PlayEntryCue, .address = 0x825C4BF8},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
+  static constexpr SpawnerRow kSpawners{.event = 1,
+                                        .size = sizeof(StageType60Task1),
+                                        .construct = StageType60Task1::Construct,
+                                        .retry = true,
+                                        .enter = PlayEntryCue,
+                                        .address = 0x825C4BF8};
+  QF_ROW_ROUTINES(kSpawners, (SpawnEventTask1, PhaseSpawner));
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {0, SpawnEventTask1},
   });
   // Construct: Stage::Construct and this class's table. Answers the stage.
   // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phase 0 by its
   // spawner, every other phase idle; then the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825C4A18, .deletingDestructor = 0x825C4B98, .advanceEvents = 0x825C5EA8, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x825C4A18,
+                                     .deletingDestructor = 0x825C4B98,
+                                     .advanceEvents = 0x825C5EA8,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_STAGE_TYPE_ROUTINES(kRow);
   // Stage slot 13: commands 2 to 15; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 14> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x825C4CC0, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x825C4CC0, .commands = kCommands};
+  QF_SLOT_COMMAND_ROUTINES(kInterpreter);
 
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType60Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType60Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType60Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType60Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType60Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType60Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType60Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType60Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType60Getters, 8);
+  QF_STAGE_DATA_GETTERS(kStageType60Getters, GetStageType, GetTable1, GetTable2, GetTable3,
+                        GetTable4, GetTable5, GetTable6, GetTable7, GetTable8);
 };
 static_assert(sizeof(StageType60) == kStageSize);
 static_assert(kStageClassRows[60].size == sizeof(StageType60) &&
@@ -143,17 +131,10 @@ QF_STAGE_TASK_CLASS_FINISHED(60, 1);
 
 // The function-table entries and class tables of stage type 60.
 inline constexpr auto kStageType60Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+    rex::JoinFunctionLists(StageClassEntries<StageType60Task1, StageType60>(),
+                           std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType60Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType60Task1::Step),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType60Getters>(),
-                           rex::RowEntries<StageConstruct, StageType60::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType60::kRows>(),
-                           rex::RowEntries<StageEventMethod, StageType60::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType60Task1::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType60::kInterpreter>(),
-                           rex::RowEntries<PhaseSpawner, StageType60::kSpawners>());
+                           }));
 inline constexpr auto kStageType60ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType60Class,
     &kStageType60Task1Class,

@@ -65,13 +65,12 @@ struct StageType61Task1 {
   static constexpr auto kWatched = EventWatches<1>({KeptSlot(StageType61Slots::kSlot, kSlot8)});
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // results cleared, the view's participants captured. Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType61Task1>>({
-      {.construct = 0x825C61F0, .run = 0x825C6F28, .table = kVTable, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType61Task1> kRow{.construct = 0x825C61F0,
+                                                       .run = 0x825C6F28,
+                                                       .table = kVTable,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType61Task1, results) + 4 * StageType61Task1::kSlot8 == 72);
 static_assert(sizeof(StageType61Task1) == 76);
@@ -90,13 +89,12 @@ struct StageType61Task2 {
   QF_STATIC_FINISHED_TEST(IsFinished, kFinished);
   static constexpr auto kWatched = EventWatches(std::array<WatchedSlot, 0>{});
   // Construct, as event 1's. Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType61Task2>>({
-      {.construct = 0x825C6258, .run = 0x825C6DF8, .table = kVTable, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType61Task2> kRow{.construct = 0x825C6258,
+                                                       .run = 0x825C6DF8,
+                                                       .table = kVTable,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType61Task2, results) == 48);
 static_assert(sizeof(StageType61Task2) == 72);
@@ -118,14 +116,19 @@ struct StageType61 : StageType61Slots {
   // SpawnEventTask2, phase 2: event 2; then phase 3 once it is gone (it never is). Event 2 alone
   // writes the stage result: without memory it is tried again on the next frame.
   static uint32_t CountEmptyFrames(Guest g, GuestAddr stage);
-  // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 1, .size = sizeof(StageType61Task1), .construct = StageType61Task1::Construct, .wait = CountEmptyFrames, .address = 0x825C65F8},
-      {.event = 2, .size = sizeof(StageType61Task2), .construct = StageType61Task2::Construct, .retry = true, .address = 0x825C63F8},
+      {.event = 1,
+       .size = sizeof(StageType61Task1),
+       .construct = StageType61Task1::Construct,
+       .wait = CountEmptyFrames,
+       .address = 0x825C65F8},
+      {.event = 2,
+       .size = sizeof(StageType61Task2),
+       .construct = StageType61Task2::Construct,
+       .retry = true,
+       .address = 0x825C63F8},
   });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 1);
+  QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask1, SpawnEventTask2);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {0, FinishWaves},
       {1, SpawnEventTask1},
@@ -134,30 +137,20 @@ struct StageType61 : StageType61Slots {
   // Construct: Stage::Construct, this class's table, PlayWork's depthMax = 300. Answers the stage.
   // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phases 0 to 2, every
   // later phase idle; then the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825C6110, .deletingDestructor = 0x825C62D8, .advanceEvents = 0x825C7068, .table = kVTable, .depthMax = kDepthWord, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x825C6110,
+                                     .deletingDestructor = 0x825C62D8,
+                                     .advanceEvents = 0x825C7068,
+                                     .table = kVTable,
+                                     .depthMax = kDepthWord,
+                                     .phases = kPhases};
+  QF_STAGE_TYPE_ROUTINES(kRow);
   // Stage slot 13: commands 2 to 10; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 9> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x825C66E0, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x825C66E0, .commands = kCommands};
+  QF_SLOT_COMMAND_ROUTINES(kInterpreter);
 
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType61Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType61Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType61Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType61Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType61Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType61Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType61Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType61Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType61Getters, 8);
-  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType61Getters, 9);
+  QF_STAGE_DATA_GETTERS(kStageType61Getters, GetStageType, GetTable1, GetTable2, GetTable3,
+                        GetTable4, GetTable5, GetTable6, GetTable7, GetTable8, GetTable9);
 };
 static_assert(sizeof(StageType61) == kStageSize);
 static_assert(kStageClassRows[61].size == sizeof(StageType61) &&
@@ -178,21 +171,10 @@ QF_STAGE_TASK_CLASS_FINISHED(61, 2);
 
 // The function-table entries and class tables of stage type 61.
 inline constexpr auto kStageType61Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+    rex::JoinFunctionLists(StageClassEntries<StageType61Task1, StageType61Task2, StageType61>(),
+                           std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType61::FinishWaves),
-                               QF_ROUTINE_ENTRY(StageType61Task2::Step),
-                               QF_ROUTINE_ENTRY(StageType61Task1::Step),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType61Getters>(),
-                           rex::RowEntries<StageConstruct, StageType61::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType61::kRows>(),
-                           rex::RowEntries<StageEventMethod, StageType61::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType61Task1::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType61Task1::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType61Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType61Task2::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType61::kInterpreter>(),
-                           rex::RowEntries<PhaseSpawner, StageType61::kSpawners>());
+                           }));
 inline constexpr auto kStageType61ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType61Class,
     &kStageType61Task1Class,

@@ -63,13 +63,13 @@ struct StageType62Task1 {
   // results cleared, the view's participants captured, the window snapped on 496.0 with half-width
   // 320.0, PlayWork's range 0 .. 28672.0, height -160.0 and depth from its depthMax. Answers the
   // task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType62Task1>>({
-      {.construct = 0x825C71B0, .run = 0x825C8C20, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType62Task1> kRow{.construct = 0x825C71B0,
+                                                       .run = 0x825C8C20,
+                                                       .table = kVTable,
+                                                       .view = &kView,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType62Task1, results) + 4 * StageType62Task1::kSlot7 == 72);
 static_assert(sizeof(StageType62Task1) == 76);
@@ -91,13 +91,13 @@ struct StageType62Task2 {
                        KeptSlot(StageType62Slots::kGiantSlot, kSlot8)});
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // results cleared, the view's participants captured, the wait counter 112. Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType62Task2>>({
-      {.construct = 0x825C7280, .run = 0x825C8D60, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType62Task2> kRow{.construct = 0x825C7280,
+                                                       .run = 0x825C8D60,
+                                                       .table = kVTable,
+                                                       .countdown = 112,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType62Task2, results) + 4 * StageType62Task2::kSlot7 == 72);
 static_assert(offsetof(StageType62Task2, results) + 4 * StageType62Task2::kSlot8 == 76);
@@ -116,15 +116,20 @@ struct StageType62 : StageType62Slots {
   // 2. Event 2 alone writes the stage result: without memory it is tried again on the next frame,
   // and its award waits for the frame the task is made.
   static uint32_t UntilWokenFighterIsSentOff(Guest g, GuestAddr stage);
-  // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 1, .size = sizeof(StageType62Task1), .construct = StageType62Task1::Construct, .wait = UntilWokenFighterIsSentOff, .address = 0x825C7430},
-      {.event = 2, .size = sizeof(StageType62Task2), .construct = StageType62Task2::Construct, .retry = true, .enter = QueueAwardOnceMade<kClosingAward>,
+      {.event = 1,
+       .size = sizeof(StageType62Task1),
+       .construct = StageType62Task1::Construct,
+       .wait = UntilWokenFighterIsSentOff,
+       .address = 0x825C7430},
+      {.event = 2,
+       .size = sizeof(StageType62Task2),
+       .construct = StageType62Task2::Construct,
+       .retry = true,
+       .enter = QueueAwardOnceMade<kClosingAward>,
        .address = 0x825C7358},
   });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 1);
+  QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask1, SpawnEventTask2);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {0, SpawnEventTask1},
       {1, SpawnEventTask2},
@@ -132,23 +137,19 @@ struct StageType62 : StageType62Slots {
   // Construct: Stage::Construct, this class's table, PlayWork's depthMax = 300. Answers the stage.
   // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phases 0 and 1 by
   // their spawners, every other phase idle; then the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825C7140, .deletingDestructor = 0x825C72F8, .advanceEvents = 0x825C8EB8, .table = kVTable, .depthMax = kDepthWord, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x825C7140,
+                                     .deletingDestructor = 0x825C72F8,
+                                     .advanceEvents = 0x825C8EB8,
+                                     .table = kVTable,
+                                     .depthMax = kDepthWord,
+                                     .phases = kPhases};
+  QF_STAGE_TYPE_ROUTINES(kRow);
   // Stage slot 13: commands 2 to 22; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 21> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x825C7550, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x825C7550, .commands = kCommands};
+  QF_SLOT_COMMAND_ROUTINES(kInterpreter);
 
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType62Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType62Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType62Getters, 2);
+  QF_STAGE_DATA_GETTERS(kStageType62Getters, GetStageType, GetTable1, GetTable2);
 };
 static_assert(sizeof(StageType62) == kStageSize);
 static_assert(kStageClassRows[62].size == sizeof(StageType62) &&
@@ -169,20 +170,7 @@ QF_STAGE_TASK_CLASS_FINISHED(62, 2);
 
 // The function-table entries and class tables of stage type 62.
 inline constexpr auto kStageType62Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType62Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType62Task2::Step),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType62Getters>(),
-                           rex::RowEntries<StageConstruct, StageType62::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType62::kRows>(),
-                           rex::RowEntries<StageEventMethod, StageType62::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType62Task1::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType62Task1::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType62Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType62Task2::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType62::kInterpreter>(),
-                           rex::RowEntries<PhaseSpawner, StageType62::kSpawners>());
+    rex::JoinFunctionLists(StageClassEntries<StageType62Task1, StageType62Task2, StageType62>());
 inline constexpr auto kStageType62ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType62Class,
     &kStageType62Task1Class,

@@ -109,12 +109,9 @@ struct StageType63Task1 {
   QF_STATIC_ROUTINE(0x825CA270, uint32_t, Step, GuestAddr task);
   static constexpr auto kWatched =
       EventWatches<1>({KeptSlot(StageType63Slots::kOpponentSlot, kSlot7)});
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType63Task1>>({
-      {.run = 0x825CAE30, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType63Task1> kRow{
+      .run = 0x825CAE30, .watched = kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(offsetof(StageType63Task1, results) + 4 * StageType63Task1::kSlot7 == 72);
 static_assert(sizeof(StageType63Task1) == 76);
@@ -130,13 +127,13 @@ struct StageType63Task2 {
 
   // The script, steps 0, 1, 3, 4 and 5; always 1.
   QF_STATIC_ROUTINE(0x825CA840, uint32_t, Step, GuestAddr task);
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType63Task2>>({
-      {.construct = 0x825C9000, .run = 0x825CAF70, .table = kVTable, .countdown = 128, .watched = StageType63Task1::kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType63Task2> kRow{.construct = 0x825C9000,
+                                                       .run = 0x825CAF70,
+                                                       .table = kVTable,
+                                                       .countdown = 128,
+                                                       .watched = StageType63Task1::kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType63Task2, results) + 4 * StageType63Task2::kSlot7 == 72);
 static_assert(sizeof(StageType63Task2) == 76);
@@ -151,13 +148,13 @@ struct StageType63Task3 {
   // The script, steps 0 to 5; always 1.
   QF_STATIC_ROUTINE(0x825C9228, uint32_t, Step, GuestAddr task);
   static constexpr auto kWatched = EventWatches(std::array<WatchedSlot, 0>{});
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType63Task3>>({
-      {.construct = 0x825C9078, .run = 0x825CABD0, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType63Task3> kRow{.construct = 0x825C9078,
+                                                       .run = 0x825CABD0,
+                                                       .table = kVTable,
+                                                       .countdown = 112,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(sizeof(StageType63Task3) == 72);
 
@@ -189,18 +186,26 @@ struct StageType63 : StageType63Slots {
   static void ClearSecondLayer(Guest g, GuestAddr stage);
   static uint32_t WornDownThenFiles(Guest g, GuestAddr stage);
   static uint32_t BlendOnceTheOpponentHasGone(Guest g, GuestAddr stage);
-  // clang-format off
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 1, .size = sizeof(StageType63Task1), .construct = StageType63Task1::Construct, .wait = WornDownThenFiles, .enter = ClearSecondLayer,
+      {.event = 1,
+       .size = sizeof(StageType63Task1),
+       .construct = StageType63Task1::Construct,
+       .wait = WornDownThenFiles,
+       .enter = ClearSecondLayer,
        .address = 0x825CAD00},
-      {.event = 2, .size = sizeof(StageType63Task2), .construct = StageType63Task2::Construct, .wait = BlendOnceTheOpponentHasGone, .address = 0x825C9580},
-      {.event = 3, .size = sizeof(StageType63Task3), .construct = StageType63Task3::Construct, .retry = true, .enter = QueueAwardOnceMade<kClosingAward>,
+      {.event = 2,
+       .size = sizeof(StageType63Task2),
+       .construct = StageType63Task2::Construct,
+       .wait = BlendOnceTheOpponentHasGone,
+       .address = 0x825C9580},
+      {.event = 3,
+       .size = sizeof(StageType63Task3),
+       .construct = StageType63Task3::Construct,
+       .retry = true,
+       .enter = QueueAwardOnceMade<kClosingAward>,
        .address = 0x825C9150},
   });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 1);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask3, PhaseSpawner, kSpawners, 2);
+  QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask1, SpawnEventTask2, SpawnEventTask3);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {0, SpawnEventTask1},
       {1, SpawnEventTask2},
@@ -208,23 +213,18 @@ struct StageType63 : StageType63Slots {
   });
   // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phases 0 to 2, every
   // later phase idle; then the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.deletingDestructor = 0x825C90F0, .advanceEvents = 0x825CB0B0, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.deletingDestructor = 0x825C90F0,
+                                     .advanceEvents = 0x825CB0B0,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_ROW_ROUTINES(kRow, (DeletingDestructor, StageDeletingDestructor),
+                  (AdvanceEvents, StageEventMethod));
   // Stage slot 13: commands 2 to 11; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 10> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x825C9A78, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x825C9A78, .commands = kCommands};
+  QF_SLOT_COMMAND_ROUTINES(kInterpreter);
 
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType63Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType63Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType63Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType63Getters, 3);
+  QF_STAGE_DATA_GETTERS(kStageType63Getters, GetStageType, GetTable1, GetTable2, GetTable3);
 };
 static_assert(offsetof(StageType63, spare203960) == 203960);
 static_assert(sizeof(StageType63) == 203968);
@@ -253,24 +253,12 @@ QF_STAGE_TASK_CLASS_FINISHED(63, 2);
 QF_STAGE_TASK_CLASS_FINISHED(63, 3);
 
 // The function-table entries and class tables of stage type 63.
-inline constexpr auto kStageType63Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType63::Construct),
-                               QF_ROUTINE_ENTRY(StageType63Task3::Step),
-                               QF_ROUTINE_ENTRY(StageType63Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType63Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType63Task2::Step),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType63Getters>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType63::kRows>(),
-                           rex::RowEntries<StageEventMethod, StageType63::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType63Task1::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType63Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType63Task2::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType63Task3::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType63Task3::kRows>(),
-                           rex::RowEntries<PhaseSpawner, StageType63::kSpawners>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType63::kInterpreter>());
+inline constexpr auto kStageType63Functions = rex::JoinFunctionLists(
+    StageClassEntries<StageType63Task1, StageType63Task2, StageType63Task3, StageType63>(),
+    std::to_array<rex::GuestFunctionRecord>({
+        QF_ROUTINE_ENTRY(StageType63::Construct),
+        QF_ROUTINE_ENTRY(StageType63Task1::Construct),
+    }));
 inline constexpr auto kStageType63ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType63Class,
     &kStageType63Task1Class,

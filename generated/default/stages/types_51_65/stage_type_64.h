@@ -66,12 +66,9 @@ struct StageType64Task1 {
   static constexpr auto kWatched =
       EventWatches<2>({KeptSlot(StageType64Slots::kWokenSlot, kSlot7),
                        KeptSlot(StageType64Slots::kGiantSlot, kSlot8)});
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType64Task1>>({
-      {.run = 0x825CD0B0, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType64Task1> kRow{
+      .run = 0x825CD0B0, .watched = kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(offsetof(StageType64Task1, results) + 4 * StageType64Task1::kSlot7 == 72);
 static_assert(offsetof(StageType64Task1, results) + 4 * StageType64Task1::kSlot8 == 76);
@@ -83,38 +80,30 @@ struct StageType64 : StageType64Slots {
   Stage stage;
 
   // Phase 0: the ceremony; no end test of its own.
-  // clang-format off
-  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 1, .size = sizeof(StageType64Task1), .construct = StageType64Task1::Construct, .address = 0x825CCFF8},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
+  static constexpr SpawnerRow kSpawners{.event = 1,
+                                        .size = sizeof(StageType64Task1),
+                                        .construct = StageType64Task1::Construct,
+                                        .address = 0x825CCFF8};
+  QF_ROW_ROUTINES(kSpawners, (SpawnEventTask1, PhaseSpawner));
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {0, SpawnEventTask1},
   });
   // Construct: Stage::Construct and this class's table. Answers the stage.
   // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phase 0 by its
   // spawner, every other phase idle; then the stage's timer.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825CB188, .deletingDestructor = 0x825CB220, .advanceEvents = 0x825CD208, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, StageEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x825CB188,
+                                     .deletingDestructor = 0x825CB220,
+                                     .advanceEvents = 0x825CD208,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_STAGE_TYPE_ROUTINES(kRow);
   // Stage slot 13: commands 2 to 26; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 25> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x825CB280, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x825CB280, .commands = kCommands};
+  QF_SLOT_COMMAND_ROUTINES(kInterpreter);
 
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType64Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType64Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType64Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType64Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType64Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType64Getters, 5);
+  QF_STAGE_DATA_GETTERS(kStageType64Getters, GetStageType, GetTable1, GetTable2, GetTable3,
+                        GetTable4, GetTable5);
 };
 static_assert(sizeof(StageType64) == kStageSize);
 static_assert(kStageClassRows[64].size == sizeof(StageType64) &&
@@ -133,17 +122,10 @@ QF_STAGE_TASK_CLASS_FINISHED(64, 1);
 
 // The function-table entries and class tables of stage type 64.
 inline constexpr auto kStageType64Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+    rex::JoinFunctionLists(StageClassEntries<StageType64Task1, StageType64>(),
+                           std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType64Task1::Construct),
-                               QF_ROUTINE_ENTRY(StageType64Task1::Step),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType64Getters>(),
-                           rex::RowEntries<PhaseSpawner, StageType64::kSpawners>(),
-                           rex::RowEntries<StageConstruct, StageType64::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType64::kRows>(),
-                           rex::RowEntries<StageEventMethod, StageType64::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType64Task1::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType64::kInterpreter>());
+                           }));
 inline constexpr auto kStageType64ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType64Class,
     &kStageType64Task1Class,

@@ -67,13 +67,13 @@ struct StageType65Task1 {
   // Construct: StageTask::Construct with the slot command block cleared, this class's table, the
   // results cleared, the view's participants captured, the window snapped on 768.0 with half-width
   // 0, PlayWork's range 0 .. 28672.0. Answers the task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType65Task1>>({
-      {.construct = 0x825CD370, .run = 0x825CE450, .table = kVTable, .view = &kView, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType65Task1> kRow{.construct = 0x825CD370,
+                                                       .run = 0x825CE450,
+                                                       .table = kVTable,
+                                                       .view = &kView,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType65Task1, results) + 4 * StageType65Task1::kSlot7 == 72);
 static_assert(sizeof(StageType65Task1) == 76);
@@ -93,13 +93,13 @@ struct StageType65Task2 {
       EventWatches<1>({KeptSlot(StageType65Slots::kSecondSlot, kSlot8)});
   // Construct, as event 1's without the view; the wait counter 112 (the music fade). Answers the
   // task.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType65Task2>>({
-      {.construct = 0x825CD418, .run = 0x825CE590, .table = kVTable, .countdown = kMusicFrames, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType65Task2> kRow{.construct = 0x825CD418,
+                                                       .run = 0x825CE590,
+                                                       .table = kVTable,
+                                                       .countdown = kMusicFrames,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType65Task2, results) + 4 * StageType65Task2::kSlot8 == 72);
 static_assert(sizeof(StageType65Task2) == 76);
@@ -118,12 +118,8 @@ struct StageType65 : StageType65Slots {
   // The block cleared, Stage::Construct, this class's table, the rain off with interval 47.
   // Answers the stage.
   QF_STATIC_ROUTINE(0x825CD2B8, GuestAddr, Construct, GuestAddr stage);
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.deletingDestructor = 0x825CD490, .table = kVTable},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
+  static constexpr StageTypeRow kRow{.deletingDestructor = 0x825CD490, .table = kVTable};
+  QF_ROW_ROUTINES(kRow, (DeletingDestructor, StageDeletingDestructor));
   // The event method (stage slot 4; also named UpdateEvents): phases 0 and 1, every later phase
   // idle; the stage's timer; then the effect rain.
   QF_STATIC_ROUTINE(0x825CE6D0, void, AdvanceEvents, GuestAddr stage);
@@ -134,25 +130,20 @@ struct StageType65 : StageType65Slots {
   // Phase 1: event 2 with award 5 queued and the session told; then phase 2 once it is gone.
   // Event 2 alone writes the stage result: without memory the phase is entered again on the next
   // frame, and the award and the session call wait for the frame the task is made.
-  // clang-format off
-  static constexpr auto kSpawners = std::to_array<SpawnerRow>({
-      {.event = 2, .size = sizeof(StageType65Task2), .construct = StageType65Task2::Construct, .retry = true, .enter = QueueAwardOnceMade<kClosingAward>,
-       .address = 0x825CD4F0},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, PhaseSpawner, kSpawners, 0);
+  static constexpr SpawnerRow kSpawners{.event = 2,
+                                        .size = sizeof(StageType65Task2),
+                                        .construct = StageType65Task2::Construct,
+                                        .retry = true,
+                                        .enter = QueueAwardOnceMade<kClosingAward>,
+                                        .address = 0x825CD4F0};
+  QF_ROW_ROUTINES(kSpawners, (SpawnEventTask2, PhaseSpawner));
   // Stage slot 13: commands 2 to 12; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 11> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x825CD708, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(RunSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x825CD708, .commands = kCommands};
+  QF_SLOT_COMMAND_ROUTINES(kInterpreter);
 
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType65Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType65Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType65Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType65Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType65Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType65Getters, 5);
+  QF_STAGE_DATA_GETTERS(kStageType65Getters, GetStageType, GetTable1, GetTable2, GetTable3,
+                        GetTable4, GetTable5);
 };
 static_assert(offsetof(StageType65, rainCounter) == 203960);
 static_assert(offsetof(StageType65, rainInterval) == 203964);
@@ -175,21 +166,12 @@ QF_STAGE_TASK_CLASS_FINISHED(65, 2);
 
 // The function-table entries and class tables of stage type 65.
 inline constexpr auto kStageType65Functions =
-    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+    rex::JoinFunctionLists(StageClassEntries<StageType65Task1, StageType65Task2, StageType65>(),
+                           std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType65::Construct),
                                QF_ROUTINE_ENTRY(StageType65::SpawnEventTask1),
-                               QF_ROUTINE_ENTRY(StageType65Task1::Step),
-                               QF_ROUTINE_ENTRY(StageType65Task2::Step),
                                QF_ROUTINE_ENTRY(StageType65::AdvanceEvents),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType65Getters>(),
-                           rex::RowEntries<PhaseSpawner, StageType65::kSpawners>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType65::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType65Task1::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType65Task1::kRows>(),
-                           rex::RowEntries<EventTaskConstruct, StageType65Task2::kRows>(),
-                           rex::RowEntries<EventTaskRun, StageType65Task2::kRows>(),
-                           rex::RowEntries<SlotCommandInterpreter, StageType65::kInterpreter>());
+                           }));
 inline constexpr auto kStageType65ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType65Class,
     &kStageType65Task1Class,
