@@ -512,8 +512,7 @@ TEST_F(Type00Test, Event3WithOnlyPlayer2StillCommandsSlots1To3) {
   EXPECT_EQ(State().scriptByte945, -1);
 }
 
-// --- Slot commands
-// ---------------------------------------------------------------------------------
+// --- Slot commands -------------------------------------------------------------------------------
 
 TEST_F(Type00Test, CommandsOutsideTheTableAndOnEmptySlotsDoNothing) {
   EXPECT_EQ(Run(3, 1), -1);

@@ -490,8 +490,7 @@ TEST_F(Type01Test, UpkeepOfTheFirstPrincipal) {
   EXPECT_TRUE(SlotOrder().empty());
 }
 
-// --- The stage's controller
-// -----------------------------------------------------------------------
+// --- The stage's controller ----------------------------------------------------------------------
 
 TEST_F(Type01Test, OnlyKind49MakesAControllerAndItsBaseMustBeBuilt) {
   for (uint32_t kind : {48u, 50u, 2u}) {

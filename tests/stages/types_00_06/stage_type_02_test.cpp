@@ -190,8 +190,7 @@ TEST_F(Type02Test, TheFirstPrincipalIsKeptReadyOnlyWhileNoTaskRuns) {
   EXPECT_EQ(CallsOf(Fighter::kSlotRequestAction)[0].r4, 105u);
 }
 
-// --- Event 1
-// --------------------------------------------------------------------------------------
+// --- Event 1 -------------------------------------------------------------------------------------
 
 class Type02OpeningTest : public Type02Test {
  protected:
@@ -313,8 +312,7 @@ TEST_F(Type02OpeningTest, TheFollowingViewWaitsWithoutAFighter) {
   EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(1000));
 }
 
-// --- Event 2
-// --------------------------------------------------------------------------------------
+// --- Event 2 -------------------------------------------------------------------------------------
 
 class Type02ClosingTest : public Type02Test {
  protected:
@@ -561,8 +559,7 @@ TEST_F(Type02ClosingTest, TheFoesDefeatAndTheEnd) {
   EXPECT_EQ(State().slotRecords[2].bonusA[5], 0);
 }
 
-// --- The slot commands
-// ------------------------------------------------------------------------------
+// --- The slot commands ---------------------------------------------------------------------------
 
 TEST_F(Type02Test, RestValuesAndEmptySlotsDoNothing) {
   EXPECT_EQ(Run(3, 1), -1);

@@ -477,8 +477,7 @@ TEST_F(Type03Test, ThePartysLinesByRole) {
   }
 }
 
-// --- The glow and the effects in front
-// ------------------------------------------------------------
+// --- The glow and the effects in front -----------------------------------------------------------
 
 TEST_F(Type03Test, TheGlowGrowsThenFadesAndEndsTheFighter) {
   HearSoundEffects();
@@ -600,8 +599,7 @@ TEST_F(Type03Test, TheEffectsInFrontWaitForTheViewAndAreKeptUpToSix) {
   EXPECT_EQ(Sounds().back(), 1025);
 }
 
-// --- The controller
-// -------------------------------------------------------------------------------
+// --- The controller ------------------------------------------------------------------------------
 
 class Type03ControllerTest : public Type03Test {
  protected:

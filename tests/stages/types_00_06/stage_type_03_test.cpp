@@ -179,8 +179,7 @@ TEST_F(Type03StageTest, TheConstructorEmptiesSixHandlesOverJunkAndTheDestructorR
   EXPECT_EQ(StageType03::GetTable10(g()), 0x82329900u);
 }
 
-// --- The event phases
-// -----------------------------------------------------------------------------
+// --- The event phases ----------------------------------------------------------------------------
 
 TEST_F(Type03StageTest, TheOpeningMakesEvent1WithItsCueAndWaitsForTheSlotsAndTheFiles) {
   HearSoundEffects();

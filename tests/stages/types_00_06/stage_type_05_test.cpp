@@ -53,8 +53,7 @@ class Type05Test : public WaveStageTest {
   std::map<uint32_t, int32_t> results_;
 };
 
-// --- The enemy groups
-// -----------------------------------------------------------------------------
+// --- The enemy groups ----------------------------------------------------------------------------
 
 TEST_F(Type05Test, WithoutTheOptionAGroupIsOneToThreeFightersOfTheDrawnEntries) {
   ScriptDraws({0, 0});  // RandomBelow(3) = 0, entry 0
@@ -172,8 +171,7 @@ TEST_F(Type05Test, TasksAreBuiltOverJunkAndRunTheirSlotsWithThePlayersCharacters
   EXPECT_EQ(int32_t(T().enemyResults[0]), 1);
 }
 
-// --- The events
-// ------------------------------------------------------------------------------------
+// --- The events ----------------------------------------------------------------------------------
 
 TEST_F(Type05Test, Event1BringsItsGroupInAndEndsWithItsEffect) {
   ScriptDraws({0});

@@ -492,8 +492,7 @@ TEST_F(Type06Test, TheDelayedDashAndTheCountdownToAction53) {
   EXPECT_EQ(CallsOf(Fighter::kSlotFallStarted).size(), 1u);
 }
 
-// --- The controllers
-// ------------------------------------------------------------------------------
+// --- The controllers -----------------------------------------------------------------------------
 
 class Type06ControllerTest : public Type06Test {
  protected:

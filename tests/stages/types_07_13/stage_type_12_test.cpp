@@ -127,8 +127,7 @@ class Type12Test : public StageTypeTest {
   bool moving_ = false;
 };
 
-// --- The class, the spawner and the controller makers
-// ----------------------------------------------
+// --- The class, the spawner and the controller makers --------------------------------------------
 
 TEST_F(Type12Test, TheClassAndItsGetters) {
   const GuestAddr stage = crt::OperatorNew(g(), sizeof(StageType12));
@@ -288,8 +287,7 @@ TEST_F(Type12Test, Kind50sConstructorLeavesTheBytesPastItsClass) {
   for (uint32_t k = 84; k < 96; ++k) EXPECT_EQ(g().u8(block + k), 0xA5) << k;
 }
 
-// --- The controllers
-// ---------------------------------------------------------------------------------
+// --- The controllers -----------------------------------------------------------------------------
 
 TEST_F(Type12Test, TheGaugeFloorHoldsASixteenth) {
   struct Case {
@@ -365,8 +363,7 @@ TEST_F(Type12Test, TheThinkRunsThePlantedStepIdlesDuringEventsAndDropsAtThreeOrG
   EXPECT_EQ(int16_t(C(lone).parameter), 0);
 }
 
-// --- The slot commands
-// --------------------------------------------------------------------------------
+// --- The slot commands ---------------------------------------------------------------------------
 
 TEST_F(Type12Test, RestWordsAndEmptySlotsDoNothing) {
   EXPECT_EQ(Run(3, 4, 9), -1);
@@ -604,8 +601,7 @@ TEST_F(Type12Test, CommandsSeventeenToNineteenPushTheirListsByRole) {
   EXPECT_EQ(TakeMessages(), std::vector<uint32_t>{99});
 }
 
-// --- Event 1's volley
-// -----------------------------------------------------------------------------------
+// --- Event 1's volley ----------------------------------------------------------------------------
 
 class Type12VolleyTest : public Type12Test {
  protected:
@@ -673,8 +669,7 @@ TEST_F(Type12VolleyTest, ABusyPrincipalHoldsTheTimerAndAGoneTargetIsPassedOverBu
   EXPECT_EQ(Requested(), 3);
 }
 
-// --- Event 1's script
-// ---------------------------------------------------------------------------------
+// --- Event 1's script ----------------------------------------------------------------------------
 
 TEST_F(Type12Test, Event1PlacesItsCastInOrderAtItsPoints) {
   WithTask<StageType12Task1>(0);  // the view snapped to 2816.0
@@ -726,8 +721,7 @@ TEST_F(Type12Test, Event1FramesTheLeaderAndTheFirstFighterInState9) {
   EXPECT_EQ(int32_t(Window().targetHalfWidth), -0x00400000);
 }
 
-// --- Events 2 and 3
-// -----------------------------------------------------------------------------------
+// --- Events 2 and 3 ------------------------------------------------------------------------------
 
 TEST_F(Type12Test, Event2CountsThePlayersGaugesForItsReinforcements) {
   struct Case {

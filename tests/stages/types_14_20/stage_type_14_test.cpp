@@ -228,8 +228,7 @@ TEST_F(Type14Test, EachTaskIsFinishedInItsLastState) {
   }
 }
 
-// --- The stage's controller
-// -----------------------------------------------------------------------
+// --- The stage's controller ----------------------------------------------------------------------
 
 class Type14ControllerTest : public Type14Test {
  protected:

@@ -203,8 +203,7 @@ TEST_F(Type15Test, EachTaskIsFinishedInItsLastState) {
                             {StageType15Task3::kVTable, 7}});
 }
 
-// --- The stage's controller
-// -----------------------------------------------------------------------
+// --- The stage's controller ----------------------------------------------------------------------
 
 class Type15ControllerTest : public Type15Test {
  protected:

@@ -111,8 +111,7 @@ class Type63Test : public EventStageTest {
   uint32_t done_ = 0;
 };
 
-// --- The class and its phases
-// ---------------------------------------------------------------------
+// --- The class and its phases --------------------------------------------------------------------
 
 TEST_F(Type63Test, TheClassOverJunkItsGettersAndItsTasks) {
   EXPECT_EQ((std::vector<uint32_t>{StageType63::GetStageType(g()), StageType63::GetTable1(g()),
@@ -249,8 +248,7 @@ TEST_F(Type63Test, Phase2QueuesAward6WithItsTaskAndIsTriedAgainWithoutMemory) {
   EXPECT_EQ((std::tuple{Phase(), Task()}), (std::tuple{int16_t(3), 0u}));
 }
 
-// --- The slot command interpreter
-// -----------------------------------------------------------------
+// --- The slot command interpreter ----------------------------------------------------------------
 
 TEST_F(Type63Test, EmptySlotsAndRestValues) {
   ExpectEmptySlotsAndRestValues([this](uint32_t slot) { return Again(slot); });
@@ -420,8 +418,7 @@ TEST_F(Type63Test, Command11WalksOffAndWritesNothingForAFighterAlreadyInAction23
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{23});
 }
 
-// --- The scripts
-// ----------------------------------------------------------------------------------
+// --- The scripts ---------------------------------------------------------------------------------
 
 TEST_F(Type63Test, Event1FadesThePartyInWhileTheViewCloses) {
   const GuestAddr f0 = Put(0), f2 = Put(2);  // slots 1 and 6 empty: skipped

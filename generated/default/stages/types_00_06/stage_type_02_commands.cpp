@@ -170,8 +170,7 @@ int32_t WalkIn(Guest g, const SlotCommandCall& c) {  // 5
   return Pending(g, c);
 }
 
-// --- The dialogue
-// ---------------------------------------------------------------------------------
+// --- The dialogue --------------------------------------------------------------------------------
 
 int32_t StepToTheFoesLine(Guest g, const SlotCommandCall& c) {  // 6
   const GuestAddr foe = SlotFighter(g, StageType02::kFoeSlot);
@@ -284,8 +283,7 @@ int32_t HoldAtTheLeftEdge(Guest g, const SlotCommandCall& c) {  // 14
   return Pending(g, c);
 }
 
-// --- The role-2 fighter
-// ---------------------------------------------------------------------------
+// --- The role-2 fighter --------------------------------------------------------------------------
 
 int32_t WalkToTheTarget(Guest g, const SlotCommandCall& c) {  // 15
   be<int32_t>& b = B(g, c);
@@ -376,8 +374,7 @@ int32_t HoldTheGauge(Guest g, const SlotCommandCall& c) {  // 18
   return Set(g, c, kDone);
 }
 
-// --- The kind-0 fighter's scale phases
-// -------------------------------------------------------------
+// --- The kind-0 fighter's scale phases -----------------------------------------------------------
 
 int32_t ShrinkHeight(Guest g, const SlotCommandCall& c) {  // 19
   be<int32_t>& h = g.ref<GameObject>(c.fighter).body.scaleFactorY;
@@ -406,8 +403,7 @@ int32_t Vanish(Guest g, const SlotCommandCall& c) {  // 21
   return Set(g, c, kDone);
 }
 
-// --- The turns toward the centre
-// ------------------------------------------------------------------
+// --- The turns toward the centre -----------------------------------------------------------------
 
 int32_t TurnToTheCentre(Guest g, const SlotCommandCall& c) {  // 22
   Set(g, c, 2);
@@ -447,8 +443,7 @@ int32_t TurnToTheCentreWhenIdle(Guest g, const SlotCommandCall& c) {  // 25
   return Set(g, c, 2);
 }
 
-// --- The kind-0 fighter's appearance
-// ----------------------------------------------------------------
+// --- The kind-0 fighter's appearance -------------------------------------------------------------
 
 int32_t Appear(Guest g, const SlotCommandCall& c) {  // 26
   GameObject& o = g.ref<GameObject>(c.fighter);

@@ -161,8 +161,7 @@ uint32_t StageType03::RunPhase4(Guest g, GuestAddr stage) {
   return 0;
 }
 
-// --- The event tasks
-// ------------------------------------------------------------------------------
+// --- The event tasks -----------------------------------------------------------------------------
 
 GuestAddr StageType03Task4::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType03Task4>(g, task, stage, kStageType03Task4Class, 1, true);

@@ -158,8 +158,7 @@ int32_t DoneOrLeave(Guest g, const SlotCommandCall& c) {  // 13
   return kDone;
 }
 
-// --- Set-up placement
-// --------------------------------------------------------------------------
+// --- Set-up placement ----------------------------------------------------------------------------
 
 int32_t SetOut(Guest g, const SlotCommandCall& c) {  // 4
   if (NotPlayed(g, c) && c.role != 1 && c.role != kScriptRole) return FinishCommand(g, c, 6);
@@ -206,8 +205,7 @@ int32_t EnemyEnters(Guest g, const SlotCommandCall& c) {  // 5
   return FinishCommand(g, c, kDone);
 }
 
-// --- Walking into place
-// ------------------------------------------------------------------------
+// --- Walking into place --------------------------------------------------------------------------
 
 int32_t WalkIn(Guest g, const SlotCommandCall& c) {  // 6
   if (StageView(g, c.stage).stageFader.idle == 0) return StayCommand(g, c);
@@ -239,8 +237,7 @@ int32_t WalkToFormationLeft(Guest g, const SlotCommandCall& c) {  // 30
   return WalkToRow(g, c, kType03FormationLeft, Centre(g, c), false, Centre(g, c));
 }
 
-// --- Inputs
-// ------------------------------------------------------------------------------------
+// --- Inputs --------------------------------------------------------------------------------------
 
 int32_t HoldRight(Guest g, const SlotCommandCall& c) {  // 9
   SetInput(g, c.fighter, kInputRight);
@@ -316,8 +313,7 @@ int32_t FollowTheLeader(Guest g, const SlotCommandCall& c) {  // 12
   return StayCommand(g, c);
 }
 
-// --- Starting actions
-// --------------------------------------------------------------------------
+// --- Starting actions ----------------------------------------------------------------------------
 
 int32_t Action12AfterFrames(Guest g, const SlotCommandCall& c) {  // 14
   if (!CountCommandDown(g, c)) return StayCommand(g, c);
@@ -369,8 +365,7 @@ int32_t Done(Guest g, const SlotCommandCall& c) {  // 31
   return FinishCommand(g, c, kDone);
 }
 
-// --- Leaving the stage
-// -------------------------------------------------------------------------
+// --- Leaving the stage ---------------------------------------------------------------------------
 
 // The walk's length less 8 frames counts down to the fighter's end; a walk of 8 frames or less
 // still counts one frame, so that the fighter is flagged finished.
@@ -394,8 +389,7 @@ int32_t FinishAfterFrames(Guest g, const SlotCommandCall& c) {  // 32
   return FinishCommand(g, c, kGone);
 }
 
-// --- Messages
-// ----------------------------------------------------------------------------------
+// --- Messages ------------------------------------------------------------------------------------
 
 int32_t PartyLine(Guest g, const SlotCommandCall& c) {  // 20
   FinishCommand(g, c, kDone);
@@ -405,15 +399,13 @@ int32_t PartyLine(Guest g, const SlotCommandCall& c) {  // 20
   return kDone;
 }
 
-// --- The power-up glow
-// -------------------------------------------------------------------------
+// --- The power-up glow ---------------------------------------------------------------------------
 
 int32_t Glow(Guest g, const SlotCommandCall& c) {  // 22
   return RunGrowthSequence(g, c, kGone);
 }
 
-// --- Effects in front of the fighter
-// -----------------------------------------------------------
+// --- Effects in front of the fighter -------------------------------------------------------------
 
 void MakeFrontEffect(Guest g, const SlotCommandCall& c, int32_t z) {
   const GuestAddr f = c.fighter;

@@ -274,8 +274,7 @@ uint32_t StageType03Task1::Step(Guest g, GuestAddr task) {
   return 1;
 }
 
-// --- Events 2 and 3: the second stretch and the reinforcements
-// ------------------------------------
+// --- Events 2 and 3: the second stretch and the reinforcements -----------------------------------
 
 // Slots 0, 1 and 2 (and B[19], the saved centre) given the current target centre as their B, and
 // command 8 (their formation around it).

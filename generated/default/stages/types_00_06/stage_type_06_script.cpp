@@ -146,8 +146,7 @@ constexpr uint16_t kGuardController = 39;
 
 }  // namespace
 
-// --- Event 1: the herd and the drop-in
-// ------------------------------------------------------------
+// --- Event 1: the herd and the drop-in -----------------------------------------------------------
 
 uint32_t StageType06Task1::Step(Guest g, GuestAddr task) {
   Script<StageType06Task1> s(g, task);
@@ -427,8 +426,7 @@ uint32_t StageType06Task2::Step(Guest g, GuestAddr task) {
   return 1;
 }
 
-// --- Event 3: the kind-13 fight
-// --------------------------------------------------------------------
+// --- Event 3: the kind-13 fight ------------------------------------------------------------------
 
 uint32_t StageType06Task3::Step(Guest g, GuestAddr task) {
   Script<StageType06Task3> s(g, task);

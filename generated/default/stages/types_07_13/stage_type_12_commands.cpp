@@ -52,8 +52,7 @@ bool MoveTo(Guest g, GuestAddr f, int32_t x, int32_t z) {
   return rex::CallVirtual<uint32_t>(g, f, stage_fighter::kSlotMoveTo, x, z) == 0;
 }
 
-// --- 2 to 7
-// ---------------------------------------------------------------------------------------
+// --- 2 to 7 --------------------------------------------------------------------------------------
 
 int32_t StartFromAction1(Guest g, const SlotCommandCall& c) {
   constexpr int32_t kFrom = 1, kTo = 3;
@@ -133,8 +132,7 @@ int32_t HoldInput(Guest g, const SlotCommandCall& c) {
   return CommandWord(g, c);
 }
 
-// --- 8 to 10: the attached effect and the attack object
-// --------------------------------------------
+// --- 8 to 10: the attached effect and the attack object ------------------------------------------
 
 int32_t AttachEffect(Guest g, const SlotCommandCall& c) {
   constexpr int32_t kHeight = -100;
@@ -193,8 +191,7 @@ int32_t StartAction65(Guest g, const SlotCommandCall& c) {
   return CommandWord(g, c);
 }
 
-// --- 11 and 12: posts around the slot-12 fighter
-// ---------------------------------------------------
+// --- 11 and 12: posts around the slot-12 fighter -------------------------------------------------
 
 // Command 11's posts by slot: x from the slot-12 fighter, z absolute.
 struct Post {

@@ -41,8 +41,7 @@ constexpr uint32_t kHeldResult = 6;  // the slot-12 answer of events 2 and 3
 constexpr int32_t kOpenRight = Fixed16(28672);
 constexpr int32_t kSlot7 = 7, kSlot8 = 8, kHeld = int32_t(StageType12::kHeldSlot);
 
-// --- Spawns
-// ----------------------------------------------------------------------------------------
+// --- Spawns --------------------------------------------------------------------------------------
 
 // What a spawn's row does on its new fighter afterwards.
 enum class After : uint8_t {
@@ -142,8 +141,7 @@ void SpawnRows(Guest g, std::span<const SpawnRow> rows) {
   }
 }
 
-// --- Common terms
-// ------------------------------------------------------------------------------------
+// --- Common terms --------------------------------------------------------------------------------
 
 template <typename Task>
 void Commands(EventScript<Task>& e, std::initializer_list<int32_t> slots, int32_t command) {
@@ -173,8 +171,7 @@ bool Settled(const EventScript<Task>& e) {
   return e.w.currentCentre == e.w.targetCentre;
 }
 
-// --- Event 1's volley
-// ---------------------------------------------------------------------------------
+// --- Event 1's volley ----------------------------------------------------------------------------
 
 // One launch per row, by the counter's value before it: source and target slots, the biases taken
 // off dx and dz before the division, then the row's own work.
@@ -258,8 +255,7 @@ void RunVolley(EventScript<StageType12Task1>& e) {
   if (left <= 0) e.Next();
 }
 
-// --- Event 2's reinforcements
-// ---------------------------------------------------------------------------
+// --- Event 2's reinforcements --------------------------------------------------------------------
 
 // 1 for a player fighter above a quarter of its gauge A, 2 more above half (toward zero).
 int32_t GaugeShare(Guest g, int32_t slot) {
@@ -302,8 +298,7 @@ void BringReinforcements(Guest g, int32_t count) {
 
 }  // namespace
 
-// --- Event 1
-// -------------------------------------------------------------------------------------------
+// --- Event 1 -------------------------------------------------------------------------------------
 
 GuestAddr StageType12Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType12Task1>(g, task, stage, kStageType12Task1Class, 1, true);
@@ -432,8 +427,7 @@ uint32_t StageType12Task1::Step(Guest g, GuestAddr task) {
   return 1;
 }
 
-// --- Event 2
-// -------------------------------------------------------------------------------------------
+// --- Event 2 -------------------------------------------------------------------------------------
 
 uint32_t StageType12Task2::Step(Guest g, GuestAddr task) {
   constexpr int32_t kSavedCentreSlot = 21;
@@ -511,8 +505,7 @@ uint32_t StageType12Task2::Step(Guest g, GuestAddr task) {
   return 1;
 }
 
-// --- Event 3
-// -------------------------------------------------------------------------------------------
+// --- Event 3 -------------------------------------------------------------------------------------
 
 uint32_t StageType12Task3::Step(Guest g, GuestAddr task) {
   constexpr int32_t kTrack = 4, kReturnSound = 1005, kBannerKind = 5;

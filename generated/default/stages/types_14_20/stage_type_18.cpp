@@ -84,8 +84,7 @@ uint32_t StageType18::SpawnEventTask1(Guest g, GuestAddr stage) {
   return result;
 }
 
-// --- Event 1: the opponent's entrance
-// -------------------------------------------------------------
+// --- Event 1: the opponent's entrance ------------------------------------------------------------
 
 uint32_t StageType18Task1::Step(Guest g, GuestAddr task) {
   EventScript<StageType18Task1> s(g, task);

@@ -157,8 +157,7 @@ uint32_t StageType23::SpawnEventTask1(Guest g, GuestAddr stage) {
   return 0;
 }
 
-// --- Event 1: the opponent's entrance
-// -------------------------------------------------------------
+// --- Event 1: the opponent's entrance ------------------------------------------------------------
 
 uint32_t StageType23Task1::Step(Guest g, GuestAddr task) {
   EventScript<StageType23Task1> s(g, task);

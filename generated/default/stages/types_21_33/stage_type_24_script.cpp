@@ -77,8 +77,7 @@ void SetPlayRange(PlayWork& view, int32_t left, int32_t right) {
 
 }  // namespace
 
-// --- Event 1: the opponent's entrance
-// -------------------------------------------------------------
+// --- Event 1: the opponent's entrance ------------------------------------------------------------
 
 uint32_t StageType24Task1::Step(Guest g, GuestAddr task) {
   EventScript<StageType24Task1> s(g, task);

@@ -29,8 +29,7 @@ constexpr int32_t kDone = 1;
 
 static_assert(StageType36Task1::kWatched.size() == std::size(StageType36Task1{}.results));
 
-// --- Slot commands
-// --------------------------------------------------------------------------------
+// --- Slot commands -------------------------------------------------------------------------------
 
 // Command 6's places by slot around the target centre; slot 7 also faces right with gauge A 0 and
 // its box lists all on.

@@ -41,8 +41,7 @@ constexpr uint32_t kFadedSlots[] = {0, 1, 2, 6};
 
 static_assert(StageType37Task1::kWatched.size() == std::size(StageType37Task1{}.results));
 
-// --- Slot commands
-// --------------------------------------------------------------------------------
+// --- Slot commands -------------------------------------------------------------------------------
 
 // Command 3's entrances by slot around the target centre, after action 1: a second action (-1:
 // none), the facing byte (-1: kept), the walk of slot 8 (its motion cleared, command byte 0,
