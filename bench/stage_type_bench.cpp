@@ -685,7 +685,7 @@ Task::Run() {
     if (w.result >= 0) results[w.result] = result;
   }
   for (uint32_t pass = 0; uint8_t(Step()) == 0; ++pass) {
-    if (pass + 1 == kStageLoopPasses) break;
+    if (pass + 1 == kMaxStepPasses) break;
   }
   if (timer.count > timer.floor) {
     timer.table[0](&timer);
@@ -899,7 +899,7 @@ void Stage::RunPrincipalUpkeep() {
   NotPorted(f);  // the reset and the stage's controller
 }
 __attribute__((noinline)) void Stage::AdvanceEvents() {
-  for (uint32_t pass = 0; pass < kStageLoopPasses; ++pass) {
+  for (uint32_t pass = 0; pass < kMaxStepPasses; ++pass) {
     Commit(step_latch);
     uint8_t done = 1;
     switch (step_latch.current) {

@@ -516,11 +516,11 @@ class Type06ControllerTest : public Type06Test {
     // recorded.
     image().U32(StageType06Controller49::kVTable + 4 * FighterController::kSlotThink,
                 StageType06Controller49::UpdateAddress);
-    image().U32(StageType06Controller49::kVTable + 4 * kStageControllerSlotRunState,
+    image().U32(StageType06Controller49::kVTable + 4 * StageController::kSlotStep,
                 StageType06Controller49::RunStateAddress);
     image().U32(StageType06Controller50::kVTable + 4 * FighterController::kSlotThink,
                 StageType06Controller50::UpdateAddress);
-    image().U32(StageType06Controller50::kVTable + 4 * kStageControllerSlotRunState,
+    image().U32(StageType06Controller50::kVTable + 4 * StageController::kSlotStep,
                 StageType06Controller50::RunStateAddress);
     for (GuestAddr table : {StageType06Controller49::kVTable, StageType06Controller50::kVTable}) {
       for (uint32_t slot : {2u, 3u, 5u, 6u}) {

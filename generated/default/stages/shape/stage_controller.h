@@ -26,9 +26,6 @@ struct StageController {
 static_assert(offsetof(StageController, stage) == 80);
 static_assert(sizeof(StageController) == 84);
 
-// The step slot under the name the tables of types 6 and 14 give it.
-inline constexpr uint32_t kStageControllerSlotRunState = StageController::kSlotStep;
-
 // The think of a stage's own controller (its slot 1): the state step until it answers non-zero
 // while the fighter is there and the controller's state (its `parameter`) is not `end`; otherwise
 // the controller is dropped. A step the table does not answer ends the tick (logged once).

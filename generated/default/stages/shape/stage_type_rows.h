@@ -22,9 +22,6 @@ namespace qf {
 using rex::Guest;
 using rex::GuestAddr;
 
-// The stage loops stop, as every other step repeat does, after kMaxStepPasses passes in one tick.
-inline constexpr uint32_t kStageLoopPasses = kMaxStepPasses;
-
 // --- Construction ----------------------------------------------------------------------------
 
 // Every stage type's constructor: Stage::Construct, then the class's table (the type adds its own

@@ -75,7 +75,7 @@ static_assert(sizeof(StageType06Controller50) == 84);
 // Each class's think (slot 1) and state step (slot 10); the other slots are its base's.
 inline constexpr rex::SlotRow kStageType06Controller49Slots[] = {
     QF_SLOT_ADDRESS(FighterController::kSlotThink, StageType06Controller49::UpdateAddress),
-    QF_SLOT_ADDRESS(kStageControllerSlotRunState, StageType06Controller49::RunStateAddress),
+    QF_SLOT_ADDRESS(StageController::kSlotStep, StageType06Controller49::RunStateAddress),
 };
 inline constexpr rex::ClassTable kStageType06Controller49Class{
     .name = "StageType06Controller49",
@@ -83,7 +83,7 @@ inline constexpr rex::ClassTable kStageType06Controller49Class{
     .rows = kStageType06Controller49Slots};
 inline constexpr rex::SlotRow kStageType06Controller50Slots[] = {
     QF_SLOT_ADDRESS(FighterController::kSlotThink, StageType06Controller50::UpdateAddress),
-    QF_SLOT_ADDRESS(kStageControllerSlotRunState, StageType06Controller50::RunStateAddress),
+    QF_SLOT_ADDRESS(StageController::kSlotStep, StageType06Controller50::RunStateAddress),
 };
 inline constexpr rex::ClassTable kStageType06Controller50Class{
     .name = "StageType06Controller50",

@@ -57,7 +57,7 @@ struct StageType14ControllerKind49 {
   static constexpr int16_t kStart = 0;
   static constexpr int16_t kRunning = 1;
   static constexpr int16_t kStopped = 2;
-  static constexpr uint32_t kSlotStep = kStageControllerSlotRunState;
+  static constexpr uint32_t kSlotStep = StageController::kSlotStep;
 
   ControllerKind37 base;
   be<uint32_t> stage;  // +80
