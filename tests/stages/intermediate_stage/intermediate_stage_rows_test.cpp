@@ -45,18 +45,16 @@ TEST(IntermediateStageRows, EveryRowWhole) {
       {.event = 17, .size = 76, .construct = IntermediateStageEventTask17::Construct, .wait = nullptr, .retry = true,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8259B1A0}};
   // clang-format on
-  ExpectStageRowsWhole(IntermediateStageEventTask13::kRows, task13);
-  ExpectStageRowsWhole(IntermediateStageEventTask14::kRows, task14);
-  ExpectStageRowsWhole(IntermediateStageEventTask15::kRows, task15);
-  ExpectStageRowsWhole(IntermediateStageEventTask16::kRows, task16);
-  ExpectStageRowsWhole(IntermediateStageEventTask17::kRows, task17);
+  ExpectStageRowsWhole(IntermediateStageEventTask13::kRow, task13);
+  ExpectStageRowsWhole(IntermediateStageEventTask14::kRow, task14);
+  ExpectStageRowsWhole(IntermediateStageEventTask15::kRow, task15);
+  ExpectStageRowsWhole(IntermediateStageEventTask16::kRow, task16);
+  ExpectStageRowsWhole(IntermediateStageEventTask17::kRow, task17);
   ExpectStageRowsWhole(IntermediateStage::kClosingSpawners, spawners);
   // The shared slot command interpreter, commands 2 to 69 without 58.
-  ASSERT_EQ(IntermediateStage::kInterpreter.size(), 1u);
-  EXPECT_EQ(IntermediateStage::kInterpreter[0].address, 0x8259BA48u);
-  EXPECT_EQ(IntermediateStage::kInterpreter[0].commands.data(),
-            IntermediateStage::kCommands.data());
-  EXPECT_EQ(IntermediateStage::kInterpreter[0].commands.size(), 68u);
+  EXPECT_EQ(IntermediateStage::kInterpreter.address, 0x8259BA48u);
+  EXPECT_EQ(IntermediateStage::kInterpreter.commands.data(), IntermediateStage::kCommands.data());
+  EXPECT_EQ(IntermediateStage::kInterpreter.commands.size(), 68u);
 }
 
 }  // namespace

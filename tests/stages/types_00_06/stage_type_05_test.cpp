@@ -314,7 +314,7 @@ TEST(Type05Rows, EveryRowWhole) {
   ExpectStageRowsWhole(std::span(kWaveTaskRows).subspan(StageType05Task1::kTaskRow, 1), task1);
   ExpectStageRowsWhole(std::span(kWaveTaskRows).subspan(StageType05Task2::kTaskRow, 1), task2);
   ExpectStageRowsWhole(StageType05::kWaves, waves);
-  ExpectStageRowsWhole(StageType05::kRows, stage);
+  ExpectStageRowsWhole(StageType05::kRow, stage);
   ExpectStageRowsWhole(kStageType05Getters, getters);
 }
 

@@ -228,7 +228,7 @@ TEST(Type11Rows, EveryRowWhole) {
   ExpectStageRowsWhole(std::span(kWaveTaskRows).subspan(StageType11Task1::kTaskRow, 1), task1);
   ExpectStageRowsWhole(std::span(kWaveTaskRows).subspan(StageType11Task2::kTaskRow, 1), task2);
   ExpectStageRowsWhole(StageType11::kWaves, waves);
-  ExpectStageRowsWhole(StageType11::kRows, stage);
+  ExpectStageRowsWhole(StageType11::kRow, stage);
   ExpectStageRowsWhole(kStageType11Getters, getters);
 }
 

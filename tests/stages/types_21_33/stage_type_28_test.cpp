@@ -304,7 +304,7 @@ TEST(Type28Rows, EveryRowWhole) {
   ExpectStageRowsWhole(std::span(kWaveTaskRows).subspan(StageType28Task1::kTaskRow, 1), task1);
   ExpectStageRowsWhole(std::span(kWaveTaskRows).subspan(StageType28Task2::kTaskRow, 1), task2);
   ExpectStageRowsWhole(StageType28::kWaves, waves);
-  ExpectStageRowsWhole(StageType28::kRows, stage);
+  ExpectStageRowsWhole(StageType28::kRow, stage);
   ExpectStageRowsWhole(kStageType28Getters, getters);
   EXPECT_EQ(kStageType28TypeId, 0x82568E58u);
 }

@@ -37,13 +37,13 @@ struct IntermediateStageEventTask13 {
   StageTask task;
   be<int32_t> results[7];  // +48
   QF_STATIC_ROUTINE(0x825A1000, uint32_t, Step, GuestAddr task);
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<IntermediateStageEventTask13>>({
-      {.construct = 0x8259AC38, .run = 0x825A1CF0, .table = kVTable, .countdown = kClosingFadePasses, .watched = kClosingWatches, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<IntermediateStageEventTask13> kRow{.construct = 0x8259AC38,
+                                                                   .run = 0x825A1CF0,
+                                                                   .table = kVTable,
+                                                                   .countdown = kClosingFadePasses,
+                                                                   .watched = kClosingWatches,
+                                                                   .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(IntermediateStageEventTask13, results) == 48);
 static_assert(sizeof(IntermediateStageEventTask13) == 76);
@@ -64,13 +64,13 @@ struct IntermediateStageEventTask14 {
       KeptSlot(11, kEventOwnResults + 2),
       KeptSlot(10, kEventOwnResults + 3),
   });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<IntermediateStageEventTask14>>({
-      {.construct = 0x8259ACB0, .run = 0x825A1E30, .table = kVTable, .countdown = kClosingFadePasses, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<IntermediateStageEventTask14> kRow{.construct = 0x8259ACB0,
+                                                                   .run = 0x825A1E30,
+                                                                   .table = kVTable,
+                                                                   .countdown = kClosingFadePasses,
+                                                                   .watched = kWatched,
+                                                                   .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(IntermediateStageEventTask14, results) == 48);
 static_assert(sizeof(IntermediateStageEventTask14) == 88);
@@ -83,13 +83,12 @@ struct IntermediateStageEventTask15 {
   StageTask task;
   be<int32_t> results[7];  // +48
   QF_STATIC_ROUTINE(0x825A16D0, uint32_t, Step, GuestAddr task);
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<IntermediateStageEventTask15>>({
-      {.construct = 0x8259AD28, .run = 0x825A1FB0, .table = kVTable, .watched = kClosingWatches, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<IntermediateStageEventTask15> kRow{.construct = 0x8259AD28,
+                                                                   .run = 0x825A1FB0,
+                                                                   .table = kVTable,
+                                                                   .watched = kClosingWatches,
+                                                                   .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(sizeof(IntermediateStageEventTask15) == 76);
 
@@ -100,13 +99,12 @@ struct IntermediateStageEventTask16 {
   StageTask task;
   be<int32_t> results[7];  // +48
   QF_STATIC_ROUTINE(0x8259B4F8, uint32_t, Step, GuestAddr task);
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<IntermediateStageEventTask16>>({
-      {.construct = 0x8259AD90, .run = 0x825A18B8, .table = kVTable, .watched = kClosingWatches, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<IntermediateStageEventTask16> kRow{.construct = 0x8259AD90,
+                                                                   .run = 0x825A18B8,
+                                                                   .table = kVTable,
+                                                                   .watched = kClosingWatches,
+                                                                   .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(sizeof(IntermediateStageEventTask16) == 76);
 
@@ -118,13 +116,12 @@ struct IntermediateStageEventTask17 {
   StageTask task;
   be<int32_t> results[7];  // +48
   QF_STATIC_ROUTINE(0x8259B618, uint32_t, Step, GuestAddr task);
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<IntermediateStageEventTask17>>({
-      {.construct = 0x8259ADF8, .run = 0x825A19F8, .table = kVTable, .watched = kClosingWatches, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<IntermediateStageEventTask17> kRow{.construct = 0x8259ADF8,
+                                                                   .run = 0x825A19F8,
+                                                                   .table = kVTable,
+                                                                   .watched = kClosingWatches,
+                                                                   .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(sizeof(IntermediateStageEventTask17) == 76);
 

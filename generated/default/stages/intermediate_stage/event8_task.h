@@ -74,12 +74,10 @@ struct IntermediateStageSpecialEventTask {
       KeptSlot(9, kEventOwnResults + 5),
       ScriptSlot(6),
   });
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<IntermediateStageSpecialEventTask>>({
-      {.run = 0x825A1B38, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  // Run only: Construct is the task's own (above).
+  static constexpr EventTaskRow<IntermediateStageSpecialEventTask> kRow{
+      .run = 0x825A1B38, .watched = kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
 };
 static_assert(offsetof(IntermediateStageSpecialEventTask, results) == 48);
 static_assert(offsetof(IntermediateStageSpecialEventTask, members) == 96);

@@ -37,9 +37,8 @@ struct IntermediateStage {
   // slot's command word after the command (its new code when it changed), -1 for a slot without
   // a fighter.
   static const std::array<SlotCommand, 68> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x8259BA48, .commands = kCommands}});
-  QF_STATIC_ROW_ROUTINE(InterpretSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  static constexpr SlotCommandRow kInterpreter{.address = 0x8259BA48, .commands = kCommands};
+  QF_ROW_ROUTINES(kInterpreter, (InterpretSlotCommands, SlotCommandInterpreter));
 
   // The closing sequence, states 100 to 106 of the stage latch, one routine per state that the
   // derived dispatchers call: 1 to stop for the pass, 0 once the next state is requested (it then
@@ -63,11 +62,8 @@ struct IntermediateStage {
       {.event = 17, .size = sizeof(IntermediateStageEventTask17), .construct = IntermediateStageEventTask17::Construct, .retry = true, .address = 0x8259B1A0},
   });
   // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask13, EventSpawner, kClosingSpawners, 0);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask14, EventSpawner, kClosingSpawners, 1);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask15, EventSpawner, kClosingSpawners, 2);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask16, EventSpawner, kClosingSpawners, 3);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask17, EventSpawner, kClosingSpawners, 4);
+  QF_ROW_TABLE_ROUTINES(EventSpawner, kClosingSpawners, SpawnEventTask13, SpawnEventTask14,
+                        SpawnEventTask15, SpawnEventTask16, SpawnEventTask17);
 };
 static_assert(offsetof(IntermediateStage, commandOnce) == 203960);
 static_assert(sizeof(IntermediateStage) == 203968);  // the derived classes' size

@@ -13,34 +13,18 @@
 namespace qf {
 
 inline constexpr auto kIntermediateStageFunctions = rex::JoinFunctionLists(
+    StageClassEntries<IntermediateStage, IntermediateStageEventTask13, IntermediateStageEventTask14,
+                      IntermediateStageEventTask15, IntermediateStageEventTask16,
+                      IntermediateStageEventTask17, IntermediateStageSpecialEventTask>(),
     std::to_array<rex::GuestFunctionRecord>({
         QF_ROUTINE_ENTRY(IntermediateStage::Construct),
         QF_ROUTINE_ENTRY(IntermediateStage::Destruct),
         QF_ROUTINE_ENTRY(IntermediateStage::DeletingDestructor),
         QF_ROUTINE_ENTRY(IntermediateStage::SpawnSpecialEventTask),
         QF_ROUTINE_ENTRY(IntermediateStage::CheckSlot8FinishAction),
-        QF_ROUTINE_ENTRY(IntermediateStageEventTask13::Step),
-        QF_ROUTINE_ENTRY(IntermediateStageEventTask14::Step),
-        QF_ROUTINE_ENTRY(IntermediateStageEventTask15::Step),
-        QF_ROUTINE_ENTRY(IntermediateStageEventTask16::Step),
-        QF_ROUTINE_ENTRY(IntermediateStageEventTask17::Step),
         QF_ROUTINE_ENTRY(IntermediateStageSpecialEventTask::Construct),
         QF_ROUTINE_ENTRY(IntermediateStageSpecialEventTask::DrawSelectedMember),
-        QF_ROUTINE_ENTRY(IntermediateStageSpecialEventTask::Step),
-    }),
-    rex::RowEntries<EventSpawner, IntermediateStage::kClosingSpawners>(),
-    rex::RowEntries<SlotCommandInterpreter, IntermediateStage::kInterpreter>(),
-    rex::RowEntries<EventTaskConstruct, IntermediateStageEventTask13::kRows>(),
-    rex::RowEntries<EventTaskRun, IntermediateStageEventTask13::kRows>(),
-    rex::RowEntries<EventTaskConstruct, IntermediateStageEventTask14::kRows>(),
-    rex::RowEntries<EventTaskRun, IntermediateStageEventTask14::kRows>(),
-    rex::RowEntries<EventTaskConstruct, IntermediateStageEventTask15::kRows>(),
-    rex::RowEntries<EventTaskRun, IntermediateStageEventTask15::kRows>(),
-    rex::RowEntries<EventTaskConstruct, IntermediateStageEventTask16::kRows>(),
-    rex::RowEntries<EventTaskRun, IntermediateStageEventTask16::kRows>(),
-    rex::RowEntries<EventTaskConstruct, IntermediateStageEventTask17::kRows>(),
-    rex::RowEntries<EventTaskRun, IntermediateStageEventTask17::kRows>(),
-    rex::RowEntries<EventTaskRun, IntermediateStageSpecialEventTask::kRows>());
+    }));
 
 inline constexpr auto kIntermediateStageClassTables = std::to_array<const rex::ClassTable*>({
     &kIntermediateStageClass,

@@ -41,8 +41,7 @@ struct WaveStage {
   // StageType11::InterpretSlotCommands (also named RunSlotCommand): commands 2 to 11 for the
   // slot's fighter; -1 for an empty slot; the role is not read.
   static const std::array<SlotCommand, 10> kCommands;  // defined beside its commands
-  static constexpr auto kInterpreter =
-      std::to_array<SlotCommandRow>({{.address = 0x825853D8, .commands = kCommands}});
+  static constexpr SlotCommandRow kInterpreter{.address = 0x825853D8, .commands = kCommands};
 };
 static_assert(offsetof(WaveStage, waveCounter) == 203960);
 static_assert(sizeof(WaveStage) == 203968);
@@ -148,27 +147,33 @@ struct WaveEvent2Script {
 // `construct`, `advanceEvents`, `table` and `phases`).
 template <const auto& Rows, size_t I>
 struct WaveStageConstruct {
-  static constexpr GuestAddr kAddress = Rows[I].construct;
+  static constexpr GuestAddr kAddress = RowOf<Rows, I>().construct;
   static GuestAddr Run(Guest g, GuestAddr stage) {
-    return ConstructWaveStage(g, stage, Rows[I].table);
+    return ConstructWaveStage(g, stage, RowOf<Rows, I>().table);
   }
 };
 template <const auto& Rows, size_t I>
 struct WaveEventMethod {
-  static constexpr GuestAddr kAddress = Rows[I].advanceEvents;
-  static void Run(Guest g, GuestAddr stage) { AdvanceWaveEvents(g, stage, Rows[I].phases); }
+  static constexpr GuestAddr kAddress = RowOf<Rows, I>().advanceEvents;
+  static void Run(Guest g, GuestAddr stage) {
+    AdvanceWaveEvents(g, stage, RowOf<Rows, I>().phases);
+  }
 };
 
 // The two spawners at the row's addresses.
 template <const auto& Rows, size_t I>
 struct WaveEvent1Spawner {
-  static constexpr GuestAddr kAddress = Rows[I].spawnEvent1;
-  static uint32_t Run(Guest g, GuestAddr stage) { return SpawnWaveEvent1(g, stage, Rows[I]); }
+  static constexpr GuestAddr kAddress = RowOf<Rows, I>().spawnEvent1;
+  static uint32_t Run(Guest g, GuestAddr stage) {
+    return SpawnWaveEvent1(g, stage, RowOf<Rows, I>());
+  }
 };
 template <const auto& Rows, size_t I>
 struct WaveEvent2Spawner {
-  static constexpr GuestAddr kAddress = Rows[I].spawnEvent2;
-  static uint32_t Run(Guest g, GuestAddr stage) { return SpawnWaveEvent2(g, stage, Rows[I]); }
+  static constexpr GuestAddr kAddress = RowOf<Rows, I>().spawnEvent2;
+  static uint32_t Run(Guest g, GuestAddr stage) {
+    return SpawnWaveEvent2(g, stage, RowOf<Rows, I>());
+  }
 };
 
 // A wave event task's constructor (ConstructWaveTask with the class's table, then the view's
@@ -203,3 +208,11 @@ struct WaveTaskRun {
 QF_ROUTINE(0x825AA828, uint8_t, RollFromPlayerFighterSum);
 
 }  // namespace qf
+
+// A wave type's one StageTypeRow (kRow) as its Construct, DeletingDestructor and AdvanceEvents.
+#define QF_WAVE_STAGE_ROUTINES(row)                     \
+  QF_ROW_ROUTINES(row, (Construct, WaveStageConstruct), \
+                  (DeletingDestructor, StageDeletingDestructor), (AdvanceEvents, WaveEventMethod))
+// A wave type's one WaveStageRow (kWaves) as its SpawnEventTask1 and SpawnEventTask2.
+#define QF_WAVE_SPAWNER_ROUTINES(row) \
+  QF_ROW_ROUTINES(row, (SpawnEventTask1, WaveEvent1Spawner), (SpawnEventTask2, WaveEvent2Spawner))

@@ -97,13 +97,11 @@ struct StageType05 : WaveStage {
   // SpawnEventTask1, phase 0: event 1 on entry; then 1 until its task and the wave are gone.
   // SpawnEventTask2, phase 1: on entry the wave counter raised; once the repetition and its enemies
   // are gone, the next repetition at once, or phase 2 when GameState +945 is negative.
-  // clang-format off
-  static constexpr auto kWaves = std::to_array<WaveStageRow>({
-      {.event1 = StageType05Task1::Construct, .event2 = StageType05Task2::Construct, .spawnEvent1 = 0x8257B220, .spawnEvent2 = 0x8257B340},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, WaveEvent1Spawner, kWaves, 0);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, WaveEvent2Spawner, kWaves, 0);
+  static constexpr WaveStageRow kWaves{.event1 = StageType05Task1::Construct,
+                                       .event2 = StageType05Task2::Construct,
+                                       .spawnEvent1 = 0x8257B220,
+                                       .spawnEvent2 = 0x8257B340};
+  QF_WAVE_SPAWNER_ROUTINES(kWaves);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {0, SpawnEventTask1},
       {1, SpawnEventTask2},
@@ -112,25 +110,15 @@ struct StageType05 : WaveStage {
   // range and depth word set. Answers the stage. The stage's slot 13 is the wave fight's
   // interpreter. AdvanceEvents, the event method (stage slot 11; also named UpdateEventPhase):
   // phases 0 (event 1) and 1 (event 2, repeated), the stage's timer, slot 20's command cleared.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x8257A3D0, .deletingDestructor = 0x8257A4D8, .advanceEvents = 0x8257B790, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, WaveStageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, WaveEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x8257A3D0,
+                                     .deletingDestructor = 0x8257A4D8,
+                                     .advanceEvents = 0x8257B790,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_WAVE_STAGE_ROUTINES(kRow);
 
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType05Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType05Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType05Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType05Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType05Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType05Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType05Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType05Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType05Getters, 8);
-  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType05Getters, 9);
+  QF_STAGE_DATA_GETTERS(kStageType05Getters, GetTable1, GetTable2, GetTable3, GetTable4, GetTable5,
+                        GetTable6, GetTable7, GetTable8, GetTable9, GetTable10);
 };
 static_assert(offsetof(StageType05, waveCounter) == 203960);
 static_assert(sizeof(StageType05) == 203968);
@@ -163,12 +151,7 @@ inline constexpr rex::ClassTable kStageType05Task2Class{
 
 // The function-table entries and class tables of stage type 5.
 inline constexpr auto kStageType05Functions =
-    rex::JoinFunctionLists(rex::RowEntries<StageDataGetter, kStageType05Getters>(),
-                           rex::RowEntries<WaveEvent1Spawner, StageType05::kWaves>(),
-                           rex::RowEntries<WaveEvent2Spawner, StageType05::kWaves>(),
-                           rex::RowEntries<WaveStageConstruct, StageType05::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType05::kRows>(),
-                           rex::RowEntries<WaveEventMethod, StageType05::kRows>());
+    rex::JoinFunctionLists(StageClassEntries<StageType05>());
 inline constexpr auto kStageType05ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType05Class,
     &kStageType05Task1Class,

@@ -90,13 +90,11 @@ struct StageType11 : WaveStage {
   // SpawnEventTask1, phase 0: event 1 on entry; then 1 until its task and the wave are gone.
   // SpawnEventTask2, phase 1: on entry the wave counter raised; once the repetition and its wave
   // are gone, the next repetition at once, or phase 2 when GameState +945 is negative.
-  // clang-format off
-  static constexpr auto kWaves = std::to_array<WaveStageRow>({
-      {.event1 = StageType11Task1::Construct, .event2 = StageType11Task2::Construct, .spawnEvent1 = 0x82586508, .spawnEvent2 = 0x82586628},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, WaveEvent1Spawner, kWaves, 0);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, WaveEvent2Spawner, kWaves, 0);
+  static constexpr WaveStageRow kWaves{.event1 = StageType11Task1::Construct,
+                                       .event2 = StageType11Task2::Construct,
+                                       .spawnEvent1 = 0x82586508,
+                                       .spawnEvent2 = 0x82586628};
+  QF_WAVE_SPAWNER_ROUTINES(kWaves);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {0, SpawnEventTask1},
       {1, SpawnEventTask2},
@@ -105,28 +103,18 @@ struct StageType11 : WaveStage {
   // range and depth word set. Answers the stage. AdvanceEvents, the event method (stage slot 11;
   // also named SpawnEventTasks): phases 0 (event 1) and 1 (event 2, repeated), the stage's timer,
   // slot 20's command cleared.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x82585080, .deletingDestructor = 0x82585188, .advanceEvents = 0x82586A78, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, WaveStageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, WaveEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x82585080,
+                                     .deletingDestructor = 0x82585188,
+                                     .advanceEvents = 0x82586A78,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_WAVE_STAGE_ROUTINES(kRow);
   // Stage slot 13 (type 5's too; earlier named WaveStage::InterpretSlotCommands): the wave
   // fight's shared interpreter, WaveStage::kInterpreter.
-  QF_STATIC_ROW_ROUTINE(InterpretSlotCommands, SlotCommandInterpreter, kInterpreter, 0);
+  QF_ROW_ROUTINES(kInterpreter, (InterpretSlotCommands, SlotCommandInterpreter));
 
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType11Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType11Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType11Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType11Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType11Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType11Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType11Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType11Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType11Getters, 8);
-  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType11Getters, 9);
+  QF_STAGE_DATA_GETTERS(kStageType11Getters, GetTable1, GetTable2, GetTable3, GetTable4, GetTable5,
+                        GetTable6, GetTable7, GetTable8, GetTable9, GetTable10);
 };
 static_assert(offsetof(StageType11, waveCounter) == 203960);
 static_assert(sizeof(StageType11) == 203968);
@@ -158,13 +146,7 @@ inline constexpr rex::ClassTable kStageType11Task2Class{
 
 // The function-table entries and class tables of stage type 11.
 inline constexpr auto kStageType11Functions =
-    rex::JoinFunctionLists(rex::RowEntries<WaveEvent1Spawner, StageType11::kWaves>(),
-                           rex::RowEntries<WaveEvent2Spawner, StageType11::kWaves>(),
-                           rex::RowEntries<StageDataGetter, kStageType11Getters>(),
-                           rex::RowEntries<SlotCommandInterpreter, WaveStage::kInterpreter>(),
-                           rex::RowEntries<WaveStageConstruct, StageType11::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType11::kRows>(),
-                           rex::RowEntries<WaveEventMethod, StageType11::kRows>());
+    rex::JoinFunctionLists(StageClassEntries<StageType11>());
 inline constexpr auto kStageType11ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType11Class,
     &kStageType11Task1Class,

@@ -103,13 +103,11 @@ struct StageType28 : WaveStage {
   // SpawnEventTask1, phase 0: event 1 on entry; then 1 until its task and the wave are gone.
   // SpawnEventTask2, phase 1: on entry the wave number raised (at most 100); once the repetition
   // and its wave are gone, the next repetition at once, or phase 2 when GameState +945 is negative.
-  // clang-format off
-  static constexpr auto kWaves = std::to_array<WaveStageRow>({
-      {.event1 = StageType28Task1::Construct, .event2 = StageType28Task2::Construct, .spawnEvent1 = 0x825AB638, .spawnEvent2 = 0x825AB758},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, WaveEvent1Spawner, kWaves, 0);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, WaveEvent2Spawner, kWaves, 0);
+  static constexpr WaveStageRow kWaves{.event1 = StageType28Task1::Construct,
+                                       .event2 = StageType28Task2::Construct,
+                                       .spawnEvent1 = 0x825AB638,
+                                       .spawnEvent2 = 0x825AB758};
+  QF_WAVE_SPAWNER_ROUTINES(kWaves);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {0, SpawnEventTask1},
       {1, SpawnEventTask2},
@@ -118,24 +116,15 @@ struct StageType28 : WaveStage {
   // range (160.0 .. 1760.0) and depth word (300) set. Answers the stage. AdvanceEvents, the event
   // method (stage slot 11; also named DispatchEventTasks): phases 0 (event 1) and 1 (event 2,
   // repeated), the stage's timer, slot 20's command cleared.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<StageTypeRow>({
-      {.construct = 0x825AA6C8, .deletingDestructor = 0x825AA7C8, .advanceEvents = 0x825ABBA8, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, WaveStageConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, StageDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, WaveEventMethod, kRows, 0);
+  static constexpr StageTypeRow kRow{.construct = 0x825AA6C8,
+                                     .deletingDestructor = 0x825AA7C8,
+                                     .advanceEvents = 0x825ABBA8,
+                                     .table = kVTable,
+                                     .phases = kPhases};
+  QF_WAVE_STAGE_ROUTINES(kRow);
 
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType28Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType28Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType28Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType28Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType28Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType28Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType28Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType28Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType28Getters, 8);
+  QF_STAGE_DATA_GETTERS(kStageType28Getters, GetTable1, GetTable2, GetTable3, GetTable4, GetTable5,
+                        GetTable6, GetTable7, GetTable8, GetTable9);
 };
 static_assert(offsetof(StageType28, waveCounter) == 203960);
 static_assert(sizeof(StageType28) == 203968);
@@ -168,12 +157,7 @@ inline constexpr rex::ClassTable kStageType28Task2Class{
 
 // The function-table entries and class tables of stage type 28.
 inline constexpr auto kStageType28Functions =
-    rex::JoinFunctionLists(rex::RowEntries<StageDataGetter, kStageType28Getters>(),
-                           rex::RowEntries<WaveEvent1Spawner, StageType28::kWaves>(),
-                           rex::RowEntries<WaveEvent2Spawner, StageType28::kWaves>(),
-                           rex::RowEntries<WaveStageConstruct, StageType28::kRows>(),
-                           rex::RowEntries<StageDeletingDestructor, StageType28::kRows>(),
-                           rex::RowEntries<WaveEventMethod, StageType28::kRows>());
+    rex::JoinFunctionLists(StageClassEntries<StageType28>());
 inline constexpr auto kStageType28ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType28Class,
     &kStageType28Task1Class,

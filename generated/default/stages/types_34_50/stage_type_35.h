@@ -51,13 +51,8 @@ struct StageType35 {
   // result on every tick, other phases idle; then the stage's timer.
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, ThinStageEventMethod, kThinStageRows, kThinRow);
 
-  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType35Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType35Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType35Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType35Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType35Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType35Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType35Getters, 6);
+  QF_STAGE_DATA_GETTERS(kStageType35Getters, GetTypeId, GetTable1, GetTable2, GetTable3, GetTable4,
+                        GetTable5, GetTable6);
 };
 static_assert(sizeof(StageType35) == kStageSize);
 static_assert(kStageClassRows[35].size == sizeof(StageType35) &&
@@ -81,7 +76,7 @@ inline constexpr const ThinStageRow& kStageType35Row = kThinStageRows[StageType3
 
 // The function-table entries and class tables of stage type 35.
 inline constexpr auto kStageType35Functions =
-    rex::RowEntries<StageDataGetter, kStageType35Getters>();
+    rex::JoinFunctionLists(StageClassEntries<StageType35>());
 inline constexpr auto kStageType35ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType35Class,
 });

@@ -45,13 +45,8 @@ struct StageType38 {
   QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinStageRows, kThinRow);
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, ThinStageDeletingDestructor, kThinStageRows, kThinRow);
 
-  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType38Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType38Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType38Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType38Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType38Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType38Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType38Getters, 6);
+  QF_STAGE_DATA_GETTERS(kStageType38Getters, GetTypeId, GetTable1, GetTable2, GetTable3, GetTable4,
+                        GetTable5, GetTable6);
 };
 static_assert(sizeof(StageType38) == kStageSize);
 static_assert(kStageClassRows[38].size == sizeof(StageType38) &&
@@ -74,7 +69,7 @@ inline constexpr const ThinStageRow& kStageType38Row = kThinStageRows[StageType3
 
 // The function-table entries and class tables of stage type 38.
 inline constexpr auto kStageType38Functions =
-    rex::RowEntries<StageDataGetter, kStageType38Getters>();
+    rex::JoinFunctionLists(StageClassEntries<StageType38>());
 inline constexpr auto kStageType38ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType38Class,
 });

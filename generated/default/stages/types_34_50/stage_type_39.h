@@ -47,10 +47,7 @@ struct StageType39 {
   // idle; then the stage's timer.
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, ThinStageEventMethod, kThinStageRows, kThinRow);
 
-  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType39Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType39Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType39Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType39Getters, 3);
+  QF_STAGE_DATA_GETTERS(kStageType39Getters, GetTypeId, GetTable1, GetTable2, GetTable3);
 };
 static_assert(sizeof(StageType39) == kStageSize);
 static_assert(kStageClassRows[39].size == sizeof(StageType39) &&
@@ -74,7 +71,7 @@ inline constexpr const ThinStageRow& kStageType39Row = kThinStageRows[StageType3
 
 // The function-table entries and class tables of stage type 39.
 inline constexpr auto kStageType39Functions =
-    rex::RowEntries<StageDataGetter, kStageType39Getters>();
+    rex::JoinFunctionLists(StageClassEntries<StageType39>());
 inline constexpr auto kStageType39ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType39Class,
 });

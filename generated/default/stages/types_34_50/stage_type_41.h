@@ -44,12 +44,8 @@ struct StageType41 {
   QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinStageRows, kThinRow);
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, ThinStageDeletingDestructor, kThinStageRows, kThinRow);
 
-  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType41Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType41Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType41Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType41Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType41Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType41Getters, 5);
+  QF_STAGE_DATA_GETTERS(kStageType41Getters, GetTypeId, GetTable1, GetTable2, GetTable3, GetTable4,
+                        GetTable5);
 };
 static_assert(sizeof(StageType41) == kStageSize);
 static_assert(kStageClassRows[41].size == sizeof(StageType41) &&
@@ -72,7 +68,7 @@ inline constexpr const ThinStageRow& kStageType41Row = kThinStageRows[StageType4
 
 // The function-table entries and class tables of stage type 41.
 inline constexpr auto kStageType41Functions =
-    rex::RowEntries<StageDataGetter, kStageType41Getters>();
+    rex::JoinFunctionLists(StageClassEntries<StageType41>());
 inline constexpr auto kStageType41ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType41Class,
 });

@@ -42,11 +42,8 @@ struct StageType42And44 {
   QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinStageRows, kThinRow);
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, ThinStageDeletingDestructor, kThinStageRows, kThinRow);
 
-  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType42And44Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType42And44Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType42And44Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType42And44Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType42And44Getters, 4);
+  QF_STAGE_DATA_GETTERS(kStageType42And44Getters, GetTypeId, GetTable1, GetTable2, GetTable3,
+                        GetTable4);
 };
 static_assert(sizeof(StageType42And44) == kStageSize);
 static_assert(kStageClassRows[42].size == sizeof(StageType42And44) &&
@@ -72,7 +69,7 @@ inline constexpr const ThinStageRow& kStageType42And44Row =
 
 // The function-table entries and class tables of stage types 42 and 44.
 inline constexpr auto kStageType42And44Functions =
-    rex::RowEntries<StageDataGetter, kStageType42And44Getters>();
+    rex::JoinFunctionLists(StageClassEntries<StageType42And44>());
 inline constexpr auto kStageType42And44ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType42And44Class,
 });

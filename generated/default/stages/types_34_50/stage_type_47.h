@@ -48,11 +48,7 @@ struct StageType47 {
   // idle; then the stage's timer.
   QF_STATIC_ROW_ROUTINE(AdvanceEvents, ThinStageEventMethod, kThinStageRows, kThinRow);
 
-  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType47Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType47Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType47Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType47Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType47Getters, 4);
+  QF_STAGE_DATA_GETTERS(kStageType47Getters, GetTypeId, GetTable1, GetTable2, GetTable3, GetTable4);
 };
 static_assert(sizeof(StageType47) == kStageSize);
 static_assert(kStageClassRows[47].size == sizeof(StageType47) &&
@@ -76,7 +72,7 @@ inline constexpr const ThinStageRow& kStageType47Row = kThinStageRows[StageType4
 
 // The function-table entries and class tables of stage type 47.
 inline constexpr auto kStageType47Functions =
-    rex::RowEntries<StageDataGetter, kStageType47Getters>();
+    rex::JoinFunctionLists(StageClassEntries<StageType47>());
 inline constexpr auto kStageType47ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType47Class,
 });

@@ -40,10 +40,7 @@ struct StageType49 {
   QF_STATIC_ROW_ROUTINE(Construct, ThinStageConstruct, kThinStageRows, kThinRow);
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, ThinStageDeletingDestructor, kThinStageRows, kThinRow);
 
-  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType49Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType49Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType49Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType49Getters, 3);
+  QF_STAGE_DATA_GETTERS(kStageType49Getters, GetTypeId, GetTable1, GetTable2, GetTable3);
 };
 static_assert(sizeof(StageType49) == kStageSize);
 static_assert(kStageClassRows[49].size == sizeof(StageType49) &&
@@ -66,7 +63,7 @@ inline constexpr const ThinStageRow& kStageType49Row = kThinStageRows[StageType4
 
 // The function-table entries and class tables of stage type 49.
 inline constexpr auto kStageType49Functions =
-    rex::RowEntries<StageDataGetter, kStageType49Getters>();
+    rex::JoinFunctionLists(StageClassEntries<StageType49>());
 inline constexpr auto kStageType49ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType49Class,
 });
