@@ -102,11 +102,12 @@ template <class Class>
 constexpr auto ClassRowEntries() {
   return rex::JoinFunctionLists(
       // The slots: kRowRoutines kRowsRoutines kSpawnersRoutines kClosingSpawnersRoutines
-      // kWavesRoutines kInterpreterRoutines kGetterRoutines
+      // kWavesRoutines kWaveEndRoutines kInterpreterRoutines kGetterRoutines
       QF_CLASS_ROW_SLOT(kRowRoutines), QF_CLASS_ROW_SLOT(kRowsRoutines),
       QF_CLASS_ROW_SLOT(kSpawnersRoutines), QF_CLASS_ROW_SLOT(kClosingSpawnersRoutines),
-      QF_CLASS_ROW_SLOT(kWavesRoutines), QF_CLASS_ROW_SLOT(kInterpreterRoutines),
-      QF_CLASS_ROW_SLOT(kGetterRoutines), StepEntry<Class>());
+      QF_CLASS_ROW_SLOT(kWavesRoutines), QF_CLASS_ROW_SLOT(kWaveEndRoutines),
+      QF_CLASS_ROW_SLOT(kInterpreterRoutines), QF_CLASS_ROW_SLOT(kGetterRoutines),
+      StepEntry<Class>());
 }
 #undef QF_CLASS_ROW_SLOT
 
