@@ -488,7 +488,7 @@ TEST(Type10Rows, EveryRowWhole) {
   ExpectStageRowsWhole(StageType10Task8::kRow, task8);
   ExpectStageRowsWhole(StageType10Task1::kRow, task1);
   ExpectStageRowsWhole(StageType10::kRow, stage);
-  ExpectStageRowsWhole(StageType10ControllerKind49::kRows, think);
+  ExpectStageRowsWhole(StageType10ControllerKind49::kRow, think);
   ExpectStageRowsWhole(kStageType10Getters, getters);
 }
 

@@ -102,11 +102,12 @@ template <class Class>
 constexpr auto ClassRowEntries() {
   return rex::JoinFunctionLists(
       // The slots: kRowRoutines kRowsRoutines kSpawnersRoutines kClosingSpawnersRoutines
-      // kWavesRoutines kInterpreterRoutines kGetterRoutines
+      // kWavesRoutines kWaveEndRoutines kInterpreterRoutines kGetterRoutines kTypeIdGetterRoutines
       QF_CLASS_ROW_SLOT(kRowRoutines), QF_CLASS_ROW_SLOT(kRowsRoutines),
       QF_CLASS_ROW_SLOT(kSpawnersRoutines), QF_CLASS_ROW_SLOT(kClosingSpawnersRoutines),
-      QF_CLASS_ROW_SLOT(kWavesRoutines), QF_CLASS_ROW_SLOT(kInterpreterRoutines),
-      QF_CLASS_ROW_SLOT(kGetterRoutines), StepEntry<Class>());
+      QF_CLASS_ROW_SLOT(kWavesRoutines), QF_CLASS_ROW_SLOT(kWaveEndRoutines),
+      QF_CLASS_ROW_SLOT(kInterpreterRoutines), QF_CLASS_ROW_SLOT(kGetterRoutines),
+      QF_CLASS_ROW_SLOT(kTypeIdGetterRoutines), StepEntry<Class>());
 }
 #undef QF_CLASS_ROW_SLOT
 
@@ -139,6 +140,11 @@ constexpr auto StageClassEntries() {
   static_assert(std::size(rows) ==                                                        \
                 std::initializer_list<const char*>{QF_ROWS_STRINGS(__VA_ARGS__)}.size()); \
   static constexpr ::qf::RowRoutines<rows, StageDataGetter> kGetterRoutines {}
+// QF_STAGE_TYPE_ID_GETTER(row, Name): a plain getter row answering the stage type (outside the
+// class, as another class's code may hold the routine), registered as kTypeIdGetterRoutines.
+#define QF_STAGE_TYPE_ID_GETTER(row, name)              \
+  QF_STATIC_ROW_ROUTINE(name, StageDataGetter, row, 0); \
+  static constexpr ::qf::RowRoutines<row, StageDataGetter> kTypeIdGetterRoutines {}
 
 // The preprocessor walks behind the macros above.
 #define QF_ROWS_UNPACK(name, form) name, form

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "stages/shape/row_routines.h"
 
 namespace qf {
 
@@ -32,8 +33,14 @@ struct WaveEndRow {
 uint32_t FinishStageWaves(Guest g, GuestAddr stage, const WaveEndRow& row);
 template <const auto& Rows, size_t I>
 struct StageWaveEnd {
-  static constexpr GuestAddr kAddress = Rows[I].address;
-  static uint32_t Run(Guest g, GuestAddr stage) { return FinishStageWaves(g, stage, Rows[I]); }
+  static constexpr GuestAddr kAddress = RowOf<Rows, I>().address;
+  static uint32_t Run(Guest g, GuestAddr stage) {
+    return FinishStageWaves(g, stage, RowOf<Rows, I>());
+  }
 };
 
 }  // namespace qf
+
+// QF_WAVE_END_ROUTINES(row, Name): the plain wave-end row's routine as Name, registered by the
+// member `row##Routines`.
+#define QF_WAVE_END_ROUTINES(row, name) QF_ROW_ROUTINES(row, (name, StageWaveEnd))

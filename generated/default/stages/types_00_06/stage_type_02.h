@@ -91,15 +91,8 @@ struct StageType02 {
   static constexpr SlotCommandRow kInterpreter{.address = 0x82572618, .commands = kCommands};
   QF_ROW_ROUTINES(kInterpreter, (RunSlotCommand, SlotCommandInterpreter));
 
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType02Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType02Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType02Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType02Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType02Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType02Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType02Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType02Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType02Getters, 8);
+  QF_STAGE_DATA_GETTERS(kStageType02Getters, GetTable1, GetTable2, GetTable3, GetTable4, GetTable5,
+                        GetTable6, GetTable7, GetTable8, GetTable9);
 };
 static_assert(sizeof(StageType02) == kStageSize);
 static_assert(kStageClassRows[2].size == sizeof(StageType02) &&
@@ -218,8 +211,7 @@ inline constexpr auto kStageType02Functions =
                                QF_ROUTINE_ENTRY(StageType02Task2::Construct),
                                QF_ROUTINE_ENTRY(StageType02::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType02::SpawnEventTask2),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType02Getters>());
+                           }));
 inline constexpr auto kStageType02ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType02Class,
     &kStageType02Task1Class,

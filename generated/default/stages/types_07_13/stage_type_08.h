@@ -52,17 +52,8 @@ struct StageType08 {
                                      .phases = kPhases};
   QF_STAGE_TYPE_ROUTINES(kRow);
 
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType08Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType08Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType08Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType08Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType08Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType08Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType08Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType08Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType08Getters, 8);
-  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType08Getters, 9);
-  QF_STATIC_ROW_ROUTINE(GetTable11, StageDataGetter, kStageType08Getters, 10);
+  QF_STAGE_DATA_GETTERS(kStageType08Getters, GetTable1, GetTable2, GetTable3, GetTable4, GetTable5,
+                        GetTable6, GetTable7, GetTable8, GetTable9, GetTable10, GetTable11);
 };
 static_assert(sizeof(StageType08) == kStageSize);
 static_assert(kStageClassRows[8].size == sizeof(StageType08) &&
@@ -76,12 +67,10 @@ inline constexpr rex::ClassTable kStageType08Class{
     .name = "StageType08", .image = StageType08::kVTable, .rows = kStageType08Slots};
 
 // The function-table entries and class tables of stage type 8.
-inline constexpr auto kStageType08Functions =
-    rex::JoinFunctionLists(StageClassEntries<StageType08>(),
-                           std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType08::WaitForFieldClear),
-                           }),
-                           rex::RowEntries<StageDataGetter, kStageType08Getters>());
+inline constexpr auto kStageType08Functions = rex::JoinFunctionLists(
+    StageClassEntries<StageType08>(), std::to_array<rex::GuestFunctionRecord>({
+                                          QF_ROUTINE_ENTRY(StageType08::WaitForFieldClear),
+                                      }));
 inline constexpr auto kStageType08ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType08Class,
 });

@@ -171,9 +171,8 @@ struct StageType10ControllerKind49 {
 
   // The think (slot 1): dropped without its fighter or in state 4; nothing while an event runs;
   // otherwise the step (slot 10) until it answers non-zero.
-  static constexpr auto kRows =
-      std::to_array<StageControllerRow>({{.think = 0x82584A90, .end = kDropped}});
-  QF_STATIC_ROW_ROUTINE(Think, StageControllerThink, kRows, 0);
+  static constexpr StageControllerRow kRow{.think = 0x82584A90, .end = kDropped};
+  QF_ROW_ROUTINES(kRow, (Think, StageControllerThink));
   // The step (slot 10): targeting, and the fighter kept right of 256.0 (state 1) or kept from
   // pressing left (state 2) until it is sent off, defeated or far right. Answers 1.
   QF_STATIC_ROUTINE(0x82584B20, uint32_t, Step, GuestAddr controller);
@@ -190,17 +189,16 @@ inline constexpr rex::ClassTable kStageType10ControllerKind49Class{
     .rows = kStageType10ControllerKind49Slots};
 
 // The function-table entries and class tables of stage type 10.
-inline constexpr auto kStageType10Functions = rex::JoinFunctionLists(
-    StageClassEntries<StageType10, StageType10Task8, StageType10Task1>(),
-    std::to_array<rex::GuestFunctionRecord>({
-        QF_ROUTINE_ENTRY(StageType10Task8::Construct),
-        QF_ROUTINE_ENTRY(StageType10Task1::Construct),
-        QF_ROUTINE_ENTRY(StageType10::SpawnEventTask8),
-        QF_ROUTINE_ENTRY(StageType10::SpawnEventTask1),
-        QF_ROUTINE_ENTRY(StageType10ControllerKind49::Step),
-        QF_ROUTINE_ENTRY(StageType10::CreateStageController),
-    }),
-    rex::RowEntries<StageControllerThink, StageType10ControllerKind49::kRows>());
+inline constexpr auto kStageType10Functions =
+    rex::JoinFunctionLists(StageClassEntries<StageType10, StageType10Task8, StageType10Task1,
+                                             StageType10ControllerKind49>(),
+                           std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType10Task8::Construct),
+                               QF_ROUTINE_ENTRY(StageType10Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType10::SpawnEventTask8),
+                               QF_ROUTINE_ENTRY(StageType10::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType10::CreateStageController),
+                           }));
 inline constexpr auto kStageType10ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType10Class,
     &kStageType10Task8Class,

@@ -182,10 +182,9 @@ struct StageType13ControllerKind49 {
   // gauge held there and a walk to the back once idle, one of the actions 64 to 66, then action 16
   // at the next event's start. Answers 1; without its fighter it writes nothing. The class's think
   // calls it through the image's table (no slot of it is known).
-  static constexpr auto kRows = std::to_array<StageControllerRow>({
-      {.retreatStep = 0x8258C088, .retreat = {kBackLane, kFirstRestAction, kRestActions}},
-  });
-  QF_STATIC_ROW_ROUTINE(StepRetreat, StageControllerRetreat, kRows, 0);
+  static constexpr StageControllerRow kRow{.retreatStep = 0x8258C088,
+                                           .retreat = {kBackLane, kFirstRestAction, kRestActions}};
+  QF_ROW_ROUTINES(kRow, (StepRetreat, StageControllerRetreat));
 };
 static_assert(sizeof(StageType13ControllerKind49) == sizeof(StageController));
 
@@ -196,7 +195,7 @@ inline constexpr rex::ClassTable kStageType13ControllerKind49Class{
 
 // The function-table entries and class tables of stage type 13.
 inline constexpr auto kStageType13Functions = rex::JoinFunctionLists(
-    StageClassEntries<StageType13Task1, StageType13>(),
+    StageClassEntries<StageType13Task1, StageType13, StageType13ControllerKind49>(),
     std::to_array<rex::GuestFunctionRecord>({
         QF_ROUTINE_ENTRY(StageType13Task1::Construct),
         QF_ROUTINE_ENTRY(StageType13Task2::Construct),
@@ -205,8 +204,7 @@ inline constexpr auto kStageType13Functions = rex::JoinFunctionLists(
         QF_ROUTINE_ENTRY(StageType13Task2::Step),
         QF_ROUTINE_ENTRY(StageType13Task2::Run),
         QF_ROUTINE_ENTRY(StageType13::AdvanceEvents),
-    }),
-    rex::RowEntries<StageControllerRetreat, StageType13ControllerKind49::kRows>());
+    }));
 inline constexpr auto kStageType13ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType13Class,
     &kStageType13Task1Class,

@@ -48,9 +48,7 @@ static_assert(kStageType26Getters[7].address - kStageType26Getters[0].address ==
 
 // The stage type (slot 8): the class has no routine of its own for it; its table holds the
 // program's one routine answering 26, among other classes' code.
-inline constexpr auto kStageType26TypeId = std::to_array<DataGetterRow>({
-    {0x82513F48, GetterAnswer::kConstant, 26},
-});
+inline constexpr DataGetterRow kStageType26TypeId{0x82513F48, GetterAnswer::kConstant, 26};
 
 // Event 1's task (92 bytes): the result words of slot 0 (role 0) and the five principal slots,
 // then slots 14, 12, 11, 10 and 9 (role 255). Its script rests in state 5.
@@ -159,25 +157,19 @@ struct StageType26 {
   // DispatchState, one phase step (also named StepPhase, DispatchEvent): the phase latch committed,
   // then phase 0's or 1's spawner or the closing phase's routine (100 to 107); 1 in every other
   // phase.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<IntermediateTypeRow>({
-      {.construct = 0x825A83E0, .deletingDestructor = 0x825A85B0, .advanceEvents = 0x825A9AF8, .dispatch = 0x825A9698, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, IntermediateConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, IntermediateDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, IntermediateEventMethod, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DispatchState, IntermediatePhaseStep, kRows, 0);
+  static constexpr IntermediateTypeRow kRow{.construct = 0x825A83E0,
+                                            .deletingDestructor = 0x825A85B0,
+                                            .advanceEvents = 0x825A9AF8,
+                                            .dispatch = 0x825A9698,
+                                            .table = kVTable,
+                                            .phases = kPhases};
+  QF_ROW_ROUTINES(kRow, (Construct, IntermediateConstruct),
+                  (DeletingDestructor, IntermediateDeletingDestructor),
+                  (AdvanceEvents, IntermediateEventMethod), (DispatchState, IntermediatePhaseStep));
 
-  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType26Getters, 0);
-  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType26Getters, 1);
-  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType26Getters, 2);
-  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType26Getters, 3);
-  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType26Getters, 4);
-  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType26Getters, 5);
-  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType26Getters, 6);
-  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType26Getters, 7);
-  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType26TypeId, 0);
+  QF_STAGE_DATA_GETTERS(kStageType26Getters, GetTable1, GetTable2, GetTable3, GetTable4, GetTable5,
+                        GetTable6, GetTable7, GetTable8);
+  QF_STAGE_TYPE_ID_GETTER(kStageType26TypeId, GetStageType);
 };
 static_assert(sizeof(StageType26) == 203968);
 static_assert(kStageClassRows[26].size == sizeof(StageType26) &&
@@ -200,18 +192,12 @@ QF_STAGE_TASK_CLASS_FINISHED(26, 2);
 
 // The function-table entries and class tables of stage type 26.
 inline constexpr auto kStageType26Functions =
-    rex::JoinFunctionLists(StageClassEntries<StageType26Task1, StageType26Task2>(),
+    rex::JoinFunctionLists(StageClassEntries<StageType26, StageType26Task1, StageType26Task2>(),
                            std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType26::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType26Task1::Construct),
                            }),
-                           rex::RowEntries<StageDataGetter, kStageType26Getters>(),
-                           rex::RowEntries<HandOverSpawner, StageType26::kHandOverSpawners>(),
-                           rex::RowEntries<IntermediateConstruct, StageType26::kRows>(),
-                           rex::RowEntries<IntermediateDeletingDestructor, StageType26::kRows>(),
-                           rex::RowEntries<IntermediateEventMethod, StageType26::kRows>(),
-                           rex::RowEntries<IntermediatePhaseStep, StageType26::kRows>(),
-                           rex::RowEntries<StageDataGetter, kStageType26TypeId>());
+                           rex::RowEntries<HandOverSpawner, StageType26::kHandOverSpawners>());
 inline constexpr auto kStageType26ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType26Class,
     &kStageType26Task1Class,

@@ -43,12 +43,13 @@ struct StageType32 {
   QF_STATIC_ROUTINE(0x825AFAA8, GuestAddr, Construct, GuestAddr stage);
   // Phase 0 (also named CheckEventsDone): 1 while it waits, 0 once it has marked the kind, ended
   // the stage and requested phase 1.
-  // clang-format off
-  static constexpr auto kWaveEnd = std::to_array<WaveEndRow>({
-      {.wavesNeeded = 3, .kinds = {31}, .kindCount = 1, .moreFrom = 0, .more = {}, .address = 0x825AFBB0},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(CheckStageClear, StageWaveEnd, kWaveEnd, 0);
+  static constexpr WaveEndRow kWaveEnd{.wavesNeeded = 3,
+                                       .kinds = {31},
+                                       .kindCount = 1,
+                                       .moreFrom = 0,
+                                       .more = {},
+                                       .address = 0x825AFBB0};
+  QF_WAVE_END_ROUTINES(kWaveEnd, CheckStageClear);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, CheckStageClear}});
   // AdvanceEvents, the event method (stage slot 11; also named DispatchEventTasks): phase 0
   // CheckStageClear, every other phase idle; then the stage's timer.
@@ -61,7 +62,7 @@ struct StageType32 {
 
   QF_STAGE_DATA_GETTERS(kStageType32Getters, GetTable1, GetTable2, GetTable3, GetTable4, GetTable5);
 };
-inline constexpr const WaveEndRow& kStageType32AreaEnd = StageType32::kWaveEnd[0];
+inline constexpr const WaveEndRow& kStageType32AreaEnd = StageType32::kWaveEnd;
 static_assert(sizeof(StageType32) == kStageSize);
 static_assert(kStageClassRows[32].size == sizeof(StageType32) &&
               kStageClassRows[32].constructor == StageType32::ConstructAddress);
@@ -81,12 +82,10 @@ inline constexpr rex::ClassTable kStageType32Class{
     .name = "StageType32", .image = StageType32::kVTable, .rows = kStageType32Slots};
 
 // The function-table entries and class tables of stage type 32.
-inline constexpr auto kStageType32Functions =
-    rex::JoinFunctionLists(StageClassEntries<StageType32>(),
-                           std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType32::Construct),
-                           }),
-                           rex::RowEntries<StageWaveEnd, StageType32::kWaveEnd>());
+inline constexpr auto kStageType32Functions = rex::JoinFunctionLists(
+    StageClassEntries<StageType32>(), std::to_array<rex::GuestFunctionRecord>({
+                                          QF_ROUTINE_ENTRY(StageType32::Construct),
+                                      }));
 inline constexpr auto kStageType32ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType32Class,
 });

@@ -43,12 +43,13 @@ struct StageType33 {
 
   // Phase 0 (also named CheckEventsDone): 1 while it waits, 0 once it has marked the kinds,
   // ended the stage and requested phase 1.
-  // clang-format off
-  static constexpr auto kWaveEnd = std::to_array<WaveEndRow>({
-      {.wavesNeeded = 3, .kinds = {23, 46}, .kindCount = 2, .moreFrom = 0, .more = {}, .address = 0x825AFE38},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(CheckStageClear, StageWaveEnd, kWaveEnd, 0);
+  static constexpr WaveEndRow kWaveEnd{.wavesNeeded = 3,
+                                       .kinds = {23, 46},
+                                       .kindCount = 2,
+                                       .moreFrom = 0,
+                                       .more = {},
+                                       .address = 0x825AFE38};
+  QF_WAVE_END_ROUTINES(kWaveEnd, CheckStageClear);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, CheckStageClear}});
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   // AdvanceEvents, the event method (stage slot 11; also named DispatchEventTasks): phase 0
@@ -63,7 +64,7 @@ struct StageType33 {
   QF_STAGE_DATA_GETTERS(kStageType33Getters, GetTypeId, GetTable1, GetTable2, GetTable3, GetTable4,
                         GetTable5, GetTable6, GetTable7, GetTable8, GetTable9);
 };
-inline constexpr const WaveEndRow& kStageType33AreaEnd = StageType33::kWaveEnd[0];
+inline constexpr const WaveEndRow& kStageType33AreaEnd = StageType33::kWaveEnd;
 static_assert(sizeof(StageType33) == kStageSize);
 static_assert(kStageClassRows[33].size == sizeof(StageType33) &&
               kStageClassRows[33].constructor == StageType33::ConstructAddress);
@@ -81,8 +82,8 @@ inline constexpr rex::ClassTable kStageType33Class{
     .name = "StageType33", .image = StageType33::kVTable, .rows = kStageType33Slots};
 
 // The function-table entries and class tables of stage type 33.
-inline constexpr auto kStageType33Functions = rex::JoinFunctionLists(
-    StageClassEntries<StageType33>(), rex::RowEntries<StageWaveEnd, StageType33::kWaveEnd>());
+inline constexpr auto kStageType33Functions =
+    rex::JoinFunctionLists(StageClassEntries<StageType33>());
 inline constexpr auto kStageType33ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType33Class,
 });

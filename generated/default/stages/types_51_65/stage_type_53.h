@@ -36,12 +36,13 @@ struct StageType53 {
   Stage stage;
 
   // 1 while it waits, 0 once it has marked the kinds, ended the stage and moved the phase on.
-  // clang-format off
-  static constexpr auto kWaveEnd = std::to_array<WaveEndRow>({
-      {.wavesNeeded = 3, .kinds = {35, 30, 25, 45}, .kindCount = 4, .moreFrom = 0, .more = {}, .address = 0x825BE2A8},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(FinishWaves, StageWaveEnd, kWaveEnd, 0);
+  static constexpr WaveEndRow kWaveEnd{.wavesNeeded = 3,
+                                       .kinds = {35, 30, 25, 45},
+                                       .kindCount = 4,
+                                       .moreFrom = 0,
+                                       .more = {},
+                                       .address = 0x825BE2A8};
+  QF_WAVE_END_ROUTINES(kWaveEnd, FinishWaves);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, FinishWaves}});
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phase 0 calls
@@ -55,7 +56,7 @@ struct StageType53 {
 
   QF_STAGE_DATA_GETTERS(kStageType53Getters, GetStageType, GetTable1, GetTable2, GetTable3);
 };
-inline constexpr const WaveEndRow& kStageType53WaveEnd = StageType53::kWaveEnd[0];
+inline constexpr const WaveEndRow& kStageType53WaveEnd = StageType53::kWaveEnd;
 static_assert(sizeof(StageType53) == kStageSize);
 static_assert(kStageClassRows[53].size == sizeof(StageType53) &&
               kStageClassRows[53].constructor == StageType53::ConstructAddress);
@@ -73,8 +74,8 @@ inline constexpr rex::ClassTable kStageType53Class{
     .name = "StageType53", .image = StageType53::kVTable, .rows = kStageType53Slots};
 
 // The function-table entries and class tables of stage type 53.
-inline constexpr auto kStageType53Functions = rex::JoinFunctionLists(
-    StageClassEntries<StageType53>(), rex::RowEntries<StageWaveEnd, StageType53::kWaveEnd>());
+inline constexpr auto kStageType53Functions =
+    rex::JoinFunctionLists(StageClassEntries<StageType53>());
 inline constexpr auto kStageType53ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType53Class,
 });

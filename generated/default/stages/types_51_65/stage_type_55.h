@@ -40,12 +40,13 @@ struct StageType55 {
   Stage stage;
 
   // 1 while it waits, 0 once it has marked the kinds, ended the stage and moved the phase on.
-  // clang-format off
-  static constexpr auto kWaveEnd = std::to_array<WaveEndRow>({
-      {.wavesNeeded = 3, .kinds = {21, 23, 44, 26}, .kindCount = 4, .moreFrom = 0, .more = {}, .address = 0x825C0858},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(FinishWaves, StageWaveEnd, kWaveEnd, 0);
+  static constexpr WaveEndRow kWaveEnd{.wavesNeeded = 3,
+                                       .kinds = {21, 23, 44, 26},
+                                       .kindCount = 4,
+                                       .moreFrom = 0,
+                                       .more = {},
+                                       .address = 0x825C0858};
+  QF_WAVE_END_ROUTINES(kWaveEnd, FinishWaves);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, FinishWaves}});
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phase 0 calls
@@ -60,7 +61,7 @@ struct StageType55 {
   QF_STAGE_DATA_GETTERS(kStageType55Getters, GetStageType, GetTable1, GetTable2, GetTable3,
                         GetTable4, GetTable5, GetTable6, GetTable7);
 };
-inline constexpr const WaveEndRow& kStageType55WaveEnd = StageType55::kWaveEnd[0];
+inline constexpr const WaveEndRow& kStageType55WaveEnd = StageType55::kWaveEnd;
 static_assert(sizeof(StageType55) == kStageSize);
 static_assert(kStageClassRows[55].size == sizeof(StageType55) &&
               kStageClassRows[55].constructor == StageType55::ConstructAddress);
@@ -78,8 +79,8 @@ inline constexpr rex::ClassTable kStageType55Class{
     .name = "StageType55", .image = StageType55::kVTable, .rows = kStageType55Slots};
 
 // The function-table entries and class tables of stage type 55.
-inline constexpr auto kStageType55Functions = rex::JoinFunctionLists(
-    StageClassEntries<StageType55>(), rex::RowEntries<StageWaveEnd, StageType55::kWaveEnd>());
+inline constexpr auto kStageType55Functions =
+    rex::JoinFunctionLists(StageClassEntries<StageType55>());
 inline constexpr auto kStageType55ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType55Class,
 });

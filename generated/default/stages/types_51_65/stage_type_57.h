@@ -43,12 +43,13 @@ struct StageType57 {
   Stage stage;
 
   // 1 while it waits, 0 once it has marked the kinds, ended the stage and moved the phase on.
-  // clang-format off
-  static constexpr auto kWaveEnd = std::to_array<WaveEndRow>({
-      {.wavesNeeded = 4, .kinds = {35, 30, 25, 45}, .kindCount = 4, .moreFrom = 0, .more = {}, .address = 0x825C3200},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(FinishWaves, StageWaveEnd, kWaveEnd, 0);
+  static constexpr WaveEndRow kWaveEnd{.wavesNeeded = 4,
+                                       .kinds = {35, 30, 25, 45},
+                                       .kindCount = 4,
+                                       .moreFrom = 0,
+                                       .more = {},
+                                       .address = 0x825C3200};
+  QF_WAVE_END_ROUTINES(kWaveEnd, FinishWaves);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, FinishWaves}});
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phase 0 calls
@@ -64,7 +65,7 @@ struct StageType57 {
                         GetTable4, GetTable5, GetTable6, GetTable7, GetTable8, GetTable9,
                         GetTable10);
 };
-inline constexpr const WaveEndRow& kStageType57WaveEnd = StageType57::kWaveEnd[0];
+inline constexpr const WaveEndRow& kStageType57WaveEnd = StageType57::kWaveEnd;
 static_assert(sizeof(StageType57) == kStageSize);
 static_assert(kStageClassRows[57].size == sizeof(StageType57) &&
               kStageClassRows[57].constructor == StageType57::ConstructAddress);
@@ -82,8 +83,8 @@ inline constexpr rex::ClassTable kStageType57Class{
     .name = "StageType57", .image = StageType57::kVTable, .rows = kStageType57Slots};
 
 // The function-table entries and class tables of stage type 57.
-inline constexpr auto kStageType57Functions = rex::JoinFunctionLists(
-    StageClassEntries<StageType57>(), rex::RowEntries<StageWaveEnd, StageType57::kWaveEnd>());
+inline constexpr auto kStageType57Functions =
+    rex::JoinFunctionLists(StageClassEntries<StageType57>());
 inline constexpr auto kStageType57ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType57Class,
 });

@@ -46,12 +46,13 @@ struct StageType59 {
   Stage stage;
 
   // 1 while it waits, 0 once it has marked the kinds, ended the stage and moved the phase on.
-  // clang-format off
-  static constexpr auto kWaveEnd = std::to_array<WaveEndRow>({
-      {.wavesNeeded = 0, .kinds = {23, 44}, .kindCount = 2, .moreFrom = 3, .more = {26, 9}, .address = 0x825C4880},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(FinishWaves, StageWaveEnd, kWaveEnd, 0);
+  static constexpr WaveEndRow kWaveEnd{.wavesNeeded = 0,
+                                       .kinds = {23, 44},
+                                       .kindCount = 2,
+                                       .moreFrom = 3,
+                                       .more = {26, 9},
+                                       .address = 0x825C4880};
+  QF_WAVE_END_ROUTINES(kWaveEnd, FinishWaves);
   // Phase 0: the view's centre (read signed) has not reached 2304.0 yet.
   static uint32_t WaitForCentre(Guest g, GuestAddr stage);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
@@ -71,7 +72,7 @@ struct StageType59 {
   QF_STAGE_DATA_GETTERS(kStageType59Getters, GetStageType, GetTable1, GetTable2, GetTable3,
                         GetTable4, GetTable5, GetTable6, GetTable7, GetTable8, GetTable9);
 };
-inline constexpr const WaveEndRow& kStageType59WaveEnd = StageType59::kWaveEnd[0];
+inline constexpr const WaveEndRow& kStageType59WaveEnd = StageType59::kWaveEnd;
 static_assert(sizeof(StageType59) == kStageSize);
 static_assert(kStageClassRows[59].size == sizeof(StageType59) &&
               kStageClassRows[59].constructor == StageType59::ConstructAddress);
@@ -89,8 +90,8 @@ inline constexpr rex::ClassTable kStageType59Class{
     .name = "StageType59", .image = StageType59::kVTable, .rows = kStageType59Slots};
 
 // The function-table entries and class tables of stage type 59.
-inline constexpr auto kStageType59Functions = rex::JoinFunctionLists(
-    StageClassEntries<StageType59>(), rex::RowEntries<StageWaveEnd, StageType59::kWaveEnd>());
+inline constexpr auto kStageType59Functions =
+    rex::JoinFunctionLists(StageClassEntries<StageType59>());
 inline constexpr auto kStageType59ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType59Class,
 });
