@@ -155,11 +155,16 @@ void ExpectFinishedTests(const FinishedTestRow (&expected)[N]) {
 }
 
 // Each row of `rows` whole against `expected`, through `fields` (a type's own row shapes pass a
-// lambda over the Fields of their test file).
+// lambda over the Fields of their test file); a plain row is a table of one.
 template <class Rows, class Row, size_t N, class F>
 void ExpectRowsWholeBy(const Rows& rows, const Row (&expected)[N], F fields) {
-  ASSERT_EQ(std::size(rows), N);
-  for (size_t i = 0; i < N; ++i) EXPECT_EQ(fields(rows[i]), fields(expected[i])) << "row " << i;
+  if constexpr (requires { std::size(rows); }) {
+    ASSERT_EQ(std::size(rows), N);
+    for (size_t i = 0; i < N; ++i) EXPECT_EQ(fields(rows[i]), fields(expected[i])) << "row " << i;
+  } else {
+    ASSERT_EQ(N, 1u);
+    EXPECT_EQ(fields(rows), fields(expected[0]));
+  }
 }
 
 // A stage type's slot command interpreter row: its one row, at `address`, over the type's own

@@ -900,13 +900,13 @@ TEST(Type12Rows, EveryRowWhole) {
       {0x82586BE0, GetterAnswer::kAddress, 0x82921F10}, {0x82586BF0, GetterAnswer::kAddress, 0x8232F4A0},
       {0x82586C00, GetterAnswer::kAddress, 0x8232F5D8}};
   // clang-format on
-  ExpectStageRowsWhole(StageType12Task1::kRows, task1);
-  ExpectStageRowsWhole(StageType12Task2::kRows, task2);
-  ExpectStageRowsWhole(StageType12Task3::kRows, task3);
+  ExpectStageRowsWhole(StageType12Task1::kRow, task1);
+  ExpectStageRowsWhole(StageType12Task2::kRow, task2);
+  ExpectStageRowsWhole(StageType12Task3::kRow, task3);
   ExpectStageRowsWhole(StageType12::kSpawners, spawners);
   ExpectStageRowsWhole(StageType12::kRow, stage);
-  ExpectStageRowsWhole(StageType12Controller::kRows, think);
-  ExpectStageRowsWhole(StageType12ControllerKind50::kRows, kind50);
+  ExpectStageRowsWhole(StageType12Controller::kRow, think);
+  ExpectStageRowsWhole(StageType12ControllerKind50::kRow, kind50);
   ExpectStageRowsWhole(kStageType12Getters, getters);
 }
 

@@ -348,7 +348,7 @@ TEST(Type14Rows, EveryRowWhole) {
   ExpectStageRowsWhole(StageType14Task3::kRow, task3);
   ExpectStageRowsWhole(StageType14::kSpawners, spawners);
   ExpectStageRowsWhole(StageType14::kRow, stage);
-  ExpectStageRowsWhole(StageType14::kControllerRows, controller);
+  ExpectStageRowsWhole(StageType14::kControllerRow, controller);
   ExpectStageRowsWhole(kStageType14Getters, getters);
 
   // Command 8's places around the target centre by slot, command 4's walk targets for slots 0 to 2.

@@ -51,8 +51,8 @@ TEST(Type18Rows, EveryRowWhole) {
   ASSERT_NE(StageType18Task1::kRow.view, nullptr);
   EXPECT_EQ(Fields(*StageType18Task1::kRow.view), Fields(view[0]));
   ExpectStageRowsWhole(StageType18Task2::kRow, task2);
-  ExpectStageRowsWhole(StageType18::kHandOverSpawners, spawners);
-  ExpectStageRowsWhole(StageType18::kRows, stage);
+  ExpectStageRowsWhole(StageType18::kHandOverSpawner, spawners);
+  ExpectStageRowsWhole(StageType18::kRow, stage);
   ExpectStageRowsWhole(kStageType18Getters, getters);
 }
 

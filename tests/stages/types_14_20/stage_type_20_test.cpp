@@ -254,7 +254,7 @@ TEST(Type20Rows, EveryRowWhole) {
   ExpectStageRowsWhole(StageType20Task1::kRow, task1);
   ExpectStageRowsWhole(StageType20Task2::kRow, task2);
   ExpectStageRowsWhole(StageType20::kRow, stage);
-  ExpectStageRowsWhole(StageType20ControllerKind50::kRows, kind50);
+  ExpectStageRowsWhole(StageType20ControllerKind50::kRow, kind50);
   ExpectStageRowsWhole(StageType20::kControllerRows, steps);
   ExpectStageRowsWhole(kStageType20Getters, getters);
 

@@ -317,8 +317,8 @@ TEST(Type21Rows, EveryRowWhole) {
   ExpectStageRowsWhole(StageType21Task1::kRow, task1);
   ASSERT_NE(StageType21Task1::kRow.view, nullptr);
   EXPECT_EQ(Fields(*StageType21Task1::kRow.view), Fields(view1));
-  ExpectStageRowsWhole(StageType21::kHandOverSpawners, spawners);
-  ExpectStageRowsWhole(StageType21::kRows, stage);
+  ExpectStageRowsWhole(StageType21::kHandOverSpawner, spawners);
+  ExpectStageRowsWhole(StageType21::kRow, stage);
   ExpectStageRowsWhole(kStageType21Getters, getters);
 }
 

@@ -63,10 +63,10 @@ TEST(Type24Rows, EveryRowWhole) {
   EXPECT_EQ(Fields(*StageType24Task1::kRow.view), Fields(view1));
   ExpectStageRowsWhole(StageType24Task2::kRow, task2);
   ExpectStageRowsWhole(StageType24Task3::kRow, task3);
-  ExpectStageRowsWhole(StageType24::kWornDownSpawners, wornDown);
-  ExpectStageRowsWhole(StageType24::kHandOverSpawners, handOver);
+  ExpectStageRowsWhole(StageType24::kWornDownSpawner, wornDown);
+  ExpectStageRowsWhole(StageType24::kHandOverSpawner, handOver);
   ExpectStageRowsWhole(StageType24::kSpawners, spawners);
-  ExpectStageRowsWhole(StageType24::kRows, stage);
+  ExpectStageRowsWhole(StageType24::kRow, stage);
   ExpectStageRowsWhole(kStageType24Getters, getters);
 }
 

@@ -411,7 +411,7 @@ TEST(Type26Rows, EveryRowWhole) {
   // clang-format on
   ExpectStageRowsWhole(StageType26Task1::kRow, task1);
   ExpectStageRowsWhole(StageType26Task2::kRow, task2);
-  ExpectStageRowsWhole(StageType26::kHandOverSpawners, spawners);
+  ExpectStageRowsWhole(StageType26::kHandOverSpawner, spawners);
   ExpectStageRowsWhole(StageType26::kRow, stage);
   ExpectStageRowsWhole(kStageType26Getters, getters);
   ExpectStageRowsWhole(kStageType26TypeId, typeId);

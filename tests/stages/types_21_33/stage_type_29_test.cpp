@@ -255,8 +255,8 @@ TEST(Type29Rows, EveryRowWhole) {
       {0x825ABD50, GetterAnswer::kAddress, 0x82337A60}};
   // clang-format on
   ExpectStageRowsWhole(StageType29Task1::kRow, task1);
-  ExpectStageRowsWhole(StageType29::kHandOverSpawners, spawners);
-  ExpectStageRowsWhole(StageType29::kRows, stage);
+  ExpectStageRowsWhole(StageType29::kHandOverSpawner, spawners);
+  ExpectStageRowsWhole(StageType29::kRow, stage);
   ExpectStageRowsWhole(kStageType29Getters, getters);
 }
 

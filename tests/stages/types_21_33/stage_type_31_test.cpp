@@ -504,7 +504,7 @@ TEST(Type31Rows, EveryRowWhole) {
   ExpectStageRowsWhole(StageType31Task2::kRow, task2);
   ExpectStageRowsWhole(StageType31::kSpawners, spawners);
   ExpectStageRowsWhole(StageType31::kRow, stage);
-  ExpectStageRowsWhole(kStageType31Destructor, destructor);
+  ExpectStageRowsWhole(StageType31::kDestructor, destructor);
   ExpectStageRowsWhole(kStageType31Getters, getters);
 }
 

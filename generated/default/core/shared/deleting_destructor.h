@@ -3,12 +3,14 @@
 // set, and answers the object. One shape: a class names its own with
 //   static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
 // and its module registers it as a row {address, destructor} of a table
-// (rex::RowEntries<DeletingDestructorRow, kRows>()); both reach the same routine.
+// (rex::RowEntries<DeletingDestructorRow, kRows>()) or of a plain row of its class; both reach the
+// same routine.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "core/shared/row_of.h"
 #include "platform/crt/crt.h"
 #include "rex/ppc/guest.h"
 
@@ -28,11 +30,11 @@ struct DeletingDestructorOf {
   Destructor destruct;
 };
 
-// Row I of a table of deleting destructors.
+// Row I of a table of deleting destructors, or a class's one plain row.
 template <const auto& Rows, size_t I>
 struct DeletingDestructorRow {
-  static constexpr rex::GuestAddr kAddress = Rows[I].address;
-  static constexpr auto& Run = DeleteThrough<Rows[I].destruct>;
+  static constexpr rex::GuestAddr kAddress = RowOf<Rows, I>().address;
+  static constexpr auto& Run = DeleteThrough<RowOf<Rows, I>().destruct>;
 };
 
 }  // namespace qf

@@ -31,8 +31,8 @@ inline constexpr uint8_t kEventMethodEvent = 1;
 
 // The event method of such a type.
 void RunEventMethodTask(Guest g, GuestAddr stage, const EventMethodTaskRow& row);
-// The event method as a row of the class (QF_STATIC_ROW_ROUTINE(AdvanceEvents, EventMethodTask,
-// kEvent, 0)).
+// The event method as the class's plain row kEvent
+// (QF_ROW_ROUTINES(kEvent, (AdvanceEvents, EventMethodTask))).
 template <const auto& Rows, size_t I>
 struct EventMethodTask {
   static constexpr GuestAddr kAddress = RowOf<Rows, I>().address;

@@ -67,6 +67,14 @@ struct IntermediateEventMethod {
   }
 };
 
+// The four routines of an IntermediateTypeRow `row` (Construct, DeletingDestructor, AdvanceEvents,
+// DispatchState), registered as the member `row##Routines`.
+#define QF_INTERMEDIATE_TYPE_ROUTINES(row)                              \
+  QF_ROW_ROUTINES(row, (Construct, IntermediateConstruct),              \
+                  (DeletingDestructor, IntermediateDeletingDestructor), \
+                  (AdvanceEvents, IntermediateEventMethod),             \
+                  (DispatchState, IntermediatePhaseStep))
+
 // A phase's event task: its event number, size and constructor (task, stage); where the row is a
 // spawner of the class (WornDownSpawner, HandOverSpawner), the worn-down wait's fighter slot and
 // part, and the spawner's own address.
@@ -95,7 +103,8 @@ inline constexpr uint8_t kHandOverEvent = 8;
 // written meanwhile.
 uint32_t SpawnThenAwaitHandOver(Guest g, GuestAddr stage, const IntermediateEventRow& row);
 
-// The two spawner forms at the row's address.
+// The two spawner forms at the row's address; a class keeps each as a plain row, kWornDownSpawner
+// or kHandOverSpawner (QF_ROW_ROUTINES(kHandOverSpawner, (SpawnEventTask2, HandOverSpawner))).
 template <const auto& Rows, size_t I>
 struct WornDownSpawner {
   static constexpr GuestAddr kAddress = RowOf<Rows, I>().address;

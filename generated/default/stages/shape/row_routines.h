@@ -16,32 +16,12 @@
 #include <iterator>
 #include <type_traits>
 
+#include "core/shared/row_of.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 
 namespace qf {
-
-// Row I of a table, or the one plain row (I 0).
-template <const auto& Rows, size_t I>
-constexpr const auto& RowOf() {
-  if constexpr (requires { std::size(Rows); }) {
-    return Rows[I];
-  } else {
-    static_assert(I == 0, "a plain row has index 0 only");
-    return Rows;
-  }
-}
-
-// The number of rows of a table; 1 for a plain row.
-template <const auto& Rows>
-constexpr size_t RowCount() {
-  if constexpr (requires { std::size(Rows); }) {
-    return std::size(Rows);
-  } else {
-    return 1;
-  }
-}
 
 // Every row's entries of Forms<Rows, I>, in row order, for each form whose row names an address.
 template <const auto& Rows, template <const auto&, size_t> class... Forms>
@@ -102,12 +82,19 @@ template <class Class>
 constexpr auto ClassRowEntries() {
   return rex::JoinFunctionLists(
       // The slots: kRowRoutines kRowsRoutines kSpawnersRoutines kClosingSpawnersRoutines
-      // kWavesRoutines kWaveEndRoutines kInterpreterRoutines kGetterRoutines kTypeIdGetterRoutines
+      // kWornDownSpawnerRoutines kHandOverSpawnerRoutines kWavesRoutines kWaveEndRoutines
+      // kEventRoutines kDestructorRoutines kInterpreterRoutines kGetterRoutines
+      // kTypeIdGetterRoutines kControllerRowRoutines kControllerRowsRoutines
+      // kControllerMakerRoutines
       QF_CLASS_ROW_SLOT(kRowRoutines), QF_CLASS_ROW_SLOT(kRowsRoutines),
       QF_CLASS_ROW_SLOT(kSpawnersRoutines), QF_CLASS_ROW_SLOT(kClosingSpawnersRoutines),
+      QF_CLASS_ROW_SLOT(kWornDownSpawnerRoutines), QF_CLASS_ROW_SLOT(kHandOverSpawnerRoutines),
       QF_CLASS_ROW_SLOT(kWavesRoutines), QF_CLASS_ROW_SLOT(kWaveEndRoutines),
+      QF_CLASS_ROW_SLOT(kEventRoutines), QF_CLASS_ROW_SLOT(kDestructorRoutines),
       QF_CLASS_ROW_SLOT(kInterpreterRoutines), QF_CLASS_ROW_SLOT(kGetterRoutines),
-      QF_CLASS_ROW_SLOT(kTypeIdGetterRoutines), StepEntry<Class>());
+      QF_CLASS_ROW_SLOT(kTypeIdGetterRoutines), QF_CLASS_ROW_SLOT(kControllerRowRoutines),
+      QF_CLASS_ROW_SLOT(kControllerRowsRoutines), QF_CLASS_ROW_SLOT(kControllerMakerRoutines),
+      StepEntry<Class>());
 }
 #undef QF_CLASS_ROW_SLOT
 

@@ -77,10 +77,13 @@ GuestAddr NewStageController(Guest g, GuestAddr stage, uint32_t stage_type, int1
 // A stage controller class's constructor (ConstructStageController on `base` with the class's
 // image table), its think (RunStageControllerThink with the class's `end`; RunStageControllerSteps
 // where the steps go on while an event runs, `restsInEvents` false) and its retreat step
-// (RunStageControllerRetreat with `retreat`) are rows of the class, made its routines by
-// QF_STATIC_ROW_ROUTINE and registered by RowEntries, as the stage types' own rows are:
-//   static constexpr auto kRows = std::to_array<StageControllerRow>({{.construct = A, ...}});
-//   QF_STATIC_ROW_ROUTINE(Construct, StageControllerConstruct, kRows, 0);
+// (RunStageControllerRetreat with `retreat`) are rows of the class, declared and registered by
+// QF_ROW_ROUTINES, as the stage types' own rows are (the class named in its type's
+// StageClassEntries list):
+//   static constexpr StageControllerRow kRow{.construct = A, ...};
+//   QF_ROW_ROUTINES(kRow, (Construct, StageControllerConstruct));
+// A stage class that holds its controllers' rows keeps them as kControllerRow (one) or
+// kControllerRows (a table, QF_ROW_TABLE_ROUTINES), its controller maker as kControllerMaker.
 struct StageControllerRow {
   GuestAddr construct = 0;
   GuestAddr think = 0;

@@ -57,13 +57,13 @@ uint32_t DispatchEventPhase(Guest g, GuestAddr stage, std::span<const EventPhase
 //
 // A stage type's constructor, deleting destructor and event method, its spawners and its event
 // tasks' constructors and runs are rows of the class, declared in the class after the routines
-// they name (a phase names its spawner, a run its step), each made a routine of the class by
-// QF_STATIC_ROW_ROUTINE and registered by RowEntries:
+// they name (a phase names its spawner, a run its step), declared and registered by the row
+// macros of row_routines.h (the class named in its type's StageClassEntries list):
 //   static constexpr auto kSpawners = std::to_array<SpawnerRow>({{.event = 1, ..., .address = A}});
-//   QF_STATIC_ROW_ROUTINE(SpawnEventTask1, PhaseSpawner, kSpawners, 0);
+//   QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask1);
 //   static constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, SpawnEventTask1}});
-//   static constexpr StageTypeRow kRoutines[] = {{.construct = A, ..., .phases = kPhases}};
-//   QF_STATIC_ROW_ROUTINE(Construct, StageConstruct, kRoutines, 0);
+//   static constexpr StageTypeRow kRow{.construct = A, ..., .phases = kPhases};
+//   QF_STAGE_TYPE_ROUTINES(kRow);
 // The tables are the image's, so the rows name them by address (the class's kVTable).
 
 // The class's constructor (Stage::Construct, the table, PlayWork's depthMax where the row names

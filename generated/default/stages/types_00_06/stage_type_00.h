@@ -277,7 +277,8 @@ inline constexpr rex::ClassTable kStageType00Task3Class{
 
 // The function-table entries and class tables of stage type 0.
 inline constexpr auto kStageType00Functions = rex::JoinFunctionLists(
-    StageClassEntries<StageType00, StageType00Task1, StageType00Task2, StageType00Task3>(),
+    StageClassEntries<StageType00, StageType00Task1, StageType00Task2, StageType00Task3,
+                      StageType00Controller50, StageType00Controller51>(),
     std::to_array<rex::GuestFunctionRecord>({
         QF_ROUTINE_ENTRY(StageType00::SpawnEventTask1),
         QF_ROUTINE_ENTRY(StageType00::SpawnEventTask2),
@@ -286,9 +287,7 @@ inline constexpr auto kStageType00Functions = rex::JoinFunctionLists(
         QF_ROUTINE_ENTRY(StageType00Controller49::Update),
         QF_ROUTINE_ENTRY(StageType00Controller50::Update),
         QF_ROUTINE_ENTRY(StageType00Controller51::Update),
-    }),
-    rex::RowEntries<StageControllerConstruct, StageType00Controller50::kRows>(),
-    rex::RowEntries<StageControllerConstruct, StageType00Controller51::kRows>());
+    }));
 inline constexpr auto kStageType00ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType00Class,
     &kStageType00Task1Class,

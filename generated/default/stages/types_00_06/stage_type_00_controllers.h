@@ -51,10 +51,9 @@ struct StageType00Controller50 {
   be<uint32_t> stage;  // +80
 
   // FighterController::Construct, the stage word, this class's table. Answers the controller.
-  static constexpr auto kRows = std::to_array<StageControllerRow>({
-      {.construct = 0x8256DBB8, .table = kVTable, .base = FighterController::Construct},
-  });
-  QF_STATIC_ROW_ROUTINE(Construct, StageControllerConstruct, kRows, 0);
+  static constexpr StageControllerRow kRow{
+      .construct = 0x8256DBB8, .table = kVTable, .base = FighterController::Construct};
+  QF_ROW_ROUTINES(kRow, (Construct, StageControllerConstruct));
   QF_STATIC_ROUTINE(0x82570978, void, Update, GuestAddr controller);
 };
 static_assert(offsetof(StageType00Controller50, stage) == 80);
@@ -71,10 +70,9 @@ struct StageType00Controller51 {
   be<uint32_t> stage;  // +80
 
   // As kind 50's.
-  static constexpr auto kRows = std::to_array<StageControllerRow>({
-      {.construct = 0x8256DC08, .table = kVTable, .base = FighterController::Construct},
-  });
-  QF_STATIC_ROW_ROUTINE(Construct, StageControllerConstruct, kRows, 0);
+  static constexpr StageControllerRow kRow{
+      .construct = 0x8256DC08, .table = kVTable, .base = FighterController::Construct};
+  QF_ROW_ROUTINES(kRow, (Construct, StageControllerConstruct));
   QF_STATIC_ROUTINE(0x825703E0, void, Update, GuestAddr controller);
 };
 static_assert(offsetof(StageType00Controller51, stage) == 80);

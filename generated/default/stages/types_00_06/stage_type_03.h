@@ -234,9 +234,8 @@ struct StageType03 {
   QF_STATIC_ROUTINE(0x82576640, GuestAddr, Construct, GuestAddr stage);
   // The table again, the handles destroyed from the last to the first, then Stage::Destruct.
   QF_STATIC_ROUTINE(0x82575388, void, Destruct, GuestAddr stage);
-  static constexpr auto kDestructor =
-      std::to_array<DeletingDestructorOf>({{0x825766B8, &Destruct}});
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, DeletingDestructorRow, kDestructor, 0);
+  static constexpr DeletingDestructorOf kDestructor{0x825766B8, &Destruct};
+  QF_ROW_ROUTINES(kDestructor, (DeletingDestructor, DeletingDestructorRow));
   // The phase handlers: 1 when the tick's phase work is done, 0 once the next phase is requested.
   // The spawners: the task made on the tick the phase is entered and its event number written (a
   // task that could not be made skips its event, whose number stands; event 7's, the sole writer
@@ -487,8 +486,7 @@ inline constexpr auto kStageType03Functions = rex::JoinFunctionLists(
         QF_ROUTINE_ENTRY(StageType03Task4::Construct),
         QF_ROUTINE_ENTRY(StageType03::CreateStageController),
         QF_ROUTINE_ENTRY(StageType03Controller49::Update),
-    }),
-    rex::RowEntries<DeletingDestructorRow, StageType03::kDestructor>());
+    }));
 inline constexpr auto kStageType03ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType03Class,
     &kStageType03Task1Class,

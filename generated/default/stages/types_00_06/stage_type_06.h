@@ -355,18 +355,16 @@ QF_STAGE_TASK_CLASS_FINISHED(06, 3);
 QF_STAGE_TASK_CLASS_FINISHED(06, 4);
 
 // The function-table entries and class tables of stage type 6.
-inline constexpr auto kStageType06Functions =
-    rex::JoinFunctionLists(StageClassEntries<StageType06Task1, StageType06Task2, StageType06Task3,
-                                             StageType06Task4, StageType06>(),
-                           std::to_array<rex::GuestFunctionRecord>({
-                               QF_ROUTINE_ENTRY(StageType06Controller49::Construct),
-                               QF_ROUTINE_ENTRY(StageType06Controller49::RunState),
-                               QF_ROUTINE_ENTRY(StageType06Controller50::Construct),
-                               QF_ROUTINE_ENTRY(StageType06Controller50::RunState),
-                               QF_ROUTINE_ENTRY(StageType06::CreateStageController),
-                           }),
-                           rex::RowEntries<StageControllerThink, StageType06Controller49::kRows>(),
-                           rex::RowEntries<StageControllerThink, StageType06Controller50::kRows>());
+inline constexpr auto kStageType06Functions = rex::JoinFunctionLists(
+    StageClassEntries<StageType06Task1, StageType06Task2, StageType06Task3, StageType06Task4,
+                      StageType06, StageType06Controller49, StageType06Controller50>(),
+    std::to_array<rex::GuestFunctionRecord>({
+        QF_ROUTINE_ENTRY(StageType06Controller49::Construct),
+        QF_ROUTINE_ENTRY(StageType06Controller49::RunState),
+        QF_ROUTINE_ENTRY(StageType06Controller50::Construct),
+        QF_ROUTINE_ENTRY(StageType06Controller50::RunState),
+        QF_ROUTINE_ENTRY(StageType06::CreateStageController),
+    }));
 inline constexpr auto kStageType06ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType06Class,
     &kStageType06Task1Class,

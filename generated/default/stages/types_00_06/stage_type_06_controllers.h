@@ -39,10 +39,9 @@ struct StageType06Controller49 {
   // Answers the controller, or 0 with nothing written while the base answers 0.
   QF_STATIC_ROUTINE(0x8257BD38, GuestAddr, Construct, GuestAddr controller, GuestAddr stage);
   // The think: the state step until it answers non-zero, also while an event runs.
-  static constexpr auto kRows = std::to_array<StageControllerRow>({
-      {.think = 0x8257F2F8, .end = kEnd, .restsInEvents = false},
-  });
-  QF_STATIC_ROW_ROUTINE(Update, StageControllerThink, kRows, 0);
+  static constexpr StageControllerRow kRow{
+      .think = 0x8257F2F8, .end = kEnd, .restsInEvents = false};
+  QF_ROW_ROUTINES(kRow, (Update, StageControllerThink));
   // The state step: 1 on every path.
   QF_STATIC_ROUTINE(0x8257F378, uint32_t, RunState, GuestAddr controller);
 };
@@ -63,10 +62,9 @@ struct StageType06Controller50 {
   // ControllerKind02's construction, the stage, this class's table. Answers the controller, or 0
   // with nothing written while the base answers 0.
   QF_STATIC_ROUTINE(0x8257F938, GuestAddr, Construct, GuestAddr controller, GuestAddr stage);
-  static constexpr auto kRows = std::to_array<StageControllerRow>({
-      {.think = 0x8257F988, .end = kEnd, .restsInEvents = false},
-  });
-  QF_STATIC_ROW_ROUTINE(Update, StageControllerThink, kRows, 0);
+  static constexpr StageControllerRow kRow{
+      .think = 0x8257F988, .end = kEnd, .restsInEvents = false};
+  QF_ROW_ROUTINES(kRow, (Update, StageControllerThink));
   QF_STATIC_ROUTINE(0x8257FA08, uint32_t, RunState, GuestAddr controller);
 };
 static_assert(offsetof(StageType06Controller50, stage) == 80);

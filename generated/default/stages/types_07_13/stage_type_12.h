@@ -132,9 +132,8 @@ struct StageType12Controller {
 
   // The think (slot 1): dropped without its fighter or in state 3; nothing while an event runs;
   // otherwise the step (slot 10) until it answers non-zero.
-  static constexpr auto kRows =
-      std::to_array<StageControllerRow>({{.think = 0x82589790, .end = kDone}});
-  QF_STATIC_ROW_ROUTINE(Think, StageControllerThink, kRows, 0);
+  static constexpr StageControllerRow kRow{.think = 0x82589790, .end = kDone};
+  QF_ROW_ROUTINES(kRow, (Think, StageControllerThink));
   // Targeting; a fighter sent off (action 114) leaves (action 101, out of both teams), state 2.
   // Answers 1, also without its fighter.
   QF_STATIC_ROUTINE(0x82589628, uint32_t, StepRetreat, GuestAddr controller);
@@ -148,10 +147,9 @@ static_assert(sizeof(StageType12Controller) == sizeof(StageController));
 // answers 0 leaves the block unwritten and answers 0.
 struct StageType12ControllerKind50 {
   static constexpr GuestAddr kVTable = 0x8232F380;
-  static constexpr auto kRows = std::to_array<StageControllerRow>({
-      {.construct = 0x82586EE0, .table = kVTable, .base = ControllerKind08::Construct},
-  });
-  QF_STATIC_ROW_ROUTINE(Construct, StageControllerConstruct, kRows, 0);
+  static constexpr StageControllerRow kRow{
+      .construct = 0x82586EE0, .table = kVTable, .base = ControllerKind08::Construct};
+  QF_ROW_ROUTINES(kRow, (Construct, StageControllerConstruct));
 };
 // Kind 49's class: built by the stage's controller maker on ControllerKind08 (no constructor of its
 // own).
@@ -173,23 +171,14 @@ inline constexpr rex::ClassTable kStageType12ControllerKind50Class{
 
 // The function-table entries and class tables of stage type 12.
 inline constexpr auto kStageType12Functions = rex::JoinFunctionLists(
-    StageClassEntries<StageType12>(),
+    StageClassEntries<StageType12, StageType12Task1, StageType12Task2, StageType12Task3,
+                      StageType12Controller, StageType12ControllerKind50>(),
     std::to_array<rex::GuestFunctionRecord>({
         QF_ROUTINE_ENTRY(StageType12Task1::Construct),
-        QF_ROUTINE_ENTRY(StageType12Task1::Step),
-        QF_ROUTINE_ENTRY(StageType12Task2::Step),
-        QF_ROUTINE_ENTRY(StageType12Task3::Step),
         QF_ROUTINE_ENTRY(StageType12Controller::StepRetreat),
         QF_ROUTINE_ENTRY(StageType12Controller::StepGaugeFloor),
         QF_ROUTINE_ENTRY(StageType12::CreateStageController),
-    }),
-    rex::RowEntries<EventTaskRun, StageType12Task1::kRows>(),
-    rex::RowEntries<EventTaskConstruct, StageType12Task2::kRows>(),
-    rex::RowEntries<EventTaskRun, StageType12Task2::kRows>(),
-    rex::RowEntries<EventTaskConstruct, StageType12Task3::kRows>(),
-    rex::RowEntries<EventTaskRun, StageType12Task3::kRows>(),
-    rex::RowEntries<StageControllerThink, StageType12Controller::kRows>(),
-    rex::RowEntries<StageControllerConstruct, StageType12ControllerKind50::kRows>());
+    }));
 inline constexpr auto kStageType12ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType12Class,
     &kStageType12Task1Class,

@@ -27,12 +27,9 @@ struct StageType12Task1 {
   QF_STATIC_ROUTINE(0x82586C10, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
   QF_STATIC_ROUTINE(0x82587DB0, uint32_t, Step, GuestAddr task);
   static constexpr auto kWatched = EventWatches(std::to_array({KeptSlot(7, 6), KeptSlot(8, 7)}));
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType12Task1>>({
-      {.run = 0x825899E8, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType12Task1> kRow{
+      .run = 0x825899E8, .watched = kWatched, .step = Step};
+  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
   QF_STATIC_FINISHED_TEST(IsFinished, kFinished);
 };
 static_assert(offsetof(StageType12Task1, results) == 48);
@@ -60,13 +57,12 @@ struct StageType12Task2 {
       ScriptSlot(20),
   }));
   // As event 1's, without the view's set-up.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType12Task2>>({
-      {.construct = 0x82586CB8, .run = 0x82589B40, .table = kVTable, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType12Task2> kRow{.construct = 0x82586CB8,
+                                                       .run = 0x82589B40,
+                                                       .table = kVTable,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
   QF_STATIC_FINISHED_TEST(IsFinished, kFinished);
 };
 static_assert(offsetof(StageType12Task2, results) == 48);
@@ -84,13 +80,13 @@ struct StageType12Task3 {
   QF_STATIC_ROUTINE(0x82589198, uint32_t, Step, GuestAddr task);
   static constexpr auto kWatched = EventWatches(std::to_array({KeptSlot(12, 6), KeptSlot(8, 7)}));
   // As event 1's, without the view's set-up; the countdown 112 for the opening fade.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<EventTaskRow<StageType12Task3>>({
-      {.construct = 0x82586D20, .run = 0x82589D00, .table = kVTable, .countdown = 112, .watched = kWatched, .step = Step},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(Run, EventTaskRun, kRows, 0);
+  static constexpr EventTaskRow<StageType12Task3> kRow{.construct = 0x82586D20,
+                                                       .run = 0x82589D00,
+                                                       .table = kVTable,
+                                                       .countdown = 112,
+                                                       .watched = kWatched,
+                                                       .step = Step};
+  QF_EVENT_TASK_ROUTINES(kRow);
 };
 static_assert(offsetof(StageType12Task3, results) == 48);
 static_assert(sizeof(StageType12Task3) == 80);

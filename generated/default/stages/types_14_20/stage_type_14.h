@@ -201,10 +201,9 @@ struct StageType14 {
   QF_SLOT_COMMAND_ROUTINES(kInterpreter);
   // The controller's slot 1: its step (slot 10) until it answers non-zero while its fighter is
   // there and its state is not 2; otherwise its `dropped` flag raised.
-  static constexpr auto kControllerRows = std::to_array<StageControllerRow>({
-      {.think = 0x8258E180, .end = StageType14ControllerKind49::kStopped, .restsInEvents = false},
-  });
-  QF_STATIC_ROW_ROUTINE(UpdateController, StageControllerThink, kControllerRows, 0);
+  static constexpr StageControllerRow kControllerRow{
+      .think = 0x8258E180, .end = StageType14ControllerKind49::kStopped, .restsInEvents = false};
+  QF_ROW_ROUTINES(kControllerRow, (UpdateController, StageControllerThink));
   // The controller's slot 10: one walk of 256.0 to the right while the fighter is not right of
   // the view's right bound, then the turn toward the view's centre once it stands idle. 1.
   QF_STATIC_ROUTINE(0x8258E200, uint32_t, ControllerStep, GuestAddr controller);
@@ -273,8 +272,7 @@ inline constexpr auto kStageType14Functions = rex::JoinFunctionLists(
         QF_ROUTINE_ENTRY(StageType14Task1::Construct),
         QF_ROUTINE_ENTRY(StageType14::CreateController),
         QF_ROUTINE_ENTRY(StageType14::ControllerStep),
-    }),
-    rex::RowEntries<StageControllerThink, StageType14::kControllerRows>());
+    }));
 inline constexpr auto kStageType14ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType14Class,
     &kStageType14Task1Class,

@@ -127,12 +127,11 @@ struct StageType18 : StageType18Slots {
   // Phase 1: event 2's task on the tick the phase is entered (event number 2); then 1 until the
   // event number reads 8, when phase 100 is requested (0). Without memory the phase is entered
   // again on the next tick, with no event number written meanwhile.
-  // clang-format off
-  static constexpr auto kHandOverSpawners = std::to_array<IntermediateEventRow>({
-      {.event = 2, .size = sizeof(StageType18Task2), .construct = StageType18Task2::Construct, .address = 0x82595450},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, HandOverSpawner, kHandOverSpawners, 0);
+  static constexpr IntermediateEventRow kHandOverSpawner{.event = 2,
+                                                         .size = sizeof(StageType18Task2),
+                                                         .construct = StageType18Task2::Construct,
+                                                         .address = 0x82595450};
+  QF_ROW_ROUTINES(kHandOverSpawner, (SpawnEventTask2, HandOverSpawner));
   static constexpr auto kPhases = WithIntermediateClosing<2>({{
       {kOpening, SpawnEventTask1},
       {kArrival, SpawnEventTask2},
@@ -143,15 +142,13 @@ struct StageType18 : StageType18Slots {
   // until it answers non-zero, then the stage's timer.
   // DispatchState, one phase step (also named StepPhase): the phase latch committed, then the
   // spawner of phase 0 or 1 or the closing phase's routine (100 to 107); 1 in every other phase.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<IntermediateTypeRow>({
-      {.construct = 0x82595208, .deletingDestructor = 0x825953F0, .advanceEvents = 0x82596238, .dispatch = 0x82595E88, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, IntermediateConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, IntermediateDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, IntermediateEventMethod, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DispatchState, IntermediatePhaseStep, kRows, 0);
+  static constexpr IntermediateTypeRow kRow{.construct = 0x82595208,
+                                            .deletingDestructor = 0x825953F0,
+                                            .advanceEvents = 0x82596238,
+                                            .dispatch = 0x82595E88,
+                                            .table = kVTable,
+                                            .phases = kPhases};
+  QF_INTERMEDIATE_TYPE_ROUTINES(kRow);
 
   QF_STAGE_DATA_GETTERS(kStageType18Getters, GetStageType, GetTable1, GetTable2, GetTable3,
                         GetTable4, GetTable5, GetTable6, GetTable7, GetTable8);
@@ -181,12 +178,7 @@ inline constexpr auto kStageType18Functions =
     rex::JoinFunctionLists(StageClassEntries<StageType18Task1, StageType18Task2, StageType18>(),
                            std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType18::SpawnEventTask1),
-                           }),
-                           rex::RowEntries<HandOverSpawner, StageType18::kHandOverSpawners>(),
-                           rex::RowEntries<IntermediateConstruct, StageType18::kRows>(),
-                           rex::RowEntries<IntermediateDeletingDestructor, StageType18::kRows>(),
-                           rex::RowEntries<IntermediateEventMethod, StageType18::kRows>(),
-                           rex::RowEntries<IntermediatePhaseStep, StageType18::kRows>());
+                           }));
 inline constexpr auto kStageType18ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType18Class,
     &kStageType18Task1Class,

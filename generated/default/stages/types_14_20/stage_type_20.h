@@ -67,10 +67,9 @@ struct StageType20ControllerKind50 {
 
   // ControllerKind42::Construct, the stage at +80, this class's table. Answers the controller,
   // or 0 (nothing written) when the base answers 0.
-  static constexpr auto kRows = std::to_array<StageControllerRow>({
-      {.construct = 0x82598558, .table = kVTable, .base = ControllerKind42::Construct},
-  });
-  QF_STATIC_ROW_ROUTINE(Construct, StageControllerConstruct, kRows, 0);
+  static constexpr StageControllerRow kRow{
+      .construct = 0x82598558, .table = kVTable, .base = ControllerKind42::Construct};
+  QF_ROW_ROUTINES(kRow, (Construct, StageControllerConstruct));
 };
 static_assert(sizeof(StageType20ControllerKind50) == 84);
 
@@ -118,11 +117,9 @@ struct StageType20 {
       {49, ConstructStageControllerOn<ControllerKind18::Construct, StageType20ControllerKind49::kVTable>},
       {50, StageType20ControllerKind50::Construct},
   });
-  static constexpr auto kControllerMaker = std::to_array<StageControllerFactoryRow>({
-      {.address = 0x8259A698, .stageType = 20, .kinds = kControllerKinds},
-  });
+  static constexpr StageControllerFactoryRow kControllerMaker{.address = 0x8259A698, .stageType = 20, .kinds = kControllerKinds};
   // clang-format on
-  QF_STATIC_ROW_ROUTINE(CreateController, StageControllerFactory, kControllerMaker, 0);
+  QF_ROW_ROUTINES(kControllerMaker, (CreateController, StageControllerFactory));
   // Stage slot 13: commands 2 to 15; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 14> kCommands;  // defined beside its commands
   static constexpr SlotCommandRow kInterpreter{.address = 0x825986E8, .commands = kCommands};
@@ -138,8 +135,8 @@ struct StageType20 {
       {.retreatStep = 0x8259A448, .retreat = {Fixed16(288), StageType20ControllerKind50::kFirstRestAction, StageType20ControllerKind50::kRestActions}},
   });
   // clang-format on
-  QF_STATIC_ROW_ROUTINE(ControllerStep49, StageControllerRetreat, kControllerRows, 0);
-  QF_STATIC_ROW_ROUTINE(ControllerStep50, StageControllerRetreat, kControllerRows, 1);
+  QF_ROW_TABLE_ROUTINES(StageControllerRetreat, kControllerRows, ControllerStep49,
+                        ControllerStep50);
 
   QF_STAGE_DATA_GETTERS(kStageType20Getters, GetTable1, GetTable2, GetTable3, GetTable4, GetTable5,
                         GetTable6, GetTable7, GetTable8);
@@ -293,17 +290,15 @@ inline constexpr auto kType20WalkCodes = std::to_array<Type20WalkCode>({
 });
 
 // The function-table entries and class tables of stage type 20.
-inline constexpr auto kStageType20Functions = rex::JoinFunctionLists(
-    StageClassEntries<StageType20, StageType20Task1, StageType20Task2>(),
-    std::to_array<rex::GuestFunctionRecord>({
-        QF_ROUTINE_ENTRY(StageType20Task1::Construct),
-        QF_ROUTINE_ENTRY(StageType20::SpawnEventTask2),
-        QF_ROUTINE_ENTRY(StageType20::SpawnEventTask1),
-        QF_ROUTINE_ENTRY(StageType20::UpdateController),
-    }),
-    rex::RowEntries<StageControllerConstruct, StageType20ControllerKind50::kRows>(),
-    rex::RowEntries<StageControllerRetreat, StageType20::kControllerRows>(),
-    rex::RowEntries<StageControllerFactory, StageType20::kControllerMaker>());
+inline constexpr auto kStageType20Functions =
+    rex::JoinFunctionLists(StageClassEntries<StageType20, StageType20Task1, StageType20Task2,
+                                             StageType20ControllerKind50>(),
+                           std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(StageType20Task1::Construct),
+                               QF_ROUTINE_ENTRY(StageType20::SpawnEventTask2),
+                               QF_ROUTINE_ENTRY(StageType20::SpawnEventTask1),
+                               QF_ROUTINE_ENTRY(StageType20::UpdateController),
+                           }));
 inline constexpr auto kStageType20ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType20Class,
     &kStageType20Task1Class,

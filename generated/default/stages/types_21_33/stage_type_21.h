@@ -88,12 +88,11 @@ struct StageType21 : StageType21Slots {
   // Phase 0: event 1's task on the tick the phase is entered (event number 1); then 1 until the
   // event number reads 8, when phase 100 is requested (0). Without memory the phase is entered
   // again on the next tick, with no event number written meanwhile.
-  // clang-format off
-  static constexpr auto kHandOverSpawners = std::to_array<IntermediateEventRow>({
-      {.event = 1, .size = sizeof(StageType21Task1), .construct = StageType21Task1::Construct, .address = 0x825A2280},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, HandOverSpawner, kHandOverSpawners, 0);
+  static constexpr IntermediateEventRow kHandOverSpawner{.event = 1,
+                                                         .size = sizeof(StageType21Task1),
+                                                         .construct = StageType21Task1::Construct,
+                                                         .address = 0x825A2280};
+  QF_ROW_ROUTINES(kHandOverSpawner, (SpawnEventTask1, HandOverSpawner));
   static constexpr auto kPhases = WithIntermediateClosing<1>({{
       {kOpening, SpawnEventTask1},
   }});
@@ -103,15 +102,13 @@ struct StageType21 : StageType21Slots {
   // until it answers non-zero, then the stage's timer.
   // DispatchState, one phase step (also named StepPhase): the phase latch committed, then phase 0's
   // spawner or the closing phase's routine (100 to 107); 1 in every other phase.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<IntermediateTypeRow>({
-      {.construct = 0x825A20F0, .deletingDestructor = 0x825A2220, .advanceEvents = 0x825A28F8, .dispatch = 0x825A2330, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, IntermediateConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, IntermediateDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, IntermediateEventMethod, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DispatchState, IntermediatePhaseStep, kRows, 0);
+  static constexpr IntermediateTypeRow kRow{.construct = 0x825A20F0,
+                                            .deletingDestructor = 0x825A2220,
+                                            .advanceEvents = 0x825A28F8,
+                                            .dispatch = 0x825A2330,
+                                            .table = kVTable,
+                                            .phases = kPhases};
+  QF_INTERMEDIATE_TYPE_ROUTINES(kRow);
 
   QF_STAGE_DATA_GETTERS(kStageType21Getters, GetStageConstant, GetTable1, GetTable2, GetTable3,
                         GetTable4);
@@ -137,12 +134,7 @@ QF_STAGE_TASK_CLASS_FINISHED(21, 1);
 
 // The function-table entries and class tables of stage type 21.
 inline constexpr auto kStageType21Functions =
-    rex::JoinFunctionLists(StageClassEntries<StageType21Task1, StageType21>(),
-                           rex::RowEntries<HandOverSpawner, StageType21::kHandOverSpawners>(),
-                           rex::RowEntries<IntermediateConstruct, StageType21::kRows>(),
-                           rex::RowEntries<IntermediateDeletingDestructor, StageType21::kRows>(),
-                           rex::RowEntries<IntermediateEventMethod, StageType21::kRows>(),
-                           rex::RowEntries<IntermediatePhaseStep, StageType21::kRows>());
+    rex::JoinFunctionLists(StageClassEntries<StageType21Task1, StageType21>());
 inline constexpr auto kStageType21ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType21Class,
     &kStageType21Task1Class,

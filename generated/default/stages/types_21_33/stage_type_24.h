@@ -158,17 +158,18 @@ struct StageType24 : StageType24Slots {
   // SpawnEventTask3, phase 2: event 3's task (event number 3); then 1 until the event number reads
   // 8, when phase 100 is requested (0). Without memory the phase is entered again on the next
   // tick, with no event number written meanwhile.
-  // clang-format off
-  static constexpr auto kWornDownSpawners = std::to_array<IntermediateEventRow>({
-      {.event = 1, .size = sizeof(StageType24Task1), .construct = StageType24Task1::Construct, .slot = kOpponentSlot, .part = kWornDownPart,
-       .address = 0x825A43A0},
-  });
-  static constexpr auto kHandOverSpawners = std::to_array<IntermediateEventRow>({
-      {.event = 3, .size = sizeof(StageType24Task3), .construct = StageType24Task3::Construct, .address = 0x825A42F0},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, WornDownSpawner, kWornDownSpawners, 0);
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask3, HandOverSpawner, kHandOverSpawners, 0);
+  static constexpr IntermediateEventRow kWornDownSpawner{.event = 1,
+                                                         .size = sizeof(StageType24Task1),
+                                                         .construct = StageType24Task1::Construct,
+                                                         .slot = kOpponentSlot,
+                                                         .part = kWornDownPart,
+                                                         .address = 0x825A43A0};
+  static constexpr IntermediateEventRow kHandOverSpawner{.event = 3,
+                                                         .size = sizeof(StageType24Task3),
+                                                         .construct = StageType24Task3::Construct,
+                                                         .address = 0x825A42F0};
+  QF_ROW_ROUTINES(kWornDownSpawner, (SpawnEventTask1, WornDownSpawner));
+  QF_ROW_ROUTINES(kHandOverSpawner, (SpawnEventTask3, HandOverSpawner));
   // SpawnEventTask2, phase 1: event 2's task (event number 2; without memory skipped); then 1
   // while it runs or a fighter is in slots 8 to 31; then phase 2 (0).
   static constexpr SpawnerRow kSpawners{.event = 2,
@@ -189,15 +190,13 @@ struct StageType24 : StageType24Slots {
   // DispatchState, one phase step (also named StepPhase or DispatchEvent): the phase latch
   // committed, then the spawner of phase 0, 1 or 2 or the closing phase's routine (100 to 107); 1
   // in every other phase.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<IntermediateTypeRow>({
-      {.construct = 0x825A3F80, .deletingDestructor = 0x825A41C0, .advanceEvents = 0x825A5AA8, .dispatch = 0x825A5518, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, IntermediateConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, IntermediateDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, IntermediateEventMethod, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DispatchState, IntermediatePhaseStep, kRows, 0);
+  static constexpr IntermediateTypeRow kRow{.construct = 0x825A3F80,
+                                            .deletingDestructor = 0x825A41C0,
+                                            .advanceEvents = 0x825A5AA8,
+                                            .dispatch = 0x825A5518,
+                                            .table = kVTable,
+                                            .phases = kPhases};
+  QF_INTERMEDIATE_TYPE_ROUTINES(kRow);
 
   QF_STAGE_DATA_GETTERS(kStageType24Getters, GetStageConstant, GetTable1, GetTable2, GetTable3,
                         GetTable4, GetTable5, GetTable6, GetTable7);
@@ -226,13 +225,7 @@ QF_STAGE_TASK_CLASS_IN_STATE(24, 3, StageType24Task3::kFinished);
 
 // The function-table entries and class tables of stage type 24.
 inline constexpr auto kStageType24Functions = rex::JoinFunctionLists(
-    StageClassEntries<StageType24Task1, StageType24Task2, StageType24Task3, StageType24>(),
-    rex::RowEntries<WornDownSpawner, StageType24::kWornDownSpawners>(),
-    rex::RowEntries<HandOverSpawner, StageType24::kHandOverSpawners>(),
-    rex::RowEntries<IntermediateConstruct, StageType24::kRows>(),
-    rex::RowEntries<IntermediateDeletingDestructor, StageType24::kRows>(),
-    rex::RowEntries<IntermediateEventMethod, StageType24::kRows>(),
-    rex::RowEntries<IntermediatePhaseStep, StageType24::kRows>());
+    StageClassEntries<StageType24Task1, StageType24Task2, StageType24Task3, StageType24>());
 inline constexpr auto kStageType24ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType24Class,
     &kStageType24Task1Class,

@@ -206,11 +206,9 @@ struct StageType25 {
   static constexpr auto kControllerKinds = std::to_array<ControllerKindRow>({
       {int16_t(kStageController), ConstructStageControllerOn<ControllerKind03::Construct, StageType25Controller::kVTable>},
   });
-  static constexpr auto kControllerMaker = std::to_array<StageControllerFactoryRow>({
-      {.address = 0x825A7F88, .stageType = 25, .kinds = kControllerKinds},
-  });
+  static constexpr StageControllerFactoryRow kControllerMaker{.address = 0x825A7F88, .stageType = 25, .kinds = kControllerKinds};
   // clang-format on
-  QF_STATIC_ROW_ROUTINE(CreateController, StageControllerFactory, kControllerMaker, 0);
+  QF_ROW_ROUTINES(kControllerMaker, (CreateController, StageControllerFactory));
   // Stage slot 13: commands 2 to 19; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 18> kCommands;  // defined beside its commands
   static constexpr SlotCommandRow kInterpreter{.address = 0x825A6290, .commands = kCommands};
@@ -335,8 +333,7 @@ inline constexpr auto kStageType25Functions = rex::JoinFunctionLists(
         QF_ROUTINE_ENTRY(StageType25Task1::Construct),
         QF_ROUTINE_ENTRY(StageType25Task2::Construct),
         QF_ROUTINE_ENTRY(StageType25Controller::Update),
-    }),
-    rex::RowEntries<StageControllerFactory, StageType25::kControllerMaker>());
+    }));
 inline constexpr auto kStageType25ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType25Class,
     &kStageType25Task1Class,

@@ -140,12 +140,11 @@ struct StageType26 {
   // Phase 1: event 2's task on the tick the phase is entered (event number 2); then 1 until the
   // event number reads 8, when phase 100 is requested (0). Without memory the phase is entered
   // again on the next tick, with no event number written meanwhile.
-  // clang-format off
-  static constexpr auto kHandOverSpawners = std::to_array<IntermediateEventRow>({
-      {.event = 2, .size = sizeof(StageType26Task2), .construct = StageType26Task2::Construct, .address = 0x825A8610},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask2, HandOverSpawner, kHandOverSpawners, 0);
+  static constexpr IntermediateEventRow kHandOverSpawner{.event = 2,
+                                                         .size = sizeof(StageType26Task2),
+                                                         .construct = StageType26Task2::Construct,
+                                                         .address = 0x825A8610};
+  QF_ROW_ROUTINES(kHandOverSpawner, (SpawnEventTask2, HandOverSpawner));
   static constexpr auto kPhases = WithIntermediateClosing<2>({{
       {kOpening, SpawnEventTask1},
       {kSecond, SpawnEventTask2},
@@ -196,8 +195,7 @@ inline constexpr auto kStageType26Functions =
                            std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType26::SpawnEventTask1),
                                QF_ROUTINE_ENTRY(StageType26Task1::Construct),
-                           }),
-                           rex::RowEntries<HandOverSpawner, StageType26::kHandOverSpawners>());
+                           }));
 inline constexpr auto kStageType26ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType26Class,
     &kStageType26Task1Class,

@@ -94,12 +94,11 @@ struct StageType29 {
   // Phase 1: event 1's task on the tick the phase is entered (event number 1); then 1 until the
   // event number reads 8, when phase 100 is requested (0). Without memory the phase is entered
   // again on the next tick, with no event number written meanwhile.
-  // clang-format off
-  static constexpr auto kHandOverSpawners = std::to_array<IntermediateEventRow>({
-      {.event = 1, .size = sizeof(StageType29Task1), .construct = StageType29Task1::Construct, .address = 0x825ABEB0},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(SpawnEventTask1, HandOverSpawner, kHandOverSpawners, 0);
+  static constexpr IntermediateEventRow kHandOverSpawner{.event = 1,
+                                                         .size = sizeof(StageType29Task1),
+                                                         .construct = StageType29Task1::Construct,
+                                                         .address = 0x825ABEB0};
+  QF_ROW_ROUTINES(kHandOverSpawner, (SpawnEventTask1, HandOverSpawner));
   static constexpr auto kPhases = [] {
     const auto named = WithIntermediateClosing<2>({{
         {kWaiting, AwaitArea3Clear},
@@ -117,15 +116,13 @@ struct StageType29 {
   // DispatchState, one phase step (also named StepPhase, DispatchEvent): the phase latch committed,
   // then phase 0's wait, phase 1's spawner or the closing phase's routine (100 to 108); 1 in every
   // other.
-  // clang-format off
-  static constexpr auto kRows = std::to_array<IntermediateTypeRow>({
-      {.construct = 0x825ABC78, .deletingDestructor = 0x825ABDC8, .advanceEvents = 0x825AC8A0, .dispatch = 0x825ABF60, .table = kVTable, .phases = kPhases},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(Construct, IntermediateConstruct, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, IntermediateDeletingDestructor, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, IntermediateEventMethod, kRows, 0);
-  QF_STATIC_ROW_ROUTINE(DispatchState, IntermediatePhaseStep, kRows, 0);
+  static constexpr IntermediateTypeRow kRow{.construct = 0x825ABC78,
+                                            .deletingDestructor = 0x825ABDC8,
+                                            .advanceEvents = 0x825AC8A0,
+                                            .dispatch = 0x825ABF60,
+                                            .table = kVTable,
+                                            .phases = kPhases};
+  QF_INTERMEDIATE_TYPE_ROUTINES(kRow);
 
   QF_STAGE_DATA_GETTERS(kStageType29Getters, GetTypeId, GetTable1, GetTable2, GetTable3, GetTable4,
                         GetTable5, GetTable6, GetTable7, GetTable8, GetTable9, GetTable10);
@@ -153,12 +150,7 @@ inline constexpr auto kStageType29Functions =
     rex::JoinFunctionLists(StageClassEntries<StageType29Task1, StageType29>(),
                            std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType29::AwaitArea3Clear),
-                           }),
-                           rex::RowEntries<HandOverSpawner, StageType29::kHandOverSpawners>(),
-                           rex::RowEntries<IntermediateConstruct, StageType29::kRows>(),
-                           rex::RowEntries<IntermediateDeletingDestructor, StageType29::kRows>(),
-                           rex::RowEntries<IntermediateEventMethod, StageType29::kRows>(),
-                           rex::RowEntries<IntermediatePhaseStep, StageType29::kRows>());
+                           }));
 inline constexpr auto kStageType29ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType29Class,
     &kStageType29Task1Class,

@@ -37,11 +37,8 @@ static_assert(kStageType30Getters.size() == 4);
 static_assert(kStageType30Getters[0].address + 8 == kStageType30Getters[1].address);
 static_assert(kStageType30Getters[3].address - kStageType30Getters[1].address == 2 * 16);
 
-// The class's destructor, as the deleting destructor's row.
+// The class's destructor, the deleting destructor's row.
 void DestructStageType30(Guest g, GuestAddr stage);
-inline constexpr auto kStageType30Destructor = std::to_array<DeletingDestructorOf>({
-    {0x825ACB70, &DestructStageType30},
-});
 
 // The fighter slot event 2 brings its arrival into (named on the stage class too).
 struct StageType30Slots {
@@ -109,7 +106,8 @@ struct StageType30 : StageType30Slots {
 
   Stage stage;
 
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, DeletingDestructorRow, kStageType30Destructor, 0);
+  static constexpr DeletingDestructorOf kDestructor{0x825ACB70, &DestructStageType30};
+  QF_ROW_ROUTINES(kDestructor, (DeletingDestructor, DeletingDestructorRow));
   // SpawnEventTask1, phase 0: event 1's task on the tick the phase is entered (event number 1;
   // without memory the event is skipped, its number written); then 1 while it runs or an enemy
   // (slots 8 to 31) is alive; then kind 26 marked in the progress set and phase 1 (0).
@@ -186,8 +184,7 @@ inline constexpr auto kStageType30Functions =
     rex::JoinFunctionLists(StageClassEntries<StageType30Task1, StageType30Task2, StageType30>(),
                            std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType30Task1::Construct),
-                           }),
-                           rex::RowEntries<DeletingDestructorRow, kStageType30Destructor>());
+                           }));
 inline constexpr auto kStageType30ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType30Class,
     &kStageType30Task1Class,

@@ -49,11 +49,8 @@ static_assert(kStageType31Getters[0].address + 8 == kStageType31Getters[1].addre
 static_assert(kStageType31Getters[1].address + 8 == kStageType31Getters[2].address);
 static_assert(kStageType31Getters[11].address - kStageType31Getters[2].address == 9 * 16);
 
-// The class's destructor, as the deleting destructor's row.
+// The class's destructor, the deleting destructor's row.
 void DestructStageType31(Guest g, GuestAddr stage);
-inline constexpr auto kStageType31Destructor = std::to_array<DeletingDestructorOf>({
-    {0x825AE510, &DestructStageType31},
-});
 
 // Event 1 (72 bytes): the result words of slot 0 (role 0) and the five principal slots. The
 // constructor closes the window's target half-width. Finished in state 4.
@@ -113,7 +110,8 @@ struct StageType31 {
 
   Stage stage;
 
-  QF_STATIC_ROW_ROUTINE(DeletingDestructor, DeletingDestructorRow, kStageType31Destructor, 0);
+  static constexpr DeletingDestructorOf kDestructor{0x825AE510, &DestructStageType31};
+  QF_ROW_ROUTINES(kDestructor, (DeletingDestructor, DeletingDestructorRow));
   // Phase 0: event 1's task on the tick the phase is entered (event number 1; without memory the
   // event is skipped, its number written); then 1 while it runs, before area 4 or while an enemy
   // (slots 8 to 31) is alive; then kind 46 marked and phase 1 (0).
@@ -176,8 +174,7 @@ inline constexpr auto kStageType31Functions =
                            std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType31Task1::Construct),
                                QF_ROUTINE_ENTRY(StageType31::SpawnEventTask2),
-                           }),
-                           rex::RowEntries<DeletingDestructorRow, kStageType31Destructor>());
+                           }));
 inline constexpr auto kStageType31ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType31Class,
     &kStageType31Task1Class,

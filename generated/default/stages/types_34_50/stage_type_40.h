@@ -81,12 +81,10 @@ struct StageType40 {
   QF_ROW_ROUTINES(kRow, (Construct, StageConstruct), (DeletingDestructor, StageDeletingDestructor));
   // The event method (stage slot 11): the event's task on the tick state 0 is entered, then the
   // stage's timer.
-  // clang-format off
-  static constexpr auto kEvent = std::to_array<EventMethodTaskRow>({
-      {.size = sizeof(StageType40Task1), .construct = StageType40Task1::Construct, .address = 0x825B64A8},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, EventMethodTask, kEvent, 0);
+  static constexpr EventMethodTaskRow kEvent{.size = sizeof(StageType40Task1),
+                                             .construct = StageType40Task1::Construct,
+                                             .address = 0x825B64A8};
+  QF_ROW_ROUTINES(kEvent, (AdvanceEvents, EventMethodTask));
   // Stage slot 13: commands 2 to 19; -1 for a slot without a fighter. The role is not read.
   static const std::array<SlotCommand, 18> kCommands;  // defined beside its commands
   static constexpr SlotCommandRow kInterpreter{.address = 0x825B5128, .commands = kCommands};
@@ -117,8 +115,7 @@ inline constexpr rex::ClassTable kStageType40Task1Class{
 
 // The function-table entries and class tables of stage type 40.
 inline constexpr auto kStageType40Functions =
-    rex::JoinFunctionLists(StageClassEntries<StageType40Task1, StageType40>(),
-                           rex::RowEntries<EventMethodTask, StageType40::kEvent>());
+    rex::JoinFunctionLists(StageClassEntries<StageType40Task1, StageType40>());
 inline constexpr auto kStageType40ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType40Class,
     &kStageType40Task1Class,

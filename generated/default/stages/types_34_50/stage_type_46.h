@@ -72,12 +72,10 @@ struct StageType46 {
   QF_ROW_ROUTINES(kRow, (Construct, StageConstruct), (DeletingDestructor, StageDeletingDestructor));
   // The event method (stage slot 11): the event's task on the tick state 0 is entered (without
   // memory tried again on the next tick), then the stage's timer.
-  // clang-format off
-  static constexpr auto kEvent = std::to_array<EventMethodTaskRow>({
-      {.size = sizeof(StageType46Task1), .construct = StageType46Task1::Construct, .address = 0x825B9458},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, EventMethodTask, kEvent, 0);
+  static constexpr EventMethodTaskRow kEvent{.size = sizeof(StageType46Task1),
+                                             .construct = StageType46Task1::Construct,
+                                             .address = 0x825B9458};
+  QF_ROW_ROUTINES(kEvent, (AdvanceEvents, EventMethodTask));
   // Stage slot 13: commands 2 to 18; -1 for a slot without a fighter.
   static const std::array<SlotCommand, 17> kCommands;  // defined beside its commands
   static constexpr SlotCommandRow kInterpreter{.address = 0x825B8348, .commands = kCommands};
@@ -112,8 +110,7 @@ inline constexpr auto kStageType46Functions =
     rex::JoinFunctionLists(StageClassEntries<StageType46Task1, StageType46>(),
                            std::to_array<rex::GuestFunctionRecord>({
                                QF_ROUTINE_ENTRY(StageType46Task1::Construct),
-                           }),
-                           rex::RowEntries<EventMethodTask, StageType46::kEvent>());
+                           }));
 inline constexpr auto kStageType46ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType46Class,
     &kStageType46Task1Class,

@@ -91,12 +91,10 @@ struct StageType48 {
   QF_ROW_ROUTINES(kRow, (Construct, StageConstruct), (DeletingDestructor, StageDeletingDestructor));
   // The event method (stage slot 11): the event's task on the tick state 0 is entered, then the
   // stage's timer.
-  // clang-format off
-  static constexpr auto kEvent = std::to_array<EventMethodTaskRow>({
-      {.size = sizeof(StageType48Task1), .construct = StageType48Task1::Construct, .address = 0x825BA6E0},
-  });
-  // clang-format on
-  QF_STATIC_ROW_ROUTINE(AdvanceEvents, EventMethodTask, kEvent, 0);
+  static constexpr EventMethodTaskRow kEvent{.size = sizeof(StageType48Task1),
+                                             .construct = StageType48Task1::Construct,
+                                             .address = 0x825BA6E0};
+  QF_ROW_ROUTINES(kEvent, (AdvanceEvents, EventMethodTask));
   // Stage slot 13: commands 2 to 14; -1 for a slot without a fighter. The role is not read.
   static const std::array<SlotCommand, 13> kCommands;  // defined beside its commands
   static constexpr SlotCommandRow kInterpreter{.address = 0x825B98F0, .commands = kCommands};
@@ -122,8 +120,7 @@ QF_STAGE_TASK_CLASS_FINISHED(48, 1);
 
 // The function-table entries and class tables of stage type 48.
 inline constexpr auto kStageType48Functions =
-    rex::JoinFunctionLists(StageClassEntries<StageType48Task1, StageType48>(),
-                           rex::RowEntries<EventMethodTask, StageType48::kEvent>());
+    rex::JoinFunctionLists(StageClassEntries<StageType48Task1, StageType48>());
 inline constexpr auto kStageType48ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType48Class,
     &kStageType48Task1Class,
