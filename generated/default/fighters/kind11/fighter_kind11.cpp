@@ -35,20 +35,10 @@ namespace {
 
 // The burst of step 4: the aura (held by the handle) and the shell's flash.
 void HatchBurst(Guest g, GuestAddr fighter) {
-  constexpr int32_t kBurstSound = 38;
   constexpr int32_t kShellSound = 585;
   constexpr int16_t kLayerBelow = -20;
   const GuestAddr block = AddrOf(fighter, &Fighter::spawnParams);
-  TriggerSoundEffect(g, kBurstSound, 0);
-  {
-    TransformRecord& t = FreshSpawnParams(g, fighter);
-    t.halves108[1] = 120;
-    t.halves108[0] = -1;
-    t.halves108[2] = 120;
-    const float level = g.f32(addr::kCoordHigh);
-    Set4Floats(g, AddrOf(block, &TransformRecord::colour), level, level, level, level);
-  }
-  HandleRelease(g, AddrOf(fighter, &K::burstEffect), CreateEffectC34(g, block));
+  SpawnBurstAura(g, fighter, AddrOf(fighter, &K::burstEffect));
   {
     TransformRecord& t = FreshSpawnParams(g, fighter);
     t.offset[0] = 0;

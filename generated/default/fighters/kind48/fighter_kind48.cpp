@@ -10,7 +10,6 @@
 namespace qf {
 
 using rex::ppc::AddW;
-using rex::ppc::Fixed16;
 using rex::ppc::RemS32;
 
 namespace {
@@ -105,29 +104,8 @@ uint32_t FighterKind48::UpdateJumpAction(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind48::UpdateLeapAction(Guest g, GuestAddr fighter) {
-  constexpr int32_t kAirborneStep = 5;
-  constexpr int32_t kFallGravity = Fixed16(0.1875);
-  Slot(g, fighter, kind_slot::kStepAnimation);
-  Fighter& f = g.ref<Fighter>(fighter);
-  if (f.object.actor.byte242 == 0 && CurrentAnimationFrame(g, fighter) >= kAirborneStep) {
-    BodyRecord& b = f.object.body;
-    if (b.velocity[1] < 0) {
-      Drift(g, fighter);
-    } else {
-      b.acceleration[1] = kFallGravity;
-    }
-    if (FallReachesFloor(b) && SlotByte(g, fighter, kind_slot::kCheckLanding)) {
-      Slot(g, fighter, kind_slot::kLand);
-      Slot(g, fighter, kind_slot::kAfterLand);
-      f.object.actor.byte242 = uint8_t(f.object.actor.byte242 + 1);
-      return 1;
-    }
-  }
-  if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
-    Slot(g, fighter, kind_slot::kEndAction);
-    return 0;
-  }
-  return 1;
+  constexpr int32_t kAirborneStep = 5;  // the arc from this frame on
+  return RunKindJump(g, fighter, kAirborneStep - 1);
 }
 
 uint32_t FighterKind48::UpdateWarpAction(Guest g, GuestAddr fighter) {

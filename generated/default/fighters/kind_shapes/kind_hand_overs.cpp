@@ -82,13 +82,8 @@ GuestAddr HandOverToSuccessor(Guest g, GuestAddr fighter, GuestAddr effect_handl
   return next;
 }
 
-namespace {
-
-// The burst of a hand-over's step 3.
-void HandOverBurst(Guest g, GuestAddr fighter, GuestAddr effect_handle,
-                   const HandOverStepRow& row) {
+void SpawnBurstAura(Guest g, GuestAddr fighter, GuestAddr effect_handle) {
   constexpr int32_t kSoundBurst = 38;
-  constexpr int16_t kLayerBelow = -20;
   const GuestAddr block = AddrOf(fighter, &Fighter::spawnParams);
   TriggerSoundEffect(g, kSoundBurst, 0);
   {
@@ -100,6 +95,16 @@ void HandOverBurst(Guest g, GuestAddr fighter, GuestAddr effect_handle,
     Set4Floats(g, AddrOf(block, &TransformRecord::colour), level, level, level, level);
   }
   HandleRelease(g, effect_handle, CreateEffectC34(g, block));
+}
+
+namespace {
+
+// The burst of a hand-over's step 3.
+void HandOverBurst(Guest g, GuestAddr fighter, GuestAddr effect_handle,
+                   const HandOverStepRow& row) {
+  constexpr int16_t kLayerBelow = -20;
+  const GuestAddr block = AddrOf(fighter, &Fighter::spawnParams);
+  SpawnBurstAura(g, fighter, effect_handle);
   {
     TransformRecord& t = FreshSpawnParams(g, fighter);
     const BodyRecord& b = g.ref<Fighter>(fighter).object.body;

@@ -31,6 +31,11 @@ struct Successor {
 GuestAddr HandOverToSuccessor(Guest g, GuestAddr fighter, GuestAddr effect_handle,
                               const Successor& next);
 
+// The aura of a burst: sound 38, then effect C34 from the fighter's spawn block (its halves -1,
+// 120, 120, its colour the high coordinate level four times), held by `effect_handle` (the effect
+// it held released).
+void SpawnBurstAura(Guest g, GuestAddr fighter, GuestAddr effect_handle);
+
 // The hand-over steps of the kinds that turn into a successor (51 into 47, 52 into 53): at the
 // sequence's end the successor takes the fighter's place (HandOverToSuccessor with the effect that
 // `effect_handle` holds); before it, the fighter rises 0.25 at step 1, sounds `startSound` on the

@@ -31,7 +31,7 @@ int32_t TurnToParameterWhenIdle(Guest g, const SlotCommandCall& c, int32_t next)
   return FinishCommand(g, c, next);
 }
 
-void StrikeDownHeld(Guest g, GuestAddr hitter, GuestAddr held) {
+GuestAddr DropOutWithAttackAtFeet(Guest g, GuestAddr held) {
   GameObject& h = g.ref<GameObject>(held);
   h.small.boxLists = 255;
   h.actor.gaugeA = 0;
@@ -51,6 +51,11 @@ void StrikeDownHeld(Guest g, GuestAddr hitter, GuestAddr held) {
     r.halves108[0] = 64;
     object = CreateAttackObject08(g, 0, frame.addr());
   }
+  return object;
+}
+
+void StrikeDownHeld(Guest g, GuestAddr hitter, GuestAddr held) {
+  const GuestAddr object = DropOutWithAttackAtFeet(g, held);
   if (!object) return;
   GameObject& o = g.ref<GameObject>(object);
   o.actor.team = 0;

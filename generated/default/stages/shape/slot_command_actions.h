@@ -31,8 +31,11 @@ int32_t TurnToParameterWhenIdle(Guest g, const SlotCommandCall& c, int32_t next)
 // stays 128 (`steadyBoth`: both stay 128). Answers the command word.
 int32_t RunGrowthSequence(Guest g, const SlotCommandCall& c, int32_t end, bool steadyBoth = false);
 
-// The fighter `held` struck down: out of the hit passes (every box list off, gauge A 0), and an
-// attack object without owner at its feet just behind it; a new object takes team 0, every box
+// The object `held` out of the hit passes (every box list off, gauge A 0), and an attack object
+// without owner at its feet just behind it (its x, depth less 1, its scale, display 1, sprite 2,
+// half 64). Answers the attack object, or 0.
+GuestAddr DropOutWithAttackAtFeet(Guest g, GuestAddr held);
+// The fighter `held` struck down: DropOutWithAttackAtFeet; a new object takes team 0, every box
 // list and the hit slot of `hitter`.
 void StrikeDownHeld(Guest g, GuestAddr hitter, GuestAddr held);
 

@@ -11,18 +11,15 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
-#include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
 #include "stages/shape/command_terms.h"
 #include "stages/types_34_50/stage_type_43_45.h"
 #include "world/actions/command_dispatch.h"
-#include "world/attacks/attack_objects.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/effects_c/lightning_bolts.h"
 #include "world/fighters/fighter.h"
-#include "world/fighters/transform_record.h"
 #include "world/motion/motion_steps.h"
 #include "world/objects/game_object.h"
 
@@ -147,29 +144,11 @@ int32_t BurstThenAttack(Guest g, const SlotCommandCall& c) {
     b = SubW(b, 1);
     return StayCommand(g, c);
   }
-  GameObject& o = g.ref<GameObject>(f);
-  o.small.boxLists = 255;
-  o.actor.gaugeA = 0;
-  GuestAddr object;
-  {
-    rex::GuestStackFrame frame(g, sizeof(TransformRecord));
-    InitTransformRecordMember(g, frame.addr());
-    TransformRecord& r = g.ref<TransformRecord>(frame.addr());
-    r.position[0] = int32_t(o.body.position[0]);
-    r.position[1] = 0;
-    r.position[2] = SubW(o.body.position[2], 1);
-    r.extent = int32_t(o.body.scale);
-    r.param64 = 0;
-    r.float68 = g.f32(addr::kCoordLow);
-    r.displayParam = 1;
-    r.spriteParam = 2;
-    r.halves108[0] = 64;
-    object = CreateAttackObject08(g, 0, frame.addr());
-  }
+  const GuestAddr object = DropOutWithAttackAtFeet(g, f);
   if (object) {
     ActorRecord& a = g.ref<GameObject>(object).actor;
     a.team = kTeam;
-    a.slotCopy = o.actor.slotCopy;
+    a.slotCopy = g.ref<GameObject>(f).actor.slotCopy;
   }
   return FinishCommand(g, c, 11);
 }
