@@ -76,15 +76,8 @@ void RejoinView(Guest g, GuestAddr fighter) {
 }
 
 GuestAddr SpawnNewcomer(Guest g, int32_t x) {
-  rex::GuestStackFrame frame(g, sizeof(SpawnRecord));
-  const GuestAddr rec = frame.addr();
-  ClearSpawnRecord(g, rec);
-  SpawnRecord& r = g.ref<SpawnRecord>(rec);
-  r.controller = kNewcomerController;
-  r.flags = SpawnRecord::kFlagKeepTeam;
-  r.level = kNewcomerLevel;
-  r.team = kNewcomerTeam;
-  const GuestAddr f = SpawnFighter(g, rec, kNewcomerKind, kNewcomerSlot, x, 0);
+  const GuestAddr f = SpawnTeamFighter(g, kNewcomerKind, int32_t(kNewcomerSlot), x, 0,
+                                       kNewcomerLevel, kNewcomerTeam, kNewcomerController);
   SetNewcomerFade(g, f, g.f32(addr::kCoordLow));
   return f;
 }

@@ -83,17 +83,11 @@ uint32_t StageType24Task1::Step(Guest g, GuestAddr task) {
   EventScript<StageType24Task1> s(g, task);
   switch (s.state) {
     case 0: {
-      rex::GuestStackFrame frame(g, sizeof(SpawnRecord));
-      const GuestAddr rec = frame.addr();
-      ClearSpawnRecord(g, rec);
-      SpawnRecord& r = g.ref<SpawnRecord>(rec);
-      r.flags = SpawnRecord::kFlagKeepTeam;
-      r.level = kOpponentLevel;
-      r.controller = kOpponentController;
-      r.team = kOpponentTeam;
-      SetGaugeFloor(g,
-                    SpawnFighter(g, rec, kOpponentKind, kOpponent, s.w.targetCentre, Fixed16(96)),
-                    StageType24::kWornDownPart);
+      SetGaugeFloor(
+          g,
+          SpawnTeamFighter(g, kOpponentKind, int32_t(kOpponent), s.w.targetCentre, Fixed16(96),
+                           kOpponentLevel, kOpponentTeam, kOpponentController),
+          StageType24::kWornDownPart);
       Give(g, s.stage, {int32_t(kOpponent), 2, 1, 0}, 3);
       s.Next();
       break;
