@@ -29,6 +29,7 @@
 #include "platform/xapi/xoverlapped.h"
 #include "rex/durable_file.h"
 #include "rex/log_once.h"
+#include "rex/log_text.h"
 #include "rex/logging.h"
 #include "rex/thread_name.h"
 
@@ -104,7 +105,8 @@ uint32_t Commit(PendingWrite& w) {
     return kWriteFault;
   }
   if (int err = rex::filesystem::ReplaceWithTemporary(w.tmp, w.target)) {
-    rex::FileLog().error("could not put the saved file {} in place: {}", w.target.string(),
+    rex::FileLog().error("could not put the saved file {} in place: {}",
+                         rex::ShortenForLog(w.target.native()),
                          std::generic_category().message(err));
     ::unlink(w.tmp.c_str());
     return kWriteFault;

@@ -2,6 +2,7 @@
 
 #include "rex/cvar.h"
 #include "rex/log_once.h"
+#include "rex/log_text.h"
 #include "rex/logging.h"
 
 namespace rex::ui {
@@ -39,7 +40,8 @@ std::unique_ptr<ImmediateDrawer> XenosGraphicsSystem::CreateImmediateDrawer() {
 
 void XenosGraphicsSystem::InitializeShaderStorage(const std::filesystem::path& cache_root,
                                                   uint32_t title_id, bool blocking) {
-  GpuLog().debug("no shaders to store for title {:08X} (cache {})", title_id, cache_root.string());
+  GpuLog().debug("no shaders to store for title {:08X} (cache {})", title_id,
+                 ShortenForLog(cache_root.native()));
 }
 
 void XenosGraphicsSystem::Swap() {

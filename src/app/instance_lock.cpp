@@ -21,14 +21,18 @@ std::vector<HeldLock> g_locks;
 
 }  // namespace
 
-FolderLockResult LockFolder(const std::filesystem::path& lock_file, std::string* why) {
-  int fd = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+FolderLockResult LockFolder(const std::filesystem::path& folder, std::string* why) {
+  // Read access is all flock needs: a read-only folder is locked as well as any other.
+  int fd;
+  do {
+    fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     if (why) *why = std::strerror(errno);
     return FolderLockResult::kUnavailable;
   }
-  // A second descriptor on a file this process has locked would find it held (flock locks
-  // belong to the open file, not to the process): the file is known by its identity.
+  // A second descriptor on a folder this process has locked would find it held (flock locks
+  // belong to the open file, not to the process): the folder is known by its identity.
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     const int err = errno;

@@ -13,6 +13,7 @@
 #include "rex/kernel/crt_heap.h"
 #include "rex/kernel/kernel_state.h"
 #include "rex/kernel/kernel_thread.h"
+#include "rex/log_text.h"
 #include "rex/runtime.h"
 #include "rex/thread_name.h"
 #include "rex/ui/binds.h"
@@ -88,12 +89,16 @@ std::function<void(PathConfig)> ReXApp::MakeResumeCallback() {
   };
 }
 
+std::filesystem::path ReXApp::ProgramFolder() const {
+  return filesystem::GetExecutableFolder();
+}
+
 std::filesystem::path ReXApp::SaveFolder(const std::filesystem::path& user_data_root) {
   return user_data_root / "content";
 }
 
 bool ReXApp::SetupEnvironment() {
-  const std::filesystem::path exe_folder = filesystem::GetExecutableFolder();
+  const std::filesystem::path exe_folder = ProgramFolder();
   // First of all, before the log file is opened (which sets the last run's log aside) or the
   // settings are read: a second copy started on the same folder leaves the running one's files
   // alone.
@@ -103,7 +108,10 @@ bool ReXApp::SetupEnvironment() {
               "{0} is already running from this folder:\n    {1}\n\nOnly one copy runs per "
               "folder, as they would share its log and its settings. Switch to the running one, "
               "or close it and start {0} again.",
-              GetName(), exe_folder.string()))) {
+              GetName(), ShortenForLog(exe_folder.native())),
+          [&](std::string_view problem) {
+            return ProgramFolderLockFailedMessage(GetName(), exe_folder, problem);
+          })) {
     return false;
   }
 
@@ -116,13 +124,14 @@ bool ReXApp::SetupEnvironment() {
   if (config_probe.error == std::errc::too_many_symbolic_link_levels) {
     // A link that leads back to itself is a file that cannot be read, as one without permission
     // is: reported, and the start goes on without it.
-    CoreLog().error("cannot read configuration file {}: {}; it is skipped", config_path.string(),
-                    config_probe.error.message());
+    CoreLog().error("cannot read configuration file {}: {}; it is skipped",
+                    ShortenForLog(config_path.native()), config_probe.error.message());
     config_probe = {};
   }
   if (config_probe.error) {
     ReportStartupError(fmt::format("Cannot read the configuration file {}: {}",
-                                   config_path.string(), config_probe.error.message()));
+                                   ShortenForLog(config_path.native()),
+                                   config_probe.error.message()));
     return false;
   }
   const bool config_exists = config_probe.exists;
@@ -169,7 +178,9 @@ bool ReXApp::SetupEnvironment() {
 
   if (CoreAdmitsDebug()) {
     spdlog::logger& core = *GetLoggerRaw("core");
-    if (config_exists) core.debug("Loaded config: {}", config_path.filename().string());
+    if (config_exists) {
+      core.debug("Loaded config: {}", ShortenForLog(config_path.filename().native()));
+    }
     core.debug("{} starting", GetName());
     const std::pair<const char*, const std::filesystem::path*> folders[] = {
         {"  Game directory: {}", &game_data_root_},
@@ -178,41 +189,59 @@ bool ReXApp::SetupEnvironment() {
         {"  Cache root:     {}", &cache_root_},
         {"  Metadata root:  {}", &metadata_root_}};
     for (const auto& [format, path] : folders) {
-      if (!path->empty()) core.debug(fmt::runtime(format), path->string());
+      if (!path->empty()) core.debug(fmt::runtime(format), ShortenForLog(path->native()));
     }
   }
   return true;
 }
 
-// Takes the lock file (named after the program) in `folder`, making the folder when it is not
-// there yet. Another copy holding it stops start-up with `held_message`; a lock that cannot be
-// taken (a read-only folder) is logged and start-up goes on.
-bool ReXApp::LockAgainstASecondCopy(const std::filesystem::path& folder,
-                                    const std::string& held_message) {
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  std::string problem = ec ? ec.message() : std::string();
-  switch (ec ? FolderLockResult::kUnavailable
-             : LockFolder(folder / (GetName() + ".lock"), &problem)) {
+// Takes the lock on `folder` itself. Another copy holding it stops start-up with `held_message`;
+// a lock that cannot be taken stops it too, with `failed_message` of the reason: a copy that
+// cannot tell whether another one runs would risk two writers of the same files.
+bool ReXApp::LockAgainstASecondCopy(
+    const std::filesystem::path& folder, const std::string& held_message,
+    const std::function<std::string(std::string_view problem)>& failed_message) {
+  std::string problem;
+  switch (LockFolder(folder, &problem)) {
     case FolderLockResult::kLocked:
       return true;
     case FolderLockResult::kHeldElsewhere:
       ReportStartupError(held_message);
       return false;
     case FolderLockResult::kUnavailable:
-      CoreLog().warn("cannot lock {} against a second copy: {}", folder.string(), problem);
-      return true;
+      ReportStartupError(failed_message(problem));
+      return false;
   }
-  return true;
+  return false;
 }
 
 // The saves are one folder for every program folder (under the user's data folder unless
 // user_data_root says otherwise), so the program folder's lock does not cover them: two copies
 // started from two folders would write the same saved games. Its lock lives in the user data
-// folder, beside the save folder, whose contents are the game's alone.
+// folder, beside the save folder, whose contents are the game's alone; the folder is made when it
+// is not there yet.
 bool ReXApp::LockSaveFolder() {
   const std::filesystem::path saves = SaveFolder(user_data_root_);
-  CoreLog().info("Saved games: {}", saves.string());
+  CoreLog().info("Saved games: {}", ShortenForLog(saves.native()));
+  auto failed = [this](std::string_view problem) {
+    return SaveFolderLockFailedMessage(
+        user_data_root_, problem,
+        cvar::QuerySource("user_data_root").value_or(cvar::Source::kDefault), config_path_);
+  };
+  const PathProbe probe = ProbePath(user_data_root_);
+  std::string problem;
+  std::error_code ec;
+  if (probe.error) {
+    problem = probe.error.message();
+  } else if (probe.exists && !probe.is_directory()) {
+    problem = fmt::format("That is {}, not a folder.", EntryKind(probe.type));
+  } else if (!probe.exists && !std::filesystem::create_directories(user_data_root_, ec) && ec) {
+    problem = ec.message();
+  }
+  if (!problem.empty()) {
+    ReportStartupError(failed(problem));
+    return false;
+  }
   return LockAgainstASecondCopy(
       user_data_root_,
       fmt::format(
@@ -220,7 +249,8 @@ bool ReXApp::LockSaveFolder() {
           "folder at a time, as two would write over each other's saved games; copies started "
           "from different folders share it. Switch to the running one, or close it and start "
           "{0} again (or give this copy saves of its own with --user_data_root=<folder>).",
-          GetName(), saves.string()));
+          GetName(), ShortenForLog(saves.native())),
+      failed);
 }
 
 bool ReXApp::SetupPresentation() {
@@ -396,7 +426,8 @@ bool ReXApp::ConstructRuntime(const PathConfig& config) {
   PathProbe root = ProbePath(config.game_data_root);
   if (root.error) {
     ReportStartupError(fmt::format("Cannot read the game folder {}: {}",
-                                   config.game_data_root.string(), root.error.message()));
+                                   ShortenForLog(config.game_data_root.native()),
+                                   root.error.message()));
     return false;
   }
   // A folder searched for (the option not given) that is missing or a file holds no game.
@@ -410,8 +441,8 @@ bool ReXApp::ConstructRuntime(const PathConfig& config) {
     return false;
   }
   if (!root.is_directory()) {
-    ReportStartupError(GameFolderIsAFileMessage(config.game_data_root, module_name,
-                                                GameDataRootSource(), config_path_));
+    ReportStartupError(GameFolderNotAFolderMessage(config.game_data_root, root.type, module_name,
+                                                   GameDataRootSource(), config_path_));
     return false;
   }
 
@@ -457,8 +488,8 @@ bool ReXApp::ConstructRuntime(const PathConfig& config) {
   }
   PathProbe module = ProbePath(host_path);
   if (module.error) {
-    ReportStartupError(fmt::format("Cannot read the game image {}: {}", host_path.string(),
-                                   module.error.message()));
+    ReportStartupError(fmt::format("Cannot read the game image {}: {}",
+                                   ShortenForLog(host_path.native()), module.error.message()));
     return false;
   }
   if (!module.exists) {

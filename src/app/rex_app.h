@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -126,6 +127,9 @@ class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::Win
   }
   // Logs the message and shows it in a message box titled with the program's name.
   void ReportStartupError(const std::string& message);
+  // The program's own folder: its lock, its settings file and its log folder (the executable's
+  // folder; tests that run side by side from one folder give each app a folder of its own).
+  virtual std::filesystem::path ProgramFolder() const;
   // The folder of the saved games under a user data folder.
   static std::filesystem::path SaveFolder(const std::filesystem::path& user_data_root);
 
@@ -160,8 +164,11 @@ class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::Win
          std::string positional_options_usage = {});
 
  private:
-  // False (after the message) when another copy holds the folder's lock.
-  bool LockAgainstASecondCopy(const std::filesystem::path& folder, const std::string& held_message);
+  // False (after the message) when another copy holds the folder's lock, or when the folder
+  // cannot be locked at all (`failed_message` of the reason).
+  bool LockAgainstASecondCopy(
+      const std::filesystem::path& folder, const std::string& held_message,
+      const std::function<std::string(std::string_view problem)>& failed_message);
   // Logs where the saves are and keeps a second copy off them; false (after the message) when
   // another copy runs on them.
   bool LockSaveFolder();

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "rex/log_text.h"
 #include "rex/xex/xex_module.h"
 
 namespace rex {
@@ -47,8 +48,6 @@ bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
                                             [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-constexpr std::string_view kGiven = "(given with --game_data_root)";
-
 }  // namespace
 
 std::optional<std::filesystem::path> FindAnyCase(const std::filesystem::path& folder,
@@ -80,7 +79,9 @@ namespace {
 std::string SearchedGuidance(const std::vector<std::filesystem::path>& searched,
                              std::string_view file) {
   std::string text = fmt::format("No game found: there is no {} in", file);
-  for (const std::filesystem::path& folder : searched) text += "\n    " + folder.string();
+  for (const std::filesystem::path& folder : searched) {
+    text += "\n    " + ShortenForLog(folder.native());
+  }
   return text + fmt::format(
                     "\n\nPut {} in {}, or pass --game_data_root=<folder> with the folder "
                     "that holds it.",
@@ -97,25 +98,35 @@ std::string NoGameFoundMessage(const std::vector<std::filesystem::path>& searche
 
 namespace {
 
-// How the texts name the place game_data_root was given, and how to give it there anew.
-struct GameFolderGiven {
+// How the texts name the place a folder setting was given, and how to give it there anew.
+struct FolderGiven {
   std::string given;       // "(given with --game_data_root)"
   std::string set_to;      // "pass --game_data_root=<folder> with": followed by the folder's words
   std::string assignment;  // the setting written with a value, "{}" standing for the folder
 };
 
-GameFolderGiven GivenAt(cvar::Source source, const std::filesystem::path& config_file) {
+FolderGiven GivenAt(std::string_view setting, cvar::Source source,
+                    const std::filesystem::path& config_file) {
+  const std::string config = ShortenForLog(config_file.native());
   switch (source) {
     case cvar::Source::kConfigFile:
-      return {fmt::format("(given as game_data_root in {})", config_file.string()),
-              fmt::format("set game_data_root in {} to", config_file.string()),
-              "game_data_root = \"{}\""};
-    case cvar::Source::kEnvironment:
-      return {"(given as REX_GAME_DATA_ROOT in the environment)", "set REX_GAME_DATA_ROOT to",
-              "REX_GAME_DATA_ROOT={}"};
+      return {fmt::format("(given as {} in {})", setting, config),
+              fmt::format("set {} in {} to", setting, config),
+              fmt::format("{} = \"{{}}\"", setting)};
+    case cvar::Source::kEnvironment: {
+      std::string variable = "REX_";
+      for (char c : setting) variable += c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+      return {fmt::format("(given as {} in the environment)", variable),
+              fmt::format("set {} to", variable), variable + "={}"};
+    }
     default:
-      return {std::string(kGiven), "pass --game_data_root=<folder> with", "--game_data_root={}"};
+      return {fmt::format("(given with --{})", setting),
+              fmt::format("pass --{}=<folder> with", setting), fmt::format("--{}={{}}", setting)};
   }
+}
+
+FolderGiven GivenAt(cvar::Source source, const std::filesystem::path& config_file) {
+  return GivenAt("game_data_root", source, config_file);
 }
 
 std::string Capitalised(std::string text) {
@@ -125,44 +136,65 @@ std::string Capitalised(std::string text) {
 
 }  // namespace
 
+std::string_view EntryKind(std::filesystem::file_type type) {
+  switch (type) {
+    case std::filesystem::file_type::regular:
+      return "a file";
+    case std::filesystem::file_type::fifo:
+      return "a named pipe (FIFO)";
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block:
+      return "a device";
+    case std::filesystem::file_type::socket:
+      return "a socket";
+    case std::filesystem::file_type::symlink:
+      return "a link";
+    default:
+      return "something other than a folder";
+  }
+}
+
 std::string GameFolderMissingMessage(const std::filesystem::path& root, std::string_view file,
                                      cvar::Source source,
                                      const std::filesystem::path& config_file) {
   return fmt::format(
       "--game_data_root does not exist: {}\n\nThere is no such folder. {} the folder that holds "
       "{}.",
-      root.string(), Capitalised(GivenAt(source, config_file).set_to), file);
+      ShortenForLog(root.native()), Capitalised(GivenAt(source, config_file).set_to), file);
 }
 
-std::string GameFolderIsAFileMessage(const std::filesystem::path& root, std::string_view file,
-                                     cvar::Source source,
-                                     const std::filesystem::path& config_file) {
+std::string GameFolderNotAFolderMessage(const std::filesystem::path& root,
+                                        std::filesystem::file_type type, std::string_view file,
+                                        cvar::Source source,
+                                        const std::filesystem::path& config_file) {
   std::string folder = "<folder>";
-  if (SameIgnoringAsciiCase(root.filename().native(), file) && root.has_parent_path()) {
-    folder = root.parent_path().string();
+  if (type == std::filesystem::file_type::regular &&
+      SameIgnoringAsciiCase(root.filename().native(), file) && root.has_parent_path()) {
+    folder = ShortenForLog(root.parent_path().native());
   }
-  const GameFolderGiven at = GivenAt(source, config_file);
+  const FolderGiven at = GivenAt(source, config_file);
   const std::string how =
       source == cvar::Source::kConfigFile || source == cvar::Source::kEnvironment
           ? Capitalised(at.set_to) + " the folder"
           : std::string("Pass the folder");
   return fmt::format(
-      "--game_data_root does not exist: {}\n\nThat is a file, not a folder. {} that holds {} "
+      "--game_data_root does not exist: {}\n\nThat is {}, not a folder. {} that holds {} "
       "instead: {}",
-      root.string(), how, file, fmt::format(fmt::runtime(at.assignment), folder));
+      ShortenForLog(root.native()), EntryKind(type), how, file,
+      fmt::format(fmt::runtime(at.assignment), folder));
 }
 
 std::string NoGameInFolderMessage(const std::filesystem::path& image,
                                   const std::vector<std::filesystem::path>& searched,
                                   cvar::Source source, const std::filesystem::path& config_file) {
   const std::string file = image.filename().string();
-  std::string text = fmt::format("Entrypoint XEX not found: {}\n\n", image.string());
+  std::string text = fmt::format("Entrypoint XEX not found: {}\n\n", ShortenForLog(image.native()));
   if (!searched.empty()) return text + SearchedGuidance(searched, file);
-  const GameFolderGiven at = GivenAt(source, config_file);
+  const FolderGiven at = GivenAt(source, config_file);
   return text + fmt::format(
                     "There is no {} in the game folder\n    {}\n{}\n\nPut {} in that "
                     "folder, or {} the folder that holds it.",
-                    file, image.parent_path().string(), at.given, file, at.set_to);
+                    file, ShortenForLog(image.parent_path().native()), at.given, file, at.set_to);
 }
 
 std::string ImageLoadFailedMessage(std::string_view module_path, uint32_t status,
@@ -175,13 +207,15 @@ std::string ImageLoadFailedMessage(std::string_view module_path, uint32_t status
             "game.";
   return fmt::format(
       "Failed to load XEX ({}): {:08X}\n\nThe game image cannot be loaded:\n    {}\n{}\n\n{}",
-      module_path, status, image.string(), reason.empty() ? "unknown reason" : reason, what_to_do);
+      module_path, status, ShortenForLog(image.native()),
+      reason.empty() ? "unknown reason" : reason, what_to_do);
 }
 
-std::string GpuPluginFailedMessage(std::string_view name, cvar::Source source,
+std::string GpuPluginFailedMessage(std::string_view given_name, cvar::Source source,
                                    const std::filesystem::path& config_file,
                                    const std::vector<std::string_view>& known,
                                    const std::filesystem::path& log_file) {
+  const std::string name = ShortenForLog(given_name);
   std::string text = fmt::format(
       "Failed to load GPU plugin '{}'. See log for details.\n\nThe GPU plugins "
       "this program has:",
@@ -202,22 +236,47 @@ std::string GpuPluginFailedMessage(std::string_view name, cvar::Source source,
       break;
     case cvar::Source::kConfigFile:
       where = fmt::format("in {}; to start with the default, remove its gpu_plugin line",
-                          config_file.string());
+                          ShortenForLog(config_file.native()));
       break;
     default:
       where = "as the setting gpu_plugin; to start with the default, leave it empty";
       break;
   }
   text += fmt::format(".\n'{}' was given {}.", name, where);
-  if (!log_file.empty()) text += "\n\nThe log: " + log_file.string();
+  if (!log_file.empty()) text += "\n\nThe log: " + ShortenForLog(log_file.native());
   return text;
+}
+
+std::string ProgramFolderLockFailedMessage(std::string_view program_name,
+                                           const std::filesystem::path& folder,
+                                           std::string_view problem) {
+  return fmt::format(
+      "Cannot lock the program folder against a second copy:\n    {1}\n{2}\n\nTwo copies "
+      "started from one folder would share its log and its settings, so {0} does not start while "
+      "it cannot lock the folder. Give {0} read access to the folder, or start it from a folder of "
+      "your own.",
+      program_name, ShortenForLog(folder.native()), ShortenForLog(problem));
+}
+
+std::string SaveFolderLockFailedMessage(const std::filesystem::path& user_data_root,
+                                        std::string_view problem, cvar::Source source,
+                                        const std::filesystem::path& config_file) {
+  FolderGiven at = GivenAt("user_data_root", source, config_file);
+  if (source == cvar::Source::kDefault)
+    at.given = "(the user data folder: user_data_root is not set)";
+  return fmt::format(
+      "Cannot lock the saved games against a second copy:\n    {}\n{}\n{}\n\nTwo copies on "
+      "one save folder would write over each other's saved games, so this copy does not start. "
+      "{} a folder of your own for the saved games.",
+      ShortenForLog(user_data_root.native()), ShortenForLog(problem), at.given,
+      Capitalised(at.set_to));
 }
 
 std::string WithIgnoredCommandLine(const std::string& message,
                                    const std::vector<std::string>& ignored) {
   if (ignored.empty()) return message;
   std::string text = message + "\n\nIgnored on the command line:";
-  for (const std::string& line : ignored) text += "\n    " + line;
+  for (const std::string& line : ignored) text += "\n    " + ShortenForLog(line);
   return text;
 }
 

@@ -40,7 +40,8 @@ std::optional<std::filesystem::path> FindAnyCase(const std::filesystem::path& fo
 
 // Start-up problems with the game's folder. Each begins with the system's own line (the first
 // line of the log line and of the message box), then says what was looked for, where, and what to
-// do. `file` is the entry image's name ("default.xex").
+// do. `file` is the entry image's name ("default.xex"). Every path and value in them is shortened
+// as log lines quote outside texts (ShortenForLog): a line feed in a folder's name forges no line.
 // The option was given empty.
 std::string GameDataRootNotGivenMessage(std::string_view file);
 // The option was not given and no place searched holds the image: the system's own line would
@@ -52,10 +53,15 @@ std::string NoGameFoundMessage(const std::vector<std::filesystem::path>& searche
 std::string GameFolderMissingMessage(const std::filesystem::path& root, std::string_view file,
                                      cvar::Source source = cvar::Source::kCommandLine,
                                      const std::filesystem::path& config_file = {});
-// A file given where the folder is wanted (often the image itself).
-std::string GameFolderIsAFileMessage(const std::filesystem::path& root, std::string_view file,
-                                     cvar::Source source = cvar::Source::kCommandLine,
-                                     const std::filesystem::path& config_file = {});
+// What an entry that is not a folder is, for the texts: "a file", "a named pipe (FIFO)",
+// "a device"...
+std::string_view EntryKind(std::filesystem::file_type type);
+// Something that is not a folder (of kind `type`) given where the folder is wanted: most often
+// the image itself, whose folder the text suggests.
+std::string GameFolderNotAFolderMessage(const std::filesystem::path& root,
+                                        std::filesystem::file_type type, std::string_view file,
+                                        cvar::Source source = cvar::Source::kCommandLine,
+                                        const std::filesystem::path& config_file = {});
 // The image is not in the folder (`image` its path there): the folder given (where `source`
 // says) when `searched` is empty, else the places searched.
 std::string NoGameInFolderMessage(const std::filesystem::path& image,
@@ -75,6 +81,18 @@ std::string GpuPluginFailedMessage(std::string_view name, cvar::Source source,
                                    const std::filesystem::path& config_file,
                                    const std::vector<std::string_view>& known,
                                    const std::filesystem::path& log_file);
+
+// A second copy could not be kept away, so this one does not start. The program folder (its
+// log and its settings) could not be locked: `problem` says why.
+std::string ProgramFolderLockFailedMessage(std::string_view program_name,
+                                           const std::filesystem::path& folder,
+                                           std::string_view problem);
+// The user data folder, beside the saved games, could not be made or locked: `problem` says why
+// (the system's reason, or what the entry there is); `source` is where user_data_root was given
+// (kDefault: it was not, and the user's own data folder was used).
+std::string SaveFolderLockFailedMessage(const std::filesystem::path& user_data_root,
+                                        std::string_view problem, cvar::Source source,
+                                        const std::filesystem::path& config_file);
 
 // `message` with the command-line arguments that had no effect (cvar::IgnoredCommandLine) after
 // it, one a line; `message` alone when there are none.

@@ -186,6 +186,21 @@ class ProgramTest(unittest.TestCase):
                     % (given, suggested))
                 shutil.rmtree(self.path("logs"), ignore_errors=True)
 
+    def test_a_pipe_or_a_device_given_in_the_settings_file(self):
+        # They exist: the text says what they are and mends the file that gave them.
+        os.mkfifo(self.path("pipe"))
+        settings = self.path("quillfang.toml")
+        for given, what in ((self.path("pipe"), "a named pipe (FIFO)"), ("/dev/zero", "a device")):
+            with self.subTest(given=given):
+                with open(settings, "w") as f:
+                    f.write('game_data_root = "%s"\n' % given)
+                run = self.run_program()
+                self.expect_startup_failure(
+                    run, "--game_data_root does not exist: %s\n\nThat is %s, not a folder. Set "
+                    "game_data_root in %s to the folder that holds default.xex instead: "
+                    "game_data_root = \"<folder>\"" % (given, what, settings))
+                shutil.rmtree(self.path("logs"), ignore_errors=True)
+
     def test_missing_default_xex(self):
         os.makedirs(self.path("game"))
         run = self.run_program("--game_data_root=" + self.path("game"))

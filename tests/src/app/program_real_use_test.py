@@ -2,7 +2,9 @@
 """The program used as a player would, under Xvfb: F1 opens the settings menu (a screenshot is
 taken), Save writes quillfang.toml (read back by Python's TOML parser), F1 closes it, Q+E+X
 opens it from the keyboard; a SIGSEGV sent with kill leaves a readable crash.txt, and none is
-written with qf_crash_handler off.
+written with qf_crash_handler off; a second copy on the same folder or the same saves is refused
+whatever stands in the folders (run as the unprivileged user nobody where a read-only folder or
+another user's file must stop the copy, as they do not stop root).
 
     real_use_test.py --program <qf_program_harness> --xex-writer <qf_write_test_xex>
                      --screenshots <folder>
@@ -90,19 +92,52 @@ def program_env(folder, **extra):
     return env
 
 
+def install(folder):
+    """A copy of the harness with a game image in `folder`; its path."""
+    program = os.path.join(folder, "quillfang")
+    if not os.path.exists(program):
+        os.makedirs(os.path.join(folder, "assets"), exist_ok=True)
+        shutil.copy2(ARGS.program, program)
+        subprocess.run([ARGS.xex_writer, os.path.join(folder, "assets", "default.xex"),
+                        "loads"], check=True)
+    return program
+
+
+NOBODY = (65534, 65534)
+
+
+def as_nobody():
+    """The command prefix that runs a copy as the unprivileged user nobody, or (None, why not)."""
+    if os.geteuid() != 0:
+        return None, "only root can run a copy as another user"
+    if not shutil.which("setpriv"):
+        return None, "setpriv is missing"
+    return ["setpriv", "--reuid=%d" % NOBODY[0], "--regid=%d" % NOBODY[1], "--clear-groups",
+            "--"], None
+
+
+def clear(path):
+    """Removes whatever stands at `path` (a link, a file, an empty folder)."""
+    if os.path.isdir(path) and not os.path.islink(path):
+        os.rmdir(path)
+    elif os.path.lexists(path):
+        os.remove(path)
+
+
+def chown_tree(top, owner):
+    for root, dirs, files in os.walk(top):
+        for name in [root] + [os.path.join(root, n) for n in dirs + files]:
+            os.lchown(name, *owner)
+
+
 class Program:
     """A copy of the harness in a folder of its own (or in one that has it already), running
-    under Xvfb."""
+    under Xvfb (`prefix`: the command that runs it as another user)."""
 
-    def __init__(self, folder, *args):
+    def __init__(self, folder, *args, prefix=()):
         self.folder = folder
-        program = os.path.join(folder, "quillfang")
-        if not os.path.exists(program):
-            shutil.copy2(ARGS.program, program)
-            os.makedirs(os.path.join(folder, "assets"))
-            subprocess.run([ARGS.xex_writer, os.path.join(folder, "assets", "default.xex"),
-                            "loads"], check=True)
-        self.proc = subprocess.Popen([program, "--log_level=debug", *args], cwd=folder,
+        program = install(folder)
+        self.proc = subprocess.Popen([*prefix, program, "--log_level=debug", *args], cwd=folder,
                                      env=program_env(folder), stdout=subprocess.PIPE,
                                      stderr=subprocess.STDOUT, text=True)
         # The console output as it comes (the log file is written in the background).
@@ -303,11 +338,96 @@ class RealUseTest(unittest.TestCase):
         first = Program(self.dir)
         os.kill(first.proc.pid, signal.SIGKILL)
         first.end()
-        # Both of its locks' files stay behind: the program folder's and the saves'.
-        for lock in (("quillfang.lock",), ("xdg", "quillfang", "quillfang.lock")):
-            self.assertTrue(os.path.exists(os.path.join(self.dir, *lock)), lock)
+        # The system dropped its locks on both folders with the process; a lock file an earlier
+        # version left behind means nothing.
+        with open(os.path.join(self.dir, "quillfang.lock"), "w"):
+            pass
         self.program = Program(self.dir)  # waits for its window and its game
         self.assertIsNone(self.program.proc.poll())
+
+    def second_copy(self, folder, prefix=()):
+        """A copy started from `folder` on the first copy's saves, without a display (its message
+        goes to standard error); refused, it ends at once."""
+        proc = subprocess.Popen([*prefix, install(folder), "--log_level=debug"], cwd=folder,
+                                env=program_env(self.dir, SDL_VIDEODRIVER="dummy"),
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        try:
+            out = proc.communicate(timeout=15)[0]
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            self.fail("a second copy from %s ran on beside the first:\n%s"
+                      % (folder, proc.communicate()[0]))
+        return subprocess.CompletedProcess(proc.args, proc.returncode, out)
+
+    def expect_both_refused(self, first, prefix=()):
+        """A second copy from the first one's folder and a third from another folder on the same
+        saves each exit with 1, saying which is held, and the first runs on."""
+        other = os.path.join(self.dir, "other")
+        for folder, held in ((self.dir, "is already running from this folder"),
+                             (other, "is already running on the same saves")):
+            run = self.second_copy(folder, prefix)
+            self.assertEqual(run.returncode, 1, run.stdout)
+            self.assertIn("quillfang " + held, run.stdout)
+            self.assertIsNone(first.proc.poll(), first.console())
+
+    def test_whatever_stands_where_a_lock_file_was_a_second_copy_is_refused(self):
+        # The folders themselves are locked: no entry in them can let a second copy in, neither
+        # in the program folder nor in the user data folder beside the saves.
+        saves_home = os.path.join(self.dir, "xdg", "quillfang")
+        layouts = {
+            "a folder": lambda lock: os.makedirs(lock),
+            "a link to a file": lambda lock: os.symlink(os.path.join(self.dir, "a_file"), lock),
+            "a dangling link": lambda lock: os.symlink(os.path.join(self.dir, "nothing"), lock),
+            "a link loop": lambda lock: os.symlink(lock, lock),
+            "a link to /dev/null": lambda lock: os.symlink("/dev/null", lock),
+        }
+        with open(os.path.join(self.dir, "a_file"), "w") as f:
+            f.write("not a lock\n")
+        for kind, make in layouts.items():
+            with self.subTest(lock=kind):
+                for folder in (self.dir, saves_home):
+                    os.makedirs(folder, exist_ok=True)
+                    clear(os.path.join(folder, "quillfang.lock"))
+                    make(os.path.join(folder, "quillfang.lock"))
+                first = Program(self.dir)
+                try:
+                    self.expect_both_refused(first)
+                finally:
+                    first.end()
+        with open(os.path.join(self.dir, "a_file")) as f:
+            self.assertEqual(f.read(), "not a lock\n")
+
+    def test_a_read_only_user_data_folder_or_another_users_file_lets_no_second_copy_in(self):
+        prefix, why_not = as_nobody()
+        if prefix is None:
+            self.skipTest(why_not)
+        os.chmod(self.dir, 0o755)  # nobody must reach the folders below
+        saves_home = os.path.join(self.dir, "xdg", "quillfang")
+        for layout in ("read-only user data folder", "another user's file"):
+            with self.subTest(layout=layout):
+                if os.path.isdir(saves_home):
+                    os.chmod(saves_home, 0o755)
+                for folder in (self.dir, saves_home):
+                    clear(os.path.join(folder, "quillfang.lock"))
+                install(self.dir)
+                install(os.path.join(self.dir, "other"))
+                os.makedirs(os.path.join(saves_home, "content"), exist_ok=True)
+                chown_tree(self.dir, NOBODY)
+                if layout == "read-only user data folder":
+                    os.chmod(saves_home, 0o555)  # content/ below it stays writable
+                else:
+                    for folder in (self.dir, saves_home):
+                        lock = os.path.join(folder, "quillfang.lock")
+                        with open(lock, "w") as f:
+                            f.write("root's\n")
+                        os.chown(lock, 0, 0)
+                        os.chmod(lock, 0o600)
+                first = Program(self.dir, prefix=prefix)
+                try:
+                    self.assertEqual(os.stat("/proc/%d" % first.proc.pid).st_uid, NOBODY[0])
+                    self.expect_both_refused(first, prefix)
+                finally:
+                    first.end()
 
     def test_no_report_with_the_crash_handler_off(self):
         self.program = p = Program(self.dir, "--qf_crash_handler=false")

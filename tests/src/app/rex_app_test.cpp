@@ -3,6 +3,7 @@
 // window's cvar reactions, and the runtime's module path.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -34,12 +35,17 @@ void WriteFile(const std::filesystem::path& path, std::string_view text) {
       .write(text.data(), std::streamsize(text.size()));
 }
 
-// An app that records its hooks, logs into a temporary folder and may change the module path.
+// An app that records its hooks, runs from a temporary program folder (tests running side by side
+// lock folders of their own), logs into a temporary folder and may change the module path.
 class TestApp : public ReXApp {
  public:
-  TestApp(ui::WindowedAppContext& context, std::string name, std::filesystem::path log_folder)
-      : ReXApp(context, std::move(name), qf::kImageInfo), log_folder_(std::move(log_folder)) {}
+  TestApp(ui::WindowedAppContext& context, std::string name, std::filesystem::path program_folder,
+          std::filesystem::path log_folder)
+      : ReXApp(context, std::move(name), qf::kImageInfo),
+        program_folder_(std::move(program_folder)),
+        log_folder_(std::move(log_folder)) {}
 
+  std::filesystem::path ProgramFolder() const override { return program_folder_; }
   void OnLogConfig(LogConfig& config) override { config.log_folder = log_folder_; }
   void OnConfigure(RuntimeConfig& config) override {
     if (!plugin.empty()) config.gpu_plugin = plugin;
@@ -54,6 +60,7 @@ class TestApp : public ReXApp {
   int modules_loaded = 0;
 
  private:
+  std::filesystem::path program_folder_;
   std::filesystem::path log_folder_;
 };
 
@@ -68,17 +75,15 @@ class ReXAppTest : public ::testing::Test {
     EXPECT_TRUE(context_->Initialize());
     // The configuration file lives next to the program, named after the app.
     name_ = "qf-app-test-" + std::to_string(getpid());
-    config_path_ = filesystem::GetExecutableFolder() / (name_ + ".toml");
+    std::filesystem::create_directories(dir_ / "program");
+    config_path_ = dir_ / "program" / (name_ + ".toml");
     cvar::SetFlagByName("user_data_root", (dir_ / "user").string());
-    app_ = std::make_unique<TestApp>(*context_, name_, dir_ / "logs");
+    app_ = std::make_unique<TestApp>(*context_, name_, dir_ / "program", dir_ / "logs");
   }
   ~ReXAppTest() override {
     app_->OnDestroy();
     app_.reset();
     ReleaseFolderLocks();
-    std::error_code ec;
-    std::filesystem::remove(config_path_, ec);
-    std::filesystem::remove(filesystem::GetExecutableFolder() / (name_ + ".lock"), ec);
     cvar::ResetForTesting();
   }
 
@@ -122,6 +127,53 @@ TEST_F(ReXAppTest, TheConfigurationFileLoadsBeforeTheFoldersAreDecided) {
   RegisterLogCategory("core")->warn("captured line");
   EXPECT_NE(app_->log_capture_sink()->LatestLines(1).at(0).text.find("captured line"),
             std::string::npos);
+}
+
+TEST_F(ReXAppTest, AUserDataFolderThatCannotBeLockedStopsTheStartAndSaysWhy) {
+  // Two copies must never share saves: what cannot be locked is refused, with where the folder
+  // was given and what stands there. A folder whose name holds a line feed is used, and quoted
+  // with a '?' so that it forges no log line.
+  mkfifo((dir_ / "pipe").c_str(), 0644);
+  WriteFile(dir_ / "file", "x");
+  struct Case {
+    std::filesystem::path root;
+    const char* problem;  // null: it starts
+  };
+  for (const Case& c : {Case{dir_ / "pipe", "That is a named pipe (FIFO), not a folder."},
+                        Case{"/dev/zero", "That is a device, not a folder."},
+                        Case{dir_ / "file" / "user", "Not a directory"},
+                        Case{dir_ / "a\n[core] [info] b", nullptr}}) {
+    std::string value;  // as a TOML basic string: the line feed escaped
+    for (char ch : c.root.string()) value += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+    WriteConfig("user_data_root = \"" + value + "\"\n");
+    cvar::ResetForTesting();  // the file's user_data_root is the one that counts
+    logs_.Clear();
+    testing::internal::CaptureStderr();
+    const bool started = app_->SetupEnvironment();
+    testing::internal::GetCapturedStderr();
+    ReleaseFolderLocks();
+    if (!c.problem) {
+      EXPECT_TRUE(started);
+      EXPECT_TRUE(logs_.Contains("Saved games: " + (dir_ / "a?[core] [info] b/content").string()));
+      EXPECT_FALSE(logs_.Contains("\n[core] [info] b"));
+      continue;
+    }
+    EXPECT_FALSE(started) << c.root;
+    EXPECT_TRUE(logs_.Contains("Cannot lock the saved games against a second copy:\n    " +
+                               c.root.string() + "\n" + c.problem +
+                               "\n(given as user_data_root in " + config_path_.string() + ")\n\n"))
+        << c.root;
+  }
+}
+
+TEST_F(ReXAppTest, AProgramFolderThatCannotBeLockedStopsTheStart) {
+  TestApp app(*context_, name_, dir_ / "gone", dir_ / "logs");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(app.SetupEnvironment());
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(logs_.Contains("Cannot lock the program folder against a second copy:\n    " +
+                             (dir_ / "gone").string() + "\nNo such file or directory\n\n"));
+  app.OnDestroy();
 }
 
 TEST_F(ReXAppTest, VerboseLogsAtTraceOnlyWhenTheLevelIsInfo) {

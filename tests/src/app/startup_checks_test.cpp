@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,7 +96,7 @@ TEST(StartupChecks, FindAnyCaseTakesTheExactNameFirstThenAnyLetterCase) {
   EXPECT_FALSE(FindAnyCase("/nonexistent-qf-folder", "default.xex"));
 }
 
-// What another process finds when it tries each lock file in turn, while this one goes on.
+// What another process finds when it tries each folder's lock in turn, while this one goes on.
 std::vector<FolderLockResult> TriedByAnotherProcess(
     const std::vector<std::filesystem::path>& locks) {
   int pipe_ends[2];
@@ -123,7 +124,7 @@ std::vector<FolderLockResult> TriedByAnotherProcess(
 
 TEST(InstanceLock, ASecondHolderIsRefusedAndAKilledHolderLeavesNothingBehind) {
   TempDir dir;
-  const std::filesystem::path lock = dir / "quillfang.lock";
+  const std::filesystem::path lock = dir.path();
   // A running copy: a child process holds the lock until it is killed.
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
@@ -141,31 +142,43 @@ TEST(InstanceLock, ASecondHolderIsRefusedAndAKilledHolderLeavesNothingBehind) {
   ASSERT_EQ(child_locked, 1);
   EXPECT_EQ(LockFolder(lock), FolderLockResult::kHeldElsewhere);
 
-  // Killed: the system drops its lock with its descriptors; the lock file stays, harmlessly.
+  // Killed: the system drops its lock with its descriptors, and the folder holds nothing of it.
   kill(child, SIGKILL);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(std::filesystem::exists(lock));
+  EXPECT_TRUE(std::filesystem::is_empty(lock));
   EXPECT_EQ(LockFolder(lock), FolderLockResult::kLocked);
   ReleaseFolderLocks();
 
-  // A folder where no lock file can be made says why (a path under a file: root cannot either).
+  // What is not a folder cannot be locked, and says why (root cannot either).
   dir.Write("file", "x");
-  std::string why;
-  EXPECT_EQ(LockFolder(dir / "file" / "quillfang.lock", &why), FolderLockResult::kUnavailable);
-  EXPECT_EQ(why, "Not a directory");
+  mkfifo((dir / "pipe").c_str(), 0644);
+  struct Case {
+    std::filesystem::path folder;
+    const char* why;
+  };
+  for (const Case& c :
+       {Case{dir / "file", "Not a directory"}, Case{dir / "pipe", "Not a directory"},
+        Case{"/dev/null", "Not a directory"}, Case{dir / "nothing", "No such file or directory"}}) {
+    std::string why;
+    EXPECT_EQ(LockFolder(c.folder, &why), FolderLockResult::kUnavailable) << c.folder;
+    EXPECT_EQ(why, c.why) << c.folder;
+  }
 }
 
 TEST(InstanceLock, TheProgramFolderAndTheSaveFolderAreHeldTogether) {
   TempDir dir;
   std::filesystem::create_directories(dir / "saves");
-  const std::filesystem::path program = dir / "quillfang.lock";
-  const std::filesystem::path saves = dir / "saves" / "quillfang.lock";
+  std::filesystem::create_directory_symlink(dir / "saves", dir / "link");
+  const std::filesystem::path program = dir.path();
+  const std::filesystem::path saves = dir / "saves";
   ASSERT_EQ(LockFolder(program), FolderLockResult::kLocked);
   ASSERT_EQ(LockFolder(saves), FolderLockResult::kLocked);
-  // The save folder may be the program folder itself, under another name: the file it names is
+  // The save folder may be the program folder itself, under another name: the folder it names is
   // held already, by this process.
-  EXPECT_EQ(LockFolder(dir / "saves" / ".." / "quillfang.lock"), FolderLockResult::kLocked);
+  EXPECT_EQ(LockFolder(dir / "saves" / ".."), FolderLockResult::kLocked);
+  // A link to a folder stands for the folder: another copy given the link finds it held.
+  EXPECT_EQ(TriedByAnotherProcess({dir / "link"}), (std::vector{FolderLockResult::kHeldElsewhere}));
   // Taking the second lock kept the first: another copy finds both held.
   EXPECT_EQ(TriedByAnotherProcess({program, saves}),
             (std::vector{FolderLockResult::kHeldElsewhere, FolderLockResult::kHeldElsewhere}));
@@ -220,7 +233,8 @@ TEST(StartupMessages, AGameFolderGivenInTheSettingsFileOrTheEnvironmentIsMendedT
     EXPECT_EQ(GameFolderMissingMessage("/g", "default.xex", c.source, config),
               std::string("--game_data_root does not exist: /g\n\nThere is no such folder. ") +
                   c.missing);
-    EXPECT_EQ(GameFolderIsAFileMessage("/g/default.xex", "default.xex", c.source, config),
+    EXPECT_EQ(GameFolderNotAFolderMessage("/g/default.xex", std::filesystem::file_type::regular,
+                                          "default.xex", c.source, config),
               std::string("--game_data_root does not exist: /g/default.xex\n\nThat is a file, "
                           "not a folder. ") +
                   c.is_a_file);
@@ -229,6 +243,89 @@ TEST(StartupMessages, AGameFolderGivenInTheSettingsFileOrTheEnvironmentIsMendedT
                           "in the game folder\n    /g\n") +
                   c.not_in);
   }
+}
+
+TEST(StartupMessages, AGameFolderThatIsNoFolderSaysWhatItIsAndWhereItWasGiven) {
+  // A named pipe or a device exists, so "There is no such folder" would be wrong, and it is no
+  // file either; its name is no image, so no folder is suggested.
+  struct Case {
+    const char* root;
+    std::filesystem::file_type type;
+    const char* what;
+  };
+  for (const Case& c :
+       {Case{"/q/pipe", std::filesystem::file_type::fifo, "a named pipe (FIFO)"},
+        Case{"/dev/zero", std::filesystem::file_type::character, "a device"},
+        Case{"/q/default.xex", std::filesystem::file_type::fifo, "a named pipe (FIFO)"}}) {
+    EXPECT_EQ(GameFolderNotAFolderMessage(c.root, c.type, "default.xex", cvar::Source::kConfigFile,
+                                          "/q/quillfang.toml"),
+              std::string("--game_data_root does not exist: ") + c.root + "\n\nThat is " + c.what +
+                  ", not a folder. Set game_data_root in /q/quillfang.toml to the folder that "
+                  "holds default.xex instead: game_data_root = \"<folder>\"");
+  }
+}
+
+TEST(StartupMessages, ALockThatCannotBeTakenSaysWhatAndWhereToMendIt) {
+  EXPECT_EQ(ProgramFolderLockFailedMessage("quillfang", "/q", "Permission denied"),
+            "Cannot lock the program folder against a second copy:\n    /q\nPermission denied\n\n"
+            "Two copies started from one folder would share its log and its settings, so "
+            "quillfang does not start while it cannot lock the folder. Give quillfang read access "
+            "to the folder, or start it from a folder of your own.");
+  struct Case {
+    cvar::Source source;
+    const char* given;
+    const char* mend;
+  };
+  for (const Case& c :
+       {Case{cvar::Source::kConfigFile, "(given as user_data_root in /q/quillfang.toml)",
+             "Set user_data_root in /q/quillfang.toml to"},
+        Case{cvar::Source::kEnvironment, "(given as REX_USER_DATA_ROOT in the environment)",
+             "Set REX_USER_DATA_ROOT to"},
+        Case{cvar::Source::kCommandLine, "(given with --user_data_root)",
+             "Pass --user_data_root=<folder> with"},
+        Case{cvar::Source::kDefault, "(the user data folder: user_data_root is not set)",
+             "Pass --user_data_root=<folder> with"}}) {
+    EXPECT_EQ(SaveFolderLockFailedMessage("/u", "That is a device, not a folder.", c.source,
+                                          "/q/quillfang.toml"),
+              std::string("Cannot lock the saved games against a second copy:\n    /u\nThat is a "
+                          "device, not a folder.\n") +
+                  c.given +
+                  "\n\nTwo copies on one save folder would write over each other's saved games, "
+                  "so this copy does not start. " +
+                  c.mend + " a folder of your own for the saved games.");
+  }
+}
+
+TEST(StartupMessages, ALineFeedInAFolderOrAValueForgesNoLine) {
+  // Quoted as log lines quote outside texts: each control character a '?', so the forged line
+  // stays inside the line that quotes it.
+  const std::string forged = "/g\n[core] [error] forged\r\t";
+  const std::filesystem::path root = forged;
+  const std::filesystem::path config = forged + "/quillfang.toml";
+  const cvar::Source file = cvar::Source::kConfigFile;
+  const std::string messages[] = {
+      GameFolderMissingMessage(root, "default.xex", file, config),
+      GameFolderNotAFolderMessage(root, std::filesystem::file_type::fifo, "default.xex", file,
+                                  config),
+      GameFolderNotAFolderMessage(root / "default.xex", std::filesystem::file_type::regular,
+                                  "default.xex", file, config),
+      NoGameInFolderMessage(root / "default.xex", {}, file, config),
+      NoGameFoundMessage({root, root / "assets"}, "default.xex"),
+      ImageLoadFailedMessage("game:\\default.xex", 0xC000007B, root / "default.xex", ""),
+      GpuPluginFailedMessage(forged, file, config, {"xenos"}, root / "quillfang.log"),
+      ProgramFolderLockFailedMessage("quillfang", root, forged),
+      SaveFolderLockFailedMessage(root, forged, file, config),
+      WithIgnoredCommandLine("No game found.", {forged}),
+  };
+  for (const std::string& message : messages) {
+    EXPECT_EQ(message.find("\n[core]"), std::string::npos) << message;
+    EXPECT_EQ(message.find_first_of("\r\t"), std::string::npos) << message;
+    EXPECT_NE(message.find("/g?[core] [error] forged??"), std::string::npos) << message;
+  }
+  // A long value is cut to 80 characters with "..." at its end.
+  const std::string long_name = "/" + std::string(200, 'n');
+  const std::string missing = GameFolderMissingMessage(long_name, "default.xex");
+  EXPECT_NE(missing.find(": " + long_name.substr(0, 77) + "...\n\n"), std::string::npos) << missing;
 }
 
 TEST(StartupMessages, AGpuPluginThatCannotLoadNamesThePluginsAndTheWayBack) {
