@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "core/handles/handle.h"
+#include "core/input/input_listener.h"
 #include "core/lists/list_node.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
+#include "core/records/play_work.h"
 #include "core/records/player_setup.h"
 #include "core/records/save_blocks.h"
 #include "core/scenes/scene.h"
@@ -241,6 +243,87 @@ class BlowCounter {
   std::set<GuestAddr> armed_, armedForGuard_;
 };
 
+// Where the fighters go. The arena's bounds are the scroll limits a scene or stage sets
+// (PlayWork's first range, the one the bounds keeping holds a fighter in once it has been inside);
+// a fighter may stand beyond them, as the spawns bring opponents on from outside and the scripts
+// walk fighters off, but not far. And a fighter that no pad drives walks or runs (actions 22 and
+// 23) for a stretch and then does something else: one that nothing steers any more (a walk a
+// script left it in, a run no step ends) keeps on. Each frame after the seating, the farthest a
+// fighter stands outside the bounds, and the longest stretch each slot's fighter stays in one
+// moving action.
+constexpr int32_t kWalkAction = 22, kRunAction = 23;
+// The scenes place the seated fighters in their first frames.
+constexpr int kSeatingFrames = 10;
+// Whole units beyond the scroll limits; the frames of one walk or run (25 seconds).
+constexpr int32_t kFarOutside = 1024;
+constexpr int kLongestMove = 1500;
+struct Roaming {
+  // The farthest a fighter stood outside the scroll limits (whole units), and where it was then.
+  int32_t farthestOutside = 0;
+  std::string farthestWho;
+  // Each slot's longest stretch of frames in one moving action, with where it ended.
+  std::map<uint32_t, int> longestMove;
+  std::map<uint32_t, std::string> longestWho;
+  bool operator==(const Roaming&) const = default;
+};
+class RoamingWatch {
+ public:
+  explicit RoamingWatch(Guest g) : g_(g) {}
+  void EndFrame(int frame, Roaming& out) {
+    if (frame <= kSeatingFrames) return;
+    const PlayWork& work = g_.ref<PlayWork>(GetPlayWork(g_));
+    const int32_t left = work.scrollLeft >> 16, right = work.scrollRight >> 16;
+    std::map<GuestAddr, Stretch> now;
+    for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
+      const GuestAddr f = SlotFighter(g_, slot);
+      if (f == 0) continue;
+      const Fighter& fighter = g_.ref<Fighter>(f);
+      const int32_t x = fighter.object.body.position[0] >> 16;
+      const auto who = [&](int32_t action) {
+        return "slot " + std::to_string(slot) + " (kind " +
+               std::to_string(int(fighter.object.body.kind)) + ", action " +
+               std::to_string(action) + ") at frame " + std::to_string(frame) + ", x " +
+               std::to_string(x);
+      };
+      const int32_t action = rex::CallVirtual<int32_t>(g_, f, GameObject::kSlotCurrentAction);
+      if (left < right) {
+        const int32_t outside = std::max({left - x, x - right, 0});
+        if (outside > out.farthestOutside) {
+          out.farthestOutside = outside;
+          out.farthestWho = who(action);
+        }
+      }
+      const bool pad = HandleGet(g_, rex::AddrOf(f, &GameObject::controlLink)) == 0 &&
+                       fighter.input.source == kListenerSourcePad;
+      if (pad || (action != kWalkAction && action != kRunAction)) continue;
+      const auto was = stretches_.find(f);
+      Stretch s{action, 1};
+      if (was != stretches_.end() && was->second.action == action)
+        s.frames = was->second.frames + 1;
+      now[f] = s;
+      if (s.frames > out.longestMove[slot]) {
+        out.longestMove[slot] = s.frames;
+        out.longestWho[slot] = who(action);
+      }
+    }
+    stretches_ = std::move(now);
+  }
+
+ private:
+  struct Stretch {
+    int32_t action;
+    int frames;
+  };
+  Guest g_;
+  std::map<GuestAddr, Stretch> stretches_;
+};
+
+// A fighter a row lists as left in its walk or run for longer than kLongestMove, and why.
+struct LeftMoving {
+  uint32_t slot;
+  const char* reason;
+};
+
 // An address a run may reach that nothing answers, and why.
 struct Unanswered {
   rex::GuestAddr address;
@@ -344,6 +427,8 @@ struct PlayRun {
   // The side whose fighters guard blows (-1: none is checked). The profile's chip option is off
   // and the play data's blows are not heavy, so a guarded hit takes no gauge A.
   int guardingSide = -1;
+  // The fighters the row leaves in a walk or run for longer than kLongestMove, each with why.
+  std::vector<LeftMoving> leftMoving = {};
 };
 
 constexpr int16_t kNoEventTask = -2;
@@ -407,6 +492,8 @@ struct Outcome {
   size_t mostListed = 0;
   // What the hit routine dealt each side, and the falls of gauge A it did not make.
   Blows blows;
+  // Where the fighters went.
+  Roaming roaming;
   bool operator==(const Outcome&) const = default;
 };
 
@@ -472,6 +559,7 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
   game.SwitchTo(run.scene);
   Outcome out;
   BlowCounter counter(game.g(), run.scene != kStageScene);
+  RoamingWatch roaming(game.g());
   // The switch happens in the first frame's transition.
   do {
     if (!run.presses.empty()) {
@@ -504,6 +592,7 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
     }
     out.mostListed = std::max(out.mostListed, ListedObjects(game.g()));
     counter.EndFrame(out.blows);
+    roaming.EndFrame(out.frames, out.roaming);
   } while (out.frames < run.frames && game.SceneId() == run.scene && !SwitchedToItself(run, game));
   // A scene that asks for its own id again has ended too (a stage that ends goes on with the
   // route's next stage type in a new scene 8).
@@ -604,6 +693,21 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
       EXPECT_GT(guarding.guarded, 0) << run.name << ": no blow is guarded: " << first.blows;
       EXPECT_EQ(guarding.guardTaken, 0)
           << run.name << ": guarded hits take gauge A: " << first.blows;
+    }
+    EXPECT_LE(first.roaming.farthestOutside, kFarOutside)
+        << run.name << ": a fighter leaves the arena's bounds: " << first.roaming.farthestWho;
+    for (const auto& [slot, frames] : first.roaming.longestMove) {
+      const bool listed = std::ranges::any_of(
+          run.leftMoving, [&, slot = slot](const LeftMoving& l) { return l.slot == slot; });
+      EXPECT_TRUE(listed || frames <= kLongestMove)
+          << run.name << ": a fighter walks or runs on for " << frames << " frames ("
+          << first.roaming.longestWho.at(slot) << ")";
+    }
+    for (const LeftMoving& l : run.leftMoving) {
+      const auto moved = first.roaming.longestMove.find(l.slot);
+      EXPECT_TRUE(moved != first.roaming.longestMove.end() && moved->second > kLongestMove)
+          << run.name << ": lists slot " << l.slot << " as left moving (" << l.reason
+          << "), which it no longer is";
     }
     EXPECT_EQ(first.unlinkedByTheRegistry, 0u)
         << run.name << ": objects whose class's destructor left them listed (see the log)";
@@ -1309,6 +1413,16 @@ constexpr Participant k48{48, 38}, k53As44{53, 44};
 // controller.
 constexpr Participant k52{52, 43}, k11{11, 0};
 
+// Stage type 26's event 1 gives its group (slots 10 to 12) command 22, the intermediate stages'
+// gathering move to a place (slot 117: Fighter::ApproachPoint, which starts a run under command 0
+// while the place is far and ends it once the fighter stands there), and ends once its message
+// window is idle (StageType26Task1::Step's state 4 writes event number 0), whether or not the group
+// stands at its places. Slot 10 is still on its way then, in its run; the event's task is gone, so
+// no slot command calls the approach again, and command 0's step keeps it running to the end of
+// the row, held at the scroll limits.
+constexpr const char* kType26GroupRunsOn =
+    "stage type 26's event 1 ends while slot 10's move to its place (command 22) is under way: "
+    "the run Fighter::ApproachPoint started is ended by no later call";
 // clang-format off
 const PlayRun kPlayRuns[] = {
     // Kinds 2 and 3 trade blows (some 175 hits on both sides) until one is knocked out; the
@@ -2166,7 +2280,7 @@ const PlayRun kPlayRuns[] = {
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 26, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true,
-     .fight = Fight::kBothSidesAndKnockOut},
+     .fight = Fight::kBothSidesAndKnockOut, .leftMoving = {{10, kType26GroupRunsOn}}},
     // Stage type 29's play reaches area 3; its event brings its fighters on and, once the players
     // stand, closes its messages on presses. In state 5 slot 7's kind-10 fighter runs (action 23 at
     // 4.0 under command 0, command 30 of the script) up to slot 14's kind-12 fighter and takes it

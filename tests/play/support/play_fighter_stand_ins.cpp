@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/handles/handle.h"
+#include "core/input/input_listener.h"
 #include "core/records/game_state.h"
 #include "core/scenes/scene.h"
 #include "core/timing/state_latch.h"
@@ -172,9 +173,16 @@ ResetSeen* SeenThisUpdate(Guest g, GuestAddr fighter) {
 // The words a script wrote are read by the step that follows and spent there, as a pad's word is
 // read once per update: the scripts write a walk's direction afresh every frame they want it and a
 // press once, so a direction left from an earlier walk or a press already acted on does no more.
-// While no event runs the words are a pad's or a think's, which write them afresh each update.
+// While no event runs the words are a pad's or a think's, which write them afresh each update;
+// but a fighter with no controller whose listener has no source (a stage's plain fighter) keeps
+// what a script wrote last, since nothing writes its words again: those are spent once read
+// whether an event runs or not, so that a walk a script gave it in the event's last frame does
+// not carry it on once the event is over.
+bool NothingWritesTheWords(Guest g, GuestAddr fighter) {
+  return !Linked(g, fighter) && g.ref<Fighter>(fighter).input.source == kListenerSourceNone;
+}
 void SpendScriptWords(Guest g, GuestAddr fighter) {
-  if (!StageEventRuns(g)) return;
+  if (!StageEventRuns(g) && !NothingWritesTheWords(g, fighter)) return;
   PadRecord& pad = g.ref<Fighter>(fighter).input.pad;
   pad.held = 0;
   pad.pressed = 0;
