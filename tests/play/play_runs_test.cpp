@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <compare>
+#include <cstdlib>
 #include <initializer_list>
 #include <iostream>
 #include <map>
@@ -80,6 +81,10 @@ struct Blows {
   int writes = 0;
   int writtenLost = 0;
   int writtenKnockOuts = 0;
+  // The rises of gauge A to its maximum that no blow made (training's refills), and those of them
+  // from 0 or below (a knocked-down fighter's, once it gets up).
+  int refills = 0;
+  int refillsAfterKnockOuts = 0;
   int KnockOuts() const {
     int n = 0;
     for (const auto& [side, d] : dealtBySide) n += d.knockOuts;
@@ -104,7 +109,8 @@ std::ostream& operator<<(std::ostream& os, const Blows& b) {
   os << " outside the match: " << b.duringEvents.blows << " blows, " << b.duringEvents.taken
      << " gauge A, " << b.duringEvents.knockOuts << " knock-outs;";
   return os << " written apart: " << b.writes << " falls, " << b.writtenLost << " gauge A, "
-            << b.writtenKnockOuts << " knock-outs";
+            << b.writtenKnockOuts << " knock-outs; refilled: " << b.refills << ", "
+            << b.refillsAfterKnockOuts << " from 0 or below";
 }
 
 // The hit routine's own marks, read from outside it. A full hit writes the receiver's reaction
@@ -154,6 +160,10 @@ class BlowCounter {
       const bool guard = seen.code >= kFirstGuardCode && seen.code <= kLastGuardCode;
       const bool guarded = guard && armedForGuard_.erase(f);
       const int fall = was.gauge - seen.gauge - dealtThisFrame_[f];
+      if (seen.gauge > was.gauge && seen.gauge == a.gaugeAMax) {
+        ++blows.refills;
+        blows.refillsAfterKnockOuts += was.gauge <= 0;
+      }
       if (guarded) {
         Dealt& side = blows.dealtBySide[a.teamB];
         ++side.guarded;
@@ -286,6 +296,12 @@ class RoamingWatch {
                std::to_string(x);
       };
       const int32_t action = rex::CallVirtual<int32_t>(g_, f, GameObject::kSlotCurrentAction);
+      if (std::getenv("QF_DBG") && slot < 2 && action != last_[slot]) {
+        std::cout << "DBG " << frame << " slot " << slot << " act " << action << " cmd "
+                  << int(fighter.object.actor.command) << " gauge " << fighter.object.actor.gaugeA
+                  << "/" << fighter.object.actor.gaugeAMax << "\n";
+        last_[slot] = action;
+      }
       if (left < right) {
         const int32_t outside = std::max({left - x, x - right, 0});
         if (outside > out.farthestOutside) {
@@ -316,6 +332,7 @@ class RoamingWatch {
   };
   Guest g_;
   std::map<GuestAddr, Stretch> stretches_;
+  std::map<uint32_t, int32_t> last_;
 };
 
 // A fighter a row lists as left in its walk or run for longer than kLongestMove, and why.
@@ -427,6 +444,8 @@ struct PlayRun {
   // The side whose fighters guard blows (-1: none is checked). The profile's chip option is off
   // and the play data's blows are not heavy, so a guarded hit takes no gauge A.
   int guardingSide = -1;
+  // Training's watches refill gauge A (scene 10): the row sees it rise to its maximum.
+  bool refills = false;
   // The fighters the row leaves in a walk or run for longer than kLongestMove, each with why.
   std::vector<LeftMoving> leftMoving = {};
 };
@@ -693,6 +712,10 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
       EXPECT_GT(guarding.guarded, 0) << run.name << ": no blow is guarded: " << first.blows;
       EXPECT_EQ(guarding.guardTaken, 0)
           << run.name << ": guarded hits take gauge A: " << first.blows;
+    }
+    if (run.refills) {
+      EXPECT_GT(first.blows.refills, 0)
+          << run.name << ": the watches refill nobody: " << first.blows;
     }
     EXPECT_LE(first.roaming.farthestOutside, kFarOutside)
         << run.name << ": a fighter leaves the arena's bounds: " << first.roaming.farthestWho;
@@ -1486,7 +1509,7 @@ const PlayRun kPlayRuns[] = {
      .player1Pad = true,
      .hudPath = {kHudTopMenu, kHudFighterPages, kHudPartnerOptions, kHudClosing, kHudPlay,
                  kHudTopMenu, kHudQuestion28, kHudResult3},
-     .fight = Fight::kBothSidesAndKnockOut},
+     .fight = Fight::kHitsOnBothSides, .refills = true},
     // Kind 15's walk-in (action 65 under the neutral command) carries it on along its facing and
     // out of the match: its controller (kind 8, the walk across) turns it away from kind 49 as it
     // passes close by, during the intro, and it walks off past the view's edge before the match
@@ -1533,7 +1556,7 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .presses = EndThroughTheHud(kTrainingPause, kMode2Question27), .player1Pad = true,
      .stanceOption = 3, .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2},
-     .fight = Fight::kBothSidesAndKnockOut},
+     .fight = Fight::kHitsOnBothSides, .refills = true},
     // Each walks toward the other from 160.0 apart, and they trade blows until one is knocked out.
     {.name = "Scene9Pair27And27As46", .scene = 9, .fighters = {k27, k27As46},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
@@ -1628,7 +1651,7 @@ const PlayRun kPlayRuns[] = {
                        EndThroughTheHud(kTrainingPause, kMode2Question28)}),
      .player1Pad = true, .stanceOption = 3,
      .hudPath = {kHudTopMenu, kHudClosing, kHudPlay, kHudTopMenu, kHudQuestion28, kHudResult3},
-     .fight = Fight::kBothSidesAndKnockOut},
+     .fight = Fight::kHitsOnBothSides, .refills = true},
     // Kinds 4 and 3 walk up to one another and trade blows (hits on both sides, some 175) until
     // one is knocked out.
     {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kThreeMinuteFrames,
@@ -1673,7 +1696,7 @@ const PlayRun kPlayRuns[] = {
                        Answer(kLongTrainingPause + 210, 0)}),
      .player1Pad = true, .stanceOption = 3,
      .hudPath = {kHudQuestion28, kHudTopMenu, kHudQuestion27, kHudResult2},
-     .fight = Fight::kBothSidesAndKnockOut},
+     .fight = Fight::kHitsOnBothSides, .refills = true},
     // START is a back press on a question: the first moves its cursor to no, the second goes
     // back to the top menu, where START closes the menu and the match plays on. The second pause
     // opens the top menu again with its cursor where it was, and one entry further down is the
@@ -1689,7 +1712,7 @@ const PlayRun kPlayRuns[] = {
      .player1Pad = true, .stanceOption = 3,
      .hudPath = {kHudQuestion28, kHudTopMenu, kHudClosing, kHudPlay, kHudTopMenu,
                  kHudQuestion27, kHudResult2},
-     .fight = Fight::kBothSidesAndKnockOut},
+     .fight = Fight::kHitsOnBothSides, .refills = true},
     // Game mode 2: the partner in slot 1 asks the scene for its controller (controller kinds from
     // 47 on), and scene 10 gives it the option-driven one, which plays by the Settings' options.
     // Its stance presses no attack; the save's option that answers hits (reaction option A, read
@@ -1702,7 +1725,7 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .gameMode = 2,
      .optionDrivenSlot = 1, .presses = EndThroughTheHud(kTrainingPause, kMode2Question28),
      .player1Pad = true, .reactionOptionA = 1, .hudPath = {kHudQuestion28, kHudResult3},
-     .fight = Fight::kKnockOut},
+     .refills = true},
     // Survival ends on the player's defeat or the question of state 27, answered yes in the
     // play: no opponent was destroyed, exit code 2, the title. The spawn groups bring their
     // enemies in beyond the view's edges (the play image's kind lists, each kind under the

@@ -175,14 +175,15 @@ ResetSeen* SeenThisUpdate(Guest g, GuestAddr fighter) {
 // press once, so a direction left from an earlier walk or a press already acted on does no more.
 // While no event runs the words are a pad's or a think's, which write them afresh each update;
 // but a fighter with no controller whose listener has no source (a stage's plain fighter) keeps
-// what a script wrote last, since nothing writes its words again: those are spent once read
-// whether an event runs or not, so that a walk a script gave it in the event's last frame does
-// not carry it on once the event is over.
+// what a script wrote last, since nothing writes its words again: those are spent too once the
+// neutral command has done its frame with them (`frameDone`), whether an event runs or not, so
+// that a walk a script gave it in the event's last frame does not carry it on once the event is
+// over.
 bool NothingWritesTheWords(Guest g, GuestAddr fighter) {
   return !Linked(g, fighter) && g.ref<Fighter>(fighter).input.source == kListenerSourceNone;
 }
-void SpendScriptWords(Guest g, GuestAddr fighter) {
-  if (!StageEventRuns(g) && !NothingWritesTheWords(g, fighter)) return;
+void SpendScriptWords(Guest g, GuestAddr fighter, bool frameDone = false) {
+  if (!StageEventRuns(g) && !(frameDone && NothingWritesTheWords(g, fighter))) return;
   PadRecord& pad = g.ref<Fighter>(fighter).input.pad;
   pad.held = 0;
   pad.pressed = 0;
@@ -263,7 +264,7 @@ uint32_t PlayImageNeutralCommand(Guest g, GuestAddr fighter) {
     if (f.object.actor.command != kNeutralCommand) SpendScriptWords(g, fighter);
     return 0;
   }
-  SpendScriptWords(g, fighter);
+  SpendScriptWords(g, fighter, true);
   Fighter::StepMove(g, fighter);
   return 1;
 }
@@ -372,9 +373,14 @@ uint32_t PlayImageStance(Guest g, GuestAddr fighter) {
 // fighter. So here: while the animation plays the fighter lies; once it has played through, a
 // fighter knocked out (gauge A below 0) is finished, as kind 55's is, and so is one that a stage's
 // event has taken down (the scripts write gauge A 0 to the fighters they lay in this knock-down,
-// as type 36's scene does to its thrown fighter, and wait for them to be gone); one still in the
-// fight gets up (Fighter::StartAction107: action 107 under command 16, which plays it through and
-// stands the fighter), the get-up training's watch waits for to refill a fighter it saw down.
+// as type 36's scene does to its thrown fighter, and wait for them to be gone). A fighter at gauge
+// A 0 outside an event (a knock-out in training, whose frame updates lift gauge A back to 0) then
+// lies on the floor in action 101, as the stage scripts lay a knocked-down fighter there (the
+// per-action reset and the action's start, the command kept), and once that has played through it
+// gets up (Fighter::StartAction107: action 107 under command 16, which plays it through and stands
+// the fighter): training's watch marks a fighter at 0 in action 101 down and refills it in 107. One
+// with gauge A left gets up at once.
+constexpr int32_t kLyingAction = 101;
 consteval size_t ReactionStartNamed(std::string_view name) {
   for (size_t i = 0; i < kReactionStartRows.size(); ++i) {
     if (name == kReactionStartRows[i].name) return i;
@@ -387,6 +393,11 @@ uint32_t PlayImageKnockDown(Guest g, GuestAddr fighter) {
   const int16_t gauge = int16_t(f.object.actor.gaugeA);
   if (gauge < 0 || (gauge == 0 && StageEventRuns(g))) {
     f.object.finished = 1;
+    return 1;
+  }
+  if (gauge == 0 && CurrentAction(g, fighter) != kLyingAction) {
+    BeginAction(g, fighter);
+    rex::CallVirtual<void>(g, fighter, Fighter::kSlotStartAction, kLyingAction);
     return 1;
   }
   RunReactionStart(g, fighter, kReactionStartRows[ReactionStartNamed("Fighter::StartAction107")]);
