@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <compare>
-#include <cstdlib>
 #include <initializer_list>
 #include <iostream>
 #include <map>
@@ -44,6 +43,7 @@
 #include "tests/play/support/play_game.h"
 #include "ui/panels/online_panels.h"
 #include "ui/widgets/widget.h"
+#include "world/collision/box_owner.h"
 #include "world/collision/box_records.h"
 #include "world/fighter_services/opponent_search.h"
 #include "world/fighters/fighter_controller.h"
@@ -68,6 +68,9 @@ struct Dealt {
   int guarded = 0;
   // The gauge A the guarded hits took.
   int guardTaken = 0;
+  // Blows counted on a fighter in the frame that ends with its guarded hit (one dealer's attack
+  // lands once: a blow in that frame is the guard's effects asking the fighter's shown frame).
+  int blowsWithGuards = 0;
   bool operator==(const Dealt&) const = default;
 };
 // The blows of a run, counted where the hit routine deals them while the fight is on; apart from
@@ -113,16 +116,24 @@ std::ostream& operator<<(std::ostream& os, const Blows& b) {
             << b.refillsAfterKnockOuts << " from 0 or below";
 }
 
-// The hit routine's own marks, read from outside it. A full hit writes the receiver's reaction
-// code and then calls its object slot 10 (a fighter's shown frame, a query), once its gauge A is
-// final; a guarded hit leaves a guard reaction code (64 to 67). A fighter's update (slot 2) runs
-// before the collision pass of its frame and its animation steps clear the code: the gauge the
-// update leaves, or the last hit left, is what the next hit takes from, and the first call of
-// slot 10 with a code after the update (or after a hit that changed the gauge) is a hit. The
-// counter listens on those two slots of every fighter class's table, each hook calling the
-// table's own routine first.
+// The hit routine's own marks, read from outside it. A full hit makes the dealer the receiver's
+// contact partner, writes the receiver's reaction code and then calls its object slot 10 once its
+// gauge A is final, before it takes the receiver's bit out of the dealer's hit mask (the dealer's
+// attack strikes each fighter once). Slot 10 is also a fighter's shown frame, which its attached
+// displays, the effects that copy its sprite and the stage scripts ask for: a guarded hit makes
+// the dealer the partner too and spawns its effects once the bit is out, with a guard reaction
+// code (64 to 67). So a call of slot 10 is a full hit's while the code is set and no guard's and
+// the partner's mask still holds the receiver's bit; a partner the hit leaves empty (a dealer of
+// kind code 85) leaves only the older test: the first call with a code after the fighter's update
+// (slot 2, which runs before the collision pass of its frame, and whose animation steps clear the
+// code), or after a hit that changed the gauge. The gauge the update leaves, or the last hit left,
+// is what the next hit takes from. The counter listens on those two slots of every fighter class's
+// table, each hook calling the table's own routine first.
 constexpr int16_t kStageScene = 8;
 constexpr uint8_t kFirstGuardCode = 64, kLastGuardCode = 67;
+constexpr bool IsGuardCode(uint8_t code) {
+  return code >= kFirstGuardCode && code <= kLastGuardCode;
+}
 class BlowCounter {
  public:
   // `arena`: the run plays an arena scene, whose events (the intro, the ending) are no fight.
@@ -157,7 +168,7 @@ class BlowCounter {
       const auto before = ended_.find(f);
       if (before == ended_.end()) continue;
       const Seen& was = before->second;
-      const bool guard = seen.code >= kFirstGuardCode && seen.code <= kLastGuardCode;
+      const bool guard = IsGuardCode(seen.code);
       const bool guarded = guard && armedForGuard_.erase(f);
       const int fall = was.gauge - seen.gauge - dealtThisFrame_[f];
       if (seen.gauge > was.gauge && seen.gauge == a.gaugeAMax) {
@@ -168,6 +179,7 @@ class BlowCounter {
         Dealt& side = blows.dealtBySide[a.teamB];
         ++side.guarded;
         side.guardTaken += std::max(fall, 0);
+        side.blowsWithGuards += blowsThisFrame_[f];
       } else if (fall > 0) {
         ++blows.writes;
         blows.writtenLost += fall;
@@ -183,6 +195,7 @@ class BlowCounter {
     }
     dealt_.clear();
     dealtThisFrame_.clear();
+    blowsThisFrame_.clear();
     knockedOutThisFrame_.clear();
     ended_ = std::move(now);
     for (const auto& [f, seen] : ended_) lastGauge_[f] = seen.gauge;
@@ -224,7 +237,13 @@ class BlowCounter {
     const int16_t now = a.gaugeA;
     const auto last = c.lastGauge_.find(object);
     const int16_t before = last == c.lastGauge_.end() ? now : last->second;
-    const bool hit = a.reactionCode != 0 && (c.armed_.erase(object) || before != now);
+    const bool armed = c.armed_.erase(object) != 0;
+    bool hit = a.reactionCode != 0 && !IsGuardCode(a.reactionCode);
+    if (hit) {
+      const GuestAddr partner = ResolveOwnerHandle(g, object, ActorRecord::kContactPartner);
+      hit = partner ? (g.ref<GameObject>(partner).actor.hitMask & (1u << (a.slotCopy & 31))) != 0
+                    : armed || before != now;
+    }
     if (!hit) {
       CallOriginal(g, object, c.hits_);
       return;
@@ -233,6 +252,7 @@ class BlowCounter {
     ++d.blows;
     d.taken += std::max(before - now, 0);
     c.dealtThisFrame_[object] += before - now;
+    ++c.blowsThisFrame_[object];
     if (before >= 0 && now < 0) {
       ++d.knockOuts;
       c.knockedOutThisFrame_.insert(object);
@@ -248,7 +268,7 @@ class BlowCounter {
   std::unordered_map<GuestAddr, int16_t> lastGauge_;
   std::map<GuestAddr, Seen> ended_;
   std::map<Struck, Dealt> dealt_;
-  std::map<GuestAddr, int> dealtThisFrame_;
+  std::map<GuestAddr, int> dealtThisFrame_, blowsThisFrame_;
   std::set<GuestAddr> knockedOutThisFrame_;
   std::set<GuestAddr> armed_, armedForGuard_;
 };
@@ -296,12 +316,6 @@ class RoamingWatch {
                std::to_string(x);
       };
       const int32_t action = rex::CallVirtual<int32_t>(g_, f, GameObject::kSlotCurrentAction);
-      if (std::getenv("QF_DBG") && slot < 2 && action != last_[slot]) {
-        std::cout << "DBG " << frame << " slot " << slot << " act " << action << " cmd "
-                  << int(fighter.object.actor.command) << " gauge " << fighter.object.actor.gaugeA
-                  << "/" << fighter.object.actor.gaugeAMax << "\n";
-        last_[slot] = action;
-      }
       if (left < right) {
         const int32_t outside = std::max({left - x, x - right, 0});
         if (outside > out.farthestOutside) {
@@ -332,7 +346,6 @@ class RoamingWatch {
   };
   Guest g_;
   std::map<GuestAddr, Stretch> stretches_;
-  std::map<uint32_t, int32_t> last_;
 };
 
 // A fighter a row lists as left in its walk or run for longer than kLongestMove, and why.
@@ -708,10 +721,13 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
           << run.name << ": no blow knocks anybody out: " << first.blows;
     }
     if (run.guardingSide >= 0) {
-      const Dealt& guarding = first.blows.dealtBySide[uint8_t(run.guardingSide)];
+      const auto side = first.blows.dealtBySide.find(uint8_t(run.guardingSide));
+      const Dealt guarding = side == first.blows.dealtBySide.end() ? Dealt{} : side->second;
       EXPECT_GT(guarding.guarded, 0) << run.name << ": no blow is guarded: " << first.blows;
       EXPECT_EQ(guarding.guardTaken, 0)
           << run.name << ": guarded hits take gauge A: " << first.blows;
+      EXPECT_EQ(guarding.blowsWithGuards, 0)
+          << run.name << ": guarded hits counted as blows: " << first.blows;
     }
     if (run.refills) {
       EXPECT_GT(first.blows.refills, 0)
