@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/handles/handle.h"
@@ -88,6 +89,8 @@ struct Blows {
   // from 0 or below (a knocked-down fighter's, once it gets up).
   int refills = 0;
   int refillsAfterKnockOuts = 0;
+  // The full hits whose dealer is a fighter, by the dealer's kind and the action it struck in.
+  std::map<std::pair<int, int32_t>, int> strikes;
   int KnockOuts() const {
     int n = 0;
     for (const auto& [side, d] : dealtBySide) n += d.knockOuts;
@@ -193,6 +196,8 @@ class BlowCounter {
       side.taken += d.taken;
       side.knockOuts += d.knockOuts;
     }
+    for (const auto& [key, n] : strikes_) blows.strikes[key] += n;
+    strikes_.clear();
     dealt_.clear();
     dealtThisFrame_.clear();
     blowsThisFrame_.clear();
@@ -248,6 +253,11 @@ class BlowCounter {
       CallOriginal(g, object, c.hits_);
       return;
     }
+    const GuestAddr dealer = ResolveOwnerHandle(g, object, ActorRecord::kContactPartner);
+    if (dealer && c.updates_.contains(g.u32(dealer))) {
+      const int32_t action = rex::CallVirtual<int32_t>(g, dealer, GameObject::kSlotCurrentAction);
+      ++c.strikes_[{g.ref<GameObject>(dealer).body.kind, action}];
+    }
     Dealt& d = c.dealt_[{object, a.teamB, c.arena_ && GameStateView(g).stageEvent != 0}];
     ++d.blows;
     d.taken += std::max(before - now, 0);
@@ -269,6 +279,7 @@ class BlowCounter {
   std::map<GuestAddr, Seen> ended_;
   std::map<Struck, Dealt> dealt_;
   std::map<GuestAddr, int> dealtThisFrame_, blowsThisFrame_;
+  std::map<std::pair<int, int32_t>, int> strikes_;
   std::set<GuestAddr> knockedOutThisFrame_;
   std::set<GuestAddr> armed_, armedForGuard_;
 };
@@ -712,6 +723,12 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
     }
     std::cout << "[ blows    ] " << run.name << " (" << first.frames << " frames, at most "
               << first.mostListed << " objects): " << first.blows << "\n";
+    std::cout << "[ strikes  ] " << run.name << ":";
+    if (first.blows.strikes.empty()) std::cout << " none";
+    for (const auto& [by, n] : first.blows.strikes) {
+      std::cout << " kind " << by.first << " action " << by.second << " " << n << ";";
+    }
+    std::cout << "\n";
     if (run.fight == Fight::kHitsOnBothSides || run.fight == Fight::kBothSidesAndKnockOut) {
       EXPECT_GE(first.blows.SidesStruck(), 2)
           << run.name << ": the hit routine deals no blows to two sides: " << first.blows;
