@@ -85,8 +85,8 @@ struct Blows {
   int writes = 0;
   int writtenLost = 0;
   int writtenKnockOuts = 0;
-  // The rises of gauge A to its maximum that no blow made (training's refills), and those of them
-  // from 0 or below (a knocked-down fighter's, once it gets up).
+  // The rises of gauge A to its maximum that no blow made (training's watches, a script's or a
+  // spawn's write), and those of them from 0 or below (a knocked-down fighter's, once it gets up).
   int refills = 0;
   int refillsAfterKnockOuts = 0;
   // The full hits whose dealer is a fighter, by the dealer's kind and the action it struck in.
@@ -797,8 +797,8 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
 // 0x820A9218, SequenceTimerVariantD, over their timers' base table), which chooses the direction
 // pattern a timer recognises. Which pattern each table names is the image's own data, so the word
 // reads 0: the timer's step logs "the sequence pattern machine at 00000000 is not built" once and
-// goes on without recognising a pattern (55 rows reach it), and those fighters' pattern moves
-// never start.
+// goes on without recognising a pattern (most fighting rows reach it), and those fighters' pattern
+// moves never start.
 constexpr Unanswered kUndeclaredSlots{
     0x00000000, "image-table slots no table of the image places, 0 on the play image"};
 // The start-up asks for the logo screen first, and the front-end's frames before a run's scene run
@@ -867,10 +867,11 @@ constexpr int16_t kAfterMatchScene = 7;
 // press its stance's direction bits and answer hits but press no attack, unless the partner's
 // control option is at 3, the computer: then its kind's own controller (the controller word of
 // its kind record) drives it, from the match's start when the save holds 3, or from the moment
-// the partner's option page is stepped to it (the page hands the fighter over). In training a
-// fighter's gauge A never stays below 0 (each of its frame updates lifts it back to 0): the blow
-// that takes it below 0 knocks the fighter out (the knock-out's launch and knock-down) and it gets
-// up and fights on, refilled once it has rested 60 frames. The match ends only through the menu.
+// the partner's option page is stepped to it (the page hands the fighter over). In training the
+// scene's two player watches refill a fighter's gauge A once it has rested 60 frames, and a
+// knocked-down one's (lying in action 101 at 0: each of its frame updates lifts gauge A back to 0)
+// as it gets up (107); the fighters stand between their attacks long enough that the refills come
+// before either is worn down. The match ends only through the menu.
 // The entries' places in the top menu by game mode (scene 9 plays in mode 1, 10 in mode 2, 11 in
 // mode 3); the first entry, 0, resumes the match.
 constexpr int kMode1Question27 = 6;
@@ -879,10 +880,9 @@ constexpr int kMode3Question27 = 5;
 constexpr int kResumeEntry = 0;
 // A pause well into the match (the intro and the ready wait are over by frame 200).
 constexpr int kPauseFrame = 300;
-// Two fighters trading blows in training wear one another's gauge A (100) down to 0 in some
-// thousands of frames of play (their computer players' random depth steps take them a lane apart
-// now and then, until they follow one another there): the training rows pause late enough for
-// knock-outs.
+// The training rows pause late, after the fighters have traded blows for some thousands of frames
+// (their computer players' random depth steps take them a lane apart now and then, until they
+// follow one another there) and the watches have refilled them many times.
 constexpr int kTrainingPause = 9000;
 // Survival's pause comes later, once its first enemies have walked in and fought a while.
 constexpr int kSurvivalPause = 600;
@@ -911,7 +911,7 @@ constexpr int16_t kAfterQuestion28 = 7, kAfterQuestion27 = 3;
 // The frames a run through the menu may take (the scene's fade out is 8 frames).
 constexpr int kHudRunFrames = 800;
 constexpr int kTrainingFrames = kTrainingPause + kHudRunFrames - kPauseFrame;
-// A pair whose first knock-out comes later.
+// A pair that pauses later still.
 constexpr int kLongTrainingPause = 10000;
 constexpr int kLongTrainingFrames = kLongTrainingPause + kHudRunFrames - kPauseFrame;
 // The Hud's states on the way: play (the menu closed), the fade that closes the menu, the top
@@ -1481,7 +1481,7 @@ constexpr const char* kType26GroupRunsOn =
     "the run Fighter::ApproachPoint started is ended by no later call";
 // clang-format off
 const PlayRun kPlayRuns[] = {
-    // Kinds 2 and 3 trade blows (some 175 hits on both sides) until one is knocked out; the
+    // Kinds 2 and 3 trade blows (the row's `[ blows ]` line counts them) until one is knocked out; the
     // other's victory is shown, and the scene fades out to the selection.
     {.name = "Scene9Pair02And03", .scene = 9, .fighters = {k02, k03}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
@@ -1531,8 +1531,8 @@ const PlayRun kPlayRuns[] = {
      .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}},
     // The partner, kind 2, starts under the option-driven controller of a fresh save's options,
     // and kind 13 walks up to it and lands its first blows; then the pause menu's partner page
-    // hands it to the computer (its kind's controller, kind 3), and the two trade blows and knock
-    // each other out until the question of state 28 is answered yes: result 3, exit code 2, the
+    // hands it to the computer (its kind's controller, kind 3), and the two trade blows, refilled
+    // by the watches, until the question of state 28 is answered yes: result 3, exit code 2, the
     // fighter selection.
     {.name = "Scene10Pair13And02", .scene = 10, .fighters = {k13, k02}, .frames = kTrainingFrames,
      .nextScene = kAfterQuestion28, .stopPhase = 0, .stops = "",
@@ -1582,8 +1582,8 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The save hands the partner in slot 1 (kind 14) to the computer: its kind's controller (kind
-    // 37) drives it from the start, and it trades blows with kind 54 and knocks it out again and
-    // again, until the question of state 27 is answered yes: result 2, exit code 3, the title.
+    // 37) drives it from the start, and it trades blows with kind 54, both refilled by the watches,
+    // until the question of state 27 is answered yes: result 2, exit code 3, the title.
     {.name = "Scene10Pair54And14", .scene = 10, .fighters = {k54, k14}, .frames = kTrainingFrames,
      .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1676,7 +1676,7 @@ const PlayRun kPlayRuns[] = {
      .fight = Fight::kBothSidesAndKnockOut},
     // The resume entry closes the menu and the match plays on; the second pause ends it through
     // the question of state 28. The save hands the partner (kind 2) to its kind's controller
-    // (kind 3), and it trades blows with kind 9, which knocks it out again and again.
+    // (kind 3), and it trades blows with kind 9, both refilled by the watches.
     {.name = "Scene10Pair09And02", .scene = 10, .fighters = {k09, k02}, .frames = kTrainingFrames,
      .nextScene = kAfterQuestion28, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2,
@@ -1718,8 +1718,8 @@ const PlayRun kPlayRuns[] = {
      .fight = Fight::kBothSidesAndKnockOut},
     // No to the question of state 28 goes back to the top menu, its cursor where it was; one
     // entry further down, yes to the question of state 27. Before the pause, kind 0 and its
-    // partner, kind 24, which the save hands to its kind's controller (kind 1), trade blows until
-    // one is knocked out (about 9,330 frames in), so this row pauses later than the others.
+    // partner, kind 24, which the save hands to its kind's controller (kind 1), trade blows, and
+    // this row pauses later than the others.
     {.name = "Scene10Pair00And24", .scene = 10, .fighters = {k00, k24}, .frames = kLongTrainingFrames,
      .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1734,7 +1734,7 @@ const PlayRun kPlayRuns[] = {
     // back to the top menu, where START closes the menu and the match plays on. The second pause
     // opens the top menu again with its cursor where it was, and one entry further down is the
     // question of state 27. Kind 2 and its partner, kind 47, which the save hands to its kind's
-    // controller (kind 36), trade blows between the two pauses, and kind 2 knocks the partner out.
+    // controller (kind 36), trade blows between the two pauses.
     {.name = "Scene10Pair02And47", .scene = 10, .fighters = {k02, k47}, .frames = kTrainingFrames,
      .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1749,10 +1749,8 @@ const PlayRun kPlayRuns[] = {
     // Game mode 2: the partner in slot 1 asks the scene for its controller (controller kinds from
     // 47 on), and scene 10 gives it the option-driven one, which plays by the Settings' options.
     // Its stance presses no attack; the save's option that answers hits (reaction option A, read
-    // while the rule flag is clear) presses button 0x100 through the partner's reactions. Once kind
-    // 2 has worn it down, a knock-out's launch (action 100) and knock-down (114) take the press,
-    // and the partner gets up (action 107) and stands without striking with it: the blows are
-    // kind 2's alone, and so are the knock-outs (the partner's).
+    // while the rule flag is clear) presses button 0x100 through the partner's reactions, and it
+    // strikes nobody: the blows are kind 2's alone, and the watches refill the partner.
     {.name = "Scene10OptionDrivenPartner", .scene = 10, .fighters = {k02, kPartner03},
      .frames = kTrainingFrames, .nextScene = kAfterQuestion28, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .gameMode = 2,
