@@ -726,7 +726,7 @@ TEST(PlayImage, EveryBuiltKindsFighterIsDestroyedByItsClassesTeardown) {
 // walks (action 22) at its kind's speed from that frame on, stands again once no direction is
 // held, turns (action 17) when the input points behind it, and starts the ground attack on an
 // attack button. The knock-down's command ends, once its animation has played through, with the
-// fighter finished when its gauge A is below 0 and standing when some is left.
+// fighter finished when its gauge A is below 0, lying and then up at 0, and up when some is left.
 TEST(PlayImage, TheNeutralCommandWalksTurnsAndAttacksAndTheKnockDownEnds) {
   PlayGame game;
   game.Start();
@@ -805,16 +805,18 @@ TEST(PlayImage, TheNeutralCommandWalksTurnsAndAttacksAndTheKnockDownEnds) {
   }
 
   // Knocked out it goes; with gauge A left it gets up (the get-up, action 107, played through to
-  // the stand); with none left (0) it goes while a stage's event runs (the scripts' take-downs)
-  // and gets up otherwise.
+  // the stand); with none left (0) it goes while a stage's event runs (the scripts' take-downs),
+  // and otherwise (training's knock-out, lifted back to 0) it lies on the floor in action 101 under
+  // the same command and gets up once that has played through.
   struct KnockDown {
     int16_t gauge;
     bool stageEvent;
     bool goes;
+    bool lies;
   };
-  for (const KnockDown k :
-       {KnockDown{-1, false, true}, KnockDown{10, false, false}, KnockDown{0, false, false},
-        KnockDown{0, true, true}, KnockDown{10, true, false}}) {
+  for (const KnockDown k : {KnockDown{-1, false, true, false}, KnockDown{10, false, false, false},
+                            KnockDown{0, false, false, true}, KnockDown{0, true, true, false},
+                            KnockDown{10, true, false, false}}) {
     GameStateView(g).stageEvent = k.stageEvent ? 1 : 0;
     g.ref<StateLatch>(kSceneSwitchLatch).current = k.stageEvent ? 8 : 0;
     Fighter::StartAction16WithResets(g, f);
@@ -824,19 +826,25 @@ TEST(PlayImage, TheNeutralCommandWalksTurnsAndAttacksAndTheKnockDownEnds) {
     fi.object.finished = 0;
     fi.input.pad.held = fi.input.pad.pressed = 0;
     int frames = 0;
-    while (frames < 200 && fi.object.finished == 0 && action() == 114) {
-      rex::CallVirtual<void>(g, f, GameObject::kSlotUpdate);
-      ++frames;
-    }
-    EXPECT_GT(frames, 1) << "the fighter lies while the knock-down plays";
-    EXPECT_EQ(fi.object.finished, k.goes ? 1 : 0) << "gauge A " << k.gauge;
-    if (!k.goes) {
-      EXPECT_EQ(action(), 107) << "gauge A " << k.gauge << ": it gets up";
-      EXPECT_EQ(fi.object.actor.command, 16);
-      while (frames < 400 && action() == 107) {
+    const auto play_through = [&](int32_t playing) {
+      const int from = frames;
+      while (frames < from + 200 && fi.object.finished == 0 && action() == playing) {
         rex::CallVirtual<void>(g, f, GameObject::kSlotUpdate);
         ++frames;
       }
+      return frames - from;
+    };
+    EXPECT_GT(play_through(114), 1) << "the fighter lies while the knock-down plays";
+    EXPECT_EQ(fi.object.finished, k.goes ? 1 : 0) << "gauge A " << k.gauge;
+    if (k.lies) {
+      EXPECT_EQ(action(), 101) << "gauge A " << k.gauge << ": it lies on the floor";
+      EXPECT_EQ(fi.object.actor.command, 17);
+      EXPECT_GT(play_through(101), 1) << "gauge A " << k.gauge << ": it lies a while";
+    }
+    if (!k.goes) {
+      EXPECT_EQ(action(), 107) << "gauge A " << k.gauge << ": it gets up";
+      EXPECT_EQ(fi.object.actor.command, 16);
+      play_through(107);
       EXPECT_EQ(action(), 16) << "gauge A " << k.gauge << ": it stands once it is up";
     }
   }

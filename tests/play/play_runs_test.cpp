@@ -13,12 +13,15 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/handles/handle.h"
+#include "core/input/input_listener.h"
 #include "core/lists/list_node.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
+#include "core/records/play_work.h"
 #include "core/records/player_setup.h"
 #include "core/records/save_blocks.h"
 #include "core/scenes/scene.h"
@@ -41,6 +44,7 @@
 #include "tests/play/support/play_game.h"
 #include "ui/panels/online_panels.h"
 #include "ui/widgets/widget.h"
+#include "world/collision/box_owner.h"
 #include "world/collision/box_records.h"
 #include "world/fighter_services/opponent_search.h"
 #include "world/fighters/fighter_controller.h"
@@ -65,6 +69,9 @@ struct Dealt {
   int guarded = 0;
   // The gauge A the guarded hits took.
   int guardTaken = 0;
+  // Blows counted on a fighter in the frame that ends with its guarded hit (one dealer's attack
+  // lands once: a blow in that frame is the guard's effects asking the fighter's shown frame).
+  int blowsWithGuards = 0;
   bool operator==(const Dealt&) const = default;
 };
 // The blows of a run, counted where the hit routine deals them while the fight is on; apart from
@@ -78,6 +85,12 @@ struct Blows {
   int writes = 0;
   int writtenLost = 0;
   int writtenKnockOuts = 0;
+  // The rises of gauge A to its maximum that no blow made (training's watches, a script's or a
+  // spawn's write), and those of them from 0 or below (a knocked-down fighter's, once it gets up).
+  int refills = 0;
+  int refillsAfterKnockOuts = 0;
+  // The full hits whose dealer is a fighter, by the dealer's kind and the action it struck in.
+  std::map<std::pair<int, int32_t>, int> strikes;
   int KnockOuts() const {
     int n = 0;
     for (const auto& [side, d] : dealtBySide) n += d.knockOuts;
@@ -102,19 +115,28 @@ std::ostream& operator<<(std::ostream& os, const Blows& b) {
   os << " outside the match: " << b.duringEvents.blows << " blows, " << b.duringEvents.taken
      << " gauge A, " << b.duringEvents.knockOuts << " knock-outs;";
   return os << " written apart: " << b.writes << " falls, " << b.writtenLost << " gauge A, "
-            << b.writtenKnockOuts << " knock-outs";
+            << b.writtenKnockOuts << " knock-outs; refilled: " << b.refills << ", "
+            << b.refillsAfterKnockOuts << " from 0 or below";
 }
 
-// The hit routine's own marks, read from outside it. A full hit writes the receiver's reaction
-// code and then calls its object slot 10 (a fighter's shown frame, a query), once its gauge A is
-// final; a guarded hit leaves a guard reaction code (64 to 67). A fighter's update (slot 2) runs
-// before the collision pass of its frame and its animation steps clear the code: the gauge the
-// update leaves, or the last hit left, is what the next hit takes from, and the first call of
-// slot 10 with a code after the update (or after a hit that changed the gauge) is a hit. The
-// counter listens on those two slots of every fighter class's table, each hook calling the
-// table's own routine first.
+// The hit routine's own marks, read from outside it. A full hit makes the dealer the receiver's
+// contact partner, writes the receiver's reaction code and then calls its object slot 10 once its
+// gauge A is final, before it takes the receiver's bit out of the dealer's hit mask (the dealer's
+// attack strikes each fighter once). Slot 10 is also a fighter's shown frame, which its attached
+// displays, the effects that copy its sprite and the stage scripts ask for: a guarded hit makes
+// the dealer the partner too and spawns its effects once the bit is out, with a guard reaction
+// code (64 to 67). So a call of slot 10 is a full hit's while the code is set and no guard's and
+// the partner's mask still holds the receiver's bit; a partner the hit leaves empty (a dealer of
+// kind code 85) leaves only the older test: the first call with a code after the fighter's update
+// (slot 2, which runs before the collision pass of its frame, and whose animation steps clear the
+// code), or after a hit that changed the gauge. The gauge the update leaves, or the last hit left,
+// is what the next hit takes from. The counter listens on those two slots of every fighter class's
+// table, each hook calling the table's own routine first.
 constexpr int16_t kStageScene = 8;
 constexpr uint8_t kFirstGuardCode = 64, kLastGuardCode = 67;
+constexpr bool IsGuardCode(uint8_t code) {
+  return code >= kFirstGuardCode && code <= kLastGuardCode;
+}
 class BlowCounter {
  public:
   // `arena`: the run plays an arena scene, whose events (the intro, the ending) are no fight.
@@ -149,13 +171,18 @@ class BlowCounter {
       const auto before = ended_.find(f);
       if (before == ended_.end()) continue;
       const Seen& was = before->second;
-      const bool guard = seen.code >= kFirstGuardCode && seen.code <= kLastGuardCode;
+      const bool guard = IsGuardCode(seen.code);
       const bool guarded = guard && armedForGuard_.erase(f);
       const int fall = was.gauge - seen.gauge - dealtThisFrame_[f];
+      if (seen.gauge > was.gauge && seen.gauge == a.gaugeAMax) {
+        ++blows.refills;
+        blows.refillsAfterKnockOuts += was.gauge <= 0;
+      }
       if (guarded) {
         Dealt& side = blows.dealtBySide[a.teamB];
         ++side.guarded;
         side.guardTaken += std::max(fall, 0);
+        side.blowsWithGuards += blowsThisFrame_[f];
       } else if (fall > 0) {
         ++blows.writes;
         blows.writtenLost += fall;
@@ -169,8 +196,11 @@ class BlowCounter {
       side.taken += d.taken;
       side.knockOuts += d.knockOuts;
     }
+    for (const auto& [key, n] : strikes_) blows.strikes[key] += n;
+    strikes_.clear();
     dealt_.clear();
     dealtThisFrame_.clear();
+    blowsThisFrame_.clear();
     knockedOutThisFrame_.clear();
     ended_ = std::move(now);
     for (const auto& [f, seen] : ended_) lastGauge_[f] = seen.gauge;
@@ -212,15 +242,27 @@ class BlowCounter {
     const int16_t now = a.gaugeA;
     const auto last = c.lastGauge_.find(object);
     const int16_t before = last == c.lastGauge_.end() ? now : last->second;
-    const bool hit = a.reactionCode != 0 && (c.armed_.erase(object) || before != now);
+    const bool armed = c.armed_.erase(object) != 0;
+    bool hit = a.reactionCode != 0 && !IsGuardCode(a.reactionCode);
+    if (hit) {
+      const GuestAddr partner = ResolveOwnerHandle(g, object, ActorRecord::kContactPartner);
+      hit = partner ? (g.ref<GameObject>(partner).actor.hitMask & (1u << (a.slotCopy & 31))) != 0
+                    : armed || before != now;
+    }
     if (!hit) {
       CallOriginal(g, object, c.hits_);
       return;
+    }
+    const GuestAddr dealer = ResolveOwnerHandle(g, object, ActorRecord::kContactPartner);
+    if (dealer && c.updates_.contains(g.u32(dealer))) {
+      const int32_t action = rex::CallVirtual<int32_t>(g, dealer, GameObject::kSlotCurrentAction);
+      ++c.strikes_[{g.ref<GameObject>(dealer).body.kind, action}];
     }
     Dealt& d = c.dealt_[{object, a.teamB, c.arena_ && GameStateView(g).stageEvent != 0}];
     ++d.blows;
     d.taken += std::max(before - now, 0);
     c.dealtThisFrame_[object] += before - now;
+    ++c.blowsThisFrame_[object];
     if (before >= 0 && now < 0) {
       ++d.knockOuts;
       c.knockedOutThisFrame_.insert(object);
@@ -236,9 +278,91 @@ class BlowCounter {
   std::unordered_map<GuestAddr, int16_t> lastGauge_;
   std::map<GuestAddr, Seen> ended_;
   std::map<Struck, Dealt> dealt_;
-  std::map<GuestAddr, int> dealtThisFrame_;
+  std::map<GuestAddr, int> dealtThisFrame_, blowsThisFrame_;
+  std::map<std::pair<int, int32_t>, int> strikes_;
   std::set<GuestAddr> knockedOutThisFrame_;
   std::set<GuestAddr> armed_, armedForGuard_;
+};
+
+// Where the fighters go. The arena's bounds are the scroll limits a scene or stage sets
+// (PlayWork's first range, the one the bounds keeping holds a fighter in once it has been inside);
+// a fighter may stand beyond them, as the spawns bring opponents on from outside and the scripts
+// walk fighters off, but not far. And a fighter that no pad drives walks or runs (actions 22 and
+// 23) for a stretch and then does something else: one that nothing steers any more (a walk a
+// script left it in, a run no step ends) keeps on. Each frame after the seating, the farthest a
+// fighter stands outside the bounds, and the longest stretch each slot's fighter stays in one
+// moving action.
+constexpr int32_t kWalkAction = 22, kRunAction = 23;
+// The scenes place the seated fighters in their first frames.
+constexpr int kSeatingFrames = 10;
+// Whole units beyond the scroll limits; the frames of one walk or run (25 seconds).
+constexpr int32_t kFarOutside = 1024;
+constexpr int kLongestMove = 1500;
+struct Roaming {
+  // The farthest a fighter stood outside the scroll limits (whole units), and where it was then.
+  int32_t farthestOutside = 0;
+  std::string farthestWho;
+  // Each slot's longest stretch of frames in one moving action, with where it ended.
+  std::map<uint32_t, int> longestMove;
+  std::map<uint32_t, std::string> longestWho;
+  bool operator==(const Roaming&) const = default;
+};
+class RoamingWatch {
+ public:
+  explicit RoamingWatch(Guest g) : g_(g) {}
+  void EndFrame(int frame, Roaming& out) {
+    if (frame <= kSeatingFrames) return;
+    const PlayWork& work = g_.ref<PlayWork>(GetPlayWork(g_));
+    const int32_t left = work.scrollLeft >> 16, right = work.scrollRight >> 16;
+    std::map<GuestAddr, Stretch> now;
+    for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
+      const GuestAddr f = SlotFighter(g_, slot);
+      if (f == 0) continue;
+      const Fighter& fighter = g_.ref<Fighter>(f);
+      const int32_t x = fighter.object.body.position[0] >> 16;
+      const auto who = [&](int32_t action) {
+        return "slot " + std::to_string(slot) + " (kind " +
+               std::to_string(int(fighter.object.body.kind)) + ", action " +
+               std::to_string(action) + ") at frame " + std::to_string(frame) + ", x " +
+               std::to_string(x);
+      };
+      const int32_t action = rex::CallVirtual<int32_t>(g_, f, GameObject::kSlotCurrentAction);
+      if (left < right) {
+        const int32_t outside = std::max({left - x, x - right, 0});
+        if (outside > out.farthestOutside) {
+          out.farthestOutside = outside;
+          out.farthestWho = who(action);
+        }
+      }
+      const bool pad = HandleGet(g_, rex::AddrOf(f, &GameObject::controlLink)) == 0 &&
+                       fighter.input.source == kListenerSourcePad;
+      if (pad || (action != kWalkAction && action != kRunAction)) continue;
+      const auto was = stretches_.find(f);
+      Stretch s{action, 1};
+      if (was != stretches_.end() && was->second.action == action)
+        s.frames = was->second.frames + 1;
+      now[f] = s;
+      if (s.frames > out.longestMove[slot]) {
+        out.longestMove[slot] = s.frames;
+        out.longestWho[slot] = who(action);
+      }
+    }
+    stretches_ = std::move(now);
+  }
+
+ private:
+  struct Stretch {
+    int32_t action;
+    int frames;
+  };
+  Guest g_;
+  std::map<GuestAddr, Stretch> stretches_;
+};
+
+// A fighter a row lists as left in its walk or run for longer than kLongestMove, and why.
+struct LeftMoving {
+  uint32_t slot;
+  const char* reason;
 };
 
 // An address a run may reach that nothing answers, and why.
@@ -344,6 +468,10 @@ struct PlayRun {
   // The side whose fighters guard blows (-1: none is checked). The profile's chip option is off
   // and the play data's blows are not heavy, so a guarded hit takes no gauge A.
   int guardingSide = -1;
+  // Training's watches refill gauge A (scene 10): the row sees it rise to its maximum.
+  bool refills = false;
+  // The fighters the row leaves in a walk or run for longer than kLongestMove, each with why.
+  std::vector<LeftMoving> leftMoving = {};
 };
 
 constexpr int16_t kNoEventTask = -2;
@@ -407,6 +535,8 @@ struct Outcome {
   size_t mostListed = 0;
   // What the hit routine dealt each side, and the falls of gauge A it did not make.
   Blows blows;
+  // Where the fighters went.
+  Roaming roaming;
   bool operator==(const Outcome&) const = default;
 };
 
@@ -472,6 +602,7 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
   game.SwitchTo(run.scene);
   Outcome out;
   BlowCounter counter(game.g(), run.scene != kStageScene);
+  RoamingWatch roaming(game.g());
   // The switch happens in the first frame's transition.
   do {
     if (!run.presses.empty()) {
@@ -504,6 +635,7 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
     }
     out.mostListed = std::max(out.mostListed, ListedObjects(game.g()));
     counter.EndFrame(out.blows);
+    roaming.EndFrame(out.frames, out.roaming);
   } while (out.frames < run.frames && game.SceneId() == run.scene && !SwitchedToItself(run, game));
   // A scene that asks for its own id again has ended too (a stage that ends goes on with the
   // route's next stage type in a new scene 8).
@@ -591,6 +723,12 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
     }
     std::cout << "[ blows    ] " << run.name << " (" << first.frames << " frames, at most "
               << first.mostListed << " objects): " << first.blows << "\n";
+    std::cout << "[ strikes  ] " << run.name << ":";
+    if (first.blows.strikes.empty()) std::cout << " none";
+    for (const auto& [by, n] : first.blows.strikes) {
+      std::cout << " kind " << by.first << " action " << by.second << " " << n << ";";
+    }
+    std::cout << "\n";
     if (run.fight == Fight::kHitsOnBothSides || run.fight == Fight::kBothSidesAndKnockOut) {
       EXPECT_GE(first.blows.SidesStruck(), 2)
           << run.name << ": the hit routine deals no blows to two sides: " << first.blows;
@@ -600,10 +738,32 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
           << run.name << ": no blow knocks anybody out: " << first.blows;
     }
     if (run.guardingSide >= 0) {
-      const Dealt& guarding = first.blows.dealtBySide[uint8_t(run.guardingSide)];
+      const auto side = first.blows.dealtBySide.find(uint8_t(run.guardingSide));
+      const Dealt guarding = side == first.blows.dealtBySide.end() ? Dealt{} : side->second;
       EXPECT_GT(guarding.guarded, 0) << run.name << ": no blow is guarded: " << first.blows;
       EXPECT_EQ(guarding.guardTaken, 0)
           << run.name << ": guarded hits take gauge A: " << first.blows;
+      EXPECT_EQ(guarding.blowsWithGuards, 0)
+          << run.name << ": guarded hits counted as blows: " << first.blows;
+    }
+    if (run.refills) {
+      EXPECT_GT(first.blows.refills, 0)
+          << run.name << ": the watches refill nobody: " << first.blows;
+    }
+    EXPECT_LE(first.roaming.farthestOutside, kFarOutside)
+        << run.name << ": a fighter leaves the arena's bounds: " << first.roaming.farthestWho;
+    for (const auto& [slot, frames] : first.roaming.longestMove) {
+      const bool listed = std::ranges::any_of(
+          run.leftMoving, [&, slot = slot](const LeftMoving& l) { return l.slot == slot; });
+      EXPECT_TRUE(listed || frames <= kLongestMove)
+          << run.name << ": a fighter walks or runs on for " << frames << " frames ("
+          << first.roaming.longestWho.at(slot) << ")";
+    }
+    for (const LeftMoving& l : run.leftMoving) {
+      const auto moved = first.roaming.longestMove.find(l.slot);
+      EXPECT_TRUE(moved != first.roaming.longestMove.end() && moved->second > kLongestMove)
+          << run.name << ": lists slot " << l.slot << " as left moving (" << l.reason
+          << "), which it no longer is";
     }
     EXPECT_EQ(first.unlinkedByTheRegistry, 0u)
         << run.name << ": objects whose class's destructor left them listed (see the log)";
@@ -637,8 +797,8 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
 // 0x820A9218, SequenceTimerVariantD, over their timers' base table), which chooses the direction
 // pattern a timer recognises. Which pattern each table names is the image's own data, so the word
 // reads 0: the timer's step logs "the sequence pattern machine at 00000000 is not built" once and
-// goes on without recognising a pattern (55 rows reach it), and those fighters' pattern moves
-// never start.
+// goes on without recognising a pattern (most fighting rows reach it), and those fighters' pattern
+// moves never start.
 constexpr Unanswered kUndeclaredSlots{
     0x00000000, "image-table slots no table of the image places, 0 on the play image"};
 // The start-up asks for the logo screen first, and the front-end's frames before a run's scene run
@@ -707,10 +867,11 @@ constexpr int16_t kAfterMatchScene = 7;
 // press its stance's direction bits and answer hits but press no attack, unless the partner's
 // control option is at 3, the computer: then its kind's own controller (the controller word of
 // its kind record) drives it, from the match's start when the save holds 3, or from the moment
-// the partner's option page is stepped to it (the page hands the fighter over). In training a
-// fighter's gauge A never stays below 0 (each of its frame updates lifts it back to 0): the blow
-// that takes it below 0 knocks the fighter out (the knock-out's launch and knock-down) and it gets
-// up and fights on, refilled once it has rested 60 frames. The match ends only through the menu.
+// the partner's option page is stepped to it (the page hands the fighter over). In training the
+// scene's two player watches refill a fighter's gauge A once it has rested 60 frames, and a
+// knocked-down one's (lying in action 101 at 0: each of its frame updates lifts gauge A back to 0)
+// as it gets up (107); the fighters stand between their attacks long enough that the refills come
+// before either is worn down. The match ends only through the menu.
 // The entries' places in the top menu by game mode (scene 9 plays in mode 1, 10 in mode 2, 11 in
 // mode 3); the first entry, 0, resumes the match.
 constexpr int kMode1Question27 = 6;
@@ -719,10 +880,9 @@ constexpr int kMode3Question27 = 5;
 constexpr int kResumeEntry = 0;
 // A pause well into the match (the intro and the ready wait are over by frame 200).
 constexpr int kPauseFrame = 300;
-// Two fighters trading blows in training wear one another's gauge A (100) down to 0 in some
-// thousands of frames of play (their computer players' random depth steps take them a lane apart
-// now and then, until they follow one another there): the training rows pause late enough for
-// knock-outs.
+// The training rows pause late, after the fighters have traded blows for some thousands of frames
+// (their computer players' random depth steps take them a lane apart now and then, until they
+// follow one another there) and the watches have refilled them many times.
 constexpr int kTrainingPause = 9000;
 // Survival's pause comes later, once its first enemies have walked in and fought a while.
 constexpr int kSurvivalPause = 600;
@@ -751,7 +911,7 @@ constexpr int16_t kAfterQuestion28 = 7, kAfterQuestion27 = 3;
 // The frames a run through the menu may take (the scene's fade out is 8 frames).
 constexpr int kHudRunFrames = 800;
 constexpr int kTrainingFrames = kTrainingPause + kHudRunFrames - kPauseFrame;
-// A pair whose first knock-out comes later.
+// A pair that pauses later still.
 constexpr int kLongTrainingPause = 10000;
 constexpr int kLongTrainingFrames = kLongTrainingPause + kHudRunFrames - kPauseFrame;
 // The Hud's states on the way: play (the menu closed), the fade that closes the menu, the top
@@ -1309,9 +1469,19 @@ constexpr Participant k48{48, 38}, k53As44{53, 44};
 // controller.
 constexpr Participant k52{52, 43}, k11{11, 0};
 
+// Stage type 26's event 1 gives its group (slots 10 to 12) command 22, the intermediate stages'
+// gathering move to a place (slot 117: Fighter::ApproachPoint, which starts a run under command 0
+// while the place is far and ends it once the fighter stands there), and ends once its message
+// window is idle (StageType26Task1::Step's state 4 writes event number 0), whether or not the group
+// stands at its places. Slot 10 is still on its way then, in its run; the event's task is gone, so
+// no slot command calls the approach again, and command 0's step keeps it running to the end of
+// the row, held at the scroll limits.
+constexpr const char* kType26GroupRunsOn =
+    "stage type 26's event 1 ends while slot 10's move to its place (command 22) is under way: "
+    "the run Fighter::ApproachPoint started is ended by no later call";
 // clang-format off
 const PlayRun kPlayRuns[] = {
-    // Kinds 2 and 3 trade blows (some 175 hits on both sides) until one is knocked out; the
+    // Kinds 2 and 3 trade blows (the row's `[ blows ]` line counts them) until one is knocked out; the
     // other's victory is shown, and the scene fades out to the selection.
     {.name = "Scene9Pair02And03", .scene = 9, .fighters = {k02, k03}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
@@ -1361,8 +1531,8 @@ const PlayRun kPlayRuns[] = {
      .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}},
     // The partner, kind 2, starts under the option-driven controller of a fresh save's options,
     // and kind 13 walks up to it and lands its first blows; then the pause menu's partner page
-    // hands it to the computer (its kind's controller, kind 3), and the two trade blows and knock
-    // each other out until the question of state 28 is answered yes: result 3, exit code 2, the
+    // hands it to the computer (its kind's controller, kind 3), and the two trade blows, refilled
+    // by the watches, until the question of state 28 is answered yes: result 3, exit code 2, the
     // fighter selection.
     {.name = "Scene10Pair13And02", .scene = 10, .fighters = {k13, k02}, .frames = kTrainingFrames,
      .nextScene = kAfterQuestion28, .stopPhase = 0, .stops = "",
@@ -1372,7 +1542,7 @@ const PlayRun kPlayRuns[] = {
      .player1Pad = true,
      .hudPath = {kHudTopMenu, kHudFighterPages, kHudPartnerOptions, kHudClosing, kHudPlay,
                  kHudTopMenu, kHudQuestion28, kHudResult3},
-     .fight = Fight::kBothSidesAndKnockOut},
+     .fight = Fight::kHitsOnBothSides, .refills = true},
     // Kind 15's walk-in (action 65 under the neutral command) carries it on along its facing and
     // out of the match: its controller (kind 8, the walk across) turns it away from kind 49 as it
     // passes close by, during the intro, and it walks off past the view's edge before the match
@@ -1412,14 +1582,14 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The save hands the partner in slot 1 (kind 14) to the computer: its kind's controller (kind
-    // 37) drives it from the start, and it trades blows with kind 54 and knocks it out again and
-    // again, until the question of state 27 is answered yes: result 2, exit code 3, the title.
+    // 37) drives it from the start, and it trades blows with kind 54, both refilled by the watches,
+    // until the question of state 27 is answered yes: result 2, exit code 3, the title.
     {.name = "Scene10Pair54And14", .scene = 10, .fighters = {k54, k14}, .frames = kTrainingFrames,
      .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .presses = EndThroughTheHud(kTrainingPause, kMode2Question27), .player1Pad = true,
      .stanceOption = 3, .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2},
-     .fight = Fight::kBothSidesAndKnockOut},
+     .fight = Fight::kHitsOnBothSides, .refills = true},
     // Each walks toward the other from 160.0 apart, and they trade blows until one is knocked out.
     {.name = "Scene9Pair27And27As46", .scene = 9, .fighters = {k27, k27As46},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
@@ -1506,7 +1676,7 @@ const PlayRun kPlayRuns[] = {
      .fight = Fight::kBothSidesAndKnockOut},
     // The resume entry closes the menu and the match plays on; the second pause ends it through
     // the question of state 28. The save hands the partner (kind 2) to its kind's controller
-    // (kind 3), and it trades blows with kind 9, which knocks it out again and again.
+    // (kind 3), and it trades blows with kind 9, both refilled by the watches.
     {.name = "Scene10Pair09And02", .scene = 10, .fighters = {k09, k02}, .frames = kTrainingFrames,
      .nextScene = kAfterQuestion28, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2,
@@ -1514,7 +1684,7 @@ const PlayRun kPlayRuns[] = {
                        EndThroughTheHud(kTrainingPause, kMode2Question28)}),
      .player1Pad = true, .stanceOption = 3,
      .hudPath = {kHudTopMenu, kHudClosing, kHudPlay, kHudTopMenu, kHudQuestion28, kHudResult3},
-     .fight = Fight::kBothSidesAndKnockOut},
+     .fight = Fight::kHitsOnBothSides, .refills = true},
     // Kinds 4 and 3 walk up to one another and trade blows (hits on both sides, some 175) until
     // one is knocked out.
     {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kThreeMinuteFrames,
@@ -1548,8 +1718,8 @@ const PlayRun kPlayRuns[] = {
      .fight = Fight::kBothSidesAndKnockOut},
     // No to the question of state 28 goes back to the top menu, its cursor where it was; one
     // entry further down, yes to the question of state 27. Before the pause, kind 0 and its
-    // partner, kind 24, which the save hands to its kind's controller (kind 1), trade blows until
-    // one is knocked out (about 9,330 frames in), so this row pauses later than the others.
+    // partner, kind 24, which the save hands to its kind's controller (kind 1), trade blows, and
+    // this row pauses later than the others.
     {.name = "Scene10Pair00And24", .scene = 10, .fighters = {k00, k24}, .frames = kLongTrainingFrames,
      .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1559,12 +1729,12 @@ const PlayRun kPlayRuns[] = {
                        Answer(kLongTrainingPause + 210, 0)}),
      .player1Pad = true, .stanceOption = 3,
      .hudPath = {kHudQuestion28, kHudTopMenu, kHudQuestion27, kHudResult2},
-     .fight = Fight::kBothSidesAndKnockOut},
+     .fight = Fight::kHitsOnBothSides, .refills = true},
     // START is a back press on a question: the first moves its cursor to no, the second goes
     // back to the top menu, where START closes the menu and the match plays on. The second pause
     // opens the top menu again with its cursor where it was, and one entry further down is the
     // question of state 27. Kind 2 and its partner, kind 47, which the save hands to its kind's
-    // controller (kind 36), trade blows between the two pauses, and kind 2 knocks the partner out.
+    // controller (kind 36), trade blows between the two pauses.
     {.name = "Scene10Pair02And47", .scene = 10, .fighters = {k02, k47}, .frames = kTrainingFrames,
      .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1575,20 +1745,18 @@ const PlayRun kPlayRuns[] = {
      .player1Pad = true, .stanceOption = 3,
      .hudPath = {kHudQuestion28, kHudTopMenu, kHudClosing, kHudPlay, kHudTopMenu,
                  kHudQuestion27, kHudResult2},
-     .fight = Fight::kBothSidesAndKnockOut},
+     .fight = Fight::kHitsOnBothSides, .refills = true},
     // Game mode 2: the partner in slot 1 asks the scene for its controller (controller kinds from
     // 47 on), and scene 10 gives it the option-driven one, which plays by the Settings' options.
     // Its stance presses no attack; the save's option that answers hits (reaction option A, read
-    // while the rule flag is clear) presses button 0x100 through the partner's reactions. Once kind
-    // 2 has worn it down, a knock-out's launch (action 100) and knock-down (114) take the press,
-    // and the partner gets up (action 107) and stands without striking with it: the blows are
-    // kind 2's alone, and so are the knock-outs (the partner's).
+    // while the rule flag is clear) presses button 0x100 through the partner's reactions, and it
+    // strikes nobody: the blows are kind 2's alone, and the watches refill the partner.
     {.name = "Scene10OptionDrivenPartner", .scene = 10, .fighters = {k02, kPartner03},
      .frames = kTrainingFrames, .nextScene = kAfterQuestion28, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .gameMode = 2,
      .optionDrivenSlot = 1, .presses = EndThroughTheHud(kTrainingPause, kMode2Question28),
      .player1Pad = true, .reactionOptionA = 1, .hudPath = {kHudQuestion28, kHudResult3},
-     .fight = Fight::kKnockOut},
+     .refills = true},
     // Survival ends on the player's defeat or the question of state 27, answered yes in the
     // play: no opponent was destroyed, exit code 2, the title. The spawn groups bring their
     // enemies in beyond the view's edges (the play image's kind lists, each kind under the
@@ -2166,7 +2334,7 @@ const PlayRun kPlayRuns[] = {
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 26, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true,
-     .fight = Fight::kBothSidesAndKnockOut},
+     .fight = Fight::kBothSidesAndKnockOut, .leftMoving = {{10, kType26GroupRunsOn}}},
     // Stage type 29's play reaches area 3; its event brings its fighters on and, once the players
     // stand, closes its messages on presses. In state 5 slot 7's kind-10 fighter runs (action 23 at
     // 4.0 under command 0, command 30 of the script) up to slot 14's kind-12 fighter and takes it

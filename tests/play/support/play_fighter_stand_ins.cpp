@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/handles/handle.h"
+#include "core/input/input_listener.h"
 #include "core/records/game_state.h"
 #include "core/scenes/scene.h"
 #include "core/timing/state_latch.h"
@@ -172,9 +173,17 @@ ResetSeen* SeenThisUpdate(Guest g, GuestAddr fighter) {
 // The words a script wrote are read by the step that follows and spent there, as a pad's word is
 // read once per update: the scripts write a walk's direction afresh every frame they want it and a
 // press once, so a direction left from an earlier walk or a press already acted on does no more.
-// While no event runs the words are a pad's or a think's, which write them afresh each update.
-void SpendScriptWords(Guest g, GuestAddr fighter) {
-  if (!StageEventRuns(g)) return;
+// While no event runs the words are a pad's or a think's, which write them afresh each update;
+// but a fighter with no controller whose listener has no source (a stage's plain fighter) keeps
+// what a script wrote last, since nothing writes its words again: those are spent too once the
+// neutral command has done its frame with them (`frameDone`), whether an event runs or not, so
+// that a walk a script gave it in the event's last frame does not carry it on once the event is
+// over.
+bool NothingWritesTheWords(Guest g, GuestAddr fighter) {
+  return !Linked(g, fighter) && g.ref<Fighter>(fighter).input.source == kListenerSourceNone;
+}
+void SpendScriptWords(Guest g, GuestAddr fighter, bool frameDone = false) {
+  if (!StageEventRuns(g) && !(frameDone && NothingWritesTheWords(g, fighter))) return;
   PadRecord& pad = g.ref<Fighter>(fighter).input.pad;
   pad.held = 0;
   pad.pressed = 0;
@@ -255,7 +264,7 @@ uint32_t PlayImageNeutralCommand(Guest g, GuestAddr fighter) {
     if (f.object.actor.command != kNeutralCommand) SpendScriptWords(g, fighter);
     return 0;
   }
-  SpendScriptWords(g, fighter);
+  SpendScriptWords(g, fighter, true);
   Fighter::StepMove(g, fighter);
   return 1;
 }
@@ -274,15 +283,32 @@ uint32_t PlayImageLaneAllowed(Guest, GuestAddr) {
 }
 
 // The ground attack of the attack slots (73 to 80, and 101 to 106 under the rules' option): the
-// fixed start of the fighter's kind's own ground attack where the kind's start rows give one (a
-// start on the ground that plays its action through, command 2, with no motion of its own, whose
-// action the play animations strike with), else the shared one, the base's action 46 (both
-// standing, the motion cleared, the hit opened by the first striking frame), answering 1. The
-// kinds' starts read here are those that play an action through under command 2; those whose
-// action the play animations do not strike with (kinds 1, 3, 5, 29, 37, 48 and 52: their actions
-// are other kinds' jumps and dashes there) take the shared one.
+// fighter's kind's own ground attack where the kind's start rows give one, run as the kind runs it
+// (RunKindStart), else the shared one, the base's fixed start of action 46 (standing, the motion
+// cleared, the hit opened by the first striking frame), answering 1. A kind's own is a start on
+// the ground that plays its action through (command 2), pays nothing and moves nothing (its stores
+// only clear the action's own words), whose action the play animations strike with: of the kinds
+// whose starts are rows, kind 15's action 64 (StartSequence64), for the kinds built on its class;
+// the other kinds' command-2 actions are other kinds' jumps and dashes in the shared play
+// animations, which strike nobody, and those kinds take the shared one.
+constexpr bool MovesNothing(KindStartRow::Field field) {
+  switch (field) {
+    case KindStartRow::kNoField:
+    case KindStartRow::kActionParam:
+    case KindStartRow::kActionTick:
+    case KindStartRow::kActionFlag:
+    case KindStartRow::kActionTimer:
+    case KindStartRow::kClearUpdateCounter:
+    case KindStartRow::kClearStepCounter:
+      return true;
+    default:
+      return false;
+  }
+}
 constexpr bool PlaysThroughOnTheGround(const KindStartRow& r) {
-  return r.command == 2 && r.stores[0].field == KindStartRow::kNoField && r.cost == 0;
+  return r.command == 2 && r.cost == 0 && r.ruledCommand == 0 && r.divertSlot == 0 &&
+         std::ranges::all_of(r.stores,
+                             [](const KindStartRow::Store& s) { return MovesNothing(s.field); });
 }
 consteval bool Strikes(int32_t action) {
   for (const PlayAnimationRange& r : kPlayAnimations) {
@@ -290,17 +316,15 @@ consteval bool Strikes(int32_t action) {
   }
   return false;
 }
-consteval FixedStartRow GroundAttackOf(std::span<const KindStartRow> starts) {
+consteval const KindStartRow* GroundAttackOf(std::span<const KindStartRow> starts) {
   for (const KindStartRow& r : starts) {
-    if (PlaysThroughOnTheGround(r) && Strikes(r.action)) {
-      return {.name = r.name, .address = 0, .action = r.action, .command = 2};
-    }
+    if (PlaysThroughOnTheGround(r) && Strikes(r.action)) return &r;
   }
-  return {};
+  return nullptr;
 }
 struct KindGroundAttack {
   uint8_t kind;
-  FixedStartRow row;
+  const KindStartRow* row;
 };
 constexpr KindGroundAttack kKindGroundAttacks[] = {
     {1, GroundAttackOf(kKind01Starts)},  {3, GroundAttackOf(kKind03Starts)},
@@ -308,6 +332,11 @@ constexpr KindGroundAttack kKindGroundAttacks[] = {
     {29, GroundAttackOf(kKind29Starts)}, {37, GroundAttackOf(kKind37Starts)},
     {48, GroundAttackOf(kKind48Starts)}, {52, GroundAttackOf(kKind52Starts)},
 };
+static_assert(std::ranges::count_if(kKindGroundAttacks, [](const KindGroundAttack& a) {
+                return a.row != nullptr;
+              }) == 1);
+static_assert(GroundAttackOf(kKind15Starts) ==
+              &RowNamed(kKind15Starts, "FighterKind15::StartSequence64"));
 consteval size_t FixedStartOf(int32_t action) {
   for (size_t i = 0; i < kFixedStartRows.size(); ++i) {
     if (kFixedStartRows[i].action == action) return i;
@@ -317,18 +346,22 @@ consteval size_t FixedStartOf(int32_t action) {
 constexpr const FixedStartRow& kSharedGroundAttack =
     kFixedStartRows[FixedStartOf(kPlayImageGroundAttack)];
 static_assert(kSharedGroundAttack.command == 2 && Strikes(kSharedGroundAttack.action));
-// The row of the fighter's kind (the kinds built on the same class share it).
-const FixedStartRow& GroundAttackRowOf(uint8_t kind) {
+// The row of the fighter's kind (the kinds built on the same class share it); nullptr: the shared.
+const KindStartRow* GroundAttackRowOf(uint8_t kind) {
   for (const KindGroundAttack& a : kKindGroundAttacks) {
-    if (a.row.name && kind < kFighterKindClasses.size() &&
+    if (a.row && kind < kFighterKindClasses.size() &&
         kFighterKindClasses[kind].constructor == kFighterKindClasses[a.kind].constructor) {
       return a.row;
     }
   }
-  return kSharedGroundAttack;
+  return nullptr;
 }
 uint32_t PlayImageGroundAttack(Guest g, GuestAddr fighter) {
-  return RunFixedStart(g, fighter, GroundAttackRowOf(g.ref<Fighter>(fighter).object.body.kind));
+  if (const KindStartRow* own = GroundAttackRowOf(g.ref<Fighter>(fighter).object.body.kind)) {
+    RunKindStart(g, fighter, *own);
+    return 1;
+  }
+  return RunFixedStart(g, fighter, kSharedGroundAttack);
 }
 
 // The guard stances. The movement choice asks the reaction button's gate (slot 217) before it
@@ -364,9 +397,14 @@ uint32_t PlayImageStance(Guest g, GuestAddr fighter) {
 // fighter. So here: while the animation plays the fighter lies; once it has played through, a
 // fighter knocked out (gauge A below 0) is finished, as kind 55's is, and so is one that a stage's
 // event has taken down (the scripts write gauge A 0 to the fighters they lay in this knock-down,
-// as type 36's scene does to its thrown fighter, and wait for them to be gone); one still in the
-// fight gets up (Fighter::StartAction107: action 107 under command 16, which plays it through and
-// stands the fighter), the get-up training's watch waits for to refill a fighter it saw down.
+// as type 36's scene does to its thrown fighter, and wait for them to be gone). A fighter at gauge
+// A 0 outside an event (a knock-out in training, whose frame updates lift gauge A back to 0) then
+// lies on the floor in action 101, as the stage scripts lay a knocked-down fighter there (the
+// per-action reset and the action's start, the command kept), and once that has played through it
+// gets up (Fighter::StartAction107: action 107 under command 16, which plays it through and stands
+// the fighter): training's watch marks a fighter at 0 in action 101 down and refills it in 107. One
+// with gauge A left gets up at once.
+constexpr int32_t kLyingAction = 101;
 consteval size_t ReactionStartNamed(std::string_view name) {
   for (size_t i = 0; i < kReactionStartRows.size(); ++i) {
     if (name == kReactionStartRows[i].name) return i;
@@ -379,6 +417,11 @@ uint32_t PlayImageKnockDown(Guest g, GuestAddr fighter) {
   const int16_t gauge = int16_t(f.object.actor.gaugeA);
   if (gauge < 0 || (gauge == 0 && StageEventRuns(g))) {
     f.object.finished = 1;
+    return 1;
+  }
+  if (gauge == 0 && CurrentAction(g, fighter) != kLyingAction) {
+    BeginAction(g, fighter);
+    rex::CallVirtual<void>(g, fighter, Fighter::kSlotStartAction, kLyingAction);
     return 1;
   }
   RunReactionStart(g, fighter, kReactionStartRows[ReactionStartNamed("Fighter::StartAction107")]);

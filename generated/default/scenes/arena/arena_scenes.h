@@ -270,6 +270,7 @@ QF_ROUTINE(0x824E9418, uint32_t, ResultEntryScoreGreater, uint64_t a0, uint64_t 
 // Follows the fighter of its slot every frame (its slot 0 is the watch's update).
 struct Scene10PlayerWatch {
   static constexpr GuestAddr kVTable = 0x8201E034;
+  static constexpr uint32_t kSlotUpdate = 0;  // the class's first operation
   be<uint32_t> vtable;
   be<uint32_t> slot;            // +4: 0 or 1, set by the set-up phase
   TimedCallbackSlot restTimer;  // +8
@@ -284,8 +285,12 @@ static_assert(offsetof(Scene10PlayerWatch, restTimer) == 8);
 static_assert(offsetof(Scene10PlayerWatch, downFlag) == 24);
 static_assert(offsetof(Scene10PlayerWatch, tallyTimer) == 28);
 static_assert(sizeof(Scene10PlayerWatch) == 44);
+inline constexpr rex::SlotRow kScene10PlayerWatchSlots[] = {
+    QF_SLOT_ADDRESS(Scene10PlayerWatch::kSlotUpdate, Scene10PlayerWatch::UpdateAddress),
+};
 inline constexpr rex::ClassTable kScene10PlayerWatchClass{.name = "Scene10PlayerWatch",
-                                                          .image = Scene10PlayerWatch::kVTable};
+                                                          .image = Scene10PlayerWatch::kVTable,
+                                                          .rows = kScene10PlayerWatchSlots};
 
 // Scene 10: 95,604 bytes.
 struct Scene10 {

@@ -140,7 +140,7 @@ void Scene10::Update(Guest g, GuestAddr scene) {
   for (uint32_t i = 0; i < 2; ++i) {
     const GuestAddr watch =
         scene + uint32_t(offsetof(Scene10, watches) + sizeof(Scene10PlayerWatch) * i);
-    rex::CallVirtual(g, watch, 0);
+    rex::CallVirtual(g, watch, Scene10PlayerWatch::kSlotUpdate);
   }
 }
 
