@@ -581,6 +581,8 @@ bool ReadConfigFile(const std::filesystem::path& path, std::string& out, std::st
     return false;
   }
   out = std::move(ss).str();
+  // The mark some editors put first is no part of the first line, for every reader of the file.
+  if (out.starts_with("\xEF\xBB\xBF")) out.erase(0, 3);
   return true;
 }
 
