@@ -362,7 +362,8 @@ bool InitLogging(const LogConfig& config) {
       if (std::FILE* opened = OpenLogFile(file_path, why)) {
         file = std::make_shared<LogFileSink>(opened);
         if (!kept_failure.empty()) {
-          kept_failure += fmt::format("; this run's lines follow it in {}", file_path.string());
+          kept_failure +=
+              fmt::format("; this run's lines follow the last run's in {}", file_path.string());
         }
       } else {
         failure = fmt::format("cannot open the log file {}: {}", file_path.string(), why);

@@ -198,7 +198,7 @@ TEST_F(LoggingTest, ALogThatCannotBeSetAsideIsAddedToAndALinkIsNotFollowed) {
       EXPECT_NE(text.find("this run"), std::string::npos) << text;
       EXPECT_TRUE(logs_.Contains("cannot keep the last run's log as " +
                                  (logs / "quillfang.1.log").string()));
-      EXPECT_TRUE(logs_.Contains("this run's lines follow it in " + log.string()));
+      EXPECT_TRUE(logs_.Contains("this run's lines follow the last run's in " + log.string()));
     }
     rex::InitLogging(rex::LogConfig{});
   }
