@@ -1,9 +1,10 @@
 // Fuzz target of the save-data panel's read of the save file: a file of any length and contents is
 // written into a real saved-game folder, read by the real content flows and judged by the panel in
 // load or check-and-write mode, each question the panel or the flows ask answered by the input.
-// The buffer the file is read into may hold a sound save beforehand (as after the defaults or an
+// The buffer the file is read into (the panel's own) may hold a sound save beforehand (as after an
 // earlier read), so that what the file does not fill is not taken for the save's: a file of any
-// other length than a save's is never loaded nor offered for overwriting.
+// other length than a save's is never loaded nor offered for overwriting, and a file not taken
+// leaves the game's save image as it was.
 //
 // Input: a mode byte (bit 0: load mode; bit 1: the buffer holds a sound save first; bit 2: the file
 // starts from a sound save), for a file from a sound save its length (a 32-bit word, up to twice a
@@ -30,9 +31,13 @@ class SavePanelFuzz : public qf::fuzz::FixtureTarget<qf::test::SaveDataPanelTest
     const uint8_t mode = in.U8();
     const bool load_mode = mode & 1;
     // The buffer read into, which may hold first the sound save a file from one is of.
-    const GuestAddr buffer =
-        load_mode ? qf::GetSaveImage(g()) : rex::AddrOf(panel, &SaveDataPanel::probe);
+    const GuestAddr buffer = rex::AddrOf(panel, &SaveDataPanel::probe);
     const std::string sound = SoundSave(mode & 2 ? buffer : 0);
+    const GuestAddr image = qf::GetSaveImage(g());
+    auto image_bytes = [&] {
+      return std::string(reinterpret_cast<const char*>(g().host(image)), sizeof(qf::SaveImage));
+    };
+    const std::string image_before = image_bytes();
     std::string file;
     uint32_t patch_at = 0;
     if (mode & 4) {
@@ -67,6 +72,7 @@ class SavePanelFuzz : public qf::fuzz::FixtureTarget<qf::test::SaveDataPanelTest
                            (load_mode && after_read == S::kFinish && chosen_before &&
                             qf::GetStorageDeviceChosenFlag(g()));
         if (taken && file.size() != sizeof(qf::SaveImage)) std::abort();
+        if (!taken && image_bytes() != image_before) std::abort();
       }
       if (host.answer) {
         const uint8_t a = next_answer < answers.size() ? answers[next_answer++] : 1;

@@ -224,14 +224,29 @@ void WarnUnknown(std::string_view origin, std::string_view name) {
   CoreLog().warn("{}: unknown setting '{}' ignored", origin, Shorten(name));
 }
 
+// The lines of a value Set did not take as given, for a caller that bounds how many it logs.
+struct SetLines {
+  std::string refused;    // the value was not taken (an error)
+  std::string corrected;  // it was taken corrected (a warning)
+};
+
 // Applies `text` from `source`. `origin` names where it came from for log lines ("command line",
 // "quillfang.toml:12"). A name no flag has is kept pending (within the bounds above) and left to
-// the caller to report.
-SetResult Set(std::string_view name, std::string_view text, Source source,
-              std::string_view origin) {
+// the caller to report. A refused or corrected value is logged, or handed to the caller in `lines`
+// when it gives them.
+SetResult Set(std::string_view name, std::string_view text, Source source, std::string_view origin,
+              SetLines* lines = nullptr) {
   Store& s = store();
   std::string new_text;
   std::string why, note;
+  auto corrected = [&] {
+    if (note.empty()) return;
+    if (lines) {
+      lines->corrected = fmt::format("{}: {}", origin, note);
+    } else {
+      CoreLog().warn("{}: {}", origin, note);
+    }
+  };
   {
     std::unique_lock lock(s.mutex);
     auto it = s.flags.find(name);
@@ -257,21 +272,26 @@ SetResult Set(std::string_view name, std::string_view text, Source source,
     }
     auto v = ParseForFlag(*f.info, text, why, note);
     if (!v) {
-      std::string kept = ValueText(f.value);
+      std::string line =
+          fmt::format("{}: {} for setting '{}'; keeping {}", origin, why, name, ValueText(f.value));
       lock.unlock();
-      CoreLog().error("{}: {} for setting '{}'; keeping {}", origin, why, name, kept);
+      if (lines) {
+        lines->refused = std::move(line);
+      } else {
+        CoreLog().error("{}", line);
+      }
       return SetResult::kRejected;
     }
     f.source = source;
     if (*v == f.value) {
       lock.unlock();
-      if (!note.empty()) CoreLog().warn("{}: {}", origin, note);
+      corrected();
       return SetResult::kUnchanged;
     }
     f.value = std::move(*v);
     new_text = ValueText(f.value);
   }
-  if (!note.empty()) CoreLog().warn("{}: {}", origin, note);
+  corrected();
   RunCallbacks(name, new_text);
   return SetResult::kChanged;
 }
@@ -282,8 +302,28 @@ constexpr std::string_view kLogLevelsTable = "log_levels";
 using toml_text::CheckBeforeParser;
 // Lines not understood that are named one by one; the rest are counted.
 constexpr uint32_t kMaxBadLinesLogged = 100;
-// The same for settings no flag has.
+// The same for settings no flag has, and for values a setting refuses or corrects.
 constexpr uint32_t kMaxUnknownLogged = 100;
+constexpr uint32_t kMaxValuesLogged = 100;
+
+// Lines of one kind that a file may hold millions of: the first `limit` named, the rest counted.
+struct BoundedLines {
+  uint32_t limit;
+  uint32_t count = 0, first_unnamed = 0, last = 0;
+  // Counts line `line`; whether it is to be named.
+  bool Take(uint32_t line) {
+    if (++count == limit + 1) first_unnamed = line;
+    last = line;
+    return count <= limit;
+  }
+  // "<file>: N more <what> (lines a to b)" when some were not named.
+  void LogRest(spdlog::level::level_enum level, std::string_view file,
+               std::string_view what) const {
+    if (count <= limit) return;
+    CoreLog().log(level, "{}: {} more {} (lines {} to {})", file, count - limit, what,
+                  first_unnamed, last);
+  }
+};
 
 bool IsRegistered(std::string_view name) {
   Store& s = store();
@@ -351,8 +391,10 @@ class ConfigReader {
     auto text = ScalarText(node);
     if (!text) {
       if (const FlagInfo* info = GetFlagInfo(name)) {
-        CoreLog().error("{}:{}: setting '{}' is {}, expected {}; ignored", file_name_, line, name,
-                        NodeKind(node), TypeName(info->type));
+        if (refused_.Take(line)) {
+          CoreLog().error("{}:{}: setting '{}' is {}, expected {}; ignored", file_name_, line, name,
+                          NodeKind(node), TypeName(info->type));
+        }
       } else {
         Unknown(line, name);
       }
@@ -366,15 +408,22 @@ class ConfigReader {
     origin_.assign(file_name_).push_back(':');
     char digits[16];
     origin_.append(digits, std::to_chars(digits, digits + sizeof digits, line).ptr);
-    if (Set(name, text, Source::kConfigFile, origin_) == SetResult::kUnknown) Unknown(line, name);
+    lines_.refused.clear();
+    lines_.corrected.clear();
+    if (Set(name, text, Source::kConfigFile, origin_, &lines_) == SetResult::kUnknown) {
+      Unknown(line, name);
+    }
+    if (!lines_.refused.empty() && refused_.Take(line)) CoreLog().error("{}", lines_.refused);
+    if (!lines_.corrected.empty() && corrected_.Take(line)) CoreLog().warn("{}", lines_.corrected);
   }
 
-  // After the whole file: the count of unknown settings past the ones named.
+  // After the whole file: the counts of the lines past the ones named.
   void Finish() {
-    if (unknown_ > kMaxUnknownLogged) {
-      CoreLog().warn("{}: {} more unknown settings were ignored (lines {} to {})", file_name_,
-                     unknown_ - kMaxUnknownLogged, first_unnamed_unknown_, last_unknown_);
-    }
+    using spdlog::level::level_enum;
+    unknown_.LogRest(level_enum::warn, file_name_, "unknown settings were ignored");
+    refused_.LogRest(level_enum::err, file_name_, "values their settings do not take were ignored");
+    corrected_.LogRest(level_enum::warn, file_name_,
+                       "values outside their settings' ranges were taken at the nearest end");
   }
 
   // Each line on its own: for a file that is not TOML as a whole, or one of simple lines only.
@@ -421,36 +470,26 @@ class ConfigReader {
       }
       Walk(parsed.table(), top, number);
     }
-    if (bad_lines_ > kMaxBadLinesLogged) {
-      CoreLog().error("{}: {} more lines not understood were ignored (lines {} to {})", file_name_,
-                      bad_lines_ - kMaxBadLinesLogged, first_unlisted_, last_bad_);
-    }
+    bad_lines_.LogRest(spdlog::level::err, file_name_, "lines not understood were ignored");
   }
 
  private:
   // Names a line that is ignored, up to kMaxBadLinesLogged of them; the rest are counted.
   void BadLine(uint32_t number, std::string_view why, std::string_view body) {
-    if (++bad_lines_ <= kMaxBadLinesLogged) {
+    if (bad_lines_.Take(number)) {
       CoreLog().error("{}:{}: {}; ignored: {}", file_name_, number, why, Shorten(body));
-    } else if (bad_lines_ == kMaxBadLinesLogged + 1) {
-      first_unlisted_ = number;
     }
-    last_bad_ = number;
   }
 
   // Names a setting no flag has, up to kMaxUnknownLogged of them; the rest are counted.
   void Unknown(uint32_t line, std::string_view name) {
-    if (++unknown_ <= kMaxUnknownLogged) {
-      WarnUnknown(fmt::format("{}:{}", file_name_, line), name);
-    } else if (unknown_ == kMaxUnknownLogged + 1) {
-      first_unnamed_unknown_ = line;
-    }
-    last_unknown_ = line;
+    if (unknown_.Take(line)) WarnUnknown(fmt::format("{}:{}", file_name_, line), name);
   }
 
   std::string file_name_, origin_;
-  uint32_t bad_lines_ = 0, first_unlisted_ = 0, last_bad_ = 0;
-  uint32_t unknown_ = 0, first_unnamed_unknown_ = 0, last_unknown_ = 0;
+  SetLines lines_;  // kept: a file may hold millions of values
+  BoundedLines bad_lines_{kMaxBadLinesLogged}, unknown_{kMaxUnknownLogged};
+  BoundedLines refused_{kMaxValuesLogged}, corrected_{kMaxValuesLogged};
 };
 
 }  // namespace
@@ -581,6 +620,8 @@ bool ReadConfigFile(const std::filesystem::path& path, std::string& out, std::st
     return false;
   }
   out = std::move(ss).str();
+  // The mark some editors put first is no part of the first line, for every reader of the file.
+  if (out.starts_with("\xEF\xBB\xBF")) out.erase(0, 3);
   return true;
 }
 

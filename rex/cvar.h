@@ -78,8 +78,8 @@ bool LoadConfig(const std::filesystem::path& path);
 // The largest configuration file that is read. Every reader of the file refuses a larger one
 // whole before reading any of it; LoadConfig logs the refusal.
 inline constexpr std::uintmax_t kConfigFileLimit = 16u << 20;
-// Reads a configuration file whole; false, with `why`, when it cannot be read or is larger than
-// kConfigFileLimit.
+// Reads a configuration file whole, without the UTF-8 byte-order mark that may start it; false,
+// with `why`, when it cannot be read or is larger than kConfigFileLimit.
 bool ReadConfigFile(const std::filesystem::path& path, std::string& out, std::string& why);
 
 // ---- registration ---------------------------------------------------------------------------

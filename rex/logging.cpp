@@ -1,10 +1,17 @@
 #include "rex/logging.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <system_error>
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/dist_sink.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -65,6 +72,55 @@ std::string EffectiveLevelText() {
   if (text.empty()) text = "info";
   if (cvar::Query<bool>("log_verbose") && text == "info") text = "trace";
   return text;
+}
+
+// The log file, opened by InitLogging: lines are added at its end.
+class LogFileSink final : public spdlog::sinks::base_sink<std::mutex> {
+ public:
+  explicit LogFileSink(std::FILE* file) : file_(file) {}
+  ~LogFileSink() override { std::fclose(file_); }
+
+ protected:
+  void sink_it_(const spdlog::details::log_msg& msg) override {
+    spdlog::memory_buf_t formatted;
+    formatter_->format(msg, formatted);
+    std::fwrite(formatted.data(), 1, formatted.size(), file_);
+  }
+  void flush_() override { std::fflush(file_); }
+
+ private:
+  std::FILE* file_;
+};
+
+// Opens `path` to add lines at its end, never emptying it, and never through a symbolic link
+// (O_NOFOLLOW) or into anything but a plain file (a FIFO, which would hold the start until a
+// reader came, a device, a folder). Null with the reason in `why`.
+std::FILE* OpenLogFile(const std::filesystem::path& path, std::string& why) {
+  const int fd =
+      ::open(path.c_str(),
+             O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    why = errno == ELOOP ? "it is a symbolic link, which is not followed" : std::strerror(errno);
+    return nullptr;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND) != 0) {
+    why = "it is not a plain file";
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* file = ::fdopen(fd, "a");
+  if (!file) {
+    why = std::strerror(errno);
+    ::close(fd);
+  }
+  return file;
+}
+
+bool IsSymbolicLink(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec));
 }
 
 }  // namespace
@@ -285,6 +341,12 @@ bool InitLogging(const LogConfig& config) {
     if (ec) {
       failure = fmt::format("cannot create the logs folder {}: {}", config.log_folder.string(),
                             ec.message());
+    } else if (IsSymbolicLink(file_path)) {
+      // Neither followed nor moved: whatever it leads to is not this program's to write.
+      failure = fmt::format(
+          "the log file {} is a symbolic link, which is not followed; remove it to have a log "
+          "file",
+          file_path.string());
     } else {
       // The last run's log is set aside, not emptied: a failed run's log outlives the next try.
       // Not when this run has the file open already: its own lines are no last run's.
@@ -295,10 +357,16 @@ bool InitLogging(const LogConfig& config) {
                                      PreviousLogFile(file_path).string(), ec.message());
         }
       }
-      try {
-        file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file_path.string(), true);
-      } catch (const spdlog::spdlog_ex& e) {
-        failure = fmt::format("cannot open the log file {}: {}", file_path.string(), e.what());
+      // Opened to add to it: a file that could not be set aside keeps the last run's lines.
+      std::string why;
+      if (std::FILE* opened = OpenLogFile(file_path, why)) {
+        file = std::make_shared<LogFileSink>(opened);
+        if (!kept_failure.empty()) {
+          kept_failure +=
+              fmt::format("; this run's lines follow the last run's in {}", file_path.string());
+        }
+      } else {
+        failure = fmt::format("cannot open the log file {}: {}", file_path.string(), why);
       }
     }
   }

@@ -98,9 +98,11 @@ CategoryLevels ParseCategoryLevelsFromConfig(const std::filesystem::path& path);
 void ApplyLogCvarOverrides(LogConfig& config);
 
 // Applies levels and the pattern to every category, present and future, and opens the log file
-// <log_folder>/<app_name>.log (created fresh each run; the last run's file is kept beside it as
-// PreviousLogFile, replacing the one before). A log file that cannot be created is logged;
-// logging then goes on without it. Returns false in that case.
+// <log_folder>/<app_name>.log (fresh each run: the last run's file is set aside beside it as
+// PreviousLogFile, replacing the one before; one that cannot be set aside is never emptied: this
+// run's lines are added after its own, with a line that says why). The file is never opened
+// through a symbolic link, nor when it is no plain file. A log file that cannot be opened is
+// logged; logging then goes on to the console without it. Returns false in that case.
 bool InitLogging(const LogConfig& config);
 
 // Makes later changes of log_level and log_verbose re-level every category. Registers once.

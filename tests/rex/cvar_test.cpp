@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "rex/logging.h"
 #include "rex/toml_text.h"
 
@@ -499,6 +501,46 @@ TEST_F(CvarTest, ManyUnknownSettingsAreNamedUpToABoundCountedAndKeptWithinBounds
   EXPECT_EQ(cvar::Query<int32_t>("unknown_1022"), 1022);
   EXPECT_EQ(cvar::Query<int32_t>("unknown_1023"), 0);
   EXPECT_EQ(cvar::Query<int32_t>(long_name), 0);
+}
+
+// Values a setting refuses (a text that is no bool, a list where a number goes) and values it takes
+// corrected into its range are named up to a bound each, then counted; the good lines still load.
+TEST_F(CvarTest, ManyRefusedOrCorrectedValuesAreNamedUpToABoundAndCounted) {
+  std::string lines;  // read line by line: one key given many times is no document
+  for (int i = 0; i < 150; ++i) lines += "test_bool = 7\ntest_int = 300\n";
+  ASSERT_TRUE(Load(lines + "test_text = 'loaded'\n"));
+  EXPECT_EQ(cvar::Query<std::string>("test_text"), "loaded");
+  EXPECT_EQ(cvar::Query<int32_t>("test_int"), 240);
+  EXPECT_EQ(logs_.Count("'7' is not a bool (true or false) for setting 'test_bool'; keeping false"),
+            100u);
+  EXPECT_TRUE(logs_.Contains("quillfang.toml:199: '7' is not a bool"));
+  EXPECT_EQ(logs_.Count("300 is outside test_int's range -10 to 240; using 240"), 100u);
+  EXPECT_TRUE(logs_.Contains("quillfang.toml:200: 300 is outside"));
+  EXPECT_TRUE(logs_.Contains(
+      "quillfang.toml: 50 more values their settings do not take were ignored (lines 201 to 299)"));
+  EXPECT_TRUE(
+      logs_.Contains("quillfang.toml: 50 more values outside their settings' ranges were taken at "
+                     "the nearest end (lines 202 to 300)"));
+
+  logs_.Clear();
+  std::string document;  // one document: the key once in each of its tables
+  for (int i = 0; i < 150; ++i) document += fmt::format("[t{}]\ntest_number = [1]\n", i);
+  ASSERT_TRUE(Load(document));
+  EXPECT_EQ(logs_.Count("setting 'test_number' is a list, expected a number; ignored"), 100u);
+  EXPECT_TRUE(logs_.Contains("quillfang.toml:200: setting 'test_number' is a list"));
+  EXPECT_TRUE(logs_.Contains(
+      "quillfang.toml: 50 more values their settings do not take were ignored (lines 202 to 300)"));
+  EXPECT_FALSE(logs_.Contains("reading the file line by line"));
+}
+
+// A name no flag has is kept for a later registration up to the longest name a flag may have.
+TEST_F(CvarTest, PendingNamesAreKeptUpToTheLongestAFlagMayHave) {
+  const std::string longest(128, 'k'), too_long(129, 'k');
+  ASSERT_TRUE(Load(longest + " = 5\n" + too_long + " = 6\n"));
+  cvar::FlagRegistrar kept(longest.c_str(), 0, "Test", "registered after the file");
+  cvar::FlagRegistrar dropped(too_long.c_str(), 0, "Test", "registered after the file");
+  EXPECT_EQ(cvar::Query<int32_t>(longest), 5);
+  EXPECT_EQ(cvar::Query<int32_t>(too_long), 0);
 }
 
 // The lines read without the parser, and lines like them that go to the parser.

@@ -1,6 +1,7 @@
 // The mechanics every translated routine relies on: the address map, indirect calls, the GPU
 // register window, critical regions, reservations and the floating-point control word.
 #include <xmmintrin.h>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <thread>
@@ -153,6 +154,39 @@ TEST_F(ExecutionModel, IndirectCallBoundAndSlowPath) {
     EXPECT_EQ(ctx().indirect_target, c.target) << c.why;
     EXPECT_EQ(logs().Count("is not built"), 1u) << c.why;
   }
+}
+
+// The table's last slot is written, and nothing past the table: neither a registration at the first
+// address past its range nor the not-built answer of the addresses there and just below it.
+TEST_F(ExecutionModel, NothingIsWrittenPastTheTablesLastSlot) {
+  constexpr uint32_t kLast = rex::kIndirectTableBase - 4;
+  ASSERT_EQ(rex::IndirectSlotIndex(kLast), rex::kIndirectSlots - 1);
+  ASSERT_EQ(rex::IndirectSlotIndex(kLast + 4), rex::kIndirectSlots);
+  // The two slots' worth of bytes past the table, where the next two addresses' slots would be.
+  uint8_t* const past = base() + rex::IndirectSlotOffset(rex::kIndirectSlots);
+  std::memset(past, 0xA5, 16);
+  auto slot = [&](uint32_t index) {
+    rex::GuestFunction fn = nullptr;
+    std::memcpy(&fn, base() + rex::IndirectSlotOffset(index), sizeof fn);
+    return fn;
+  };
+  auto untouched = [&] {
+    return std::all_of(past, past + 16, [](uint8_t b) { return b == 0xA5; });
+  };
+
+  Fake(kLast, [](rex::Guest g) { g.ctx.r3.u64 = 7; });
+  EXPECT_NE(slot(rex::kIndirectSlots - 1), nullptr);
+  Fake(kLast + 4, [](rex::Guest g) { g.ctx.r3.u64 = 8; });
+  EXPECT_TRUE(untouched());
+  CallIndirect(ctx(), base(), kLast + 4);
+  EXPECT_EQ(ctx().r3.u64, 8u);  // answered off the table
+  for (uint32_t target : {kLast + 1, kLast + 8}) {
+    SCOPED_TRACE(fmt::format("0x{:08X}", target));
+    CallIndirect(ctx(), base(), target);
+    EXPECT_EQ(ctx().r3.u64, 0u);
+  }
+  runtime().RegisterFunction(kLast + 4, nullptr);
+  EXPECT_TRUE(untouched());
 }
 
 // Once a call found nothing, later calls of that address are answered without a search: a routine

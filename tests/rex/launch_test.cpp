@@ -195,6 +195,21 @@ TEST_F(LaunchTest, SetupBuildsTheSystemsFromTheConfiguration) {
   EXPECT_GE(third.Setup(wrong, rex::RuntimeConfig{}), 0x40000000u);
 }
 
+// The code may end exactly where the indirect-call table begins, and not a word past it.
+TEST(RuntimeSetup, CodeEndsNoLaterThanTheTable) {
+  static const rex::GuestFunctionRecord end[1] = {};
+  LogCapture logs;
+  for (uint32_t past : {0u, 1u, 4u}) {
+    SCOPED_TRACE(past);
+    logs.Clear();
+    const rex::PPCImageInfo info{rex::kCodeBase, rex::kIndirectTableBase - rex::kCodeBase + past,
+                                 rex::kImageBase, rex::kImageSize, end};
+    rex::Runtime rt;
+    EXPECT_EQ(rt.Setup(info), past == 0);
+    EXPECT_EQ(logs.Contains("image description does not match this program's layout"), past != 0);
+  }
+}
+
 TEST_F(LaunchTest, GuestCrtHeap) {
   EXPECT_FALSE(rex::kernel::crt::InitHeap(0, runtime_));
   EXPECT_TRUE(rex::kernel::crt::InitHeap(16, runtime_));

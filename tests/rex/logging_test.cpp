@@ -1,10 +1,12 @@
 #include "rex/logging.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "rex/cvar.h"
 #include "rex/filesystem.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/spawn_self.h"
 #include "tests/support/temp_dir.h"
 
 namespace qf::test {
@@ -65,6 +67,24 @@ TEST_F(LoggingTest, CategoryLevelsFromTheConfigurationFile) {
   EXPECT_EQ(logs_.Count("large.toml"), 1u);
 }
 
+// A byte-order mark before the first line hides nothing from either reader, whichever way each
+// reads the file (simple lines, as one document, line by line when the parser refuses it).
+TEST_F(LoggingTest, AByteOrderMarkHidesNeitherTheLogLevelsNorTheSettings) {
+  for (std::string_view rest : {"", "list = [1, 2]\n", "x = y\n"}) {
+    SCOPED_TRACE(rest);
+    cvar::ResetForTesting();
+    logs_.Clear();
+    auto path = dir_.Write("quillfang.toml", "\xEF\xBB\xBF[log_levels]\ngpu = \"debug\"\n" +
+                                                 std::string(rest) + "[x]\nlog_level = \"warn\"\n");
+    EXPECT_EQ(rex::ParseCategoryLevelsFromConfig(path),
+              (rex::CategoryLevels{{"gpu", level_enum::debug}}));
+    ASSERT_TRUE(cvar::LoadConfig(path));
+    EXPECT_EQ(cvar::Query<std::string>("log_level"), "warn");
+    EXPECT_FALSE(logs_.Contains("outside ASCII"));
+    EXPECT_FALSE(logs_.Contains(":1:"));
+  }
+}
+
 TEST_F(LoggingTest, VerboseTurnsInfoIntoTraceOnlyWhenTheUserAskedForIt) {
   struct Case {
     std::vector<const char*> args;
@@ -119,6 +139,123 @@ TEST_F(LoggingTest, EachRunKeepsTheLastRunsLogBesideItsOwn) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "logs"),
                           std::filesystem::directory_iterator()),
             2);
+}
+
+rex::LogConfig LogIn(const std::filesystem::path& folder) {
+  rex::LogConfig config;
+  config.app_name = "quillfang";
+  config.log_folder = folder;
+  return config;
+}
+
+// The last run's log that cannot be set aside is added to, not emptied; a link at the log's name
+// is neither followed nor moved, whatever it leads to: the earlier bytes are whole afterwards.
+TEST_F(LoggingTest, ALogThatCannotBeSetAsideIsAddedToAndALinkIsNotFollowed) {
+  struct Case {
+    const char* layout;
+    bool previous_is_folder;
+    const char* link_to;  // in a folder elsewhere, or null: a file of the last run's lines
+  } cases[] = {
+      {"the last run's name taken by a folder", true, nullptr},
+      {"a link to a file elsewhere", false, "notes.txt"},
+      {"a link to a file elsewhere, the last run's name a folder", true, "notes.txt"},
+      {"a link to no file", true, "missing.log"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    TempDir run, outside;
+    logs_.Clear();
+    const auto logs = run / "logs";
+    const auto log = logs / "quillfang.log";
+    if (c.previous_is_folder) run.Write("logs/quillfang.1.log/kept", "kept\n");
+    outside.Write("notes.txt", "9 bytes!\n");
+    if (c.link_to) {
+      std::filesystem::create_directories(logs);
+      std::filesystem::create_symlink(outside / c.link_to, log);
+    } else {
+      run.Write("logs/quillfang.log", "the last run\n");
+    }
+    rex::CoreLog().info("a line from before the log file existed");
+    const bool opened = rex::InitLogging(LogIn(logs));
+    rex::CoreLog().info("this run");
+    rex::FlushLogging();
+    EXPECT_EQ(TempDir::Read(outside / "notes.txt"), "9 bytes!\n");
+    EXPECT_FALSE(std::filesystem::exists(outside / "missing.log"));
+    if (c.previous_is_folder) {
+      EXPECT_EQ(TempDir::Read(logs / "quillfang.1.log" / "kept"), "kept\n");
+    }
+    if (c.link_to) {
+      EXPECT_FALSE(opened);
+      EXPECT_TRUE(std::filesystem::is_symlink(log)) << "the link is left as it is";
+      EXPECT_TRUE(logs_.Contains("the log file " + log.string() +
+                                 " is a symbolic link, which is not followed"));
+      EXPECT_TRUE(logs_.Contains("logging to the console only"));
+      EXPECT_EQ(rex::CurrentLogFile(), std::filesystem::path());
+    } else {
+      EXPECT_TRUE(opened);
+      const std::string text = TempDir::Read(log);
+      EXPECT_TRUE(text.starts_with("the last run\n")) << text;
+      EXPECT_NE(text.find("this run"), std::string::npos) << text;
+      EXPECT_TRUE(logs_.Contains("cannot keep the last run's log as " +
+                                 (logs / "quillfang.1.log").string()));
+      EXPECT_TRUE(logs_.Contains("this run's lines follow the last run's in " + log.string()));
+    }
+    rex::InitLogging(rex::LogConfig{});
+  }
+}
+
+// A logs folder the user cannot write (a shared or backed-up folder): the last run's log, which
+// cannot be set aside, is added to where the user may write it, and left whole where not. Run
+// directly or (as root, who may write anywhere) in a child process as the user "nobody".
+void CheckLogsFolderNotWritable() {
+  LogCapture logs;
+  for (bool file_writable : {true, false}) {
+    SCOPED_TRACE(file_writable ? "the log writable" : "the log read-only");
+    logs.Clear();
+    TempDir own;
+    const auto folder = own / "logs";
+    const auto log = own.Write("logs/quillfang.log", "the last run\n");
+    if (!file_writable) std::filesystem::permissions(log, std::filesystem::perms::owner_read);
+    std::filesystem::permissions(
+        folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    ASSERT_NE(::access(folder.c_str(), W_OK), 0) << "the folder is writable for this user";
+    EXPECT_EQ(rex::InitLogging(LogIn(folder)), file_writable);
+    rex::CoreLog().info("this run");
+    rex::FlushLogging();
+    const std::string text = TempDir::Read(log);
+    EXPECT_TRUE(text.starts_with("the last run\n")) << text;
+    EXPECT_EQ(text.find("this run") != std::string::npos, file_writable) << text;
+    EXPECT_FALSE(std::filesystem::exists(folder / "quillfang.1.log"));
+    EXPECT_TRUE(logs.Contains("cannot keep the last run's log as"));
+    EXPECT_EQ(logs.Contains("cannot open the log file " + log.string()), !file_writable);
+    rex::InitLogging(rex::LogConfig{});
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);  // for the removal
+  }
+}
+
+constexpr char kAsNobodyVariable[] = "QF_LOGS_AS_NOBODY";
+
+TEST_F(LoggingTest, LogsFolderNotWritableHelper) {
+  if (!std::getenv(kAsNobodyVariable)) GTEST_SKIP() << "run by LogsFolderNotWritable";
+  BecomeNobody();
+  CheckLogsFolderNotWritable();
+}
+
+TEST_F(LoggingTest, LogsFolderNotWritable) {
+  if (::geteuid() != 0) {
+    CheckLogsFolderNotWritable();
+    return;
+  }
+  pid_t pid = 0;
+  if (SpawnSelf("LoggingTest.LogsFolderNotWritableHelper", {std::string(kAsNobodyVariable) + "=1"},
+                &pid) != 0) {
+    GTEST_SKIP() << "this test program cannot be run again to check as an unprivileged user";
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kCannotBecomeNobody) GTEST_SKIP() << "root cannot become nobody here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the checks failed as the user nobody (output above)";
 }
 
 TEST_F(LoggingTest, LogsFolderThatCannotBeMadeLeavesTheConsole) {

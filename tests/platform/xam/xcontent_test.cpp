@@ -21,24 +21,10 @@
 #include "platform/xapi/xoverlapped.h"
 #include "rex/ppc/sync.h"
 #include "tests/platform/xam/xcontent_fixture.h"
-
-extern char** environ;
+#include "tests/support/spawn_self.h"
 
 namespace qf::test {
 namespace {
-
-// Runs this test program again for the one test `test`, with `variables` added to its environment.
-// posix_spawn's answer; the child's id at `pid`.
-int SpawnSelf(const std::string& test, std::vector<std::string> variables, pid_t* pid) {
-  std::vector<char*> env;
-  for (char** e = environ; *e; ++e) env.push_back(*e);
-  for (std::string& v : variables) env.push_back(v.data());
-  env.push_back(nullptr);
-  std::string self = fs::read_symlink("/proc/self/exe").string();
-  std::string filter = "--gtest_filter=" + test;
-  char* argv[] = {self.data(), filter.data(), nullptr};
-  return posix_spawn(pid, self.c_str(), nullptr, nullptr, argv, env.data());
-}
 
 // A read-only saved-game folder, as a shared or backed-up home holds it: listing and loading work;
 // saving and deleting are refused, each folder said once. Run directly or (as root, who may write
@@ -91,7 +77,7 @@ constexpr char kReadOnlyVariable[] = "QF_CONTENT_READ_ONLY";
 
 TEST_F(XContentReadOnly, Helper) {
   if (!std::getenv(kReadOnlyVariable)) GTEST_SKIP() << "run by FolderLoadsButRefusesSaves";
-  if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(77);
+  BecomeNobody();
   Checks();
 }
 
@@ -107,7 +93,8 @@ TEST_F(XContentReadOnly, FolderLoadsButRefusesSaves) {
   int status = 0;
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "root cannot become the user nobody here";
+  if (WEXITSTATUS(status) == kCannotBecomeNobody)
+    GTEST_SKIP() << "root cannot become the user nobody here";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the checks failed as the user nobody (output above)";
 }
 

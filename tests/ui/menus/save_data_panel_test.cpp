@@ -63,7 +63,7 @@ TEST_F(SaveDataPanelTest, LoadModeAppliesASoundSave) {
   Open(1);
   RunTo(S::kRead);
   EXPECT_EQ(Request(), kRequestContentLoad);
-  EXPECT_EQ(g().u32(kLoadDestination), GetSaveImage(g()));
+  EXPECT_EQ(g().u32(kLoadDestination), rex::AddrOf(panel, &SaveDataPanel::probe));
   EXPECT_EQ(Frame(), 1u);  // still reading
   Complete(0);
   EXPECT_EQ(Frame(), 0u);
@@ -169,9 +169,8 @@ TEST_F(SaveDataPanelTest, DamagedSaveRechecksThenWritesOrAsksAboutTheDevice) {
 }
 
 // A save file cut short (one byte, a hundred, all but its checksums and tag) fills only the start
-// of the buffer it is read into, whose rest still holds a sound image (the defaults in load mode,
-// an earlier read in check-and-write mode): read by the real flows, it is a damaged save in both
-// modes, and the whole file is not.
+// of the buffer it is read into, whose rest still holds a sound image (an earlier read): read by
+// the real flows, it is a damaged save in both modes, and the whole file is not.
 TEST_F(SaveDataPanelTest, ACutSaveFileIsADamagedSaveInBothModes) {
   UseStorageFlows();
   for (uint8_t load_mode : {0, 1}) {
@@ -180,7 +179,7 @@ TEST_F(SaveDataPanelTest, ACutSaveFileIsADamagedSaveInBothModes) {
                    << "load mode " << int(load_mode) << ", " << size << " bytes");
       // The buffer holds the save the file is cut from.
       const GuestAddr probe = rex::AddrOf(panel, &SaveDataPanel::probe);
-      const std::string sound = SoundSave(load_mode ? GetSaveImage(g()) : probe);
+      const std::string sound = SoundSave(probe);
       PutSaveFile(std::string_view(sound).substr(0, size));
       host.shown.clear();
       host.answer = nullptr;
@@ -199,6 +198,38 @@ TEST_F(SaveDataPanelTest, ACutSaveFileIsADamagedSaveInBothModes) {
       EXPECT_EQ(g().u32(kBytesRead), size);
     }
   }
+}
+
+// A file the panel refuses in load mode (cut short by a byte, or whole with a block that does not
+// match its checksum) leaves the game's image as it was: nothing of the file, not even its pad
+// bytes, which a later save carries as they stand, reaches what that save writes.
+TEST_F(SaveDataPanelTest, ARefusedSaveFileChangesNothingALaterSaveWrites) {
+  UseStorageFlows();
+  const GuestAddr image = GetSaveImage(g());
+  auto image_bytes = [&] {
+    return std::string(reinterpret_cast<const char*>(g().host(image)), sizeof(SaveImage));
+  };
+  const std::string before = image_bytes();
+  std::string file = SoundSave();
+  file[offsetof(SaveImage, pad4505)] = file[offsetof(SaveImage, pad51669)] = '\xA5';
+  file[offsetof(SaveImage, settings) + 1] ^= 0x40;  // no longer the block its checksum was of
+  for (size_t size : {sizeof(SaveImage) - 1, sizeof(SaveImage)}) {
+    SCOPED_TRACE(size);
+    PutSaveFile(std::string_view(file).substr(0, size));
+    host.shown.clear();
+    host.answer = nullptr;
+    xam::ResetSystemUi();
+    Open(1);
+    for (int i = 0; i < 30 && !host.answer && State() != S::kFinish; ++i) StorageFrame();
+    EXPECT_EQ(State(), S::kDamagedQuestion);
+    EXPECT_TRUE(image_bytes() == before) << "the game's image holds bytes of the refused file";
+  }
+  // What the next save of the game's records hands to the storage.
+  ASSERT_EQ(WriteSaveImage(g(), image, 0, 1), 1u);
+  EXPECT_EQ(g().u8(image + offsetof(SaveImage, pad4505)),
+            uint8_t(before[offsetof(SaveImage, pad4505)]));
+  EXPECT_EQ(g().u8(image + offsetof(SaveImage, pad51669)),
+            uint8_t(before[offsetof(SaveImage, pad51669)]));
 }
 
 TEST_F(SaveDataPanelTest, RefusedRequestsAreRetriedEveryFrame) {

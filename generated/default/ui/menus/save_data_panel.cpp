@@ -3,6 +3,7 @@
 #include "ui/menus/save_data_panel.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "core/flow/dialog_pages.h"
@@ -186,10 +187,12 @@ uint32_t SaveDataPanel::Step(Guest g, GuestAddr panel) {
       GetContentDeviceData(g);
       return GoTo(g, panel, kRead);
     case kRead: {
-      const GuestAddr target = p.panel.loadMode ? image : probe;
+      // The file is read into the panel's own buffer in both modes and reaches the game's image
+      // only once judged sound: a refused file leaves nothing of its own there for a later save
+      // to write out (the image's pad bytes travel as they are).
       // A read the storage layer refuses (another request runs) is asked for again, rather than
       // judging a buffer nothing was read into.
-      if (entry) return start(RequestSaveLoad(g, image, p.panel.loadMode ? 0 : probe));
+      if (entry) return start(RequestSaveLoad(g, image, probe));
       if (IsPlatformRequestPending(g)) return kFrameDone;
       if (IsPlatformResultNotFound(g)) {
         // No save on the device: a new one (the defaults in load mode, the game's records in
@@ -200,18 +203,18 @@ uint32_t SaveDataPanel::Step(Guest g, GuestAddr panel) {
       if (!IsPlatformResultOk(g)) return GoTo(g, panel, kNoDeviceQuestion);
       if (!GetStorageDeviceChosenFlag(g)) return GoTo(g, panel, kFinish);
       // A file shorter than a save fills only the start of the buffer: whatever the rest still
-      // holds (the defaults, an earlier load) is not the save's, so it is damaged however it
-      // checks.
+      // holds (an earlier read) is not the save's, so it is damaged however it checks.
       if (const uint32_t read = g.u32(kBytesRead); read != sizeof(SaveImage)) {
         rex::FileLog().warn("the save file held {} bytes, not the {} of a save; refused as damaged",
                             read, sizeof(SaveImage));
         return GoTo(g, panel, kDamagedQuestion);
       }
-      if (ValidateSaveImage(g, target) != 0) return GoTo(g, panel, kDamagedQuestion);
+      if (ValidateSaveImage(g, probe) != 0) return GoTo(g, panel, kDamagedQuestion);
       if (!p.panel.loadMode) {
         GoTo(g, panel, kOverwriteQuestion);
         return kFrameDone;
       }
+      std::memcpy(g.host(image), g.host(probe), sizeof(SaveImage));
       LoadSaveImage(g, image);
       return GoTo(g, panel, kFinish);
     }

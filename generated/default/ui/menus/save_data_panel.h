@@ -36,7 +36,7 @@ struct SaveDataPanel {
   };
 
   SubStateMenuPanel panel;
-  uint8_t probe[SaveImage::kSize];  // +1732: the read's target in check-and-write mode
+  uint8_t probe[SaveImage::kSize];  // +1732: the read's target in both modes
 
   // Slot 11: steps until a step ends the frame; 1 when the widget was not asked to change state.
   static uint32_t Update(Guest g, GuestAddr panel);
