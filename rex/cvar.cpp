@@ -19,6 +19,7 @@
 
 #include "rex/toml_text.h"
 
+#include "rex/log_text.h"
 #include "rex/logging.h"
 
 extern char** environ;
@@ -129,16 +130,6 @@ std::string ValueText(const Value& v) {
       v);
 }
 
-// A text as it can go into the log: bounded, control characters shown as '?'.
-std::string Shorten(std::string_view s) {
-  std::string out(s.substr(0, 80));
-  for (char& c : out) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  }
-  if (s.size() > 80) out.replace(77, 3, "...");
-  return out;
-}
-
 std::optional<double> ParseDoubleText(std::string_view text) {
   double d = 0;
   auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
@@ -158,7 +149,7 @@ std::optional<Value> ParseForFlag(const FlagInfo& info, std::string_view text, s
       // (or "on", "True", nothing at all) is not taken to mean false.
       if (ParseBoolText(text)) return Value(true);
       if (text == "0" || text == "no" || text == "false") return Value(false);
-      why = fmt::format("'{}' is not {}", Shorten(text), TypeName(info.type));
+      why = fmt::format("'{}' is not {}", ShortenForLog(text), TypeName(info.type));
       return std::nullopt;
     }
     case FlagType::kInt32:
@@ -168,7 +159,7 @@ std::optional<Value> ParseForFlag(const FlagInfo& info, std::string_view text, s
           text, narrow ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int64_t>::min(),
           narrow ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int64_t>::max());
       if (!v) {
-        why = fmt::format("'{}' is not {}", Shorten(text), TypeName(info.type));
+        why = fmt::format("'{}' is not {}", ShortenForLog(text), TypeName(info.type));
         return std::nullopt;
       }
       int64_t x = *v;
@@ -183,7 +174,7 @@ std::optional<Value> ParseForFlag(const FlagInfo& info, std::string_view text, s
     case FlagType::kDouble: {
       auto v = ParseDoubleText(text);
       if (!v) {
-        why = fmt::format("'{}' is not {}", Shorten(text), TypeName(info.type));
+        why = fmt::format("'{}' is not {}", ShortenForLog(text), TypeName(info.type));
         return std::nullopt;
       }
       double x = *v;
@@ -221,7 +212,7 @@ constexpr size_t kMaxPendingNames = 1024;
 constexpr size_t kMaxPendingNameLength = 128;
 
 void WarnUnknown(std::string_view origin, std::string_view name) {
-  CoreLog().warn("{}: unknown setting '{}' ignored", origin, Shorten(name));
+  CoreLog().warn("{}: unknown setting '{}' ignored", origin, ShortenForLog(name));
 }
 
 // The lines of a value Set did not take as given, for a caller that bounds how many it logs.
@@ -477,7 +468,7 @@ class ConfigReader {
   // Names a line that is ignored, up to kMaxBadLinesLogged of them; the rest are counted.
   void BadLine(uint32_t number, std::string_view why, std::string_view body) {
     if (bad_lines_.Take(number)) {
-      CoreLog().error("{}:{}: {}; ignored: {}", file_name_, number, why, Shorten(body));
+      CoreLog().error("{}:{}: {}; ignored: {}", file_name_, number, why, ShortenForLog(body));
     }
   }
 
@@ -590,7 +581,7 @@ void ApplyEnvironment() {
     std::string name(entry.substr(kPrefix.size(), eq - kPrefix.size()));
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
-    const std::string origin = fmt::format("environment {}", Shorten(entry.substr(0, eq)));
+    const std::string origin = fmt::format("environment {}", ShortenForLog(entry.substr(0, eq)));
     if (Set(name, entry.substr(eq + 1), Source::kEnvironment, origin) == SetResult::kUnknown) {
       WarnUnknown(origin, name);
     }

@@ -17,6 +17,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 #include "rex/cvar.h"
+#include "rex/log_text.h"
 #include "rex/toml_text.h"
 
 namespace rex {
@@ -339,22 +340,23 @@ bool InitLogging(const LogConfig& config) {
     std::error_code ec;
     std::filesystem::create_directories(config.log_folder, ec);
     if (ec) {
-      failure = fmt::format("cannot create the logs folder {}: {}", config.log_folder.string(),
-                            ec.message());
+      failure = fmt::format("cannot create the logs folder {}: {}",
+                            ShortenForLog(config.log_folder.native()), ec.message());
     } else if (IsSymbolicLink(file_path)) {
       // Neither followed nor moved: whatever it leads to is not this program's to write.
       failure = fmt::format(
           "the log file {} is a symbolic link, which is not followed; remove it to have a log "
           "file",
-          file_path.string());
+          ShortenForLog(file_path.native()));
     } else {
       // The last run's log is set aside, not emptied: a failed run's log outlives the next try.
       // Not when this run has the file open already: its own lines are no last run's.
       if (file_path != CurrentLogFile()) {
         std::filesystem::rename(file_path, PreviousLogFile(file_path), ec);
         if (ec && ec != std::errc::no_such_file_or_directory) {
-          kept_failure = fmt::format("cannot keep the last run's log as {}: {}",
-                                     PreviousLogFile(file_path).string(), ec.message());
+          kept_failure =
+              fmt::format("cannot keep the last run's log as {}: {}",
+                          ShortenForLog(PreviousLogFile(file_path).native()), ec.message());
         }
       }
       // Opened to add to it: a file that could not be set aside keeps the last run's lines.
@@ -362,11 +364,12 @@ bool InitLogging(const LogConfig& config) {
       if (std::FILE* opened = OpenLogFile(file_path, why)) {
         file = std::make_shared<LogFileSink>(opened);
         if (!kept_failure.empty()) {
-          kept_failure +=
-              fmt::format("; this run's lines follow the last run's in {}", file_path.string());
+          kept_failure += fmt::format("; this run's lines follow the last run's in {}",
+                                      ShortenForLog(file_path.native()));
         }
       } else {
-        failure = fmt::format("cannot open the log file {}: {}", file_path.string(), why);
+        failure =
+            fmt::format("cannot open the log file {}: {}", ShortenForLog(file_path.native()), why);
       }
     }
   }
