@@ -52,12 +52,6 @@ template <uint32_t Award>
 void QueueAwardOnceMade(Guest g, GuestAddr stage) {
   if (StageView(g, stage).eventTask) QueueClosingAward(g, Award);
 }
-// A row's entry for a closing event whose award comes on entry, also when the task could not be
-// made.
-template <uint32_t Award>
-void QueueAwardOnEntry(Guest g, GuestAddr) {
-  QueueClosingAward(g, Award);
-}
 
 // The wait of a phase after a group of enemies: 1 while a fighter is in slots 8 to 31 or the
 // stage's preloaded files are not all there; then the files are adopted and 0.
