@@ -2,6 +2,8 @@
 // smoke, burst and hand-over to a kind-52 fighter (also when none can be made).
 #include <gtest/gtest.h>
 
+#include <array>
+#include <tuple>
 #include <vector>
 
 #include "core/handles/handle.h"
@@ -132,7 +134,10 @@ TEST_F(Kind11Test, TheHatchingSmokesInSteps0To3AndBurstsAtStep4) {
   ASSERT_GE(sounds.size(), 2u);
   EXPECT_EQ(sounds.front(), 38);
   EXPECT_EQ(sounds.back(), 585);
-  EXPECT_NE(HandleGet(g(), AddrOf(f, &K::burstEffect)), 0u);
+  // The aura is made from the block as it stands before the flash resets it: 120 frames in, held
+  // for good, 120 out, to the image's full level.
+  EXPECT_EQ(HeldAura(AddrOf(f, &K::burstEffect)),
+            (std::tuple{EffectC34::kVTable, 120, -1, 120, std::array{1.0f, 1.0f, 1.0f, 1.0f}}));
   EXPECT_EQ(MadeOf(before, EffectC13::kVTable).size(), 1u);
   const TransformRecord& t = F(f).spawnParams;
   EXPECT_EQ(t.halves108[0], 256);

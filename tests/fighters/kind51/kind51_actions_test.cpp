@@ -2,12 +2,15 @@
 // and the hand-over to a kind-47 fighter.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <tuple>
 #include <vector>
 
 #include "core/handles/handle.h"
 #include "core/maths/vector_routines.h"
 #include "fighters/kind47/fighter_kind47.h"
 #include "fighters/kind51/fighter_kind51.h"
+#include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/attacks/attack_tables.h"
@@ -246,7 +249,9 @@ TEST_F(Kind51ActionTest, TheHandOverRisesSparksAndBurstsThroughItsSteps) {
   before = Objects();
   K::UpdateHandOverToKind47(g(), f);
   EXPECT_EQ(MadeOf(before, EffectC49::kVTable).size(), 2u);
-  // Step 3's entry: no sparks, the burst once; its aura held by the handle.
+  // Step 3's entry: no sparks, the burst once; its aura held by the handle, fading to the image's
+  // full level (planted apart from the fixture's 1.0).
+  image().F32(addr::kCoordHigh, 0.5f);
   frame_ = 3;
   new_frame_ = true;
   QuietCooldowns();
@@ -256,7 +261,8 @@ TEST_F(Kind51ActionTest, TheHandOverRisesSparksAndBurstsThroughItsSteps) {
   K::UpdateHandOverToKind47(g(), f);
   EXPECT_TRUE(MadeOf(before, EffectC49::kVTable).empty());
   EXPECT_EQ(SoundsSince(played), (std::vector<int32_t>{38, 621}));
-  EXPECT_NE(HandleGet(g(), AddrOf(f, &K::handle)), 0u);
+  EXPECT_EQ(HeldAura(AddrOf(f, &K::handle)),
+            (std::tuple{EffectC34::kVTable, 120, -1, 120, std::array{0.5f, 0.5f, 0.5f, 0.5f}}));
 }
 
 TEST_F(Kind51ActionTest, TheEndHandsOverToAKind47FighterOnTheFloor) {

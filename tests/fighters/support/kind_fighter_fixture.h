@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "core/handles/handle.h"
@@ -26,6 +28,7 @@
 #include "rex/ppc/numeric.h"
 #include "tests/support/class_table_words.h"
 #include "tests/world/support/slot_fighter_fixture.h"
+#include "world/effects/effect_steps.h"
 #include "world/objects/object_registry.h"
 
 namespace qf::test {
@@ -259,6 +262,18 @@ class KindFighterTest : public SlotFighterTest {
   void QuietCooldowns() {
     auto& registry = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock);
     std::memset(registry.soundCooldowns, 0, sizeof registry.soundCooldowns);
+  }
+  // The burst aura that `handle` holds, as its creator read the spawn block: its table, its
+  // fade-in, hold and fade-out frames and the colour it fades to (all four channels).
+  auto HeldAura(GuestAddr handle) {
+    const GuestAddr aura = HandleGet(g(), handle);
+    EXPECT_NE(aura, 0u);
+    if (!aura) return std::tuple{0u, 0, 0, 0, std::array<float, 4>{}};
+    const EffectC34& e = g().ref<EffectC34>(aura);
+    std::array<float, 4> colour;
+    for (size_t i = 0; i < colour.size(); ++i) colour[i] = e.fader.target[i];
+    return std::tuple{g().u32(aura), int32_t(e.fadeIn), int32_t(e.hold), int32_t(e.fadeOut),
+                      colour};
   }
   // A block of `bytes` and kJunkTail more, all junk, for a constructor to build in: it clears what
   // it owns and writes nothing past it (JunkTailUntouched).

@@ -51,7 +51,8 @@ TEST(IntermediateStageRows, EveryRowWhole) {
   ExpectStageRowsWhole(IntermediateStageEventTask16::kRow, task16);
   ExpectStageRowsWhole(IntermediateStageEventTask17::kRow, task17);
   ExpectStageRowsWhole(IntermediateStage::kClosingSpawners, spawners);
-  // The shared slot command interpreter, commands 2 to 69 without 58.
+  // The deleting destructor, and the shared slot command interpreter, commands 2 to 69 without 58.
+  EXPECT_EQ(IntermediateStage::DeletingDestructorAddress, 0x8259AE60u);
   EXPECT_EQ(IntermediateStage::kInterpreter.address, 0x8259BA48u);
   EXPECT_EQ(IntermediateStage::kInterpreter.commands.data(), IntermediateStage::kCommands.data());
   EXPECT_EQ(IntermediateStage::kInterpreter.commands.size(), 68u);

@@ -105,13 +105,14 @@ TEST_F(ShapeTest, SpawnerMakesTheTaskOnEntryThenWaitsThenMovesOn) {
   EXPECT_EQ(Phase(), 1);
 }
 
-TEST_F(ShapeTest, WithoutMemoryTheEventIsSkippedOrARetryingRowTriesAgain) {
+TEST_F(ShapeTest, WithoutMemoryTheEventIsSkippedUnderItsNumberOrARetryingRowTriesAgain) {
   struct Case {
     const SpawnerRow* row;
+    uint8_t eventAfterFirstTick;
     int16_t phaseAfterSecondTick;
     bool taskAfterSecondTick;
   };
-  for (const Case& c : {Case{&kSkippedRow, 1, false}, Case{&kRetryRow, 0, true}}) {
+  for (const Case& c : {Case{&kSkippedRow, 7, 1, false}, Case{&kRetryRow, 0, 0, true}}) {
     SCOPED_TRACE(c.row->event);
     StateLatchInit(g(), rex::AddrOf(stage_, &Stage::stepLatch), 0);
     S().eventTask = 0;
@@ -121,12 +122,13 @@ TEST_F(ShapeTest, WithoutMemoryTheEventIsSkippedOrARetryingRowTriesAgain) {
     RunEventPhases(g(), stage_, kSpawnPhases);
     heap().FailAll(false);
     EXPECT_EQ(uint32_t(S().eventTask), 0u);
-    EXPECT_EQ(State().stageEvent, 0);  // no event number without its task
+    // A skipped event still names its number; a retried one names none while it waits.
+    EXPECT_EQ(State().stageEvent, c.eventAfterFirstTick);
     EXPECT_EQ(Phase(), 0);
     RunEventPhases(g(), stage_, kSpawnPhases);
     EXPECT_EQ(Phase(), c.phaseAfterSecondTick);
     EXPECT_EQ(S().eventTask != 0, c.taskAfterSecondTick);
-    EXPECT_EQ(State().stageEvent, c.taskAfterSecondTick ? c.row->event : 0);
+    EXPECT_EQ(State().stageEvent, c.row->event);
   }
 }
 

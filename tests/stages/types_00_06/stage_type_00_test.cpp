@@ -17,6 +17,7 @@
 #include "rex/ppc/numeric.h"
 #include "stages/types_00_06/stage_type_00.h"
 #include "stages/types_00_06/stage_type_00_controllers.h"
+#include "tests/stages/support/stage_row_fields.h"
 #include "tests/stages/support/stage_type_fixture.h"
 #include "world/effects/family_b_spawners.h"
 #include "world/fighters/fighter_controller.h"
@@ -82,6 +83,20 @@ class Type00Test : public StageTypeTest {
   };
   std::vector<Fall> falls_;
 };
+
+TEST(Type00Rows, TheClassRowWhole) {
+  // clang-format off
+  const EventPhaseRow phases[] = {{0, StageType00::SpawnEventTask1}, {1, StageType00::UpdateBattlePhase}, {2, StageType00::SpawnEventTask2}};
+  // The constructor clears PlayWork's depth word.
+  const StageTypeRow stage[] = {
+      {.construct = 0x8256D9F8, .deletingDestructor = 0x8256DC70, .advanceEvents = 0x82570B78, .dispatch = 0, .table = 0x82327DC8,
+       .depthMax = 0, .phases = phases}};
+  // clang-format on
+  ExpectStageRowsWhole(StageType00::kRow, stage);
+  EXPECT_EQ((std::tuple{StageType00::SpawnEventTask1Address, StageType00::SpawnEventTask2Address,
+                        StageType00::UpdateBattlePhaseAddress}),
+            (std::tuple{0x8256DCD0u, 0x8256DD88u, 0x8256E320u}));
+}
 
 // --- Phases and spawners -----------------------------------------------------------------------
 

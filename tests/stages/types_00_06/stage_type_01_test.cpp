@@ -311,12 +311,12 @@ TEST_F(Type01EventTest, TheFirstTickMakesTheTaskAndRunsItsOpening) {
   for (uint32_t slot = 1; slot <= 5; ++slot) EXPECT_EQ(A(slot), 4) << slot;
 }
 
-TEST_F(Type01EventTest, NoMemoryForTheTaskSkipsTheEvent) {
+TEST_F(Type01EventTest, NoMemoryForTheTaskSkipsTheEventUnderItsNumber) {
   heap().FailAll(true);
   Tick();
   heap().FailAll(false);
   EXPECT_EQ(Task(), 0u);
-  EXPECT_EQ(State().stageEvent, 0);
+  EXPECT_EQ(State().stageEvent, 1);
   Tick();
   EXPECT_EQ(Phase(), 1);
   EXPECT_EQ(State().scriptByte947, 0xFF);

@@ -663,9 +663,11 @@ TEST(Type03Rows, EveryRowWhole) {
                                   {2, StageType03::SpawnEventTask3}, {3, StageType03::SpawnEventTask4},
                                   {4, StageType03::RunPhase4},       {5, StageType03::SpawnEventTask5},
                                   {6, StageType03::SpawnEventTask6}, {7, StageType03::SpawnEventTask7}};
+  // The deleting destructor is a row of its own.
   const StageTypeRow stage[] = {
       {.construct = 0, .deletingDestructor = 0, .advanceEvents = 0x8257A058, .dispatch = 0x825796E0, .table = 0x82328E00,
        .depthMax = -1, .phases = phases}};
+  const DeletingDestructorOf destructor[] = {{0x825766B8, &StageType03::Destruct}};
   const DataGetterRow getters[] = {
       {0x825753D8, GetterAnswer::kConstant, 3},          {0x825753E0, GetterAnswer::kConstant, 4},
       {0x825753E8, GetterAnswer::kAddress, 0x82328EC8},  {0x825753F8, GetterAnswer::kAddress, 0x82328ED0},
@@ -682,6 +684,7 @@ TEST(Type03Rows, EveryRowWhole) {
   ExpectStageRowsWhole(StageType03Task7::kRow, task7);
   ExpectStageRowsWhole(StageType03::kSpawners, spawners);
   ExpectStageRowsWhole(StageType03::kRow, stage);
+  ExpectStageRowsWhole(StageType03::kDestructor, destructor);
   ExpectStageRowsWhole(kStageType03Getters, getters);
 }
 

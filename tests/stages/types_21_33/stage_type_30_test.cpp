@@ -654,11 +654,14 @@ TEST(Type30Rows, EveryRowWhole) {
       {.construct = 0x825ACA88, .deletingDestructor = 0, .advanceEvents = 0x825AE280, .dispatch = 0, .table = 0x82337A78,
        .depthMax = 300, .phases = phases},
   };
+  // The deleting destructor is a row of its own.
+  const DeletingDestructorOf destructor[] = {{0x825ACB70, &DestructStageType30}};
   // clang-format on
   ExpectStageRowsWhole(StageType30Task1::kRow, task1);
   ExpectStageRowsWhole(StageType30Task2::kRow, task2);
   ExpectStageRowsWhole(StageType30::kSpawners, spawners);
   ExpectStageRowsWhole(StageType30::kRow, stage);
+  ExpectStageRowsWhole(StageType30::kDestructor, destructor);
 }
 
 }  // namespace

@@ -35,14 +35,15 @@ TEST(Type56Rows, EveryRowWhole) {
       {.construct = 0, .run = 0x825C2E68, .table = 0, .reset = 1, .capture = true, .clear = true,
        .view = nullptr, .countdown = 0, .watched = watched3, .step = StageType56Task3::Step, .upkeep = StageType56Task3::RunClosingMusic}};
   // Event 1 ends once slot 7's gauge A is held at a quarter and the preload files are ready, event
-  // 2 once slot 7 is empty; event 3 queues award 4 on its entry frame and moves on at once.
+  // 2 once slot 7 is empty; event 3, which alone ends the stage, is tried again without memory,
+  // queues award 4 once its task is made and moves on at once.
   const SpawnerRow spawners[] = {
       {.event = 1, .size = 76, .construct = StageType56Task1::Construct, .wait = StageType56::WaitForTheQuarter, .retry = false,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825C0E20},
       {.event = 2, .size = 80, .construct = StageType56Task2::Construct, .wait = StageType56::WhileSlot7Holds, .retry = false,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825C0C78},
-      {.event = 3, .size = 76, .construct = StageType56Task3::Construct, .wait = nullptr, .retry = false,
-       .everyCall = nullptr, .enter = QueueAwardOnEntry<4>, .next = nullptr, .nextPhase = -1, .address = 0x825C0D48}};
+      {.event = 3, .size = 76, .construct = StageType56Task3::Construct, .wait = nullptr, .retry = true,
+       .everyCall = nullptr, .enter = QueueAwardOnceMade<4>, .next = nullptr, .nextPhase = -1, .address = 0x825C0D48}};
   const EventPhaseRow phases[] = {{0, StageType56::SpawnEventTask1}, {1, StageType56::SpawnEventTask2}, {2, StageType56::SpawnEventTask3}};
   const StageTypeRow stage[] = {
       {.construct = 0x825C09D0, .deletingDestructor = 0x825C0C18, .advanceEvents = 0x825C2FE0, .dispatch = 0, .table = 0x8233F8B8,

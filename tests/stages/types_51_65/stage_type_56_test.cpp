@@ -18,6 +18,7 @@
 #include "scenes/stage/stage_banner.h"
 #include "stages/types_51_65/stage_type_56.h"
 #include "tests/stages/support/event_stage_fixture.h"
+#include "tests/stages/types_51_65/award_probe.h"
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects_c/lightning_bolts.h"
 #include "world/objects/object_registry.h"
@@ -57,6 +58,7 @@ class Type56Test : public EventStageTest {
       g().set_u32(vtable_ + 4 * slot, fake);
     }
   }
+  void Events() { rex::CallVirtual<void>(g(), stage_, GamePlayScene::kSlotEarlyUpdate); }
   void CoolDown() { std::memset(g().host(kSoundCooldownTable), 0, kSoundEffectIds); }
   int32_t Run(uint32_t slot, int32_t a, int32_t b = 0) {
     Command(slot, a, b);
@@ -215,6 +217,25 @@ TEST_F(Type56Test, WithoutMemoryAnEventIsSkippedWithItsNumberAndItsEndTestFollow
   S().stepLatch.changed = 0;
   EXPECT_EQ(StageType56::SpawnEventTask2(g(), stage_), 0u);  // slot 7 empty
   EXPECT_EQ(S().stepLatch.pending, 2);
+}
+
+TEST_F(Type56Test, WithoutMemoryEvent3IsTriedAgainAndItsAwardWaitsForItsTask) {
+  SignInForAwards(g(), image());
+  InPhase(2);
+  S().stepLatch.first = 1;
+  State().stageEvent = 0;
+  heap().FailAll(true);
+  Events();
+  Events();
+  heap().FailAll(false);
+  EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent), PendingAwards(g()).size()}),
+            (std::tuple{2, 0u, 0, size_t(0)}));
+  Events();
+  ASSERT_NE(Task(), 0u);
+  EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent), PendingAwards(g())}),
+            (std::tuple{StageType56Task3::kVTable, 3, std::vector<uint32_t>{4}}));
+  Events();
+  EXPECT_EQ(PendingAwards(g()), std::vector<uint32_t>{4});  // the entry frame only
 }
 
 // --- The slot commands --------------------------------------------------------------------------

@@ -17,10 +17,10 @@ TEST(Type64Rows, EveryRowWhole) {
   const EventTaskRow<StageType64Task1> task1[] = {
       {.construct = 0, .run = 0x825CD0B0, .table = 0, .reset = 1, .capture = true, .clear = true,
        .view = nullptr, .countdown = 0, .watched = watched, .step = StageType64Task1::Step, .upkeep = nullptr}};
-  // No end test: phase 1 once the task is gone (it never is), and without memory the event is
-  // skipped.
+  // No end test: phase 1 once the task is gone (it never is). The task alone ends the stage:
+  // without memory it is tried again.
   const SpawnerRow spawners[] = {
-      {.event = 1, .size = 80, .construct = StageType64Task1::Construct, .wait = nullptr, .retry = false,
+      {.event = 1, .size = 80, .construct = StageType64Task1::Construct, .wait = nullptr, .retry = true,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825CCFF8}};
   const EventPhaseRow phases[] = {{0, StageType64::SpawnEventTask1}};
   // The constructor writes no depth.

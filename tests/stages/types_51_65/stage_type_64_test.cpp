@@ -111,15 +111,18 @@ TEST_F(Type64Test, TheFirstTickRunsStep0AndTheTaskStaysForEver) {
   EXPECT_EQ(Phase(), 0);
 }
 
-TEST_F(Type64Test, WithoutMemoryTheStageReachesPhase1OnTheSecondTick) {
+TEST_F(Type64Test, WithoutMemoryTheCeremonyIsTriedAgainWithNoEventNumberMeanwhile) {
+  State().stageEvent = 0;
   heap().FailAll(true);
   Events();
-  heap().FailAll(false);
-  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent)}), (std::tuple{0u, 1}));
   Events();
-  EXPECT_EQ(Phase(), 1);
-  Ticks(2);
-  EXPECT_EQ((std::tuple{Phase(), Task()}), (std::tuple{int16_t(1), 0u}));
+  heap().FailAll(false);
+  EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}),
+            (std::tuple{int16_t(0), 0u, 0}));
+  Events();
+  ASSERT_NE(Task(), 0u);
+  EXPECT_EQ((std::tuple{g().u32(Task()), Phase(), int(State().stageEvent)}),
+            (std::tuple{StageType64Task1::kVTable, int16_t(0), 1}));
 }
 
 // --- The slot command interpreter ----------------------------------------------------------------

@@ -212,6 +212,9 @@ TEST_F(HitPassTest, ReactionCodes) {
       {"30 knocked out from behind", 30, 0, false, false, true, 0, 0, 5, 0, 13},
       {"13 knocked out", 13, 0, false, false, false, 0, 0, 5, 0, 13},
       {"13 from behind", 13, 0, false, false, true, 0, 0, 100, 0, 14},
+      // The ends of the range that gives the receiver the dealer's side: 14 above, 19 below.
+      {"18 from behind", 18, 0, false, false, true, 0, 0, 100, 0, 19},
+      {"19 from behind", 19, 0, false, false, true, 0, 0, 100, 0, 20},
       {"gauge C spent", 30, 0, false, false, false, 0, 0, 100, -1, 12},
   };
   for (const Case& c : cases) {

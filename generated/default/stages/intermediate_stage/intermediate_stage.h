@@ -62,7 +62,7 @@ struct IntermediateStage {
       {.event = 17, .size = sizeof(IntermediateStageEventTask17), .construct = IntermediateStageEventTask17::Construct, .retry = true, .address = 0x8259B1A0},
   });
   // clang-format on
-  QF_ROW_TABLE_ROUTINES(EventSpawner, kClosingSpawners, SpawnEventTask13, SpawnEventTask14,
+  QF_ROW_TABLE_ROUTINES(PhaseSpawner, kClosingSpawners, SpawnEventTask13, SpawnEventTask14,
                         SpawnEventTask15, SpawnEventTask16, SpawnEventTask17);
 };
 static_assert(offsetof(IntermediateStage, commandOnce) == 203960);

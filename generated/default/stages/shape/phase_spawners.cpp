@@ -30,26 +30,12 @@ uint32_t AwaitSpawnedTask(Guest g, GuestAddr stage, const SpawnerRow& row) {
 
 }  // namespace
 
-uint32_t RunSpawner(Guest g, GuestAddr stage, const SpawnerRow& row) {
-  if (row.everyCall) row.everyCall(g, stage);
-  Stage& s = StageView(g, stage);
-  if (s.stepLatch.changed) {
-    // Entering the phase again makes the next tick try once more.
-    if (!NewEventTask(g, stage, row.event, row.size, row.construct, row.retry) && row.retry) {
-      s.stepLatch.first = 1;
-    }
-    if (row.enter) row.enter(g, stage);
-    return 1;
-  }
-  return AwaitSpawnedTask(g, stage, row);
-}
-
 void QueueClosingAward(Guest g, uint32_t award) {
   QueueAwardKind0(g, award);
   if (SessionServiceExists(g) != 0) SessionServiceCall10(g);
 }
 
-uint32_t RunPhaseSpawner(Guest g, GuestAddr stage, const SpawnerRow& row) {
+uint32_t RunSpawner(Guest g, GuestAddr stage, const SpawnerRow& row) {
   if (row.everyCall) row.everyCall(g, stage);
   Stage& s = StageView(g, stage);
   if (s.stepLatch.changed) {

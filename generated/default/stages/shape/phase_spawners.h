@@ -36,15 +36,12 @@ struct SpawnerRow {
   GuestAddr address = 0;   // the spawner's own routine, where the row is one (PhaseSpawner)
 };
 
-// The spawner: on the tick the phase is entered, the task made and stored as the stage's event
-// task and its event number written (1). Without memory the event is skipped (logged once) and no
-// event number is written; a retrying row enters the same phase again on the next tick instead.
-// Afterwards 1 while the task runs or the wait holds; then the next phase is requested (0).
+// The spawner: on the tick the phase is entered, the task made (StartPhaseTask) and stored as the
+// stage's event task, its event number written also when the task could not be made (the event is
+// then skipped), or, for a retrying row, the same phase entered again on the next tick with no
+// event number meanwhile. Afterwards 1 while the task runs or the wait holds; then the next phase
+// is requested (0).
 uint32_t RunSpawner(Guest g, GuestAddr stage, const SpawnerRow& row);
-
-// As RunSpawner, the task made by StartPhaseTask: a skipped event still names its number, as the
-// phases of the later types have it.
-uint32_t RunPhaseSpawner(Guest g, GuestAddr stage, const SpawnerRow& row);
 
 // A closing event's award: `award` (kind 0) queued, and the session service told where there is
 // one.
@@ -54,12 +51,6 @@ void QueueClosingAward(Guest g, uint32_t award);
 template <uint32_t Award>
 void QueueAwardOnceMade(Guest g, GuestAddr stage) {
   if (StageView(g, stage).eventTask) QueueClosingAward(g, Award);
-}
-// A row's entry for a closing event whose award comes on entry, also when the task could not be
-// made.
-template <uint32_t Award>
-void QueueAwardOnEntry(Guest g, GuestAddr) {
-  QueueClosingAward(g, Award);
 }
 
 // The wait of a phase after a group of enemies: 1 while a fighter is in slots 8 to 31 or the
@@ -86,17 +77,9 @@ GuestAddr NewEventTask(Guest g, GuestAddr stage, uint8_t event, uint32_t size,
                        GuestAddr (*construct)(Guest g, GuestAddr task, GuestAddr stage),
                        bool retried);
 
-// A phase's spawner at its own address (the row's `address`): RunPhaseSpawner, or RunSpawner for
-// the earlier types whose skipped event names no number (EventSpawner).
+// A phase's spawner at its own address (the row's `address`): RunSpawner on the row.
 template <const auto& Rows, size_t I>
 struct PhaseSpawner {
-  static constexpr GuestAddr kAddress = RowOf<Rows, I>().address;
-  static uint32_t Run(Guest g, GuestAddr stage) {
-    return RunPhaseSpawner(g, stage, RowOf<Rows, I>());
-  }
-};
-template <const auto& Rows, size_t I>
-struct EventSpawner {
   static constexpr GuestAddr kAddress = RowOf<Rows, I>().address;
   static uint32_t Run(Guest g, GuestAddr stage) { return RunSpawner(g, stage, RowOf<Rows, I>()); }
 };

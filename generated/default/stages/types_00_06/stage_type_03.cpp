@@ -125,7 +125,7 @@ int16_t StageType03::AfterSecondStretch(Guest g, GuestAddr) {
 
 uint32_t StageType03::SpawnEventTask4(Guest g, GuestAddr stage) {
   Stage& s = StageView(g, stage);
-  if (s.stepLatch.changed || s.eventTask) return RunPhaseSpawner(g, stage, kEvent4);
+  if (s.stepLatch.changed || s.eventTask) return RunSpawner(g, stage, kEvent4);
   // The event is over: the fighters kept near the centre while slot 7 leaves and the music
   // fades.
   const int32_t c = s.slotCommandBlock.scroll.targetCentre;

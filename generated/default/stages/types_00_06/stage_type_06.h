@@ -188,7 +188,7 @@ struct StageType06 {
        .wait = WaitAfterVisitor,
        .address = 0x8257BB98},
   });
-  QF_ROW_TABLE_ROUTINES(EventSpawner, kSpawners, SpawnEventTask4, SpawnEventTask1, SpawnEventTask3,
+  QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask4, SpawnEventTask1, SpawnEventTask3,
                         SpawnEventTask2);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {kHerd, SpawnEventTask1},

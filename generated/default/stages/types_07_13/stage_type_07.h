@@ -94,7 +94,7 @@ struct StageType07 {
                                         .construct = StageType07Task1::Construct,
                                         .retry = true,
                                         .address = 0x825806B0};
-  QF_ROW_ROUTINES(kSpawners, (SpawnEventTask1, EventSpawner));
+  QF_ROW_ROUTINES(kSpawners, (SpawnEventTask1, PhaseSpawner));
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {0, WaitForFieldClear},
       {1, SpawnEventTask1},

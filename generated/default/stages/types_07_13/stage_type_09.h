@@ -196,7 +196,7 @@ struct StageType09 {
                                         .construct = StageType09Task3::Construct,
                                         .retry = true,
                                         .address = 0x825811E0};
-  QF_ROW_ROUTINES(kSpawners, (SpawnEventTask3, EventSpawner));
+  QF_ROW_ROUTINES(kSpawners, (SpawnEventTask3, PhaseSpawner));
   // Stage slot 13: commands 2 to 24; -1 for an empty slot.
   static const std::array<SlotCommand, 23> kCommands;  // defined beside its commands
   static constexpr SlotCommandRow kInterpreter{.address = 0x82581C90, .commands = kCommands};

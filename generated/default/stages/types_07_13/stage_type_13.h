@@ -123,7 +123,7 @@ struct StageType13 {
        .wait = HoldsAboveEighth,
        .address = 0x8258A2D8},
   });
-  QF_ROW_TABLE_ROUTINES(EventSpawner, kSpawners, SpawnEventTask2, SpawnEventTask1);
+  QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask2, SpawnEventTask1);
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   static constexpr StageTypeRow kRow{
       .construct = 0x82589F30, .deletingDestructor = 0x8258A0F0, .table = kVTable};

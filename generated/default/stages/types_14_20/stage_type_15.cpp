@@ -89,7 +89,7 @@ static_assert(StageType15Task3::kWatched.size() == std::size(StageType15Task3{}.
 
 uint32_t StageType15::SpawnEventTask1(Guest g, GuestAddr stage) {
   const bool entering = StageView(g, stage).stepLatch.changed != 0;
-  const uint32_t r = RunPhaseSpawner(g, stage, kEvent1);
+  const uint32_t r = RunSpawner(g, stage, kEvent1);
   // The word after the second background layer's graphics.
   if (entering) StageView(g, stage).scene.layerGraphics[1].base.layer = 0;
   return r;

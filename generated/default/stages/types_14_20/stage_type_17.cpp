@@ -54,7 +54,7 @@ static_assert(StageType17Task3::kWatched.size() == std::size(StageType17Task3{}.
 
 uint32_t StageType17::SpawnEventTask1(Guest g, GuestAddr stage) {
   const bool entering = StageView(g, stage).stepLatch.changed != 0;
-  const uint32_t r = RunPhaseSpawner(g, stage, kEvent1);
+  const uint32_t r = RunSpawner(g, stage, kEvent1);
   if (entering) GamePlayScene::PlayCueOnActiveTrack(g, stage, kOpeningCue);
   return r;
 }

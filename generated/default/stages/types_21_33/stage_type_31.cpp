@@ -104,7 +104,7 @@ uint32_t StageType31::SpawnEventTask2(Guest g, GuestAddr stage) {
   if (!StageView(g, stage).stepLatch.changed && (GameStateView(g).scriptByte945 & 0x80) != 0) {
     for (int32_t kind : kEndMarks) MarkKindInBitSet(g, GetProgressData(g), kind);
   }
-  return RunPhaseSpawner(g, stage, kEvent2);
+  return RunSpawner(g, stage, kEvent2);
 }
 
 GuestAddr StageType31Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {

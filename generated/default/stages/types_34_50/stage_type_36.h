@@ -76,7 +76,7 @@ struct StageType36 {
                                         .construct = StageType36Task1::Construct,
                                         .retry = true,
                                         .address = 0x825B29F0};
-  QF_ROW_ROUTINES(kSpawners, (SpawnEventTask1, EventSpawner));
+  QF_ROW_ROUTINES(kSpawners, (SpawnEventTask1, PhaseSpawner));
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({{kScene, SpawnEventTask1}});
   // Construct: Stage::Construct, then this class's table. Answers the stage.
   // AdvanceEvents, the event method: phase 0 the scene, every other phase idle; then the stage's

@@ -80,7 +80,7 @@ struct StageType52 {
                                         .construct = StageType52Task1::Construct,
                                         .retry = true,
                                         .address = 0x825BD668};
-  QF_ROW_ROUTINES(kSpawners, (SpawnEventTask1, EventSpawner));
+  QF_ROW_ROUTINES(kSpawners, (SpawnEventTask1, PhaseSpawner));
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, SpawnEventTask1}});
   // Construct: Stage::Construct, this class's table, PlayWork's depthMax = 300. Answers the stage.
   // AdvanceEvents, the event method (stage slot 4; also named UpdateEvents): phase 0 the event,

@@ -153,13 +153,15 @@ struct StageType56 {
       {.event = 3,
        .size = sizeof(StageType56Task3),
        .construct = StageType56Task3::Construct,
-       .enter = QueueAwardOnEntry<kClosingAward>,
+       .retry = true,
+       .enter = QueueAwardOnceMade<kClosingAward>,
        .address = 0x825C0D48},
   });
   QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask1, SpawnEventTask2, SpawnEventTask3);
   // Phase 1: event 2; once it is gone, phase 2 when slot 7 is empty.
-  // Phase 2: event 3 with award 4 queued and the session told (on entry, also when the task could
-  // not be made); then phase 3 once it is gone.
+  // Phase 2: event 3, which alone writes the stage's end (+945): without memory it is tried again
+  // on the next tick, with no event number meanwhile; award 4 queued and the session told once the
+  // task is made; then phase 3 once it is gone.
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {0, SpawnEventTask1},
       {1, SpawnEventTask2},

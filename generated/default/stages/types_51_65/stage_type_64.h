@@ -79,10 +79,12 @@ struct StageType64 : StageType64Slots {
 
   Stage stage;
 
-  // Phase 0: the ceremony; no end test of its own.
+  // Phase 0: the ceremony; no end test of its own. The task alone writes the stage result (+945):
+  // without memory it is tried again on the next tick, with no event number meanwhile.
   static constexpr SpawnerRow kSpawners{.event = 1,
                                         .size = sizeof(StageType64Task1),
                                         .construct = StageType64Task1::Construct,
+                                        .retry = true,
                                         .address = 0x825CCFF8};
   QF_ROW_ROUTINES(kSpawners, (SpawnEventTask1, PhaseSpawner));
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
