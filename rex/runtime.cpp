@@ -16,6 +16,7 @@
 #include "rex/live_guest_threads.h"
 #include "rex/logging.h"
 #include "rex/ppc/memory.h"
+#include "rex/ppc/table_answer.h"
 #include "rex/xstatus.h"
 
 namespace rex {
@@ -31,19 +32,20 @@ GuestMemory::~GuestMemory() {
   if (!abandoned_) munmap(base_, kGuestMappingSize);
 }
 
-namespace {
-std::atomic<Runtime*> g_current{nullptr};
-std::atomic<uint32_t> g_held_stacks{0};
-
 // What an indirect call to an address that nothing answers runs: the call returns 0. It notes the
 // address as the slow path does, also when the call came through the table slot that now holds it.
-void MissingGuestFunction(PPCContext& ctx, uint8_t*) {
+void runtime::MissingGuestFunction(PPCContext& ctx, uint8_t*) {
   ctx.indirect_target = uint32_t(ctx.ctr);
   ctx.r3.u64 = 0;
 }
 
+namespace {
+std::atomic<Runtime*> g_current{nullptr};
+std::atomic<uint32_t> g_held_stacks{0};
+
 // Calls of address 0 ask the runtime again whenever a runtime starts or ends, or a routine is
 // registered at 0.
+using runtime::MissingGuestFunction;
 using runtime::null_calls_answered;
 
 // Addresses outside the indirect-call table (test stand-ins in the guest heap) are looked up in

@@ -2,6 +2,8 @@
 // arguments and the airborne tail.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
@@ -124,6 +126,57 @@ TEST_F(KindFrameTest, PermissionAsksGoToTheOwnFightersSlotOrAnswer0WithoutOne) {
   EXPECT_FALSE(Available(g(), c, 7));
   EXPECT_EQ(OwnFighterSlot(g(), c, Fighter::kSlot230, 3u, 4u), 0u);
   EXPECT_TRUE(slot_calls_.empty());
+}
+
+// The repeat of a slot until it answers a non-zero byte, on words of the indirect-call table (the
+// image's) and outside it (the guest heap): a built routine is called until it answers; a word
+// nothing answers ends the repeat at once, also once a call of it landed on the runtime's not-built
+// answer, with one line per caller and no call.
+TEST_F(KindFrameTest, TheRepeatCallsABuiltSlotUntilSetAndEndsAtOnceOnOneNotBuilt) {
+  const GuestAddr table = Alloc(16);
+  const GuestAddr object = Alloc(16);
+  g().set_u32(object, table);
+  struct Seen {
+    bool done;
+    uint32_t answer;
+  };
+  auto repeat = [&](GuestAddr word, const char* what) {
+    g().set_u32(table + 8, word);
+    Seen s{false, 0xDEAD};
+    s.done = RepeatSlotUntilSet(g(), object, 2, what, &s.answer);
+    return s;
+  };
+  for (const GuestAddr built : {NextFakeAddress(), Alloc(4)}) {
+    SCOPED_TRACE(built);
+    std::vector<uint32_t> answers = {0x100, 0x200, 0x301};
+    size_t calls = 0;
+    Fake(built, [&](rex::Guest g) { g.ctx.r3.u64 = answers[calls++]; });
+    Seen s = repeat(built, "a built slot");
+    EXPECT_TRUE(s.done);
+    EXPECT_EQ(s.answer, 0x301u);
+    EXPECT_EQ(calls, 3u);  // the low byte counts
+  }
+
+  const GuestAddr image_word = 0x82700000;
+  const GuestAddr heap_word = Alloc(4);
+  for (const GuestAddr unbuilt : {image_word, heap_word}) {
+    SCOPED_TRACE(unbuilt);
+    Seen s = repeat(unbuilt, "an unbuilt slot");
+    EXPECT_TRUE(s.done);
+    EXPECT_EQ(s.answer, 0u);
+  }
+  EXPECT_EQ(logs().Count("an unbuilt slot: slot 2 (0x82700000) is not built; the repeat ends"), 1u);
+  EXPECT_EQ(logs().Count("is not built; the repeat ends"), 1u);  // once per caller
+  EXPECT_FALSE(logs().Contains("guest function"));               // nothing was called
+
+  // A call that landed on the not-built answer leaves it in the word's table slot.
+  EXPECT_EQ(rex::CallGuest<uint32_t>(g(), image_word), 0u);
+  ASSERT_EQ(logs().Count("guest function 0x82700000 is not built"), 1u);
+  Seen s = repeat(image_word, "a slot called before");
+  EXPECT_TRUE(s.done);
+  EXPECT_EQ(s.answer, 0u);
+  EXPECT_EQ(logs().Count("a slot called before: slot 2 (0x82700000) is not built"), 1u);
+  EXPECT_FALSE(logs().Contains("did not settle"));
 }
 
 }  // namespace

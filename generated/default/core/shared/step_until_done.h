@@ -25,5 +25,20 @@ bool StepUntilDone(spdlog::logger& log, const char* what, Step step) {
                kMaxStepPasses);
   return false;
 }
+// The same with the log named by its getter (rex::StageLog), asked only when the repeat is
+// stopped, and the repeat inlined where it is called: a repeat that runs many times a frame and
+// mostly settles on its first pass pays for neither a call nor the log.
+template <class Step>
+[[gnu::always_inline]] inline bool StepUntilDone(spdlog::logger& (*log)(), const char* what,
+                                                 Step step) {
+  for (int pass = 0; pass < kMaxStepPasses; ++pass) {
+    if (step()) [[likely]] {
+      return true;
+    }
+  }
+  REX_LOG_ONCE(log(), warn, "{} did not settle in {} passes; stopped for this frame", what,
+               kMaxStepPasses);
+  return false;
+}
 
 }  // namespace qf

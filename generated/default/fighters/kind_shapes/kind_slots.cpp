@@ -16,6 +16,7 @@
 #include "core/timing/state_latch.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
+#include "rex/ppc/table_answer.h"
 #include "world/actions/command_dispatch.h"
 #include "world/attacks/attack_objects.h"
 #include "world/effects/effect_creators.h"
@@ -42,7 +43,7 @@ bool RepeatSlotUntilSet(Guest g, GuestAddr object, uint32_t slot, const char* wh
   GuestAddr word = g.u32(g.u32(object) + 4 * slot);
   uint32_t last = 0;
   bool done = StepUntilDone(rex::WorldLog(), what, [&] {
-    if (!rex::Answered(word)) {
+    if (!rex::AnsweredInTable(g.base, word)) {
       if (unanswered.First(std::string_view(what))) {
         rex::WorldLog().warn("{}: slot {} (0x{:08X}) is not built; the repeat ends for the frame",
                              what, slot, word);

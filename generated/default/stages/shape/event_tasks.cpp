@@ -11,14 +11,14 @@ namespace qf {
 
 using rex::AddrOf;
 
-void RunEventTask(Guest g, GuestAddr task, std::span<const WatchedSlot> watched, TaskStep step,
-                  TaskUpkeep upkeep) {
-  // What StageTask::SetStageSlotValue forwards, made in place for each watched slot.
-  RunEventTask(g, task, StageSlotCommand(g, task), watched, step, upkeep);
-}
+namespace {
 
-void RunEventTask(Guest g, GuestAddr task, const StageSlotCommand& command,
-                  std::span<const WatchedSlot> watched, TaskStep step, TaskUpkeep upkeep) {
+// The run's one body. Both entries inline it with their command, so that the run that makes its
+// own command calls no second routine and keeps the command's words in registers.
+[[gnu::always_inline]] inline void RunWithCommand(Guest g, GuestAddr task,
+                                                  const StageSlotCommand command,
+                                                  std::span<const WatchedSlot> watched,
+                                                  TaskStep step, TaskUpkeep upkeep) {
   for (const WatchedSlot& w : watched) {
     const int32_t slot = w.principal == WatchedSlot::kFixedSlot
                              ? int32_t(w.slot)
@@ -28,11 +28,24 @@ void RunEventTask(Guest g, GuestAddr task, const StageSlotCommand& command,
       g.ref<be<int32_t>>(task + kTaskResults + 4 * uint32_t(w.result)) = result;
     }
   }
-  StepUntilDone(rex::StageLog(), "an event step", [&] { return uint8_t(step(g, task)) != 0; });
+  StepUntilDone(rex::StageLog, "an event step", [&] { return uint8_t(step(g, task)) != 0; });
   TimedCallbackSlot::Invoke(g, AddrOf(task, &StageTask::timer));
   CounterIncrementClamped(g, AddrOf(task, &StageTask::runs));
   if (upkeep) upkeep(g, task);
   StageTask::EaseScrollWindow(g, task);
+}
+
+}  // namespace
+
+void RunEventTask(Guest g, GuestAddr task, std::span<const WatchedSlot> watched, TaskStep step,
+                  TaskUpkeep upkeep) {
+  // What StageTask::SetStageSlotValue forwards, made in place for each watched slot.
+  RunWithCommand(g, task, StageSlotCommand(g, task), watched, step, upkeep);
+}
+
+void RunEventTask(Guest g, GuestAddr task, const StageSlotCommand& command,
+                  std::span<const WatchedSlot> watched, TaskStep step, TaskUpkeep upkeep) {
+  RunWithCommand(g, task, command, watched, step, upkeep);
 }
 
 void SetUpEventView(Guest g, GuestAddr task, const EventViewRow& row) {
