@@ -18,7 +18,7 @@ the host program (src/), and gathers:
 Forwarders (QF_FORWARDER) stand for routines not built and have no entry. A row routine
 (QF_ROW_ROUTINE(Name, Member, Rows, I), QF_STATIC_ROW_ROUTINE, QF_STATIC_NAMED_ROW(Name, Member,
 Rows, "row name") by the name its row carries) is registered by its own family's
-`RowEntries<Member, Rows>` (or `AddressedRowEntries<Member, Rows>`, `KindStartEntries<Rows>`, which
+`RowEntries<Member, Rows>` (or `PlacedRowEntries<Member, Rows>`, `KindStartEntries<Rows>`, which
 register the rows that carry an address): the same member and the same rows, the rows found where the routine
 names them (its class, the class's bases, the namespace), so that another class's `kRows` of the
 same shape does not stand in for it; or by an entry under its own name. A row that names no guest
@@ -45,7 +45,7 @@ ADDRESS_ENTRY = re.compile(rf"\bQF_(?:RAW_)?ENTRY\(\s*(?P<address>{HEX}|{QUALIFI
 MODULE_LIST = re.compile(r"\b(?P<list>k\w+Functions)\s*=")
 # A family's rows, registered by `rex::RowEntries<Shape, kRows>()`; the rows give the addresses.
 ROW_FAMILY = re.compile(
-    rf"\b(?:Addressed|Placed)?RowEntries<\s*(?P<member>{QUALIFIED})\s*,\s*(?P<rows>{QUALIFIED})\s*>"
+    rf"\b(?:Placed)?RowEntries<\s*(?P<member>{QUALIFIED})\s*,\s*(?P<rows>{QUALIFIED})\s*>"
     rf"|\bKindStartEntries<\s*(?P<starts>{QUALIFIED})\s*>")
 # A row routine: `QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0)`, its row given by
 # its place, a constant or a lookup (`SceneSwitchRowIndex(14)`).
