@@ -18,7 +18,7 @@ the host program (src/), and gathers:
 Forwarders (QF_FORWARDER) stand for routines not built and have no entry. A row routine
 (QF_ROW_ROUTINE(Name, Member, Rows, I), QF_STATIC_ROW_ROUTINE, QF_STATIC_NAMED_ROW(Name, Member,
 Rows, "row name") by the name its row carries) is registered by its own family's
-`RowEntries<Member, Rows>` (or `AddressedRowEntries<Member, Rows>`, `KindStartEntries<Rows>`, which
+`RowEntries<Member, Rows>` (or `PlacedRowEntries<Member, Rows>`, `KindStartEntries<Rows>`, which
 register the rows that carry an address): the same member and the same rows, the rows found where the routine
 names them (its class, the class's bases, the namespace), so that another class's `kRows` of the
 same shape does not stand in for it; or by an entry under its own name. A row that names no guest
@@ -45,12 +45,13 @@ ADDRESS_ENTRY = re.compile(rf"\bQF_(?:RAW_)?ENTRY\(\s*(?P<address>{HEX}|{QUALIFI
 MODULE_LIST = re.compile(r"\b(?P<list>k\w+Functions)\s*=")
 # A family's rows, registered by `rex::RowEntries<Shape, kRows>()`; the rows give the addresses.
 ROW_FAMILY = re.compile(
-    rf"\b(?:Addressed|Placed)?RowEntries<\s*(?P<member>{QUALIFIED})\s*,\s*(?P<rows>{QUALIFIED})\s*>"
+    rf"\b(?:Placed)?RowEntries<\s*(?P<member>{QUALIFIED})\s*,\s*(?P<rows>{QUALIFIED})\s*>"
     rf"|\bKindStartEntries<\s*(?P<starts>{QUALIFIED})\s*>")
-# A row routine: `QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0)`.
+# A row routine: `QF_STATIC_ROW_ROUTINE(Construct, EventTaskConstruct, kRows, 0)`, its row given by
+# its place, a constant or a lookup (`SceneSwitchRowIndex(14)`).
 ROW_ROUTINE = re.compile(
     rf"(?<!define )\bQF_(?:STATIC_)?ROW_ROUTINE\(\s*(?P<name>{IDENT})\s*,\s*(?P<member>{QUALIFIED})\s*,"
-    rf"\s*(?P<rows>{QUALIFIED})\s*,\s*(?P<index>\d+|{IDENT})\s*\)"
+    rf"\s*(?P<rows>{QUALIFIED})\s*,\s*(?P<index>\d+|{IDENT}(?:\([^()]*\))?)\s*\)"
     rf"|(?<!define )\bQF_STATIC_NAMED_ROW\(\s*(?P<nname>{IDENT})\s*,\s*(?P<nmember>{QUALIFIED})\s*,"
     rf"\s*(?P<nrows>{QUALIFIED})\s*,\s*\"(?P<row>[^\"]*)\"\s*\)")
 # A class and its bases: `struct StageType11 : WaveStage {`, `class A final : public B, C {`.
@@ -63,6 +64,11 @@ ROW_ADDRESS = re.compile(rf"(?P<address>{HEX}|\b{QUALIFIED}Address\b)")
 # Row routines declared by macro in a class, and the classes that register them.
 ROW_MACRO = re.compile(r"^[ \t]*(?P<macro>QF_\w+_ROUTINES|QF_STAGE_DATA_GETTERS)\((?P<args>[^;]*)\)\s*;", re.M)
 SHAPE_MACRO = re.compile(r"^#define\s+(?P<macro>QF_\w+_ROUTINES)\(row\)\s*QF_ROW_ROUTINES\(row,(?P<pairs>.*)\)\s*$", re.M)
+# A shape macro that picks its form by a word (`QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct)`), the
+# default word last: it declares what `QF_EVENT_TASK_<word>_ROUTINES(row)` does.
+CHOICE_MACRO = re.compile(
+    r"^#define\s+(?P<macro>QF_\w+)_ROUTINES\(row, \.\.\.\)\s*(?P=macro)_ROUTINES_OF\(row __VA_OPT__\(, __VA_ARGS__\), "
+    r"(?P<default>\w+)\)\s*$", re.M)
 PAIR = re.compile(rf"\(\s*(?P<name>{IDENT})\s*,\s*(?P<form>{QUALIFIED})\s*\)")
 CLASS_ENTRIES = re.compile(rf"\bStageClassEntries<(?P<classes>[^<>]*)>\(\)")
 GATHERED_SLOT = re.compile(r"\bQF_CLASS_ROW_SLOT\((?P<slot>k\w+)\)")
@@ -174,11 +180,14 @@ def in_define(text, offset):
 def macro_routines(files):
     """The routines the row macros declare: (where, Class::Name, class, the member that registers
     them); and the shape macros' pairs."""
-    shapes, uses = {}, []
+    shapes, choices, uses = {}, {}, []
     for _, text in files:
         if "#define" in text and "QF_ROW_ROUTINES(row," in text:
-            for m in SHAPE_MACRO.finditer(text.replace("\\\n", " ")):
+            joined = text.replace("\\\n", " ")
+            for m in SHAPE_MACRO.finditer(joined):
                 shapes[m.group("macro")] = [p.group("name") for p in PAIR.finditer(m.group("pairs"))]
+            for m in CHOICE_MACRO.finditer(joined):
+                choices[m.group("macro") + "_ROUTINES"] = (m.group("macro"), m.group("default"))
     for path, text in files:
         if "_ROUTINES(" not in text and "QF_STAGE_DATA_GETTERS(" not in text:
             continue
@@ -196,6 +205,10 @@ def macro_routines(files):
                 names, slot = args[1:], "kGetterRoutines"
             elif macro in shapes:
                 names, slot = shapes[macro], args[0] + "Routines"
+            elif macro in choices:
+                prefix, word = choices[macro]
+                names = shapes.get(f"{prefix}_{args[1] if len(args) > 1 else word}_ROUTINES", [])
+                slot = args[0] + "Routines"
             else:
                 continue
             where = f"{path}:{text.count(chr(10), 0, m.start()) + 1}"
@@ -363,6 +376,9 @@ inline constexpr auto kTasksFunctions = rex::JoinFunctionLists(
 """),
     ("generated/planted/stage_rows.h", """
 #define QF_TASK_ROUTINES(row) QF_ROW_ROUTINES(row, (Construct, TaskConstruct), (Run, TaskRun))
+#define QF_CHOSEN_ROUTINES(row, ...) QF_CHOSEN_ROUTINES_OF(row __VA_OPT__(, __VA_ARGS__), Both)
+#define QF_CHOSEN_Both_ROUTINES(row) QF_ROW_ROUTINES(row, (Construct, TaskConstruct), (Run, TaskRun))
+#define QF_CHOSEN_Own_ROUTINES(row) QF_ROW_ROUTINES(row, (Run, TaskRun))
 template <class... Classes> constexpr auto StageClassEntries() { return Join(ClassRowEntries<Classes>()...); }
 constexpr auto ClassRowEntries() { return Join(QF_CLASS_ROW_SLOT(kRowRoutines), QF_CLASS_ROW_SLOT(kSpawnersRoutines)); }
 struct Stage1Task {
@@ -380,6 +396,10 @@ struct Stage2 {
   static constexpr StageRow kRow{.construct = 0x82000068};
   QF_ROW_ROUTINES(kRow, (Construct, StageConstruct));
 };
+struct Stage3Task {
+  static constexpr TaskRow kRow{.run = 0x8200006C};
+  QF_CHOSEN_ROUTINES(kRow, Own);
+};
 inline constexpr auto kStage1Functions = StageClassEntries<Stage1Task, Stage1>();
 """),
     ("generated/planted/menus_functions.h", """
@@ -396,7 +416,8 @@ PLANTED_FAULTS = ["WidgetLost (0x82000014) is declared built but has no entry",
                   "row routine Task2::Construct has no RowEntries<TaskConstruct, Task2::kRows>",
                   "row routine Task4::Open has no RowEntries<TaskRun, Task4::kRows>",
                   "row routine Stage1::SpawnOther is in kOtherRoutines, which StageClassEntries does not gather",
-                  "row routine Stage2::Construct has no StageClassEntries<Stage2>"]
+                  "row routine Stage2::Construct has no StageClassEntries<Stage2>",
+                  "row routine Stage3Task::Run has no StageClassEntries<Stage3Task>"]
 
 
 def main():

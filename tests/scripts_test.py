@@ -36,8 +36,7 @@ SUDO = STAND_IN + 'exec "$@"\n'
 class ScriptTest(unittest.TestCase):
     def setUp(self):
         self.tree = tempfile.mkdtemp(prefix="qf-scripts-")
-        shutil.copytree(os.path.join(ROOT, "scripts"), os.path.join(self.tree, "scripts"),
-                        ignore=shutil.ignore_patterns("refactor"))
+        shutil.copytree(os.path.join(ROOT, "scripts"), os.path.join(self.tree, "scripts"))
         self.bin = os.path.join(self.tree, "bin")
         os.mkdir(self.bin)
         for tool in REAL_TOOLS:

@@ -37,6 +37,36 @@ constexpr auto RowEntries() {
   (std::make_index_sequence<std::size(Rows)>());
 }
 
+namespace detail {
+// The places of the rows of `Rows` whose Member<Rows, I> has an address, in row order.
+template <template <const auto&, size_t> class Member, const auto& Rows, size_t... I>
+constexpr auto PlacedRows(std::index_sequence<I...>) {
+  constexpr std::array<bool, sizeof...(I)> kPlaced{(Member<Rows, I>::kAddress != 0)...};
+  std::array<size_t, std::count(kPlaced.begin(), kPlaced.end(), true)> places{};
+  size_t n = 0;
+  for (size_t i = 0; i < kPlaced.size(); ++i) {
+    if (kPlaced[i]) places[n++] = i;
+  }
+  return places;
+}
+template <template <const auto&, size_t> class Member, const auto& Rows>
+inline constexpr auto kPlacedRows =
+    PlacedRows<Member, Rows>(std::make_index_sequence<std::size(Rows)>());
+}  // namespace detail
+
+// The same for a family whose rows have a routine at an address or not: one entry per row whose
+// Member<Rows, I>::kAddress is not 0, in row order. A row without one (the image does not place it,
+// or a routine of its class runs it) has no entry.
+template <template <const auto&, size_t> class Member, const auto& Rows>
+constexpr auto PlacedRowEntries() {
+  return []<size_t... J>(std::index_sequence<J...>) {
+    return std::array<GuestFunctionRecord, sizeof...(J)>{GuestFunctionRecord{
+        Member<Rows, detail::kPlacedRows<Member, Rows>[J]>::kAddress,
+        &GuestEntry<&Member<Rows, detail::kPlacedRows<Member, Rows>[J]>::Run>}...};
+  }
+  (std::make_index_sequence<detail::kPlacedRows<Member, Rows>.size()>());
+}
+
 // One entry list made of several (the per-folder lists of a layer), in the order given.
 template <size_t... N>
 constexpr auto JoinFunctionLists(const std::array<GuestFunctionRecord, N>&... lists) {

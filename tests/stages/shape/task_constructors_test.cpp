@@ -1,11 +1,17 @@
 // Every stage event task's constructor called through its guest address, as the spawners and
 // the image's callers reach it: it answers the task and stores its class's table in the task's
-// first word over a used block.
+// first word over a used block. Every task class the game declares is listed: a new task joins
+// kTaskConstructors, or kBuiltInItsSpawner when its spawner builds it with no constructor of its
+// own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 
+#include "game_classes.h"
 #include "platform/crt/crt.h"
 #include "tests/stages/support/stage_type_fixture.h"
 
@@ -127,6 +133,11 @@ constexpr TaskConstructor kTaskConstructors[] = {
 };
 // clang-format on
 
+// The tasks whose spawner builds them in place: their constructor has no guest address.
+constexpr const char* kBuiltInItsSpawner[] = {"StageType00Task1", "StageType02Task1"};
+// The classes the tasks derive from.
+constexpr std::string_view kTaskBases[] = {"StageTask", "StageScriptTask"};
+
 // A block as large as the largest stage class (the wave fights'), and one past any task's size.
 constexpr uint32_t kStageBytes = 204000;
 constexpr uint32_t kTaskBytes = 1024;
@@ -145,6 +156,27 @@ TEST_F(TaskConstructorsTest, EachAnswersByItsAddressAndStoresItsTable) {
     EXPECT_EQ(g().u32(task), c.table);
     crt::OperatorDelete(g(), task);
   }
+}
+
+TEST(TaskConstructorsListTest, NamesEveryTaskClassOnce) {
+  int listed = 0;
+  for (const rex::ClassTable* t : GameClassTables()) {
+    const std::string_view name = t->name;
+    if (name.find("Task") == std::string_view::npos ||
+        std::find(std::begin(kTaskBases), std::end(kTaskBases), name) != std::end(kTaskBases)) {
+      continue;
+    }
+    SCOPED_TRACE(t->name);
+    const auto constructors =
+        std::count_if(std::begin(kTaskConstructors), std::end(kTaskConstructors),
+                      [&](const TaskConstructor& c) { return c.task == name; });
+    const auto built = std::count_if(std::begin(kBuiltInItsSpawner), std::end(kBuiltInItsSpawner),
+                                     [&](const char* task) { return task == name; });
+    EXPECT_EQ(constructors + built, 1);
+    ++listed;
+  }
+  // Nothing listed that the game does not declare.
+  EXPECT_EQ(listed, std::size(kTaskConstructors) + std::size(kBuiltInItsSpawner));
 }
 
 }  // namespace

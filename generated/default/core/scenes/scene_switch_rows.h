@@ -79,6 +79,15 @@ constexpr const SceneSwitchRow& SceneSwitchRowOf(int16_t id) {
   return kNoSceneSwitchRow;
 }
 
+// The place in kSceneSwitchRows of the row that enters scene `id`: an id no row enters does not
+// compile.
+consteval size_t SceneSwitchRowIndex(int16_t id) {
+  for (size_t i = 0; i < kSceneSwitchRows.size(); ++i) {
+    if (id != 0 && (kSceneSwitchRows[i].id == id || kSceneSwitchRows[i].secondId == id)) return i;
+  }
+  throw "no row enters this scene id";
+}
+
 // Each id 1 to 20 has one row, each row either names the next id or has a body, and the enter
 // routines are in address order (the table's order, so that no address comes twice).
 constexpr bool SceneSwitchRowsAreWellFormed() {
@@ -112,13 +121,9 @@ struct SceneEnter {
   static constexpr auto& Run = *(Rows[I].body != nullptr ? Rows[I].body : &NameTheNext);
 };
 
-QF_ROW_ROUTINE(EnterScene1, SceneEnter, kSceneSwitchRows, 0);
-QF_ROW_ROUTINE(EnterScene2, SceneEnter, kSceneSwitchRows, 1);
-QF_ROW_ROUTINE(EnterScene14, SceneEnter, kSceneSwitchRows, 12);
-QF_ROW_ROUTINE(EnterScene20, SceneEnter, kSceneSwitchRows, 16);
-static_assert(EnterScene1Address == SceneSwitchRowOf(1).enter &&
-              EnterScene2Address == SceneSwitchRowOf(2).enter &&
-              EnterScene14Address == SceneSwitchRowOf(14).enter &&
-              EnterScene20Address == SceneSwitchRowOf(20).enter);
+QF_ROW_ROUTINE(EnterScene1, SceneEnter, kSceneSwitchRows, SceneSwitchRowIndex(1));
+QF_ROW_ROUTINE(EnterScene2, SceneEnter, kSceneSwitchRows, SceneSwitchRowIndex(2));
+QF_ROW_ROUTINE(EnterScene14, SceneEnter, kSceneSwitchRows, SceneSwitchRowIndex(14));
+QF_ROW_ROUTINE(EnterScene20, SceneEnter, kSceneSwitchRows, SceneSwitchRowIndex(20));
 
 }  // namespace qf

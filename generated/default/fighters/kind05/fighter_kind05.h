@@ -243,7 +243,7 @@ static_assert([] {
     if (r.layerBase != 16 || r.clear != (r.action != 177)) return false;
     if ((r.cost != 0) != (r.ratio != 0)) return false;
   }
-  return AddressedRows<kKind05Starts>::kCount == 10;
+  return KindStartEntries<kKind05Starts>().size() == 10;
 }());
 
 // The image's table names every routine at its own address; the slots the class's words are known

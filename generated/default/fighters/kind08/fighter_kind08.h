@@ -213,7 +213,7 @@ static_assert(RowNamed(kKind08CommandStarts, "FighterKind08::TryStartCommand47")
                   282 &&
               RowNamed(kKind08CommandStarts, "FighterKind08::TryStartCommand46").divertSlot == 283);
 // The lane start and 38 run their rows in their routines: those rows have no address.
-static_assert(AddressedRows<kKind08CommandStarts>::kCount == kKind08CommandStarts.size() - 2);
+static_assert(KindStartEntries<kKind08CommandStarts>().size() == kKind08CommandStarts.size() - 2);
 static_assert(RowNamed(kKind08Starts, "FighterKind08::StartMove53").action ==
                   RowNamed(kKind08Starts, "FighterKind08::StartMove54").action &&
               RowNamed(kKind08Starts, "FighterKind08::StartMove42").cost ==

@@ -159,7 +159,7 @@ static_assert([] {
     if ((r.hooks == KindStartRow::kBeforeAndAfter) != bracketed) return false;
     if ((r.cost != 0) != (r.command == 38)) return false;
   }
-  return AddressedRows<kKind10Starts>::kCount == 7;
+  return KindStartEntries<kKind10Starts>().size() == 7;
 }());
 
 // The image's table names every routine at its own address; the slots known: the set-up after

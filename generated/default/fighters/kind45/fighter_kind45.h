@@ -26,10 +26,19 @@ using rex::ppc::Fixed16;
 
 // clang-format off
 inline constexpr auto kKind45Constructors = std::to_array<KindConstructRow>({
-    {.name = "FighterKind45::Construct", .address = 0x8254F480, .table = 0x822393C0, .bytes = 2292, .base = &Fighter::Construct,
-     .members = {{{KindMemberRow::kTimer, 1884, SequenceTimerVariantA::kVTable}, {KindMemberRow::kTimer, 2020, SequenceTimerVariantC::kVTable},
+    {.name = "FighterKind45::Construct",
+     .address = 0x8254F480,
+     .table = 0x822393C0,
+     .bytes = 2292,
+     .base = &Fighter::Construct,
+     .members = {{{KindMemberRow::kTimer, 1884, SequenceTimerVariantA::kVTable},
+                  {KindMemberRow::kTimer, 2020, SequenceTimerVariantC::kVTable},
                   {KindMemberRow::kTimer, 2156, SequenceTimerVariantD::kVTable}}}},
-    {.name = "ControllerKind32::Construct", .address = 0x8254F440, .table = 0x8223938C, .bytes = 80, .base = &FighterController::Construct},
+    {.name = "ControllerKind32::Construct",
+     .address = 0x8254F440,
+     .table = 0x8223938C,
+     .bytes = 80,
+     .base = &FighterController::Construct},
 });
 inline constexpr auto kKind45Inits = std::to_array<KindInitRow>({
     {.name = "FighterKind45::Init", .address = 0x8254E7B8, .record = 0x82016740, .data = 0x82244D18},

@@ -131,7 +131,7 @@ struct KindStart {
 // The entries of a kind's start rows: each row with an address, at it.
 template <const auto& Rows>
 constexpr auto KindStartEntries() {
-  return AddressedRowEntries<KindStart, Rows>();
+  return rex::PlacedRowEntries<KindStart, Rows>();
 }
 
 // The class-table rows of a kind's start rows: each row's slot answered by the row.

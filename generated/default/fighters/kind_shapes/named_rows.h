@@ -34,36 +34,6 @@ consteval const auto& RowNamed(const Rows& rows, std::string_view name) {
   return rows[RowIndex(rows, name)];
 }
 
-// The places of the rows of `Rows` that carry an address of their own, in row order.
-template <const auto& Rows>
-struct AddressedRows {
-  static constexpr size_t kCount = [] {
-    size_t n = 0;
-    for (const auto& r : Rows) n += r.address != 0 ? 1 : 0;
-    return n;
-  }();
-  static constexpr std::array<size_t, kCount> kPlaces = [] {
-    std::array<size_t, kCount> places{};
-    size_t n = 0;
-    for (size_t i = 0; i < std::size(Rows); ++i) {
-      if (Rows[i].address != 0) places[n++] = i;
-    }
-    return places;
-  }();
-};
-// One function-table entry per row of `Rows` that carries an address: Member<Rows, I>::Run at
-// it. A row without one is run by a routine of its class (found by its name) and has no entry.
-template <template <const auto&, size_t> class Member, const auto& Rows>
-constexpr auto AddressedRowEntries() {
-  using Places = AddressedRows<Rows>;
-  return []<size_t... J>(std::index_sequence<J...>) {
-    return std::array<rex::GuestFunctionRecord, Places::kCount>{
-        rex::GuestFunctionRecord{Rows[Places::kPlaces[J]].address,
-                                 &rex::GuestEntry<&Member<Rows, Places::kPlaces[J]>::Run>}...};
-  }
-  (std::make_index_sequence<Places::kCount>{});
-}
-
 }  // namespace qf
 
 // Row `row_name` of `rows` (a family of Member<rows, I>) as a static member of its class, found

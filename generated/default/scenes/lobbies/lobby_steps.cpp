@@ -36,8 +36,8 @@ GuestAddr JoinPanelAt(GuestAddr first, uint32_t k) {
 
 }  // namespace
 
-uint32_t RunStateTable(Guest g, GuestAddr scene, std::span<const StateRow> rows, uint32_t fallback,
-                       const char* name) {
+uint32_t RunStatesThenPublishExit(Guest g, GuestAddr scene, std::span<const StateRow> rows,
+                                  uint32_t fallback, const char* name) {
   return qf::RunStateTable(g, scene, rex::AddrOf(scene, &LatchedScene::state), rows, [&] {
     Scene::HandResultToHolder(g, scene, Scene::SettleExitCode(g, scene, fallback), name);
   });

@@ -136,8 +136,8 @@ constexpr bool StatesInOrder(const std::array<StateRow, N>& rows) {
 // One pass: the latch (+12) committed, then the current state's handler (0: run again at once, 1:
 // the frame's work is done); in the publishing state the exit code (0 made `fallback`) goes to
 // the scene's holder and the pass answers 1, as it does past it.
-uint32_t RunStateTable(Guest g, GuestAddr scene, std::span<const StateRow> rows, uint32_t fallback,
-                       const char* name);
+uint32_t RunStatesThenPublishExit(Guest g, GuestAddr scene, std::span<const StateRow> rows,
+                                  uint32_t fallback, const char* name);
 
 // The four join panels from `first`, a JoinPanel apart: each built with its name text, then set
 // up on one row (x from the image's start and step, panel k listening to controller k), and torn

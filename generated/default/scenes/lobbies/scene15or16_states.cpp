@@ -379,7 +379,7 @@ static_assert(lobby::StatesInOrder(kScene15Or16States));
 }  // namespace
 
 uint32_t S::RunState(Guest g, GuestAddr scene) {
-  return lobby::RunStateTable(g, scene, kScene15Or16States, kToMainMenu, "scene 15/16");
+  return lobby::RunStatesThenPublishExit(g, scene, kScene15Or16States, kToMainMenu, "scene 15/16");
 }
 
 }  // namespace qf

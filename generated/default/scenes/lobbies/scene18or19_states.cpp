@@ -609,7 +609,7 @@ static_assert(lobby::StatesInOrder(kScene18Or19States));
 }  // namespace
 
 uint32_t S::RunState(Guest g, GuestAddr scene) {
-  return lobby::RunStateTable(g, scene, kScene18Or19States, kToMainMenu, "scene 18/19");
+  return lobby::RunStatesThenPublishExit(g, scene, kScene18Or19States, kToMainMenu, "scene 18/19");
 }
 
 }  // namespace qf

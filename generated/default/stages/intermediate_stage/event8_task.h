@@ -77,7 +77,7 @@ struct IntermediateStageSpecialEventTask {
   // Run only: Construct is the task's own (above).
   static constexpr EventTaskRow<IntermediateStageSpecialEventTask> kRow{
       .run = 0x825A1B38, .watched = kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(offsetof(IntermediateStageSpecialEventTask, results) == 48);
 static_assert(offsetof(IntermediateStageSpecialEventTask, members) == 96);

@@ -211,6 +211,14 @@ struct EventTaskRun {
 
 }  // namespace qf
 
-// A task class's one EventTaskRow (kRow) as its Construct and Run.
-#define QF_EVENT_TASK_ROUTINES(row) \
+// A task class's one EventTaskRow (kRow) as its routines: QF_EVENT_TASK_ROUTINES(kRow), the row's
+// Construct and Run; QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct) for a class whose constructor is
+// its own (a QF_STATIC_ROUTINE Construct; the row names none), the row's Run alone.
+#define QF_EVENT_TASK_ROUTINES(row, ...) \
+  QF_EVENT_TASK_ROUTINES_OF(row __VA_OPT__(, __VA_ARGS__), RowConstruct)
+#define QF_EVENT_TASK_ROUTINES_OF(row, constructor, ...) QF_EVENT_TASK_##constructor##_ROUTINES(row)
+#define QF_EVENT_TASK_RowConstruct_ROUTINES(row) \
   QF_ROW_ROUTINES(row, (Construct, EventTaskConstruct), (Run, EventTaskRun))
+#define QF_EVENT_TASK_OwnConstruct_ROUTINES(row) \
+  QF_ROW_ROUTINES(row, (Run, EventTaskRun));     \
+  static_assert(row.construct == 0, "the class's own Construct is the constructor")

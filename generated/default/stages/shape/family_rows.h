@@ -1,6 +1,6 @@
 // What the family tables share, the tables of classes that differ only in constants
-// (kThinStageRows, kWaveScriptRows, kWaveTaskRows): a class finds its row at compile time, and the
-// family's routines are entered once, without the rows that place no routine.
+// (kThinStageRows, kWaveScriptRows, kWaveTaskRows): a class finds its row at compile time; the
+// family's routines are entered once, by rex::PlacedRowEntries, without the rows that place none.
 #pragma once
 
 #include <algorithm>
@@ -22,19 +22,6 @@ consteval size_t FindFamilyRow(const Rows& rows, Match match) {
   }
   if (found == std::size(rows)) throw "no row of the family for the class";
   return found;
-}
-
-// The entries of a family's rows that carry an address (RowEntries<Member, Rows> without the rows
-// whose member the image does not place): a family whose classes have a routine or not.
-template <template <const auto&, size_t> class Member, const auto& Rows>
-constexpr auto PlacedRowEntries() {
-  constexpr auto kAll = rex::RowEntries<Member, Rows>();
-  constexpr size_t kPlaced = std::count_if(
-      kAll.begin(), kAll.end(), [](const rex::GuestFunctionRecord& r) { return r.guest != 0; });
-  std::array<rex::GuestFunctionRecord, kPlaced> placed{};
-  std::copy_if(kAll.begin(), kAll.end(), placed.begin(),
-               [](const rex::GuestFunctionRecord& r) { return r.guest != 0; });
-  return placed;
 }
 
 }  // namespace qf

@@ -154,7 +154,7 @@ struct StageType00Task1 {
   // Run (task slot 0).
   static constexpr EventTaskRow<StageType00Task1> kRow{
       .run = 0x825705A0, .watched = kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
   // StageTask::Construct with the slot command block cleared, this class's table, its words
   // cleared. Answers the task.
   static GuestAddr Construct(Guest g, GuestAddr task, GuestAddr stage);

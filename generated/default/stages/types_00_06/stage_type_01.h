@@ -132,7 +132,7 @@ struct StageType01Task1 {
   // Run, task slot 0.
   static constexpr EventTaskRow<StageType01Task1> kRow{
       .run = 0x82571F28, .watched = kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(offsetof(StageType01Task1, results) == 48);
 static_assert(sizeof(StageType01Task1) == 68);

@@ -135,7 +135,7 @@ struct StageType02Task1 {
   // Run, task slot 0.
   static constexpr EventTaskRow<StageType02Task1> kRow{
       .run = 0x82574D38, .watched = kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(offsetof(StageType02Task1, results) == 48);
 static_assert(offsetof(StageType02Task1, guideResult) == 68);
@@ -179,7 +179,7 @@ struct StageType02Task2 {
   // Run, task slot 0.
   static constexpr EventTaskRow<StageType02Task2> kRow{
       .run = 0x82574E78, .watched = kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(offsetof(StageType02Task2, heraldResult) == 48);
 static_assert(offsetof(StageType02Task2, results) == 52);

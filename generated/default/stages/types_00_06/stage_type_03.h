@@ -142,7 +142,7 @@ struct StageType03Task4 {
                        KeptSlot(11, kSlot7 + 3), KeptSlot(12, kSlot12), KeptSlot(13, kSlot13)});
   static constexpr EventTaskRow<StageType03Task4> kRow{
       .run = 0x82579AA0, .watched = kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(offsetof(StageType03Task4, results) + 4 * StageType03Task4::kSlot13 == 92);
 static_assert(offsetof(StageType03Task4, frames) == 96);

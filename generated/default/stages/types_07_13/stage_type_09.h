@@ -104,7 +104,7 @@ struct StageType09Task1 {
   static constexpr auto kWatched = EventWatches<4>(KeptSlotRun<4>(8));
   static constexpr EventTaskRow<StageType09Task1> kRow{
       .run = 0x825836A0, .watched = kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(offsetof(StageType09Task1, results) == 48);
 static_assert(sizeof(StageType09Task1) == 88);

@@ -119,7 +119,7 @@ struct StageType10Task8 {
   static constexpr auto kWatched = EventWatches(std::array<WatchedSlot, 0>{});
   static constexpr EventTaskRow<StageType10Task8> kRow{
       .run = 0x82584468, .watched = kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(offsetof(StageType10Task8, results) == 48);
 static_assert(sizeof(StageType10Task8) == 72);
@@ -146,7 +146,7 @@ struct StageType10Task1 {
       EventWatches(std::to_array({KeptSlot(StageType10::kFoeSlot, 6)}));
   static constexpr EventTaskRow<StageType10Task1> kRow{
       .run = 0x82584E80, .watched = kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(offsetof(StageType10Task1, results) == 48);
 static_assert(offsetof(StageType10Task1, cue) == 76);

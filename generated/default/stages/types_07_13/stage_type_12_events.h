@@ -29,7 +29,7 @@ struct StageType12Task1 {
   static constexpr auto kWatched = EventWatches(std::to_array({KeptSlot(7, 6), KeptSlot(8, 7)}));
   static constexpr EventTaskRow<StageType12Task1> kRow{
       .run = 0x825899E8, .watched = kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
   QF_STATIC_FINISHED_TEST(IsFinished, kFinished);
 };
 static_assert(offsetof(StageType12Task1, results) == 48);

@@ -71,7 +71,7 @@ struct StageType13Task1 {
   }));
   static constexpr EventTaskRow<StageType13Task1> kRow{
       .run = 0x8258C2D8, .watched = kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(offsetof(StageType13Task1, results) == 48);
 static_assert(sizeof(StageType13Task1) == 96);

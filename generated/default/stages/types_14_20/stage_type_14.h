@@ -93,7 +93,7 @@ struct StageType14Task1 {
   });
   static constexpr EventTaskRow<StageType14Task1> kRow{
       .run = 0x8258E2E8, .watched = kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(offsetof(StageType14Task1, results) + 4 * StageType14Task1::kSlot7 == 72);
 static_assert(sizeof(StageType14Task1) == 100);

@@ -69,7 +69,7 @@ struct StageType15Task1 {
   });
   static constexpr EventTaskRow<StageType15Task1> kRow{
       .run = 0x8258FFB0, .watched = kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(offsetof(StageType15Task1, results) + 4 * StageType15Task1::kSlot9 == 72);
 static_assert(sizeof(StageType15Task1) == 84);

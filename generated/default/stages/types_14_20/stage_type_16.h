@@ -83,7 +83,7 @@ struct StageType16Task1 {
   static constexpr auto kWatched = EventWatches<0>({});
   static constexpr EventTaskRow<StageType16Task1> kRow{
       .run = 0x82591878, .watched = kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(sizeof(StageType16Task1) == 72);
 

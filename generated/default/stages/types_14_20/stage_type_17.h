@@ -95,7 +95,7 @@ struct StageType17Task1 {
   });
   static constexpr EventTaskRow<StageType17Task1> kRow{
       .run = 0x825940E0, .watched = kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(offsetof(StageType17Task1, frames) == 72);
 static_assert(sizeof(StageType17Task1) == 76);

@@ -108,7 +108,7 @@ struct StageType19Task1 {
   });
   static constexpr EventTaskRow<StageType19Task1> kRow{
       .run = 0x82597D20, .watched = kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(sizeof(StageType19Task1) == 72);
 

@@ -186,7 +186,7 @@ struct StageType20Task1 {
   });
   static constexpr EventTaskRow<StageType20Task1> kRow{
       .run = 0x8259A730, .watched = kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(offsetof(StageType20Task1, results) + 4 * StageType20Task1::kSlot8 == 76);
 static_assert(sizeof(StageType20Task1) == 80);

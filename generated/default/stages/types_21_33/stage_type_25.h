@@ -66,7 +66,7 @@ struct StageType25Task1 {
   });
   static constexpr EventTaskRow<StageType25Task1> kRow{
       .run = 0x825A6E68, .watched = kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(offsetof(StageType25Task1, results) + 4 * StageType25Task1::kSlot10 == 80);
 static_assert(sizeof(StageType25Task1) == 84);
@@ -97,7 +97,7 @@ struct StageType25Task2 {
   });
   static constexpr EventTaskRow<StageType25Task2> kRow{
       .run = 0x825A7FF8, .watched = kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(offsetof(StageType25Task2, playedArrival) == 80);
 static_assert(offsetof(StageType25Task2, entryCountdown) == 84);

@@ -78,7 +78,7 @@ struct StageType26Task1 {
   });
   static constexpr EventTaskRow<StageType26Task1> kRow{
       .run = 0x825A97B0, .watched = kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(offsetof(StageType26Task1, results) + 4 * StageType26Task1::kSlot14 == 72);
 static_assert(offsetof(StageType26Task1, results) + 4 * StageType26Task1::kSlot9 == 88);

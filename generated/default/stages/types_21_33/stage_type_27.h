@@ -98,7 +98,7 @@ struct StageType27Task1 {
   });
   static constexpr EventTaskRow<StageType27Task1> kRow{
       .run = 0x825AA4A8, .watched = kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(offsetof(StageType27Task1, results) + 4 * StageType27Task1::kSlot8 == 72);
 static_assert(sizeof(StageType27Task1) == 76);

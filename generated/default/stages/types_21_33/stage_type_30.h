@@ -61,7 +61,7 @@ struct StageType30Task1 {
   static constexpr auto kWatched = EventWatches<0>({});
   static constexpr EventTaskRow<StageType30Task1> kRow{
       .run = 0x825AE010, .watched = kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(sizeof(StageType30Task1) == 72);
 

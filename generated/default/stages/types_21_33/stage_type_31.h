@@ -65,7 +65,7 @@ struct StageType31Task1 {
   static constexpr auto kWatched = EventWatches<0>({});
   static constexpr EventTaskRow<StageType31Task1> kRow{
       .run = 0x825AF720, .watched = kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(sizeof(StageType31Task1) == 72);
 

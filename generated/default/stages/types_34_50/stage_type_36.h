@@ -54,7 +54,7 @@ struct StageType36Task1 {
   });
   static constexpr EventTaskRow<StageType36Task1> kRow{
       .run = 0x825B3638, .watched = kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(offsetof(StageType36Task1, results) + 4 * StageType36Task1::kSlot8 == 72);
 static_assert(offsetof(StageType36Task1, results) + 4 * StageType36Task1::kSlot7 == 76);

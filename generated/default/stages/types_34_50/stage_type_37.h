@@ -103,7 +103,7 @@ struct StageType37Task1 {
   });
   static constexpr EventTaskRow<StageType37Task1> kRow{
       .run = 0x825B4A48, .watched = kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(offsetof(StageType37Task1, results) + 4 * StageType37Task1::kSlot7 == 72);
 static_assert(offsetof(StageType37Task1, results) + 4 * StageType37Task1::kSlot8 == 76);

@@ -53,7 +53,7 @@ struct StageType46Task1 {
   static constexpr auto kWatched = EventWatches<1>({KeptSlot(7, kSlot7)});
   static constexpr EventTaskRow<StageType46Task1> kRow{
       .run = 0x825B9318, .watched = kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(offsetof(StageType46Task1, results) + 4 * StageType46Task1::kSlot7 == 72);
 static_assert(offsetof(StageType46Task1, landingSounded) == 76);

@@ -41,7 +41,7 @@ consteval size_t ThinStageRowOf(uint8_t type) {
 inline constexpr auto kThinStageEntries =
     rex::JoinFunctionLists(rex::RowEntries<ThinStageConstruct, kThinStageRows>(),
                            rex::RowEntries<ThinStageDeletingDestructor, kThinStageRows>(),
-                           PlacedRowEntries<ThinStageClearCheck, kThinStageRows>(),
-                           PlacedRowEntries<ThinStageEventMethod, kThinStageRows>());
+                           rex::PlacedRowEntries<ThinStageClearCheck, kThinStageRows>(),
+                           rex::PlacedRowEntries<ThinStageEventMethod, kThinStageRows>());
 
 }  // namespace qf

@@ -87,7 +87,7 @@ struct StageType54Task2 {
   QF_STATIC_ROUTINE(0x825BF670, uint32_t, Step, GuestAddr task);
   static constexpr EventTaskRow<StageType54Task2> kRow{
       .run = 0x825C0398, .watched = StageType54Task1::kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(offsetof(StageType54Task2, results) + 4 * StageType54Task2::kSlot7 == 72);
 static_assert(sizeof(StageType54Task2) == 76);
@@ -118,7 +118,7 @@ struct StageType54Task3 {
   // window.
   static constexpr EventTaskRow<StageType54Task3> kRow{
       .run = 0x825C04D8, .watched = kWatched, .step = Step, .upkeep = FadeMusic};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(offsetof(StageType54Task3, results) + 4 * StageType54Task3::kSlot8 == 72);
 static_assert(offsetof(StageType54Task3, musicFadeCounter) == 76);

@@ -119,7 +119,7 @@ struct StageType56Task3 {
   // runs of falling music level, track 12 on the 128th.
   static constexpr EventTaskRow<StageType56Task3> kRow{
       .run = 0x825C2E68, .watched = kWatched, .step = Step, .upkeep = RunClosingMusic};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(offsetof(StageType56Task3, musicCountdown) == 72);
 static_assert(sizeof(StageType56Task3) == 76);

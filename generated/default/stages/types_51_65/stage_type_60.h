@@ -69,7 +69,7 @@ struct StageType60Task1 {
   });
   static constexpr EventTaskRow<StageType60Task1> kRow{
       .run = 0x825C5F58, .watched = kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(offsetof(StageType60Task1, results) + 4 * StageType60Task1::kSlot7 == 72);
 static_assert(offsetof(StageType60Task1, results) + 4 * StageType60Task1::kSlot9 == 80);

@@ -111,7 +111,7 @@ struct StageType63Task1 {
       EventWatches<1>({KeptSlot(StageType63Slots::kOpponentSlot, kSlot7)});
   static constexpr EventTaskRow<StageType63Task1> kRow{
       .run = 0x825CAE30, .watched = kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(offsetof(StageType63Task1, results) + 4 * StageType63Task1::kSlot7 == 72);
 static_assert(sizeof(StageType63Task1) == 76);

@@ -68,7 +68,7 @@ struct StageType64Task1 {
                        KeptSlot(StageType64Slots::kGiantSlot, kSlot8)});
   static constexpr EventTaskRow<StageType64Task1> kRow{
       .run = 0x825CD0B0, .watched = kWatched, .step = Step};
-  QF_ROW_ROUTINES(kRow, (Run, EventTaskRun));
+  QF_EVENT_TASK_ROUTINES(kRow, OwnConstruct);
 };
 static_assert(offsetof(StageType64Task1, results) + 4 * StageType64Task1::kSlot7 == 72);
 static_assert(offsetof(StageType64Task1, results) + 4 * StageType64Task1::kSlot8 == 76);
