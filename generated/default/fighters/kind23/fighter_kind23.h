@@ -196,7 +196,7 @@ struct ControllerKind16 {
   QF_STATIC_ROUTINE(0x8254AEB8, void, ChooseAction, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind16) == 80);
-static_assert(kControllerKinds[15].constructor == ControllerKind16::ConstructAddress);
+static_assert(ControllerKindRowOf(16).constructor == ControllerKind16::ConstructAddress);
 // The per-frame think is the base's view-target step: the walk toward the opponent in view (slot
 // 2), then ChooseAction, the first of the pair in the file (slot 6), and ThinkB (slot 5) against
 // the nearest opponent; the decisions themselves walk the fighter only by a rare press

@@ -249,7 +249,7 @@ struct ControllerKind23 {
   QF_STATIC_ROUTINE(0x82546BB8, void, ChooseMove, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind23) == 80);
-static_assert(kControllerKinds[22].constructor == ControllerKind23::ConstructAddress);
+static_assert(ControllerKindRowOf(23).constructor == ControllerKind23::ConstructAddress);
 inline constexpr auto kControllerKind23Slots =
     JoinSlotRows(std::to_array<rex::SlotRow>({
                      QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind23::ThinkAddress),

@@ -118,8 +118,8 @@ struct ControllerKind10 {
   QF_STATIC_ROUTINE(0x8256B820, void, SteerTowardTarget, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind10) == 80);
-static_assert(kControllerKinds[10 - 1].bytes == sizeof(ControllerKind10) &&
-              kControllerKinds[10 - 1].constructor == ControllerKind10::ConstructAddress);
+static_assert(ControllerKindRowOf(10).bytes == sizeof(ControllerKind10) &&
+              ControllerKindRowOf(10).constructor == ControllerKind10::ConstructAddress);
 inline constexpr rex::SlotRow kControllerKind10Slots[] = {
     QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind10::ThinkAddress),
     QF_SLOT_ADDRESS(ControllerKind10::kSlotSteer, ControllerKind10::SteerTowardTargetAddress),

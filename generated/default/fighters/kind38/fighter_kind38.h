@@ -97,8 +97,8 @@ struct ControllerKind11 {
   QF_STATIC_ROUTINE(0x8256BF38, void, DecideAttack, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind11) == 80);
-static_assert(kControllerKinds[11 - 1].bytes == sizeof(ControllerKind11) &&
-              kControllerKinds[11 - 1].constructor == ControllerKind11::ConstructAddress);
+static_assert(ControllerKindRowOf(11).bytes == sizeof(ControllerKind11) &&
+              ControllerKindRowOf(11).constructor == ControllerKind11::ConstructAddress);
 static_assert(ControllerKind11::kEntryScale + 32 * ControllerKind11::kGrowthStep ==
               FighterKind38::kGrownScale);
 inline constexpr rex::SlotRow kControllerKind11Slots[] = {

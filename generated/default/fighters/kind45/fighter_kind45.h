@@ -215,7 +215,7 @@ struct ControllerKind32 {
   QF_STATIC_ROUTINE(0x82550118, void, ChooseMoveB, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind32) == 80);
-static_assert(kControllerKinds[31].constructor == ControllerKind32::ConstructAddress);
+static_assert(ControllerKindRowOf(32).constructor == ControllerKind32::ConstructAddress);
 
 // The think slot names the state machine (chosen: no table gives it); which slots hold the
 // choices is image data, chosen here: the choice of state 16 (slot 7), which the think
