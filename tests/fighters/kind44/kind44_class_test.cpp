@@ -60,7 +60,7 @@ TEST_F(Kind44Test, ConstructionBuildsTheWindowAndInitCopiesTheKindData) {
   EXPECT_EQ(ControllerKindRowOf(30).bytes, sizeof(ControllerKind30));
   EXPECT_EQ(ControllerKindRowOf(30).constructor, ControllerKind30::ConstructAddress);
 
-  image().U32(K::kViewFactor, 0x7FC00001);  // raw bits, a NaN kept as it is
+  image().U32(kKindViewFactor, 0x7FC00001);  // raw bits, a NaN kept as it is
   image().U32(addr::kFloat8200F544, 0x3F400000);
   GuestAddr f = Kind44();
   K::Init(g(), f);

@@ -12,7 +12,6 @@
 #include "core/handles/handle.h"
 #include "core/input/sequence_records.h"
 #include "core/shared/table_only_class.h"
-#include "fighters/kind04/fighter_kind04.h"
 #include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"

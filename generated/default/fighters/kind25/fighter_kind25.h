@@ -13,7 +13,6 @@
 #include <cstdint>
 
 #include "core/input/sequence_records.h"
-#include "fighters/kind04/fighter_kind04.h"
 #include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"

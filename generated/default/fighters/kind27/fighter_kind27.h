@@ -12,8 +12,6 @@
 
 #include "core/input/sequence_records.h"
 #include "core/shared/table_only_class.h"
-#include "fighters/kind04/fighter_kind04.h"
-#include "fighters/kind15/fighter_kind15.h"
 #include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "fighters/kind_shapes/think_rows.h"

@@ -24,14 +24,6 @@ namespace qf {
 
 using rex::ppc::Fixed16;
 
-// Fighter::Destruct, then operator delete on bit 0 of the flags: the deleting destructor of every
-// fighter class whose own members need no teardown.
-inline constexpr DeletingDestructorOf kPlainFighterDeletingDestructors[] = {
-    {0x82568E68, &Fighter::Destruct},
-};
-QF_ROW_ROUTINE(PlainFighterDeletingDestructor, DeletingDestructorRow,
-               kPlainFighterDeletingDestructors, 0);
-
 inline constexpr uint8_t kKind37FlightCommand = 35;
 
 // clang-format off

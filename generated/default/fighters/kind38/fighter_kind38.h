@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdint>
 
-#include "fighters/kind37/fighter_kind37.h"
 #include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
@@ -27,7 +26,7 @@ inline constexpr auto kKind38Constructors = std::to_array<KindConstructRow>({
 });
 // The init's stores before InitFighterBase: scale 1.5 and the view scale from the image.
 inline constexpr KindInitRow kKind38Init = {.name = "FighterKind38::Init", .address = 0x8256BA10, .record = 0x82016B00, .data = 0x822D6118,
-                                            .scale = 384, .viewScaleAt = 0x8209B040};
+                                            .scale = 384, .viewScaleAt = kKindViewFactor};
 inline constexpr auto kKind38Leaves = std::to_array<KindLeafRow>({
     {"FighterKind38::ConstantA", 0x8256BA00, rex::ppc::Fixed16(5)},
     {"FighterKind38::ConstantB", 0x8256BA08, rex::ppc::Fixed16(-4)},
