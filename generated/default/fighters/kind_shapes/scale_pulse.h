@@ -1,6 +1,6 @@
-// The scale pulse that kinds 45 and 33 share: the code of kind 45 holds it (FighterKind45::PulseScale,
-// the routine at its address), and kind 33's per-frame update and actions run it too. Main thread
-// only; no locks.
+// The scale pulse that kinds 45 and 33 share: the code of kind 45 holds it
+// (FighterKind45::PulseScale, the routine at its address), and kind 33's per-frame update and
+// actions run it too. Main thread only; no locks.
 #pragma once
 
 #include <cstdint>
