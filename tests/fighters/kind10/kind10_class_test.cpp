@@ -57,8 +57,8 @@ TEST_F(Kind10Test, ConstructionBuildsTheWindowsAndInitStoresTheKindData) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(W(block, i).vtable, tables[i]) << i;
   EXPECT_EQ(kFighterKindClasses[10].bytes, sizeof(FighterKind10));
   EXPECT_EQ(kFighterKindClasses[10].constructor, K::ConstructAddress);
-  EXPECT_EQ(kControllerKinds[13].bytes, sizeof(ControllerKind14));
-  EXPECT_EQ(kControllerKinds[13].constructor, ControllerKind14::ConstructAddress);
+  EXPECT_EQ(ControllerKindRowOf(14).bytes, sizeof(ControllerKind14));
+  EXPECT_EQ(ControllerKindRowOf(14).constructor, ControllerKind14::ConstructAddress);
 
   GuestAddr f = Kind10();
   K::Init(g(), f);

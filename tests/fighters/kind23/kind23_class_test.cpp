@@ -144,7 +144,7 @@ TEST_F(Kind23Test, ThePaidStartsPayOrChangeNothing) {
   }
   // Under the rule option the ratio decides.
   RuleOption(true);
-  image().F32(K::kRatioCost16, 1.0f);
+  image().F32(kKind23RatioCost16, 1.0f);
   GuestAddr f = Kind23();
   F(f).object.actor.gaugeBMax = 100;
   EXPECT_EQ(RunAt(0x825499D8, f), 0u);

@@ -96,7 +96,7 @@ TEST_F(Kind30Test, Kind31IsKind30sBodyUnderItsOwnTable) {
 }
 
 TEST_F(Kind30Test, Kind31sInitTakesItsOwnRecordsScaleAndViewFactorThenTheBase) {
-  image().F32(FighterKind44::kViewFactor, 1.25f);
+  image().F32(kKindViewFactor, 1.25f);
   GuestAddr f = Kind30();
   F(f).object.actor.slot = 2;
   F(f).viewScale = 9.0f;

@@ -327,7 +327,7 @@ TEST_F(Controller25Test, TheFlightPicksItsSideAndAwardsTheContactOnLeaving) {
 TEST_F(Controller25Test, TheKindsTablesRunTheStateStepAndWalkTowardTheOpponentInView) {
   for (uint32_t kind = 25; kind <= 29; ++kind) {
     SCOPED_TRACE(kind);
-    const GuestAddr table = kControllerKinds[kind - kFirstBuiltControllerKind].vtable;
+    const GuestAddr table = ControllerKindRowOf(kind).vtable;
     const rex::ClassTable* cls = nullptr;
     for (const rex::ClassTable& t : ControllerKindClasses::kTables) {
       if (t.image == table) cls = &t;

@@ -57,10 +57,10 @@ TEST_F(Kind44Test, ConstructionBuildsTheWindowAndInitCopiesTheKindData) {
   ExpectJunkTailUntouched(block, sizeof(FighterKind44));
   EXPECT_EQ(kFighterKindClasses[44].bytes, sizeof(FighterKind44));
   EXPECT_EQ(kFighterKindClasses[44].constructor, K::ConstructAddress);
-  EXPECT_EQ(kControllerKinds[29].bytes, sizeof(ControllerKind30));
-  EXPECT_EQ(kControllerKinds[29].constructor, ControllerKind30::ConstructAddress);
+  EXPECT_EQ(ControllerKindRowOf(30).bytes, sizeof(ControllerKind30));
+  EXPECT_EQ(ControllerKindRowOf(30).constructor, ControllerKind30::ConstructAddress);
 
-  image().U32(K::kViewFactor, 0x7FC00001);  // raw bits, a NaN kept as it is
+  image().U32(kKindViewFactor, 0x7FC00001);  // raw bits, a NaN kept as it is
   image().U32(addr::kFloat8200F544, 0x3F400000);
   GuestAddr f = Kind44();
   K::Init(g(), f);

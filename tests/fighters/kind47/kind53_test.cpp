@@ -8,8 +8,8 @@
 #include "core/handles/handle.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
-#include "fighters/kind44/fighter_kind44.h"
 #include "fighters/kind47/fighter_kind53.h"
+#include "fighters/kind_shapes/kind_classes.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/actions/command_dispatch.h"
@@ -69,7 +69,7 @@ TEST_F(Kind53Test, ConstructionBuildsTheKind47MembersUnderItsOwnTable) {
 }
 
 TEST_F(Kind53Test, InitInstallsItsOwnRecordsWhereKind47InstallsItsOwn) {
-  image().U32(FighterKind44::kViewFactor, 0x3FC00000);
+  image().U32(kKindViewFactor, 0x3FC00000);
   GuestAddr f = Kind53();
   F(f).object.actor.slot = 4;
   K::Init(g(), f);

@@ -197,7 +197,7 @@ constexpr NamedWord kPlayImageWords[] = {
     {"kWordTableB + 24", kWordTableB + 24, NamedWord::kU32, 512},
     // The view-scale factor that the inits of kinds 31, 38, 44 and 53 copy into their fighter
     // (+1856, which the sprite draw multiplies in): the image's 1.0.
-    {"kind 44's view factor", FighterKind44::kViewFactor, NamedWord::kF32, 1.0},
+    {"kind 44's view factor", kKindViewFactor, NamedWord::kF32, 1.0},
 };
 // clang-format on
 

@@ -11,6 +11,7 @@
 #include "core/records/play_work.h"
 #include "rex/ppc/numeric.h"
 #include "stages/types_00_06/stage_type_05.h"
+#include "stages/types_07_13/stage_type_11.h"
 #include "tests/stages/support/stage_row_fields.h"
 #include "tests/stages/support/wave_stage_fixture.h"
 #include "world/effects_c/hit_and_stage_effects.h"

@@ -16,7 +16,7 @@ using rex::AddrOf;
 using rex::GuestAddr;
 
 // Controller kind 1's constructor (the first row of the factory's kinds).
-constexpr GuestAddr kKind1Constructor = kControllerKinds[0].constructor;
+constexpr GuestAddr kKind1Constructor = ControllerKindRowOf(1).constructor;
 
 class HudPagesTest : public MenuPagesTest {
  protected:

@@ -53,7 +53,7 @@ TEST(ClassFamilies, RowsNumberedByIndexCountFromTheFirst) {
   // Kind 9 shares kind 8's constructor with a table of its own.
   ASSERT_GT(ControllerKindClasses::kCount, 0u);
   EXPECT_STREQ(ControllerKindClasses::kTables[0].name, "ControllerKind09");
-  EXPECT_EQ(ControllerKindClasses::kTables[0].image, kControllerKinds[9 - 1].vtable);
+  EXPECT_EQ(ControllerKindClasses::kTables[0].image, ControllerKindRowOf(9).vtable);
   EXPECT_STREQ(PropClasses::kTables[0].name, "HitObject04");
   EXPECT_EQ(PropClasses::kTables[0].image, kPropRows[0].vtable);
 }

@@ -12,7 +12,6 @@
 #include "core/handles/handle.h"
 #include "core/input/sequence_records.h"
 #include "core/shared/table_only_class.h"
-#include "fighters/kind04/fighter_kind04.h"
 #include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
@@ -228,10 +227,10 @@ static_assert(sizeof(ControllerKind01) == 80);
 // kind 1's.
 struct ControllerKind22 : TableOnlyClass<0x82011C54> {};
 // Controller kinds 1 and 22 (the factory's rows from kind 1).
-static_assert(kControllerKinds[0].bytes == sizeof(ControllerKind01) &&
-              kControllerKinds[0].constructor == ControllerKind01::ConstructAddress &&
-              kControllerKinds[21].constructor == ControllerKind01::ConstructAddress &&
-              kControllerKinds[21].vtable == ControllerKind22::kVTable);
+static_assert(ControllerKindRowOf(1).bytes == sizeof(ControllerKind01) &&
+              ControllerKindRowOf(1).constructor == ControllerKind01::ConstructAddress &&
+              ControllerKindRowOf(22).constructor == ControllerKind01::ConstructAddress &&
+              ControllerKindRowOf(22).vtable == ControllerKind22::kVTable);
 
 // Both tables name the state machine at its address in the think slot (chosen: no table gives
 // it); which slots hold the decisions is image data. Chosen for them: the first attack decision in

@@ -12,7 +12,6 @@
 #include <cstdint>
 
 #include "core/input/sequence_records.h"
-#include "core/shared/table_only_class.h"
 #include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
@@ -27,16 +26,13 @@ namespace qf {
 
 using rex::ppc::Fixed16;
 
-// Kind 1's own SequenceTimer variant.
-struct SequenceTimerVariantH : TableOnlyClass<0x820FFBA4> {};
-
 // 3,524 bytes.
 struct FighterKind01 {
   Fighter base;
   SequenceTimer windowW1;     // +1884: variant A
   SequenceTimer windowW2;     // +2020: variant D
   SequenceTimer windowW3;     // +2156: variant B
-  SequenceTimer windowW4;     // +2292: variant H, the class's own
+  SequenceTimer windowW4;     // +2292: variant H (timer_variants.h)
   ChordRecord recordE;        // +2428: InitTripleCallbackRecord with 256, 512 and 0
   SequenceTimer windowW5;     // +2504: variant B
   MultiPressRecord recordS1;  // +2640: SequenceInit with 512 and 4
@@ -277,8 +273,6 @@ inline constexpr rex::SlotRow kFighterKind01Slots[] = {
 };
 inline constexpr rex::ClassTable kFighterKind01Class{
     .name = "FighterKind01", .image = FighterKind01::kVTable, .rows = kFighterKind01Slots};
-inline constexpr rex::ClassTable kTimerVariantHClass{.name = "SequenceTimerVariantH",
-                                                     .image = SequenceTimerVariantH::kVTable};
 
 // Kind 13: kind 1's class with its own table, kind record and data; it adds no members.
 // clang-format off

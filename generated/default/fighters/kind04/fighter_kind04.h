@@ -12,7 +12,6 @@
 
 #include "core/handles/handle.h"
 #include "core/input/sequence_records.h"
-#include "core/shared/table_only_class.h"
 #include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
@@ -24,10 +23,6 @@
 namespace qf {
 
 using rex::ppc::Fixed16;
-
-// The SequenceTimer variants of T4 and T7, kind 4's own (image data).
-struct SequenceTimerVariantT4 : TableOnlyClass<0x820CE88C> {};
-struct SequenceTimerVariantT7 : TableOnlyClass<0x820CE888> {};
 
 // 3,516 bytes.
 struct FighterKind04 {
@@ -253,9 +248,5 @@ inline constexpr rex::SlotRow kFighterKind04Slots[] = {
 };
 inline constexpr rex::ClassTable kFighterKind04Class{
     .name = "FighterKind04", .image = FighterKind04::kVTable, .rows = kFighterKind04Slots};
-inline constexpr rex::ClassTable kTimerVariantT4Class{.name = "SequenceTimerVariantT4",
-                                                      .image = SequenceTimerVariantT4::kVTable};
-inline constexpr rex::ClassTable kTimerVariantT7Class{.name = "SequenceTimerVariantT7",
-                                                      .image = SequenceTimerVariantT7::kVTable};
 
 }  // namespace qf

@@ -262,6 +262,6 @@ inline constexpr rex::ClassTable kControllerKind24Class{
     .image = ControllerKind24::kVTable,
     .rows = kApproachNearestSlots<ControllerKind24::DecideMoveAAddress,
                                   ControllerKind24::DecideMoveBAddress>};
-static_assert(kControllerKinds[23].constructor == ControllerKind24::ConstructAddress);
+static_assert(ControllerKindRowOf(24).constructor == ControllerKind24::ConstructAddress);
 
 }  // namespace qf

@@ -10,7 +10,6 @@
 #include <cstdint>
 
 #include "core/input/sequence_records.h"
-#include "fighters/kind04/fighter_kind04.h"
 #include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
@@ -255,8 +254,8 @@ struct ControllerKind34 {
   QF_STATIC_ROUTINE(0x8256AA00, void, DecideMoveB, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind34) == 80);
-static_assert(kControllerKinds[33].bytes == sizeof(ControllerKind34) &&
-              kControllerKinds[33].constructor == ControllerKind34::ConstructAddress);
+static_assert(ControllerKindRowOf(34).bytes == sizeof(ControllerKind34) &&
+              ControllerKindRowOf(34).constructor == ControllerKind34::ConstructAddress);
 // The per-frame think is the base's view-target step: the approach toward an opponent in view
 // (slot 2), then A (slot 6) and B (slot 5) against the nearest opponent (chosen: no table of the
 // image gives these slots).

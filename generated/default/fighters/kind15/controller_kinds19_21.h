@@ -46,7 +46,7 @@ inline constexpr auto kKind21ControllerStarts = std::to_array<ControllerStartRow
 struct FighterKind19Controller {
   ControllerKind08 base;
 
-  static constexpr GuestAddr kVTable = kControllerKinds[20 - kFirstBuiltControllerKind].vtable;
+  static constexpr GuestAddr kVTable = ControllerKindRowOf(20).vtable;
   static constexpr int16_t kModeLongRange = 19;  // specials 105 and 104 on the ground
   static constexpr GuestAddr kRatioA = 0x8218D64C;
   static constexpr GuestAddr kRatioB = 0x8218D650;
@@ -58,7 +58,7 @@ struct FighterKind19Controller {
 struct FighterKind20Controller {
   ControllerKind08 base;
 
-  static constexpr GuestAddr kVTable = kControllerKinds[9 - kFirstBuiltControllerKind].vtable;
+  static constexpr GuestAddr kVTable = ControllerKindRowOf(9).vtable;
   static constexpr int16_t kModeJumped = 17;
   static constexpr int16_t kModeLeaving = ControllerKind08::kStateLeaving;  // 48
 
@@ -73,7 +73,7 @@ struct FighterKind20Controller {
 struct FighterKind21Controller {
   ControllerKind08 base;
 
-  static constexpr GuestAddr kVTable = kControllerKinds[19 - kFirstBuiltControllerKind].vtable;
+  static constexpr GuestAddr kVTable = ControllerKindRowOf(19).vtable;
 
   QF_STATIC_NAMED_ROW(StartAction16, ControllerStart, kKind21ControllerStarts,
                       "FighterKind21Controller::StartAction16");

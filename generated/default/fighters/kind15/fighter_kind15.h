@@ -11,7 +11,6 @@
 #include <cstdint>
 
 #include "core/input/sequence_records.h"
-#include "core/shared/table_only_class.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
@@ -22,9 +21,6 @@
 namespace qf {
 
 using rex::ppc::Fixed16;
-
-// Kind 15's own SequenceTimer variant.
-struct SequenceTimerVariantKind15 : TableOnlyClass<0x820F1ABC> {};
 
 // 2,020 bytes.
 struct FighterKind15 {
@@ -130,7 +126,5 @@ inline constexpr rex::SlotRow kFighterKind15Slots[] = {
 };
 inline constexpr rex::ClassTable kFighterKind15Class{
     .name = "FighterKind15", .image = FighterKind15::kVTable, .rows = kFighterKind15Slots};
-inline constexpr rex::ClassTable kKind15TimerVariantClass{
-    .name = "SequenceTimerVariantKind15", .image = SequenceTimerVariantKind15::kVTable};
 
 }  // namespace qf

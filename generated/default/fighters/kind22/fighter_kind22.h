@@ -142,8 +142,8 @@ struct ControllerKind21 {
   QF_STATIC_ROUTINE(0x8256CC40, void, DecideMove, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind21) == 80);
-static_assert(kControllerKinds[21 - 1].bytes == sizeof(ControllerKind21) &&
-              kControllerKinds[21 - 1].constructor == ControllerKind21::ConstructAddress);
+static_assert(ControllerKindRowOf(21).bytes == sizeof(ControllerKind21) &&
+              ControllerKindRowOf(21).constructor == ControllerKind21::ConstructAddress);
 inline constexpr rex::SlotRow kControllerKind21Slots[] = {
     QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind21::ThinkAddress),
     QF_SLOT_ADDRESS(ControllerKind21::kSlotDecide, ControllerKind21::DecideMoveAddress),

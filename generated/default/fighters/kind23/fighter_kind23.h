@@ -4,8 +4,8 @@
 // charged shot (the charge with its ball, spark and cross of lines, and the release that fires an
 // AttackObject08), the release of the commands its record and member hold, its other starts,
 // shots, bursts, scatters and strikes, and the move request that arms its members. The thinks of
-// ControllerKind16 share one table with ControllerKind23's (kind 25's controller). Main thread
-// only; no locks.
+// ControllerKind16 share one table with ControllerKind23's (kind 25's controller), the lane duel of
+// kind_shapes/lane_duel.h. Main thread only; no locks.
 #pragma once
 
 #include <array>
@@ -15,6 +15,7 @@
 #include "core/input/sequence_records.h"
 #include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
+#include "fighters/kind_shapes/lane_duel.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/numeric.h"
@@ -46,10 +47,9 @@ struct FighterKind23 {
 
   static constexpr GuestAddr kVTable =
       RowNamed(kKind23Constructors, "FighterKind23::Construct").table;
-  // The ratio floats of the paid starts under the rule option (image data); the controller tests
-  // the gauge with them too.
-  static constexpr GuestAddr kRatioCost16 = 0x8221CEC4;
-  static constexpr GuestAddr kRatioCost32 = 0x8221CEC8;
+  // The ratio floats of the paid starts under the rule option are the lane duel's
+  // kKind23RatioCost16 and kKind23RatioCost32 (image data), as its controller tests the gauge with
+  // them too.
 
   // The depth lanes (16.16).
   static constexpr int32_t kLaneNear = 0;
@@ -132,15 +132,15 @@ static_assert(kFighterKindClasses[23].bytes == sizeof(FighterKind23) &&
 // The two starts paid from gauge B, at their own addresses.
 // clang-format off
 inline constexpr auto kKind23Starts = std::to_array<KindStartRow>({
-    {.name = "FighterKind23::StartAction218", .action = 218, .command = 41, .cost = 16, .ratio = FighterKind23::kRatioCost16, .address = 0x825499D8},
+    {.name = "FighterKind23::StartAction218", .action = 218, .command = 41, .cost = 16, .ratio = kKind23RatioCost16, .address = 0x825499D8},
     {.name = "FighterKind23::StartAction217Mode2", .action = 217, .command = 42,
-     .stores = {{{start::kAccX, 2}}}, .cost = 32, .ratio = FighterKind23::kRatioCost32, .address = 0x82549CB8},
+     .stores = {{{start::kAccX, 2}}}, .cost = 32, .ratio = kKind23RatioCost32, .address = 0x82549CB8},
     {.name = "FighterKind23::StartMove216", .action = 216, .command = 37, .address = 0x82549968},
     {.name = "FighterKind23::StartMove168", .action = 168, .command = 40, .stores = {{{start::kAccX, 0}}}, .address = 0x82549888},
     {.name = "FighterKind23::StartMove217NearIfAffordable", .action = 217, .command = 42,
-     .stores = {{{start::kAccX, 0}}}, .cost = 32, .ratio = FighterKind23::kRatioCost32, .address = 0x82549AC8},
+     .stores = {{{start::kAccX, 0}}}, .cost = 32, .ratio = kKind23RatioCost32, .address = 0x82549AC8},
     {.name = "FighterKind23::StartMove217MidIfAffordable", .action = 217, .command = 42,
-     .stores = {{{start::kAccX, 1}}}, .cost = 32, .ratio = FighterKind23::kRatioCost32, .address = 0x82549BC0},
+     .stores = {{{start::kAccX, 1}}}, .cost = 32, .ratio = kKind23RatioCost32, .address = 0x82549BC0},
 });
 inline constexpr auto kKind23Leaves = std::to_array<KindLeafRow>({
     {.name = "FighterKind23::ConstantValue", .address = 0x82549ED0, .value = Fixed16(-96)},
@@ -196,7 +196,7 @@ struct ControllerKind16 {
   QF_STATIC_ROUTINE(0x8254AEB8, void, ChooseAction, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind16) == 80);
-static_assert(kControllerKinds[15].constructor == ControllerKind16::ConstructAddress);
+static_assert(ControllerKindRowOf(16).constructor == ControllerKind16::ConstructAddress);
 // The per-frame think is the base's view-target step: the walk toward the opponent in view (slot
 // 2), then ChooseAction, the first of the pair in the file (slot 6), and ThinkB (slot 5) against
 // the nearest opponent; the decisions themselves walk the fighter only by a rare press
@@ -206,12 +206,6 @@ inline constexpr rex::ClassTable kControllerKind16Class{
     .image = ControllerKind16::kVTable,
     .rows = kApproachNearestSlots<ControllerKind16::ChooseActionAddress,
                                   ControllerKind16::ThinkBAddress>};
-
-// The think that ControllerKind16::ThinkB (column 0), ControllerKind23::ThinkA (column 1),
-// ControllerKind16::ChooseAction (column 2) and ControllerKind23::ChooseMove (column 3) share: the
-// depth test, each column's ground rules while both fighters stand, then the air rules with the
-// column's second presses.
-void RunLaneDuelThink(Guest g, GuestAddr controller, int column);
 
 // The shot's flash 62.0 ahead of and 70.0 above the fighter (at scale 1.0) and six sparks around
 // it, of `variant`, then the shot's sound.

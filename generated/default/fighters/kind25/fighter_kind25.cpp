@@ -3,8 +3,8 @@
 #include "fighters/kind25/fighter_kind25.h"
 
 #include "core/input/sequence_records.h"
-#include "fighters/kind23/fighter_kind23.h"
 #include "fighters/kind_shapes/kind_shapes.h"
+#include "fighters/kind_shapes/lane_duel.h"
 
 namespace qf {
 
@@ -58,7 +58,7 @@ void FighterKind25::Update(Guest g, GuestAddr fighter) {
 }
 
 void ControllerKind23::ThinkA(Guest g, GuestAddr controller) {
-  RunLaneDuelThink(g, controller, 1);
+  RunLaneDuelThink(g, controller, kLaneDuelThinkA);
 }
 
 }  // namespace qf

@@ -13,7 +13,6 @@
 #include <cstdint>
 
 #include "core/input/sequence_records.h"
-#include "fighters/kind04/fighter_kind04.h"
 #include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
@@ -249,7 +248,7 @@ struct ControllerKind23 {
   QF_STATIC_ROUTINE(0x82546BB8, void, ChooseMove, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind23) == 80);
-static_assert(kControllerKinds[22].constructor == ControllerKind23::ConstructAddress);
+static_assert(ControllerKindRowOf(23).constructor == ControllerKind23::ConstructAddress);
 inline constexpr auto kControllerKind23Slots =
     JoinSlotRows(std::to_array<rex::SlotRow>({
                      QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind23::ThinkAddress),

@@ -2,8 +2,8 @@
 
 #include "core/handles/handle.h"
 #include "core/maths/vector_routines.h"
-#include "fighters/kind23/fighter_kind23.h"
 #include "fighters/kind25/fighter_kind25.h"
+#include "fighters/kind_shapes/lane_duel.h"
 #include "rex/ppc/numeric.h"
 #include "world/actions/command_dispatch.h"
 #include "world/attacks/attack_objects.h"
@@ -265,7 +265,7 @@ void ControllerKind23::KeepRangeAndAttack(Guest g, GuestAddr controller) {
 }
 
 void ControllerKind23::ChooseMove(Guest g, GuestAddr controller) {
-  RunLaneDuelThink(g, controller, 3);
+  RunLaneDuelThink(g, controller, kLaneDuelChooseMove);
 }
 
 }  // namespace qf

@@ -234,7 +234,7 @@ struct ControllerKind31 {
   QF_STATIC_ROUTINE(0x8254E3E8, void, HoverAndChooseMove, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind31) == 80);
-static_assert(kControllerKinds[30].constructor == ControllerKind31::ConstructAddress);
+static_assert(ControllerKindRowOf(31).constructor == ControllerKind31::ConstructAddress);
 inline constexpr auto kControllerKind31Slots =
     JoinSlotRows(std::to_array<rex::SlotRow>({
                      QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind31::ThinkAddress),

@@ -12,8 +12,6 @@
 
 #include "core/input/sequence_records.h"
 #include "core/shared/table_only_class.h"
-#include "fighters/kind04/fighter_kind04.h"
-#include "fighters/kind15/fighter_kind15.h"
 #include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "fighters/kind_shapes/think_rows.h"
@@ -357,10 +355,10 @@ struct ControllerKind18 {
 };
 static_assert(sizeof(ControllerKind18) == 80);
 // Controller kinds 18 and 46 (the factory's rows from kind 1; kind 46 stores the table again).
-static_assert(kControllerKinds[17].bytes == sizeof(ControllerKind18) &&
-              kControllerKinds[17].constructor == ControllerKind18::ConstructAddress &&
-              kControllerKinds[45].constructor == ControllerKind18::ConstructAddress &&
-              kControllerKinds[45].vtable == ControllerKind18::kVTable);
+static_assert(ControllerKindRowOf(18).bytes == sizeof(ControllerKind18) &&
+              ControllerKindRowOf(18).constructor == ControllerKind18::ConstructAddress &&
+              ControllerKindRowOf(46).constructor == ControllerKind18::ConstructAddress &&
+              ControllerKindRowOf(46).vtable == ControllerKind18::kVTable);
 // The class's behaviour routines are its slots 2, 5 and 6, which a step calls as the base's
 // view-target step does: slot 2 while a view target is held, slots 6 then 5 against the nearest
 // opponent. So its per-frame think is that step: the base's approach toward the view target

@@ -177,8 +177,8 @@ struct ControllerKind42 {
   QF_STATIC_ROUTINE(0x825562A0, void, ChooseMoveB, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind42) == 80);
-static_assert(kControllerKinds[42 - 1].bytes == sizeof(ControllerKind42) &&
-              kControllerKinds[42 - 1].constructor == ControllerKind42::ConstructAddress);
+static_assert(ControllerKindRowOf(42).bytes == sizeof(ControllerKind42) &&
+              ControllerKindRowOf(42).constructor == ControllerKind42::ConstructAddress);
 // No table gives the decision routines' slots (chosen): the base's view-target step walks toward
 // an opponent in view, then ChooseMoveA (slot 6) and the reaction button (slot 5) act against the
 // nearest; ChooseMoveB answers at its own address only.

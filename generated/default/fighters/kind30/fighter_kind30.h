@@ -11,7 +11,6 @@
 
 #include "core/input/sequence_records.h"
 #include "core/shared/table_only_class.h"
-#include "fighters/kind44/fighter_kind44.h"
 #include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
@@ -154,7 +153,7 @@ inline constexpr rex::ClassTable kTimerVariantGClass{.name = "SequenceTimerVaria
 // kind 31's records, scale 1.5 and the image's view factor (kind 44's).
 // clang-format off
 inline constexpr auto kKind31Inits = std::to_array<KindInitRow>({
-    {.name = "FighterKind31::Init", .address = 0x8254E748, .record = 0x820165C0, .data = 0x82239380, .scale = 384, .viewScaleAt = FighterKind44::kViewFactor},
+    {.name = "FighterKind31::Init", .address = 0x8254E748, .record = 0x820165C0, .data = 0x82239380, .scale = 384, .viewScaleAt = kKindViewFactor},
 });
 // clang-format on
 struct FighterKind31 {

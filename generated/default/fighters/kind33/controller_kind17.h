@@ -38,7 +38,7 @@ struct ControllerKind17 {
 };
 static_assert(offsetof(ControllerKind17, base) == 0);
 static_assert(sizeof(ControllerKind17) == 80);
-static_assert(kControllerKinds[16].constructor == ControllerKind17::ConstructAddress);
+static_assert(ControllerKindRowOf(17).constructor == ControllerKind17::ConstructAddress);
 
 // The per-frame think is the base's view-target step B: the walk toward the opponent in view
 // (slot 3), then A (slot 6) and B (slot 5) against the nearest opponent, as stage type 6's

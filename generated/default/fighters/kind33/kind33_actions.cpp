@@ -9,7 +9,7 @@
 #include "core/records/game_state.h"
 #include "core/sound/cue_slot.h"
 #include "fighters/kind33/fighter_kind33.h"
-#include "fighters/kind45/fighter_kind45.h"
+#include "fighters/kind_shapes/scale_pulse.h"
 #include "rex/ppc/numeric.h"
 #include "world/actions/command_dispatch.h"
 #include "world/attacks/attack_objects.h"
@@ -183,7 +183,7 @@ void FighterKind33::StepCommandsAndScale(Guest g, GuestAddr fighter) {
   RepeatSlotUntilSet(g, fighter, kind_slot::kDispatchCommand,
                      "FighterKind33::StepCommandsAndScale");
   for (const PulseGroupRow& row : kPulseGroups) {
-    if (InGroup(row, Action(g, fighter))) FighterKind45::PulseScale(g, fighter, row.k, row.t);
+    if (InGroup(row, Action(g, fighter))) RunScalePulse(g, fighter, row.k, row.t);
   }
   int32_t a = Action(g, fighter);
   for (const ActionStepRow& row : kActionSteps) {
@@ -280,11 +280,11 @@ uint32_t FighterKind33::StepHover(Guest g, GuestAddr fighter) {
   switch (Action(g, fighter)) {
     case kRise:
       Slot(g, fighter, kind_slot::kStepAnimation);
-      FighterKind45::PulseScale(g, fighter, 16, 64);
+      RunScalePulse(g, fighter, 16, 64);
       if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) Then(g, fighter, kSteer);
       return 1;
     case kSteer: {
-      FighterKind45::PulseScale(g, fighter, 32, 64);
+      RunScalePulse(g, fighter, 32, 64);
       Fighter& f = g.ref<Fighter>(fighter);
       BodyRecord& b = f.object.body;
       if ((f.input.pad.held & Fighter::kInputLeft) != 0 && b.velocity[0] >= kLeftLimit) {
@@ -304,7 +304,7 @@ uint32_t FighterKind33::StepHover(Guest g, GuestAddr fighter) {
     }
     case kSettle: {
       Slot(g, fighter, kind_slot::kStepAnimation);
-      FighterKind45::PulseScale(g, fighter, 16, 64);
+      RunScalePulse(g, fighter, 16, 64);
       BodyRecord& b = Body(g, fighter);
       b.position[0] = AddW(b.position[0], b.velocity[0]);
       if ((uint32_t(b.velocity[0].get()) & kWholeUnits) != 0) b.velocity[0] = 0;

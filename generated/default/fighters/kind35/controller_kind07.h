@@ -33,9 +33,8 @@ struct ControllerKind07 {
   QF_STATIC_ROUTINE(0x82540DF8, void, ChooseAttackB, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind07) == 80);
-static_assert(kControllerKinds[7 - kFirstBuiltControllerKind].constructor ==
-                  ControllerKind07::ConstructAddress &&
-              kControllerKinds[7 - kFirstBuiltControllerKind].bytes == sizeof(ControllerKind07));
+static_assert(ControllerKindRowOf(7).constructor == ControllerKind07::ConstructAddress &&
+              ControllerKindRowOf(7).bytes == sizeof(ControllerKind07));
 
 // The decision slot (7), which the think runs in state 16 with no opponent looked up, is the
 // view-target step that walks toward the opponent in view and runs ChooseAttackA (slot 6) and

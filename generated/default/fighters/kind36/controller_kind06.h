@@ -25,9 +25,8 @@ struct ControllerKind06 {
   QF_STATIC_ROUTINE(0x82540748, void, ChooseAttackB, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind06) == 80);
-static_assert(kControllerKinds[6 - kFirstBuiltControllerKind].constructor ==
-                  ControllerKind06::ConstructAddress &&
-              kControllerKinds[6 - kFirstBuiltControllerKind].bytes == sizeof(ControllerKind06));
+static_assert(ControllerKindRowOf(6).constructor == ControllerKind06::ConstructAddress &&
+              ControllerKindRowOf(6).bytes == sizeof(ControllerKind06));
 
 // The per-frame think is the base's view-target step: the walk toward the opponent in view (slot
 // 2), then A (slot 6) and B (slot 5) against the nearest opponent; the decisions press only close

@@ -24,14 +24,6 @@ namespace qf {
 
 using rex::ppc::Fixed16;
 
-// Fighter::Destruct, then operator delete on bit 0 of the flags: the deleting destructor of every
-// fighter class whose own members need no teardown.
-inline constexpr DeletingDestructorOf kPlainFighterDeletingDestructors[] = {
-    {0x82568E68, &Fighter::Destruct},
-};
-QF_ROW_ROUTINE(PlainFighterDeletingDestructor, DeletingDestructorRow,
-               kPlainFighterDeletingDestructors, 0);
-
 inline constexpr uint8_t kKind37FlightCommand = 35;
 
 // clang-format off
@@ -118,8 +110,8 @@ struct ControllerKind10 {
   QF_STATIC_ROUTINE(0x8256B820, void, SteerTowardTarget, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind10) == 80);
-static_assert(kControllerKinds[10 - 1].bytes == sizeof(ControllerKind10) &&
-              kControllerKinds[10 - 1].constructor == ControllerKind10::ConstructAddress);
+static_assert(ControllerKindRowOf(10).bytes == sizeof(ControllerKind10) &&
+              ControllerKindRowOf(10).constructor == ControllerKind10::ConstructAddress);
 inline constexpr rex::SlotRow kControllerKind10Slots[] = {
     QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind10::ThinkAddress),
     QF_SLOT_ADDRESS(ControllerKind10::kSlotSteer, ControllerKind10::SteerTowardTargetAddress),

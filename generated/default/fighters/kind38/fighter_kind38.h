@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdint>
 
-#include "fighters/kind37/fighter_kind37.h"
 #include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
@@ -27,7 +26,7 @@ inline constexpr auto kKind38Constructors = std::to_array<KindConstructRow>({
 });
 // The init's stores before InitFighterBase: scale 1.5 and the view scale from the image.
 inline constexpr KindInitRow kKind38Init = {.name = "FighterKind38::Init", .address = 0x8256BA10, .record = 0x82016B00, .data = 0x822D6118,
-                                            .scale = 384, .viewScaleAt = 0x8209B040};
+                                            .scale = 384, .viewScaleAt = kKindViewFactor};
 inline constexpr auto kKind38Leaves = std::to_array<KindLeafRow>({
     {"FighterKind38::ConstantA", 0x8256BA00, rex::ppc::Fixed16(5)},
     {"FighterKind38::ConstantB", 0x8256BA08, rex::ppc::Fixed16(-4)},
@@ -97,8 +96,8 @@ struct ControllerKind11 {
   QF_STATIC_ROUTINE(0x8256BF38, void, DecideAttack, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind11) == 80);
-static_assert(kControllerKinds[11 - 1].bytes == sizeof(ControllerKind11) &&
-              kControllerKinds[11 - 1].constructor == ControllerKind11::ConstructAddress);
+static_assert(ControllerKindRowOf(11).bytes == sizeof(ControllerKind11) &&
+              ControllerKindRowOf(11).constructor == ControllerKind11::ConstructAddress);
 static_assert(ControllerKind11::kEntryScale + 32 * ControllerKind11::kGrowthStep ==
               FighterKind38::kGrownScale);
 inline constexpr rex::SlotRow kControllerKind11Slots[] = {

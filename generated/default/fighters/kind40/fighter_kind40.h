@@ -98,8 +98,7 @@ struct FighterKind40 {
 static_assert(sizeof(FighterKind40) == 1884);
 static_assert(kFighterKindClasses[40].bytes == sizeof(FighterKind40) &&
               kFighterKindClasses[40].constructor == FighterKind40::ConstructAddress);
-static_assert(kControllerKinds[25 - kFirstBuiltControllerKind].constructor ==
-              ControllerKind25::ConstructAddress);
+static_assert(ControllerKindRowOf(25).constructor == ControllerKind25::ConstructAddress);
 
 inline constexpr rex::SlotRow kFighterKind40Slots[] = {
     QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind40::InitAddress),

@@ -6,6 +6,7 @@
 
 #include "core/image_constants.h"
 #include "core/input/sequence_records.h"
+#include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "world/fighters/fighter_init.h"
 
@@ -47,7 +48,7 @@ GuestAddr FighterKind44::Construct(Guest g, GuestAddr fighter) {
 void FighterKind44::Init(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
   // The factor's raw bits, as the image holds them.
-  g.set_u32(AddrOf(fighter, &Fighter::viewScale), g.u32(kViewFactor));
+  g.set_u32(AddrOf(fighter, &Fighter::viewScale), g.u32(kKindViewFactor));
   f.object.actor.descriptor = kKindRecord;
   f.object.body.scale = kScale;
   f.animations = kAnimationTable;

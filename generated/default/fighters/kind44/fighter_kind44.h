@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "core/input/sequence_records.h"
+#include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
@@ -29,11 +30,10 @@ struct FighterKind44 {
   SequenceTimer window;  // +1884: variant F; code 300 (mask 1024 at kind byte 3), gate 0
 
   static constexpr GuestAddr kVTable = 0x8215DA78;
-  // The kind's record (+168), its data table (+992) and the view factor the init copies (+1856):
-  // image data.
+  // The kind's record (+168) and its data table (+992): image data. The init copies the view
+  // factor the kinds share (kKindViewFactor) into +1856.
   static constexpr GuestAddr kKindRecord = 0x820164A0;
   static constexpr GuestAddr kAnimationTable = 0x82168938;
-  static constexpr GuestAddr kViewFactor = 0x8209B040;
   static constexpr int32_t kScale = 384;  // 1.5
   // The gauge ratio of the paid start under the rule option (image data); the controller tests
   // gauge B with it too.

@@ -7,6 +7,7 @@
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
 #include "fighters/kind_shapes/kind_shapes.h"
+#include "fighters/kind_shapes/scale_pulse.h"
 #include "rex/ppc/numeric.h"
 #include "world/actions/command_dispatch.h"
 #include "world/effects_c/owner_sprite_copies.h"
@@ -59,16 +60,7 @@ void FighterKind45::RequestMove(Guest g, GuestAddr fighter, int32_t code, uint32
 }
 
 void FighterKind45::PulseScale(Guest g, GuestAddr fighter, int32_t k, int32_t t) {
-  constexpr int32_t kTurn = 1023, kHalfTurn = 512, kFullSize = 16384;
-  // A size of 0 or beyond the full size gives a divisor of 0, whose quotient is 0: no pulse.
-  int32_t d = DivS32(kFullSize, k);
-  uint16_t p = uint16_t(int16_t(PulsePhase(g.ref<Fighter>(fighter).object.body)));
-  int32_t s1 = int16_t(SinFromTable(g, p & kTurn));
-  int32_t s2 = int16_t(SinFromTable(g, (int32_t(p) - kHalfTurn) & kTurn));
-  BodyRecord& b = g.ref<Fighter>(fighter).object.body;
-  b.scaleFactorX = AddW(kOne, DivS32(s1, d));
-  b.scaleFactorY = AddW(kOne, DivS32(s2, d));
-  PulsePhase(b) = int16_t(uint16_t(p + uint32_t(t)));
+  RunScalePulse(g, fighter, k, t);
 }
 
 uint32_t FighterKind45::SteeredMoveStep(Guest g, GuestAddr fighter) {

@@ -124,9 +124,8 @@ struct FighterKind45 {
   static constexpr GuestAddr DispatchCommandAddress = 0x8254E7E0;
   // Slot 120: the base's restarts, then codes 100 to 106 arm a timer with `value`.
   QF_STATIC_ROUTINE(0x8254F238, void, RequestMove, GuestAddr fighter, int32_t code, uint32_t value);
-  // The scale pair +64/+68 swung around 1.0 in opposite phase by the pulse phase +76 (16 bits,
-  // 1,024 a turn), by sin / (16384 / k); then the phase moves on by t. A k of 0 or beyond 16384
-  // leaves both at 1.0.
+  // The scale pulse that kind 33 runs too (RunScalePulse, kind_shapes/scale_pulse.h), at its
+  // address in this kind's code.
   QF_STATIC_ROUTINE(0x8254F320, void, PulseScale, GuestAddr fighter, int32_t k, int32_t t);
 
   // Frame 5 moves the fighter, its vertical speed steered by input bits 0x01 (up) and 0x02
@@ -224,7 +223,7 @@ struct ControllerKind32 {
   QF_STATIC_ROUTINE(0x82550118, void, ChooseMoveB, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind32) == 80);
-static_assert(kControllerKinds[31].constructor == ControllerKind32::ConstructAddress);
+static_assert(ControllerKindRowOf(32).constructor == ControllerKind32::ConstructAddress);
 
 // The think slot names the state machine (chosen: no table gives it); which slots hold the
 // choices is image data, chosen here: the choice of state 16 (slot 7), which the think

@@ -11,7 +11,7 @@
 #include "core/shared/deleting_destructor.h"
 #include "core/shared/step_until_done.h"
 #include "core/sprites/sprite_object.h"
-#include "fighters/kind44/fighter_kind44.h"
+#include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
@@ -118,7 +118,7 @@ GuestAddr FighterKind47::Construct(Guest g, GuestAddr fighter) {
 void FighterKind47::Init(Guest g, GuestAddr fighter) {
   Kind47Records r = GetKind47Records(g);
   // The view factor: the raw word of the float kinds 44 and 53 copy too.
-  g.set_u32(AddrOf(fighter, &Fighter::viewScale), g.u32(FighterKind44::kViewFactor));
+  g.set_u32(AddrOf(fighter, &Fighter::viewScale), g.u32(kKindViewFactor));
   Fighter& f = g.ref<Fighter>(fighter);
   f.object.actor.descriptor = r.record;
   f.object.body.scale = kScale;

@@ -23,7 +23,7 @@ struct FighterKind53 {
 
   static constexpr GuestAddr kVTable = 0x82271388;
   // The kind's record (+168) and its frame table (+992): image data. The word the set-up copies
-  // into +1856 is kind 44's view factor (FighterKind44::kViewFactor).
+  // into +1856 is the view factor the kinds share (kKindViewFactor).
   static constexpr GuestAddr kKindRecord = 0x82016080;
   static constexpr GuestAddr kFrameTable = 0x8227F550;
   // The ratio float of the start of sequence 220 under the rule option (image data).

@@ -8,8 +8,8 @@
 #include "core/maths/vector_setters.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
-#include "fighters/kind44/fighter_kind44.h"
 #include "fighters/kind47/fighter_kind53.h"
+#include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
@@ -62,7 +62,7 @@ GuestAddr FighterKind53::Construct(Guest g, GuestAddr fighter) {
 }
 
 void FighterKind53::Init(Guest g, GuestAddr fighter) {
-  g.set_u32(AddrOf(fighter, &Fighter::viewScale), g.u32(FighterKind44::kViewFactor));
+  g.set_u32(AddrOf(fighter, &Fighter::viewScale), g.u32(kKindViewFactor));
   Fighter& f = g.ref<Fighter>(fighter);
   f.object.actor.descriptor = kKindRecord;
   f.object.body.scale = kScale;

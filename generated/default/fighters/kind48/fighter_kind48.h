@@ -245,7 +245,7 @@ inline constexpr rex::ClassTable kControllerKind38Class{
     .image = ControllerKind38::kVTable,
     .rows = kNearestStepSlots<ControllerKind38::ChooseMoveAAddress,
                               ControllerKind38::ChooseMoveBAddress>};
-static_assert(kControllerKinds[38 - 1].bytes == sizeof(ControllerKind38) &&
-              kControllerKinds[38 - 1].constructor == ControllerKind38::ConstructAddress);
+static_assert(ControllerKindRowOf(38).bytes == sizeof(ControllerKind38) &&
+              ControllerKindRowOf(38).constructor == ControllerKind38::ConstructAddress);
 
 }  // namespace qf

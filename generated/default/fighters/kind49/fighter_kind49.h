@@ -11,8 +11,6 @@
 #include <cstdint>
 
 #include "core/input/sequence_records.h"
-#include "fighters/kind01/fighter_kind01.h"
-#include "fighters/kind47/fighter_kind47.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"

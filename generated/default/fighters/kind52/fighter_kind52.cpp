@@ -6,7 +6,6 @@
 
 #include "core/handles/handle.h"
 #include "core/input/sequence_records.h"
-#include "fighters/kind01/fighter_kind01.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"

@@ -287,8 +287,8 @@ struct ControllerKind43 {
   QF_STATIC_ROUTINE(0x8255DEA0, void, DecideMoveB, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind43) == 80);
-static_assert(kControllerKinds[43 - 1].bytes == sizeof(ControllerKind43) &&
-              kControllerKinds[43 - 1].constructor == ControllerKind43::ConstructAddress);
+static_assert(ControllerKindRowOf(43).bytes == sizeof(ControllerKind43) &&
+              ControllerKindRowOf(43).constructor == ControllerKind43::ConstructAddress);
 // No table gives the decision routines' slots (chosen): the base's view-target step walks toward
 // an opponent in view, then DecideMoveA (slot 6) and the reaction button (slot 5) act against the
 // nearest; DecideMoveB answers at its own address only.

@@ -1,7 +1,8 @@
 // The one-shape routines of the small kind classes, as rows: the constructors over a base
 // constructor, the init virtuals (the kind's record, its data record and scale 1.0, then
-// InitFighterBase) and the constant leaves (an integer in r3, or an image float in f1). Each row
-// is one routine at its own address. Main thread only; no locks.
+// InitFighterBase), the constant leaves (an integer in r3, or an image float in f1) and the
+// deleting destructor of the classes with nothing of their own to tear down. Each row is one
+// routine at its own address. Main thread only; no locks.
 #pragma once
 
 #include <array>
@@ -10,8 +11,11 @@
 #include <span>
 
 #include "core/input/sequence_records.h"
+#include "core/shared/deleting_destructor.h"
 #include "fighters/kind_shapes/named_rows.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "world/fighters/fighter.h"
 
 namespace qf {
 
@@ -96,6 +100,9 @@ struct KindInitRow {
   GuestAddr altRecord = 0;
 };
 void RunKindInit(Guest g, GuestAddr fighter, const KindInitRow& row);
+// The view factor that the inits of kinds 31, 38, 44, 47 and 53 copy into +1856 (a float of the
+// image, copied as its raw word).
+inline constexpr GuestAddr kKindViewFactor = 0x8209B040;
 
 template <const auto& Rows, size_t I>
 struct KindInit {
@@ -123,6 +130,15 @@ struct KindLeaf {
     }
   }
 };
+
+// Fighter::Destruct, then operator delete on bit 0 of the flags: the deleting destructor of every
+// fighter class whose own members need no teardown (kinds 37 and 38; kind 37's code holds it and
+// its list enters it).
+inline constexpr DeletingDestructorOf kPlainFighterDeletingDestructors[] = {
+    {0x82568E68, &Fighter::Destruct},
+};
+QF_ROW_ROUTINE(PlainFighterDeletingDestructor, DeletingDestructorRow,
+               kPlainFighterDeletingDestructors, 0);
 
 // One tick of a hop that lands on the ground: x along the facing by vx, vy += ay, y += vy; at or
 // past the ground y is put on it and the action ends (slot 53): 0. In the air: 1.

@@ -22,7 +22,6 @@
 #include "stages/shape/stage_type_shape.h"
 #include "stages/shape/wave_stage.h"
 #include "stages/shape/wave_task_rows.h"
-#include "stages/types_07_13/stage_type_11.h"
 
 namespace qf {
 
@@ -125,12 +124,13 @@ static_assert(sizeof(StageType05) == 203968);
 static_assert(kStageClassRows[5].size == sizeof(StageType05) &&
               kStageClassRows[5].constructor == StageType05::ConstructAddress);
 
-// Slots 0 and 11 are answered by this type's routines, slot 13 by the wave fight's interpreter; the
-// data getters' and slot 12's words are the image's business.
+// Slots 0 and 11 are answered by this type's routines, slot 13 by the wave fight's interpreter
+// (WaveStage::kInterpreter, which type 11's class declares); the data getters' and slot 12's words
+// are the image's business.
 inline constexpr auto kStageType05Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, StageType05::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType05::AdvanceEventsAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType11::InterpretSlotCommandsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, WaveStage::kInterpreter.address),
 });
 inline constexpr rex::ClassTable kStageType05Class{
     .name = "StageType05", .image = StageType05::kVTable, .rows = kStageType05Slots};

@@ -21,7 +21,7 @@ rex::OnceFlag g_no_scene;
 
 // Kinds 1 .. 46: the kind's class, with its own table where the kind has one.
 GuestAddr BuildKind(Guest g, uint32_t kind) {
-  const ControllerKindEntry& e = kControllerKinds[kind - kFirstBuiltControllerKind];
+  const ControllerKindEntry& e = ControllerKindRowOf(kind);
   GuestAddr controller = ConstructKindObject(g, "controller", kind, e.bytes, e.constructor);
   if (controller != 0 && e.vtable != 0) g.ref<FighterController>(controller).base.vtable = e.vtable;
   return controller;

@@ -319,6 +319,12 @@ inline constexpr std::array<ControllerKindEntry, 46> kControllerKinds = {{
     {80, 0x82551918, 0x82011DD4},  // 46: ControllerKind18
 }};
 static_assert(kControllerKinds.size() == kLastBuiltControllerKind - kFirstBuiltControllerKind + 1);
+// The row of controller kind `kind` (1 .. 46): the one way the table is read, by kind. A kind
+// outside the table does not compile where the kind is a constant; at run time the factory keeps
+// the kind within the table before it asks.
+constexpr const ControllerKindEntry& ControllerKindRowOf(uint32_t kind) {
+  return kControllerKinds[kind - kFirstBuiltControllerKind];
+}
 static_assert([] {
   uint32_t overrides = 0;
   for (const ControllerKindEntry& e : kControllerKinds) {
@@ -327,8 +333,8 @@ static_assert([] {
   }
   return overrides == 14;
 }());
-static_assert(kControllerKinds[25 - 1].bytes == sizeof(ControllerKind25) &&
-              kControllerKinds[29 - 1].bytes == sizeof(ControllerKind25));
+static_assert(ControllerKindRowOf(25).bytes == sizeof(ControllerKind25) &&
+              ControllerKindRowOf(29).bytes == sizeof(ControllerKind25));
 // The tables of controller kinds 25 to 29, which share the kind-40 character's code: its state
 // step is their per-frame think (slot 1), and the routine state 16 runs while it holds an
 // opponent in view (slot 2) is the base's walk toward it. Chosen: no table of the image gives
@@ -338,11 +344,11 @@ inline constexpr rex::SlotRow kControllerKind25FamilySlots[] = {
     QF_SLOT_ADDRESS(ControllerKind25::kSlotWithViewTarget, FighterController::ThinkApproachAddress),
 };
 inline constexpr ImageClassRows kControllerKindClassRows[] = {
-    {kControllerKinds[25 - kFirstBuiltControllerKind].vtable, kControllerKind25FamilySlots},
-    {kControllerKinds[26 - kFirstBuiltControllerKind].vtable, kControllerKind25FamilySlots},
-    {kControllerKinds[27 - kFirstBuiltControllerKind].vtable, kControllerKind25FamilySlots},
-    {kControllerKinds[28 - kFirstBuiltControllerKind].vtable, kControllerKind25FamilySlots},
-    {kControllerKinds[29 - kFirstBuiltControllerKind].vtable, kControllerKind25FamilySlots},
+    {ControllerKindRowOf(25).vtable, kControllerKind25FamilySlots},
+    {ControllerKindRowOf(26).vtable, kControllerKind25FamilySlots},
+    {ControllerKindRowOf(27).vtable, kControllerKind25FamilySlots},
+    {ControllerKindRowOf(28).vtable, kControllerKind25FamilySlots},
+    {ControllerKindRowOf(29).vtable, kControllerKind25FamilySlots},
 };
 // The tables of the kinds that share a constructor (ControllerKind09, ...).
 inline constexpr char kControllerKindPrefix[] = "ControllerKind";
