@@ -13,10 +13,8 @@ the same check runs on planted sources with one fault of each kind, and must fin
 import re
 import sys
 
-from tree_sources import check_planted_then_tree, commented_sources, strip_comments
+from tree_sources import GAME, check_planted_then_tree, commented_sources, game_includes, strip_comments
 
-GAME = "generated/default/"
-INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]+"(?P<header>[^"]+)"', re.M)
 # A family's folder: a fighter kind's (`fighters/kind45`) or a stage range's (`stages/types_00_06`).
 FOLDER = re.compile(r"^(?P<folder>fighters/kind\d+|stages/types_\d+_\d+)/")
 
@@ -35,15 +33,10 @@ def check(files):
         own = folder_of(path[len(GAME):])
         if own is None:
             continue
-        for m in INCLUDE.finditer(text):
-            if not stripped[m.start():m.end()].strip().startswith("#"):
-                continue  # an include inside a comment
-            header = m.group("header")
-            header = header[len(GAME):] if header.startswith(GAME) else header
+        for line, header in game_includes(stripped, text):
             other = folder_of(header)
             if other is None or other == own or other.split("/")[0] != own.split("/")[0]:
                 continue  # its own folder, a shape folder, or the other family (stages name kinds)
-            line = text.count("\n", 0, m.start()) + 1
             findings.append(f"{path}:{line}: {own} -> {other} (#include \"{header}\"): what both use "
                             "belongs in the family's shape folder")
     return findings

@@ -21,11 +21,9 @@ import os
 import re
 import sys
 
-from tree_sources import ROOT, check_planted_then_tree, commented_sources, strip_comments
+from tree_sources import GAME, ROOT, check_planted_then_tree, commented_sources, game_includes, strip_comments
 
-GAME = "generated/default/"
 DOC = "docs/layers.md"
-INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]+"(?P<header>[^"]+)"', re.M)
 # Below every floor: the runtime, the platform layer and the precompiled header.
 BELOW = ("rex/", "platform/", "quillfang_pch.h")
 LAYERED = ("core", "world")
@@ -108,18 +106,13 @@ def check(files):
         if module not in table:
             findings.append(f"{path}: its module {module} has no row in {DOC}")
             continue
-        for m in INCLUDE.finditer(text):
-            if not stripped[m.start():m.end()].strip().startswith("#"):
-                continue  # an include inside a comment
-            header = m.group("header")
-            header = header[len(GAME):] if header.startswith(GAME) else header
+        for line, header in game_includes(stripped, text):
             target = module_of(header)
             if header.startswith(BELOW) or target == module or target in table[module][1]:
                 continue
             if (path, header) in allowances:
                 used.add((path, header))
                 continue
-            line = text.count("\n", 0, m.start()) + 1
             findings.append(f"{path}:{line}: {module} -> {target} (#include \"{header}\") is not in the layer table")
     for path, header in sorted(allowances - used):
         findings.append(f"{DOC}: the allowed upward include {path} -> {header} is not in the tree any more")

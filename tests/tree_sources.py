@@ -61,6 +61,21 @@ def commented_sources(folders, suffixes):
                     yield os.path.relpath(path, ROOT), strip_comments(text), text
 
 
+GAME = "generated/default/"
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]+"(?P<header>[^"]+)"', re.M)
+
+
+def game_includes(stripped, text):
+    """(line, header) of each quoted include of a source, comments passed over; a header of the
+    game is named from its own folder (without the leading generated/default/)."""
+    for m in INCLUDE.finditer(text):
+        if not stripped[m.start():m.end()].strip().startswith("#"):
+            continue  # an include inside a comment
+        header = m.group("header")
+        header = header[len(GAME):] if header.startswith(GAME) else header
+        yield text.count("\n", 0, m.start()) + 1, header
+
+
 def sources(folders, suffixes):
     """(path from the root, text without comments) of every file of `folders` ending in `suffixes`."""
     for path, stripped, _ in commented_sources(folders, suffixes):
