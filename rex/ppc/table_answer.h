@@ -1,5 +1,6 @@
-// Whether a call of a guest word reaches a built routine, answered by the word's slot in the
-// indirect-call table without asking the runtime, for code that asks it on every pass of a repeat.
+// The indirect-call table's slots read without asking the runtime: which routine a guest word's
+// slot holds, and whether a call of the word reaches a built one (for code that asks it on every
+// pass of a repeat).
 #pragma once
 
 #include <cstdint>
@@ -17,16 +18,24 @@ namespace runtime {
 void MissingGuestFunction(PPCContext& ctx, uint8_t* base);
 }  // namespace runtime
 
+// The host routine in the table slot of a guest address, or null: an empty slot, or an address
+// the table does not cover.
+inline GuestFunction TableSlotRoutine(const uint8_t* base, GuestAddr word) {
+  const uint32_t slot = IndirectSlotIndex(word);
+  if (slot >= kIndirectSlots) return nullptr;
+  GuestFunction fn;
+  std::memcpy(&fn, base + IndirectSlotOffset(slot), sizeof fn);
+  return fn;
+}
+
 // Answered(word) from the word's table slot where the table covers it: the slot holds the routine
 // registered there, or nothing or the not-built answer when none is. A word the table does not
 // cover (a test stand-in in the guest heap, 0) is asked of the runtime.
 inline bool AnsweredInTable(const uint8_t* base, GuestAddr word) {
-  const uint32_t slot = IndirectSlotIndex(word);
-  if (slot >= kIndirectSlots) [[unlikely]] {
+  if (IndirectSlotIndex(word) >= kIndirectSlots) [[unlikely]] {
     return Answered(word);
   }
-  GuestFunction fn;
-  std::memcpy(&fn, base + IndirectSlotOffset(slot), sizeof fn);
+  const GuestFunction fn = TableSlotRoutine(base, word);
   return fn != nullptr && fn != &runtime::MissingGuestFunction;
 }
 

@@ -15,6 +15,7 @@
 #include "core/main_loop/standard_exception.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
+#include "rex/ppc/table_answer.h"
 #include "rex/runtime.h"
 
 namespace qf {
@@ -75,15 +76,6 @@ void Swap(Guest g, GuestAddr a, GuestAddr b) {
   x.count = y.count.get();
   y.sentinel = s;
   y.count = c;
-}
-
-// The host routine that answers a guest address through the indirect-call table, or null.
-rex::GuestFunction TableEntry(Guest g, GuestAddr target) {
-  const uint32_t slot = rex::IndirectSlotIndex(target);
-  if (slot >= rex::kIndirectSlots) return nullptr;
-  rex::GuestFunction fn;
-  std::memcpy(&fn, g.base + rex::IndirectSlotOffset(slot), sizeof fn);
-  return fn;
 }
 
 // The sort when the comparator is the game's own sort-key comparison: the same stable descending
@@ -455,7 +447,7 @@ void ListMerge(Guest g, GuestAddr list, GuestAddr other, GuestAddr comparator) {
 void DrawLayerSort(Guest g, GuestAddr list, GuestAddr comparator) {
   constexpr uint32_t kMaxBins = 25;
   if (g.ref<ListObject>(list).count < 2u || !g.ref<ListObject>(list).sentinel) return;
-  if (TableEntry(g, comparator) == &rex::GuestEntry<&CompareSortKeyGreater>) {
+  if (rex::TableSlotRoutine(g.base, comparator) == &rex::GuestEntry<&CompareSortKeyGreater>) {
     g_sorted_by_key.fetch_add(1, std::memory_order_relaxed);
     return SortBySortKey(g, list);
   }
