@@ -36,4 +36,24 @@ inline void BecomeNobody() {
   if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(kCannotBecomeNobody);
 }
 
+// As root, runs the helper test `helper` of this program (which calls BecomeNobody, then the
+// checks) in a child process with `variable`=1 in its environment, and waits for it: `skip` says
+// why it could not run as nobody, `failed` that it ran and did not exit 0.
+struct AsNobody {
+  std::string skip;  // the reason the checks could not run as nobody, or empty
+  bool failed = false;
+};
+inline AsNobody RunAsNobody(const std::string& helper, const char* variable) {
+  pid_t pid = 0;
+  if (SpawnSelf(helper, {std::string(variable) + "=1"}, &pid) != 0) {
+    return {"this test program cannot be run again to check as an unprivileged user"};
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotBecomeNobody) {
+    return {"root cannot become the user nobody here"};
+  }
+  return {{}, !WIFEXITED(status) || WEXITSTATUS(status) != 0};
+}
+
 }  // namespace qf::test

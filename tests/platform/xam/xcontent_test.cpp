@@ -86,16 +86,9 @@ TEST_F(XContentReadOnly, FolderLoadsButRefusesSaves) {
     Checks();
     return;
   }
-  pid_t pid = 0;
-  if (SpawnSelf("XContentReadOnly.Helper", {std::string(kReadOnlyVariable) + "=1"}, &pid) != 0) {
-    GTEST_SKIP() << "this test program cannot be run again to check as an unprivileged user";
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == kCannotBecomeNobody)
-    GTEST_SKIP() << "root cannot become the user nobody here";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the checks failed as the user nobody (output above)";
+  const AsNobody run = RunAsNobody("XContentReadOnly.Helper", kReadOnlyVariable);
+  if (!run.skip.empty()) GTEST_SKIP() << run.skip;
+  EXPECT_FALSE(run.failed) << "the checks failed as the user nobody (output above)";
 }
 
 TEST_F(XContentTest, DeletingRemovesThePackageWhole) {
