@@ -168,6 +168,36 @@ TEST_F(SaveDataPanelTest, DamagedSaveRechecksThenWritesOrAsksAboutTheDevice) {
   EXPECT_EQ(State(), S::kWrite);
 }
 
+// Replacing a damaged save while the records are as they were last saved: the damaged file is
+// removed and a sound save of those records takes its place, not skipped as already up to date.
+TEST_F(SaveDataPanelTest, ReplacingADamagedSaveWritesTheUnchangedRecords) {
+  UseStorageFlows();
+  const GuestAddr image = GetSaveImage(g());
+  SettingsView(g()).profileSource = int8_t(kMarkedSource);
+  UpdateSaveImage(g(), image, false);  // the last save: the image holds the records as they stand
+  std::string file(reinterpret_cast<const char*>(g().host(image)), sizeof(SaveImage));
+  file[offsetof(SaveImage, settings) + 1] ^= 0x40;  // no longer the block its checksum was of
+  PutSaveFile(file);
+  Open(0);
+  for (int i = 0; i < 30 && !host.answer; ++i) StorageFrame();
+  ASSERT_EQ(State(), S::kDamagedQuestion);
+  Answer(0);
+  // The save flow finds no saved game left on the device and asks to create one: yes.
+  for (int i = 0; i < 120 && State() != S::kFinish; ++i) {
+    StorageFrame();
+    if (host.answer) Answer(0);
+  }
+  ASSERT_EQ(State(), S::kFinish);
+  EXPECT_EQ(host.shown.size(), 2u);
+  const std::string saved = TempDir::Read(dir_ / "QFSAVE/QFSAVE");
+  ASSERT_EQ(saved.size(), sizeof(SaveImage)) << "no save on the device";
+  const SaveImageVerdict v =
+      CheckSaveImage(reinterpret_cast<const uint8_t*>(saved.data()), saved.size());
+  EXPECT_TRUE(v.ok()) << SaveImageFaultText(v.fault);
+  EXPECT_EQ(uint8_t(saved[offsetof(SaveImage, settings) + offsetof(Settings, profileSource)]),
+            kMarkedSource);
+}
+
 // A save file cut short (one byte, a hundred, all but its checksums and tag) fills only the start
 // of the buffer it is read into, whose rest still holds a sound image (an earlier read): read by
 // the real flows, it is a damaged save in both modes, and the whole file is not.

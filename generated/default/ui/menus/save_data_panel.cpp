@@ -248,9 +248,13 @@ uint32_t SaveDataPanel::Step(Guest g, GuestAddr panel) {
     case kWrite:
       if (entry) {
         // After a read that found no save, check-and-write mode writes the game's records
-        // whether or not they changed.
+        // whether or not they changed. So does the write after the recheck: it has just removed
+        // the damaged file, and records unchanged since the last save would otherwise be skipped
+        // as up to date, leaving the device with no save at all.
         const bool after_not_found = latch.previous == kRead;
-        const bool force = p.panel.overwriteConfirmed || (after_not_found && !p.panel.loadMode);
+        const bool after_recheck = latch.previous == kRecheck;
+        const bool force =
+            p.panel.overwriteConfirmed || after_recheck || (after_not_found && !p.panel.loadMode);
         WriteSaveImage(g, image, p.panel.loadMode, force ? 1 : 0);
         return kFrameDone;
       }
