@@ -449,7 +449,8 @@ class ConfigReader {
       }
       toml::parse_result parsed = toml::parse(body);
       if (!parsed) {
-        BadLine(number, fmt::format("line not understood ({})", parsed.error().description()),
+        BadLine(number,
+                fmt::format("line not understood ({})", QuoteForLog(parsed.error().description())),
                 body);
         continue;
       }
@@ -619,7 +620,7 @@ bool ReadConfigFile(const std::filesystem::path& path, std::string& out, std::st
 bool LoadConfig(const std::filesystem::path& path) {
   std::string content, why;
   if (!ReadConfigFile(path, content, why)) {
-    CoreLog().error("cannot read configuration file {}: {}", path.string(), why);
+    CoreLog().error("cannot read configuration file {}: {}", QuotePathForLog(path), why);
     return false;
   }
   const std::string file_name = path.filename().string();
@@ -640,7 +641,7 @@ bool LoadConfig(const std::filesystem::path& path) {
   toml::parse_result root = toml::parse(content, path.string());
   if (!root) {
     CoreLog().error("{}:{}: {}; reading the file line by line", file_name,
-                    root.error().source().begin.line, root.error().description());
+                    root.error().source().begin.line, QuoteForLog(root.error().description()));
     reader.ReadLines(content);
     reader.Finish();
     return true;

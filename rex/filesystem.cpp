@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "rex/log_text.h"
 #include "rex/logging.h"
 
 namespace rex::filesystem {
@@ -15,7 +16,8 @@ std::filesystem::path GetExecutableFolder() {
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec && exe.has_parent_path()) return exe.parent_path();
   auto here = std::filesystem::current_path(ec);
-  CoreLog().warn("cannot read /proc/self/exe; using {} as the program's folder", here.string());
+  CoreLog().warn("cannot read /proc/self/exe; using {} as the program's folder",
+                 QuotePathForLog(here));
   return here;
 }
 
@@ -32,7 +34,7 @@ std::filesystem::path GetUserFolder() {
   } else {
     std::error_code ec;
     home = std::filesystem::current_path(ec);
-    CoreLog().warn("no home folder; keeping user data under {}", home.string());
+    CoreLog().warn("no home folder; keeping user data under {}", QuotePathForLog(home));
   }
   return home / ".local" / "share";
 }

@@ -224,7 +224,7 @@ LogConfig BuildLogConfig(std::string_view level_text, const CategoryLevels& cate
     CoreLog().warn(
         "log level '{}' is not one of trace, debug, info, warn, error, critical, off; "
         "using info",
-        level_text);
+        ShortenForLog(level_text));
   }
   config.category_levels = category_levels;
   return config;
@@ -241,7 +241,7 @@ void ReadCategory(std::string_view file, std::string_view key, const toml::node&
     CoreLog().warn(
         "{}:{}: log level of category '{}' is not trace, debug, info, warn, error, "
         "critical or off; ignored",
-        file, line, key);
+        file, line, ShortenForLog(key));
     return;
   }
   out[std::string(key)] = *level;
@@ -324,7 +324,7 @@ void ApplyLogCvarOverrides(LogConfig& config) {
   if (auto level = ParseLogLevel(text)) {
     config.level = *level;
   } else {
-    CoreLog().warn("log_level '{}' is not a level; keeping {}", text,
+    CoreLog().warn("log_level '{}' is not a level; keeping {}", ShortenForLog(text),
                    spdlog::level::to_string_view(config.level));
   }
 }
@@ -341,22 +341,21 @@ bool InitLogging(const LogConfig& config) {
     std::filesystem::create_directories(config.log_folder, ec);
     if (ec) {
       failure = fmt::format("cannot create the logs folder {}: {}",
-                            ShortenForLog(config.log_folder.native()), ec.message());
+                            QuotePathForLog(config.log_folder), ec.message());
     } else if (IsSymbolicLink(file_path)) {
       // Neither followed nor moved: whatever it leads to is not this program's to write.
       failure = fmt::format(
           "the log file {} is a symbolic link, which is not followed; remove it to have a log "
           "file",
-          ShortenForLog(file_path.native()));
+          QuotePathForLog(file_path));
     } else {
       // The last run's log is set aside, not emptied: a failed run's log outlives the next try.
       // Not when this run has the file open already: its own lines are no last run's.
       if (file_path != CurrentLogFile()) {
         std::filesystem::rename(file_path, PreviousLogFile(file_path), ec);
         if (ec && ec != std::errc::no_such_file_or_directory) {
-          kept_failure =
-              fmt::format("cannot keep the last run's log as {}: {}",
-                          ShortenForLog(PreviousLogFile(file_path).native()), ec.message());
+          kept_failure = fmt::format("cannot keep the last run's log as {}: {}",
+                                     QuotePathForLog(PreviousLogFile(file_path)), ec.message());
         }
       }
       // Opened to add to it: a file that could not be set aside keeps the last run's lines.
@@ -365,11 +364,10 @@ bool InitLogging(const LogConfig& config) {
         file = std::make_shared<LogFileSink>(opened);
         if (!kept_failure.empty()) {
           kept_failure += fmt::format("; this run's lines follow the last run's in {}",
-                                      ShortenForLog(file_path.native()));
+                                      QuotePathForLog(file_path));
         }
       } else {
-        failure =
-            fmt::format("cannot open the log file {}: {}", ShortenForLog(file_path.native()), why);
+        failure = fmt::format("cannot open the log file {}: {}", QuotePathForLog(file_path), why);
       }
     }
   }
@@ -423,7 +421,7 @@ void RegisterLogLevelCallback() {
       std::string text = EffectiveLevelText();
       auto level = ParseLogLevel(text);
       if (!level) {
-        CoreLog().warn("log_level '{}' is not a level; levels unchanged", text);
+        CoreLog().warn("log_level '{}' is not a level; levels unchanged", ShortenForLog(text));
         return;
       }
       Registry& r = registry();

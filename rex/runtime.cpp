@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "rex/live_guest_threads.h"
+#include "rex/log_text.h"
 #include "rex/logging.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/table_answer.h"
@@ -182,7 +183,7 @@ std::optional<std::filesystem::path> Runtime::ResolveGuestPath(std::string_view 
 
 uint32_t Runtime::LoadXexImage(std::string_view guest_path) {
   auto fail = [&](uint32_t status, std::string_view why) {
-    CoreLog().error("Cannot load {}: {}", guest_path, why);
+    CoreLog().error("Cannot load {}: {}", QuoteForLog(guest_path), why);
     last_load_error_ = why;
     return status;
   };
@@ -193,10 +194,11 @@ uint32_t Runtime::LoadXexImage(std::string_view guest_path) {
   std::error_code ec;
   auto status = std::filesystem::status(*host, ec);
   if (!std::filesystem::exists(status)) {
-    return fail(rex::kStatusObjectNameNotFound, fmt::format("no file {}", host->string()));
+    return fail(rex::kStatusObjectNameNotFound, fmt::format("no file {}", QuotePathForLog(*host)));
   }
   if (!std::filesystem::is_regular_file(status)) {
-    return fail(rex::kStatusObjectNameNotFound, fmt::format("{} is not a file", host->string()));
+    return fail(rex::kStatusObjectNameNotFound,
+                fmt::format("{} is not a file", QuotePathForLog(*host)));
   }
   constexpr uintmax_t kMaxImageFile = 256u << 20;
   uintmax_t size = std::filesystem::file_size(*host, ec);
@@ -209,7 +211,7 @@ uint32_t Runtime::LoadXexImage(std::string_view guest_path) {
   {
     std::ifstream in(*host, std::ios::binary);
     if (!in.read(reinterpret_cast<char*>(file.data()), std::streamsize(size))) {
-      return fail(rex::kStatusIoDeviceError, fmt::format("cannot read {}", host->string()));
+      return fail(rex::kStatusIoDeviceError, fmt::format("cannot read {}", QuotePathForLog(*host)));
     }
   }
   xex::XexModule module;

@@ -3,6 +3,7 @@
 #include "platform/guest_string.h"
 #include "platform/host_thunk.h"
 #include "rex/log_once.h"
+#include "rex/log_text.h"
 #include "rex/logging.h"
 #include "rex/runtime.h"
 
@@ -68,7 +69,8 @@ int32_t CreateMoviePlayer(rex::Guest g, rex::GuestAddr device, rex::GuestAddr au
   g_state.record.calls.push_back("create " + path);
   if (!g_state.script.playable) {
     if (g_state.unavailable_noted.First()) {
-      rex::MovieLog().warn("movies cannot be played here; \"{}\" is skipped", path);
+      rex::MovieLog().warn("movies cannot be played here; \"{}\" is skipped",
+                           rex::QuoteForLog(path));
     }
     return kFail;
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "rex/log_once.h"
+#include "rex/log_text.h"
 #include "rex/logging.h"
 
 namespace qf::xapi {
@@ -52,7 +53,7 @@ uint32_t XGetLanguage(Guest g) {
   std::string locale = EnvironmentLocale();
   uint32_t language = LanguageFromLocale(locale);
   REX_LOG_ONCE(rex::SystemLog(), info, "console language {} (from the locale \"{}\")", language,
-               locale);
+               rex::ShortenForLog(locale));
   return language;
 }
 

@@ -106,8 +106,7 @@ uint32_t Commit(PendingWrite& w) {
   }
   if (int err = rex::filesystem::ReplaceWithTemporary(w.tmp, w.target)) {
     rex::FileLog().error("could not put the saved file {} in place: {}",
-                         rex::ShortenForLog(w.target.native()),
-                         std::generic_category().message(err));
+                         rex::QuotePathForLog(w.target), std::generic_category().message(err));
     ::unlink(w.tmp.c_str());
     return kWriteFault;
   }
@@ -337,7 +336,8 @@ fs::path UsableFolder() {
   struct stat st;
   if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
       ::access(folder.c_str(), R_OK | X_OK) != 0) {
-    REX_LOG_ONCE(rex::FileLog(), warn, "the saved-game folder {} cannot be used", folder.string());
+    REX_LOG_ONCE(rex::FileLog(), warn, "the saved-game folder {} cannot be used",
+                 rex::QuotePathForLog(folder));
     return {};
   }
   return folder;

@@ -8,6 +8,7 @@
 #include "platform/xam/xnotify.h"
 #include "platform/xapi/xcodepage.h"
 #include "platform/xapi/xoverlapped.h"
+#include "rex/log_text.h"
 #include "rex/logging.h"
 
 namespace qf::xam {
@@ -116,7 +117,8 @@ uint32_t XamShowMessageBoxUI(Guest g, uint32_t user, GuestAddr title, GuestAddr 
   SystemUiHost* host = Host();
   if (!host) {
     rex::SystemLog().info("message box \"{}\": \"{}\" (no window: button {} answered)",
-                          Utf8(request.title), Utf8(request.text), focus);
+                          rex::QuoteForLog(Utf8(request.title)),
+                          rex::QuoteForLog(Utf8(request.text)), focus);
     g_open.store(false);
     Finish(op, {rex::kErrorSuccess, 0, 0,
                 [result, focus](uint8_t* base) { rex::StoreU32(base, result, focus); }});
@@ -144,8 +146,9 @@ uint32_t XamShowKeyboardUI(Guest g, uint32_t user, uint32_t flags, GuestAddr def
   SystemUiHost* host = Host();
   if (!host) {
     rex::SystemLog().info("keyboard \"{}\": \"{}\" (no window: default text \"{}\" answered)",
-                          Utf8(request.title), Utf8(request.description),
-                          Utf8(request.default_text));
+                          rex::QuoteForLog(Utf8(request.title)),
+                          rex::QuoteForLog(Utf8(request.description)),
+                          rex::QuoteForLog(Utf8(request.default_text)));
     g_open.store(false);
     Finish(op,
            {rex::kErrorSuccess, 0, 0, [buffer, length, text = request.default_text](uint8_t* base) {

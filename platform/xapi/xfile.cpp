@@ -14,6 +14,7 @@
 
 #include "platform/guest_string.h"
 #include "rex/log_once.h"
+#include "rex/log_text.h"
 #include "rex/logging.h"
 #include "rex/thread_name.h"
 
@@ -93,7 +94,8 @@ void DrainAll() {
   for (const auto& r : all) r->file().source().Cancel(r);
   for (const auto& r : all) {
     if (!r->WaitDone(std::chrono::seconds(10))) {
-      rex::FileLog().error("a read of '{}' did not end; dropped", r->file().path());
+      rex::FileLog().error("a read of '{}' did not end; dropped",
+                           rex::QuoteForLog(r->file().path()));
       r->Complete({rex::kErrorOperationAborted, 0});
     }
   }
@@ -456,7 +458,7 @@ uint32_t CreateOnDevice(DeviceFiles& device, const std::string& guest_name, uint
                  access, disposition);
     error = rex::kErrorAccessDenied;
   }
-  rex::FileLog().debug("cannot open '{}' (error {})", guest_name, error);
+  rex::FileLog().debug("cannot open '{}' (error {})", rex::QuoteForLog(guest_name), error);
   SetLastErrorCode(error ? error : rex::kErrorFileNotFound);
   return kInvalidHandleValue;
 }
@@ -544,7 +546,8 @@ uint32_t CreateFileA(Guest g, GuestAddr name, uint32_t access, uint32_t share, G
   if (guest_name.size() <= kMaxNameLength) path = ResolveGuestPath(guest_name);
   if (!path) {
     if (g_refused_names.First(guest_name)) {
-      rex::FileLog().warn("'{}' is not a file of the game data folder", guest_name.substr(0, 200));
+      rex::FileLog().warn("'{}' is not a file of the game data folder",
+                          rex::QuoteForLog(guest_name));
     }
     SetLastErrorCode(rex::kErrorFileNotFound);
     return kInvalidHandleValue;
@@ -552,7 +555,7 @@ uint32_t CreateFileA(Guest g, GuestAddr name, uint32_t access, uint32_t share, G
   uint32_t error = rex::kErrorFileNotFound;
   std::shared_ptr<FileSource> source = Backend()->Open(*path, error);
   if (!source) {
-    rex::FileLog().debug("cannot open '{}' (error {})", guest_name, error);
+    rex::FileLog().debug("cannot open '{}' (error {})", rex::QuoteForLog(guest_name), error);
     SetLastErrorCode(error ? error : rex::kErrorFileNotFound);
     return kInvalidHandleValue;
   }

@@ -1,6 +1,7 @@
 #include "rex/graphics/gpu_plugin.h"
 
 #include "rex/graphics/xenos_graphics_system.h"
+#include "rex/log_text.h"
 #include "rex/logging.h"
 
 namespace rex::system {
@@ -23,15 +24,16 @@ std::unique_ptr<IGraphicsSystem> LoadGpuPlugin(std::string_view name, std::strin
     CoreLog().error(
         "GPU plugin '{}' looks like a path; only the built-in plugins can be loaded, by name "
         "(known: {})",
-        name, kXenos);
+        ShortenForLog(name), kXenos);
     return nullptr;
   }
   if (name != kXenos) {
-    CoreLog().error("Unknown GPU plugin '{}' (known: {})", name, kXenos);
+    CoreLog().error("Unknown GPU plugin '{}' (known: {})", ShortenForLog(name), kXenos);
     return nullptr;
   }
   if (!backend.empty() && backend != "any") {
-    CoreLog().warn("GPU plugin '{}' has one back-end; '{}' is ignored", name, backend);
+    CoreLog().warn("GPU plugin '{}' has one back-end; '{}' is ignored", ShortenForLog(name),
+                   ShortenForLog(backend));
   }
   return std::make_unique<ui::XenosGraphicsSystem>();
 }

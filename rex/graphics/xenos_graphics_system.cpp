@@ -41,7 +41,7 @@ std::unique_ptr<ImmediateDrawer> XenosGraphicsSystem::CreateImmediateDrawer() {
 void XenosGraphicsSystem::InitializeShaderStorage(const std::filesystem::path& cache_root,
                                                   uint32_t title_id, bool blocking) {
   GpuLog().debug("no shaders to store for title {:08X} (cache {})", title_id,
-                 ShortenForLog(cache_root.native()));
+                 QuotePathForLog(cache_root));
 }
 
 void XenosGraphicsSystem::Swap() {

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "rex/input/input_system.h"
+#include "rex/log_text.h"
 #include "rex/logging.h"
 #include "rex/xstatus.h"
 
@@ -77,7 +78,7 @@ void SDLControllerDriver::Refresh() {
       ++it;
       continue;
     }
-    InputLog().info("controller disconnected: {}", it->name);
+    InputLog().info("controller disconnected: {}", QuoteForLog(it->name));
     SDL_GameControllerClose(it->controller);
     it = pads_.erase(it);
   }
@@ -92,7 +93,7 @@ void SDLControllerDriver::Refresh() {
     if (!controller) continue;
     const char* name = SDL_GameControllerName(controller);
     pads_.push_back(Pad{instance, controller, name ? name : "Controller"});
-    InputLog().info("controller connected: {}", pads_.back().name);
+    InputLog().info("controller connected: {}", QuoteForLog(pads_.back().name));
   }
   SDL_UnlockJoysticks();
 }

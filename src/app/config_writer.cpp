@@ -2,6 +2,7 @@
 
 #include "rex/cvar.h"
 #include "rex/durable_file.h"
+#include "rex/log_text.h"
 #include "rex/toml_text.h"
 
 #include <fcntl.h>
@@ -367,8 +368,8 @@ ConfigWriteResult WriteConfiguration(const std::vector<ConfigChange>& changes,
                                      const std::filesystem::path& config_path) {
   // Every failure names the settings file (not a temporary one) and the system's reason.
   auto failed = [&](const char* what, int err) {
-    return ConfigWriteResult{false, std::string(what) + " " + config_path.string() + ": " +
-                                        std::generic_category().message(err)};
+    return ConfigWriteResult{false, std::string(what) + " " + rex::QuotePathForLog(config_path) +
+                                        ": " + std::generic_category().message(err)};
   };
   // A configuration file that is a symbolic link stays one: its target is what gets replaced.
   std::filesystem::path target;
@@ -381,7 +382,7 @@ ConfigWriteResult WriteConfiguration(const std::vector<ConfigChange>& changes,
   const bool existed = ::stat(target.c_str(), &old_stat) == 0;
   // A file the player made read-only is not replaced behind their back (a rename would do it).
   if (existed && IsReadOnly(target, old_stat)) {
-    return {false, config_path.string() + " is read-only"};
+    return {false, rex::QuotePathForLog(config_path) + " is read-only"};
   }
   std::string new_text = RewriteConfigText(old_text, changes);
 
@@ -413,7 +414,7 @@ ConfigWriteResult WriteConfiguration(const std::vector<ConfigChange>& changes,
   }
 
   if (int err = rex::filesystem::ReplaceWithTemporary(tmp_path, target)) {
-    return {false, "could not replace " + config_path.string() + ": " +
+    return {false, "could not replace " + rex::QuotePathForLog(config_path) + ": " +
                        std::generic_category().message(err)};
   }
   return {};

@@ -15,6 +15,7 @@
 #include "rex/cvar.h"
 #include "rex/filesystem.h"
 #include "rex/input/input_system.h"
+#include "rex/log_text.h"
 #include "rex/logging.h"
 #include "rex/thread_name.h"
 #include "rex/ui/binds.h"
@@ -140,7 +141,7 @@ int RunApp(int argc, char** argv, AppCreator creator) {
   // ("--game_data_root /games/qf").
   for (size_t i = app->GetPositionalOptions().size(); i < positional.size(); ++i) {
     rex::CoreLog().warn("command line: '{}' is not an option (--name=value); ignored",
-                        positional[i]);
+                        rex::QuoteForLog(positional[i]));
     rex::cvar::NoteIgnoredArgument(positional[i], "not an option (options are --name=value)");
   }
 

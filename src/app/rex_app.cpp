@@ -108,7 +108,7 @@ bool ReXApp::SetupEnvironment() {
               "{0} is already running from this folder:\n    {1}\n\nOnly one copy runs per "
               "folder, as they would share its log and its settings. Switch to the running one, "
               "or close it and start {0} again.",
-              GetName(), ShortenForLog(exe_folder.native())),
+              GetName(), QuotePathForLog(exe_folder)),
           [&](std::string_view problem) {
             return ProgramFolderLockFailedMessage(GetName(), exe_folder, problem);
           })) {
@@ -125,13 +125,12 @@ bool ReXApp::SetupEnvironment() {
     // A link that leads back to itself is a file that cannot be read, as one without permission
     // is: reported, and the start goes on without it.
     CoreLog().error("cannot read configuration file {}: {}; it is skipped",
-                    ShortenForLog(config_path.native()), config_probe.error.message());
+                    QuotePathForLog(config_path), config_probe.error.message());
     config_probe = {};
   }
   if (config_probe.error) {
     ReportStartupError(fmt::format("Cannot read the configuration file {}: {}",
-                                   ShortenForLog(config_path.native()),
-                                   config_probe.error.message()));
+                                   QuotePathForLog(config_path), config_probe.error.message()));
     return false;
   }
   const bool config_exists = config_probe.exists;
@@ -179,7 +178,7 @@ bool ReXApp::SetupEnvironment() {
   if (CoreAdmitsDebug()) {
     spdlog::logger& core = *GetLoggerRaw("core");
     if (config_exists) {
-      core.debug("Loaded config: {}", ShortenForLog(config_path.filename().native()));
+      core.debug("Loaded config: {}", QuotePathForLog(config_path.filename()));
     }
     core.debug("{} starting", GetName());
     const std::pair<const char*, const std::filesystem::path*> folders[] = {
@@ -189,7 +188,7 @@ bool ReXApp::SetupEnvironment() {
         {"  Cache root:     {}", &cache_root_},
         {"  Metadata root:  {}", &metadata_root_}};
     for (const auto& [format, path] : folders) {
-      if (!path->empty()) core.debug(fmt::runtime(format), ShortenForLog(path->native()));
+      if (!path->empty()) core.debug(fmt::runtime(format), QuotePathForLog(*path));
     }
   }
   return true;
@@ -222,7 +221,7 @@ bool ReXApp::LockAgainstASecondCopy(
 // is not there yet.
 bool ReXApp::LockSaveFolder() {
   const std::filesystem::path saves = SaveFolder(user_data_root_);
-  CoreLog().info("Saved games: {}", ShortenForLog(saves.native()));
+  CoreLog().info("Saved games: {}", QuotePathForLog(saves));
   auto failed = [this](std::string_view problem) {
     return SaveFolderLockFailedMessage(
         user_data_root_, problem,
@@ -249,7 +248,7 @@ bool ReXApp::LockSaveFolder() {
           "folder at a time, as two would write over each other's saved games; copies started "
           "from different folders share it. Switch to the running one, or close it and start "
           "{0} again (or give this copy saves of its own with --user_data_root=<folder>).",
-          GetName(), ShortenForLog(saves.native())),
+          GetName(), QuotePathForLog(saves)),
       failed);
 }
 
@@ -426,8 +425,7 @@ bool ReXApp::ConstructRuntime(const PathConfig& config) {
   PathProbe root = ProbePath(config.game_data_root);
   if (root.error) {
     ReportStartupError(fmt::format("Cannot read the game folder {}: {}",
-                                   ShortenForLog(config.game_data_root.native()),
-                                   root.error.message()));
+                                   QuotePathForLog(config.game_data_root), root.error.message()));
     return false;
   }
   // A folder searched for (the option not given) that is missing or a file holds no game.
@@ -488,8 +486,8 @@ bool ReXApp::ConstructRuntime(const PathConfig& config) {
   }
   PathProbe module = ProbePath(host_path);
   if (module.error) {
-    ReportStartupError(fmt::format("Cannot read the game image {}: {}",
-                                   ShortenForLog(host_path.native()), module.error.message()));
+    ReportStartupError(fmt::format("Cannot read the game image {}: {}", QuotePathForLog(host_path),
+                                   module.error.message()));
     return false;
   }
   if (!module.exists) {

@@ -80,7 +80,7 @@ std::string SearchedGuidance(const std::vector<std::filesystem::path>& searched,
                              std::string_view file) {
   std::string text = fmt::format("No game found: there is no {} in", file);
   for (const std::filesystem::path& folder : searched) {
-    text += "\n    " + ShortenForLog(folder.native());
+    text += "\n    " + QuotePathForLog(folder);
   }
   return text + fmt::format(
                     "\n\nPut {} in {}, or pass --game_data_root=<folder> with the folder "
@@ -107,7 +107,7 @@ struct FolderGiven {
 
 FolderGiven GivenAt(std::string_view setting, cvar::Source source,
                     const std::filesystem::path& config_file) {
-  const std::string config = ShortenForLog(config_file.native());
+  const std::string config = QuotePathForLog(config_file);
   switch (source) {
     case cvar::Source::kConfigFile:
       return {fmt::format("(given as {} in {})", setting, config),
@@ -160,7 +160,7 @@ std::string GameFolderMissingMessage(const std::filesystem::path& root, std::str
   return fmt::format(
       "--game_data_root does not exist: {}\n\nThere is no such folder. {} the folder that holds "
       "{}.",
-      ShortenForLog(root.native()), Capitalised(GivenAt(source, config_file).set_to), file);
+      QuotePathForLog(root), Capitalised(GivenAt(source, config_file).set_to), file);
 }
 
 std::string GameFolderNotAFolderMessage(const std::filesystem::path& root,
@@ -170,7 +170,7 @@ std::string GameFolderNotAFolderMessage(const std::filesystem::path& root,
   std::string folder = "<folder>";
   if (type == std::filesystem::file_type::regular &&
       SameIgnoringAsciiCase(root.filename().native(), file) && root.has_parent_path()) {
-    folder = ShortenForLog(root.parent_path().native());
+    folder = QuotePathForLog(root.parent_path());
   }
   const FolderGiven at = GivenAt(source, config_file);
   const std::string how =
@@ -180,7 +180,7 @@ std::string GameFolderNotAFolderMessage(const std::filesystem::path& root,
   return fmt::format(
       "--game_data_root does not exist: {}\n\nThat is {}, not a folder. {} that holds {} "
       "instead: {}",
-      ShortenForLog(root.native()), EntryKind(type), how, file,
+      QuotePathForLog(root), EntryKind(type), how, file,
       fmt::format(fmt::runtime(at.assignment), folder));
 }
 
@@ -188,13 +188,13 @@ std::string NoGameInFolderMessage(const std::filesystem::path& image,
                                   const std::vector<std::filesystem::path>& searched,
                                   cvar::Source source, const std::filesystem::path& config_file) {
   const std::string file = image.filename().string();
-  std::string text = fmt::format("Entrypoint XEX not found: {}\n\n", ShortenForLog(image.native()));
+  std::string text = fmt::format("Entrypoint XEX not found: {}\n\n", QuotePathForLog(image));
   if (!searched.empty()) return text + SearchedGuidance(searched, file);
   const FolderGiven at = GivenAt(source, config_file);
   return text + fmt::format(
                     "There is no {} in the game folder\n    {}\n{}\n\nPut {} in that "
                     "folder, or {} the folder that holds it.",
-                    file, ShortenForLog(image.parent_path().native()), at.given, file, at.set_to);
+                    file, QuotePathForLog(image.parent_path()), at.given, file, at.set_to);
 }
 
 std::string ImageLoadFailedMessage(std::string_view module_path, uint32_t status,
@@ -207,8 +207,8 @@ std::string ImageLoadFailedMessage(std::string_view module_path, uint32_t status
             "game.";
   return fmt::format(
       "Failed to load XEX ({}): {:08X}\n\nThe game image cannot be loaded:\n    {}\n{}\n\n{}",
-      module_path, status, ShortenForLog(image.native()),
-      reason.empty() ? "unknown reason" : reason, what_to_do);
+      QuoteForLog(module_path), status, QuotePathForLog(image),
+      reason.empty() ? "unknown reason" : QuoteForLog(reason), what_to_do);
 }
 
 std::string GpuPluginFailedMessage(std::string_view given_name, cvar::Source source,
@@ -236,14 +236,14 @@ std::string GpuPluginFailedMessage(std::string_view given_name, cvar::Source sou
       break;
     case cvar::Source::kConfigFile:
       where = fmt::format("in {}; to start with the default, remove its gpu_plugin line",
-                          ShortenForLog(config_file.native()));
+                          QuotePathForLog(config_file));
       break;
     default:
       where = "as the setting gpu_plugin; to start with the default, leave it empty";
       break;
   }
   text += fmt::format(".\n'{}' was given {}.", name, where);
-  if (!log_file.empty()) text += "\n\nThe log: " + ShortenForLog(log_file.native());
+  if (!log_file.empty()) text += "\n\nThe log: " + QuotePathForLog(log_file);
   return text;
 }
 
@@ -255,7 +255,7 @@ std::string ProgramFolderLockFailedMessage(std::string_view program_name,
       "started from one folder would share its log and its settings, so {0} does not start while "
       "it cannot lock the folder. Give {0} read access to the folder, or start it from a folder of "
       "your own.",
-      program_name, ShortenForLog(folder.native()), ShortenForLog(problem));
+      program_name, QuotePathForLog(folder), QuoteForLog(problem));
 }
 
 std::string SaveFolderLockFailedMessage(const std::filesystem::path& user_data_root,
@@ -268,15 +268,14 @@ std::string SaveFolderLockFailedMessage(const std::filesystem::path& user_data_r
       "Cannot lock the saved games against a second copy:\n    {}\n{}\n{}\n\nTwo copies on "
       "one save folder would write over each other's saved games, so this copy does not start. "
       "{} a folder of your own for the saved games.",
-      ShortenForLog(user_data_root.native()), ShortenForLog(problem), at.given,
-      Capitalised(at.set_to));
+      QuotePathForLog(user_data_root), QuoteForLog(problem), at.given, Capitalised(at.set_to));
 }
 
 std::string WithIgnoredCommandLine(const std::string& message,
                                    const std::vector<std::string>& ignored) {
   if (ignored.empty()) return message;
   std::string text = message + "\n\nIgnored on the command line:";
-  for (const std::string& line : ignored) text += "\n    " + ShortenForLog(line);
+  for (const std::string& line : ignored) text += "\n    " + QuoteForLog(line);
   return text;
 }
 

@@ -40,8 +40,9 @@ std::optional<std::filesystem::path> FindAnyCase(const std::filesystem::path& fo
 
 // Start-up problems with the game's folder. Each begins with the system's own line (the first
 // line of the log line and of the message box), then says what was looked for, where, and what to
-// do. `file` is the entry image's name ("default.xex"). Every path and value in them is shortened
-// as log lines quote outside texts (ShortenForLog): a line feed in a folder's name forges no line.
+// do. `file` is the entry image's name ("default.xex"). Every path in them is quoted whole and
+// every value shortened, as log lines quote outside texts (rex/log_text.h): a line feed in a
+// folder's name forges no line.
 // The option was given empty.
 std::string GameDataRootNotGivenMessage(std::string_view file);
 // The option was not given and no place searched holds the image: the system's own line would

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "rex/cvar.h"
+#include "rex/log_text.h"
 #include "rex/logging.h"
 
 namespace qf {
@@ -140,7 +141,7 @@ void SettingsMenuModel::Save() {
   }
   ConfigWriteResult result = WriteConfiguration(changes, config_path_);
   if (result.ok) {
-    rex::MenuLog().info("settings saved to {}", config_path_.string());
+    rex::MenuLog().info("settings saved to {}", rex::QuotePathForLog(config_path_));
     status_ok_ = true;
     status_text_ = "Saved";
   } else {

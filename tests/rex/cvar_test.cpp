@@ -470,7 +470,7 @@ TEST_F(CvarTest, ManyBadLinesAreNamedUpToABoundAndCounted) {
 }
 
 // Settings no flag has get the rule of lines not understood: a bounded number named, each name
-// cut and with its control characters (from a quoted key's escapes) shown as '?', then a count. A
+// cut and with its control characters (from a quoted key's escapes) shown escaped, then a count. A
 // bounded number of them is kept for flags registered later, none with a name no flag can have.
 TEST_F(CvarTest, ManyUnknownSettingsAreNamedUpToABoundCountedAndKeptWithinBounds) {
   static const std::string long_name(300, 'n');
@@ -479,7 +479,8 @@ TEST_F(CvarTest, ManyUnknownSettingsAreNamedUpToABoundCountedAndKeptWithinBounds
     text += "unknown_" + std::to_string(i) + " = " + std::to_string(i) + "\n";
   ASSERT_TRUE(Load(text));
   EXPECT_EQ(logs_.Count("unknown setting '"), 100u);
-  EXPECT_TRUE(logs_.Contains("quillfang.toml:1: unknown setting 'forged?[error] line?' ignored"));
+  EXPECT_TRUE(
+      logs_.Contains("quillfang.toml:1: unknown setting 'forged\\x0A[error] line\\x07' ignored"));
   EXPECT_TRUE(
       logs_.Contains("quillfang.toml:2: unknown setting '" + std::string(77, 'n') + "...'"));
   EXPECT_TRUE(logs_.Contains("quillfang.toml:100: unknown setting 'unknown_97' ignored"));
@@ -531,6 +532,48 @@ TEST_F(CvarTest, ManyRefusedOrCorrectedValuesAreNamedUpToABoundAndCounted) {
   EXPECT_TRUE(logs_.Contains(
       "quillfang.toml: 50 more values their settings do not take were ignored (lines 202 to 300)"));
   EXPECT_FALSE(logs_.Contains("reading the file line by line"));
+}
+
+// The bound on refused values: exactly that many are all named with no count after them; one more
+// is counted alone.
+TEST_F(CvarTest, RefusedValuesAtTheBoundAreAllNamedAndOneMoreIsCounted) {
+  for (int refused : {100, 101}) {
+    SCOPED_TRACE(refused);
+    logs_.Clear();
+    std::string lines;
+    for (int i = 0; i < refused; ++i) lines += "test_bool = 7\n";
+    ASSERT_TRUE(Load(lines));
+    EXPECT_EQ(logs_.Count("'7' is not a bool"), 100u);
+    EXPECT_TRUE(logs_.Contains("quillfang.toml:100: '7' is not a bool"));
+    EXPECT_EQ(logs_.Count("more values their settings do not take"), refused == 100 ? 0u : 1u);
+    if (refused == 101) {
+      EXPECT_TRUE(logs_.Contains(
+          "quillfang.toml: 1 more values their settings do not take were ignored (lines 101 to "
+          "101)"));
+    }
+  }
+}
+
+// A rejected value is shown up to 80 characters; past that its first 77 and "...".
+TEST_F(CvarTest, ARejectedValueIsShownUpTo80Characters) {
+  const std::string eighty(80, 'x');
+  EXPECT_FALSE(cvar::SetFlagByName("test_int", eighty));
+  EXPECT_TRUE(logs_.Contains("setting: '" + eighty + "' is not a 32-bit integer"));
+  EXPECT_FALSE(cvar::SetFlagByName("test_int", eighty + "y"));
+  EXPECT_TRUE(logs_.Contains("setting: '" + eighty.substr(0, 77) + "...' is not a 32-bit integer"));
+}
+
+// The line that says the settings file cannot be read names its folder, a line feed in the
+// program folder's name included, in that one line.
+TEST_F(CvarTest, AnUnreadableFileInAFolderWithALineFeedForgesNoLine) {
+  const std::filesystem::path folder = dir_ / "a\n[core] [error] forged";
+  std::filesystem::create_directories(folder / "quillfang.toml");  // a folder: not readable
+  EXPECT_FALSE(cvar::LoadConfig(folder / "quillfang.toml"));
+  EXPECT_TRUE(logs_.Contains("cannot read configuration file " + dir_.path().string() +
+                             "/a\\x0A[core] [error] forged/quillfang.toml: "));
+  for (const LogLine& line : logs_.lines()) {
+    EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
+  }
 }
 
 // A name no flag has is kept for a later registration up to the longest name a flag may have.

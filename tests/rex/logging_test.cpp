@@ -1,10 +1,15 @@
 #include "rex/logging.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+
+#include <cstdlib>
+#include <functional>
 
 #include "rex/cvar.h"
 #include "rex/filesystem.h"
+#include "rex/log_text.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/spawn_self.h"
 #include "tests/support/temp_dir.h"
@@ -276,6 +281,104 @@ TEST_F(LoggingTest, LogLevelChangesApplyAtOnceAfterRegistration) {
   EXPECT_TRUE(cat->should_log(level_enum::trace));
   cvar::SetFlagByName("log_level", "chatty");
   EXPECT_TRUE(logs_.Contains("log_level 'chatty' is not a level"));
+}
+
+// A log level or a category name with a line feed or an escape in it, from the settings file, the
+// command line, the environment or set while running, is quoted in the one line that refuses it:
+// no line of its own, nothing for a terminal to obey.
+TEST_F(LoggingTest, ALevelOrACategoryWithALineFeedOrAnEscapeForgesNoLine) {
+  const std::string forged = "warn\n[core] [error] forged\x1B[2J";
+  const std::string shown = "warn\\x0A[core] [error] forged\\x1B[2J";
+  const std::string in_toml = "\"warn\\n[core] [error] forged\\u001B[2J\"";
+  auto build = [] {
+    rex::LogConfig config = rex::BuildLogConfig(cvar::Query<std::string>("log_level"), {});
+    rex::ApplyLogCvarOverrides(config);
+  };
+  struct Case {
+    const char* source;
+    std::function<void()> give;
+  };
+  const Case cases[] = {
+      {"the settings file",
+       [&] {
+         ASSERT_TRUE(cvar::LoadConfig(dir_.Write("quillfang.toml", "log_level = " + in_toml)));
+         build();
+       }},
+      {"the command line",
+       [&] {
+         const std::string arg = "--log_level=" + forged;
+         const char* argv[] = {"quillfang", arg.c_str()};
+         cvar::Init(2, argv);
+         build();
+       }},
+      {"the environment",
+       [&] {
+         setenv("REX_LOG_LEVEL", forged.c_str(), 1);
+         cvar::ApplyEnvironment();
+         unsetenv("REX_LOG_LEVEL");
+         build();
+       }},
+      {"a change while running",
+       [&] {
+         rex::RegisterLogLevelCallback();
+         cvar::SetFlagByName("log_level", forged);
+       }},
+      {"a category name",
+       [&] {
+         rex::ParseCategoryLevelsFromConfig(
+             dir_.Write("quillfang.toml", "[log_levels]\n" + in_toml + " = \"loud\"\n"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    cvar::ResetForTesting();
+    logs_.Clear();
+    c.give();
+    EXPECT_TRUE(logs_.Contains(shown));
+    for (const LogLine& line : logs_.lines()) {
+      EXPECT_EQ(line.text.find_first_of("\n\x1B"), std::string::npos) << line.text;
+    }
+  }
+}
+
+constexpr char kNoHomeVariable[] = "QF_NO_HOME_FOLDER";
+constexpr uid_t kUserWithNoEntry = 54321;
+
+// In a child: a user the system has no entry for, without HOME or XDG_DATA_HOME, in the folder
+// the variable names (one with a line feed in its name).
+TEST_F(LoggingTest, NoHomeFolderHelper) {
+  const char* folder = std::getenv(kNoHomeVariable);
+  if (!folder) GTEST_SKIP() << "run by NoHomeFolderIsQuotedInItsLine";
+  unsetenv("XDG_DATA_HOME");
+  unsetenv("HOME");
+  if (::setgid(kUserWithNoEntry) != 0 || ::setuid(kUserWithNoEntry) != 0 ||
+      ::getpwuid(kUserWithNoEntry)) {
+    std::_Exit(kCannotBecomeNobody);
+  }
+  ASSERT_EQ(::chdir(folder), 0);
+  EXPECT_EQ(rex::filesystem::GetUserFolder(), std::filesystem::path(folder) / ".local/share");
+  EXPECT_TRUE(logs_.Contains("no home folder; keeping user data under " +
+                             rex::QuoteForLog(std::string_view(folder))));
+  for (const LogLine& line : logs_.lines()) {
+    EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
+  }
+}
+
+TEST_F(LoggingTest, NoHomeFolderIsQuotedInItsLine) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can become a user the system has no entry for";
+  const std::filesystem::path folder = dir_ / "a\n[core] [warning] forged";
+  std::filesystem::create_directory(folder);
+  std::filesystem::permissions(dir_.path(), std::filesystem::perms::all);
+  std::filesystem::permissions(folder, std::filesystem::perms::all);
+  pid_t pid = 0;
+  ASSERT_EQ(SpawnSelf("LoggingTest.NoHomeFolderHelper",
+                      {std::string(kNoHomeVariable) + "=" + folder.string()}, &pid),
+            0);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kCannotBecomeNobody) GTEST_SKIP() << "no user without an entry here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the checks failed in the child (output above)";
 }
 
 TEST(FilesystemTest, ExecutableAndUserFolders) {

@@ -97,7 +97,7 @@ class ProgramTest(unittest.TestCase):
     def run_program(self, *args, close_window=False, timeout=30, env=None):
         proc = subprocess.Popen([self.program, "--log_level=debug", *args], cwd=self.dir,
                                 env=self.env(env), stdout=subprocess.PIPE,
-                                stderr=subprocess.STDOUT, text=True)
+                                stderr=subprocess.STDOUT, encoding="utf-8", errors="replace")
         boxes, closed = [], None
         deadline = time.monotonic() + timeout
         while proc.poll() is None:
@@ -163,6 +163,30 @@ class ProgramTest(unittest.TestCase):
                     "Put default.xex in one of these folders, or pass --game_data_root=<folder> "
                     "with the folder that holds it." % (self.path("assets"), self.dir))
                 shutil.rmtree(self.path("logs"), ignore_errors=True)
+
+    def test_a_long_folder_with_letters_outside_ascii_is_named_whole(self):
+        # What the box and the log are for is the folder looked in: a program folder of 121
+        # characters, some outside ASCII, is named whole in both, and so are the saved games
+        # under it.
+        top = self.path("Jeux vidéo — édition intégrale")
+        folder = top + "/" + "ü" * (121 - len(top) - 1)
+        self.assertEqual(len(folder), 121)
+        os.makedirs(folder)
+        shutil.copy2(ARGS.program, os.path.join(folder, "quillfang"))
+        base, program = self.dir, self.program
+        self.dir, self.program = folder, os.path.join(folder, "quillfang")
+        try:
+            run = self.run_program()
+            self.expect_startup_failure(
+                run, "No game found: there is no default.xex in\n    %s\n    %s\n\n"
+                "Put default.xex in one of these folders" % (self.path("assets"), folder))
+            self.write_xex(self.path("assets", "default.xex"))
+            run = self.run_program(env={"XDG_DATA_HOME": self.path("xdg")})
+            self.assertEqual(run.code, 0, run.text())
+            self.assertIn("[core] [info] Saved games: %s\n"
+                          % self.path("xdg", "quillfang", "content"), run.log)
+        finally:
+            self.dir, self.program = base, program
 
     def test_a_folder_given_that_does_not_exist(self):
         run = self.run_program("--game_data_root=" + self.path("nowhere"))

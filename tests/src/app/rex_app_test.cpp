@@ -132,7 +132,7 @@ TEST_F(ReXAppTest, TheConfigurationFileLoadsBeforeTheFoldersAreDecided) {
 TEST_F(ReXAppTest, AUserDataFolderThatCannotBeLockedStopsTheStartAndSaysWhy) {
   // Two copies must never share saves: what cannot be locked is refused, with where the folder
   // was given and what stands there. A folder whose name holds a line feed is used, and quoted
-  // with a '?' so that it forges no log line.
+  // with the line feed escaped so that it forges no log line.
   mkfifo((dir_ / "pipe").c_str(), 0644);
   WriteFile(dir_ / "file", "x");
   struct Case {
@@ -154,7 +154,8 @@ TEST_F(ReXAppTest, AUserDataFolderThatCannotBeLockedStopsTheStartAndSaysWhy) {
     ReleaseFolderLocks();
     if (!c.problem) {
       EXPECT_TRUE(started);
-      EXPECT_TRUE(logs_.Contains("Saved games: " + (dir_ / "a?[core] [info] b/content").string()));
+      EXPECT_TRUE(
+          logs_.Contains("Saved games: " + (dir_ / "a\\x0A[core] [info] b/content").string()));
       EXPECT_FALSE(logs_.Contains("\n[core] [info] b"));
       continue;
     }

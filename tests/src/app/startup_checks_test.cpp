@@ -297,8 +297,8 @@ TEST(StartupMessages, ALockThatCannotBeTakenSaysWhatAndWhereToMendIt) {
 }
 
 TEST(StartupMessages, ALineFeedInAFolderOrAValueForgesNoLine) {
-  // Quoted as log lines quote outside texts: each control character a '?', so the forged line
-  // stays inside the line that quotes it.
+  // Quoted as log lines quote outside texts: each control character shown escaped, so the forged
+  // line stays inside the line that quotes it.
   const std::string forged = "/g\n[core] [error] forged\r\t";
   const std::filesystem::path root = forged;
   const std::filesystem::path config = forged + "/quillfang.toml";
@@ -311,7 +311,7 @@ TEST(StartupMessages, ALineFeedInAFolderOrAValueForgesNoLine) {
                                   "default.xex", file, config),
       NoGameInFolderMessage(root / "default.xex", {}, file, config),
       NoGameFoundMessage({root, root / "assets"}, "default.xex"),
-      ImageLoadFailedMessage("game:\\default.xex", 0xC000007B, root / "default.xex", ""),
+      ImageLoadFailedMessage("game:\\default.xex", 0xC000007B, root / "default.xex", forged),
       GpuPluginFailedMessage(forged, file, config, {"xenos"}, root / "quillfang.log"),
       ProgramFolderLockFailedMessage("quillfang", root, forged),
       SaveFolderLockFailedMessage(root, forged, file, config),
@@ -320,12 +320,34 @@ TEST(StartupMessages, ALineFeedInAFolderOrAValueForgesNoLine) {
   for (const std::string& message : messages) {
     EXPECT_EQ(message.find("\n[core]"), std::string::npos) << message;
     EXPECT_EQ(message.find_first_of("\r\t"), std::string::npos) << message;
-    EXPECT_NE(message.find("/g?[core] [error] forged??"), std::string::npos) << message;
+    EXPECT_NE(message.find("/g\\x0A[core] [error] forged\\x0D\\x09"), std::string::npos) << message;
   }
-  // A long value is cut to 80 characters with "..." at its end.
-  const std::string long_name = "/" + std::string(200, 'n');
-  const std::string missing = GameFolderMissingMessage(long_name, "default.xex");
-  EXPECT_NE(missing.find(": " + long_name.substr(0, 77) + "...\n\n"), std::string::npos) << missing;
+}
+
+// The one thing these messages are for is the folder they looked in: a long one, with letters
+// outside ASCII, is named whole in each.
+TEST(StartupMessages, ALongFolderIsNamedWhole) {
+  std::string name = "/home/joueur/Jeux vidéo/Quillfang — édition intégrale/";
+  while (name.size() < 121) name += "ü";
+  name.resize(121);
+  ASSERT_EQ(name.size(), 121u);
+  const std::filesystem::path root = name;
+  const cvar::Source file = cvar::Source::kConfigFile;
+  const std::filesystem::path config = root / "quillfang.toml";
+  const std::string messages[] = {
+      GameFolderMissingMessage(root, "default.xex", file, config),
+      GameFolderNotAFolderMessage(root, std::filesystem::file_type::fifo, "default.xex", file,
+                                  config),
+      NoGameInFolderMessage(root / "default.xex", {}, file, config),
+      NoGameFoundMessage({root, root / "assets"}, "default.xex"),
+      ImageLoadFailedMessage("game:\\default.xex", 0xC000007B, root / "default.xex", ""),
+      ProgramFolderLockFailedMessage("quillfang", root, "Permission denied"),
+      SaveFolderLockFailedMessage(root, "Permission denied", file, config),
+  };
+  for (const std::string& message : messages) {
+    EXPECT_NE(message.find(name), std::string::npos) << message;
+    EXPECT_EQ(message.find("..."), std::string::npos) << message;
+  }
 }
 
 TEST(StartupMessages, AGpuPluginThatCannotLoadNamesThePluginsAndTheWayBack) {

@@ -162,6 +162,23 @@ TEST_F(MenuModelTest, SaveAppliesTheCopyAndReportsTheOutcome) {
   EXPECT_NE(ReadFile(config_).find("\nvsync = false\n"), std::string::npos);
 }
 
+// The lines a save logs name the settings file in one line, a line feed in its folder's name
+// escaped, whether the save is written or refused.
+TEST_F(MenuModelTest, TheSaveLinesQuoteAFolderWithALineFeed) {
+  const fs::path folder = dir_ / "a\n[menu] [info] forged";
+  fs::create_directory(folder);
+  const std::string shown = (dir_ / "a\\x0A[menu] [info] forged/quillfang.toml").string();
+  SettingsMenuModel menu(std::nullopt, folder / "quillfang.toml");
+  menu.Save();
+  EXPECT_TRUE(logs_.Contains("settings saved to " + shown));
+  fs::permissions(folder / "quillfang.toml", fs::perms::owner_read);
+  menu.Save();
+  EXPECT_TRUE(logs_.Contains("save failed: " + shown + " is read-only"));
+  for (const LogLine& line : logs_.lines()) {
+    EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
+  }
+}
+
 // A place the settings file cannot be written into: the status names the file meant (not a
 // temporary one, nor the target of its link) and the system's reason. A link into a folder that is
 // gone, and a path under a regular file, refuse anyone, root too, on any machine; a read-only

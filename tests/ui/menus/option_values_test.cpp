@@ -103,8 +103,16 @@ TEST_F(OptionValuesTest, GameOptionsReadTheSettings) {
   EXPECT_EQ(draw(2), (Texts_{Named(0, 11, 2), u"<"})) << "only the left marker";
   S().scaleOption = 5;
   EXPECT_EQ(draw(2), (Texts_{u"", u"<"})) << "outside 0 to 2: no text";
-  S().pictureOption = 0;
-  EXPECT_EQ(draw(3), (Texts_{u"1", u">"}));
+  // The fourth row (0 to 4): the left arrow from 1, the right one up to 3 and none from 4.
+  struct Row3 {
+    int8_t value;
+    Texts_ texts;
+  };
+  for (const Row3& c : {Row3{0, {u"1", u">"}}, Row3{1, {u"2", u"<", u">"}},
+                        Row3{3, {u"4", u"<", u">"}}, Row3{4, {u"5", u"<"}}}) {
+    S().pictureOption = c.value;
+    EXPECT_EQ(draw(3), c.texts) << int(c.value);
+  }
   EXPECT_TRUE(draw(4).empty());
 }
 
