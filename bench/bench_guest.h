@@ -3,6 +3,8 @@
 // entries registered and the game's classes bound, as the program has them.
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <utility>
 
 #include "bench/bench_image.h"
@@ -41,6 +43,10 @@ struct BenchGuest : BenchContext {
 
   // The class pass again, for a benchmark that planted image tables.
   void BindClasses() { BindGameClasses(rt.base()); }
+  // The class pass again, and the program stops with a message when it leaves one of `slots` (the
+  // image words the benchmark planted for it to answer) unbound: a frame timed without the
+  // routine would measure a frame that skips its work.
+  void BindClasses(std::initializer_list<uint32_t> slots);
 
  private:
   void RegisterFunctions() {

@@ -2,6 +2,8 @@
 // figure as a ratio to its floor from the same run. With --benchmark_repetitions=N the figures use
 // medians. Machine-readable results: --benchmark_out=<file> --benchmark_out_format=json. What the
 // code under test logs goes to logs/qf_bench.log next to the program, not between the table's rows.
+// A run that stops with an error (its set-up's check of what it is to time) makes the program end
+// with status 1 after the table.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -86,7 +88,10 @@ class Reporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     if (!runs.empty()) CheckNothingLeftRunning(runs.front().benchmark_name());
     for (const Run& r : runs) {
-      if (r.error_occurred) continue;
+      if (r.error_occurred) {
+        failed_.push_back(r.benchmark_name() + ": " + r.error_message);
+        continue;
+      }
       bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
       if (r.run_type == Run::RT_Aggregate && !median) continue;
       std::string name = r.run_name.function_name;
@@ -139,6 +144,9 @@ class Reporter : public benchmark::ConsoleReporter {
     std::fflush(stdout);
   }
 
+  // The runs that stopped with an error (a benchmark whose set-up check failed): "name: why".
+  const std::vector<std::string>& failed() const { return failed_; }
+
  private:
   static std::string Pretty(double ns) {
     char buf[32];
@@ -159,6 +167,7 @@ class Reporter : public benchmark::ConsoleReporter {
   };
   std::map<std::string, Measure> times_;
   int64_t repetitions_ = 1;
+  std::vector<std::string> failed_;
 };
 
 }  // namespace
@@ -189,6 +198,13 @@ int main(int argc, char** argv) {
   rex::FlushLogging();
   if (auto file = rex::CurrentLogFile(); !file.empty()) {
     std::printf("\nThe program's log: %s\n", file.string().c_str());
+  }
+  // A run that stopped with an error measured nothing: the program fails (CI runs it whole).
+  if (!reporter.failed().empty()) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "\nqf_bench: %zu runs stopped with an error:\n", reporter.failed().size());
+    for (const std::string& f : reporter.failed()) std::fprintf(stderr, "  %s\n", f.c_str());
+    return 1;
   }
   return 0;
 }

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <chrono>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -312,6 +313,17 @@ Area AreaOfStep(std::string_view step) {
 void BM_GameMainFrameOfPlay(benchmark::State& state) {
   Match match;
   Match::current = &match;
+  // One frame first, untimed: its HUD is to reach the device.
+  AreaClock check_clock(kOther);
+  g_clock = &check_clock;
+  check_clock.Start();
+  if (std::string fault = match.CheckTextFrame(kFighters * kHudStringsPerFighter, true, [] {});
+      !fault.empty()) {
+    g_clock = nullptr;
+    Match::current = nullptr;
+    state.SkipWithError(fault.c_str());
+    return;
+  }
   AreaClock clock(kOther);
   g_clock = &clock;
   SetGameMainStepObserver([](std::string_view step) { g_clock->Enter(AreaOfStep(step)); });

@@ -1,12 +1,18 @@
 #include "bench/game_setup.h"
 
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <string>
 
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
 #include "core/files/named_buffer_cache.h"
 #include "core/image_constants.h"
+#include "core/main_loop/frame_globals.h"
 #include "core/program/game_main.h"
 #include "core/random/random_generator.h"
 #include "core/sprites/quad_sprite.h"
@@ -16,10 +22,35 @@
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_addresses.h"
 #include "platform/xapi/xobject.h"
+#include "rex/logging.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/sync.h"
 
 namespace qf::bench {
+
+void BenchGuest::BindClasses(std::initializer_list<uint32_t> slots) {
+  rex::ClassBindReport report = BindGameClasses(rt.base());
+  for (uint32_t slot : slots) {
+    const uint32_t word = rex::LoadU32(g.base, slot);
+    if (rex::Answered(word)) continue;
+    // What the pass said of that slot or its word.
+    char slot_hex[16], word_hex[16];
+    std::snprintf(slot_hex, sizeof slot_hex, "0x%08X", slot);
+    std::snprintf(word_hex, sizeof word_hex, "0x%08X", word);
+    std::fflush(stdout);
+    std::fprintf(stderr, "\nqf_bench: the class pass left the image's slot at %s (%s) unbound\n",
+                 slot_hex, word_hex);
+    for (const std::string& line : report.problems) {
+      if (line.find(slot_hex) != std::string::npos ||
+          (word && line.find(word_hex) != std::string::npos)) {
+        std::fprintf(stderr, "  %s\n", line.c_str());
+      }
+    }
+    rex::FlushLogging();
+    std::_Exit(1);
+  }
+}
 
 void HeldPad::EnumerateDevices(std::vector<rex::input::DeviceInfo>& out) {
   out.push_back({.id = 1, .name = "held pad"});
@@ -122,9 +153,11 @@ void StartedGame::Start() {
   rex::StoreF32(g.base, addr::kHalf, 0.5f);
   rex::StoreF32(g.base, addr::kFloat820011E4, 12.0f);
   rex::StoreF32(g.base, addr::kFixedPitchWide, 24.0f);
-  // The image's text virtual table names the draw routine, and the host answers the present
-  // routine's frame hook.
-  rex::StoreU32(g.base, TextObject::kVTable, 0x82900000);
+  // The image's text virtual table names the draw routine, which the class pass then binds, and
+  // the host answers the present routine's frame hook.
+  constexpr uint32_t kTextDrawSlot = TextObject::kVTable + 4 * TextObject::kSlotDraw;
+  rex::StoreU32(g.base, kTextDrawSlot, 0x82900000);
+  BindClasses({kTextDrawSlot});
   rt.RegisterFunction(addr::kD3DFrameHook, &d3d::PresentFrame);
   InitDrawLayerLists(g);
   InitDrawPassLists(g);
@@ -138,6 +171,30 @@ StartedGame::~StartedGame() {
     rex::ppc::StoreReleaseU8(g.base, rex::AddrOf(UnpackJobAt(j), &UnpackJob::running), 0);
   }
   xapi::ResetObjects();
+}
+
+std::string StartedGame::CheckTextFrame(uint32_t strings, bool shadowed,
+                                        const std::function<void()>& queue) {
+  const GuestAddr text = g.u32(kGlobalTextObject);
+  if (!text) return "the start-up made no global text object";
+  queue();
+  d3d::Recording().Clear();
+  d3d::StartRecording();
+  GameMainFrame(g);
+  d3d::StopRecording();
+  uint32_t drawn = 0;
+  for (const d3d::DrawRecord& draw : d3d::Recording().draws()) {
+    drawn += draw.samplers[0].texture == font_texture;
+  }
+  d3d::Recording().Clear();
+  const auto& object = g.ref<TextObject>(text);
+  const uint32_t left = (object.nodesEnd - object.nodesBegin) / sizeof(TextNode);
+  const uint32_t expected = shadowed ? 2 * strings : strings;
+  if (drawn == expected && left == 0) return {};
+  return fmt::format(
+      "a frame of {} strings drew {} with the font's texture, not {}, and left {} on the global "
+      "text object's queue",
+      strings, drawn, expected, left);
 }
 
 void StartedGame::BuildFont() {
@@ -156,9 +213,9 @@ void StartedGame::BuildFont() {
     rex::StoreU16(g.base, gl + 10, 12);
     rex::StoreU16(g.base, gl + 14, 0xF000);
   }
-  uint32_t texture = d3d::D3DDevice_CreateTexture(g, 256, 256, 1, 0, 0x18280186);
+  font_texture = d3d::D3DDevice_CreateTexture(g, 256, 256, 1, 0, 0x18280186);
   uint32_t font = rt.heap().Alloc(sizeof(FontRecord));
-  FontSetup(g, font, texture, data, size);
+  FontSetup(g, font, font_texture, data, size);
   rex::StoreU32(g.base, kFontTable, font);
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "bench/bench_guest.h"
@@ -49,6 +51,16 @@ struct StartedGame : BenchGuest {
   explicit StartedGame(rex::RuntimeConfig config);
   StartedGame();
   ~StartedGame();
+
+  // The font's texture, which the text's quads are drawn with.
+  uint32_t font_texture = 0;
+
+  // One frame of GameMainFrame on the recording device after `queue` (which may queue nothing
+  // where the frame's own steps queue the text): the frame is to draw `strings` strings on the
+  // global text object (each with its drop shadow when `shadowed`) with the font's texture and
+  // leave the object's queue empty. Answers what it did otherwise, or an empty text. Recording is
+  // off again afterwards.
+  std::string CheckTextFrame(uint32_t strings, bool shadowed, const std::function<void()>& queue);
 
  private:
   void Start();

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "bench/game_setup.h"
@@ -45,10 +46,17 @@ struct Game : bench::StartedGame {
 
 void BM_GameMainFrameWith200Strings(benchmark::State& state) {
   Game game;
+  const bool long_strings = state.range(0) != 0;
+  if (std::string fault =
+          game.CheckTextFrame(kStrings, true, [&] { game.QueueStrings(long_strings); });
+      !fault.empty()) {
+    state.SkipWithError(fault.c_str());
+    return;
+  }
   double seconds = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
-    game.QueueStrings(state.range(0) != 0);
+    game.QueueStrings(long_strings);
     GameMainFrame(game.g);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
