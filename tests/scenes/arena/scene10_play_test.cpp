@@ -167,8 +167,7 @@ TEST_F(Scene10PlayTest, TheResultMapsTheHudAnswerAndTheLeaveFadesBySpeed) {
 TEST_F(Scene10PlayTest, TheWatchesRunThroughSlot0OfTheGamesWatchTable) {
   // The game's table at 0x8201E034 holds the watch's step (0x824E85E8) in its slot 0: the class
   // names that slot, and the scene's update calls each watch through that word.
-  constexpr GuestAddr kWatchTable = 0x8201E034, kWatchStep = 0x824E85E8;
-  image().U32(kWatchTable, kWatchStep);
+  image().U32(0x8201E034, 0x824E85E8);
   const rex::ClassTable* watch_class[] = {&kScene10PlayerWatchClass};
   const rex::ClassBindReport report = rex::BindClassTables(base(), watch_class);
   EXPECT_TRUE(report.problems.empty());
@@ -176,7 +175,7 @@ TEST_F(Scene10PlayTest, TheWatchesRunThroughSlot0OfTheGamesWatchTable) {
   std::vector<GuestAddr> watched;
   const GuestAddr step = NextFakeAddress();
   Fake(step, [&watched](Guest t) { watched.push_back(t.ctx.r3.u32); });
-  image().U32(kWatchTable, step);
+  image().U32(0x8201E034, step);
   EnterPhase(8, false);  // past the phase table: the phases run nothing
   Scene10::Update(g(), scene_);
   EXPECT_EQ(watched, (std::vector<GuestAddr>{WatchAddr(0), WatchAddr(1)}));
