@@ -115,9 +115,16 @@ TEST_F(LaneDuelTest, ColumnZerosGaugeSpecialsAndARefusalGoingOn) {
     std::vector<uint32_t> specials;
   };
   const Case cases[] = {
-      {150, {1}, {0, kNo, kHalf}, 1000, {100}}, {150, {2}, {0, kNo, kHalf}, 1000, {101}},
-      {300, {2}, {0, kHalf}, 1000, {103}},      {150, {2}, {0, kNo, 0}, 1000, {101}},
+      {150, {1}, {0, kNo, kHalf}, 1000, {100}},
+      {150, {2}, {0, kNo, kHalf}, 1000, {101}},
+      {300, {2}, {0, kHalf}, 1000, {103}},
+      {150, {2}, {0, kNo, 0}, 1000, {101}},
       {150, {1, 2}, {0, kNo, kHalf}, 8, {}},  // neither 100 nor 101 is paid for
+      // Gauge B must lie above half the cost: 16 for 100, 32 for 101.
+      {150, {1}, {0, kNo, kHalf}, 9, {100}},
+      {150, {1, 2}, {0, kNo, kHalf}, 16, {100}},
+      {150, {2}, {0, kNo, kHalf}, 16, {}},
+      {150, {2}, {0, kNo, kHalf}, 17, {101}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dx << " gauge " << c.gauge);

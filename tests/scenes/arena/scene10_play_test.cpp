@@ -9,6 +9,7 @@
 #include "core/records/play_work.h"
 #include "core/records/save_blocks.h"
 #include "core/sound/sound_globals.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/numeric.h"
 #include "tests/scenes/support/arena_fixture.h"
 
@@ -161,6 +162,23 @@ TEST_F(Scene10PlayTest, TheResultMapsTheHudAnswerAndTheLeaveFadesBySpeed) {
     EXPECT_EQ(Scene10::PhaseLeave(g(), scene_), 0u);
     EXPECT_EQ(Pending(), 7);
   }
+}
+
+TEST_F(Scene10PlayTest, TheWatchesRunThroughSlot0OfTheGamesWatchTable) {
+  // The game's table at 0x8201E034 holds the watch's step (0x824E85E8) in its slot 0: the class
+  // names that slot, and the scene's update calls each watch through that word.
+  image().U32(0x8201E034, 0x824E85E8);
+  const rex::ClassTable* watch_class[] = {&kScene10PlayerWatchClass};
+  const rex::ClassBindReport report = rex::BindClassTables(base(), watch_class);
+  EXPECT_TRUE(report.problems.empty());
+  EXPECT_EQ(report.bound, 1u);
+  std::vector<GuestAddr> watched;
+  const GuestAddr step = NextFakeAddress();
+  Fake(step, [&watched](Guest t) { watched.push_back(t.ctx.r3.u32); });
+  image().U32(0x8201E034, step);
+  EnterPhase(8, false);  // past the phase table: the phases run nothing
+  Scene10::Update(g(), scene_);
+  EXPECT_EQ(watched, (std::vector<GuestAddr>{WatchAddr(0), WatchAddr(1)}));
 }
 
 TEST_F(Scene10PlayTest, ARestingFighterIsRefilledAfter60FramesAndABusyFrameRestartsTheWait) {

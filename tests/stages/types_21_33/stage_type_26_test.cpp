@@ -293,6 +293,38 @@ TEST_F(Type26Test, Event2RespawnsTheFirstPrincipalOnlyWhenItIsGone) {
   }
 }
 
+TEST_F(Type26Test, Event2BringsTheNewcomerInAndWidensTheWindowFrom64To160) {
+  // State 7 once the window is idle and its countdown runs out: the kind-8 newcomer 256.0 right of
+  // the view (team 24 kept, level 80), the slots' commands and parameters, the countdowns, and the
+  // scroll window's two half-widths; its centres and speeds stay as they were.
+  WithTask<StageType26Task2>(7);
+  Block().tickCountdown = 1;
+  Block().commandCounter = 7;
+  ScrollWindow& w = Window();
+  w.targetCentre = Fixed16(3000);
+  w.centreSpeed = Fixed16(5);
+  w.halfWidthSpeed = Fixed16(6);
+  w.currentCentre = Fixed16(2990);
+  w.currentHalfWidth = Fixed16(320);
+  w.targetHalfWidth = Fixed16(320);
+  View().edgeRight = Fixed16(1000);
+  StepOnly<StageType26Task2>();
+  EXPECT_EQ(Requested(), 8);
+  EXPECT_EQ((std::tuple{w.targetCentre.get(), w.centreSpeed.get(), w.halfWidthSpeed.get(),
+                        w.currentCentre.get(), w.currentHalfWidth.get(), w.targetHalfWidth.get()}),
+            (std::tuple{Fixed16(3000), Fixed16(5), Fixed16(6), Fixed16(2990), Fixed16(64),
+                        Fixed16(160)}));
+  EXPECT_EQ((std::tuple{N(), int32_t(Block().commandCounter)}), (std::tuple{256, 112}));
+  // p0 is slot 1 here.
+  EXPECT_EQ(As({0, 1, 2, 7, 8, 14}), (std::vector<int32_t>{8, 8, 8, 30, 3, 29}));
+  EXPECT_EQ(Bs({0, 1, 2, 7, 8, 14}), (std::vector<int32_t>{16, 16, 16, 0, 256, 0}));
+  const std::vector<Spawn> s = Spawns();
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ((std::tuple{s[0].kind, s[0].slot, s[0].x, s[0].z, s[0].level,
+                        O(s[0].fighter).actor.team, Fade(s[0].fighter)}),
+            (std::tuple{8u, 8u, Fixed16(1256), 0, uint8_t(80), uint8_t(24), 0.0f}));
+}
+
 TEST_F(Type26Test, Event2FadesTheNewcomerInFused127FramesFromTheEndAndKeepsTheCentreInB15) {
   HearMusicLevels(kLevelStep);
   const GuestAddr f8 = Put(8);

@@ -21,6 +21,7 @@
 #include "tests/stages/support/listed_stage_types.h"
 #include "tests/stages/types_51_65/award_probe.h"
 #include "world/collision/box_owner.h"
+#include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects_c/lightning_bolts.h"
 
 namespace qf::test {
@@ -359,6 +360,29 @@ TEST_F(Type62Test, Commands16And17GrowTheFighterInAndWaitForItsReaction) {
   O(f).actor.reactionCode = 6;
   EXPECT_EQ(Again(8), 1);
   EXPECT_EQ(O(f).actor.gaugeA, 1);
+}
+
+TEST_F(Type62Test, TheGrowthsEffectTakesEveryFieldOfItsRecord) {
+  // The record: +36 the centre, +40 and +44 0, +48 384, +108 0xFFFF, +116 the fighter's layer - 4,
+  // +124 0, the rest as constructed. The effect keeps each field its class reads: the offsets as
+  // its place (no owner), +48 as its scale, +108 as its timer, +116 as its layer, +80 as its
+  // parameter, and with +124 at 0 it plays no sound of its own.
+  HearSoundEffects();
+  const GuestAddr f = At(8, Fixed16(900), Fixed16(40));
+  O(f).body.drawLayer = 10;
+  Run(8, 16, 0);
+  const GuestAddr e = Held(rex::AddrOf(f, &Fighter::handle384));
+  ASSERT_NE(e, 0u);
+  const EffectC13& c = g().ref<EffectC13>(e);
+  const BodyRecord& b = c.effect.object.body;
+  EXPECT_EQ((std::tuple{g().u32(e), b.position[0].get(), b.position[1].get(), b.position[2].get(),
+                        b.velocity[0].get(), b.velocity[1].get(), b.velocity[2].get()}),
+            (std::tuple{EffectC13::kVTable, kCentre, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(
+      (std::tuple{b.scale.get(), b.actionTimer.get(), b.drawLayer.get(), c.effect.parameter.get(),
+                  HandleGet(g(), rex::AddrOf(e, &EffectC13::owner))}),
+      (std::tuple{384, int16_t(-1), int16_t(6), 0u, 0u}));
+  EXPECT_EQ(Sounds(), std::vector<int32_t>{619});
 }
 
 TEST_F(Type62Test, Commands18And19RunAtTheSlot8FighterAndTouchAt96Exactly) {

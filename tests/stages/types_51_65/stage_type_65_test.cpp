@@ -17,6 +17,7 @@
 #include "rex/ppc/numeric.h"
 #include "stages/types_51_65/stage_type_65.h"
 #include "tests/stages/support/stage_type_fixture.h"
+#include "tests/world/support/whole_records.h"
 #include "world/attached_displays/attached_display_system.h"
 #include "world/effects/family_b_spawners.h"
 #include "world/fighters/fighter_factory.h"
@@ -181,6 +182,37 @@ TEST_F(Type65Test, TheRainFallsAtTheCountsTheIntervalGivesAndNeverStopsAt0) {
   T65().rainCounter = -1;
   Tick();
   EXPECT_EQ(T65().rainCounter, 1);
+}
+
+TEST_F(Type65Test, TheRainsEffectRecordIsWholeAtTheLowestAndTheHighestDraws) {
+  // Each draw answers 0, or n - 1 of RandomBelow(n): x from the left edge across 448.0, z across
+  // 288.0, then the facing.
+  struct Case {
+    uint32_t draw;
+    int32_t x, z;
+    uint8_t facing;
+  };
+  for (const Case& c : {Case{0, Fixed16(300), 0, 0},
+                        Case{0xFFFFFFFFu, Fixed16(300 + 448) - 1, Fixed16(288) - 1, 1}}) {
+    SCOPED_TRACE(c.draw);
+    effects_.clear();
+    InPhase(2);
+    View().edgeLeft = Fixed16(300);
+    T65().rainCounter = 47;
+    T65().rainInterval = 47;
+    ScriptDraws({c.draw, c.draw, c.draw});
+    Tick();
+    ASSERT_EQ(effects_.size(), 1u);
+    TransformRecord want = ConstructedTransformRecord(1.0f, 0.0f);
+    want.position[0] = c.x;
+    want.position[2] = c.z;
+    want.extent = 512;
+    want.displayParam = 1;
+    want.spriteParam = 1;
+    want.facing = c.facing;
+    ExpectWholeTransformRecord(effects_[0], want);
+    EXPECT_EQ(T65().rainInterval, 46);
+  }
 }
 
 TEST_F(Type65Test, AnIntervalOf0TrapsAndTheCounterStillAdvances) {
