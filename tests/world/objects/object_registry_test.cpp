@@ -388,7 +388,8 @@ TEST_F(ObjectRegistryTest, SceneEndStopsAtANodeThatDoesNotUnlinkAndSaysSoOnce) {
   EXPECT_EQ(destroyed, 1);
   EXPECT_EQ(Visited(GameObject::kSlotDeletingDestructor), (Objects{first, ctl}))
       << "the walk stops at the stuck node and goes on with the controllers";
-  EXPECT_EQ(g().u32(g().u32(kAllObjectsHeadAddress)), rex::AddrOf(stuck, &GameObject::allObjectsNode));
+  EXPECT_EQ(g().u32(g().u32(kAllObjectsHeadAddress)),
+            rex::AddrOf(stuck, &GameObject::allObjectsNode));
   EXPECT_EQ(logs().Count("stays first"), 1u);
 
   ObjectRegistry::DestroyAll(g());  // ends again, and says nothing more this scene
