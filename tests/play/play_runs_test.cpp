@@ -166,17 +166,19 @@ class BlowCounter {
       const GuestAddr f = SlotFighter(g_, slot);
       if (f == 0) continue;
       const ActorRecord& a = g_.ref<GameObject>(f).actor;
-      const Seen seen{a.gaugeA, a.freezeTimer, a.reactionCode};
+      const Seen seen{a.gaugeA, a.gaugeAMax, a.freezeTimer, a.reactionCode};
       now[f] = seen;
       const auto before = ended_.find(f);
       if (before == ended_.end()) continue;
       const Seen& was = before->second;
       const bool guard = IsGuardCode(seen.code);
       const bool guarded = guard && armedForGuard_.erase(f);
-      const int fall = was.gauge - seen.gauge - dealtThisFrame_[f];
-      if (seen.gauge > was.gauge && seen.gauge == a.gaugeAMax) {
+      // A level-up raises gauge A by the rise of its maximum; the frame's blows take theirs.
+      const int kept = was.gauge + std::max(seen.max - was.max, 0) - dealtThisFrame_[f];
+      const int fall = kept - seen.gauge;
+      if (seen.gauge > kept && seen.gauge == seen.max) {
         ++blows.refills;
-        blows.refillsAfterKnockOuts += was.gauge <= 0;
+        blows.refillsAfterKnockOuts += kept <= 0;
       }
       if (guarded) {
         Dealt& side = blows.dealtBySide[a.teamB];
@@ -203,12 +205,16 @@ class BlowCounter {
     blowsThisFrame_.clear();
     knockedOutThisFrame_.clear();
     ended_ = std::move(now);
-    for (const auto& [f, seen] : ended_) lastGauge_[f] = seen.gauge;
+    for (const auto& [f, seen] : ended_) {
+      lastGauge_[f] = seen.gauge;
+      lastMax_[f] = seen.max;
+    }
   }
 
  private:
   struct Seen {
     int16_t gauge;
+    int16_t max;
     int16_t freeze;
     uint8_t code;
   };
@@ -233,6 +239,7 @@ class BlowCounter {
   static void AfterUpdate(Guest g, GuestAddr object) {
     CallOriginal(g, object, current_->updates_);
     current_->lastGauge_[object] = g.ref<GameObject>(object).actor.gaugeA;
+    current_->lastMax_[object] = g.ref<GameObject>(object).actor.gaugeAMax;
     current_->armed_.insert(object);
     current_->armedForGuard_.insert(object);
   }
@@ -241,7 +248,11 @@ class BlowCounter {
     const ActorRecord& a = g.ref<GameObject>(object).actor;
     const int16_t now = a.gaugeA;
     const auto last = c.lastGauge_.find(object);
-    const int16_t before = last == c.lastGauge_.end() ? now : last->second;
+    // A level-up since (the receiver's own blow earlier in the pass) raised gauge A by the rise of
+    // its maximum before this hit took its share.
+    const auto last_max = c.lastMax_.find(object);
+    const int rise = last_max == c.lastMax_.end() ? 0 : std::max(a.gaugeAMax - last_max->second, 0);
+    const int before = last == c.lastGauge_.end() ? now : last->second + rise;
     const bool armed = c.armed_.erase(object) != 0;
     bool hit = a.reactionCode != 0 && !IsGuardCode(a.reactionCode);
     if (hit) {
@@ -268,6 +279,7 @@ class BlowCounter {
       c.knockedOutThisFrame_.insert(object);
     }
     c.lastGauge_[object] = now;
+    c.lastMax_[object] = a.gaugeAMax;
     CallOriginal(g, object, c.hits_);
   }
 
@@ -275,7 +287,7 @@ class BlowCounter {
   Guest g_;
   bool arena_;
   Hooks updates_, hits_;
-  std::unordered_map<GuestAddr, int16_t> lastGauge_;
+  std::unordered_map<GuestAddr, int16_t> lastGauge_, lastMax_;
   std::map<GuestAddr, Seen> ended_;
   std::map<Struck, Dealt> dealt_;
   std::map<GuestAddr, int> dealtThisFrame_, blowsThisFrame_;
@@ -286,65 +298,75 @@ class BlowCounter {
 
 // Where the fighters go. The arena's bounds are the scroll limits a scene or stage sets
 // (PlayWork's first range, the one the bounds keeping holds a fighter in once it has been inside);
-// a fighter may stand beyond them, as the spawns bring opponents on from outside and the scripts
-// walk fighters off, but not far. And a fighter that no pad drives walks or runs (actions 22 and
-// 23) for a stretch and then does something else: one that nothing steers any more (a walk a
-// script left it in, a run no step ends) keeps on. Each frame after the seating, the farthest a
-// fighter stands outside the bounds, and the longest stretch each slot's fighter stays in one
-// moving action.
+// a stage that sets none (types 0, 6, 15 and 30 leave PlayWork's range empty) is bounded by the
+// range most stage events set, 0 .. 28672.0, and any other scene that has fighters in play with no
+// range set fails its row. A fighter may stand beyond them, as the spawns bring opponents on from
+// outside and the scripts walk fighters off, but not far. And a fighter that no pad drives walks or
+// runs (actions 22 and 23) for a stretch and then does something else: one that nothing steers any
+// more (a walk a script left it in, a run no step ends) keeps on. Each frame after the seating,
+// the farthest a fighter stands outside the bounds, and the longest stretch each slot's fighter
+// stays in one moving action.
 constexpr int32_t kWalkAction = 22, kRunAction = 23;
 // The scenes place the seated fighters in their first frames.
 constexpr int kSeatingFrames = 10;
 // Whole units beyond the scroll limits; the frames of one walk or run (25 seconds).
 constexpr int32_t kFarOutside = 1024;
 constexpr int kLongestMove = 1500;
+// The range most stage events set (whole units).
+constexpr int32_t kStageRangeLeft = 0, kStageRangeRight = 28672;
 struct Roaming {
   // The farthest a fighter stood outside the scroll limits (whole units), and where it was then.
   int32_t farthestOutside = 0;
   std::string farthestWho;
+  // The frames with a fighter in play and no bounds to hold it to.
+  int unbounded = 0;
   // Each slot's longest stretch of frames in one moving action, with where it ended.
   std::map<uint32_t, int> longestMove;
   std::map<uint32_t, std::string> longestWho;
   bool operator==(const Roaming&) const = default;
 };
-class RoamingWatch {
+// One fighter in one frame, as the watch sees it.
+struct Whereabouts {
+  uint32_t slot;
+  GuestAddr fighter;
+  int kind;
+  int32_t x;  // whole units
+  int32_t action;
+  bool pad;  // its moves come from a pad
+};
+// The arena's bounds in whole units; left >= right: none.
+struct Bounds {
+  int32_t left, right;
+};
+// The fighters' stretches in a moving action, frame after frame.
+class RoamingTrack {
  public:
-  explicit RoamingWatch(Guest g) : g_(g) {}
-  void EndFrame(int frame, Roaming& out) {
-    if (frame <= kSeatingFrames) return;
-    const PlayWork& work = g_.ref<PlayWork>(GetPlayWork(g_));
-    const int32_t left = work.scrollLeft >> 16, right = work.scrollRight >> 16;
+  // One frame's fighters against the bounds.
+  void See(int frame, Bounds bounds, const std::vector<Whereabouts>& seen, Roaming& out) {
     std::map<GuestAddr, Stretch> now;
-    for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
-      const GuestAddr f = SlotFighter(g_, slot);
-      if (f == 0) continue;
-      const Fighter& fighter = g_.ref<Fighter>(f);
-      const int32_t x = fighter.object.body.position[0] >> 16;
-      const auto who = [&](int32_t action) {
-        return "slot " + std::to_string(slot) + " (kind " +
-               std::to_string(int(fighter.object.body.kind)) + ", action " +
-               std::to_string(action) + ") at frame " + std::to_string(frame) + ", x " +
-               std::to_string(x);
+    if (!seen.empty() && bounds.left >= bounds.right) ++out.unbounded;
+    for (const Whereabouts& w : seen) {
+      const auto who = [&] {
+        return "slot " + std::to_string(w.slot) + " (kind " + std::to_string(w.kind) + ", action " +
+               std::to_string(w.action) + ") at frame " + std::to_string(frame) + ", x " +
+               std::to_string(w.x);
       };
-      const int32_t action = rex::CallVirtual<int32_t>(g_, f, GameObject::kSlotCurrentAction);
-      if (left < right) {
-        const int32_t outside = std::max({left - x, x - right, 0});
+      if (bounds.left < bounds.right) {
+        const int32_t outside = std::max({bounds.left - w.x, w.x - bounds.right, 0});
         if (outside > out.farthestOutside) {
           out.farthestOutside = outside;
-          out.farthestWho = who(action);
+          out.farthestWho = who();
         }
       }
-      const bool pad = HandleGet(g_, rex::AddrOf(f, &GameObject::controlLink)) == 0 &&
-                       fighter.input.source == kListenerSourcePad;
-      if (pad || (action != kWalkAction && action != kRunAction)) continue;
-      const auto was = stretches_.find(f);
-      Stretch s{action, 1};
-      if (was != stretches_.end() && was->second.action == action)
+      if (w.pad || (w.action != kWalkAction && w.action != kRunAction)) continue;
+      const auto was = stretches_.find(w.fighter);
+      Stretch s{w.action, 1};
+      if (was != stretches_.end() && was->second.action == w.action)
         s.frames = was->second.frames + 1;
-      now[f] = s;
-      if (s.frames > out.longestMove[slot]) {
-        out.longestMove[slot] = s.frames;
-        out.longestWho[slot] = who(action);
+      now[w.fighter] = s;
+      if (s.frames > out.longestMove[w.slot]) {
+        out.longestMove[w.slot] = s.frames;
+        out.longestWho[w.slot] = who();
       }
     }
     stretches_ = std::move(now);
@@ -355,8 +377,34 @@ class RoamingWatch {
     int32_t action;
     int frames;
   };
-  Guest g_;
   std::map<GuestAddr, Stretch> stretches_;
+};
+class RoamingWatch {
+ public:
+  // `stage`: the run plays a stage, bounded by the stage range while it sets no scroll limits.
+  RoamingWatch(Guest g, bool stage) : g_(g), stage_(stage) {}
+  void EndFrame(int frame, Roaming& out) {
+    if (frame <= kSeatingFrames) return;
+    const PlayWork& work = g_.ref<PlayWork>(GetPlayWork(g_));
+    Bounds bounds{work.scrollLeft >> 16, work.scrollRight >> 16};
+    if (bounds.left >= bounds.right && stage_) bounds = {kStageRangeLeft, kStageRangeRight};
+    std::vector<Whereabouts> seen;
+    for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
+      const GuestAddr f = SlotFighter(g_, slot);
+      if (f == 0) continue;
+      const Fighter& fighter = g_.ref<Fighter>(f);
+      seen.push_back({slot, f, int(fighter.object.body.kind), fighter.object.body.position[0] >> 16,
+                      rex::CallVirtual<int32_t>(g_, f, GameObject::kSlotCurrentAction),
+                      HandleGet(g_, rex::AddrOf(f, &GameObject::controlLink)) == 0 &&
+                          fighter.input.source == kListenerSourcePad});
+    }
+    track_.See(frame, bounds, seen, out);
+  }
+
+ private:
+  Guest g_;
+  bool stage_;
+  RoamingTrack track_;
 };
 
 // A fighter a row lists as left in its walk or run for longer than kLongestMove, and why.
@@ -364,6 +412,36 @@ struct LeftMoving {
   uint32_t slot;
   const char* reason;
 };
+
+// What the bounds and move checks find wrong with where a run's fighters went, given the fighters
+// its row lists as left moving: one line a fault.
+std::vector<std::string> RoamingFaults(const Roaming& r, const std::vector<LeftMoving>& listed) {
+  std::vector<std::string> faults;
+  if (r.farthestOutside > kFarOutside) {
+    faults.push_back("a fighter leaves the arena's bounds by " + std::to_string(r.farthestOutside) +
+                     ": " + r.farthestWho);
+  }
+  if (r.unbounded > 0) {
+    faults.push_back("no scroll limits bound its fighters in " + std::to_string(r.unbounded) +
+                     " frames");
+  }
+  for (const auto& [slot, frames] : r.longestMove) {
+    const bool is_listed = std::ranges::any_of(
+        listed, [&, slot = slot](const LeftMoving& l) { return l.slot == slot; });
+    if (!is_listed && frames > kLongestMove) {
+      faults.push_back("a fighter walks or runs on for " + std::to_string(frames) + " frames (" +
+                       r.longestWho.at(slot) + ")");
+    }
+  }
+  for (const LeftMoving& l : listed) {
+    const auto moved = r.longestMove.find(l.slot);
+    if (moved == r.longestMove.end() || moved->second <= kLongestMove) {
+      faults.push_back("lists slot " + std::to_string(l.slot) + " as left moving (" + l.reason +
+                       "), which it no longer is");
+    }
+  }
+  return faults;
+}
 
 // An address a run may reach that nothing answers, and why.
 struct Unanswered {
@@ -472,6 +550,9 @@ struct PlayRun {
   bool refills = false;
   // The fighters the row leaves in a walk or run for longer than kLongestMove, each with why.
   std::vector<LeftMoving> leftMoving = {};
+  // The attacks the row's fighters must strike with: (kind, action) as the `[ strikes ]` line
+  // counts them.
+  std::vector<std::pair<int, int32_t>> strikesWith = {};
 };
 
 constexpr int16_t kNoEventTask = -2;
@@ -602,7 +683,7 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
   game.SwitchTo(run.scene);
   Outcome out;
   BlowCounter counter(game.g(), run.scene != kStageScene);
-  RoamingWatch roaming(game.g());
+  RoamingWatch roaming(game.g(), run.scene == kStageScene);
   // The switch happens in the first frame's transition.
   do {
     if (!run.presses.empty()) {
@@ -750,20 +831,13 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
       EXPECT_GT(first.blows.refills, 0)
           << run.name << ": the watches refill nobody: " << first.blows;
     }
-    EXPECT_LE(first.roaming.farthestOutside, kFarOutside)
-        << run.name << ": a fighter leaves the arena's bounds: " << first.roaming.farthestWho;
-    for (const auto& [slot, frames] : first.roaming.longestMove) {
-      const bool listed = std::ranges::any_of(
-          run.leftMoving, [&, slot = slot](const LeftMoving& l) { return l.slot == slot; });
-      EXPECT_TRUE(listed || frames <= kLongestMove)
-          << run.name << ": a fighter walks or runs on for " << frames << " frames ("
-          << first.roaming.longestWho.at(slot) << ")";
+    for (const auto& [kind, action] : run.strikesWith) {
+      const auto struck = first.blows.strikes.find({kind, action});
+      EXPECT_TRUE(struck != first.blows.strikes.end() && struck->second > 0)
+          << run.name << ": kind " << kind << " strikes nobody with action " << action;
     }
-    for (const LeftMoving& l : run.leftMoving) {
-      const auto moved = first.roaming.longestMove.find(l.slot);
-      EXPECT_TRUE(moved != first.roaming.longestMove.end() && moved->second > kLongestMove)
-          << run.name << ": lists slot " << l.slot << " as left moving (" << l.reason
-          << "), which it no longer is";
+    for (const std::string& fault : RoamingFaults(first.roaming, run.leftMoving)) {
+      ADD_FAILURE() << run.name << ": " << fault;
     }
     EXPECT_EQ(first.unlinkedByTheRegistry, 0u)
         << run.name << ": objects whose class's destructor left them listed (see the log)";
@@ -1479,6 +1553,9 @@ constexpr Participant k52{52, 43}, k11{11, 0};
 constexpr const char* kType26GroupRunsOn =
     "stage type 26's event 1 ends while slot 10's move to its place (command 22) is under way: "
     "the run Fighter::ApproachPoint started is ended by no later call";
+// Kind 15's own ground attack, its start row's action (type 0's battle strikes with it).
+constexpr int kKind15 = 15;
+constexpr int32_t kKind15Attack = 64;
 // clang-format off
 const PlayRun kPlayRuns[] = {
     // Kinds 2 and 3 trade blows (the row's `[ blows ]` line counts them) until one is knocked out; the
@@ -1781,7 +1858,7 @@ const PlayRun kPlayRuns[] = {
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 0, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
-     .endStageType = 1},
+     .endStageType = 1, .strikesWith = {{kKind15, kKind15Attack}}},
     {.name = "Scene8StageType01", .scene = 8, .fighters = {k00, kPad03}, .frames = kWearDownFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
@@ -2362,6 +2439,75 @@ const PlayRun kPlayRuns[] = {
      .stopEventState = 0},
 };
 // clang-format on
+
+// The bounds and move checks themselves, on a planted walk: one fighter at `x` in `action` for
+// `frames` frames after the seating, against `bounds`.
+TEST(PlayRunChecks, AWalkOffFarPastTheBoundsOrOnForTooLongFailsItsRow) {
+  constexpr Bounds kLimits{100, 900}, kNone{0, 0};
+  const std::vector<LeftMoving> kListed{{3, "listed"}};
+  struct Case {
+    const char* what;
+    Bounds bounds;
+    int32_t x;
+    int32_t action;
+    int frames;
+    std::vector<LeftMoving> listed;
+    std::vector<std::string> faults;  // the start of each line the checks give
+  } cases[] = {
+      {"standing 1024 past the right limit", kLimits, 900 + 1024, 16, 1, {}, {}},
+      {"standing 1025 past the right limit",
+       kLimits,
+       900 + 1025,
+       16,
+       1,
+       {},
+       {"a fighter leaves the arena's bounds by 1025"}},
+      {"standing 1025 before the left limit",
+       kLimits,
+       100 - 1025,
+       16,
+       1,
+       {},
+       {"a fighter leaves the arena's bounds by 1025"}},
+      {"a walk of 1500 frames", kLimits, 500, kWalkAction, kLongestMove, {}, {}},
+      {"a walk of 1501 frames",
+       kLimits,
+       500,
+       kWalkAction,
+       kLongestMove + 1,
+       {},
+       {"a fighter walks or runs on for 1501 frames"}},
+      {"a run of 1501 frames, listed", kLimits, 500, kRunAction, kLongestMove + 1, kListed, {}},
+      {"a listing the run no longer needs",
+       kLimits,
+       500,
+       kWalkAction,
+       kLongestMove,
+       kListed,
+       {"lists slot 3 as left moving"}},
+      {"the walk-off of both, 1025 out for 1501 frames",
+       kLimits,
+       900 + 1025,
+       kWalkAction,
+       kLongestMove + 1,
+       {},
+       {"a fighter leaves the arena's bounds by 1025", "a fighter walks or runs on for 1501"}},
+      {"no limits set", kNone, 500, 16, 2, {}, {"no scroll limits bound its fighters in 2 frames"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Roaming roaming;
+    RoamingTrack track;
+    for (int frame = kSeatingFrames + 1; frame <= kSeatingFrames + c.frames; ++frame) {
+      track.See(frame, c.bounds, {{3, 0x40000000, 15, c.x, c.action, false}}, roaming);
+    }
+    const std::vector<std::string> faults = RoamingFaults(roaming, c.listed);
+    ASSERT_EQ(faults.size(), c.faults.size()) << ::testing::PrintToString(faults);
+    for (size_t k = 0; k < faults.size(); ++k) {
+      EXPECT_TRUE(faults[k].starts_with(c.faults[k])) << faults[k];
+    }
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(Rows, PlayRuns, ::testing::ValuesIn(kPlayRuns),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -369,5 +369,34 @@ TEST_F(ObjectRegistryTest, SceneEndUnlinksWhatAClassNotBuiltLeavesListed) {
   EXPECT_TRUE(logs().Contains("0x82870000"));  // the resolver's note of the missing routine
 }
 
+// A destructor that clears its node's list word without unlinking it: the registry's own unlink
+// refuses such a node too, and the head would name it for ever.
+TEST_F(ObjectRegistryTest, SceneEndStopsAtANodeThatDoesNotUnlinkAndSaysSoOnce) {
+  const GuestAddr forgetful = NextFakeAddress();
+  int destroyed = 0;
+  Fake(forgetful, [&](Guest g) {
+    ++destroyed;
+    g.ref<GameObject>(g.ctx.r3.u32).allObjectsNode.list = 0;
+  });
+  const GuestAddr table = Alloc(20);
+  image().VTable(table, {forgetful, 0, 0, 0, 0});
+  GuestAddr behind = NewObject(), stuck = NewObject(), first = NewObject();
+  g().set_u32(stuck, table);
+  GuestAddr ctl = NewController();
+
+  ObjectRegistry::DestroyAll(g());
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_EQ(Visited(GameObject::kSlotDeletingDestructor), (Objects{first, ctl}))
+      << "the walk stops at the stuck node and goes on with the controllers";
+  EXPECT_EQ(g().u32(g().u32(kAllObjectsHeadAddress)),
+            rex::AddrOf(stuck, &GameObject::allObjectsNode));
+  EXPECT_EQ(logs().Count("stays first"), 1u);
+
+  ObjectRegistry::DestroyAll(g());  // ends again, and says nothing more this scene
+  EXPECT_EQ(destroyed, 2);
+  EXPECT_EQ(logs().Count("stays first"), 1u);
+  EXPECT_FALSE(Freed(behind));
+}
+
 }  // namespace
 }  // namespace qf::test

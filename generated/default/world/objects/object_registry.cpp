@@ -24,6 +24,8 @@ struct RegistryNotes {
   rex::OnceFlag refusedReference;
   rex::OnceFlag objectLeftListed;
   rex::OnceFlag controllerLeftListed;
+  rex::OnceFlag objectStuck;
+  rex::OnceFlag controllerStuck;
 };
 RegistryNotes g_notes;
 
@@ -63,8 +65,11 @@ void WalkCategories(Guest g, Visit visit) {
 
 // Destroys the first node's owner of the plain list at `head_word` until the list is empty. A node
 // its owner's destructor left first (a class not built yet answers slot 0 without destroying
-// anything) is unlinked, so that every pass takes one node off.
-void DestroyListed(Guest g, GuestAddr head_word, rex::OnceFlag& note, const char* what) {
+// anything) is unlinked, so that every pass takes one node off. A node the unlink leaves first too
+// (its list word cleared or naming another list) ends the walk with a log line: the list's head no
+// longer changes, and calling the same destructor again would never end.
+void DestroyListed(Guest g, GuestAddr head_word, rex::OnceFlag& note, rex::OnceFlag& stuck,
+                   const char* what) {
   for (;;) {
     GuestAddr head = g.u32(head_word);
     if (!head) return;
@@ -81,6 +86,17 @@ void DestroyListed(Guest g, GuestAddr head_word, rex::OnceFlag& note, const char
             what, uint32_t(owner), owner ? g.u32(owner) : 0u);
       }
       PlainListUnlink(g, node);
+      if (g.u32(head_word) == head && g.u32(head) == node) {
+        if (stuck.First()) {
+          const GuestAddr owner = g.ref<ListNode>(node).owner;
+          rex::WorldLog().warn(
+              "{} 0x{:08X} (class table 0x{:08X}) stays first on its list: its node does not "
+              "unlink (list word 0x{:08X}); the scene's teardown leaves the rest of the list",
+              what, uint32_t(owner), owner ? g.u32(owner) : 0u,
+              uint32_t(g.ref<ListNode>(node).list));
+        }
+        return;
+      }
     }
   }
 }
@@ -268,8 +284,10 @@ void ObjectRegistry::DrawPass(Guest g) {
 }
 
 void ObjectRegistry::DestroyAll(Guest g) {
-  DestroyListed(g, kAllObjectsHeadAddress, g_notes.objectLeftListed, "world object");
-  DestroyListed(g, kControllerHeadAddress, g_notes.controllerLeftListed, "controller");
+  DestroyListed(g, kAllObjectsHeadAddress, g_notes.objectLeftListed, g_notes.objectStuck,
+                "world object");
+  DestroyListed(g, kControllerHeadAddress, g_notes.controllerLeftListed, g_notes.controllerStuck,
+                "controller");
 }
 
 void ObjectRegistry::Shutdown(Guest g) {

@@ -126,8 +126,9 @@ struct ObjectRegistry {
   // object. Runs while the display is frozen too.
   QF_STATIC_ROUTINE(0x82440038, void, DrawPass);
   // Destroys everything on the all-objects list, then everything on the controller list. A node
-  // still first after its owner's destructor ran (a class not built) is unlinked with a log line,
-  // so the walk always ends.
+  // still first after its owner's destructor ran (a class not built) is unlinked with a log line;
+  // one that stays first even so (a node whose list word no longer names its list) ends that
+  // list's walk with a log line, logged once a scene, so the walk always ends.
   QF_STATIC_ROUTINE(0x824400B8, void, DestroyAll);
   // DestroyAll, then frees the three heads; the count, the freeze byte and the cooldowns stay.
   QF_STATIC_ROUTINE(0x82440F68, void, Shutdown);
