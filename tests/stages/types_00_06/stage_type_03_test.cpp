@@ -646,17 +646,17 @@ TEST(Type03Rows, EveryRowWhole) {
        .countdown = 0, .watched = w7, .step = StageType03Task7::Step, .upkeep = nullptr}};
   // Event 7 writes the stage result, so a task that could not be made is asked for again.
   const SpawnerRow spawners[] = {
-      {.event = 1, .size = 88, .construct = StageType03Task1::Construct, .wait = WaitForNoEnemiesThenFiles, .retry = false,
+      {.event = 1, .size = 88, .construct = StageType03Task1::Construct, .wait = WaitForNoEnemiesThenFiles,
        .everyCall = nullptr, .enter = StageType03::PlayOpeningCue, .next = nullptr, .nextPhase = 1, .address = 0x82575468},
-      {.event = 2, .size = 76, .construct = StageType03Task2::Construct, .wait = StageType03::SecondStretchWait, .retry = false,
+      {.event = 2, .size = 76, .construct = StageType03Task2::Construct, .wait = StageType03::SecondStretchWait,
        .everyCall = nullptr, .enter = nullptr, .next = StageType03::AfterSecondStretch, .nextPhase = -1, .address = 0x82575560},
-      {.event = 3, .size = 80, .construct = StageType03Task3::Construct, .wait = WaitForNoEnemies, .retry = false,
+      {.event = 3, .size = 80, .construct = StageType03Task3::Construct, .wait = WaitForNoEnemies,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = 5, .address = 0x82575650},
-      {.event = 5, .size = 76, .construct = StageType03Task5::Construct, .wait = nullptr, .retry = false,
+      {.event = 5, .size = 76, .construct = StageType03Task5::Construct, .wait = nullptr,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = 7, .address = 0x82575718},
-      {.event = 6, .size = 76, .construct = StageType03Task6::Construct, .wait = nullptr, .retry = false,
+      {.event = 6, .size = 76, .construct = StageType03Task6::Construct, .wait = nullptr,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = 7, .address = 0x825757D0},
-      {.event = 7, .size = 72, .construct = StageType03Task7::Construct, .wait = nullptr, .retry = true,
+      {.event = 7, .size = 72, .construct = StageType03Task7::Construct, .wait = nullptr,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = 8, .address = 0x82575888},
   };
   const EventPhaseRow phases[] = {{0, StageType03::SpawnEventTask1}, {1, StageType03::SpawnEventTask2},

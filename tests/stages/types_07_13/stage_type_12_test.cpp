@@ -874,11 +874,11 @@ TEST(Type12Rows, EveryRowWhole) {
   // In guest address order; event 3's script alone ends the stage (its outcome byte), so its task
   // is asked for again when it could not be made.
   const SpawnerRow spawners[] = {
-      {.event = 3, .size = 80, .construct = StageType12Task3::Construct, .wait = nullptr, .retry = true,
+      {.event = 3, .size = 80, .construct = StageType12Task3::Construct, .wait = nullptr,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x82586E28},
-      {.event = 1, .size = 80, .construct = StageType12Task1::Construct, .wait = StageType12::DelayRunning, .retry = false,
+      {.event = 1, .size = 80, .construct = StageType12Task1::Construct, .wait = StageType12::DelayRunning,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x82586F30},
-      {.event = 2, .size = 76, .construct = StageType12Task2::Construct, .wait = StageType12::HoldsAboveEighth, .retry = false,
+      {.event = 2, .size = 76, .construct = StageType12Task2::Construct, .wait = StageType12::HoldsAboveEighth,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x82587010},
   };
   const EventPhaseRow phases[] = {

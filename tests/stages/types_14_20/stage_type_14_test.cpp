@@ -319,11 +319,11 @@ TEST(Type14Rows, EveryRowWhole) {
        .countdown = 0, .watched = slot7, .step = StageType14Task3::Step, .upkeep = nullptr}};
   // Event 3 writes the stage result, so a task that could not be made is asked for again.
   const SpawnerRow spawners[] = {
-      {.event = 1, .size = 100, .construct = StageType14Task1::Construct, .wait = StageType14::WhileTheOpeningRuns, .retry = false,
+      {.event = 1, .size = 100, .construct = StageType14Task1::Construct, .wait = StageType14::WhileTheOpeningRuns,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8258CA68},
       {.event = 2, .size = 76, .construct = StageType14Task2::Construct, .wait = StageType14::WhileTheGaugeIsHighOrFilesPending,
-       .retry = false, .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8258CB50},
-      {.event = 3, .size = 76, .construct = StageType14Task3::Construct, .wait = nullptr, .retry = true,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8258CB50},
+      {.event = 3, .size = 76, .construct = StageType14Task3::Construct, .wait = nullptr,
        .everyCall = StageType14::HoldTheGauge, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8258CC70},
   };
   const EventPhaseRow phases[] = {

@@ -295,9 +295,9 @@ TEST(Type15Rows, EveryRowWhole) {
        .countdown = 0, .watched = slot7, .step = StageType15Task3::Step, .upkeep = nullptr}};
   // Event 1's spawner is a routine of its own; event 3's task writes no stage result, so none retries.
   const SpawnerRow spawners[] = {
-      {.event = 2, .size = 76, .construct = StageType15Task2::Construct, .wait = StageType15::PassageWait, .retry = false,
+      {.event = 2, .size = 76, .construct = StageType15Task2::Construct, .wait = StageType15::PassageWait,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8258F640},
-      {.event = 3, .size = 76, .construct = StageType15Task3::Construct, .wait = StageType15::ClosingWait, .retry = false,
+      {.event = 3, .size = 76, .construct = StageType15Task3::Construct, .wait = StageType15::ClosingWait,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8258EBD8},
   };
   const EventPhaseRow phases[] = {

@@ -191,11 +191,11 @@ TEST(Type16Rows, EveryRowWhole) {
   // In guest address order; event 3's task writes the stage result, so it is asked for again
   // when it could not be made.
   const SpawnerRow spawners[] = {
-      {.event = 3, .size = 76, .construct = StageType16Task3::Construct, .wait = nullptr, .retry = true,
+      {.event = 3, .size = 76, .construct = StageType16Task3::Construct, .wait = nullptr,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x82590FD0},
-      {.event = 1, .size = 72, .construct = StageType16Task1::Construct, .wait = StageType16::OpeningWait, .retry = false,
+      {.event = 1, .size = 72, .construct = StageType16Task1::Construct, .wait = StageType16::OpeningWait,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x82590E00},
-      {.event = 2, .size = 80, .construct = StageType16Task2::Construct, .wait = StageType16::FightWait, .retry = false,
+      {.event = 2, .size = 80, .construct = StageType16Task2::Construct, .wait = StageType16::FightWait,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x82590F00},
   };
   const EventPhaseRow phases[] = {

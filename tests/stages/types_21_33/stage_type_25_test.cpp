@@ -189,11 +189,11 @@ TEST(Type25Rows, EveryRowWhole) {
        .countdown = 112, .watched = closing, .step = StageType25Task3::Step, .upkeep = nullptr}};
   // Event 3's script writes the stage result, so a task that could not be made is asked for again.
   const SpawnerRow spawners[] = {
-      {.event = 1, .size = 84, .construct = StageType25Task1::Construct, .wait = StageType25::WaitForClearFieldThenFiles, .retry = false,
+      {.event = 1, .size = 84, .construct = StageType25Task1::Construct, .wait = StageType25::WaitForClearFieldThenFiles,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825A5DF0},
-      {.event = 2, .size = 88, .construct = StageType25Task2::Construct, .wait = StageType25::WaitForTheBoss, .retry = false,
+      {.event = 2, .size = 88, .construct = StageType25Task2::Construct, .wait = StageType25::WaitForTheBoss,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825A6188},
-      {.event = 3, .size = 80, .construct = StageType25Task3::Construct, .wait = StageType25::NeverAdvances, .retry = true,
+      {.event = 3, .size = 80, .construct = StageType25Task3::Construct, .wait = StageType25::NeverAdvances,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825A5EE0},
   };
   const EventPhaseRow phases[] = {

@@ -270,7 +270,7 @@ TEST(Type27Rows, EveryRowWhole) {
       {.construct = 0, .run = 0x825AA4A8, .table = 0, .reset = 1, .capture = true, .clear = true, .view = nullptr, .countdown = 0,
        .watched = watched, .step = StageType27Task1::Step, .upkeep = nullptr}};
   const SpawnerRow spawners[] = {
-      {.event = 1, .size = 76, .construct = StageType27Task1::Construct, .wait = WaitForNoEnemiesThenFiles, .retry = false,
+      {.event = 1, .size = 76, .construct = StageType27Task1::Construct, .wait = WaitForNoEnemiesThenFiles,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825A9D50}};
   const EventPhaseRow phases[] = {{0, StageType27::SpawnEventTask1}, {1, StageType27::FinishStage}};
   const StageTypeRow stage[] = {

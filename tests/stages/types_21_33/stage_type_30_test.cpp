@@ -644,9 +644,9 @@ TEST(Type30Rows, EveryRowWhole) {
        .countdown = 0, .watched = arrival, .step = StageType30Task2::Step, .upkeep = nullptr},
   };
   const SpawnerRow spawners[] = {
-      {.event = 1, .size = 72, .construct = StageType30Task1::Construct, .wait = StageType30::AwaitNoEnemies, .retry = false,
+      {.event = 1, .size = 72, .construct = StageType30Task1::Construct, .wait = StageType30::AwaitNoEnemies,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825ADF30},
-      {.event = 2, .size = 80, .construct = StageType30Task2::Construct, .wait = nullptr, .retry = true,
+      {.event = 2, .size = 80, .construct = StageType30Task2::Construct, .wait = nullptr,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825ACBD0},
   };
   const EventPhaseRow phases[] = {{0, StageType30::SpawnEventTask1}, {1, StageType30::SpawnEventTask2}};
