@@ -39,7 +39,8 @@ GuestAddr WaveTask(Guest g, GuestAddr task, GuestAddr stage, uint32_t wave) {
 }
 
 constexpr uint32_t kAward = 7;
-constexpr SpawnerRow kCountedRow{.event = 5, .size = 64, .construct = PlainTask, .enter = CountEntry};
+constexpr SpawnerRow kCountedRow{
+    .event = 5, .size = 64, .construct = PlainTask, .enter = CountEntry};
 // A size that no award node shares, so that failing it fails the task alone.
 constexpr SpawnerRow kAwardRow{
     .event = 6, .size = 72, .construct = PlainTask, .enter = QueueAwardOnEntry<kAward>};

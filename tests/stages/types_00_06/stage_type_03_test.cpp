@@ -228,27 +228,24 @@ TEST_F(Type03StageTest, AfterEvent2TheStageBranchesByTheFightersLeftAndTheView) 
   }
 }
 
-TEST_F(Type03StageTest, AFailedTaskSkipsItsEventUnderItsNumberButEvent7IsTriedAgain) {
-  heap().FailAll(true);
-  InPhase(StageType03::kSecondStretch);
-  S().stepLatch.first = 1;  // entered
-  Advance();
-  EXPECT_EQ(Task(), 0u);
-  EXPECT_EQ(State().stageEvent, 2);
-  Advance();  // the event counts as over: slots 8 to 31 empty leads on at once
-  EXPECT_EQ(Phase(), StageType03::kArrival);
-  InPhase(StageType03::kClosing);
-  S().stepLatch.first = 1;
-  State().stageEvent = 6;
-  Advance();
-  EXPECT_EQ(Task(), 0u);
-  EXPECT_EQ(State().stageEvent, 6);  // no number while it waits
-  heap().FailAll(false);
-  Advance();
-  ASSERT_NE(Task(), 0u);
+TEST_F(Type03StageTest, AFailedTaskIsTriedAgainWithTheLastEventNumberLeftAsItWas) {
+  for (auto [phase, event] :
+       {std::pair{StageType03::kSecondStretch, 2}, std::pair{StageType03::kClosing, 7}}) {
+    SCOPED_TRACE(event);
+    DropTask();
+    heap().FailAll(true);
+    InPhase(phase);
+    S().stepLatch.first = 1;  // entered
+    State().stageEvent = 0;
+    Advance();
+    Advance();
+    EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}), (std::tuple{phase, 0u, 0}));
+    heap().FailAll(false);
+    Advance();
+    ASSERT_NE(Task(), 0u);
+    EXPECT_EQ((std::tuple{Phase(), int(State().stageEvent)}), (std::tuple{phase, event}));
+  }
   EXPECT_EQ(uint32_t(T().vtable), StageType03Task7::kVTable);
-  EXPECT_EQ(State().stageEvent, 7);
-  EXPECT_EQ(Phase(), StageType03::kClosing);
 }
 
 TEST_F(Type03StageTest, AfterEvent4TheFightersAreHeldNearTheCentreWhileTheMusicFades) {

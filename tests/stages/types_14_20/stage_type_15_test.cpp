@@ -134,16 +134,9 @@ TEST_F(Type15Test, TheGaugeWatchAlertsOnceBelowHalfAndFloorsAtASixteenth) {
   EXPECT_TRUE(TakeMessages().empty());
 }
 
-TEST_F(Type15Test, AFailedTaskSkipsTheEventUnderItsNumber) {
-  heap().FailAll(true);
-  Advance();
-  heap().FailAll(false);
-  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent)}), (std::tuple{0u, 1}));
+TEST_F(Type15Test, AFailedTaskIsTriedAgainWithNoEventNumber) {
+  ExpectEventTriedAgain(0, 1, StageType15Task1::kVTable);
   EXPECT_EQ(logs().Count("no memory for its task"), 1u);
-  // The next tick applies the phase's wait as if the event were over.
-  Advance();
-  EXPECT_EQ(Phase(), StageType15::kPassage);
-  EXPECT_EQ(State().stageEvent, 2);
 }
 
 // --- The tasks ----------------------------------------------------------------------------------

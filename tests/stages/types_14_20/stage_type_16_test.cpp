@@ -85,16 +85,9 @@ TEST_F(Type16Test, Phase1LastsUntilSlot7IsEmptyThenEvent3ComesInTheSameCall) {
   }
 }
 
-TEST_F(Type16Test, AFailedTaskSkipsEvents1And2UnderTheirNumberButEvent3IsTriedAgain) {
-  heap().FailAll(true);
-  Advance();
-  heap().FailAll(false);
-  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent)}), (std::tuple{0u, 1}));
+TEST_F(Type16Test, AFailedTaskIsTriedAgainWithNoEventNumber) {
+  ExpectEventTriedAgain(0, 1, StageType16Task1::kVTable);
   EXPECT_EQ(logs().Count("no memory for its task"), 1u);
-  Advance();  // the phase's wait as if the event were over
-  EXPECT_EQ(Phase(), StageType16::kFight);
-  DropTask();
-  // Event 3: no number while it fails, the task made on the next tick.
   ExpectLastEventTriedAgain(StageType16::kClosing, StageType16Task3::kVTable);
 }
 

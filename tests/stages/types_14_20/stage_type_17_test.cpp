@@ -110,15 +110,8 @@ TEST_F(Type17FlowTest, Phase1AdvancesOnlyOnSlot7sAction114) {
   }
 }
 
-TEST_F(Type17FlowTest, AFailedTaskSkipsEvents1And2ButEvent3IsTriedAgain) {
-  WaveAt(2);
-  heap().FailAll(true);
-  Advance();
-  heap().FailAll(false);
-  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent)}), (std::tuple{0u, 1}));
-  Advance();  // the wait as if the event were over
-  EXPECT_EQ(Phase(), StageType17::kAdvance);
-  DropTask();
+TEST_F(Type17FlowTest, AFailedTaskIsTriedAgainWithNoEventNumber) {
+  ExpectEventTriedAgain(0, 1, StageType17Task1::kVTable);
   ExpectLastEventTriedAgain(StageType17::kClosing, StageType17Task3::kVTable);
 }
 

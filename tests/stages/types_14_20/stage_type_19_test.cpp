@@ -95,14 +95,8 @@ TEST_F(Type19Test, Phase2EndsOnceItsTaskIsGoneAndLaterPhasesDoNothing) {
   }
 }
 
-TEST_F(Type19Test, AFailedTaskSkipsEvent1ButEvent3IsTriedAgain) {
-  heap().FailAll(true);
-  Advance();
-  heap().FailAll(false);
-  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent)}), (std::tuple{0u, 1}));
-  Advance();
-  EXPECT_EQ(Phase(), StageType19::kDuel);
-  DropTask();
+TEST_F(Type19Test, AFailedTaskIsTriedAgainWithNoEventNumber) {
+  ExpectEventTriedAgain(0, 1, StageType19Task1::kVTable);
   ExpectLastEventTriedAgain(StageType19::kClosing, StageType19Task3::kVTable);
 }
 

@@ -74,7 +74,7 @@ TEST_F(Type25Test, Event1WaitsForSlots7To31AndThePreloadThenTheBossDecides) {
   EXPECT_EQ((std::tuple{Phase(), Task()}), (std::tuple{StageType25::kClosing, 0u}));
 }
 
-TEST_F(Type25Test, ABeatenBossEndsTheWaitAtOnceAndEvent3IsTriedAgainWithoutMemory) {
+TEST_F(Type25Test, ABeatenBossEndsTheWaitAtOnceAndEvents3And2AreTriedAgainWithoutMemory) {
   InPhase(StageType25::kBoss);
   GuestAddr c = 0;
   Boss(3, &c);
@@ -82,14 +82,8 @@ TEST_F(Type25Test, ABeatenBossEndsTheWaitAtOnceAndEvent3IsTriedAgainWithoutMemor
   Advance();
   EXPECT_EQ((std::tuple{Phase(), N()}), (std::tuple{StageType25::kClosing, 112}));  // event 3's
   ExpectLastEventTriedAgain(StageType25::kClosing, StageType25Task3::kVTable);
-  // Events 1 and 2 are skipped under their number.
-  DropTask();
-  InPhase(StageType25::kBoss);
-  S().stepLatch.first = 1;
-  heap().FailAll(true);
-  Advance();
-  heap().FailAll(false);
-  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent)}), (std::tuple{0u, 2}));
+  // Event 2 likewise.
+  ExpectEventTriedAgain(StageType25::kBoss, 2, StageType25Task2::kVTable);
 }
 
 TEST_F(Type25Test, TheTasksAreBuiltOverJunkKeepTheirSlotsAndFinish) {

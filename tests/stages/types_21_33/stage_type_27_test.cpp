@@ -192,12 +192,16 @@ TEST_F(Type27Test, TheOpeningSpawnsPlacesWaitsForTheFaderAndEnds24TicksAfterSlot
 }
 
 TEST_F(Type27Test, Phase0WaitsForSlots8To31AndTheFilesThenRunsTheExitInTheSameTick) {
-  // Without memory the task is skipped and the phase goes straight on to its waits.
+  // Without memory the task is tried again on the next tick, with no event number meanwhile.
   heap().FailAll(true);
   Tick();
   heap().FailAll(false);
-  EXPECT_EQ(Task(), 0u);
+  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent)}), (std::tuple{0u, 0}));
   EXPECT_EQ(logs().Count("no memory for its task"), 1u);
+  Advance();
+  ASSERT_NE(Task(), 0u);
+  EXPECT_EQ(State().stageEvent, 1);
+  DropTask();
   Put(31);
   Ticks(2);
   EXPECT_EQ(Phase(), 0);

@@ -148,21 +148,9 @@ TEST_F(Type30Test, Phase0EndsWithNoEnemyLeftMarksKind26AndMakesEvent2InTheSameTi
   EXPECT_EQ(Phase(), StageType30::kDone);
 }
 
-TEST_F(Type30Test, WithoutMemoryEvent1IsSkippedUnderItsNumberAndEvent2IsTriedAgain) {
-  heap().FailAll(true);
-  Advance();
-  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent)}), (std::tuple{0u, 1}));
-  // No task and no enemy: phase 1 is entered at once, and its task cannot be made either.
-  State().stageEvent = 0;
-  Advance();
-  Advance();
-  EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}),
-            (std::tuple{StageType30::kArrival, 0u, 0}));
-  heap().FailAll(false);
-  Advance();
-  ASSERT_NE(Task(), 0u);
-  EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}),
-            (std::tuple{StageType30Task2::kVTable, 2}));
+TEST_F(Type30Test, WithoutMemoryEachEventIsTriedAgainWithNoEventNumber) {
+  ExpectEventTriedAgain(0, 1, StageType30Task1::kVTable);
+  ExpectEventTriedAgain(StageType30::kArrival, 2, StageType30Task2::kVTable);
 }
 
 TEST_F(Type30Test, TheTasksAreFreedInTheirFinalStates) {
