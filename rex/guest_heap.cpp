@@ -262,7 +262,8 @@ void GuestHeap::OrphanPool(Pool* pool) {
   ReleaseEmptySlabsOf(pool);
 }
 
-bool GuestHeap::ShouldFail() {
+bool GuestHeap::ShouldFail(uint32_t size) {
+  if (fail_size_ != 0) return size == fail_size_;
   if (fail_after_ < 0) return false;
   if (fail_after_ == 0) return true;
   --fail_after_;
@@ -333,7 +334,7 @@ uint32_t GuestHeap::AllocSlow(uint32_t size, uint32_t alignment) {
     if (pool->owner.load(std::memory_order_relaxed) == 0) lock.Need();
     if (fail_armed_.load(std::memory_order_relaxed)) {
       lock.Need();
-      if (ShouldFail()) return 0;
+      if (ShouldFail(size)) return 0;
     }
     if (pool->has_queued.load(std::memory_order_acquire)) ApplyRemoteFrees(pool, lock);
     block = AllocCell(pool, SmallClass(size), size, lock);
@@ -341,7 +342,7 @@ uint32_t GuestHeap::AllocSlow(uint32_t size, uint32_t alignment) {
     Pool* mine = small_ == SmallBlocks::kShared ? shared_.get() : CachedPool();
     if (mine && mine->has_queued.load(std::memory_order_acquire)) ApplyRemoteFrees(mine, lock);
     lock.Need();
-    if (ShouldFail()) return 0;
+    if (ShouldFail(size)) return 0;
     block = AllocLarge(want, alignment, size, mine);
   }
   if (!block) {
@@ -591,11 +592,18 @@ uint32_t GuestHeap::BlockSize(uint32_t address) const {
 void GuestHeap::FailAll(bool fail) {
   std::lock_guard lock(mutex_);
   fail_after_ = fail ? 0 : -1;
+  fail_size_ = 0;
   fail_armed_.store(fail, std::memory_order_relaxed);
+}
+void GuestHeap::FailSize(uint32_t size) {
+  std::lock_guard lock(mutex_);
+  fail_size_ = size;
+  fail_armed_.store(size != 0, std::memory_order_relaxed);
 }
 void GuestHeap::FailAfter(uint32_t n) {
   std::lock_guard lock(mutex_);
   fail_after_ = n;
+  fail_size_ = 0;
   fail_armed_.store(true, std::memory_order_relaxed);
 }
 

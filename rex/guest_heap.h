@@ -71,9 +71,11 @@ class GuestHeap {
   // check the same loaded block often need not ask again (nor find the heap to ask).
   static uint64_t large_block_epoch() { return large_epoch_.load(std::memory_order_acquire); }
 
-  // Test controls: fail every request from now on, or let `n` more requests succeed first.
+  // Test controls: fail every request from now on, or let `n` more requests succeed first, or
+  // fail only the requests of exactly `size` bytes (until FailAll(false)).
   void FailAll(bool fail);
   void FailAfter(uint32_t n);
+  void FailSize(uint32_t size);
   uint32_t live_blocks() const;
   uint64_t bytes_in_use() const;
 
@@ -104,7 +106,7 @@ class GuestHeap {
   void OrphanPool(Pool* pool);
 
   uint32_t AllocSlow(uint32_t size, uint32_t alignment);
-  bool ShouldFail();
+  bool ShouldFail(uint32_t size);
   uint32_t AllocLarge(uint64_t want, uint32_t alignment, uint32_t size, Pool* mine);
   void FreeLarge(uint32_t address);
   uint32_t AllocCell(Pool* pool, uint32_t cls, uint32_t size, HeapLock& lock);
@@ -147,6 +149,7 @@ class GuestHeap {
   std::vector<std::unique_ptr<Pool>> pools_;  // the per-thread pools
   std::unique_ptr<Pool> shared_;              // always under mutex_
   int64_t fail_after_ = -1;  // -1: never fail; otherwise requests left before failing
+  uint32_t fail_size_ = 0;   // 0: none; otherwise the one request size that fails
   std::atomic<bool> fail_armed_{false};
   // The slab of each 4 KiB page of the range, read without the lock.
   std::unique_ptr<std::atomic<Slab*>[]> slab_of_page_;

@@ -47,6 +47,12 @@ TEST(GuestHeap, ExhaustionAndFailureOnDemandAnswerZero) {
   EXPECT_NE(heap.Alloc(16), 0u);
   heap.FailAll(true);
   EXPECT_EQ(heap.Alloc(16), 0u);
+  // Only the one size fails; FailAll(false) ends it.
+  heap.FailSize(12);
+  EXPECT_EQ(heap.Alloc(12), 0u);
+  EXPECT_NE(heap.Alloc(16), 0u);
+  heap.FailAll(false);
+  EXPECT_NE(heap.Alloc(12), 0u);
 }
 
 TEST(GuestHeap, FreeOfUnknownBlockIsLoggedAndIgnored) {

@@ -34,15 +34,15 @@ TEST(IntermediateStageRows, EveryRowWhole) {
   // States 102 to 106, each followed by the next state. Each event alone writes the stage result,
   // so without memory it is tried again.
   const SpawnerRow spawners[] = {
-      {.event = 13, .size = 76, .construct = IntermediateStageEventTask13::Construct, .wait = nullptr, .retry = true,
+      {.event = 13, .size = 76, .construct = IntermediateStageEventTask13::Construct, .wait = nullptr,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8259AEC0},
-      {.event = 14, .size = 88, .construct = IntermediateStageEventTask14::Construct, .wait = nullptr, .retry = true,
+      {.event = 14, .size = 88, .construct = IntermediateStageEventTask14::Construct, .wait = nullptr,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8259AF78},
-      {.event = 15, .size = 76, .construct = IntermediateStageEventTask15::Construct, .wait = nullptr, .retry = true,
+      {.event = 15, .size = 76, .construct = IntermediateStageEventTask15::Construct, .wait = nullptr,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8259B030},
-      {.event = 16, .size = 76, .construct = IntermediateStageEventTask16::Construct, .wait = nullptr, .retry = true,
+      {.event = 16, .size = 76, .construct = IntermediateStageEventTask16::Construct, .wait = nullptr,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8259B0E8},
-      {.event = 17, .size = 76, .construct = IntermediateStageEventTask17::Construct, .wait = nullptr, .retry = true,
+      {.event = 17, .size = 76, .construct = IntermediateStageEventTask17::Construct, .wait = nullptr,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8259B1A0}};
   // clang-format on
   ExpectStageRowsWhole(IntermediateStageEventTask13::kRow, task13);

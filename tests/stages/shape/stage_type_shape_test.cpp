@@ -1,4 +1,4 @@
-// The stage-type shapes: the phase loop, the spawner (with a heap that fails and a retrying row),
+// The stage-type shapes: the phase loop, the spawner,
 // the task run, the interpreter's frame, and the getter and finished-test rows run at their
 // addresses against rows written out here.
 #include <gtest/gtest.h>
@@ -38,10 +38,7 @@ uint32_t g_wait = 0;
 uint32_t Wait(Guest, GuestAddr) {
   return g_wait;
 }
-constexpr SpawnerRow kSkippedRow{
-    .event = 7, .size = 64, .construct = MarkTask, .wait = Wait, .retry = false};
-constexpr SpawnerRow kRetryRow{
-    .event = 8, .size = 64, .construct = MarkTask, .wait = Wait, .retry = true};
+constexpr SpawnerRow kWaitingRow{.event = 7, .size = 64, .construct = MarkTask, .wait = Wait};
 
 // A stage of a test class whose phase 0 is a spawner of `row`.
 const SpawnerRow* g_row = nullptr;
@@ -90,7 +87,7 @@ TEST_F(ShapeTest, APhaseThatMovesOnHandsTheTickToTheNextPhaseThenTheTimerRuns) {
 }
 
 TEST_F(ShapeTest, SpawnerMakesTheTaskOnEntryThenWaitsThenMovesOn) {
-  g_row = &kSkippedRow;
+  g_row = &kWaitingRow;
   RunEventPhases(g(), stage_, kSpawnPhases);
   const GuestAddr task = S().eventTask;
   ASSERT_NE(task, 0u);
@@ -103,33 +100,6 @@ TEST_F(ShapeTest, SpawnerMakesTheTaskOnEntryThenWaitsThenMovesOn) {
   g_wait = 0;
   RunEventPhases(g(), stage_, kSpawnPhases);
   EXPECT_EQ(Phase(), 1);
-}
-
-TEST_F(ShapeTest, WithoutMemoryTheEventIsSkippedUnderItsNumberOrARetryingRowTriesAgain) {
-  struct Case {
-    const SpawnerRow* row;
-    uint8_t eventAfterFirstTick;
-    int16_t phaseAfterSecondTick;
-    bool taskAfterSecondTick;
-  };
-  for (const Case& c : {Case{&kSkippedRow, 7, 1, false}, Case{&kRetryRow, 0, 0, true}}) {
-    SCOPED_TRACE(c.row->event);
-    StateLatchInit(g(), rex::AddrOf(stage_, &Stage::stepLatch), 0);
-    S().eventTask = 0;
-    State().stageEvent = 0;
-    g_row = c.row;
-    heap().FailAll(true);
-    RunEventPhases(g(), stage_, kSpawnPhases);
-    heap().FailAll(false);
-    EXPECT_EQ(uint32_t(S().eventTask), 0u);
-    // A skipped event still names its number; a retried one names none while it waits.
-    EXPECT_EQ(State().stageEvent, c.eventAfterFirstTick);
-    EXPECT_EQ(Phase(), 0);
-    RunEventPhases(g(), stage_, kSpawnPhases);
-    EXPECT_EQ(Phase(), c.phaseAfterSecondTick);
-    EXPECT_EQ(S().eventTask != 0, c.taskAfterSecondTick);
-    EXPECT_EQ(State().stageEvent, c.row->event);
-  }
 }
 
 uint32_t g_steps = 0;

@@ -192,46 +192,48 @@ class EventStageTest : public StageTypeTest {
       EXPECT_EQ((std::tuple{A(5), N()}), (std::tuple{0, c.countdown})) << c.size;
     }
   }
-  // The last event (phase `closing`), the sole writer of the stage result, entered without
-  // memory: no task and no event number on that tick and the next; once memory is back its task
-  // (of table `table`) is made under event number 3.
-  void ExpectLastEventTriedAgain(int16_t closing, GuestAddr table) {
+  // Event `event` (phase `phase`) entered without memory: no task and no event number on that
+  // tick and the next, the phase kept; once memory is back its task (of table `table`) is made
+  // under its number.
+  void ExpectEventTriedAgain(int16_t phase, uint8_t event, GuestAddr table) {
+    SCOPED_TRACE(int(event));
     DropTask();
     State().stageEvent = 0;
-    InPhase(closing);
+    InPhase(phase);
     S().stepLatch.first = 1;  // entered on this tick
     heap().FailAll(true);
     Advance();
     Advance();
     heap().FailAll(false);
-    EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}), (std::tuple{closing, 0u, 0}));
+    EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}), (std::tuple{phase, 0u, 0}));
     Advance();
     ASSERT_NE(Task(), 0u);
-    EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}), (std::tuple{table, 3}));
+    EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}),
+              (std::tuple{table, int(event)}));
+  }
+  // The same for the last event, event 3, the sole writer of the stage result.
+  void ExpectLastEventTriedAgain(int16_t closing, GuestAddr table) {
+    ExpectEventTriedAgain(closing, 3, table);
   }
 
-  // A first tick without memory under variant `variant`: event 1 has no task, its number and the
-  // mark (`mark` in game-state word `word`) written all the same; the next tick ends it, and event
-  // 2, the sole writer of the stage result, writes no event number and is tried again until memory
-  // is back, when its task (of table `table`) is made under event number 2.
-  void ExpectMarkedEvent1SkippedAndEvent2TriedAgain(uint8_t variant, uint32_t word, uint32_t mark,
-                                                    GuestAddr table) {
+  // Ticks without memory under variant `variant`: event 1 has no task, no number and no mark
+  // (`mark` in game-state word `word`) until memory is back, when its task (of table `first`) is
+  // made under event number 1 and the mark written; event 2 (of table `second`) is tried again
+  // the same way.
+  void ExpectMarkedEventsTriedAgain(uint8_t variant, uint32_t word, uint32_t mark, GuestAddr first,
+                                    GuestAddr second) {
     State().nextStageType = variant;
     heap().FailAll(true);
     Advance();
-    EXPECT_EQ((std::tuple{Task(), int(State().stageEvent)}), (std::tuple{0u, 1}));
-    EXPECT_EQ(uint32_t(State().words[word]), mark);
-    State().stageEvent = 0;
     Advance();
-    EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}),
-              (std::tuple{int16_t(1), 0u, 0}));
-    Advance();
-    EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}),
-              (std::tuple{int16_t(1), 0u, 0}));
     heap().FailAll(false);
+    EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent), uint32_t(State().words[word])}),
+              (std::tuple{int16_t(0), 0u, 0, 0u}));
     Advance();
     ASSERT_NE(Task(), 0u);
-    EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}), (std::tuple{table, 2}));
+    EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent), uint32_t(State().words[word])}),
+              (std::tuple{first, 1, mark}));
+    ExpectEventTriedAgain(1, 2, second);
   }
 
   // The interpreter `run` (slot, role) answers -1 for an empty slot and leaves its words alone, and

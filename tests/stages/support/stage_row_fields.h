@@ -46,7 +46,7 @@ auto Fields(const EventTaskRow<Task>& r) {
 }
 inline auto Fields(const SpawnerRow& r) {
   return std::tuple(int(r.event), r.size, reinterpret_cast<const void*>(r.construct),
-                    reinterpret_cast<const void*>(r.wait), r.retry,
+                    reinterpret_cast<const void*>(r.wait),
                     reinterpret_cast<const void*>(r.everyCall),
                     reinterpret_cast<const void*>(r.enter), reinterpret_cast<const void*>(r.next),
                     r.nextPhase, r.address);

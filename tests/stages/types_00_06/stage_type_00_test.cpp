@@ -142,14 +142,15 @@ TEST_F(Type00Test, Phase2WaitsForATaskThenMakesEvent2AndLaterPhasesDoNothing) {
   }
 }
 
-TEST_F(Type00Test, WithoutMemoryTheOpeningIsSkippedAndTheClosingTaskIsTriedNextTick) {
+TEST_F(Type00Test, WithoutMemoryEachEventWaitsForItsTaskWithNoEventNumber) {
   Player(1);
   heap().FailAll(true);
+  // Event 1: the opening stays in phase 0 until its task is made.
   Tick();
-  EXPECT_EQ(Task(), 0u);
-  EXPECT_EQ(State().stageEvent, 0);
-  EXPECT_EQ(Phase(), StageType00::kBattlePhase);
-  EXPECT_EQ(int32_t(Block().tickCountdown), 1);  // the battle ran in the same tick
+  Tick();
+  EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}),
+            (std::tuple{int16_t(0), 0u, 0}));
+  EXPECT_EQ(int32_t(Block().tickCountdown), 0);  // no battle yet
   // Event 2: the phase stays and writes no event number until the task is made.
   S().stepLatch.pending = StageType00::kEndPhase;
   Tick();

@@ -311,15 +311,17 @@ TEST_F(Type01EventTest, TheFirstTickMakesTheTaskAndRunsItsOpening) {
   for (uint32_t slot = 1; slot <= 5; ++slot) EXPECT_EQ(A(slot), 4) << slot;
 }
 
-TEST_F(Type01EventTest, NoMemoryForTheTaskSkipsTheEventUnderItsNumber) {
+TEST_F(Type01EventTest, NoMemoryForTheTaskTriesAgainNextTickWithNoEventNumber) {
   heap().FailAll(true);
   Tick();
-  heap().FailAll(false);
-  EXPECT_EQ(Task(), 0u);
-  EXPECT_EQ(State().stageEvent, 1);
   Tick();
-  EXPECT_EQ(Phase(), 1);
-  EXPECT_EQ(State().scriptByte947, 0xFF);
+  heap().FailAll(false);
+  EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}),
+            (std::tuple{int16_t(0), 0u, 0}));
+  EXPECT_NE(State().scriptByte947, 0xFF);
+  Tick();
+  ASSERT_NE(Task(), 0u);
+  EXPECT_EQ(State().stageEvent, 1);
 }
 
 TEST_F(Type01EventTest, TheEventFromItsOpeningToItsEnd) {

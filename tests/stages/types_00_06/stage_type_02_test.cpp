@@ -106,13 +106,16 @@ TEST_F(Type02Test, TheFirstTickMakesEvent1PlaysItsCueAndEntersPhase1) {
   for (uint32_t slot = 2; slot <= 5; ++slot) EXPECT_EQ(A(slot), 3) << slot;
 }
 
-TEST_F(Type02Test, NoMemoryForEvent1SkipsItWithoutAnEventNumber) {
+TEST_F(Type02Test, NoMemoryForEvent1TriesAgainNextTickWithNoEventNumber) {
   heap().FailAll(true);
   Tick();
+  Tick();
   heap().FailAll(false);
-  EXPECT_EQ(Task(), 0u);
-  EXPECT_EQ(State().stageEvent, 0);
-  EXPECT_EQ(Phase(), 1);
+  EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}),
+            (std::tuple{int16_t(0), 0u, 0}));
+  Tick();
+  ASSERT_NE(Task(), 0u);
+  EXPECT_EQ((std::tuple{Phase(), int(State().stageEvent)}), (std::tuple{int16_t(1), 1}));
 }
 
 TEST_F(Type02Test, Event2StartsAtNinetyFivePercentOfTheFoesGauge) {

@@ -228,27 +228,24 @@ TEST_F(Type03StageTest, AfterEvent2TheStageBranchesByTheFightersLeftAndTheView) 
   }
 }
 
-TEST_F(Type03StageTest, AFailedTaskSkipsItsEventUnderItsNumberButEvent7IsTriedAgain) {
-  heap().FailAll(true);
-  InPhase(StageType03::kSecondStretch);
-  S().stepLatch.first = 1;  // entered
-  Advance();
-  EXPECT_EQ(Task(), 0u);
-  EXPECT_EQ(State().stageEvent, 2);
-  Advance();  // the event counts as over: slots 8 to 31 empty leads on at once
-  EXPECT_EQ(Phase(), StageType03::kArrival);
-  InPhase(StageType03::kClosing);
-  S().stepLatch.first = 1;
-  State().stageEvent = 6;
-  Advance();
-  EXPECT_EQ(Task(), 0u);
-  EXPECT_EQ(State().stageEvent, 6);  // no number while it waits
-  heap().FailAll(false);
-  Advance();
-  ASSERT_NE(Task(), 0u);
+TEST_F(Type03StageTest, AFailedTaskIsTriedAgainWithTheLastEventNumberLeftAsItWas) {
+  for (auto [phase, event] :
+       {std::pair{StageType03::kSecondStretch, 2}, std::pair{StageType03::kClosing, 7}}) {
+    SCOPED_TRACE(event);
+    DropTask();
+    heap().FailAll(true);
+    InPhase(phase);
+    S().stepLatch.first = 1;  // entered
+    State().stageEvent = 0;
+    Advance();
+    Advance();
+    EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}), (std::tuple{phase, 0u, 0}));
+    heap().FailAll(false);
+    Advance();
+    ASSERT_NE(Task(), 0u);
+    EXPECT_EQ((std::tuple{Phase(), int(State().stageEvent)}), (std::tuple{phase, event}));
+  }
   EXPECT_EQ(uint32_t(T().vtable), StageType03Task7::kVTable);
-  EXPECT_EQ(State().stageEvent, 7);
-  EXPECT_EQ(Phase(), StageType03::kClosing);
 }
 
 TEST_F(Type03StageTest, AfterEvent4TheFightersAreHeldNearTheCentreWhileTheMusicFades) {
@@ -646,17 +643,17 @@ TEST(Type03Rows, EveryRowWhole) {
        .countdown = 0, .watched = w7, .step = StageType03Task7::Step, .upkeep = nullptr}};
   // Event 7 writes the stage result, so a task that could not be made is asked for again.
   const SpawnerRow spawners[] = {
-      {.event = 1, .size = 88, .construct = StageType03Task1::Construct, .wait = WaitForNoEnemiesThenFiles, .retry = false,
+      {.event = 1, .size = 88, .construct = StageType03Task1::Construct, .wait = WaitForNoEnemiesThenFiles,
        .everyCall = nullptr, .enter = StageType03::PlayOpeningCue, .next = nullptr, .nextPhase = 1, .address = 0x82575468},
-      {.event = 2, .size = 76, .construct = StageType03Task2::Construct, .wait = StageType03::SecondStretchWait, .retry = false,
+      {.event = 2, .size = 76, .construct = StageType03Task2::Construct, .wait = StageType03::SecondStretchWait,
        .everyCall = nullptr, .enter = nullptr, .next = StageType03::AfterSecondStretch, .nextPhase = -1, .address = 0x82575560},
-      {.event = 3, .size = 80, .construct = StageType03Task3::Construct, .wait = WaitForNoEnemies, .retry = false,
+      {.event = 3, .size = 80, .construct = StageType03Task3::Construct, .wait = WaitForNoEnemies,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = 5, .address = 0x82575650},
-      {.event = 5, .size = 76, .construct = StageType03Task5::Construct, .wait = nullptr, .retry = false,
+      {.event = 5, .size = 76, .construct = StageType03Task5::Construct, .wait = nullptr,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = 7, .address = 0x82575718},
-      {.event = 6, .size = 76, .construct = StageType03Task6::Construct, .wait = nullptr, .retry = false,
+      {.event = 6, .size = 76, .construct = StageType03Task6::Construct, .wait = nullptr,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = 7, .address = 0x825757D0},
-      {.event = 7, .size = 72, .construct = StageType03Task7::Construct, .wait = nullptr, .retry = true,
+      {.event = 7, .size = 72, .construct = StageType03Task7::Construct, .wait = nullptr,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = 8, .address = 0x82575888},
   };
   const EventPhaseRow phases[] = {{0, StageType03::SpawnEventTask1}, {1, StageType03::SpawnEventTask2},

@@ -552,13 +552,13 @@ TEST(Type06Rows, EveryRowWhole) {
   // In guest address order; event 4's, the last, waits for nothing and is asked for again when
   // its task could not be made.
   const SpawnerRow spawners[] = {
-      {.event = 4, .size = 80, .construct = StageType06Task4::Construct, .wait = nullptr, .retry = true,
+      {.event = 4, .size = 80, .construct = StageType06Task4::Construct, .wait = nullptr,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8257BC80},
-      {.event = 1, .size = 104, .construct = StageType06Task1::Construct, .wait = StageType06::WaitAfterHerd, .retry = false,
+      {.event = 1, .size = 104, .construct = StageType06Task1::Construct, .wait = StageType06::WaitAfterHerd,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8257BD90},
-      {.event = 3, .size = 80, .construct = StageType06Task3::Construct, .wait = StageType06::WaitAfterFight, .retry = false,
+      {.event = 3, .size = 80, .construct = StageType06Task3::Construct, .wait = StageType06::WaitAfterFight,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8257BE90},
-      {.event = 2, .size = 104, .construct = StageType06Task2::Construct, .wait = StageType06::WaitAfterVisitor, .retry = false,
+      {.event = 2, .size = 104, .construct = StageType06Task2::Construct, .wait = StageType06::WaitAfterVisitor,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8257BB98},
   };
   const EventPhaseRow phases[] = {{0, StageType06::SpawnEventTask1}, {1, StageType06::SpawnEventTask2},

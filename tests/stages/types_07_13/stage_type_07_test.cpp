@@ -269,7 +269,7 @@ TEST(Type07Rows, EveryRowWhole) {
   // The event alone ends the stage (its script writes the result), so without memory it is tried
   // again.
   const SpawnerRow spawners[] = {
-      {.event = 1, .size = 72, .construct = StageType07Task1::Construct, .wait = nullptr, .retry = true, .everyCall = nullptr,
+      {.event = 1, .size = 72, .construct = StageType07Task1::Construct, .wait = nullptr, .everyCall = nullptr,
        .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825806B0}};
   const EventPhaseRow phases[] = {{0, StageType07::WaitForFieldClear}, {1, StageType07::SpawnEventTask1}};
   // The constructor (the wall and the depth) is a routine of its own.

@@ -36,7 +36,7 @@ TEST(Type09Rows, EveryRowWhole) {
        .countdown = 0, .watched = watched3, .step = StageType09Task3::Step, .upkeep = nullptr}};
   // Event 3 alone ends the stage, so without memory it is tried again on the next tick.
   const SpawnerRow spawners[] = {
-      {.event = 3, .size = 72, .construct = StageType09Task3::Construct, .wait = nullptr, .retry = true, .everyCall = nullptr,
+      {.event = 3, .size = 72, .construct = StageType09Task3::Construct, .wait = nullptr, .everyCall = nullptr,
        .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825811E0}};
   // The constructor and the event method are routines of their own.
   const StageTypeRow stage[] = {

@@ -230,21 +230,22 @@ TEST_F(Type12Test, Phase2EndsWhenItsTaskIsGoneAndStatesFromThreeIdle) {
   }
 }
 
-TEST_F(Type12Test, WithoutMemoryEvent2IsSkippedUnderItsNumberButEvent3IsTriedAgain) {
-  // Event 2: its number written, no task; the next tick applies its end test.
+TEST_F(Type12Test, WithoutMemoryEvents2And3AreTriedAgainWithNoEventNumber) {
+  // Event 2: no number and no task while it fails; the task made on the next tick.
   heap().FailAll(true);
   InPhase(0);
   DropTask();
   Block().tickCountdown = 1;
   Advance();
-  heap().FailAll(false);
-  EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}), (std::tuple{1, 0u, 2}));
-  Gauge(Put(12), 0, 100);
   Advance();
-  EXPECT_EQ(Phase(), 2);
+  heap().FailAll(false);
+  EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}), (std::tuple{1, 0u, 0}));
+  Advance();
+  ASSERT_NE(Task(), 0u);
+  EXPECT_EQ((std::tuple{Phase(), int(State().stageEvent)}), (std::tuple{1, 2}));
   DropTask();
 
-  // Event 3 alone ends the stage: no number while it fails, the task made on the next tick.
+  // Event 3 likewise.
   State().stageEvent = 0;
   heap().FailAll(true);
   InPhase(1);
@@ -874,11 +875,11 @@ TEST(Type12Rows, EveryRowWhole) {
   // In guest address order; event 3's script alone ends the stage (its outcome byte), so its task
   // is asked for again when it could not be made.
   const SpawnerRow spawners[] = {
-      {.event = 3, .size = 80, .construct = StageType12Task3::Construct, .wait = nullptr, .retry = true,
+      {.event = 3, .size = 80, .construct = StageType12Task3::Construct, .wait = nullptr,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x82586E28},
-      {.event = 1, .size = 80, .construct = StageType12Task1::Construct, .wait = StageType12::DelayRunning, .retry = false,
+      {.event = 1, .size = 80, .construct = StageType12Task1::Construct, .wait = StageType12::DelayRunning,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x82586F30},
-      {.event = 2, .size = 76, .construct = StageType12Task2::Construct, .wait = StageType12::HoldsAboveEighth, .retry = false,
+      {.event = 2, .size = 76, .construct = StageType12Task2::Construct, .wait = StageType12::HoldsAboveEighth,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x82587010},
   };
   const EventPhaseRow phases[] = {

@@ -587,9 +587,9 @@ TEST(Type13Rows, EveryRowWhole) {
   };
   // Event 2 first, then event 1 once slot 8 holds above an eighth of its gauge.
   const SpawnerRow spawners[] = {
-      {.event = 2, .size = 116, .construct = StageType13Task2::Construct, .wait = nullptr, .retry = true,
+      {.event = 2, .size = 116, .construct = StageType13Task2::Construct, .wait = nullptr,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8258A220},
-      {.event = 1, .size = 96, .construct = StageType13Task1::Construct, .wait = StageType13::HoldsAboveEighth, .retry = false,
+      {.event = 1, .size = 96, .construct = StageType13Task1::Construct, .wait = StageType13::HoldsAboveEighth,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8258A2D8},
   };
   const StageTypeRow stage[] = {

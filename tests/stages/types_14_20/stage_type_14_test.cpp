@@ -137,35 +137,11 @@ TEST_F(Type14Test, EventThreeHoldsTheGaugeOnEveryCallAlsoWhileItsTaskRuns) {
   EXPECT_EQ(StageType14::SpawnEventTask3(g(), stage_), 0u);
 }
 
-TEST_F(Type14Test, AFailedTaskSkipsEvents1And2UnderTheirNumberButEvent3IsTriedAgain) {
-  // Event 1: its number written, no task; the next tick applies its wait.
-  heap().FailAll(true);
-  Advance();
-  heap().FailAll(false);
-  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent)}), (std::tuple{0u, 1}));
+TEST_F(Type14Test, AFailedTaskIsTriedAgainWithNoEventNumber) {
+  ExpectEventTriedAgain(0, 1, StageType14Task1::kVTable);
   EXPECT_EQ(logs().Count("no memory for its task"), 1u);
-  const GuestAddr script = Alloc(sizeof(StageScriptTask));
-  S().scriptTask = script;
-  g().ref<StageScriptTask>(script).state.current = 3;
-  const GuestAddr f7 = Put(7);
-  O(f7).actor.gaugeAMax = 8;
-  O(f7).actor.gaugeA = 1;
-  Advance();
-  EXPECT_EQ(Phase(), StageType14::kFormation);
-  EXPECT_EQ(State().stageEvent, 2);
-  DropTask();
-
-  // Event 3: no number while it fails, the task made on the next tick.
-  State().stageEvent = 0;
-  heap().FailAll(true);
-  Advance();
-  heap().FailAll(false);
-  EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}),
-            (std::tuple{StageType14::kClosing, 0u, 0}));
-  Advance();
-  ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(g().u32(Task()), StageType14Task3::kVTable);
-  EXPECT_EQ(State().stageEvent, 3);
+  ExpectEventTriedAgain(StageType14::kFormation, 2, StageType14Task2::kVTable);
+  ExpectLastEventTriedAgain(StageType14::kClosing, StageType14Task3::kVTable);
 }
 
 // --- The tasks ----------------------------------------------------------------------------------
@@ -319,11 +295,11 @@ TEST(Type14Rows, EveryRowWhole) {
        .countdown = 0, .watched = slot7, .step = StageType14Task3::Step, .upkeep = nullptr}};
   // Event 3 writes the stage result, so a task that could not be made is asked for again.
   const SpawnerRow spawners[] = {
-      {.event = 1, .size = 100, .construct = StageType14Task1::Construct, .wait = StageType14::WhileTheOpeningRuns, .retry = false,
+      {.event = 1, .size = 100, .construct = StageType14Task1::Construct, .wait = StageType14::WhileTheOpeningRuns,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8258CA68},
       {.event = 2, .size = 76, .construct = StageType14Task2::Construct, .wait = StageType14::WhileTheGaugeIsHighOrFilesPending,
-       .retry = false, .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8258CB50},
-      {.event = 3, .size = 76, .construct = StageType14Task3::Construct, .wait = nullptr, .retry = true,
+       .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8258CB50},
+      {.event = 3, .size = 76, .construct = StageType14Task3::Construct, .wait = nullptr,
        .everyCall = StageType14::HoldTheGauge, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8258CC70},
   };
   const EventPhaseRow phases[] = {

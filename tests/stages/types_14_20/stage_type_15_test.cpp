@@ -134,16 +134,9 @@ TEST_F(Type15Test, TheGaugeWatchAlertsOnceBelowHalfAndFloorsAtASixteenth) {
   EXPECT_TRUE(TakeMessages().empty());
 }
 
-TEST_F(Type15Test, AFailedTaskSkipsTheEventUnderItsNumber) {
-  heap().FailAll(true);
-  Advance();
-  heap().FailAll(false);
-  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent)}), (std::tuple{0u, 1}));
+TEST_F(Type15Test, AFailedTaskIsTriedAgainWithNoEventNumber) {
+  ExpectEventTriedAgain(0, 1, StageType15Task1::kVTable);
   EXPECT_EQ(logs().Count("no memory for its task"), 1u);
-  // The next tick applies the phase's wait as if the event were over.
-  Advance();
-  EXPECT_EQ(Phase(), StageType15::kPassage);
-  EXPECT_EQ(State().stageEvent, 2);
 }
 
 // --- The tasks ----------------------------------------------------------------------------------
@@ -295,9 +288,9 @@ TEST(Type15Rows, EveryRowWhole) {
        .countdown = 0, .watched = slot7, .step = StageType15Task3::Step, .upkeep = nullptr}};
   // Event 1's spawner is a routine of its own; event 3's task writes no stage result, so none retries.
   const SpawnerRow spawners[] = {
-      {.event = 2, .size = 76, .construct = StageType15Task2::Construct, .wait = StageType15::PassageWait, .retry = false,
+      {.event = 2, .size = 76, .construct = StageType15Task2::Construct, .wait = StageType15::PassageWait,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8258F640},
-      {.event = 3, .size = 76, .construct = StageType15Task3::Construct, .wait = StageType15::ClosingWait, .retry = false,
+      {.event = 3, .size = 76, .construct = StageType15Task3::Construct, .wait = StageType15::ClosingWait,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x8258EBD8},
   };
   const EventPhaseRow phases[] = {

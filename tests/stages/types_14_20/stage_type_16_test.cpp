@@ -85,16 +85,9 @@ TEST_F(Type16Test, Phase1LastsUntilSlot7IsEmptyThenEvent3ComesInTheSameCall) {
   }
 }
 
-TEST_F(Type16Test, AFailedTaskSkipsEvents1And2UnderTheirNumberButEvent3IsTriedAgain) {
-  heap().FailAll(true);
-  Advance();
-  heap().FailAll(false);
-  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent)}), (std::tuple{0u, 1}));
+TEST_F(Type16Test, AFailedTaskIsTriedAgainWithNoEventNumber) {
+  ExpectEventTriedAgain(0, 1, StageType16Task1::kVTable);
   EXPECT_EQ(logs().Count("no memory for its task"), 1u);
-  Advance();  // the phase's wait as if the event were over
-  EXPECT_EQ(Phase(), StageType16::kFight);
-  DropTask();
-  // Event 3: no number while it fails, the task made on the next tick.
   ExpectLastEventTriedAgain(StageType16::kClosing, StageType16Task3::kVTable);
 }
 
@@ -191,11 +184,11 @@ TEST(Type16Rows, EveryRowWhole) {
   // In guest address order; event 3's task writes the stage result, so it is asked for again
   // when it could not be made.
   const SpawnerRow spawners[] = {
-      {.event = 3, .size = 76, .construct = StageType16Task3::Construct, .wait = nullptr, .retry = true,
+      {.event = 3, .size = 76, .construct = StageType16Task3::Construct, .wait = nullptr,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x82590FD0},
-      {.event = 1, .size = 72, .construct = StageType16Task1::Construct, .wait = StageType16::OpeningWait, .retry = false,
+      {.event = 1, .size = 72, .construct = StageType16Task1::Construct, .wait = StageType16::OpeningWait,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x82590E00},
-      {.event = 2, .size = 80, .construct = StageType16Task2::Construct, .wait = StageType16::FightWait, .retry = false,
+      {.event = 2, .size = 80, .construct = StageType16Task2::Construct, .wait = StageType16::FightWait,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x82590F00},
   };
   const EventPhaseRow phases[] = {

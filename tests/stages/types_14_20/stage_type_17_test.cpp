@@ -110,15 +110,8 @@ TEST_F(Type17FlowTest, Phase1AdvancesOnlyOnSlot7sAction114) {
   }
 }
 
-TEST_F(Type17FlowTest, AFailedTaskSkipsEvents1And2ButEvent3IsTriedAgain) {
-  WaveAt(2);
-  heap().FailAll(true);
-  Advance();
-  heap().FailAll(false);
-  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent)}), (std::tuple{0u, 1}));
-  Advance();  // the wait as if the event were over
-  EXPECT_EQ(Phase(), StageType17::kAdvance);
-  DropTask();
+TEST_F(Type17FlowTest, AFailedTaskIsTriedAgainWithNoEventNumber) {
+  ExpectEventTriedAgain(0, 1, StageType17Task1::kVTable);
   ExpectLastEventTriedAgain(StageType17::kClosing, StageType17Task3::kVTable);
 }
 
@@ -197,9 +190,9 @@ TEST(Type17Rows, EveryRowWhole) {
        .countdown = 112, .watched = closing, .step = StageType17Task3::Step, .upkeep = nullptr}};
   // In guest address order; event 3's task writes the stage result, so it is asked for again.
   const SpawnerRow spawners[] = {
-      {.event = 3, .size = 76, .construct = StageType17Task3::Construct, .wait = nullptr, .retry = true,
+      {.event = 3, .size = 76, .construct = StageType17Task3::Construct, .wait = nullptr,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x82592C20},
-      {.event = 2, .size = 80, .construct = StageType17Task2::Construct, .wait = StageType17::AdvanceWait, .retry = false,
+      {.event = 2, .size = 80, .construct = StageType17Task2::Construct, .wait = StageType17::AdvanceWait,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x82593208},
   };
   const EventPhaseRow phases[] = {

@@ -126,14 +126,18 @@ TEST_F(Type18Test, Phase1HoldsUntilEvent8ThenTheSpecialEventStartsInTheSameCall)
   EXPECT_EQ(State().stageEvent, 8);
 }
 
-TEST_F(Type18Test, WithoutMemoryEvent1IsSkippedAndEvent2TriedAgainWithNoEventNumber) {
+TEST_F(Type18Test, WithoutMemoryEachEventIsTriedAgainWithNoEventNumber) {
   heap().FailAll(true);
   Advance();
   heap().FailAll(false);
-  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent)}), (std::tuple{0u, 1}));
-  Advance();  // straight to the wear-down wait
-  EXPECT_EQ((std::tuple{Phase(), Task()}), (std::tuple{StageType18::kOpening, 0u}));
+  EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}),
+            (std::tuple{StageType18::kOpening, 0u, 0}));
+  Advance();
+  ASSERT_NE(Task(), 0u);
+  EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}),
+            (std::tuple{StageType18Task1::kVTable, 1}));
 
+  DropTask();
   State().stageEvent = 0;
   Enter(StageType18::kArrival);
   heap().FailAll(true);

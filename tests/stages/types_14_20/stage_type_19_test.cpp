@@ -95,14 +95,8 @@ TEST_F(Type19Test, Phase2EndsOnceItsTaskIsGoneAndLaterPhasesDoNothing) {
   }
 }
 
-TEST_F(Type19Test, AFailedTaskSkipsEvent1ButEvent3IsTriedAgain) {
-  heap().FailAll(true);
-  Advance();
-  heap().FailAll(false);
-  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent)}), (std::tuple{0u, 1}));
-  Advance();
-  EXPECT_EQ(Phase(), StageType19::kDuel);
-  DropTask();
+TEST_F(Type19Test, AFailedTaskIsTriedAgainWithNoEventNumber) {
+  ExpectEventTriedAgain(0, 1, StageType19Task1::kVTable);
   ExpectLastEventTriedAgain(StageType19::kClosing, StageType19Task3::kVTable);
 }
 
@@ -177,11 +171,11 @@ TEST(Type19Rows, EveryRowWhole) {
        .countdown = 112, .watched = closing, .step = StageType19Task3::Step, .upkeep = nullptr}};
   // In guest address order; event 3's task writes the stage result, so it is asked for again.
   const SpawnerRow spawners[] = {
-      {.event = 1, .size = 72, .construct = StageType19Task1::Construct, .wait = WaitForNoEnemiesThenFiles, .retry = false,
+      {.event = 1, .size = 72, .construct = StageType19Task1::Construct, .wait = WaitForNoEnemiesThenFiles,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x82596558},
-      {.event = 3, .size = 80, .construct = StageType19Task3::Construct, .wait = nullptr, .retry = true,
+      {.event = 3, .size = 80, .construct = StageType19Task3::Construct, .wait = nullptr,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x82596648},
-      {.event = 2, .size = 76, .construct = StageType19Task2::Construct, .wait = StageType19::DuelWait, .retry = false,
+      {.event = 2, .size = 76, .construct = StageType19Task2::Construct, .wait = StageType19::DuelWait,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x82596700},
   };
   const EventPhaseRow phases[] = {

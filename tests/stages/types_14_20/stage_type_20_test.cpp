@@ -75,14 +75,8 @@ TEST_F(Type20Test, Slot8AloneGivesEvent3AndANegativeMaximumRoundsTowardZero) {
             (std::tuple{StageType20::kSecondFell, 3, int16_t(-1)}));
 }
 
-TEST_F(Type20Test, Event1WithoutMemoryIsSkippedButTheEndingsAreTriedAgain) {
-  heap().FailAll(true);
-  Advance();
-  heap().FailAll(false);
-  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent)}), (std::tuple{0u, 1}));
-  Gauge(Put(7), 1, 100);
-  Advance();  // the gauge test runs on the next tick
-  EXPECT_EQ(Phase(), StageType20::kFirstFell);
+TEST_F(Type20Test, AFailedTaskIsTriedAgainWithNoEventNumber) {
+  ExpectEventTriedAgain(0, 1, StageType20Task1::kVTable);
   ExpectLastEventTriedAgain(StageType20::kSecondFell, StageType20Task2::kVTable);
   // Phase 1 tried again the same way, under event number 2.
   DropTask();

@@ -425,7 +425,7 @@ TEST(Type23Rows, EveryRowWhole) {
        .countdown = 0, .watched = watched, .step = StageType23Task2::Step, .upkeep = nullptr}};
   // Event 1's spawner (the watch after it) is a routine of its own; event 2 is final.
   const SpawnerRow spawners[] = {
-      {.event = 2, .size = 76, .construct = StageType23Task2::Construct, .wait = WaitForever, .retry = false, .everyCall = nullptr,
+      {.event = 2, .size = 76, .construct = StageType23Task2::Construct, .wait = WaitForever, .everyCall = nullptr,
        .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825A3008}};
   const EventPhaseRow phases[] = {{0, StageType23::SpawnEventTask1}, {1, StageType23::SpawnEventTask2}};
   const StageTypeRow stage[] = {

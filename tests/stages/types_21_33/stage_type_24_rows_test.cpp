@@ -44,7 +44,7 @@ TEST(Type24Rows, EveryRowWhole) {
       {.event = 3, .size = 88, .construct = StageType24Task3::Construct, .slot = 0, .part = 0, .address = 0x825A42F0}};
   // Event 2 waits for slots 8 to 31 to empty; without memory it is skipped, its number written.
   const SpawnerRow spawners[] = {
-      {.event = 2, .size = 96, .construct = StageType24Task2::Construct, .wait = WaitForNoEnemies, .retry = false, .everyCall = nullptr,
+      {.event = 2, .size = 96, .construct = StageType24Task2::Construct, .wait = WaitForNoEnemies, .everyCall = nullptr,
        .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825A4220}};
   const auto phases = WithClosing({{0, StageType24::SpawnEventTask1}, {1, StageType24::SpawnEventTask2},
                                    {2, StageType24::SpawnEventTask3}});

@@ -114,16 +114,19 @@ TEST_F(Type24Test, Phase1WaitsForSlots8To31EmptyThenEvent3StartsInTheSameFrame) 
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}),
             (std::tuple{StageType24Task3::kVTable, 3}));
-  // Without memory for event 2 the next frame goes straight to the enemies' test.
+  // Without memory event 2 is tried again on the next frame, with no event number meanwhile.
   DropTask();
   State().stageEvent = 0;
   Enter(StageType24::kGroup);
   heap().FailAll(true);
   Advance();
   heap().FailAll(false);
-  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent)}), (std::tuple{0u, 2}));
+  EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}),
+            (std::tuple{StageType24::kGroup, 0u, 0}));
   Advance();
-  EXPECT_EQ(Phase(), StageType24::kArrival);
+  ASSERT_NE(Task(), 0u);
+  EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}),
+            (std::tuple{StageType24Task2::kVTable, 2}));
 }
 
 TEST_F(Type24Test, Phase2IsTriedAgainWithoutMemoryAndEndsOnEvent8WhateverTheTask) {

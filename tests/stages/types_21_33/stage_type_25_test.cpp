@@ -74,7 +74,7 @@ TEST_F(Type25Test, Event1WaitsForSlots7To31AndThePreloadThenTheBossDecides) {
   EXPECT_EQ((std::tuple{Phase(), Task()}), (std::tuple{StageType25::kClosing, 0u}));
 }
 
-TEST_F(Type25Test, ABeatenBossEndsTheWaitAtOnceAndEvent3IsTriedAgainWithoutMemory) {
+TEST_F(Type25Test, ABeatenBossEndsTheWaitAtOnceAndEvents3And2AreTriedAgainWithoutMemory) {
   InPhase(StageType25::kBoss);
   GuestAddr c = 0;
   Boss(3, &c);
@@ -82,14 +82,8 @@ TEST_F(Type25Test, ABeatenBossEndsTheWaitAtOnceAndEvent3IsTriedAgainWithoutMemor
   Advance();
   EXPECT_EQ((std::tuple{Phase(), N()}), (std::tuple{StageType25::kClosing, 112}));  // event 3's
   ExpectLastEventTriedAgain(StageType25::kClosing, StageType25Task3::kVTable);
-  // Events 1 and 2 are skipped under their number.
-  DropTask();
-  InPhase(StageType25::kBoss);
-  S().stepLatch.first = 1;
-  heap().FailAll(true);
-  Advance();
-  heap().FailAll(false);
-  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent)}), (std::tuple{0u, 2}));
+  // Event 2 likewise.
+  ExpectEventTriedAgain(StageType25::kBoss, 2, StageType25Task2::kVTable);
 }
 
 TEST_F(Type25Test, TheTasksAreBuiltOverJunkKeepTheirSlotsAndFinish) {
@@ -189,11 +183,11 @@ TEST(Type25Rows, EveryRowWhole) {
        .countdown = 112, .watched = closing, .step = StageType25Task3::Step, .upkeep = nullptr}};
   // Event 3's script writes the stage result, so a task that could not be made is asked for again.
   const SpawnerRow spawners[] = {
-      {.event = 1, .size = 84, .construct = StageType25Task1::Construct, .wait = StageType25::WaitForClearFieldThenFiles, .retry = false,
+      {.event = 1, .size = 84, .construct = StageType25Task1::Construct, .wait = StageType25::WaitForClearFieldThenFiles,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825A5DF0},
-      {.event = 2, .size = 88, .construct = StageType25Task2::Construct, .wait = StageType25::WaitForTheBoss, .retry = false,
+      {.event = 2, .size = 88, .construct = StageType25Task2::Construct, .wait = StageType25::WaitForTheBoss,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825A6188},
-      {.event = 3, .size = 80, .construct = StageType25Task3::Construct, .wait = StageType25::NeverAdvances, .retry = true,
+      {.event = 3, .size = 80, .construct = StageType25Task3::Construct, .wait = StageType25::NeverAdvances,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825A5EE0},
   };
   const EventPhaseRow phases[] = {

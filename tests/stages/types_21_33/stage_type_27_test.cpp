@@ -192,12 +192,16 @@ TEST_F(Type27Test, TheOpeningSpawnsPlacesWaitsForTheFaderAndEnds24TicksAfterSlot
 }
 
 TEST_F(Type27Test, Phase0WaitsForSlots8To31AndTheFilesThenRunsTheExitInTheSameTick) {
-  // Without memory the task is skipped and the phase goes straight on to its waits.
+  // Without memory the task is tried again on the next tick, with no event number meanwhile.
   heap().FailAll(true);
   Tick();
   heap().FailAll(false);
-  EXPECT_EQ(Task(), 0u);
+  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent)}), (std::tuple{0u, 0}));
   EXPECT_EQ(logs().Count("no memory for its task"), 1u);
+  Advance();
+  ASSERT_NE(Task(), 0u);
+  EXPECT_EQ(State().stageEvent, 1);
+  DropTask();
   Put(31);
   Ticks(2);
   EXPECT_EQ(Phase(), 0);
@@ -270,7 +274,7 @@ TEST(Type27Rows, EveryRowWhole) {
       {.construct = 0, .run = 0x825AA4A8, .table = 0, .reset = 1, .capture = true, .clear = true, .view = nullptr, .countdown = 0,
        .watched = watched, .step = StageType27Task1::Step, .upkeep = nullptr}};
   const SpawnerRow spawners[] = {
-      {.event = 1, .size = 76, .construct = StageType27Task1::Construct, .wait = WaitForNoEnemiesThenFiles, .retry = false,
+      {.event = 1, .size = 76, .construct = StageType27Task1::Construct, .wait = WaitForNoEnemiesThenFiles,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825A9D50}};
   const EventPhaseRow phases[] = {{0, StageType27::SpawnEventTask1}, {1, StageType27::FinishStage}};
   const StageTypeRow stage[] = {

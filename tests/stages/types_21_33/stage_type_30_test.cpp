@@ -148,21 +148,9 @@ TEST_F(Type30Test, Phase0EndsWithNoEnemyLeftMarksKind26AndMakesEvent2InTheSameTi
   EXPECT_EQ(Phase(), StageType30::kDone);
 }
 
-TEST_F(Type30Test, WithoutMemoryEvent1IsSkippedUnderItsNumberAndEvent2IsTriedAgain) {
-  heap().FailAll(true);
-  Advance();
-  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent)}), (std::tuple{0u, 1}));
-  // No task and no enemy: phase 1 is entered at once, and its task cannot be made either.
-  State().stageEvent = 0;
-  Advance();
-  Advance();
-  EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}),
-            (std::tuple{StageType30::kArrival, 0u, 0}));
-  heap().FailAll(false);
-  Advance();
-  ASSERT_NE(Task(), 0u);
-  EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}),
-            (std::tuple{StageType30Task2::kVTable, 2}));
+TEST_F(Type30Test, WithoutMemoryEachEventIsTriedAgainWithNoEventNumber) {
+  ExpectEventTriedAgain(0, 1, StageType30Task1::kVTable);
+  ExpectEventTriedAgain(StageType30::kArrival, 2, StageType30Task2::kVTable);
 }
 
 TEST_F(Type30Test, TheTasksAreFreedInTheirFinalStates) {
@@ -644,9 +632,9 @@ TEST(Type30Rows, EveryRowWhole) {
        .countdown = 0, .watched = arrival, .step = StageType30Task2::Step, .upkeep = nullptr},
   };
   const SpawnerRow spawners[] = {
-      {.event = 1, .size = 72, .construct = StageType30Task1::Construct, .wait = StageType30::AwaitNoEnemies, .retry = false,
+      {.event = 1, .size = 72, .construct = StageType30Task1::Construct, .wait = StageType30::AwaitNoEnemies,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825ADF30},
-      {.event = 2, .size = 80, .construct = StageType30Task2::Construct, .wait = nullptr, .retry = true,
+      {.event = 2, .size = 80, .construct = StageType30Task2::Construct, .wait = nullptr,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825ACBD0},
   };
   const EventPhaseRow phases[] = {{0, StageType30::SpawnEventTask1}, {1, StageType30::SpawnEventTask2}};

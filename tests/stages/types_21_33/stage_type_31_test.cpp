@@ -484,7 +484,7 @@ TEST(Type31Rows, EveryRowWhole) {
        .countdown = 0, .watched = group, .step = StageType31Task2::Step, .upkeep = nullptr}};
   // Event 2's spawner (the marks while the stage is over) is a routine of its own.
   const SpawnerRow spawners[] = {
-      {.event = 1, .size = 72, .construct = StageType31Task1::Construct, .wait = StageType31::AwaitArea4Clear, .retry = false,
+      {.event = 1, .size = 72, .construct = StageType31Task1::Construct, .wait = StageType31::AwaitArea4Clear,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825AE570}};
   const EventPhaseRow phases[] = {{0, StageType31::SpawnEventTask1}, {1, StageType31::SpawnEventTask2}};
   // The deleting destructor is a row of its own.

@@ -35,9 +35,9 @@ TEST(Type34Rows, EveryRowWhole) {
   // Event 2's task alone writes variant 46's stage result, so a failed allocation is tried again.
   // Event 1 sets the stage mark on entry, then waits for slots 8 to 31 to empty and picks the route.
   const SpawnerRow spawners[] = {
-      {.event = 2, .size = 72, .construct = StageType34Task2::Construct, .wait = nullptr, .retry = true, .everyCall = nullptr,
+      {.event = 2, .size = 72, .construct = StageType34Task2::Construct, .wait = nullptr, .everyCall = nullptr,
        .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825B02C0},
-      {.event = 1, .size = 92, .construct = StageType34Task1::Construct, .wait = WaitForNoEnemies, .retry = false, .everyCall = nullptr,
+      {.event = 1, .size = 92, .construct = StageType34Task1::Construct, .wait = WaitForNoEnemies, .everyCall = nullptr,
        .enter = StageType34::MarkEvent1, .next = StageType34::AfterEvent1, .nextPhase = -1, .address = 0x825B0188}};
   const EventPhaseRow phases[] = {{0, StageType34::SpawnEventTask1}, {1, StageType34::SpawnEventTask2}};
   const StageTypeRow stage[] = {

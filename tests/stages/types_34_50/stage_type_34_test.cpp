@@ -100,9 +100,9 @@ TEST_F(Type34Test, Event2EndsWhenItsTaskIsGone) {
   EXPECT_EQ(Phase(), 2);
 }
 
-TEST_F(Type34Test, WithoutMemoryEvent1IsSkippedAndEvent2IsTriedAgain) {
-  ExpectMarkedEvent1SkippedAndEvent2TriedAgain(46, StageType34::kStageMarkWord,
-                                               StageType34::kStageMark, StageType34Task2::kVTable);
+TEST_F(Type34Test, WithoutMemoryEachEventIsTriedAgainWithNoEventNumberAndNoMark) {
+  ExpectMarkedEventsTriedAgain(46, StageType34::kStageMarkWord, StageType34::kStageMark,
+                               StageType34Task1::kVTable, StageType34Task2::kVTable);
 }
 
 TEST_F(Type34Test, TheTasksAreBuiltOverJunkAndFinishOnlyInStates29And6) {

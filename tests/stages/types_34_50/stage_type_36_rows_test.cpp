@@ -19,7 +19,7 @@ TEST(Type36Rows, EveryRowWhole) {
        .watched = watched, .step = StageType36Task1::Step, .upkeep = nullptr}};
   // The task alone writes the stage result, so a failed allocation is tried again.
   const SpawnerRow spawners[] = {
-      {.event = 1, .size = 80, .construct = StageType36Task1::Construct, .wait = nullptr, .retry = true, .everyCall = nullptr,
+      {.event = 1, .size = 80, .construct = StageType36Task1::Construct, .wait = nullptr, .everyCall = nullptr,
        .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825B29F0}};
   const EventPhaseRow phases[] = {{0, StageType36::SpawnEventTask1}};
   const StageTypeRow stage[] = {

@@ -65,15 +65,17 @@ TEST_F(Type43Test, TheFirstTickMakesTheTaskThenSlots8To31HoldTheEndAndTheEmptyin
             (std::tuple{int8_t(-1), int16_t(0), 0u}));
 }
 
-TEST_F(Type43Test, WithoutMemoryTheEventIsSkippedWithItsNumberAndTheStageEndsOnEmptySlots) {
+TEST_F(Type43Test, WithoutMemoryTheEventIsTriedAgainWithNoEventNumberAndNoEnd) {
   heap().FailAll(true);
   Advance();
-  heap().FailAll(false);
-  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent), State().scriptByte945}),
-            (std::tuple{0u, 1, int8_t(0)}));
   Advance();
-  EXPECT_EQ((std::tuple{Task(), Kind25Marked(), State().scriptByte945}),
-            (std::tuple{0u, true, int8_t(-1)}));
+  heap().FailAll(false);
+  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent), Kind25Marked(), State().scriptByte945}),
+            (std::tuple{0u, 0, false, int8_t(0)}));
+  Advance();
+  ASSERT_NE(Task(), 0u);
+  EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}),
+            (std::tuple{StageType43And45Task1::kVTable, 1}));
 }
 
 TEST_F(Type43Test, TheTaskIsBuiltOverJunkFinishesIn21OnlyAndRunsSlots7To10IntoItsWords) {

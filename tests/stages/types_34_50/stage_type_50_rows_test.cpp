@@ -34,9 +34,9 @@ TEST(Type50Rows, EveryRowWhole) {
   // Event 2 never moves the phase on, and its task alone writes the stage result, so a failed
   // allocation is tried again.
   const SpawnerRow spawners[] = {
-      {.event = 1, .size = 96, .construct = StageType50Task1::Construct, .wait = WaitForNoEnemies, .retry = false, .everyCall = nullptr,
+      {.event = 1, .size = 96, .construct = StageType50Task1::Construct, .wait = WaitForNoEnemies, .everyCall = nullptr,
        .enter = StageType50::MarkEvent1, .next = StageType50::AfterEvent1, .nextPhase = -1, .address = 0x825BAC00},
-      {.event = 2, .size = 76, .construct = StageType50Task2::Construct, .wait = WaitForever, .retry = true, .everyCall = nullptr,
+      {.event = 2, .size = 76, .construct = StageType50Task2::Construct, .wait = WaitForever, .everyCall = nullptr,
        .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825BAD30}};
   const EventPhaseRow phases[] = {{0, StageType50::SpawnEventTask1}, {1, StageType50::SpawnEventTask2}};
   const StageTypeRow stage[] = {

@@ -93,9 +93,9 @@ TEST_F(Type50Test, Event1EndsOnceItsTaskIsGoneAndSlots8To31AreEmptyThenTheVarian
   }
 }
 
-TEST_F(Type50Test, WithoutMemoryEvent1IsSkippedAndEvent2IsTriedAgain) {
-  ExpectMarkedEvent1SkippedAndEvent2TriedAgain(61, StageType50::kStageMarkWord,
-                                               StageType50::kStageMark, StageType50Task2::kVTable);
+TEST_F(Type50Test, WithoutMemoryEachEventIsTriedAgainWithNoEventNumberAndNoMark) {
+  ExpectMarkedEventsTriedAgain(61, StageType50::kStageMarkWord, StageType50::kStageMark,
+                               StageType50Task1::kVTable, StageType50Task2::kVTable);
 }
 
 TEST_F(Type50Test, TheTasksAreBuiltOverJunkAndFinishOnlyInStates28And7) {

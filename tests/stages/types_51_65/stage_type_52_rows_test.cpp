@@ -25,7 +25,7 @@ TEST(Type52Rows, EveryRowWhole) {
                               .heightY = int32_t(0xFF600000), .height = true, .depthFromMax = true, .wait = 16};
   // The task alone writes the stage result, so without memory it is tried again.
   const SpawnerRow spawners[] = {
-      {.event = 1, .size = 76, .construct = StageType52Task1::Construct, .wait = nullptr, .retry = true, .everyCall = nullptr,
+      {.event = 1, .size = 76, .construct = StageType52Task1::Construct, .wait = nullptr, .everyCall = nullptr,
        .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825BD668}};
   const EventPhaseRow phases[] = {{0, StageType52::SpawnEventTask1}};
   const StageTypeRow stage[] = {

@@ -36,11 +36,11 @@ TEST(Type54Rows, EveryRowWhole) {
   // alone writes the stage result, is tried again without memory, then moves on at once; event 1
   // ends once the opponent's gauge is pinned at an eighth and the preload files are ready.
   const SpawnerRow spawners[] = {
-      {.event = 2, .size = 76, .construct = StageType54Task2::Construct, .wait = opponent::WhileOpponentPresent, .retry = false,
+      {.event = 2, .size = 76, .construct = StageType54Task2::Construct, .wait = opponent::WhileOpponentPresent,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825BE8A8},
-      {.event = 3, .size = 84, .construct = StageType54Task3::Construct, .wait = nullptr, .retry = true,
-       .everyCall = nullptr, .enter = QueueAwardOnceMade<7>, .next = nullptr, .nextPhase = -1, .address = 0x825BE6C8},
-      {.event = 1, .size = 76, .construct = StageType54Task1::Construct, .wait = StageType54::WhilePinningTheOpponentsGauge, .retry = false,
+      {.event = 3, .size = 84, .construct = StageType54Task3::Construct, .wait = nullptr,
+       .everyCall = nullptr, .enter = QueueAwardOnEntry<7>, .next = nullptr, .nextPhase = -1, .address = 0x825BE6C8},
+      {.event = 1, .size = 76, .construct = StageType54Task1::Construct, .wait = StageType54::WhilePinningTheOpponentsGauge,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825BE7A0}};
   const EventPhaseRow phases[] = {{0, StageType54::SpawnEventTask1}, {1, StageType54::SpawnEventTask2}, {2, StageType54::SpawnEventTask3}};
   const StageTypeRow stage[] = {

@@ -38,12 +38,12 @@ TEST(Type56Rows, EveryRowWhole) {
   // 2 once slot 7 is empty; event 3, which alone ends the stage, is tried again without memory,
   // queues award 4 once its task is made and moves on at once.
   const SpawnerRow spawners[] = {
-      {.event = 1, .size = 76, .construct = StageType56Task1::Construct, .wait = StageType56::WaitForTheQuarter, .retry = false,
+      {.event = 1, .size = 76, .construct = StageType56Task1::Construct, .wait = StageType56::WaitForTheQuarter,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825C0E20},
-      {.event = 2, .size = 80, .construct = StageType56Task2::Construct, .wait = StageType56::WhileSlot7Holds, .retry = false,
+      {.event = 2, .size = 80, .construct = StageType56Task2::Construct, .wait = StageType56::WhileSlot7Holds,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825C0C78},
-      {.event = 3, .size = 76, .construct = StageType56Task3::Construct, .wait = nullptr, .retry = true,
-       .everyCall = nullptr, .enter = QueueAwardOnceMade<4>, .next = nullptr, .nextPhase = -1, .address = 0x825C0D48}};
+      {.event = 3, .size = 76, .construct = StageType56Task3::Construct, .wait = nullptr,
+       .everyCall = nullptr, .enter = QueueAwardOnEntry<4>, .next = nullptr, .nextPhase = -1, .address = 0x825C0D48}};
   const EventPhaseRow phases[] = {{0, StageType56::SpawnEventTask1}, {1, StageType56::SpawnEventTask2}, {2, StageType56::SpawnEventTask3}};
   const StageTypeRow stage[] = {
       {.construct = 0x825C09D0, .deletingDestructor = 0x825C0C18, .advanceEvents = 0x825C2FE0, .dispatch = 0, .table = 0x8233F8B8,

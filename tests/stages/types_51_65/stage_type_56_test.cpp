@@ -207,16 +207,17 @@ TEST_F(Type56Test, Phase1EndsOnlyAfterEvent2AndOnceSlot7IsEmpty) {
   EXPECT_EQ((std::tuple{Phase(), int(State().stageEvent)}), (std::tuple{2, 3}));
 }
 
-TEST_F(Type56Test, WithoutMemoryAnEventIsSkippedWithItsNumberAndItsEndTestFollows) {
+TEST_F(Type56Test, WithoutMemoryAnEventIsEnteredAgainWithNoEventNumber) {
   InPhase(1);
   S().stepLatch.changed = 1;
   heap().FailAll(true);
   EXPECT_EQ(StageType56::SpawnEventTask2(g(), stage_), 1u);
   heap().FailAll(false);
-  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent)}), (std::tuple{0u, 2}));
-  S().stepLatch.changed = 0;
-  EXPECT_EQ(StageType56::SpawnEventTask2(g(), stage_), 0u);  // slot 7 empty
-  EXPECT_EQ(S().stepLatch.pending, 2);
+  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent), int(S().stepLatch.first)}),
+            (std::tuple{0u, 0, 1}));  // the phase is entered again on the next tick
+  EXPECT_EQ(StageType56::SpawnEventTask2(g(), stage_), 1u);
+  ASSERT_NE(Task(), 0u);
+  EXPECT_EQ(State().stageEvent, 2);
 }
 
 TEST_F(Type56Test, WithoutMemoryEvent3IsTriedAgainAndItsAwardWaitsForItsTask) {

@@ -28,9 +28,9 @@ TEST(Type58Rows, EveryRowWhole) {
   // Event 1 ends once slot 7 is empty; event 2 moves on at once, and as the task alone writes the
   // stage result it is tried again without memory.
   const SpawnerRow spawners[] = {
-      {.event = 1, .size = 76, .construct = StageType58Task1::Construct, .wait = opponent::WhileOpponentPresent, .retry = false,
+      {.event = 1, .size = 76, .construct = StageType58Task1::Construct, .wait = opponent::WhileOpponentPresent,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825C3910},
-      {.event = 2, .size = 72, .construct = StageType58Task2::Construct, .wait = nullptr, .retry = true,
+      {.event = 2, .size = 72, .construct = StageType58Task2::Construct, .wait = nullptr,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825C35C8}};
   const EventPhaseRow phases[] = {{0, StageType58::SpawnEventTask1}, {1, StageType58::SpawnEventTask2}};
   const StageTypeRow stage[] = {

@@ -116,20 +116,21 @@ TEST_F(Type58Test, Phase0HoldsWhileSlot7LivesAndEvent2StartsInTheSameCallOnceItI
   EXPECT_EQ(Task(), 0u);
 }
 
-TEST_F(Type58Test, WithoutMemoryEvent1IsSkippedAndTheClosingEvent2IsTriedAgain) {
-  heap().FailAll(true);
-  Tick();
-  EXPECT_EQ(Task(), 0u);
-  EXPECT_EQ(State().stageEvent, 1);  // the skipped event still names itself
-  Tick();                            // slot 7 empty: phase 1, whose task cannot be made either
-  EXPECT_EQ(Phase(), 1);
-  EXPECT_EQ(Task(), 0u);
-  Ticks(2);
-  EXPECT_EQ(Phase(), 1);
-  heap().FailAll(false);
-  Tick();
-  ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(State().stageEvent, 2);
+TEST_F(Type58Test, WithoutMemoryEachEventIsTriedAgainWithNoEventNumber) {
+  for (int16_t phase : {0, 1}) {
+    SCOPED_TRACE(phase);
+    DropTask();
+    State().stageEvent = 0;
+    InPhase(phase);
+    S().stepLatch.first = 1;
+    heap().FailAll(true);
+    Ticks(3);
+    EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}), (std::tuple{phase, 0u, 0}));
+    heap().FailAll(false);
+    Tick();
+    ASSERT_NE(Task(), 0u);
+    EXPECT_EQ(State().stageEvent, phase + 1);
+  }
 }
 
 // --- The slot command interpreter ----------------------------------------------------------------

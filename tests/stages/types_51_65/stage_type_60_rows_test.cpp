@@ -21,7 +21,7 @@ TEST(Type60Rows, EveryRowWhole) {
   // Cue 1054 on the entry frame; the task alone writes the stage result, so without memory it is
   // tried again; phase 1 once it is gone.
   const SpawnerRow spawners[] = {
-      {.event = 1, .size = 100, .construct = StageType60Task1::Construct, .wait = nullptr, .retry = true,
+      {.event = 1, .size = 100, .construct = StageType60Task1::Construct, .wait = nullptr,
        .everyCall = nullptr, .enter = StageType60::PlayEntryCue, .next = nullptr, .nextPhase = -1, .address = 0x825C4BF8}};
   const EventPhaseRow phases[] = {{0, StageType60::SpawnEventTask1}};
   // The constructor writes no depth.

@@ -112,7 +112,7 @@ TEST_F(Type60Test, Phase0PlaysCue1054OnEntryAndMovesOnOnceTheTaskIsGone) {
   EXPECT_EQ((std::tuple{Phase(), Task(), Played().size()}), (std::tuple{int16_t(1), 0u, 1u}));
 }
 
-TEST_F(Type60Test, WithoutMemoryTheCueStillPlaysAndTheShowIsTriedAgain) {
+TEST_F(Type60Test, WithoutMemoryTheShowIsTriedAgainAndItsCuePlaysOnceWithTheTask) {
   HearSoundEffects();
   State().stageEvent = 0;
   heap().FailAll(true);
@@ -121,11 +121,12 @@ TEST_F(Type60Test, WithoutMemoryTheCueStillPlaysAndTheShowIsTriedAgain) {
   heap().FailAll(false);
   EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}),
             (std::tuple{int16_t(0), 0u, 0}));
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{1054, 1054}));
+  EXPECT_TRUE(Sounds().empty());
   Tick();
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ(State().stageEvent, 1);
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{1054, 1054, 1054}));
+  Tick();
+  EXPECT_EQ(Sounds(), (std::vector<int32_t>{1054}));
 }
 
 // --- The slot command interpreter ----------------------------------------------------------------

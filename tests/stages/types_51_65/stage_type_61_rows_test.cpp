@@ -24,9 +24,9 @@ TEST(Type61Rows, EveryRowWhole) {
   // Event 1 ends 96 frames after slot 8 is empty; event 2 alone writes the stage result, so
   // without memory it is tried again.
   const SpawnerRow spawners[] = {
-      {.event = 1, .size = 76, .construct = StageType61Task1::Construct, .wait = StageType61::CountEmptyFrames, .retry = false,
+      {.event = 1, .size = 76, .construct = StageType61Task1::Construct, .wait = StageType61::CountEmptyFrames,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825C65F8},
-      {.event = 2, .size = 72, .construct = StageType61Task2::Construct, .wait = nullptr, .retry = true,
+      {.event = 2, .size = 72, .construct = StageType61Task2::Construct, .wait = nullptr,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825C63F8}};
   const EventPhaseRow phases[] = {{0, StageType61::FinishWaves}, {1, StageType61::SpawnEventTask1}, {2, StageType61::SpawnEventTask2}};
   const StageTypeRow stage[] = {

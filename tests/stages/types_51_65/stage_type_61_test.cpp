@@ -148,25 +148,22 @@ TEST_F(Type61Test, Phase1CountsToNinetySixOnceSlot8IsEmptyAndPhase2StaysForGood)
   EXPECT_EQ(StageType61Task2::IsFinished(g(), Task()), 1u);
 }
 
-TEST_F(Type61Test, WithoutMemoryEvent1IsSkippedAndTheClosingEvent2IsTriedAgain) {
-  InPhase(1);
-  S().stepLatch.first = 1;
-  heap().FailAll(true);
-  Tick();
-  EXPECT_EQ(Task(), 0u);
-  EXPECT_EQ(State().stageEvent, 1);  // the skipped event still names itself
-  Ticks(95);
-  EXPECT_EQ(Phase(), 1);
-  Tick();  // the 96th empty frame: phase 2, whose task cannot be made either
-  EXPECT_EQ(Phase(), 2);
-  Ticks(3);
-  EXPECT_EQ(Task(), 0u);
-  EXPECT_EQ(State().stageEvent, 1);
-  heap().FailAll(false);
-  Tick();
-  ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(g().u32(Task()), StageType61Task2::kVTable);
-  EXPECT_EQ(State().stageEvent, 2);
+TEST_F(Type61Test, WithoutMemoryEachEventIsTriedAgainWithNoEventNumber) {
+  for (auto [phase, event, table] : {std::tuple{int16_t(1), 1, StageType61Task1::kVTable},
+                                     std::tuple{int16_t(2), 2, StageType61Task2::kVTable}}) {
+    SCOPED_TRACE(event);
+    DropTask();
+    State().stageEvent = 0;
+    InPhase(phase);
+    S().stepLatch.first = 1;
+    heap().FailAll(true);
+    Ticks(3);
+    EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}), (std::tuple{phase, 0u, 0}));
+    heap().FailAll(false);
+    Tick();
+    ASSERT_NE(Task(), 0u);
+    EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}), (std::tuple{table, event}));
+  }
 }
 
 // --- The slot command interpreter ----------------------------------------------------------------

@@ -28,10 +28,10 @@ TEST(Type62Rows, EveryRowWhole) {
   // Event 1 ends once the slot-7 fighter is sent off and the preload files are ready; event 2
   // queues award 3 and, as it alone writes the stage result, is tried again without memory.
   const SpawnerRow spawners[] = {
-      {.event = 1, .size = 76, .construct = StageType62Task1::Construct, .wait = StageType62::UntilWokenFighterIsSentOff, .retry = false,
+      {.event = 1, .size = 76, .construct = StageType62Task1::Construct, .wait = StageType62::UntilWokenFighterIsSentOff,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825C7430},
-      {.event = 2, .size = 80, .construct = StageType62Task2::Construct, .wait = nullptr, .retry = true,
-       .everyCall = nullptr, .enter = QueueAwardOnceMade<3>, .next = nullptr, .nextPhase = -1, .address = 0x825C7358}};
+      {.event = 2, .size = 80, .construct = StageType62Task2::Construct, .wait = nullptr,
+       .everyCall = nullptr, .enter = QueueAwardOnEntry<3>, .next = nullptr, .nextPhase = -1, .address = 0x825C7358}};
   const EventPhaseRow phases[] = {{0, StageType62::SpawnEventTask1}, {1, StageType62::SpawnEventTask2}};
   const StageTypeRow stage[] = {
       {.construct = 0x825C7140, .deletingDestructor = 0x825C72F8, .advanceEvents = 0x825C8EB8, .dispatch = 0, .table = 0x82340E98,

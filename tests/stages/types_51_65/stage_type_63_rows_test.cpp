@@ -31,12 +31,12 @@ TEST(Type63Rows, EveryRowWhole) {
   // the preload files are ready; event 2 blends the colours back once slot 7 is empty; event 3
   // queues award 6 and, as it alone writes the stage result, is tried again without memory.
   const SpawnerRow spawners[] = {
-      {.event = 1, .size = 76, .construct = StageType63Task1::Construct, .wait = StageType63::WornDownThenFiles, .retry = false,
+      {.event = 1, .size = 76, .construct = StageType63Task1::Construct, .wait = StageType63::WornDownThenFiles,
        .everyCall = nullptr, .enter = StageType63::ClearSecondLayer, .next = nullptr, .nextPhase = -1, .address = 0x825CAD00},
-      {.event = 2, .size = 76, .construct = StageType63Task2::Construct, .wait = StageType63::BlendOnceTheOpponentHasGone, .retry = false,
+      {.event = 2, .size = 76, .construct = StageType63Task2::Construct, .wait = StageType63::BlendOnceTheOpponentHasGone,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825C9580},
-      {.event = 3, .size = 72, .construct = StageType63Task3::Construct, .wait = nullptr, .retry = true,
-       .everyCall = nullptr, .enter = QueueAwardOnceMade<6>, .next = nullptr, .nextPhase = -1, .address = 0x825C9150}};
+      {.event = 3, .size = 72, .construct = StageType63Task3::Construct, .wait = nullptr,
+       .everyCall = nullptr, .enter = QueueAwardOnEntry<6>, .next = nullptr, .nextPhase = -1, .address = 0x825C9150}};
   const EventPhaseRow phases[] = {{0, StageType63::SpawnEventTask1}, {1, StageType63::SpawnEventTask2}, {2, StageType63::SpawnEventTask3}};
   // The constructor (the block cleared first) is a routine of its own.
   const StageTypeRow stage[] = {

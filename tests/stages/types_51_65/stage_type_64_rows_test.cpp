@@ -20,7 +20,7 @@ TEST(Type64Rows, EveryRowWhole) {
   // No end test: phase 1 once the task is gone (it never is). The task alone ends the stage:
   // without memory it is tried again.
   const SpawnerRow spawners[] = {
-      {.event = 1, .size = 80, .construct = StageType64Task1::Construct, .wait = nullptr, .retry = true,
+      {.event = 1, .size = 80, .construct = StageType64Task1::Construct, .wait = nullptr,
        .everyCall = nullptr, .enter = nullptr, .next = nullptr, .nextPhase = -1, .address = 0x825CCFF8}};
   const EventPhaseRow phases[] = {{0, StageType64::SpawnEventTask1}};
   // The constructor writes no depth.

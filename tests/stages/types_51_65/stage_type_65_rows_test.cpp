@@ -31,8 +31,8 @@ TEST(Type65Rows, EveryRowWhole) {
   // Phase 1's spawner (phase 0's, with the rain, is a routine of its own): award 5 queued and, as
   // event 2 alone writes the stage result, tried again without memory.
   const SpawnerRow spawners[] = {
-      {.event = 2, .size = 76, .construct = StageType65Task2::Construct, .wait = nullptr, .retry = true,
-       .everyCall = nullptr, .enter = QueueAwardOnceMade<5>, .next = nullptr, .nextPhase = -1, .address = 0x825CD4F0}};
+      {.event = 2, .size = 76, .construct = StageType65Task2::Construct, .wait = nullptr,
+       .everyCall = nullptr, .enter = QueueAwardOnEntry<5>, .next = nullptr, .nextPhase = -1, .address = 0x825CD4F0}};
   // The constructor (the rain words), the event method and its phases are routines of their own.
   const StageTypeRow stage[] = {
       {.construct = 0, .deletingDestructor = 0x825CD490, .advanceEvents = 0, .dispatch = 0, .table = 0x823411D8,

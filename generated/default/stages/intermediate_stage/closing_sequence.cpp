@@ -54,8 +54,8 @@ constexpr uint32_t kSignalSlot = 8;
 uint32_t IntermediateStage::SpawnSpecialEventTask(Guest g, GuestAddr stage) {
   Stage& s = StageView(g, stage);
   if (s.stepLatch.changed) {
-    NewEventTask(g, stage, kSpecialEvent, sizeof(IntermediateStageSpecialEventTask),
-                 IntermediateStageSpecialEventTask::Construct, false);
+    StartPhaseTask(g, stage, kSpecialEvent, sizeof(IntermediateStageSpecialEventTask),
+                   IntermediateStageSpecialEventTask::Construct);
     return 1;
   }
   if (s.eventTask) return 1;

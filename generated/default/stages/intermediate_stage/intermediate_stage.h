@@ -55,11 +55,11 @@ struct IntermediateStage {
   // result: without memory it is tried again on the next pass.
   // clang-format off
   static constexpr auto kClosingSpawners = std::to_array<SpawnerRow>({
-      {.event = 13, .size = sizeof(IntermediateStageEventTask13), .construct = IntermediateStageEventTask13::Construct, .retry = true, .address = 0x8259AEC0},
-      {.event = 14, .size = sizeof(IntermediateStageEventTask14), .construct = IntermediateStageEventTask14::Construct, .retry = true, .address = 0x8259AF78},
-      {.event = 15, .size = sizeof(IntermediateStageEventTask15), .construct = IntermediateStageEventTask15::Construct, .retry = true, .address = 0x8259B030},
-      {.event = 16, .size = sizeof(IntermediateStageEventTask16), .construct = IntermediateStageEventTask16::Construct, .retry = true, .address = 0x8259B0E8},
-      {.event = 17, .size = sizeof(IntermediateStageEventTask17), .construct = IntermediateStageEventTask17::Construct, .retry = true, .address = 0x8259B1A0},
+      {.event = 13, .size = sizeof(IntermediateStageEventTask13), .construct = IntermediateStageEventTask13::Construct, .address = 0x8259AEC0},
+      {.event = 14, .size = sizeof(IntermediateStageEventTask14), .construct = IntermediateStageEventTask14::Construct, .address = 0x8259AF78},
+      {.event = 15, .size = sizeof(IntermediateStageEventTask15), .construct = IntermediateStageEventTask15::Construct, .address = 0x8259B030},
+      {.event = 16, .size = sizeof(IntermediateStageEventTask16), .construct = IntermediateStageEventTask16::Construct, .address = 0x8259B0E8},
+      {.event = 17, .size = sizeof(IntermediateStageEventTask17), .construct = IntermediateStageEventTask17::Construct, .address = 0x8259B1A0},
   });
   // clang-format on
   QF_ROW_TABLE_ROUTINES(PhaseSpawner, kClosingSpawners, SpawnEventTask13, SpawnEventTask14,

@@ -12,7 +12,7 @@ void RunEventMethodTask(Guest g, GuestAddr stage, const EventMethodTaskRow& row)
   StateLatchCommit(g, rex::AddrOf(stage, &Stage::stepLatch));
   const Stage& s = StageView(g, stage);
   if (s.stepLatch.current == 0 && s.stepLatch.changed) {
-    StartPhaseTask(g, stage, kEventMethodEvent, row.size, row.construct, true);
+    StartPhaseTask(g, stage, kEventMethodEvent, row.size, row.construct);
   }
   TimedCallbackSlot::Invoke(g, rex::AddrOf(stage, &Stage::stepTimer));
 }

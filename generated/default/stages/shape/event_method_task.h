@@ -1,10 +1,9 @@
 // The stage types whose play is one scripted event made by the event method itself (no spawner):
 // the method commits the stage latch, makes the event's task in the tick the latch enters state 0
 // (event number 1), and ticks the stage's timer; the state never moves, so no task is made after
-// it. Without memory no event number is written and the task is tried again on the next tick (the
-// task alone writes the stage result). The task's constructor sets the view once: the target
-// centre of the type's row snapped with no half-width, and play from 0 to the far right. Guest
-// main thread only.
+// it. Without memory no event number is written and the task is tried again on the next tick. The
+// task's constructor sets the view once: the target centre of the type's row snapped with no
+// half-width, and play from 0 to the far right. Guest main thread only.
 #pragma once
 
 #include <cstddef>

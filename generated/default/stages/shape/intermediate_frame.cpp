@@ -23,7 +23,7 @@ uint32_t SpawnThenAwaitWornDown(Guest g, GuestAddr stage, const IntermediateEven
                                 uint32_t slot, int32_t part) {
   Stage& s = StageView(g, stage);
   if (s.stepLatch.changed) {
-    StartPhaseTask(g, stage, row.event, row.size, row.construct, false);
+    StartPhaseTask(g, stage, row.event, row.size, row.construct);
     return 1;
   }
   if (s.eventTask) return 1;
@@ -35,7 +35,7 @@ uint32_t SpawnThenAwaitWornDown(Guest g, GuestAddr stage, const IntermediateEven
 uint32_t SpawnThenAwaitHandOver(Guest g, GuestAddr stage, const IntermediateEventRow& row) {
   Stage& s = StageView(g, stage);
   if (s.stepLatch.changed) {
-    StartPhaseTask(g, stage, row.event, row.size, row.construct, true);
+    StartPhaseTask(g, stage, row.event, row.size, row.construct);
     return 1;
   }
   if (GameStateView(g).stageEvent != kHandOverEvent) return 1;

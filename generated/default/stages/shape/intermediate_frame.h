@@ -87,8 +87,8 @@ struct IntermediateEventRow {
   GuestAddr address = 0;
 };
 
-// The event's task on the tick the phase is entered (its event number written; without memory
-// the event is skipped with its number written); then 1 while the task runs or the fighter of
+// The event's task on the tick the phase is entered (StartPhaseTask: without memory it is tried
+// again on the next tick); then 1 while the task runs or the fighter of
 // `slot` is above its maximum / `part` of gauge A (held at that once it is not) or the preloaded
 // files are not there; then the files are adopted and the next phase requested (0).
 uint32_t SpawnThenAwaitWornDown(Guest g, GuestAddr stage, const IntermediateEventRow& row,
@@ -98,9 +98,8 @@ uint32_t SpawnThenAwaitWornDown(Guest g, GuestAddr stage, const IntermediateEven
 inline constexpr uint8_t kHandOverEvent = 8;
 
 // The event's task on the tick the phase is entered (its event number written); then 1 until the
-// event number reads 8, when the first closing phase is requested (0). The task alone writes that
-// number: without memory the phase is entered again on the next tick, with no event number
-// written meanwhile.
+// event number reads 8, when the first closing phase is requested (0). Without memory the phase is
+// entered again on the next tick, with no event number written meanwhile.
 uint32_t SpawnThenAwaitHandOver(Guest g, GuestAddr stage, const IntermediateEventRow& row);
 
 // The two spawner forms at the row's address; a class keeps each as a plain row, kWornDownSpawner

@@ -6,7 +6,6 @@
 #include "core/session/member_queries.h"
 #include "core/system/award_queue.h"
 #include "core/system/system_dialogs.h"
-#include "platform/crt/crt.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 
@@ -39,28 +38,15 @@ uint32_t RunSpawner(Guest g, GuestAddr stage, const SpawnerRow& row) {
   if (row.everyCall) row.everyCall(g, stage);
   Stage& s = StageView(g, stage);
   if (s.stepLatch.changed) {
-    StartPhaseTask(g, stage, row.event, row.size, row.construct, row.retry);
-    if (row.enter) row.enter(g, stage);
+    if (StartPhaseTask(g, stage, row.event, row.size, row.construct) && row.enter) {
+      row.enter(g, stage);
+    }
     return 1;
   }
   return AwaitSpawnedTask(g, stage, row);
 }
 
-void StartPhaseTask(Guest g, GuestAddr stage, uint8_t event, uint32_t size,
-                    GuestAddr (*construct)(Guest g, GuestAddr task, GuestAddr stage), bool retry) {
-  if (NewEventTask(g, stage, event, size, construct, retry)) return;
-  if (retry) {
-    StageView(g, stage).stepLatch.first = 1;
-  } else {
-    GameStateView(g).stageEvent = event;
-  }
-}
-
-GuestAddr NewEventTask(Guest g, GuestAddr stage, uint8_t event, uint32_t size,
-                       GuestAddr (*construct)(Guest g, GuestAddr task, GuestAddr stage),
-                       bool retried) {
-  GuestAddr task = crt::OperatorNew(g, size);
-  if (task) task = construct(g, task, stage);
+GuestAddr AdoptEventTask(Guest g, GuestAddr stage, uint8_t event, uint32_t size, GuestAddr task) {
   StageView(g, stage).eventTask = task;
   if (task) {
     GameStateView(g).stageEvent = event;
@@ -68,8 +54,8 @@ GuestAddr NewEventTask(Guest g, GuestAddr stage, uint8_t event, uint32_t size,
   }
   static rex::OnceKeys<uint32_t> reported;
   if (reported.First(event | (size << 8))) {
-    rex::StageLog().warn("event {}: no memory for its task ({} bytes); {}", event, size,
-                         retried ? "tried again next tick" : "the event is skipped");
+    rex::StageLog().warn("event {}: no memory for its task ({} bytes); tried again next tick",
+                         event, size);
   }
   return 0;
 }

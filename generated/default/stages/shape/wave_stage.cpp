@@ -10,9 +10,6 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
-#include "platform/crt/crt.h"
-#include "rex/log_once.h"
-#include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
@@ -158,25 +155,6 @@ struct Script {
   }
 };
 
-// The event's task made and stored as the stage's event task, its event number written. Without
-// memory the stage keeps no task and no event number is written (logged once per event).
-GuestAddr NewWaveTask(Guest g, GuestAddr stage, uint8_t event, WaveTaskConstructor construct,
-                      uint32_t wave) {
-  GuestAddr task = crt::OperatorNew(g, sizeof(WaveStageTask));
-  if (task) task = construct(g, task, stage, wave);
-  StageView(g, stage).eventTask = task;
-  if (task) {
-    GameStateView(g).stageEvent = event;
-    return task;
-  }
-  static rex::OnceKeys<uint8_t> reported;
-  if (reported.First(event)) {
-    rex::StageLog().warn("event {}: no memory for its task ({} bytes); the event is skipped", event,
-                         sizeof(WaveStageTask));
-  }
-  return 0;
-}
-
 // The roll: its floor, the spread under the rule option, its cap.
 constexpr uint32_t kRollFloor = 40, kStrongSpread = 10, kRollCap = 200;
 // The players' fighter slots, each taking part while its player byte is not negative.
@@ -223,8 +201,7 @@ uint32_t SpawnWaveEvent1(Guest g, GuestAddr stage, const WaveStageRow& row) {
   WaveStage& s = g.ref<WaveStage>(stage);
   StateLatch& phase = s.stage.stepLatch;
   if (phase.changed) {
-    // Without memory the event is skipped: the phase goes on with the wave's slots.
-    NewWaveTask(g, stage, 1, row.event1, s.waveCounter);
+    StartPhaseTask(g, stage, 1, sizeof(WaveStageTask), row.event1, s.waveCounter);
     return 1;
   }
   if (s.stage.eventTask) return 1;
@@ -237,9 +214,9 @@ uint32_t SpawnWaveEvent2(Guest g, GuestAddr stage, const WaveStageRow& row) {
   WaveStage& s = g.ref<WaveStage>(stage);
   StateLatch& phase = s.stage.stepLatch;
   if (phase.changed) {
-    s.waveCounter = std::min<uint32_t>(s.waveCounter + 1, WaveStage::kMaxWave);
-    // Without memory the repetition is skipped; the loop goes on with the next one.
-    NewWaveTask(g, stage, 2, row.event2, s.waveCounter);
+    // The counter is raised once, as the repetition's task is made.
+    const uint32_t wave = std::min<uint32_t>(s.waveCounter + 1, WaveStage::kMaxWave);
+    if (StartPhaseTask(g, stage, 2, sizeof(WaveStageTask), row.event2, wave)) s.waveCounter = wave;
     return 1;
   }
   if (s.stage.eventTask) return 1;

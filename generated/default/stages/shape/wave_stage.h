@@ -106,8 +106,8 @@ GuestAddr ConstructWaveStage(Guest g, GuestAddr stage, GuestAddr table);
 void AdvanceWaveEvents(Guest g, GuestAddr stage, std::span<const EventPhaseRow> phases);
 // Phase 0: event 1 on entry; then 1 until its task and the wave are gone.
 uint32_t SpawnWaveEvent1(Guest g, GuestAddr stage, const WaveStageRow& row);
-// Phase 1: on entry the wave counter raised and event 2 made; once it and its wave are gone, the
-// next repetition at once, or phase 2 when GameState +945 is negative.
+// Phase 1: on entry event 2 made for the next wave and the wave counter raised; once it and its
+// wave are gone, the next repetition at once, or phase 2 when GameState +945 is negative.
 uint32_t SpawnWaveEvent2(Guest g, GuestAddr stage, const WaveStageRow& row);
 // One wave from `waves` into slots 8, 9, ...: 1 to 3 fighters, or wave + 3 (at most 9) under the
 // rule option, whose stats are then levelled. Nothing is written into a fighter not made. A

@@ -17,8 +17,8 @@ GuestAddr StageType00Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) 
 }
 
 uint32_t StageType00::SpawnEventTask1(Guest g, GuestAddr stage) {
-  // Without memory the opening is skipped and the battle starts at once.
-  NewEventTask(g, stage, 1, sizeof(StageType00Task1), StageType00Task1::Construct, false);
+  // Without memory the phase stays and the opening is tried again next tick.
+  if (!NewEventTask(g, stage, 1, sizeof(StageType00Task1), StageType00Task1::Construct)) return 1;
   Stage& s = StageView(g, stage);
   s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
   return 0;
@@ -26,9 +26,8 @@ uint32_t StageType00::SpawnEventTask1(Guest g, GuestAddr stage) {
 
 uint32_t StageType00::SpawnEventTask2(Guest g, GuestAddr stage) {
   if (StageView(g, stage).eventTask) return 1;
-  // Event 2 alone writes the stage's result: without memory the phase stays, and the task is
-  // tried again next tick.
-  if (NewEventTask(g, stage, 2, sizeof(StageType00Task2), StageType00Task2::Construct, true)) {
+  // Without memory the phase stays, and the task is tried again next tick.
+  if (NewEventTask(g, stage, 2, sizeof(StageType00Task2), StageType00Task2::Construct)) {
     StageView(g, stage).stepLatch.pending = kFinalPhase;
   }
   return 1;

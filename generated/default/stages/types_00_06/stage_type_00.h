@@ -70,7 +70,8 @@ struct StageType00 {
   static constexpr int16_t kEndPhase = 2;
   Stage stage;
 
-  // Phase 0: event 1's task made and phase 1 requested at once (0).
+  // Phase 0: event 1's task made and phase 1 requested at once (0); without memory 1, the phase
+  // kept for the next tick.
   QF_STATIC_ROUTINE(0x8256DCD0, uint32_t, SpawnEventTask1, GuestAddr stage);
   // Phase 2: once no task runs, event 2's task made and phase 3 requested. Always 1.
   QF_STATIC_ROUTINE(0x8256DD88, uint32_t, SpawnEventTask2, GuestAddr stage);

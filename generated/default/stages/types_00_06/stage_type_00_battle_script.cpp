@@ -113,9 +113,8 @@ uint32_t StageType00::UpdateBattlePhase(Guest g, GuestAddr stage) {
     }
   }
   if (players == 0) {
-    // Event 3 alone writes the stage's result: without memory the battle waits and the task is
-    // tried again next tick.
-    if (NewEventTask(g, stage, 3, sizeof(StageType00Task3), StageType00Task3::Construct, true)) {
+    // Without memory the battle waits and the task is tried again next tick.
+    if (NewEventTask(g, stage, 3, sizeof(StageType00Task3), StageType00Task3::Construct)) {
       StageView(g, stage).stepLatch.pending = kFinalPhase;
     }
     return 1;

@@ -15,13 +15,11 @@ namespace {
 constexpr SpawnerRow kEvent1{.event = 1,
                              .size = sizeof(StageType01Task1),
                              .construct = StageType01Task1::Construct,
-                             .wait =
-                                 [](Guest g, GuestAddr) {
-                                   return CountLiveSlots(
-                                       g, GlobalRecordAddress(GlobalRecord::kGameState),
-                                       StageType01::kFirstEnemySlot, StageType01::kLastSlot);
-                                 },
-                             .retry = false};
+                             .wait = [](Guest g, GuestAddr) {
+                               return CountLiveSlots(
+                                   g, GlobalRecordAddress(GlobalRecord::kGameState),
+                                   StageType01::kFirstEnemySlot, StageType01::kLastSlot);
+                             }};
 
 constexpr auto kPhases = std::to_array<EventPhaseRow>({
     {0, StageType01::SpawnEventTask1},

@@ -4,9 +4,6 @@
 
 #include "core/records/game_state.h"
 #include "core/timing/state_latch.h"
-#include "platform/crt/crt.h"
-#include "rex/log_once.h"
-#include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -27,22 +24,19 @@ void RequestNextPhase(Stage& s) {
   s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
 }
 
+// Event 1's constructor, which the game writes out in its spawner.
+GuestAddr ConstructTask1(Guest g, GuestAddr task, GuestAddr stage) {
+  std::memset(g.host(task), 0, sizeof(StageType02Task1));
+  StageTask::Construct(g, task, stage, 1);
+  g.ref<StageTask>(task).vtable = rex::ClassTableAddress(g, kStageType02Task1Class);
+  return task;
+}
+
 }  // namespace
 
 uint32_t StageType02::SpawnEventTask1(Guest g, GuestAddr stage) {
-  GuestAddr task = crt::OperatorNew(g, sizeof(StageType02Task1));
-  if (task) {
-    std::memset(g.host(task), 0, sizeof(StageType02Task1));
-    StageTask::Construct(g, task, stage, 1);
-    g.ref<StageTask>(task).vtable = rex::ClassTableAddress(g, kStageType02Task1Class);
-  }
-  Stage& s = StageView(g, stage);
-  s.eventTask = task;
-  if (task) {
-    GameStateView(g).stageEvent = 1;
-  } else {
-    REX_LOG_ONCE(rex::StageLog(), warn, "stage type 2: no memory for event 1's task; skipped");
-  }
+  // Without memory the phase stays, with no cue, and the task is tried again next tick.
+  if (!NewEventTask(g, stage, 1, sizeof(StageType02Task1), ConstructTask1)) return 1;
   GamePlayScene::PlayCueOnActiveTrack(g, stage, kOpeningCue);
   RequestNextPhase(StageView(g, stage));
   return 0;
@@ -56,18 +50,9 @@ uint32_t StageType02::SpawnEventTask2(Guest g, GuestAddr stage) {
   const ActorRecord& a = g.ref<GameObject>(foe).actor;
   const int32_t threshold = rex::ppc::DivS32(int16_t(a.gaugeAMax), 20) * 19;
   if (int16_t(a.gaugeA) > threshold) return 1;
-  GuestAddr task = crt::OperatorNew(g, sizeof(StageType02Task2));
-  if (task) task = StageType02Task2::Construct(g, task, stage);
-  if (!task) {
-    // Only event 2 writes the stage result: the next tick tries again.
-    REX_LOG_ONCE(rex::StageLog(), warn,
-                 "stage type 2: no memory for event 2's task; tried again next tick");
-    return 1;
-  }
-  Stage& s = StageView(g, stage);
-  s.eventTask = task;
-  GameStateView(g).stageEvent = 2;
-  RequestNextPhase(s);
+  // Without memory the phase stays and the task is tried again next tick.
+  if (!NewEventTask(g, stage, 2, sizeof(StageType02Task2), StageType02Task2::Construct)) return 1;
+  RequestNextPhase(StageView(g, stage));
   return 1;
 }
 

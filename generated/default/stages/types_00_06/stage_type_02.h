@@ -68,7 +68,8 @@ struct StageType02 {
 
   Stage stage;
 
-  // Phase 0: event 1's task made at once, cue 339, phase 1 requested (0).
+  // Phase 0: event 1's task made at once, cue 339, phase 1 requested (0); without memory 1, the
+  // phase kept for the next tick.
   QF_STATIC_ROUTINE(0x825723D0, uint32_t, SpawnEventTask1, GuestAddr stage);
   // Phase 1, while no task runs: the first principal fighter's upkeep; event 2's task made once
   // the slot-7 fighter's gauge A is at 95 percent or less. Always 1.

@@ -238,12 +238,12 @@ struct StageType03 {
   QF_ROW_ROUTINES(kDestructor, (DeletingDestructor, DeletingDestructorRow));
   // The phase handlers: 1 when the tick's phase work is done, 0 once the next phase is requested.
   // The spawners: the task made on the tick the phase is entered and its event number written (a
-  // task that could not be made skips its event, whose number stands; event 7's, the sole writer
-  // of the stage result, is tried again on the next tick with no number meanwhile); event 1 also
-  // starts the opening cue. Then 1 while the task runs or the phase waits: event 1 for slots 8 to
-  // 31 empty and the preloaded files (then adopted), event 2 for slots 8 to 31 empty (the
-  // arrival) or three or more left with the view near the right limit (the reinforcements), event
-  // 3 for slots 8 to 31 empty (the power-up); events 5 and 6 go to the closing, event 7 to the end.
+  // task that could not be made is tried again on the next tick with no number meanwhile); event 1
+  // also starts the opening cue, once its task is made. Then 1 while the task runs or the phase
+  // waits: event 1 for slots 8 to 31 empty and the preloaded files (then adopted), event 2 for
+  // slots 8 to 31 empty (the arrival) or three or more left with the view near the right limit (the
+  // reinforcements), event 3 for slots 8 to 31 empty (the power-up); events 5 and 6 go to the
+  // closing, event 7 to the end.
   static void PlayOpeningCue(Guest g, GuestAddr stage);
   static uint32_t SecondStretchWait(Guest g, GuestAddr stage);
   static int16_t AfterSecondStretch(Guest g, GuestAddr stage);
@@ -280,7 +280,6 @@ struct StageType03 {
       {.event = 7,
        .size = sizeof(StageType03Task7),
        .construct = StageType03Task7::Construct,
-       .retry = true,
        .nextPhase = kEnd,
        .address = 0x82575888},
   });

@@ -170,7 +170,6 @@ struct StageType06 {
       {.event = 4,
        .size = sizeof(StageType06Task4),
        .construct = StageType06Task4::Construct,
-       .retry = true,
        .address = 0x8257BC80},
       {.event = 1,
        .size = sizeof(StageType06Task1),

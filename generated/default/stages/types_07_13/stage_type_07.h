@@ -92,7 +92,6 @@ struct StageType07 {
   static constexpr SpawnerRow kSpawners{.event = 1,
                                         .size = sizeof(StageType07Task1),
                                         .construct = StageType07Task1::Construct,
-                                        .retry = true,
                                         .address = 0x825806B0};
   QF_ROW_ROUTINES(kSpawners, (SpawnEventTask1, PhaseSpawner));
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({

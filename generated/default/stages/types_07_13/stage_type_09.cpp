@@ -116,7 +116,9 @@ void StageType09::AdvanceEvents(Guest g, GuestAddr stage) {
 uint32_t StageType09::SpawnEventTask1(Guest g, GuestAddr stage) {
   Stage& s = StageView(g, stage);
   if (s.stepLatch.changed) {
-    NewEventTask(g, stage, 1, sizeof(StageType09Task1), StageType09Task1::Construct, false);
+    if (!StartPhaseTask(g, stage, 1, sizeof(StageType09Task1), StageType09Task1::Construct)) {
+      return 1;
+    }
     s.scene.layerGraphics[0].base.layer = kLayer1Word;
     s.scene.layerGraphics[1].base.layer = kLayer2Word;
     GamePlayScene::PlayCueOnActiveTrack(g, stage, kOpeningCue);
@@ -144,8 +146,9 @@ uint32_t StageType09::SpawnEventTask1(Guest g, GuestAddr stage) {
 uint32_t StageType09::SpawnEventTask2(Guest g, GuestAddr stage) {
   Stage& s = StageView(g, stage);
   if (s.stepLatch.changed) {
-    NewEventTask(g, stage, 2, sizeof(StageType09Task2), StageType09Task2::Construct, false);
-    View09(g, stage).cueCountdown = kCueDelay;
+    if (StartPhaseTask(g, stage, 2, sizeof(StageType09Task2), StageType09Task2::Construct)) {
+      View09(g, stage).cueCountdown = kCueDelay;
+    }
     return 1;
   }
   if (s.eventTask) return 1;

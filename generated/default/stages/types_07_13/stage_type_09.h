@@ -194,7 +194,6 @@ struct StageType09 {
   static constexpr SpawnerRow kSpawners{.event = 3,
                                         .size = sizeof(StageType09Task3),
                                         .construct = StageType09Task3::Construct,
-                                        .retry = true,
                                         .address = 0x825811E0};
   QF_ROW_ROUTINES(kSpawners, (SpawnEventTask3, PhaseSpawner));
   // Stage slot 13: commands 2 to 24; -1 for an empty slot.

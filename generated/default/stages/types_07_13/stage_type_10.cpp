@@ -43,10 +43,11 @@ void NextPhase(Guest g, GuestAddr stage) {
 uint32_t StageType10::SpawnEventTask8(Guest g, GuestAddr stage) {
   Stage& s = StageView(g, stage);
   if (s.stepLatch.changed) {
-    StartPhaseTask(g, stage, kEvent8, sizeof(StageType10Task8), StageType10Task8::Construct, false);
-    s.scene.layerGraphics[1].base.layer = 0;
-    ClearStateWord(g, stage + kLayerThreeAddressWord);
-    GamePlayScene::PlayCueOnActiveTrack(g, stage, kOpeningCue);
+    if (StartPhaseTask(g, stage, kEvent8, sizeof(StageType10Task8), StageType10Task8::Construct)) {
+      s.scene.layerGraphics[1].base.layer = 0;
+      ClearStateWord(g, stage + kLayerThreeAddressWord);
+      GamePlayScene::PlayCueOnActiveTrack(g, stage, kOpeningCue);
+    }
     return 1;
   }
   if (s.eventTask) return 1;
@@ -60,7 +61,7 @@ uint32_t StageType10::SpawnEventTask8(Guest g, GuestAddr stage) {
 uint32_t StageType10::SpawnEventTask1(Guest g, GuestAddr stage) {
   Stage& s = StageView(g, stage);
   if (s.stepLatch.changed) {
-    StartPhaseTask(g, stage, kEvent1, sizeof(StageType10Task1), StageType10Task1::Construct, false);
+    StartPhaseTask(g, stage, kEvent1, sizeof(StageType10Task1), StageType10Task1::Construct);
     return 1;
   }
   if (s.eventTask) return 1;

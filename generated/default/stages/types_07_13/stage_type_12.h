@@ -62,7 +62,6 @@ struct StageType12 {
       {.event = 3,
        .size = sizeof(StageType12Task3),
        .construct = StageType12Task3::Construct,
-       .retry = true,
        .address = 0x82586E28},
       {.event = 1,
        .size = sizeof(StageType12Task1),

@@ -115,7 +115,6 @@ struct StageType13 {
       {.event = 2,
        .size = sizeof(StageType13Task2),
        .construct = StageType13Task2::Construct,
-       .retry = true,
        .address = 0x8258A220},
       {.event = 1,
        .size = sizeof(StageType13Task1),

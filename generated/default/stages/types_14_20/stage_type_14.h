@@ -172,7 +172,6 @@ struct StageType14 {
       {.event = 3,
        .size = sizeof(StageType14Task3),
        .construct = StageType14Task3::Construct,
-       .retry = true,
        .everyCall = HoldTheGauge,
        .address = 0x8258CC70},
   });

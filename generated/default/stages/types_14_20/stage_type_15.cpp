@@ -76,9 +76,15 @@ uint32_t StageType15::ClosingWait(Guest g, GuestAddr) {
 
 namespace {
 
-// The stage itself writes its result: no event is tried again.
-constexpr SpawnerRow kEvent1{1, sizeof(StageType15Task1), StageType15Task1::Construct,
-                             WaitForNoEnemiesThenFiles, false};
+// The word after the second background layer's graphics, cleared as event 1's task is made.
+void ClearSecondLayerWord(Guest g, GuestAddr stage) {
+  StageView(g, stage).scene.layerGraphics[1].base.layer = 0;
+}
+constexpr SpawnerRow kEvent1{.event = 1,
+                             .size = sizeof(StageType15Task1),
+                             .construct = StageType15Task1::Construct,
+                             .wait = WaitForNoEnemiesThenFiles,
+                             .enter = ClearSecondLayerWord};
 
 static_assert(StageType15::kPhases.size() == StageType15::kEnd);
 
@@ -88,11 +94,7 @@ static_assert(StageType15Task3::kWatched.size() == std::size(StageType15Task3{}.
 }  // namespace
 
 uint32_t StageType15::SpawnEventTask1(Guest g, GuestAddr stage) {
-  const bool entering = StageView(g, stage).stepLatch.changed != 0;
-  const uint32_t r = RunSpawner(g, stage, kEvent1);
-  // The word after the second background layer's graphics.
-  if (entering) StageView(g, stage).scene.layerGraphics[1].base.layer = 0;
-  return r;
+  return RunSpawner(g, stage, kEvent1);
 }
 
 GuestAddr StageType15Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {

@@ -164,7 +164,6 @@ struct StageType16 {
       {.event = 3,
        .size = sizeof(StageType16Task3),
        .construct = StageType16Task3::Construct,
-       .retry = true,
        .address = 0x82590FD0},
       {.event = 1,
        .size = sizeof(StageType16Task1),

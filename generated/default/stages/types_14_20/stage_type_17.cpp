@@ -42,9 +42,14 @@ uint32_t StageType17::AdvanceWait(Guest g, GuestAddr) {
 
 namespace {
 
-// Event 3's task alone writes the stage result: without memory it is tried again.
-constexpr SpawnerRow kEvent1{1, sizeof(StageType17Task1), StageType17Task1::Construct, OpeningWait,
-                             false};
+void PlayOpeningCue(Guest g, GuestAddr stage) {
+  GamePlayScene::PlayCueOnActiveTrack(g, stage, StageType17::kOpeningCue);
+}
+constexpr SpawnerRow kEvent1{.event = 1,
+                             .size = sizeof(StageType17Task1),
+                             .construct = StageType17Task1::Construct,
+                             .wait = OpeningWait,
+                             .enter = PlayOpeningCue};
 
 static_assert(StageType17::kPhases.size() == StageType17::kEnd);
 
@@ -53,10 +58,7 @@ static_assert(StageType17Task3::kWatched.size() == std::size(StageType17Task3{}.
 }  // namespace
 
 uint32_t StageType17::SpawnEventTask1(Guest g, GuestAddr stage) {
-  const bool entering = StageView(g, stage).stepLatch.changed != 0;
-  const uint32_t r = RunSpawner(g, stage, kEvent1);
-  if (entering) GamePlayScene::PlayCueOnActiveTrack(g, stage, kOpeningCue);
-  return r;
+  return RunSpawner(g, stage, kEvent1);
 }
 
 GuestAddr StageType17Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {

@@ -172,7 +172,6 @@ struct StageType17 {
       {.event = 3,
        .size = sizeof(StageType17Task3),
        .construct = StageType17Task3::Construct,
-       .retry = true,
        .address = 0x82592C20},
       {.event = 2,
        .size = sizeof(StageType17Task2),

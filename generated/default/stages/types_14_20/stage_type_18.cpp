@@ -80,7 +80,10 @@ static_assert(StageType18::kHandOverEvent == kHandOverEvent);
 uint32_t StageType18::SpawnEventTask1(Guest g, GuestAddr stage) {
   const bool entered = StageView(g, stage).stepLatch.changed != 0;
   const uint32_t result = SpawnThenAwaitWornDown(g, stage, kEvent1, kOpponentSlot, kWornDownPart);
-  if (entered) GamePlayScene::PlayCueOnActiveTrack(g, stage, kOpeningCue);
+  // The cue goes with the task: without memory the phase is entered again next tick.
+  if (entered && StageView(g, stage).eventTask) {
+    GamePlayScene::PlayCueOnActiveTrack(g, stage, kOpeningCue);
+  }
   return result;
 }
 

@@ -119,10 +119,10 @@ struct StageType18 : StageType18Slots {
 
   IntermediateStage base;
 
-  // Phase 0: event 1's task on the tick the phase is entered (event number 1, cue 492; without
-  // memory the event is skipped); then 1 while the task runs or the slot-7 opponent's gauge A is
-  // above an eighth of its maximum (held there once it is not) or the preloaded files are not
-  // there; then the files are adopted and phase 1 requested (0).
+  // Phase 0: event 1's task on the tick the phase is entered (event number 1, cue 492 once it
+  // is made; without memory tried again on the next tick); then 1 while the task runs or the slot-7
+  // opponent's gauge A is above an eighth of its maximum (held there once it is not) or the
+  // preloaded files are not there; then the files are adopted and phase 1 requested (0).
   QF_STATIC_ROUTINE(0x82595500, uint32_t, SpawnEventTask1, GuestAddr stage);
   // Phase 1: event 2's task on the tick the phase is entered (event number 2); then 1 until the
   // event number reads 8, when phase 100 is requested (0). Without memory the phase is entered

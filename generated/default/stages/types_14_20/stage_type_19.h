@@ -191,7 +191,6 @@ struct StageType19 {
       {.event = 3,
        .size = sizeof(StageType19Task3),
        .construct = StageType19Task3::Construct,
-       .retry = true,
        .address = 0x82596648},
       {.event = 2,
        .size = sizeof(StageType19Task2),

@@ -46,7 +46,7 @@ static_assert(StageType20Task2::kSlot8 == StageType20Task1::kSlot8);
 uint32_t StageType20::SpawnEventTask1(Guest g, GuestAddr stage) {
   Stage& s = StageView(g, stage);
   if (s.stepLatch.changed) {
-    StartPhaseTask(g, stage, 1, sizeof(StageType20Task1), StageType20Task1::Construct, false);
+    StartPhaseTask(g, stage, 1, sizeof(StageType20Task1), StageType20Task1::Construct);
     return 1;
   }
   if (s.eventTask) return 1;
@@ -66,7 +66,7 @@ uint32_t StageType20::SpawnEventTask2(Guest g, GuestAddr stage) {
   Stage& s = StageView(g, stage);
   if (s.stepLatch.changed) {
     const uint8_t event = s.stepLatch.current == kFirstFell ? 2 : 3;
-    StartPhaseTask(g, stage, event, sizeof(StageType20Task2), StageType20Task2::Construct, true);
+    StartPhaseTask(g, stage, event, sizeof(StageType20Task2), StageType20Task2::Construct);
   }
   return 1;
 }

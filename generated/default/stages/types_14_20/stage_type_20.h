@@ -86,12 +86,12 @@ struct StageType20 {
   Stage stage;
 
   static constexpr uint16_t kDepthMax = 50;  // PlayWork +802, whole units
-  // Phase 0: event 1's task on entry (without memory the event is skipped under its number);
+  // Phase 0: event 1's task on entry (without memory tried again on the next tick);
   // once it has ended, the first of the duellists (slot 7 first) whose gauge A is at or below an
   // eighth of its maximum is held there and phase 1 (slot 7) or 2 (slot 8) requested (0).
   QF_STATIC_ROUTINE(0x825985A8, uint32_t, SpawnEventTask1, GuestAddr stage);
-  // Phases 1 and 2: event 2 or 3's task on entry, tried again on the next tick without memory
-  // (its script alone writes the stage result); then 1 for good.
+  // Phases 1 and 2: event 2 or 3's task on entry, tried again on the next tick without memory;
+  // then 1 for good.
   QF_STATIC_ROUTINE(0x825984A8, uint32_t, SpawnEventTask2, GuestAddr stage);
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({
       {kOpening, SpawnEventTask1},

@@ -136,7 +136,7 @@ void WatchPlayersSentOff(Guest g, GuestAddr stage) {
 uint32_t StageType23::SpawnEventTask1(Guest g, GuestAddr stage) {
   Stage& s = StageView(g, stage);
   if (s.stepLatch.changed) {
-    StartPhaseTask(g, stage, 1, sizeof(StageType23Task1), StageType23Task1::Construct, false);
+    StartPhaseTask(g, stage, 1, sizeof(StageType23Task1), StageType23Task1::Construct);
     return 1;
   }
   if (s.eventTask) return 1;

@@ -103,11 +103,11 @@ struct StageType23 {
 
   Stage stage;
 
-  // Phase 0: event 1's task on the tick the phase is entered (event number 1; without memory the
-  // event is skipped); then 1 while it runs; then every tick the send-off pass over the players,
-  // the walk of the views' points past the players sent off, the countdown once both are gone
-  // (stage result 255 and phase 2 when it runs out), and the opponent's gauge test (phase 1 once
-  // it is worn down, 0).
+  // Phase 0: event 1's task on the tick the phase is entered (event number 1; without memory tried
+  // again on the next tick); then 1 while it runs; then every tick the send-off pass over the
+  // players, the walk of the views' points past the players sent off, the countdown once both are
+  // gone (stage result 255 and phase 2 when it runs out), and the opponent's gauge test (phase 1
+  // once it is worn down, 0).
   QF_STATIC_ROUTINE(0x825A3090, uint32_t, SpawnEventTask1, GuestAddr stage);
   // Phase 1: event 2's task on the tick the phase is entered (event number 2); 1 always.
   static constexpr SpawnerRow kSpawners{.event = 2,

@@ -152,8 +152,8 @@ struct StageType24 : StageType24Slots {
   IntermediateStage base;
 
   // SpawnEventTask1, phase 0: event 1's task on the tick the phase is entered (event number 1;
-  // without memory the event is skipped); then 1 while the task runs, the opponent's gauge A is
-  // above an eighth of its maximum (held there once it is not) or the preloaded files are not
+  // without memory tried again on the next tick); then 1 while the task runs, the opponent's gauge
+  // A is above an eighth of its maximum (held there once it is not) or the preloaded files are not
   // there; then the files are adopted and phase 1 requested (0).
   // SpawnEventTask3, phase 2: event 3's task (event number 3); then 1 until the event number reads
   // 8, when phase 100 is requested (0). Without memory the phase is entered again on the next
@@ -170,7 +170,7 @@ struct StageType24 : StageType24Slots {
                                                          .address = 0x825A42F0};
   QF_ROW_ROUTINES(kWornDownSpawner, (SpawnEventTask1, WornDownSpawner));
   QF_ROW_ROUTINES(kHandOverSpawner, (SpawnEventTask3, HandOverSpawner));
-  // SpawnEventTask2, phase 1: event 2's task (event number 2; without memory skipped); then 1
+  // SpawnEventTask2, phase 1: event 2's task (event number 2; without memory tried again); then 1
   // while it runs or a fighter is in slots 8 to 31; then phase 2 (0).
   static constexpr SpawnerRow kSpawners{.event = 2,
                                         .size = sizeof(StageType24Task2),

@@ -157,9 +157,8 @@ struct StageType25 {
 
   Stage stage;
 
-  // The spawners: the event's task on the tick its phase is entered (events 1 and 2 skipped
-  // under their number without memory; event 3, the sole writer of the stage result, tried
-  // again on the next tick), then 1 while it runs or the phase waits; 0 once the next phase is
+  // The spawners: the event's task on the tick its phase is entered (without memory tried again
+  // on the next tick), then 1 while it runs or the phase waits; 0 once the next phase is
   // requested. Event 1 waits for slots 7 to 31 empty and the preloaded files (then adopted);
   // event 2 for the boss's controller (the countdown lowered while it is worn down); event 3
   // for nothing, for good.
@@ -181,7 +180,6 @@ struct StageType25 {
        .size = sizeof(StageType25Task3),
        .construct = StageType25Task3::Construct,
        .wait = NeverAdvances,
-       .retry = true,
        .address = 0x825A5EE0},
   });
   QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask1, SpawnEventTask2, SpawnEventTask3);

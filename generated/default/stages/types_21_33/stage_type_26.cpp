@@ -162,7 +162,7 @@ bool GoneOrDone(int32_t result) {
 uint32_t StageType26::SpawnEventTask1(Guest g, GuestAddr stage) {
   Stage& s = StageView(g, stage);
   if (s.stepLatch.changed) {
-    StartPhaseTask(g, stage, 1, sizeof(StageType26Task1), StageType26Task1::Construct, false);
+    StartPhaseTask(g, stage, 1, sizeof(StageType26Task1), StageType26Task1::Construct);
     return 1;
   }
   if (s.eventTask) return 1;

@@ -109,11 +109,11 @@ struct StageType30 : StageType30Slots {
   static constexpr DeletingDestructorOf kDestructor{0x825ACB70, &DestructStageType30};
   QF_ROW_ROUTINES(kDestructor, (DeletingDestructor, DeletingDestructorRow));
   // SpawnEventTask1, phase 0: event 1's task on the tick the phase is entered (event number 1;
-  // without memory the event is skipped, its number written); then 1 while it runs or an enemy
+  // without memory tried again on the next tick); then 1 while it runs or an enemy
   // (slots 8 to 31) is alive; then kind 26 marked in the progress set and phase 1 (0).
   // SpawnEventTask2, phase 1: event 2's task on the tick the phase is entered (event number 2;
-  // without memory the phase is entered again on the next tick, no event number meanwhile: it
-  // alone writes the stage result); 1 while it runs; then phase 2 (0).
+  // without memory the phase is entered again on the next tick, no event number meanwhile); 1 while
+  // it runs; then phase 2 (0).
   static uint32_t AwaitNoEnemies(Guest g, GuestAddr stage);
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
       {.event = 1,
@@ -124,7 +124,6 @@ struct StageType30 : StageType30Slots {
       {.event = 2,
        .size = sizeof(StageType30Task2),
        .construct = StageType30Task2::Construct,
-       .retry = true,
        .address = 0x825ACBD0},
   });
   QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask1, SpawnEventTask2);

@@ -64,13 +64,10 @@ uint32_t StageType31::AwaitArea4Clear(Guest g, GuestAddr stage) {
 
 namespace {
 
-// Event 1 is skipped without memory (its number written); event 2, which alone writes the stage
-// result, is tried again on the next tick.
 constexpr SpawnerRow kEvent2{.event = 2,
                              .size = sizeof(StageType31Task2),
                              .construct = StageType31Task2::Construct,
-                             .wait = nullptr,
-                             .retry = true};
+                             .wait = nullptr};
 
 // The group, from one spawn record: the leaders, then the followers with their spawn value.
 void SpawnGroup(Guest g, int32_t x) {

@@ -112,8 +112,8 @@ struct StageType31 {
 
   static constexpr DeletingDestructorOf kDestructor{0x825AE510, &DestructStageType31};
   QF_ROW_ROUTINES(kDestructor, (DeletingDestructor, DeletingDestructorRow));
-  // Phase 0: event 1's task on the tick the phase is entered (event number 1; without memory the
-  // event is skipped, its number written); then 1 while it runs, before area 4 or while an enemy
+  // Phase 0: event 1's task on the tick the phase is entered (event number 1; without memory tried
+  // again on the next tick); then 1 while it runs, before area 4 or while an enemy
   // (slots 8 to 31) is alive; then kind 46 marked and phase 1 (0).
   static uint32_t AwaitArea4Clear(Guest g, GuestAddr stage);
   static constexpr SpawnerRow kSpawners{.event = 1,

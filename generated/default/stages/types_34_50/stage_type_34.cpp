@@ -33,8 +33,8 @@ constexpr int32_t kGatherCommand = 7;
 
 }  // namespace
 
-// Event 1 marks the stage as its task is asked for (without memory the event is skipped, its
-// number still written; the next tick finds no task and ends it). Once the task has ended and no
+// Event 1 marks the stage once its task is made (without memory neither, until the task is made on
+// a later tick). Once the task has ended and no
 // enemy is left, kind 25's bit is set; variant 46 goes on to event 2, the others end the stage.
 void StageType34::MarkEvent1(Guest g, GuestAddr) {
   GameState& gs = GameStateView(g);

@@ -120,18 +120,17 @@ struct StageType34 {
   Stage stage;
 
   // Phase 0: event 1's task on the tick the phase is entered (event number 1, the stage mark
-  // or'ed in; without memory the event is skipped, logged, its number still written); then 1
+  // or'ed in once it is made; without memory tried again on the next tick); then 1
   // while the task runs or a fighter lives in slots 8 to 31; then kind 25 marked, and phase 1 for
   // variant 46, or the stage result 255 and phase 2 for every other (0).
   // SpawnEventTask2, phase 1: event 2's task (event number 2), then 1 while it runs; then phase 2
-  // (0). The task alone writes the stage result: without memory it is tried again on the next tick.
+  // (0). Without memory it is tried again on the next tick.
   static void MarkEvent1(Guest g, GuestAddr stage);
   static int16_t AfterEvent1(Guest g, GuestAddr stage);
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
       {.event = 2,
        .size = sizeof(StageType34Task2),
        .construct = StageType34Task2::Construct,
-       .retry = true,
        .address = 0x825B02C0},
       {.event = 1,
        .size = sizeof(StageType34Task1),

@@ -74,7 +74,6 @@ struct StageType36 {
   static constexpr SpawnerRow kSpawners{.event = 1,
                                         .size = sizeof(StageType36Task1),
                                         .construct = StageType36Task1::Construct,
-                                        .retry = true,
                                         .address = 0x825B29F0};
   QF_ROW_ROUTINES(kSpawners, (SpawnEventTask1, PhaseSpawner));
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({{kScene, SpawnEventTask1}});

@@ -201,13 +201,10 @@ int32_t FinishAfter(Guest g, const SlotCommandCall& c) {
 uint32_t StageType37::SpawnEventTask1(Guest g, GuestAddr stage) {
   Stage& s = StageView(g, stage);
   if (s.stepLatch.changed) {
-    // The task alone writes the stage result: without memory the phase is entered again on the
-    // next tick, with no event number and no mark meanwhile.
-    if (NewEventTask(g, stage, 1, sizeof(StageType37Task1), StageType37Task1::Construct, true)) {
+    // Without memory the phase is entered again on the next tick, with no mark meanwhile.
+    if (StartPhaseTask(g, stage, 1, sizeof(StageType37Task1), StageType37Task1::Construct)) {
       GameState& gs = GameStateView(g);
       gs.words[kStageMarkWord] = gs.words[kStageMarkWord] | kStageMark;
-    } else {
-      s.stepLatch.first = 1;
     }
     return 1;
   }

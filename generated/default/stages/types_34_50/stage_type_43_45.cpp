@@ -23,10 +23,8 @@ static_assert(StageType43And45Task1::kWatched.size() == std::size(StageType43And
 uint32_t StageType43And45::SpawnEventTask1(Guest g, GuestAddr stage) {
   Stage& s = StageView(g, stage);
   if (s.stepLatch.changed) {
-    // Without memory the event is skipped (its number still written); from the next tick the
-    // end test runs without a task.
     StartPhaseTask(g, stage, kEvent, sizeof(StageType43And45Task1),
-                   StageType43And45Task1::Construct, false);
+                   StageType43And45Task1::Construct);
     return 1;
   }
   if (s.eventTask) return 1;

@@ -53,8 +53,8 @@ struct StageType43And45 {
 
   Stage stage;
 
-  // The event's task on the tick state 0 is entered (event number 1; without memory the event is
-  // skipped, logged, its number still written); then, with no task left and no fighter in slots 8
+  // The event's task on the tick state 0 is entered (event number 1; without memory tried again on
+  // the next tick); then, with no task left and no fighter in slots 8
   // to 31, kind 25 marked and the stage result 255 written, on every such tick. Always 1: the
   // state never moves.
   QF_STATIC_ROUTINE(0x825B6AC8, uint32_t, SpawnEventTask1, GuestAddr stage);

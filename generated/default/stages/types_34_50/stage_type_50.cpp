@@ -41,8 +41,8 @@ constexpr int32_t kMessagesCommand = 22, kFinishedCommand = 24;
 
 }  // namespace
 
-// Event 1 marks the stage as its task is asked for (without memory the event is skipped, its
-// number and the mark still written; the next tick finds no task and goes on). Once the task has
+// Event 1 marks the stage once its task is made (without memory neither, until the task is made on
+// a later tick). Once the task has
 // ended and no enemy is left, variant 59 ends the stage (no second event), the others go on.
 void StageType50::MarkEvent1(Guest g, GuestAddr) {
   GameState& gs = GameStateView(g);

@@ -118,14 +118,13 @@ struct StageType50 {
   Stage stage;
 
   // Phase 0: event 1's task on the tick the phase is entered (event number 1, the stage mark
-  // or'ed in; without memory the event is skipped, logged, its number and the mark still
-  // written); then 1 while the task runs or a fighter lives in slots 8 to 31; then the stage
-  // result 255 and phase 2 for variant 59, phase 1 for every other (0).
+  // or'ed in once it is made; without memory tried again on the next tick); then 1 while the task
+  // runs or a fighter lives in slots 8 to 31; then the stage result 255 and phase 2 for variant 59,
+  // phase 1 for every other (0).
   static void MarkEvent1(Guest g, GuestAddr stage);
   static int16_t AfterEvent1(Guest g, GuestAddr stage);
   // Phase 1: event 2's task (event number 2) on the tick the phase is entered; 1 on every tick,
-  // the phase never moves on. The task alone writes the stage result: without memory it is tried
-  // again on the next tick.
+  // the phase never moves on. Without memory it is tried again on the next tick.
   static constexpr auto kSpawners = std::to_array<SpawnerRow>({
       {.event = 1,
        .size = sizeof(StageType50Task1),
@@ -138,7 +137,6 @@ struct StageType50 {
        .size = sizeof(StageType50Task2),
        .construct = StageType50Task2::Construct,
        .wait = WaitForever,
-       .retry = true,
        .address = 0x825BAD30},
   });
   QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask1, SpawnEventTask2);

@@ -78,7 +78,6 @@ struct StageType52 {
   static constexpr SpawnerRow kSpawners{.event = 1,
                                         .size = sizeof(StageType52Task1),
                                         .construct = StageType52Task1::Construct,
-                                        .retry = true,
                                         .address = 0x825BD668};
   QF_ROW_ROUTINES(kSpawners, (SpawnEventTask1, PhaseSpawner));
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, SpawnEventTask1}});

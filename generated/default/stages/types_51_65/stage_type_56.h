@@ -153,8 +153,7 @@ struct StageType56 {
       {.event = 3,
        .size = sizeof(StageType56Task3),
        .construct = StageType56Task3::Construct,
-       .retry = true,
-       .enter = QueueAwardOnceMade<kClosingAward>,
+       .enter = QueueAwardOnEntry<kClosingAward>,
        .address = 0x825C0D48},
   });
   QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask1, SpawnEventTask2, SpawnEventTask3);

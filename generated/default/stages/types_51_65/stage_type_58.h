@@ -115,7 +115,6 @@ struct StageType58 {
       {.event = 2,
        .size = sizeof(StageType58Task2),
        .construct = StageType58Task2::Construct,
-       .retry = true,
        .address = 0x825C35C8},
   });
   QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask1, SpawnEventTask2);

@@ -25,8 +25,7 @@ static_assert(StageType60Task1::kWatched[StageType60Task1::kSlot9].slot == Stage
 
 }  // namespace
 
-// The show alone writes the stage result: without memory the phase is entered again on the next
-// frame. The cue plays on every entry, also when the task could not be made.
+// Without memory the phase is entered again on the next frame; the cue plays once, with the task.
 void StageType60::PlayEntryCue(Guest g, GuestAddr stage) {
   GamePlayScene::PlayCueOnActiveTrack(g, stage, kEntryCue);
 }

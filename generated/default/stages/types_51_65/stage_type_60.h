@@ -84,12 +84,11 @@ struct StageType60 {
 
   Stage stage;
 
-  // Phase 0: the show, cue 1054 on its first frame; phase 1 once the task is gone.
+  // Phase 0: the show, cue 1054 on the frame its task is made; phase 1 once the task is gone.
   static void PlayEntryCue(Guest g, GuestAddr stage);
   static constexpr SpawnerRow kSpawners{.event = 1,
                                         .size = sizeof(StageType60Task1),
                                         .construct = StageType60Task1::Construct,
-                                        .retry = true,
                                         .enter = PlayEntryCue,
                                         .address = 0x825C4BF8};
   QF_ROW_ROUTINES(kSpawners, (SpawnEventTask1, PhaseSpawner));

@@ -125,7 +125,6 @@ struct StageType61 : StageType61Slots {
       {.event = 2,
        .size = sizeof(StageType61Task2),
        .construct = StageType61Task2::Construct,
-       .retry = true,
        .address = 0x825C63F8},
   });
   QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask1, SpawnEventTask2);

@@ -125,8 +125,7 @@ struct StageType62 : StageType62Slots {
       {.event = 2,
        .size = sizeof(StageType62Task2),
        .construct = StageType62Task2::Construct,
-       .retry = true,
-       .enter = QueueAwardOnceMade<kClosingAward>,
+       .enter = QueueAwardOnEntry<kClosingAward>,
        .address = 0x825C7358},
   });
   QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask1, SpawnEventTask2);

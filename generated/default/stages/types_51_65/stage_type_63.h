@@ -201,8 +201,7 @@ struct StageType63 : StageType63Slots {
       {.event = 3,
        .size = sizeof(StageType63Task3),
        .construct = StageType63Task3::Construct,
-       .retry = true,
-       .enter = QueueAwardOnceMade<kClosingAward>,
+       .enter = QueueAwardOnEntry<kClosingAward>,
        .address = 0x825C9150},
   });
   QF_ROW_TABLE_ROUTINES(PhaseSpawner, kSpawners, SpawnEventTask1, SpawnEventTask2, SpawnEventTask3);

@@ -84,7 +84,6 @@ struct StageType64 : StageType64Slots {
   static constexpr SpawnerRow kSpawners{.event = 1,
                                         .size = sizeof(StageType64Task1),
                                         .construct = StageType64Task1::Construct,
-                                        .retry = true,
                                         .address = 0x825CCFF8};
   QF_ROW_ROUTINES(kSpawners, (SpawnEventTask1, PhaseSpawner));
   static constexpr auto kPhases = std::to_array<EventPhaseRow>({

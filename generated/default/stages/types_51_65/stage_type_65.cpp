@@ -219,9 +219,10 @@ uint32_t StageType65::SpawnEventTask1(Guest g, GuestAddr stage) {
   StageType65& t = g.ref<StageType65>(stage);
   Stage& s = t.stage;
   if (s.stepLatch.changed) {
-    StartPhaseTask(g, stage, kEvent1, sizeof(StageType65Task1), StageType65Task1::Construct, false);
-    s.scene.layerGraphics[0].base.layer = kLayer1Word;
-    s.scene.layerGraphics[1].base.layer = kLayer2Word;
+    if (StartPhaseTask(g, stage, kEvent1, sizeof(StageType65Task1), StageType65Task1::Construct)) {
+      s.scene.layerGraphics[0].base.layer = kLayer1Word;
+      s.scene.layerGraphics[1].base.layer = kLayer2Word;
+    }
     return 1;
   }
   if (s.eventTask) return 1;

@@ -133,8 +133,7 @@ struct StageType65 : StageType65Slots {
   static constexpr SpawnerRow kSpawners{.event = 2,
                                         .size = sizeof(StageType65Task2),
                                         .construct = StageType65Task2::Construct,
-                                        .retry = true,
-                                        .enter = QueueAwardOnceMade<kClosingAward>,
+                                        .enter = QueueAwardOnEntry<kClosingAward>,
                                         .address = 0x825CD4F0};
   QF_ROW_ROUTINES(kSpawners, (SpawnEventTask2, PhaseSpawner));
   // Stage slot 13: commands 2 to 12; -1 for a slot without a fighter.
