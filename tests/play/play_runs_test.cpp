@@ -950,7 +950,7 @@ constexpr int16_t kAfterMatchScene = 7;
 // the partner's option page is stepped to it (the page hands the fighter over). In training the
 // scene's two player watches refill a fighter's gauge A once it has rested 60 frames, and a
 // knocked-down one's (lying in action 101 at 0: each of its frame updates lifts gauge A back to 0)
-// as it gets up (107); the fighters stand between their attacks long enough that the refills come
+// as it gets up (107); most pairs stand between their attacks long enough that the refills come
 // before either is worn down. The match ends only through the menu.
 // The entries' places in the top menu by game mode (scene 9 plays in mode 1, 10 in mode 2, 11 in
 // mode 3); the first entry, 0, resumes the match.
@@ -1842,8 +1842,8 @@ const PlayRun kPlayRuns[] = {
      .refills = true},
     // Game mode 2, as the game plays training: a knock-out's frame updates lift gauge A back to
     // 0. The save hands the partner (kind 14) to its kind's controller (kind 37), and it and kind
-    // 45 (under controller kind 32) strike one another more often than either rests 60 frames, so
-    // each is worn down and knocked out; it lies in action 101 and gets up (107), and its watch
+    // 45 (under controller kind 32) wear one another down between their rests to knock-outs on
+    // both sides; a knocked-out fighter lies in action 101 and gets up (107), and its watch
     // refills it there.
     {.name = "Scene10Pair45And14", .scene = 10, .fighters = {k45, k14}, .frames = kTrainingFrames,
      .nextScene = kAfterQuestion28, .stopPhase = 0, .stops = "",
