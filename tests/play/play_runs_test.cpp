@@ -548,6 +548,8 @@ struct PlayRun {
   int guardingSide = -1;
   // Training's watches refill gauge A (scene 10): the row sees it rise to its maximum.
   bool refills = false;
+  // And they refill a knocked-down fighter as it gets up: the row sees a rise from 0 or below.
+  bool refillsAtTheGetUp = false;
   // The fighters the row leaves in a walk or run for longer than kLongestMove, each with why.
   std::vector<LeftMoving> leftMoving = {};
   // The attacks the row's fighters must strike with: (kind, action) as the `[ strikes ]` line
@@ -831,6 +833,10 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
       EXPECT_GT(first.blows.refills, 0)
           << run.name << ": the watches refill nobody: " << first.blows;
     }
+    if (run.refillsAtTheGetUp) {
+      EXPECT_GT(first.blows.refillsAfterKnockOuts, 0)
+          << run.name << ": the watches refill nobody who gets up: " << first.blows;
+    }
     for (const auto& [kind, action] : run.strikesWith) {
       const auto struck = first.blows.strikes.find({kind, action});
       EXPECT_TRUE(struck != first.blows.strikes.end() && struck->second > 0)
@@ -944,7 +950,7 @@ constexpr int16_t kAfterMatchScene = 7;
 // the partner's option page is stepped to it (the page hands the fighter over). In training the
 // scene's two player watches refill a fighter's gauge A once it has rested 60 frames, and a
 // knocked-down one's (lying in action 101 at 0: each of its frame updates lifts gauge A back to 0)
-// as it gets up (107); the fighters stand between their attacks long enough that the refills come
+// as it gets up (107); most pairs stand between their attacks long enough that the refills come
 // before either is worn down. The match ends only through the menu.
 // The entries' places in the top menu by game mode (scene 9 plays in mode 1, 10 in mode 2, 11 in
 // mode 3); the first entry, 0, resumes the match.
@@ -1834,6 +1840,17 @@ const PlayRun kPlayRuns[] = {
      .optionDrivenSlot = 1, .presses = EndThroughTheHud(kTrainingPause, kMode2Question28),
      .player1Pad = true, .reactionOptionA = 1, .hudPath = {kHudQuestion28, kHudResult3},
      .refills = true},
+    // Game mode 2, as the game plays training: a knock-out's frame updates lift gauge A back to
+    // 0. The save hands the partner (kind 14) to its kind's controller (kind 37), and it and kind
+    // 45 (under controller kind 32) wear one another down between their rests to knock-outs on
+    // both sides; a knocked-out fighter lies in action 101 and gets up (107), and its watch
+    // refills it there.
+    {.name = "Scene10Pair45And14", .scene = 10, .fighters = {k45, k14}, .frames = kTrainingFrames,
+     .nextScene = kAfterQuestion28, .stopPhase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .gameMode = 2,
+     .presses = EndThroughTheHud(kTrainingPause, kMode2Question28), .player1Pad = true,
+     .stanceOption = 3, .hudPath = {kHudQuestion28, kHudResult3},
+     .fight = Fight::kBothSidesAndKnockOut, .refills = true, .refillsAtTheGetUp = true},
     // Survival ends on the player's defeat or the question of state 27, answered yes in the
     // play: no opponent was destroyed, exit code 2, the title. The spawn groups bring their
     // enemies in beyond the view's edges (the play image's kind lists, each kind under the
