@@ -2,7 +2,9 @@
 // the orbit shots' sixteen places and the halo's attack and shots.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
+#include <tuple>
 
 #include "core/handles/handle.h"
 #include "core/image_constants.h"
@@ -66,9 +68,23 @@ TEST_F(Kind03SpecialTest, TheFanFiresOneShotPerFourOfStatFourUpToSeven) {
     ObjectRegistry::Init(g(), 2);
     Enter(f, 1);
     frame_ = 2;
+    const std::vector<GuestAddr> before = KindFighterTest::Objects();
     EXPECT_EQ(K::HandleFanSpecial(g(), f), 0u);
     std::vector<GuestAddr> made = Objects(1);
     ASSERT_EQ(made.size(), shots);
+    // Each shot is followed by its spark, at the shot's place, extent and layer.
+    const std::vector<GuestAddr> all = MadeSince(before);
+    ASSERT_EQ(all.size(), 2 * shots);
+    for (size_t i = 0; i < shots; ++i) {
+      const BodyRecord& shot = g().ref<GameObject>(all[2 * i]).body;
+      const BodyRecord& spark = g().ref<GameObject>(all[2 * i + 1]).body;
+      EXPECT_EQ(all[2 * i], made[i]);
+      EXPECT_EQ((std::tuple{spark.position[0].get(), spark.position[1].get(),
+                            spark.position[2].get(), spark.scale.get(), spark.drawLayer.get()}),
+                (std::tuple{shot.position[0].get(), shot.position[1].get(), shot.position[2].get(),
+                            shot.scale.get(), shot.drawLayer.get()}))
+          << i;
+    }
     // The first shot: 32.0 ahead plus the sine, 52.0 up plus the cosine (scale 1.0).
     int32_t k = int32_t(shots) - 1;
     int32_t angle = 256 - 32 * k;
@@ -76,6 +92,34 @@ TEST_F(Kind03SpecialTest, TheFanFiresOneShotPerFourOfStatFourUpToSeven) {
     EXPECT_EQ(first.position[0], 1000 * U + (angle + 256 * 128) * 64);
     EXPECT_EQ(first.position[1], 500 * U - (256 * 208 + angle + 256) * 64);
   }
+}
+
+TEST_F(Kind03SpecialTest, TheRingsChargeSparkIsHandedEveryArgument) {
+  // Facing 1, x scale 1.0, y scale 2.0, size 1.5: the focus 12.0 behind and 144.0 above (by the
+  // y scale); the spark 108.0 above (by the size) and the draws less 96.0 from the focus's x, that
+  // height and z; the focus as its three gathering words, extent 64, one layer up, argument 0.
+  std::vector<std::array<int32_t, 9>> sparks;
+  Fake(SpawnEffectB18AtAddress, [&](Guest t) {
+    const GuestAddr ninth = rex::detail::StackArgSlot(t.ctx.r1.u32, 8) + 4;
+    sparks.push_back({t.ctx.r3.s32, t.ctx.r4.s32, t.ctx.r5.s32, t.ctx.r6.s32, t.ctx.r7.s32,
+                      t.ctx.r8.s32, t.ctx.r9.s32, t.ctx.r10.s32, t.s32(ninth)});
+    t.ctx.r3.u64 = 0;
+  });
+  GuestAddr f = Kind03();
+  Body(f).facing = 1;
+  Body(f).scaleY = 512;
+  Body(f).scale = 384;
+  Body(f).drawLayer = 5;
+  F(f).object.actor.gaugeB = 100;
+  Place(f, 1000 * U, 500 * U, 50 * U);
+  Enter(f, 2);
+  frame_ = 1;
+  ScriptDraws({0, 0xFFFFFFFFu, 0});  // 0, just under 192.0, 0
+  EXPECT_EQ(K::HandleChargeRing(g(), f), 1u);
+  ASSERT_EQ(sparks.size(), 1u);
+  EXPECT_EQ(sparks[0],
+            (std::array<int32_t, 9>{1012 * U - 96 * U, 392 * U + (192 * U - 1) - 96 * U,
+                                    50 * U - 96 * U, 1012 * U, 356 * U, 50 * U, 64, 6, 0}));
 }
 
 TEST_F(Kind03SpecialTest, TheRingChargesThirtyFramesAndReleasesSixteenShotsSizedByIt) {

@@ -13,9 +13,12 @@
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/world/support/whole_records.h"
 #include "world/attacks/attack_tables.h"
 #include "world/effects/effect_creators.h"
+#include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects_c/lightning_bolts.h"
+#include "world/fighters/fighter_factory.h"
 
 namespace qf::test {
 namespace {
@@ -85,6 +88,29 @@ TEST_F(Kind51ActionTest, TheTwinStrikeFlashesOnItsFourthTickOnly) {
   EXPECT_TRUE(SoundsSince(played).empty());
   EXPECT_EQ(F(shortened).object.actor.byte242, 3);
   EXPECT_EQ(CountOf(kind_slot::kEndAction), 1u);
+}
+
+TEST_F(Kind51ActionTest, TheFlashsRecordIsWholeOverWhatItsResetKeeps) {
+  // Facing 1: the flash 26.0 behind is x + 26.0; 88.0 above, one and a half wide, layer + 1, both
+  // display words 1 and the facing; every other field as the record held it, but the four a reset
+  // restores.
+  image().F32(addr::kCoordHigh, 0.5f);
+  GuestAddr f = Kind51(1);
+  Body(f).drawLayer = 7;
+  F(f).object.actor.byte242 = 3;
+  F(f).spawnParams = PlantedTransformRecord();
+  QuietCooldowns();
+  EXPECT_EQ(K::UpdateTwinStrikeAction(g(), f), 1u);
+  TransformRecord want = ResetOf(PlantedTransformRecord(), 0.5f);
+  want.position[0] = 126 * U;
+  want.position[1] = 62 * U;
+  want.position[2] = 10 * U;
+  want.extent = 384;
+  want.displayParam = 1;
+  want.spriteParam = 1;
+  want.drawLayer = 8;
+  want.facing = 1;
+  ExpectWholeTransformRecord(F(f).spawnParams, want);
 }
 
 TEST_F(Kind51ActionTest, TheBladesComeOncePerEntryOfFrame3) {
@@ -244,7 +270,18 @@ TEST_F(Kind51ActionTest, TheHandOverRisesSparksAndBurstsThroughItsSteps) {
   std::vector<GuestAddr> before = Objects();
   EXPECT_EQ(K::UpdateHandOverToKind47(g(), f), 1u);
   EXPECT_EQ(Body(f).position[1], 150 * U - 0x4000);
-  EXPECT_EQ(MadeOf(before, EffectC49::kVTable).size(), 4u);
+  // Each bolt from 96.0 above the risen fighter down to it, spread 4.
+  const std::vector<GuestAddr> bolts = MadeOf(before, EffectC49::kVTable);
+  EXPECT_EQ(bolts.size(), 4u);
+  const int32_t y = 150 * U - 0x4000;
+  for (GuestAddr bolt : bolts) {
+    const GameObject& o = g().ref<GameObject>(bolt);
+    EXPECT_EQ(
+        (std::tuple{o.body.velocity[0].get(), o.body.velocity[1].get(), o.body.velocity[2].get(),
+                    o.body.acceleration[0].get(), o.body.acceleration[1].get(),
+                    o.body.acceleration[2].get(), o.actor.byte242}),
+        (std::tuple{100 * U, y - 96 * U, 10 * U, 100 * U, y, 10 * U, uint8_t(4)}));
+  }
   ScriptDraws({0xFFFFFFFFu, 0, 0});
   before = Objects();
   K::UpdateHandOverToKind47(g(), f);
@@ -265,10 +302,54 @@ TEST_F(Kind51ActionTest, TheHandOverRisesSparksAndBurstsThroughItsSteps) {
             (std::tuple{EffectC34::kVTable, 120, -1, 120, std::array{0.5f, 0.5f, 0.5f, 0.5f}}));
 }
 
+TEST_F(Kind51ActionTest, TheBurstsThreeFillsOfTheRecordAreWhole) {
+  // Step 3's entry refills the record for the aura, the pillar and the blast, a reset before each:
+  // the pillar takes its place (x, the floor, z), 4 x the scale, 200 frames, layer -20 and no
+  // sound of its own; the blast's fill is what the record holds after, over what the aura's and
+  // the pillar's left.
+  image().F32(addr::kCoordHigh, 0.5f);
+  GuestAddr f = Kind51();
+  F(f).spawnParams = PlantedTransformRecord();
+  frame_ = 3;
+  new_frame_ = true;
+  QuietCooldowns();
+  size_t played = Played().size();
+  const std::vector<GuestAddr> before = Objects();
+  K::UpdateHandOverToKind47(g(), f);
+  EXPECT_EQ(SoundsSince(played), (std::vector<int32_t>{38, 621}));
+  EXPECT_EQ(HeldAura(AddrOf(f, &K::handle)),
+            (std::tuple{EffectC34::kVTable, 120, -1, 120, std::array{0.5f, 0.5f, 0.5f, 0.5f}}));
+  const std::vector<GuestAddr> pillars = MadeOf(before, EffectC13::kVTable);
+  ASSERT_EQ(pillars.size(), 1u);
+  const EffectC13& c = g().ref<EffectC13>(pillars[0]);
+  const BodyRecord& p = c.effect.object.body;
+  EXPECT_EQ(
+      (std::tuple{p.position[0].get(), p.position[1].get(), p.position[2].get(), p.scale.get(),
+                  p.actionTimer.get(), p.drawLayer.get(), c.effect.parameter.get(),
+                  HandleGet(g(), AddrOf(pillars[0], &EffectC13::owner))}),
+      (std::tuple{100 * U, kFloor, 10 * U, 1024, int16_t(200), int16_t(-20),
+                  PlantedTransformRecord().spriteParam.get(), 0u}));
+  TransformRecord want = ResetOf(PlantedTransformRecord(), 0.5f);
+  want.colour = {0.5f, 0.5f, 0.5f, 0.5f};
+  want.drawLayer = -20;
+  want.offset[2] = 10 * U;
+  want.extent = 1024;
+  want.offset[0] = 0;
+  want.offset[1] = Fixed16(-64);
+  want.halves108[0] = 80;
+  want.halves108[1] = 4;
+  want.halves108[2] = 120;
+  ExpectWholeTransformRecord(F(f).spawnParams, want);
+  EXPECT_EQ(MadeOf(before, EffectC38::kVTable).size(), 1u);
+}
+
 TEST_F(Kind51ActionTest, TheEndHandsOverToAKind47FighterOnTheFloor) {
   GuestAddr f = Kind51(1);
   F(f).object.actor.slot = 5;
   F(f).object.actor.level = 7;
+  F(f).object.actor.team = 9;
+  // Kind 47's own team, planted: the successor takes it, not the fighter's.
+  g().ref<KindSpawnDefaults>(kKindSpawnDefaults + sizeof(KindSpawnDefaults) * 47).team = 6;
   GuestAddr aura = NewKind(sizeof(GameObject));
   HandleRelease(g(), AddrOf(f, &K::handle), aura);
   finished_ = true;
@@ -287,6 +368,9 @@ TEST_F(Kind51ActionTest, TheEndHandsOverToAKind47FighterOnTheFloor) {
   EXPECT_EQ(n.actor.actionStarted, 0);
   EXPECT_EQ(n.actor.level, 7);
   EXPECT_EQ(n.actor.slot, 5);
+  // The record's spawn value stays the cleared 0.
+  EXPECT_EQ((std::tuple{n.body.spawnValue.get(), n.body.spritePage.get(), n.actor.team}),
+            (std::tuple{int16_t(0), int16_t(0), uint8_t(6)}));
   GuestAddr controller = HandleGet(g(), AddrOf(made[0], &GameObject::controlLink));
   ASSERT_NE(controller, 0u);
   EXPECT_EQ(g().u32(controller), ControllerKind36::kVTable);

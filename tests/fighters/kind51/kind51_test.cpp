@@ -265,7 +265,8 @@ TEST_F(Kind51Test, TheHoverSteersInHalfStepsInsideItsLimit) {
 TEST_F(Kind51Test, TheLeapReleasesItsOrbitOnEvenTicksAndLands) {
   std::vector<std::vector<int32_t>> trios;
   Fake(SpawnEffectB01TrioAddress, [&](Guest g) {
-    trios.push_back({int32_t(g.ctx.r3.u32), int32_t(g.ctx.r4.u32), int32_t(g.ctx.r7.u32)});
+    trios.push_back({int32_t(g.ctx.r3.u32), int32_t(g.ctx.r4.u32), int32_t(g.ctx.r5.u32),
+                     int32_t(g.ctx.r6.u32), int32_t(g.ctx.r7.u32)});
   });
   auto attacks = [&] {
     return Registered(rex::ClassTableAddress(g(), DeclaredAttackClass(21))).size();
@@ -295,7 +296,8 @@ TEST_F(Kind51Test, TheLeapReleasesItsOrbitOnEvenTicksAndLands) {
   Body(f).acceleration[1] = Fixed16(1);
   Body(f).velocity[0] = Fixed16(3);
   Body(f).familyWord = uint32_t(Fixed16(100));
-  Place(f, Fixed16(100), Fixed16(100) - 1, 0);
+  Place(f, Fixed16(100), Fixed16(100) - 1, Fixed16(30));
+  Body(f).drawLayer = 7;
   may_land_ = true;
   EXPECT_EQ(K::StepLeapWithOrbit(g(), f), 1u);
   EXPECT_EQ(Body(f).acceleration[1], 0x3000);
@@ -303,7 +305,8 @@ TEST_F(Kind51Test, TheLeapReleasesItsOrbitOnEvenTicksAndLands) {
   EXPECT_EQ(Body(f).position[1], Fixed16(100));
   EXPECT_EQ(F(f).object.actor.byte242, 1);
   ASSERT_EQ(trios.size(), 1u);
-  EXPECT_EQ(trios[0][1], Fixed16(100));
+  // The dust where it landed, at its extent and one layer up.
+  EXPECT_EQ(trios[0], (std::vector<int32_t>{Fixed16(100), Fixed16(100), Fixed16(30), 256, 8}));
   // Landed: it only waits for the animation's end.
   slot_calls_.clear();
   Body(f).velocity[1] = Fixed16(5);

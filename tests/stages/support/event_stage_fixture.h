@@ -37,6 +37,8 @@ class EventStageTest : public StageTypeTest {
     int32_t x, z;
     uint8_t level;
     int16_t value;
+    uint8_t team;
+    GuestAddr controller;  // its behaviour object, 0 for none
   };
 
   // The stage of class `table` with its slots and task tables; `kinds` the fighter kinds its
@@ -106,6 +108,8 @@ class EventStageTest : public StageTypeTest {
       s.z = o.body.position[2];
       s.level = o.actor.level;
       s.value = o.body.spawnValue;
+      s.team = o.actor.team;
+      s.controller = HandleGet(g(), rex::AddrOf(s.fighter, &GameObject::controlLink));
     }
     return out;
   }

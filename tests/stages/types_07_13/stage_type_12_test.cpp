@@ -15,6 +15,7 @@
 #include "stages/types_07_13/stage_type_12.h"
 #include "tests/stages/support/stage_row_fields.h"
 #include "tests/stages/support/stage_type_fixture.h"
+#include "tests/world/support/whole_records.h"
 #include "world/attached_displays/attached_display_system.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/fighters/fighter_factory.h"
@@ -521,6 +522,7 @@ TEST_F(Type12Test, CommandThirteenRunsItsSequenceWithBothScaleWordsSteadyInTheMi
   HearSoundEffects();
   const GuestAddr f = At(12, Fixed16(500));
   O(f).body.drawLayer = 10;
+  O(f).body.facing = 1;
   Block().commands[12] = 13;
   std::vector<int32_t> steps;
   int32_t result = 0;
@@ -534,6 +536,7 @@ TEST_F(Type12Test, CommandThirteenRunsItsSequenceWithBothScaleWordsSteadyInTheMi
     ASSERT_EQ(made.size(), 1u) << calls;
     const BodyRecord& e = O(made[0]).body;
     EXPECT_EQ(e.drawLayer, calls % 2 ? 8 : 12);
+    ExpectGrowingEffect(g(), made[0], f, 384, 1.0f);
     const int32_t b = B(12);
     const int32_t sx = b <= 128 ? b : b <= 384 ? 128 : 768 - b;
     const int32_t sy = b <= 128 ? b : b <= 384 ? 128 : 2 * b - 640;

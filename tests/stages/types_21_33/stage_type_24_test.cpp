@@ -8,11 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "fighters/kind10/fighter_kind10.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "stages/types_21_33/stage_type_24.h"
 #include "tests/stages/support/event_stage_fixture.h"
 #include "tests/stages/support/listed_stage_types.h"
+#include "world/fighters/fighter_controller.h"
+#include "world/fighters/fighter_factory.h"
 
 namespace qf::test {
 namespace {
@@ -182,12 +185,19 @@ TEST_F(Type24Test, TheRunsAskSlot0ThePrincipalsThenEachTasksOwnSlots) {
 
 TEST_F(Type24Test, Event1BringsTheOpponentAtTheCentreAndEndsAfterMessage40) {
   Window().targetCentre = Fixed16(640);
+  // The kind's own team, planted: the record's 24 is kept over it.
+  g().ref<KindSpawnDefaults>(kKindSpawnDefaults + sizeof(KindSpawnDefaults) * 10).team = 5;
   WithTask<StageType24Task1>(0);
   StepOnly<StageType24Task1>();
   const std::vector<Spawn> s = Spawns();
   ASSERT_EQ(s.size(), 1u);
-  EXPECT_EQ((std::tuple{s[0].kind, s[0].slot, s[0].x, s[0].z, s[0].level}),
-            (std::tuple{10u, 7u, Fixed16(640), Fixed16(96), uint8_t(40)}));
+  EXPECT_EQ((std::tuple{s[0].kind, s[0].slot, s[0].x, s[0].z, s[0].level, s[0].value}),
+            (std::tuple{10u, 7u, Fixed16(640), Fixed16(96), uint8_t(40), int16_t(0)}));
+  // Controller kind 14, parameter 0.
+  ASSERT_NE(s[0].controller, 0u);
+  EXPECT_EQ((std::tuple{g().u32(s[0].controller),
+                        g().ref<FighterController>(s[0].controller).parameter.get()}),
+            (std::tuple{ControllerKind14::kVTable, int16_t(0)}));
   const GuestAddr f7 = s[0].fighter;
   EXPECT_EQ((std::tuple{int(O(f7).actor.team), int(O(f7).actor.gaugeFloorOn)}),
             (std::tuple{24, 1}));

@@ -1,7 +1,8 @@
 // The growing-effect command of the later stage types, run to its end on a made-up fighter: the
 // frames it takes, B after each frame and the effects each frame spawns, with the EffectC19 of
 // every frame checked (one a frame, the last too, on the draw layer + 2 on odd frames and - 2 on
-// even ones, its scale words 512 - B and 2 B).
+// even ones, its scale words 512 - B and 2 B, and the rest of what it takes from its record: held
+// by the fighter at its place, scale 512, the image's 1.0 as its fade, the fighter's facing).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,8 +12,10 @@
 #include <tuple>
 #include <vector>
 
+#include "core/image_constants.h"
 #include "rex/ppc/numeric.h"
 #include "tests/stages/support/event_stage_fixture.h"
+#include "tests/world/support/whole_records.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/effects_c/lightning_bolts.h"
 
@@ -38,6 +41,7 @@ class DissolveCommandTest : public Base {
     r.fighter = this->At(slot, Fixed16(500));
     this->Kind(this->NewKindRecord(r.fighter)).width = Fixed16(32);
     this->O(r.fighter).body.drawLayer = 10;
+    this->O(r.fighter).body.facing = 1;
     this->Command(slot, command, 0);
     while (this->A(slot) == command && r.frames < 600) {
       this->State().stageFrames = uint32_t(r.frames);
@@ -52,6 +56,7 @@ class DissolveCommandTest : public Base {
           (std::tuple{body.drawLayer.get(), body.scaleFactorX.get(), body.scaleFactorY.get()}),
           (std::tuple{int16_t(r.frames & 1 ? 12 : 8), 512 - this->B(slot), 2 * this->B(slot)}))
           << r.frames;
+      ExpectGrowingEffect(this->g(), c19[0], r.fighter, 512, this->g().f32(addr::kCoordHigh));
       ++r.frames;
     }
   }

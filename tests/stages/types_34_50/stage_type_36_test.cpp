@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/records/game_state.h"
@@ -14,6 +15,7 @@
 #include "stages/types_34_50/stage_type_36.h"
 #include "tests/stages/support/listed_stage_types.h"
 #include "tests/stages/types_34_50/scene_stage_fixture.h"
+#include "world/fighters/fighter_factory.h"
 
 namespace qf::test {
 namespace {
@@ -46,6 +48,11 @@ TEST_F(Type36Test, CreateStageBuildsTheClassOverAUsedBlockAndTheGettersAnswerThe
 }
 
 TEST_F(Type36Test, TheFirstTickMakesOneTaskOverJunkWithItsViewAndRunsItsFirstState) {
+  // The kinds' own teams, planted: kind 8 keeps the record's, kind 10 takes its own.
+  for (auto [kind, team] : {std::pair{8u, 3}, std::pair{10u, 5}}) {
+    g().ref<KindSpawnDefaults>(kKindSpawnDefaults + sizeof(KindSpawnDefaults) * kind).team =
+        uint16_t(team);
+  }
   View().scrollLeft = Fixed16(5);
   View().scrollRight = Fixed16(6);
   const GuestAddr junk = crt::OperatorNew(g(), sizeof(StageType36Task1) + 4);
@@ -66,14 +73,16 @@ TEST_F(Type36Test, TheFirstTickMakesOneTaskOverJunkWithItsViewAndRunsItsFirstSta
   EXPECT_EQ(Results<StageType36Task1>(), std::vector<int32_t>(8, -1));
   // State 0: kind 8 in slot 7 on team 18 (kept), then kind 10 in slot 8 on its kind's team, both
   // at level 40 and 768.0.
+  // Every field of both records: z 0, no controller, spawn value 0.
   const auto spawns = Spawns();
   ASSERT_EQ(spawns.size(), 2u);
-  EXPECT_EQ((std::tuple{spawns[0].kind, spawns[0].slot, spawns[0].x, spawns[0].level}),
-            (std::tuple{8u, 7u, kCentre, uint8_t(40)}));
-  EXPECT_EQ((std::tuple{spawns[1].kind, spawns[1].slot, spawns[1].x, spawns[1].level}),
-            (std::tuple{10u, 8u, kCentre, uint8_t(40)}));
-  EXPECT_EQ(O(spawns[0].fighter).actor.team, 18);
-  EXPECT_EQ(O(spawns[1].fighter).actor.team, 0);
+  using Whole =
+      std::tuple<uint32_t, uint32_t, int32_t, int32_t, uint8_t, uint8_t, GuestAddr, int16_t>;
+  auto whole = [](const Spawn& s) {
+    return Whole{s.kind, s.slot, s.x, s.z, s.level, s.team, s.controller, s.value};
+  };
+  EXPECT_EQ(whole(spawns[0]), (Whole{8u, 7u, kCentre, 0, 40, 18, 0u, 0}));
+  EXPECT_EQ(whole(spawns[1]), (Whole{10u, 8u, kCentre, 0, 40, 5, 0u, 0}));
   EXPECT_EQ(As({0, 1, 2, 7, 8}), std::vector<int32_t>(5, 6));
   EXPECT_EQ((std::tuple{N(), Requested()}), (std::tuple{48, int16_t(1)}));
   // A second pass in the phase makes no second task.

@@ -10,6 +10,7 @@
 #include "rex/ppc/numeric.h"
 #include "tests/stages/types_34_50/dissolve_command_fixture.h"
 #include "tests/stages/types_34_50/stage_type_43_46_fixture.h"
+#include "world/attacks/attack_object.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/effects_c/lightning_bolts.h"
 #include "world/fighters/fighter.h"
@@ -115,6 +116,13 @@ TEST_F(Type43CommandsTest, Command10CountsBThenMakesItsAttackObjectAndHandsOverT
   EXPECT_EQ((std::tuple{o.actor.team, o.actor.slotCopy, o.body.position[0].get(),
                         o.body.position[2].get()}),
             (std::tuple{uint8_t(32), uint8_t(7), Fixed16(500), Fixed16(96) - 1}));
+  // The rest of what the object takes from its record: y 0, the fighter's scale, 64 frames, the
+  // direction 0 (+64), the image's 0.0 (+68) and sprite page 2 (+80).
+  const AttackObject08& d = g().ref<AttackObject08>(others[0]);
+  EXPECT_EQ((std::tuple{o.body.position[1].get(), o.body.scale.get(), o.body.actionTimer.get(),
+                        AttackBody::Of(o.body).angle().get(), d.display.phase.get(),
+                        d.attack.spritePage.get()}),
+            (std::tuple{0, 0x180, int16_t(64), int16_t(0), kClear, 2u}));
   EXPECT_EQ((std::tuple{O(f).small.boxLists, O(f).actor.gaugeA.get()}),
             (std::tuple{uint8_t(255), int16_t(0)}));
   // Then 11 waits for action 114.

@@ -13,6 +13,7 @@
 #include "core/sound/sound_globals.h"
 #include "core/system/award_queue.h"
 #include "core/system/user_signin.h"
+#include "fighters/kind10/fighter_kind10.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
@@ -23,6 +24,8 @@
 #include "world/collision/box_owner.h"
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects_c/lightning_bolts.h"
+#include "world/fighters/fighter_controller.h"
+#include "world/fighters/fighter_factory.h"
 
 namespace qf::test {
 namespace {
@@ -458,12 +461,20 @@ TEST_F(Type62Test, Command15AbsorbsOnceThenWalksWhenIdle) {
 TEST_F(Type62Test, Event1StepsFromTheSpawnToTrack17) {
   HearSoundEffects();
   HearMusicLevels(kStep);
+  // The kind's own team, planted: the spawn record keeps none of its own.
+  g().ref<KindSpawnDefaults>(kKindSpawnDefaults + sizeof(KindSpawnDefaults) * 10).team = 5;
   Enter<StageType62Task1>(0);
   StepOnly<StageType62Task1>();
   ASSERT_EQ(Spawns().size(), 1u);
   const Spawn s = Spawns()[0];
   EXPECT_EQ((std::tuple{s.kind, s.slot, s.x, s.z, int(s.level), s.value}),
             (std::tuple{10u, 7u, Fixed16(496), 0, 80, int16_t(1)}));
+  // Controller kind 14 with parameter 0, the value on both spawn words, the kind's team.
+  ASSERT_NE(s.controller, 0u);
+  EXPECT_EQ(
+      (std::tuple{g().u32(s.controller), g().ref<FighterController>(s.controller).parameter.get(),
+                  O(s.fighter).body.spritePage.get(), s.team}),
+      (std::tuple{ControllerKind14::kVTable, int16_t(0), int16_t(1), uint8_t(5)}));
   EXPECT_EQ(As({7, 2, 1, 0}), (std::vector<int32_t>{6, 6, 6, 6}));
   // Step 1: the half-width follows d between 128.0 and 320.0.
   GoTo(1);
