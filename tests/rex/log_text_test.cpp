@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace qf::test {
@@ -10,55 +11,71 @@ namespace {
 using rex::QuoteForLog;
 using rex::ShortenForLog;
 
+// A text and how the log shows it.
+struct Case {
+  const char* text;
+  const char* shown;
+};
+
+// Each case quoted between two plain characters shows as its escaped form between them.
+void ExpectShown(std::initializer_list<Case> cases, const char* before, const char* after) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(QuoteForLog(std::string(before) + c.text + after),
+              std::string(before) + c.shown + after);
+  }
+}
+
 // Every character that could start a line, move the terminal or turn the text around is shown
 // escaped, whatever its encoding's length; the characters beside it stay as they are.
 TEST(QuotedTextTest, ControlsSeparatorsAndBidirectionalMarksAreEscaped) {
-  struct Case {
-    const char* text;
-    const char* shown;
-  };
-  for (const Case& c : {
-           Case{"\n", "\\x0A"},           Case{"\r", "\\x0D"},
-           Case{"\t", "\\x09"},           Case{"\x1B[2J", "\\x1B[2J"},
-           Case{"\x7F", "\\x7F"},         Case{"\xC2\x80", "\\u0080"},
-           Case{"\xC2\x85", "\\u0085"},   Case{"\xC2\x9B", "\\u009B"},
-           Case{"\xC2\x9F", "\\u009F"},   Case{"\xE2\x80\xA8", "\\u2028"},
-           Case{"\xE2\x80\xA9", "\\u2029"}, Case{"\xD8\x9C", "\\u061C"},
-           Case{"\xE2\x80\x8E", "\\u200E"}, Case{"\xE2\x80\x8F", "\\u200F"},
-           Case{"\xE2\x80\xAA", "\\u202A"}, Case{"\xE2\x80\xAE", "\\u202E"},
-           Case{"\xE2\x81\xA6", "\\u2066"}, Case{"\xE2\x81\xA9", "\\u2069"},
-           // Neighbours of the ranges stand as they are.
-           Case{" ~", " ~"},              Case{"\xC2\xA0", "\xC2\xA0"},
-           Case{"\xE2\x80\xA7", "\xE2\x80\xA7"}, Case{"\xE2\x80\xAF", "\xE2\x80\xAF"},
-           Case{"\xE2\x81\xA5", "\xE2\x81\xA5"}, Case{"\xE2\x81\xAA", "\xE2\x81\xAA"},
-       }) {
-    SCOPED_TRACE(c.shown);
-    EXPECT_EQ(QuoteForLog(std::string("a") + c.text + "b"), std::string("a") + c.shown + "b");
-  }
+  ExpectShown(
+      {
+          Case{"\n", "\\x0A"},
+          Case{"\r", "\\x0D"},
+          Case{"\t", "\\x09"},
+          Case{"\x1B[2J", "\\x1B[2J"},
+          Case{"\x7F", "\\x7F"},
+          Case{"\xC2\x80", "\\u0080"},
+          Case{"\xC2\x85", "\\u0085"},
+          Case{"\xC2\x9B", "\\u009B"},
+          Case{"\xC2\x9F", "\\u009F"},
+          Case{"\xE2\x80\xA8", "\\u2028"},
+          Case{"\xE2\x80\xA9", "\\u2029"},
+          Case{"\xD8\x9C", "\\u061C"},
+          Case{"\xE2\x80\x8E", "\\u200E"},
+          Case{"\xE2\x80\x8F", "\\u200F"},
+          Case{"\xE2\x80\xAA", "\\u202A"},
+          Case{"\xE2\x80\xAE", "\\u202E"},
+          Case{"\xE2\x81\xA6", "\\u2066"},
+          Case{"\xE2\x81\xA9", "\\u2069"},
+          // Neighbours of the ranges stand as they are.
+          Case{" ~", " ~"},
+          Case{"\xC2\xA0", "\xC2\xA0"},
+          Case{"\xE2\x80\xA7", "\xE2\x80\xA7"},
+          Case{"\xE2\x80\xAF", "\xE2\x80\xAF"},
+          Case{"\xE2\x81\xA5", "\xE2\x81\xA5"},
+          Case{"\xE2\x81\xAA", "\xE2\x81\xAA"},
+      },
+      "a", "b");
   EXPECT_EQ(QuoteForLog(std::string_view("a\0b", 3)), "a\\x00b");
 }
 
 // A byte outside a well-formed character is shown as its value, the characters around it kept.
 TEST(QuotedTextTest, BytesOfNoWellFormedCharacterAreEscaped) {
-  struct Case {
-    const char* text;
-    const char* shown;
-  };
-  for (const Case& c : {
-           Case{"\xFF", "\\xFF"},
-           Case{"\x80", "\\x80"},                  // a continuation byte alone
-           Case{"\xC3", "\\xC3"},                  // a character cut short at the end
-           Case{"\xC3(", "\\xC3("},                // ... or by an ASCII one
-           Case{"\xC0\xAF", "\\xC0\\xAF"},         // overlong
-           Case{"\xE0\x80\xAF", "\\xE0\\x80\\xAF"},  // overlong
-           Case{"\xED\xA0\x80", "\\xED\\xA0\\x80"},  // a surrogate
-           Case{"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},  // past U+10FFFF
-           Case{"\xE2\x80", "\\xE2\\x80"},
-           Case{"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},  // a four-byte character is one
-       }) {
-    SCOPED_TRACE(c.shown);
-    EXPECT_EQ(QuoteForLog(std::string("[") + c.text + "]"), std::string("[") + c.shown + "]");
-  }
+  ExpectShown(
+      {
+          Case{"\xFF", "\\xFF"}, Case{"\x80", "\\x80"},      // a continuation byte alone
+          Case{"\xC3", "\\xC3"},                             // a character cut short at the end
+          Case{"\xC3(", "\\xC3("},                           // ... or by an ASCII one
+          Case{"\xC0\xAF", "\\xC0\\xAF"},                    // overlong
+          Case{"\xE0\x80\xAF", "\\xE0\\x80\\xAF"},           // overlong
+          Case{"\xED\xA0\x80", "\\xED\\xA0\\x80"},           // a surrogate
+          Case{"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},  // past U+10FFFF
+          Case{"\xE2\x80", "\\xE2\\x80"},
+          Case{"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},  // a four-byte character is one
+      },
+      "[", "]");
 }
 
 // A folder's name is quoted whole, however long, with its letters outside ASCII; a value that is

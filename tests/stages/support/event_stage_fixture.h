@@ -196,25 +196,6 @@ class EventStageTest : public StageTypeTest {
       EXPECT_EQ((std::tuple{A(5), N()}), (std::tuple{0, c.countdown})) << c.size;
     }
   }
-  // Event `event` (phase `phase`) entered without memory: no task and no event number on that
-  // tick and the next, the phase kept; once memory is back its task (of table `table`) is made
-  // under its number.
-  void ExpectEventTriedAgain(int16_t phase, uint8_t event, GuestAddr table) {
-    SCOPED_TRACE(int(event));
-    DropTask();
-    State().stageEvent = 0;
-    InPhase(phase);
-    S().stepLatch.first = 1;  // entered on this tick
-    heap().FailAll(true);
-    Advance();
-    Advance();
-    heap().FailAll(false);
-    EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}), (std::tuple{phase, 0u, 0}));
-    Advance();
-    ASSERT_NE(Task(), 0u);
-    EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}),
-              (std::tuple{table, int(event)}));
-  }
   // The same for the last event, event 3, the sole writer of the stage result.
   void ExpectLastEventTriedAgain(int16_t closing, GuestAddr table) {
     ExpectEventTriedAgain(closing, 3, table);

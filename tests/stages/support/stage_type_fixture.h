@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <tuple>
 #include <vector>
 
 #include "core/handles/handle.h"
@@ -195,6 +196,27 @@ class StageTypeTest : public SlotFighterTest {
   void DropTask() {
     if (Task()) crt::OperatorDelete(g(), Task());
     S().eventTask = 0;
+  }
+  // Event `event` (phase `phase`) entered without memory: no task and no event number on that
+  // tick and the next two (the stage's steps alone, or with `wholeTicks` the whole tick), the
+  // phase kept; once memory is back its task (of table `table`) is made under its number on the
+  // next tick.
+  void ExpectEventTriedAgain(int16_t phase, uint8_t event, GuestAddr table,
+                             bool wholeTicks = false) {
+    const auto tick = [&] { wholeTicks ? Tick() : Advance(); };
+    SCOPED_TRACE(int(event));
+    DropTask();
+    State().stageEvent = 0;
+    InPhase(phase);
+    S().stepLatch.first = 1;  // entered on this tick
+    heap().FailAll(true);
+    for (int i = 0; i < 3; ++i) tick();
+    heap().FailAll(false);
+    EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}), (std::tuple{phase, 0u, 0}));
+    tick();
+    ASSERT_NE(Task(), 0u);
+    EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}),
+              (std::tuple{table, int(event)}));
   }
   void GoTo(int16_t state) {
     T().step.pending = state;

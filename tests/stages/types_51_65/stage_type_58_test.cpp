@@ -117,20 +117,8 @@ TEST_F(Type58Test, Phase0HoldsWhileSlot7LivesAndEvent2StartsInTheSameCallOnceItI
 }
 
 TEST_F(Type58Test, WithoutMemoryEachEventIsTriedAgainWithNoEventNumber) {
-  for (int16_t phase : {0, 1}) {
-    SCOPED_TRACE(phase);
-    DropTask();
-    State().stageEvent = 0;
-    InPhase(phase);
-    S().stepLatch.first = 1;
-    heap().FailAll(true);
-    Ticks(3);
-    EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}), (std::tuple{phase, 0u, 0}));
-    heap().FailAll(false);
-    Tick();
-    ASSERT_NE(Task(), 0u);
-    EXPECT_EQ(State().stageEvent, phase + 1);
-  }
+  ExpectEventTriedAgain(0, 1, StageType58Task1::kVTable, true);
+  ExpectEventTriedAgain(1, 2, StageType58Task2::kVTable, true);
 }
 
 // --- The slot command interpreter ----------------------------------------------------------------

@@ -149,21 +149,8 @@ TEST_F(Type61Test, Phase1CountsToNinetySixOnceSlot8IsEmptyAndPhase2StaysForGood)
 }
 
 TEST_F(Type61Test, WithoutMemoryEachEventIsTriedAgainWithNoEventNumber) {
-  for (auto [phase, event, table] : {std::tuple{int16_t(1), 1, StageType61Task1::kVTable},
-                                     std::tuple{int16_t(2), 2, StageType61Task2::kVTable}}) {
-    SCOPED_TRACE(event);
-    DropTask();
-    State().stageEvent = 0;
-    InPhase(phase);
-    S().stepLatch.first = 1;
-    heap().FailAll(true);
-    Ticks(3);
-    EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}), (std::tuple{phase, 0u, 0}));
-    heap().FailAll(false);
-    Tick();
-    ASSERT_NE(Task(), 0u);
-    EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}), (std::tuple{table, event}));
-  }
+  ExpectEventTriedAgain(1, 1, StageType61Task1::kVTable, true);
+  ExpectEventTriedAgain(2, 2, StageType61Task2::kVTable, true);
 }
 
 // --- The slot command interpreter ----------------------------------------------------------------
