@@ -17,6 +17,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 #include "rex/cvar.h"
+#include "rex/instance_lock.h"
 #include "rex/log_text.h"
 #include "rex/toml_text.h"
 
@@ -333,7 +334,7 @@ bool InitLogging(const LogConfig& config) {
   Registry& r = registry();
   std::shared_ptr<spdlog::sinks::sink> file;
   std::filesystem::path file_path;
-  std::string failure, kept_failure;
+  std::string failure, kept_failure, shared_note;
   if (!config.log_folder.empty()) {
     std::string name = (config.app_name.empty() ? std::string("rex") : config.app_name) + ".log";
     file_path = config.log_folder / name;
@@ -348,9 +349,36 @@ bool InitLogging(const LogConfig& config) {
           "the log file {} is a symbolic link, which is not followed; remove it to have a log "
           "file",
           ShortenForLog(file_path.native()));
+    } else if (std::string lock_failure;
+               LockFolder(config.log_folder, &lock_failure) != FolderLockResult::kLocked) {
+      // Another running copy logs into this folder (two program folders whose logs folders are
+      // one): its log is not the last run's to set aside. This run's lines go to a name of its
+      // own.
+      const std::filesystem::path shared = file_path;
+      file_path.replace_filename(
+          fmt::format("{}.{}{}", shared.stem().string(), ::getpid(), shared.extension().string()));
+      shared_note = fmt::format(
+          "{}; this run's lines are in {}",
+          lock_failure.empty()
+              ? fmt::format("the logs folder {} is in use by another running copy, whose log is {}",
+                            ShortenForLog(config.log_folder.native()),
+                            ShortenForLog(shared.filename().native()))
+              : fmt::format("cannot lock the logs folder {} ({}), so the last run's log is left "
+                            "as it is",
+                            ShortenForLog(config.log_folder.native()), lock_failure),
+          ShortenForLog(file_path.filename().native()));
+      std::string why;
+      if (std::FILE* opened = OpenLogFile(file_path, why)) {
+        file = std::make_shared<LogFileSink>(opened);
+      } else {
+        failure =
+            fmt::format("cannot open the log file {}: {}", ShortenForLog(file_path.native()), why);
+      }
     } else {
       // The last run's log is set aside, not emptied: a failed run's log outlives the next try.
-      // Not when this run has the file open already: its own lines are no last run's.
+      // Only by the copy that holds the logs folder's lock (taken above and held for the run), so
+      // never the log of a copy still running. Not when this run has the file open already: its
+      // own lines are no last run's.
       if (file_path != CurrentLogFile()) {
         std::filesystem::rename(file_path, PreviousLogFile(file_path), ec);
         if (ec && ec != std::errc::no_such_file_or_directory) {
@@ -409,6 +437,7 @@ bool InitLogging(const LogConfig& config) {
     }
   }
   if (!kept_failure.empty()) CoreLog().warn("{}", kept_failure);
+  if (!shared_note.empty()) CoreLog().warn("{}", shared_note);
   if (!failure.empty()) {
     CoreLog().error("{}; logging to the console only", failure);
     return false;
