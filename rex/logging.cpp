@@ -349,37 +349,32 @@ bool InitLogging(const LogConfig& config) {
           "the log file {} is a symbolic link, which is not followed; remove it to have a log "
           "file",
           ShortenForLog(file_path.native()));
-    } else if (std::string lock_failure;
-               LockFolder(config.log_folder, &lock_failure) != FolderLockResult::kLocked) {
-      // Another running copy logs into this folder (two program folders whose logs folders are
-      // one): its log is not the last run's to set aside. This run's lines go to a name of its
-      // own.
-      const std::filesystem::path shared = file_path;
-      file_path.replace_filename(
-          fmt::format("{}.{}{}", shared.stem().string(), ::getpid(), shared.extension().string()));
-      shared_note = fmt::format(
-          "{}; this run's lines are in {}",
-          lock_failure.empty()
-              ? fmt::format("the logs folder {} is in use by another running copy, whose log is {}",
-                            ShortenForLog(config.log_folder.native()),
-                            ShortenForLog(shared.filename().native()))
-              : fmt::format("cannot lock the logs folder {} ({}), so the last run's log is left "
-                            "as it is",
-                            ShortenForLog(config.log_folder.native()), lock_failure),
-          ShortenForLog(file_path.filename().native()));
-      std::string why;
-      if (std::FILE* opened = OpenLogFile(file_path, why)) {
-        file = std::make_shared<LogFileSink>(opened);
-      } else {
-        failure =
-            fmt::format("cannot open the log file {}: {}", ShortenForLog(file_path.native()), why);
-      }
     } else {
-      // The last run's log is set aside, not emptied: a failed run's log outlives the next try.
-      // Only by the copy that holds the logs folder's lock (taken above and held for the run), so
-      // never the log of a copy still running. Not when this run has the file open already: its
-      // own lines are no last run's.
-      if (file_path != CurrentLogFile()) {
+      std::string lock_failure;
+      const FolderLockResult lock = LockFolder(config.log_folder, &lock_failure);
+      if (lock != FolderLockResult::kLocked) {
+        // Another running copy logs into this folder (two program folders whose logs folders are
+        // one): its log is not the last run's to set aside. This run's lines go to a name of its
+        // own.
+        const std::filesystem::path shared = file_path;
+        file_path.replace_filename(fmt::format("{}.{}{}", shared.stem().string(), ::getpid(),
+                                               shared.extension().string()));
+        shared_note = fmt::format(
+            "{}; this run's lines are in {}",
+            lock == FolderLockResult::kHeldElsewhere
+                ? fmt::format(
+                      "the logs folder {} is in use by another running copy, whose log is {}",
+                      ShortenForLog(config.log_folder.native()),
+                      ShortenForLog(shared.filename().native()))
+                : fmt::format(
+                      "cannot lock the logs folder {} ({}), so the last run's log is left as it is",
+                      ShortenForLog(config.log_folder.native()), lock_failure),
+            ShortenForLog(file_path.filename().native()));
+      } else if (file_path != CurrentLogFile()) {
+        // The last run's log is set aside, not emptied: a failed run's log outlives the next
+        // try. Only by the copy that holds the logs folder's lock (taken above and held for the
+        // run), so never the log of a copy still running; and not when this run has the file
+        // open already: its own lines are no last run's.
         std::filesystem::rename(file_path, PreviousLogFile(file_path), ec);
         if (ec && ec != std::errc::no_such_file_or_directory) {
           kept_failure =

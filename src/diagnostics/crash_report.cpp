@@ -149,19 +149,23 @@ void WriteFrameLine(SafeWriter& w, uint64_t pc, uint64_t lookup) {
   w.Str("\n");
 }
 
-// Opens `path` for writing as the log is opened: never through a symbolic link (O_NOFOLLOW), never
-// into anything but a plain file (a FIFO with no reader would hold the handler until its time
-// limit; a device, a folder), emptied only once it is known to be one. Async-signal-safe. -1 with
-// the reason in `*why` when it cannot be written.
+// Why a file could not be opened or written, for error `err`.
+const char* Reason(int err) {
+  if (err == ELOOP) return "it is a symbolic link, which is not followed";
+  if (err == EISDIR || err == ENXIO) return "it is not a plain file";  // ENXIO: a FIFO unread
+  const char* text = ::strerrordesc_np(err);  // a fixed text, no locale: async-signal-safe
+  return text ? text : "it cannot be written";
+}
+
+// Opens `path` for writing (with `flags`: O_CREAT, O_APPEND) as the log is opened: never through a
+// symbolic link (O_NOFOLLOW), never into anything but a plain file (a FIFO with no reader would
+// hold the handler until its time limit; a device, a folder). Async-signal-safe. -1 with the
+// reason in `*why` when it cannot be written.
 int OpenPlainFile(const char* path, int flags, const char** why) {
-  const int fd = ::open(
-      path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags, 0644);
+  const int fd =
+      ::open(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags, 0644);
   if (fd < 0) {
-    const int err = errno;
-    *why = err == ELOOP                        ? "it is a symbolic link, which is not followed"
-           : err == EISDIR || err == ENXIO     ? "it is not a plain file"
-           : ::strerrordesc_np(err) != nullptr ? ::strerrordesc_np(err)
-                                               : "it cannot be opened";
+    *why = Reason(errno);
     return -1;
   }
   struct stat st {};
@@ -173,11 +177,12 @@ int OpenPlainFile(const char* path, int flags, const char** why) {
   return fd;
 }
 
-// The report file, emptied, or -1 with the reason in `*why`.
+// The report file, emptied only once it is known to be a plain file, or -1 with the reason in
+// `*why`.
 int OpenReport(const char** why) {
-  const int fd = OpenPlainFile(g_report_path, 0, why);
+  const int fd = OpenPlainFile(g_report_path, O_CREAT, why);
   if (fd >= 0 && ::ftruncate(fd, 0) != 0) {
-    *why = ::strerrordesc_np(errno);
+    *why = Reason(errno);
     ::close(fd);
     return -1;
   }
