@@ -346,11 +346,13 @@ uint32_t GuestHeap::AllocSlow(uint32_t size, uint32_t alignment) {
     block = AllocLarge(want, alignment, size, mine);
   }
   if (!block) {
-    lock.Need();
-    uint64_t in_use;
-    TotalsLocked(nullptr, &in_use);
-    CoreLog().critical("guest heap exhausted: cannot allocate {} bytes ({} bytes in use)", size,
-                       in_use);
+    if (const uint64_t refused = exhausted_line_.Take()) {
+      lock.Need();
+      uint64_t in_use;
+      TotalsLocked(nullptr, &in_use);
+      CoreLog().critical("guest heap exhausted: cannot allocate {} bytes ({} bytes in use){}", size,
+                         in_use, CountedLine::Suffix(refused));
+    }
   }
   return block;
 }

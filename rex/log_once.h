@@ -1,13 +1,16 @@
 // Lines that would otherwise repeat every frame (a routine that is not built, a refused request, a
 // stand-in that cannot do the real thing) are logged once: per call site with REX_LOG_ONCE, per
-// flag with OnceFlag, or per key with OnceKeys. All three are thread-safe.
+// flag with OnceFlag, or per key with OnceKeys; or logged once and then counted, with
+// REX_LOG_COUNTED or CountedLine. All are thread-safe.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <mutex>
 #include <set>
+#include <string>
 
 namespace rex {
 
@@ -66,6 +69,28 @@ class OnceKeys {
   size_t limit_;
 };
 
+// A line that can come at every call once something has run out (each request a full heap
+// refuses, each text then dropped): the first pass logs it, later passes are counted, and the
+// count is logged at the 10th, 100th, 1,000th, ... pass, so that a run that repeats it without end
+// leaves a bounded log that still says how often it came. Thread-safe.
+class CountedLine {
+ public:
+  // Counts one pass; the count so far when this pass is one to log (1, 10, 100, ...), else 0.
+  uint64_t Take() {
+    const uint64_t n = count_.fetch_add(1, std::memory_order_relaxed) + 1;
+    uint64_t power = 1;
+    while (power < n && power <= std::numeric_limits<uint64_t>::max() / 10) power *= 10;
+    return power == n ? n : 0;
+  }
+  // What the line logged at count `n` ends with.
+  static std::string Suffix(uint64_t n) {
+    return n == 1 ? std::string("; repeats are counted") : " (" + std::to_string(n) + " times)";
+  }
+
+ private:
+  std::atomic<uint64_t> count_{0};
+};
+
 }  // namespace rex
 
 // Logs through `logger` (a spdlog::logger&) at `level` (debug, info, warn, error, ...) the first
@@ -74,4 +99,16 @@ class OnceKeys {
   do {                                                           \
     static ::rex::OnceFlag rex_log_once_flag_;                   \
     if (rex_log_once_flag_.First()) (logger).level(__VA_ARGS__); \
+  } while (0)
+
+// Logs through `logger` at `level` the first time this line is reached, then counts it, logging
+// it again with the count at the 10th, 100th, 1,000th, ... time (CountedLine). `format` is a
+// string literal.
+#define REX_LOG_COUNTED(logger, level, format, ...)                 \
+  do {                                                              \
+    static ::rex::CountedLine rex_counted_line_;                    \
+    if (const uint64_t rex_counted_n_ = rex_counted_line_.Take()) { \
+      (logger).level(format "{}" __VA_OPT__(, ) __VA_ARGS__,        \
+                     ::rex::CountedLine::Suffix(rex_counted_n_));   \
+    }                                                               \
   } while (0)

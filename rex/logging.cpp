@@ -17,6 +17,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 #include "rex/cvar.h"
+#include "rex/instance_lock.h"
 #include "rex/log_text.h"
 #include "rex/toml_text.h"
 
@@ -333,7 +334,7 @@ bool InitLogging(const LogConfig& config) {
   Registry& r = registry();
   std::shared_ptr<spdlog::sinks::sink> file;
   std::filesystem::path file_path;
-  std::string failure, kept_failure;
+  std::string failure, kept_failure, shared_note;
   if (!config.log_folder.empty()) {
     std::string name = (config.app_name.empty() ? std::string("rex") : config.app_name) + ".log";
     file_path = config.log_folder / name;
@@ -349,9 +350,31 @@ bool InitLogging(const LogConfig& config) {
           "file",
           QuotePathForLog(file_path));
     } else {
-      // The last run's log is set aside, not emptied: a failed run's log outlives the next try.
-      // Not when this run has the file open already: its own lines are no last run's.
-      if (file_path != CurrentLogFile()) {
+      std::string lock_failure;
+      const FolderLockResult lock = LockFolder(config.log_folder, &lock_failure);
+      if (lock != FolderLockResult::kLocked) {
+        // Another running copy logs into this folder (two program folders whose logs folders are
+        // one): its log is not the last run's to set aside. This run's lines go to a name of its
+        // own.
+        const std::filesystem::path shared = file_path;
+        file_path.replace_filename(fmt::format("{}.{}{}", shared.stem().string(), ::getpid(),
+                                               shared.extension().string()));
+        shared_note = fmt::format(
+            "{}; this run's lines are in {}",
+            lock == FolderLockResult::kHeldElsewhere
+                ? fmt::format(
+                      "the logs folder {} is in use by another running copy, whose log is {}",
+                      ShortenForLog(config.log_folder.native()),
+                      ShortenForLog(shared.filename().native()))
+                : fmt::format(
+                      "cannot lock the logs folder {} ({}), so the last run's log is left as it is",
+                      ShortenForLog(config.log_folder.native()), lock_failure),
+            ShortenForLog(file_path.filename().native()));
+      } else if (file_path != CurrentLogFile()) {
+        // The last run's log is set aside, not emptied: a failed run's log outlives the next
+        // try. Only by the copy that holds the logs folder's lock (taken above and held for the
+        // run), so never the log of a copy still running; and not when this run has the file
+        // open already: its own lines are no last run's.
         std::filesystem::rename(file_path, PreviousLogFile(file_path), ec);
         if (ec && ec != std::errc::no_such_file_or_directory) {
           kept_failure = fmt::format("cannot keep the last run's log as {}: {}",
@@ -407,6 +430,7 @@ bool InitLogging(const LogConfig& config) {
     }
   }
   if (!kept_failure.empty()) CoreLog().warn("{}", kept_failure);
+  if (!shared_note.empty()) CoreLog().warn("{}", shared_note);
   if (!failure.empty()) {
     CoreLog().error("{}; logging to the console only", failure);
     return false;

@@ -10,6 +10,7 @@
 #include "rex/filesystem.h"
 #include "rex/graphics/gpu_plugin.h"
 #include "rex/input/input_system.h"
+#include "rex/instance_lock.h"
 #include "rex/kernel/crt_heap.h"
 #include "rex/kernel/kernel_state.h"
 #include "rex/kernel/kernel_thread.h"
@@ -21,7 +22,6 @@
 #include "rex/ui/overlay_dialogs.h"
 #include "rex/ui/window.h"
 #include "rex/ui/windowed_app_context.h"
-#include "src/app/instance_lock.h"
 #include "src/app/startup_checks.h"
 #include "src/diagnostics/log_capture_sink.h"
 

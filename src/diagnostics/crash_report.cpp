@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <initializer_list>
 
 #include "rex/cvar.h"
+#include "rex/log_text.h"
 #include "rex/logging.h"
 #include "src/app/native_modules.h"
 
@@ -37,8 +39,8 @@ constexpr long kHandlerTimeLimitMs = 1500;
 // Everything the handlers use is taken at installation: after a crash the heap, the loader and
 // any lock may be in an unknown state.
 char g_report_path[4096];
-// The line that tells the user where the report is (or that it could not be written), made at
-// installation, and the log file it is appended to (empty: none).
+// The line that tells the user where the report is (or, followed by the reason, that it could not
+// be written), made at installation, and the log file it is appended to (empty: none).
 char g_written_line[sizeof g_report_path + 64];
 char g_not_written_line[sizeof g_report_path + 64];
 char g_log_path[4096];
@@ -147,9 +149,51 @@ void WriteFrameLine(SafeWriter& w, uint64_t pc, uint64_t lookup) {
   w.Str("\n");
 }
 
-bool WriteReport(int sig, siginfo_t* info, ucontext_t* uc) {
-  int fd = ::open(g_report_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+// Why a file could not be opened or written, for error `err`.
+const char* Reason(int err) {
+  if (err == ELOOP) return "it is a symbolic link, which is not followed";
+  if (err == EISDIR || err == ENXIO) return "it is not a plain file";  // ENXIO: a FIFO unread
+  const char* text = ::strerrordesc_np(err);  // a fixed text, no locale: async-signal-safe
+  return text ? text : "it cannot be written";
+}
+
+// Opens `path` for writing (with `flags`: O_CREAT, O_APPEND) as the log is opened: never through a
+// symbolic link (O_NOFOLLOW), never into anything but a plain file (a FIFO with no reader would
+// hold the handler until its time limit; a device, a folder). Async-signal-safe. -1 with the
+// reason in `*why` when it cannot be written.
+int OpenPlainFile(const char* path, int flags, const char** why) {
+  const int fd =
+      ::open(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags, 0644);
+  if (fd < 0) {
+    *why = Reason(errno);
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    *why = "it is not a plain file";
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// The report file, emptied only once it is known to be a plain file, or -1 with the reason in
+// `*why`.
+int OpenReport(const char** why) {
+  const int fd = OpenPlainFile(g_report_path, O_CREAT, why);
+  if (fd >= 0 && ::ftruncate(fd, 0) != 0) {
+    *why = Reason(errno);
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Writes the report; null, or the reason it could not be written.
+const char* WriteReport(int sig, siginfo_t* info, ucontext_t* uc) {
+  const char* why = nullptr;
+  int fd = OpenReport(&why);
+  if (fd < 0) return why;
   {
     SafeWriter w(fd);
     unw_cursor_t cursor;
@@ -185,7 +229,7 @@ bool WriteReport(int sig, siginfo_t* info, ucontext_t* uc) {
     }
   }
   ::close(fd);
-  return true;
+  return nullptr;
 }
 
 void WriteAll(int fd, const char* text) {
@@ -199,17 +243,25 @@ void WriteAll(int fd, const char* text) {
   }
 }
 
-// The line that says where the report is.
-const char* WhereLine(bool written) {
-  return written ? g_written_line : g_not_written_line;
+// The line that says where the report is, or where it would have gone and why it is not there
+// (`not_written`: the reason, null when it was written).
+void WriteWhereLine(int fd, const char* not_written) {
+  if (!not_written) {
+    WriteAll(fd, g_written_line);
+    return;
+  }
+  WriteAll(fd, g_not_written_line);
+  WriteAll(fd, not_written);
+  WriteAll(fd, "\n");
 }
 
 // Appends the line to the log file, after the log's own lines.
-void AppendToLog(const char* line) {
+void AppendToLog(const char* not_written) {
   if (g_log_path[0] == '\0') return;
-  int fd = ::open(g_log_path, O_WRONLY | O_APPEND | O_CLOEXEC);
+  const char* why = nullptr;
+  int fd = OpenPlainFile(g_log_path, O_APPEND, &why);
   if (fd < 0) return;
-  WriteAll(fd, line);
+  WriteWhereLine(fd, not_written);
   ::close(fd);
 }
 
@@ -242,11 +294,11 @@ void CrashExceptionFilter(int sig, siginfo_t* info, void* ucontext) {
     limit.it_value.tv_sec = kHandlerTimeLimitMs / 1000;
     limit.it_value.tv_usec = (kHandlerTimeLimitMs % 1000) * 1000;
     ::setitimer(ITIMER_REAL, &limit, nullptr);
-    const bool written = WriteReport(sig, info, static_cast<ucontext_t*>(ucontext));
+    const char* not_written = WriteReport(sig, info, static_cast<ucontext_t*>(ucontext));
     // Standard error first: the log flush below may hang until the time limit.
-    WriteAll(STDERR_FILENO, WhereLine(written));
+    WriteWhereLine(STDERR_FILENO, not_written);
     rex::FlushLogging();
-    AppendToLog(WhereLine(written));
+    AppendToLog(not_written);
   } else {
     // Another thread is writing the report and will end the process when it is done; give it
     // the time to finish before this thread's own default action cuts it short.
@@ -258,7 +310,8 @@ void CrashExceptionFilter(int sig, siginfo_t* info, void* ucontext) {
 
 void CrashTerminateHandler() {
   rex::FlushLogging();
-  int fd = ::open(g_report_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const char* not_written = nullptr;
+  int fd = OpenReport(&not_written);
   if (fd >= 0) {
     {
       SafeWriter w(fd);
@@ -266,8 +319,8 @@ void CrashTerminateHandler() {
     }
     ::close(fd);
   }
-  WriteAll(STDERR_FILENO, WhereLine(fd >= 0));
-  AppendToLog(WhereLine(fd >= 0));
+  WriteWhereLine(STDERR_FILENO, not_written);
+  AppendToLog(not_written);
   std::abort();
 }
 
@@ -276,10 +329,12 @@ void InstallCrashHandler() {
   ProgramFolder(folder, sizeof folder);
   std::strcpy(g_report_path, folder);
   std::strcat(g_report_path, "crash.txt");
+  // The folder's name as log lines quote it: a line feed in it cannot start a line of its own.
+  const std::string shown = rex::ShortenForLog(g_report_path);
   Join(g_written_line, sizeof g_written_line,
-       {"Quillfang crashed. The crash report is in ", g_report_path, "\n"});
+       {"Quillfang crashed. The crash report is in ", shown.c_str(), "\n"});
   Join(g_not_written_line, sizeof g_not_written_line,
-       {"Quillfang crashed. The crash report could not be written to ", g_report_path, "\n"});
+       {"Quillfang crashed. The crash report could not be written to ", shown.c_str(), ": "});
   Join(g_log_path, sizeof g_log_path, {rex::CurrentLogFile().c_str()});
   g_module_count = CollectNativeModules(g_modules, kMaxNativeModules);
   if (!g_symbols) {

@@ -55,6 +55,21 @@ TEST(GuestHeap, ExhaustionAndFailureOnDemandAnswerZero) {
   EXPECT_NE(heap.Alloc(12), 0u);
 }
 
+// A heap that has filled refuses every request after it: the first refusal is logged, the rest
+// counted, with a line at each power of ten, so 10,000 refusals (small cells and first-fit blocks
+// alike) leave five lines, the last with the count.
+TEST(GuestHeap, AFullHeapLogsItsFirstRefusalAndCountsTheRest) {
+  LogCapture logs;
+  rex::GuestHeap heap(0x40000000, 0x40001000);
+  ASSERT_NE(heap.Alloc(0x1000), 0u);
+  uint32_t given = 0;
+  for (int i = 0; i < 10000; ++i) given += heap.Alloc(i % 2 ? 16 : 0x400) != 0;
+  EXPECT_EQ(given, 0u);
+  EXPECT_EQ(logs.Count("guest heap exhausted"), 5u);
+  EXPECT_EQ(logs.Count("bytes in use); repeats are counted"), 1u);
+  EXPECT_EQ(logs.Count("bytes in use) (10000 times)"), 1u);
+}
+
 TEST(GuestHeap, FreeOfUnknownBlockIsLoggedAndIgnored) {
   LogCapture logs;
   rex::GuestHeap heap(0x40000000, 0x40001000);

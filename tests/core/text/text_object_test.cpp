@@ -557,5 +557,36 @@ TEST_F(TextObjectTest, DestructorUnlinksFromItsOwnersList) {
   EXPECT_EQ(head.last, 0u);
 }
 
+// With the guest heap full, every string queued is refused: a node that fits keeps an empty text,
+// one that does not fit is dropped. Each kind of refusal is logged once and then counted, so 10,000
+// strings of each leave a handful of lines, not one per string (nor one per refused request).
+TEST_F(TextObjectTest, AFullHeapLogsARefusedStringOnceAndCountsTheRest) {
+  constexpr int kStrings = 10000;
+  const uint32_t roomy = NewText(), fresh = NewText();
+  const uint32_t at = Vec2(0, 0), colour = Vec4(1, 1, 1, 1);
+  const uint32_t short_text = Wide(u"A"), long_text = Wide(u"longer than a node holds");
+  for (int i = 0; i < kStrings; ++i) TextObjectDrawString(g(), roomy, at, colour, short_text, 0);
+  const size_t nodes = Nodes(roomy).size();  // the shadow's and the text's
+  TextObjectDraw(g(), roomy);                // empties the list, which keeps its room
+  // Every block the heap has left, the largest first.
+  for (uint32_t size = 1u << 30; size >= 16; size /= 2) {
+    while (heap().Alloc(size)) {
+    }
+  }
+  logs().Clear();
+
+  for (int i = 0; i < kStrings; ++i) {
+    TextObjectDrawString(g(), roomy, at, colour, long_text, 0);
+    TextObjectDrawString(g(), fresh, at, colour, long_text, 0);
+  }
+  EXPECT_EQ(Nodes(roomy).size(), nodes) << "the nodes fit";
+  EXPECT_EQ(QueuedTexts(roomy).back(), "") << "their texts do not";
+  EXPECT_TRUE(Nodes(fresh).empty()) << "no node fits";
+  EXPECT_EQ(logs().Count("no memory for a queued text; it draws nothing"), 5u);
+  EXPECT_EQ(logs().Count("no memory for queued text; the string is dropped"), 5u);
+  EXPECT_EQ(logs().Count("the string is dropped (10000 times)"), 1u) << "every refusal counted";
+  EXPECT_LE(logs().lines().size(), 20u);
+}
+
 }  // namespace
 }  // namespace qf::test

@@ -3,7 +3,7 @@
 taken), Save writes quillfang.toml (read back by Python's TOML parser), F1 closes it, Q+E+X
 opens it from the keyboard; a SIGSEGV sent with kill leaves a readable crash.txt, and none is
 written with qf_crash_handler off; a second copy on the same folder or the same saves is refused
-whatever stands in the folders (run as the unprivileged user nobody where a read-only folder or
+whatever stands in the folders, and one on a shared logs folder leaves the running copy's log alone (run as the unprivileged user nobody where a read-only folder or
 another user's file must stop the copy, as they do not stop root).
 
     real_use_test.py --program <qf_program_harness> --xex-writer <qf_write_test_xex>
@@ -333,6 +333,43 @@ class RealUseTest(unittest.TestCase):
             self.assertIsNone(p.proc.poll())
         finally:
             third.end()
+
+    def test_a_copy_sharing_the_logs_folder_leaves_the_running_copys_log_alone(self):
+        # Two program folders whose logs folder is one (a link the player made), each copy on its
+        # own saves: the second copy, started twice while the first runs, logs under a name of its
+        # own each time and sets nothing aside.
+        self.program = p = Program(self.dir)
+        logs = os.path.join(self.dir, "logs")
+        other = os.path.join(self.dir, "other")
+        os.makedirs(other)
+        os.symlink(logs, os.path.join(other, "logs"))
+        for start in range(2):
+            with self.subTest(start=start):
+                second = Program(other)
+                try:
+                    own = "quillfang.%d.log" % second.proc.pid
+                    line = ("[core] [warning] the logs folder %s is in use by another running copy, "
+                            "whose log is quillfang.log; this run's lines are in %s\n"
+                            % (os.path.join(other, "logs"), own))
+                    self.assertIn(line, second.console())
+                    self.assertTrue(os.path.isfile(os.path.join(logs, own)))
+                    self.assertFalse(os.path.exists(os.path.join(logs, "quillfang.1.log")),
+                                     "the running copy's log was set aside")
+                    self.assertIsNone(p.proc.poll())
+                finally:
+                    second.end()
+        # The first copy's whole log, flushed by its crash handler: its own run, from the start.
+        os.kill(p.proc.pid, signal.SIGSEGV)
+        p.proc.wait(timeout=15)
+        log = p.log()
+        self.assertEqual(log.count("quillfang starting"), 1, log)
+        self.assertNotIn(other, log)
+        self.assertNotIn("in use by another running copy", log)
+        self.assertTrue(log.endswith("The crash report is in %s\n" % p.path("crash.txt")), log)
+        # With the first copy gone, the next start sets its log aside as the last run's.
+        self.program = Program(other)
+        with open(os.path.join(logs, "quillfang.1.log"), encoding="utf-8") as f:
+            self.assertEqual(f.read(), log)
 
     def test_a_killed_copy_does_not_block_the_next_start(self):
         first = Program(self.dir)

@@ -12,11 +12,11 @@
 
 #include "rex/cvar.h"
 #include "rex/filesystem.h"
+#include "rex/instance_lock.h"
 #include "rex/kernel/kernel_state.h"
 #include "rex/ui/binds.h"
 #include "rex/ui/sdl_windowed_app_context.h"
 #include "rex/ui/window.h"
-#include "src/app/instance_lock.h"
 #include "src/app/program_function_table.h"
 #include "src/app/rex_app.h"
 #include "src/diagnostics/log_capture_sink.h"

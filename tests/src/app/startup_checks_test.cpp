@@ -11,8 +11,8 @@
 
 #include <cstdlib>
 
+#include "rex/instance_lock.h"
 #include "rex/xex/xex_module.h"
-#include "src/app/instance_lock.h"
 #include "src/app/quillfang_app.h"
 #include "src/app/startup_checks.h"
 #include "tests/support/temp_dir.h"

@@ -1,7 +1,9 @@
 #include "src/diagnostics/crash_report.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -199,10 +201,91 @@ TEST_F(CrashReportTest, AFaultInsideTheAllocatorStillEndsWithAReport) {
   EXPECT_NE(report.find("victim::FaultInsideTheAllocator+0x"), std::string::npos) << report;
 }
 
+// Whatever stands at crash.txt that is not a plain file is left as it is: a link is not followed
+// (the file it leads to stays whole), a FIFO does not hold the handler (read or not), a folder is
+// not a report. The crash still ends the program with its own signal, before the handler's time
+// limit, and standard error and the log say where the report would have gone and why it is not.
+TEST_F(CrashReportTest, AReportThatIsNoPlainFileIsNotWrittenAndTheCrashSaysWhy) {
+  const fs::path report = dir_ / "crash.txt";
+  const fs::path outside = dir_ / "outside" / "notes.txt";
+  const std::string notes = "a file outside the program folder\n";
+  struct Case {
+    const char* kind;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"link", "it is a symbolic link, which is not followed"},
+      {"FIFO nobody reads", "it is not a plain file"},
+      {"FIFO with a reader", "it is not a plain file"},
+      {"folder", "it is not a plain file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    fs::remove_all(report);
+    fs::remove_all(dir_ / "logs");
+    fs::create_directories(outside.parent_path());
+    WriteFile(outside, notes);
+    const std::string kind = c.kind;
+    int reader = -1;
+    if (kind == "link") {
+      fs::create_symlink(outside, report);
+    } else if (kind == "folder") {
+      fs::create_directory(report);
+    } else {
+      ASSERT_EQ(::mkfifo(report.c_str(), 0644), 0);
+      if (kind == "FIFO with a reader") reader = ::open(report.c_str(), O_RDONLY | O_NONBLOCK);
+    }
+
+    int out = -1;
+    pid_t pid = Start("logged", &out, /*with_stderr=*/true);
+    std::string output;
+    char buf[4096];
+    while (output.find("ready\n") == std::string::npos) {
+      ssize_t n = ::read(out, buf, sizeof buf);
+      ASSERT_GT(n, 0) << output;
+      output.append(buf, static_cast<size_t>(n));
+    }
+    ::kill(pid, SIGSEGV);
+    for (ssize_t n; (n = ::read(out, buf, sizeof buf)) > 0;) output.append(buf, size_t(n));
+    ::close(out);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV)
+        << "ended by " << (WIFSIGNALED(status) ? WTERMSIG(status) : -1)
+        << " (the time limit's SIGALRM is " << SIGALRM << ")";
+
+    const std::string line = "Quillfang crashed. The crash report could not be written to " +
+                             report.string() + ": " + c.why + "\n";
+    EXPECT_EQ(CountOf(output, line), 1u) << output;
+    EXPECT_TRUE(ReadFile(dir_ / "logs" / "crash_victim.log").ends_with(line));
+    EXPECT_EQ(ReadFile(outside), notes);
+    if (kind == "link") {
+      EXPECT_TRUE(fs::is_symlink(report));
+    } else if (kind == "folder") {
+      EXPECT_TRUE(fs::is_empty(report));
+    } else {
+      EXPECT_TRUE(fs::is_fifo(report));
+    }
+    if (reader >= 0) {
+      EXPECT_LE(::read(reader, buf, sizeof buf), 0) << "the report went into the FIFO";
+      ::close(reader);
+    }
+  }
+}
+
+// The termination line replaces an earlier, longer report whole; through a link it is not written.
 TEST_F(CrashReportTest, AnUncaughtExceptionWritesTheTerminationLine) {
+  WriteFile(dir_ / "crash.txt", std::string(4096, 'x') + "\n");
   Death d = Run("terminate");
   EXPECT_EQ(d.signal, SIGABRT);
   EXPECT_EQ(d.report, "Quillfang terminated (std::terminate: uncaught C++ exception or abort)\n");
+
+  fs::remove(dir_ / "crash.txt");
+  WriteFile(dir_ / "notes.txt", "mine\n");
+  fs::create_symlink(dir_ / "notes.txt", dir_ / "crash.txt");
+  d = Run("terminate");
+  EXPECT_EQ(d.signal, SIGABRT);
+  EXPECT_EQ(ReadFile(dir_ / "notes.txt"), "mine\n");
 }
 
 // The stack walks link libunwind, which carries an unwinder for C++ exceptions as well (about 30

@@ -12,6 +12,7 @@
 #include "core/text/text_object.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_string.h"
+#include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/runtime.h"
 
@@ -36,7 +37,7 @@ GuestAddr AppendNode(Guest g, GuestAddr object) {
     if (grown < count + 1) grown = count + 1;
     GuestAddr storage = crt::OperatorNew(g, grown * kNodeSize);
     if (!storage) {
-      rex::TextLog().error("no memory for queued text; the string is dropped");
+      REX_LOG_COUNTED(rex::TextLog(), error, "no memory for queued text; the string is dropped");
       return 0;
     }
     // Nodes move as bytes: an inline text moves with its node, a heap text keeps its block.
@@ -69,7 +70,7 @@ void QueueNode(Guest g, GuestAddr object, GuestAddr position, float ox, float oy
   n.flags = flags;
   stl::WString::Construct(g, at + kTextNodeText);
   if (length && !stl::WString::Assign(g, at + kTextNodeText, text, length)) {
-    rex::TextLog().error("no memory for a queued text; it draws nothing");
+    REX_LOG_COUNTED(rex::TextLog(), error, "no memory for a queued text; it draws nothing");
   }
 }
 

@@ -1,9 +1,10 @@
 // One running copy of the program per program folder and per save folder: the log and the
-// settings file next to the program, and the saved games, have one writer each. An advisory lock
-// (flock) on the folder itself, held by an open descriptor for the life of the process, so that
-// the system drops it when the process ends in any way (a crash or a kill included) and nothing
-// left behind ever blocks a later start. The folder is always there while the program uses it,
-// no file put in its place can stand for it, and it is locked as well when it is read-only.
+// settings file next to the program, and the saved games, have one writer each; and one copy that
+// sets aside the last run's log per logs folder (two program folders may share one). An advisory
+// lock (flock) on the folder itself, held by an open descriptor for the life of the process, so
+// that the system drops it when the process ends in any way (a crash or a kill included) and
+// nothing left behind ever blocks a later start. The folder is always there while the program uses
+// it, no file put in its place can stand for it, and it is locked as well when it is read-only.
 #pragma once
 
 #include <filesystem>

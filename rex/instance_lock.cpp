@@ -1,4 +1,4 @@
-#include "src/app/instance_lock.h"
+#include "rex/instance_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
