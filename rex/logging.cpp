@@ -364,12 +364,11 @@ bool InitLogging(const LogConfig& config) {
             lock == FolderLockResult::kHeldElsewhere
                 ? fmt::format(
                       "the logs folder {} is in use by another running copy, whose log is {}",
-                      ShortenForLog(config.log_folder.native()),
-                      ShortenForLog(shared.filename().native()))
+                      QuotePathForLog(config.log_folder), QuotePathForLog(shared.filename()))
                 : fmt::format(
                       "cannot lock the logs folder {} ({}), so the last run's log is left as it is",
-                      ShortenForLog(config.log_folder.native()), lock_failure),
-            ShortenForLog(file_path.filename().native()));
+                      QuotePathForLog(config.log_folder), lock_failure),
+            QuotePathForLog(file_path.filename()));
       } else if (file_path != CurrentLogFile()) {
         // The last run's log is set aside, not emptied: a failed run's log outlives the next
         // try. Only by the copy that holds the logs folder's lock (taken above and held for the

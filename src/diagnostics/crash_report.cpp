@@ -330,7 +330,7 @@ void InstallCrashHandler() {
   std::strcpy(g_report_path, folder);
   std::strcat(g_report_path, "crash.txt");
   // The folder's name as log lines quote it: a line feed in it cannot start a line of its own.
-  const std::string shown = rex::ShortenForLog(g_report_path);
+  const std::string shown = rex::QuotePathForLog(g_report_path);
   Join(g_written_line, sizeof g_written_line,
        {"Quillfang crashed. The crash report is in ", shown.c_str(), "\n"});
   Join(g_not_written_line, sizeof g_not_written_line,
