@@ -1,9 +1,9 @@
-// What slots 10 to 13 of the 64 display class tables answer (vertex data, primitive count,
-// primitive type, current frame), by class, from the class catalogue. The tables are image data;
-// each class declares its table, and a word of slots 10 to 13 that no routine answers is answered
-// by a host routine giving its class's answer (one routine per answer, so classes that share a
-// word and its answer share the routine). A word that two classes want with different answers
-// keeps the first and is logged once.
+// What slot 0 (the draw) and slots 10 to 13 of the 64 display class tables answer (vertex data,
+// primitive count, primitive type, current frame), by class, from the class catalogue. The tables
+// are image data; each class declares its table, and a word of slots 10 to 13 that no routine
+// answers is answered by a host routine giving its class's answer (one routine per answer, so
+// classes that share a word and its answer share the routine). A word that two classes want with
+// different answers keeps the first and is logged once.
 #pragma once
 
 #include <array>
@@ -148,9 +148,30 @@ uint32_t DisplayClassFrame(Guest g, GuestAddr display) {
   return g.u32(display + Offset);
 }
 
-// Class N's rows: its answers of slots 10 to 13.
+// The draw dispatch's slot 0: the shared draw, or the draw of a class that replaces it.
+constexpr rex::SlotRow DisplayClassDrawRow(uint8_t number) {
+  switch (number) {
+    case 19:
+      return QF_SLOT(GraphicsObject::kSlotDraw, DisplayObject19::Draw);
+    case 20:
+      return QF_SLOT(GraphicsObject::kSlotDraw, DisplayObject20::Draw);
+    case 21:
+      return QF_SLOT(GraphicsObject::kSlotDraw, DisplayObject21::Draw);
+    case 50:
+      return QF_SLOT(GraphicsObject::kSlotDraw, DisplayObject50::Draw);
+    case 57:
+      return QF_SLOT(GraphicsObject::kSlotDraw, DisplayObject57::Draw);
+    case 58:
+      return QF_SLOT(GraphicsObject::kSlotDraw, DisplayObject58::Draw);
+    default:
+      return QF_SLOT(GraphicsObject::kSlotDraw, DisplayObject::Draw);
+  }
+}
+
+// Class N's rows: its draw and its answers of slots 10 to 13.
 template <size_t N>
 inline constexpr rex::SlotRow kDisplayClassRows[] = {
+    DisplayClassDrawRow(kDisplayClassSlots[N].number),
     QF_SLOT_RAW(DisplayObject::kSlotGetVertices,
                 &rex::GuestEntry<&DisplayClassVertices<kDisplayClassSlots[N].vertices>>),
     QF_SLOT_RAW(DisplayObject::kSlotGetPrimitiveCount,
@@ -171,7 +192,7 @@ constexpr auto MakeDisplayClassNames(std::index_sequence<N...>) {
 inline constexpr auto kDisplayClassNames =
     MakeDisplayClassNames(std::make_index_sequence<std::size(kDisplayClassSlots)>());
 
-// The 64 classes' tables: the image's, slots 10 to 13 answered by the class's rows.
+// The 64 classes' tables: the image's, slots 0 and 10 to 13 answered by the class's rows.
 template <size_t... N>
 constexpr auto MakeDisplayClasses(std::index_sequence<N...>) {
   return std::array<rex::ClassTable, sizeof...(N)>{
