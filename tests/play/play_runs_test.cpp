@@ -10,6 +10,7 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -365,10 +366,20 @@ struct LeftMoving {
   const char* reason;
 };
 
-// An address a run may reach that nothing answers, and why.
+// A slot of a class's table that a run calls through and whose word reads 0 on the play image, by
+// the class's name and the slot.
+struct EmptySlot {
+  const char* className;
+  uint32_t slot;
+};
+
+// What a run may reach that nothing answers, and why: an address, or a named list of empty slots
+// (`address` 0). An entry of address 0 without slots stands for every empty slot and every call
+// of address 0 (kUndeclaredSlots).
 struct Unanswered {
   rex::GuestAddr address;
   const char* reason;
+  std::span<const EmptySlot> slots = {};
 };
 
 // Player 1's pad holding `buttons` (the controller state's bits) for `frames` frames from frame
@@ -506,6 +517,8 @@ struct Outcome {
   uint32_t exit_code = 0;
   int16_t phase = -1;
   std::vector<rex::GuestAddr> unanswered;
+  // The empty slots a call went through, by class name and slot.
+  std::set<std::pair<std::string, uint32_t>> emptySlots;
   // Where each participant's fighter stands at the end (x, y, z of its body), in slot order.
   std::vector<int32_t> positions;
   // The class table of each participant's controller in the last frame of the run's scene (its
@@ -661,6 +674,9 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
     out.boxesLeft += BoxListCount(game.g(), list);
   }
   for (rex::GuestAddr a : game.UnansweredAddresses()) out.unanswered.push_back(a);
+  for (const PlayGame::TableSlot& e : game.EmptySlotsReached()) {
+    out.emptySlots.emplace(PlayGame::ClassNameOfTable(e.table), e.slot);
+  }
   return out;
 }
 
@@ -683,13 +699,30 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
     first = Play(run, game);
     for (rex::GuestAddr a : first.unanswered) {
       bool listed = false;
-      for (const Unanswered& u : run.unanswered) listed |= u.address == a;
+      for (const Unanswered& u : run.unanswered) listed |= u.slots.empty() && u.address == a;
       EXPECT_TRUE(listed) << run.name << ": reached 0x" << std::hex << a
                           << ", which nothing answers";
     }
-    // A listing the run no longer reaches is stale: what it named has been built.
+    for (const auto& [name, slot] : first.emptySlots) {
+      bool listed = false;
+      for (const Unanswered& u : run.unanswered) {
+        listed |= u.address == 0 && u.slots.empty();
+        for (const EmptySlot& e : u.slots) listed |= e.className == name && e.slot == slot;
+      }
+      EXPECT_TRUE(listed) << run.name << ": called slot " << slot << " of " << name
+                          << ", whose word reads 0";
+    }
+    // A listing the run no longer reaches is stale: what it named has been built or placed.
     for (const Unanswered& u : run.unanswered) {
-      bool reached = false;
+      if (!u.slots.empty()) {
+        for (const EmptySlot& e : u.slots) {
+          EXPECT_TRUE(first.emptySlots.contains({e.className, e.slot}))
+              << run.name << ": lists slot " << e.slot << " of " << e.className << " (" << u.reason
+              << "), which the run no longer calls while it reads 0";
+        }
+        continue;
+      }
+      bool reached = u.address == 0 && !first.emptySlots.empty();
       for (rex::GuestAddr a : first.unanswered) reached |= u.address == a;
       EXPECT_TRUE(reached) << run.name << ": lists 0x" << std::hex << u.address << " (" << u.reason
                            << "), which the run no longer reaches";
