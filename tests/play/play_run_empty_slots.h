@@ -32,8 +32,7 @@ struct Unanswered {
 // it returns 0.
 inline constexpr const char* kFighterSlotsReason =
     "fighter kinds' slots no table places (the kinds' own routines for them are not built)";
-inline constexpr const char* kControllerSlotsReason =
-    "controller kinds' hooks no table places";
+inline constexpr const char* kControllerSlotsReason = "controller kinds' hooks no table places";
 inline constexpr const char* kStageSlotsReason =
     "stage types' slots no table places (the stage's own hooks the type does not answer)";
 inline constexpr const char* kStageTaskSlotsReason =
@@ -52,8 +51,7 @@ inline constexpr const char* kSequencePatternReason =
 // The plain menu's hooks that its base and its subclasses answer and no table gives the menu
 // itself: its activation hook, its other input, its cursor wrap, its row colour, value columns and
 // draw hooks; the Hud pages', the panels' and the dialog view's update and state hooks likewise.
-inline constexpr const char* kMenuSlotsReason =
-    "menu and panel hooks no table places";
+inline constexpr const char* kMenuSlotsReason = "menu and panel hooks no table places";
 inline constexpr const char* kSceneSlotsReason =
     "the arena scenes' slots 1, 5 (late update) and 8 (stage type), which no table places";
 // RegisterDrawable asks every drawable whether it joins pass list 0 or 1 (slots 3 and 4); these
