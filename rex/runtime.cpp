@@ -63,11 +63,22 @@ struct KeptFunction {
 };
 constexpr uint32_t kKeptFunctions = 64;
 thread_local KeptFunction t_kept[kKeptFunctions];
+
+// Every runtime started moves this on, which retires what each thread remembers of the empty
+// slots it logged.
+std::atomic<uint64_t> g_runtimes_started{0};
+struct EmptySlotSeen {
+  uint64_t runtimes = 0;
+  uint64_t key = 0;
+};
+constexpr uint32_t kEmptySlotsSeen = 64;
+thread_local EmptySlotSeen t_empty_slots_seen[kEmptySlotsSeen];
 }  // namespace
 
 Runtime::Runtime() : heap_(kGuestHeapBegin, kGuestHeapEnd) {
   // Answers kept for an earlier runtime at this address are not this one's.
   g_function_generation.fetch_add(1, std::memory_order_acq_rel);
+  g_runtimes_started.fetch_add(1, std::memory_order_acq_rel);
   g_current.store(this);
   null_calls_answered.store(false, std::memory_order_release);
 }
@@ -335,6 +346,13 @@ GuestFunction Runtime::ResolveIndirectFunction(uint32_t guest) {
   return &MissingGuestFunction;
 }
 
+void Runtime::ReportEmptySlot(uint32_t table, uint32_t slot) {
+  if (reported_empty_slots_.First(uint64_t(table) << 32 | slot)) {
+    CoreLog().warn("slot {} of the class table at 0x{:08X} reads 0; the call returns 0", slot,
+                   table);
+  }
+}
+
 bool Runtime::InitContext(PPCContext& ctx, uint32_t stack_size) {
   std::memset(&ctx, 0, sizeof ctx);
   uint32_t stack = heap_.Alloc(stack_size, 4096);
@@ -380,6 +398,24 @@ uint32_t HeldContextStacks() {
 }
 
 namespace runtime {
+bool AnswerEmptySlot(PPCContext& ctx, uint32_t table, uint32_t slot) {
+  Runtime* rt = Runtime::current();
+  if (!rt || rt->LookupFunction(0)) return false;
+  // A slot already logged on this thread for this runtime asks for no lock: the heaviest runs
+  // make over a hundred such calls a frame.
+  const uint64_t key = uint64_t(table) << 32 | slot;
+  const uint64_t runtimes = g_runtimes_started.load(std::memory_order_acquire);
+  EmptySlotSeen& seen = t_empty_slots_seen[(key ^ (key >> 29)) % kEmptySlotsSeen];
+  if (seen.runtimes != runtimes || seen.key != key) {
+    rt->ReportEmptySlot(table, slot);
+    seen = {runtimes, key};
+  }
+  ctx.indirect_target = 0;
+  ctx.ctr = 0;
+  ctx.r3.u64 = 0;
+  return true;
+}
+
 GuestFunction ResolveIndirectFunction(uint32_t guest) {
   if (Runtime* rt = Runtime::current()) return rt->ResolveIndirectFunction(guest);
   CoreLog().error("indirect call to 0x{:08X} with no runtime", guest);

@@ -281,10 +281,14 @@ template <class R = void, class... A>
 
 // Calls virtual slot `slot` of the object at `object` (its first word is the virtual table): the
 // object is the argument in the first position, `args` follow it.
+// A slot whose word reads 0 is answered by the runtime, which names the table and the slot.
 template <class R = void, class... A>
 [[gnu::always_inline]] inline R CallVirtual(Guest g, GuestAddr object, uint32_t slot, A... args) {
   GuestAddr vtable = LoadU32(g.base, object);
   GuestAddr target = LoadU32(g.base, vtable + 4 * slot);
+  if (target == 0) [[unlikely]] {
+    if (runtime::AnswerEmptySlot(g.ctx, vtable, slot)) return detail::GetResult<R>(g.ctx);
+  }
   return CallGuest<R>(g, target, object, args...);
 }
 

@@ -156,6 +156,28 @@ TEST_F(ExecutionModel, IndirectCallBoundAndSlowPath) {
   }
 }
 
+// A virtual call through a slot whose word reads 0 is answered with 0 and logged once per table
+// and slot, naming both; it is not a call of address 0, which stays for calls that are. A routine
+// registered at 0 (a test's fake) still answers it.
+TEST_F(ExecutionModel, VirtualCallThroughAnEmptySlotNamesTheTableAndTheSlot) {
+  const uint32_t table = Alloc(32, 4);
+  const uint32_t object = Alloc(8, 4);
+  rex::StoreU32(base(), object, table);
+  for (int pass = 0; pass < 2; ++pass) {
+    ctx().r3.u64 = 99;
+    EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), object, 3, 5u), 0u);
+    EXPECT_EQ(ctx().indirect_target, 0u);
+  }
+  rex::CallVirtual<void>(g(), object, 4);
+  EXPECT_EQ(logs().Count(fmt::format("slot 3 of the class table at 0x{:08X} reads 0", table)), 1u);
+  EXPECT_EQ(logs().Count(fmt::format("slot 4 of the class table at 0x{:08X} reads 0", table)), 1u);
+  EXPECT_EQ(logs().Count("is not built"), 0u);
+
+  Fake(0, [](rex::Guest g) { g.ctx.r3.u64 = 7; });
+  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), object, 5), 7u);
+  EXPECT_EQ(logs().Count("slot 5 of the class table"), 0u);
+}
+
 // The table's last slot is written, and nothing past the table: neither a registration at the first
 // address past its range nor the not-built answer of the addresses there and just below it.
 TEST_F(ExecutionModel, NothingIsWrittenPastTheTablesLastSlot) {

@@ -1,5 +1,6 @@
 #include "tests/play/support/play_game.h"
 
+#include <fmt/format.h>
 #include <regex>
 
 #include "core/drawing/draw_lists.h"
@@ -18,6 +19,7 @@
 #include "core/sound/sound.h"
 #include "core/sound/sound_globals.h"
 #include "core/system/user_signin.h"
+#include "game_classes.h"
 #include "game_functions.h"
 #include "platform/crt/crt.h"
 #include "platform/d3d/d3d_device.h"
@@ -193,6 +195,27 @@ std::set<rex::GuestAddr> PlayGame::UnansweredAddresses() const {
       out.insert(rex::GuestAddr(std::stoul(m[1], nullptr, 16)));
   }
   return out;
+}
+
+std::set<PlayGame::TableSlot> PlayGame::EmptySlotsReached() const {
+  static const std::regex kLine("slot (\\d+) of the class table at 0x([0-9A-F]{8}) reads 0");
+  std::set<TableSlot> out;
+  for (const LogLine& l : const_cast<PlayGame*>(this)->logs().lines()) {
+    std::smatch m;
+    if (std::regex_search(l.text, m, kLine)) {
+      out.insert({rex::GuestAddr(std::stoul(m[2], nullptr, 16)), uint32_t(std::stoul(m[1]))});
+    }
+  }
+  return out;
+}
+
+std::string PlayGame::ClassNameOfTable(rex::GuestAddr table) {
+  for (const rex::ClassTable* t : GameClassTables()) {
+    if (rex::ClassTableAddress(*t) == table || (!t->laid_out_at_run_time() && t->image == table)) {
+      return t->name;
+    }
+  }
+  return fmt::format("0x{:08X}", table);
 }
 
 std::set<std::string> PlayGame::PlaceholdersReached() const {

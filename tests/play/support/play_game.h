@@ -92,6 +92,16 @@ class PlayGame : public CoreTest {
   // The addresses a guest call reached that nothing answers, and the placeholders reached.
   std::set<rex::GuestAddr> UnansweredAddresses() const;
   std::set<std::string> PlaceholdersReached() const;
+  // The class-table slots a call went through that read 0, by table address and slot, and the
+  // name of a table at an address: its declared class's, or its address in hex for a table no
+  // class declares.
+  struct TableSlot {
+    rex::GuestAddr table;
+    uint32_t slot;
+    auto operator<=>(const TableSlot&) const = default;
+  };
+  std::set<TableSlot> EmptySlotsReached() const;
+  static std::string ClassNameOfTable(rex::GuestAddr table);
 
   const PlayImage& playImage() const { return image_; }
 

@@ -1,6 +1,7 @@
 // The wave fight's slot command interpreter (on type 11's stage): the commands left alone, the
 // starts, the placing of the players, the formation and its 640.0 stride, the gathering order, the
 // refill and the lines pushed into the message window.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,6 +9,7 @@
 
 #include "core/records/game_state.h"
 #include "rex/ppc/numeric.h"
+#include "stages/shape/event_tasks.h"
 #include "stages/types_07_13/stage_type_11.h"
 #include "tests/stages/support/stage_type_fixture.h"
 
@@ -228,6 +230,21 @@ TEST_F(Type11CommandsTest, TheLinesOfCommands8To11) {
   for (uint32_t a : ActionsStarted()) started.push_back(a);
   EXPECT_EQ(started, (std::vector<uint32_t>(4, 88)));  // command 8 starts action 88 every time
   EXPECT_EQ(O(f).actor.command, 1);
+}
+
+// A task's slot command on a stage whose table leaves slot 13 empty answers 0 for every slot and
+// names the table and the slot once; it is not taken for a call of address 0.
+using EmptySlotCommandTest = StageTypeTest;
+TEST_F(EmptySlotCommandTest, AStageWithoutASlotCommandAnswersZeroAndNamesTheSlot) {
+  MakeStage(StageType11::kVTable, {});
+  const GuestAddr task = Alloc(sizeof(StageTask));
+  g().ref<StageTask>(task).stage = stage_;
+  const StageSlotCommand command(g(), task);
+  for (int32_t slot : {3, 4, 3}) EXPECT_EQ(command(slot, 99), 0);
+  EXPECT_EQ(logs().Count(fmt::format("slot {} of the class table at 0x{:08X} reads 0",
+                                     Stage::kSlotSetSlotValue, StageType11::kVTable)),
+            1u);
+  EXPECT_EQ(logs().Count("is not built"), 0u);
 }
 
 }  // namespace

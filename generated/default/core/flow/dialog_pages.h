@@ -52,9 +52,6 @@ inline constexpr GuestAddr kIndexedIconsC = 0x82017400;
 // The flow's members that take a draw step, in the order the builder calls them.
 inline constexpr uint32_t kFlowDisplayShown = 388;  // byte of the overlay display object
 
-// The flow's draw slot: the page of FlowPhase - 1, the members' draw steps, the overlay and the
-// two text objects' quads.
-QF_ROUTINE(0x82494C28, void, DialogBuilder, GuestAddr flow);
 // One centred body line at the base height plus `offset`, followed by 1 to 4 copies of the
 // animated suffix when `suffix` is set.
 QF_ROUTINE(0x824904D0, void, DrawDialogTextLine, GuestAddr flow, GuestAddr text, uint8_t suffix,

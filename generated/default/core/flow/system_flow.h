@@ -201,8 +201,6 @@ static_assert(offsetof(SystemFlow, flowWaitFlag) == 107760);
 static_assert(offsetof(SystemFlow, flowHostFailed) == 107761);
 static_assert(sizeof(SystemFlow) == 107768);
 
-inline constexpr rex::ClassTable kSystemFlowClass{.name = "SystemFlow",
-                                                  .image = SystemFlow::kVTable};
 // The classes whose tables the flow's constructor stores over the MenuWidget base's of its menus
 // (a MenuWidget's view; no host rows).
 struct PlainMenu : TableOnlyClass<0x82017570> {};
@@ -221,6 +219,16 @@ inline constexpr GuestAddr kSystemFlowShared = 0x829B21A8;
 QF_ROUTINE(0x82495130, void, UpdateSystemFlow, GuestAddr flow);
 // The flow's state machine; 1 when the frame's work is done, 0 to run again at once.
 QF_ROUTINE(0x82494F00, uint32_t, RunSystemFlowStates, GuestAddr flow);
+// The flow's draw slot: the page of FlowPhase - 1, the members' draw steps, the overlay and the
+// two text objects' quads.
+QF_ROUTINE(0x82494C28, void, DialogBuilder, GuestAddr flow);
+
+inline constexpr rex::SlotRow kSystemFlowSlots[] = {
+    QF_SLOT(SystemFlow::kSlotUpdate, UpdateSystemFlow),
+    QF_SLOT(SystemFlow::kSlotDialogBuilder, DialogBuilder),
+};
+inline constexpr rex::ClassTable kSystemFlowClass{
+    .name = "SystemFlow", .image = SystemFlow::kVTable, .rows = kSystemFlowSlots};
 QF_ROUTINE(0x8248ABB0, GuestAddr, GetSystemFlowShared);
 QF_ROUTINE(0x8248B110, GuestAddr, SystemFlowDialogWidgetDestroy, GuestAddr widget, uint32_t flags);
 QF_ROUTINE(0x82495420, float, GetFloatConstantA);

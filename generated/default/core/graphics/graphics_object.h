@@ -100,8 +100,12 @@ static_assert(offsetof(GraphicsObject, colourB) == 56);
 static_assert(offsetof(GraphicsObject, width) == 72);
 static_assert(offsetof(GraphicsObject, material) == 80);
 static_assert(sizeof(GraphicsObject) == 132);
-inline constexpr rex::ClassTable kGraphicsObjectClass{.name = "GraphicsObject",
-                                                      .image = GraphicsObject::kVTable};
+inline constexpr rex::SlotRow kGraphicsObjectSlots[] = {
+    QF_SLOT(GraphicsObject::kSlotCreateTexturesFromImageFile,
+            GraphicsObject::CreateTexturesFromImageFile),
+};
+inline constexpr rex::ClassTable kGraphicsObjectClass{
+    .name = "GraphicsObject", .image = GraphicsObject::kVTable, .rows = kGraphicsObjectSlots};
 
 // Releases the main texture and then the palette.
 QF_ROUTINE(0x82428B08, void, GraphicsObjectReleaseTextures, GuestAddr object);
@@ -138,8 +142,16 @@ static_assert(offsetof(GraphicsObjectQuad, flipU) == 156);
 static_assert(offsetof(GraphicsObjectQuad, vertex) == 160);
 static_assert(offsetof(GraphicsObjectQuad, uv0) == 208);
 static_assert(sizeof(GraphicsObjectQuad) == 224);
+// Its slot 6 is the base's.
+inline constexpr rex::SlotRow kGraphicsObjectQuadSlots[] = {
+    QF_SLOT(GraphicsObject::kSlotDraw, GraphicsObjectQuad::Draw),
+    QF_SLOT(GraphicsObject::kSlotCreateTexturesFromImageFile,
+            GraphicsObject::CreateTexturesFromImageFile),
+    QF_SLOT(GraphicsObject::kSlotUpdateVertices, GraphicsObjectQuad::UpdateVertices),
+};
 inline constexpr rex::ClassTable kGraphicsObjectQuadClass{.name = "GraphicsObjectQuad",
-                                                          .image = GraphicsObjectQuad::kVTable};
+                                                          .image = GraphicsObjectQuad::kVTable,
+                                                          .rows = kGraphicsObjectQuadSlots};
 
 // The rectangle turned by an angle about its pivot, drawn as one quad-list entry.
 struct GraphicsObjectRotatedQuad {
@@ -183,8 +195,13 @@ struct GraphicsObjectFixedRect {
 static_assert(offsetof(GraphicsObjectFixedRect, vertex) == 132);
 static_assert(offsetof(GraphicsObjectFixedRect, uv0) == 180);
 static_assert(sizeof(GraphicsObjectFixedRect) == 196);
+inline constexpr rex::SlotRow kGraphicsObjectFixedRectSlots[] = {
+    QF_SLOT(GraphicsObject::kSlotDraw, GraphicsObjectFixedRect::Draw),
+};
 inline constexpr rex::ClassTable kGraphicsObjectFixedRectClass{
-    .name = "GraphicsObjectFixedRect", .image = GraphicsObjectFixedRect::kVTable};
+    .name = "GraphicsObjectFixedRect",
+    .image = GraphicsObjectFixedRect::kVTable,
+    .rows = kGraphicsObjectFixedRectSlots};
 
 // One row of a band strip, filled by the owner.
 struct BandRow {
@@ -215,7 +232,12 @@ struct GraphicsObjectBandStrip {
 static_assert(offsetof(GraphicsObjectBandStrip, vertices) == 132);
 static_assert(offsetof(GraphicsObjectBandStrip, rowsFirst) == 148);
 static_assert(sizeof(GraphicsObjectBandStrip) == 160);
+inline constexpr rex::SlotRow kGraphicsObjectBandStripSlots[] = {
+    QF_SLOT(GraphicsObject::kSlotDraw, GraphicsObjectBandStrip::Draw),
+};
 inline constexpr rex::ClassTable kGraphicsObjectBandStripClass{
-    .name = "GraphicsObjectBandStrip", .image = GraphicsObjectBandStrip::kVTable};
+    .name = "GraphicsObjectBandStrip",
+    .image = GraphicsObjectBandStrip::kVTable,
+    .rows = kGraphicsObjectBandStripSlots};
 
 }  // namespace qf

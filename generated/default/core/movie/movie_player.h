@@ -33,6 +33,8 @@ struct MovieRecord {
   uint8_t fit;              // +124 fit flag of the last placement
   uint8_t pad[3];
 
+  // The draw dispatch's layer draw.
+  static constexpr uint32_t kSlotDraw = 0;
   // The table's slot that prepares the picture each frame before it is registered.
   static constexpr uint32_t kSlotPrepareDraw = 6;
 };
@@ -42,14 +44,18 @@ static_assert(offsetof(MovieRecord, path) == 96);
 static_assert(offsetof(MovieRecord, fit) == 124);
 static_assert(sizeof(MovieRecord) == 128);
 
-inline constexpr rex::ClassTable kMovieRecordClass{.name = "MovieRecord",
-                                                   .image = MovieRecord::kVTable};
 inline constexpr uint32_t kMovieLayer = 12;
 inline constexpr uint32_t kMoviePathOffset = offsetof(MovieRecord, path);
 
 void MovieRecordInit(Guest g, GuestAddr record);
 void MovieStart(Guest g, GuestAddr record, GuestAddr name, int32_t fit);
 QF_ROUTINE(0x82419150, void, MovieDraw, GuestAddr record);
+
+inline constexpr rex::SlotRow kMovieRecordSlots[] = {
+    QF_SLOT(MovieRecord::kSlotDraw, MovieDraw),
+};
+inline constexpr rex::ClassTable kMovieRecordClass{
+    .name = "MovieRecord", .image = MovieRecord::kVTable, .rows = kMovieRecordSlots};
 void MovieStop(Guest g, GuestAddr record);
 void MovieRelease(Guest g, GuestAddr record);
 void MovieRecordDestroy(Guest g, GuestAddr record);

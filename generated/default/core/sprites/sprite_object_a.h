@@ -79,7 +79,11 @@ struct SpriteObjectA {
   // Fills the x and y of the three rectangles and runs the tint jitter and the glow pulse.
   QF_STATIC_ROUTINE(0x824272D0, void, UpdateVertices, GuestAddr sprite);
 
+  static constexpr uint32_t kSlotDraw = 0;
+  static constexpr uint32_t kSlotDrawPass0 = 1;
+  static constexpr uint32_t kSlotDrawPass1 = 2;
   static constexpr uint32_t kSlotWantsPass0 = 3;
+  static constexpr uint32_t kSlotWantsPass1 = 4;
   // Prepares the sprite each frame before it is registered.
   static constexpr uint32_t kSlotPrepareDraw = 6;
 };
@@ -100,8 +104,16 @@ static_assert(offsetof(SpriteObjectA, altPalette) == 456);
 static_assert(offsetof(SpriteObjectA, paletteSelect) == 492);
 static_assert(offsetof(SpriteObjectA, glowColour) == 512);
 static_assert(sizeof(SpriteObjectA) == 528);
-inline constexpr rex::ClassTable kSpriteObjectAClass{.name = "SpriteObjectA",
-                                                     .image = SpriteObjectA::kVTable};
+// The draw dispatch's five slots of a drawable.
+inline constexpr rex::SlotRow kSpriteObjectASlots[] = {
+    QF_SLOT(SpriteObjectA::kSlotDraw, SpriteObjectA::Draw),
+    QF_SLOT(SpriteObjectA::kSlotDrawPass0, SpriteObjectA::DrawPass0),
+    QF_SLOT(SpriteObjectA::kSlotDrawPass1, SpriteObjectA::DrawPass1),
+    QF_SLOT(SpriteObjectA::kSlotWantsPass0, SpriteObjectA::WantsPass0),
+    QF_SLOT(SpriteObjectA::kSlotWantsPass1, SpriteObjectA::WantsPass1),
+};
+inline constexpr rex::ClassTable kSpriteObjectAClass{
+    .name = "SpriteObjectA", .image = SpriteObjectA::kVTable, .rows = kSpriteObjectASlots};
 
 // Binds the pack and starts the animation, stores the tint, shadow and soft-shadow bytes (glow
 // off), makes the tint and alternative palettes, and the effect texture when the sprite wants pass

@@ -528,9 +528,11 @@ static_assert(offsetof(StageScriptTask, limit) == 36);
 static_assert(offsetof(StageScriptTask, counter) == 44);
 static_assert(offsetof(StageScriptTask, flag) == 48);
 static_assert(sizeof(StageScriptTask) == kStageScriptTaskSize);
-// Its slot 0 is Run, at its own address.
-inline constexpr rex::ClassTable kStageScriptTaskClass{.name = "StageScriptTask",
-                                                       .image = StageScriptTask::kVTable};
+inline constexpr rex::SlotRow kStageScriptTaskSlots[] = {
+    QF_SLOT(StageScriptTask::kSlotRun, StageScriptTask::Run),
+};
+inline constexpr rex::ClassTable kStageScriptTaskClass{
+    .name = "StageScriptTask", .image = StageScriptTask::kVTable, .rows = kStageScriptTaskSlots};
 
 // One stretch of a stage's script (16 bytes, image data; also named WaveEntry). `limit` goes to
 // PlayWork's back limit (scroll_left), `hold` to its hold word (scroll_right).
@@ -581,6 +583,8 @@ struct StageTitleCard {
   static constexpr GuestAddr kVTable = 0x8201DBAC;
   static constexpr int16_t kFinished = 4;
   static constexpr uint32_t kTextLayer = 9;
+  static constexpr uint32_t kSlotRun = 0;
+  static constexpr uint32_t kSlotDraw = 1;
 
   be<uint32_t> vtable;
   be<uint32_t> stage;  // +4
@@ -626,7 +630,11 @@ static_assert(offsetof(StageTitleCard, scales) == 224);
 static_assert(offsetof(StageTitleCard, word288) == 288);
 static_assert(offsetof(StageTitleCard, visible) == 292);
 static_assert(sizeof(StageTitleCard) == 296);
-inline constexpr rex::ClassTable kStageTitleCardClass{.name = "StageTitleCard",
-                                                      .image = StageTitleCard::kVTable};
+inline constexpr rex::SlotRow kStageTitleCardSlots[] = {
+    QF_SLOT(StageTitleCard::kSlotRun, StageTitleCard::Run),
+    QF_SLOT(StageTitleCard::kSlotDraw, StageTitleCard::Draw),
+};
+inline constexpr rex::ClassTable kStageTitleCardClass{
+    .name = "StageTitleCard", .image = StageTitleCard::kVTable, .rows = kStageTitleCardSlots};
 
 }  // namespace qf

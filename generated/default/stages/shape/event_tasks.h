@@ -106,22 +106,28 @@ GuestAddr ConstructEventTask(Guest g, GuestAddr task, GuestAddr stage, const rex
 
 // The stage's slot command (its slot 13, with r4 and r5 as given) as a task's run asks it for each
 // slot it watches: the task's stage and the routine in slot 13 of the stage's table are read once
-// for the run (neither changes while the task lives), then each slot is one table call.
+// for the run (neither changes while the task lives), then each slot is one table call. A slot 13
+// that reads 0 is answered as every empty slot of a table is.
 class StageSlotCommand {
  public:
   StageSlotCommand(Guest g, GuestAddr task)
       : g_(g),
         stage_(StageOfTask(g, task)),
-        routine_(rex::LoadU32(
-            g.base, StageView(g, stage_).scene.base.base.vtable + 4 * Stage::kSlotSetSlotValue)) {}
+        table_(StageView(g, stage_).scene.base.base.vtable),
+        routine_(rex::LoadU32(g.base, table_ + 4 * Stage::kSlotSetSlotValue)) {}
   GuestAddr stage() const { return stage_; }
   int32_t operator()(int32_t slot, uint32_t role) const {
+    if (routine_ == 0 && rex::runtime::AnswerEmptySlot(g_.ctx, table_, Stage::kSlotSetSlotValue))
+        [[unlikely]] {
+      return 0;
+    }
     return rex::CallGuest<int32_t>(g_, routine_, stage_, slot, role);
   }
 
  private:
   Guest g_;
   GuestAddr stage_;
+  GuestAddr table_;
   GuestAddr routine_;
 };
 

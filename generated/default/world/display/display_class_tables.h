@@ -1,11 +1,13 @@
-// What slots 10 to 13 of the 64 display class tables answer (vertex data, primitive count,
-// primitive type, current frame), by class, from the class catalogue. The tables are image data;
-// each class declares its table, and a word of slots 10 to 13 that no routine answers is answered
-// by a host routine giving its class's answer (one routine per answer, so classes that share a
-// word and its answer share the routine). A word that two classes want with different answers
-// keeps the first and is logged once.
+// What slot 0 (the draw), slot 9 (the placement method) and slots 10 to 13 of the 64 display
+// class tables answer (vertex data, primitive count, primitive type, current frame), by class,
+// from the class catalogue. The tables are image data; each class declares its table, and a word
+// of slots 10 to 13 that no routine answers is answered by a host routine giving its class's
+// answer (one routine per answer, so classes that share a word and its answer share the
+// routine). A word that two classes want with different answers keeps the first and is logged
+// once.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <iterator>
@@ -13,8 +15,16 @@
 
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "world/display/digit_displays.h"
 #include "world/display/display_object.h"
+#include "world/display/display_placement.h"
+#include "world/display/fade_spin_effects.h"
+#include "world/display/number_layouts.h"
+#include "world/display/player_labels.h"
+#include "world/display/status_plate.h"
+#include "world/display/strip_builders.h"
 #include "world/display/trail_displays.h"
+#include "world/display/transition_panel.h"
 #include "world/objects/class_families.h"
 
 namespace qf {
@@ -148,19 +158,131 @@ uint32_t DisplayClassFrame(Guest g, GuestAddr display) {
   return g.u32(display + Offset);
 }
 
-// Class N's rows: its answers of slots 10 to 13.
+// The draw dispatch's slot 0: the shared draw, or the draw of a class that replaces it.
+constexpr rex::SlotRow DisplayClassDrawRow(uint8_t number) {
+  switch (number) {
+    case 19:
+      return QF_SLOT(GraphicsObject::kSlotDraw, DisplayObject19::Draw);
+    case 20:
+      return QF_SLOT(GraphicsObject::kSlotDraw, DisplayObject20::Draw);
+    case 21:
+      return QF_SLOT(GraphicsObject::kSlotDraw, DisplayObject21::Draw);
+    case 50:
+      return QF_SLOT(GraphicsObject::kSlotDraw, DisplayObject50::Draw);
+    case 57:
+      return QF_SLOT(GraphicsObject::kSlotDraw, DisplayObject57::Draw);
+    case 58:
+      return QF_SLOT(GraphicsObject::kSlotDraw, DisplayObject58::Draw);
+    default:
+      return QF_SLOT(GraphicsObject::kSlotDraw, DisplayObject::Draw);
+  }
+}
+
+// The address of class `number`'s placement method (slot 9), or 0 for a class without one (the
+// base, 19, 41, 56 and 60): the row of its family of placements, or its own routine.
+template <const auto& Rows>
+constexpr GuestAddr PlacementRowOf(uint8_t number) {
+  for (const auto& row : Rows) {
+    if (row.classNumber == number) return row.address;
+  }
+  return 0;
+}
+constexpr GuestAddr DisplayClassGeometry(uint8_t number) {
+  for (GuestAddr a :
+       {PlacementRowOf<kFrameOffsetPlacements>(number), PlacementRowOf<kCellPlacements>(number),
+        PlacementRowOf<kRotatedFramePlacements>(number),
+        PlacementRowOf<kRotatedCellPlacements>(number),
+        PlacementRowOf<kMirroredPairPlacements>(number),
+        PlacementRowOf<kDigitRectBuilders>(number)}) {
+    if (a != 0) return a;
+  }
+  switch (number) {
+    case 1:
+      return DisplayObject1::BuildWaveRibbonAddress;
+    case 2:
+      return DisplayObject2::BuildBarStripAddress;
+    case 3:
+      return DisplayObject3::UpdateGeometryAddress;
+    case 7:
+      return DisplayObject7::UpdateGeometryAddress;
+    case 11:
+      return DisplayObject11::PlaceRotatedCellTrioAddress;
+    case 15:
+      return DisplayObject15::UpdateGeometryAddress;
+    case 16:
+      return DisplayObject16::UpdateGeometryAddress;
+    case 20:
+      return DisplayObject20::UpdateGeometryAddress;
+    case 21:
+      return DisplayObject21::UpdateGeometryAddress;
+    case 43:
+      return DisplayObject43::UpdateGeometryAddress;
+    case 44:
+      return DisplayObject44::PlaceMirroredPairAddress;
+    case 46:
+      return DisplayObject46::PlaceRotatedCellSetAddress;
+    case 50:
+      return DisplayObject50::UpdateGeometryAddress;
+    case 51:
+      return DisplayObject51::UpdateGeometryAddress;
+    case 52:
+      return DisplayObject52::BuildDigitRectsAddress;
+    case 53:
+      return DisplayObject53::BuildDigitRectsAddress;
+    case 54:
+      return DisplayObject54::BuildDigitRectsAddress;
+    case 55:
+      return DisplayObject55::UpdateGeometryAddress;
+    case 57:
+      return DisplayObject57::RebuildTrailAddress;
+    case 58:
+      return DisplayObject58::RebuildLineAddress;
+    case 59:
+      return DisplayObject59::BuildRibbonAddress;
+    case 61:
+      return DisplayObject61::UpdateGeometryAddress;
+    case 62:
+      return DisplayObject62::BuildNameLabelAddress;
+    case 63:
+      return DisplayObject63::BuildTagLabelAddress;
+    default:
+      return 0;
+  }
+}
+constexpr uint32_t DisplayClassesWithGeometry() {
+  uint32_t n = 0;
+  for (const auto& r : kDisplayClassSlots) n += DisplayClassGeometry(r.number) != 0;
+  return n;
+}
+static_assert(DisplayClassesWithGeometry() == 59);
+
+// Class N's rows: its draw, its placement method where it has one, and its answers of slots 10
+// to 13.
 template <size_t N>
-inline constexpr rex::SlotRow kDisplayClassRows[] = {
-    QF_SLOT_RAW(DisplayObject::kSlotGetVertices,
-                &rex::GuestEntry<&DisplayClassVertices<kDisplayClassSlots[N].vertices>>),
-    QF_SLOT_RAW(DisplayObject::kSlotGetPrimitiveCount,
-                (&rex::GuestEntry<&DisplayClassPrimitiveCount<kDisplayClassSlots[N].count,
-                                                              kDisplayClassSlots[N].countValue>>)),
-    QF_SLOT_RAW(DisplayObject::kSlotGetPrimitiveType,
-                &rex::GuestEntry<&DisplayClassPrimitiveType<kDisplayClassSlots[N].type>>),
-    QF_SLOT_RAW(DisplayObject::kSlotGetFrame,
-                &rex::GuestEntry<&DisplayClassFrame<kDisplayClassSlots[N].frameOffset>>),
-};
+constexpr auto MakeDisplayClassRows() {
+  constexpr GuestAddr geometry = DisplayClassGeometry(kDisplayClassSlots[N].number);
+  constexpr rex::SlotRow answers[] = {
+      DisplayClassDrawRow(kDisplayClassSlots[N].number),
+      QF_SLOT_RAW(DisplayObject::kSlotGetVertices,
+                  &rex::GuestEntry<&DisplayClassVertices<kDisplayClassSlots[N].vertices>>),
+      QF_SLOT_RAW(
+          DisplayObject::kSlotGetPrimitiveCount,
+          (&rex::GuestEntry<&DisplayClassPrimitiveCount<kDisplayClassSlots[N].count,
+                                                        kDisplayClassSlots[N].countValue>>)),
+      QF_SLOT_RAW(DisplayObject::kSlotGetPrimitiveType,
+                  &rex::GuestEntry<&DisplayClassPrimitiveType<kDisplayClassSlots[N].type>>),
+      QF_SLOT_RAW(DisplayObject::kSlotGetFrame,
+                  &rex::GuestEntry<&DisplayClassFrame<kDisplayClassSlots[N].frameOffset>>),
+  };
+  std::array<rex::SlotRow, std::size(answers) + (geometry != 0)> rows{};
+  std::copy(std::begin(answers), std::end(answers), rows.begin());
+  if constexpr (geometry != 0) {
+    rows.back() = QF_SLOT_ADDRESS(GraphicsObject::kSlotUpdateVertices, geometry);
+  }
+  return rows;
+}
+template <size_t N>
+inline constexpr auto kDisplayClassRows = MakeDisplayClassRows<N>();
 
 // "DisplayObject" for the base, "DisplayObjectN" for class N.
 template <size_t... N>
@@ -171,7 +293,7 @@ constexpr auto MakeDisplayClassNames(std::index_sequence<N...>) {
 inline constexpr auto kDisplayClassNames =
     MakeDisplayClassNames(std::make_index_sequence<std::size(kDisplayClassSlots)>());
 
-// The 64 classes' tables: the image's, slots 10 to 13 answered by the class's rows.
+// The 64 classes' tables: the image's, slots 0, 9 and 10 to 13 answered by the class's rows.
 template <size_t... N>
 constexpr auto MakeDisplayClasses(std::index_sequence<N...>) {
   return std::array<rex::ClassTable, sizeof...(N)>{

@@ -538,7 +538,9 @@ inline constexpr rex::ClassTable kFighterClass{.name = "Fighter", .image = Fight
 // the caller left it, and the slot's answer is the caller's.
 inline void ForwardToSlot(PPCContext& ctx, uint8_t* base, uint32_t slot) {
   GuestAddr vtable = rex::LoadU32(base, ctx.r3.u32);
-  rex::CallIndirect(ctx, base, rex::LoadU32(base, vtable + 4 * slot));
+  GuestAddr target = rex::LoadU32(base, vtable + 4 * slot);
+  if (target == 0 && rex::runtime::AnswerEmptySlot(ctx, vtable, slot)) return;
+  rex::CallIndirect(ctx, base, target);
 }
 
 // Stores 0 into the byte at `address`.
