@@ -1691,7 +1691,7 @@ const PlayRun kPlayRuns[] = {
     // knocked out.
     {.name = "Scene9Pair33And45", .scene = 9, .fighters = {k33, k45}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC29AndEffectC51Slots, kFighterKind33Slots, kFighterKind33Slots3, kScene9Pair33And45FighterSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
+     .unanswered = {kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC29AndEffectC51Slots, kFighterKind33Slots, kFighterKind33Slots3, kFighterKind45Slots, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 31 and 28 trade blows until one is knocked out.
     {.name = "Scene9Pair31And28", .scene = 9, .fighters = {k31, k28}, .frames = kThreeMinuteFrames,
@@ -1844,7 +1844,7 @@ const PlayRun kPlayRuns[] = {
     // refills it there.
     {.name = "Scene10Pair45And14", .scene = 10, .fighters = {k45, k14}, .frames = kTrainingFrames,
      .nextScene = kAfterQuestion28, .stopPhase = 0, .stops = "",
-     .unanswered = {kConsoleLocale}, .inPlay = 2, .gameMode = 2,
+     .unanswered = {kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC27Slots, kFighterKind14Slots, kFighterKind14Slots2, kFighterKind14Slots3, kFighterKind45Slots, kInputListenerSlots, kMenuWidgetSlots, kMenuWidgetSlots2, kHudNoticeChoicePageSlots, kGraphicsObjectQuadSlots, kScene10Slots, kScene10Slots2, kConsoleLocale}, .inPlay = 2, .gameMode = 2,
      .presses = EndThroughTheHud(kTrainingPause, kMode2Question28), .player1Pad = true,
      .stanceOption = 3, .hudPath = {kHudQuestion28, kHudResult3},
      .fight = Fight::kBothSidesAndKnockOut, .refills = true, .refillsAtTheGetUp = true},
