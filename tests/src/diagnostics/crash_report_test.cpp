@@ -12,6 +12,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -76,6 +77,26 @@ class CrashReportTest : public ::testing::Test {
     pid_ = pid;
     return d;
   }
+  // Starts the copy that logs, lets it get ready and crashes it by SIGSEGV: what it wrote on
+  // standard output and error, and its wait status.
+  std::pair<std::string, int> CrashLogged() {
+    int out = -1;
+    pid_t pid = Start("logged", &out, /*with_stderr=*/true);
+    std::string output;
+    char buf[4096];
+    while (output.find("ready\n") == std::string::npos) {
+      ssize_t n = ::read(out, buf, sizeof buf);
+      EXPECT_GT(n, 0) << output;
+      if (n <= 0) break;
+      output.append(buf, static_cast<size_t>(n));
+    }
+    ::kill(pid, SIGSEGV);
+    for (ssize_t n; (n = ::read(out, buf, sizeof buf)) > 0;) output.append(buf, size_t(n));
+    ::close(out);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return {output, status};
+  }
   TempDir dir_;
   pid_t pid_ = 0;
 };
@@ -97,20 +118,7 @@ TEST_F(CrashReportTest, ASigsegvSentByAnotherProcessIsReported) {
 // The user learns where the report is: one line on standard error and at the end of the log, and
 // the report ends with its line's end.
 TEST_F(CrashReportTest, ACrashSaysWhereItsReportIsOnStandardErrorAndInTheLog) {
-  int out = -1;
-  pid_t pid = Start("logged", &out, /*with_stderr=*/true);
-  std::string output;
-  char buf[4096];
-  while (output.find("ready\n") == std::string::npos) {
-    ssize_t n = ::read(out, buf, sizeof buf);
-    ASSERT_GT(n, 0) << output;
-    output.append(buf, static_cast<size_t>(n));
-  }
-  ::kill(pid, SIGSEGV);
-  for (ssize_t n; (n = ::read(out, buf, sizeof buf)) > 0;) output.append(buf, size_t(n));
-  ::close(out);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  const auto [output, status] = CrashLogged();
   EXPECT_TRUE(WIFSIGNALED(status));
   const std::string line =
       "Quillfang crashed. The crash report is in " + (dir_ / "crash.txt").string() + "\n";
@@ -236,20 +244,7 @@ TEST_F(CrashReportTest, AReportThatIsNoPlainFileIsNotWrittenAndTheCrashSaysWhy) 
       if (kind == "FIFO with a reader") reader = ::open(report.c_str(), O_RDONLY | O_NONBLOCK);
     }
 
-    int out = -1;
-    pid_t pid = Start("logged", &out, /*with_stderr=*/true);
-    std::string output;
-    char buf[4096];
-    while (output.find("ready\n") == std::string::npos) {
-      ssize_t n = ::read(out, buf, sizeof buf);
-      ASSERT_GT(n, 0) << output;
-      output.append(buf, static_cast<size_t>(n));
-    }
-    ::kill(pid, SIGSEGV);
-    for (ssize_t n; (n = ::read(out, buf, sizeof buf)) > 0;) output.append(buf, size_t(n));
-    ::close(out);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    const auto [output, status] = CrashLogged();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV)
         << "ended by " << (WIFSIGNALED(status) ? WTERMSIG(status) : -1)
         << " (the time limit's SIGALRM is " << SIGALRM << ")";
@@ -267,6 +262,7 @@ TEST_F(CrashReportTest, AReportThatIsNoPlainFileIsNotWrittenAndTheCrashSaysWhy) 
       EXPECT_TRUE(fs::is_fifo(report));
     }
     if (reader >= 0) {
+      char buf[64];
       EXPECT_LE(::read(reader, buf, sizeof buf), 0) << "the report went into the FIFO";
       ::close(reader);
     }

@@ -160,22 +160,22 @@ uint32_t DisplayClassFrame(Guest g, GuestAddr display) {
 
 // The draw dispatch's slot 0: the shared draw, or the draw of a class that replaces it.
 constexpr rex::SlotRow DisplayClassDrawRow(uint8_t number) {
-  switch (number) {
-    case 19:
-      return QF_SLOT(GraphicsObject::kSlotDraw, DisplayObject19::Draw);
-    case 20:
-      return QF_SLOT(GraphicsObject::kSlotDraw, DisplayObject20::Draw);
-    case 21:
-      return QF_SLOT(GraphicsObject::kSlotDraw, DisplayObject21::Draw);
-    case 50:
-      return QF_SLOT(GraphicsObject::kSlotDraw, DisplayObject50::Draw);
-    case 57:
-      return QF_SLOT(GraphicsObject::kSlotDraw, DisplayObject57::Draw);
-    case 58:
-      return QF_SLOT(GraphicsObject::kSlotDraw, DisplayObject58::Draw);
-    default:
-      return QF_SLOT(GraphicsObject::kSlotDraw, DisplayObject::Draw);
+  struct OwnDraw {
+    uint8_t number;
+    rex::SlotRow row;
+  };
+  constexpr OwnDraw kOwnDraws[] = {
+      {19, QF_SLOT(GraphicsObject::kSlotDraw, DisplayObject19::Draw)},
+      {20, QF_SLOT(GraphicsObject::kSlotDraw, DisplayObject20::Draw)},
+      {21, QF_SLOT(GraphicsObject::kSlotDraw, DisplayObject21::Draw)},
+      {50, QF_SLOT(GraphicsObject::kSlotDraw, DisplayObject50::Draw)},
+      {57, QF_SLOT(GraphicsObject::kSlotDraw, DisplayObject57::Draw)},
+      {58, QF_SLOT(GraphicsObject::kSlotDraw, DisplayObject58::Draw)},
+  };
+  for (const OwnDraw& own : kOwnDraws) {
+    if (own.number == number) return own.row;
   }
+  return QF_SLOT(GraphicsObject::kSlotDraw, DisplayObject::Draw);
 }
 
 // The address of class `number`'s placement method (slot 9), or 0 for a class without one (the
