@@ -1,7 +1,6 @@
 #include "rex/logging.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +18,7 @@
 #include "rex/cvar.h"
 #include "rex/instance_lock.h"
 #include "rex/log_text.h"
+#include "rex/plain_file.h"
 #include "rex/toml_text.h"
 
 namespace rex {
@@ -98,18 +98,14 @@ class LogFileSink final : public spdlog::sinks::base_sink<std::mutex> {
 // (O_NOFOLLOW) or into anything but a plain file (a FIFO, which would hold the start until a
 // reader came, a device, a folder). Null with the reason in `why`.
 std::FILE* OpenLogFile(const std::filesystem::path& path, std::string& why) {
-  const int fd =
-      ::open(path.c_str(),
-             O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-  if (fd < 0) {
+  const int fd = OpenPlainFileToWrite(path.c_str(), O_CREAT | O_APPEND);
+  if (fd == -1) {
     why = errno == ELOOP ? "it is a symbolic link, which is not followed" : std::strerror(errno);
     return nullptr;
   }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND) != 0) {
+  if (fd == kNotAPlainFile || ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND) != 0) {
     why = "it is not a plain file";
-    ::close(fd);
+    if (fd >= 0) ::close(fd);
     return nullptr;
   }
   std::FILE* file = ::fdopen(fd, "a");

@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <sys/time.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include "rex/cvar.h"
 #include "rex/log_text.h"
 #include "rex/logging.h"
+#include "rex/plain_file.h"
 #include "src/app/native_modules.h"
 
 namespace qf {
@@ -157,23 +157,16 @@ const char* Reason(int err) {
   return text ? text : "it cannot be written";
 }
 
-// Opens `path` for writing (with `flags`: O_CREAT, O_APPEND) as the log is opened: never through a
-// symbolic link (O_NOFOLLOW), never into anything but a plain file (a FIFO with no reader would
-// hold the handler until its time limit; a device, a folder). Async-signal-safe. -1 with the
-// reason in `*why` when it cannot be written.
+// Opens `path` for writing (with `flags`: O_CREAT, O_APPEND) as the log is opened
+// (OpenPlainFileToWrite). Async-signal-safe. -1 with the reason in `*why` when it cannot be
+// written.
 int OpenPlainFile(const char* path, int flags, const char** why) {
-  const int fd =
-      ::open(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags, 0644);
-  if (fd < 0) {
-    *why = Reason(errno);
-    return -1;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  const int fd = rex::OpenPlainFileToWrite(path, flags);
+  if (fd == rex::kNotAPlainFile) {
     *why = "it is not a plain file";
-    ::close(fd);
     return -1;
   }
+  if (fd < 0) *why = Reason(errno);
   return fd;
 }
 

@@ -75,10 +75,12 @@ void DestroyListed(Guest g, GuestAddr head_word, rex::OnceFlag& note, rex::OnceF
     if (!head) return;
     GuestAddr node = g.u32(head);
     if (!node) return;
+    // The list still starts at the same node.
+    const auto still_first = [&] { return g.u32(head_word) == head && g.u32(head) == node; };
     if (GuestAddr owner = g.ref<ListNode>(node).owner) {
       rex::CallVirtual(g, owner, GameObject::kSlotDeletingDestructor, 1u);
     }
-    if (g.u32(head_word) == head && g.u32(head) == node) {
+    if (still_first()) {
       if (note.First()) {
         const GuestAddr owner = g.ref<ListNode>(node).owner;
         rex::WorldLog().warn(
@@ -86,7 +88,7 @@ void DestroyListed(Guest g, GuestAddr head_word, rex::OnceFlag& note, rex::OnceF
             what, uint32_t(owner), owner ? g.u32(owner) : 0u);
       }
       PlainListUnlink(g, node);
-      if (g.u32(head_word) == head && g.u32(head) == node) {
+      if (still_first()) {
         if (stuck.First()) {
           const GuestAddr owner = g.ref<ListNode>(node).owner;
           rex::WorldLog().warn(
