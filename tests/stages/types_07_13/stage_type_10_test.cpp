@@ -160,6 +160,28 @@ TEST_F(Type10Test, Event8SpawnsPlacesAndEndsAfterSixteenPasses) {
   EXPECT_EQ(State().stageEvent, 0);
 }
 
+TEST_F(Type10Test, Event8sEntryClearsBothLayerWordsAndPlaysTheOpeningCueOnItsTick) {
+  HearSoundEffects();
+  be<uint32_t>& layer2 = S().scene.layerGraphics[1].base.layer;
+  be<uint32_t>& layer3 = S().scene.layer3Graphic.strip.base.material.address.u;
+  static_assert(offsetof(Stage, scene) + offsetof(GamePlayScene, layerGraphics) +
+                    sizeof(GraphicsObjectFixedRect) + offsetof(GraphicsObject, layer) ==
+                86008);
+  layer2 = 3;
+  layer3 = 7;
+  Tick();  // the task is made
+  ASSERT_NE(Task(), 0u);
+  const GamePlayScene& scene = S().scene;
+  const GuestAddr active =
+      rex::AddrOf(stage_, &GamePlayScene::trackCues) + sizeof(CueSlot) * scene.activeTrack;
+  std::vector<int32_t> cues;
+  for (const PlayedEffect& p : Played()) {
+    if (p.holder == active) cues.push_back(p.id);
+  }
+  EXPECT_EQ((std::tuple{uint32_t(layer2), uint32_t(layer3), cues}),
+            (std::tuple{0u, 0u, std::vector<int32_t>{StageType10::kOpeningCue}}));
+}
+
 TEST_F(Type10Test, Phase0HoldsForSlots8To12Only) {
   InPhase(0);
   const GuestAddr f = Put(12);
