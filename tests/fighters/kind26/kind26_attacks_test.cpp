@@ -4,6 +4,7 @@
 // size).
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "core/handles/handle.h"
@@ -12,6 +13,7 @@
 #include "core/records/save_blocks.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/kind26/kind26_fixture.h"
+#include "world/attacks/attack_tables.h"
 #include "world/objects/game_object.h"
 
 namespace qf::test {
@@ -57,8 +59,19 @@ TEST_F(Kind26AttacksTest, TheStreamSoundsEverySixthAndStrikesOnEvenCountsAsItsTa
     new_frame_ = n == 0;
     QuietCooldowns();
     slot_calls_.clear();
+    const std::vector<GuestAddr> before = Objects();
     EXPECT_EQ(K::StepStreamAttack(g(), f_), 1u);
     strikes.push_back(uint32_t(CountOf(kind_slot::kAttackEventB)));
+    if (n == 0) {
+      // The strike at the target point before it sinks, three quarters of the size (1.0) wide.
+      const std::vector<GuestAddr> strike =
+          MadeOf(before, rex::ClassTableAddress(g(), DeclaredAttackClass(17)));
+      ASSERT_EQ(strike.size(), 1u);
+      const BodyRecord& o = g().ref<GameObject>(strike[0]).body;
+      EXPECT_EQ((std::tuple{o.position[0].get(), o.position[1].get(), o.position[2].get(),
+                            o.scale.get()}),
+                (std::tuple{Fixed16(500), Fixed16(200), Fixed16(18), 192}));
+    }
     depths.push_back(Body(f_).velocity[2]);
     StepCounters(f_);
   }
