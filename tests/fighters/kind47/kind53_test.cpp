@@ -10,8 +10,10 @@
 #include "core/records/play_work.h"
 #include "fighters/kind47/fighter_kind53.h"
 #include "fighters/kind_shapes/kind_classes.h"
+#include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/world/support/whole_records.h"
 #include "world/actions/command_dispatch.h"
 #include "world/effects_c/lightning_bolts.h"
 
@@ -229,6 +231,32 @@ TEST_F(Kind53Test, TheFinaleLiftsScattersAndSparksInItsFrames) {
               tick % 4 == 0 ? std::vector<int32_t>{23} : std::vector<int32_t>{})
         << tick;
   }
+}
+
+TEST_F(Kind53Test, TheFinalesSparksAreHandedTheirWholeBlock) {
+  // 32.0 behind a fighter facing left (the first draw 0) and 95.0 above it (the last of 96), at
+  // 0.75 a frame both ways, the fighter's size, one layer up.
+  image().F32(addr::kCoordHigh, 0.5f);
+  GuestAddr f = Kind53();
+  Body(f).drawLayer = 5;
+  Body(f).acceleration[2] = 4;
+  F(f).spawnParams = PlantedTransformRecord();
+  frame_ = 3;
+  ScriptDraws({kNo, kNo, 0, kNo});
+  QuietCooldowns();
+  K::UpdateFinaleAction(g(), f);
+  TransformRecord want = ResetOf(PlantedTransformRecord(), 0.5f);
+  want.position[0] = 68 * U;
+  want.position[1] = 55 * U;
+  want.position[2] = 10 * U;
+  want.velocity[0] = Fixed16(0.75);
+  want.velocity[1] = Fixed16(0.75);
+  want.extent = K::kScale;
+  want.displayParam = 0;
+  want.spriteParam = 0;
+  want.drawLayer = 6;
+  want.facing = 0;
+  ExpectWholeTransformRecord(F(f).spawnParams, want);
 }
 
 TEST_F(Kind53Test, TheBurstStartsOnceAndTheRatioIsRewrittenEveryTick) {
