@@ -94,10 +94,24 @@ TEST_F(Kind03SpecialTest, TheFanFiresOneShotPerFourOfStatFourUpToSeven) {
   }
 }
 
-TEST_F(Kind03SpecialTest, TheRingsChargeSparkIsHandedEveryArgument) {
-  // Facing 1, x scale 1.0, y scale 2.0, size 1.5: the focus 12.0 behind and 144.0 above (by the
-  // y scale); the spark 108.0 above (by the size) and the draws less 96.0 from the focus's x, that
-  // height and z; the focus as its three gathering words, extent 64, one layer up, argument 0.
+TEST_F(Kind03SpecialTest, EachChargesSparkIsHandedEveryArgument) {
+  // Facing 1, x scale 1.0, y scale 2.0, size 1.5. The ring's and the shot's focus 12.0 behind and
+  // 144.0 above (72.0 by the y scale), the spark 108.0 above (by the size); the beam's focus and
+  // spark both 72.0 above (48.0 by the size), none behind. The draws less 96.0 from the focus's x,
+  // the spark's height and z; the focus as its three gathering words, extent 64, one layer up, and
+  // the row's variant.
+  struct Case {
+    const char* name;
+    uint32_t (*update)(Guest, GuestAddr);
+    int16_t state;
+    int32_t frame;  // a frame before the release
+    int32_t focusX, sparkY, focusY, variant;
+  };
+  const Case cases[] = {
+      {"ring", &K::HandleChargeRing, 2, 1, 1012 * U, 392 * U, 356 * U, 0},
+      {"shot", &K::UpdateChargedShot, 2, 1, 1012 * U, 392 * U, 356 * U, 1},
+      {"beam", &K::UpdateChargedBeam, 1, 0, 1000 * U, 428 * U, 428 * U, 0},
+  };
   std::vector<std::array<int32_t, 9>> sparks;
   Fake(SpawnEffectB18AtAddress, [&](Guest t) {
     const GuestAddr ninth = rex::detail::StackArgSlot(t.ctx.r1.u32, 8) + 4;
@@ -105,21 +119,25 @@ TEST_F(Kind03SpecialTest, TheRingsChargeSparkIsHandedEveryArgument) {
                       t.ctx.r8.s32, t.ctx.r9.s32, t.ctx.r10.s32, t.s32(ninth)});
     t.ctx.r3.u64 = 0;
   });
-  GuestAddr f = Kind03();
-  Body(f).facing = 1;
-  Body(f).scaleY = 512;
-  Body(f).scale = 384;
-  Body(f).drawLayer = 5;
-  F(f).object.actor.gaugeB = 100;
-  Place(f, 1000 * U, 500 * U, 50 * U);
-  Enter(f, 2);
-  frame_ = 1;
-  ScriptDraws({0, 0xFFFFFFFFu, 0});  // 0, just under 192.0, 0
-  EXPECT_EQ(K::HandleChargeRing(g(), f), 1u);
-  ASSERT_EQ(sparks.size(), 1u);
-  EXPECT_EQ(sparks[0],
-            (std::array<int32_t, 9>{1012 * U - 96 * U, 392 * U + (192 * U - 1) - 96 * U,
-                                    50 * U - 96 * U, 1012 * U, 356 * U, 50 * U, 64, 6, 0}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GuestAddr f = Kind03();
+    Body(f).facing = 1;
+    Body(f).scaleY = 512;
+    Body(f).scale = 384;
+    Body(f).drawLayer = 5;
+    F(f).object.actor.gaugeB = 100;
+    Place(f, 1000 * U, 500 * U, 50 * U);
+    Enter(f, c.state);
+    frame_ = c.frame;
+    sparks.clear();
+    ScriptDraws({0, 0xFFFFFFFFu, 0});  // 0, just under 192.0, 0
+    EXPECT_EQ(c.update(g(), f), 1u);
+    ASSERT_EQ(sparks.size(), 1u);
+    EXPECT_EQ(sparks[0], (std::array<int32_t, 9>{c.focusX - 96 * U,
+                                                 c.sparkY + (192 * U - 1) - 96 * U, 50 * U - 96 * U,
+                                                 c.focusX, c.focusY, 50 * U, 64, 6, c.variant}));
+  }
 }
 
 TEST_F(Kind03SpecialTest, TheRingChargesThirtyFramesAndReleasesSixteenShotsSizedByIt) {
