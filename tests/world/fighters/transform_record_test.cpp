@@ -1,6 +1,11 @@
 #include "world/fighters/transform_record.h"
 
+#include <gtest/gtest-spi.h>
+
+#include <string>
+
 #include "tests/world/fighters/fighter_fixture.h"
+#include "tests/world/support/whole_records.h"
 
 namespace qf::test {
 namespace {
@@ -66,6 +71,25 @@ TEST_F(TransformRecordTest, AResetRestoresOnlyItsFourFields) {
     if (off >= 120 && off < 124) want = 0;
     if (off >= 144) want = uint8_t(std::bit_cast<uint32_t>(kImageOne) >> (8 * (147 - off)));
     EXPECT_EQ(g().u8(r + off), want) << off;
+  }
+}
+
+// The tests' comparison of the records a routine hands on: a record that differs from what the
+// game gives only in the bytes of no field compares equal, and one byte changed beside a gap fails,
+// named by its offset and both values.
+TEST(WholeTransformRecordTest, OnlyTheBytesOfNoFieldAreLeftOut) {
+  const TransformRecord want = PlantedTransformRecord();
+  TransformRecord got = want;
+  for (uint32_t gap : kGaps) reinterpret_cast<uint8_t*>(&got)[gap] ^= 0xFF;
+  ExpectWholeTransformRecord(got, want);
+  for (uint32_t beside : {0u, 84u, 88u, 118u, 120u, 124u, 128u, uint32_t(sizeof(got) - 1)}) {
+    SCOPED_TRACE(beside);
+    TransformRecord near = got;
+    uint8_t& byte = reinterpret_cast<uint8_t*>(&near)[beside];
+    const std::string named = "bytes differ at +" + std::to_string(beside) + " (" +
+                              std::to_string(byte ^ 0xFF) + " for " + std::to_string(byte) + ")";
+    byte ^= 0xFF;
+    EXPECT_NONFATAL_FAILURE(ExpectWholeTransformRecord(near, want), named);
   }
 }
 
