@@ -140,7 +140,8 @@ void DrawWatch::AtDispatch() {
 void DrawWatch::EndFrame(int frame, Draws& out) {
   std::vector<GuestAddr> sources;
   for (const d3d::Call& c : d3d::Recording().calls()) {
-    if (std::string_view(c.name) == "D3DDevice_DrawVerticesUP") sources.push_back(GuestAddr(c.Arg(3)));
+    if (std::string_view(c.name) == "D3DDevice_DrawVerticesUP")
+      sources.push_back(GuestAddr(c.Arg(3)));
   }
   std::sort(sources.begin(), sources.end());
   d3d::Recording().Clear();
@@ -148,8 +149,8 @@ void DrawWatch::EndFrame(int frame, Draws& out) {
   if (now_.sceneUndrawn && !now_.fighters.empty()) ++out.sceneUndrawnFrames;
   const auto note = [&](const char* what, GuestAddr a) {
     if (!out.firstUndrawn.empty()) return;
-    out.firstUndrawn = std::string(what) + " at frame " + std::to_string(frame) + " (" +
-                       ClassName(g.u32(a)) + ")";
+    out.firstUndrawn =
+        std::string(what) + " at frame " + std::to_string(frame) + " (" + ClassName(g.u32(a)) + ")";
   };
   for (GuestAddr f : now_.sceneUndrawn ? std::set<GuestAddr>{} : now_.fighters) {
     if (!before_.fighters.contains(f)) continue;
@@ -159,7 +160,9 @@ void DrawWatch::EndFrame(int frame, Draws& out) {
       continue;
     }
     ++out.fighterFrames;
-    if (!DrawnFrom(sources, {sprite, GuestAddr(sprite + sizeof(SpriteObjectA))})) {
+    // The sprite's own picture (its glow and shadow passes draw other rectangles).
+    const GuestAddr picture = sprite + offsetof(SpriteObjectA, spriteRect);
+    if (!DrawnFrom(sources, {picture, GuestAddr(picture + sizeof(SpriteObjectA::spriteRect))})) {
       ++out.fighterFramesUndrawn;
       note("a fighter's sprite", f);
     }

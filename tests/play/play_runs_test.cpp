@@ -27,6 +27,7 @@
 #include "core/records/player_setup.h"
 #include "core/records/save_blocks.h"
 #include "core/scenes/scene.h"
+#include "core/sprites/sprite_object_a.h"
 #include "core/system/user_signin.h"
 #include "game_classes.h"
 #include "platform/guest_addresses.h"
@@ -49,6 +50,7 @@
 #include "ui/panels/online_panels.h"
 #include "ui/widgets/widget.h"
 #include "world/collision/box_owner.h"
+#include "world/display/display_object.h"
 #include "world/collision/box_records.h"
 #include "world/fighter_services/opponent_search.h"
 #include "world/fighters/fighter_controller.h"
@@ -2605,6 +2607,58 @@ TEST(PlayRunChecks, AWalkOffFarPastTheBoundsOrOnForTooLongFailsItsRow) {
     for (size_t k = 0; k < faults.size(); ++k) {
       EXPECT_TRUE(faults[k].starts_with(c.faults[k])) << faults[k];
     }
+  }
+}
+
+// The draw check on planted draws that draw nothing: the full sprite's (the fighters' sprites) and
+// the display object's (the status plates'). A short stage row with fighters and plates shown
+// fails on each.
+void DrawNothing(rex::PPCContext&, uint8_t*) {}
+TEST(PlayRunChecks, FightersOrPlatesLeftUndrawnFailTheirRow) {
+  const auto row = std::ranges::find_if(
+      kPlayRuns, [](const PlayRun& r) { return std::string_view(r.name) == "Scene8StageType08"; });
+  ASSERT_NE(row, std::end(kPlayRuns));
+  {
+    PlayGame game;
+    const Draws drawn = Play(*row, game).draws;
+    ASSERT_GT(drawn.fighterFrames, 0);
+    ASSERT_GT(drawn.plateFrames, 0);
+    EXPECT_EQ(drawn.fighterFramesUndrawn + drawn.plateFramesUndrawn, 0);
+  }
+  struct Case {
+    const char* what;
+    // A class whose table's draw word is the routine's.
+    const char* className;
+    uint32_t slot;
+    int Draws::*undrawn;
+  } cases[] = {
+      {"the full sprite draws nothing", "SpriteObjectA", SpriteObjectA::kSlotDraw,
+       &Draws::fighterFramesUndrawn},
+      {"the display object draws nothing", "DisplayObject61", GraphicsObject::kSlotDraw,
+       &Draws::plateFramesUndrawn},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayGame game;
+    // Every class table's word for the routine names the planted one instead.
+    GuestAddr word = 0;
+    for (const rex::ClassTable* t : GameClassTables()) {
+      if (std::string_view(t->name) == c.className) {
+        word = game.g().u32(rex::ClassTableAddress(game.g(), *t) + 4 * c.slot);
+      }
+    }
+    ASSERT_NE(word, 0u);
+    const GuestAddr planted = rex::HostRoutineAddress(&DrawNothing);
+    for (const rex::ClassTable* t : GameClassTables()) {
+      const GuestAddr table = rex::ClassTableAddress(game.g(), *t);
+      uint32_t slots = t->slots;
+      for (const rex::SlotRow& r : t->rows) slots = std::max(slots, r.slot + 1);
+      for (uint32_t k = 0; table && k < slots; ++k) {
+        if (game.g().u32(table + 4 * k) == word) game.g().set_u32(table + 4 * k, planted);
+      }
+    }
+    const Draws drawn = Play(*row, game).draws;
+    EXPECT_GT(drawn.*c.undrawn, 0);
   }
 }
 
