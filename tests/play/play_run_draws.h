@@ -19,9 +19,9 @@ namespace qf::test {
 // scene's draw registered it), and what of it the frame drew: the fighters in the fighter slots
 // (their sprite), the status plates of the displays attached to them while the plates are shown
 // (the HUD) and the effects in the registry. A frame draws one of them when a draw's vertices lie
-// in it (its sprite's picture, its plate's or its own block's). The frames with fighters in play whose
-// scene's table names no draw (slot 1), which registers nothing of the world, count apart. And
-// the draw lists' entries that lie in no live block of the guest heap when the dispatch walks
+// in it (its sprite's picture, its plate's or its own block's). The frames with fighters in play
+// whose scene's table names no draw (slot 1), which registers nothing of the world, count apart.
+// And the draw lists' entries that lie in no live block of the guest heap when the dispatch walks
 // them: a freed object's.
 struct Draws {
   int sceneUndrawnFrames = 0;
