@@ -25,8 +25,6 @@ using rex::GuestAddr;
 // The heap's blocks start on 16-byte boundaries; no object of the runs is larger than this.
 constexpr uint32_t kBlockAlignment = 16;
 constexpr uint32_t kLargestObject = 1u << 20;
-// The slot of a scene's table that registers the world's drawables each frame.
-constexpr uint32_t kSceneSlotDraw = 1;
 
 // A half-open range of guest memory.
 struct Range {
@@ -96,9 +94,7 @@ void DrawWatch::AtDispatch() {
          node = g.ref<DrawListNode>(node).next) {
       const GuestAddr drawable = g.ref<DrawListNode>(node).value;
       if (!Freed(drawable)) continue;
-      if (freedThisFrame_++ == 0 && freedWhat_.empty()) {
-        freedWhat_ = ClassName(g.u32(drawable));
-      }
+      if (freedThisFrame_++ == 0) freedWhat_ = ClassName(g.u32(drawable));
     }
   };
   for (uint32_t layer = 0; layer < gfx::kDrawLayerCount; ++layer) {
@@ -112,9 +108,10 @@ void DrawWatch::AtDispatch() {
   for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
     if (const GuestAddr f = SlotFighter(g, slot)) now_.fighters.insert(f);
   }
-  // A scene whose table names no draw (slot 1) registers none of the world's drawables.
+  // A scene whose table names no draw (its transition hook, slot 1, which registers the world's
+  // drawables each frame) registers none of them.
   const GuestAddr scene = GetCurrentScene(g);
-  if (scene && g.u32(g.u32(scene) + 4 * kSceneSlotDraw) == 0) {
+  if (scene && g.u32(g.u32(scene) + 4 * Scene::kSlotTransitionHook) == 0) {
     now_.sceneUndrawn = true;
     return;
   }
@@ -180,10 +177,7 @@ void DrawWatch::EndFrame(int frame, Draws& out) {
     if (!before_.effects.contains(e)) continue;
     ++out.effectFrames;
     const uint32_t size = std::max<uint32_t>(game_.heap().BlockSize(e), sizeof(GameObject));
-    if (!DrawnFrom(sources, {e, e + size})) {
-      ++out.effectFramesUndrawn;
-      note("an effect", e);
-    }
+    out.effectFramesUndrawn += !DrawnFrom(sources, {e, e + size});
   }
   out.freedEntries += freedThisFrame_;
   if (freedThisFrame_ > 0 && out.firstFreed.empty()) {

@@ -32,7 +32,7 @@ struct Draws {
   int plateFrames = 0, plateFramesUndrawn = 0;
   int effectFrames = 0, effectFramesUndrawn = 0;
   int freedEntries = 0;
-  // Where the first of each fault was seen.
+  // Where the first fighter or plate left undrawn, and the first freed entry, were seen.
   std::string firstUndrawn, firstFreed;
   bool operator==(const Draws&) const = default;
 };
