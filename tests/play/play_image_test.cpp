@@ -1171,7 +1171,9 @@ TEST(PlayImage, StageType4IsMadeByCreateStageAndEndsPastItsCentre) {
 }
 
 TEST(PlayImage, StageType0IsMadeByCreateStageForEveryByteItHasNoClassForAndRunsItsOpening) {
-  for (uint8_t byte : {uint8_t(0), uint8_t(66), uint8_t(255)}) {
+  // The first type past the class rows has no class, nor has any later one.
+  constexpr uint8_t kFirstTypeWithoutAClass = uint8_t(kStageClassRows.size());
+  for (uint8_t byte : {uint8_t(0), kFirstTypeWithoutAClass, uint8_t(255)}) {
     SCOPED_TRACE(int(byte));
     PlayGame game;
     game.Start();

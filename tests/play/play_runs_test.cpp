@@ -8,10 +8,12 @@
 #include <initializer_list>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "core/records/player_setup.h"
 #include "core/records/save_blocks.h"
 #include "core/scenes/scene.h"
+#include "core/sprites/sprite_object_a.h"
 #include "core/system/user_signin.h"
 #include "game_classes.h"
 #include "platform/guest_addresses.h"
@@ -41,12 +44,14 @@
 #include "scenes/profile_names/scene14.h"
 #include "scenes/scene_steps/scene_steps.h"
 #include "scenes/stage/stage.h"
-#include "tests/play/play_run_empty_slots.h"
+#include "tests/play/play_run_draws.h"
+#include "tests/play/play_run_records.h"
 #include "tests/play/support/play_game.h"
 #include "ui/panels/online_panels.h"
 #include "ui/widgets/widget.h"
 #include "world/collision/box_owner.h"
 #include "world/collision/box_records.h"
+#include "world/display/display_object.h"
 #include "world/fighter_services/opponent_search.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/objects/game_object.h"
@@ -54,6 +59,13 @@
 
 namespace qf::test {
 namespace {
+
+// An address a run's guest calls may reach that nothing answers, and why. The empty class-table
+// slots a run calls through are in its record, each with its family's reason.
+struct Unanswered {
+  rex::GuestAddr address;
+  const char* reason;
+};
 
 // What a row's fighters must do to one another: nothing in particular; land blows on at least two
 // sides (the hit routine takes gauge A from fighters of each); knock at least one out by a blow
@@ -617,6 +629,8 @@ struct Outcome {
   Blows blows;
   // Where the fighters went.
   Roaming roaming;
+  // What the frames drew of what was in play.
+  Draws draws;
   bool operator==(const Outcome&) const = default;
 };
 
@@ -667,7 +681,8 @@ bool SwitchedToItself(const PlayRun& run, PlayGame& game) {
   return game.SwitchAsked() && game.AskedScene() == run.scene;
 }
 
-Outcome Play(const PlayRun& run, PlayGame& game) {
+// `watchDraws`: the frames' draws are watched (out.draws).
+Outcome Play(const PlayRun& run, PlayGame& game, bool watchDraws = true) {
   game.Start();
   game.Seat(run.fighters);
   GameStateView(game.g()).gameMode = run.gameMode;
@@ -683,6 +698,8 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
   Outcome out;
   BlowCounter counter(game.g(), run.scene != kStageScene);
   RoamingWatch roaming(game.g(), run.scene == kStageScene);
+  std::optional<DrawWatch> draws;
+  if (watchDraws) draws.emplace(game);
   // The switch happens in the first frame's transition.
   do {
     if (!run.presses.empty()) {
@@ -716,6 +733,7 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
     out.mostListed = std::max(out.mostListed, ListedObjects(game.g()));
     counter.EndFrame(out.blows);
     roaming.EndFrame(out.frames, out.roaming);
+    if (draws) draws->EndFrame(out.frames, out.draws);
   } while (out.frames < run.frames && game.SceneId() == run.scene && !SwitchedToItself(run, game));
   // A scene that asks for its own id again has ended too (a stage that ends goes on with the
   // route's next stage type in a new scene 8).
@@ -756,6 +774,62 @@ void PrintTo(const PlayRun& run, std::ostream* os) {
 // short; an effect class whose table holds no update piles up, one more object every few frames.
 constexpr size_t kMostListed = 128;
 
+// Destroyed drawables stay in the draw lists they joined that frame, and the frame's dispatch then
+// draws freed objects: while they do, each row's record holds how many entries its dispatch found
+// in freed blocks, and a change of that figure fails the row. Once a destroyed drawable leaves the
+// lists, this is false: no row may reach one.
+constexpr bool kRecordsHoldFreedBlockEntries = true;
+
+// The figures of a run that its record holds, one line each.
+PlayRecord RecordOf(const Outcome& out) {
+  PlayRecord r;
+  const auto add = [&r](std::string figure, auto value) {
+    if constexpr (std::is_convertible_v<decltype(value), std::string>) {
+      r.emplace_back(std::move(figure), std::string(value));
+    } else {
+      r.emplace_back(std::move(figure), std::to_string(value));
+    }
+  };
+  add("frames", out.frames);
+  add("most objects listed", out.mostListed);
+  const auto dealt = [&](const std::string& who, const Dealt& d, bool guards) {
+    add(who + " blows", d.blows);
+    add(who + " gauge A", d.taken);
+    add(who + " knock-outs", d.knockOuts);
+    if (!guards) return;
+    add(who + " guarded", d.guarded);
+    add(who + " guarded gauge A", d.guardTaken);
+    add(who + " blows in the frame of a guard", d.blowsWithGuards);
+  };
+  for (const auto& [side, d] : out.blows.dealtBySide) {
+    dealt("to side " + std::to_string(side), d, true);
+  }
+  dealt("outside the match", out.blows.duringEvents, false);
+  add("written apart falls", out.blows.writes);
+  add("written apart gauge A", out.blows.writtenLost);
+  add("written apart knock-outs", out.blows.writtenKnockOuts);
+  add("refilled", out.blows.refills);
+  add("refilled from 0 or below", out.blows.refillsAfterKnockOuts);
+  for (const auto& [by, n] : out.blows.strikes) {
+    add("strikes by kind " + std::to_string(by.first) + " action " + std::to_string(by.second), n);
+  }
+  const Draws& d = out.draws;
+  add("frames the scene's draw leaves undrawn", d.sceneUndrawnFrames);
+  add("fighter frames drawn", d.fighterFrames - d.fighterFramesUndrawn);
+  add("fighter frames undrawn", d.fighterFramesUndrawn);
+  add("fighter frames without a cell", d.fighterFramesWithoutCell);
+  add("status plate frames drawn", d.plateFrames - d.plateFramesUndrawn);
+  add("status plate frames undrawn", d.plateFramesUndrawn);
+  add("effect frames drawn", d.effectFrames - d.effectFramesUndrawn);
+  add("effect frames undrawn", d.effectFramesUndrawn);
+  add("freed-block entries the draw dispatch reaches", d.freedEntries);
+  for (const auto& [name, slot] : out.emptySlots) {
+    const char* reason = EmptySlotReason(name, slot);
+    add("empty slot " + std::to_string(slot) + " of " + name, reason ? reason : "no family");
+  }
+  return r;
+}
+
 class PlayRuns : public ::testing::TestWithParam<PlayRun> {};
 
 TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
@@ -766,32 +840,47 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
     first = Play(run, game);
     for (rex::GuestAddr a : first.unanswered) {
       bool listed = false;
-      for (const Unanswered& u : run.unanswered) listed |= u.slots.empty() && u.address == a;
+      for (const Unanswered& u : run.unanswered) listed |= u.address == a;
       EXPECT_TRUE(listed) << run.name << ": reached 0x" << std::hex << a
                           << ", which nothing answers";
     }
-    for (const auto& [name, slot] : first.emptySlots) {
-      bool listed = false;
-      for (const Unanswered& u : run.unanswered) {
-        for (const EmptySlot& e : u.slots) listed |= e.className == name && e.slot == slot;
-      }
-      EXPECT_TRUE(listed) << run.name << ": called slot " << slot << " of " << name
-                          << ", whose word reads 0";
-    }
-    // A listing the run no longer reaches is stale: what it named has been built or placed.
+    // A listing the run no longer reaches is stale: what it named has been built.
     for (const Unanswered& u : run.unanswered) {
-      if (!u.slots.empty()) {
-        for (const EmptySlot& e : u.slots) {
-          EXPECT_TRUE(first.emptySlots.contains({e.className, e.slot}))
-              << run.name << ": lists slot " << e.slot << " of " << e.className << " (" << u.reason
-              << "), which the run no longer calls while it reads 0";
-        }
-        continue;
-      }
       bool reached = false;
       for (rex::GuestAddr a : first.unanswered) reached |= u.address == a;
       EXPECT_TRUE(reached) << run.name << ": lists 0x" << std::hex << u.address << " (" << u.reason
                            << "), which the run no longer reaches";
+    }
+    for (const auto& [name, slot] : first.emptySlots) {
+      EXPECT_NE(EmptySlotReason(name, slot), nullptr)
+          << run.name << ": called slot " << slot << " of " << name
+          << ", whose word reads 0, and no family of the empty slots' reasons names the class";
+    }
+    // The run's figures against its record, or the record written from them.
+    const PlayRecord record = RecordOf(first);
+    const std::string path = PlayRecordPath(run.name);
+    if (WritingPlayRecords()) {
+      EXPECT_TRUE(WritePlayRecord(path, record)) << run.name << ": cannot write " << path;
+    } else if (const std::optional<PlayRecord> recorded = ReadPlayRecord(path)) {
+      for (const std::string& difference : PlayRecordDifferences(*recorded, record)) {
+        ADD_FAILURE() << run.name << ": " << difference;
+      }
+    } else {
+      ADD_FAILURE() << run.name << ": no record at " << path
+                    << " (QF_PLAY_WRITE_RECORDS=1 has the runs write their records)";
+    }
+    // What is in play is drawn.
+    const Draws& drawn = first.draws;
+    EXPECT_EQ(drawn.fighterFramesUndrawn, 0)
+        << run.name << ": fighters in play left undrawn in " << drawn.fighterFramesUndrawn
+        << " frames, the first " << drawn.firstUndrawn;
+    EXPECT_EQ(drawn.plateFramesUndrawn, 0)
+        << run.name << ": status plates shown left undrawn in " << drawn.plateFramesUndrawn
+        << " frames, the first " << drawn.firstUndrawn;
+    if (!kRecordsHoldFreedBlockEntries) {
+      EXPECT_EQ(drawn.freedEntries, 0)
+          << run.name << ": the draw dispatch reaches " << drawn.freedEntries
+          << " entries in freed blocks, the first " << drawn.firstFreed;
     }
     if (run.nextScene != 0) {
       EXPECT_EQ(first.scene, run.nextScene) << run.name << " after " << first.frames << " frames";
@@ -875,7 +964,10 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
     }
   }
   PlayGame again;
-  EXPECT_EQ(Play(run, again), first) << run.name << ": the same run twice";
+  // The second play watches no draws (its record is the first's), and the same outcome.
+  Outcome second = Play(run, again, false);
+  second.draws = first.draws;
+  EXPECT_EQ(second, first) << run.name << ": the same run twice";
 }
 
 // The start-up asks for the logo screen first, and the front-end's frames before a run's scene run
@@ -1565,13 +1657,13 @@ const PlayRun kPlayRuns[] = {
     // other's victory is shown, and the scene fades out to the selection.
     {.name = "Scene9Pair02And03", .scene = 9, .fighters = {k02, k03}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC29AndEffectC51Slots, kFighterKind03Slots, kFighterKind02Slots, kFighterKind03Slots2, kFighterKind03Slots3, kFighterKind02Slots2, kFighterKind02Slots3, kFighterKind02Slots4, kFighterKind03Slots5, kFighterKind03Slots6, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
+     .unanswered = {kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 30 and 47 walk toward each other and trade blows (some 165 blows) until kind 47 is
     // knocked out (about 9,980 frames) and lies in its fall; the other's victory is shown.
     {.name = "Scene9Pair30And47", .scene = 9, .fighters = {k30, k47}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC29AndEffectC51Slots, kEffectB15Slots, kFighterKind47Slots, kFighterKind30Slots, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
+     .unanswered = {kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The four stand through the intro (their computer players do not drive them while its event
     // runs), then trade blows (hits on all four sides), following one another from lane to lane,
@@ -1579,33 +1671,33 @@ const PlayRun kPlayRuns[] = {
     // the three knocked out lie in play to the scene's last frame.
     {.name = "Scene9Four06To17", .scene = 9, .fighters = {k06, k07, k16, k17},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind05Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC25Slots, kEffectC29AndEffectC51Slots, kFighterKind02Slots, kFighterKind02Slots2, kFighterKind06Slots, kFighterKind02Slots3, kFighterKind06Slots2, kFighterKind06Slots4, kFighterKind02Slots4, kFighterKind06Slots5, kFighterKind02Slots5, kFighterKind06Slots6, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 4, .timeOption = kThreeMinutes,
+     .unanswered = {kConsoleLocale}, .inPlay = 4, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The four stand through the intro, then trade blows (hits on every side), following one
     // another from lane to lane, until three are knocked out (about 9,680 frames): one side is
     // left, and its victory is shown.
     {.name = "Scene9Four18To03", .scene = 9, .fighters = {k18, k30, k47, k03},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC25Slots, kEffectC29AndEffectC51Slots, kEffectB15Slots, kFighterKind03Slots, kFighterKind02Slots, kFighterKind03Slots2, kFighterKind03Slots3, kFighterKind02Slots2, kFighterKind02Slots3, kFighterKind02Slots4, kFighterKind03Slots5, kFighterKind03Slots6, kFighterKind47Slots, kFighterKind30Slots, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 4, .timeOption = kThreeMinutes,
+     .unanswered = {kConsoleLocale}, .inPlay = 4, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The three trade blows, following one another from lane to lane, until two are knocked out
     // (about 8,770 frames): one is left, and its victory is shown.
     {.name = "Scene9Three01And15And02", .scene = 9, .fighters = {k01, k01As15, k02},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kControllerKind15Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC25Slots, kEffectC29AndEffectC51Slots, kFighterKind02Slots, kFighterKind01Slots, kFighterKind02Slots2, kFighterKind01Slots2, kFighterKind02Slots3, kFighterKind01Slots3, kFighterKind02Slots4, kFighterKind01Slots4, kFighterKind01Slots5, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 3, .timeOption = kThreeMinutes,
+     .stops = "", .unanswered = {kConsoleLocale}, .inPlay = 3, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 13 and 1 walk up to one another and trade blows (some 150 hits) until the clock runs
     // out, and the judging follows.
     {.name = "Scene9Pair13And01", .scene = 9, .fighters = {k13, k01}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind15Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC29AndEffectC51Slots, kFighterKind01Slots, kFighterKind01Slots2, kFighterKind01Slots3, kFighterKind01Slots4, kFighterKind01Slots5, kFighterKind13Slots, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
+     .unanswered = {kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kHitsOnBothSides},
     // The question of state 27 answered yes in the match: result 2, exit code 3, the title
     // instead of the selection that a judged match leads to. The fight begins once both stand
     // after the intro, and kind 3 lands the first blows on kind 2 before the pause.
     {.name = "Scene9QuitThroughTheHud", .scene = 9, .fighters = {k02, k03},
      .frames = kHudRunFrames, .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC26Slots, kEffectC35Slots, kEffectC24Slots, kEffectC28Slots, kEffectB24AndEffectC53Slots, kFighterKind03Slots, kFighterKind02Slots, kFighterKind03Slots2, kFighterKind03Slots3, kFighterKind02Slots2, kFighterKind02Slots3, kFighterKind02Slots4, kFighterKind03Slots6, kInputListenerSlots, kMainMenuWidgetSlots, kMenuWidgetSlots, kMenuWidgetSlots2, kHudNoticeChoicePageSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .presses = EndThroughTheHud(kPauseFrame, kMode1Question27), .player1Pad = true,
      .through = {kScene9MatchPhase, kScene9FadeOutPhase},
      .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}},
@@ -1616,7 +1708,7 @@ const PlayRun kPlayRuns[] = {
     // fighter selection.
     {.name = "Scene10Pair13And02", .scene = 10, .fighters = {k13, k02}, .frames = kTrainingFrames,
      .nextScene = kAfterQuestion28, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind15Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kFighterKind02Slots, kFighterKind02Slots2, kFighterKind02Slots3, kFighterKind02Slots4, kFighterKind13Slots, kInputListenerSlots, kMenuWidgetSlots, kMenuWidgetSlots2, kHudNoticeChoicePageSlots, kScene10Pair13And02MenuSlots, kGraphicsObjectQuadSlots, kScene10Slots, kScene10Slots2, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantEAndSequenceTimerVariantFSlots, kSequenceTimerVariantHSlots, kConsoleLocale}, .inPlay = 2,
+     .unanswered = {kConsoleLocale}, .inPlay = 2,
      .presses = Holds({HandThePartnerToTheComputer(kPauseFrame),
                        EndThroughTheHud(kTrainingPause, kMode2Question28 - kMode2FighterPages)}),
      .player1Pad = true,
@@ -1629,102 +1721,102 @@ const PlayRun kPlayRuns[] = {
     // starts. One side is left, and the match ends before its clock with no blow landed.
     {.name = "Scene9Pair15And49", .scene = 9, .fighters = {k15, k49}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC29AndEffectC51Slots, kFighterKind15Slots, kFighterKind49Slots, kFighterKind15Slots2, kFighterKind49Slots2, kFighterKind49Slots3, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 1, .timeOption = kTwoMinutes},
+     .unanswered = {kConsoleLocale}, .inPlay = 1, .timeOption = kTwoMinutes},
     // Kinds 19 to 21 are stage characters: their controllers (kinds 20, 9 and 19, on kind 8's
     // state step) start in state 0, the walk-in, and walk across the view (3.0 a frame) and leave
     // it before kind 35 reaches them, so kind 35 is left alone in play, nobody lands a blow, and
     // the match ends with the three gone.
     {.name = "Scene9Four19To21And35", .scene = 9, .fighters = {k19, k20, k21, k35},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC29AndEffectC51Slots, kFighterKind19Slots, kFighterKind19Slots2, kFighterKind20Slots, kFighterKind20Slots2, kScene9Four19To21And35FighterSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 1, .timeOption = kTwoMinutes},
+     .stops = "", .unanswered = {kConsoleLocale}, .inPlay = 1, .timeOption = kTwoMinutes},
     // Kinds 36 and 40 walk toward the opponents nearest them and strike them: kinds 39 and 41,
     // plain classes without a controller, which never strike back, and each other, until three are
     // knocked out (about 11,030 frames): one side is left, and the three lie in play to the end.
     {.name = "Scene9Four36To41", .scene = 9, .fighters = {k36, k39, k40, k41},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kScene9Four36To41ControllerSlots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC29AndEffectC51Slots, kFighterKind36Slots, kScene9Four36To41FighterSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 4, .timeOption = kThreeMinutes,
+     .stops = "", .unanswered = {kConsoleLocale}, .inPlay = 4, .timeOption = kThreeMinutes,
      .fight = Fight::kKnockOut},
     // Kinds 42 and 43 are plain classes without a controller: nothing writes their input words,
     // so neither moves nor strikes, and the judging follows the clock.
     {.name = "Scene9Pair42And43", .scene = 9, .fighters = {k42, k43}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC30Slots, kScene9Pair42And43FighterSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes},
+     .unanswered = {kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes},
     // Kinds 10 and 44 walk toward each other and trade blows (hits on both sides) until one is
     // knocked out.
     {.name = "Scene9Pair10And44", .scene = 9, .fighters = {k10, k44}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC25Slots, kEffectC29AndEffectC51Slots, kFighterKind10Slots, kFighterKind10Slots2, kFighterKind10Slots3, kFighterKind10Slots4, kFighterKind10Slots5, kFighterKind44Slots, kFighterKind44Slots2, kFighterKind44Slots3, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
+     .unanswered = {kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 14 and 46 walk toward each other and trade blows (hits on both sides) until one is
     // knocked out.
     {.name = "Scene9Pair14And46", .scene = 9, .fighters = {k14, k46}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC29AndEffectC51Slots, kFighterKind14Slots, kFighterKind14Slots2, kFighterKind14Slots3, kFighterKind46Slots, kFighterKind46Slots2, kFighterKind46Slots3, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
+     .unanswered = {kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The save hands the partner in slot 1 (kind 14) to the computer: its kind's controller (kind
     // 37) drives it from the start, and it trades blows with kind 54, both refilled by the watches,
     // until the question of state 27 is answered yes: result 2, exit code 3, the title.
     {.name = "Scene10Pair54And14", .scene = 10, .fighters = {k54, k14}, .frames = kTrainingFrames,
      .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kFighterKind14Slots, kFighterKind14Slots2, kFighterKind14Slots3, kFighterKind54Slots, kInputListenerSlots, kMainMenuWidgetSlots, kMenuWidgetSlots, kMenuWidgetSlots2, kHudNoticeChoicePageSlots, kGraphicsObjectQuadSlots, kScene10Slots, kScene10Slots2, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .presses = EndThroughTheHud(kTrainingPause, kMode2Question27), .player1Pad = true,
      .stanceOption = 3, .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2},
      .fight = Fight::kHitsOnBothSides, .refills = true},
     // Each walks toward the other from 160.0 apart, and they trade blows until one is knocked out.
     {.name = "Scene9Pair27And27As46", .scene = 9, .fighters = {k27, k27As46},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC29AndEffectC51Slots, kFighterKind27Slots, kFighterKind27Slots2, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
+     .stops = "", .unanswered = {kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 23 and 25 walk toward each other and trade blows (hits on both sides, some 150) until
     // one is knocked out.
     {.name = "Scene9Pair23And25", .scene = 9, .fighters = {k23, k25}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC29AndEffectC51Slots, kFighterKind23Slots, kFighterKind23Slots2, kFighterKind23Slots3, kFighterKind23Slots5, kFighterKind25Slots, kScene9Pair23And25FighterSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
+     .unanswered = {kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 26 and 46 walk toward each other and trade blows (hits on both sides) until one is
     // knocked out.
     {.name = "Scene9Pair26And46", .scene = 9, .fighters = {k26, k46}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC29AndEffectC51Slots, kFighterKind26Slots, kFighterKind26Slots2, kFighterKind46Slots, kFighterKind26Slots3, kFighterKind26Slots4, kFighterKind46Slots2, kFighterKind46Slots3, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
+     .unanswered = {kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 33 and 45 walk toward each other and trade blows (hits on both sides) until one is
     // knocked out.
     {.name = "Scene9Pair33And45", .scene = 9, .fighters = {k33, k45}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC29AndEffectC51Slots, kFighterKind33Slots, kFighterKind33Slots3, kFighterKind45Slots, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
+     .unanswered = {kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 31 and 28 trade blows until one is knocked out.
     {.name = "Scene9Pair31And28", .scene = 9, .fighters = {k31, k28}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC29AndEffectC51Slots, kFighterKind28Slots, kFighterKind28Slots2, kScene9Pair31And28FighterSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
+     .unanswered = {kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 8 and 3 trade blows until one is knocked out.
     {.name = "Scene9Pair08And03", .scene = 9, .fighters = {k08, k03}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC29AndEffectC51Slots, kFighterKind03Slots, kFighterKind03Slots2, kFighterKind03Slots3, kFighterKind03Slots5, kFighterKind03Slots6, kFighterKind08Slots, kFighterKind08Slots2, kFighterKind08Slots3, kFighterKind08Slots4, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
+     .unanswered = {kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kind 53 jumps toward kind 51 before the match starts and takes its opening pose in the air;
     // it falls once the pose is over, and the two trade blows until one is knocked out.
     {.name = "Scene9Pair51And53", .scene = 9, .fighters = {k51, k53}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC29AndEffectC51Slots, kEffectC49Slots, kFighterKind51Slots, kFighterKind53Slots, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
+     .unanswered = {kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 48 and 53 trade blows until one is knocked out.
     {.name = "Scene9Pair48And53As44", .scene = 9, .fighters = {k48, k53As44},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC29AndEffectC51Slots, kEffectC49Slots, kScene9Pair48And53As44EffectSlots, kFighterKind53Slots, kScene9Pair48And53As44FighterSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
+     .stops = "", .unanswered = {kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kind 52 strikes the egg of kind 11, which has no controller and never strikes back: hits on
     // one side only, until the egg is knocked out.
     {.name = "Scene9Pair52And11", .scene = 9, .fighters = {k52, k11}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC29AndEffectC51Slots, kFighterKind11Slots, kFighterKind52Slots, kFighterKind52Slots2, kFighterKind11Slots2, kScene9Pair52And11FighterSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
+     .unanswered = {kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kKnockOut},
     // Kinds 9 and 56 (one class under controller kind 34) trade blows (some 180 hits) until one is
     // knocked out.
     {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC29AndEffectC51Slots, kEffectB19Slots, kEffectB17Slots, kEffectC48Slots, kScene9Pair09And56EffectSlots, kFighterKind09Slots, kFighterKind09Slots2, kFighterKind09Slots3, kFighterKind09Slots4, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kLauncherObject07Slots, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
+     .unanswered = {kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kind 37 stands through the intro (its take-off waits while the intro's event runs) and then
     // flies after kind 38 as its controller steers, hovering half kind 38's height above its feet;
@@ -1735,7 +1827,7 @@ const PlayRun kPlayRuns[] = {
     // and the judging follows.
     {.name = "Scene9Pair37And38", .scene = 9, .fighters = {k37, k38}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC30Slots, kScene9Pair37And38FighterSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes},
+     .unanswered = {kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes},
     // Kind 55 is a fixture without a controller, which never strikes. Kind 22 leaves the neutral
     // command for its flight (command 35) and flies after it as its computer player steers, but
     // the creature's one attack is the catch of a downed fighter of a capturable species (action
@@ -1743,23 +1835,23 @@ const PlayRun kPlayRuns[] = {
     // table names the slot of FighterKind22::OnButtonInput): no blow lands.
     {.name = "Scene9Pair22And55", .scene = 9, .fighters = {k22, k55}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC30Slots, kFighterKind22Slots, kFighterKind55Slots, kScene9Pair22And55FighterSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes},
+     .unanswered = {kConsoleLocale}, .inPlay = 2, .timeOption = kTwoMinutes},
     // Kinds 34, 32, 12 and 50 are plain classes without a controller: nothing writes their input
     // words, so none moves or strikes, and the judging follows the clock.
     {.name = "Scene9Four34To50", .scene = 9, .fighters = {k34, k32, k12, k50},
      .frames = kMatchFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC30Slots, kFighterKind12Slots, kFighterKind12Slots2, kFighterKind50Slots, kScene9Four34To50FighterSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 4, .timeOption = kTwoMinutes},
+     .stops = "", .unanswered = {kConsoleLocale}, .inPlay = 4, .timeOption = kTwoMinutes},
     // Kinds 29 and 3 trade blows until one is knocked out.
     {.name = "Scene9Pair29And03", .scene = 9, .fighters = {k29, k03}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC29AndEffectC51Slots, kFighterKind03Slots, kFighterKind03Slots2, kFighterKind03Slots3, kFighterKind03Slots5, kFighterKind03Slots6, kFighterKind29Slots, kFighterKind29Slots2, kFighterKind29Slots3, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
+     .unanswered = {kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The resume entry closes the menu and the match plays on; the second pause ends it through
     // the question of state 28. The save hands the partner (kind 2) to its kind's controller
     // (kind 3), and it trades blows with kind 9, both refilled by the watches.
     {.name = "Scene10Pair09And02", .scene = 10, .fighters = {k09, k02}, .frames = kTrainingFrames,
      .nextScene = kAfterQuestion28, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectB19Slots, kFighterKind02Slots, kFighterKind02Slots2, kFighterKind02Slots3, kFighterKind02Slots4, kFighterKind09Slots, kFighterKind09Slots2, kFighterKind09Slots3, kFighterKind09Slots4, kInputListenerSlots, kMenuWidgetSlots, kMenuWidgetSlots2, kHudNoticeChoicePageSlots, kGraphicsObjectQuadSlots, kScene10Slots, kScene10Slots2, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantCSlots, kSequenceTimerVariantT7Slots, kConsoleLocale}, .inPlay = 2,
+     .unanswered = {kConsoleLocale}, .inPlay = 2,
      .presses = Holds({TakeMenuEntry(kPauseFrame, kResumeEntry),
                        EndThroughTheHud(kTrainingPause, kMode2Question28)}),
      .player1Pad = true, .stanceOption = 3,
@@ -1769,32 +1861,32 @@ const PlayRun kPlayRuns[] = {
     // one is knocked out.
     {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC29AndEffectC51Slots, kFighterKind03Slots, kFighterKind03Slots2, kFighterKind03Slots3, kFighterKind04Slots, kFighterKind04Slots2, kFighterKind03Slots5, kFighterKind03Slots6, kFighterKind04Slots3, kFighterKind04Slots5, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
+     .unanswered = {kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The three trade blows, following one another from lane to lane, until two are knocked out
     // (about 7,680 frames): one is left, and its victory is shown.
     {.name = "Scene9Three30As13And06And03", .scene = 9, .fighters = {k30As13, k06, k03},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kControllerKind05Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC25Slots, kEffectC29AndEffectC51Slots, kFighterKind03Slots, kFighterKind03Slots2, kFighterKind03Slots3, kFighterKind06Slots, kFighterKind06Slots2, kFighterKind06Slots4, kFighterKind03Slots5, kFighterKind03Slots6, kFighterKind06Slots5, kFighterKind30Slots, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 3, .timeOption = kThreeMinutes,
+     .stops = "", .unanswered = {kConsoleLocale}, .inPlay = 3, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kinds 2 and 47 walk up to one another and trade blows (some 180 hits) until one is knocked
     // out (about 11,030 frames); the other's victory is shown, with the knocked-out one lying in
     // play beside it.
     {.name = "Scene9Pair02As45And47As44", .scene = 9, .fighters = {k02As45, k47As44},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC29AndEffectC51Slots, kEffectB15Slots, kFighterKind02Slots, kFighterKind02Slots2, kFighterKind02Slots3, kFighterKind02Slots4, kFighterKind47Slots, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
+     .stops = "", .unanswered = {kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // Kind 4 walks up to kind 5 and they trade blows (some 125 hits) until one is knocked out.
     {.name = "Scene9Pair05And04", .scene = 9, .fighters = {k05, k04}, .frames = kThreeMinuteFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC29AndEffectC51Slots, kFighterKind04Slots, kFighterKind05Slots, kFighterKind04Slots2, kFighterKind05Slots2, kFighterKind05Slots3, kFighterKind04Slots3, kFighterKind04Slots5, kFighterKind05Slots5, kScene9Pair05And04FighterSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
+     .unanswered = {kConsoleLocale}, .inPlay = 2, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // The three trade blows, following one another from lane to lane; one is knocked out, and the
     // two left wear one another down until the clock runs out (about 11,720 frames): the judging
     // follows.
     {.name = "Scene9Three00And24And00As22", .scene = 9, .fighters = {k00, k24, k00As22},
      .frames = kThreeMinuteFrames, .nextScene = kAfterMatchScene, .stopPhase = 0,
-     .stops = "", .unanswered = {kControllerKind01Slots2, kScene9Three00And24And00As22ControllerSlots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC28Slots, kEffectB24AndEffectC53Slots, kEffectC25Slots, kEffectC29AndEffectC51Slots, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind00Slots3, kFighterKind00Slots4, kFighterKind24Slots, kFighterKind24Slots2, kInputListenerSlots, kGraphicsObjectQuadSlots, kScene9Slots, kScene9Slots2, kConsoleLocale}, .inPlay = 3, .timeOption = kThreeMinutes,
+     .stops = "", .unanswered = {kConsoleLocale}, .inPlay = 3, .timeOption = kThreeMinutes,
      .fight = Fight::kBothSidesAndKnockOut},
     // No to the question of state 28 goes back to the top menu, its cursor where it was; one
     // entry further down, yes to the question of state 27. Before the pause, kind 0 and its
@@ -1802,7 +1894,7 @@ const PlayRun kPlayRuns[] = {
     // this row pauses later than the others.
     {.name = "Scene10Pair00And24", .scene = 10, .fighters = {k00, k24}, .frames = kLongTrainingFrames,
      .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots2, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind00Slots3, kFighterKind00Slots4, kFighterKind24Slots, kFighterKind24Slots2, kScene10Pair00And24FighterSlots, kInputListenerSlots, kMainMenuWidgetSlots, kMenuWidgetSlots, kMenuWidgetSlots2, kHudNoticeChoicePageSlots, kGraphicsObjectQuadSlots, kScene10Slots, kScene10Slots2, kSequenceTimerVariantASlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantT4Slots, kScene10Pair00And24SequencePatternSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .presses = Holds({TakeMenuEntry(kLongTrainingPause, kMode2Question28),
                        Answer(kLongTrainingPause + MenuFrames(kMode2Question28), 1),
                        Taps({{kLongTrainingPause + 180, kPadDown}, {kLongTrainingPause + 200, kPadA}}),
@@ -1817,7 +1909,7 @@ const PlayRun kPlayRuns[] = {
     // controller (kind 36), trade blows between the two pauses.
     {.name = "Scene10Pair02And47", .scene = 10, .fighters = {k02, k47}, .frames = kTrainingFrames,
      .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectB15Slots, kFighterKind02Slots, kFighterKind02Slots2, kFighterKind02Slots3, kFighterKind02Slots4, kFighterKind47Slots, kInputListenerSlots, kMainMenuWidgetSlots, kMenuWidgetSlots, kMenuWidgetSlots2, kHudNoticeChoicePageSlots, kGraphicsObjectQuadSlots, kScene10Slots, kScene10Slots2, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .presses = Holds({TakeMenuEntry(kPauseFrame, kMode2Question28),
                        Taps({{kPauseFrame + 130, kPadStart}, {kPauseFrame + 150, kPadStart},
                              {kPauseFrame + 180, kPadStart}}),
@@ -1833,7 +1925,7 @@ const PlayRun kPlayRuns[] = {
     // strikes nobody: the blows are kind 2's alone, and the watches refill the partner.
     {.name = "Scene10OptionDrivenPartner", .scene = 10, .fighters = {k02, kPartner03},
      .frames = kTrainingFrames, .nextScene = kAfterQuestion28, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC26Slots, kEffectC35Slots, kFighterKind03Slots, kFighterKind02Slots, kFighterKind03Slots2, kFighterKind02Slots2, kFighterKind02Slots3, kFighterKind02Slots4, kInputListenerSlots, kMenuWidgetSlots, kMenuWidgetSlots2, kHudNoticeChoicePageSlots, kGraphicsObjectQuadSlots, kScene10Slots, kScene10Slots2, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kConsoleLocale}, .inPlay = 2, .gameMode = 2,
+     .unanswered = {kConsoleLocale}, .inPlay = 2, .gameMode = 2,
      .optionDrivenSlot = 1, .presses = EndThroughTheHud(kTrainingPause, kMode2Question28),
      .player1Pad = true, .reactionOptionA = 1, .hudPath = {kHudQuestion28, kHudResult3},
      .refills = true},
@@ -1844,7 +1936,7 @@ const PlayRun kPlayRuns[] = {
     // refills it there.
     {.name = "Scene10Pair45And14", .scene = 10, .fighters = {k45, k14}, .frames = kTrainingFrames,
      .nextScene = kAfterQuestion28, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC27Slots, kFighterKind14Slots, kFighterKind14Slots2, kFighterKind14Slots3, kFighterKind45Slots, kInputListenerSlots, kMenuWidgetSlots, kMenuWidgetSlots2, kHudNoticeChoicePageSlots, kGraphicsObjectQuadSlots, kScene10Slots, kScene10Slots2, kConsoleLocale}, .inPlay = 2, .gameMode = 2,
+     .unanswered = {kConsoleLocale}, .inPlay = 2, .gameMode = 2,
      .presses = EndThroughTheHud(kTrainingPause, kMode2Question28), .player1Pad = true,
      .stanceOption = 3, .hudPath = {kHudQuestion28, kHudResult3},
      .fight = Fight::kBothSidesAndKnockOut, .refills = true, .refillsAtTheGetUp = true},
@@ -1856,7 +1948,7 @@ const PlayRun kPlayRuns[] = {
     // survival's arena) and both sides land blows before the pause.
     {.name = "Scene11Player03", .scene = 11, .fighters = {k03}, .frames = kSurvivalFrames,
      .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC26Slots, kEffectC35Slots, kEffectC24Slots, kEffectC28Slots, kEffectB23Slots, kFighterKind03Slots, kFighterKind10Slots, kFighterKind03Slots2, kFighterKind03Slots3, kFighterKind10Slots3, kFighterKind10Slots4, kFighterKind03Slots5, kFighterKind03Slots6, kFighterKind10Slots5, kFighterKind26Slots, kFighterKind26Slots2, kFighterKind33Slots, kFighterKind46Slots, kFighterKind33Slots2, kFighterKind03ToFighterKind46Slots, kInputListenerSlots, kMainMenuWidgetSlots, kMenuWidgetSlots, kMenuWidgetSlots2, kHudNoticeChoicePageSlots, kGraphicsObjectQuadSlots, kScene11Slots, kScene11Slots2, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantCSlots, kSequenceTimerVariantEAndSequenceTimerVariantFSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .presses = EndThroughTheHud(kSurvivalPause, kMode3Question27), .player1Pad = true,
      .through = {kScene11PlayPhase, kScene11ExitFadePhase},
      .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}, .fight = Fight::kHitsOnBothSides},
@@ -1865,17 +1957,17 @@ const PlayRun kPlayRuns[] = {
     // and the title follows.
     {.name = "Scene11Player03Falls", .scene = 11, .fighters = {k03}, .frames = kSurvivalDefeatFrames,
      .nextScene = kAfterQuestion27, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC28Slots, kEffectC25Slots, kEffectB23Slots, kFighterKind03Slots, kFighterKind10Slots, kFighterKind03Slots2, kFighterKind03Slots3, kFighterKind10Slots3, kFighterKind10Slots4, kFighterKind03Slots5, kFighterKind03Slots6, kFighterKind10Slots5, kFighterKind03Slots7, kFighterKind26Slots, kFighterKind26Slots2, kFighterKind33Slots, kFighterKind46Slots, kFighterKind26Slots3, kFighterKind33Slots2, kFighterKind46Slots2, kFighterKind03ToFighterKind46Slots, kScene11Player03FallsFighterSlots, kInputListenerSlots, kMainMenuWidgetSlots, kGraphicsObjectQuadSlots, kScene11Slots, kScene11Slots2, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantCSlots, kSequenceTimerVariantEAndSequenceTimerVariantFSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .player1Pad = true, .through = {kScene11PlayPhase, kScene11ExitFadePhase},
      .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType00", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC26Slots, kEffectC35Slots, kEffectC35Slots2, kFighterKind03Slots, kFighterKind02Slots, kFighterKind03Slots3, kFighterKind01Slots, kFighterKind02Slots2, kFighterKind06Slots, kFighterKind01Slots2, kFighterKind04Slots, kFighterKind05Slots, kFighterKind01Slots3, kFighterKind04Slots2, kFighterKind05Slots2, kFighterKind15Slots, kFighterKind06Slots3, kFighterKind15Slots2, kFighterKind15Slots3, kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantEAndSequenceTimerVariantFSlots, kSequenceTimerVariantHSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType00StageSlots, kScene8StageType00StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 0, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
      .endStageType = 1, .strikesWith = {{kKind15, kKind15Attack}}},
     {.name = "Scene8StageType01", .scene = 8, .fighters = {k00, kPad03}, .frames = kWearDownFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind15Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC35Slots2, kFighterKind03Slots, kFighterKind02Slots, kFighterKind03Slots2, kFighterKind03Slots3, kFighterKind01Slots, kFighterKind02Slots2, kFighterKind06Slots, kFighterKind01Slots2, kFighterKind04Slots, kFighterKind05Slots, kFighterKind01Slots3, kFighterKind04Slots2, kFighterKind05Slots2, kFighterKind06Slots2, kFighterKind15Slots, kFighterKind03Slots4, kFighterKind06Slots4, kFighterKind01Slots4, kFighterKind01Slots7, kFighterKind49Slots, kFighterKind03Slots9, kFighterKind49Slots2, kFighterKind01ToFighterKind49Slots, kFighterKind49Slots3, kGraphicsObjectSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kDisplayObject6Slots, kDisplayObject4Slots, kDisplayObject7Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantCSlots, kSequenceTimerVariantEAndSequenceTimerVariantFSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kStageType01Slots, kStageType01Controller49Slots, kStageType01Task1Slots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 1, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadLeft),
      .player1Pad = true, .endStageType = 2, .fight = Fight::kBothSidesAndKnockOut},
     // The same with player 1 guarding between its attacks (FightAndGuardFrom): some of the
@@ -1883,53 +1975,53 @@ const PlayRun kPlayRuns[] = {
     // cleared later (about 4,200 frames).
     {.name = "Scene8StageType01Guards", .scene = 8, .fighters = {k00, kPad03}, .frames = kWearDownFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind15Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC35Slots2, kEffectB12ToEffectImpactCoreSlots, kFighterKind03Slots, kFighterKind02Slots, kFighterKind03Slots2, kFighterKind03Slots3, kFighterKind01Slots, kFighterKind02Slots2, kFighterKind06Slots, kFighterKind01Slots2, kFighterKind04Slots, kFighterKind05Slots, kFighterKind01Slots3, kFighterKind04Slots2, kFighterKind05Slots2, kFighterKind06Slots2, kFighterKind15Slots, kFighterKind03Slots4, kFighterKind06Slots4, kFighterKind01Slots4, kFighterKind01Slots5, kFighterKind01Slots7, kFighterKind49Slots, kFighterKind03Slots8, kFighterKind03Slots9, kFighterKind49Slots2, kFighterKind01ToFighterKind49Slots, kGraphicsObjectSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kDisplayObject6Slots, kDisplayObject4Slots, kDisplayObject7Slots, kDisplayObject43AndDisplayObject56Slots, kDisplayObject56Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantCSlots, kSequenceTimerVariantEAndSequenceTimerVariantFSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kStageType01Slots, kStageType01Controller49Slots, kStageType01Task1Slots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 1, .presses = FightAndGuardFrom(kStagePlayFrom, kWearDownFrames, kPadLeft),
      .player1Pad = true, .endStageType = 2, .fight = Fight::kBothSidesAndKnockOut,
      .guardingSide = 0},
     {.name = "Scene8StageType02", .scene = 8, .fighters = {k00, kPad04}, .frames = kType02Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType02WaitsForTheMeeting,
-     .unanswered = {kControllerKind15Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC25Slots, kEffectC35Slots2, kEffectC49Slots, kEffectC16Slots, kEffectC18AndEffectC52Slots, kFighterKind00Slots, kFighterKind00Slots3, kFighterKind02Slots, kFighterKind10Slots, kFighterKind10Slots2, kFighterKind01Slots, kFighterKind02Slots2, kFighterKind01Slots2, kFighterKind02Slots3, kFighterKind04Slots, kFighterKind01Slots3, kFighterKind04Slots2, kFighterKind01Slots4, kFighterKind04Slots3, kFighterKind01Slots5, kFighterKind44Slots, kFighterKind44Slots2, kScene8StageType02FighterSlots, kGraphicsObjectSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kDisplayObject6Slots, kDisplayObject4Slots, kDisplayObject5Slots, kDisplayObject57Slots, kDisplayObject1Slots, kDisplayObject2Slots, kDisplayObject15AndDisplayObject59Slots, kSpriteObjectASlots, kSpriteObjectBSlots, kSpriteObjectCSlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantT4Slots, kSequenceTimerVariantT7Slots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType02StageSlots, kScene8StageType02StageTaskSlots, kAttackObject08Slots, kAttackObject08AndAttackObject34Slots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 2,
      .presses = FightFrom(kStagePlayFrom, kType02Frames, kPadRight),
      .player1Pad = true, .stopEventState = 14, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType03", .scene = 8, .fighters = {k00, kPad04}, .frames = kType03Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType03WaitsForTheFieldOrTheView,
-     .unanswered = {kControllerKind01Slots, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind00Slots3, kFighterKind03Slots, kFighterKind02Slots, kFighterKind01Slots, kFighterKind06Slots, kFighterKind01Slots2, kFighterKind04Slots, kFighterKind05Slots, kFighterKind15Slots, kFighterKind06Slots3, kFighterKind14Slots, kFighterKind14Slots2, kFighterKind20Slots, kScene8StageType03FighterSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantT4Slots, kSequenceTimerVariantT7Slots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType03StageSlots, kScene8StageType03StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 3, .presses = PressAEveryHalfSecond(kType03Frames), .player1Pad = true,
      .stopEventState = 3},
     {.name = "Scene8StageType04", .scene = 8, .fighters = {k00, kPad05}, .frames = kType04Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kFighterKind00Slots, kFighterKind05Slots, kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject61Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantCSlots, kScene8StageType04StageSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 4, .presses = {{.from = kStagePlayFrom, .frames = kType04Frames, .buttons = kPadRight}}, .player1Pad = true,
      .endStageType = 6},
     {.name = "Scene8StageType05", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kGraphicsObjectQuadSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kScene8StageType05StageSlots, kScene8StageType05StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD},
      .inPlay = 0, .stageType = 5, .endStageType = 6},
     {.name = "Scene8StageType06", .scene = 8, .fighters = {k00, kPad01}, .frames = kWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC35Slots2, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind01Slots, kFighterKind01Slots2, kFighterKind01Slots3, kFighterKind01Slots6, kFighterKind33Slots, kFighterKind33Slots2, kFighterKind33Slots3, kFighterKind36Slots, kScene8StageType06FighterSlots, kGraphicsObjectSlots, kInputListenerSlots, kMainMenuWidgetSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kDisplayObject6Slots, kDisplayObject4Slots, kDisplayObject7Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantEAndSequenceTimerVariantFSlots, kSequenceTimerVariantHSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType06StageSlots, kScene8StageType06StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 6, .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType07", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kFighterKind00Slots, kFighterKind04Slots, kFighterKind04Slots2, kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantT4Slots, kSequenceTimerVariantT7Slots, kScene8StageType07StageSlots, kScene8StageType07StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 7, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .endStageType = 8},
     {.name = "Scene8StageType08", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kFighterKind00Slots, kFighterKind03Slots, kFighterKind06Slots, kFighterKind03Slots4, kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject61Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantCSlots, kSequenceTimerVariantEAndSequenceTimerVariantFSlots, kScene8StageType08StageSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 8, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .endStageType = 9},
     {.name = "Scene8StageType09", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC25Slots, kEffectC35Slots2, kEffectB03Slots, kEffectB19Slots, kEffectB19Slots2, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind04Slots, kFighterKind04Slots2, kFighterKind15Slots, kFighterKind04Slots3, kFighterKind08Slots, kFighterKind09Slots, kFighterKind09Slots2, kFighterKind09Slots3, kFighterKind09Slots4, kFighterKind04Slots4, kScene8StageType09FighterSlots, kGraphicsObjectSlots, kInputListenerSlots, kMainMenuWidgetSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kDisplayObject6Slots, kDisplayObject4Slots, kDisplayObject7Slots, kDisplayObject5Slots, kDisplayObject41Slots, kDisplayObject41Slots2, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantT4Slots, kSequenceTimerVariantT7Slots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType09StageSlots, kScene8StageType09StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 9, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, 0), .player1Pad = true,
      .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType10", .scene = 8, .fighters = {k00, kPad05}, .frames = kWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC25Slots, kEffectC35Slots2, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind05Slots, kFighterKind05Slots2, kFighterKind15Slots, kFighterKind05Slots3, kFighterKind05Slots4, kFighterKind19Slots, kFighterKind15Slots3, kScene8StageType10FighterSlots, kGraphicsObjectSlots, kInputListenerSlots, kMainMenuWidgetSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kDisplayObject6Slots, kDisplayObject4Slots, kDisplayObject7Slots, kDisplayObject5Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantCSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType10StageSlots, kScene8StageType10StageControllerSlots, kScene8StageType10StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 10, .presses = Holds({FightFrom(kStagePlayFrom, kType10FightUntil, kPadRight),
                        PressAEveryHalfSecond(kType10WalkOnFrom),
                        {{.from = kType10WalkOnFrom,
@@ -1938,263 +2030,263 @@ const PlayRun kPlayRuns[] = {
      .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType12", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType12WaitsForItsWave,
-     .unanswered = {kControllerKind01Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC35Slots2, kEffectB06Slots, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind00Slots3, kFighterKind01Slots, kFighterKind01Slots2, kFighterKind15Slots, kFighterKind26Slots, kFighterKind19Slots, kFighterKind23Slots, kFighterKind49Slots, kFighterKind19Slots2, kFighterKind23Slots2, kFighterKind26Slots4, kFighterKind23Slots4, kScene8StageType12FighterSlots, kGraphicsObjectSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject12Slots, kDisplayObject27Slots, kSpriteObjectASlots, kSpriteObjectBSlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantEAndSequenceTimerVariantFSlots, kSequenceTimerVariantHSlots, kSpriteObjectSlots, kScene8StageType12StageSlots, kScene8StageType12StageTaskSlots, kAttackObject02Slots, kScene8StageType12WorldObjectSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 12, .stopEventState = 3, .fight = Fight::kKnockOut},
     {.name = "Scene8StageType13", .scene = 8, .fighters = {k00, kPad01}, .frames = kType13Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC27Slots, kEffectC35Slots2, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind00Slots3, kFighterKind01Slots, kFighterKind01Slots2, kFighterKind00Slots5, kFighterKind01Slots3, kFighterKind29Slots, kFighterKind27Slots, kFighterKind28Slots, kFighterKind28Slots2, kScene8StageType13FighterSlots, kGraphicsObjectSlots, kInputListenerSlots, kMainMenuWidgetSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kDisplayObject6Slots, kDisplayObject7Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantEAndSequenceTimerVariantFSlots, kSequenceTimerVariantHSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType13StageSlots, kScene8StageType13StageControllerSlots, kScene8StageType13StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 13, .presses = WalkOnFrom(kStagePlayFrom, kType13Frames, kPadRight), .player1Pad = true,
      .fight = Fight::kKnockOut},
     {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC25Slots, kEffectC35Slots2, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind00Slots3, kFighterKind00Slots4, kFighterKind01Slots, kFighterKind01Slots2, kFighterKind00Slots5, kFighterKind01Slots3, kFighterKind15Slots, kFighterKind14Slots, kFighterKind14Slots2, kFighterKind01Slots6, kFighterKind14Slots3, kGraphicsObjectSlots, kInputListenerSlots, kMainMenuWidgetSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kDisplayObject6Slots, kDisplayObject4Slots, kDisplayObject7Slots, kDisplayObject5Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantEAndSequenceTimerVariantFSlots, kSequenceTimerVariantHSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType14StageSlots, kScene8StageType14StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 14, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType15", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC35Slots2, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind02Slots, kFighterKind02Slots2, kFighterKind02Slots3, kFighterKind44Slots, kFighterKind44Slots2, kFighterKind44Slots3, kGraphicsObjectSlots, kInputListenerSlots, kMainMenuWidgetSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kDisplayObject6Slots, kDisplayObject4Slots, kDisplayObject7Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType15StageSlots, kScene8StageType15StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 15, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight),
      .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType16", .scene = 8, .fighters = {k00, kPad03}, .frames = kLongWearDownFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC25Slots, kEffectC35Slots2, kEffectC49Slots, kEffectC19Slots, kEffectB01Slots2, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind00Slots3, kFighterKind03Slots, kFighterKind00Slots4, kFighterKind03Slots2, kFighterKind03Slots3, kFighterKind01Slots, kFighterKind06Slots, kFighterKind00Slots5, kFighterKind06Slots2, kFighterKind03Slots4, kFighterKind06Slots3, kFighterKind06Slots4, kFighterKind06Slots5, kFighterKind14Slots, kFighterKind26Slots, kFighterKind23Slots, kFighterKind26Slots2, kFighterKind23Slots3, kFighterKind26Slots3, kFighterKind26Slots4, kGraphicsObjectSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kDisplayObject6Slots, kDisplayObject4Slots, kDisplayObject7Slots, kDisplayObject5Slots, kDisplayObject57Slots, kDisplayObject32Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantCSlots, kSequenceTimerVariantEAndSequenceTimerVariantFSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType16StageSlots, kScene8StageType16StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 16, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true, .endStageType = 17,
      .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType17", .scene = 8, .fighters = {k00, kPad03}, .frames = kType17Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType17WaitsForTheKnockDown,
-     .unanswered = {kControllerKind01Slots, kScene8StageType17ControllerSlots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC25Slots, kEffectC35Slots2, kEffectC49Slots, kEffectC18AndEffectC52Slots, kEffectB09Slots, kEffectC13Slots, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind03Slots, kFighterKind10Slots, kFighterKind03Slots2, kFighterKind03Slots3, kFighterKind10Slots2, kFighterKind06Slots, kFighterKind06Slots2, kFighterKind15Slots, kFighterKind03Slots4, kFighterKind06Slots3, kFighterKind06Slots4, kFighterKind06Slots5, kFighterKind20Slots, kFighterKind24Slots, kFighterKind20Slots2, kScene8StageType17FighterSlots, kGraphicsObjectSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kDisplayObject6Slots, kDisplayObject4Slots, kDisplayObject7Slots, kDisplayObject5Slots, kDisplayObject57Slots, kDisplayObject2Slots, kDisplayObject15AndDisplayObject59Slots, kDisplayObject49Slots, kSpriteObjectASlots, kSpriteObjectCSlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantCSlots, kSequenceTimerVariantEAndSequenceTimerVariantFSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType17StageSlots, kScene8StageType17StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 17, .presses = FightFrom(kStagePlayFrom, kType17Frames, kPadRight), .player1Pad = true,
      .stopEventState = kType17KnockDownState, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType19", .scene = 8, .fighters = {k00, kPad03}, .frames = kType19Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC25Slots, kEffectC35Slots2, kEffectB06Slots, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind00Slots3, kFighterKind03Slots, kFighterKind00Slots4, kFighterKind10Slots, kFighterKind03Slots2, kFighterKind03Slots3, kFighterKind10Slots2, kFighterKind06Slots, kFighterKind00Slots5, kFighterKind10Slots3, kFighterKind10Slots4, kFighterKind06Slots2, kFighterKind15Slots, kFighterKind03Slots4, kFighterKind06Slots3, kFighterKind06Slots4, kFighterKind10Slots5, kFighterKind06Slots5, kFighterKind03Slots7, kFighterKind06Slots6, kFighterKind03Slots8, kFighterKind22Slots, kScene8StageType19FighterSlots, kGraphicsObjectSlots, kInputListenerSlots, kMainMenuWidgetSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kDisplayObject6Slots, kDisplayObject4Slots, kDisplayObject7Slots, kDisplayObject5Slots, kDisplayObject12Slots, kDisplayObject27Slots, kSpriteObjectASlots, kSpriteObjectBSlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantCSlots, kSequenceTimerVariantEAndSequenceTimerVariantFSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType19StageSlots, kScene8StageType19StageTaskSlots, kAttackObject02Slots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 19,
      .presses = Holds({FightFrom(kStagePlayFrom, kType19DuelFrom, 0),
                        FightFrom(kType19DuelFrom, kType19Frames, kPadRight)}),
      .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kType21Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kControllerKind15Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC25Slots, kEffectC35Slots2, kEffectC49Slots, kEffectB03Slots, kEffectB20Slots, kEffectB17Slots, kEffectB17Slots2, kEffectB28AndEffectC38Slots, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind00Slots3, kFighterKind00Slots4, kFighterKind10Slots, kFighterKind10Slots2, kFighterKind01Slots, kFighterKind01Slots2, kFighterKind00Slots5, kFighterKind10Slots3, kFighterKind04Slots, kFighterKind01Slots3, kFighterKind10Slots4, kFighterKind04Slots2, kFighterKind01Slots4, kFighterKind04Slots3, kFighterKind01Slots5, kFighterKind08Slots, kFighterKind08Slots2, kFighterKind01Slots7, kFighterKind08Slots3, kFighterKind10Slots6, kFighterKind00Slots7, kFighterKind04Slots4, kFighterKind08Slots4, kFighterKind50Slots, kFighterKind04AndFighterKind10Slots, kGraphicsObjectSlots, kInputListenerSlots, kMainMenuWidgetSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kDisplayObject6Slots, kDisplayObject4Slots, kDisplayObject7Slots, kDisplayObject5Slots, kDisplayObject57Slots, kDisplayObject1Slots, kDisplayObject53Slots, kDisplayObject14Slots, kDisplayObject39Slots, kSpriteObjectASlots, kSpriteObjectBSlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantT4Slots, kSequenceTimerVariantT7Slots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType21StageSlots, kScene8StageType21StageTaskSlots, kAttackObject08Slots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 21,
      .presses = Holds({PressAEveryHalfSecond(kType21FightFrom),
                        FightFrom(kType21FightFrom, kType21Frames, kPadLeft)}),
      .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType22", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kFighterKind00Slots, kInputListenerSlots, kGraphicsObjectQuadSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kSpriteObjectASlots, kScene8StageType22StageSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 22, .endStageType = 23},
     {.name = "Scene8StageType32", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kFighterKind00Slots, kInputListenerSlots, kGraphicsObjectQuadSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kSpriteObjectASlots, kScene8StageType32StageSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 32, .endStageType = 33},
     {.name = "Scene8StageType33", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kFighterKind00Slots, kInputListenerSlots, kGraphicsObjectQuadSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kSpriteObjectASlots, kScene8StageType33StageSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 33, .endStageType = 34},
     {.name = "Scene8StageType27", .scene = 8, .fighters = {k00, kPad03}, .frames = kType27Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC25Slots, kEffectC35Slots2, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind00Slots3, kFighterKind03Slots, kFighterKind00Slots4, kFighterKind03Slots2, kFighterKind03Slots3, kFighterKind06Slots, kFighterKind06Slots2, kFighterKind03Slots4, kFighterKind06Slots3, kFighterKind06Slots4, kFighterKind06Slots5, kFighterKind44Slots, kFighterKind44Slots2, kFighterKind44Slots3, kGraphicsObjectSlots, kInputListenerSlots, kMainMenuWidgetSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kDisplayObject6Slots, kDisplayObject4Slots, kDisplayObject7Slots, kDisplayObject5Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantCSlots, kSequenceTimerVariantEAndSequenceTimerVariantFSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType27StageSlots, kScene8StageType27StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 27, .presses = FightFrom(kStagePlayFrom, kType27Frames, kPadRight),
      .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType28", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kGraphicsObjectQuadSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kScene8StageType28StageSlots, kScene8StageType28StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 28, .endStageType = 29},
     {.name = "Scene8StageType20", .scene = 8, .fighters = {k00, kPad03}, .frames = kType20Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC25Slots, kEffectC35Slots2, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind00Slots3, kFighterKind03Slots, kFighterKind00Slots4, kFighterKind10Slots, kFighterKind03Slots2, kFighterKind03Slots3, kFighterKind10Slots2, kFighterKind06Slots, kFighterKind10Slots3, kFighterKind10Slots4, kFighterKind06Slots2, kFighterKind03Slots4, kFighterKind06Slots4, kFighterKind10Slots5, kFighterKind03Slots7, kFighterKind29Slots, kFighterKind27Slots, kFighterKind28Slots, kFighterKind29Slots2, kFighterKind27Slots2, kGraphicsObjectSlots, kInputListenerSlots, kMainMenuWidgetSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kDisplayObject6Slots, kDisplayObject4Slots, kDisplayObject7Slots, kDisplayObject5Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantCSlots, kSequenceTimerVariantEAndSequenceTimerVariantFSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType20StageSlots, kScene8StageType20StageControllerSlots, kScene8StageType20StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 20,
      .presses = FightFrom(kStagePlayFrom, kType20Frames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType25", .scene = 8, .fighters = {k00, kPad01, kPad02}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC25Slots, kEffectC35Slots2, kEffectB09Slots, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind00Slots3, kFighterKind02Slots, kFighterKind00Slots4, kFighterKind01Slots, kFighterKind01Slots2, kFighterKind02Slots3, kFighterKind00Slots5, kFighterKind01Slots3, kFighterKind15Slots, kFighterKind02Slots5, kFighterKind15Slots2, kFighterKind54Slots, kGraphicsObjectSlots, kInputListenerSlots, kMainMenuWidgetSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kDisplayObject6Slots, kDisplayObject4Slots, kDisplayObject7Slots, kDisplayObject5Slots, kDisplayObject49Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantEAndSequenceTimerVariantFSlots, kSequenceTimerVariantHSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType25StageSlots, kScene8StageType25StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 25, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight),
      .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType11", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kGraphicsObjectQuadSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kScene8StageType11StageSlots, kScene8StageType11StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD},
      .inPlay = 0, .stageType = 11, .endStageType = 12},
     {.name = "Scene8StageType51", .scene = 8, .fighters = {k00, kPad02}, .frames = kStopFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType51HasNoDriver,
-     .unanswered = {kControllerKind01Slots, kFighterKind00Slots, kFighterKind02Slots, kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject61Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kScene8StageType51StageSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 51, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType53", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kFighterKind00Slots, kInputListenerSlots, kGraphicsObjectQuadSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kSpriteObjectASlots, kScene8StageType53StageSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 53, .endStageType = 54},
     {.name = "Scene8StageType55", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kFighterKind00Slots, kInputListenerSlots, kGraphicsObjectQuadSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kSpriteObjectASlots, kScene8StageType55StageSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 55, .endStageType = 56},
     {.name = "Scene8StageType57", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kFighterKind00Slots, kInputListenerSlots, kGraphicsObjectQuadSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kSpriteObjectASlots, kScene8StageType57StageSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 57, .endStageType = 58},
     {.name = "Scene8StageType59", .scene = 8, .fighters = {k00, kPad04}, .frames = kType59Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kFighterKind00Slots, kFighterKind04Slots, kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject61Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantT4Slots, kSequenceTimerVariantT7Slots, kScene8StageType59StageSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 59, .presses = {{.from = kStagePlayFrom, .frames = kType59Frames, .buttons = kPadRight}}, .player1Pad = true,
      .endStageType = 60},
     {.name = "Scene8StageType52", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectC49Slots, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind04Slots, kFighterKind04Slots2, kFighterKind52Slots, kGraphicsObjectSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject57Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantT4Slots, kSequenceTimerVariantT7Slots, kScene8StageType52StageSlots, kScene8StageType52StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 52, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
      .endStageType = 53},
     {.name = "Scene8StageType54", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC25Slots, kEffectC35Slots2, kEffectC49Slots, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind00Slots3, kFighterKind00Slots4, kFighterKind00Slots5, kFighterKind05Slots, kFighterKind05Slots2, kFighterKind05Slots3, kFighterKind52Slots, kFighterKind00Slots6, kFighterKind05Slots4, kFighterKind52Slots2, kGraphicsObjectSlots, kInputListenerSlots, kMainMenuWidgetSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kDisplayObject6Slots, kDisplayObject4Slots, kDisplayObject7Slots, kDisplayObject5Slots, kDisplayObject57Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantCSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kStageType54Slots, kStageType54Task1Slots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 54, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadLeft), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType58", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC25Slots, kEffectC35Slots2, kEffectC49Slots, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind00Slots3, kFighterKind00Slots4, kFighterKind01Slots, kFighterKind01Slots2, kFighterKind00Slots5, kFighterKind01Slots3, kFighterKind52Slots, kFighterKind01Slots6, kFighterKind52Slots2, kGraphicsObjectSlots, kInputListenerSlots, kMainMenuWidgetSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kDisplayObject6Slots, kDisplayObject4Slots, kDisplayObject7Slots, kDisplayObject5Slots, kDisplayObject57Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantEAndSequenceTimerVariantFSlots, kSequenceTimerVariantHSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType58StageSlots, kScene8StageType58StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 58, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     // Player 1 guards between its attacks (FightAndGuardFrom): about a third of the blows on it are
     // guarded and take nothing, and the stage is lost later (about 7,930 frames, not 5,810), with
     // one fighter still in play.
     {.name = "Scene8StageType54Guards", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC25Slots, kEffectC35Slots2, kEffectC49Slots, kEffectB12ToEffectImpactCoreSlots, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind00Slots3, kFighterKind00Slots4, kFighterKind05Slots, kFighterKind05Slots2, kFighterKind05Slots3, kFighterKind52Slots, kFighterKind05Slots4, kFighterKind52Slots2, kScene8StageType54GuardsFighterSlots, kGraphicsObjectSlots, kInputListenerSlots, kMainMenuWidgetSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kDisplayObject6Slots, kDisplayObject4Slots, kDisplayObject7Slots, kDisplayObject5Slots, kDisplayObject57Slots, kDisplayObject43AndDisplayObject56Slots, kDisplayObject56Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantCSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kStageType54Slots, kStageType54Task1Slots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 54, .presses = FightAndGuardFrom(kStagePlayFrom, kLongWearDownFrames, kPadLeft), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut, .guardingSide = 0},
     {.name = "Scene8StageType56", .scene = 8, .fighters = {k00, kPad05}, .frames = kWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC25Slots, kEffectC35Slots2, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind00Slots3, kFighterKind00Slots4, kFighterKind00Slots5, kFighterKind05Slots, kFighterKind05Slots2, kFighterKind05Slots3, kFighterKind14Slots, kFighterKind14Slots2, kFighterKind00Slots6, kFighterKind05Slots4, kFighterKind14Slots3, kGraphicsObjectSlots, kInputListenerSlots, kMainMenuWidgetSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kDisplayObject6Slots, kDisplayObject4Slots, kDisplayObject7Slots, kDisplayObject5Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantCSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType56StageSlots, kScene8StageType56StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 56,
      .presses = FightFrom(kStagePlayFrom, kWearDownFrames, kPadRight), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType18", .scene = 8, .fighters = {k00, kPad02}, .frames = kType18Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC25Slots, kEffectC35Slots2, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind00Slots3, kFighterKind02Slots, kFighterKind00Slots4, kFighterKind10Slots, kFighterKind10Slots2, kFighterKind02Slots2, kFighterKind02Slots3, kFighterKind00Slots5, kFighterKind10Slots3, kFighterKind10Slots4, kFighterKind10Slots5, kFighterKind02Slots5, kGraphicsObjectSlots, kInputListenerSlots, kMainMenuWidgetSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kDisplayObject6Slots, kDisplayObject4Slots, kDisplayObject7Slots, kDisplayObject5Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType18StageSlots, kScene8StageType18StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 18, .presses = FightFrom(kStagePlayFrom, kType18Frames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType23", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongWearDownFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC25Slots, kEffectC35Slots2, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind00Slots3, kFighterKind00Slots4, kFighterKind10Slots, kFighterKind10Slots2, kFighterKind00Slots5, kFighterKind10Slots3, kFighterKind05Slots, kFighterKind10Slots4, kFighterKind05Slots2, kFighterKind10Slots5, kFighterKind05Slots3, kGraphicsObjectSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kDisplayObject6Slots, kDisplayObject4Slots, kDisplayObject5Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantCSlots, kScene8StageType23StageSlots, kScene8StageType23StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 23, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true,
      .endStageType = 24, .fight = Fight::kHitsOnBothSides},
     {.name = "Scene8StageType24", .scene = 8, .fighters = {k00, kPad03}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC25Slots, kEffectC35Slots2, kEffectC49Slots, kEffectB01Slots2, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind00Slots3, kFighterKind03Slots, kFighterKind00Slots4, kFighterKind10Slots, kFighterKind03Slots2, kFighterKind03Slots3, kFighterKind10Slots2, kFighterKind06Slots, kFighterKind00Slots5, kFighterKind10Slots3, kFighterKind10Slots4, kFighterKind06Slots2, kFighterKind03Slots4, kFighterKind06Slots3, kFighterKind06Slots4, kFighterKind10Slots5, kFighterKind06Slots5, kFighterKind14Slots, kFighterKind03Slots7, kFighterKind14Slots2, kFighterKind00Slots6, kFighterKind06Slots6, kFighterKind10Slots6, kFighterKind23Slots, kFighterKind00Slots7, kFighterKind03Slots9, kFighterKind23Slots2, kFighterKind23Slots3, kFighterKind23Slots4, kFighterKind23Slots5, kGraphicsObjectSlots, kInputListenerSlots, kMainMenuWidgetSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kDisplayObject6Slots, kDisplayObject4Slots, kDisplayObject7Slots, kDisplayObject5Slots, kDisplayObject57Slots, kDisplayObject32Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantCSlots, kSequenceTimerVariantEAndSequenceTimerVariantFSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType24StageSlots, kScene8StageType24StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 24,
      .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType34", .scene = 8, .fighters = {k00, kPad03}, .frames = kType34Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind03Slots, kFighterKind10Slots, kFighterKind03Slots3, kFighterKind10Slots2, kFighterKind06Slots, kFighterKind10Slots3, kFighterKind06Slots3, kFighterKind11Slots, kFighterKind19Slots, kFighterKind19Slots2, kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject53Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantCSlots, kSequenceTimerVariantEAndSequenceTimerVariantFSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType34StageSlots, kScene8StageType34StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 34, .presses = PressAEveryHalfSecond(kType34Frames), .player1Pad = true,
      .endStageType = 44},
     {.name = "Scene8StageType36", .scene = 8, .fighters = {k00, kPad04}, .frames = kType36Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectB01Slots, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind10Slots, kFighterKind10Slots2, kFighterKind10Slots3, kFighterKind04Slots, kFighterKind04Slots2, kFighterKind08Slots, kFighterKind08Slots2, kFighterKind08Slots5, kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantT4Slots, kSequenceTimerVariantT7Slots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType36StageSlots, kScene8StageType36StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 36, .presses = PressAEveryHalfSecond(kType36Frames), .player1Pad = true, .endStageType = 37},
     {.name = "Scene8StageType37", .scene = 8, .fighters = {k00, kPad03}, .frames = kType37Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectC26Slots, kEffectB01Slots, kEffectC24Slots, kEffectC27Slots, kEffectC25Slots, kEffectC49Slots, kEffectB03Slots, kEffectB20Slots, kEffectC16Slots, kEffectC19Slots, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind03Slots, kFighterKind06Slots, kFighterKind08Slots, kFighterKind11Slots, kFighterKind08Slots2, kFighterKind08Slots3, kFighterKind08Slots5, kFighterKind11Slots2, kGraphicsObjectSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject57Slots, kDisplayObject1Slots, kDisplayObject53Slots, kSpriteObjectASlots, kSpriteObjectBSlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantCSlots, kSequenceTimerVariantEAndSequenceTimerVariantFSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType37StageSlots, kScene8StageType37StageTaskSlots, kAttackObject08Slots, kAttackObject08AndAttackObject34Slots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 37, .presses = PressAEveryHalfSecond(kType37Frames), .player1Pad = true,
      .endStageType = 47, .fight = Fight::kKnockOut},
     {.name = "Scene8StageType40", .scene = 8, .fighters = {k00, kPad04}, .frames = kType40Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectC26Slots, kEffectB01Slots, kEffectC24Slots, kEffectC27Slots, kEffectC25Slots, kEffectC49Slots, kEffectB03Slots, kEffectB20Slots, kEffectC16Slots, kEffectC19Slots, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind10Slots, kFighterKind10Slots2, kFighterKind10Slots3, kFighterKind04Slots, kFighterKind10Slots4, kFighterKind11Slots, kFighterKind10Slots7, kGraphicsObjectSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject57Slots, kDisplayObject1Slots, kDisplayObject53Slots, kSpriteObjectASlots, kSpriteObjectBSlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantT4Slots, kSequenceTimerVariantT7Slots, kSpriteObjectSlots, kScene8StageType40StageSlots, kScene8StageType40StageTaskSlots, kAttackObject08Slots, kAttackObject08AndAttackObject34Slots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 40, .presses = PressAEveryHalfSecond(kType40Frames), .player1Pad = true, .endStageType = 53},
     {.name = "Scene8StageType48", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongHoldFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType48WaitsForTheWalk,
-     .unanswered = {kControllerKind01Slots, kEffectC49Slots, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind02Slots, kFighterKind10Slots, kFighterKind10Slots2, kFighterKind10Slots3, kFighterKind52Slots, kFighterKind25Slots, kGraphicsObjectSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject57Slots, kDisplayObject53Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType48StageSlots, kScene8StageType48StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 48, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
      .stopEventState = 9},
     {.name = "Scene8StageType35", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kFighterKind00Slots, kInputListenerSlots, kGraphicsObjectQuadSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kSpriteObjectASlots, kScene8StageType35StageSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 35, .endStageType = 36},
     {.name = "Scene8StageType39", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kFighterKind00Slots, kInputListenerSlots, kGraphicsObjectQuadSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kSpriteObjectASlots, kScene8StageType39StageSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 39, .endStageType = 40},
     {.name = "Scene8StageType47", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kFighterKind00Slots, kInputListenerSlots, kGraphicsObjectQuadSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kSpriteObjectASlots, kScene8StageType47StageSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 47, .endStageType = 48},
     {.name = "Scene8StageType38", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kFighterKind00Slots, kInputListenerSlots, kGraphicsObjectQuadSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kSpriteObjectASlots, kScene8StageType38StageSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 38, .endStageType = 39},
     {.name = "Scene8StageType41", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kFighterKind00Slots, kInputListenerSlots, kGraphicsObjectQuadSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kSpriteObjectASlots, kScene8StageType41StageSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 41, .endStageType = 42},
     {.name = "Scene8StageType42", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kFighterKind00Slots, kInputListenerSlots, kGraphicsObjectQuadSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kSpriteObjectASlots, kStageType42And44Slots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 42, .endStageType = 43},
     {.name = "Scene8StageType44", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kFighterKind00Slots, kInputListenerSlots, kGraphicsObjectQuadSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kSpriteObjectASlots, kStageType42And44Slots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 44, .endStageType = 45},
     {.name = "Scene8StageType49", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kFighterKind00Slots, kInputListenerSlots, kGraphicsObjectQuadSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kSpriteObjectASlots, kScene8StageType49StageSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 49, .endStageType = 50},
     {.name = "Scene8StageType50", .scene = 8, .fighters = {k00, kPad03}, .frames = kType50Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectC26Slots, kEffectB01Slots, kEffectC24Slots, kEffectC27Slots, kEffectB03Slots, kEffectB20Slots, kEffectB19Slots, kEffectC16Slots, kEffectB19Slots2, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind03Slots, kFighterKind10Slots, kFighterKind10Slots2, kFighterKind06Slots, kFighterKind10Slots3, kFighterKind06Slots3, kFighterKind09Slots, kFighterKind44Slots, kFighterKind09Slots2, kFighterKind12Slots, kFighterKind12Slots2, kScene8StageType50FighterSlots, kGraphicsObjectSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject1Slots, kDisplayObject53Slots, kDisplayObject41Slots, kDisplayObject41Slots2, kSpriteObjectASlots, kSpriteObjectBSlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantCSlots, kSequenceTimerVariantEAndSequenceTimerVariantFSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType50StageSlots, kScene8StageType50StageTaskSlots, kAttackObject08Slots, kAttackObject08AndAttackObject34Slots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 50, .presses = PressAEveryHalfSecond(kType50Frames), .player1Pad = true, .endStageType = 57},
     {.name = "Scene8StageType43", .scene = 8, .fighters = {k00, kPad05}, .frames = kType43Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectB01Slots, kEffectC24Slots, kEffectC27Slots, kEffectC49Slots, kEffectB03Slots, kEffectB20Slots, kEffectC16Slots, kEffectC19Slots, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind10Slots, kFighterKind10Slots2, kFighterKind05Slots, kFighterKind10Slots4, kFighterKind11Slots, kFighterKind10Slots7, kGraphicsObjectSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject57Slots, kDisplayObject1Slots, kDisplayObject53Slots, kSpriteObjectASlots, kSpriteObjectBSlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantCSlots, kSpriteObjectSlots, kStageType43And45Slots, kStageType43And45Task1Slots, kAttackObject08Slots, kAttackObject08AndAttackObject34Slots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 43, .presses = PressAEveryHalfSecond(kType43Frames), .player1Pad = true, .endStageType = 53},
     {.name = "Scene8StageType45", .scene = 8, .fighters = {k00, kPad01}, .frames = kType43Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectB01Slots, kEffectC24Slots, kEffectC27Slots, kEffectC49Slots, kEffectB03Slots, kEffectB20Slots, kEffectC16Slots, kEffectC19Slots, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind10Slots, kFighterKind10Slots2, kFighterKind01Slots, kFighterKind10Slots4, kFighterKind11Slots, kFighterKind10Slots7, kGraphicsObjectSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject57Slots, kDisplayObject1Slots, kDisplayObject53Slots, kSpriteObjectASlots, kSpriteObjectBSlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantEAndSequenceTimerVariantFSlots, kSequenceTimerVariantHSlots, kSpriteObjectSlots, kStageType43And45Slots, kStageType43And45Task1Slots, kAttackObject08Slots, kAttackObject08AndAttackObject34Slots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 45, .presses = PressAEveryHalfSecond(kType43Frames), .player1Pad = true, .endStageType = 53},
     {.name = "Scene8StageType46", .scene = 8, .fighters = {}, .frames = kType46Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kEffectC49Slots, kEffectC18AndEffectC52Slots, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind10Slots, kFighterKind10Slots2, kFighterKind10Slots6, kGraphicsObjectSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject57Slots, kDisplayObject2Slots, kDisplayObject15AndDisplayObject59Slots, kSpriteObjectASlots, kSpriteObjectCSlots, kScene8StageType46StageSlots, kScene8StageType46StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 46,
      .presses = {PressA(509), PressA(1349)}, .player1Pad = true,
      .endStageType = 47},
     {.name = "Scene8StageType62", .scene = 8, .fighters = {k00, kPad02, kPad03}, .frames = kType62Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC35Slots2, kEffectC49Slots, kEffectB03Slots, kEffectB20Slots, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind00Slots3, kFighterKind03Slots, kFighterKind02Slots, kFighterKind00Slots4, kFighterKind10Slots, kFighterKind03Slots2, kFighterKind03Slots3, kFighterKind10Slots2, kFighterKind02Slots2, kFighterKind06Slots, kFighterKind02Slots3, kFighterKind00Slots5, kFighterKind10Slots3, kFighterKind10Slots4, kFighterKind06Slots2, kFighterKind03Slots4, kFighterKind06Slots3, kFighterKind10Slots5, kFighterKind03Slots7, kFighterKind06Slots6, kFighterKind03Slots8, kScene8StageType62FighterSlots, kGraphicsObjectSlots, kInputListenerSlots, kMainMenuWidgetSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kDisplayObject6Slots, kDisplayObject4Slots, kDisplayObject7Slots, kDisplayObject57Slots, kDisplayObject1Slots, kSpriteObjectASlots, kSpriteObjectBSlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantCSlots, kSequenceTimerVariantEAndSequenceTimerVariantFSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType62StageSlots, kScene8StageType62StageTaskSlots, kAttackObject08Slots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 62,
      .presses = FightFrom(kStagePlayFrom, kType62Frames, kPadRight),
      .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType64", .scene = 8, .fighters = {k00, kPad03}, .frames = kType64Frames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType64WaitsForSlot0,
-     .unanswered = {kControllerKind01Slots, kEffectC26Slots, kEffectC35Slots, kEffectC24Slots, kEffectC35Slots2, kEffectC49Slots, kEffectC13Slots, kScene8StageType64EffectSlots, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind00Slots3, kFighterKind03Slots, kFighterKind02Slots, kFighterKind00Slots4, kFighterKind10Slots, kFighterKind03Slots2, kFighterKind03Slots3, kFighterKind10Slots2, kFighterKind01Slots, kFighterKind02Slots2, kFighterKind06Slots, kFighterKind01Slots2, kFighterKind02Slots3, kFighterKind04Slots, kFighterKind05Slots, kFighterKind04Slots2, kFighterKind05Slots2, kFighterKind03Slots5, kFighterKind05Slots3, kFighterKind04Slots3, kFighterKind05Slots5, kFighterKind55Slots, kScene8StageType64FighterSlots, kGraphicsObjectSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject57Slots, kDisplayObject2Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantCSlots, kSequenceTimerVariantEAndSequenceTimerVariantFSlots, kScene8StageType64StageSlots, kScene8StageType64StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 64,
      .presses = PressAEveryHalfSecond(kType64Frames), .player1Pad = true,
      .stopEventState = 26},
     {.name = "Scene8StageType61", .scene = 8, .fighters = {k00, kPad01, kPad03}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC25Slots, kEffectC35Slots2, kEffectC49Slots, kEffectC18AndEffectC52Slots, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind00Slots3, kFighterKind03Slots, kFighterKind00Slots4, kFighterKind03Slots2, kFighterKind01Slots, kFighterKind06Slots, kFighterKind01Slots2, kFighterKind01Slots3, kFighterKind06Slots2, kFighterKind03Slots4, kFighterKind06Slots3, kFighterKind06Slots4, kFighterKind03Slots7, kFighterKind51Slots, kGraphicsObjectSlots, kInputListenerSlots, kMainMenuWidgetSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kDisplayObject6Slots, kDisplayObject4Slots, kDisplayObject7Slots, kDisplayObject5Slots, kDisplayObject57Slots, kDisplayObject2Slots, kDisplayObject15AndDisplayObject59Slots, kSpriteObjectASlots, kSpriteObjectCSlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantCSlots, kSequenceTimerVariantEAndSequenceTimerVariantFSlots, kSequenceTimerVariantHSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType61StageSlots, kScene8StageType61StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 61, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType65", .scene = 8, .fighters = {k00, kPad02, kPad05}, .frames = kType65Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC25Slots, kEffectC35Slots2, kEffectB03Slots, kEffectB19Slots, kEffectB17Slots, kEffectB19Slots2, kEffectB17Slots2, kEffectC48Slots, kScene8StageType65EffectSlots, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind00Slots3, kFighterKind02Slots, kFighterKind00Slots4, kFighterKind02Slots2, kFighterKind02Slots3, kFighterKind00Slots5, kFighterKind05Slots, kFighterKind05Slots3, kFighterKind09Slots, kFighterKind00Slots6, kFighterKind02Slots5, kFighterKind09Slots2, kFighterKind09Slots3, kFighterKind09Slots4, kGraphicsObjectSlots, kInputListenerSlots, kMainMenuWidgetSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kDisplayObject6Slots, kDisplayObject4Slots, kDisplayObject7Slots, kDisplayObject5Slots, kDisplayObject41Slots, kDisplayObject14Slots, kDisplayObject41Slots2, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantCSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType65StageSlots, kScene8StageType65StageTaskSlots, kLauncherObject07Slots, kScene8StageType65WorldObjectSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 65, .presses = FightFrom(kStagePlayFrom, kType65Frames, kPadLeft), .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType60", .scene = 8, .fighters = {k00, kPad05}, .frames = kType60Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectB19Slots, kEffectB19Slots2, kEffectB06Slots, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind10Slots, kFighterKind10Slots2, kFighterKind10Slots3, kFighterKind05Slots, kFighterKind05Slots2, kFighterKind09Slots, kFighterKind44Slots, kFighterKind09Slots3, kFighterKind12Slots, kGraphicsObjectSlots, kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject41Slots, kDisplayObject12Slots, kDisplayObject41Slots2, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantCSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType60StageSlots, kScene8StageType60StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 60, .presses = PressAEveryHalfSecond(kType60Frames), .player1Pad = true, .endStageType = 65},
     {.name = "Scene8StageType63", .scene = 8, .fighters = {k00, kPad01}, .frames = kType63Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC25Slots, kEffectC35Slots2, kEffectC49Slots, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind00Slots3, kFighterKind00Slots4, kFighterKind01Slots, kFighterKind01Slots2, kFighterKind00Slots5, kFighterKind01Slots3, kFighterKind00Slots6, kFighterKind01Slots6, kFighterKind51Slots, kGraphicsObjectSlots, kInputListenerSlots, kMainMenuWidgetSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kDisplayObject6Slots, kDisplayObject4Slots, kDisplayObject7Slots, kDisplayObject5Slots, kDisplayObject57Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantEAndSequenceTimerVariantFSlots, kSequenceTimerVariantHSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType63StageSlots, kScene8StageType63StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 63, .presses = FightFrom(kStagePlayFrom, kType63Frames, kPadLeft),
      .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene2LogoToMainMenu", .scene = 2, .fighters = {}, .frames = kLogoFrames,
      .nextScene = 3, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kGraphicsObjectQuadSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     {.name = "Scene3MainMenu", .scene = 3, .fighters = {}, .frames = kStopFrames,
      .nextScene = 0, .stopPhase = kMainMenuTitleState, .stops = kTitleWaitsForAPress,
-     .unanswered = {kInputListenerSlots, kGraphicsObjectQuadSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     {.name = "Scene3TitleTakesAPress", .scene = 3, .fighters = {}, .frames = kStopFrames,
      .nextScene = 17, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kMainMenuWidgetSlots, kMainMenuWidgetSlots2, kGraphicsObjectQuadSlots, kTextObjectSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = {kTakeTheTitle, {.from = kMainMenuOpen, .frames = 2, .buttons = kPadA}}},
     // Down twice to the third entry, whose match of two (game mode 2) opens the fighter selection.
     {.name = "Scene3MainMenuToTheSelection", .scene = 3, .fighters = {}, .frames = kStopFrames,
      .nextScene = 7, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kMainMenuWidgetSlots, kMainMenuWidgetSlots2, kGraphicsObjectQuadSlots, kTextObjectSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = {kTakeTheTitle, {.from = kMainMenuOpen, .frames = 2, .buttons = kPadDown},
                  {.from = kMainMenuOpen + 10, .frames = 2, .buttons = kPadDown},
                  {.from = kMainMenuOpen + 20, .frames = 2, .buttons = kPadA}}},
@@ -2203,7 +2295,7 @@ const PlayRun kPlayRuns[] = {
     // the game goes on without saving, and the main menu's third entry opens the selection.
     {.name = "Scene3WithoutAStorageDevice", .scene = 3, .fighters = {}, .frames = kStopFrames,
      .nextScene = 7, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kMainMenuWidgetSlots, kMainMenuWidgetSlots2, kGraphicsObjectQuadSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Holds({{kTakeTheTitle}, TapsEvery(kMainMenuOpen, 2, 10, kPadDown),
                        TapsEvery(kMainMenuOpen + 20, 1, 0, kPadA)}),
      .storageDevice = false},
@@ -2211,42 +2303,42 @@ const PlayRun kPlayRuns[] = {
     // and on the title then leave for the logo screen.
     {.name = "Scene3SettingsMenuAndBack", .scene = 3, .fighters = {}, .frames = kStopFrames,
      .nextScene = 2, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kMainMenuWidgetSlots, kMenuWidgetSlots, kMenuWidgetSlots2, kMenuWidgetSlots3, kMainMenuWidgetSlots2, kGraphicsObjectQuadSlots, kTextObjectSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Holds({{kTakeTheTitle}, TapsEvery(kMainMenuOpen, 9, 4, kPadDown),
                        TapsEvery(kMainMenuOpen + 40, 1, 0, kPadA), TapsEvery(kMainMenuOpen + 80, 3, 40, kPadB)})},
     // B on the main menu goes back to the title, and B on the title leaves for the logo screen.
     {.name = "Scene3MainMenuBackToTheLogo", .scene = 3, .fighters = {}, .frames = kStopFrames,
      .nextScene = 2, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kMainMenuWidgetSlots, kMainMenuWidgetSlots2, kGraphicsObjectQuadSlots, kTextObjectSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = {kTakeTheTitle, {.from = kMainMenuOpen, .frames = 2, .buttons = kPadB},
                  {.from = kMainMenuOpen + 30, .frames = 2, .buttons = kPadB}}},
     {.name = "Scene3TitleGivesUpToLogo", .scene = 3, .fighters = {}, .frames = kTitleGivesUpFrames,
      .nextScene = 2, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kGraphicsObjectQuadSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     {.name = "Scene4FighterChoice", .scene = 4, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kGraphicsObjectQuadSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = {{.from = kChoiceOpen, .frames = 2, .buttons = kPadRight},
                  {.from = kChoiceOpen + 40, .frames = 2, .buttons = kPadA}},
      .player1Pad = true},
     // B backs player 1 out of the choice, and the screen goes back to the lobby of scene 17.
     {.name = "Scene4BackToTheLobby", .scene = 4, .fighters = {}, .frames = kStopFrames,
      .nextScene = 17, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kGraphicsObjectQuadSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = {{.from = kChoiceOpen, .frames = 2, .buttons = kPadB}},
      .player1Pad = true},
     {.name = "Scene5FighterSetupToStage", .scene = 5, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kGraphicsObjectQuadSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     {.name = "Scene6FighterSetup", .scene = 6, .fighters = {}, .frames = kStopFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kScene6FighterSetupPassQuestionSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = {{.from = kSetupOpen, .frames = 2, .buttons = kPadA},
                  {.from = kSetupOpen + 40, .frames = 2, .buttons = kPadA}},
      .player1Pad = true},
     {.name = "Scene7FighterSelection", .scene = 7, .fighters = {}, .frames = kStopFrames,
      .nextScene = 9, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kSystemDialogViewSlots, kUiSpritePairSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kDisplayObject50Slots, kScene9Slots, kConsoleLocale}, .inPlay = 0,
+     .unanswered = {kConsoleLocale}, .inPlay = 0,
      .presses = {kAcceptTheRules, {.from = kSelectionOpen, .frames = 2, .buttons = kPadRight},
                  {.from = kSelectionOpen + 20, .frames = 2, .buttons = kPadStart},
                  {.from = kSelectionOpen + 40, .frames = 2, .buttons = kPadStart},
@@ -2256,42 +2348,42 @@ const PlayRun kPlayRuns[] = {
     // takes START and the match of scene 10 follows.
     {.name = "Scene7SelectionMode2", .scene = 7, .fighters = {}, .frames = kStopFrames,
      .nextScene = 10, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kUiSpritePairSlots, kScene7SelectionMode2MenuSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kScene10Slots, kConsoleLocale}, .inPlay = 0, .gameMode = 2,
+     .unanswered = {kConsoleLocale}, .inPlay = 0, .gameMode = 2,
      .presses = {kAcceptTheRules, {.from = kSelectionOpen, .frames = 2, .buttons = kPadStart},
                  {.from = kSelectionOpen + 20, .frames = 2, .buttons = kPadStart}},
      .player1Pad = true},
     // B on the rules page leaves the screen, back to the title.
     {.name = "Scene7RulesPageBackToTheTitle", .scene = 7, .fighters = {}, .frames = kStopFrames,
      .nextScene = 3, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kMainMenuWidgetSlots, kSystemDialogViewSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kDisplayObject50Slots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = {{.from = kAcceptTheRules.from, .frames = 2, .buttons = kPadB}},
      .player1Pad = true},
     // The presentation of selector 0 plays its 3,000 frames after the fade-in (no picture file in
     // the play data: its pictures stay empty) and the screen goes back to the title.
     {.name = "Scene12Presentation", .scene = 12, .fighters = {}, .frames = 3600,
      .nextScene = 3, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     // Offline the result screen skips the boards; the play's last result is in no table and not
     // in the local top ten, so both panels fall through to the fade and the title follows.
     {.name = "Scene20LeaderboardResult", .scene = 20, .fighters = {}, .frames = kStopFrames,
      .nextScene = 3, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     // In game mode 3 the screen fades in straight to the players' choosing (one panel); the run
     // seats no pad, so every present pad is done at once: the panel's choices are resolved, the
     // match starts (result 1) and the game switches on to scene 11.
     {.name = "Scene7SelectFightersMode3", .scene = 7, .fighters = {}, .frames = kStopFrames,
      .nextScene = 11, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kUiSpritePairSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kScene11Slots, kConsoleLocale}, .inPlay = 0, .gameMode = 3},
+     .unanswered = {kConsoleLocale}, .inPlay = 0, .gameMode = 3},
     // The extras screen fades in to its top menu; B backs out to the title (whose system flow
     // builds the online panels).
     {.name = "Scene13Extras", .scene = 13, .fighters = {}, .frames = kStopFrames,
      .nextScene = 3, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kMainMenuWidgetSlots, kMenuWidgetSlots, kMenuWidgetSlots2, kMenuWidgetSlots3, kGraphicsObjectQuadSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadB}}), .player1Pad = true},
     // The sound test: A opens it, A plays the track, B goes back to the top menu.
     {.name = "Scene13SoundTest", .scene = 13, .fighters = {}, .frames = kStopFrames,
      .nextScene = 3, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kMainMenuWidgetSlots, kMenuWidgetSlots, kMenuWidgetSlots2, kMenuWidgetSlots3, kScene13SoundTestMenuSlots, kGraphicsObjectQuadSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadA}, {80, kPadA}, {120, kPadB}, {160, kPadB}}), .player1Pad = true,
      .through = {Scene13::kSoundTest}},
     // Without unlocks the cursor steps over the greyed viewer, gallery and presentations to the
@@ -2299,7 +2391,7 @@ const PlayRun kPlayRuns[] = {
     // opens again.
     {.name = "Scene13Movie", .scene = 13, .fighters = {}, .frames = kStopFrames,
      .nextScene = 3, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kMainMenuWidgetSlots, kMenuWidgetSlots, kMenuWidgetSlots2, kMenuWidgetSlots3, kGraphicsObjectQuadSlots, kScene13MoviePassQuestionSlots, kScene13MoviePrepareDrawSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadDown}, {50, kPadDown}, {60, kPadDown}, {70, kPadDown},
                       {100, kPadA}, {160, kPadB}}), .player1Pad = true,
      .through = {Scene13::kMovie}},
@@ -2308,7 +2400,7 @@ const PlayRun kPlayRuns[] = {
     // archive is not in the play data) and goes back.
     {.name = "Scene13KindViewer", .scene = 13, .fighters = {}, .frames = kStopFrames,
      .nextScene = 3, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kMainMenuWidgetSlots, kMenuWidgetSlots, kMenuWidgetSlots2, kMenuWidgetSlots3, kFighterPickerPanelSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kSpriteObjectASlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadDown}, {80, kPadA}, {120, kPadA}, {150, kPadRight}, {190, kPadB},
                       {230, kPadB}, {270, kPadB}}), .player1Pad = true,
      .unlocked = true, .through = {Scene13::kViewerMenu, Scene13::kKindViewer}},
@@ -2316,14 +2408,14 @@ const PlayRun kPlayRuns[] = {
     // the chosen sound and keeps the list open, B goes back to the viewer and out.
     {.name = "Scene13KindSoundList", .scene = 13, .fighters = {}, .frames = kStopFrames,
      .nextScene = 3, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kMainMenuWidgetSlots, kMenuWidgetSlots, kMenuWidgetSlots2, kMenuWidgetSlots3, kFighterPickerPanelSlots, kScene13KindSoundListMenuSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kSpriteObjectASlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadDown}, {80, kPadA}, {120, kPadA}, {160, kPadX}, {200, kPadA},
                       {240, kPadB}, {280, kPadB}, {320, kPadB}, {360, kPadB}}),
      .player1Pad = true, .unlocked = true,
      .through = {Scene13::kKindViewer, Scene13::kKindSoundList}},
     {.name = "Scene13Gallery", .scene = 13, .fighters = {}, .frames = kStopFrames,
      .nextScene = 3, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kMainMenuWidgetSlots, kMenuWidgetSlots, kMenuWidgetSlots2, kMenuWidgetSlots3, kScene13GalleryMenuSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadDown}, {50, kPadDown}, {80, kPadA}, {120, kPadA}, {160, kPadB},
                       {200, kPadB}, {240, kPadB}}), .player1Pad = true,
      .unlocked = true,
@@ -2331,25 +2423,25 @@ const PlayRun kPlayRuns[] = {
     // A presentation chosen from the list: exit code 2, and scene 12 plays it.
     {.name = "Scene13PresentationToScene12", .scene = 13, .fighters = {}, .frames = kStopFrames,
      .nextScene = 12, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kMenuWidgetSlots, kMenuWidgetSlots2, kMenuWidgetSlots3, kGraphicsObjectQuadSlots, kConsoleLocale}, .inPlay = 0,
+     .unanswered = {kConsoleLocale}, .inPlay = 0,
      .presses = Taps({{40, kPadDown}, {50, kPadDown}, {60, kPadDown}, {80, kPadA}, {120, kPadA}}), .player1Pad = true,
      .unlocked = true,
      .through = {Scene13::kPresentationMenu}},
     // The profile name screen's menu: B leaves, and the lobby of scene 15 follows.
     {.name = "Scene14ProfileNames", .scene = 14, .fighters = {}, .frames = kStopFrames,
      .nextScene = 15, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kMenuWidgetSlots, kMenuWidgetSlots2, kMenuWidgetSlots3, kGraphicsObjectQuadSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadB}}), .player1Pad = true},
     {.name = "Scene14NewProfileSheetHolds", .scene = 14, .fighters = {}, .frames = kStopFrames,
      .nextScene = 0, .stopPhase = kRenamePageState, .stops = kNewProfileSheetHolds,
-     .unanswered = {kInputListenerSlots, kMenuWidgetSlots, kMenuWidgetSlots2, kMenuWidgetSlots3, kSystemDialogViewSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kDisplayObject50Slots, kConsoleLocale}, .inPlay = 0,
+     .unanswered = {kConsoleLocale}, .inPlay = 0,
      .presses = Taps({{40, kPadA}, {80, kPadA}, {140, kPadB}, {200, kPadB}, {260, kPadB}}), .player1Pad = true,
      .through = {Scene14::kNewProfilePage, Scene14::kNewNameKeyboard, Scene14::kStoreName}},
     // With everything unlocked, up on the sheet wraps to the last character, X enables it, and
     // back leaves the sheet, the rename page and the screen.
     {.name = "Scene14NewProfile", .scene = 14, .fighters = {}, .frames = kStopFrames,
      .nextScene = 15, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kMenuWidgetSlots, kMenuWidgetSlots2, kMenuWidgetSlots3, kSystemDialogViewSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kDisplayObject50Slots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadA}, {80, kPadA}, {130, kPadUp}, {150, kPadX}, {170, kPadB},
                       {230, kPadB}, {290, kPadB}}), .player1Pad = true,
      .unlocked = true,
@@ -2357,17 +2449,17 @@ const PlayRun kPlayRuns[] = {
     // The lobby of scenes 15 and 16: B on its first menu goes back to the main menu.
     {.name = "Scene15Lobby", .scene = 15, .fighters = {}, .frames = kStopFrames,
      .nextScene = 3, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kMainMenuWidgetSlots, kLobbyMenuPanelASlots, kGraphicsObjectQuadSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadB}}), .player1Pad = true},
     {.name = "Scene16Lobby", .scene = 16, .fighters = {}, .frames = kStopFrames,
      .nextScene = 3, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kMainMenuWidgetSlots, kLobbyMenuPanelASlots, kGraphicsObjectQuadSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadB}}), .player1Pad = true},
     // The session item: the join panels take START, the session menu opens, and its search
     // needs a user signed in online: the notice, A back to the session menu, B back twice.
     {.name = "Scene15LobbyOfflineNotice", .scene = 15, .fighters = {}, .frames = kStopFrames,
      .nextScene = 3, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kMainMenuWidgetSlots, kMenuWidgetSlots, kLobbyMenuPanelASlots, kJoinPanelSlots, kPlainMenuSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadDown}, {60, kPadA}, {100, kPadStart}, {140, kPadA}, {200, kPadA},
                       {260, kPadB}, {320, kPadB}}), .player1Pad = true,
      .through = {Scene15Or16::kJoinPanels, Scene15Or16::kSessionMenu, Scene15Or16::kNotSignedIn}},
@@ -2375,7 +2467,7 @@ const PlayRun kPlayRuns[] = {
     // from the pages, the settings, the session menu and the first menu.
     {.name = "Scene15LobbyProfilePicker", .scene = 15, .fighters = {}, .frames = kStopFrames,
      .nextScene = 3, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kMainMenuWidgetSlots, kLobbyMenuPanelASlots, kSystemDialogViewSlots, kJoinPanelSlots, kPlainMenuSlots, kScene15LobbyProfilePickerMenuSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kDisplayObject50Slots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadDown}, {60, kPadA}, {100, kPadStart}, {140, kPadDown},
                       {150, kPadDown}, {160, kPadDown}, {180, kPadA}, {220, kPadDown},
                       {240, kPadA}, {300, kPadB}, {360, kPadB}, {420, kPadB}, {480, kPadB}}), .player1Pad = true,
@@ -2383,29 +2475,29 @@ const PlayRun kPlayRuns[] = {
     // The first item: START on the join panels goes on to the player list (scene 7).
     {.name = "Scene15LobbyToPlayerList", .scene = 15, .fighters = {}, .frames = kStopFrames,
      .nextScene = 7, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kLobbyMenuPanelASlots, kJoinPanelSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{60, kPadA}, {100, kPadStart}}), .player1Pad = true,
      .through = {Scene15Or16::kJoinPanels}},
     // The third item leaves for the profile name screen (scene 14).
     {.name = "Scene15LobbyToTextEntry", .scene = 15, .fighters = {}, .frames = kStopFrames,
      .nextScene = 14, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kLobbyMenuPanelASlots, kGraphicsObjectQuadSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadDown}, {50, kPadDown}, {70, kPadA}}), .player1Pad = true},
     // The lobby of scene 17: B on its lobby menu goes back to the main menu.
     {.name = "Scene17Lobby", .scene = 17, .fighters = {}, .frames = kStopFrames,
      .nextScene = 3, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kMainMenuWidgetSlots, kSessionSetupMenuLongSlots, kGraphicsObjectQuadSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadB}}), .player1Pad = true},
     // The lobby menu opens on its second item, a game: with no run saved, the way out to the
     // fighter choice (scene 4).
     {.name = "Scene17LobbyToFighterChoice", .scene = 17, .fighters = {}, .frames = kStopFrames,
      .nextScene = 4, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kSessionSetupMenuLongSlots, kGraphicsObjectQuadSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadA}}), .player1Pad = true},
     // Its connect item needs a user signed in online: the sign-in notice, A back, B out.
     {.name = "Scene17LobbyOfflineNotice", .scene = 17, .fighters = {}, .frames = kStopFrames,
      .nextScene = 3, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kMainMenuWidgetSlots, kMenuWidgetSlots, kSessionSetupMenuLongSlots, kGraphicsObjectQuadSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadDown}, {50, kPadDown}, {60, kPadDown}, {70, kPadDown}, {80, kPadDown},
                       {90, kPadDown}, {120, kPadA}, {180, kPadA}, {240, kPadB}}), .player1Pad = true,
      .through = {Scene17::kSignInNotice}},
@@ -2413,17 +2505,17 @@ const PlayRun kPlayRuns[] = {
     // so A brings the notice; A goes back to the top menu and B out to the main menu.
     {.name = "Scene18Lobby", .scene = 18, .fighters = {}, .frames = kStopFrames,
      .nextScene = 3, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kMainMenuWidgetSlots, kMenuWidgetSlots, kMenuWidgetSlots2, kMenuWidgetSlots3, kGraphicsObjectQuadSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadA}, {100, kPadA}, {160, kPadB}}), .player1Pad = true,
      .through = {Scene18Or19::kNotSignedIn}},
     {.name = "Scene19Lobby", .scene = 19, .fighters = {}, .frames = kStopFrames,
      .nextScene = 3, .stopPhase = 0, .stops = "",
-     .unanswered = {kInputListenerSlots, kMainMenuWidgetSlots, kMenuWidgetSlots, kMenuWidgetSlots2, kMenuWidgetSlots3, kGraphicsObjectQuadSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadA}, {100, kPadA}, {160, kPadB}}), .player1Pad = true,
      .through = {Scene18Or19::kNotSignedIn}},
     {.name = "Scene8StageType26", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongWearDownFrames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC25Slots, kEffectC35Slots2, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind00Slots3, kFighterKind02Slots, kFighterKind00Slots4, kFighterKind02Slots2, kFighterKind02Slots3, kFighterKind00Slots5, kFighterKind02Slots5, kFighterKind12Slots, kFighterKind29Slots, kFighterKind29Slots2, kFighterKind29Slots3, kScene8StageType26FighterSlots, kGraphicsObjectSlots, kInputListenerSlots, kMainMenuWidgetSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kDisplayObject6Slots, kDisplayObject4Slots, kDisplayObject7Slots, kDisplayObject5Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType26StageSlots, kScene8StageType26StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 26, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut, .leftMoving = {{10, kType26GroupRunsOn}}},
     // Stage type 29's play reaches area 3; its event brings its fighters on and, once the players
@@ -2437,18 +2529,18 @@ const PlayRun kPlayRuns[] = {
     // lost.
     {.name = "Scene8StageType29", .scene = 8, .fighters = {k00, kPad04}, .frames = kType29Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
-     .unanswered = {kControllerKind01Slots, kControllerKind15Slots, kEffectC26Slots, kEffectB01Slots, kEffectC35Slots, kEffectC24Slots, kEffectC27Slots, kEffectC25Slots, kEffectC35Slots2, kEffectC49Slots, kEffectB03Slots, kEffectB20Slots, kEffectB17Slots, kEffectB17Slots2, kEffectB28AndEffectC38Slots, kFighterKind00Slots, kFighterKind00Slots2, kFighterKind00Slots3, kFighterKind00Slots4, kFighterKind10Slots, kFighterKind10Slots2, kFighterKind01Slots, kFighterKind01Slots2, kFighterKind00Slots5, kFighterKind10Slots3, kFighterKind04Slots, kFighterKind01Slots3, kFighterKind10Slots4, kFighterKind04Slots2, kFighterKind01Slots4, kFighterKind04Slots3, kFighterKind01Slots5, kFighterKind08Slots, kFighterKind08Slots2, kFighterKind12Slots, kFighterKind01Slots7, kFighterKind08Slots3, kFighterKind10Slots6, kFighterKind00Slots7, kFighterKind04Slots4, kFighterKind08Slots4, kFighterKind12Slots2, kFighterKind50Slots, kFighterKind04AndFighterKind10Slots, kScene8StageType29FighterSlots, kGraphicsObjectSlots, kInputListenerSlots, kMainMenuWidgetSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kDisplayObject6Slots, kDisplayObject4Slots, kDisplayObject7Slots, kDisplayObject5Slots, kDisplayObject57Slots, kDisplayObject1Slots, kDisplayObject53Slots, kDisplayObject14Slots, kDisplayObject39Slots, kSpriteObjectASlots, kSpriteObjectBSlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantT4Slots, kSequenceTimerVariantT7Slots, kSpriteObjectSlots, kSpriteObjectSlots2, kScene8StageType29StageSlots, kScene8StageType29StageTaskSlots, kAttackObject08Slots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 29, .presses = FightFrom(kStagePlayFrom, kType29Frames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType30", .scene = 8, .fighters = {}, .frames = kType30Frames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
-     .unanswered = {kFighterKind00Slots, kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kSpriteObjectASlots, kScene8StageType30StageSlots, kScene8StageType30StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 30,
      .presses = {PressA(509)}, .player1Pad = true,
      .endStageType = 31},
     {.name = "Scene8StageType31", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType31WaitsForItsEnding,
-     .unanswered = {kControllerKind01Slots, kFighterKind00Slots, kFighterKind05Slots, kFighterKind05Slots2, kInputListenerSlots, kGraphicsObjectQuadSlots, kTextObjectSlots, kGraphicsObjectBandStripAndGraphicsObjectFixedRectSlots, kDisplayObject51Slots, kDisplayObject61Slots, kSpriteObjectASlots, kSequenceTimerVariantASlots, kSequenceTimerVariantBSlots, kSequenceTimerVariantDSlots, kSequenceTimerVariantCSlots, kScene8StageType31StageSlots, kScene8StageType31StageTaskSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .unanswered = {kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 31, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .stopEventState = 0},
 };
@@ -2520,6 +2612,58 @@ TEST(PlayRunChecks, AWalkOffFarPastTheBoundsOrOnForTooLongFailsItsRow) {
     for (size_t k = 0; k < faults.size(); ++k) {
       EXPECT_TRUE(faults[k].starts_with(c.faults[k])) << faults[k];
     }
+  }
+}
+
+// The draw check on planted draws that draw nothing: the full sprite's (the fighters' sprites) and
+// the display object's (the status plates'). A short stage row with fighters and plates shown
+// fails on each.
+void DrawNothing(rex::PPCContext&, uint8_t*) {}
+TEST(PlayRunChecks, FightersOrPlatesLeftUndrawnFailTheirRow) {
+  const auto row = std::ranges::find_if(
+      kPlayRuns, [](const PlayRun& r) { return std::string_view(r.name) == "Scene8StageType08"; });
+  ASSERT_NE(row, std::end(kPlayRuns));
+  {
+    PlayGame game;
+    const Draws drawn = Play(*row, game).draws;
+    ASSERT_GT(drawn.fighterFrames, 0);
+    ASSERT_GT(drawn.plateFrames, 0);
+    EXPECT_EQ(drawn.fighterFramesUndrawn + drawn.plateFramesUndrawn, 0);
+  }
+  struct Case {
+    const char* what;
+    // A class whose table's draw word is the routine's.
+    const char* className;
+    uint32_t slot;
+    int Draws::*undrawn;
+  } cases[] = {
+      {"the full sprite draws nothing", "SpriteObjectA", SpriteObjectA::kSlotDraw,
+       &Draws::fighterFramesUndrawn},
+      {"the display object draws nothing", "DisplayObject61", GraphicsObject::kSlotDraw,
+       &Draws::plateFramesUndrawn},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayGame game;
+    // Every class table's word for the routine names the planted one instead.
+    GuestAddr word = 0;
+    for (const rex::ClassTable* t : GameClassTables()) {
+      if (std::string_view(t->name) == c.className) {
+        word = game.g().u32(rex::ClassTableAddress(game.g(), *t) + 4 * c.slot);
+      }
+    }
+    ASSERT_NE(word, 0u);
+    const GuestAddr planted = rex::HostRoutineAddress(&DrawNothing);
+    for (const rex::ClassTable* t : GameClassTables()) {
+      const GuestAddr table = rex::ClassTableAddress(game.g(), *t);
+      uint32_t slots = t->slots;
+      for (const rex::SlotRow& r : t->rows) slots = std::max(slots, r.slot + 1);
+      for (uint32_t k = 0; table && k < slots; ++k) {
+        if (game.g().u32(table + 4 * k) == word) game.g().set_u32(table + 4 * k, planted);
+      }
+    }
+    const Draws drawn = Play(*row, game).draws;
+    EXPECT_GT(drawn.*c.undrawn, 0);
   }
 }
 

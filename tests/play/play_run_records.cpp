@@ -1,0 +1,166 @@
+#include "tests/play/play_run_records.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <sstream>
+
+namespace qf::test {
+namespace {
+
+// Why each family's slots read 0. The play image's tables hold words only for the slots the
+// classes' declarations name; each of these is a slot no declaration places, and the call through
+// it returns 0.
+struct EmptySlotFamily {
+  // The family's class names, apart by spaces, with each run of digits written '#'; a name ending
+  // in '*' names every class it begins.
+  std::string_view classes;
+  // The slots the reason covers, a bit each; 0: every slot.
+  uint64_t slots;
+  const char* reason;
+};
+constexpr uint64_t Slots(std::initializer_list<uint32_t> slots) {
+  uint64_t bits = 0;
+  for (uint32_t s : slots) bits |= uint64_t{1} << s;
+  return bits;
+}
+// clang-format off
+constexpr EmptySlotFamily kEmptySlotFamilies[] = {
+    {"FighterKind#", 0,
+     "fighter kinds' slots no table places (the kinds' own routines for them are not built)"},
+    {"ControllerKind#", 0, "controller kinds' hooks no table places"},
+    {"StageType# StageType#And#", 0,
+     "stage types' slots no table places (the stage's own hooks the type does not answer)"},
+    {"StageType#Task# StageType#And#Task#", 0,
+     "stage event tasks' draw (slot 2) and finished question (slot 1), which no table places"},
+    {"StageType#Controller# StageType#ControllerKind#", 0,
+     "the stage types' own controller classes' hooks no table places"},
+    {"EffectB# EffectC# EffectImpactCore", 0,
+     "effect classes' steps and updates no table places"},
+    {"AttackObject# LauncherObject#", 0,
+     "attack and launcher objects' second step and hooks no table places"},
+    // The first entry of the sequence timers' subclass tables chooses the direction pattern a
+    // timer recognises; which pattern each table names is the image's own data, so the word reads
+    // 0 and those fighters' pattern moves never start.
+    {"SequenceTimerVariant*", Slots({0}),
+     "the sequence timers' pattern machines (entry 0 of their tables) are image data"},
+    // The plain menu's hooks that its base and its subclasses answer and no table gives the menu
+    // itself: its activation hook, its other input, its cursor wrap, its row colour, value columns
+    // and draw hooks; the Hud pages', the panels' and the dialog view's update and state hooks
+    // likewise.
+    {"EntryPickerPanel FighterPickerPanel HudNoticeChoicePage HudOptionPage JoinPanel "
+     "LobbyMenuPanelA MainMenuWidget MenuWidget PageCounterPanel PlainMenu PlayerListOptionsMenu "
+     "SessionSetupMenuLong SettingsList SoundTestPanel SystemDialogView UiSpritePair", 0,
+     "menu and panel hooks no table places"},
+    {"Scene#", 0,
+     "the arena scenes' slots 1 (draw), 5 (late update) and 8 (stage type), which no table places"},
+    // RegisterDrawable asks every drawable whether it joins pass list 0 or 1 (slots 3 and 4);
+    // these classes' tables name no routine for the questions, so they answer 0: in neither pass.
+    {"DisplayObject# FighterSetupPanel GraphicsObjectBandStrip GraphicsObjectFixedRect "
+     "GraphicsObjectQuad MovieRecord TextObject", Slots({3, 4}),
+     "the drawables' pass-list questions (slots 3 and 4), which these classes name no routine for"},
+    {"DisplayObject#", Slots({9}),
+     "a display class whose table names no placement method (slot 9)"},
+    {"MovieRecord SpriteObjectA SpriteObjectB SpriteObjectC", Slots({6}),
+     "the sprites' and the movie record's per-frame preparation (slot 6) no table places"},
+    {"SpriteObject", Slots({0, 1, 2}),
+     "the base sprite's draws (slots 0 to 2), which no table places"},
+    {"GraphicsObject", Slots({0}),
+     "the plain graphics object's draw (slot 0), which no table places"},
+    {"InputListener", Slots({1}),
+     "the input listener's after-source step (slot 1), which no table places"},
+};
+// clang-format on
+
+// The class name with each run of digits written '#'.
+std::string FamilyName(std::string_view className) {
+  std::string out;
+  for (char c : className) {
+    if (!std::isdigit(uint8_t(c))) {
+      out += c;
+    } else if (out.empty() || out.back() != '#') {
+      out += '#';
+    }
+  }
+  return out;
+}
+
+bool InFamily(std::string_view family, std::string_view pattern) {
+  if (pattern.ends_with('*')) return family.starts_with(pattern.substr(0, pattern.size() - 1));
+  return family == pattern;
+}
+
+}  // namespace
+
+bool WritingPlayRecords() {
+  const char* flag = std::getenv("QF_PLAY_WRITE_RECORDS");
+  return flag != nullptr && std::string_view(flag) == "1";
+}
+
+std::string PlayRecordPath(std::string_view row) {
+  return std::string(QF_PLAY_RECORDS_DIR) + "/" + std::string(row) + ".txt";
+}
+
+std::optional<PlayRecord> ReadPlayRecord(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return std::nullopt;
+  PlayRecord out;
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t colon = line.find(": ");
+    if (colon == std::string::npos) {
+      out.emplace_back(line, "");
+    } else {
+      out.emplace_back(line.substr(0, colon), line.substr(colon + 2));
+    }
+  }
+  return out;
+}
+
+bool WritePlayRecord(const std::string& path, const PlayRecord& record) {
+  std::ostringstream text;
+  for (const auto& [figure, value] : record) text << figure << ": " << value << "\n";
+  std::ofstream out(path, std::ios::trunc);
+  out << text.str();
+  return bool(out.flush());
+}
+
+std::vector<std::string> PlayRecordDifferences(const PlayRecord& recorded, const PlayRecord& run) {
+  std::map<std::string, std::string> expected(recorded.begin(), recorded.end());
+  std::vector<std::string> out;
+  const auto differs = [&](const std::string& figure, const std::string& held,
+                           const std::string& shown) {
+    out.push_back(figure + ": the record holds " + held + ", the run shows " + shown);
+  };
+  for (const auto& [figure, value] : run) {
+    const auto it = expected.find(figure);
+    if (it == expected.end()) {
+      differs(figure, "none", value);
+      continue;
+    }
+    if (it->second != value) differs(figure, it->second, value);
+    expected.erase(it);
+  }
+  for (const auto& [figure, value] : recorded) {
+    if (expected.contains(figure)) differs(figure, value, "none");
+  }
+  return out;
+}
+
+const char* EmptySlotReason(std::string_view className, uint32_t slot) {
+  const std::string family = FamilyName(className);
+  for (const EmptySlotFamily& f : kEmptySlotFamilies) {
+    const bool covered = f.slots == 0 || (slot < 64 && (f.slots >> slot & 1) != 0);
+    if (!covered) continue;
+    for (std::string_view rest = f.classes; !rest.empty();) {
+      const size_t space = rest.find(' ');
+      if (InFamily(family, rest.substr(0, space))) return f.reason;
+      rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace qf::test
