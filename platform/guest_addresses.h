@@ -45,7 +45,7 @@ inline constexpr uint32_t kReturnToDashboard = 0x825CF658;
 // The console settings, the date and time, the award requests and the online text check.
 inline constexpr uint32_t kXGetLanguage = 0x825CF840;
 inline constexpr uint32_t kGetLocalTime = 0x825CF7A8;
-// The console's locale number, from its country setting (not answered here: it reads as 0).
+// The console's locale number, from its country setting.
 inline constexpr uint32_t kGetConsoleLocale = 0x825CF458;
 inline constexpr uint32_t kRequestAwardB0008 = 0x825CF938;
 inline constexpr uint32_t kRequestAwardB0071 = 0x825CF9B0;

@@ -48,6 +48,7 @@ inline constexpr auto kPlatformRoutines = std::to_array<rex::GuestFunctionRecord
     QF_ENTRY(addr::kD3DSetScaledFloatState16, d3d::D3DDevice_SetScaledFloatState16),
     QF_ENTRY(addr::kD3DSetScaledFloatState16Pair, d3d::D3DDevice_SetScaledFloatState16Pair),
     QF_ENTRY(addr::kXGetLanguage, xapi::XGetLanguage),
+    QF_ENTRY(addr::kGetConsoleLocale, xapi::GetConsoleLocale),
     QF_ENTRY(addr::kGetLocalTime, xapi::GetLocalTime),
     QF_ENTRY(addr::kRequestAwardB0008, xapi::RequestAwardB0008),
     QF_ENTRY(addr::kRequestAwardB0071, xapi::RequestAwardB0071),

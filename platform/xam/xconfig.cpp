@@ -65,4 +65,10 @@ uint32_t XGetGameRegion(Guest g) {
   return g_fixed_region.load();
 }
 
+uint32_t GetConsoleLocale(Guest g) {
+  REX_LOG_ONCE(rex::SystemLog(), info, "console locale {} (no country table is known here)",
+               kConsoleLocale);
+  return kConsoleLocale;
+}
+
 }  // namespace qf::xapi

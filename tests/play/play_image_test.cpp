@@ -409,12 +409,9 @@ TEST(PlayData, TheStartUpRunsTheInitialisersAndTheSoundGetsReadyUnlessItsDataIsL
     game.Start();
     EXPECT_EQ(LoadSoundMode(game.g()), kSoundModeReady);
     EXPECT_NE(game.g().u32(kSoundDataFile), 0u);
-    // The front-end's frames run the logo screen the start-up asks for first: they reach the
-    // platform's console locale query, not built, and image-table slots the play image leaves
-    // empty.
-    for (rex::GuestAddr a : game.UnansweredAddresses()) {
-      EXPECT_TRUE(a == addr::kGetConsoleLocale || a == 0) << std::hex << a;
-    }
+    // The front-end's frames run the logo screen the start-up asks for first: its console locale
+    // query is answered, and only image-table slots the play image leaves empty read 0.
+    for (rex::GuestAddr a : game.UnansweredAddresses()) EXPECT_EQ(a, 0u) << std::hex << a;
   }
   PlayGame game({.missing = {PlayFiles::kSoundDataPath}});
   game.Start();

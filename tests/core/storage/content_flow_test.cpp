@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,36 @@ TEST_F(ContentTest, FailedWriteKeepsThePreviousSaveAndReportsUnlessARetrySucceed
     EXPECT_EQ(g().u32(kPlatformResult), c.result);
     EXPECT_EQ(TempDir::Read(SavedFile()), Expected(128, c.seed));
     EXPECT_TRUE(Leftovers(SavedFile().parent_path()).empty());
+  }
+}
+
+// A save that ends without its file in place (a failed write given up at message 12; no device
+// and the player giving up at message 4) leaves its data unwritten; a written one, or one still
+// running, does not, and nor does any other data.
+TEST_F(ContentTest, ASaveEndedWithoutItsFileLeavesItsDataUnwritten) {
+  const uint32_t data = Data(64, 5);
+  EXPECT_FALSE(SaveEndedUnwritten(g(), data));  // no save yet
+  struct Case {
+    const char* what;
+    bool fail_write, pull_device;
+    std::deque<uint32_t> buttons;
+    bool unwritten;
+  } cases[] = {{"written", false, false, {}, false},
+               {"write failed, given up", true, false, {kSecond}, true},
+               {"written again", false, false, {}, false},
+               {"no device, given up", false, true, {}, true}};
+  for (const Case& c : cases) {
+    ChooseDevice();
+    if (c.pull_device) PullDevice();
+    if (c.fail_write) xam::FailContentWrites(1);
+    host.buttons = c.buttons;
+    ASSERT_EQ(RequestContentSave(g(), name_, display_, data, 64), 1u) << c.what;
+    EXPECT_FALSE(SaveEndedUnwritten(g(), data)) << c.what << ": still running";
+    RunRequest();
+    ReturnDevice();
+    EXPECT_EQ(g().u32(kPlatformRequestKind), 0u) << c.what;
+    EXPECT_EQ(SaveEndedUnwritten(g(), data), c.unwritten) << c.what;
+    EXPECT_FALSE(SaveEndedUnwritten(g(), data + 1)) << c.what << ": other data";
   }
 }
 

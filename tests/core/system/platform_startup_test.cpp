@@ -11,6 +11,7 @@
 #include "core/system/service_overlays.h"
 #include "core/system/user_signin.h"
 #include "platform/guest_addresses.h"
+#include "platform/platform_functions.h"
 #include "platform/xapi/system_time.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/sync.h"
@@ -77,6 +78,16 @@ TEST_F(PlatformStartup, TheLocaleForwarderPassesEveryRegisterOn) {
   });
   ctx().r10.u64 = 10;
   EXPECT_EQ(rex::CallGuest<uint32_t>(g(), GetRegionAndLanguageThunkAddress, 7u, 8u), 20u);
+}
+
+// The platform answers the locale query (no country table is known: locale 0, which the logo
+// screen and the session search take as any locale but 20).
+TEST_F(PlatformStartup, TheConsoleLocaleIsAnsweredAsLocale0) {
+  for (const auto& r : kPlatformFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
+  ctx().r3.u64 = 20;
+  EXPECT_EQ(GetRegionAndLanguageThunk(g()), 0u);
+  EXPECT_EQ(GetRegionAndLanguageThunk(g()), 0u);
+  EXPECT_EQ(logs().Count("is not built"), 0u);
 }
 
 TEST_F(PlatformStartup, TheAchievementsViewNeedsASignedInActiveUserAndCannotOpenHere) {

@@ -198,6 +198,92 @@ TEST_F(SaveDataPanelTest, ReplacingADamagedSaveWritesTheUnchangedRecords) {
             kMarkedSource);
 }
 
+// The storage takes a save whose write then fails, and the player gives up at "save failed" (the
+// content flow's message 12): the records it carried are still not on the device, so the next save
+// writes them even when they have not changed since. Both ways to that failure: the ordinary save
+// of changed records over an older save, and the replacing of a damaged save, whose records are
+// the last saved ones and whose file is gone by the time the write fails.
+class FailedSaveTest : public SaveDataPanelTest {
+ protected:
+  FailedSaveTest() { UseStorageFlows(); }
+  static constexpr char16_t kSaveFailedText[] = u"M12";
+  // The settings byte of the save file on the device, or -1 when it holds no sound save.
+  int SavedMark() {
+    const std::filesystem::path file = dir_ / "QFSAVE/QFSAVE";
+    if (!std::filesystem::exists(file)) return -1;
+    const std::string saved = TempDir::Read(file);
+    if (!CheckSaveImage(reinterpret_cast<const uint8_t*>(saved.data()), saved.size()).ok()) {
+      return -1;
+    }
+    return uint8_t(saved[offsetof(SaveImage, settings) + offsetof(Settings, profileSource)]);
+  }
+  // Every question answered with its first button, but "save failed" with its other one (the end).
+  void AnswerAny() {
+    if (host.answer) Answer(host.shown.back() == kSaveFailedText ? 1 : 0);
+  }
+  // Frames of the platform alone until its request ends.
+  void RunStorage() {
+    for (int i = 0; i < 120 && (Request() != kRequestNone || host.answer); ++i) {
+      PlatformStep(g());
+      for (int k = 0; k < 4; ++k) {
+        xam::WaitContentWork();
+        xam::ReleaseCompletions();
+      }
+      AnswerAny();
+    }
+    ASSERT_EQ(Request(), kRequestNone);
+  }
+  // The save every arrival at the main menu makes.
+  uint32_t SaveWhatChanged() { return WriteSaveImage(g(), GetSaveImage(g()), 0, 0); }
+  void Mark(uint8_t mark) { SettingsView(g()).profileSource = int8_t(mark); }
+};
+
+TEST_F(FailedSaveTest, AFailedOrdinarySaveIsWrittenByTheNextSave) {
+  image().U32(kStorageDeviceId, xam::kContentDeviceId);
+  Mark(kMarkedSource - 1);
+  ASSERT_EQ(SaveWhatChanged(), 1u);
+  RunStorage();
+  ASSERT_EQ(SavedMark(), kMarkedSource - 1);
+
+  Mark(kMarkedSource);
+  xam::FailContentWrites(1);
+  ASSERT_EQ(SaveWhatChanged(), 1u);
+  RunStorage();
+  EXPECT_EQ(host.shown.back(), kSaveFailedText);
+  EXPECT_EQ(SavedMark(), kMarkedSource - 1);  // the device keeps the older records
+
+  EXPECT_EQ(SaveWhatChanged(), 1u) << "the records that failed are not written again";
+  RunStorage();
+  EXPECT_EQ(SavedMark(), kMarkedSource);
+  // Written now: the save after that finds nothing to write.
+  EXPECT_EQ(SaveWhatChanged(), 0u);
+}
+
+TEST_F(FailedSaveTest, AFailedReplacingOfADamagedSaveIsWrittenByTheNextSave) {
+  const GuestAddr image = GetSaveImage(g());
+  Mark(kMarkedSource);
+  UpdateSaveImage(g(), image, false);  // the last save: the image holds the records as they stand
+  std::string file(reinterpret_cast<const char*>(g().host(image)), sizeof(SaveImage));
+  file[offsetof(SaveImage, settings) + 1] ^= 0x40;  // no longer the block its checksum was of
+  PutSaveFile(file);
+  xam::FailContentWrites(1);
+  Open(0);
+  for (int i = 0; i < 30 && !host.answer; ++i) StorageFrame();
+  ASSERT_EQ(State(), S::kDamagedQuestion);
+  Answer(0);  // replace it
+  for (int i = 0; i < 120 && State() != S::kFinish; ++i) {
+    StorageFrame();
+    AnswerAny();
+  }
+  ASSERT_EQ(State(), S::kFinish);
+  EXPECT_EQ(host.shown.back(), kSaveFailedText);
+  EXPECT_EQ(SavedMark(), -1);  // the damaged save is gone and nothing took its place
+
+  EXPECT_EQ(SaveWhatChanged(), 1u) << "the records that failed are not written again";
+  RunStorage();
+  EXPECT_EQ(SavedMark(), kMarkedSource);
+}
+
 // A save file cut short (one byte, a hundred, all but its checksums and tag) fills only the start
 // of the buffer it is read into, whose rest still holds a sound image (an earlier read): read by
 // the real flows, it is a damaged save in both modes, and the whole file is not.

@@ -125,6 +125,13 @@ void UpdateSaveImage(Guest g, GuestAddr image, bool reset) {
 }
 
 uint32_t WriteSaveImage(Guest g, GuestAddr image, uint32_t reset, uint32_t force) {
+  // The image is sealed with the live blocks before the storage writes it on later frames. When
+  // that write then failed, the image still equals the live blocks although the device holds an
+  // older save, or none: those blocks are written now, changed since or not.
+  if (!reset && !force && SaveEndedUnwritten(g, image)) {
+    rex::FileLog().info("the last save did not reach the device; this one writes the records");
+    force = 1;
+  }
   if (!reset && !force && !LiveBlocksDifferFromSaveImage(g, image)) return 0;
   const uint8_t* bytes = g.host(image);
   std::vector<uint8_t> before(bytes, bytes + sizeof(SaveImage));

@@ -11,6 +11,7 @@
 #include "platform/crt/crt.h"
 #include "platform/guest_string.h"
 #include "platform/xapi/xfile.h"
+#include "rex/ppc/class_table.h"
 
 namespace qf {
 
@@ -121,6 +122,11 @@ GuestAddr GetContentText(Guest g, int32_t id, int32_t language) {
   return g.u32(kContentTextTables + uint32_t(language) * 4 * kContentTextCount + 4 * uint32_t(id));
 }
 
+bool SaveEndedUnwritten(Guest g, GuestAddr data) {
+  const GuestAddr mark = SaveUnwrittenMark(g);
+  return mark && g.u8(mark) != 0 && g.u8(kSaveInProgressFlag) == 0 && g.u32(kSaveData) == data;
+}
+
 uint32_t RequestContentSave(Guest g, GuestAddr name, GuestAddr display_name, GuestAddr data,
                             uint32_t size) {
   if (g.u32(kStorageDeviceId) == 0 || g.u32(kPlatformRequestKind) != kRequestNone || name == 0) {
@@ -139,6 +145,7 @@ uint32_t RequestContentSave(Guest g, GuestAddr name, GuestAddr display_name, Gue
   ZeroOverlapped(g);
   ZeroFileOverlapped(g);
   g.set_u8(kSaveInProgressFlag, 1);
+  MarkSaveWritten(g, false);
   Latch(g).first = 1;
   Latch(g).pending = 0;
   g.set_u32(kStorageIndicatorFrames, 0);
@@ -235,6 +242,23 @@ uint32_t RunContentPrompt(Guest g) {
 }
 
 namespace content {
+
+namespace {
+
+// One byte of our own: 1 while the last save request's bytes are not (yet) in place on the device.
+// The game keeps no such record: without it a failed save, whose data its caller has already
+// sealed as saved, would never be written again.
+constexpr rex::DataBlock kSaveUnwrittenBlock{.name = "SaveUnwritten", .bytes = 4};
+
+}  // namespace
+
+GuestAddr SaveUnwrittenMark(Guest g) {
+  return rex::DataBlockAddress(g, kSaveUnwrittenBlock);
+}
+
+void MarkSaveWritten(Guest g, bool written) {
+  if (GuestAddr mark = SaveUnwrittenMark(g)) g.set_u8(mark, written ? 0 : 1);
+}
 
 bool ListFurther(Guest g, uint32_t count) {
   if (count < kContentEnumCapacity) return false;

@@ -114,6 +114,10 @@ uint32_t RequestContentSave(Guest g, GuestAddr name, GuestAddr display_name, Gue
 // names the package. The data is read on later frames: it must stay in place until the save ends.
 uint32_t RequestContentSaveEntry(Guest g, GuestAddr name, GuestAddr display_name, GuestAddr data,
                                  uint32_t size);
+// Whether the last save request was of `data` and has ended without its bytes in place on the
+// device (its write failed, the device went, or the player gave up): the device does not hold what
+// `data` holds, whatever `data` compares equal to. False while that save still runs.
+bool SaveEndedUnwritten(Guest g, GuestAddr data);
 // Reads the file `name` into `destination` (at most `capacity` bytes; 0: a block the flow
 // allocates with the file's size).
 uint32_t RequestContentLoad(Guest g, GuestAddr name, GuestAddr destination, uint32_t capacity);

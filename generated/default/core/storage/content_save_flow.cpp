@@ -191,6 +191,7 @@ uint32_t ClosePackage(Guest g, bool entered) {
     return 0;
   }
   g.set_u32(kPlatformResult, 0);
+  MarkSaveWritten(g, true);
   Request(g, kEnd);
   return 0;
 }
