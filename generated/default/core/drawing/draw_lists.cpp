@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <span>
 #include <utility>
@@ -246,31 +247,36 @@ void GiveBack(Guest g, NodePool& pool) {
 //
 // Only drawables registered since the last dispatch can be in the lists: registration marks the
 // address in a filter of 2^16 bits (a hash of the address), and a destroyed drawable whose bit is
-// clear is not looked for. Registration pays for the mark and for one test of the left ones being
-// empty. Main thread only, as the lists are.
-constexpr uint32_t kFilterWords = (1u << 16) / 64;
-constexpr size_t kMaxLeft = 64;
+// clear is not looked for. The left ones have a filter of their own (2^12 bits), which spares most
+// registrations and most nodes of the walk a search among them. Registration pays for its mark and
+// for one test of the left ones being empty. Main thread only, as the lists are.
+template <uint32_t kBits>
+class AddressFilter {
+ public:
+  [[gnu::always_inline]] void Add(GuestAddr a) { words_[Bit(a) >> 6] |= Mask(a); }
+  [[gnu::always_inline]] bool MayHold(GuestAddr a) const {
+    return (words_[Bit(a) >> 6] & Mask(a)) != 0;
+  }
+  void Clear() { words_.fill(0); }
+
+ private:
+  static_assert(kBits >= 64 && kBits <= (1u << 16) && (kBits & (kBits - 1)) == 0);
+  static constexpr uint32_t kShift = 32 - std::countr_zero(kBits);
+  static uint32_t Bit(GuestAddr a) { return (a * 0x9E3779B1u) >> kShift; }
+  static uint64_t Mask(GuestAddr a) { return uint64_t(1) << (Bit(a) & 63); }
+  std::array<uint64_t, kBits / 64> words_{};
+};
+
+constexpr size_t kMaxLeft = 256;
 
 struct DrawListsLeft {
-  std::array<uint64_t, kFilterWords> registered{};
+  AddressFilter<1u << 16> registered;
+  AddressFilter<1u << 12> leftFilter;
   std::vector<GuestAddr> left;  // destroyed, not yet looked for
   bool dispatching = false;
   bool marked = false;  // a node of the lists holds 0 since the last dispatch
 };
 DrawListsLeft g_left;
-
-struct FilterBit {
-  uint32_t word;
-  uint64_t mask;
-};
-[[gnu::always_inline]] inline FilterBit FilterBitOf(GuestAddr drawable) {
-  const uint32_t h = (drawable * 0x9E3779B1u) >> 16;
-  return {h >> 6, uint64_t(1) << (h & 63)};
-}
-bool MaybeRegistered(GuestAddr drawable) {
-  const FilterBit b = FilterBitOf(drawable);
-  return (g_left.registered[b.word] & b.mask) != 0;
-}
 
 // Gives 0 to every node of the draw lists that holds a left drawable; none is left afterwards.
 void MarkLeftNodes(Guest g) {
@@ -282,17 +288,20 @@ void MarkLeftNodes(Guest g) {
     for (GuestAddr n = g.ref<DrawListNode>(sentinel).next; n != sentinel;
          n = g.ref<DrawListNode>(n).next) {
       DrawListNode& node = g.ref<DrawListNode>(n);
-      if (std::binary_search(left.begin(), left.end(), GuestAddr(node.value))) {
+      const GuestAddr value = node.value;
+      if (g_left.leftFilter.MayHold(value) && std::binary_search(left.begin(), left.end(), value)) {
         node.value = 0;
         g_left.marked = true;
       }
     }
   }
   left.clear();
+  g_left.leftFilter.Clear();
 }
 
 [[gnu::cold, gnu::noinline]] void MarkLeftBeforeRegistering(Guest g, GuestAddr drawable) {
-  if (std::find(g_left.left.begin(), g_left.left.end(), drawable) != g_left.left.end()) {
+  if (g_left.leftFilter.MayHold(drawable) &&
+      std::find(g_left.left.begin(), g_left.left.end(), drawable) != g_left.left.end()) {
     MarkLeftNodes(g);
   }
 }
@@ -303,15 +312,13 @@ void MarkLeftNodes(Guest g) {
   if (!g_left.left.empty()) [[unlikely]] {
     MarkLeftBeforeRegistering(g, drawable);
   }
-  const FilterBit b = FilterBitOf(drawable);
-  g_left.registered[b.word] |= b.mask;
+  g_left.registered.Add(drawable);
 }
 
 // After the dispatch: the filter holds what is still in the lists (what a draw registered into a
 // list already drawn), nothing else.
 void ResetFilter(Guest g) {
-  g_left.registered.fill(0);
-  g_left.left.clear();
+  g_left.registered.Clear();
   g_left.marked = false;
   for (uint32_t i = 0; i < kPooledLists; ++i) {
     const ListObject& l = g.ref<ListObject>(gfx::kDrawLayerLists + 12 * i);
@@ -319,8 +326,9 @@ void ResetFilter(Guest g) {
     for (GuestAddr n = g.ref<DrawListNode>(l.sentinel).next; n != l.sentinel;
          n = g.ref<DrawListNode>(n).next) {
       if (const GuestAddr value = g.ref<DrawListNode>(n).value) {
-        const FilterBit b = FilterBitOf(value);
-        g_left.registered[b.word] |= b.mask;
+        g_left.registered.Add(value);
+      } else {
+        g_left.marked = true;
       }
     }
   }
@@ -478,6 +486,7 @@ void InitLists(Guest g, GuestAddr first, uint32_t count, GuestAddr teardown) {
 // sentinel reads as empty and refuses elements, so a late caller after exit touches no freed block.
 void TeardownLists(Guest g, GuestAddr first, uint32_t count) {
   g_left.left.clear();
+  g_left.leftFilter.Clear();
   for (uint32_t i = count; i-- > 0;) {
     GuestAddr head = first + 12 * i;
     GuestAddr s = g.ref<ListObject>(head).sentinel;
@@ -669,8 +678,9 @@ void DrawDispatch(Guest g) {
 }
 
 void LeaveDrawLists(Guest g, GuestAddr drawable) {
-  if (!drawable || !MaybeRegistered(drawable)) return;
+  if (!drawable || !g_left.registered.MayHold(drawable)) return;
   g_left.left.push_back(drawable);
+  g_left.leftFilter.Add(drawable);
   if (g_left.dispatching || g_left.left.size() >= kMaxLeft) MarkLeftNodes(g);
 }
 
