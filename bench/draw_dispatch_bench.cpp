@@ -1,6 +1,6 @@
 // Calls through guest virtual tables, and DrawDispatch over 10,000 drawables in 16 layers
 // (registration, the sort of the five sorted layers, dispatch to a draw method that does nothing,
-// emptying the lists).
+// emptying the lists), also with 100 of them destroyed before the dispatch.
 // - A call through a guest virtual table (10,000 drawables' draw method through their tables and
 //   the indirect-call table) against its floor, the same method called as a C++ virtual method of
 //   10,000 host objects; 10,000 direct calls beside it.
@@ -85,6 +85,22 @@ void BM_DrawDispatch10000(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kDrawables);
 }
 BENCHMARK(BM_DrawDispatch10000)->Unit(benchmark::kMicrosecond);
+
+// The same frame with 100 of the drawables destroyed between their registration and the dispatch
+// (each leaves the lists as its base destructor has it do; the drawables themselves stay, to
+// register again in the next frame): what the destroyed ones add to a frame.
+void BM_DrawDispatch10000With100Destroyed(benchmark::State& state) {
+  Scene s;
+  rex::Guest g{s.ctx, s.rt.base()};
+  for (auto _ : state) {
+    for (uint32_t d : s.drawables) qf::RegisterDrawable(g, d);
+    for (uint32_t i = 0; i < kDrawables; i += kDrawables / 100)
+      qf::LeaveDrawLists(g, s.drawables[i]);
+    qf::DrawDispatch(g);
+  }
+  state.SetItemsProcessed(state.iterations() * kDrawables);
+}
+BENCHMARK(BM_DrawDispatch10000With100Destroyed)->Unit(benchmark::kMicrosecond);
 
 void BM_DirectDrawCalls10000(benchmark::State& state) {
   Scene s;
@@ -363,5 +379,7 @@ QF_BENCH_RATIO("DrawDispatch, 10,000 drawables / its hand port on host objects",
                "BM_DrawDispatch10000", "BM_DrawDispatchHandPort10000");
 QF_BENCH_RATIO("DrawDispatch, 10,000 drawables / 10,000 direct calls", "BM_DrawDispatch10000",
                "BM_DirectDrawCalls10000");
+QF_BENCH_RATIO("DrawDispatch, 10,000 drawables, 100 destroyed / none destroyed",
+               "BM_DrawDispatch10000With100Destroyed", "BM_DrawDispatch10000");
 
 }  // namespace

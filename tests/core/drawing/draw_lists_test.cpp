@@ -1,7 +1,8 @@
 // Draw-layer lists and dispatch: the order of lists and of the composition pass among them, the
 // stable descending sort of the sorted layers (on the host with the game's comparator, by merge
-// sort through any other), registration during a walk, the refused layers, and the lists' life
-// from their initialisers to their exit routines.
+// sort through any other), registration during a walk, the refused layers, drawables destroyed
+// while they are in the lists, and the lists' life from their initialisers to their exit
+// routines.
 #include "core/drawing/draw_lists.h"
 
 #include <gmock/gmock.h>
@@ -292,6 +293,151 @@ TEST_F(DrawLists, ANodeThatCannotBeAllocatedDropsOnlyThatDrawable) {
   DrawDispatch(g());
   EXPECT_THAT(DrawnInLayerSlot(), ElementsAre(b));
   EXPECT_TRUE(logs().Contains("no memory for a list node"));
+}
+
+// --- Drawables destroyed while registered
+// ---------------------------------------------------------
+
+// A drawable destroyed after it registered and before the dispatch, its block freed and handed out
+// again at once to an object that never registered: the dispatch reaches neither, in its layer
+// (sorted or not) nor in the pass lists, however often it registered. When the new object
+// registers in the same frame, it alone is drawn, once for each list it joined.
+TEST_F(DrawLists, ADestroyedDrawableLeavesEveryListItJoined) {
+  GuestAddr plain = RecordingTable(), both = RecordingTable(true, true);
+  for (uint32_t layer : {2u, 5u}) {
+    for (bool new_one_registers : {false, true}) {
+      SCOPED_TRACE(testing::Message()
+                   << "layer " << layer << ", new one registers " << new_one_registers);
+      events_.clear();
+      GuestAddr before = MakeDrawable(plain, layer, 3), after = MakeDrawable(plain, layer, 1);
+      GuestAddr doomed = MakeDrawable(both, layer, 2);
+      RegisterDrawable(g(), before);
+      RegisterDrawable(g(), doomed);
+      RegisterDrawableFront(g(), doomed);
+      RegisterDrawable(g(), after);
+      LeaveDrawLists(g(), doomed);  // what every drawable's base destructor does
+      heap().Free(doomed);
+      GuestAddr reused = heap().Alloc(12);
+      ASSERT_EQ(reused, doomed);
+      image().Words(reused, {both, layer, 2});
+      if (new_one_registers) RegisterDrawable(g(), reused);
+      DrawDispatch(g());
+      // The first pass, layers 0 to 2, the second pass, layers 3 to 6: layer 2 in registration
+      // order, layer 5 by key (3, then 2, then 1).
+      std::vector<Event> expected;
+      if (!new_one_registers) {
+        expected = {{before, 0}, {after, 0}};
+      } else if (layer == 2) {
+        expected = {{reused, 1}, {before, 0}, {after, 0}, {reused, 0}, {reused, 2}};
+      } else {
+        expected = {{reused, 1}, {reused, 2}, {before, 0}, {reused, 0}, {after, 0}};
+      }
+      EXPECT_THAT(events_, ElementsAreArray(expected));
+      for (uint32_t i = 0; i < 18; ++i) EXPECT_EQ(ListCount(gfx::kDrawLayerLists + 12 * i), 0u);
+    }
+  }
+}
+
+// Draws that destroy drawables during the dispatch: one later in the list being walked, one of a
+// later layer, the drawing one itself, and from the first pass one of the second pass list; each
+// block is handed out again at once. None of them is reached afterwards; the walk goes on.
+TEST_F(DrawLists, DrawsThatDestroyDrawablesDuringTheDispatch) {
+  GuestAddr plain = RecordingTable(), second = RecordingTable(false, true);
+  GuestAddr later_here = MakeDrawable(plain, 3), last_here = MakeDrawable(plain, 3);
+  GuestAddr later_layer = MakeDrawable(plain, 9), in_second = MakeDrawable(second, 4);
+  GuestAddr destroyer = 0;
+  auto destroy = [this, plain](rex::Guest g, GuestAddr d) {
+    LeaveDrawLists(g, d);
+    heap().Free(d);
+    GuestAddr reused = heap().Alloc(12);
+    EXPECT_EQ(reused, d);
+    image().Words(reused, {plain, 3, 0});
+  };
+  destroyer = MakeDrawable(MakeTable({{0,
+                                       [&](rex::Guest g) {
+                                         events_.push_back({g.ctx.r3.u32, 0});
+                                         destroy(g, later_here);
+                                         destroy(g, later_layer);
+                                         destroy(g, destroyer);
+                                       }}}),
+                           3);
+  auto yes = [](rex::Guest g) { g.ctx.r3.u64 = 1; };
+  GuestAddr first_pass =
+      MakeDrawable(MakeTable({{1, [&](rex::Guest g) { destroy(g, in_second); }}, {3, yes}}), 0);
+  for (GuestAddr d : {first_pass, destroyer, later_here, last_here, later_layer, in_second}) {
+    RegisterDrawable(g(), d);
+  }
+  DrawDispatch(g());
+  EXPECT_THAT(events_, ElementsAre(Event{destroyer, 0}, Event{last_here, 0}));
+}
+
+// Many drawables destroyed in one frame, more than are put off at a time: what remains is drawn in
+// its sorted order, every node goes back to the heap, and the merge sort through another
+// comparator is never handed a destroyed drawable.
+TEST_F(DrawLists, ManyDestroyedInOneFrame) {
+  GuestAddr t = RecordingTable();
+  GuestAddr list = gfx::kDrawLayerLists + 12 * 7;
+  GuestAddr checked = NextFakeAddress();
+  std::vector<GuestAddr> handed;
+  Fake(checked, [&](rex::Guest g) {
+    handed.push_back(g.ctx.r3.u32);
+    handed.push_back(g.ctx.r4.u32);
+    g.ctx.r3.u64 = g.s32(g.ctx.r3.u32 + 8) > g.s32(g.ctx.r4.u32 + 8);
+  });
+  for (bool through_comparator : {false, true}) {
+    SCOPED_TRACE(through_comparator);
+    events_.clear();
+    std::mt19937 rng(5);
+    std::vector<std::pair<int32_t, GuestAddr>> all, kept;
+    std::vector<GuestAddr> doomed;
+    for (int i = 0; i < 300; ++i) {
+      int32_t key = int32_t(rng() % 50);
+      all.push_back({key, MakeDrawable(t, 7, key)});
+      if (i % 3 == 0) {
+        kept.push_back(all.back());
+      } else {
+        doomed.push_back(all.back().second);
+      }
+    }
+    uint32_t blocks = heap().live_blocks();
+    for (auto& a : all) RegisterDrawable(g(), a.second);
+    for (GuestAddr d : doomed) LeaveDrawLists(g(), d);
+    if (through_comparator) {
+      DrawLayerSort(g(), list, checked);
+      EXPECT_EQ(ListCount(list), kept.size());
+      EXPECT_EQ(std::count(handed.begin(), handed.end(), 0u), 0);
+      EXPECT_FALSE(handed.empty());
+    }
+    DrawDispatch(g());
+    std::stable_sort(kept.begin(), kept.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    std::vector<GuestAddr> expected;
+    for (auto& k : kept) expected.push_back(k.second);
+    EXPECT_EQ(DrawnInLayerSlot(), expected);
+    EXPECT_EQ(heap().live_blocks(), blocks);  // the nodes of the frame are gone
+  }
+}
+
+// A drawable registered by a draw into a list already drawn waits in it for the next frame: it can
+// still leave. One registered only in an earlier frame is in no list; destroying it changes
+// nothing.
+TEST_F(DrawLists, ADrawableWaitingForTheNextFrameCanStillLeave) {
+  GuestAddr plain = RecordingTable();
+  GuestAddr waiting = MakeDrawable(plain, 1), stays = MakeDrawable(plain, 1);
+  GuestAddr earlier = MakeDrawable(plain, 6);
+  GuestAddr registering = MakeTable({{0, [&](rex::Guest g) {
+                                        RegisterDrawable(g, waiting);
+                                        RegisterDrawable(g, stays);
+                                      }}});
+  RegisterDrawable(g(), MakeDrawable(registering, 3));
+  RegisterDrawable(g(), earlier);
+  DrawDispatch(g());
+  EXPECT_THAT(DrawnInLayerSlot(), ElementsAre(earlier));
+  EXPECT_EQ(ListCount(gfx::kDrawLayerLists + 12 * 1), 2u);
+  events_.clear();
+  LeaveDrawLists(g(), waiting);
+  LeaveDrawLists(g(), earlier);
+  DrawDispatch(g());
+  EXPECT_THAT(DrawnInLayerSlot(), ElementsAre(stays));
 }
 
 TEST_F(DrawLists, InitialisersAndExitRoutines) {

@@ -241,6 +241,24 @@ TEST_F(AttachedDisplayTest, DestroyUnlinksAndEmptiesHandlesToTheDisplay) {
   AttachedDisplaySystemInit(g());
 }
 
+TEST_F(AttachedDisplayTest, ADisplayDestroyedAfterItsDrawIsNotDrawnNorTheOneMadeInItsBlock) {
+  InitDrawLayerLists(g());
+  InitDrawPassLists(g());
+  GuestAddr d = Make(NewSlotFighter(3));
+  GuestAddr next_fighter = NewSlotFighter(4);
+  System().active = 1;
+  AttachedDisplayDrawPass(g());
+  const GuestAddr panel = rex::AddrOf(d, &AttachedDisplay::panel),
+                  mini = rex::AddrOf(d, &AttachedDisplay::miniature);
+  ASSERT_EQ(Registered(), (std::vector<Call>{{"panel", 3, panel}, {"mini", 3, mini}}));
+  rex::CallVirtual(g(), d, AttachedDisplay::kSlotDestroy, 1u);
+  // A display made before the dispatch takes the freed block; it registers nothing.
+  ASSERT_EQ(Make(next_fighter), d);
+  events_.clear();
+  DrawDispatch(g());
+  EXPECT_TRUE(events_.empty());
+}
+
 TEST_F(AttachedDisplayTest, PlayerNameVisibleWithoutASession) {
   auto& setup = g().ref<PlayerSetup>(GetPlayerSetup(g()));
   setup.pads[2] = 1;

@@ -6,6 +6,7 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
+#include "platform/crt/crt.h"
 #include "platform/d3d/d3d_device.h"
 #include "rex/ppc/numeric.h"
 #include "tests/core/support/draw_fixture.h"
@@ -152,6 +153,25 @@ TEST_F(BoxViewTest, WithoutAViewTheDriverStillEmptiesTheListsAndTheHookDoesNothi
   CollisionBoxViewDrawHook(g());
   DrawDispatch(g());
   EXPECT_TRUE(rec().draws().empty());
+}
+
+TEST_F(BoxViewTest, AViewReleasedAfterTheHookIsNotDrawnNorWhatTakesItsBlock) {
+  AddBox(3, 20, 10, 0, 4, 3, 9);
+  CollisionUpdate(g());
+  Switches().boxViewSwitches = 1u << 2;
+  const GuestAddr view = View();
+  CollisionBoxViewDrawHook(g());
+  CollisionBoxView::DestroyInstance(g());
+  ASSERT_EQ(heap().BlockSize(view), 0u);
+  ASSERT_EQ(crt::OperatorNew(g(), sizeof(CollisionBoxView)), view);
+  std::vector<GuestAddr> reached;
+  image().Words(view, {MakeTable({{0, [&](rex::Guest g) { reached.push_back(g.ctx.r3.u32); }}}),
+                       CollisionBoxView::kLayer, 0});
+  d3d::Recording().Clear();
+  DrawDispatch(g());
+  EXPECT_TRUE(reached.empty());
+  EXPECT_TRUE(rec().draws().empty());
+  crt::OperatorDelete(g(), view);
 }
 
 TEST_F(BoxViewTest, SwitchesZeroRecordButNeitherProjectNorTouchTheDevice) {

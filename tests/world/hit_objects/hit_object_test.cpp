@@ -2,6 +2,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/drawing/draw_lists.h"
 #include "core/image_constants.h"
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
@@ -54,6 +55,33 @@ TEST_F(HitObjectBasicsTest, ConstructionInUsedMemory) {
   ObjectRegistry::ReapPass(g());
   EXPECT_TRUE(Category(1).empty());
   EXPECT_EQ(heap().BlockSize(o_), 0u);
+}
+
+// Drawn, then finished and reaped in the same frame, its block handed out again before the
+// dispatch to an object that never registered: the dispatch reaches neither.
+TEST_F(HitObjectBasicsTest, AnObjectReapedAfterItsDrawIsNotDrawnInThatFrame) {
+  InitDrawLayerLists(g());
+  InitDrawPassLists(g());
+  const GuestAddr graphic = rex::AddrOf(o_, &HitObject::graphic);
+  HitObject::Draw(g(), o_);
+  ASSERT_EQ(registered_, std::vector<GuestAddr>{graphic});
+  Obj(o_).finished = 1;
+  ObjectRegistry::ReapPass(g());
+  ASSERT_EQ(heap().BlockSize(o_), 0u);
+  ASSERT_EQ(crt::OperatorNew(g(), HitObject::kSize), o_);
+  std::vector<GuestAddr> reached;
+  GuestAddr table = Alloc(4 * 5);
+  for (uint32_t slot = 0; slot < 5; ++slot) {
+    GuestAddr fake = NextFakeAddress();
+    Fake(fake, [&reached](Guest g) {
+      reached.push_back(g.ctx.r3.u32);
+      g.ctx.r3.u64 = 0;
+    });
+    g().set_u32(table + 4 * slot, fake);
+  }
+  g().ref<Drawable>(graphic) = {table, 5, 0};
+  DrawDispatch(g());
+  EXPECT_TRUE(reached.empty());
 }
 
 TEST_F(HitObjectBasicsTest, ScaleAndShakeStep) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <span>
 #include <utility>
@@ -134,6 +135,7 @@ void SortBySortKey(Guest g, GuestAddr list) {
   for (GuestAddr n = g.ref<DrawListNode>(sentinel).next; n != sentinel;
        n = g.ref<DrawListNode>(n).next) {
     GuestAddr value = g.ref<DrawListNode>(n).value;
+    if (!value) continue;  // destroyed: never read, stays where it is
     uint32_t key = ~(uint32_t(int32_t(g.ref<Drawable>(value).sortKey)) ^ 0x80000000u);
     if (!items.empty()) {
       in_order &= previous <= key;
@@ -147,7 +149,8 @@ void SortBySortKey(Guest g, GuestAddr list) {
   size_t i = 0;
   for (GuestAddr n = g.ref<DrawListNode>(sentinel).next; n != sentinel;
        n = g.ref<DrawListNode>(n).next) {
-    g.ref<DrawListNode>(n).value = items[i++].value;
+    DrawListNode& node = g.ref<DrawListNode>(n);
+    if (node.value != 0u) node.value = items[i++].value;
   }
 }
 
@@ -185,11 +188,15 @@ uint64_t CurrentHeapId() {
   return rt ? rt->heap().id() : 0;
 }
 
+bool IsDrawList(GuestAddr list) {
+  const uint32_t d = list - gfx::kDrawLayerLists;
+  return d % 12 == 0 && d / 12 < kPooledLists;
+}
+
 // The pool of a draw list, or null for any other list.
 NodePool* PoolOf(GuestAddr list) {
-  const uint32_t d = list - gfx::kDrawLayerLists;
-  if (d % 12 != 0 || d / 12 >= kPooledLists) return nullptr;
-  NodePool& pool = g_pools[d / 12];
+  if (!IsDrawList(list)) return nullptr;
+  NodePool& pool = g_pools[(list - gfx::kDrawLayerLists) / 12];
   if (const uint64_t heap = CurrentHeapId(); pool.heap != heap) {
     pool.heap = heap;
     pool.blocks.clear();
@@ -231,6 +238,120 @@ void GiveBack(Guest g, NodePool& pool) {
   pool.used = kNodesPerBlock;
 }
 
+// Drawables destroyed while they are in the draw lists. A drawable's base destructor calls
+// LeaveDrawLists; the nodes that hold it stay where they are (a walk in progress may stand on one)
+// and their value becomes 0, which the walks and the sort pass over. Finding the nodes takes a walk
+// of every list, so it is put off: a destroyed drawable's address waits among the left ones until
+// the dispatch begins, until it registers again (its old nodes must die before its new one is
+// added), until a draw destroys it during the dispatch, or until the left ones are many.
+//
+// Only drawables registered since the last dispatch can be in the lists: registration marks the
+// address in a filter of 2^16 bits (a hash of the address), and a destroyed drawable whose bit is
+// clear is not looked for. The left ones have a filter of their own (2^12 bits), which spares most
+// registrations and most nodes of the walk a search among them. Registration pays for its mark and
+// for one test of the left ones being empty. Main thread only, as the lists are.
+template <uint32_t kBits>
+class AddressFilter {
+ public:
+  [[gnu::always_inline]] void Add(GuestAddr a) { words_[Bit(a) >> 6] |= Mask(a); }
+  [[gnu::always_inline]] bool MayHold(GuestAddr a) const {
+    return (words_[Bit(a) >> 6] & Mask(a)) != 0;
+  }
+  void Clear() { words_.fill(0); }
+
+ private:
+  static_assert(kBits >= 64 && kBits <= (1u << 16) && (kBits & (kBits - 1)) == 0);
+  static constexpr uint32_t kShift = 32 - std::countr_zero(kBits);
+  static uint32_t Bit(GuestAddr a) { return (a * 0x9E3779B1u) >> kShift; }
+  static uint64_t Mask(GuestAddr a) { return uint64_t(1) << (Bit(a) & 63); }
+  std::array<uint64_t, kBits / 64> words_{};
+};
+
+constexpr size_t kMaxLeft = 256;
+
+struct DrawListsLeft {
+  AddressFilter<1u << 16> registered;
+  AddressFilter<1u << 12> leftFilter;
+  std::vector<GuestAddr> left;  // destroyed, not yet looked for
+  bool dispatching = false;
+  bool marked = false;  // a node of the lists holds 0 since the last dispatch
+};
+DrawListsLeft g_left;
+
+// Gives 0 to every node of the draw lists that holds a left drawable; none is left afterwards.
+void MarkLeftNodes(Guest g) {
+  std::vector<GuestAddr>& left = g_left.left;
+  std::sort(left.begin(), left.end());
+  for (uint32_t i = 0; i < kPooledLists; ++i) {
+    const GuestAddr sentinel = g.ref<ListObject>(gfx::kDrawLayerLists + 12 * i).sentinel;
+    if (!sentinel) continue;
+    for (GuestAddr n = g.ref<DrawListNode>(sentinel).next; n != sentinel;
+         n = g.ref<DrawListNode>(n).next) {
+      DrawListNode& node = g.ref<DrawListNode>(n);
+      const GuestAddr value = node.value;
+      if (g_left.leftFilter.MayHold(value) && std::binary_search(left.begin(), left.end(), value)) {
+        node.value = 0;
+        g_left.marked = true;
+      }
+    }
+  }
+  left.clear();
+  g_left.leftFilter.Clear();
+}
+
+[[gnu::cold, gnu::noinline]] void MarkLeftBeforeRegistering(Guest g, GuestAddr drawable) {
+  if (g_left.leftFilter.MayHold(drawable) &&
+      std::find(g_left.left.begin(), g_left.left.end(), drawable) != g_left.left.end()) {
+    MarkLeftNodes(g);
+  }
+}
+
+// The address's bit, for a drawable about to join the lists. A drawable destroyed earlier in the
+// frame at the same address is another object: its nodes die first.
+[[gnu::always_inline]] inline void NoteRegistered(Guest g, GuestAddr drawable) {
+  if (!g_left.left.empty()) [[unlikely]] {
+    MarkLeftBeforeRegistering(g, drawable);
+  }
+  g_left.registered.Add(drawable);
+}
+
+// After the dispatch: the filter holds what is still in the lists (what a draw registered into a
+// list already drawn), nothing else.
+void ResetFilter(Guest g) {
+  g_left.registered.Clear();
+  g_left.marked = false;
+  for (uint32_t i = 0; i < kPooledLists; ++i) {
+    const ListObject& l = g.ref<ListObject>(gfx::kDrawLayerLists + 12 * i);
+    if (!l.sentinel || l.count == 0u) continue;
+    for (GuestAddr n = g.ref<DrawListNode>(l.sentinel).next; n != l.sentinel;
+         n = g.ref<DrawListNode>(n).next) {
+      if (const GuestAddr value = g.ref<DrawListNode>(n).value) {
+        g_left.registered.Add(value);
+      } else {
+        g_left.marked = true;
+      }
+    }
+  }
+}
+
+// Unlinks the nodes that hold 0 from a draw list (their blocks stay with the list's pool until it
+// is emptied), for the merge sort, which hands every value to its comparator.
+void UnlinkLeftNodes(Guest g, GuestAddr list) {
+  if (!g_left.marked || !IsDrawList(list)) return;
+  ListObject& l = g.ref<ListObject>(list);
+  const GuestAddr sentinel = l.sentinel;
+  for (GuestAddr n = g.ref<DrawListNode>(sentinel).next; n != sentinel;) {
+    DrawListNode& node = g.ref<DrawListNode>(n);
+    const GuestAddr next = node.next;
+    if (node.value == 0u) {
+      g.ref<DrawListNode>(node.prev).next = next;
+      g.ref<DrawListNode>(next).prev = node.prev.get();
+      l.count = l.count.get() - 1;
+    }
+    n = next;
+  }
+}
+
 // Unlinks every node from the sentinel and gives them back to the heap in one batch: a draw list's
 // blocks of nodes, another list's nodes in list order.
 void EmptyInto(Guest g, GuestAddr list, GuestAddr sentinel, std::span<const GuestAddr> nodes) {
@@ -243,7 +364,8 @@ void EmptyInto(Guest g, GuestAddr list, GuestAddr sentinel, std::span<const Gues
 }
 
 // Walks a list calling one virtual slot of each drawable, then empties it. The next node is read
-// only after the call returns, so what a drawable registers into this list is drawn in this walk.
+// only after the call returns, so what a drawable registers into this list is drawn in this walk;
+// a node whose drawable was destroyed (value 0) is passed over.
 // The list is emptied at once when the walk ends on the nodes it walked (a draw list gives back its
 // blocks); when a draw changed the list other than by adding at the back, it is walked again to
 // empty it.
@@ -256,7 +378,9 @@ void DrawAndEmpty(Guest g, GuestAddr list, uint32_t slot) {
        node = g.ref<DrawListNode>(node).next) {
     if (walked++ == 0) first = node;
     last = node;
-    rex::CallVirtual(g, g.ref<DrawListNode>(node).value, slot);
+    if (const GuestAddr drawable = g.ref<DrawListNode>(node).value) {
+      rex::CallVirtual(g, drawable, slot);
+    }
   }
   const ListObject& l = g.ref<ListObject>(list);
   if (walked == 0 && l.sentinel == sentinel && l.count == 0u) return;
@@ -301,6 +425,7 @@ void DrawAndEmpty(Guest g, GuestAddr list, uint32_t slot) {
     RefuseLayer(drawable, layer);
     return 0;
   }
+  NoteRegistered(g, drawable);
   return LayerList(layer);
 }
 
@@ -341,6 +466,7 @@ inline void InsertValueBefore(Guest g, GuestAddr list, GuestAddr position, uint3
 }
 
 void InitLists(Guest g, GuestAddr first, uint32_t count, GuestAddr teardown) {
+  g_left = {};
   for (uint32_t i = 0; i < count; ++i) {
     GuestAddr head = first + 12 * i;
     g.ref<ListObject>(head).count = 0;
@@ -359,6 +485,8 @@ void InitLists(Guest g, GuestAddr first, uint32_t count, GuestAddr teardown) {
 // cleared after the free (the game's routine leaves the freed address there): a list without a
 // sentinel reads as empty and refuses elements, so a late caller after exit touches no freed block.
 void TeardownLists(Guest g, GuestAddr first, uint32_t count) {
+  g_left.left.clear();
+  g_left.leftFilter.Clear();
   for (uint32_t i = count; i-- > 0;) {
     GuestAddr head = first + 12 * i;
     GuestAddr s = g.ref<ListObject>(head).sentinel;
@@ -447,10 +575,15 @@ void ListMerge(Guest g, GuestAddr list, GuestAddr other, GuestAddr comparator) {
 void DrawLayerSort(Guest g, GuestAddr list, GuestAddr comparator) {
   constexpr uint32_t kMaxBins = 25;
   if (g.ref<ListObject>(list).count < 2u || !g.ref<ListObject>(list).sentinel) return;
+  // Neither sort reads a destroyed drawable.
+  if (!g_left.left.empty() && IsDrawList(list)) MarkLeftNodes(g);
   if (rex::TableSlotRoutine(g.base, comparator) == &rex::GuestEntry<&CompareSortKeyGreater>) {
     g_sorted_by_key.fetch_add(1, std::memory_order_relaxed);
     return SortBySortKey(g, list);
   }
+  // The comparator is handed every value: the nodes of destroyed drawables go first.
+  UnlinkLeftNodes(g, list);
+  if (g.ref<ListObject>(list).count < 2u) return;
   // The carry list and the bins are temporary list objects on the stack, each with its own
   // sentinel from the heap; without memory for them the layer keeps its registration order.
   rex::GuestStackFrame frame(g, 12 * (kMaxBins + 2));
@@ -524,6 +657,11 @@ void RegisterDrawableFront(Guest g, GuestAddr drawable) {
 }
 
 void DrawDispatch(Guest g) {
+  if (!g_left.left.empty()) MarkLeftNodes(g);
+  struct Dispatching {
+    bool was = std::exchange(g_left.dispatching, true);
+    ~Dispatching() { g_left.dispatching = was; }
+  } dispatching;
   for (uint32_t layer : {5u, 7u, 8u, 11u, 12u}) {
     DrawLayerSort(g, LayerList(layer), CompareSortKeyGreaterAddress);
   }
@@ -536,6 +674,14 @@ void DrawDispatch(Guest g) {
   DrawScreenComposition(g);
   for (uint32_t layer = 7; layer <= 15; ++layer)
     DrawAndEmpty(g, LayerList(layer), Drawable::kSlotDraw);
+  if (!dispatching.was) ResetFilter(g);
+}
+
+void LeaveDrawLists(Guest g, GuestAddr drawable) {
+  if (!drawable || !g_left.registered.MayHold(drawable)) return;
+  g_left.left.push_back(drawable);
+  g_left.leftFilter.Add(drawable);
+  if (g_left.dispatching || g_left.left.size() >= kMaxLeft) MarkLeftNodes(g);
 }
 
 void InitDrawLayerLists(Guest g) {

@@ -81,6 +81,11 @@ void RegisterDrawableFront(Guest g, GuestAddr drawable);
 // layers 3-6, the screen composition and layers 7-15, emptying each list after its walk.
 QF_ROUTINE(0x82414D48, void, DrawDispatch);
 
+// A drawable being destroyed leaves every list it joined since the last dispatch: the dispatch
+// draws nothing of it, nor of another object later made at its address that did not register.
+// Every drawable base's destructor calls it; nothing to do for one that is in no list.
+void LeaveDrawLists(Guest g, GuestAddr drawable);
+
 // Initialisers of the game's globals and their exit routines.
 QF_ROUTINE(0x828ECE28, void, InitDrawLayerLists);      // guest 0x828ECE28
 QF_ROUTINE(0x828ECEA0, void, InitDrawPassLists);       // guest 0x828ECEA0

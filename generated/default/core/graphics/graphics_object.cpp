@@ -2,6 +2,7 @@
 
 #include "core/graphics/graphics_object.h"
 
+#include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_init.h"
 #include "core/files/file_loading.h"
 #include "core/files/loaded_extent.h"
@@ -108,6 +109,7 @@ void GraphicsObject::ResetMaterial(Guest g, GuestAddr object) {
 }
 
 void GraphicsObject::Destruct(Guest g, GuestAddr object) {
+  LeaveDrawLists(g, object);
   g.ref<GraphicsObject>(object).vtable = GraphicsObject::kVTable;
   ReleaseResourceNodeThunk(g, PaletteNodeOf(object));
   ReleaseResourceNodeThunk(g, TextureNodeOf(object));

@@ -1,5 +1,6 @@
 #include "quillfang_pch.h"
 
+#include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_init.h"
 #include "core/files/file_loading.h"
 #include "core/image_constants.h"
@@ -85,6 +86,7 @@ void MovieStop(Guest g, GuestAddr record) {
 }
 
 void MovieRecordDestroy(Guest g, GuestAddr record) {
+  LeaveDrawLists(g, record);
   g.ref<MovieRecord>(record).vtable = MovieRecord::kVTable;
   MovieStop(g, record);
   stl::String::Destruct(g, record + kMoviePathOffset);

@@ -2,6 +2,7 @@
 
 #include "core/sprites/frame_sprite.h"
 
+#include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_init.h"
 #include "core/drawing/render_states.h"
 #include "core/files/file_loading.h"
@@ -127,6 +128,7 @@ void FrameSpriteInitCommon(Guest g, GuestAddr sprite) {
 }
 
 void FrameSprite::Destruct(Guest g, GuestAddr sprite) {
+  LeaveDrawLists(g, sprite);
   g.ref<FrameSprite>(sprite).vtable = FrameSprite::kVTable;
   ReleaseBoth(g, sprite);
 }

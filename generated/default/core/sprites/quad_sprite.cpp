@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <type_traits>
 
+#include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
 #include "core/drawing/graphics_init.h"
 #include "core/image_constants.h"
@@ -145,6 +146,7 @@ void QuadSprite::InitCommon(Guest g, GuestAddr quad) {
 }
 
 void QuadSprite::Destruct(Guest g, GuestAddr quad) {
+  LeaveDrawLists(g, quad);
   HeaderPtr(quad).ref(g).vtable = QuadSprite::kVTable;
 }
 

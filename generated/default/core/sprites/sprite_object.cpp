@@ -3,6 +3,7 @@
 #include "core/sprites/sprite_object.h"
 
 #include "core/composition/sprite_blur.h"
+#include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_init.h"
 #include "core/files/loaded_extent.h"
 #include "core/image_constants.h"
@@ -170,6 +171,7 @@ void SpriteObjectInitBase(Guest g, GuestAddr sprite) {
 }
 
 void SpriteObject::Destruct(Guest g, GuestAddr sprite) {
+  LeaveDrawLists(g, sprite);
   g.ref<SpriteObject>(sprite).vtable = SpriteObject::kVTable;
   ReleaseResourceNodeThunk(g, AddrOf(sprite, &SpriteObject::paletteTexture));
   ReleaseResourceNodeThunk(g, AddrOf(sprite, &SpriteObject::cellTexture));

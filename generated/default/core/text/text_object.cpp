@@ -126,6 +126,7 @@ void TextObjectConstruct(Guest g, GuestAddr object) {
 }
 
 void TextObjectDestruct(Guest g, GuestAddr object) {
+  LeaveDrawLists(g, object);
   auto& t = g.ref<TextObject>(object);
   t.vtable = TextObject::kVTable;
   if (GuestAddr list = t.link.list) {

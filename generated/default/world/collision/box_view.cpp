@@ -1,6 +1,7 @@
 #include "world/collision/box_view.h"
 #include "quillfang_pch.h"
 
+#include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_init.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
@@ -170,6 +171,7 @@ void CollisionBoxView::Construct(Guest g, GuestAddr view) {
 void CollisionBoxView::ReleaseInstance(Guest g) {
   const GuestAddr view = Instance(g);
   if (!view) return;
+  LeaveDrawLists(g, view);
   for (uint32_t k = 0; k < kListCount; ++k) {
     VectorFreeStorage(g, AddrOf(view, &CollisionBoxView::lists) + sizeof(GuestVector) * k);
   }
