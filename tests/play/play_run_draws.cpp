@@ -86,7 +86,9 @@ const std::string& DrawWatch::ClassName(GuestAddr table) {
 
 void DrawWatch::AtDispatch() {
   Guest g = game_.g();
-  // The draw lists' entries, as the dispatch is about to walk them.
+  // The draw lists' entries, as the dispatch walks them once its first step has emptied the nodes
+  // of the drawables destroyed since they registered.
+  EmptyLeftDrawListNodes(g);
   const auto walk = [&](GuestAddr list) {
     const GuestAddr sentinel = g.ref<ListObject>(list).sentinel;
     if (!sentinel) return;

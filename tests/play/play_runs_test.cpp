@@ -773,12 +773,6 @@ void PrintTo(const PlayRun& run, std::ostream* os) {
 // short; an effect class whose table holds no update piles up, one more object every few frames.
 constexpr size_t kMostListed = 128;
 
-// Destroyed drawables stay in the draw lists they joined that frame, and the frame's dispatch then
-// draws freed objects: while they do, each row's record holds how many entries its dispatch found
-// in freed blocks, and a change of that figure fails the row. Once a destroyed drawable leaves the
-// lists, this is false: no row may reach one.
-constexpr bool kRecordsHoldFreedBlockEntries = true;
-
 // The figures of a run that its record holds, one line each.
 PlayRecord RecordOf(const Outcome& out) {
   PlayRecord r;
@@ -821,7 +815,6 @@ PlayRecord RecordOf(const Outcome& out) {
   add("status plate frames undrawn", d.plateFramesUndrawn);
   add("effect frames drawn", d.effectFrames - d.effectFramesUndrawn);
   add("effect frames undrawn", d.effectFramesUndrawn);
-  add("freed-block entries the draw dispatch reaches", d.freedEntries);
   for (const auto& [name, slot] : out.emptySlots) {
     const char* reason = EmptySlotReason(name, slot);
     add("empty slot " + std::to_string(slot) + " of " + name, reason ? reason : "no family");
@@ -876,11 +869,11 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
     EXPECT_EQ(drawn.plateFramesUndrawn, 0)
         << run.name << ": status plates shown left undrawn in " << drawn.plateFramesUndrawn
         << " frames, the first " << drawn.firstUndrawn;
-    if (!kRecordsHoldFreedBlockEntries) {
-      EXPECT_EQ(drawn.freedEntries, 0)
-          << run.name << ": the draw dispatch reaches " << drawn.freedEntries
-          << " entries in freed blocks, the first " << drawn.firstFreed;
-    }
+    // A drawable destroyed after it registered leaves the lists: the dispatch reaches no freed
+    // block.
+    EXPECT_EQ(drawn.freedEntries, 0)
+        << run.name << ": the draw dispatch reaches " << drawn.freedEntries
+        << " entries in freed blocks, the first " << drawn.firstFreed;
     if (run.nextScene != 0) {
       EXPECT_EQ(first.scene, run.nextScene) << run.name << " after " << first.frames << " frames";
       EXPECT_EQ(first.leftOver, 0u) << run.name << ": registry entries after the teardown";

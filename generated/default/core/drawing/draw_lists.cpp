@@ -656,8 +656,12 @@ void RegisterDrawableFront(Guest g, GuestAddr drawable) {
   JoinPassLists(g, drawable);
 }
 
-void DrawDispatch(Guest g) {
+void EmptyLeftDrawListNodes(Guest g) {
   if (!g_left.left.empty()) MarkLeftNodes(g);
+}
+
+void DrawDispatch(Guest g) {
+  EmptyLeftDrawListNodes(g);
   struct Dispatching {
     bool was = std::exchange(g_left.dispatching, true);
     ~Dispatching() { g_left.dispatching = was; }

@@ -85,6 +85,9 @@ QF_ROUTINE(0x82414D48, void, DrawDispatch);
 // draws nothing of it, nor of another object later made at its address that did not register.
 // Every drawable base's destructor calls it; nothing to do for one that is in no list.
 void LeaveDrawLists(Guest g, GuestAddr drawable);
+// The dispatch's first step: the nodes of every drawable that left since it registered read 0 now,
+// so a walk of the lists from here on meets only live drawables.
+void EmptyLeftDrawListNodes(Guest g);
 
 // Initialisers of the game's globals and their exit routines.
 QF_ROUTINE(0x828ECE28, void, InitDrawLayerLists);      // guest 0x828ECE28
