@@ -3,7 +3,9 @@
 #define UNW_LOCAL_ONLY
 #include <libunwind.h>
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/src/support/host_test_util.h"
+#include "tests/support/log_capture.h"
 
 namespace qf::test {
 namespace {
@@ -218,6 +221,64 @@ TEST(SamplingProfiler, NamesTheBusyThreadAndTheFunctionItSpinsIn) {
       << where;
   // The profiler's own thread is never sampled.
   EXPECT_EQ(text.find("\"Quillfang profi\""), std::string::npos);
+}
+
+// What stands at profile.txt that is not a plain file of one name is left as it is, the profiler
+// goes on (a FIFO nobody reads does not hold it), and one line says why the profile is not there.
+TEST(SamplingProfiler, AProfileThatIsNoPlainFileIsNotWrittenAndOneLineSaysWhy) {
+  struct Case {
+    const char* kind;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"link", "it is a symbolic link, which is not followed"},
+      {"hard link", "it has another name (a hard link), which is not written"},
+      {"FIFO nobody reads", "it is not a plain file"},
+      {"FIFO with a reader", "it is not a plain file"},
+      {"folder", "it is not a plain file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const std::string kind = c.kind;
+    TempDir dir;
+    LogCapture logs;
+    const std::filesystem::path profile = dir / "profile.txt";
+    const std::filesystem::path outside = dir / "notes.txt";
+    WriteFile(outside, "24 bytes of someone's.\n\n");
+    if (kind == "link") {
+      std::filesystem::create_symlink(outside, profile);
+    } else if (kind == "hard link") {
+      std::filesystem::create_hard_link(outside, profile);
+    } else if (kind == "folder") {
+      std::filesystem::create_directory(profile);
+    } else {
+      ASSERT_EQ(::mkfifo(profile.c_str(), 0644), 0);
+    }
+    int reader = kind == "FIFO with a reader" ? ::open(profile.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    SamplingProfilerOptions options;
+    options.output_path = profile.string();
+    options.write_interval = std::chrono::milliseconds(20);
+    SamplingProfiler profiler(options);
+    profiler.Start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // A reader that comes late lets a writer held on the FIFO through; it stays open until the
+    // profiler has stopped, so that the profiler cannot be held again.
+    if (kind == "FIFO nobody reads") {
+      reader = ::open(profile.c_str(), O_RDONLY | O_NONBLOCK);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    profiler.Stop();
+    if (reader >= 0) {
+      char buf[64];
+      EXPECT_LE(::read(reader, buf, sizeof buf), 0) << "the profile went into the FIFO";
+      ::close(reader);
+    }
+    EXPECT_EQ(ReadFile(outside), "24 bytes of someone's.\n\n");
+    EXPECT_EQ(std::filesystem::is_symlink(profile), kind == "link");
+    EXPECT_EQ(logs.Count("the profile cannot be written to " + profile.string() + ": " + c.why +
+                         "; tried again at the next write"),
+              1u);
+  }
 }
 
 TEST(StartProfilerIfEnabled, StartsNothingWhileQfProfileIsOff) {
