@@ -242,22 +242,33 @@ void CheckLogsFolderNotWritable() {
   }
 }
 
+// Runs `check` as a player would: directly, or as root (who may read and write anywhere) through
+// the test `helper` of this program, which runs it as the user nobody (AsNobodyHelper).
+void CheckAsAPlayer(const std::function<void()>& check, const char* helper, const char* variable) {
+  if (::geteuid() != 0) {
+    check();
+    return;
+  }
+  const AsNobody run = RunAsNobody(std::string("LoggingTest.") + helper, variable);
+  if (!run.skip.empty()) GTEST_SKIP() << run.skip;
+  EXPECT_FALSE(run.failed) << "the checks failed as the user nobody (output above)";
+}
+
+// The helper's side: only in the child that CheckAsAPlayer starts with `variable` set.
+void AsNobodyHelper(const std::function<void()>& check, const char* variable) {
+  if (!std::getenv(variable)) GTEST_SKIP() << "run by the test of the same name without Helper";
+  BecomeNobody();
+  check();
+}
+
 constexpr char kAsNobodyVariable[] = "QF_LOGS_AS_NOBODY";
 
 TEST_F(LoggingTest, LogsFolderNotWritableHelper) {
-  if (!std::getenv(kAsNobodyVariable)) GTEST_SKIP() << "run by LogsFolderNotWritable";
-  BecomeNobody();
-  CheckLogsFolderNotWritable();
+  AsNobodyHelper(CheckLogsFolderNotWritable, kAsNobodyVariable);
 }
 
 TEST_F(LoggingTest, LogsFolderNotWritable) {
-  if (::geteuid() != 0) {
-    CheckLogsFolderNotWritable();
-    return;
-  }
-  const AsNobody run = RunAsNobody("LoggingTest.LogsFolderNotWritableHelper", kAsNobodyVariable);
-  if (!run.skip.empty()) GTEST_SKIP() << run.skip;
-  EXPECT_FALSE(run.failed) << "the checks failed as the user nobody (output above)";
+  CheckAsAPlayer(CheckLogsFolderNotWritable, "LogsFolderNotWritableHelper", kAsNobodyVariable);
 }
 
 TEST_F(LoggingTest, LogsFolderThatCannotBeMadeLeavesTheConsole) {
@@ -299,21 +310,12 @@ void CheckLogsFolderThatCannotBeLocked() {
 constexpr char kUnlockableAsNobodyVariable[] = "QF_UNLOCKABLE_LOGS_AS_NOBODY";
 
 TEST_F(LoggingTest, LogsFolderThatCannotBeLockedHelper) {
-  if (!std::getenv(kUnlockableAsNobodyVariable))
-    GTEST_SKIP() << "run by LogsFolderThatCannotBeLocked";
-  BecomeNobody();
-  CheckLogsFolderThatCannotBeLocked();
+  AsNobodyHelper(CheckLogsFolderThatCannotBeLocked, kUnlockableAsNobodyVariable);
 }
 
 TEST_F(LoggingTest, LogsFolderThatCannotBeLocked) {
-  if (::geteuid() != 0) {
-    CheckLogsFolderThatCannotBeLocked();
-    return;
-  }
-  const AsNobody run =
-      RunAsNobody("LoggingTest.LogsFolderThatCannotBeLockedHelper", kUnlockableAsNobodyVariable);
-  if (!run.skip.empty()) GTEST_SKIP() << run.skip;
-  EXPECT_FALSE(run.failed) << "the checks failed as the user nobody (output above)";
+  CheckAsAPlayer(CheckLogsFolderThatCannotBeLocked, "LogsFolderThatCannotBeLockedHelper",
+                 kUnlockableAsNobodyVariable);
 }
 
 // Each start of a copy that finds the logs folder held writes a log of its own: the five newest

@@ -229,36 +229,14 @@ TEST_F(CrashReportTest, AReportThatIsNoPlainFileIsNotWrittenAndTheCrashSaysWhy) 
   const fs::path report = dir_ / "crash.txt";
   const fs::path outside = dir_ / "outside" / "notes.txt";
   const std::string notes = "a file outside the program folder\n";
-  struct Case {
-    const char* kind;
-    const char* why;
-  };
-  const Case cases[] = {
-      {"link", "it is a symbolic link, which is not followed"},
-      {"FIFO nobody reads", "it is not a plain file"},
-      {"FIFO with a reader", "it is not a plain file"},
-      {"folder", "it is not a plain file"},
-      // Emptying it would empty the file of its other name.
-      {"hard link", "it has another name (a hard link), which is not written"},
-  };
-  for (const Case& c : cases) {
+  for (const NoPlainFile& c : kNoPlainFiles) {
     SCOPED_TRACE(c.kind);
     fs::remove_all(report);
     fs::remove_all(dir_ / "logs");
     fs::create_directories(outside.parent_path());
     WriteFile(outside, notes);
     const std::string kind = c.kind;
-    int reader = -1;
-    if (kind == "link") {
-      fs::create_symlink(outside, report);
-    } else if (kind == "hard link") {
-      fs::create_hard_link(outside, report);
-    } else if (kind == "folder") {
-      fs::create_directory(report);
-    } else {
-      ASSERT_EQ(::mkfifo(report.c_str(), 0644), 0);
-      if (kind == "FIFO with a reader") reader = ::open(report.c_str(), O_RDONLY | O_NONBLOCK);
-    }
+    const int reader = PlantNoPlainFile(kind, report, outside);
 
     const auto [output, status] = CrashLogged();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV)

@@ -5,9 +5,13 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstring>
 #include <regex>
 #include <sstream>
@@ -226,18 +230,7 @@ TEST(SamplingProfiler, NamesTheBusyThreadAndTheFunctionItSpinsIn) {
 // What stands at profile.txt that is not a plain file of one name is left as it is, the profiler
 // goes on (a FIFO nobody reads does not hold it), and one line says why the profile is not there.
 TEST(SamplingProfiler, AProfileThatIsNoPlainFileIsNotWrittenAndOneLineSaysWhy) {
-  struct Case {
-    const char* kind;
-    const char* why;
-  };
-  const Case cases[] = {
-      {"link", "it is a symbolic link, which is not followed"},
-      {"hard link", "it has another name (a hard link), which is not written"},
-      {"FIFO nobody reads", "it is not a plain file"},
-      {"FIFO with a reader", "it is not a plain file"},
-      {"folder", "it is not a plain file"},
-  };
-  for (const Case& c : cases) {
+  for (const NoPlainFile& c : kNoPlainFiles) {
     SCOPED_TRACE(c.kind);
     const std::string kind = c.kind;
     TempDir dir;
@@ -245,16 +238,7 @@ TEST(SamplingProfiler, AProfileThatIsNoPlainFileIsNotWrittenAndOneLineSaysWhy) {
     const std::filesystem::path profile = dir / "profile.txt";
     const std::filesystem::path outside = dir / "notes.txt";
     WriteFile(outside, "24 bytes of someone's.\n\n");
-    if (kind == "link") {
-      std::filesystem::create_symlink(outside, profile);
-    } else if (kind == "hard link") {
-      std::filesystem::create_hard_link(outside, profile);
-    } else if (kind == "folder") {
-      std::filesystem::create_directory(profile);
-    } else {
-      ASSERT_EQ(::mkfifo(profile.c_str(), 0644), 0);
-    }
-    int reader = kind == "FIFO with a reader" ? ::open(profile.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    int reader = PlantNoPlainFile(kind, profile, outside);
     SamplingProfilerOptions options;
     options.output_path = profile.string();
     options.write_interval = std::chrono::milliseconds(20);
@@ -279,6 +263,37 @@ TEST(SamplingProfiler, AProfileThatIsNoPlainFileIsNotWrittenAndOneLineSaysWhy) {
                          "; tried again at the next write"),
               1u);
   }
+}
+
+// A profile cut short by a full disk (here the file size limit, with its signal ignored, in a child
+// process of its own) is said not to be written, once.
+TEST(SamplingProfiler, AProfileCutShortByAFullDiskSaysSoOnce) {
+  TempDir dir;
+  const std::filesystem::path profile = dir / "profile.txt";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    LogCapture logs;
+    const rlimit limit{64, 64};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, SIG_IGN);
+    SamplingProfilerOptions options;
+    options.output_path = profile.string();
+    options.write_interval = std::chrono::milliseconds(20);
+    {
+      SamplingProfiler profiler(options);
+      profiler.Start();
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    std::_Exit(static_cast<int>(
+        std::min<size_t>(logs.Count("the profile cannot be written to " + profile.string() +
+                                    ": File too large; tried again at the next write"),
+                         100)));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "lines that say the profile cannot be written";
+  EXPECT_EQ(std::filesystem::file_size(profile), 64u);
 }
 
 TEST(StartProfilerIfEnabled, StartsNothingWhileQfProfileIsOff) {
