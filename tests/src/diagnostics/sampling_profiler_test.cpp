@@ -13,6 +13,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -227,6 +228,17 @@ TEST(SamplingProfiler, NamesTheBusyThreadAndTheFunctionItSpinsIn) {
   EXPECT_EQ(text.find("\"Quillfang profi\""), std::string::npos);
 }
 
+// A profiler that writes to `profile` every 20 ms, started 200 ms ago.
+std::unique_ptr<SamplingProfiler> WritingFor200Ms(const std::filesystem::path& profile) {
+  SamplingProfilerOptions options;
+  options.output_path = profile.string();
+  options.write_interval = std::chrono::milliseconds(20);
+  auto profiler = std::make_unique<SamplingProfiler>(options);
+  profiler->Start();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  return profiler;
+}
+
 // What stands at profile.txt that is not a plain file of one name is left as it is, the profiler
 // goes on (a FIFO nobody reads does not hold it), and one line says why the profile is not there.
 TEST(SamplingProfiler, AProfileThatIsNoPlainFileIsNotWrittenAndOneLineSaysWhy) {
@@ -239,19 +251,14 @@ TEST(SamplingProfiler, AProfileThatIsNoPlainFileIsNotWrittenAndOneLineSaysWhy) {
     const std::filesystem::path outside = dir / "notes.txt";
     WriteFile(outside, "24 bytes of someone's.\n\n");
     int reader = PlantNoPlainFile(kind, profile, outside);
-    SamplingProfilerOptions options;
-    options.output_path = profile.string();
-    options.write_interval = std::chrono::milliseconds(20);
-    SamplingProfiler profiler(options);
-    profiler.Start();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    auto profiler = WritingFor200Ms(profile);
     // A reader that comes late lets a writer held on the FIFO through; it stays open until the
     // profiler has stopped, so that the profiler cannot be held again.
     if (kind == "FIFO nobody reads") {
       reader = ::open(profile.c_str(), O_RDONLY | O_NONBLOCK);
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    profiler.Stop();
+    profiler->Stop();
     if (reader >= 0) {
       char buf[64];
       EXPECT_LE(::read(reader, buf, sizeof buf), 0) << "the profile went into the FIFO";
@@ -276,14 +283,7 @@ TEST(SamplingProfiler, AProfileCutShortByAFullDiskSaysSoOnce) {
     const rlimit limit{64, 64};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     ::signal(SIGXFSZ, SIG_IGN);
-    SamplingProfilerOptions options;
-    options.output_path = profile.string();
-    options.write_interval = std::chrono::milliseconds(20);
-    {
-      SamplingProfiler profiler(options);
-      profiler.Start();
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
+    WritingFor200Ms(profile).reset();
     std::_Exit(static_cast<int>(
         std::min<size_t>(logs.Count("the profile cannot be written to " + profile.string() +
                                     ": File too large; tried again at the next write"),
