@@ -7,8 +7,8 @@ A value quoted in a line is text: a setting's value, a name from a file, the env
 command line, a folder's name. Unquoted, a line feed in it forges a line of its own and an escape
 reaches the terminal. A value passes when it is a call of the quoting, or a name the file gives a
 quoted text before the call (`const std::string name = ShortenForLog(given);`). The few values the
-program holds itself are listed below with the reason; a row that no longer matches a value is a
-finding too, so that the row goes when its value goes.
+program holds itself are listed below, each with a piece of its line's format and the reason; a row
+that no longer matches a value is a finding too, so that the row goes when its value goes.
 
 The host's sources are checked (rex/, src/, platform/). Before the tree, the same check runs on
 planted sources with one fault of each kind, and must find each.
@@ -22,15 +22,27 @@ from tree_sources import ROOT, check_planted_then_tree
 FOLDERS = ("rex", "src", "platform")
 QUOTING = r"(?:rex::)?(?:QuoteForLog|QuotePathForLog|ShortenForLog|QuoteTextForLog)\s*\("
 
-# (file, value): values the program holds itself, never text from outside.
+# (file, value, a piece of the line's format): values the program holds itself, never text from
+# outside.
 HELD = {
-    ("rex/cvar.cpp", "name"): "the name of a registered setting (looked up before the line)",
-    ("rex/cvar.cpp", "info.name"): "the name a setting is registered under, by the code",
-    ("rex/guest_thread.cpp", "options_.name"): "made by the program from the thread's entry",
-    ("rex/kernel/kernel_thread.cpp", "self->guest_->name()"): "made by the program at creation",
-    ("rex/ui/sdl_windowed_app_context.cpp", "SDL_GetCurrentVideoDriver()"): "SDL's own name",
-    ("rex/audio/sdl_audio_system.cpp", "driver"): "SDL's own name of its audio driver",
-    ("rex/ui/binds.cpp", "default_key"): "the key name the code registers a bind with",
+    ("rex/cvar.cpp", "name", "for setting '{}'; keeping"):
+        "the name of a registered setting (looked up before the line)",
+    ("rex/cvar.cpp", "name", "setting '{}' is {}, expected"):
+        "the name of a registered setting (looked up before the line)",
+    ("rex/cvar.cpp", "info.name", "setting '{}' not registered"):
+        "the name a setting is registered under, by the code",
+    ("rex/cvar.cpp", "info.name", "setting '{}' is already registered"):
+        "the name a setting is registered under, by the code",
+    ("rex/guest_thread.cpp", "options_.name", "guest thread '{}'"):
+        "made by the program from the thread's entry",
+    ("rex/kernel/kernel_thread.cpp", "self->guest_->name()", "guest thread '{}'"):
+        "made by the program at the thread's creation",
+    ("rex/ui/sdl_windowed_app_context.cpp", "SDL_GetCurrentVideoDriver()", "video driver '{}'"):
+        "SDL's own name of its video driver",
+    ("rex/audio/sdl_audio_system.cpp", "driver", "output on '{}'"):
+        "SDL's own name of its audio driver",
+    ("rex/ui/binds.cpp", "default_key", "unknown key name '{}'"):
+        "the key name the code registers a bind with",
 }
 
 LOG_CALL = re.compile(
@@ -83,7 +95,8 @@ def format_text(argument):
 
 
 def quoted_values(text):
-    """(offset of the call, value) of each value at a quoted placeholder of a call of `text`."""
+    """(offset of the call, value, format) of each value at a quoted placeholder of a call of
+    `text`."""
     for m in LOG_CALL.finditer(text):
         args = arguments(text, m.end())
         first = next((k for k, a in enumerate(args) if format_text(a) is not None), None)
@@ -96,29 +109,31 @@ def quoted_values(text):
             before, after = fmt[:p.start()], fmt[p.end():]
             if index < len(values) and any(before.endswith(q) and after.startswith(q)
                                            for q in QUOTES):
-                yield m.start(), " ".join(values[index].split())
+                yield m.start(), " ".join(values[index].split()), fmt
 
 
 def check(files):
     """Findings for `files`: (path, text) pairs."""
     findings, used = [], set()
     for path, text in files:
-        for at, value in quoted_values(text):
+        for at, value, fmt in quoted_values(text):
             if re.match(QUOTING, value):
                 continue
             if re.fullmatch(r"[A-Za-z_]\w*", value) and re.search(
                     rf"\b{value}\s*(?:=|\(|\{{)\s*{QUOTING}", text[:at]):
                 continue
-            if (path, value) in HELD:
-                used.add((path, value))
+            held = [k for k in HELD if k[:2] == (path, value) and k[2] in fmt]
+            if held:
+                used.update(held)
                 continue
             line = text.count("\n", 0, at) + 1
             findings.append(f"{path}:{line}: '{value}' is quoted in a log line without the quoting "
                             "(rex/log_text.h)")
     names = {path for path, _ in files}
-    for path, value in sorted(HELD):
-        if path in names and (path, value) not in used:
-            findings.append(f"{path}: the held value '{value}' is quoted nowhere now; drop its row")
+    for row in sorted(HELD):
+        if row[0] in names and row not in used:
+            findings.append(f"{row[0]}: the held value '{row[1]}' of \"{row[2]}\" is quoted nowhere "
+                            "now; drop its row")
     return findings
 
 
@@ -149,7 +164,10 @@ PLANTED = [
         '  CoreLog().info("{{}} \'{}\'", ShortenForLog(x));\n'
         '}\n')),
     ("rex/ui/binds.cpp", without_comments(
-        'void C() { CoreLog().warn("key \'{}\'", default_key); }\n')),
+        'void C() {\n'
+        '  CoreLog().warn("bind {}: unknown key name \'{}\'; no key", name, default_key);\n'
+        '  CoreLog().warn("another key \'{}\'", default_key);\n'
+        '}\n')),
     ("rex/cvar.cpp", without_comments('void D() {}\n')),
 ]
 PLANTED_FAULTS = [
@@ -157,8 +175,11 @@ PLANTED_FAULTS = [
     "planted/raw.cpp:3: 'locale'",
     "planted/raw.cpp:4: 'text'",
     "planted/raw.cpp:6: 'b'",
-    "rex/cvar.cpp: the held value 'info.name'",
-    "rex/cvar.cpp: the held value 'name'",
+    "rex/ui/binds.cpp:3: 'default_key'",
+    "rex/cvar.cpp: the held value 'info.name' of \"setting '{}' is already",
+    "rex/cvar.cpp: the held value 'info.name' of \"setting '{}' not",
+    "rex/cvar.cpp: the held value 'name' of \"for setting",
+    "rex/cvar.cpp: the held value 'name' of \"setting '{}' is {}",
 ]
 
 
