@@ -345,13 +345,23 @@ uint32_t GuestHeap::AllocSlow(uint32_t size, uint32_t alignment) {
     if (ShouldFail(size)) return 0;
     block = AllocLarge(want, alignment, size, mine);
   }
+  const int order = std::bit_width(size);
   if (!block) {
-    if (const uint64_t refused = exhausted_line_.Take()) {
+    refused_orders_.fetch_or(uint64_t{1} << order, std::memory_order_relaxed);
+    if (const uint64_t refused = exhausted_lines_[order].Take()) {
       lock.Need();
       uint64_t in_use;
       TotalsLocked(nullptr, &in_use);
       CoreLog().critical("guest heap exhausted: cannot allocate {} bytes ({} bytes in use){}", size,
                          in_use, CountedLine::Suffix(refused));
+    }
+  } else if (const uint64_t served = refused_orders_.load(std::memory_order_relaxed) &
+                                     ((uint64_t{2} << order) - 1)) [[unlikely]] {
+    // The heap has room again for this order and the ones below: their next refusal is a new
+    // line.
+    refused_orders_.fetch_and(~served, std::memory_order_relaxed);
+    for (uint64_t left = served; left; left &= left - 1) {
+      exhausted_lines_[std::countr_zero(left)].Reset();
     }
   }
   return block;

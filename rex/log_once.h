@@ -82,6 +82,8 @@ class CountedLine {
     while (power < n && power <= std::numeric_limits<uint64_t>::max() / 10) power *= 10;
     return power == n ? n : 0;
   }
+  // Counting starts again: the next pass logs the line as the first did.
+  void Reset() { count_.store(0, std::memory_order_relaxed); }
   // What the line logged at count `n` ends with.
   static std::string Suffix(uint64_t n) {
     return n == 1 ? std::string("; repeats are counted") : " (" + std::to_string(n) + " times)";

@@ -1,14 +1,18 @@
 #include "rex/logging.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/dist_sink.h>
@@ -98,22 +102,73 @@ class LogFileSink final : public spdlog::sinks::base_sink<std::mutex> {
 // (O_NOFOLLOW) or into anything but a plain file (a FIFO, which would hold the start until a
 // reader came, a device, a folder). Null with the reason in `why`.
 std::FILE* OpenLogFile(const std::filesystem::path& path, std::string& why) {
-  const int fd = OpenPlainFileToWrite(path.c_str(), O_CREAT | O_APPEND);
-  if (fd == -1) {
-    why = errno == ELOOP ? "it is a symbolic link, which is not followed" : std::strerror(errno);
-    return nullptr;
+  int fd = OpenPlainFileToWrite(path.c_str(), O_CREAT | O_APPEND);
+  if (fd >= 0 && ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND) != 0) {
+    ::close(fd);
+    fd = kNotAPlainFile;
   }
-  if (fd == kNotAPlainFile || ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND) != 0) {
-    why = "it is not a plain file";
-    if (fd >= 0) ::close(fd);
+  if (fd < 0) {
+    why = PlainFileRefusal(fd, errno);
     return nullptr;
   }
   std::FILE* file = ::fdopen(fd, "a");
   if (!file) {
-    why = std::strerror(errno);
+    why = PlainFileRefusal(-1, errno);
     ::close(fd);
   }
   return file;
+}
+
+// How many logs of copies that found the logs folder held (`<name>.<process id>.log`) are kept,
+// this run's included: each start of such a copy writes a new one.
+constexpr size_t kFallbackLogsKept = 5;
+
+// Whether `name` is a fallback log's name: `stem`.<digits>`extension`, the last run's log
+// (`stem`.1`extension`, PreviousLogFile) aside.
+bool IsFallbackLogName(std::string_view name, std::string_view stem, std::string_view extension) {
+  if (name.size() <= stem.size() + 1 + extension.size() || !name.starts_with(stem) ||
+      name[stem.size()] != '.' || !name.ends_with(extension)) {
+    return false;
+  }
+  const std::string_view digits =
+      name.substr(stem.size() + 1, name.size() - stem.size() - 1 - extension.size());
+  return digits != "1" && digits.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Removes the oldest fallback logs beside `own` (this run's, not made yet) until, with it, at most
+// kFallbackLogsKept are left. Only plain files; a log that its copy still writes (it holds the
+// file's lock) stays. How many were removed.
+size_t RemoveOldFallbackLogs(const std::filesystem::path& own, std::string_view stem,
+                             std::string_view extension) {
+  struct Old {
+    timespec written;
+    std::filesystem::path path;
+  };
+  std::vector<Old> old;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(own.parent_path(), ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    struct stat st {};
+    if (name == own.filename().string() || !IsFallbackLogName(name, stem, extension) ||
+        ::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+      continue;
+    }
+    old.push_back({st.st_mtim, it->path()});
+  }
+  std::sort(old.begin(), old.end(), [](const Old& a, const Old& b) {
+    if (a.written.tv_sec != b.written.tv_sec) return a.written.tv_sec < b.written.tv_sec;
+    if (a.written.tv_nsec != b.written.tv_nsec) return a.written.tv_nsec < b.written.tv_nsec;
+    return a.path < b.path;
+  });
+  size_t removed = 0;
+  for (size_t i = 0; i < old.size() && old.size() - removed >= kFallbackLogsKept; ++i) {
+    const int fd = ::open(old[i].path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(old[i].path.c_str()) == 0) ++removed;
+    ::close(fd);
+  }
+  return removed;
 }
 
 bool IsSymbolicLink(const std::filesystem::path& path) {
@@ -331,6 +386,7 @@ bool InitLogging(const LogConfig& config) {
   std::shared_ptr<spdlog::sinks::sink> file;
   std::filesystem::path file_path;
   std::string failure, kept_failure, shared_note;
+  bool fallback = false;
   if (!config.log_folder.empty()) {
     std::string name = (config.app_name.empty() ? std::string("rex") : config.app_name) + ".log";
     file_path = config.log_folder / name;
@@ -355,8 +411,11 @@ bool InitLogging(const LogConfig& config) {
         const std::filesystem::path shared = file_path;
         file_path.replace_filename(fmt::format("{}.{}{}", shared.stem().string(), ::getpid(),
                                                shared.extension().string()));
+        fallback = true;
+        const size_t removed =
+            RemoveOldFallbackLogs(file_path, shared.stem().string(), shared.extension().string());
         shared_note = fmt::format(
-            "{}; this run's lines are in {}",
+            "{}; this run's lines are in {}{}",
             lock == FolderLockResult::kHeldElsewhere
                 ? fmt::format(
                       "the logs folder {} is in use by another running copy, whose log is {}",
@@ -364,7 +423,10 @@ bool InitLogging(const LogConfig& config) {
                 : fmt::format(
                       "cannot lock the logs folder {} ({}), so the last run's log is left as it is",
                       QuotePathForLog(config.log_folder), lock_failure),
-            QuotePathForLog(file_path.filename()));
+            QuotePathForLog(file_path.filename()),
+            removed ? fmt::format(" ({} older such logs removed; the {} newest are kept)", removed,
+                                  kFallbackLogsKept)
+                    : std::string());
       } else if (file_path != CurrentLogFile()) {
         // The last run's log is set aside, not emptied: a failed run's log outlives the next
         // try. Only by the copy that holds the logs folder's lock (taken above and held for the
@@ -379,6 +441,8 @@ bool InitLogging(const LogConfig& config) {
       // Opened to add to it: a file that could not be set aside keeps the last run's lines.
       std::string why;
       if (std::FILE* opened = OpenLogFile(file_path, why)) {
+        // Held while this run writes it, so that a later copy's clearing leaves it.
+        if (fallback) ::flock(::fileno(opened), LOCK_SH | LOCK_NB);
         file = std::make_shared<LogFileSink>(opened);
         if (!kept_failure.empty()) {
           kept_failure += fmt::format("; this run's lines follow the last run's in {}",

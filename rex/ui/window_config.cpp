@@ -5,6 +5,7 @@
 #include <string>
 
 #include "rex/cvar.h"
+#include "rex/log_text.h"
 #include "rex/logging.h"
 #include "rex/ui/window.h"
 
@@ -54,7 +55,9 @@ void Window::ResolveConfiguredLogicalSize(uint32_t& width, uint32_t& height) {
       if (w == 0) w = rw;
       if (h == 0) h = rh;
     } else {
-      if (!res.empty()) CoreLog().warn("resolution '{}' is not WIDTHxHEIGHT; ignored", res);
+      if (!res.empty()) {
+        CoreLog().warn("resolution '{}' is not WIDTHxHEIGHT; ignored", ShortenForLog(res));
+      }
       int32_t cw = cvar::Query<int32_t>("window_width");
       int32_t ch = cvar::Query<int32_t>("window_height");
       if (w == 0 && cw > 0) w = uint32_t(cw);

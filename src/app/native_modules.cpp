@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace qf {
@@ -197,18 +198,21 @@ int FindNativeModule(const NativeModule* modules, size_t count, uint64_t address
   return -1;
 }
 
-void ProgramFolder(char* out, size_t out_size) {
+bool ProgramFolder(char* out, size_t out_size) {
+  if (out_size == 0) return false;
   out[0] = '\0';
-  char path[4096];
-  ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return;
+  char path[PATH_MAX + 1];
+  // A name that fills the buffer may have been cut: a cut name names some other folder.
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);
+  if (n <= 0 || static_cast<size_t>(n) >= sizeof path) return false;
   path[n] = '\0';
-  char* slash = std::strrchr(path, '/');
-  if (!slash) return;
-  size_t len = static_cast<size_t>(slash - path) + 1;
-  if (len >= out_size) return;
+  const char* slash = std::strrchr(path, '/');
+  if (!slash || path[0] != '/') return false;
+  const size_t len = static_cast<size_t>(slash - path) + 1;
+  if (len >= out_size) return false;
   std::memcpy(out, path, len);
   out[len] = '\0';
+  return true;
 }
 
 }  // namespace qf

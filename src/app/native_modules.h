@@ -48,8 +48,10 @@ class NativeSymbols {
   std::string names_;            // zero-ended names
 };
 
-// The folder of the running program with a trailing "/", from /proc/self/exe; empty when it
-// cannot be read (files named after it then land in the current folder).
-void ProgramFolder(char* out, size_t out_size);
+// The folder of the running program with a trailing "/", from /proc/self/exe. False, with `out`
+// empty, when it cannot be named: the link cannot be read (a path longer than the system names),
+// or the name does not fit `out_size` with its terminator. Never a relative name: a caller with
+// nothing here writes nothing, rather than into whatever folder the program was started from.
+bool ProgramFolder(char* out, size_t out_size);
 
 }  // namespace qf

@@ -49,7 +49,8 @@ size_t g_module_count = 0;
 const NativeSymbols* g_symbols = nullptr;  // never freed: a crash may come during exit
 std::atomic<int> g_report_written{0};
 
-// Formats into a fixed buffer and writes it out with write(2) only.
+// Formats into a fixed buffer and writes it out with write(2) only. A write that fails (a full
+// disk) ends the writing; Failed() then says why.
 class SafeWriter {
  public:
   explicit SafeWriter(int fd) : fd_(fd) {}
@@ -81,12 +82,21 @@ class SafeWriter {
   }
   void Flush() {
     size_t done = 0;
-    while (done < used_) {
+    while (done < used_ && failed_ == 0) {
       ssize_t w = ::write(fd_, buf_ + done, used_ - done);
-      if (w <= 0) break;
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        failed_ = w < 0 ? errno : ENOSPC;
+        break;
+      }
       done += static_cast<size_t>(w);
     }
     used_ = 0;
+  }
+  // Writes what is left; null when everything was written, else why it was not.
+  const char* Failed() {
+    Flush();
+    return failed_ ? rex::PlainFileRefusal(-1, failed_) : nullptr;
   }
 
  private:
@@ -97,6 +107,7 @@ class SafeWriter {
   int fd_;
   char buf_[2048];
   size_t used_ = 0;
+  int failed_ = 0;  // the errno of the write that failed
 };
 
 // The Windows exception code that matches a fatal signal, so that the report reads the same on
@@ -149,37 +160,23 @@ void WriteFrameLine(SafeWriter& w, uint64_t pc, uint64_t lookup) {
   w.Str("\n");
 }
 
-// Why a file could not be opened or written, for error `err`.
-const char* Reason(int err) {
-  if (err == ELOOP) return "it is a symbolic link, which is not followed";
-  if (err == EISDIR || err == ENXIO) return "it is not a plain file";  // ENXIO: a FIFO unread
-  const char* text = ::strerrordesc_np(err);  // a fixed text, no locale: async-signal-safe
-  return text ? text : "it cannot be written";
-}
-
-// Opens `path` for writing (with `flags`: O_CREAT, O_APPEND) as the log is opened
-// (OpenPlainFileToWrite). Async-signal-safe. -1 with the reason in `*why` when it cannot be
-// written.
-int OpenPlainFile(const char* path, int flags, const char** why) {
-  const int fd = rex::OpenPlainFileToWrite(path, flags);
-  if (fd == rex::kNotAPlainFile) {
-    *why = "it is not a plain file";
-    return -1;
-  }
-  if (fd < 0) *why = Reason(errno);
-  return fd;
-}
-
-// The report file, emptied only once it is known to be a plain file, or -1 with the reason in
-// `*why`.
+// The report file, opened as the log is and emptied, or -1 with the reason in `*why`: a file that
+// is not a plain file of one name, or no report at all when the program's folder has no name.
 int OpenReport(const char** why) {
-  const int fd = OpenPlainFile(g_report_path, O_CREAT, why);
-  if (fd >= 0 && ::ftruncate(fd, 0) != 0) {
-    *why = Reason(errno);
-    ::close(fd);
+  if (g_report_path[0] == '\0') {
+    *why = "the program's folder cannot be named";
     return -1;
   }
+  const int fd = rex::OpenPlainFileToReplace(g_report_path);
+  if (fd < 0) *why = rex::PlainFileRefusal(fd, errno);
   return fd;
+}
+
+// Closes the report written through `w`: null, or why it is not whole.
+const char* CloseReport(int fd, SafeWriter& w) {
+  const char* why = w.Failed();
+  if (::close(fd) != 0 && !why && errno != EINTR) why = rex::PlainFileRefusal(-1, errno);
+  return why;
 }
 
 // Writes the report; null, or the reason it could not be written.
@@ -187,8 +184,8 @@ const char* WriteReport(int sig, siginfo_t* info, ucontext_t* uc) {
   const char* why = nullptr;
   int fd = OpenReport(&why);
   if (fd < 0) return why;
+  SafeWriter w(fd);
   {
-    SafeWriter w(fd);
     unw_cursor_t cursor;
     bool have_cursor = uc && unw_init_local2(&cursor, reinterpret_cast<unw_context_t*>(uc),
                                              UNW_INIT_SIGNAL_FRAME) == 0;
@@ -221,8 +218,7 @@ const char* WriteReport(int sig, siginfo_t* info, ucontext_t* uc) {
       WriteFrameLine(w, pc, pc);
     }
   }
-  ::close(fd);
-  return nullptr;
+  return CloseReport(fd, w);
 }
 
 void WriteAll(int fd, const char* text) {
@@ -251,8 +247,7 @@ void WriteWhereLine(int fd, const char* not_written) {
 // Appends the line to the log file, after the log's own lines.
 void AppendToLog(const char* not_written) {
   if (g_log_path[0] == '\0') return;
-  const char* why = nullptr;
-  int fd = OpenPlainFile(g_log_path, O_APPEND, &why);
+  const int fd = rex::OpenPlainFileToWrite(g_log_path, O_APPEND);
   if (fd < 0) return;
   WriteWhereLine(fd, not_written);
   ::close(fd);
@@ -306,11 +301,9 @@ void CrashTerminateHandler() {
   const char* not_written = nullptr;
   int fd = OpenReport(&not_written);
   if (fd >= 0) {
-    {
-      SafeWriter w(fd);
-      w.Str("Quillfang terminated (std::terminate: uncaught C++ exception or abort)\n");
-    }
-    ::close(fd);
+    SafeWriter w(fd);
+    w.Str("Quillfang terminated (std::terminate: uncaught C++ exception or abort)\n");
+    not_written = CloseReport(fd, w);
   }
   WriteWhereLine(STDERR_FILENO, not_written);
   AppendToLog(not_written);
@@ -318,12 +311,15 @@ void CrashTerminateHandler() {
 }
 
 void InstallCrashHandler() {
-  char folder[sizeof g_report_path - 16];
-  ProgramFolder(folder, sizeof folder);
-  std::strcpy(g_report_path, folder);
-  std::strcat(g_report_path, "crash.txt");
+  // No report rather than one in whatever folder the program was started from.
+  static constexpr char kReportName[] = "crash.txt";
+  char folder[sizeof g_report_path - sizeof kReportName + 1];
+  g_report_path[0] = '\0';
+  if (ProgramFolder(folder, sizeof folder))
+    Join(g_report_path, sizeof g_report_path, {folder, kReportName});
   // The folder's name as log lines quote it: a line feed in it cannot start a line of its own.
-  const std::string shown = rex::QuotePathForLog(g_report_path);
+  const std::string shown =
+      g_report_path[0] ? rex::QuotePathForLog(g_report_path) : "crash.txt next to the program";
   Join(g_written_line, sizeof g_written_line,
        {"Quillfang crashed. The crash report is in ", shown.c_str(), "\n"});
   Join(g_not_written_line, sizeof g_not_written_line,

@@ -13,11 +13,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
 #include "rex/cvar.h"
+#include "rex/log_text.h"
 #include "rex/logging.h"
+#include "rex/plain_file.h"
 #include "rex/thread_name.h"
 #include "src/diagnostics/perf_tools.h"
 
@@ -379,17 +382,36 @@ void SamplingProfiler::SampleBusyThreads() {
 void SamplingProfiler::WriteProfile() {
   std::string path = options_.output_path;
   if (path.empty()) {
-    char folder[4096];
-    ProgramFolder(folder, sizeof folder);
-    path = std::string(folder) + "profile.txt";
+    char folder[PATH_MAX];
+    if (ProgramFolder(folder, sizeof folder)) path = std::string(folder) + "profile.txt";
   }
-  std::FILE* out = std::fopen(path.c_str(), "w");
-  if (!out) return;
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  ProfilerFrameCounts frames;
-  if (options_.frame_counts) frames = options_.frame_counts();
-  data_.Write(out, seconds, frames.total_frames, frames.fps);
-  std::fclose(out);
+  // Opened as the log is: a link is not followed, a FIFO never holds this thread, a file that has
+  // another name is not emptied.
+  const char* why = nullptr;
+  if (path.empty()) {
+    why = "the program's folder cannot be named";
+  } else if (const int fd = rex::OpenPlainFileToReplace(path.c_str()); fd < 0) {
+    why = rex::PlainFileRefusal(fd, errno);
+  } else if (std::FILE* out = ::fdopen(fd, "w"); !out) {
+    why = rex::PlainFileRefusal(-1, errno);
+    ::close(fd);
+  } else {
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    ProfilerFrameCounts frames;
+    if (options_.frame_counts) frames = options_.frame_counts();
+    data_.Write(out, seconds, frames.total_frames, frames.fps);
+    if (std::fflush(out) != 0 || std::ferror(out)) why = rex::PlainFileRefusal(-1, errno);
+    if (std::fclose(out) != 0 && !why) why = rex::PlainFileRefusal(-1, errno);
+  }
+  // Said once when the profile stops being written, not at every try.
+  if (why && !not_written_) {
+    rex::ProfileLog().warn(
+        "the profile cannot be written to {}: {}; tried again at the next write",
+        path.empty() ? std::string("profile.txt next to the program") : rex::QuotePathForLog(path),
+        why);
+  }
+  not_written_ = why != nullptr;
 }
 
 void StartProfilerIfEnabled() {

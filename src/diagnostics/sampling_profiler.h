@@ -106,6 +106,7 @@ class SamplingProfiler {
   int own_tid_ = 0;
   std::chrono::steady_clock::time_point start_;
   std::string default_thread_name_;
+  bool not_written_ = false;  // the last write of the profile failed (and said so)
 };
 
 // Starts a profiler that lives as long as the process, when qf_profile is on.

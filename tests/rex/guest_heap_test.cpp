@@ -55,9 +55,9 @@ TEST(GuestHeap, ExhaustionAndFailureOnDemandAnswerZero) {
   EXPECT_NE(heap.Alloc(12), 0u);
 }
 
-// A heap that has filled refuses every request after it: the first refusal is logged, the rest
-// counted, with a line at each power of ten, so 10,000 refusals (small cells and first-fit blocks
-// alike) leave five lines, the last with the count.
+// A heap that has filled refuses every request after it: the first refusal of each order of size
+// is logged, the rest counted, with a line at each power of ten, so 10,000 refusals (small cells
+// and first-fit blocks, 5,000 each) leave four lines each, the last with the count.
 TEST(GuestHeap, AFullHeapLogsItsFirstRefusalAndCountsTheRest) {
   LogCapture logs;
   rex::GuestHeap heap(0x40000000, 0x40001000);
@@ -65,9 +65,34 @@ TEST(GuestHeap, AFullHeapLogsItsFirstRefusalAndCountsTheRest) {
   uint32_t given = 0;
   for (int i = 0; i < 10000; ++i) given += heap.Alloc(i % 2 ? 16 : 0x400) != 0;
   EXPECT_EQ(given, 0u);
-  EXPECT_EQ(logs.Count("guest heap exhausted"), 5u);
-  EXPECT_EQ(logs.Count("bytes in use); repeats are counted"), 1u);
-  EXPECT_EQ(logs.Count("bytes in use) (10000 times)"), 1u);
+  EXPECT_EQ(logs.Count("guest heap exhausted"), 8u);
+  EXPECT_EQ(logs.Count("bytes in use); repeats are counted"), 2u);
+  EXPECT_EQ(logs.Count("cannot allocate 16 bytes (4096 bytes in use) (1000 times)"), 1u);
+  EXPECT_EQ(logs.Count("cannot allocate 1024 bytes (4096 bytes in use) (1000 times)"), 1u);
+}
+
+// A refusal once the heap has had room again starts its count afresh, and a request of another
+// order of size is never hidden in an earlier one's count: a heap that filled and emptied still
+// names the 2 GiB request it cannot serve.
+TEST(GuestHeap, ARefusalAfterTheHeapHadRoomAgainOrOfAnotherOrderHasItsOwnLine) {
+  LogCapture logs;
+  rex::GuestHeap heap(0x40000000, 0x40001000);
+  const uint32_t whole = heap.Alloc(0x1000);
+  ASSERT_NE(whole, 0u);
+  EXPECT_EQ(heap.Alloc(0x400), 0u);
+  EXPECT_EQ(heap.Alloc(0x400), 0u);
+  heap.Free(whole);
+  const uint32_t quarter = heap.Alloc(0x400), rest = heap.Alloc(0xC00);
+  ASSERT_NE(quarter, 0u);
+  ASSERT_NE(rest, 0u);
+  EXPECT_EQ(heap.Alloc(0x400), 0u);
+  heap.Free(quarter);
+  heap.Free(rest);
+  EXPECT_EQ(heap.Alloc(0x80000000u), 0u);
+  EXPECT_EQ(logs.Count("cannot allocate 1024 bytes (4096 bytes in use); repeats are counted"), 2u);
+  EXPECT_EQ(logs.Count("cannot allocate 2147483648 bytes (0 bytes in use); repeats are counted"),
+            1u);
+  EXPECT_EQ(logs.Count("guest heap exhausted"), 3u);
 }
 
 TEST(GuestHeap, FreeOfUnknownBlockIsLoggedAndIgnored) {

@@ -1,11 +1,15 @@
 #include "rex/logging.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "rex/cvar.h"
 #include "rex/filesystem.h"
@@ -238,22 +242,33 @@ void CheckLogsFolderNotWritable() {
   }
 }
 
+// Runs `check` as a player would: directly, or as root (who may read and write anywhere) through
+// the test `helper` of this program, which runs it as the user nobody (AsNobodyHelper).
+void CheckAsAPlayer(const std::function<void()>& check, const char* helper, const char* variable) {
+  if (::geteuid() != 0) {
+    check();
+    return;
+  }
+  const AsNobody run = RunAsNobody(std::string("LoggingTest.") + helper, variable);
+  if (!run.skip.empty()) GTEST_SKIP() << run.skip;
+  EXPECT_FALSE(run.failed) << "the checks failed as the user nobody (output above)";
+}
+
+// The helper's side: only in the child that CheckAsAPlayer starts with `variable` set.
+void AsNobodyHelper(const std::function<void()>& check, const char* variable) {
+  if (!std::getenv(variable)) GTEST_SKIP() << "run by the test of the same name without Helper";
+  BecomeNobody();
+  check();
+}
+
 constexpr char kAsNobodyVariable[] = "QF_LOGS_AS_NOBODY";
 
 TEST_F(LoggingTest, LogsFolderNotWritableHelper) {
-  if (!std::getenv(kAsNobodyVariable)) GTEST_SKIP() << "run by LogsFolderNotWritable";
-  BecomeNobody();
-  CheckLogsFolderNotWritable();
+  AsNobodyHelper(CheckLogsFolderNotWritable, kAsNobodyVariable);
 }
 
 TEST_F(LoggingTest, LogsFolderNotWritable) {
-  if (::geteuid() != 0) {
-    CheckLogsFolderNotWritable();
-    return;
-  }
-  const AsNobody run = RunAsNobody("LoggingTest.LogsFolderNotWritableHelper", kAsNobodyVariable);
-  if (!run.skip.empty()) GTEST_SKIP() << run.skip;
-  EXPECT_FALSE(run.failed) << "the checks failed as the user nobody (output above)";
+  CheckAsAPlayer(CheckLogsFolderNotWritable, "LogsFolderNotWritableHelper", kAsNobodyVariable);
 }
 
 TEST_F(LoggingTest, LogsFolderThatCannotBeMadeLeavesTheConsole) {
@@ -265,6 +280,116 @@ TEST_F(LoggingTest, LogsFolderThatCannotBeMadeLeavesTheConsole) {
   EXPECT_TRUE(logs_.Contains("cannot create the logs folder"));
   rex::CoreLog().info("still logging");
   EXPECT_TRUE(logs_.Contains("still logging"));
+}
+
+// A logs folder whose lock cannot be taken (it cannot be read) is treated as one another copy
+// holds: the last run's log stays as it is, this run's lines go to a file of its own, and a line
+// says why. Run directly or (as root, who may read anywhere) as the user "nobody".
+void CheckLogsFolderThatCannotBeLocked() {
+  LogCapture logs;
+  TempDir own;
+  const auto folder = own / "logs";
+  const auto log = own.Write("logs/quillfang.log", "the last run\n");
+  std::filesystem::permissions(
+      folder, std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec);
+  const auto mine = folder / ("quillfang." + std::to_string(::getpid()) + ".log");
+  EXPECT_TRUE(rex::InitLogging(LogIn(folder)));
+  rex::CoreLog().info("this run");
+  rex::FlushLogging();
+  rex::InitLogging(rex::LogConfig{});
+  EXPECT_EQ(TempDir::Read(log), "the last run\n");
+  EXPECT_FALSE(std::filesystem::exists(folder / "quillfang.1.log"));
+  EXPECT_NE(TempDir::Read(mine).find("this run"), std::string::npos);
+  EXPECT_TRUE(logs.Contains("cannot lock the logs folder " + folder.string() +
+                            " (Permission denied), so the last run's log is left as it is; "
+                            "this run's lines are in " +
+                            mine.filename().string()));
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all);  // for the removal
+}
+
+constexpr char kUnlockableAsNobodyVariable[] = "QF_UNLOCKABLE_LOGS_AS_NOBODY";
+
+TEST_F(LoggingTest, LogsFolderThatCannotBeLockedHelper) {
+  AsNobodyHelper(CheckLogsFolderThatCannotBeLocked, kUnlockableAsNobodyVariable);
+}
+
+TEST_F(LoggingTest, LogsFolderThatCannotBeLocked) {
+  CheckAsAPlayer(CheckLogsFolderThatCannotBeLocked, "LogsFolderThatCannotBeLockedHelper",
+                 kUnlockableAsNobodyVariable);
+}
+
+// Each start of a copy that finds the logs folder held writes a log of its own: the five newest
+// such logs are kept, the oldest removed, except one that its copy still writes; nothing else of
+// the folder is touched.
+TEST_F(LoggingTest, OnlyTheNewestLogsOfCopiesThatFoundTheFolderHeldAreKept) {
+  const auto logs = dir_ / "logs";
+  // Process ids above any the system gives, oldest first.
+  std::vector<std::filesystem::path> earlier;
+  for (int i = 1; i <= 7; ++i) {
+    earlier.push_back(
+        dir_.Write("logs/quillfang." + std::to_string(5000000 + i) + ".log", "run\n"));
+    const timespec times[2] = {{1000 + i, 0}, {1000 + i, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, earlier.back().c_str(), times, 0), 0);
+  }
+  const std::vector<std::string> others = {"quillfang.log", "quillfang.1.log", "quillfang.x1.log",
+                                           "notes.log", "quillfang.5000000.txt"};
+  for (const std::string& name : others) dir_.Write("logs/" + name, name + "\n");
+  dir_.Write("outside.txt", "outside\n");
+  std::filesystem::create_symlink(dir_ / "outside.txt", logs / "quillfang.4999999.log");
+  const timespec oldest[2] = {{1, 0}, {1, 0}};
+  ::utimensat(AT_FDCWD, (logs / "quillfang.4999999.log").c_str(), oldest, AT_SYMLINK_NOFOLLOW);
+  // The second oldest is still written by its copy; another copy holds the folder.
+  const int running = ::open(earlier[1].c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(running, LOCK_SH), 0);
+  const int holder = ::open(logs.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+  ASSERT_TRUE(rex::InitLogging(LogIn(logs)));
+  rex::CoreLog().info("this run");
+  rex::FlushLogging();
+  rex::InitLogging(rex::LogConfig{});
+  ::close(holder);
+  ::close(running);
+
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(logs)) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> want = others;
+  want.push_back("quillfang.4999999.log");
+  for (int i : {2, 5, 6, 7}) want.push_back("quillfang." + std::to_string(5000000 + i) + ".log");
+  want.push_back("quillfang." + std::to_string(::getpid()) + ".log");
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(left, want);
+  EXPECT_EQ(TempDir::Read(dir_ / "outside.txt"), "outside\n");
+  EXPECT_TRUE(logs_.Contains("(3 older such logs removed; the 5 newest are kept)"));
+}
+
+// What stands at the log's name that is not a plain file, and cannot be set aside (a folder holds
+// the last run's name), is refused with the reason the crash report gives for it.
+TEST_F(LoggingTest, ALogThatIsNoPlainFileIsRefusedWithTheCrashReportsReasons) {
+  const auto logs = dir_ / "logs";
+  const auto log = logs / "quillfang.log";
+  for (const char* kind : {"FIFO nobody reads", "FIFO with a reader", "folder"}) {
+    SCOPED_TRACE(kind);
+    logs_.Clear();
+    std::filesystem::remove_all(logs);
+    dir_.Write("logs/quillfang.1.log/kept", "kept\n");
+    int reader = -1;
+    if (std::string_view(kind) == "folder") {
+      std::filesystem::create_directory(log);
+    } else {
+      ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0);
+      if (std::string_view(kind) == "FIFO with a reader") {
+        reader = ::open(log.c_str(), O_RDONLY | O_NONBLOCK);
+      }
+    }
+    EXPECT_FALSE(rex::InitLogging(LogIn(logs)));
+    EXPECT_TRUE(logs_.Contains("cannot open the log file " + log.string() +
+                               ": it is not a plain file; logging to the console only"));
+    if (reader >= 0) ::close(reader);
+  }
 }
 
 TEST_F(LoggingTest, LogLevelChangesApplyAtOnceAfterRegistration) {

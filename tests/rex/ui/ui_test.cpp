@@ -157,6 +157,20 @@ TEST_F(UITest, WindowKeepsFullscreenMonitorAndSizeRequests) {
   EXPECT_EQ(h, 600);
 }
 
+// A resolution that is no size, from the settings file, the command line or the environment, is
+// quoted in its warning: a line feed in it forges no line, an escape reaches no terminal.
+TEST(WindowConfig, AResolutionThatIsNoSizeIsQuotedInItsWarning) {
+  qf::test::LogCapture logs;
+  ASSERT_TRUE(cvar::SetFlagByName("resolution", "80\n[core] [error] forged\x1B[2J"));
+  uint32_t width = 0, height = 0;
+  Window::ResolveConfiguredLogicalSize(width, height);
+  cvar::SetFlagByName("resolution", "");
+  EXPECT_EQ(logs.Count("resolution '80\\x0A[core] [error] forged\\x1B[2J' is not WIDTHxHEIGHT; "
+                       "ignored"),
+            1u);
+  EXPECT_EQ(logs.Count("\x1B"), 0u);
+}
+
 TEST_F(UITest, KeyEventsReachInputListenersByZOrderUntilHandled) {
   auto window = Window::Create(*context_, "keys", 320, 200);
   ASSERT_TRUE(window->Open());

@@ -1,14 +1,18 @@
 #include "src/diagnostics/crash_report.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
+#include <sys/resource.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -40,10 +44,14 @@ size_t CountOf(const std::string& text, const std::string& needle) {
 // program); with `kill_with`, waits for it to be ready and sends it that signal.
 class CrashReportTest : public ::testing::Test {
  protected:
-  // Starts the copy; its standard output comes back through `*output`.
-  pid_t Start(const std::string& mode, int* output, bool with_stderr = false) {
-    fs::path program = dir_ / "crash_victim";
-    fs::copy_file(QF_CRASH_VICTIM, program, fs::copy_options::overwrite_existing);
+  // Starts the copy (or the program at `program`, from the folder `from`); its standard output
+  // comes back through `*output`. `in_child` runs in the child before the program starts.
+  pid_t Start(const std::string& mode, int* output, bool with_stderr = false,
+              const std::function<void()>& in_child = {}, fs::path program = {}) {
+    if (program.empty()) {
+      program = dir_ / "crash_victim";
+      fs::copy_file(QF_CRASH_VICTIM, program, fs::copy_options::overwrite_existing);
+    }
     int out[2];
     EXPECT_EQ(::pipe(out), 0);
     pid_t pid = ::fork();
@@ -51,6 +59,7 @@ class CrashReportTest : public ::testing::Test {
       ::dup2(out[1], 1);
       if (with_stderr) ::dup2(out[1], 2);
       ::close(out[0]);
+      if (in_child) in_child();
       ::execl(program.c_str(), program.c_str(), mode.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
@@ -77,11 +86,13 @@ class CrashReportTest : public ::testing::Test {
     pid_ = pid;
     return d;
   }
-  // Starts the copy that logs, lets it get ready and crashes it by SIGSEGV: what it wrote on
-  // standard output and error, and its wait status.
-  std::pair<std::string, int> CrashLogged() {
+  // Starts the copy that logs (or `mode`), lets it get ready and crashes it by SIGSEGV: what it
+  // wrote on standard output and error, and its wait status.
+  std::pair<std::string, int> CrashLogged(const std::function<void()>& in_child = {},
+                                          const std::string& mode = "logged",
+                                          const fs::path& program = {}) {
     int out = -1;
-    pid_t pid = Start("logged", &out, /*with_stderr=*/true);
+    pid_t pid = Start(mode, &out, /*with_stderr=*/true, in_child, program);
     std::string output;
     char buf[4096];
     while (output.find("ready\n") == std::string::npos) {
@@ -209,40 +220,23 @@ TEST_F(CrashReportTest, AFaultInsideTheAllocatorStillEndsWithAReport) {
   EXPECT_NE(report.find("victim::FaultInsideTheAllocator+0x"), std::string::npos) << report;
 }
 
-// Whatever stands at crash.txt that is not a plain file is left as it is: a link is not followed
-// (the file it leads to stays whole), a FIFO does not hold the handler (read or not), a folder is
-// not a report. The crash still ends the program with its own signal, before the handler's time
-// limit, and standard error and the log say where the report would have gone and why it is not.
+// Whatever stands at crash.txt that is not a plain file of one name is left as it is: a link is
+// not followed (the file it leads to stays whole), a FIFO does not hold the handler (read or not),
+// a folder is not a report, a file with a second name is not emptied. The crash still ends the
+// program with its own signal, before the handler's time limit, and standard error and the log say
+// where the report would have gone and why it is not.
 TEST_F(CrashReportTest, AReportThatIsNoPlainFileIsNotWrittenAndTheCrashSaysWhy) {
   const fs::path report = dir_ / "crash.txt";
   const fs::path outside = dir_ / "outside" / "notes.txt";
   const std::string notes = "a file outside the program folder\n";
-  struct Case {
-    const char* kind;
-    const char* why;
-  };
-  const Case cases[] = {
-      {"link", "it is a symbolic link, which is not followed"},
-      {"FIFO nobody reads", "it is not a plain file"},
-      {"FIFO with a reader", "it is not a plain file"},
-      {"folder", "it is not a plain file"},
-  };
-  for (const Case& c : cases) {
+  for (const NoPlainFile& c : kNoPlainFiles) {
     SCOPED_TRACE(c.kind);
     fs::remove_all(report);
     fs::remove_all(dir_ / "logs");
     fs::create_directories(outside.parent_path());
     WriteFile(outside, notes);
     const std::string kind = c.kind;
-    int reader = -1;
-    if (kind == "link") {
-      fs::create_symlink(outside, report);
-    } else if (kind == "folder") {
-      fs::create_directory(report);
-    } else {
-      ASSERT_EQ(::mkfifo(report.c_str(), 0644), 0);
-      if (kind == "FIFO with a reader") reader = ::open(report.c_str(), O_RDONLY | O_NONBLOCK);
-    }
+    const int reader = PlantNoPlainFile(kind, report, outside);
 
     const auto [output, status] = CrashLogged();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV)
@@ -256,6 +250,8 @@ TEST_F(CrashReportTest, AReportThatIsNoPlainFileIsNotWrittenAndTheCrashSaysWhy) 
     EXPECT_EQ(ReadFile(outside), notes);
     if (kind == "link") {
       EXPECT_TRUE(fs::is_symlink(report));
+    } else if (kind == "hard link") {
+      EXPECT_EQ(fs::hard_link_count(report), 2u);
     } else if (kind == "folder") {
       EXPECT_TRUE(fs::is_empty(report));
     } else {
@@ -267,6 +263,118 @@ TEST_F(CrashReportTest, AReportThatIsNoPlainFileIsNotWrittenAndTheCrashSaysWhy) 
       ::close(reader);
     }
   }
+}
+
+// A file system that takes no more (here the file size limit, with its signal ignored, as a full
+// disk answers): the report that could not be written whole is not said to be there.
+TEST_F(CrashReportTest, AReportCutShortByAFullDiskSaysItCouldNotBeWritten) {
+  for (const rlim_t room : {rlim_t{0}, rlim_t{100}}) {
+    SCOPED_TRACE(room);
+    fs::remove(dir_ / "crash.txt");
+    fs::remove_all(dir_ / "logs");
+    const auto [output, status] = CrashLogged([room] {
+      const rlimit limit{room, room};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      ::signal(SIGXFSZ, SIG_IGN);
+    });
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV);
+    EXPECT_EQ(fs::file_size(dir_ / "crash.txt"), room);
+    EXPECT_EQ(output.find("The crash report is in"), std::string::npos) << output;
+    EXPECT_EQ(CountOf(output, "Quillfang crashed. The crash report could not be written to " +
+                                  (dir_ / "crash.txt").string() + ": File too large\n"),
+              1u)
+        << output;
+  }
+}
+
+// Makes the folders of `names` one inside the other in the folder of `at`, by descriptor (the whole
+// path may be longer than the system takes at once); the innermost's descriptor.
+int MakeNested(int at, const std::vector<std::string>& names) {
+  int fd = ::dup(at);
+  for (const std::string& name : names) {
+    ::mkdirat(fd, name.c_str(), 0755);
+    const int inner = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+    ::close(fd);
+    fd = inner;
+  }
+  return fd;
+}
+
+// Removes what `fd` holds, by descriptor.
+void EmptyFolder(int fd) {
+  DIR* dir = ::fdopendir(::dup(fd));
+  while (dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    if (::unlinkat(fd, name.c_str(), 0) == 0) continue;
+    const int inner = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+    EmptyFolder(inner);
+    ::close(inner);
+    ::unlinkat(fd, name.c_str(), AT_REMOVEDIR);
+  }
+  ::closedir(dir);
+}
+
+// A program folder whose name is as long as the system names a folder still gets its report, and
+// one too long to be named gets none: never a crash.txt in the folder the program was started from.
+TEST_F(CrashReportTest, ALongProgramFolderKeepsItsReportAndOneThatCannotBeNamedGetsNone) {
+  TempDir started_from;
+  const int root = ::open(dir_.path().c_str(), O_RDONLY | O_DIRECTORY);
+  const auto in_started_from = [&] { EXPECT_EQ(::chdir(started_from.path().c_str()), 0); };
+  {
+    // 4,080 characters: the program's own path is 4,093, within what the system names.
+    std::string folder = dir_.path().string();
+    std::vector<std::string> names;
+    while (folder.size() < 4080) {
+      names.push_back(std::string(std::min<size_t>(200, 4080 - folder.size() - 1), 'f'));
+      folder += "/" + names.back();
+    }
+    ASSERT_EQ(folder.size(), 4080u);
+    ::close(MakeNested(root, names));
+    fs::copy_file(QF_CRASH_VICTIM, folder + "/crash_victim");
+    const auto [output, status] = CrashLogged(in_started_from, "wait", folder + "/crash_victim");
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV);
+    EXPECT_TRUE(ReadFile(folder + "/crash.txt").starts_with("Quillfang crashed\n"));
+    EXPECT_FALSE(fs::exists(started_from / "crash.txt"));
+    EXPECT_NE(output.find("The crash report is in " + folder + "/crash.txt\n"), std::string::npos)
+        << output.substr(0, 300);
+    EXPECT_EQ(::unlink((folder + "/crash.txt").c_str()), 0);
+    EXPECT_EQ(::unlink((folder + "/crash_victim").c_str()), 0);
+  }
+  {
+    // About 4,300 characters: started through a path relative to a folder on the way.
+    const std::vector<std::string> outer(4, std::string(250, 'a'));
+    const std::vector<std::string> names(13, std::string(250, 'b'));
+    const int top = MakeNested(root, outer);
+    const int inner = MakeNested(top, names);
+    const int source = ::open(QF_CRASH_VICTIM, O_RDONLY);
+    const int copy = ::openat(inner, "crash_victim", O_WRONLY | O_CREAT, 0755);
+    struct stat st {};
+    ::fstat(source, &st);
+    ASSERT_EQ(::sendfile(copy, source, nullptr, size_t(st.st_size)), st.st_size);
+    ::close(copy);
+    ::close(source);
+    std::string relative;
+    for (const std::string& name : names) relative += name + "/";
+    fs::path from = dir_.path();
+    for (const std::string& name : outer) from /= name;
+    const auto [output, status] =
+        CrashLogged([&] { EXPECT_EQ(::fchdir(top), 0); }, "wait", relative + "crash_victim");
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV);
+    EXPECT_FALSE(fs::exists(from / "crash.txt"));
+    EXPECT_FALSE(fs::exists(started_from / "crash.txt"));
+    EXPECT_EQ(::faccessat(inner, "crash.txt", F_OK, 0), -1);
+    EXPECT_EQ(CountOf(output,
+                      "Quillfang crashed. The crash report could not be written to "
+                      "crash.txt next to the program: the program's folder cannot be "
+                      "named\n"),
+              1u)
+        << output;
+    EmptyFolder(top);
+    ::close(inner);
+    ::close(top);
+  }
+  ::close(root);
 }
 
 // The termination line replaces an earlier, longer report whole; through a link it is not written.

@@ -3,10 +3,17 @@
 #define UNW_LOCAL_ONLY
 #include <libunwind.h>
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstring>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -14,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/src/support/host_test_util.h"
+#include "tests/support/log_capture.h"
 
 namespace qf::test {
 namespace {
@@ -218,6 +226,74 @@ TEST(SamplingProfiler, NamesTheBusyThreadAndTheFunctionItSpinsIn) {
       << where;
   // The profiler's own thread is never sampled.
   EXPECT_EQ(text.find("\"Quillfang profi\""), std::string::npos);
+}
+
+// A profiler that writes to `profile` every 20 ms, started 200 ms ago.
+std::unique_ptr<SamplingProfiler> WritingFor200Ms(const std::filesystem::path& profile) {
+  SamplingProfilerOptions options;
+  options.output_path = profile.string();
+  options.write_interval = std::chrono::milliseconds(20);
+  auto profiler = std::make_unique<SamplingProfiler>(options);
+  profiler->Start();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  return profiler;
+}
+
+// What stands at profile.txt that is not a plain file of one name is left as it is, the profiler
+// goes on (a FIFO nobody reads does not hold it), and one line says why the profile is not there.
+TEST(SamplingProfiler, AProfileThatIsNoPlainFileIsNotWrittenAndOneLineSaysWhy) {
+  for (const NoPlainFile& c : kNoPlainFiles) {
+    SCOPED_TRACE(c.kind);
+    const std::string kind = c.kind;
+    TempDir dir;
+    LogCapture logs;
+    const std::filesystem::path profile = dir / "profile.txt";
+    const std::filesystem::path outside = dir / "notes.txt";
+    WriteFile(outside, "24 bytes of someone's.\n\n");
+    int reader = PlantNoPlainFile(kind, profile, outside);
+    auto profiler = WritingFor200Ms(profile);
+    // A reader that comes late lets a writer held on the FIFO through; it stays open until the
+    // profiler has stopped, so that the profiler cannot be held again.
+    if (kind == "FIFO nobody reads") {
+      reader = ::open(profile.c_str(), O_RDONLY | O_NONBLOCK);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    profiler->Stop();
+    if (reader >= 0) {
+      char buf[64];
+      EXPECT_LE(::read(reader, buf, sizeof buf), 0) << "the profile went into the FIFO";
+      ::close(reader);
+    }
+    EXPECT_EQ(ReadFile(outside), "24 bytes of someone's.\n\n");
+    EXPECT_EQ(std::filesystem::is_symlink(profile), kind == "link");
+    EXPECT_EQ(logs.Count("the profile cannot be written to " + profile.string() + ": " + c.why +
+                         "; tried again at the next write"),
+              1u);
+  }
+}
+
+// A profile cut short by a full disk (here the file size limit, with its signal ignored, in a child
+// process of its own) is said not to be written, once.
+TEST(SamplingProfiler, AProfileCutShortByAFullDiskSaysSoOnce) {
+  TempDir dir;
+  const std::filesystem::path profile = dir / "profile.txt";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    LogCapture logs;
+    const rlimit limit{64, 64};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, SIG_IGN);
+    WritingFor200Ms(profile).reset();
+    std::_Exit(static_cast<int>(
+        std::min<size_t>(logs.Count("the profile cannot be written to " + profile.string() +
+                                    ": File too large; tried again at the next write"),
+                         100)));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "lines that say the profile cannot be written";
+  EXPECT_EQ(std::filesystem::file_size(profile), 64u);
 }
 
 TEST(StartProfilerIfEnabled, StartsNothingWhileQfProfileIsOff) {

@@ -1,6 +1,10 @@
 #include "tests/src/support/host_test_util.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +33,21 @@ std::string ReadFile(const std::filesystem::path& path) {
 void WriteFile(const std::filesystem::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
+}
+
+int PlantNoPlainFile(const std::string& kind, const std::filesystem::path& at,
+                     const std::filesystem::path& outside) {
+  if (kind == "link") {
+    std::filesystem::create_symlink(outside, at);
+  } else if (kind == "hard link") {
+    std::filesystem::create_hard_link(outside, at);
+  } else if (kind == "folder") {
+    std::filesystem::create_directory(at);
+  } else {
+    EXPECT_EQ(::mkfifo(at.c_str(), 0644), 0);
+    if (kind == "FIFO with a reader") return ::open(at.c_str(), O_RDONLY | O_NONBLOCK);
+  }
+  return -1;
 }
 
 std::string RunCommand(const std::string& command, int* status) {

@@ -28,6 +28,25 @@ class TempDir {
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& text);
 
+// What may stand at a file's name instead of a plain file of one name, with the reason the program
+// gives for not writing there.
+struct NoPlainFile {
+  const char* kind;
+  const char* why;
+};
+inline constexpr NoPlainFile kNoPlainFiles[] = {
+    {"link", "it is a symbolic link, which is not followed"},
+    {"FIFO nobody reads", "it is not a plain file"},
+    {"FIFO with a reader", "it is not a plain file"},
+    {"folder", "it is not a plain file"},
+    // Emptying it would empty the file of its other name.
+    {"hard link", "it has another name (a hard link), which is not written"},
+};
+// Puts what `kind` names at `at`: a link to `outside` or a second name of it, a folder, a FIFO.
+// The descriptor of the FIFO's reader for "FIFO with a reader", else -1.
+int PlantNoPlainFile(const std::string& kind, const std::filesystem::path& at,
+                     const std::filesystem::path& outside);
+
 // Runs `command` through the shell; returns its standard output and error, and its exit status.
 std::string RunCommand(const std::string& command, int* status = nullptr);
 
