@@ -197,6 +197,7 @@ static_assert(offsetof(GraphicsObjectFixedRect, uv0) == 180);
 static_assert(sizeof(GraphicsObjectFixedRect) == 196);
 inline constexpr rex::SlotRow kGraphicsObjectFixedRectSlots[] = {
     QF_SLOT(GraphicsObject::kSlotDraw, GraphicsObjectFixedRect::Draw),
+    QF_SLOT(GraphicsObject::kSlotUpdateVertices, GraphicsObjectFixedRect::UpdateVertices),
 };
 inline constexpr rex::ClassTable kGraphicsObjectFixedRectClass{
     .name = "GraphicsObjectFixedRect",
@@ -234,6 +235,7 @@ static_assert(offsetof(GraphicsObjectBandStrip, rowsFirst) == 148);
 static_assert(sizeof(GraphicsObjectBandStrip) == 160);
 inline constexpr rex::SlotRow kGraphicsObjectBandStripSlots[] = {
     QF_SLOT(GraphicsObject::kSlotDraw, GraphicsObjectBandStrip::Draw),
+    QF_SLOT(GraphicsObject::kSlotUpdateVertices, GraphicsObjectBandStrip::UpdateVertices),
 };
 inline constexpr rex::ClassTable kGraphicsObjectBandStripClass{
     .name = "GraphicsObjectBandStrip",
