@@ -590,7 +590,7 @@ inline constexpr EmptySlot kStageType43And45SlotsList[] = {{"StageType43And45", 
 inline constexpr Unanswered kStageType43And45Slots{0, kStageSlotsReason, kStageType43And45SlotsList};
 inline constexpr EmptySlot kStageType54SlotsList[] = {{"StageType54", 3}, {"StageType54", 9}, {"StageType54", 10}, {"StageType54", 11}, {"StageType54", 14}, {"StageType54", 15}, {"StageType54", 18}, {"StageType54", 19}, {"StageType54", 20}, {"StageType54", 21}, {"StageType54", 23}, {"StageType54", 24}, {"StageType54", 25}, {"StageType54", 26}, {"StageType54", 27}};
 inline constexpr Unanswered kStageType54Slots{0, kStageSlotsReason, kStageType54SlotsList};
-inline constexpr EmptySlot kScene8StageType00StageSlotsList[] = {{"StageType00", 3}, {"StageType00", 8}, {"StageType00", 9}, {"StageType00", 10}, {"StageType00", 14}, {"StageType00", 15}, {"StageType00", 18}, {"StageType00", 19}, {"StageType00", 20}, {"StageType00", 21}, {"StageType00", 23}, {"StageType00", 24}, {"StageType00", 25}, {"StageType00", 26}, {"StageType00", 27}};
+inline constexpr EmptySlot kScene8StageType00StageSlotsList[] = {{"StageType00", 3}, {"StageType00", 8}, {"StageType00", 9}, {"StageType00", 10}, {"StageType00", 18}, {"StageType00", 19}, {"StageType00", 20}, {"StageType00", 21}, {"StageType00", 23}, {"StageType00", 24}, {"StageType00", 25}, {"StageType00", 26}, {"StageType00", 27}};
 inline constexpr Unanswered kScene8StageType00StageSlots{0, kStageSlotsReason, kScene8StageType00StageSlotsList};
 inline constexpr EmptySlot kScene8StageType02StageSlotsList[] = {{"StageType02", 3}, {"StageType02", 8}, {"StageType02", 9}, {"StageType02", 10}, {"StageType02", 14}, {"StageType02", 15}, {"StageType02", 18}, {"StageType02", 19}, {"StageType02", 20}, {"StageType02", 21}, {"StageType02", 23}, {"StageType02", 24}, {"StageType02", 25}, {"StageType02", 26}, {"StageType02", 27}};
 inline constexpr Unanswered kScene8StageType02StageSlots{0, kStageSlotsReason, kScene8StageType02StageSlotsList};
@@ -618,7 +618,7 @@ inline constexpr EmptySlot kScene8StageType13StageSlotsList[] = {{"StageType13",
 inline constexpr Unanswered kScene8StageType13StageSlots{0, kStageSlotsReason, kScene8StageType13StageSlotsList};
 inline constexpr EmptySlot kScene8StageType14StageSlotsList[] = {{"StageType14", 3}, {"StageType14", 9}, {"StageType14", 10}, {"StageType14", 18}, {"StageType14", 19}, {"StageType14", 20}, {"StageType14", 21}, {"StageType14", 23}, {"StageType14", 24}, {"StageType14", 25}, {"StageType14", 26}, {"StageType14", 27}};
 inline constexpr Unanswered kScene8StageType14StageSlots{0, kStageSlotsReason, kScene8StageType14StageSlotsList};
-inline constexpr EmptySlot kScene8StageType15StageSlotsList[] = {{"StageType15", 3}, {"StageType15", 9}, {"StageType15", 10}, {"StageType15", 14}, {"StageType15", 15}, {"StageType15", 18}, {"StageType15", 19}, {"StageType15", 20}, {"StageType15", 21}, {"StageType15", 23}, {"StageType15", 24}, {"StageType15", 25}, {"StageType15", 26}, {"StageType15", 27}};
+inline constexpr EmptySlot kScene8StageType15StageSlotsList[] = {{"StageType15", 3}, {"StageType15", 9}, {"StageType15", 10}, {"StageType15", 18}, {"StageType15", 19}, {"StageType15", 20}, {"StageType15", 21}, {"StageType15", 23}, {"StageType15", 24}, {"StageType15", 25}, {"StageType15", 26}, {"StageType15", 27}};
 inline constexpr Unanswered kScene8StageType15StageSlots{0, kStageSlotsReason, kScene8StageType15StageSlotsList};
 inline constexpr EmptySlot kScene8StageType16StageSlotsList[] = {{"StageType16", 3}, {"StageType16", 8}, {"StageType16", 9}, {"StageType16", 10}, {"StageType16", 18}, {"StageType16", 19}, {"StageType16", 20}, {"StageType16", 21}, {"StageType16", 23}, {"StageType16", 24}, {"StageType16", 25}, {"StageType16", 26}, {"StageType16", 27}};
 inline constexpr Unanswered kScene8StageType16StageSlots{0, kStageSlotsReason, kScene8StageType16StageSlotsList};
@@ -648,7 +648,7 @@ inline constexpr EmptySlot kScene8StageType28StageSlotsList[] = {{"StageType28",
 inline constexpr Unanswered kScene8StageType28StageSlots{0, kStageSlotsReason, kScene8StageType28StageSlotsList};
 inline constexpr EmptySlot kScene8StageType29StageSlotsList[] = {{"StageType29", 3}, {"StageType29", 9}, {"StageType29", 10}, {"StageType29", 18}, {"StageType29", 19}, {"StageType29", 20}, {"StageType29", 21}, {"StageType29", 23}, {"StageType29", 24}, {"StageType29", 25}, {"StageType29", 26}, {"StageType29", 27}};
 inline constexpr Unanswered kScene8StageType29StageSlots{0, kStageSlotsReason, kScene8StageType29StageSlotsList};
-inline constexpr EmptySlot kScene8StageType30StageSlotsList[] = {{"StageType30", 3}, {"StageType30", 9}, {"StageType30", 10}, {"StageType30", 14}, {"StageType30", 15}, {"StageType30", 18}, {"StageType30", 19}, {"StageType30", 20}, {"StageType30", 21}, {"StageType30", 22}, {"StageType30", 23}, {"StageType30", 24}, {"StageType30", 25}, {"StageType30", 26}, {"StageType30", 27}};
+inline constexpr EmptySlot kScene8StageType30StageSlotsList[] = {{"StageType30", 3}, {"StageType30", 9}, {"StageType30", 10}, {"StageType30", 18}, {"StageType30", 19}, {"StageType30", 20}, {"StageType30", 21}, {"StageType30", 22}, {"StageType30", 23}, {"StageType30", 24}, {"StageType30", 25}, {"StageType30", 26}, {"StageType30", 27}};
 inline constexpr Unanswered kScene8StageType30StageSlots{0, kStageSlotsReason, kScene8StageType30StageSlotsList};
 inline constexpr EmptySlot kScene8StageType31StageSlotsList[] = {{"StageType31", 3}, {"StageType31", 9}, {"StageType31", 10}, {"StageType31", 18}, {"StageType31", 19}, {"StageType31", 20}, {"StageType31", 21}, {"StageType31", 22}, {"StageType31", 23}, {"StageType31", 24}, {"StageType31", 25}, {"StageType31", 26}, {"StageType31", 27}};
 inline constexpr Unanswered kScene8StageType31StageSlots{0, kStageSlotsReason, kScene8StageType31StageSlotsList};
@@ -748,7 +748,7 @@ inline constexpr EmptySlot kScene8StageType13StageTaskSlotsList[] = {{"StageType
 inline constexpr Unanswered kScene8StageType13StageTaskSlots{0, kStageTaskSlotsReason, kScene8StageType13StageTaskSlotsList};
 inline constexpr EmptySlot kScene8StageType14StageTaskSlotsList[] = {{"StageType14Task1", 2}, {"StageType14Task2", 2}};
 inline constexpr Unanswered kScene8StageType14StageTaskSlots{0, kStageTaskSlotsReason, kScene8StageType14StageTaskSlotsList};
-inline constexpr EmptySlot kScene8StageType15StageTaskSlotsList[] = {{"StageType15Task1", 2}};
+inline constexpr EmptySlot kScene8StageType15StageTaskSlotsList[] = {{"StageType15Task1", 2}, {"StageType15Task2", 2}};
 inline constexpr Unanswered kScene8StageType15StageTaskSlots{0, kStageTaskSlotsReason, kScene8StageType15StageTaskSlotsList};
 inline constexpr EmptySlot kScene8StageType16StageTaskSlotsList[] = {{"StageType16Task1", 2}, {"StageType16Task2", 2}, {"StageType16Task3", 2}};
 inline constexpr Unanswered kScene8StageType16StageTaskSlots{0, kStageTaskSlotsReason, kScene8StageType16StageTaskSlotsList};

@@ -79,10 +79,12 @@
 #include "stages/types_07_13/stage_type_08.h"
 #include "stages/types_07_13/stage_type_10.h"
 #include "stages/types_14_20/stage_type_14.h"
+#include "stages/types_14_20/stage_type_15.h"
 #include "stages/types_14_20/stage_type_16.h"
 #include "stages/types_14_20/stage_type_17.h"
 #include "stages/types_21_33/stage_type_27.h"
 #include "stages/types_21_33/stage_type_29.h"
+#include "stages/types_21_33/stage_type_30.h"
 #include "stages/types_21_33/stage_type_31.h"
 #include "stages/types_21_33/stage_type_32.h"
 #include "stages/types_34_50/stage_type_38.h"
@@ -749,6 +751,16 @@ constexpr StageImageSlot kStageImageSlots[] = {
     // and the word holding a count, as type 8's and 17's do.
     {&kStageType27Class, Stage::kSlotGetScriptRecords, StageType27::GetTable1Address},
     {&kStageType27Class, Stage::kSlotGetScriptRecordCount, StageType27::GetTable2Address},
+    // Types 0, 15 and 30 set their scroll limits through the area task alone: their first
+    // record-and-count pair of getters (the two after type 0's first constant, and after types
+    // 15 and 30's type id) answers a data-section record and the word holding a count, as type
+    // 8's and 17's do.
+    {&kStageType00Class, Stage::kSlotGetScriptRecords, StageType00::GetTable2Address},
+    {&kStageType00Class, Stage::kSlotGetScriptRecordCount, StageType00::GetTable3Address},
+    {&kStageType15Class, Stage::kSlotGetScriptRecords, StageType15::GetTable1Address},
+    {&kStageType15Class, Stage::kSlotGetScriptRecordCount, StageType15::GetTable2Address},
+    {&kStageType30Class, Stage::kSlotGetScriptRecords, StageType30::GetTable1Address},
+    {&kStageType30Class, Stage::kSlotGetScriptRecordCount, StageType30::GetTable2Address},
     // Types 38, 41, 42 and 44, and 49 have no event method of their own: the image holds one
     // routine for each body, and their event hook reaches the event method of another thin class
     // whose body theirs repeats (a stage ends only through a negative stage result, which in these
