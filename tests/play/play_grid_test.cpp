@@ -42,26 +42,41 @@ struct Exception {
   const char* why;
 };
 constexpr Exception kLeavesTheView[] = {
-    {15, "its computer player (controller kind 8) starts in its walk-in, which carries it on "
-         "along its facing and out of the view"},
-    {19, "its computer player (controller kind 20, of controller 8's family) starts it walking "
-         "across the view and off it"},
-    {20, "its computer player (controller kind 9, of controller 8's family) starts it walking "
-         "across the view and off it"},
-    {21, "its computer player (controller kind 19, of controller 8's family) starts it walking "
-         "across the view and off it"},
+    {15,
+     "its computer player (controller kind 8) starts in its walk-in, which carries it on "
+     "along its facing and out of the view"},
+    {19,
+     "its computer player (controller kind 20, of controller 8's family) starts it walking "
+     "across the view and off it"},
+    {20,
+     "its computer player (controller kind 9, of controller 8's family) starts it walking "
+     "across the view and off it"},
+    {21,
+     "its computer player (controller kind 19, of controller 8's family) starts it walking "
+     "across the view and off it"},
 };
 // A kind whose computer player never closes the distance to its opponent, with why: two of them
 // land no blow on one another.
 constexpr Exception kKeepsItsDistance[] = {
     {5, "controller kind 40 presses its attacks only within their reach and never walks there"},
     {6, "controller kind 5's melee think spaces itself from its opponent"},
-    {22, "controller kind 21 keeps its flight, and its one attack catches a downed fighter only"},
-    {37, "controller kind 10 keeps its flight, and no routine of it reads its close-range request"},
     {38, "controller kind 11 grows in place"},
     {48, "controller kind 38's choices keep their distance"},
     {49, "controller kind 39's choices keep their distance"},
 };
+// A kind that strikes nobody and that most kinds cannot reach, with why: its pairings need no
+// blow.
+constexpr Exception kStrikesNobody[] = {
+    {22,
+     "it keeps its flight (controller kind 21), and its one attack catches a downed fighter "
+     "only"},
+    {37,
+     "it keeps its flight (controller kind 10), and no routine of its flight reads its "
+     "close-range request"},
+};
+// A fighter outside the view for this many frames in a row has left it (the view follows a
+// fighter knocked or dashing past its edge within a few frames).
+constexpr int kLeftTheViewFrames = 60;
 
 const Exception* Find(std::span<const Exception> list, uint8_t kind) {
   for (const Exception& e : list) {
@@ -82,11 +97,16 @@ std::string Name(const testing::TestParamInfo<Pairing>& info) {
 }
 
 // What a pairing showed: the blows (falls of gauge A; training's watches only refill) and, by
-// slot, the frames in which its fighter stood outside the view.
+// slot, the longest run of frames its fighter stood outside the view and whether it went from
+// play while outside it.
 struct Seen {
   int frames = 0;
   int blows = 0;
-  int outsideView[2] = {0, 0};
+  int longestOutside[2] = {0, 0};
+  bool goneOutside[2] = {false, false};
+  bool LeftTheView(uint32_t slot) const {
+    return longestOutside[slot] >= kLeftTheViewFrames || goneOutside[slot];
+  }
 };
 
 Seen PlayPairing(const Pairing& p, std::span<const KindController> controllers) {
@@ -116,12 +136,14 @@ Seen PlayPairing(const Pairing& p, std::span<const KindController> controllers) 
   Seen seen;
   int16_t gauge[2] = {0, 0};
   bool was[2] = {false, false};
+  int outside[2] = {0, 0};
   for (; seen.frames < kPairingFrames; ++seen.frames) {
     game.Frame();
     if (game.SceneId() != kTrainingScene) break;
     for (uint32_t slot = 0; slot < 2; ++slot) {
       const rex::GuestAddr f = SlotFighter(g, slot);
       if (!f) {
+        seen.goneOutside[slot] |= was[slot] && outside[slot] > 0;
         was[slot] = false;
         continue;
       }
@@ -129,36 +151,40 @@ Seen PlayPairing(const Pairing& p, std::span<const KindController> controllers) 
       seen.blows += was[slot] && now < gauge[slot];
       gauge[slot] = now;
       was[slot] = true;
-      seen.outsideView[slot] += IsOwnOutsideView(g, f, true) != 0;
+      outside[slot] = IsOwnOutsideView(g, f, true) != 0 ? outside[slot] + 1 : 0;
+      seen.longestOutside[slot] = std::max(seen.longestOutside[slot], outside[slot]);
     }
   }
   return seen;
 }
 
 // What is wrong with what a pairing showed, by the listings.
-std::vector<std::string> Faults(const Pairing& p, const Seen& seen,
-                                std::span<const Exception> leaving,
-                                std::span<const Exception> keeping) {
+struct Listings {
+  std::span<const Exception> leaving = kLeavesTheView;
+  std::span<const Exception> keeping = kKeepsItsDistance;
+  std::span<const Exception> striking = kStrikesNobody;
+};
+std::vector<std::string> Faults(const Pairing& p, const Seen& seen, const Listings& l = {}) {
   std::vector<std::string> out;
   if (seen.frames < kPairingFrames) {
     out.push_back("training ended after " + std::to_string(seen.frames) + " frames");
   }
   const uint8_t kinds[2] = {p.first, p.second};
-  // A listed kind that has left the view meets nobody.
-  bool gone = false;
+  bool gone = false, striker = true;
   for (uint32_t slot = 0; slot < 2; ++slot) {
-    gone |= seen.outsideView[slot] > 0 && Find(leaving, kinds[slot]);
-  }
-  const bool apart = Find(keeping, p.first) && Find(keeping, p.second);
-  if (seen.blows == 0 && !apart && !gone) out.push_back("nobody strikes");
-  if (seen.blows > 0 && apart) out.push_back("blows land, but both kinds are listed as apart");
-  for (uint32_t slot = 0; slot < 2; ++slot) {
-    if (seen.outsideView[slot] > 0 && !Find(leaving, kinds[slot])) {
-      out.push_back("kind " + std::to_string(kinds[slot]) + " in slot " + std::to_string(slot) +
-                    " stands outside the view in " + std::to_string(seen.outsideView[slot]) +
-                    " frames");
+    if (seen.LeftTheView(slot)) {
+      if (Find(l.leaving, kinds[slot])) {
+        gone = true;  // a listed kind that has left meets nobody
+      } else {
+        out.push_back("kind " + std::to_string(kinds[slot]) + " in slot " + std::to_string(slot) +
+                      " leaves the view");
+      }
     }
+    striker &= !Find(l.striking, kinds[slot]);
   }
+  const bool apart = Find(l.keeping, p.first) && Find(l.keeping, p.second);
+  if (seen.blows == 0 && !apart && !gone && striker) out.push_back("nobody strikes");
+  if (seen.blows > 0 && apart) out.push_back("blows land, but both kinds keep their distance");
   return out;
 }
 
@@ -167,10 +193,10 @@ class PlayGrid : public testing::TestWithParam<Pairing> {};
 TEST_P(PlayGrid, LandsABlowAndKeepsItsFightersInView) {
   const Pairing p = GetParam();
   const Seen seen = PlayPairing(p, kKindControllers);
-  std::cout << "[ pairing  ] " << int(p.first) << " against " << int(p.second) << ": "
-            << seen.blows << " blows, outside the view " << seen.outsideView[0] << " and "
-            << seen.outsideView[1] << " frames\n";
-  for (const std::string& fault : Faults(p, seen, kLeavesTheView, kKeepsItsDistance)) {
+  std::cout << "[ pairing  ] " << int(p.first) << " against " << int(p.second) << ": " << seen.blows
+            << " blows; outside the view at most " << seen.longestOutside[0] << " and "
+            << seen.longestOutside[1] << " frames in a row\n";
+  for (const std::string& fault : Faults(p, seen)) {
     ADD_FAILURE() << int(p.first) << " against " << int(p.second) << ": " << fault;
   }
 }
@@ -200,32 +226,27 @@ INSTANTIATE_TEST_SUITE_P(Whole, PlayGrid, testing::ValuesIn(Whole()), Name);
 
 // The planted faults: a partner whose record names no controller stands, and against a kind that
 // keeps its distance nobody strikes; a kind that leaves the view, unlisted, fails; a pairing of
-// two kinds listed as apart that lands blows fails the listing.
+// two kinds listed as keeping their distance that lands blows fails the listing.
 TEST(PlayGridChecks, APlantedFaultFailsItsPairing) {
   const Pairing kind5_and_10{5, 10};
   std::vector<KindController> without_10;
   for (const KindController& k : kKindControllers) {
     if (k.kind != 10) without_10.push_back(k);
   }
-  const Seen dropped = PlayPairing(kind5_and_10, without_10);
-  EXPECT_EQ(Faults(kind5_and_10, dropped, kLeavesTheView, kKeepsItsDistance),
+  EXPECT_EQ(Faults(kind5_and_10, PlayPairing(kind5_and_10, without_10)),
             std::vector<std::string>{"nobody strikes"});
-  EXPECT_TRUE(
-      Faults(kind5_and_10, PlayPairing(kind5_and_10, kKindControllers), kLeavesTheView,
-             kKeepsItsDistance)
-          .empty());
+  const Seen fought = PlayPairing(kind5_and_10, kKindControllers);
+  EXPECT_TRUE(Faults(kind5_and_10, fought).empty());
+  const Exception both[] = {{5, "planted"}, {10, "planted"}};
+  EXPECT_EQ(Faults(kind5_and_10, fought, {.keeping = both}),
+            std::vector<std::string>{"blows land, but both kinds keep their distance"});
 
   const Pairing kind15_and_2{15, 2};
   const Seen walked_off = PlayPairing(kind15_and_2, kKindControllers);
-  EXPECT_GT(walked_off.outsideView[0], 0) << "kind 15's walk-in leaves the view";
-  EXPECT_TRUE(Faults(kind15_and_2, walked_off, kLeavesTheView, kKeepsItsDistance).empty());
-  const std::vector<std::string> unlisted = Faults(kind15_and_2, walked_off, {}, kKeepsItsDistance);
-  ASSERT_EQ(unlisted.size(), 1u);
-  EXPECT_TRUE(unlisted[0].starts_with("kind 15 in slot 0 stands outside the view")) << unlisted[0];
-
-  const Exception both[] = {{5, "planted"}, {10, "planted"}};
-  EXPECT_EQ(Faults(kind5_and_10, PlayPairing(kind5_and_10, kKindControllers), kLeavesTheView, both),
-            std::vector<std::string>{"blows land, but both kinds are listed as apart"});
+  EXPECT_TRUE(walked_off.LeftTheView(0)) << "kind 15's walk-in leaves the view";
+  EXPECT_TRUE(Faults(kind15_and_2, walked_off).empty());
+  EXPECT_EQ(Faults(kind15_and_2, walked_off, {.leaving = {}}),
+            std::vector<std::string>{"kind 15 in slot 0 leaves the view"});
 }
 
 }  // namespace

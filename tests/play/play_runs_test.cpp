@@ -2499,9 +2499,9 @@ const PlayRun kPlayRuns[] = {
 TEST(PlayRunChecks, AViewThatShowsNoneOfTheFightersInMostFramesFailsItsRow) {
   EXPECT_TRUE(InViewFaults({.inPlay = 0, .showingNobody = 0}).empty());
   EXPECT_TRUE(InViewFaults({.inPlay = 400, .showingNobody = 300}).empty()) << "three quarters";
-  EXPECT_EQ(InViewFaults({.inPlay = 400, .showingNobody = 301}),
-            std::vector<std::string>{
-                "the view shows none of the fighters in play in 301 of 400 frames"});
+  EXPECT_EQ(
+      InViewFaults({.inPlay = 400, .showingNobody = 301}),
+      std::vector<std::string>{"the view shows none of the fighters in play in 301 of 400 frames"});
 }
 
 TEST(PlayRunChecks, AWalkOffFarPastTheBoundsOrOnForTooLongFailsItsRow) {

@@ -476,13 +476,13 @@ uint32_t PlayImageFrameEntered(Guest g, GuestAddr fighter) {
 // of the control state, so that each think writes the frame's input words afresh. That is the
 // base's (Fighter::ResetLinkedControlState), or for the classes that reset their own input members
 // with it the class's own, which calls the base's first (kinds 2, 3 and 6: ResetControlState;
-// kinds 8, 9 and 29: ResetControlAndSequences; kind 30: Reset). The stage runs its event task, and the scripts' slot commands with
-// it, before the fighters' updates, so the words a script writes to walk or press a fighter would
-// be cleared before its step reads them: while a stage runs an event the reset keeps the words of
-// an unlinked fighter (the scripts drive it alone) through the class's reset, and sets those of a
-// linked one aside (ResetsSeen) before it clears them, as its script's where its script drives it
-// (ScriptDrives); the neutral command then reads them in place of its think's
-// (TakeScriptWordsWhileAnEventRuns) and spends them once it has chosen from them
+// kinds 8, 9 and 29: ResetControlAndSequences; kind 30: Reset). The stage runs its event task, and
+// the scripts' slot commands with it, before the fighters' updates, so the words a script writes to
+// walk or press a fighter would be cleared before its step reads them: while a stage runs an event
+// the reset keeps the words of an unlinked fighter (the scripts drive it alone) through the class's
+// reset, and sets those of a linked one aside (ResetsSeen) before it clears them, as its script's
+// where its script drives it (ScriptDrives); the neutral command then reads them in place of its
+// think's (TakeScriptWordsWhileAnEventRuns) and spends them once it has chosen from them
 // (SpendScriptWords), as a pad's word is read once.
 using ClassReset = void (*)(Guest, GuestAddr);
 struct OwnReset {

@@ -541,9 +541,10 @@ inline Scene11& Scene11View(Guest g, GuestAddr scene) {
 }
 
 // Scene 11's class: the image's table (its destructor, update and player's spawn by address), the
-// two updates it inherits from GamePlayScene and its empty PrepareStart answered here. The build phase calls slots 3 and 9 of the scene; 3 is the
-// empty PrepareStart, and the spawn of the player's fighter, a virtual operation of the scene, is
-// the one other it can be (slot 9, chosen, not read from an image; the scene's music is slot 8).
+// two updates it inherits from GamePlayScene and its empty PrepareStart answered here. The build
+// phase calls slots 3 and 9 of the scene; 3 is the empty PrepareStart, and the spawn of the
+// player's fighter, a virtual operation of the scene, is the one other it can be (slot 9, chosen,
+// not read from an image; the scene's music is slot 8).
 inline constexpr rex::SlotRow kScene11Slots[] = {
     QF_SLOT_ADDRESS(Scene::kSlotDestroy, 0x8243E8E0),
     QF_SLOT_ADDRESS(Scene::kSlotUpdate, Scene11::UpdateAddress),
