@@ -121,14 +121,8 @@ Seen PlayPairing(const Pairing& p, std::span<const KindController> controllers) 
       if (!kept) g.ref<FighterKindRecord>(record).controllerWord = 0;
     }
   }
-  const auto controller_of = [&](uint8_t kind) -> uint8_t {
-    for (const KindController& k : kKindControllers) {
-      if (k.kind == kind) return k.controller;
-    }
-    return 0;
-  };
-  const Participant seated[] = {{p.first, controller_of(p.first)},
-                                {p.second, controller_of(p.second)}};
+  const Participant seated[] = {{p.first, KindControllerOf(p.first)},
+                                {p.second, KindControllerOf(p.second)}};
   game.Seat(seated);
   GameStateView(g).gameMode = kTrainingMode;
   g.ref<Settings>(GetSettings(g)).stanceOption = kPartnerToTheComputer;

@@ -1423,7 +1423,7 @@ constexpr const char* kType12WaitsForItsWave =
 // one on each lane, under controller kind 30) and ends; phase 0 then waits for slots 8 to 31 to be
 // empty. Its area list holds the view on them from the start (0 to 28672.0, the range its closing
 // sets), so the three find the party in view and come on: they knock slot 0's fighter out, and
-// player 1 knocks all three out (about 5,500 frames), which brings on the second event.
+// player 1 knocks all three out (within about 6,500 frames), which brings on the second event.
 // Stage type 16's second event opens the range further right, brings its group on, walks the
 // party to its places around the view's centre (the move to a place, slot 117; slot 0's fighter
 // hops to the first lane), closes its messages on presses and ends; phase 1 then waits for its

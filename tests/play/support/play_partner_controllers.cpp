@@ -17,14 +17,6 @@ void SetControllerWord(rex::Guest g, rex::GuestAddr record, uint16_t controller)
   if (record) g.ref<FighterKindRecord>(record).controllerWord = controller;
 }
 
-// The controller kind of `kind`'s computer player.
-uint16_t ControllerOf(uint8_t kind) {
-  for (const KindController& k : kKindControllers) {
-    if (k.kind == kind) return k.controller;
-  }
-  return 0;
-}
-
 }  // namespace
 
 void PlantKindControllerWords(rex::Guest g) {
@@ -32,12 +24,12 @@ void PlantKindControllerWords(rex::Guest g) {
     SetControllerWord(g, g.u32(kFighterKindRecordTable + 4 * k.kind), k.controller);
   }
   // The records the built code lays out at run time, which some game modes' inits take.
-  SetControllerWord(g, GetKind02Records(g).standardRecord, ControllerOf(2));
-  SetControllerWord(g, GetKind02Records(g).alternateRecord, ControllerOf(7));
-  SetControllerWord(g, GetKind03Records(g).record, ControllerOf(3));
-  SetControllerWord(g, GetKind06Records(g).record, ControllerOf(6));
-  SetControllerWord(g, GetKind30Records(g).record, ControllerOf(30));
-  SetControllerWord(g, GetKind47Records(g).record, ControllerOf(47));
+  SetControllerWord(g, GetKind02Records(g).standardRecord, KindControllerOf(2));
+  SetControllerWord(g, GetKind02Records(g).alternateRecord, KindControllerOf(7));
+  SetControllerWord(g, GetKind03Records(g).record, KindControllerOf(3));
+  SetControllerWord(g, GetKind06Records(g).record, KindControllerOf(6));
+  SetControllerWord(g, GetKind30Records(g).record, KindControllerOf(30));
+  SetControllerWord(g, GetKind47Records(g).record, KindControllerOf(47));
 }
 
 }  // namespace qf::test

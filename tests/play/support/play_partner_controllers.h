@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
 #include "rex/ppc/guest.h"
 
@@ -26,6 +27,13 @@ inline constexpr KindController kKindControllers[] = {
 };
 // clang-format on
 static_assert(std::size(kKindControllers) == 47);
+// The controller kind of `kind`'s computer player; 0 for a kind without one.
+constexpr uint8_t KindControllerOf(uint8_t kind) {
+  for (const KindController& k : kKindControllers) {
+    if (k.kind == kind) return k.controller;
+  }
+  return 0;
+}
 
 // After the kind records are laid out (the image's and those the built code lays out at run
 // time): the controller word of every kind's record (the controller kind of its own computer
