@@ -729,10 +729,11 @@ TEST(PlayImage, EveryBuiltKindsFighterIsDestroyedByItsClassesTeardown) {
 }
 
 // The classes' own routines the tables hold: kinds 2, 3, 6 and 30 take sequence event 100 into
-// their first input member through slot 120 and clear it again in the reset before each think
-// (slot 189), their own control resets; the fixed rectangles and band strips of the layers update
-// their vertices through slot 9; the guard effect's classes and the scaled sprite copy draw and go
-// through their own slots 4 and 0; every stage type and arena scene updates its layers (slot 5).
+// their first input member through slot 120, and the reset before each think (slot 189) clears it
+// again through their own control resets, which the kinds built on them (31, 34 and 54) keep; the
+// fixed rectangles and band strips of the layers update their vertices through slot 9; the guard
+// effect's classes and the scaled sprite copy draw and go through their own slots 4 and 0; every
+// stage type and arena scene updates its layers (slot 5).
 TEST(PlayImage, TheBuiltRoutinesOfTheClassesAnswerTheirSlots) {
   PlayGame game;
   game.Start();
@@ -740,21 +741,26 @@ TEST(PlayImage, TheBuiltRoutinesOfTheClassesAnswerTheirSlots) {
   ObjectRegistry::Init(g, 8);
   struct Armed {
     uint8_t kind;
-    bool chord;  // the member is a chord record, else a sequence timer
+    bool chord;     // the member is a chord record, else a sequence timer
+    bool ownEvent;  // the class's own slot 120 arms it
   };
   constexpr uint32_t kFirstMember = sizeof(Fighter);
-  for (const Armed a : {Armed{2, false}, Armed{3, false}, Armed{6, true}, Armed{30, false}}) {
+  for (const Armed a :
+       {Armed{2, false, true}, Armed{3, false, true}, Armed{6, true, true}, Armed{30, false, true},
+        Armed{31, false, false}, Armed{34, true, false}, Armed{54, false, false}}) {
     SCOPED_TRACE(testing::Message() << "kind " << int(a.kind));
     const rex::GuestAddr f = SpawnWithItsFile(game, a.kind, 1, 0);
     ASSERT_NE(f, 0u);
-    const auto window = [&] {
-      return a.chord ? int32_t(g.ref<ChordRecord>(f + kFirstMember).output.count)
-                     : int32_t(g.ref<SequenceTimer>(f + kFirstMember).output.count);
-    };
-    rex::CallVirtual<void>(g, f, Fighter::kSlotRequestInputSequence, 100, 0);
-    EXPECT_EQ(window(), 9) << "slot 120 opens the window";
+    be<int32_t>& window = a.chord ? g.ref<ChordRecord>(f + kFirstMember).output.count
+                                  : g.ref<SequenceTimer>(f + kFirstMember).output.count;
+    if (a.ownEvent) {
+      rex::CallVirtual<void>(g, f, Fighter::kSlotRequestInputSequence, 100, 0);
+      EXPECT_EQ(window, 9) << "slot 120 opens the window";
+    } else {
+      window = 9;
+    }
     rex::CallVirtual<void>(g, f, Fighter::kSlotBeforeThink);
-    EXPECT_EQ(window(), 0) << "slot 189 closes it";
+    EXPECT_EQ(window, 0) << "slot 189 closes it";
   }
   ObjectRegistry::DestroyAll(g);
 

@@ -489,6 +489,8 @@ struct OwnReset {
   uint8_t kind;
   ClassReset reset;
 };
+// The classes built on these (kinds 31, 34 and 54: each replaces its table and init, and keeps the
+// members and the reset of kind 30, 6 and 2) reset as their base does.
 constexpr OwnReset kOwnResets[] = {
     {2, &FighterKind02::ResetControlState},
     {3, &FighterKind03::ResetControlState},
@@ -497,6 +499,9 @@ constexpr OwnReset kOwnResets[] = {
     {9, &FighterKind09::ResetControlAndSequences},
     {29, &FighterKind29::ResetControlAndSequences},
     {30, &FighterKind30::Reset},
+    {31, &FighterKind30::Reset},
+    {34, &FighterKind06::ResetControlState},
+    {54, &FighterKind02::ResetControlState},
 };
 ClassReset ResetOf(uint8_t kind) {
   if (kind < kFighterKindClasses.size()) {
